@@ -1,0 +1,38 @@
+#include "data/Schema.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+const SchemaTable kTables[] = {
+#include "data/SchemaTables.inc"
+};
+} // namespace
+
+std::span<const SchemaTable> SchemaTables()
+{
+    return kTables;
+}
+
+QStringList SchemaColumns(const QString& table)
+{
+    static const QHash<QString, QStringList> columns = [] {
+        QHash<QString, QStringList> all;
+        for (const SchemaTable& t : kTables) {
+            const QString sql = QString::fromUtf16(t.createSql);
+            const int open = sql.indexOf(QLatin1Char('('));
+            QStringList names;
+            for (const QString& def : sql.mid(open + 1).split(QStringLiteral(", ")))
+                names.append(def.trimmed().section(QLatin1Char(' '), 0, 0));
+            all.insert(QString::fromUtf16(t.name), names);
+        }
+        return all;
+    }();
+    return columns.value(table);
+}
+
+bool IsSchemaColumn(const QString& table, const QString& column)
+{
+    return SchemaColumns(table).contains(column, Qt::CaseInsensitive);
+}

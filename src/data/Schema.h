@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <span>
+
+// One table of data.db: its name (case as created), CREATE TABLE text and the message
+// Open() gives when it cannot be created.
+struct SchemaTable
+{
+    const char16_t* name;
+    const char16_t* failMessage;
+    const char16_t* createSql;
+};
+
+// Every table in creation order; treeguidshow is always last, so whether it had to be created
+// tells a new database.
+std::span<const SchemaTable> SchemaTables();
+
+// The columns of a table as created (row id first); empty for an unknown table. Used to check
+// column names that come from catalogues or settings before they reach SQL.
+QStringList SchemaColumns(const QString& table);
+bool IsSchemaColumn(const QString& table, const QString& column);

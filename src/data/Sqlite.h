@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The name of an SQLite result code ("SQLITE_BUSY"), "SQLITE_WRAPPER_ERROR" for 1000 and
+// "UNKNOWN_ERROR" for any code it does not know.
+const char* GetSqliteCodeName(int code);
+
+// Raised by the access classes on every engine failure and every misuse. The message is
+// "%s[%d]: %s": code name, code, detail.
+class CSqliteException
+{
+public:
+    static constexpr int WrapperError = 1000;
+
+    CSqliteException(int code, const QString& detail);
+    virtual ~CSqliteException() = default;
+
+    int errorCode() const { return m_code; }
+    const QString& errorMessage() const { return m_message; }
+
+private:
+    int m_code;
+    QString m_message;
+};
+
+// A forward-only cursor over a statement that the connection prepared. Values are read by
+// column name (case matters); NULL gives the caller's value for NULL.
+class CSqliteQuery
+{
+public:
+    CSqliteQuery() = default;
+    CSqliteQuery(const CSqliteQuery&) = delete;
+    CSqliteQuery& operator=(const CSqliteQuery&) = delete;
+    CSqliteQuery(CSqliteQuery&& other) noexcept;
+    // Hand-over: finalizes this cursor's own statement first, then takes the other's.
+    CSqliteQuery& operator=(CSqliteQuery&& other) noexcept;
+    virtual ~CSqliteQuery();
+
+    bool Eof() const;
+    int NextRow();
+    int NumFields() const { return m_columnCount; }
+    int FieldIndex(const QString& name) const;
+    int FieldDataType(int index) const;
+    int GetIntField(const QString& name, int nullValue = 0) const;
+    double GetFloatField(const QString& name, double nullValue = 0.0) const;
+    QString GetStringField(const QString& name, const QString& nullValue = {}) const;
+    // Gives the statement back; an engine error raised while stepping is reported here.
+    void Finalize();
+
+private:
+    friend class CSqliteDatabase;
+    void CheckStatement() const;
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_eof = true;
+    int m_columnCount = 0;
+    bool m_ownsStatement = false;
+};
+
+// The whole result of a statement, held in memory with the engine's value types, so that its
+// row count is known before the first row is read and the statement runs only once.
+class CSqliteTable
+{
+public:
+    CSqliteTable() = default;
+    CSqliteTable(const CSqliteTable&) = delete;
+    CSqliteTable& operator=(const CSqliteTable&) = delete;
+    CSqliteTable(CSqliteTable&& other) noexcept;
+    CSqliteTable& operator=(CSqliteTable&& other) noexcept;
+    virtual ~CSqliteTable() = default;
+
+    int NumRows() const;
+    int NumFields() const;
+    bool HasResults() const { return m_hasResults; }
+    const QStringList& ColumnNames() const { return m_columns; }
+    // -1 when the result has no column of that name (case matters).
+    int ColumnIndex(const QString& name) const;
+    // The value of a cell with the engine's type: null, qlonglong, double, QString or QByteArray.
+    const QVariant& Value(int row, int column) const;
+    void Finalize();
+
+private:
+    friend class CSqliteDatabase;
+    void CheckResults() const;
+
+    bool m_hasResults = false;
+    QStringList m_columns;
+    std::vector<QVariantList> m_rows;
+};
+
+// Conversions the engine applies when a value of one type is read as another.
+int SqliteToInt(const QVariant& value);
+double SqliteToFloat(const QVariant& value);
+QString SqliteToText(const QVariant& value);
+
+// The connection. Every statement takes its values as bound parameters ("?"), in order; a text
+// of several statements takes them statement after statement.
+class CSqliteDatabase
+{
+public:
+    CSqliteDatabase();
+    CSqliteDatabase(const CSqliteDatabase&) = delete;
+    CSqliteDatabase& operator=(const CSqliteDatabase&) = delete;
+    virtual ~CSqliteDatabase();
+
+    // Opens (and creates) the file, UTF-8 name; busy timeout 60000 ms. Raises on failure.
+    int Open(const QString& fileName);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+
+    // Runs every statement of the text; returns the change count of the last INSERT, UPDATE or
+    // DELETE on the connection.
+    int ExecDml(const QString& sql, const QVariantList& params = {});
+    CSqliteQuery ExecQuery(const QString& sql, const QVariantList& params = {});
+    int ExecScalar(const QString& sql, const QVariantList& params = {});
+    CSqliteTable GetTable(const QString& sql, const QVariantList& params = {});
+    bool TableExists(const QString& table);
+    qint64 LastInsertRowId() const;
+    int BusyTimeout() const { return m_busyTimeout; }
+
+    sqlite3* Handle() const { return m_db; }
+
+private:
+    void CheckOpen() const;
+    // A prepared statement for the first statement of the text; `tail` gets the rest. Single
+    // statements are cached per text and come back reset.
+    sqlite3_stmt* Compile(const QString& sql, QString* tail, bool* cached);
+    void Release(sqlite3_stmt* stmt, bool cached);
+    void ClearCache();
+    [[noreturn]] void Raise(int code, const QString& detail) const;
+
+    sqlite3* m_db = nullptr;
+    int m_busyTimeout = 60000;
+    std::unordered_map<std::string, sqlite3_stmt*> m_cache;
+};
+
+// Binds values to a prepared statement, from position `first` on; returns how many it took.
+int BindParams(sqlite3_stmt* stmt, const QVariantList& params, int first);

@@ -1,0 +1,82 @@
+#include "platform/TextCodec.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <algorithm>
+
+namespace {
+
+// iconv descriptors are not thread-safe; every conversion opens its own, which is cheap enough
+// for the short texts converted here.
+QByteArray Convert(const char* to, const char* from, const QByteArray& in, const QByteArray& replacement,
+                   int unitSize)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    QByteArray out;
+    out.reserve(in.size() * 2 + 8);
+    char* inPtr = const_cast<char*>(in.constData());
+    size_t inLeft = static_cast<size_t>(in.size());
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<qsizetype>(sizeof buffer - outLeft));
+        if (r == static_cast<size_t>(-1)) {
+            if (errno == E2BIG)
+                continue;
+            // EILSEQ or EINVAL: replace one input unit and go on.
+            out.append(replacement);
+            const size_t skip = std::min<size_t>(static_cast<size_t>(unitSize), inLeft);
+            inPtr += skip;
+            inLeft -= skip;
+        }
+    }
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    out.append(buffer, static_cast<qsizetype>(sizeof buffer - outLeft));
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace
+
+QByteArray ToGbk(const QString& text)
+{
+    // UTF-32 input so that a failed character is skipped as a whole.
+    QByteArray utf32;
+    const QList<uint> ucs = text.toUcs4();
+    utf32.resize(ucs.size() * 4);
+    std::memcpy(utf32.data(), ucs.constData(), static_cast<size_t>(utf32.size()));
+    return Convert("CP936", "UTF-32LE", utf32, QByteArray("?"), 4);
+}
+
+QString FromGbk(const QByteArray& bytes)
+{
+    const QByteArray utf8 = Convert("UTF-8", "CP936", bytes, QByteArray("\xEF\xBF\xBD"), 1);
+    return QString::fromUtf8(utf8);
+}
+
+int GbkByteLength(const QString& text)
+{
+    int n = 0;
+    for (const uint c : text.toUcs4())
+        n += c < 0x80 ? 1 : (c > 0xFFFF ? 4 : 2);
+    return n;
+}
+
+int CompareGbk(const QString& a, const QString& b)
+{
+    const QByteArray x = ToGbk(a);
+    const QByteArray y = ToGbk(b);
+    const int n = std::min(x.size(), y.size());
+    const int c = std::memcmp(x.constData(), y.constData(), static_cast<size_t>(n));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}

@@ -1,0 +1,330 @@
+#include "data/LocalDatabase.h"
+#include "data/Schema.h"
+#include "support/Fixtures.h"
+
+#include <QFile>
+
+using DatabaseOpenTest = TempAppDirTest;
+
+namespace {
+int CountTables()
+{
+    EXPECT_TRUE(g_localDb.ExecQuery(QStringLiteral("select name from sqlite_master where type='table' and name<>'sqlite_sequence'")));
+    return g_localDb.GetRowCount();
+}
+} // namespace
+
+TEST_F(DatabaseOpenTest, EmptyFolderCreatesEveryTableAndReadsAsNew)
+{
+    QString error;
+    ASSERT_TRUE(g_localDb.Open(&error)) << error.toStdString();
+    EXPECT_TRUE(g_localDb.TableCreated());
+    EXPECT_EQ(CountTables(), 89);
+    EXPECT_EQ(SchemaTables().size(), 89u);
+    EXPECT_EQ(QString::fromUtf16(SchemaTables().back().name), QStringLiteral("treeguidshow"));
+
+    ASSERT_TRUE(g_localDb.Open(&error));
+    EXPECT_FALSE(g_localDb.TableCreated());
+
+    // A file missing only the last table reads as new; one missing another table does not.
+    ASSERT_GT(g_localDb.ExecSql(QStringLiteral("insert into members(account) values(?)"), {QStringLiteral("a")}), 0);
+    g_localDb.ExecSql(QStringLiteral("drop table treeguidshow"));
+    ASSERT_TRUE(g_localDb.Open(&error));
+    EXPECT_TRUE(g_localDb.TableCreated());
+    g_localDb.ExecSql(QStringLiteral("drop table msgmodel"));
+    ASSERT_TRUE(g_localDb.Open(&error));
+    EXPECT_FALSE(g_localDb.TableCreated());
+    EXPECT_EQ(CountTables(), 89);
+    // Existing rows survive reopening.
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select account from members")));
+    EXPECT_EQ(g_localDb.GetRowCount(), 1);
+}
+
+TEST_F(DatabaseOpenTest, EmptyPathAndFailedTableAreReported)
+{
+    QString error;
+    g_localDb.SetPath(QStringLiteral("  "));
+    EXPECT_FALSE(g_localDb.Open(&error));
+    EXPECT_EQ(error, QStringLiteral("数据库路径为空"));
+
+    // A view squatting on a table's name makes that table fail; nothing of the attempt stays.
+    g_localDb.SetPath(AppDir() + QStringLiteral("/data.db"));
+    {
+        CSqliteDatabase raw;
+        raw.Open(AppDir() + QStringLiteral("/data.db"));
+        raw.ExecDml(QStringLiteral("create view customers as select 1 as x"));
+    }
+    EXPECT_FALSE(g_localDb.Open(&error));
+    EXPECT_EQ(error, QStringLiteral("创建客户表失败"));
+    {
+        CSqliteDatabase raw;
+        raw.Open(AppDir() + QStringLiteral("/data.db"));
+        EXPECT_FALSE(raw.TableExists(QStringLiteral("members"))); // rolled back
+        raw.ExecDml(QStringLiteral("drop view customers"));
+    }
+    EXPECT_TRUE(g_localDb.Open(&error)) << error.toStdString();
+    EXPECT_TRUE(g_localDb.TableCreated());
+}
+
+TEST_F(DatabaseOpenTest, DefaultsOfTheSchema)
+{
+    QString error;
+    ASSERT_TRUE(g_localDb.Open(&error));
+    ASSERT_GT(g_localDb.ExecSql(QStringLiteral("insert into members(account) values('a')")), 0);
+    ASSERT_GT(g_localDb.ExecSql(QStringLiteral("insert into transactionlog(customerid) values(1)")), 0);
+    ASSERT_GT(g_localDb.ExecSql(QStringLiteral("insert into product(productname) values('p')")), 0);
+    ASSERT_GT(g_localDb.ExecSql(QStringLiteral("insert into memberreport(reporttype) values(1)")), 0);
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select sex, memberid from members")));
+    ASSERT_EQ(g_localDb.GetRowCount(), 1);
+    QString sex;
+    g_localDb.GetStringField(QStringLiteral("sex"), &sex);
+    EXPECT_EQ(sex, QStringLiteral("男"));
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select ispaid from transactionlog")));
+    g_localDb.GetRowCount();
+    int ispaid = 0;
+    g_localDb.GetIntField(QStringLiteral("ispaid"), &ispaid);
+    EXPECT_EQ(ispaid, 1);
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select costprice from product")));
+    g_localDb.GetRowCount();
+    double cost = -1;
+    QString costText = QStringLiteral("x");
+    g_localDb.GetFloatField(QStringLiteral("costprice"), &cost);
+    g_localDb.GetStringField(QStringLiteral("costprice"), &costText);
+    EXPECT_EQ(cost, 0.0);
+    EXPECT_EQ(costText, QString());
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select nextplanbegtime from memberreport")));
+    g_localDb.GetRowCount();
+    QString next;
+    g_localDb.GetStringField(QStringLiteral("nextplanbegtime"), &next);
+    EXPECT_EQ(next, QStringLiteral("0"));
+}
+
+class LocalDatabaseTest : public DbTest
+{
+};
+
+TEST_F(LocalDatabaseTest, BadInputRoundTripsUnchanged)
+{
+    const QString values[] = {
+        QStringLiteral("O'Brien"), QStringLiteral("100%"), QStringLiteral("a_b"), QStringLiteral("back\\slash"),
+        QStringLiteral("line\nbreak"), QStringLiteral("'); drop table customers; --"),
+        QString(QStringLiteral("中文客户")).repeated(2600), // about 10 KB of Chinese text
+    };
+    for (const QString& v : values) {
+        ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into customers(companyname, summary) values(?, ?)"), {v, v}), 1);
+        const qint64 id = GetLastInsertId();
+        ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select companyname, summary from customers where customerid=?"), {id}));
+        ASSERT_EQ(g_localDb.GetRowCount(), 1);
+        QString a, b;
+        g_localDb.GetStringField(QStringLiteral("companyname"), &a);
+        g_localDb.GetStringField(QStringLiteral("summary"), &b);
+        EXPECT_EQ(a, v);
+        EXPECT_EQ(b, v);
+        // The value matches itself and nothing else when used in a condition.
+        ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select customerid from customers where companyname=?"), {v}));
+        EXPECT_EQ(g_localDb.GetRowCount(), 1);
+    }
+    EXPECT_TRUE(g_localDb.ExecQuery(QStringLiteral("select count(*) as n from customers")));
+}
+
+TEST_F(LocalDatabaseTest, CursorMisuseRaisesDesignedTexts)
+{
+    CLocalDatabase fresh;
+    auto message = [](auto&& f) {
+        try {
+            f();
+        } catch (const CSqliteException& e) {
+            return e.errorMessage();
+        }
+        return QString();
+    };
+    EXPECT_EQ(message([&] { fresh.IsEof(); }), QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Null Virtual Machine pointer"));
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select customerid, companyname from customers")));
+    EXPECT_EQ(g_localDb.GetRowCount(), 0);
+    EXPECT_TRUE(g_localDb.IsEof());
+    EXPECT_EQ(message([&] { g_localDb.GetRowCount(); }), QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Null Results pointer"));
+    QString s;
+    EXPECT_EQ(message([&] { g_localDb.GetStringField(QStringLiteral("CompanyName"), &s); }),
+              QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Invalid field name requested"));
+    // A rejected statement returns false / 0 and leaves the current result in place.
+    EXPECT_FALSE(g_localDb.ExecQuery(QStringLiteral("select nosuchcolumn from customers")));
+    EXPECT_EQ(g_localDb.ExecSql(QStringLiteral("insert into nosuchtable values(1)")), 0);
+    EXPECT_TRUE(g_localDb.IsEof());
+}
+
+TEST_F(LocalDatabaseTest, NullReadsAsZeroAndEmpty)
+{
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select sum(accbalance) as total, max(companyname) as name, null as n from customers")));
+    ASSERT_EQ(g_localDb.GetRowCount(), 1);
+    double total = -1;
+    QString name = QStringLiteral("x");
+    int n = -1;
+    g_localDb.GetFloatField(QStringLiteral("total"), &total);
+    g_localDb.GetStringField(QStringLiteral("name"), &name);
+    g_localDb.GetIntField(QStringLiteral("n"), &n);
+    EXPECT_EQ(total, 0.0);
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_EQ(n, 0);
+    g_localDb.NextRow();
+    EXPECT_TRUE(g_localDb.IsEof());
+}
+
+TEST_F(LocalDatabaseTest, TwoStatementsInOneExecSqlAndQueryRunsOnce)
+{
+    const int changed = g_localDb.ExecSql(
+        QStringLiteral("insert into storage(storagename) values(?); insert into storage(storagename) values(?); update storage set canprocpersion=? where storagename=?"),
+        {QStringLiteral("一号库"), QStringLiteral("二号库"), QStringLiteral("备注"), QStringLiteral("二号库")});
+    EXPECT_EQ(changed, 1) << g_localDb.LastError().toStdString(); // the change count of the last statement
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select storagename from storage order by storageid")));
+    EXPECT_EQ(g_localDb.GetRowCount(), 2);
+
+    ASSERT_GT(g_localDb.ExecSql(QStringLiteral("insert into customers(accbalance) values(10)")), 0);
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("update customers set accbalance = accbalance + 5")));
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select accbalance from customers")));
+    g_localDb.GetRowCount();
+    double balance = 0;
+    g_localDb.GetFloatField(QStringLiteral("accbalance"), &balance);
+    EXPECT_EQ(balance, 15.0);
+}
+
+TEST_F(LocalDatabaseTest, TransactionGuardRollsBackUnlessCommitted)
+{
+    {
+        DbTransaction t;
+        g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('a')"));
+        {
+            DbTransaction inner;
+            g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('b')"));
+        } // inner rolled back
+        ASSERT_TRUE(t.Commit());
+    }
+    {
+        DbTransaction t;
+        g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('c')"));
+    }
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select storagename from storage")));
+    ASSERT_EQ(g_localDb.GetRowCount(), 1);
+    QString name;
+    g_localDb.GetStringField(QStringLiteral("storagename"), &name);
+    EXPECT_EQ(name, QStringLiteral("a"));
+}
+
+TEST_F(LocalDatabaseTest, DateDiffCountsWholeDays)
+{
+    struct Case { const char* a; const char* b; QVariant expected; } cases[] = {
+        {"2013-09-10", "2013-09-12 18:30:00", 2},
+        {"2013-09-12 23:59:59", "2013-09-10 00:00:01", -2},
+        {"2012-02-28", "2012-03-01", 2},
+        {"2013-12-31 10:00:00", "2014-01-01 09:00:00", 1},
+        {"", "2013-09-12", QVariant()},
+        {"bad", "2013-09-12", QVariant()},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select datediff('day', ?, ?) as d, datediff('month', ?, ?) as m"),
+                                        {QString::fromUtf8(c.a), QString::fromUtf8(c.b), QString::fromUtf8(c.a),
+                                         QString::fromUtf8(c.b)}));
+        g_localDb.GetRowCount();
+        QString d, m;
+        g_localDb.GetStringField(QStringLiteral("d"), &d);
+        g_localDb.GetStringField(QStringLiteral("m"), &m);
+        EXPECT_EQ(d, c.expected.isNull() ? QString() : c.expected.toString()) << c.a << " " << c.b;
+        EXPECT_EQ(m, d); // the unit is ignored
+    }
+}
+
+TEST_F(LocalDatabaseTest, BuildDateConditionKinds)
+{
+    auto eval = [](const SqlCondition& c, const QString& x) {
+        const QString sql = QStringLiteral("select ") + QString(c.sql).replace(QStringLiteral("X"), QStringLiteral("?")) + QStringLiteral(" as r");
+        QVariantList params{x};
+        params += c.params;
+        EXPECT_TRUE(g_localDb.ExecQuery(sql, params)) << sql.toStdString();
+        g_localDb.GetRowCount();
+        QString r;
+        g_localDb.GetStringField(QStringLiteral("r"), &r);
+        return r;
+    };
+    // Kind 0 takes two operands; here both are bound.
+    SqlCondition days = BuildDateCondition(QStringLiteral("?"), QStringLiteral("?"), 0);
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select ") + days.sql + QStringLiteral(" as r"),
+                                    {QStringLiteral("2013-09-12 18:30:00"), QStringLiteral("2013-09-10")}));
+    g_localDb.GetRowCount();
+    double d = 0;
+    g_localDb.GetFloatField(QStringLiteral("r"), &d);
+    EXPECT_EQ(d, 2.0);
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select ") + days.sql + QStringLiteral(" as r"),
+                                    {QStringLiteral("2013-09-10"), QStringLiteral("2013-09-12 18:30:00")}));
+    g_localDb.GetRowCount();
+    g_localDb.GetFloatField(QStringLiteral("r"), &d);
+    EXPECT_EQ(d, -2.0);
+
+    struct Case { int kind; const char* x; const char* y; const char* expected; } cases[] = {
+        {2, "2013-09-30", "2013-09-01", "1"}, {2, "2013-09-30", "2013-10-01", "0"},
+        {1, "2013-09-15", "2013-09-16", "0"}, // a Sunday and the following Monday
+        {1, "2013-09-16", "2013-09-22", "1"},
+        {3, "2013-01-01", "2013-12-31", "1"}, {3, "2013-01-01", "2014-01-01", "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(eval(BuildDateCondition(QStringLiteral("X"), QString::fromUtf8(c.y), c.kind), QString::fromUtf8(c.x)),
+                  QString::fromUtf8(c.expected)) << c.kind << c.x << c.y;
+    EXPECT_TRUE(BuildDateCondition(QStringLiteral("a"), QStringLiteral("b"), 5).isEmpty());
+}
+
+TEST(SqliteAccess, ClassesRaiseWithCodeNames)
+{
+    EXPECT_STREQ(GetSqliteCodeName(26), "UNKNOWN_ERROR");
+    EXPECT_STREQ(GetSqliteCodeName(1000), "SQLITE_WRAPPER_ERROR");
+    EXPECT_STREQ(GetSqliteCodeName(5), "SQLITE_BUSY");
+    CSqliteDatabase db;
+    try {
+        db.ExecDml(QStringLiteral("select 1"));
+        FAIL();
+    } catch (const CSqliteException& e) {
+        EXPECT_EQ(e.errorMessage(), QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Database not open"));
+    }
+    db.Open(QStringLiteral(":memory:"));
+    db.ExecDml(QStringLiteral("create table t(id integer primary key, name text, v float)"));
+    try {
+        db.GetTable(QStringLiteral("selec nonsense"));
+        FAIL();
+    } catch (const CSqliteException& e) {
+        EXPECT_EQ(e.errorMessage(), QStringLiteral("SQLITE_ERROR[1]: ")); // compile failures carry no detail
+    }
+    EXPECT_TRUE(db.TableExists(QStringLiteral("t")));
+    EXPECT_FALSE(db.TableExists(QStringLiteral("T")));
+    db.ExecDml(QStringLiteral("insert into t(name, v) values(?, ?)"), {QStringLiteral("a"), 2.5});
+    CSqliteQuery q = db.ExecQuery(QStringLiteral("select name, v, null as n from t"));
+    EXPECT_FALSE(q.Eof());
+    EXPECT_EQ(q.GetStringField(QStringLiteral("name")), QStringLiteral("a"));
+    EXPECT_EQ(q.GetFloatField(QStringLiteral("v")), 2.5);
+    EXPECT_EQ(q.GetIntField(QStringLiteral("n"), 7), 7);
+    EXPECT_THROW(q.FieldDataType(3), CSqliteException);
+    EXPECT_THROW(q.GetIntField(QStringLiteral("Name")), CSqliteException);
+    q.NextRow();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_EQ(q.GetStringField(QStringLiteral("name"), QStringLiteral("null")), QStringLiteral("null"));
+    EXPECT_EQ(db.ExecScalar(QStringLiteral("select count(*) from t")), 1);
+    EXPECT_THROW(db.ExecScalar(QStringLiteral("select name from t where 0")), CSqliteException);
+    CSqliteTable table = db.GetTable(QStringLiteral("select * from t"));
+    EXPECT_EQ(table.NumRows(), 1);
+    table.Finalize();
+    EXPECT_THROW(table.NumRows(), CSqliteException);
+}
+
+TEST(SqliteAccess, EngineConversions)
+{
+    struct Case { QVariant v; int i; double f; const char* t; } cases[] = {
+        {QVariant(), 0, 0.0, ""},
+        {QVariant::fromValue<qlonglong>(42), 42, 42.0, "42"},
+        {QVariant(3.0), 3, 3.0, "3.0"},
+        {QVariant(2.75), 2, 2.75, "2.75"},
+        {QVariant(QStringLiteral("12abc")), 12, 12.0, "12abc"},
+        {QVariant(QStringLiteral("3.7")), 3, 3.7, "3.7"},
+        {QVariant(QString()), 0, 0.0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SqliteToInt(c.v), c.i) << c.t;
+        EXPECT_DOUBLE_EQ(SqliteToFloat(c.v), c.f) << c.t;
+        EXPECT_EQ(SqliteToText(c.v), QString::fromUtf8(c.t));
+    }
+}

@@ -1,0 +1,114 @@
+#include "support/Fixtures.h"
+
+#include "data/LocalDatabase.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+
+#include <QDir>
+
+MessageLog::MessageLog()
+{
+    SetMessageHook([this](const QString& text, unsigned flags, const QString&) {
+        m_texts.append(text);
+        if (!m_answers.empty()) {
+            const int r = m_answers.front();
+            m_answers.pop_front();
+            return r;
+        }
+        const unsigned set = flags & 0x0F;
+        return (set == MB_YESNO || set == MB_YESNOCANCEL) ? static_cast<int>(IDYES) : static_cast<int>(IDOK);
+    });
+}
+
+MessageLog::~MessageLog()
+{
+    SetMessageHook(nullptr);
+}
+
+DialogScript::DialogScript()
+{
+    SetModalHook([this](QDialog* dialog) {
+        ++m_count;
+        for (size_t i = 0; i < m_handlers.size(); ++i) {
+            const int r = m_handlers[i].run(dialog);
+            if (r >= 0) {
+                if (!m_handlers[i].always)
+                    m_handlers.erase(m_handlers.begin() + static_cast<std::ptrdiff_t>(i));
+                return r;
+            }
+        }
+        m_unhandled.append(QString::fromLatin1(dialog->metaObject()->className()));
+        return static_cast<int>(IDCANCEL);
+    });
+}
+
+DialogScript::~DialogScript()
+{
+    SetModalHook(nullptr);
+}
+
+PickerStub::PickerStub()
+{
+    SetPickHook([this](PickKind, const QString& caption, const QString&) {
+        m_captions.append(caption);
+        if (m_paths.empty())
+            return QString();
+        const QString p = m_paths.front();
+        m_paths.pop_front();
+        return p;
+    });
+}
+
+PickerStub::~PickerStub()
+{
+    SetPickHook(nullptr);
+}
+
+FixedClock::FixedClock(const QDateTime& now)
+{
+    SetFixedNow(now);
+}
+
+FixedClock::~FixedClock()
+{
+    ClearFixedNow();
+}
+
+void FixedClock::Set(const QDateTime& now)
+{
+    SetFixedNow(now);
+}
+
+void TempAppDirTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    m_savedAppDir = g_appDir;
+    g_appDir = m_dir.path();
+    QDir().mkpath(m_dir.path() + QStringLiteral("/config"));
+    g_localDb.Close();
+    g_localDb.SetPath(m_dir.path() + QStringLiteral("/data.db"));
+}
+
+void TempAppDirTest::TearDown()
+{
+    g_localDb.Close();
+    g_appDir = m_savedAppDir;
+}
+
+void DbTest::SetUp()
+{
+    TempAppDirTest::SetUp();
+    QString error;
+    ASSERT_TRUE(g_localDb.Open(&error)) << error.toStdString();
+}
+
+void DbTest::TearDown()
+{
+    TempAppDirTest::TearDown();
+}
+
+QString SourceDir()
+{
+    const QByteArray s = qgetenv("PELTO_SOURCE_DIR");
+    return s.isEmpty() ? QStringLiteral(PELTO_SOURCE_DIR_FALLBACK) : QString::fromLocal8Bit(s);
+}

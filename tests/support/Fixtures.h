@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <typeindex>
+#include <vector>
+
+// Records every ShowMessage text and answers from a queue (IDOK, or IDYES for yes/no boxes,
+// when the queue is empty). Installed for its lifetime.
+class MessageLog
+{
+public:
+    MessageLog();
+    ~MessageLog();
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+
+    void Answer(int result) { m_answers.push_back(result); }
+    const QStringList& Texts() const { return m_texts; }
+    QString Last() const { return m_texts.isEmpty() ? QString() : m_texts.last(); }
+    bool Contains(const QString& text) const { return m_texts.contains(text); }
+    void Clear() { m_texts.clear(); }
+
+private:
+    QStringList m_texts;
+    std::deque<int> m_answers;
+};
+
+// Handles each ExecModal call: the first handler whose dialog type matches fills the dialog and
+// returns the result (usually by calling the dialog's OnOK and returning IDOK, or IDCANCEL).
+// A dialog nobody handles is cancelled and recorded in Unhandled().
+class DialogScript
+{
+public:
+    DialogScript();
+    ~DialogScript();
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    // Handles the next dialog of type T (once).
+    template <class T>
+    void Next(std::function<int(T*)> handler)
+    {
+        m_handlers.push_back({[handler](QDialog* d) -> int {
+                                  if (auto* t = dynamic_cast<T*>(d))
+                                      return handler(t);
+                                  return -1;
+                              },
+                              false});
+    }
+    // Handles every dialog of type T.
+    template <class T>
+    void Always(std::function<int(T*)> handler)
+    {
+        m_handlers.push_back({[handler](QDialog* d) -> int {
+                                  if (auto* t = dynamic_cast<T*>(d))
+                                      return handler(t);
+                                  return -1;
+                              },
+                              true});
+    }
+    const QStringList& Unhandled() const { return m_unhandled; }
+    int Count() const { return m_count; }
+
+private:
+    struct Handler
+    {
+        std::function<int(QDialog*)> run;
+        bool always;
+    };
+    std::vector<Handler> m_handlers;
+    QStringList m_unhandled;
+    int m_count = 0;
+};
+
+// Answers the file and folder pickers from a queue; the empty text (cancel) when it is empty.
+class PickerStub
+{
+public:
+    PickerStub();
+    ~PickerStub();
+    void Push(const QString& path) { m_paths.push_back(path); }
+    const QStringList& Captions() const { return m_captions; }
+
+private:
+    std::deque<QString> m_paths;
+    QStringList m_captions;
+};
+
+// Fixes the clock for its lifetime.
+class FixedClock
+{
+public:
+    explicit FixedClock(const QDateTime& now);
+    ~FixedClock();
+    void Set(const QDateTime& now);
+};
+
+// A fresh temporary g_appDir (with config/) for each test, with no database open.
+class TempAppDirTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString AppDir() const { return m_dir.path(); }
+
+    QTemporaryDir m_dir;
+    QString m_savedAppDir;
+};
+
+// A fresh temporary g_appDir with data.db open and every table created (no rows seeded).
+class DbTest : public TempAppDirTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// The folder of the source tree (for fixture files under tests/).
+QString SourceDir();
