@@ -3,6 +3,8 @@
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
 #include "data/RowIo.h"
+#include "data/SharedHelpers.h"
+#include "data/StockHelpers.h"
 
 #include <QDir>
 
@@ -58,10 +60,12 @@ std::vector<BankAccInfo> LoadVisibleBankAccounts()
     QString sql = QStringLiteral("select * from bankaccinfo");
     QVariantList params;
     if (g_currentUser.rightId != -1) {
-        // The name is bound and found as a whole entry (";name;"), ignoring case like the rest
-        // of the program's name comparisons; a name holding % or _ matches only itself.
-        sql += QStringLiteral(" where instr(lower(lookpersion), lower(';' || ? || ';')) > 0");
-        params << g_currentUser.name;
+        // The name is bound and found as a whole entry (";name;"), ignoring case; a name holding
+        // % or _ matches only itself.
+        const SqlCondition mine =
+            BuildEnclosedListCondition(QStringLiteral("lookpersion"), g_currentUser.name);
+        sql += QStringLiteral(" where ") + mine.sql;
+        params = mine.params;
     }
     return LoadRows<BankAccInfo>(sql, params, [](BankAccInfo& row) {
         row.bankaccinfoid = rowio::Int(QStringLiteral("bankaccinfoid"));
@@ -74,6 +78,63 @@ std::vector<BankAccInfo> LoadVisibleBankAccounts()
         row.lookpersion = rowio::Text(QStringLiteral("lookpersion"));
         row.summary = rowio::Text(QStringLiteral("summary"));
     });
+}
+
+namespace {
+bool ProductExists(int productid)
+{
+    return !g_localDb.ExecQuery(QStringLiteral("select productid from product where productid = ?"),
+                                {productid}) ||
+           g_localDb.GetRowCount() > 0;
+}
+} // namespace
+
+bool DeleteInStorageLines(int instoragebillid, int type)
+{
+    struct Line
+    {
+        int isproc = 0;
+        double innum = 0.0;
+        double outnum = 0.0;
+        double unitpercent = 0.0;
+        int productid = 0;
+    };
+    if (!g_localDb.ExecQuery(
+            QStringLiteral("select instoragebillid, isproc, innum, outnum, unitpercent, productid "
+                           "from instorage where instoragebillid = ? and type = ?"),
+            {instoragebillid, type}))
+        return false;
+    std::vector<Line> lines;
+    if (g_localDb.GetRowCount() > 0) {
+        while (!g_localDb.IsEof()) {
+            lines.push_back({rowio::Int(QStringLiteral("isproc")), rowio::Float(QStringLiteral("innum")),
+                             rowio::Float(QStringLiteral("outnum")),
+                             rowio::Float(QStringLiteral("unitpercent")),
+                             rowio::Int(QStringLiteral("productid"))});
+            g_localDb.NextRow();
+        }
+    }
+    if (lines.empty())
+        return true;
+
+    // The lines and their effect on the running stock totals go together or not at all.
+    DbTransaction transaction;
+    if (g_localDb.ExecSql(QStringLiteral("delete from instorage where instoragebillid = ? and type = ?"),
+                          {instoragebillid, type}) <= 0)
+        return false;
+    const bool outKind =
+        type == StockOut || type == StockTransferOut || type == StockLendOut || type == StockOrderOut;
+    for (const Line& line : lines) {
+        if (line.isproc != 1 || (!IsStockInKind(type) && !outKind))
+            continue; // never carried out, or no kind of movement: no stock to give back
+        const int changed = IsStockInKind(type)
+                                ? DecreaseProductStock(line.productid, line.innum * line.unitpercent)
+                                : IncreaseProductStock(line.productid, line.outnum * line.unitpercent);
+        // No row changed is a failure only while the product still exists.
+        if (changed <= 0 && ProductExists(line.productid))
+            return false;
+    }
+    return transaction.Commit();
 }
 
 std::vector<QString> GetEmptyLineList(int productid)

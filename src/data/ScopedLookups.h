@@ -7,7 +7,8 @@
 #include <vector>
 
 // The current user's share of the data (members, customers and bank accounts he may see), the
-// storages returned goods can go back into, and folder creation.
+// removal of a stock bill's lines, the storages returned goods can go back into, and folder
+// creation.
 
 // The members whose rows a list may show: every member for the administrator or with viewAll;
 // the department's visible members with viewDept when the user has a department; otherwise one
@@ -21,6 +22,12 @@ std::vector<CustomerInfo> LoadCustomersOfSeller();
 // The bank accounts the current user may see: all for the administrator, otherwise those whose
 // lookpersion holds his name enclosed in ';'. The four balances stay 0.
 std::vector<BankAccInfo> LoadVisibleBankAccounts();
+
+// Removes every line of one stock bill (instoragebillid and type name the bill) and takes back
+// the stock its processed lines moved: in-kinds lower and out-kinds raise the product's running
+// total by the quantity times unitpercent. All in one transaction. False when the lines cannot
+// be read or a statement fails (then nothing is changed); true also when there was no line.
+bool DeleteInStorageLines(int instoragebillid, int type);
 
 // The storages a returned line of the product can be put back into, best first: the storages
 // the product was last sent out of (newest movement first), then every other storage in the
