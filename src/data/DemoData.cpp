@@ -1,6 +1,6 @@
 #include "data/Seeding.h"
 
-#include "data/PasswordDigest.h"
+#include "data/Md5.h"
 #include "data/RowIo.h"
 #include "data/Settings.h"
 #include "platform/Clock.h"
@@ -303,7 +303,7 @@ int InsertDemoData()
         w.Add(QStringLiteral("members"), {{u"account", kDemoAccount},
                                           {u"name", kDemoMemberName},
                                           {u"nickname", kDemoMemberName},
-                                          {u"password", Md5Hex(DemoMemberPassword())},
+                                          {u"password", CMd5::HexDigestOf(DemoMemberPassword())},
                                           {u"department", 0},
                                           {u"memberright", 0},
                                           {u"sex", QStringLiteral("男")},

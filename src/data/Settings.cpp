@@ -4,10 +4,10 @@
 #include "platform/Profile.h"
 
 namespace {
-QString SecuritySetting(const QString& key, const QString& defaultValue)
+QString PasswordSetting(const QString& key, const QString& defaultValue)
 {
-    const QString value = GetProfileString(ConfigPath(QStringLiteral("base.ini")), QStringLiteral("Security"),
-                                           key, defaultValue);
+    const QString value = GetProfileString(ConfigPath(QStringLiteral("security.ini")),
+                                           QStringLiteral("Passwords"), key, defaultValue);
     // An empty value would leave an account that anyone could enter.
     return value.isEmpty() ? defaultValue : value;
 }
@@ -15,10 +15,10 @@ QString SecuritySetting(const QString& key, const QString& defaultValue)
 
 QString DefaultAdminPassword()
 {
-    return SecuritySetting(QStringLiteral("adminpassword"), QStringLiteral("907381"));
+    return PasswordSetting(QStringLiteral("adminpassword"), QStringLiteral("907381"));
 }
 
 QString DemoMemberPassword()
 {
-    return SecuritySetting(QStringLiteral("demopassword"), QStringLiteral("test123"));
+    return PasswordSetting(QStringLiteral("demopassword"), QStringLiteral("test123"));
 }

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Passwords the program would otherwise carry built in. Each is a setting of config/base.ini,
-// section "Security", whose default is the value the program has always shipped with, so a site
+// Passwords the program would otherwise carry built in. Each is a setting of config/security.ini,
+// section "Passwords", whose default is the value the program has always shipped with, so a site
 // can change them without a new build. Read here and nowhere else.
 
 // The first password of the administrator account that a login inserts into an empty members

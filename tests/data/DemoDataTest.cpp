@@ -1,5 +1,5 @@
 #include "data/Loaders.h"
-#include "data/PasswordDigest.h"
+#include "data/Md5.h"
 #include "data/Seeding.h"
 #include "data/Settings.h"
 #include "platform/AppPaths.h"
@@ -42,7 +42,7 @@ protected:
         ASSERT_GT(
             g_localDb.ExecSql(QStringLiteral("insert into members (account, name, password, memberright) "
                                              "values ('admin', 'admin', ?, -1)"),
-                              {Md5Hex(DefaultAdminPassword())}),
+                              {CMd5::HexDigestOf(DefaultAdminPassword())}),
             0);
     }
 
@@ -273,12 +273,13 @@ TEST_F(DemoDataTest, PasswordsAreSettingsWithTheShippedDefaults)
 {
     EXPECT_EQ(DefaultAdminPassword(), QStringLiteral("907381"));
     EXPECT_EQ(DemoMemberPassword(), QStringLiteral("test123"));
-    EXPECT_EQ(Md5Hex(QStringLiteral("907381")), QStringLiteral("f5a8dadd2939687c8cebc7c4f76b191f"));
+    EXPECT_EQ(CMd5::HexDigestOf(QStringLiteral("907381")),
+              QStringLiteral("f5a8dadd2939687c8cebc7c4f76b191f"));
 
-    const QString ini = ConfigPath(QStringLiteral("base.ini"));
-    ASSERT_TRUE(WriteProfileString(ini, QStringLiteral("Security"), QStringLiteral("adminpassword"),
+    const QString ini = ConfigPath(QStringLiteral("security.ini"));
+    ASSERT_TRUE(WriteProfileString(ini, QStringLiteral("Passwords"), QStringLiteral("adminpassword"),
                                    QStringLiteral("s3cret")));
-    ASSERT_TRUE(WriteProfileString(ini, QStringLiteral("Security"), QStringLiteral("demopassword"),
+    ASSERT_TRUE(WriteProfileString(ini, QStringLiteral("Passwords"), QStringLiteral("demopassword"),
                                    QStringLiteral("abc")));
     EXPECT_EQ(DefaultAdminPassword(), QStringLiteral("s3cret"));
     ASSERT_EQ(SeedConfigTables(), 1);
@@ -289,6 +290,6 @@ TEST_F(DemoDataTest, PasswordsAreSettingsWithTheShippedDefaults)
 
     // An empty value would leave an open account: the default holds.
     ASSERT_TRUE(
-        WriteProfileString(ini, QStringLiteral("Security"), QStringLiteral("adminpassword"), QString()));
+        WriteProfileString(ini, QStringLiteral("Passwords"), QStringLiteral("adminpassword"), QString()));
     EXPECT_EQ(DefaultAdminPassword(), QStringLiteral("907381"));
 }
