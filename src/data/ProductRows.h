@@ -80,6 +80,6 @@ struct ProductUnitInfo
 // One storage's stock of a product.
 struct ProductStockInfo
 {
-    double storagenum = 0.0;
+    double curnum = 0.0; // the stock of the product in that storage
     QString storagename;
 };
