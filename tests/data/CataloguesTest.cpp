@@ -4,8 +4,9 @@
 #include "support/Fixtures.h"
 
 #include "QueryText.h"
+#include "QuickDbTest.h"
 
-using CataloguesTest = DbTest;
+using CataloguesTest = QuickDbTest;
 
 TEST(BuiltInColumns, ListsHoldEveryColumnWithItsDefaults)
 {
@@ -13,7 +14,7 @@ TEST(BuiltInColumns, ListsHoldEveryColumnWithItsDefaults)
     ASSERT_EQ(customers.size(), 44u);
     for (size_t i = 0; i < customers.size(); ++i) {
         const CustomerColumnInfo& c = customers[i];
-        EXPECT_EQ(c.itemindex, int(i));
+        EXPECT_EQ(c.itemIndex, int(i));
         EXPECT_EQ(c.isforce, i == 0 ? 1 : 0);
         EXPECT_EQ(c.isshow, i < 26 ? 1 : 0);
         EXPECT_EQ(c.isqueryshow, c.isshow);
@@ -47,27 +48,27 @@ TEST(BuiltInColumns, ListsHoldEveryColumnWithItsDefaults)
     ASSERT_EQ(products.size(), 26u);
     int filled = 0;
     for (const ColumnFieldInfo& f : products) {
-        EXPECT_EQ(f.origcolumnname, f.columnname);
-        EXPECT_EQ(f.isforce, f.dbcolumnname == QLatin1String("productname") ? 1 : 0);
+        EXPECT_EQ(f.origcolumnname, f.caption);
+        EXPECT_EQ(f.isforce, f.dbname == QLatin1String("productname") ? 1 : 0);
         filled += f.instoragefill;
     }
     EXPECT_EQ(filled, 2);
-    EXPECT_EQ(products[23].columnname, QStringLiteral("到期时间"));
+    EXPECT_EQ(products[23].caption, QStringLiteral("到期时间"));
     EXPECT_EQ(products[23].columntype, 2);
 
     const std::vector<ColumnFieldInfo> trades = BuildTransactionColumns();
     ASSERT_EQ(trades.size(), 30u);
-    EXPECT_EQ(trades[5].columnname, QStringLiteral("审核状态"));
-    EXPECT_EQ(trades[5].dbcolumnname, QStringLiteral("aftersellday"));
+    EXPECT_EQ(trades[5].caption, QStringLiteral("审核状态"));
+    EXPECT_EQ(trades[5].dbname, QStringLiteral("aftersellday"));
     EXPECT_EQ(trades[17].isshow, 0); // checkedmoney
-    EXPECT_EQ(trades[28].dbcolumnname, QStringLiteral("selfdef4"));
+    EXPECT_EQ(trades[28].dbname, QStringLiteral("selfdef4"));
     EXPECT_EQ(trades[28].columntype, 2);
 
     const std::vector<ColumnFieldInfo> costs = BuildOtherCostColumns();
     ASSERT_EQ(costs.size(), 12u);
-    EXPECT_EQ(costs[3].columnname, QStringLiteral("提成"));
-    EXPECT_EQ(costs[3].dbcolumnname, QStringLiteral("selfcost3"));
-    EXPECT_EQ(costs[11].columnname, QStringLiteral("自定义收入6"));
+    EXPECT_EQ(costs[3].caption, QStringLiteral("提成"));
+    EXPECT_EQ(costs[3].dbname, QStringLiteral("selfcost3"));
+    EXPECT_EQ(costs[11].caption, QStringLiteral("自定义收入6"));
     EXPECT_EQ(costs[11].isshow, 1);
 }
 
@@ -82,7 +83,7 @@ TEST_F(CataloguesTest, LoadersGiveTheSeededRows)
     ASSERT_EQ(customers.size(), defaults.size());
     for (size_t i = 0; i < customers.size(); ++i) {
         EXPECT_EQ(customers[i].listctrlcolumnsid, int(i) + 1);
-        EXPECT_EQ(customers[i].itemindex, 0); // only the built-in list carries cell positions
+        EXPECT_EQ(customers[i].itemIndex, 0); // only the built-in list carries cell positions
         EXPECT_EQ(customers[i].listctrlcolumnname, defaults[i].listctrlcolumnname);
         EXPECT_EQ(customers[i].databasecolumnname, defaults[i].databasecolumnname);
         EXPECT_EQ(customers[i].isqueryshow, defaults[i].isqueryshow);
@@ -94,7 +95,7 @@ TEST_F(CataloguesTest, LoadersGiveTheSeededRows)
 
     const std::vector<ColumnFieldInfo> products = LoadProductColumns();
     ASSERT_EQ(products.size(), 26u);
-    EXPECT_EQ(products[14].columnid, 15);
+    EXPECT_EQ(products[14].id, 15);
     EXPECT_EQ(products[14].instoragefill, 1);
     const std::vector<ColumnFieldInfo> trades = LoadTradeColumns();
     ASSERT_EQ(trades.size(), 29u);
@@ -102,7 +103,7 @@ TEST_F(CataloguesTest, LoadersGiveTheSeededRows)
     EXPECT_EQ(trades[6].assdbcustomer, QStringLiteral("phone"));
     const std::vector<ColumnFieldInfo> costs = LoadTradeProductColumns();
     ASSERT_EQ(costs.size(), 12u);
-    EXPECT_EQ(costs[0].dbcolumnname, QStringLiteral("selfcost0"));
+    EXPECT_EQ(costs[0].dbname, QStringLiteral("selfcost0"));
     EXPECT_EQ(costs[0].isshow, 0);
 
     // The product catalogue's asscustomer column comes back in assdbcustomer.
