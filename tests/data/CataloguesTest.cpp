@@ -1,5 +1,6 @@
 #include "data/Catalogues.h"
 #include "data/DefaultRows.h"
+#include "data/Schema.h"
 #include "data/Seeding.h"
 #include "support/Fixtures.h"
 
@@ -124,4 +125,35 @@ TEST_F(CataloguesTest, LoadersGiveTheSeededRows)
     EXPECT_EQ(LoadTreeParameters(3, QStringLiteral("yingshoutype")).size(), 5u);
     EXPECT_EQ(LoadTreeParameters(4, QStringLiteral("yingshoutype")).size(), 7u);
     EXPECT_TRUE(LoadTreeParameters(0, QStringLiteral("x' or '1'='1")).empty());
+}
+
+// Every catalogue row names a real column of its data table, apart from the two keys that
+// stand for computed values (the product's stock and the transaction's recorder).
+TEST(BuiltInColumns, EveryColumnExistsInItsTable)
+{
+    auto check = [](const char* table, const QString& column) {
+        if (column == QLatin1String("curstorage") || column == QLatin1String("recorder"))
+            return;
+        EXPECT_TRUE(IsSchemaColumn(QLatin1String(table), column)) << table << "." << column.toStdString();
+    };
+    for (const CustomerColumnInfo& c : DefaultListCtrlColumns())
+        check("customers", c.databasecolumnname);
+    for (const ContractColumnInfo& c : DefaultDeclareContactColumns())
+        check("declarecontact", c.databasecolumnname);
+    for (const ContactRecordColumnInfo& c : DefaultContactRecordColumns()) {
+        check("contactrecord", c.databasecolumnname);
+        if (!c.asscustomerdbname.isEmpty())
+            check("customers", c.asscustomerdbname);
+    }
+    for (const ColumnFieldInfo& f : DefaultProductColumns())
+        check("product", f.dbname);
+    for (const ColumnFieldInfo& f : DefaultTradeColumns()) {
+        check("transactionlog", f.dbname);
+        if (!f.assdbcustomer.isEmpty())
+            check("customers", f.assdbcustomer);
+    }
+    for (const ColumnFieldInfo& f : BuildTransactionColumns())
+        check("transactionlog", f.dbname);
+    for (const ColumnFieldInfo& f : DefaultTradeProductColumns())
+        check("transactionproduct", f.dbname);
 }
