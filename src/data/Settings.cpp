@@ -20,5 +20,5 @@ QString DefaultAdminPassword()
 
 QString DemoMemberPassword()
 {
-    return PasswordSetting(QStringLiteral("demopassword"), QStringLiteral("test123"));
+    return PasswordSetting(QStringLiteral("demopassword"), QStringLiteral("907381"));
 }

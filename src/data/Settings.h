@@ -10,5 +10,6 @@
 // table (key "adminpassword", default "907381").
 QString DefaultAdminPassword();
 
-// The password of the demonstration member "test123" (key "demopassword", default "test123").
+// The password of the demonstration member "test123" (key "demopassword"; by default the
+// administrator's first password, "907381").
 QString DemoMemberPassword();

@@ -135,7 +135,7 @@ TEST_F(DemoDataTest, FreshDatabaseGetsExactlyTheDesignedRows)
     // The test member, its password a digest of the demonstration password setting.
     EXPECT_EQ(FirstRowText(QStringLiteral("select * from members where account = 'test123'"),
                            {QStringLiteral("name"), QStringLiteral("password"), QStringLiteral("intime")}),
-              QStringLiteral("测试人员1|cc03e747a6afbbcbf8be7668acfebee5|2026-03-05"));
+              QStringLiteral("测试人员1|f5a8dadd2939687c8cebc7c4f76b191f|2026-03-05"));
     EXPECT_EQ(FirstRowText(QStringLiteral("select asscustomer from timeschedule where customerid != 0"),
                            {QStringLiteral("asscustomer")}),
               QStringLiteral("单位: 北京演示机械有限公司 联系人: 王五 电话: 010-62228888"));
@@ -273,7 +273,7 @@ TEST_F(DemoDataTest, ChoiceValuesAreSeededValues)
 TEST_F(DemoDataTest, PasswordsAreSettingsWithTheShippedDefaults)
 {
     EXPECT_EQ(DefaultAdminPassword(), QStringLiteral("907381"));
-    EXPECT_EQ(DemoMemberPassword(), QStringLiteral("test123"));
+    EXPECT_EQ(DemoMemberPassword(), QStringLiteral("907381"));
     EXPECT_EQ(CMd5::HexDigestOf(QStringLiteral("907381")),
               QStringLiteral("f5a8dadd2939687c8cebc7c4f76b191f"));
 
