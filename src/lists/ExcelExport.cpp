@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Workbook.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,6 +23,32 @@ QString ExportLimitMessage(WorkbookError error)
     default:
         return QStringLiteral("Excel 操作异常");
     }
+}
+
+// Exports the given model rows; the columns are those with a caption.
+bool ExportModelRows(const QAbstractItemModel& list, const std::vector<int>& modelRows,
+                     const QString& sheetName)
+{
+    QStringList captions;
+    std::vector<int> columns;
+    for (int c = 0; c < list.columnCount(); ++c) {
+        const QString caption = list.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (caption.isEmpty())
+            continue;
+        captions.append(caption);
+        columns.push_back(c);
+    }
+    std::vector<QStringList> rows;
+    rows.reserve(modelRows.size());
+    for (const int r : modelRows) {
+        if (r < 0 || r >= list.rowCount())
+            continue;
+        QStringList cells;
+        for (const int c : columns)
+            cells.append(list.data(list.index(r, c), Qt::DisplayRole).toString());
+        rows.push_back(std::move(cells));
+    }
+    return ExportReportToExcel(captions, rows, sheetName);
 }
 
 } // namespace
@@ -80,4 +107,18 @@ bool ImportSheetRows(const QString& sheetName, int& rowCount, short& columnCount
         return false;
     }
     return true;
+}
+
+bool ExportListToExcel(const QAbstractItemModel& list, const QString& sheetName)
+{
+    std::vector<int> rows(size_t(std::max(list.rowCount(), 0)));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = int(i);
+    return ExportModelRows(list, rows, sheetName);
+}
+
+bool ExportSelectedToExcel(const QAbstractItemModel& list, const std::vector<int>& rows,
+                           const QString& sheetName)
+{
+    return ExportModelRows(list, rows, sheetName);
 }

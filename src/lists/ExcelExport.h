@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class QAbstractItemModel;
+
 // Export of lists to Excel workbooks (.xlsx, every cell a text) and the import of a named
 // sheet, with their file pickers and messages.
 
@@ -21,6 +23,14 @@ QString ChooseImportFile();
 // saved, or why it was not. True when the workbook was written.
 bool ExportReportToExcel(const QStringList& captions, const std::vector<QStringList>& rows,
                          const QString& sheetName);
+
+// The export of a plain list (any Qt item model: a list, table or tree widget's model): the
+// columns whose header caption is not empty, in column order, and the display texts of every
+// row (ExportListToExcel) or of the given rows in the given order (ExportSelectedToExcel;
+// numbers outside the list are skipped). The row limit counts the rows exported.
+bool ExportListToExcel(const QAbstractItemModel& list, const QString& sheetName);
+bool ExportSelectedToExcel(const QAbstractItemModel& list, const std::vector<int>& rows,
+                           const QString& sheetName);
 
 // Lets the user choose a workbook and reads its sheet `sheetName`: the row count (header
 // included), the column count and the rows, the column names first. False, after telling the

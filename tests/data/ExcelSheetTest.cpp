@@ -55,9 +55,10 @@ TEST_F(ExcelSheetTest, ImportGivesAllRowsOrAClearError)
     ASSERT_TRUE(
         ImportSheetFile(FixtureXls(), QStringLiteral("产品目录"), &rowCount, &columnCount, &rows, &error));
     EXPECT_EQ(rowCount, 2);
-    EXPECT_EQ(columnCount, 2);
+    EXPECT_EQ(columnCount, 3);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1], (QStringList{QStringLiteral("笔记本"), QStringLiteral("4999")}));
+    // A formula without a stored result reads as an empty cell.
+    EXPECT_EQ(rows[1], (QStringList{QStringLiteral("笔记本"), QStringLiteral("4999"), QString()}));
 
     QFile::copy(FixtureXls(), AppDir() + QStringLiteral("/half.xls"));
     QFile half(AppDir() + QStringLiteral("/half.xls"));

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardItemModel>
 
 using ExcelExportTest = TempAppDirTest;
 
@@ -66,6 +67,37 @@ TEST_F(ExcelExportTest, NothingIsWrittenWithoutRowsOnCancelOrOverTheLimit)
     EXPECT_EQ(picker.Captions().size(), 1);
     EXPECT_FALSE(QFile::exists(AppDir() + QStringLiteral("/big.xlsx")));
     EXPECT_EQ(QDir(AppDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(ExcelExportTest, PlainListsExportTheirCaptionedColumns)
+{
+    MessageLog messages;
+    PickerStub picker;
+    QStandardItemModel list(3, 3);
+    list.setHorizontalHeaderLabels({QString(), QStringLiteral("名称"), QStringLiteral("金额")});
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            list.setItem(r, c, new QStandardItem(QStringLiteral("%1-%2").arg(r).arg(c)));
+
+    const QString all = AppDir() + QStringLiteral("/all.xlsx");
+    picker.Push(all);
+    ASSERT_TRUE(ExportListToExcel(list, QStringLiteral("列表")));
+    const std::vector<QStringList> back = ReadBack(all, QStringLiteral("列表"));
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back[0], (QStringList{QStringLiteral("名称"), QStringLiteral("金额")}));
+    EXPECT_EQ(back[3], (QStringList{QStringLiteral("2-1"), QStringLiteral("2-2")}));
+
+    const QString some = AppDir() + QStringLiteral("/some.xlsx");
+    picker.Push(some);
+    ASSERT_TRUE(ExportSelectedToExcel(list, {2, 7, 0}, QStringLiteral("列表")));
+    const std::vector<QStringList> selected = ReadBack(some, QStringLiteral("列表"));
+    ASSERT_EQ(selected.size(), 3u);
+    EXPECT_EQ(selected[1].first(), QStringLiteral("2-1"));
+    EXPECT_EQ(selected[2].first(), QStringLiteral("0-1"));
+
+    // Nothing selected: nothing to export, nothing asked.
+    EXPECT_FALSE(ExportSelectedToExcel(list, {}, QStringLiteral("列表")));
+    EXPECT_EQ(picker.Captions().size(), 2);
 }
 
 TEST_F(ExcelExportTest, ImportReadsTheChosenWorkbookOrTellsWhy)

@@ -314,7 +314,7 @@ TEST_F(WorkbookTest, DamagedAndForeignFilesAreRefused)
     Read(m_dir.path(), QStringLiteral("客户"), WorkbookError::CannotOpen);
 }
 
-TEST_F(WorkbookTest, MalformedPackagesAreRefused)
+TEST_F(WorkbookTest, MalformedPackagesAreRefusedAndDeclaredEncodingsRead)
 {
     REQUIRE_OPENPYXL(python); // the packages are made by python's zipfile
     const char* const script = R"(
@@ -329,6 +329,10 @@ cases = {
   "bad-string.xlsx": {"xl/workbook.xml": book, "xl/_rels/workbook.xml.rels": rels, "xl/worksheets/sheet1.xml": sheet('<c r="A1" t="s"><v>3</v></c>')},
   "bad-ref.xlsx": {"xl/workbook.xml": book, "xl/_rels/workbook.xml.rels": rels, "xl/worksheets/sheet1.xml": sheet('<c r="XFE1"><v>1</v></c>')},
   "no-sheet-part.xlsx": {"xl/workbook.xml": book, "xl/_rels/workbook.xml.rels": rels},
+  "bad-utf8.xlsx": {"xl/workbook.xml": book, "xl/_rels/workbook.xml.rels": rels,
+                    "xl/worksheets/sheet1.xml": sheet('<c r="A1" t="inlineStr"><is><t>').encode() + b"\xff\xfe\xb0" + '</t></is></c>'.encode()},
+  "utf16.xlsx": {"xl/workbook.xml": book, "xl/_rels/workbook.xml.rels": rels,
+                 "xl/worksheets/sheet1.xml": ('<?xml version="1.0" encoding="UTF-16"?>' + sheet('<c r="A1" t="inlineStr"><is><t>名称</t></is></c>')).encode("utf-16")},
 }
 for name, parts in cases.items():
     with zipfile.ZipFile(sys.argv[1] + "/" + name, "w") as z:
@@ -337,6 +341,9 @@ for name, parts in cases.items():
 )";
     RunPython(python, QString::fromUtf8(script), {m_dir.path()});
     Read(Path(QStringLiteral("no-workbook.xlsx")), QStringLiteral("客户"), WorkbookError::NotWorkbook);
-    for (const char* name : {"bad-xml.xlsx", "bad-string.xlsx", "bad-ref.xlsx", "no-sheet-part.xlsx"})
+    for (const char* name :
+         {"bad-xml.xlsx", "bad-string.xlsx", "bad-ref.xlsx", "no-sheet-part.xlsx", "bad-utf8.xlsx"})
         Read(Path(QString::fromLatin1(name)), QStringLiteral("客户"), WorkbookError::Damaged);
+    EXPECT_EQ(Read(Path(QStringLiteral("utf16.xlsx")), QStringLiteral("客户")),
+              std::vector<QStringList>{QStringList{QStringLiteral("名称")}});
 }
