@@ -136,11 +136,9 @@ bool ReadXls(const QString& path, const QString* sheetName, QStringList* names,
     return true;
 }
 
-bool Read(const QString& path, const QString* sheetName, QStringList* names, std::vector<QStringList>* rows,
-          WorkbookError* error)
+bool ReadKind(const QString& path, const QString* sheetName, QStringList* names,
+              std::vector<QStringList>* rows, WorkbookError* error)
 {
-    if (error)
-        *error = WorkbookError::None;
     switch (DetectKind(path)) {
     case FileKind::Unreadable:
         return Fail(error, WorkbookError::CannotOpen);
@@ -152,6 +150,17 @@ bool Read(const QString& path, const QString* sheetName, QStringList* names, std
         return ReadXlsx(path, sheetName, names, rows, error);
     }
     return Fail(error, WorkbookError::NotWorkbook);
+}
+
+// The readers always get an error to fill; the caller's may be null.
+bool Read(const QString& path, const QString* sheetName, QStringList* names, std::vector<QStringList>* rows,
+          WorkbookError* error)
+{
+    WorkbookError own = WorkbookError::None;
+    const bool ok = ReadKind(path, sheetName, names, rows, &own);
+    if (error)
+        *error = ok ? WorkbookError::None : own;
+    return ok;
 }
 
 } // namespace

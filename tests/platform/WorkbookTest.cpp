@@ -344,6 +344,9 @@ for name, parts in cases.items():
     for (const char* name :
          {"bad-xml.xlsx", "bad-string.xlsx", "bad-ref.xlsx", "no-sheet-part.xlsx", "bad-utf8.xlsx"})
         Read(Path(QString::fromLatin1(name)), QStringLiteral("客户"), WorkbookError::Damaged);
+    std::vector<QStringList> rows;
+    EXPECT_FALSE(
+        ReadWorkbookSheet(Path(QStringLiteral("bad-ref.xlsx")), QStringLiteral("客户"), &rows, nullptr));
     EXPECT_EQ(Read(Path(QStringLiteral("utf16.xlsx")), QStringLiteral("客户")),
               std::vector<QStringList>{QStringList{QStringLiteral("名称")}});
 }
