@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <freexl.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -41,99 +40,6 @@ bool Fail(WorkbookError* error, WorkbookError what)
     if (error)
         *error = what;
     return false;
-}
-
-// FreeXL handle that is closed on every path, as the library asks even after a failed open.
-class XlsHandle
-{
-public:
-    ~XlsHandle()
-    {
-        if (m_handle)
-            freexl_close(m_handle);
-    }
-    const void** Out() { return &m_handle; }
-    const void* Get() const { return m_handle; }
-
-private:
-    const void* m_handle = nullptr;
-};
-
-bool ReadXls(const QString& path, const QString* sheetName, QStringList* names,
-             std::vector<QStringList>* rows, WorkbookError* error)
-{
-    XlsHandle xls;
-    if (freexl_open(QFile::encodeName(path).constData(), xls.Out()) != FREEXL_OK)
-        return Fail(error, WorkbookError::Damaged);
-    unsigned int info = 0;
-    if (freexl_get_info(xls.Get(), FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
-        info == FREEXL_BIFF_OBFUSCATED)
-        return Fail(error, WorkbookError::Protected);
-    unsigned int sheetCount = 0;
-    if (freexl_get_info(xls.Get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
-        return Fail(error, WorkbookError::Damaged);
-
-    int found = -1;
-    for (unsigned int i = 0; i < sheetCount && i < 0xFFFF; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(xls.Get(), static_cast<unsigned short>(i), &name) != FREEXL_OK || !name)
-            return Fail(error, WorkbookError::Damaged);
-        const QString text = QString::fromUtf8(name);
-        names->append(text);
-        if (sheetName && found < 0 && text == *sheetName)
-            found = static_cast<int>(i);
-    }
-    if (!sheetName)
-        return true;
-    if (found < 0)
-        return Fail(error, WorkbookError::NoSuchSheet);
-
-    unsigned int rowCount = 0;
-    unsigned short columnCount = 0;
-    if (freexl_select_active_worksheet(xls.Get(), static_cast<unsigned short>(found)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(xls.Get(), &rowCount, &columnCount) != FREEXL_OK)
-        return Fail(error, WorkbookError::Damaged);
-    if (qint64(rowCount) * columnCount > kMaxImportCells)
-        return Fail(error, WorkbookError::TooLarge);
-
-    std::vector<QStringList> result;
-    result.reserve(rowCount);
-    for (unsigned int r = 0; r < rowCount; ++r) {
-        QStringList cells;
-        for (unsigned short c = 0; c < columnCount; ++c) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(xls.Get(), r, c, &cell) != FREEXL_OK)
-                return Fail(error, WorkbookError::Damaged);
-            QString text;
-            switch (cell.type) {
-            case FREEXL_CELL_INT:
-                text = QString::number(cell.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                text = NumberCellText(cell.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                text = cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
-                break;
-            default:
-                break;
-            }
-            if (!text.isEmpty()) {
-                while (cells.size() < c)
-                    cells.append(QString());
-                cells.append(text);
-            }
-        }
-        result.push_back(std::move(cells));
-    }
-    while (!result.empty() && result.back().isEmpty())
-        result.pop_back();
-    *rows = std::move(result);
-    return true;
 }
 
 bool ReadKind(const QString& path, const QString* sheetName, QStringList* names,

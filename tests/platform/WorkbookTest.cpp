@@ -314,6 +314,45 @@ TEST_F(WorkbookTest, DamagedAndForeignFilesAreRefused)
     Read(m_dir.path(), QStringLiteral("客户"), WorkbookError::CannotOpen);
 }
 
+TEST_F(WorkbookTest, RandomDamageNeverCrashes)
+{
+    // damaged.xls: workbook.xls with bytes changed at random, a file that crashes the .xls library.
+    Read(SourceDir() + QStringLiteral("/tests/data/fixtures/damaged.xls"), QStringLiteral("客户"),
+         WorkbookError::Damaged);
+
+    ASSERT_TRUE(WriteXlsxSheet(
+        Path(QStringLiteral("good.xlsx")), QStringLiteral("客户"),
+        {QStringLiteral("名称"), QStringLiteral("电话")},
+        {{QStringLiteral("甲"), QStringLiteral("1")}, {QStringLiteral("乙"), QString(300, QChar(0x4E2D))}},
+        nullptr));
+    // Each .xls read runs in a child process, so fewer .xls cases keep the test quick.
+    const std::pair<QString, quint32> sources[] = {
+        {SourceDir() + QStringLiteral("/tests/data/fixtures/workbook.xls"), 4},
+        {Path(QStringLiteral("good.xlsx")), 40},
+    };
+    for (const auto& [source, cases] : sources) {
+        const QByteArray good = ReadBytes(source);
+        ASSERT_FALSE(good.isEmpty());
+        for (quint32 seed = 0; seed < cases; ++seed) {
+            QRandomGenerator generator(seed);
+            QByteArray bytes = good;
+            if (seed % 2 == 0) {
+                bytes.truncate(generator.bounded(bytes.size()));
+            } else {
+                for (int flips = 1 + generator.bounded(20); flips > 0; --flips)
+                    bytes[generator.bounded(bytes.size())] = char(generator.bounded(256));
+            }
+            const QString path = WriteBytes(Path(QStringLiteral("damaged.bin")), bytes);
+            std::vector<QStringList> rows;
+            WorkbookError error = WorkbookError::None;
+            if (!ReadWorkbookSheet(path, QStringLiteral("客户"), &rows, &error)) {
+                EXPECT_NE(error, WorkbookError::None);
+                EXPECT_TRUE(rows.empty());
+            }
+        }
+    }
+}
+
 TEST_F(WorkbookTest, MalformedPackagesAreRefusedAndDeclaredEncodingsRead)
 {
     REQUIRE_OPENPYXL(python); // the packages are made by python's zipfile
