@@ -327,9 +327,18 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
     int rowIndex = -1;
     qint64 cells = 0;
     int nextColumn = 0;
+    bool inSheetData = false; // rows and cells elsewhere (extensions) are not the sheet's
     while (!reader.atEnd()) {
         reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("sheetData"))
+            inSheetData = false;
         if (!reader.isStartElement())
+            continue;
+        if (reader.name() == QLatin1String("sheetData")) {
+            inSheetData = true;
+            continue;
+        }
+        if (!inSheetData)
             continue;
         if (reader.name() == QLatin1String("row")) {
             const QString r = reader.attributes().value(QLatin1String("r")).toString();
