@@ -60,6 +60,16 @@ TEST_F(ExcelSheetTest, ImportGivesAllRowsOrAClearError)
     // A formula without a stored result reads as an empty cell.
     EXPECT_EQ(rows[1], (QStringList{QStringLiteral("笔记本"), QStringLiteral("4999"), QString()}));
 
+    // A sheet with only its column names is one row: nothing to import for the callers.
+    const QString headerOnly = AppDir() + QStringLiteral("/header.xlsx");
+    ASSERT_TRUE(
+        WriteXlsxSheet(headerOnly, QStringLiteral("产品目录"), {QStringLiteral("产品名称")}, {}, nullptr));
+    ASSERT_TRUE(
+        ImportSheetFile(headerOnly, QStringLiteral("产品目录"), &rowCount, &columnCount, &rows, &error));
+    EXPECT_EQ(rowCount, 1);
+    EXPECT_EQ(columnCount, 1);
+    EXPECT_EQ(rows, std::vector<QStringList>{QStringList{QStringLiteral("产品名称")}});
+
     QFile::copy(FixtureXls(), AppDir() + QStringLiteral("/half.xls"));
     QFile half(AppDir() + QStringLiteral("/half.xls"));
     ASSERT_TRUE(half.open(QIODevice::ReadWrite));
