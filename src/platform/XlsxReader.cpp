@@ -357,7 +357,8 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
         const QXmlStreamAttributes a = reader.attributes();
         int column = nextColumn;
         int row = std::max(rowIndex, 0);
-        const QString ref = a.value(QLatin1String("r")).toString();
+        // Views into the reader's buffer: used before the reader moves on.
+        const QStringView ref = a.value(QLatin1String("r"));
         if (!ref.isEmpty() && !ParseCellReference(ref, &column, &row)) {
             *error = WorkbookError::Damaged;
             return false;
@@ -368,7 +369,7 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
         }
         nextColumn = column + 1;
         const QString type = a.value(QLatin1String("t")).toString();
-        const QString styleText = a.value(QLatin1String("s")).toString();
+        const QStringView styleText = a.value(QLatin1String("s"));
         const int style = styleText.isEmpty() ? -1 : styleText.toInt();
 
         QString value;
