@@ -31,9 +31,8 @@ CDropTreeCombo::CDropTreeCombo(QWidget* parent)
         if (m_dropped && state != Qt::ApplicationActive)
             CancelDropDown(true);
     });
-    const int height = m_display->fontMetrics().height() + 8;
-    setMinimumHeight(height);
-    resize(150, height);
+    setMinimumHeight(sizeHint().height());
+    resize(sizeHint());
     UpdateParts();
 }
 
@@ -325,6 +324,11 @@ void CDropTreeCombo::CancelDropDown(bool lostFocus)
         tree->setCurrentItem(nullptr);
     Q_EMIT cbnSelEndCancel();
     CloseDropDown();
+}
+
+QSize CDropTreeCombo::sizeHint() const
+{
+    return QSize(150, m_display->fontMetrics().height() + 8);
 }
 
 bool CDropTreeCombo::HasFocusWithin() const

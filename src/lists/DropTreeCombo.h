@@ -85,6 +85,7 @@ public:
 
     // Used by the parts of the combo.
     bool HasFocusWithin() const;
+    QSize sizeHint() const override;
     bool HandleDropDownKey(QKeyEvent* event);
     void OnClickOutsideDropDown(const QPoint& globalPos);
 

@@ -16,6 +16,14 @@ constexpr int kTipDelayMs = 200;
 // The tip covers the item's text and this much more on each side.
 constexpr int kTipWiden = 3;
 
+bool IsAncestorOf(const QTreeWidgetItem* ancestor, const QTreeWidgetItem* item)
+{
+    for (const QTreeWidgetItem* i = item ? item->parent() : nullptr; i; i = i->parent())
+        if (i == ancestor)
+            return true;
+    return false;
+}
+
 QTreeWidgetItem* NextSkippingChildren(const QTreeWidgetItem* item)
 {
     for (const QTreeWidgetItem* i = item; i; i = i->parent())
@@ -348,10 +356,19 @@ void CDropTreeList::mousePressEvent(QMouseEvent* event)
         SetCheckState(item, CheckToggle);
         return;
     }
-    const bool changes = item && item != currentItem();
+    QTreeWidgetItem* before = currentItem();
+    const bool changes = item && item != before;
+    // A click on the branch sign opens or closes the branch only.
+    const bool onItem = item && point.x() >= visualItemRect(item).left();
     QTreeWidget::mousePressEvent(event);
-    if (changes)
+    if (changes) {
+        // One branch open at a time: the chosen item opens, the one left closes.
+        if (onItem && before && !IsAncestorOf(before, item))
+            before->setExpanded(false);
+        if (onItem && item->childCount() > 0)
+            item->setExpanded(true);
         Q_EMIT m_owner->cbnSelChange();
+    }
 }
 
 void CDropTreeList::mouseDoubleClickEvent(QMouseEvent* event)
