@@ -3,11 +3,9 @@
 #include "lists/ListViewModel.h"
 #include "lists/SheetColumnStyle.h"
 #include "lists/SheetRowStyle.h"
-#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -505,6 +503,13 @@ void CSheetListCtrl::paintEvent(QPaintEvent* event)
     }
     CListViewCtrl::paintEvent(event);
     DrawFocusRect();
+    if (m_dropTargetRow >= 0 && m_dropTargetRow < GetItemCount()) {
+        // Where dragged rows would land.
+        QPainter painter(viewport());
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(QRect(1, rowViewportPosition(m_dropTargetRow) + 1, viewport()->width() - 2,
+                               rowHeight(m_dropTargetRow) - 2));
+    }
 }
 
 void CSheetListCtrl::DrawFocusRect()

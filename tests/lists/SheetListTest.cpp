@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -358,4 +359,18 @@ TEST(SheetListTest, EditNextRowOpensTheNextRowsEditor)
     EXPECT_TRUE(f.list.EndCellEdit(1, 4, QStringLiteral("3.50")));
     EXPECT_EQ(f.list.GetItemText(1, 4), QStringLiteral("3.50"));
     EXPECT_EQ(f.list.ActiveEditor(), nullptr);
+}
+
+TEST(SheetListTest, CellTipsShowTheCellTextCutTo79Characters)
+{
+    SheetFixture f({{QString(100, u'长')}, {QStringLiteral("短")}});
+    f.list.show();
+    auto tipAt = [&](int row) {
+        const QPoint at = f.list.GetCellRect(row, 0).center();
+        QHelpEvent help(QEvent::ToolTip, at, f.list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(f.list.viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tipAt(0), QString(79, u'长'));
+    EXPECT_EQ(tipAt(1), QStringLiteral("短"));
 }
