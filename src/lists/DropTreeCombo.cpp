@@ -18,6 +18,10 @@ CDropTreeCombo::CDropTreeCombo(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_display);
     m_button->setArrowType(Qt::DownArrow);
+    // The click that closes the drop-down must not reach the button again and reopen it.
+    for (QWidget* w :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(m_display), static_cast<QWidget*>(m_button)})
+        w->setAttribute(Qt::WA_NoMouseReplay);
     m_button->setFocusPolicy(Qt::TabFocus);
     m_display->installEventFilter(this);
     m_button->installEventFilter(this);

@@ -69,6 +69,8 @@ public:
     void OnTipMouseMove(const QPoint& point);
     QTreeWidgetItem* GetItemTextAt(const QPoint& point, QRect& textRect, QString& text) const;
     bool IsTextFitting(const QRect& textRect) const;
+    // The check box of an item in viewport coordinates (empty without one).
+    QRect CheckIndicatorRect(const QTreeWidgetItem* item) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -78,7 +80,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QRect CheckIndicatorRect(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* FirstCheckedFrom(QTreeWidgetItem* item) const;
 
     CDropTreeCombo* m_owner;

@@ -294,3 +294,31 @@ TEST(ComboTreeTest, CutOffItemsGetTheTip)
     EXPECT_FALSE(g_popupText->IsShowPending());
     combo.ShowDropDown(false);
 }
+
+TEST(ComboTreeTest, SpaceAndCheckBoxClicksToggle)
+{
+    ComboFixture f(true);
+    f.combo.ShowDropDown(true);
+    CDropTreeList* tree = f.combo.GetTree();
+    QSignalSpy selChange(&f.combo, &CDropTreeCombo::cbnSelChange);
+    tree->setCurrentItem(f.At("华南"));
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_EQ(f.Images(), QStringLiteral("1111122"));
+
+    // A click on the box toggles without selecting.
+    const QRect box = tree->CheckIndicatorRect(f.At("华东"));
+    ASSERT_FALSE(box.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(f.Images(), QStringLiteral("2222222"));
+    EXPECT_EQ(tree->currentItem(), f.At("华南"));
+    EXPECT_EQ(selChange.count(), 0);
+
+    // A click on the text selects, tells the parent and opens the branch.
+    const QRect text = tree->visualItemRect(f.At("华东"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(box.right() + 8, text.center().y()));
+    EXPECT_EQ(tree->currentItem(), f.At("华东"));
+    EXPECT_EQ(selChange.count(), 1);
+    EXPECT_TRUE(f.At("华东")->isExpanded());
+    EXPECT_EQ(f.Images(), QStringLiteral("2222222"));
+    f.combo.ShowDropDown(false);
+}
