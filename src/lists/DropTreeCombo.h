@@ -16,7 +16,7 @@ class QTreeWidgetItem;
 
 // A combo box whose drop-down is a tree, optionally with tri-state check boxes, for hierarchical
 // category values. The choice shows as the selected item's path ("parent/child") or its own
-// text; owners read it back as text, as a tree item or as the set of ticked items. The designed
+// text; owners read it back as text, as a tree item or as the set of ticked items. The
 // notifications to the parent are signals.
 class CDropTreeCombo : public QWidget
 {

@@ -79,14 +79,15 @@ QColor CStripeListCtrl::CellBackColor(int row, int column) const
 void CStripeListCtrl::paintEvent(QPaintEvent* event)
 {
     {
-        // The stripes go on below the last row to the bottom of the list.
+        // The stripes run across the whole width, also right of the last column and below the
+        // last row; the cells are painted over them.
         QPainter painter(viewport());
         const QRect client = viewport()->rect();
         painter.fillRect(client, m_oddColor);
-        const int rows = GetItemCount();
         const int height = std::max(1, verticalHeader()->defaultSectionSize());
-        int y = rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1) : 0;
-        for (int index = rows; y < client.height(); y += height, ++index)
+        const int first = GetItemCount() > 0 ? std::max(0, rowAt(0)) : 0;
+        int y = GetItemCount() > 0 ? rowViewportPosition(first) : 0;
+        for (int index = first; y < client.height(); y += height, ++index)
             painter.fillRect(QRect(0, y, client.width(), height), index % 2 == 0 ? m_evenColor : m_oddColor);
     }
     CListViewCtrl::paintEvent(event);

@@ -374,3 +374,19 @@ TEST(SheetListTest, CellTipsShowTheCellTextCutTo79Characters)
     EXPECT_EQ(tipAt(0), QString(79, u'长'));
     EXPECT_EQ(tipAt(1), QStringLiteral("短"));
 }
+
+TEST(SheetListTest, EmptyListPaintsItsTextUntilRowsArrive)
+{
+    CSheetListCtrl list;
+    list.resize(300, 200);
+    list.InsertColumn(0, QStringLiteral("名称"), Qt::AlignLeft, 100);
+    const QRect band(0, list.viewport()->height() / 2 - 10, list.viewport()->width(), 20);
+    auto centre = [&] { return list.viewport()->grab().toImage().copy(band); };
+    const QImage withText = centre();
+    list.SetEmptyText(QString());
+    const QImage withoutText = centre();
+    EXPECT_NE(withText, withoutText);
+    list.SetEmptyText(QStringLiteral("请添加信息."));
+    list.InsertItem(0, QStringLiteral("螺丝"));
+    EXPECT_EQ(centre(), withoutText);
+}

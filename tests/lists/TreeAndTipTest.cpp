@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -198,4 +199,27 @@ TEST(TreeAndTipTest, PopupTipTiming)
     CPopupText* again = EnsurePopupText(&other);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->parentWidget(), &other);
+}
+
+TEST(TreeAndTipTest, StripesRunDownTheWholeList)
+{
+    CStripeListCtrl list;
+    list.resize(300, 200);
+    list.InsertColumn(0, QStringLiteral("姓名"), Qt::AlignLeft, 80);
+    const int h = list.verticalHeader()->defaultSectionSize();
+    auto colourAt = [&](int band, int x = 200) {
+        return list.viewport()->grab().toImage().pixelColor(x, band * h + h / 2).rgb();
+    };
+    // Empty: white for the first row position, then grey, white...
+    EXPECT_EQ(colourAt(0), qRgb(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(colourAt(1), qRgb(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(colourAt(2), qRgb(0xFF, 0xFF, 0xFF));
+    list.InsertItem(0, QStringLiteral("成员"));
+    list.InsertItem(1, QStringLiteral("成员"));
+    list.InsertItem(2, QStringLiteral("成员"));
+    for (int band = 0; band < 6; ++band)
+        EXPECT_EQ(colourAt(band), band % 2 == 0 ? qRgb(0xFF, 0xFF, 0xFF) : qRgb(0xF0, 0xF0, 0xF0)) << band;
+    // Inside the cells too.
+    EXPECT_EQ(colourAt(0, 75), qRgb(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(colourAt(1, 75), qRgb(0xF0, 0xF0, 0xF0));
 }
