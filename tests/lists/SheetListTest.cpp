@@ -1,6 +1,7 @@
 #include "lists/ListViewModel.h"
 #include "lists/SheetColumnStyle.h"
 #include "lists/SheetListCtrl.h"
+#include "lists/SheetRowStyle.h"
 #include "support/Fixtures.h"
 
 #include <QAbstractItemModelTester>
@@ -389,4 +390,25 @@ TEST(SheetListTest, EmptyListPaintsItsTextUntilRowsArrive)
     list.SetEmptyText(QStringLiteral("请添加信息."));
     list.InsertItem(0, QStringLiteral("螺丝"));
     EXPECT_EQ(centre(), withoutText);
+}
+
+TEST(SheetListTest, RowColoursAlternateAndTheFocusCellShowsUnselected)
+{
+    SheetFixture f(
+        {{QStringLiteral("a")}, {QStringLiteral("b")}, {QStringLiteral("c")}, {QStringLiteral("d")}});
+    auto* rows = static_cast<CSheetDefaultRowStyle*>(f.list.GetRowStyle());
+    rows->backgroundColor = QColor(0xEE, 0xEE, 0xFF);
+    rows->alternateBackgroundColor = QColor(0xFF, 0xEE, 0xEE);
+    auto pixel = [&](int row, int column) {
+        const QRect cell = f.list.GetCellRect(row, column);
+        return f.list.viewport()->grab().toImage().pixelColor(cell.right() - 4, cell.center().y()).rgb();
+    };
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(pixel(row, 2), row % 2 ? qRgb(0xFF, 0xEE, 0xEE) : qRgb(0xEE, 0xEE, 0xFF)) << row;
+
+    f.list.SelectOnly(1);
+    f.list.SetFocusedRow(1);
+    f.list.SetFocusColumn(2, true);
+    EXPECT_EQ(pixel(1, 2), qRgb(0xFF, 0xEE, 0xEE)); // the focus cell keeps its row colour
+    EXPECT_NE(pixel(1, 3), qRgb(0xFF, 0xEE, 0xEE)); // the rest of the row is highlighted
 }
