@@ -170,8 +170,14 @@ bool CSheetListCtrl::DeleteColumn(int column)
     if (!CListViewCtrl::DeleteColumn(column))
         return false;
     RemoveColumnStyle(column);
-    if (m_focusColumn >= GetColumnCount())
+    if (m_focusColumn == column)
         m_focusColumn = -1;
+    else if (m_focusColumn > column)
+        --m_focusColumn;
+    if (m_sortColumn == column)
+        m_sortColumn = -1;
+    else if (m_sortColumn > column)
+        --m_sortColumn;
     return true;
 }
 
