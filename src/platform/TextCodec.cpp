@@ -48,6 +48,8 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& in, const
 
 QByteArray ToGbk(const QString& text)
 {
+    if (text.isEmpty())
+        return {}; // memcpy from the empty list's null data is undefined
     // UTF-32 input so that a failed character is skipped as a whole.
     QByteArray utf32;
     const QList<uint> ucs = text.toUcs4();
