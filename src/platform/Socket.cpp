@@ -73,6 +73,12 @@ bool ResolveIpv4(const QString& host, quint16 port, sockaddr_in* out)
 
 } // namespace
 
+CTcpSocket::CTcpSocket(int descriptor) : m_fd(descriptor)
+{
+    if (m_fd >= 0)
+        PrepareDescriptor(m_fd);
+}
+
 CTcpSocket::~CTcpSocket()
 {
     Close();
@@ -269,10 +275,8 @@ CTcpSocket CTcpListener::Accept(int timeoutMs)
     }
     for (;;) {
         const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd >= 0) {
-            PrepareDescriptor(fd);
+        if (fd >= 0)
             return CTcpSocket(fd);
-        }
         if (errno == EINTR || errno == ECONNABORTED)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) {

@@ -20,7 +20,8 @@ public:
     };
 
     CTcpSocket() = default;
-    explicit CTcpSocket(int descriptor) : m_fd(descriptor) {}
+    // Takes over a connected descriptor (and makes it non-blocking).
+    explicit CTcpSocket(int descriptor);
     ~CTcpSocket();
     CTcpSocket(CTcpSocket&& other) noexcept;
     CTcpSocket& operator=(CTcpSocket&& other) noexcept;

@@ -98,7 +98,7 @@ TEST_F(FileServerTest, FilesRoundTripAcrossChunkBoundaries)
         EXPECT_EQ(up.message, QStringLiteral("传输完成"));
         EXPECT_DOUBLE_EQ(lastPercent, 100.0);
         EXPECT_TRUE(ReadAll(OnServer(QStringLiteral("合同"), name)) == bytes);
-        EXPECT_EQ(m_client->QueryFileMd5(name, QStringLiteral("合同")), FileMd5Hex(source));
+        EXPECT_EQ(m_client->QueryServerFileMd5(name, QStringLiteral("合同")), FileMd5Hex(source));
 
         const QString target = m_local.filePath(QStringLiteral("copy-") + name);
         lastPercent = -1;
@@ -157,7 +157,7 @@ TEST_F(FileServerTest, ListingGivesNamesAndDigestsInGbkFolders)
     EXPECT_TRUE(QFileInfo::exists(s_server->Root() + QStringLiteral("/BillInfo/PayRecord_7/") + chinese));
 
     std::vector<RemoteFileEntry> entries;
-    ASSERT_TRUE(m_client->ListFolder(folder, &entries).ok);
+    ASSERT_TRUE(m_client->ListServerFolder(folder, &entries).ok);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, QStringLiteral("a.doc"));
     EXPECT_EQ(entries[0].digest, FileMd5Hex(m_local.filePath(QStringLiteral("x2"))));
@@ -165,10 +165,10 @@ TEST_F(FileServerTest, ListingGivesNamesAndDigestsInGbkFolders)
     EXPECT_EQ(entries[1].digest, FileMd5Hex(m_local.filePath(QStringLiteral("x1"))));
 
     // A folder that does not exist lists nothing.
-    EXPECT_TRUE(m_client->ListFolder(QStringLiteral("nothing-here"), &entries).ok);
+    EXPECT_TRUE(m_client->ListServerFolder(QStringLiteral("nothing-here"), &entries).ok);
     EXPECT_TRUE(entries.empty());
     // A file that does not exist has no digest.
-    EXPECT_EQ(m_client->QueryFileMd5(QStringLiteral("missing.txt"), folder), QString());
+    EXPECT_EQ(m_client->QueryServerFileMd5(QStringLiteral("missing.txt"), folder), QString());
 }
 
 TEST_F(FileServerTest, DeleteReportsSuccessAndFailure)
@@ -240,11 +240,11 @@ TEST_F(FileServerTest, ClientRefusesNamesThatLeaveTheFolder)
                 .message,
             refusal);
         EXPECT_EQ(m_client->Delete(c.folder, c.name).message, refusal);
-        EXPECT_EQ(m_client->QueryFileMd5(c.name, c.folder), QString());
+        EXPECT_EQ(m_client->QueryServerFileMd5(c.name, c.folder), QString());
         EXPECT_FALSE(m_client->IsConnected()); // nothing was sent
     }
     std::vector<RemoteFileEntry> entries;
-    EXPECT_FALSE(m_client->ListFolder(QStringLiteral("..\\x"), &entries).ok);
+    EXPECT_FALSE(m_client->ListServerFolder(QStringLiteral("..\\x"), &entries).ok);
 }
 
 TEST_F(FileServerTest, ServerRefusesNamesThatLeaveItsRoot)
@@ -316,7 +316,7 @@ TEST(FileServerConnection, UnreachableServerIsReported)
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("dwcode: ")));
     EXPECT_TRUE(result.message.endsWith(QStringLiteral(" 连接服务端失败，请检查服务端是否开启")));
-    EXPECT_EQ(client.QueryFileMd5(QStringLiteral("a.txt"), QStringLiteral("x")), QString());
+    EXPECT_EQ(client.QueryServerFileMd5(QStringLiteral("a.txt"), QStringLiteral("x")), QString());
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST_F(FileServerPeerTest, RequestsAreLaidOutAsDesigned)
     EXPECT_EQ(BoundedText(request.constData() + 6, 256), ToGbk(QStringLiteral("\\BillInfo\\合同")));
     EXPECT_EQ(BoundedText(request.constData() + 262, 256), ToGbk(QStringLiteral("报价.xls")));
     EXPECT_EQ(request.mid(518, 8), QByteArray(8, '\0'));
-    EXPECT_EQ(ack, EncodeFileServerAck(Code::DownloadDone));
+    EXPECT_EQ(ack, FileServerAck{Code::DownloadDone}.Encode());
 }
 
 TEST_F(FileServerPeerTest, StalledRepliesTimeOut)
@@ -86,9 +86,9 @@ TEST_F(FileServerPeerTest, StalledRepliesTimeOut)
         client->Upload(source.fileName(), QStringLiteral("x"), QStringLiteral("up.bin"));
     EXPECT_EQ(upload.message, QStringLiteral("接收数据错误: %1").arg(ETIMEDOUT));
 
-    EXPECT_EQ(client->QueryFileMd5(QStringLiteral("f.bin"), QStringLiteral("x")), QString());
+    EXPECT_EQ(client->QueryServerFileMd5(QStringLiteral("f.bin"), QStringLiteral("x")), QString());
     std::vector<RemoteFileEntry> entries;
-    EXPECT_FALSE(client->ListFolder(QStringLiteral("x"), &entries).ok);
+    EXPECT_FALSE(client->ListServerFolder(QStringLiteral("x"), &entries).ok);
     EXPECT_FALSE(client->SetDatabasePassword(QStringLiteral("secret123")).ok);
 }
 
@@ -215,10 +215,10 @@ TEST_F(FileServerPeerTest, TextRepliesAreBoundedByTheirBytes)
         WaitForClose(socket);
     });
     auto client = ClientOf(peer);
-    EXPECT_EQ(client->QueryFileMd5(QStringLiteral("f.bin"), QStringLiteral("x")),
+    EXPECT_EQ(client->QueryServerFileMd5(QStringLiteral("f.bin"), QStringLiteral("x")),
               QString::fromLatin1(digest));
     client->Disconnect();
-    EXPECT_EQ(client->QueryFileMd5(QStringLiteral("f.bin"), QStringLiteral("x")), QString());
+    EXPECT_EQ(client->QueryServerFileMd5(QStringLiteral("f.bin"), QStringLiteral("x")), QString());
     EXPECT_FALSE(client->IsConnected());
     const FileServerResult full = client->SetDatabasePassword(QStringLiteral("secret123"));
     EXPECT_TRUE(full.ok);
@@ -255,12 +255,13 @@ TEST_F(FileServerPeerTest, ListingDropsNamesThatLeaveTheFolder)
     });
     auto client = ClientOf(peer);
     std::vector<RemoteFileEntry> entries;
-    ASSERT_TRUE(client->ListFolder(QStringLiteral("ProductImage\\Product_3"), &entries).ok);
+    ASSERT_TRUE(client->ListServerFolder(QStringLiteral("ProductImage\\Product_3"), &entries).ok);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, QStringLiteral("ok.jpg"));
     EXPECT_EQ(entries[0].digest, QStringLiteral("d1"));
     client->Disconnect();
-    const FileServerResult bad = client->ListFolder(QStringLiteral("ProductImage\\Product_3"), &entries);
+    const FileServerResult bad =
+        client->ListServerFolder(QStringLiteral("ProductImage\\Product_3"), &entries);
     EXPECT_FALSE(bad.ok);
     EXPECT_TRUE(entries.empty());
 }
@@ -270,9 +271,9 @@ TEST_F(FileServerPeerTest, UploadCountsOnlyWhenTheServerConfirms)
     // The peer takes the data and then reports that it could not write them.
     CScriptedPeer peer([](CTcpSocket& socket, int connection) {
         ReadMessage(socket);
-        socket.SendAll(EncodeFileServerAck(Code::UploadReady), 5000);
+        socket.SendAll(FileServerAck{Code::UploadReady}.Encode(), 5000);
         ReadMessage(socket);
-        socket.SendAll(EncodeFileServerAck(connection == 0 ? Code::WriteFailed : Code::UploadDone), 5000);
+        socket.SendAll(FileServerAck{connection == 0 ? Code::WriteFailed : Code::UploadDone}.Encode(), 5000);
         WaitForClose(socket);
     });
     QFile source(m_local.filePath(QStringLiteral("up.bin")));
@@ -296,7 +297,7 @@ TEST_F(FileServerPeerTest, AConnectionClosedByTheServerIsReplaced)
     std::atomic_int closed{0};
     CScriptedPeer peer([&](CTcpSocket& socket, int) {
         ReadMessage(socket);
-        socket.SendAll(EncodeFileServerAck(Code::DeleteOk), 5000);
+        socket.SendAll(FileServerAck{Code::DeleteOk}.Encode(), 5000);
         socket.Close();
         ++closed;
     });

@@ -80,3 +80,26 @@ bool CFileStore::Remove(const QString& path)
     const QFileInfo info(path);
     return info.isFile() && QFile::remove(path);
 }
+
+QString CFileStore::Digest(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    const QDateTime changed = info.metadataChangeTime();
+    {
+        std::lock_guard lock(m_digestMutex);
+        const auto known = m_digests.constFind(path);
+        if (known != m_digests.constEnd() && known->size == size && known->modified == modified &&
+            known->changed == changed)
+            return known->md5;
+    }
+    const QString md5 = FileMd5Hex(path);
+    if (!md5.isEmpty()) {
+        std::lock_guard lock(m_digestMutex);
+        m_digests.insert(path, {size, modified, changed, md5});
+    }
+    return md5;
+}

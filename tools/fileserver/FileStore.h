@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <mutex>
@@ -30,7 +32,20 @@ public:
     bool Publish(const QString& temporary, const QString& target);
     bool Remove(const QString& path);
 
+    // MD5 of a stored file as lower-case hex, empty when it cannot be read. Digests are kept
+    // while a file's size and time stay the same, so listings of large folders answer quickly.
+    QString Digest(const QString& path);
+
 private:
     QString m_root;
     std::mutex m_mutex; // renames and removals of different connections
+    struct KnownDigest
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        QDateTime changed; // a file renamed into place changes this even with the same size and time
+        QString md5;
+    };
+    std::mutex m_digestMutex;
+    QHash<QString, KnownDigest> m_digests;
 };

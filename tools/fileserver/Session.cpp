@@ -44,7 +44,7 @@ bool CSession::Send(const QByteArray& bytes)
 
 bool CSession::SendCode(quint16 code)
 {
-    return Send(EncodeFileServerAck(code));
+    return Send(FileServerAck{code}.Encode());
 }
 
 bool CSession::ReadBody(QByteArray* body, int waitMs)
@@ -255,7 +255,7 @@ bool CSession::HandleDelete(const FileServerPacket& request)
 bool CSession::HandleDigest(const FileServerPacket& request)
 {
     const QString path = m_store.FilePath(request.folder, request.name);
-    const QString digest = path.isEmpty() || !QFileInfo(path).isFile() ? QString() : FileMd5Hex(path);
+    const QString digest = path.isEmpty() ? QString() : m_store.Digest(path);
     return Send(WithLength(digest.toLatin1() + '\0'));
 }
 
@@ -271,7 +271,7 @@ bool CSession::HandleListFolder(const FileServerPacket& request)
                 break;
             if (!IsSafeRemoteName(name))
                 continue;
-            entries += RemoteFileEntry{name, FileMd5Hex(dir.filePath(name))}.Encode();
+            entries += RemoteFileEntry{name, m_store.Digest(dir.filePath(name))}.Encode();
             ++count;
         }
     }

@@ -214,7 +214,7 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
         packet.name = ToGbk(remoteName);
         packet.data = file.read(length);
         if (packet.data.size() != length) {
-            SendAllBytes(m_socket, EncodeFileServerAck(Code::ReadFailed), m_timeouts.transferStallMs);
+            SendAllBytes(m_socket, FileServerAck{Code::ReadFailed}.Encode(), m_timeouts.transferStallMs);
             return Fail(QStringLiteral("%1, 文件操作异常").arg(localPath), false);
         }
         packet.dataLength = static_cast<quint64>(length);
@@ -284,7 +284,7 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
     // The announced size is a u32: it can be checked against the data only below 4 GiB.
     auto announcedKnown = [&] { return announced > 0 && announced < 0xffffffffu; };
     auto refuseLocal = [&](const QString& message) {
-        SendAllBytes(m_socket, EncodeFileServerAck(Code::WriteFailed), m_timeouts.transferStallMs);
+        SendAllBytes(m_socket, FileServerAck{Code::WriteFailed}.Encode(), m_timeouts.transferStallMs);
         return Fail(message, false);
     };
     QByteArray body;
@@ -309,7 +309,8 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
             if (body.size() < 6)
                 return Fail(InvalidReplyText(), true);
             announced = GetU32(body.constData() + 2);
-            if (!SendAllBytes(m_socket, EncodeFileServerAck(Code::FileSizeAck), m_timeouts.transferStallMs))
+            if (!SendAllBytes(m_socket, FileServerAck{Code::FileSizeAck}.Encode(),
+                              m_timeouts.transferStallMs))
                 return Fail(QStringLiteral("发送数据失败"), true);
             continue;
         }
@@ -344,7 +345,8 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
             return Fail(InvalidReplyText(), true);
         Report(progress, received, announced);
         if (!last) {
-            if (!SendAllBytes(m_socket, EncodeFileServerAck(Code::DownloadMore), m_timeouts.transferStallMs))
+            if (!SendAllBytes(m_socket, FileServerAck{Code::DownloadMore}.Encode(),
+                              m_timeouts.transferStallMs))
                 return Fail(QStringLiteral("发送数据失败"), true);
             continue;
         }
@@ -357,7 +359,7 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
             return refuseLocal(QStringLiteral("写文件: %1异常").arg(localPath));
         }
         // The file is in place; a lost acknowledgement does not undo it.
-        if (!SendAllBytes(m_socket, EncodeFileServerAck(Code::DownloadDone), m_timeouts.transferStallMs))
+        if (!SendAllBytes(m_socket, FileServerAck{Code::DownloadDone}.Encode(), m_timeouts.transferStallMs))
             m_socket.Close();
         return {true, {}};
     }
@@ -392,7 +394,8 @@ FileServerResult CFileServerClient::Delete(const QString& folder, const QString&
     }
 }
 
-FileServerResult CFileServerClient::ListFolder(const QString& folder, std::vector<RemoteFileEntry>* entries)
+FileServerResult CFileServerClient::ListServerFolder(const QString& folder,
+                                                     std::vector<RemoteFileEntry>* entries)
 {
     std::lock_guard lock(m_mutex);
     entries->clear();
@@ -404,7 +407,7 @@ FileServerResult CFileServerClient::ListFolder(const QString& folder, std::vecto
     if (!SendAllBytes(m_socket, Request(Code::ListFolder, folder, {}), m_timeouts.replyMs))
         return Fail(SendFailedText(m_socket.LastError()), true);
     char header[kFolderListHeaderSize];
-    if (!m_socket.ReceiveExactly(header, kFolderListHeaderSize, m_timeouts.replyMs))
+    if (!ReceiveAllBytes(m_socket, header, kFolderListHeaderSize, m_timeouts.replyMs))
         return Fail(QStringLiteral("接收数据错误: %1").arg(m_socket.LastError()), true);
     const quint32 totalLength = GetU32(header);
     const quint16 code = GetU16(header + 4);
@@ -418,7 +421,7 @@ FileServerResult CFileServerClient::ListFolder(const QString& folder, std::vecto
     if (totalLength != kFolderListHeaderSize + static_cast<quint32>(count) * kRemoteFileEntrySize)
         return Fail(InvalidReplyText(), true);
     QByteArray bytes(static_cast<qsizetype>(count) * kRemoteFileEntrySize, '\0');
-    if (!m_socket.ReceiveExactly(bytes.data(), bytes.size(), m_timeouts.replyMs))
+    if (!ReceiveAllBytesRetry(m_socket, bytes.data(), bytes.size()))
         return Fail(QStringLiteral("接收数据错误2: %1").arg(m_socket.LastError()), true);
     for (int i = 0; i < count; ++i) {
         RemoteFileEntry entry = RemoteFileEntry::Decode(bytes.constData() + i * kRemoteFileEntrySize);
@@ -429,7 +432,7 @@ FileServerResult CFileServerClient::ListFolder(const QString& folder, std::vecto
     return {true, {}};
 }
 
-QString CFileServerClient::QueryFileMd5(const QString& name, const QString& folder)
+QString CFileServerClient::QueryServerFileMd5(const QString& name, const QString& folder)
 {
     std::lock_guard lock(m_mutex);
     if (!IsSafeRemoteName(name) || !IsSafeRemoteFolder(folder) || !EnsureConnected(nullptr))
@@ -440,7 +443,7 @@ QString CFileServerClient::QueryFileMd5(const QString& name, const QString& fold
     }
     // u32 totalLength, then the digest text: bounded by its bytes and by the reply buffer.
     char lengthBytes[4];
-    if (!m_socket.ReceiveExactly(lengthBytes, 4, m_timeouts.replyMs)) {
+    if (!ReceiveAllBytes(m_socket, lengthBytes, 4, m_timeouts.replyMs)) {
         m_socket.Close();
         return {};
     }
@@ -450,7 +453,7 @@ QString CFileServerClient::QueryFileMd5(const QString& name, const QString& fold
         return {};
     }
     QByteArray text(static_cast<qsizetype>(totalLength - 4), '\0');
-    if (!m_socket.ReceiveExactly(text.data(), text.size(), m_timeouts.replyMs)) {
+    if (!ReceiveAllBytes(m_socket, text.data(), text.size(), m_timeouts.replyMs)) {
         m_socket.Close();
         return {};
     }
@@ -476,14 +479,14 @@ FileServerResult CFileServerClient::SetDatabasePassword(const QString& password)
     // The reply {u32 length, u16 code, text} fits in 100 bytes; its text ends at its first NUL or
     // at its last byte.
     char lengthBytes[4];
-    if (!m_socket.ReceiveExactly(lengthBytes, 4, m_timeouts.replyMs))
+    if (!ReceiveAllBytes(m_socket, lengthBytes, 4, m_timeouts.replyMs))
         return Fail(failed, true);
     const quint32 totalLength = GetU32(lengthBytes);
     if (totalLength < static_cast<quint32>(kFileServerAckSize) ||
         totalLength > static_cast<quint32>(kPasswordReplyMax))
         return Fail(failed, true);
     QByteArray reply(static_cast<qsizetype>(totalLength - 4), '\0');
-    if (!m_socket.ReceiveExactly(reply.data(), reply.size(), m_timeouts.replyMs))
+    if (!ReceiveAllBytes(m_socket, reply.data(), reply.size(), m_timeouts.replyMs))
         return Fail(failed, true);
     return {true, FromGbk(BoundedText(reply.constData() + 2, reply.size() - 2))};
 }

@@ -53,6 +53,8 @@ FileServerEndpoint ReadFileServerEndpoint();
 // Remote folders keep the designed backslashes ("\BillInfo\PayRecord_3"); names and folders go
 // on the wire in GBK. A name with a separator or "..", and a name or folder longer than 255
 // GBK bytes, is refused before anything is sent.
+// Progress callbacks run on the caller's thread while the exchange holds the client: they must
+// not call the client themselves (a worker forwards the value through a queued signal).
 class CFileServerClient
 {
 public:
@@ -86,11 +88,11 @@ public:
 
     // The files of a server folder with their digests. Entries whose names could leave the folder
     // are dropped. Not ok when the server cannot be reached or the reply is malformed.
-    FileServerResult ListFolder(const QString& folder, std::vector<RemoteFileEntry>* entries);
+    FileServerResult ListServerFolder(const QString& folder, std::vector<RemoteFileEntry>* entries);
 
     // The MD5 (lower-case hex) of the server's copy of folder/name; empty on any failure, so it
     // never equals a local digest.
-    QString QueryFileMd5(const QString& name, const QString& folder);
+    QString QueryServerFileMd5(const QString& name, const QString& folder);
 
     // Sends a new database password; message is the server's reply text, or the connection
     // failure, or "修改失败".

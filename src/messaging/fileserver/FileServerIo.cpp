@@ -26,11 +26,25 @@ bool SendAllBytes(CTcpSocket& socket, const QByteArray& bytes, int stallMs)
     return socket.SendAll(bytes, stallMs);
 }
 
+namespace {
+constexpr int kRetryStallMs = 6 * 200;
+}
+
+bool ReceiveAllBytes(CTcpSocket& socket, char* buffer, qsizetype size, int stallMs)
+{
+    return socket.ReceiveExactly(buffer, size, stallMs);
+}
+
+bool ReceiveAllBytesRetry(CTcpSocket& socket, char* buffer, qsizetype size)
+{
+    return socket.ReceiveExactly(buffer, size, kRetryStallMs);
+}
+
 ReadPacketResult ReadServerPacket(CTcpSocket& socket, QByteArray* body, int waitMs, int stallMs)
 {
     body->clear();
     char lengthBytes[4];
-    if (!socket.ReceiveExactly(lengthBytes, 4, waitMs)) {
+    if (!ReceiveAllBytes(socket, lengthBytes, 4, waitMs)) {
         socket.Close();
         return ReadPacketResult::LengthFailed;
     }
@@ -40,7 +54,7 @@ ReadPacketResult ReadServerPacket(CTcpSocket& socket, QByteArray* body, int wait
         return ReadPacketResult::Invalid;
     }
     body->resize(static_cast<qsizetype>(totalLength) - 4);
-    if (!socket.ReceiveExactly(body->data(), body->size(), stallMs)) {
+    if (!ReceiveAllBytes(socket, body->data(), body->size(), stallMs)) {
         body->clear();
         socket.Close();
         return ReadPacketResult::BodyFailed;
@@ -50,6 +64,5 @@ ReadPacketResult ReadServerPacket(CTcpSocket& socket, QByteArray* body, int wait
 
 ReadPacketResult ReadServerPacketRetry(CTcpSocket& socket, QByteArray* body, int waitMs)
 {
-    constexpr int kRetryStallMs = 6 * 200;
     return ReadServerPacket(socket, body, waitMs, kRetryStallMs);
 }

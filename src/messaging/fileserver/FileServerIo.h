@@ -14,6 +14,11 @@ CTcpSocket ConnectToFileServer(const QString& host, quint16 port, int timeoutMs,
 // Sends the whole buffer; false when the peer takes nothing for stallMs or the connection fails.
 bool SendAllBytes(CTcpSocket& socket, const QByteArray& bytes, int stallMs);
 
+// Receives exactly size bytes; false when the peer stalls for stallMs, closes or fails.
+bool ReceiveAllBytes(CTcpSocket& socket, char* buffer, qsizetype size, int stallMs);
+// The same with the short patience of the retry readers: six waits of 200 ms.
+bool ReceiveAllBytesRetry(CTcpSocket& socket, char* buffer, qsizetype size);
+
 enum class ReadPacketResult
 {
     Ok,

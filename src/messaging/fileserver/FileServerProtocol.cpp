@@ -49,8 +49,10 @@ void PutText(char* field, int width, const QByteArray& text)
 
 QByteArray FileServerPacket::Encode() const
 {
-    QByteArray message(kFileServerHeaderSize + data.size(), '\0');
+    // Only the header needs clearing: the data are copied over the rest.
+    QByteArray message(kFileServerHeaderSize + data.size(), Qt::Uninitialized);
     char* p = message.data();
+    std::memset(p, 0, kFileServerHeaderSize);
     PutU32(p, static_cast<quint32>(message.size()));
     PutU16(p + 4, command);
     PutText(p + 6, kFileServerTextField, folder);
@@ -78,7 +80,7 @@ bool FileServerPacket::DecodeBody(const QByteArray& body, FileServerPacket* out)
     return true;
 }
 
-QByteArray EncodeFileServerAck(quint16 code)
+QByteArray FileServerAck::Encode() const
 {
     QByteArray ack(kFileServerAckSize, '\0');
     PutU32(ack.data(), kFileServerAckSize);

@@ -73,8 +73,12 @@ struct FileServerPacket
     static bool DecodeBody(const QByteArray& body, FileServerPacket* out);
 };
 
-// The 6-byte acknowledgement {u32 6, u16 code}; servers answer in the same form.
-QByteArray EncodeFileServerAck(quint16 code);
+// The 6-byte acknowledgement {u32 6, u16 code}; the server's short answers have the same form.
+struct FileServerAck
+{
+    quint16 code = 0;
+    QByteArray Encode() const;
+};
 
 // The command of a received body (0 when it is too short).
 quint16 BodyCommand(const QByteArray& body);
