@@ -1,6 +1,7 @@
 // The file-server client against pelto-fileserver on a loopback port.
 #include "PeerSupport.h"
 
+#include "data/Md5.h"
 #include "messaging/fileserver/FileServerClient.h"
 #include "messaging/fileserver/FileServerIo.h"
 #include "platform/TextCodec.h"
@@ -98,7 +99,7 @@ TEST_F(FileServerTest, FilesRoundTripAcrossChunkBoundaries)
         EXPECT_EQ(up.message, QStringLiteral("传输完成"));
         EXPECT_DOUBLE_EQ(lastPercent, 100.0);
         EXPECT_TRUE(ReadAll(OnServer(QStringLiteral("合同"), name)) == bytes);
-        EXPECT_EQ(m_client->QueryServerFileMd5(name, QStringLiteral("合同")), FileMd5Hex(source));
+        EXPECT_EQ(m_client->QueryServerFileMd5(name, QStringLiteral("合同")), GetFileMd5(source));
 
         const QString target = m_local.filePath(QStringLiteral("copy-") + name);
         lastPercent = -1;
@@ -160,9 +161,9 @@ TEST_F(FileServerTest, ListingGivesNamesAndDigestsInGbkFolders)
     ASSERT_TRUE(m_client->ListServerFolder(folder, &entries).ok);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, QStringLiteral("a.doc"));
-    EXPECT_EQ(entries[0].digest, FileMd5Hex(m_local.filePath(QStringLiteral("x2"))));
+    EXPECT_EQ(entries[0].digest, GetFileMd5(m_local.filePath(QStringLiteral("x2"))));
     EXPECT_EQ(entries[1].name, chinese);
-    EXPECT_EQ(entries[1].digest, FileMd5Hex(m_local.filePath(QStringLiteral("x1"))));
+    EXPECT_EQ(entries[1].digest, GetFileMd5(m_local.filePath(QStringLiteral("x1"))));
 
     // A folder that does not exist lists nothing.
     EXPECT_TRUE(m_client->ListServerFolder(QStringLiteral("nothing-here"), &entries).ok);

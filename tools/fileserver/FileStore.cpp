@@ -1,5 +1,6 @@
 #include "FileStore.h"
 
+#include "data/Md5.h"
 #include "messaging/fileserver/FileServerProtocol.h"
 #include "platform/TextCodec.h"
 
@@ -96,7 +97,7 @@ QString CFileStore::Digest(const QString& path)
             known->changed == changed)
             return known->md5;
     }
-    const QString md5 = FileMd5Hex(path);
+    const QString md5 = GetFileMd5(path);
     if (!md5.isEmpty()) {
         std::lock_guard lock(m_digestMutex);
         m_digests.insert(path, {size, modified, changed, md5});

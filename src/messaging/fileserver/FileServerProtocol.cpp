@@ -2,7 +2,6 @@
 
 #include "platform/TextCodec.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <cstring>
@@ -137,15 +136,4 @@ bool IsSafeRemoteFolder(const QString& folder)
             return false;
     }
     return true;
-}
-
-QString FileMd5Hex(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!hash.addData(&file))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
 }

@@ -112,6 +112,3 @@ bool IsSafeRemoteName(const QString& name);
 bool IsSafeRemoteFolder(const QString& folder);
 // The parts of a safe folder, in order.
 QStringList RemoteFolderParts(const QString& folder);
-
-// MD5 of a file as lower-case hex; empty when the file cannot be read.
-QString FileMd5Hex(const QString& path);
