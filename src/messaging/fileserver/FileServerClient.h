@@ -47,7 +47,8 @@ struct FileServerEndpoint
 FileServerEndpoint ReadFileServerEndpoint();
 
 // The client of the file server: one connection, kept open between exchanges and used by one
-// exchange at a time (a mutex serialises them, so worker threads and the GUI thread may share it).
+// exchange at a time (a mutex serialises them, so worker threads and the GUI thread may share it;
+// an exchange waits while another one runs, up to that one's time limits).
 // After a failure whose end state is unclear (time-out, broken or malformed reply, cancel in the
 // middle of a transfer) the connection is closed and the next exchange connects again.
 // Remote folders keep the designed backslashes ("\BillInfo\PayRecord_3"); names and folders go
@@ -98,6 +99,7 @@ public:
     // failure, or "修改失败".
     FileServerResult SetDatabasePassword(const QString& password);
 
+    // Closes the kept connection (batch transfers do so when they end); the next exchange connects.
     void Disconnect();
     bool IsConnected() const;
 
