@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QStyle>
 #include <QToolButton>
@@ -161,4 +162,12 @@ void CPopupWindow::closeEvent(QCloseEvent* event)
         closedSignalled = true;
         Q_EMIT popupClosed(this);
     }
+}
+
+void CPopupWindow::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

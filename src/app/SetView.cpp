@@ -77,6 +77,8 @@ CSetView::CSetView(QWidget* parent) : QWidget(parent), iniPath(ConfigPath(QStrin
     buttons->addWidget(clearButton);
     buttons->addWidget(exitButton);
     buttons->addStretch();
+    own->setMaximumWidth(480);
+    db->setMaximumWidth(480);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(own);
     layout->addWidget(db);
