@@ -1,10 +1,8 @@
 #include "app/ShellServices.h"
 
-#include "data/LocalDatabase.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 
-#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QtEndian>
@@ -17,82 +15,10 @@
 
 namespace {
 
-constexpr int kCipherBytes = 72; // a stored value enciphers 72 bytes: text, zero, padding
 constexpr quint16 kDbPasswordCommand = 17;
 constexpr int kReplyLimit = 100;
 
-// STAND-IN for the settings cipher's key stream: keyed SHA-256 in counter mode over the key
-// text, so nothing is written in clear until the real cipher is called here.
-QByteArray StandInKeyStream()
-{
-    static const QByteArray key = QByteArrayLiteral("7E1C93A05FB2D864");
-    QByteArray stream;
-    for (int block = 0; stream.size() < 128; ++block) {
-        QCryptographicHash h(QCryptographicHash::Sha256);
-        h.addData(key);
-        h.addData(QByteArray::number(block));
-        stream += h.result();
-    }
-    return stream;
-}
-
 } // namespace
-
-QString ShellPasswordDigest(const QString& password)
-{
-    // STAND-IN for CMd5::HexDigest: the same digest of the same GBK bytes.
-    return QString::fromLatin1(QCryptographicHash::hash(ToGbk(password), QCryptographicHash::Md5).toHex());
-}
-
-QString ShellEncipherSetting(const QString& plain)
-{
-    QByteArray bytes = ToGbk(plain);
-    // Cut at a whole character so the stored value stays readable text.
-    while (bytes.size() >= kCipherBytes) {
-        const QString shorter = FromGbk(bytes).chopped(1);
-        bytes = ToGbk(shorter);
-    }
-    QByteArray block(kCipherBytes, '\0');
-    std::copy(bytes.begin(), bytes.end(), block.begin());
-    const QByteArray stream = StandInKeyStream(); // STAND-IN for Blowfish ECB
-    for (int i = 0; i < kCipherBytes; ++i)
-        block[i] = static_cast<char>(block[i] ^ stream[i]);
-    return QString::fromLatin1(block.toBase64());
-}
-
-QString ShellDecipherSetting(const QString& stored)
-{
-    if (stored.isEmpty())
-        return {};
-    QByteArray block = QByteArray::fromBase64(stored.toLatin1()).left(128);
-    const QByteArray stream = StandInKeyStream(); // STAND-IN for Blowfish ECB
-    for (int i = 0; i < block.size(); ++i)
-        block[i] = static_cast<char>(block[i] ^ stream[i]);
-    const int end = block.indexOf('\0');
-    return FromGbk(end < 0 ? block : block.left(end));
-}
-
-QString ShellDefaultAdminPassword()
-{
-    // STAND-IN for the default-password setting of the data layer.
-    return QStringLiteral("907381");
-}
-
-int ShellSeedConfigTables()
-{
-    // STAND-IN for SeedConfigTables: only the global settings row the shell reads.
-    if (!g_localDb.ExecQuery(QStringLiteral("select * from gloabset")))
-        return 0;
-    if (g_localDb.GetRowCount() == 0)
-        g_localDb.ExecSql(QStringLiteral("insert into gloabset (querycusttype) values(?)"), {0});
-    return 1;
-}
-
-int ShellInsertDemoData()
-{
-    // STAND-IN for InsertDemoData: nothing yet.
-    return 1;
-}
 
 QByteArray BuildDatabasePasswordRequest(const QString& password)
 {

@@ -4,6 +4,8 @@
 #include "app/ShellServices.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "data/Md5.h"
+#include "data/Settings.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "support/Fixtures.h"
@@ -84,15 +86,14 @@ TEST_F(SetViewTest, NewPasswordLengthsCountGbkBytesAndTheConfirmationMustMatchTh
         view.OnChangeLoginPassword();
         EXPECT_EQ(messages.Texts(), QStringList{c.message}) << c.password.toStdString();
         const QString now = c.message == QStringLiteral("修改密码成功") ? c.password.trimmed() : current;
-        EXPECT_EQ(StoredDigest(QStringLiteral("admin")), ShellPasswordDigest(now))
-            << c.password.toStdString();
+        EXPECT_EQ(StoredDigest(QStringLiteral("admin")), CMd5::HexDigestOf(now)) << c.password.toStdString();
         current = now;
     }
 }
 
 TEST_F(SetViewTest, ChangingThePasswordNeedsTheCurrentOneAndChangesOnlyTheOwnRow)
 {
-    const QString other = ShellPasswordDigest(QStringLiteral("other1"));
+    const QString other = CMd5::HexDigestOf(QStringLiteral("other1"));
     g_localDb.ExecSql(QStringLiteral("insert into members (account, password, name) values('zhao', ?, '赵')"),
                       {other});
     CLoginDialog login;
@@ -111,8 +112,8 @@ TEST_F(SetViewTest, ChangingThePasswordNeedsTheCurrentOneAndChangesOnlyTheOwnRow
     view.ownCurrentPasswordEdit->setText(QStringLiteral("other1"));
     view.OnChangeLoginPassword();
     EXPECT_EQ(messages.Last(), QStringLiteral("修改密码成功"));
-    EXPECT_EQ(StoredDigest(QStringLiteral("zhao")), ShellPasswordDigest(QStringLiteral("newpass")));
-    EXPECT_EQ(StoredDigest(QStringLiteral("admin")), ShellPasswordDigest(QStringLiteral("907381")));
+    EXPECT_EQ(StoredDigest(QStringLiteral("zhao")), CMd5::HexDigestOf(QStringLiteral("newpass")));
+    EXPECT_EQ(StoredDigest(QStringLiteral("admin")), CMd5::HexDigestOf(QStringLiteral("907381")));
 
     // The administrator-only commands refuse a member.
     messages.Clear();
@@ -143,7 +144,7 @@ TEST_F(SetViewTest, ClearingAllDataLeavesTheSeededAdministratorLoggedIn)
     ASSERT_TRUE(g_localDb.IsOpen());
     EXPECT_EQ(Count(QStringLiteral("select * from customers")), 0);
     EXPECT_EQ(Count(QStringLiteral("select * from members")), 1);
-    EXPECT_EQ(StoredDigest(QStringLiteral("admin")), ShellPasswordDigest(ShellDefaultAdminPassword()));
+    EXPECT_EQ(StoredDigest(QStringLiteral("admin")), CMd5::HexDigestOf(DefaultAdminPassword()));
     EXPECT_EQ(Count(QStringLiteral("select * from gloabset")), 1);
     EXPECT_EQ(g_currentUser.loggedIn, 1);
     EXPECT_EQ(g_currentUser.rightId, -1);
