@@ -132,7 +132,7 @@ TEST(Base64Test, EncodeAndDecode)
 
 using SettingsCipherTest = TempAppDirTest;
 
-TEST_F(SettingsCipherTest, StoredFormMatchesTheDesignedBlock)
+TEST_F(SettingsCipherTest, StoredFormIsTheEncipheredCodePageBlock)
 {
     // Made independently: the text's GBK bytes zero-filled to 72 bytes, Blowfish ECB under the
     // 16-character built-in key, Base64.

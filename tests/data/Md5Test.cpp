@@ -48,7 +48,7 @@ TEST(Md5Test, Rfc1321SuiteAndBlockBoundaries)
         EXPECT_EQ(Digest(c.text), QByteArray(c.digest)) << c.text.size() << " bytes";
 }
 
-TEST(Md5Test, PiecewiseUpdatesAndRepeatedDigestsAgree)
+TEST(Md5Test, UpdatesInPartsAndRepeatedDigestsAgree)
 {
     const QByteArray bytes = Pattern(1025);
     CMd5 md5;
