@@ -3,12 +3,12 @@
 #include "app/DialogExitTip.h"
 #include "app/LoginSession.h"
 #include "app/MainFrame.h"
-#include "app/ShellServices.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/Md5.h"
 #include "data/Seeding.h"
 #include "data/Settings.h"
+#include "messaging/fileserver/FileServerClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
@@ -147,19 +147,10 @@ void CSetView::OnChangeDatabasePassword()
     QString password;
     if (!CheckNewPassword(dbNewPasswordEdit, dbConfirmPasswordEdit, &password))
         return;
-    QString reply;
-    bool replied = false;
-    switch (ShellSendDatabasePassword(password, &reply, &replied)) {
-    case DbPasswordSend::NoConnection:
-        return;
-    case DbPasswordSend::SendFailed:
-        ShowMessage(QStringLiteral("修改失败"));
-        return;
-    case DbPasswordSend::Sent:
-        if (replied)
-            ShowMessage(reply);
-        return;
-    }
+    // The server's reply text, or the connection error, or "修改失败".
+    const FileServerResult result = g_fileServer.SetDatabasePassword(password);
+    if (!result.message.isEmpty())
+        ShowMessage(result.message);
 }
 
 void CSetView::OnAutoLogin()
