@@ -8,7 +8,8 @@
 
 // The record of the logged-in user. Filled by the login (and again after all data are
 // cleared) and read everywhere: the name as owner in SQL filters, the right checks, and the
-// members whose rows the user may see.
+// members whose rows the user may see. The login fills it from the member's own row and right:
+// only the seeded administrator account has rightId -1.
 struct CurrentUserInfo
 {
     int memberId = 0;

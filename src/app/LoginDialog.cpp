@@ -1,0 +1,183 @@
+#include "app/LoginDialog.h"
+
+#include "app/LoginSession.h"
+#include "data/LocalDatabase.h"
+#include "data/Seeding.h"
+#include "data/SettingsCipher.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSection = QStringLiteral("BaseInfo");
+
+} // namespace
+
+CLoginDialog::CLoginDialog(QWidget* parent) : QDialog(parent), iniPath(ConfigPath(QStringLiteral("base.ini")))
+{
+    setWindowTitle(QStringLiteral("登录"));
+
+    ipRadio = new QRadioButton(QStringLiteral("数据库所在机器IP："), this);
+    domainRadio = new QRadioButton(QStringLiteral("数据库所在机器域名："), this);
+    ipEdit = new QLineEdit(this);
+    ipEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^(\\d{1,3}(\\.\\d{1,3}){0,3})?$")), ipEdit));
+    domainEdit = new QLineEdit(this);
+    accountEdit = new QLineEdit(this);
+    passwordEdit = new QLineEdit(this);
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    rememberCheck = new QCheckBox(QStringLiteral("记住密码"), this);
+    autoLoginCheck = new QCheckBox(QStringLiteral("自动登录"), this);
+    auto* loginButton = new QPushButton(QStringLiteral("登录"), this);
+    auto* cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    loginButton->setDefault(true);
+
+    // The database is always the local file: the address is kept and shown only, the domain
+    // choice stays hidden.
+    ipRadio->setChecked(true);
+    domainRadio->hide();
+    domainEdit->hide();
+    domainEdit->setEnabled(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(ipRadio, 0, 0);
+    grid->addWidget(ipEdit, 0, 1);
+    grid->addWidget(domainRadio, 1, 0);
+    grid->addWidget(domainEdit, 1, 1);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名："), accountEdit);
+    form->addRow(QStringLiteral("密码："), passwordEdit);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(rememberCheck);
+    checks->addWidget(autoLoginCheck);
+    checks->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(loginButton);
+    buttons->addWidget(cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(form);
+    layout->addLayout(checks);
+    layout->addLayout(buttons);
+
+    connect(loginButton, &QPushButton::clicked, this, [this] { OnLogin(); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ipRadio, &QRadioButton::toggled, this, [this] { OnAddressTypeChanged(); });
+}
+
+bool CLoginDialog::OnInitDialog()
+{
+    LoadSettings();
+    if (autoLoginCheck->isChecked())
+        return OnLogin();
+    return false;
+}
+
+void CLoginDialog::OnAddressTypeChanged()
+{
+    const bool byIp = ipRadio->isChecked();
+    ipEdit->setEnabled(byIp);
+    domainEdit->setEnabled(!byIp);
+}
+
+int CLoginDialog::IpToNumber(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int field = i < parts.size() ? qBound(0, parts[i].toInt(), 255) : 0;
+        value = (value << 8) | static_cast<quint32>(field);
+    }
+    return static_cast<int>(value);
+}
+
+QString CLoginDialog::NumberToIp(int number)
+{
+    const auto v = static_cast<quint32>(number);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(v >> 24)
+        .arg((v >> 16) & 0xFF)
+        .arg((v >> 8) & 0xFF)
+        .arg(v & 0xFF);
+}
+
+void CLoginDialog::LoadSettings()
+{
+    ipEdit->setText(NumberToIp(GetProfileInt(iniPath, kSection, QStringLiteral("Ip"), 0)));
+    domainEdit->setText(GetProfileString(iniPath, kSection, QStringLiteral("Domain")));
+    accountEdit->setText(GetSecretProfileString(iniPath, kSection, QStringLiteral("Account")));
+    const bool remember = GetProfileInt(iniPath, kSection, QStringLiteral("rempsw"), 0) != 0;
+    rememberCheck->setChecked(remember);
+    passwordEdit->setText(remember ? GetSecretProfileString(iniPath, kSection, QStringLiteral("psw"))
+                                   : QString());
+    autoLoginCheck->setChecked(GetProfileInt(iniPath, kSection, QStringLiteral("autologin"), 0) != 0);
+    guid = GetProfileString(iniPath, kSection, QStringLiteral("guid"));
+}
+
+void CLoginDialog::SaveSettings()
+{
+    WriteProfileInt(iniPath, kSection, QStringLiteral("Ip"), IpToNumber(ipEdit->text()));
+    WriteProfileString(iniPath, kSection, QStringLiteral("Domain"), domainEdit->text());
+    // A text too long for the stored form is not kept; the user is told once.
+    QString error;
+    if (!WriteSecretProfileString(iniPath, kSection, QStringLiteral("Account"), accountEdit->text(), &error))
+        DeleteProfileKey(iniPath, kSection, QStringLiteral("Account"));
+    // The password is kept only when the user asked for it.
+    const bool remember = rememberCheck->isChecked();
+    if (!remember ||
+        !WriteSecretProfileString(iniPath, kSection, QStringLiteral("psw"), passwordEdit->text(), &error))
+        DeleteProfileKey(iniPath, kSection, QStringLiteral("psw"));
+    if (!error.isEmpty())
+        ShowMessage(error);
+    WriteProfileString(iniPath, kSection, QStringLiteral("rempsw"),
+                       remember ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteProfileString(iniPath, kSection, QStringLiteral("autologin"),
+                       autoLoginCheck->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!guid.isEmpty())
+        WriteProfileString(iniPath, kSection, QStringLiteral("guid"), guid);
+}
+
+bool CLoginDialog::OnLogin()
+{
+    const QString account = accountEdit->text().trimmed();
+    accountEdit->setText(account);
+    if (account.isEmpty()) {
+        ShowMessage(QStringLiteral("账号不能为空"));
+        return false;
+    }
+    const QString password = passwordEdit->text().trimmed();
+    passwordEdit->setText(password);
+    if (password.isEmpty()) {
+        ShowMessage(QStringLiteral("密码不能为空"));
+        return false;
+    }
+    QString error;
+    if (!g_localDb.Open(&error)) {
+        ShowMessage(error);
+        return false;
+    }
+    if (!EnsureAdministrator() || !LoginMember(account, password))
+        return false;
+    if (SeedConfigTables() == 0)
+        return false; // the dialog stays open without a message
+    LoadGloabset();
+    SaveSettings();
+    if (g_localDb.TableCreated() && ShowMessage(QStringLiteral("初次安装, 是否生成演示数据"),
+                                                MB_YESNO | MB_ICONQUESTION, QStringLiteral("提示")) == IDYES)
+        InsertDemoData();
+    done(IDOK);
+    return true;
+}

@@ -1,0 +1,63 @@
+#include "app/PeltoApp.h"
+
+#include "app/AboutDialog.h"
+#include "app/LoginDialog.h"
+#include "app/MainFrame.h"
+#include "data/CurrentUser.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+
+CPeltoApp::CPeltoApp()
+{
+    g_currentUser.loggedIn = 0;
+}
+
+CPeltoApp::~CPeltoApp() = default;
+
+QString CPeltoApp::LockFilePath()
+{
+    return QDir::temp().filePath(QStringLiteral("morvatek_velmaroon.lock"));
+}
+
+bool CPeltoApp::InitInstance()
+{
+    SetMessageCaption(QStringLiteral("Tandrel"));
+    singleInstanceLock = std::make_unique<QLockFile>(LockFilePath());
+    singleInstanceLock->setStaleLockTime(0);
+    if (!singleInstanceLock->tryLock(0)) {
+        if (singleInstanceLock->error() == QLockFile::LockFailedError) {
+            ShowMessage(QStringLiteral("Tandrel已经运行了！"));
+            return false;
+        }
+        // The lock cannot be made at all: start without single-instance protection.
+    }
+
+    {
+        CLoginDialog login;
+        if (!login.OnInitDialog() && ExecModal(&login) != IDOK)
+            return false;
+    }
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    mainFrame = std::make_unique<CMainFrame>();
+    QObject::connect(mainFrame.get(), &CMainFrame::exitRequested, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    mainFrame->show();
+    mainFrame->PostShowSetupWizard();
+    return true;
+}
+
+int CPeltoApp::ExitInstance()
+{
+    mainFrame.reset();
+    singleInstanceLock.reset();
+    return 0;
+}
+
+void CPeltoApp::OnAppAbout()
+{
+    ShowAboutDialog(nullptr);
+}

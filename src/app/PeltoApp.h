@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class CMainFrame;
+class QLockFile;
+
+// The program's start and end: one instance per machine, the login before any window, then the
+// main frame.
+class CPeltoApp
+{
+public:
+    CPeltoApp();
+    ~CPeltoApp();
+    CPeltoApp(const CPeltoApp&) = delete;
+    CPeltoApp& operator=(const CPeltoApp&) = delete;
+
+    // False ends the program at once with no window left: a second instance, a cancelled login.
+    bool InitInstance();
+    int ExitInstance();
+    static void OnAppAbout();
+
+    CMainFrame* MainFrame() const { return mainFrame.get(); }
+
+    // The single-instance lock in the temp folder.
+    static QString LockFilePath();
+
+private:
+    std::unique_ptr<QLockFile> singleInstanceLock;
+    std::unique_ptr<CMainFrame> mainFrame;
+};

@@ -1,0 +1,80 @@
+#include "app/LoginDialog.h"
+#include "app/MainFrame.h"
+#include "app/PeltoApp.h"
+#include "app/SetupWizard.h"
+#include "data/CurrentUser.h"
+#include "support/Fixtures.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class StartUpTest : public TempAppDirTest
+{
+protected:
+    void SetUp() override
+    {
+        TempAppDirTest::SetUp();
+        g_currentUser = CurrentUserInfo{};
+        // The single-instance lock lies in the temp folder: keep it in this test's folder.
+        savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", AppDir().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qputenv("TMPDIR", savedTmp);
+        g_currentUser = CurrentUserInfo{};
+        TempAppDirTest::TearDown();
+    }
+
+    QByteArray savedTmp;
+    MessageLog messages;
+    DialogScript dialogs;
+};
+
+TEST_F(StartUpTest, LoginThenMainFrameThenWizardAndOnlyOneInstance)
+{
+    CPeltoApp cancelled;
+    EXPECT_FALSE(cancelled.InitInstance()); // the login is cancelled: no window
+    EXPECT_EQ(cancelled.MainFrame(), nullptr);
+    EXPECT_EQ(dialogs.Unhandled(), QStringList{QStringLiteral("CLoginDialog")});
+    cancelled.ExitInstance();
+
+    dialogs.Next<CLoginDialog>([](CLoginDialog* login) {
+        EXPECT_FALSE(login->isVisible());
+        login->accountEdit->setText(QStringLiteral("admin"));
+        login->passwordEdit->setText(QStringLiteral("907381"));
+        return login->OnLogin() ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL);
+    });
+    messages.Answer(IDNO);
+    CPeltoApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.MainFrame(), nullptr);
+    EXPECT_TRUE(app.MainFrame()->isVisible());
+    EXPECT_EQ(app.MainFrame()->StatusText(), QStringLiteral("当前账号：admin, 当前姓名：admin"));
+
+    bool wizardShown = false;
+    dialogs.Next<CSetupWizard>([&](CSetupWizard*) {
+        wizardShown = true;
+        return static_cast<int>(IDCANCEL);
+    });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(wizardShown);
+
+    const int before = dialogs.Count();
+    messages.Clear();
+    CPeltoApp second;
+    EXPECT_FALSE(second.InitInstance());
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Tandrel已经运行了！")});
+    EXPECT_EQ(dialogs.Count(), before); // no login shown
+
+    app.ExitInstance();
+    messages.Clear();
+    dialogs.Next<CLoginDialog>([](CLoginDialog*) { return static_cast<int>(IDCANCEL); });
+    CPeltoApp third;
+    EXPECT_FALSE(third.InitInstance());
+    EXPECT_TRUE(messages.Texts().isEmpty()); // the lock was released
+    EXPECT_EQ(dialogs.Count(), before + 1);
+}
+
+} // namespace
