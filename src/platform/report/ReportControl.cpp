@@ -489,6 +489,7 @@ void ReportControl::SetReportHeader(ReportHeader* h)
     setHeader(h);
     h->setFirstSectionMovable(true);
     h->setSortIndicatorShown(true);
+    h->setSectionsClickable(true); // the tree view turns clicks off when it does not sort itself
     h->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(h, &QHeaderView::sectionClicked, this, &ReportControl::HeaderClicked);
     connect(h, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
