@@ -1,7 +1,9 @@
 #include "ListFixtures.h"
+#include "lists/RecordRegistry.h"
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportRecords.h"
+#include "support/Fixtures.h"
 
 namespace {
 
@@ -116,4 +118,20 @@ TEST(MessageRecordTest, DateTextsAndFormats)
     EXPECT_EQ(FormatReportNumber(QStringLiteral("%s"), 1), QStringLiteral("1.00")); // never read as a text
     EXPECT_DOUBLE_EQ(ParseLeadingNumber(QStringLiteral(" 12.5元")), 12.5);
     EXPECT_DOUBLE_EQ(ParseLeadingNumber(QStringLiteral("abc")), 0);
+}
+
+TEST(MessageRecordTest, ClassesAreMadeByName)
+{
+    FixedClock clock(QDateTime(QDate(2013, 4, 11), QTime(11, 46, 51)));
+    const std::unique_ptr<ReportRecord> record = CreateRecordByName(QStringLiteral("CSampleRecord"));
+    ASSERT_NE(dynamic_cast<CSampleRecord*>(record.get()), nullptr);
+    EXPECT_EQ(record->GetItemCount(), 0);
+    const auto check = CreateRecordItemByName(QStringLiteral("CMessageRecordItemCheck"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->HasCheckbox());
+    EXPECT_FALSE(check->IsChecked());
+    EXPECT_EQ(CreateRecordItemByName(QStringLiteral("CMessageRecordItemTextEdit"))->GetCaption(), QString());
+    EXPECT_EQ(CreateRecordItemByName(QStringLiteral("CMessageRecordItemDate"))->GetCaption(),
+              QStringLiteral("2013-04-11 11:46:51"));
+    EXPECT_EQ(CreateRecordByName(QStringLiteral("CNoSuchRecord")), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "platform/report/ReportRecords.h"
 #include "support/Fixtures.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -107,4 +108,46 @@ TEST(ReportDisplayTest, MarkupEscapesValuesAndShowsThemBack)
         "<TextBlock><Hyperlink TextDecorations=\"\" Foreground=\"Red\">12.00</Hyperlink></TextBlock>"));
     EXPECT_FALSE(plain.blocks[0].runs[0].underline);
     EXPECT_EQ(plain.blocks[0].runs[0].color, QColor(255, 0, 0));
+}
+
+TEST(ReportDisplayTest, ButtonsFilterBoxAndSelectionOrder)
+{
+    auto report = MakeReport(2);
+    report->ApplyColumnLayout(MakeColumnInfos(2));
+    for (const char* name : {"苹果", "香蕉", "苹果汁"}) {
+        auto* r = report->AddRecord(new CMessageRecord);
+        r->AddText(QString::fromUtf8(name));
+        CMessageRecord::AddInlineButton(r->AddText(QStringLiteral("个")));
+    }
+    report->Populate();
+    report->show();
+
+    std::vector<std::pair<ReportRecord*, int>> buttons;
+    QObject::connect(report.get(), &ReportControl::itemButtonClicked, [&](ReportRecord* r, int item, int) {
+        buttons.push_back({r, item});
+    });
+    const QRect cell = report->visualRect(report->GetModel()->index(2, 1));
+    QTest::mouseClick(report->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 5, cell.center().y()));
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0].first, report->GetRecords()->GetAt(2));
+    EXPECT_EQ(buttons[0].second, 1);
+
+    QLineEdit filter;
+    report->AttachFilterEdit(&filter, QStringLiteral("输入订单号,产品名称,规格,型号等查询"));
+    EXPECT_EQ(filter.placeholderText(), QStringLiteral("输入订单号,产品名称,规格,型号等查询"));
+    filter.setText(QStringLiteral("苹果"));
+    EXPECT_EQ(report->GetRowCount(), 2);
+    filter.clear();
+    EXPECT_EQ(report->GetRowCount(), 3);
+
+    // Selected records come back in the order the user picked them, and stay selected across
+    // a new sort.
+    QItemSelectionModel* sm = report->selectionModel();
+    sm->select(report->GetModel()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sm->select(report->GetModel()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const std::vector<ReportRecord*> picked{report->GetRecords()->GetAt(2), report->GetRecords()->GetAt(0)};
+    EXPECT_EQ(report->GetSelectedRecords(), picked);
+    report->SetSortColumn(report->GetColumns()->GetAt(0), false);
+    report->Populate();
+    EXPECT_EQ(report->GetSelectedRecords(), picked);
 }

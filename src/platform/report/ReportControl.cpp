@@ -57,8 +57,12 @@ ReportControl::ReportControl(QWidget* parent)
 
 ReportControl::~ReportControl()
 {
-    // Rows go before the records and columns they point at.
+    // Rows go before the records and columns they point at, and the view and header stop
+    // asking the model before the columns go.
     m_model->Clear();
+    setModel(nullptr);
+    m_records.reset();
+    m_columns.reset();
 }
 
 // ---- records and rows
