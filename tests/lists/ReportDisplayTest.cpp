@@ -6,6 +6,7 @@
 #include "platform/report/ReportRecords.h"
 #include "support/Fixtures.h"
 
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -150,4 +151,33 @@ TEST(ReportDisplayTest, ButtonsFilterBoxAndSelectionOrder)
     report->SetSortColumn(report->GetColumns()->GetAt(0), false);
     report->Populate();
     EXPECT_EQ(report->GetSelectedRecords(), picked);
+}
+
+TEST(ReportDisplayTest, WordWrapGrowsRowsAndRightClickSelectsTheRow)
+{
+    auto report = MakeReport(1);
+    auto infos = MakeColumnInfos(1);
+    infos[0].width = 60;
+    report->ApplyColumnLayout(infos);
+    report->AddRecord(new CMessageRecord)->AddText(QStringLiteral("很长很长的一段备注文字，一行放不下"));
+    report->AddRecord(new CMessageRecord)->AddText(QStringLiteral("短"));
+    report->Populate();
+    report->show();
+    const QModelIndex first = report->GetModel()->index(0, 0);
+    const int oneLine = report->visualRect(first).height();
+    report->SetWordWrap(true);
+    EXPECT_GT(report->visualRect(first).height(), oneLine);
+    report->SetWordWrap(false);
+    EXPECT_EQ(report->visualRect(first).height(), oneLine);
+
+    std::vector<ReportRecord*> right;
+    QObject::connect(report.get(), &ReportControl::itemRightClicked,
+                     [&](ReportRecord* r, int, const QPoint&) { right.push_back(r); });
+    const QPoint at = report->visualRect(report->GetModel()->index(1, 0)).center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, report->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(report->viewport(), &menu);
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_EQ(right[0], report->GetRecords()->GetAt(1));
+    EXPECT_EQ(report->GetFocusedRecord(), report->GetRecords()->GetAt(1));
+    EXPECT_EQ(report->GetSelectedRecords(), std::vector<ReportRecord*>{report->GetRecords()->GetAt(1)});
 }
