@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/report/ReportTypes.h"
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+class ReportRecordItem;
+class ReportRecords;
+struct ReportRow;
+
+// One row of data: an ordered list of cells (item i is what a column with item index i shows)
+// and, optionally, child records shown under it in the tree column. A record owns its items;
+// the collection it was added to owns the record.
+class ReportRecord
+{
+public:
+    ReportRecord();
+    virtual ~ReportRecord();
+    ReportRecord(const ReportRecord&) = delete;
+    ReportRecord& operator=(const ReportRecord&) = delete;
+
+    // Appends a cell made with new and takes ownership of it; returns it.
+    template <class Item> Item* AddItem(Item* item)
+    {
+        AppendItem(item);
+        return item;
+    }
+    // Makes a cell in the record's own storage and appends it. Lists hold millions of cells:
+    // one allocation per record instead of one per cell keeps filling fast and memory small.
+    template <class Item, class... Args> Item* EmplaceItem(Args&&... args)
+    {
+        Item* item = new (AllocateItem(sizeof(Item), alignof(Item))) Item(std::forward<Args>(args)...);
+        AppendItem(item);
+        return item;
+    }
+    // Room for this many cells (a hint).
+    void ReserveItems(int count);
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    // Null when the record has no item at that index.
+    ReportRecordItem* GetItem(int index) const;
+    int IndexOfItem(const ReportRecordItem* item) const;
+
+    // Position in the collection the record belongs to (insertion order); -1 before it is added.
+    int GetIndex() const { return m_index; }
+    ReportRecords* GetRecords() const { return m_records; }
+    ReportRecord* GetParentRecord() const;
+
+    // Child records (made on first use).
+    ReportRecords* GetChilds();
+    bool HasChildren() const;
+    void SetExpanded(bool expanded) { m_expanded = expanded; }
+    bool IsExpanded() const { return m_expanded; }
+
+    // Per-cell colour hook, called for every cell of this record that is drawn. The default
+    // leaves the metrics as they are.
+    virtual void GetItemMetrics(const ReportDrawArgs& args, ReportItemMetrics* metrics) const;
+
+private:
+    friend class ReportRecords;
+    friend class ReportModel;
+    void AppendItem(ReportRecordItem* item);
+    void* AllocateItem(size_t size, size_t align);
+    bool InStorage(const void* p) const;
+
+    struct Block;
+    struct BlockFree
+    {
+        void operator()(Block* b) const;
+    };
+    std::vector<ReportRecordItem*> m_items; // owned: in m_storage, or made with new
+    std::unique_ptr<Block, BlockFree> m_storage;
+    std::unique_ptr<ReportRecords> m_childs;
+    ReportRecords* m_records = nullptr;
+    ReportRow* m_row = nullptr; // the row showing it after the last populate; owned by the model
+    int m_index = -1;
+    bool m_expanded = true;
+};
