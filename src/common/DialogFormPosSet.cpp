@@ -45,8 +45,7 @@ void CDialogFormPosSet::CreateTemplateControls()
     for (const ColumnFieldInfo& f : fields) {
         if (f.labelId != 0 && !Control(f.labelId)) {
             auto* label = new QLabel(f.caption, this);
-            if (!f.labelRect.isNull())
-                label->setGeometry(f.labelRect);
+            label->setGeometry(ToQRect(f.labelRect));
             RegisterControl(f.labelId, label);
             bounds |= label->geometry();
         }
@@ -58,8 +57,7 @@ void CDialogFormPosSet::CreateTemplateControls()
                 content = new QDateEdit(this);
             else
                 content = new QLineEdit(this);
-            if (!f.contentRect.isNull())
-                content->setGeometry(f.contentRect);
+            content->setGeometry(ToQRect(f.contentRect));
             RegisterControl(f.contentId, content);
             bounds |= content->geometry();
         }
@@ -89,10 +87,10 @@ void CDialogFormPosSet::CaptureDefaultLayout()
     for (ColumnFieldInfo& f : fields) {
         if (f.contentId != 0)
             if (QWidget* w = Control(f.contentId))
-                f.contentRect = w->geometry();
+                f.contentRect = ToLayoutRect(w->geometry());
         if (f.labelId != 0)
             if (QWidget* w = Control(f.labelId))
-                f.labelRect = w->geometry();
+                f.labelRect = ToLayoutRect(w->geometry());
     }
     defaultFields = fields;
 }
@@ -115,9 +113,9 @@ void CDialogFormPosSet::ApplyLayout()
 {
     for (const ColumnFieldInfo& f : fields) {
         if (f.contentId != 0)
-            MoveControl(f.contentId, f.contentRect);
+            MoveControl(f.contentId, ToQRect(f.contentRect));
         if (f.labelId != 0)
-            MoveControl(f.labelId, f.labelRect);
+            MoveControl(f.labelId, ToQRect(f.labelRect));
     }
     for (const ColumnFieldInfo& f : fields) {
         if (!m_kind.eachControlVisibility && (f.contentId == 0 || f.labelId == 0))
@@ -137,13 +135,13 @@ void CDialogFormPosSet::SaveLayoutToIni()
     for (ColumnFieldInfo& f : fields) {
         if (f.contentId != 0) {
             if (QWidget* w = Control(f.contentId))
-                f.contentRect = w->geometry();
-            WriteLayoutRect(iniPath, ContentSection(f.dbname), f.contentRect);
+                f.contentRect = ToLayoutRect(w->geometry());
+            WriteLayoutRect(iniPath, ContentSection(f.dbname), ToQRect(f.contentRect));
         }
         if (f.labelId != 0) {
             if (QWidget* w = Control(f.labelId))
-                f.labelRect = w->geometry();
-            WriteLayoutRect(iniPath, StaticSection(f.dbname), f.labelRect);
+                f.labelRect = ToLayoutRect(w->geometry());
+            WriteLayoutRect(iniPath, StaticSection(f.dbname), ToQRect(f.labelRect));
         }
     }
     windowRect = geometry();
@@ -159,8 +157,8 @@ void CDialogFormPosSet::SaveLayoutToDatabase()
     for (const ColumnFieldInfo& f : fields) {
         WindowPosInfo row;
         row.windowtype = m_kind.fieldType;
-        row.SetContentRect(f.contentRect);
-        row.SetStaticRect(f.labelRect);
+        row.SetContentRect(ToQRect(f.contentRect));
+        row.SetStaticRect(ToQRect(f.labelRect));
         row.columnname = f.dbname;
         if (!UpsertWindowPos(row))
             return; // rolled back: the rows stay as they were
@@ -209,8 +207,8 @@ void CDialogFormPosSet::OnSameAsAdministrator()
         for (const WindowPosInfo& row : adminRows) {
             if (row.windowtype == m_kind.fieldType &&
                 row.columnname.compare(f.dbname, Qt::CaseInsensitive) == 0) {
-                f.contentRect = row.ContentRect();
-                f.labelRect = row.StaticRect();
+                f.contentRect = ToLayoutRect(row.ContentRect());
+                f.labelRect = ToLayoutRect(row.StaticRect());
                 break;
             }
         }

@@ -135,10 +135,16 @@ void WriteLayoutRect(const QString& iniPath, const QString& section, const QRect
 void ReadFormLayoutIni(const QString& iniPath, std::vector<ColumnFieldInfo>* fields, QRect* windowRect)
 {
     for (ColumnFieldInfo& f : *fields) {
-        if (f.contentId != 0)
-            ReadLayoutRect(iniPath, ContentSection(f.dbname), &f.contentRect);
-        if (f.labelId != 0)
-            ReadLayoutRect(iniPath, StaticSection(f.dbname), &f.labelRect);
+        if (f.contentId != 0) {
+            QRect r = ToQRect(f.contentRect);
+            ReadLayoutRect(iniPath, ContentSection(f.dbname), &r);
+            f.contentRect = ToLayoutRect(r);
+        }
+        if (f.labelId != 0) {
+            QRect r = ToQRect(f.labelRect);
+            ReadLayoutRect(iniPath, StaticSection(f.dbname), &r);
+            f.labelRect = ToLayoutRect(r);
+        }
     }
     if (windowRect)
         ReadLayoutRect(iniPath, WindowSection(), windowRect);

@@ -94,8 +94,8 @@ std::vector<ColumnFieldInfo> SampleFields()
         f.dbname = QString::fromLatin1(names[i]);
         f.labelId = 1000 + i;
         f.contentId = 2000 + i;
-        f.labelRect = QRect(10, 10 + 40 * i, 60, 20);
-        f.contentRect = QRect(80, 10 + 40 * i, 120, 20);
+        f.labelRect = ToLayoutRect(QRect(10, 10 + 40 * i, 60, 20));
+        f.contentRect = ToLayoutRect(QRect(80, 10 + 40 * i, 120, 20));
     }
     return v;
 }
@@ -255,8 +255,8 @@ TEST_F(DesignerTest, CloseWritesIniAndAdministratorRowsThenUpdates)
     extra.dbname = QStringLiteral("email");
     extra.labelId = 1003;
     extra.contentId = 2003;
-    extra.labelRect = QRect(10, 130, 60, 20);
-    extra.contentRect = QRect(80, 130, 120, 20);
+    extra.labelRect = ToLayoutRect(QRect(10, 130, 60, 20));
+    extra.contentRect = ToLayoutRect(QRect(80, 130, 120, 20));
     more.push_back(extra);
     {
         CDialogCustomerPosSet dlg(more);
@@ -338,8 +338,8 @@ TEST_F(DesignerTest, FormsReadTheLayoutFileOverTheirPositions)
     auto fields = SampleFields();
     QRect window(0, 0, 300, 200);
     ReadFormLayoutIni(ini, &fields, &window);
-    EXPECT_EQ(fields[1].labelRect, QRect(10, 77, 60, -7)); // bottom kept at 70
-    EXPECT_EQ(fields[0].contentRect, QRect(80, 10, 120, 20));
+    EXPECT_EQ(ToQRect(fields[1].labelRect), QRect(10, 77, 60, -7)); // bottom kept at 70
+    EXPECT_EQ(ToQRect(fields[0].contentRect), QRect(80, 10, 120, 20));
     EXPECT_EQ(window, QRect(0, 0, 300, 200));
 }
 
