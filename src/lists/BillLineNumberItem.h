@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/report/ReportRecordItemNumber.h"
+
+class ReportRecord;
+
+// A number cell of a bill line (quantity, price, discount, total, ...). After an in-place edit
+// it stores the typed number, lets its class recompute the line, and the list then reports
+// CMyReport::billLineChanged so the bill's dialog sums its lines again.
+//
+// Which cells take part is decided by the edited cell's index in its record, never by the
+// column's display position, so lines stay right when the user has dragged columns around.
+class CBillLineNumberItem : public ReportRecordItemNumber
+{
+public:
+    using ReportRecordItemNumber::ReportRecordItemNumber;
+
+    void OnEditChanged(const ReportEditArgs& args, const QString& text) final;
+
+    // Cell values of a line by cell index; 0 / nothing for a cell that is not a number.
+    static double LineValue(const ReportRecord* line, int index);
+    static void SetLineValue(ReportRecord* line, int index, double value);
+
+protected:
+    // Recomputes `line` after its cell at `editedIndex` took a new value. Returns whether the
+    // list reports billLineChanged.
+    virtual bool RecomputeLine(ReportRecord* line, int editedIndex) = 0;
+};
+
+// Transaction line cell: quantity, price, discount, total and the extra costs and incomes
+// recompute the total and the profit.
+class CTradeProductNumberItem : public CBillLineNumberItem
+{
+public:
+    using CBillLineNumberItem::CBillLineNumberItem;
+
+protected:
+    bool RecomputeLine(ReportRecord* line, int editedIndex) override;
+};
+
+// Delivery line cell: quantity, price and total recompute the total (no discount).
+class CDeliveryProductNumberItem : public CBillLineNumberItem
+{
+public:
+    using CBillLineNumberItem::CBillLineNumberItem;
+
+protected:
+    bool RecomputeLine(ReportRecord* line, int editedIndex) override;
+};

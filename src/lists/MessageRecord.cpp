@@ -1,0 +1,126 @@
+#include "lists/MessageRecord.h"
+
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportFormat.h"
+#include "platform/report/ReportRecords.h"
+
+ReportRecordItemText* CMessageRecord::AddText(const QString& text)
+{
+    return AddItem(new ReportRecordItemText(text));
+}
+
+CMessageRecordItemTextEdit* CMessageRecord::AddTextEdit(const QString& text)
+{
+    return AddItem(new CMessageRecordItemTextEdit(text));
+}
+
+ReportRecordItemNumber* CMessageRecord::AddNumber(double value, const QString& format)
+{
+    return AddItem(new ReportRecordItemNumber(value, format));
+}
+
+ReportRecordItemNumber* CMessageRecord::AddMoney(double value)
+{
+    return AddItem(new ReportRecordItemNumber(value, g_moneyFormat));
+}
+
+CMessageRecordItemCheck* CMessageRecord::AddCheck(int flag)
+{
+    return AddItem(new CMessageRecordItemCheck(flag != 0));
+}
+
+ReportRecordItem* CMessageRecord::AddDate(const QString& text, const QString& format, DateFallback fallback)
+{
+    const QDateTime date = ParseRecordDate(text);
+    if (date.isValid())
+        return AddItem(new CMessageRecordItemDate(date, format));
+    return AddText(fallback == DateFallback::RawText ? text : QString());
+}
+
+void CMessageRecord::AddInlineButton(ReportRecordItem* item)
+{
+    item->AddButton(QStringLiteral("..."), 22);
+}
+
+CMessageRecord* CMessageRecord::RecordAt(int index) const
+{
+    const ReportRecords* records = GetRecords();
+    return records ? dynamic_cast<CMessageRecord*>(records->GetAt(index)) : nullptr;
+}
+
+QString CMessageRecord::GetRecordItemText(int row, int item) const
+{
+    const CMessageRecord* record = RecordAt(row);
+    return record ? ::GetRecordItemText(record->GetItem(item)) : QString();
+}
+
+QString GetRecordItemText(const ReportRecordItem* item)
+{
+    return ReportControl::GetRecordItemText(item);
+}
+
+QString CMessageRecord::CellText(int index) const
+{
+    const ReportRecordItem* item = GetItem(index);
+    if (!item)
+        return {};
+    if (const auto* text = dynamic_cast<const ReportRecordItemText*>(item))
+        return text->GetValue();
+    return item->GetCaption();
+}
+
+double CMessageRecord::CellNumber(int index) const
+{
+    const ReportRecordItem* item = GetItem(index);
+    if (!item)
+        return 0;
+    if (const auto* number = dynamic_cast<const ReportRecordItemNumber*>(item))
+        return number->GetValue();
+    return ParseLeadingNumber(CellText(index));
+}
+
+int CMessageRecord::CellCheck(int index) const
+{
+    const ReportRecordItem* item = GetItem(index);
+    return item && item->IsChecked() ? 1 : 0;
+}
+
+void CMessageRecord::SetCellText(int index, const QString& text, DateFallback fallback)
+{
+    ReportRecordItem* item = GetItem(index);
+    if (!item)
+        return;
+    if (auto* t = dynamic_cast<ReportRecordItemText*>(item)) {
+        // A text cell built in place of a date takes the text as it is.
+        t->SetValue(text);
+        t->ClearCaption();
+    } else if (auto* d = dynamic_cast<ReportRecordItemDateTime*>(item)) {
+        const QDateTime date = ParseRecordDate(text);
+        if (date.isValid()) {
+            d->SetValue(date);
+            d->ClearCaption();
+        } else {
+            // A cleared date shows empty (not the date it held before).
+            d->SetCaption(fallback == DateFallback::RawText ? text : QString());
+        }
+    } else if (auto* n = dynamic_cast<ReportRecordItemNumber*>(item)) {
+        n->SetValue(ParseLeadingNumber(text));
+        n->ClearCaption();
+    } else {
+        item->SetCaption(text);
+    }
+}
+
+void CMessageRecord::SetCellNumber(int index, double value)
+{
+    if (auto* n = dynamic_cast<ReportRecordItemNumber*>(GetItem(index))) {
+        n->SetValue(value);
+        n->ClearCaption();
+    }
+}
+
+void CMessageRecord::SetCellCheck(int index, int flag)
+{
+    if (ReportRecordItem* item = GetItem(index))
+        item->SetChecked(flag != 0);
+}

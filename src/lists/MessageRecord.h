@@ -1,0 +1,315 @@
+#pragma once
+
+#include "lists/MessageRecordItemCheck.h"
+#include "lists/MessageRecordItemDate.h"
+#include "lists/MessageRecordItemTextEdit.h"
+#include "lists/MoneyFormat.h"
+#include "platform/report/ReportRecord.h"
+#include "platform/report/ReportRecordItemNumber.h"
+#include "platform/report/ReportRecordItemText.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <type_traits>
+#include <vector>
+
+// What a date field shows when its text is no date.
+enum class DateFallback
+{
+    Empty,   // an empty text cell
+    RawText, // a text cell holding the text as stored
+};
+
+// The base of every row record of the lists (CMessageRecordCustomer, CMessageRecordTransaction,
+// ...). A record holds nothing but its cells; cell i is what the owner's column with item index
+// i shows. Each record class is a short table of its cells (RecordCells below): the table
+// builds the cells from the row structure, reads them back (GetInfo) and rewrites them (SetInfo).
+class CMessageRecord : public ReportRecord
+{
+public:
+    CMessageRecord() = default;
+
+    // ---- cells, appended in order
+    ReportRecordItemText* AddText(const QString& text);
+    CMessageRecordItemTextEdit* AddTextEdit(const QString& text);
+    // Identifiers and integers ("%0.f" unless another format is given).
+    ReportRecordItemNumber* AddNumber(double value,
+                                      const QString& format = ReportRecordItemNumber::DefaultFormat());
+    // Money and quantities (g_moneyFormat).
+    ReportRecordItemNumber* AddMoney(double value);
+    CMessageRecordItemCheck* AddCheck(int flag);
+    // A date cell in that format when the text reads as a date, otherwise a text cell (empty or
+    // the raw text).
+    ReportRecordItem* AddDate(const QString& text, const QString& format, DateFallback fallback);
+    // The in-cell "..." button (22 pixels, at the right edge).
+    static void AddInlineButton(ReportRecordItem* item);
+
+    // ---- the records' common operations
+    // The record at a position of this record's collection (the list's records), as GetInfo
+    // and SetInfo take them; null outside.
+    CMessageRecord* RecordAt(int index) const;
+    // The export text of cell `item` of the record at `row` of this record's collection.
+    QString GetRecordItemText(int row, int item) const;
+
+    // ---- reading and writing cells by index (any kind of cell)
+    // Text cells give their value, date cells their caption (the date in the cell's format),
+    // other cells their caption.
+    QString CellText(int index) const;
+    // Number cells give their value; other cells the number their text starts with.
+    double CellNumber(int index) const;
+    // 1 when the cell's box is ticked, else 0.
+    int CellCheck(int index) const;
+    // Text cells take the text as value; date cells the date when it parses, otherwise the
+    // fallback as their caption; other cells take it as caption.
+    void SetCellText(int index, const QString& text, DateFallback fallback = DateFallback::RawText);
+    void SetCellNumber(int index, double value);
+    void SetCellCheck(int index, int flag);
+};
+
+// The export text of a cell: a text cell its value, a number cell "%.2f", a date cell
+// "%Y-%m-%d %H:%M:%S", any other cell its caption (a check cell: empty).
+QString GetRecordItemText(const ReportRecordItem* item);
+
+// One cell of a record class: how it is made from the row structure and, where the class reads
+// or rewrites it, how. A missing read or write leaves the field or the cell alone.
+template <class Info> struct RecordCell
+{
+    std::function<ReportRecordItem*(CMessageRecord*, const Info&)> make; // appends the cell
+    std::function<void(const CMessageRecord*, int, Info*)> read;         // (record, cell index, out)
+    std::function<void(CMessageRecord*, int, const Info&)> write;        // (record, cell index, row)
+    std::function<bool(const Info&)> button;                             // in-cell "..." when true
+
+    // The cell carries the "..." button (always, or when the row says so).
+    RecordCell WithButton(std::function<bool(const Info&)> when = {}) const
+    {
+        RecordCell c = *this;
+        c.button = when ? std::move(when) : [](const Info&) { return true; };
+        return c;
+    }
+    // The cell is shown but not read back / not rewritten.
+    RecordCell NoRead() const
+    {
+        RecordCell c = *this;
+        c.read = nullptr;
+        return c;
+    }
+    RecordCell NoWrite() const
+    {
+        RecordCell c = *this;
+        c.write = nullptr;
+        return c;
+    }
+};
+
+// The table of a record class's cells, in cell order. Typical use in a record's .cpp:
+//
+//   const RecordCells<BankAccChangeInfo>& Cells()
+//   {
+//       static const RecordCells<BankAccChangeInfo> cells{
+//           Cell::Date(&BankAccChangeInfo::proctime, "%Y-%m-%d", DateFallback::RawText),
+//           Cell::Money(&BankAccChangeInfo::chanagemoney),
+//           Cell::Text(&BankAccChangeInfo::outbankaccname),
+//           Cell::Number(&BankAccChangeInfo::bankaccchangeid),
+//       };
+//       return cells;
+//   }
+//   CMessageRecordBankAccChange::CMessageRecordBankAccChange(BankAccChangeInfo info) { Cells().Build(this,
+//   info); } void CMessageRecordBankAccChange::GetInfo(int index, BankAccChangeInfo* out) const {
+//   Cells().Read(RecordAt(index), out); } void CMessageRecordBankAccChange::SetInfo(int index,
+//   BankAccChangeInfo info) { Cells().Write(RecordAt(index), info); }
+template <class Info> class RecordCells
+{
+public:
+    RecordCells(std::initializer_list<RecordCell<Info>> cells) : m_cells(cells) {}
+    // Appends a block of cells (for families such as selfdef0 … selfdef11).
+    RecordCells& operator+=(const std::vector<RecordCell<Info>>& more)
+    {
+        m_cells.insert(m_cells.end(), more.begin(), more.end());
+        return *this;
+    }
+
+    int Count() const { return static_cast<int>(m_cells.size()); }
+
+    // Appends one cell per entry to the record (a new record).
+    void Build(CMessageRecord* record, const Info& info) const
+    {
+        for (const RecordCell<Info>& cell : m_cells) {
+            ReportRecordItem* item = cell.make(record, info);
+            if (cell.button && item && cell.button(info))
+                CMessageRecord::AddInlineButton(item);
+        }
+    }
+    // Reads the cells back into the fields they were made from; fields without a cell stay.
+    void Read(const CMessageRecord* record, Info* out) const
+    {
+        if (!record || !out)
+            return;
+        const int n = std::min(Count(), record->GetItemCount());
+        for (int i = 0; i < n; ++i)
+            if (m_cells[i].read)
+                m_cells[i].read(record, i, out);
+    }
+    // Rewrites the existing cells from the row; never adds or removes cells.
+    void Write(CMessageRecord* record, const Info& info) const
+    {
+        if (!record)
+            return;
+        const int n = std::min(Count(), record->GetItemCount());
+        for (int i = 0; i < n; ++i)
+            if (m_cells[i].write)
+                m_cells[i].write(record, i, info);
+    }
+
+private:
+    std::vector<RecordCell<Info>> m_cells;
+};
+
+// The cell kinds of the tables.
+namespace Cell {
+
+template <class Info> RecordCell<Info> Text(QString Info::*field)
+{
+    return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddText(i.*field); },
+            [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellText(c); },
+            [field](CMessageRecord* r, int c, const Info& i) { r->SetCellText(c, i.*field); },
+            {}};
+}
+
+template <class Info> RecordCell<Info> TextEdit(QString Info::*field)
+{
+    return {
+        [field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddTextEdit(i.*field); },
+        [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellText(c); },
+        [field](CMessageRecord* r, int c, const Info& i) { r->SetCellText(c, i.*field); },
+        {}};
+}
+
+// A stored date text: a date cell in `format` when it parses, else a text cell per `fallback`.
+// Reads back the caption (the date in the cell's format, or the text).
+template <class Info>
+RecordCell<Info> Date(QString Info::*field, const QString& format, DateFallback fallback)
+{
+    return {[=](CMessageRecord* r, const Info& i) { return r->AddDate(i.*field, format, fallback); },
+            [=](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellText(c); },
+            [=](CMessageRecord* r, int c, const Info& i) { r->SetCellText(c, i.*field, fallback); },
+            {}};
+}
+
+// Money and quantities, g_moneyFormat.
+template <class Info> RecordCell<Info> Money(double Info::*field)
+{
+    return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddMoney(i.*field); },
+            [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellNumber(c); },
+            [field](CMessageRecord* r, int c, const Info& i) { r->SetCellNumber(c, i.*field); },
+            {}};
+}
+
+// Identifiers and other numbers (int fields read back truncated).
+template <class Info, class T>
+RecordCell<Info> Number(T Info::*field, const QString& format = ReportRecordItemNumber::DefaultFormat())
+{
+    return {
+        [=](CMessageRecord* r, const Info& i) -> ReportRecordItem* {
+            return r->AddNumber(static_cast<double>(i.*field), format);
+        },
+        [field](const CMessageRecord* r, int c, Info* o) { o->*field = static_cast<T>(r->CellNumber(c)); },
+        [field](CMessageRecord* r, int c, const Info& i) {
+            r->SetCellNumber(c, static_cast<double>(i.*field));
+        },
+        {}};
+}
+
+// A number cell of a given class (the bill-line cells), g_moneyFormat.
+template <class Item, class Info> RecordCell<Info> NumberItem(double Info::*field)
+{
+    return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* {
+                return r->AddItem(new Item(i.*field, g_moneyFormat));
+            },
+            [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellNumber(c); },
+            [field](CMessageRecord* r, int c, const Info& i) { r->SetCellNumber(c, i.*field); },
+            {}};
+}
+
+template <class Info> RecordCell<Info> Check(int Info::*field)
+{
+    return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddCheck(i.*field); },
+            [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellCheck(c); },
+            [field](CMessageRecord* r, int c, const Info& i) { r->SetCellCheck(c, i.*field); },
+            {}};
+}
+
+// A label for a two-valued code: `zero` for 0, `other` for anything else. Reads back 0 when
+// the cell shows `zero` (ignoring case), else 1.
+template <class Info> RecordCell<Info> Label2(int Info::*field, const QString& zero, const QString& other)
+{
+    return {[=](CMessageRecord* r, const Info& i) -> ReportRecordItem* {
+                return r->AddText(i.*field == 0 ? zero : other);
+            },
+            [=](const CMessageRecord* r, int c, Info* o) {
+                o->*field = r->CellText(c).compare(zero, Qt::CaseInsensitive) == 0 ? 0 : 1;
+            },
+            [=](CMessageRecord* r, int c, const Info& i) { r->SetCellText(c, i.*field == 0 ? zero : other); },
+            {}};
+}
+
+// A label per code 0, 1, 2 …: `labels[code]` (empty for another code). Reads back the code of
+// the matching label (ignoring case) and leaves the field alone when none matches.
+template <class Info> RecordCell<Info> LabelN(int Info::*field, const QStringList& labels)
+{
+    auto label = [labels](int code) { return code >= 0 && code < labels.size() ? labels[code] : QString(); };
+    return {
+        [=](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddText(label(i.*field)); },
+        [=](const CMessageRecord* r, int c, Info* o) {
+            const QString text = r->CellText(c);
+            for (int k = 0; k < labels.size(); ++k)
+                if (text.compare(labels[k], Qt::CaseInsensitive) == 0) {
+                    o->*field = k;
+                    return;
+                }
+        },
+        [=](CMessageRecord* r, int c, const Info& i) { r->SetCellText(c, label(i.*field)); },
+        {}};
+}
+
+// A text computed from the row (no read back).
+template <class Info> RecordCell<Info> Computed(std::function<QString(const Info&)> text)
+{
+    return {[=](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddText(text(i)); },
+            {},
+            [=](CMessageRecord* r, int c, const Info& i) { r->SetCellText(c, text(i)); },
+            {}};
+}
+
+// A number computed from the row (no read back), g_moneyFormat unless told.
+template <class Info>
+RecordCell<Info> ComputedNumber(std::function<double(const Info&)> value,
+                                const QString& format = g_moneyFormat)
+{
+    return {
+        [=](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddNumber(value(i), format); },
+        {},
+        [=](CMessageRecord* r, int c, const Info& i) { r->SetCellNumber(c, value(i)); },
+        {}};
+}
+
+// A literal of the class (for example "未提交审核").
+template <class Info> RecordCell<Info> Fixed(const QString& text)
+{
+    return {
+        [=](CMessageRecord* r, const Info&) -> ReportRecordItem* { return r->AddText(text); }, {}, {}, {}};
+}
+
+// Anything else, spelt out.
+template <class Info>
+RecordCell<Info> Custom(std::function<ReportRecordItem*(CMessageRecord*, const Info&)> make,
+                        std::function<void(const CMessageRecord*, int, Info*)> read = {},
+                        std::function<void(CMessageRecord*, int, const Info&)> write = {})
+{
+    return {std::move(make), std::move(read), std::move(write), {}};
+}
+
+} // namespace Cell

@@ -1,0 +1,3 @@
+#include "lists/MessageRecordItemTextEdit.h"
+
+CMessageRecordItemTextEdit::CMessageRecordItemTextEdit(const QString& text) : ReportRecordItemText(text) {}

@@ -1,0 +1,3 @@
+#include "lists/MoneyFormat.h"
+
+const QString g_moneyFormat = QStringLiteral("%.2f");

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Formats of the list cells. Number formats are printf conversions for one double ("%.2f",
+// "%0.f", "%.2f%%"); a format with any other conversion shows the value with two decimals.
+QString FormatReportNumber(const QString& format, double value);
+
+// Date formats are strftime-style: %Y %m %d %H %M %S %y %w (weekday digit, 0 = Sunday) and %%;
+// other characters are copied. An invalid date gives the empty text.
+QString FormatReportDate(const QDateTime& value, const QString& format);
+
+// The number at the start of the text, as a typed cell value is read: leading blanks, a sign,
+// digits, one decimal point and an exponent; 0 when the text starts with no number.
+double ParseLeadingNumber(const QString& text);

@@ -1,0 +1,397 @@
+#include "platform/report/ReportMarkup.h"
+
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+
+namespace ReportMarkup {
+
+namespace {
+
+QString DecodeEntities(const QString& text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            const qsizetype semi = text.indexOf(QLatin1Char(';'), i);
+            if (semi > i && semi - i <= 8) {
+                const QStringView name = QStringView(text).mid(i + 1, semi - i - 1);
+                QChar c;
+                if (name == QLatin1String("lt"))
+                    c = QLatin1Char('<');
+                else if (name == QLatin1String("gt"))
+                    c = QLatin1Char('>');
+                else if (name == QLatin1String("amp"))
+                    c = QLatin1Char('&');
+                else if (name == QLatin1String("quot"))
+                    c = QLatin1Char('"');
+                else if (name == QLatin1String("apos"))
+                    c = QLatin1Char('\'');
+                if (!c.isNull()) {
+                    out += c;
+                    i = semi;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+struct Tag
+{
+    QString name;
+    bool closing = false;
+    bool selfClosing = false;
+    QList<QPair<QString, QString>> attributes;
+
+    QString Attribute(const QString& key, bool* present = nullptr) const
+    {
+        for (const auto& a : attributes)
+            if (a.first.compare(key, Qt::CaseInsensitive) == 0) {
+                if (present)
+                    *present = true;
+                return a.second;
+            }
+        if (present)
+            *present = false;
+        return {};
+    }
+};
+
+Tag ParseTag(QStringView body)
+{
+    Tag tag;
+    body = body.trimmed();
+    if (body.startsWith(QLatin1Char('/'))) {
+        tag.closing = true;
+        body = body.mid(1);
+    }
+    if (body.endsWith(QLatin1Char('/'))) {
+        tag.selfClosing = true;
+        body.chop(1);
+    }
+    qsizetype i = 0;
+    while (i < body.size() && !body[i].isSpace())
+        ++i;
+    tag.name = body.left(i).toString();
+    while (i < body.size()) {
+        while (i < body.size() && body[i].isSpace())
+            ++i;
+        const qsizetype eq = body.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        const QString key = body.mid(i, eq - i).trimmed().toString();
+        qsizetype v = eq + 1;
+        while (v < body.size() && body[v].isSpace())
+            ++v;
+        if (v >= body.size())
+            break;
+        QString value;
+        if (body[v] == QLatin1Char('"') || body[v] == QLatin1Char('\'')) {
+            const QChar quote = body[v];
+            const qsizetype end = body.indexOf(quote, v + 1);
+            const qsizetype stop = end < 0 ? body.size() : end;
+            value = body.mid(v + 1, stop - v - 1).toString();
+            i = stop + 1;
+        } else {
+            qsizetype end = v;
+            while (end < body.size() && !body[end].isSpace())
+                ++end;
+            value = body.mid(v, end - v).toString();
+            i = end;
+        }
+        tag.attributes.append({key, DecodeEntities(value)});
+    }
+    return tag;
+}
+
+// Positions of the runs of a document laid out in a rectangle.
+struct Placed
+{
+    const Run* run;
+    QRect rect;
+};
+
+QFont RunFont(const QFont& base, const Run& run)
+{
+    QFont f = base;
+    if (run.bold)
+        f.setBold(true);
+    if (run.underline)
+        f.setUnderline(true);
+    return f;
+}
+
+QString ImageFile(const QString& source)
+{
+    QString path = source;
+    if (path.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive) && path.size() > 9 &&
+        path[9] == QLatin1Char(':'))
+        path = path.mid(8); // file:///C:/...
+    else if (path.startsWith(QLatin1String("file://"), Qt::CaseInsensitive))
+        path = path.mid(7);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+QSize ImageSize(const Run& run)
+{
+    QImageReader reader(ImageFile(run.imagePath));
+    QSize size = reader.size();
+    if (!size.isValid())
+        return {0, 0};
+    const int mw = run.maxWidth > 0 ? run.maxWidth : size.width();
+    const int mh = run.maxHeight > 0 ? run.maxHeight : size.height();
+    if (size.width() > mw || size.height() > mh)
+        size.scale(mw, mh, Qt::KeepAspectRatio);
+    return size;
+}
+
+QSize RunSize(const Run& run, const QFont& base)
+{
+    if (!run.imagePath.isEmpty())
+        return ImageSize(run);
+    const QFontMetrics fm(RunFont(base, run));
+    return {fm.horizontalAdvance(run.text), fm.height()};
+}
+
+std::vector<Placed> Layout(const Document& doc, const QRect& rect, const QFont& font)
+{
+    std::vector<Placed> placed;
+    std::vector<int> heights;
+    int total = 0;
+    for (const Block& b : doc.blocks) {
+        int h = QFontMetrics(font).height();
+        for (const Run& r : b.runs)
+            h = std::max(h, RunSize(r, font).height());
+        heights.push_back(h);
+        total += h;
+    }
+    int y = rect.top() + (total < rect.height() ? (rect.height() - total) / 2 : 0);
+    for (size_t bi = 0; bi < doc.blocks.size(); ++bi) {
+        int x = rect.left();
+        const int h = heights[bi];
+        for (const Run& r : doc.blocks[bi].runs) {
+            const QSize s = RunSize(r, font);
+            placed.push_back({&r, QRect(x, y + (h - s.height()) / 2, s.width(), s.height())});
+            x += s.width();
+        }
+        y += h;
+    }
+    return placed;
+}
+
+} // namespace
+
+bool IsMarkup(const QString& text)
+{
+    const QStringView t = QStringView(text).trimmed();
+    return t.startsWith(QLatin1String("<TextBlock"), Qt::CaseInsensitive) ||
+           t.startsWith(QLatin1String("<StackPanel"), Qt::CaseInsensitive);
+}
+
+QString Escape(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&apos;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString HyperlinkBlock(const QString& value, const QString& foreground)
+{
+    if (foreground.isEmpty())
+        return QLatin1String("<TextBlock><Hyperlink>") + Escape(value) +
+               QLatin1String("</Hyperlink></TextBlock>");
+    return QLatin1String("<TextBlock><Hyperlink Foreground=\"") + Escape(foreground) + QLatin1String("\">") +
+           Escape(value) + QLatin1String("</Hyperlink></TextBlock>");
+}
+
+Document Parse(const QString& markup)
+{
+    Document doc;
+    int bold = 0;
+    int links = 0;
+    struct LinkState
+    {
+        int index;
+        QColor color;
+        bool underline;
+    };
+    std::vector<LinkState> linkStack;
+    auto block = [&]() -> Block& {
+        if (doc.blocks.empty())
+            doc.blocks.emplace_back();
+        return doc.blocks.back();
+    };
+    auto addText = [&](const QString& raw) {
+        const QString text = DecodeEntities(raw);
+        if (text.isEmpty())
+            return;
+        Run r;
+        r.text = text;
+        r.bold = bold > 0;
+        if (!linkStack.empty()) {
+            r.link = linkStack.back().index;
+            r.color = linkStack.back().color;
+            r.underline = linkStack.back().underline;
+        }
+        block().runs.push_back(r);
+    };
+    bool inBlock = false;
+    qsizetype i = 0;
+    while (i < markup.size()) {
+        const qsizetype lt = markup.indexOf(QLatin1Char('<'), i);
+        if (lt < 0) {
+            addText(markup.mid(i));
+            break;
+        }
+        const qsizetype gt = markup.indexOf(QLatin1Char('>'), lt);
+        if (gt < 0) {
+            addText(markup.mid(i));
+            break;
+        }
+        // Text between blocks of a stack panel is only layout white space.
+        const QString between = markup.mid(i, lt - i);
+        if (inBlock || !between.trimmed().isEmpty())
+            addText(between);
+        const Tag tag = ParseTag(QStringView(markup).mid(lt + 1, gt - lt - 1));
+        const QString name = tag.name.toLower();
+        if (name == QLatin1String("textblock")) {
+            if (!tag.closing)
+                doc.blocks.emplace_back();
+            inBlock = !tag.closing && !tag.selfClosing;
+        } else if (name == QLatin1String("bold")) {
+            bold += tag.closing ? -1 : (tag.selfClosing ? 0 : 1);
+            bold = std::max(bold, 0);
+        } else if (name == QLatin1String("hyperlink")) {
+            if (tag.closing) {
+                if (!linkStack.empty())
+                    linkStack.pop_back();
+            } else if (!tag.selfClosing) {
+                bool hasDecorations = false;
+                const QString decorations = tag.Attribute(QStringLiteral("TextDecorations"), &hasDecorations);
+                LinkState s{links++, QColor(0, 0, 255), !hasDecorations || !decorations.trimmed().isEmpty()};
+                const QString fg = tag.Attribute(QStringLiteral("Foreground"));
+                if (!fg.isEmpty()) {
+                    const QColor c = QColor::fromString(fg);
+                    if (c.isValid())
+                        s.color = c;
+                }
+                linkStack.push_back(s);
+            }
+        } else if (name == QLatin1String("image")) {
+            if (!tag.closing) {
+                Run r;
+                r.imagePath = tag.Attribute(QStringLiteral("Source"));
+                r.maxWidth = tag.Attribute(QStringLiteral("MaxWidth")).toInt();
+                r.maxHeight = tag.Attribute(QStringLiteral("MaxHeight")).toInt();
+                if (!linkStack.empty())
+                    r.link = linkStack.back().index;
+                if (!r.imagePath.isEmpty())
+                    block().runs.push_back(r);
+            }
+        }
+        // StackPanel and unknown elements add nothing of their own.
+        i = gt + 1;
+    }
+    return doc;
+}
+
+QString PlainText(const QString& markup)
+{
+    const Document doc = Parse(markup);
+    QStringList lines;
+    for (const Block& b : doc.blocks) {
+        QString line;
+        for (const Run& r : b.runs)
+            line += r.text;
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QSize Measure(const Document& doc, const QFont& font, int)
+{
+    int w = 0;
+    int h = 0;
+    for (const Block& b : doc.blocks) {
+        int bw = 0;
+        int bh = QFontMetrics(font).height();
+        for (const Run& r : b.runs) {
+            const QSize s = RunSize(r, font);
+            bw += s.width();
+            bh = std::max(bh, s.height());
+        }
+        w = std::max(w, bw);
+        h += bh;
+    }
+    return {w, h};
+}
+
+void Draw(QPainter* painter, const Document& doc, const QRect& rect, const QFont& font, const QColor& text,
+          std::vector<std::pair<int, QRect>>* linkRects)
+{
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
+    for (const Placed& p : Layout(doc, rect, font)) {
+        const Run& r = *p.run;
+        if (!r.imagePath.isEmpty()) {
+            const QString file = ImageFile(r.imagePath);
+            const QString key =
+                QStringLiteral("report:%1:%2x%3").arg(file).arg(p.rect.width()).arg(p.rect.height());
+            QPixmap pixmap;
+            if (!QPixmapCache::find(key, &pixmap)) {
+                QImageReader reader(file);
+                reader.setScaledSize(p.rect.size());
+                pixmap = QPixmap::fromImage(reader.read());
+                QPixmapCache::insert(key, pixmap);
+            }
+            painter->drawPixmap(p.rect.topLeft(), pixmap);
+        } else {
+            painter->setFont(RunFont(font, r));
+            painter->setPen(r.color.isValid() ? r.color : text);
+            painter->drawText(p.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, r.text);
+        }
+        if (linkRects && r.link >= 0)
+            linkRects->push_back({r.link, p.rect});
+    }
+    painter->restore();
+}
+
+int LinkAt(const Document& doc, const QRect& rect, const QFont& font, const QPoint& point)
+{
+    for (const Placed& p : Layout(doc, rect, font))
+        if (p.run->link >= 0 && p.rect.contains(point))
+            return p.run->link;
+    return -1;
+}
+
+} // namespace ReportMarkup

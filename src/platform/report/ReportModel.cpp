@@ -1,0 +1,525 @@
+#include "platform/report/ReportModel.h"
+
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportRecord.h"
+#include "platform/report/ReportRecordItemDateTime.h"
+#include "platform/report/ReportRecordItemNumber.h"
+#include "platform/report/ReportRecordItemText.h"
+#include "platform/report/ReportRecords.h"
+
+#include <QFont>
+
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// Captions and alignment of the columns, for the header only.
+class ColumnCaptionModel final : public QAbstractTableModel
+{
+public:
+    explicit ColumnCaptionModel(ReportControl* control) : m_control(control) {}
+    int rowCount(const QModelIndex& = {}) const override { return 0; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_control->GetColumns()->GetCount();
+    }
+    QVariant data(const QModelIndex&, int) const override { return {}; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        const ReportColumn* c = m_control->GetColumns()->GetAt(section);
+        if (!c || orientation != Qt::Horizontal)
+            return {};
+        if (role == Qt::DisplayRole)
+            return c->GetCaption();
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(c->GetAlignment());
+        return {};
+    }
+    void Reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void Changed(int first, int last) { Q_EMIT headerDataChanged(Qt::Horizontal, first, last); }
+
+private:
+    ReportControl* m_control;
+};
+
+// Sort keys of text cells: their GBK bytes, made with one converter for a whole sort.
+class GbkKeys
+{
+public:
+    GbkKeys() : m_cd(iconv_open("CP936", "UTF-16LE")) {}
+    ~GbkKeys()
+    {
+        if (m_cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_cd);
+    }
+    GbkKeys(const GbkKeys&) = delete;
+    GbkKeys& operator=(const GbkKeys&) = delete;
+
+    QByteArray Make(const QString& text)
+    {
+        QByteArray out;
+        if (text.isEmpty())
+            return out;
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            return text.toUtf8();
+        out.resize(text.size() * 2 + 4);
+        char* in = const_cast<char*>(reinterpret_cast<const char*>(text.utf16()));
+        size_t inLeft = static_cast<size_t>(text.size()) * 2;
+        char* o = out.data();
+        size_t outLeft = static_cast<size_t>(out.size());
+        while (inLeft > 0) {
+            if (iconv(m_cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1))
+                break;
+            if (errno == E2BIG)
+                break; // cannot happen: two bytes per UTF-16 unit at most
+            // A character GBK cannot hold sorts as '?', as it is shown in GBK.
+            in += 2;
+            inLeft -= 2;
+            if (outLeft > 0) {
+                *o++ = '?';
+                --outLeft;
+            }
+        }
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        out.resize(out.size() - static_cast<qsizetype>(outLeft));
+        return out;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+struct SortKey
+{
+    const ReportRecordItem* item = nullptr;
+    QByteArray text;
+    bool isText = false;
+};
+
+SortKey MakeKey(const ReportRecordItem* item, GbkKeys& keys)
+{
+    SortKey k;
+    k.item = item;
+    if (const auto* t = dynamic_cast<const ReportRecordItemText*>(item)) {
+        k.isText = true;
+        k.text = keys.Make(t->GetCaption());
+    }
+    return k;
+}
+
+int CompareKeys(const SortKey& a, const SortKey& b)
+{
+    if (a.isText && b.isText) {
+        const int c = a.text.compare(b.text);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    return ReportModel::CompareItems(a.item, b.item);
+}
+
+} // namespace
+
+ReportModel::ReportModel(ReportControl* control)
+    : QAbstractItemModel(control), m_control(control), m_headerModel(new ColumnCaptionModel(control))
+{
+    m_headerModel->setParent(this);
+}
+
+ReportModel::~ReportModel()
+{
+    ForgetRows();
+}
+
+int ReportModel::CompareItems(const ReportRecordItem* a, const ReportRecordItem* b)
+{
+    if (!a || !b)
+        return int(a != nullptr) - int(b != nullptr);
+    return a->Compare(b);
+}
+
+ReportRow* ReportModel::NewRow(ReportRecord* record, ReportRow* parent, int position)
+{
+    m_pool.emplace_back();
+    ReportRow* row = &m_pool.back();
+    row->record = record;
+    row->parent = parent;
+    row->position = position;
+    if (record)
+        record->m_row = row;
+    return row;
+}
+
+void ReportModel::ForgetRows()
+{
+    for (ReportRow& row : m_pool)
+        if (row.record && row.record->m_row == &row)
+            row.record->m_row = nullptr;
+    m_pool.clear();
+    m_top.clear();
+}
+
+ReportRow* ReportModel::RowOfRecord(const ReportRecord* record)
+{
+    return record ? record->m_row : nullptr;
+}
+
+bool ReportModel::PassesFilter(const ReportRecord* record) const
+{
+    const QString& text = m_control->GetFilterText();
+    if (text.isEmpty())
+        return true;
+    const ReportColumns* columns = m_control->GetColumns();
+    for (int c = 0; c < columns->GetCount(); ++c) {
+        const ReportColumn* column = columns->GetAt(c);
+        if (!column->IsVisible())
+            continue;
+        if (const ReportRecordItem* item = record->GetItem(column->GetItemIndex()))
+            if (m_control->DisplayText(item).contains(text, Qt::CaseInsensitive))
+                return true;
+    }
+    return false;
+}
+
+std::vector<ReportRecord*> ReportModel::SortedRecords(const std::vector<ReportRecord*>& records) const
+{
+    const ReportColumn* group = m_control->GetGroupColumn();
+    const ReportColumn* sort = m_control->GetSortColumn();
+    if (!group && !sort)
+        return records;
+    GbkKeys gbk;
+    struct Entry
+    {
+        ReportRecord* record;
+        SortKey group;
+        SortKey sort;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(records.size());
+    for (ReportRecord* r : records) {
+        Entry e{r, {}, {}};
+        if (group)
+            e.group = MakeKey(r->GetItem(group->GetItemIndex()), gbk);
+        if (sort)
+            e.sort = MakeKey(r->GetItem(sort->GetItemIndex()), gbk);
+        entries.push_back(std::move(e));
+    }
+    const bool ascending = m_control->IsSortAscending();
+    // Stable: rows that compare equal keep the order their records were added in.
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (group) {
+            const int c = CompareKeys(a.group, b.group);
+            if (c != 0)
+                return c < 0;
+        }
+        if (!sort)
+            return false;
+        const int c = CompareKeys(a.sort, b.sort);
+        return ascending ? c < 0 : c > 0;
+    });
+    std::vector<ReportRecord*> out;
+    out.reserve(entries.size());
+    for (const Entry& e : entries)
+        out.push_back(e.record);
+    return out;
+}
+
+void ReportModel::AddChildRows(ReportRow* row, ReportRecords* childs)
+{
+    if (!childs || childs->GetCount() == 0)
+        return;
+    std::vector<ReportRecord*> records;
+    records.reserve(static_cast<size_t>(childs->GetCount()));
+    for (int i = 0; i < childs->GetCount(); ++i)
+        records.push_back(childs->GetAt(i));
+    // Children are sorted like their parents, never grouped or filtered on their own.
+    const ReportColumn* group = m_control->GetGroupColumn();
+    std::vector<ReportRecord*> sorted = group ? records : SortedRecords(records);
+    for (ReportRecord* r : sorted) {
+        ReportRow* child = NewRow(r, row, static_cast<int>(row->children.size()));
+        row->children.push_back(child);
+        AddChildRows(child, r->m_childs.get());
+    }
+}
+
+void ReportModel::Rebuild()
+{
+    beginResetModel();
+    ForgetRows();
+    const ReportRecords* records = m_control->GetRecords();
+    std::vector<ReportRecord*> shown;
+    shown.reserve(static_cast<size_t>(records->GetCount()));
+    for (int i = 0; i < records->GetCount(); ++i) {
+        ReportRecord* r = records->GetAt(i);
+        if (PassesFilter(r))
+            shown.push_back(r);
+    }
+    shown = SortedRecords(shown);
+    m_top.reserve(shown.size());
+    const ReportColumn* group = m_control->GetGroupColumn();
+    ReportRow* groupRow = nullptr;
+    for (ReportRecord* r : shown) {
+        ReportRow* parentRow = nullptr;
+        if (group) {
+            const ReportRecordItem* item = r->GetItem(group->GetItemIndex());
+            const QString caption = item ? item->GetGroupCaption() : QString();
+            if (!groupRow || caption != groupRow->groupCaption) {
+                groupRow = NewRow(nullptr, nullptr, static_cast<int>(m_top.size()));
+                groupRow->groupCaption = caption;
+                m_top.push_back(groupRow);
+            }
+            parentRow = groupRow;
+        }
+        std::vector<ReportRow*>& siblings = parentRow ? parentRow->children : m_top;
+        ReportRow* row = NewRow(r, parentRow, static_cast<int>(siblings.size()));
+        siblings.push_back(row);
+        AddChildRows(row, r->m_childs.get());
+    }
+    endResetModel();
+}
+
+void ReportModel::Clear()
+{
+    beginResetModel();
+    ForgetRows();
+    endResetModel();
+}
+
+void ReportModel::DetachSubtree(ReportRow* row)
+{
+    // The row stays in the pool until the next layout, pointing at nothing.
+    if (row->record && row->record->m_row == row)
+        row->record->m_row = nullptr;
+    row->record = nullptr;
+    for (ReportRow* c : row->children)
+        DetachSubtree(c);
+    row->children.clear();
+}
+
+void ReportModel::RemoveRecordRow(ReportRecord* record)
+{
+    // Rows of the record's children go with it; children shown elsewhere cannot exist.
+    if (record->m_childs)
+        for (int i = 0; i < record->m_childs->GetCount(); ++i)
+            if (ReportRow* r = record->m_childs->GetAt(i)->m_row; r && r->parent != record->m_row)
+                RemoveRecordRow(record->m_childs->GetAt(i));
+    ReportRow* row = record->m_row;
+    if (!row)
+        return;
+    ReportRow* parentRow = row->parent;
+    std::vector<ReportRow*>& siblings = parentRow ? parentRow->children : m_top;
+    const int pos = row->position;
+    beginRemoveRows(parentRow ? IndexOf(parentRow, 0) : QModelIndex(), pos, pos);
+    siblings.erase(siblings.begin() + pos);
+    for (size_t i = static_cast<size_t>(pos); i < siblings.size(); ++i)
+        siblings[i]->position = static_cast<int>(i);
+    endRemoveRows();
+    DetachSubtree(row);
+    // A group left without rows goes too.
+    if (parentRow && parentRow->IsGroupRow() && parentRow->children.empty()) {
+        const int gpos = parentRow->position;
+        beginRemoveRows({}, gpos, gpos);
+        m_top.erase(m_top.begin() + gpos);
+        for (size_t i = static_cast<size_t>(gpos); i < m_top.size(); ++i)
+            m_top[i]->position = static_cast<int>(i);
+        endRemoveRows();
+    }
+}
+
+void ReportModel::ColumnsReset()
+{
+    beginResetModel();
+    endResetModel();
+    static_cast<ColumnCaptionModel*>(m_headerModel)->Reset();
+}
+
+void ReportModel::ColumnChanged(int column)
+{
+    static_cast<ColumnCaptionModel*>(m_headerModel)->Changed(column, column);
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void ReportModel::HeaderChanged()
+{
+    const int n = columnCount();
+    if (n > 0) {
+        static_cast<ColumnCaptionModel*>(m_headerModel)->Changed(0, n - 1);
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, n - 1);
+    }
+}
+
+ReportRow* ReportModel::RowOf(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    return static_cast<ReportRow*>(index.internalPointer());
+}
+
+QModelIndex ReportModel::IndexOf(const ReportRow* row, int column) const
+{
+    if (!row)
+        return {};
+    return createIndex(row->position, column, const_cast<ReportRow*>(row));
+}
+
+ReportColumn* ReportModel::ColumnAt(int column) const
+{
+    return m_control->GetColumns()->GetAt(column);
+}
+
+ReportRecordItem* ReportModel::ItemAt(const QModelIndex& index) const
+{
+    const ReportRow* row = RowOf(index);
+    const ReportColumn* column = ColumnAt(index.column());
+    if (!row || !row->record || !column)
+        return nullptr;
+    return row->record->GetItem(column->GetItemIndex());
+}
+
+QModelIndex ReportModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column < 0 || column >= columnCount(parent))
+        return {};
+    const std::vector<ReportRow*>* rows = &m_top;
+    if (parent.isValid()) {
+        if (parent.column() != 0)
+            return {};
+        rows = &RowOf(parent)->children;
+    }
+    if (row >= static_cast<int>(rows->size()))
+        return {};
+    return createIndex(row, column, (*rows)[static_cast<size_t>(row)]);
+}
+
+QModelIndex ReportModel::parent(const QModelIndex& child) const
+{
+    const ReportRow* row = RowOf(child);
+    if (!row || !row->parent)
+        return {};
+    return IndexOf(row->parent, 0);
+}
+
+int ReportModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return static_cast<int>(m_top.size());
+    if (parent.column() != 0)
+        return 0;
+    return static_cast<int>(RowOf(parent)->children.size());
+}
+
+int ReportModel::columnCount(const QModelIndex&) const
+{
+    return m_control->GetColumns()->GetCount();
+}
+
+QVariant ReportModel::data(const QModelIndex& index, int role) const
+{
+    const ReportRow* row = RowOf(index);
+    if (!row)
+        return {};
+    ReportColumn* column = ColumnAt(index.column());
+    ReportRecordItem* item = ItemAt(index);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (row->IsGroupRow())
+            return index.column() == 0 ? QVariant(row->groupCaption) : QVariant();
+        return item ? m_control->DisplayText(item) : QString();
+    case Qt::EditRole:
+        return item ? item->GetEditText() : QVariant();
+    case Qt::CheckStateRole:
+        if (item && item->HasCheckbox())
+            return item->IsChecked() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (row->IsGroupRow() || !column)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        return QVariant::fromValue(column->GetAlignment());
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+    case Qt::FontRole: {
+        ReportDrawArgs args;
+        args.control = m_control;
+        args.record = row->record;
+        args.column = row->IsGroupRow() ? nullptr : column;
+        args.item = item;
+        args.groupRow = row->IsGroupRow();
+        args.groupCaption = row->groupCaption;
+        args.displayRow = row->position;
+        ReportItemMetrics metrics;
+        if (row->record)
+            row->record->GetItemMetrics(args, &metrics);
+        m_control->GetItemMetrics(args, &metrics);
+        if (role == Qt::ForegroundRole)
+            return metrics.foreground.isValid() ? QVariant(metrics.foreground) : QVariant();
+        if (role == Qt::BackgroundRole)
+            return metrics.background.isValid() ? QVariant(metrics.background) : QVariant();
+        if (!metrics.bold && !row->IsGroupRow())
+            return {};
+        QFont font = m_control->font();
+        font.setBold(true);
+        return font;
+    }
+    default:
+        return {};
+    }
+}
+
+bool ReportModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const ReportRow* row = RowOf(index);
+    ReportRecordItem* item = ItemAt(index);
+    ReportColumn* column = ColumnAt(index.column());
+    if (!row || !item)
+        return false;
+    const Qt::ItemFlags f = flags(index);
+    if (role == Qt::CheckStateRole) {
+        if (!(f & Qt::ItemIsUserCheckable))
+            return false;
+        item->SetChecked(value.toInt() == Qt::Checked);
+        Q_EMIT dataChanged(index, index);
+    } else if (role == Qt::EditRole) {
+        if (!(f & Qt::ItemIsEditable))
+            return false;
+        ReportEditArgs args{m_control, row->record, column, item};
+        item->OnEditChanged(args, value.toString());
+        // The edit hook may change other cells of the line.
+        Q_EMIT dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount() - 1));
+    } else {
+        return false;
+    }
+    Q_EMIT m_control->valueChanged(row->record, column->GetItemIndex());
+    return true;
+}
+
+Qt::ItemFlags ReportModel::flags(const QModelIndex& index) const
+{
+    const ReportRow* row = RowOf(index);
+    if (!row)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const ReportRecordItem* item = ItemAt(index);
+    const ReportColumn* column = ColumnAt(index.column());
+    if (!item || !column || !item->IsEditable() || !column->IsEditable())
+        return f;
+    if (item->HasCheckbox())
+        f |= Qt::ItemIsUserCheckable;
+    // A bare check cell has no text to edit.
+    const bool textual = dynamic_cast<const ReportRecordItemText*>(item) ||
+                         dynamic_cast<const ReportRecordItemNumber*>(item) ||
+                         dynamic_cast<const ReportRecordItemDateTime*>(item);
+    if (m_control->IsAllowEdit() && (textual || !item->HasCheckbox()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return m_headerModel->headerData(section, orientation, role);
+}

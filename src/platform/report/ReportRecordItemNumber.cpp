@@ -1,0 +1,31 @@
+#include "platform/report/ReportRecordItemNumber.h"
+
+#include "platform/report/ReportFormat.h"
+
+ReportRecordItemNumber::ReportRecordItemNumber(double value, const QString& format)
+    : m_value(value), m_format(format)
+{
+}
+
+QString ReportRecordItemNumber::GetCaption() const
+{
+    return HasCaption() ? ReportRecordItem::GetCaption() : FormatReportNumber(m_format, m_value);
+}
+
+int ReportRecordItemNumber::Compare(const ReportRecordItem* other) const
+{
+    if (const auto* n = dynamic_cast<const ReportRecordItemNumber*>(other))
+        return m_value < n->m_value ? -1 : (m_value > n->m_value ? 1 : 0);
+    return ReportRecordItem::Compare(other);
+}
+
+QString ReportRecordItemNumber::GetEditText() const
+{
+    return FormatReportNumber(m_format, m_value);
+}
+
+void ReportRecordItemNumber::OnEditChanged(const ReportEditArgs&, const QString& text)
+{
+    m_value = ParseLeadingNumber(text);
+    ClearCaption();
+}
