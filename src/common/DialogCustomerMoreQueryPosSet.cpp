@@ -1,5 +1,7 @@
 #include "common/DialogCustomerMoreQueryPosSet.h"
 
+#include "common/DialogContactRecordPosSet.h"
+
 CDialogCustomerMoreQueryPosSet::CDialogCustomerMoreQueryPosSet(std::vector<ColumnFieldInfo> fieldList,
                                                                QWidget* parent)
     : CDialogFormPosSet(LayoutKind(), std::move(fieldList), parent)
@@ -8,7 +10,8 @@ CDialogCustomerMoreQueryPosSet::CDialogCustomerMoreQueryPosSet(std::vector<Colum
 
 const FormLayoutKind& CDialogCustomerMoreQueryPosSet::LayoutKind()
 {
-    static const FormLayoutKind kind{QStringLiteral("界面设置(右击可对齐控件)"),
+    // the same caption as the contact-record designer
+    static const FormLayoutKind kind{CDialogContactRecordPosSet::LayoutKind().caption,
                                      QStringLiteral("customermorequery.ini"),
                                      4,
                                      5,
