@@ -2,17 +2,34 @@
 
 #include "common/DialogContactRecordAssCustomer.h"
 #include "common/DialogContentValue.h"
+#include "lists/MessageRecord.h"
+#include "lists/MyReport.h"
 #include "platform/Dialogs.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportRecords.h"
 
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
-const char* const kCheckFields[] = {"used", "forcefill", "allowmult", "instoragefill"};
+
+// The cells of a field row, in the order the column definitions' item indexes name them.
+enum FieldCell
+{
+    cellUsed,
+    cellOrigName,
+    cellCaption,
+    cellType,
+    cellForce,
+    cellUniq,
+    cellInStorage,
+    cellAssCustomer,
+    cellId,
+    cellDbName,
+    cellAssDb,
+};
 
 QString TypeText(int columntype)
 {
@@ -25,6 +42,47 @@ QString TypeText(int columntype)
         return QStringLiteral("字符");
     }
 }
+
+// One field of the settings list. The field kind is not a cell the user changes; it is kept
+// with the record so the "..." of the type cell knows a choice field.
+class CFieldSettingsRecord : public CMessageRecord
+{
+public:
+    explicit CFieldSettingsRecord(const ColumnFieldInfo& f) : columntype(f.columntype)
+    {
+        AddCheck(f.isshow);
+        AddText(f.origcolumnname);
+        AddTextEdit(f.caption);
+        ReportRecordItem* type = AddText(TypeText(f.columntype));
+        if (f.columntype == 1)
+            AddInlineButton(type);
+        AddCheck(f.isforce);
+        AddCheck(f.isuniq);
+        AddCheck(f.instoragefill);
+        AddInlineButton(AddText(f.asscustomer));
+        AddNumber(f.id);
+        AddText(f.dbname);
+        AddText(f.assdbcustomer);
+    }
+    ColumnFieldInfo Read() const
+    {
+        ColumnFieldInfo f;
+        f.isshow = CellCheck(cellUsed);
+        f.origcolumnname = CellText(cellOrigName);
+        f.caption = CellText(cellCaption);
+        f.columntype = columntype;
+        f.isforce = CellCheck(cellForce);
+        f.isuniq = CellCheck(cellUniq);
+        f.instoragefill = CellCheck(cellInStorage);
+        f.asscustomer = CellText(cellAssCustomer);
+        f.id = static_cast<int>(CellNumber(cellId));
+        f.dbname = CellText(cellDbName);
+        f.assdbcustomer = CellText(cellAssDb);
+        return f;
+    }
+    int columntype;
+};
+
 } // namespace
 
 CDialogColumn::CDialogColumn(QWidget* parent) : QDialog(parent)
@@ -35,9 +93,7 @@ CDialogColumn::CDialogColumn(QWidget* parent) : QDialog(parent)
     hintLabel = new QLabel(this);
     hintLabel->setWordWrap(true);
     layout->addWidget(hintLabel);
-    fieldList = new QTreeWidget(this);
-    fieldList->setRootIsDecorated(false);
-    fieldList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fieldList = new CMyReport(this);
     layout->addWidget(fieldList);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
@@ -45,11 +101,13 @@ CDialogColumn::CDialogColumn(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &CDialogColumn::OnOK);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    // only the display name is edited in place; the check boxes tick where their column allows
-    connect(fieldList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == ColumnOf(QStringLiteral("showname")) && IsEditable(column))
-            fieldList->editItem(item, column);
-    });
+    connect(fieldList, &ReportControl::itemButtonClicked, this,
+            [this](ReportRecord* record, int itemIndex, int) {
+                if (itemIndex == cellType)
+                    OnInplaceButton(record->GetIndex(), QStringLiteral("coltype"));
+                else if (itemIndex == cellAssCustomer)
+                    OnInplaceButton(record->GetIndex(), QStringLiteral("asscustomer"));
+            });
 }
 
 std::vector<ReportColumnInfo> CDialogColumn::BuildColumnInfos(int kind)
@@ -118,117 +176,49 @@ int CDialogColumn::ColumnOf(const QString& fieldName) const
     return -1;
 }
 
-bool CDialogColumn::IsEditable(int column) const
-{
-    return column >= 0 && column < static_cast<int>(columnInfos.size()) &&
-           columnInfos[static_cast<size_t>(column)].columnType == 1;
-}
-
-void CDialogColumn::FillRow(QTreeWidgetItem* item, const ColumnFieldInfo& f)
-{
-    const auto setCheck = [&](const char* field, int value) {
-        const int col = ColumnOf(QString::fromLatin1(field));
-        if (col >= 0)
-            item->setCheckState(col, value ? Qt::Checked : Qt::Unchecked);
-    };
-    const auto setText = [&](const char* field, const QString& text) {
-        const int col = ColumnOf(QString::fromLatin1(field));
-        if (col >= 0)
-            item->setText(col, text);
-    };
-    setCheck("used", f.isshow);
-    setText("columnname", f.origcolumnname);
-    setText("showname", f.caption);
-    setText("coltype", TypeText(f.columntype));
-    setCheck("forcefill", f.isforce);
-    setCheck("allowmult", f.isuniq);
-    setCheck("instoragefill", f.instoragefill);
-    setText("asscustomer", f.asscustomer);
-}
-
 void CDialogColumn::OnInitDialog()
 {
     m_initialised = true;
     hintLabel->setText(hintText);
-    fieldList->clear();
-    fieldList->setColumnCount(static_cast<int>(columnInfos.size()));
-    QStringList captions;
+    fieldList->RebuildColumns(columnInfos);
+    columnInfos = fieldList->ApplyColumnLayout(columnInfos);
     for (const ReportColumnInfo& c : columnInfos)
-        captions << c.caption;
-    fieldList->setHeaderLabels(captions);
-    for (size_t i = 0; i < columnInfos.size(); ++i) {
-        fieldList->setColumnWidth(static_cast<int>(i), columnInfos[i].width);
-        fieldList->setColumnHidden(static_cast<int>(i), columnInfos[i].shown == 0);
-    }
-    m_rows = fieldRecords;
-    for (size_t r = 0; r < m_rows.size(); ++r) {
-        auto* item = new QTreeWidgetItem(fieldList);
-        Qt::ItemFlags flags = item->flags();
-        for (const char* field : kCheckFields)
-            if (IsEditable(ColumnOf(QString::fromLatin1(field))))
-                flags |= Qt::ItemIsUserCheckable;
-        item->setFlags(flags | Qt::ItemIsEditable);
-        FillRow(item, m_rows[r]);
-        const ColumnFieldInfo& f = m_rows[r];
-        // the "..." buttons: value lists of choice fields, the associated customer column
-        const auto addButton = [&](const char* field) {
-            const int col = ColumnOf(QString::fromLatin1(field));
-            if (col < 0)
-                return;
-            auto* button = new QPushButton(QStringLiteral("..."), fieldList);
-            button->setFixedWidth(24);
-            const QString name = QString::fromLatin1(field);
-            connect(button, &QPushButton::clicked, this,
-                    [this, item, name] { OnInplaceButton(fieldList->indexOfTopLevelItem(item), name); });
-            auto* cell = new QWidget(fieldList);
-            auto* row = new QHBoxLayout(cell);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->addStretch();
-            row->addWidget(button);
-            fieldList->setItemWidget(item, col, cell);
-        };
-        if (f.columntype == 1)
-            addButton("coltype");
-        addButton("asscustomer");
-    }
+        if (c.column)
+            c.column->SetEditable(c.columnType == 1);
+    fieldList->AllowEdit(true);
+    fieldList->GetRecords()->RemoveAll();
+    for (const ColumnFieldInfo& f : fieldRecords)
+        fieldList->AddRecord(new CFieldSettingsRecord(f));
+    fieldList->Populate();
+}
+
+ReportRecord* CDialogColumn::RowAt(int row) const
+{
+    return row >= 0 && row < fieldList->GetRecords()->GetCount() ? fieldList->GetRecords()->GetAt(row)
+                                                                 : nullptr;
 }
 
 ColumnFieldInfo CDialogColumn::RowRecord(int row) const
 {
-    ColumnFieldInfo f = m_rows.at(static_cast<size_t>(row));
-    const QTreeWidgetItem* item = fieldList->topLevelItem(row);
-    const auto check = [&](const char* field, int current) {
-        const int col = ColumnOf(QString::fromLatin1(field));
-        return col < 0 ? current : (item->checkState(col) == Qt::Checked ? 1 : 0);
-    };
-    const int nameCol = ColumnOf(QStringLiteral("showname"));
-    f.isshow = check("used", f.isshow);
-    if (nameCol >= 0)
-        f.caption = item->text(nameCol);
-    f.isforce = check("forcefill", f.isforce);
-    f.isuniq = check("allowmult", f.isuniq);
-    f.instoragefill = check("instoragefill", f.instoragefill);
-    return f;
+    const auto* record = dynamic_cast<const CFieldSettingsRecord*>(RowAt(row));
+    return record ? record->Read() : ColumnFieldInfo();
 }
 
 void CDialogColumn::OnInplaceButton(int row, const QString& fieldName)
 {
-    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+    auto* record = dynamic_cast<CFieldSettingsRecord*>(RowAt(row));
+    if (!record)
         return;
-    QTreeWidgetItem* item = fieldList->topLevelItem(row);
-    ColumnFieldInfo current = RowRecord(row);
+    const ColumnFieldInfo current = record->Read();
     if (fieldName == QLatin1String("asscustomer")) {
         CDialogContactRecordAssCustomer dlg(this);
         dlg.dbName = current.assdbcustomer;
         dlg.OnInitDialog();
         if (ExecModal(&dlg) != IDOK)
             return;
-        ColumnFieldInfo& stored = m_rows[static_cast<size_t>(row)];
-        stored.assdbcustomer = dlg.dbName;
-        stored.asscustomer = dlg.caption;
-        const int col = ColumnOf(QStringLiteral("asscustomer"));
-        if (col >= 0)
-            item->setText(col, dlg.caption);
+        record->SetCellText(cellAssDb, dlg.dbName);
+        record->SetCellText(cellAssCustomer, dlg.caption);
+        fieldList->Populate();
         return;
     }
     if (fieldName != QLatin1String("coltype") || current.columntype != 1)
@@ -249,7 +239,7 @@ void CDialogColumn::OnInplaceButton(int row, const QString& fieldName)
 
 void CDialogColumn::OnOK()
 {
-    for (int r = 0; r < fieldList->topLevelItemCount() && r < static_cast<int>(m_rows.size()); ++r) {
+    for (int r = 0; r < fieldList->GetRecords()->GetCount(); ++r) {
         const ColumnFieldInfo row = RowRecord(r);
         for (ColumnFieldInfo& f : fieldRecords) {
             if (f.id != row.id)

@@ -7,9 +7,9 @@
 
 #include <vector>
 
+class CMyReport;
 class QLabel;
-class QTreeWidget;
-class QTreeWidgetItem;
+class ReportRecord;
 
 // "列字段设置": the settings of the configurable fields of one kind of record (customers 0,
 // products 9, contact records 10, transactions 11, by the treetype of their value lists): in use,
@@ -32,7 +32,7 @@ public:
     static std::vector<ReportColumnInfo> BuildColumnInfos(int treetype);
     static QString HintFor(int treetype);
 
-    QTreeWidget* fieldList = nullptr;
+    CMyReport* fieldList = nullptr;
     QLabel* hintLabel = nullptr;
 
     void OnInitDialog();
@@ -44,13 +44,13 @@ public:
     int ColumnOf(const QString& fieldName) const;
     // The record a row shows now, read from its cells.
     ColumnFieldInfo RowRecord(int row) const;
+    // Row i's cells: in use, built-in name, display name, type, required, unique, stock-in,
+    // associated customer caption, id, database column, associated customer database column.
+    ReportRecord* RowAt(int row) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FillRow(QTreeWidgetItem* item, const ColumnFieldInfo& f);
-    bool IsEditable(int column) const;
-    std::vector<ColumnFieldInfo> m_rows; // what the cells do not show (ids, database columns)
     bool m_initialised = false;
 };

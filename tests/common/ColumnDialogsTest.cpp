@@ -5,6 +5,8 @@
 #include "common/DialogContentValue.h"
 #include "common/DialogListHeadSet.h"
 #include "data/LocalDatabase.h"
+#include "lists/MessageRecord.h"
+#include "platform/report/ReportColumn.h"
 #include "support/Fixtures.h"
 
 #include <QComboBox>
@@ -209,15 +211,16 @@ TEST_F(ColumnDbTest, FieldSettingsGoBackByIdAndChoiceListsNeedTheFieldInUse)
     b.dbname = "selfdeftext0";
     dlg.fieldRecords = {a, b};
     dlg.OnInitDialog();
-    EXPECT_TRUE(dlg.fieldList->isColumnHidden(dlg.ColumnOf("instoragefill")));
+    EXPECT_FALSE(dlg.columnInfos[static_cast<size_t>(dlg.ColumnOf("instoragefill"))].column->IsVisible());
+    EXPECT_FALSE(dlg.columnInfos[static_cast<size_t>(dlg.ColumnOf("columnname"))].column->IsEditable());
 
     dlg.OnInplaceButton(0, "coltype");
     EXPECT_EQ(log.Last(), QString("请先启用"));
     EXPECT_EQ(script.Count(), 0);
 
-    QTreeWidgetItem* first = dlg.fieldList->topLevelItem(0);
-    first->setCheckState(dlg.ColumnOf("used"), Qt::Checked);
-    first->setText(dlg.ColumnOf("showname"), "联系方式");
+    auto* first = static_cast<CMessageRecord*>(dlg.RowAt(0));
+    first->SetCellCheck(0, 1);
+    first->SetCellText(2, "联系方式");
     script.Next<CDialogContentValue>([](CDialogContentValue* d) {
         EXPECT_EQ(d->valueTree->topLevelItem(0)->text(0), QString("联系方式"));
         return static_cast<int>(IDCANCEL);
@@ -235,7 +238,7 @@ TEST_F(ColumnDbTest, FieldSettingsGoBackByIdAndChoiceListsNeedTheFieldInUse)
         return static_cast<int>(IDOK);
     });
     dlg.OnInplaceButton(1, "asscustomer");
-    dlg.fieldList->topLevelItem(1)->setCheckState(dlg.ColumnOf("forcefill"), Qt::Checked);
+    static_cast<CMessageRecord*>(dlg.RowAt(1))->SetCellCheck(4, 1);
     dlg.OnOK();
     EXPECT_EQ(dlg.fieldRecords[0].isshow, 1);
     EXPECT_EQ(dlg.fieldRecords[0].caption, QString("联系方式"));
