@@ -1,0 +1,140 @@
+#include "common/CategoryValues.h"
+
+#include "data/LocalDatabase.h"
+#include "data/Schema.h"
+
+namespace {
+
+// The table that keeps a value set's captions, and the condition that picks the set's own kind.
+struct ValueHolder
+{
+    QString table;
+    QString kindCondition; // "" or "type = 0" and the like, fixed text
+    bool valid = false;
+};
+
+ValueHolder HolderOf(const QString& dbname, int treetype)
+{
+    const QString col = dbname.toLower();
+    ValueHolder h;
+    if (col == u"feetype" || col == u"feestatus") {
+        h.table = QStringLiteral("fees");
+    } else if (col == u"filetype") {
+        h.table = QStringLiteral("filemanage");
+    } else if (col == u"yingshoutype") {
+        // receipt types (3) and payment types (4) share the column; each set owns its kind only
+        if (treetype != 3 && treetype != 4)
+            return h;
+        h.table = QStringLiteral("yingshourecord");
+        h.kindCondition = treetype == 3 ? QStringLiteral("type = 0") : QStringLiteral("type = 1");
+    } else if (col == u"paymethod" || col == u"checkstatus") {
+        h.table = QStringLiteral("yingshourecord");
+    } else if (col == u"prepayshoutype") {
+        if (treetype != 7 && treetype != 8)
+            return h;
+        h.table = QStringLiteral("prepayshou");
+        h.kindCondition = treetype == 7 ? QStringLiteral("inouttype = 0") : QStringLiteral("inouttype = 1");
+    } else if (treetype == 9) {
+        h.table = QStringLiteral("product");
+    } else if (treetype == 10) {
+        h.table = QStringLiteral("contactrecord");
+    } else if (treetype == 11) {
+        h.table = QStringLiteral("transactionlog");
+    } else {
+        h.table = QStringLiteral("customers");
+    }
+    h.valid = IsSchemaColumn(h.table, dbname);
+    return h;
+}
+
+QString SchemaSpelling(const QString& table, const QString& column)
+{
+    for (const QString& c : SchemaColumns(table))
+        if (c.compare(column, Qt::CaseInsensitive) == 0)
+            return c;
+    return column;
+}
+
+} // namespace
+
+std::vector<TreeParamInfo> ReadTreeParameters(int treetype, const QString& dbname, bool* ok)
+{
+    std::vector<TreeParamInfo> rows;
+    const bool ran = g_localDb.ExecQuery(
+        QStringLiteral(
+            "select * from treeparametes where treetype = ? and dbname = ? order by treeparametersid"),
+        {treetype, dbname});
+    if (ok)
+        *ok = ran;
+    if (!ran || g_localDb.GetRowCount() == 0)
+        return rows;
+    while (!g_localDb.IsEof()) {
+        TreeParamInfo r;
+        g_localDb.GetIntField(QStringLiteral("treeparametersid"), &r.treeparametersid);
+        g_localDb.GetStringField(QStringLiteral("parentname"), &r.parentname);
+        g_localDb.GetStringField(QStringLiteral("name"), &r.name);
+        g_localDb.GetStringField(QStringLiteral("dbname"), &r.dbname);
+        g_localDb.GetIntField(QStringLiteral("treetype"), &r.treetype);
+        rows.push_back(r);
+        g_localDb.NextRow();
+    }
+    return rows;
+}
+
+int InsertTreeParam(const TreeParamInfo& row)
+{
+    const int n = g_localDb.ExecSql(
+        QStringLiteral("insert into treeparametes (parentname, name, dbname, treetype) values(?, ?, ?, ?)"),
+        {row.parentname, row.name, row.dbname, row.treetype});
+    return n > 0 ? static_cast<int>(GetLastInsertId()) : 0;
+}
+
+bool UpdateTreeParamName(int id, const QString& name)
+{
+    return g_localDb.ExecSql(QStringLiteral("update treeparametes set name = ? where treeparametersid = ?"),
+                             {name, id}) > 0;
+}
+
+void RenameChildParents(const QString& newName, const QString& dbname, int treetype, const QString& oldName)
+{
+    g_localDb.ExecSql(QStringLiteral("update treeparametes set parentname = ? "
+                                     "where parentname = ? and dbname = ? and treetype = ?"),
+                      {newName, oldName, dbname, treetype});
+}
+
+bool DeleteTreeParam(int id)
+{
+    return g_localDb.ExecSql(QStringLiteral("delete from treeparametes where treeparametersid = ?"), {id}) >
+           0;
+}
+
+int CountValueUses(const QString& dbname, const QString& value, int treetype)
+{
+    const ValueHolder h = HolderOf(dbname, treetype);
+    if (!h.valid)
+        return -1;
+    QString sql = QStringLiteral("select count(*) as uses from ") + h.table + QStringLiteral(" where ") +
+                  SchemaSpelling(h.table, dbname) + QStringLiteral(" = ?");
+    if (!h.kindCondition.isEmpty())
+        sql += QStringLiteral(" and ") + h.kindCondition;
+    if (!g_localDb.ExecQuery(sql, {value}) || g_localDb.GetRowCount() == 0)
+        return -1;
+    int uses = 0;
+    g_localDb.GetIntField(QStringLiteral("uses"), &uses);
+    return uses;
+}
+
+bool RenameValueInTables(const QString& dbname, int treetype, const QString& oldName, const QString& newName)
+{
+    const ValueHolder h = HolderOf(dbname, treetype);
+    if (!h.valid)
+        return false;
+    const QString col = SchemaSpelling(h.table, dbname);
+    QString sql = QStringLiteral("update ") + h.table + QStringLiteral(" set ") + col +
+                  QStringLiteral(" = ? where ") + col + QStringLiteral(" = ?");
+    if (!h.kindCondition.isEmpty())
+        sql += QStringLiteral(" and ") + h.kindCondition;
+    // 0 changed rows is a success too: nothing held the value
+    g_localDb.ExecSql(sql, {newName, oldName});
+    return true;
+}

@@ -1,0 +1,401 @@
+#include "common/DialogContentValue.h"
+
+#include "common/CategoryNavigation.h"
+#include "common/CategoryValues.h"
+#include "common/DialogTreeName.h"
+#include "data/LocalDatabase.h"
+#include "platform/Dialogs.h"
+#include "platform/TextCodec.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+const QString kDealCustomer = QStringLiteral("成交客户");
+
+void CollectDepthFirst(QTreeWidgetItem* item, std::vector<QTreeWidgetItem*>* out)
+{
+    out->push_back(item);
+    for (int i = 0; i < item->childCount(); ++i)
+        CollectDepthFirst(item->child(i), out);
+}
+} // namespace
+
+CDialogContentValue::CDialogContentValue(QWidget* parent) : QDialog(parent)
+{
+    g_contentValueIniPath = ContentValueIniPath();
+    setWindowTitle(QStringLiteral("内容列"));
+    auto* layout = new QGridLayout(this);
+    valueTree = new QTreeWidget(this);
+    valueTree->setHeaderHidden(true);
+    layout->addWidget(valueTree, 0, 0, 10, 1);
+    const std::pair<const char16_t*, void (CDialogContentValue::*)()> commands[] = {
+        {u"添加", &CDialogContentValue::OnAdd},
+        {u"添加子项", &CDialogContentValue::OnAddChild},
+        {u"修改", &CDialogContentValue::OnModify},
+        {u"删除", &CDialogContentValue::OnDelete},
+        {u"上移", &CDialogContentValue::OnMoveUp},
+        {u"下移", &CDialogContentValue::OnMoveDown},
+        {u"顺序排列", &CDialogContentValue::OnSortAscending},
+        {u"反序排列", &CDialogContentValue::OnSortDescending},
+        {u"确定", &CDialogContentValue::OnConfirm},
+    };
+    int row = 0;
+    for (const auto& [text, slot] : commands) {
+        auto* b = new QPushButton(QString::fromUtf16(text), this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        layout->addWidget(b, row++, 1);
+    }
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(cancel, row, 1);
+}
+
+void CDialogContentValue::showEvent(QShowEvent* event)
+{
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CDialogContentValue::OnInitDialog()
+{
+    m_initialised = true;
+    loadedRows = ReadTreeParameters(treetype, dbname);
+    if (loadedRows.empty() && !defaultRoot.name.trimmed().isEmpty()) {
+        InsertTreeParam(defaultRoot);
+        loadedRows = ReadTreeParameters(treetype, dbname);
+    }
+    BuildValueTree();
+}
+
+void CDialogContentValue::BuildValueTree()
+{
+    valueTree->clear();
+    for (const TreeParamInfo& row : loadedRows) {
+        QTreeWidgetItem* parent = nullptr;
+        if (!row.parentname.isEmpty())
+            parent = FindItemByText(row.parentname, true, nullptr);
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(valueTree);
+        item->setText(0, row.name);
+        item->setData(0, Qt::UserRole, row.treeparametersid);
+    }
+    if (QTreeWidgetItem* first = valueTree->topLevelItem(0)) {
+        first->setExpanded(true);
+        SortChildrenByOrder(first, true);
+    }
+}
+
+int CDialogContentValue::ItemId(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+QTreeWidgetItem* CDialogContentValue::FindItemByText(const QString& text, bool ignoreCase,
+                                                     QTreeWidgetItem* start) const
+{
+    std::vector<QTreeWidgetItem*> order;
+    if (!start || start == valueTree->topLevelItem(0)) {
+        for (int i = 0; i < valueTree->topLevelItemCount(); ++i)
+            CollectDepthFirst(valueTree->topLevelItem(i), &order);
+    } else {
+        CollectDepthFirst(start, &order);
+    }
+    const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (QTreeWidgetItem* item : order)
+        if (item->text(0).compare(text, cs) == 0)
+            return item;
+    return nullptr;
+}
+
+QTreeWidgetItem* CDialogContentValue::FindItemById(int id) const
+{
+    std::vector<QTreeWidgetItem*> order;
+    for (int i = 0; i < valueTree->topLevelItemCount(); ++i)
+        CollectDepthFirst(valueTree->topLevelItem(i), &order);
+    for (QTreeWidgetItem* item : order)
+        if (ItemId(item) == id)
+            return item;
+    return nullptr;
+}
+
+QString CDialogContentValue::GetItemPath(const QTreeWidgetItem* item)
+{
+    QStringList parts;
+    for (const QTreeWidgetItem* i = item; i; i = i->parent())
+        parts.prepend(i->text(0));
+    return parts.join(QLatin1Char('/'));
+}
+
+int CDialogContentValue::CompareTreeOrder(int firstId, int secondId)
+{
+    return ReadTreeOrder(firstId) - ReadTreeOrder(secondId);
+}
+
+int CDialogContentValue::CompareItemText(const QString& a, const QString& b)
+{
+    return CompareGbk(a, b);
+}
+
+void CDialogContentValue::SortChildrenByOrder(QTreeWidgetItem* parent, bool recursive)
+{
+    if (!parent)
+        return;
+    QTreeWidget* tree = parent->treeWidget();
+    QTreeWidgetItem* current = tree ? tree->currentItem() : nullptr;
+    QList<QTreeWidgetItem*> children = parent->takeChildren();
+    std::stable_sort(children.begin(), children.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return CompareTreeOrder(ItemId(a), ItemId(b)) < 0;
+    });
+    parent->addChildren(children);
+    if (current && tree)
+        tree->setCurrentItem(current);
+    if (!recursive)
+        return;
+    for (QTreeWidgetItem* child : children)
+        if (child->childCount() > 0)
+            SortChildrenByOrder(child, true);
+}
+
+QTreeWidgetItem* CDialogContentValue::Selected(bool warn) const
+{
+    QTreeWidgetItem* item = valueTree->currentItem();
+    if (!item && warn)
+        ShowMessage(QStringLiteral("请选择"));
+    return item;
+}
+
+bool CDialogContentValue::IsTopLevelValue(const QString& caption) const
+{
+    for (const TreeParamInfo& row : loadedRows)
+        if (row.parentname.isEmpty() && row.name.compare(caption, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void CDialogContentValue::AddValue(QTreeWidgetItem* parent)
+{
+    CDialogTreeName name(this);
+    if (ExecModal(&name) != IDOK)
+        return;
+    const QString caption = name.entryName;
+    if (QTreeWidgetItem* found = FindItemByText(caption, false, parent)) {
+        ShowMessage(QStringLiteral("%1 已经存在不能添加").arg(found->text(0)));
+        return;
+    }
+    TreeParamInfo row;
+    row.parentname = parent ? parent->text(0) : QString();
+    row.name = caption;
+    row.dbname = dbname;
+    row.treetype = defaultRoot.treetype;
+    const int id = dbname.isEmpty() ? 0 : InsertTreeParam(row);
+    if (id == 0) {
+        ShowMessage(QStringLiteral("添加失败"));
+        return;
+    }
+    row.treeparametersid = id;
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(valueTree);
+    item->setText(0, caption);
+    item->setData(0, Qt::UserRole, id);
+    if (ICategoryNavigation* nav = CategoryNavigation())
+        nav->CategoryValueAdded(ItemId(parent), row);
+}
+
+void CDialogContentValue::OnAdd()
+{
+    QTreeWidgetItem* item = Selected(true);
+    if (!item)
+        return;
+    if (IsTopLevelValue(item->text(0))) {
+        ShowMessage(QStringLiteral("该项只能添加子目录"));
+        return;
+    }
+    AddValue(item->parent());
+}
+
+void CDialogContentValue::OnAddChild()
+{
+    if (QTreeWidgetItem* item = Selected(true))
+        AddValue(item);
+}
+
+void CDialogContentValue::OnModify()
+{
+    QTreeWidgetItem* item = Selected(true);
+    if (!item)
+        return;
+    const QString oldName = item->text(0);
+    if (IsTopLevelValue(oldName)) {
+        ShowMessage(QStringLiteral("该项不能被修改"));
+        return;
+    }
+    if (oldName.compare(kDealCustomer, Qt::CaseInsensitive) == 0) {
+        ShowMessage(QStringLiteral("成交客户不能被修改"));
+        return;
+    }
+    CDialogTreeName name(this);
+    name.entryName = oldName;
+    name.OnInitDialog();
+    if (ExecModal(&name) != IDOK)
+        return;
+    const QString newName = name.entryName;
+    if (QTreeWidgetItem* found = FindItemByText(newName, false, item->parent())) {
+        ShowMessage(QStringLiteral("%1 已经存在不能修改").arg(found->text(0)));
+        return;
+    }
+    if (dbname.isEmpty()) {
+        ShowMessage(QStringLiteral("修改失败"));
+        return;
+    }
+    // a value whose records cannot be reached is not renamed: they would keep the old caption
+    if (CountValueUses(dbname, oldName, treetype) < 0) {
+        ShowMessage(QStringLiteral("查询使用情况失败，不能修改"));
+        return;
+    }
+    const int id = ItemId(item);
+    {
+        DbTransaction transaction;
+        if (!UpdateTreeParamName(id, newName) || !RenameValueInTables(dbname, treetype, oldName, newName)) {
+            ShowMessage(QStringLiteral("修改失败"));
+            return;
+        }
+        RenameChildParents(newName, dbname, treetype, oldName);
+        transaction.Commit();
+    }
+    item->setText(0, newName);
+    if (ICategoryNavigation* nav = CategoryNavigation())
+        nav->CategoryValueRenamed(id, newName);
+}
+
+void CDialogContentValue::OnDelete()
+{
+    QTreeWidgetItem* item = Selected(true);
+    if (!item)
+        return;
+    const QString caption = item->text(0);
+    if (IsTopLevelValue(caption)) {
+        ShowMessage(QStringLiteral("该项不能被删除, 若需删除请禁用"));
+        return;
+    }
+    if (item->childCount() > 0) {
+        ShowMessage(QStringLiteral("有子节点不能被删除"));
+        return;
+    }
+    if (caption.compare(kDealCustomer, Qt::CaseInsensitive) == 0) {
+        ShowMessage(QStringLiteral("成交客户不能被删除"));
+        return;
+    }
+    const int uses = CountValueUses(dbname, caption, treetype);
+    if (uses < 0) {
+        ShowMessage(QStringLiteral("查询使用情况失败，不能删除"));
+        return;
+    }
+    if (uses > 0) {
+        ShowMessage(QStringLiteral("有客户为 %1, 不能删除").arg(caption));
+        return;
+    }
+    const int id = ItemId(item);
+    if (!DeleteTreeParam(id)) {
+        ShowMessage(QStringLiteral("删除失败"));
+        return;
+    }
+    delete item;
+    if (ICategoryNavigation* nav = CategoryNavigation())
+        nav->CategoryValueDeleted(id);
+}
+
+void CDialogContentValue::WriteLevelOrder(QTreeWidgetItem* selected, std::vector<TreeOrderInfo>& entries)
+{
+    WriteTreeOrder(entries);
+    SortChildrenByOrder(selected->parent(), false);
+    valueTree->setCurrentItem(selected);
+    if (ICategoryNavigation* nav = CategoryNavigation())
+        nav->CategoryOrderChanged();
+}
+
+void CDialogContentValue::MoveValue(int delta)
+{
+    QTreeWidgetItem* item = Selected(true);
+    if (!item)
+        return;
+    if (IsTopLevelValue(item->text(0))) {
+        ShowMessage(QStringLiteral("该项不能移动"));
+        return;
+    }
+    QTreeWidgetItem* parent = item->parent();
+    if (!parent)
+        return;
+    std::vector<TreeOrderInfo> entries;
+    int at = -1;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        entries.push_back({ItemId(parent->child(i)), i + 1, {}});
+        if (parent->child(i) == item)
+            at = i;
+    }
+    const int other = at + delta;
+    if (at >= 0 && other >= 0 && other < static_cast<int>(entries.size()))
+        std::swap(entries[static_cast<size_t>(at)].sortOrder, entries[static_cast<size_t>(other)].sortOrder);
+    WriteLevelOrder(item, entries);
+}
+
+void CDialogContentValue::OnMoveUp()
+{
+    MoveValue(-1);
+}
+
+void CDialogContentValue::OnMoveDown()
+{
+    MoveValue(1);
+}
+
+void CDialogContentValue::SortLevel(bool ascending)
+{
+    QTreeWidgetItem* item = Selected(true);
+    if (!item)
+        return;
+    if (IsTopLevelValue(item->text(0))) {
+        ShowMessage(QStringLiteral("该项不能移动"));
+        return;
+    }
+    QTreeWidgetItem* parent = item->parent();
+    if (!parent)
+        return;
+    std::vector<TreeOrderInfo> entries;
+    for (int i = 0; i < parent->childCount(); ++i)
+        entries.push_back({ItemId(parent->child(i)), 0, parent->child(i)->text(0)});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [ascending](const TreeOrderInfo& a, const TreeOrderInfo& b) {
+                         const int c = CompareItemText(a.itemText, b.itemText);
+                         return ascending ? c < 0 : c > 0;
+                     });
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].sortOrder = static_cast<int>(i);
+    WriteLevelOrder(item, entries);
+}
+
+void CDialogContentValue::OnSortAscending()
+{
+    SortLevel(true);
+}
+
+void CDialogContentValue::OnSortDescending()
+{
+    SortLevel(false);
+}
+
+void CDialogContentValue::OnConfirm()
+{
+    QTreeWidgetItem* item = Selected(true);
+    if (!item)
+        return;
+    chosenValue = item->text(0);
+    const QString path = GetItemPath(item);
+    const int slash = path.indexOf(QLatin1Char('/'));
+    chosenPath = slash < 0 ? path : path.mid(slash);
+    accept();
+}

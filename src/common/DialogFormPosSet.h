@@ -1,0 +1,72 @@
+#pragma once
+
+#include "common/DialogMoveControl.h"
+#include "common/WindowPosInfo.h"
+
+#include <functional>
+
+// What sets one form's designer apart from the others.
+struct FormLayoutKind
+{
+    QString caption;
+    QString iniName;       // in the config folder
+    int fieldType = 0;     // windowspos.windowtype of the field rows
+    int windowType = 0;    // windowspos.windowtype of the window row
+    QString windowRowName; // windowspos.columnname of the window row
+    // true: each control of a field is shown or hidden by itself; false: only fields that have
+    // both a label and a content control are shown or hidden
+    bool eachControlVisibility = true;
+    // false: the field controls are not raised in item order when the designer opens
+    bool raiseItems = true;
+};
+
+// Whether the logged-in member is the administrator (right id -1): only his layouts are stored
+// in windowspos. The application shell installs the check at start-up; without one, nobody is.
+void SetLayoutAdministratorCheck(std::function<bool()> check);
+bool IsLayoutAdministrator();
+
+// The common part of the four form-layout designers. The designer builds a label and a content
+// control for every field at the field's rectangles (the form passes its current positions); a
+// form whose template differs can override CreateTemplateControls. On close the layout goes to
+// the form's INI file and, for the administrator, to windowspos; the form then reads the INI file
+// again with ReadFormLayoutIni.
+class CDialogFormPosSet : public CDialogMoveControl
+{
+    Q_OBJECT
+
+public:
+    CDialogFormPosSet(const FormLayoutKind& kind, std::vector<ColumnFieldInfo> fieldList,
+                      QWidget* parent = nullptr);
+
+    const FormLayoutKind& Kind() const { return m_kind; }
+
+    QString iniPath;
+    QRect windowRect;
+    QRect defaultWindowRect;
+    std::vector<ColumnFieldInfo> defaultFields;
+    std::vector<WindowPosInfo> adminRows;
+
+    void OnInitDialog() override;
+    void OnDestroy();
+    void OnRestoreDefault() override;
+    void OnSameAsAdministrator() override;
+
+    void CaptureDefaultLayout();
+    void LoadLayoutFromIni();
+    void SaveLayoutToIni();
+    void ApplyLayout();
+    void SaveLayoutToDatabase();
+    bool LoadAdminRows();
+
+    void done(int result) override;
+
+protected:
+    // Builds the template: a QLabel (label id) and a content control (content id) per field,
+    // placed at the field's rectangles, and sizes the dialog around them.
+    virtual void CreateTemplateControls();
+
+private:
+    void SetLabelText(int labelId, const QString& text);
+    FormLayoutKind m_kind;
+    bool m_destroyed = false;
+};

@@ -1,0 +1,378 @@
+#include "common/DialogPicShow.h"
+
+#include "data/Md5.h"
+#include "messaging/fileserver/FileServerClient.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QThread>
+
+// Paints the shown picture stretched to its rectangle (the layout keeps its proportions).
+class CDialogPicShow::Canvas : public QWidget
+{
+public:
+    explicit Canvas(CDialogPicShow* owner) : QWidget(owner), m_owner(owner)
+    {
+        setObjectName(QStringLiteral("Image Preview Canvas"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (!m_owner->shownPicture.isNull()) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(rect(), m_owner->shownPicture);
+        }
+    }
+
+private:
+    CDialogPicShow* m_owner;
+};
+
+CDialogPicShow::CDialogPicShow(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("图片显示"));
+    setSizeGripEnabled(true);
+    resize(800, 600);
+    canvas = new Canvas(this);
+    pictureList = new QListWidget(this);
+    pictureList->setViewMode(QListView::IconMode);
+    pictureList->setIconSize(QSize(thumbWidth, thumbHeight));
+    pictureList->setSelectionMode(QAbstractItemView::SingleSelection);
+    pictureList->setMovement(QListView::Static);
+    pictureList->setFlow(QListView::LeftToRight);
+    pictureList->setWrapping(false);
+    auto* rotate = new QPushButton(QStringLiteral("旋转"), this);
+    auto* saveAs = new QPushButton(QStringLiteral("另存为"), this);
+    rotate->setObjectName(QStringLiteral("rotate"));
+    saveAs->setObjectName(QStringLiteral("saveAs"));
+    rotate->move(10, 2);
+    saveAs->move(100, 2);
+    connect(rotate, &QPushButton::clicked, this, &CDialogPicShow::OnRotate);
+    connect(saveAs, &QPushButton::clicked, this, &CDialogPicShow::OnSaveAs);
+    connect(pictureList, &QListWidget::currentRowChanged, this, &CDialogPicShow::ShowPicture);
+    connect(this, &CDialogPicShow::thumbnailReady, this, &CDialogPicShow::OnThumbnailReady,
+            Qt::QueuedConnection);
+    connect(
+        this, &CDialogPicShow::thumbnailsDone, this,
+        [this](int generation) {
+            if (generation == m_generation.load())
+                pictureList->viewport()->update();
+        },
+        Qt::QueuedConnection);
+    connect(this, &CDialogPicShow::downloadsFinished, this, &CDialogPicShow::OnDownloadsFinished,
+            Qt::QueuedConnection);
+}
+
+CDialogPicShow::~CDialogPicShow()
+{
+    OnDestroy();
+}
+
+void CDialogPicShow::showEvent(QShowEvent* event)
+{
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CDialogPicShow::OnInitDialog()
+{
+    m_initialised = true;
+    m_layoutReady = true;
+    if (!showFolder.isEmpty()) {
+        LoadFolder(showFolder);
+        if (firstIndex >= 0) {
+            ShowPicture(firstIndex);
+            pictureList->setCurrentRow(firstIndex);
+        }
+    }
+    Relayout();
+    if (!downloadMissing)
+        return;
+    localFolder = LocalFolderFor(serverFolder);
+    StartDownloads();
+}
+
+QString CDialogPicShow::LocalFolderFor(const QString& folder)
+{
+    QStringList parts;
+    for (const QString& part :
+         folder.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts))
+        if (part != QLatin1String(".") && part != QLatin1String(".."))
+            parts << part;
+    return AppPath(parts.join(QLatin1Char('/')));
+}
+
+bool CDialogPicShow::IsPictureFile(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead() && !reader.size().isEmpty();
+}
+
+QImage CDialogPicShow::MakeThumbnail(const QImage& source)
+{
+    QImage thumb(thumbWidth, thumbHeight, QImage::Format_RGB32);
+    thumb.fill(Qt::white);
+    if (source.isNull() || source.width() <= 0 || source.height() <= 0)
+        return thumb;
+    const double sx = double(thumbWidth) / source.width();
+    const double sy = double(thumbHeight) / source.height();
+    const double s = std::min(sx, sy);
+    const int w = int(source.width() * s);
+    const int h = int(source.height() * s);
+    const int left = sy < sx ? int((thumbWidth - source.width() * s) / 2) : 0;
+    const int top = sy < sx ? 0 : int((thumbHeight - source.height() * s) / 2);
+    QPainter p(&thumb);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(left, top, w, h), source);
+    return thumb;
+}
+
+void CDialogPicShow::StopThumbnailWorker()
+{
+    if (m_thumbThread.joinable()) {
+        m_thumbStop = true;
+        // the worker only posts queued signals, so joining cannot wait on this thread
+        m_thumbThread.join();
+    }
+    m_thumbStop = false;
+}
+
+void CDialogPicShow::LoadFolder(const QString& folder)
+{
+    StopThumbnailWorker();
+    showFolder = folder;
+    pictureNames.clear();
+    pictureFiles.clear();
+    shownPicture = QImage();
+    shownIndex = -1;
+    const int generation = ++m_generation;
+    QSignalBlocker block(pictureList);
+    pictureList->clear();
+    const QDir dir(folder);
+    QStringList paths;
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (!IsPictureFile(info.absoluteFilePath()))
+            continue;
+        pictureNames << info.fileName().toLower();
+        pictureFiles << info.fileName();
+        paths << info.absoluteFilePath();
+        QPixmap blank(thumbWidth, thumbHeight);
+        blank.fill(Qt::white);
+        new QListWidgetItem(QIcon(blank), pictureNames.last(), pictureList);
+    }
+    Relayout();
+    m_thumbRunning = true;
+    m_thumbThread = std::thread([this, paths, generation] {
+        for (int i = 0; i < paths.size() && !m_thumbStop.load(); ++i) {
+            QImageReader reader(paths[i]);
+            reader.setDecideFormatFromContent(true);
+            Q_EMIT thumbnailReady(generation, i, MakeThumbnail(reader.read()));
+        }
+        Q_EMIT thumbnailsDone(generation);
+        m_thumbRunning = false;
+    });
+}
+
+void CDialogPicShow::OnThumbnailReady(int generation, int index, const QImage& thumbnail)
+{
+    if (generation != m_generation.load() || index < 0 || index >= pictureList->count())
+        return;
+    pictureList->item(index)->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+}
+
+void CDialogPicShow::ShowPicture(int index)
+{
+    if (index == shownIndex)
+        return;
+    shownIndex = index;
+    shownPicture = QImage();
+    if (index < 0 || index >= pictureNames.size()) {
+        Relayout();
+        return;
+    }
+    fileName = pictureNames[index];
+    QImageReader reader(QDir(showFolder).filePath(pictureFiles[index]));
+    reader.setDecideFormatFromContent(true);
+    shownPicture = reader.read();
+    Relayout();
+}
+
+QRect CDialogPicShow::CanvasRect(const QSize& client, const QSize& picture)
+{
+    if (picture.isEmpty())
+        return {};
+    const int W = client.width();
+    const int H = client.height() - 260;
+    if (W <= 0 || H <= 0)
+        return {};
+    const qint64 w = picture.width(), h = picture.height();
+    if (h * W > H * w) { // taller than the band
+        const int width = int(qint64(H) * w / h);
+        return QRect((W - width) / 2, 30, width, H);
+    }
+    const int height = int(qint64(W) * h / w);
+    return QRect(0, 30 + (H - height) / 2, W, height);
+}
+
+void CDialogPicShow::Relayout()
+{
+    if (!m_layoutReady)
+        return;
+    const QRect r = rect();
+    pictureList->setGeometry(r.left(), r.bottom() + 1 - 185, r.width(), 150);
+    const QRect c = CanvasRect(r.size(), shownPicture.isNull() ? QSize() : shownPicture.size());
+    canvas->setGeometry(c);
+    canvas->setVisible(!c.isEmpty());
+    canvas->update();
+}
+
+void CDialogPicShow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Relayout();
+}
+
+void CDialogPicShow::OnRotate()
+{
+    if (shownPicture.isNull())
+        return;
+    shownPicture = shownPicture.transformed(QTransform().rotate(90));
+    Relayout();
+}
+
+QString CDialogPicShow::GetMimeTypeForFile(const QString& path)
+{
+    if (path.size() <= 3)
+        return QStringLiteral("image/bmp");
+    const QString tail = path.right(4).toLower();
+    if (tail == u".png")
+        return QStringLiteral("image/png");
+    if (tail == u".jpg")
+        return QStringLiteral("image/jpeg");
+    if (tail == u".gif")
+        return QStringLiteral("image/gif");
+    return QStringLiteral("image/bmp");
+}
+
+void CDialogPicShow::OnSaveAs()
+{
+    if (shownPicture.isNull())
+        return;
+    const QString path = PickSaveFile(QStringLiteral("另存为"), QStringLiteral("All Files (*)"), fileName);
+    if (path.isEmpty())
+        return;
+    const QByteArray mime = GetMimeTypeForFile(path).toLatin1();
+    QImageWriter writer(path);
+    bool found = false;
+    for (const QByteArray& m : QImageWriter::supportedMimeTypes()) {
+        if (m.compare(mime, Qt::CaseInsensitive) == 0) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        ShowMessage(QStringLiteral("不支持保存为该格式"));
+        return;
+    }
+    writer.setFormat(mime.mid(mime.indexOf('/') + 1));
+    if (!writer.write(shownPicture))
+        ShowMessage(QStringLiteral("图片保存失败"));
+}
+
+std::vector<RemoteFileEntry> CDialogPicShow::ChooseDownloads(const std::vector<RemoteFileEntry>& server,
+                                                             const QStringList& localDigests)
+{
+    std::vector<RemoteFileEntry> wanted;
+    for (const RemoteFileEntry& e : server) {
+        const bool safe = !e.name.isEmpty() && e.name != u"." && e.name != u".." && !e.name.contains(u'/') &&
+                          !e.name.contains(u'\\');
+        // exact, case-sensitive digest comparison: the same content under any name is present
+        if (safe && !localDigests.contains(e.digest))
+            wanted.push_back(e);
+    }
+    return wanted;
+}
+
+void CDialogPicShow::StartDownloads()
+{
+    QStringList localDigests;
+    const QDir dir(localFolder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files))
+        if (IsPictureFile(info.absoluteFilePath()))
+            localDigests << GetFileMd5(info.absoluteFilePath());
+    m_downloadStop = false;
+    m_downloadRunning = true;
+    downloadsComplete = false;
+    const QString folder = serverFolder;
+    const QString target = localFolder;
+    m_downloadThread = std::thread([this, folder, target, localDigests] {
+        // the worker never touches widgets: it reports through a queued signal
+        std::vector<RemoteFileEntry> entries;
+        bool complete = g_fileServer.ListServerFolder(folder, &entries).ok;
+        std::vector<RemoteFileEntry> wanted;
+        if (complete)
+            wanted = ChooseDownloads(entries, localDigests);
+        if (complete && !wanted.empty())
+            complete = QDir().mkpath(target);
+        for (size_t i = 0; complete && i < wanted.size(); ++i) {
+            if (m_downloadStop.load()) {
+                complete = false;
+                break;
+            }
+            // the local file is replaced only when the whole picture has arrived
+            complete = g_fileServer
+                           .Download(folder, wanted[i].name, QDir(target).filePath(wanted[i].name),
+                                     DownloadMode::ReplacePicture, {}, &m_downloadStop)
+                           .ok;
+        }
+        Q_EMIT downloadsFinished(complete, static_cast<int>(wanted.size()));
+        m_downloadRunning = false;
+    });
+}
+
+void CDialogPicShow::OnDownloadsFinished(bool complete, int fetched)
+{
+    downloadsComplete = complete;
+    // the new pictures appear; a viewer opened on no folder shows the mirrored one
+    if (complete && (fetched > 0 || showFolder.isEmpty()))
+        LoadFolder(localFolder);
+}
+
+void CDialogPicShow::StopDownloadWorker()
+{
+    if (!m_downloadThread.joinable())
+        return;
+    m_downloadStop = true;
+    // keep serving events while the worker finishes its current exchange
+    while (m_downloadRunning.load()) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(10);
+    }
+    m_downloadThread.join();
+}
+
+void CDialogPicShow::OnDestroy()
+{
+    StopDownloadWorker();
+    StopThumbnailWorker();
+}
+
+void CDialogPicShow::done(int result)
+{
+    OnDestroy();
+    QDialog::done(result);
+}

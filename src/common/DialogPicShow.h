@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QStringList>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+class QListWidget;
+class QPushButton;
+struct RemoteFileEntry;
+
+// "图片显示": the pictures of one folder as 100 x 90 thumbnails along the bottom and the chosen
+// one above, scaled to fit; rotate and save as. With downloadMissing set it first brings the
+// folder up to date with a folder of the file server, on a worker thread: every server picture
+// whose content (MD5) is not present locally is fetched, then the folder is listed again.
+class CDialogPicShow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int thumbWidth = 100;
+    static constexpr int thumbHeight = 90;
+
+    explicit CDialogPicShow(QWidget* parent = nullptr);
+    ~CDialogPicShow() override;
+
+    // Inputs, set before the run.
+    QString showFolder;
+    int firstIndex = -1;
+    QString fileName;
+    QString serverFolder; // with the protocol's backslashes: "ProductImage\Product_7"
+    int downloadMissing = 0;
+
+    // State.
+    QString localFolder;      // g_appDir + the server folder, formed when downloading
+    QStringList pictureNames; // lower case, list row i is name i
+    QStringList pictureFiles; // the names as on disk (the file system tells case apart)
+    int shownIndex = -1;
+    QImage shownPicture;
+    bool downloadsComplete = false;
+
+    QListWidget* pictureList = nullptr;
+    QWidget* canvas = nullptr;
+
+    void OnInitDialog();
+    void LoadFolder(const QString& folder);
+    void ShowPicture(int index);
+    void OnRotate();
+    void OnSaveAs();
+    // Stops the workers and waits for them (the dialog's close does this).
+    void OnDestroy();
+
+    static bool IsPictureFile(const QString& path);
+    static QString GetMimeTypeForFile(const QString& path);
+    // The picture's place in a client area: the band between the top 30 and the bottom 230
+    // pixels, the picture's proportions kept; an empty rectangle without a picture.
+    static QRect CanvasRect(const QSize& client, const QSize& picture);
+    // A 100 x 90 white thumbnail with the picture scaled into it, centred.
+    static QImage MakeThumbnail(const QImage& source);
+    // The server entries whose digest no local picture has, in the server's order. Names play no
+    // part; entries with a name that could leave the folder are dropped.
+    static std::vector<RemoteFileEntry> ChooseDownloads(const std::vector<RemoteFileEntry>& server,
+                                                        const QStringList& localDigests);
+    // The local folder that mirrors a server folder: its parts below g_appDir, without "." or "..".
+    static QString LocalFolderFor(const QString& serverFolder);
+
+    bool IsThumbnailWorkerRunning() const { return m_thumbRunning.load(); }
+    bool IsDownloadWorkerRunning() const { return m_downloadRunning.load(); }
+
+Q_SIGNALS:
+    // From the workers; connected queued to the GUI thread.
+    void thumbnailReady(int generation, int index, const QImage& thumbnail);
+    void thumbnailsDone(int generation);
+    void downloadsFinished(bool complete, int fetched);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    class Canvas;
+    void Relayout();
+    void StopThumbnailWorker();
+    void StopDownloadWorker();
+    void StartDownloads();
+    void OnThumbnailReady(int generation, int index, const QImage& thumbnail);
+    void OnDownloadsFinished(bool complete, int fetched);
+
+    bool m_layoutReady = false;
+    bool m_initialised = false;
+    std::thread m_thumbThread;
+    std::atomic_bool m_thumbStop{false};
+    std::atomic_bool m_thumbRunning{false};
+    std::atomic_int m_generation{0};
+    std::thread m_downloadThread;
+    std::atomic_bool m_downloadStop{false};
+    std::atomic_bool m_downloadRunning{false};
+};

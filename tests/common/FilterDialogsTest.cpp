@@ -1,0 +1,113 @@
+#include "common/DialogFilterComb.h"
+#include "common/DialogFilterNumber.h"
+#include "common/DialogFilterText.h"
+#include "common/DialogFilterTime.h"
+#include "support/Fixtures.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+TEST(FilterDialogs, TextIsTrimmedAndNeverEmpty)
+{
+    MessageLog log;
+    CDialogFilterText dlg;
+    dlg.filterCaption = "过滤 客户名称";
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.captionLabel->text(), QString("过滤 客户名称"));
+    dlg.textEdit->setText("   ");
+    dlg.OnOK();
+    EXPECT_EQ(log.Last(), QString("请输入过滤条件"));
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    dlg.textEdit->setText("  华东 ");
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.filterText, QString("华东"));
+}
+
+TreeParamInfo Row(const char* parent, const char* name)
+{
+    TreeParamInfo r;
+    r.parentname = QString::fromUtf8(parent);
+    r.name = QString::fromUtf8(name);
+    return r;
+}
+
+TEST(FilterDialogs, CombGivesTheTickedLeavesOnly)
+{
+    struct Case
+    {
+        const char* ticked;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"地区", {"上海", "苏州", "北京"}},
+        {"华东", {"上海", "苏州"}},
+        {"北京", {"北京"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        CDialogFilterComb dlg;
+        dlg.filterValues = {Row("", "地区"), Row("地区", "华东"), Row("华东 ", "上海"), Row("华东", "苏州"),
+                            Row("地区", "北京")};
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.valueTree->currentItem()->text(0), QString("地区"));
+        if (*c.ticked)
+            dlg.FindItemByText(QString::fromUtf8(c.ticked))->setCheckState(0, Qt::Checked);
+        dlg.OnOK();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.checkedValues, c.expected) << c.ticked;
+    }
+}
+
+TEST(FilterDialogs, NumberReadsTickedBoxesOnly)
+{
+    struct Case
+    {
+        bool greater, less;
+        QString greaterText, lessText;
+        double greaterValue, lessValue;
+    };
+    const Case cases[] = {
+        {true, true, "", "", 0, 0},
+        {true, true, "12.5", "abc", 12.5, 0},
+        {false, true, "99", "100", 0, 100},
+    };
+    for (const Case& c : cases) {
+        CDialogFilterNumber dlg;
+        dlg.greaterLabel = "金额大于";
+        dlg.lessLabel = "金额小于";
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.greaterCheck->text(), QString("金额大于"));
+        EXPECT_TRUE(dlg.greaterCheck->isChecked());
+        dlg.greaterCheck->setChecked(c.greater);
+        dlg.lessCheck->setChecked(c.less);
+        dlg.greaterEdit->setText(c.greaterText);
+        dlg.lessEdit->setText(c.lessText);
+        dlg.OnOK();
+        EXPECT_EQ(dlg.useGreater, c.greater ? 1 : 0);
+        EXPECT_EQ(dlg.useLess, c.less ? 1 : 0);
+        EXPECT_DOUBLE_EQ(dlg.greaterValue, c.greaterValue);
+        EXPECT_DOUBLE_EQ(dlg.lessValue, c.lessValue);
+    }
+}
+
+TEST(FilterDialogs, TimeUnchangedGivesTodayTwiceAndNoFlags)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
+    CDialogFilterTime dlg;
+    dlg.afterLabel = "下单时间大于";
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.afterCheck->text(), QString("下单时间大于"));
+    EXPECT_EQ(dlg.beforeCheck->text(), QString("时间小于"));
+    dlg.OnOK();
+    EXPECT_EQ(dlg.useAfter, 0);
+    EXPECT_EQ(dlg.useBefore, 0);
+    EXPECT_EQ(dlg.afterText, QString("2026-03-14"));
+    EXPECT_EQ(dlg.beforeText, QString("2026-03-14"));
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include "common/DialogPicShow.h"
+#include "data/Md5.h"
+#include "messaging/fileserver/FileServerClient.h"
+#include "platform/AppPaths.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QListWidget>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+
+namespace {
+
+QImage Picture(int w, int h, QColor color)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(color);
+    QPainter(&img).fillRect(0, 0, w / 4, h / 4, Qt::black); // marks the top-left corner
+    return img;
+}
+
+void WaitFor(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(30000);
+    while (!done() && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    QApplication::processEvents();
+}
+
+class PicShowTest : public TempAppDirTest
+{
+protected:
+    QString Folder(const QString& name)
+    {
+        const QString path = AppDir() + "/" + name;
+        QDir().mkpath(path);
+        return path;
+    }
+    MessageLog log;
+    PickerStub picker;
+};
+
+TEST_F(PicShowTest, ListsOnlyPicturesInLowerCaseWithThumbnails)
+{
+    const QString dir = Folder("pics");
+    ASSERT_TRUE(Picture(200, 100, Qt::red).save(dir + "/Wide.PNG"));
+    ASSERT_TRUE(Picture(50, 150, Qt::blue).save(dir + "/tall.jpg", "JPEG"));
+    QFile fake(dir + "/fake.png");
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("not a picture");
+    fake.close();
+    QFile exe(dir + "/run.exe");
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    exe.write("MZ");
+    exe.close();
+
+    CDialogPicShow dlg;
+    dlg.showFolder = dir;
+    dlg.firstIndex = 1;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.pictureNames, (QStringList{"tall.jpg", "wide.png"}));
+    EXPECT_EQ(dlg.shownIndex, 1);
+    EXPECT_EQ(dlg.shownPicture.size(), QSize(200, 100));
+    EXPECT_TRUE(QFile::exists(dir + "/Wide.PNG")); // names on disk keep their case
+    WaitFor([&] { return !dlg.IsThumbnailWorkerRunning(); });
+    EXPECT_FALSE(dlg.pictureList->item(0)->icon().isNull());
+
+    const QImage before = dlg.shownPicture;
+    dlg.ShowPicture(1); // the same item again: nothing reloads
+    EXPECT_EQ(dlg.shownPicture.cacheKey(), before.cacheKey());
+
+    const QString empty = Folder("none");
+    dlg.LoadFolder(empty);
+    EXPECT_TRUE(dlg.pictureNames.isEmpty());
+    EXPECT_TRUE(dlg.shownPicture.isNull());
+    dlg.OnDestroy();
+}
+
+TEST(PicShowLayout, PictureFillsWidthOrBandHeight)
+{
+    struct Case
+    {
+        QSize client, picture;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{800, 660}, {400, 100}, QRect(0, 30 + (400 - 200) / 2, 800, 200)}, // wide: full width, centred
+        {{800, 660}, {100, 400}, QRect((800 - 100) / 2, 30, 100, 400)},     // tall: band height
+        {{800, 660}, {}, QRect()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDialogPicShow::CanvasRect(c.client, c.picture), c.expected);
+    const QImage thumb = CDialogPicShow::MakeThumbnail(Picture(200, 100, Qt::red));
+    EXPECT_EQ(thumb.size(), QSize(100, 90));
+    EXPECT_EQ(thumb.pixelColor(50, 5), QColor(Qt::white)); // letterboxed top
+    EXPECT_EQ(thumb.pixelColor(90, 45), QColor(Qt::red));
+}
+
+TEST_F(PicShowTest, SaveAsWritesTheFormatOfTheExtension)
+{
+    const QString dir = Folder("pics");
+    ASSERT_TRUE(Picture(40, 20, Qt::green).save(dir + "/a.png"));
+    CDialogPicShow dlg;
+    dlg.showFolder = dir;
+    dlg.firstIndex = 0;
+    dlg.OnInitDialog();
+    dlg.OnRotate();
+    struct Case
+    {
+        QString name;
+        QByteArray format;
+    };
+    const Case cases[] = {{"out.JPG", "jpeg"}, {"out.png", "png"}, {"out.jpeg", "bmp"}, {"out.tif", "bmp"}};
+    for (const Case& c : cases) {
+        const QString path = AppDir() + "/" + c.name;
+        picker.Push(path);
+        dlg.OnSaveAs();
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        EXPECT_EQ(reader.format(), c.format) << c.name.toStdString();
+        EXPECT_EQ(reader.size(), QSize(20, 40)) << "rotated before saving";
+    }
+    EXPECT_EQ(CDialogPicShow::GetMimeTypeForFile("a.GIF"), QString("image/gif"));
+    EXPECT_EQ(CDialogPicShow::GetMimeTypeForFile("gif"), QString("image/bmp"));
+    dlg.OnDestroy();
+}
+
+RemoteFileEntry Entry(const char* name, const char* digest)
+{
+    RemoteFileEntry e;
+    e.name = QString::fromUtf8(name);
+    e.digest = QString::fromLatin1(digest);
+    return e;
+}
+
+TEST(PicShowDownloads, ChoiceIsByDigestNotByName)
+{
+    const std::vector<RemoteFileEntry> server = {Entry("a.png", "111"), Entry("b.png", "222"),
+                                                 Entry("c.png", "333"), Entry("..", "444"),
+                                                 Entry("x/y.png", "555")};
+    const auto wanted = CDialogPicShow::ChooseDownloads(server, {"222", "AAA"});
+    ASSERT_EQ(wanted.size(), 2u);
+    EXPECT_EQ(wanted[0].name, QString("a.png"));
+    EXPECT_EQ(wanted[1].name, QString("c.png"));
+    EXPECT_TRUE(CDialogPicShow::ChooseDownloads(server, {"111", "222", "333", "444", "555"}).empty());
+}
+
+TEST_F(PicShowTest, LocalFolderStaysBelowTheProgramFolder)
+{
+    EXPECT_EQ(CDialogPicShow::LocalFolderFor("ProductImage\\Product_7"),
+              AppDir() + "/ProductImage/Product_7");
+    EXPECT_EQ(CDialogPicShow::LocalFolderFor("\\..\\..\\etc"), AppDir() + "/etc");
+}
+
+// The file server of tools/, on a free loopback port with its root in a temporary folder.
+class FileServerPeer
+{
+public:
+    FileServerPeer()
+    {
+        QString binary = qEnvironmentVariable("PELTO_BINARY_DIR");
+        if (binary.isEmpty())
+            binary = QDir::currentPath();
+        m_process.setProgram(binary + "/tools/fileserver/pelto-fileserver");
+        m_process.setArguments({"--root", m_dir.filePath("root"), "--port", "0"});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_process.start();
+        if (!m_process.waitForStarted(10000))
+            return;
+        QByteArray line;
+        while (!line.contains('\n') && m_process.waitForReadyRead(10000))
+            line += m_process.readAllStandardOutput();
+        const auto match = QRegularExpression(":(\\d+),").match(QString::fromUtf8(line));
+        if (match.hasMatch())
+            port = static_cast<quint16>(match.captured(1).toUInt());
+    }
+    ~FileServerPeer()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    quint16 port = 0;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+TEST_F(PicShowTest, DownloadsWhatIsMissingByContentAndReplacesChangedFiles)
+{
+    FileServerPeer server;
+    ASSERT_NE(server.port, 0);
+    g_fileServer.SetEndpoint("127.0.0.1", server.port);
+    const QString remote = "ProductImage\\Product_7";
+    const QString staging = Folder("staging");
+    Picture(30, 30, Qt::red).save(staging + "/same.png");
+    Picture(30, 30, Qt::blue).save(staging + "/changed.png");
+    Picture(30, 30, Qt::yellow).save(staging + "/new.png");
+    for (const char* name : {"same.png", "changed.png", "new.png"})
+        ASSERT_TRUE(g_fileServer.Upload(staging + "/" + name, remote, QString::fromLatin1(name)).ok) << name;
+
+    const QString local = Folder("ProductImage/Product_7");
+    ASSERT_TRUE(QFile::copy(staging + "/same.png", local + "/renamed.png")); // same content, other name
+    Picture(30, 30, Qt::green).save(local + "/changed.png");                 // same name, other content
+
+    CDialogPicShow dlg;
+    dlg.serverFolder = remote;
+    dlg.downloadMissing = 1;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.localFolder, local);
+    WaitFor([&] { return !dlg.IsDownloadWorkerRunning(); });
+    EXPECT_TRUE(dlg.downloadsComplete);
+    EXPECT_FALSE(QFile::exists(local + "/same.png"));
+    EXPECT_EQ(GetFileMd5(local + "/changed.png"), GetFileMd5(staging + "/changed.png"));
+    EXPECT_TRUE(QFile::exists(local + "/new.png"));
+    EXPECT_EQ(dlg.pictureNames, (QStringList{"changed.png", "new.png", "renamed.png"}));
+    dlg.OnDestroy();
+
+    // everything present now: nothing more is fetched
+    QFile::remove(staging + "/new.png");
+    CDialogPicShow again;
+    again.serverFolder = remote;
+    again.downloadMissing = 1;
+    again.showFolder = local;
+    again.OnInitDialog();
+    WaitFor([&] { return !again.IsDownloadWorkerRunning(); });
+    EXPECT_TRUE(again.downloadsComplete);
+    again.OnDestroy();
+    g_fileServer.Disconnect();
+}
+
+} // namespace

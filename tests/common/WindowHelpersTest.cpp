@@ -1,0 +1,115 @@
+#include "common/Explorer_adexplorer.h"
+#include "common/SubclassWnd.h"
+#include "common/WindowScroller.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+TEST(WindowScroller, BarsOnlyWhereTheContentIsLargerAndWheelScrollsSixty)
+{
+    QWidget dialog;
+    auto* label = new QLabel("审批意见", &dialog);
+    label->move(700, 700);
+    CWindowScroller scroller;
+    scroller.SetDisplaySize(835, 769);
+    scroller.Attach(&dialog);
+    dialog.resize(400, 900);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(label->parentWidget(), scroller.Content());
+    QScrollBar* v = scroller.Area()->verticalScrollBar();
+    QScrollBar* h = scroller.Area()->horizontalScrollBar();
+    EXPECT_GT(h->maximum(), 0);
+    EXPECT_EQ(v->maximum(), 0); // fits vertically
+
+    dialog.resize(400, 300);
+    QApplication::processEvents();
+    ASSERT_GT(v->maximum(), 0);
+    QWheelEvent wheel(QPointF(50, 50), dialog.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scroller.Area()->viewport(), &wheel);
+    EXPECT_EQ(scroller.ScrollPosY(), 60);
+
+    scroller.Detach();
+    EXPECT_EQ(label->parentWidget(), &dialog);
+    EXPECT_EQ(label->pos(), QPoint(700, 700));
+}
+
+class RecordingHook : public CSubclassWnd
+{
+public:
+    RecordingHook(QStringList* log, QString name, bool eat) : m_log(log), m_name(std::move(name)), m_eat(eat)
+    {
+    }
+
+protected:
+    bool WindowProc(QWidget* window, QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            m_log->append(m_name);
+        return (event->type() == QEvent::User && m_eat) || CSubclassWnd::WindowProc(window, event);
+    }
+
+private:
+    QStringList* m_log;
+    QString m_name;
+    bool m_eat;
+};
+
+TEST(SubclassWnd, TheLaterHookSeesFirstAndCanStopTheEvent)
+{
+    QStringList log;
+    auto window = std::make_unique<QWidget>();
+    RecordingHook first(&log, "first", false);
+    RecordingHook second(&log, "second", false);
+    first.AttachToWindow(window.get());
+    second.HookWindow(window.get());
+    QEvent e(QEvent::User);
+    QApplication::sendEvent(window.get(), &e);
+    EXPECT_EQ(log, (QStringList{"second", "first"}));
+
+    first.AttachToWindow(nullptr);
+    log.clear();
+    QApplication::sendEvent(window.get(), &e);
+    EXPECT_EQ(log, QStringList{"second"});
+
+    RecordingHook eater(&log, "eater", true);
+    eater.AttachToWindow(window.get());
+    log.clear();
+    QApplication::sendEvent(window.get(), &e);
+    EXPECT_EQ(log, QStringList{"eater"});
+
+    window.reset(); // destroying the window leaves the hooks detached and valid
+    EXPECT_EQ(second.HookedWindow(), nullptr);
+    EXPECT_EQ(eater.HookedWindow(), nullptr);
+}
+
+class ExplorerTest : public TempAppDirTest
+{
+};
+
+TEST_F(ExplorerTest, ShowsALocalPageAndNeverFetchesRemoteResources)
+{
+    const QString page = AppDir() + "/help.html";
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><body><p>帮助页面</p><img src=\"http://example.invalid/x.png\"></body></html>");
+    f.close();
+    CExplorer_adexplorer browser;
+    browser.Navigate(page);
+    EXPECT_TRUE(browser.toPlainText().contains(QString("帮助页面")));
+    EXPECT_FALSE(
+        browser.loadResource(QTextDocument::ImageResource, QUrl("http://example.invalid/x.png")).isValid());
+    browser.Navigate("http://www.example.com/help");
+    EXPECT_TRUE(browser.toPlainText().contains(QString("http://www.example.com/help")));
+}
+
+} // namespace
