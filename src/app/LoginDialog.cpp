@@ -1,8 +1,9 @@
 #include "app/LoginDialog.h"
 
 #include "app/LoginSession.h"
-#include "app/ShellServices.h"
 #include "data/LocalDatabase.h"
+#include "data/Seeding.h"
+#include "data/SettingsCipher.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
@@ -117,13 +118,11 @@ void CLoginDialog::LoadSettings()
 {
     ipEdit->setText(NumberToIp(GetProfileInt(iniPath, kSection, QStringLiteral("Ip"), 0)));
     domainEdit->setText(GetProfileString(iniPath, kSection, QStringLiteral("Domain")));
-    accountEdit->setText(
-        ShellDecipherSetting(GetProfileString(iniPath, kSection, QStringLiteral("Account"))));
+    accountEdit->setText(GetSecretProfileString(iniPath, kSection, QStringLiteral("Account")));
     const bool remember = GetProfileInt(iniPath, kSection, QStringLiteral("rempsw"), 0) != 0;
     rememberCheck->setChecked(remember);
-    passwordEdit->setText(
-        remember ? ShellDecipherSetting(GetProfileString(iniPath, kSection, QStringLiteral("psw")))
-                 : QString());
+    passwordEdit->setText(remember ? GetSecretProfileString(iniPath, kSection, QStringLiteral("psw"))
+                                   : QString());
     autoLoginCheck->setChecked(GetProfileInt(iniPath, kSection, QStringLiteral("autologin"), 0) != 0);
     guid = GetProfileString(iniPath, kSection, QStringLiteral("guid"));
 }
@@ -132,15 +131,17 @@ void CLoginDialog::SaveSettings()
 {
     WriteProfileInt(iniPath, kSection, QStringLiteral("Ip"), IpToNumber(ipEdit->text()));
     WriteProfileString(iniPath, kSection, QStringLiteral("Domain"), domainEdit->text());
-    WriteProfileString(iniPath, kSection, QStringLiteral("Account"),
-                       ShellEncipherSetting(accountEdit->text()));
+    // A text too long for the stored form is not kept; the user is told once.
+    QString error;
+    if (!WriteSecretProfileString(iniPath, kSection, QStringLiteral("Account"), accountEdit->text(), &error))
+        DeleteProfileKey(iniPath, kSection, QStringLiteral("Account"));
     // The password is kept only when the user asked for it.
     const bool remember = rememberCheck->isChecked();
-    if (remember)
-        WriteProfileString(iniPath, kSection, QStringLiteral("psw"),
-                           ShellEncipherSetting(passwordEdit->text()));
-    else
+    if (!remember ||
+        !WriteSecretProfileString(iniPath, kSection, QStringLiteral("psw"), passwordEdit->text(), &error))
         DeleteProfileKey(iniPath, kSection, QStringLiteral("psw"));
+    if (!error.isEmpty())
+        ShowMessage(error);
     WriteProfileString(iniPath, kSection, QStringLiteral("rempsw"),
                        remember ? QStringLiteral("1") : QStringLiteral("0"));
     WriteProfileString(iniPath, kSection, QStringLiteral("autologin"),
@@ -170,13 +171,13 @@ bool CLoginDialog::OnLogin()
     }
     if (!EnsureAdministrator() || !LoginMember(account, password))
         return false;
-    if (ShellSeedConfigTables() == 0)
+    if (SeedConfigTables() == 0)
         return false; // the dialog stays open without a message
     LoadGloabset();
     SaveSettings();
     if (g_localDb.TableCreated() && ShowMessage(QStringLiteral("初次安装, 是否生成演示数据"),
                                                 MB_YESNO | MB_ICONQUESTION, QStringLiteral("提示")) == IDYES)
-        ShellInsertDemoData();
+        InsertDemoData();
     done(IDOK);
     return true;
 }

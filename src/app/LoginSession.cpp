@@ -1,9 +1,12 @@
 #include "app/LoginSession.h"
 
-#include "app/ShellServices.h"
 #include "data/CurrentUser.h"
+#include "data/Loaders.h"
 #include "data/LocalDatabase.h"
+#include "data/Md5.h"
+#include "data/Settings.h"
 #include "platform/Dialogs.h"
+#include "team/Rights.h"
 
 #include <QSet>
 
@@ -72,7 +75,7 @@ bool EnsureAdministrator()
     const int inserted = g_localDb.ExecSql(
         QStringLiteral("insert into members (account, password, name, nickname, memberright, isonline) "
                        "values(?, ?, ?, ?, ?, 1)"),
-        {QStringLiteral("admin"), ShellPasswordDigest(ShellDefaultAdminPassword()), QStringLiteral("admin"),
+        {QStringLiteral("admin"), CMd5::HexDigestOf(DefaultAdminPassword()), QStringLiteral("admin"),
          QStringLiteral("admin"), -1});
     if (inserted <= 0) {
         ShowMessage(QStringLiteral("插入管理员信息失败"));
@@ -84,7 +87,7 @@ bool EnsureAdministrator()
 bool LoginMember(const QString& account, const QString& password)
 {
     if (!g_localDb.ExecQuery(QStringLiteral("select * from members where account = ? and password = ?"),
-                             {account, ShellPasswordDigest(password)})) {
+                             {account, CMd5::HexDigestOf(password)})) {
         ShowMessage(QStringLiteral("查询密码账号失败"));
         return false;
     }
@@ -211,23 +214,6 @@ bool LoadDepartments(std::vector<DepartmentInfo>& out)
         g_localDb.NextRow();
     }
     return true;
-}
-
-std::vector<RightSetInfo> LoadRightSet(int rightId)
-{
-    std::vector<RightSetInfo> rows;
-    if (!g_localDb.ExecQuery(QStringLiteral("select * from rightset where rightid = ?"), {rightId}))
-        return rows;
-    while (!g_localDb.IsEof()) {
-        RightSetInfo r;
-        g_localDb.GetIntField(QStringLiteral("rightsetid"), &r.rightsetid);
-        g_localDb.GetIntField(QStringLiteral("rightid"), &r.rightid);
-        g_localDb.GetIntField(QStringLiteral("righttype"), &r.righttype);
-        g_localDb.GetIntField(QStringLiteral("rightvalue"), &r.rightvalue);
-        rows.push_back(r);
-        g_localDb.NextRow();
-    }
-    return rows;
 }
 
 std::vector<DepartmentInfo> CollectSubDepartments(const std::vector<DepartmentInfo>& departments,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "team/TeamRecords.h"
+#include "data/TeamRows.h"
 
 #include <QString>
 
@@ -32,9 +32,6 @@ bool LoadMembers(int department, std::vector<DeptMemberInfo>& out);
 // Every Department row; "查询数据库 Department失败" on failure. Nothing while no one is
 // logged in.
 bool LoadDepartments(std::vector<DepartmentInfo>& out);
-
-// The rightset rows of one right in table order.
-std::vector<RightSetInfo> LoadRightSet(int rightId);
 
 // Every department below `name` (compared ignoring case), depth first; each department is
 // visited once, so a cycle of parent names ends.

@@ -3,9 +3,12 @@
 #include "app/DialogExitTip.h"
 #include "app/LoginSession.h"
 #include "app/MainFrame.h"
-#include "app/ShellServices.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "data/Md5.h"
+#include "data/Seeding.h"
+#include "data/Settings.h"
+#include "messaging/fileserver/FileServerClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
@@ -124,14 +127,14 @@ void CSetView::OnChangeLoginPassword()
     const QString current = ownCurrentPasswordEdit->text().trimmed();
     if (!g_localDb.ExecQuery(
             QStringLiteral("select memberid from members where memberid = ? and password = ?"),
-            {g_currentUser.memberId, ShellPasswordDigest(current)}) ||
+            {g_currentUser.memberId, CMd5::HexDigestOf(current)}) ||
         g_localDb.GetRowCount() != 1) {
         ShowMessage(QStringLiteral("当前密码错误"));
         return;
     }
     const int changed =
         g_localDb.ExecSql(QStringLiteral("update members set password = ? where memberid = ?"),
-                          {ShellPasswordDigest(password), g_currentUser.memberId});
+                          {CMd5::HexDigestOf(password), g_currentUser.memberId});
     ShowMessage(changed <= 0 ? QStringLiteral("修改密码失败") : QStringLiteral("修改密码成功"));
 }
 
@@ -144,19 +147,10 @@ void CSetView::OnChangeDatabasePassword()
     QString password;
     if (!CheckNewPassword(dbNewPasswordEdit, dbConfirmPasswordEdit, &password))
         return;
-    QString reply;
-    bool replied = false;
-    switch (ShellSendDatabasePassword(password, &reply, &replied)) {
-    case DbPasswordSend::NoConnection:
-        return;
-    case DbPasswordSend::SendFailed:
-        ShowMessage(QStringLiteral("修改失败"));
-        return;
-    case DbPasswordSend::Sent:
-        if (replied)
-            ShowMessage(reply);
-        return;
-    }
+    // The server's reply text, or the connection error, or "修改失败".
+    const FileServerResult result = g_fileServer.SetDatabasePassword(password);
+    if (!result.message.isEmpty())
+        ShowMessage(result.message);
 }
 
 void CSetView::OnAutoLogin()
@@ -195,9 +189,9 @@ void CSetView::OnClearAllData()
         ShowMessage(error);
         return;
     }
-    if (!EnsureAdministrator() || !LoginMember(QStringLiteral("admin"), ShellDefaultAdminPassword()))
+    if (!EnsureAdministrator() || !LoginMember(QStringLiteral("admin"), DefaultAdminPassword()))
         return;
-    if (ShellSeedConfigTables() != 0)
+    if (SeedConfigTables() != 0)
         LoadGloabset();
 }
 

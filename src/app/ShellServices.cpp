@@ -1,161 +1,16 @@
 #include "app/ShellServices.h"
 
-#include "data/LocalDatabase.h"
-#include "platform/Dialogs.h"
-#include "platform/TextCodec.h"
-
-#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QUrl>
-#include <QtEndian>
-
-#include <arpa/inet.h>
-#include <cerrno>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr int kCipherBytes = 72; // a stored value enciphers 72 bytes: text, zero, padding
-constexpr quint16 kDbPasswordCommand = 17;
-constexpr int kReplyLimit = 100;
-
-// STAND-IN for the settings cipher's key stream: keyed SHA-256 in counter mode over the key
-// text, so nothing is written in clear until the real cipher is called here.
-QByteArray StandInKeyStream()
-{
-    static const QByteArray key = QByteArrayLiteral("7E1C93A05FB2D864");
-    QByteArray stream;
-    for (int block = 0; stream.size() < 128; ++block) {
-        QCryptographicHash h(QCryptographicHash::Sha256);
-        h.addData(key);
-        h.addData(QByteArray::number(block));
-        stream += h.result();
-    }
-    return stream;
-}
-
-} // namespace
-
-QString ShellPasswordDigest(const QString& password)
-{
-    // STAND-IN for CMd5::HexDigest: the same digest of the same GBK bytes.
-    return QString::fromLatin1(QCryptographicHash::hash(ToGbk(password), QCryptographicHash::Md5).toHex());
-}
-
-QString ShellEncipherSetting(const QString& plain)
-{
-    QByteArray bytes = ToGbk(plain);
-    // Cut at a whole character so the stored value stays readable text.
-    while (bytes.size() >= kCipherBytes) {
-        const QString shorter = FromGbk(bytes).chopped(1);
-        bytes = ToGbk(shorter);
-    }
-    QByteArray block(kCipherBytes, '\0');
-    std::copy(bytes.begin(), bytes.end(), block.begin());
-    const QByteArray stream = StandInKeyStream(); // STAND-IN for Blowfish ECB
-    for (int i = 0; i < kCipherBytes; ++i)
-        block[i] = static_cast<char>(block[i] ^ stream[i]);
-    return QString::fromLatin1(block.toBase64());
-}
-
-QString ShellDecipherSetting(const QString& stored)
-{
-    if (stored.isEmpty())
-        return {};
-    QByteArray block = QByteArray::fromBase64(stored.toLatin1()).left(128);
-    const QByteArray stream = StandInKeyStream(); // STAND-IN for Blowfish ECB
-    for (int i = 0; i < block.size(); ++i)
-        block[i] = static_cast<char>(block[i] ^ stream[i]);
-    const int end = block.indexOf('\0');
-    return FromGbk(end < 0 ? block : block.left(end));
-}
-
-QString ShellDefaultAdminPassword()
-{
-    // STAND-IN for the default-password setting of the data layer.
-    return QStringLiteral("907381");
-}
-
-int ShellSeedConfigTables()
-{
-    // STAND-IN for SeedConfigTables: only the global settings row the shell reads.
-    if (!g_localDb.ExecQuery(QStringLiteral("select * from gloabset")))
-        return 0;
-    if (g_localDb.GetRowCount() == 0)
-        g_localDb.ExecSql(QStringLiteral("insert into gloabset (querycusttype) values(?)"), {0});
-    return 1;
-}
-
-int ShellInsertDemoData()
-{
-    // STAND-IN for InsertDemoData: nothing yet.
-    return 1;
-}
-
-QByteArray BuildDatabasePasswordRequest(const QString& password)
-{
-    const QByteArray bytes = ToGbk(password);
-    QByteArray request(6, '\0');
-    qToLittleEndian<quint32>(static_cast<quint32>(6 + bytes.size()), request.data());
-    qToLittleEndian<quint16>(kDbPasswordCommand, request.data() + 4);
-    return request + bytes;
-}
-
-QString DatabasePasswordReplyText(const QByteArray& received)
-{
-    if (received.size() <= 6)
-        return {};
-    QByteArray text = received.mid(6);
-    const int end = text.indexOf('\0');
-    if (end >= 0)
-        text.truncate(end);
-    return FromGbk(text);
-}
-
-DbPasswordSend ShellSendDatabasePassword(const QString& password, QString* reply, bool* replied)
-{
-    // STAND-IN for the file-server client's shared connection: one blocking exchange with the
-    // local server on port 6666, closed afterwards.
-    reply->clear();
-    *replied = false;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return DbPasswordSend::NoConnection;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(6666);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        const int code = errno;
-        ::close(fd);
-        ShowMessage(QStringLiteral("dwcode: %1 连接服务端失败，请检查服务端是否开启").arg(code));
-        return DbPasswordSend::NoConnection;
-    }
-    const QByteArray request = BuildDatabasePasswordRequest(password);
-    const ssize_t sent = ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
-    if (sent < request.size()) {
-        ::close(fd);
-        return DbPasswordSend::SendFailed;
-    }
-    timeval timeout{5, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    char buffer[kReplyLimit];
-    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-    *replied = got > 0;
-    if (got > 0)
-        *reply = DatabasePasswordReplyText(QByteArray(buffer, static_cast<int>(got)));
-    ::close(fd);
-    return DbPasswordSend::Sent;
-}
-
-namespace {
 std::function<void(const QString&)>& OpenUrlHook()
 {
     static std::function<void(const QString&)> hook;
     return hook;
 }
+
 } // namespace
 
 void ShellOpenUrl(const QString& url)
@@ -164,8 +19,7 @@ void ShellOpenUrl(const QString& url)
         OpenUrlHook()(url);
         return;
     }
-    const QUrl target = QUrl::fromUserInput(url);
-    QDesktopServices::openUrl(target);
+    QDesktopServices::openUrl(QUrl::fromUserInput(url));
 }
 
 void SetOpenUrlHook(std::function<void(const QString& url)> hook)

@@ -1,10 +1,12 @@
 #include "app/LoginDialog.h"
-#include "app/ShellServices.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "data/Md5.h"
+#include "data/SettingsCipher.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "support/Fixtures.h"
+#include "team/Rights.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -58,7 +60,7 @@ TEST_F(LoginTest, FirstRunSeedsTheAdministratorAndAsksAboutDemoDataOnce)
     EXPECT_EQ(messages.Texts(), QStringList{kDemoQuestion});
     EXPECT_EQ(Count(QStringLiteral("select * from members where account = 'admin' and nickname = 'admin' "
                                    "and memberright = -1 and password = ?"),
-                    {ShellPasswordDigest(QStringLiteral("907381"))}),
+                    {CMd5::HexDigestOf(QStringLiteral("907381"))}),
               1);
     EXPECT_EQ(g_currentUser.loggedIn, 1);
     EXPECT_EQ(g_currentUser.rightId, -1);
@@ -126,7 +128,7 @@ TEST_F(LoginTest, AMemberGetsHisOwnRightDepartmentAndVisibleMembers)
         g_localDb.ExecSql(
             QStringLiteral("insert into rightset (righttype, rightid, rightvalue) values(?, ?, ?)"),
             {row.righttype, right, row.rightvalue});
-    const QString digest = ShellPasswordDigest(QStringLiteral("secret1"));
+    const QString digest = CMd5::HexDigestOf(QStringLiteral("secret1"));
     const auto addMember = [&](const QString& account, const QString& name, int department, int memberright) {
         g_localDb.ExecSql(
             QStringLiteral("insert into members (account, password, name, nickname, department, "
@@ -171,7 +173,7 @@ TEST_F(LoginTest, MoreThanOneMatchingMemberIsAFailure)
 {
     messages.Answer(IDNO);
     ASSERT_TRUE(Login(QStringLiteral("admin"), QStringLiteral("907381")));
-    const QString digest = ShellPasswordDigest(QStringLiteral("twin123"));
+    const QString digest = CMd5::HexDigestOf(QStringLiteral("twin123"));
     for (int i = 0; i < 2; ++i)
         g_localDb.ExecSql(
             QStringLiteral("insert into members (account, password, name) values('twin', ?, ?)"),
@@ -215,7 +217,7 @@ TEST_F(LoginTest, ThePasswordIsRememberedOnlyWhenTicked)
 TEST_F(LoginTest, AutomaticLoginWithoutARememberedPasswordStopsAtTheEmptyPassword)
 {
     WriteProfileString(Ini(), QStringLiteral("BaseInfo"), QStringLiteral("Account"),
-                       ShellEncipherSetting(QStringLiteral("admin")));
+                       EncipherSetting(QStringLiteral("admin")).value());
     WriteProfileString(Ini(), QStringLiteral("BaseInfo"), QStringLiteral("autologin"), QStringLiteral("1"));
     CLoginDialog dialog;
     EXPECT_FALSE(dialog.OnInitDialog());
@@ -223,7 +225,7 @@ TEST_F(LoginTest, AutomaticLoginWithoutARememberedPasswordStopsAtTheEmptyPasswor
 
     WriteProfileString(Ini(), QStringLiteral("BaseInfo"), QStringLiteral("rempsw"), QStringLiteral("1"));
     WriteProfileString(Ini(), QStringLiteral("BaseInfo"), QStringLiteral("psw"),
-                       ShellEncipherSetting(QStringLiteral("907381")));
+                       EncipherSetting(QStringLiteral("907381")).value());
     messages.Answer(IDNO);
     CLoginDialog automatic;
     EXPECT_TRUE(automatic.OnInitDialog());

@@ -1,12 +1,19 @@
 #include "app/SetView.h"
 #include "app/DialogExitTip.h"
 #include "app/LoginDialog.h"
-#include "app/ShellServices.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "data/Md5.h"
+#include "data/Settings.h"
+#include "messaging/fileserver/FileServerClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
+#include "platform/Socket.h"
+#include "platform/TextCodec.h"
 #include "support/Fixtures.h"
+
+#include <atomic>
+#include <thread>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -84,15 +91,14 @@ TEST_F(SetViewTest, NewPasswordLengthsCountGbkBytesAndTheConfirmationMustMatchTh
         view.OnChangeLoginPassword();
         EXPECT_EQ(messages.Texts(), QStringList{c.message}) << c.password.toStdString();
         const QString now = c.message == QStringLiteral("修改密码成功") ? c.password.trimmed() : current;
-        EXPECT_EQ(StoredDigest(QStringLiteral("admin")), ShellPasswordDigest(now))
-            << c.password.toStdString();
+        EXPECT_EQ(StoredDigest(QStringLiteral("admin")), CMd5::HexDigestOf(now)) << c.password.toStdString();
         current = now;
     }
 }
 
 TEST_F(SetViewTest, ChangingThePasswordNeedsTheCurrentOneAndChangesOnlyTheOwnRow)
 {
-    const QString other = ShellPasswordDigest(QStringLiteral("other1"));
+    const QString other = CMd5::HexDigestOf(QStringLiteral("other1"));
     g_localDb.ExecSql(QStringLiteral("insert into members (account, password, name) values('zhao', ?, '赵')"),
                       {other});
     CLoginDialog login;
@@ -111,8 +117,8 @@ TEST_F(SetViewTest, ChangingThePasswordNeedsTheCurrentOneAndChangesOnlyTheOwnRow
     view.ownCurrentPasswordEdit->setText(QStringLiteral("other1"));
     view.OnChangeLoginPassword();
     EXPECT_EQ(messages.Last(), QStringLiteral("修改密码成功"));
-    EXPECT_EQ(StoredDigest(QStringLiteral("zhao")), ShellPasswordDigest(QStringLiteral("newpass")));
-    EXPECT_EQ(StoredDigest(QStringLiteral("admin")), ShellPasswordDigest(QStringLiteral("907381")));
+    EXPECT_EQ(StoredDigest(QStringLiteral("zhao")), CMd5::HexDigestOf(QStringLiteral("newpass")));
+    EXPECT_EQ(StoredDigest(QStringLiteral("admin")), CMd5::HexDigestOf(QStringLiteral("907381")));
 
     // The administrator-only commands refuse a member.
     messages.Clear();
@@ -143,7 +149,7 @@ TEST_F(SetViewTest, ClearingAllDataLeavesTheSeededAdministratorLoggedIn)
     ASSERT_TRUE(g_localDb.IsOpen());
     EXPECT_EQ(Count(QStringLiteral("select * from customers")), 0);
     EXPECT_EQ(Count(QStringLiteral("select * from members")), 1);
-    EXPECT_EQ(StoredDigest(QStringLiteral("admin")), ShellPasswordDigest(ShellDefaultAdminPassword()));
+    EXPECT_EQ(StoredDigest(QStringLiteral("admin")), CMd5::HexDigestOf(DefaultAdminPassword()));
     EXPECT_EQ(Count(QStringLiteral("select * from gloabset")), 1);
     EXPECT_EQ(g_currentUser.loggedIn, 1);
     EXPECT_EQ(g_currentUser.rightId, -1);
@@ -173,19 +179,45 @@ TEST_F(SetViewTest, AutomaticLoginAndExitSettingsAreWrittenToBaseIni)
     EXPECT_EQ(GetProfileInt(ini, QStringLiteral("BaseInfo"), QStringLiteral("exitmode"), -5), 1);
 }
 
-TEST(DatabasePasswordMessage, KeepsTheWireFormAndBoundsTheReplyByTheBytesReceived)
+TEST_F(SetViewTest, TheDatabasePasswordGoesToTheFileServerAndItsReplyIsShown)
 {
-    const QByteArray request = BuildDatabasePasswordRequest(QStringLiteral("ab中"));
-    EXPECT_EQ(request, QByteArray("\x0a\x00\x00\x00\x11\x00"
-                                  "ab\xd6\xd0",
-                                  10));
-    EXPECT_EQ(DatabasePasswordReplyText(QByteArray("\x0c\x00\x00\x00\x11\x00OK\x00junk", 12)),
-              QStringLiteral("OK"));
-    EXPECT_EQ(DatabasePasswordReplyText(QByteArray("\x20\x00\x00\x00\x11\x00"
-                                                   "abc",
-                                                   9)),
-              QStringLiteral("abc"));
-    EXPECT_TRUE(DatabasePasswordReplyText(QByteArray("\x06\x00", 2)).isEmpty());
+    CTcpListener listener;
+    ASSERT_TRUE(listener.Listen(QStringLiteral("127.0.0.1"), 0));
+    WriteProfileString(ConfigPath(QStringLiteral("fileserver.ini")), QStringLiteral("FileServer"),
+                       QStringLiteral("port"), QString::number(listener.Port()));
+    g_fileServer.Disconnect();
+    QByteArray received;
+    std::thread peer([&] {
+        CTcpSocket socket = listener.Accept(5000);
+        char request[14];
+        if (!socket.IsOpen() || !socket.ReceiveExactly(request, sizeof request, 5000))
+            return;
+        received = QByteArray(request, sizeof request);
+        const QByteArray text = ToGbk(QStringLiteral("修改成功"));
+        QByteArray reply(6, '\0');
+        reply[0] = static_cast<char>(6 + text.size() + 1);
+        reply[4] = 17;
+        socket.SendAll(reply + text + QByteArray(1, '\0'), 5000);
+    });
+
+    CSetView view;
+    view.dbNewPasswordEdit->setText(QStringLiteral(" dbpass12 "));
+    view.dbConfirmPasswordEdit->setText(QStringLiteral("dbpass12"));
+    view.OnChangeDatabasePassword();
+    peer.join();
+    g_fileServer.Disconnect();
+    EXPECT_EQ(received, QByteArray("\x0e\x00\x00\x00\x11\x00"
+                                   "dbpass12",
+                                   14));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("修改成功")});
+
+    // No server: the connection error alone.
+    listener.Close();
+    messages.Clear();
+    view.OnChangeDatabasePassword();
+    g_fileServer.Disconnect();
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_NE(messages.Last(), QStringLiteral("修改成功"));
 }
 
 } // namespace
