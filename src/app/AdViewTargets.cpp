@@ -3,9 +3,11 @@
 
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "data/ScopedLookups.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
+#include "platform/TextCodec.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -19,21 +21,6 @@ const QString kColumnOrder = QStringLiteral("ColumnOrder");
 constexpr int kMaxStoredColumns = 100;
 const QColor kBelowTarget(0, 255, 0);
 const QColor kTargetMet(255, 0, 0);
-
-// The members whose targets the user may appraise, with their department names.
-std::vector<DeptMemberInfo> VisibleMembers(bool all, bool deptScope)
-{
-    const CurrentUserInfo& user = g_currentUser;
-    if (user.rightId == -1 || all)
-        return user.allMembers;
-    if (deptScope && user.departmentId)
-        return user.visibleMembers;
-    DeptMemberInfo self;
-    self.memberid = user.memberId;
-    self.name = user.name;
-    self.departmentname = user.departmentName;
-    return {self};
-}
 
 // Runs a one-column aggregate with the member and the month condition; false when it failed.
 bool QueryMonthFigure(const QString& select, const QString& memberColumn, const QString& dateColumn,
@@ -69,8 +56,10 @@ void CAdView::LoadTargets()
     targetRows.clear();
     if (!g_currentUser.loggedIn)
         return;
-    for (const DeptMemberInfo& m : VisibleMembers(g_currentUser.rights.viewAllAppraisal != 0,
-                                                  g_currentUser.rights.viewDeptAppraisal != 0)) {
+    std::vector<DeptMemberInfo> members;
+    GetVisibleMembers(g_currentUser.rights.viewAllAppraisal, g_currentUser.rights.viewDeptAppraisal,
+                      &members);
+    for (const DeptMemberInfo& m : members) {
         TargetProgressInfo row;
         row.department = m.departmentname;
         row.memberName = m.name;
@@ -178,7 +167,11 @@ void CAdView::SortTargets(int column, bool flag)
     auto sortBy = [this](auto less) { std::stable_sort(targetRows.begin(), targetRows.end(), less); };
     switch (column) {
     case 1:
-        sortBy(by([](const TargetProgressInfo& r) { return r.memberName; }));
+        // Names in the order of their GBK bytes.
+        sortBy([flag](const TargetProgressInfo& a, const TargetProgressInfo& b) {
+            const int c = CompareGbk(a.memberName, b.memberName);
+            return flag ? c > 0 : c < 0;
+        });
         break;
     case 2:
         sortBy(by([](const TargetProgressInfo& r) { return r.actualSales; }));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "team/TeamRecords.h"
+#include "data/TeamRows.h"
 
 #include <QDialog>
 

@@ -9,6 +9,7 @@
 #include "data/Schema.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
+#include "platform/TextCodec.h"
 
 #include <QMenu>
 #include <QTreeWidget>
@@ -412,7 +413,7 @@ void CGuideView::SortSelectedSiblings(bool descending)
         entries.push_back({ItemId(p->child(i)), i, p->child(i)->text(0)});
     g_guideSortDescending = descending;
     std::stable_sort(entries.begin(), entries.end(), [](const TreeOrderInfo& a, const TreeOrderInfo& b) {
-        const int c = a.itemText.compare(b.itemText); // code unit by code unit
+        const int c = CompareGbk(a.itemText, b.itemText);
         return g_guideSortDescending ? c > 0 : c < 0;
     });
     for (size_t i = 0; i < entries.size(); ++i)

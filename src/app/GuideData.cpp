@@ -1,5 +1,6 @@
 #include "app/GuideData.h"
 
+#include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 
@@ -25,30 +26,24 @@ bool GuideQueryTreeParams(const QString& sql, const QVariantList& params, std::v
 
 namespace {
 
-std::vector<TreeParamInfo> Load(const QString& sql, const QVariantList& params)
+bool CanRead()
 {
-    std::vector<TreeParamInfo> rows;
-    if (g_currentUser.loggedIn && g_localDb.IsOpen())
-        GuideQueryTreeParams(sql, params, &rows);
-    return rows;
+    return g_currentUser.loggedIn && g_localDb.IsOpen();
 }
 
 } // namespace
 
 std::vector<TreeParamInfo> GuideLoadTreeParams()
 {
-    return Load(QStringLiteral("select * from treeparametes order by treeparametersid"), {});
+    return CanRead() ? LoadAllTreeParameters() : std::vector<TreeParamInfo>{};
 }
 
 std::vector<TreeParamInfo> GuideLoadTreeParamsByType(int type)
 {
-    return Load(QStringLiteral("select * from treeparametes where treetype = ? order by treeparametersid"),
-                {type});
+    return CanRead() ? LoadTreeParametersByType(type) : std::vector<TreeParamInfo>{};
 }
 
 std::vector<TreeParamInfo> GuideLoadTreeRoots(int type)
 {
-    return Load(QStringLiteral("select * from treeparametes where treetype = ? and parentname = '' "
-                               "order by treeparametersid"),
-                {type});
+    return CanRead() ? LoadTreeRootParameters(type) : std::vector<TreeParamInfo>{};
 }

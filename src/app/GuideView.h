@@ -2,7 +2,7 @@
 
 #include "app/NavigationRules.h"
 #include "data/SettingsRows.h"
-#include "team/TeamRecords.h"
+#include "data/TeamRows.h"
 
 #include <QPointer>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "platform/Profile.h"
 #include "support/Fixtures.h"
 
-#include "NavigationSeed.h"
+#include "NavigationFixture.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -216,14 +216,14 @@ TEST_F(DashboardTest, HeaderClicksSortAndTheLayoutIsStoredWhenTheViewGoes)
         return n;
     };
     EXPECT_EQ(names(), (QStringList{u"张三"_s, u"李四"_s, u"Wang"_s}));
-    ad->OnTargetHeaderClicked(1);
-    EXPECT_EQ(names(), (QStringList{u"李四"_s, u"张三"_s, u"Wang"_s}));
+    ad->OnTargetHeaderClicked(1); // GBK order: "张" after "李"
+    EXPECT_EQ(names(), (QStringList{u"张三"_s, u"李四"_s, u"Wang"_s}));
     EXPECT_TRUE(ad->sortFlag);
     ad->OnTargetHeaderClicked(1);
-    EXPECT_EQ(names(), (QStringList{u"Wang"_s, u"张三"_s, u"李四"_s}));
+    EXPECT_EQ(names(), (QStringList{u"Wang"_s, u"李四"_s, u"张三"_s}));
     EXPECT_FALSE(ad->sortFlag);
     ad->OnTargetHeaderClicked(0); // numbers only
-    EXPECT_EQ(names(), (QStringList{u"Wang"_s, u"张三"_s, u"李四"_s}));
+    EXPECT_EQ(names(), (QStringList{u"Wang"_s, u"李四"_s, u"张三"_s}));
     EXPECT_EQ(ad->targetList->topLevelItem(0)->text(0), u"1"_s);
     ad->OnTargetHeaderClicked(1);
 

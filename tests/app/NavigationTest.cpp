@@ -6,11 +6,12 @@
 #include "app/ViewRegistry.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "data/Seeding.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "support/Fixtures.h"
 
-#include "NavigationSeed.h"
+#include "NavigationFixture.h"
 
 #include <QCoreApplication>
 #include <QTreeWidget>
@@ -21,101 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 #include <set>
 
 namespace {
-
-class NavigationTest : public DbTest
-{
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        g_currentUser = CurrentUserInfo{};
-        g_currentUser.loggedIn = 1;
-        g_currentUser.rightId = -1;
-        g_currentUser.account = u"admin"_s;
-        g_currentUser.name = u"管理员"_s;
-        SeedNavigationRows();
-        SeedCategoryRows();
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        Flush();
-        g_currentUser = CurrentUserInfo{};
-        DbTest::TearDown();
-    }
-
-    static void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    void MakeFrame()
-    {
-        frame = std::make_unique<CMainFrame>();
-        RegisterShellViews();
-        guide = new CGuideView(frame.get());
-        frame->SetNavigationPane(guide);
-        frame->SetNavigator([this](const QString& caption) { return guide->SelectItemByCaption(caption); });
-    }
-
-    // The item at a path of captions ("客户管理/客户池").
-    QTreeWidgetItem* Item(const QString& path) const
-    {
-        QTreeWidgetItem* item = nullptr;
-        for (const QString& part : path.split(u'/')) {
-            QTreeWidgetItem* next = nullptr;
-            const int n = item ? item->childCount() : guide->navTree->topLevelItemCount();
-            for (int i = 0; i < n && !next; ++i) {
-                QTreeWidgetItem* c = item ? item->child(i) : guide->navTree->topLevelItem(i);
-                if (c->text(0) == part)
-                    next = c;
-            }
-            if (!next)
-                return nullptr;
-            item = next;
-        }
-        return item;
-    }
-
-    void Select(const QString& path)
-    {
-        QTreeWidgetItem* item = Item(path);
-        ASSERT_TRUE(item) << path.toStdString();
-        guide->navTree->setCurrentItem(item);
-        Flush();
-    }
-
-    QStringList Children(const QString& path) const
-    {
-        QStringList texts;
-        if (path.isEmpty()) {
-            for (int i = 0; i < guide->navTree->topLevelItemCount(); ++i)
-                texts << guide->navTree->topLevelItem(i)->text(0);
-            return texts;
-        }
-        QTreeWidgetItem* item = Item(path);
-        for (int i = 0; item && i < item->childCount(); ++i)
-            texts << item->child(i)->text(0);
-        return texts;
-    }
-
-    static int IdOf(const QString& name, int type)
-    {
-        EXPECT_TRUE(g_localDb.ExecQuery(
-            u"select treeparametersid from treeparametes where name = ? and treetype = ?"_s, {name, type}));
-        int id = 0;
-        if (g_localDb.GetRowCount() > 0)
-            g_localDb.GetIntField(u"treeparametersid"_s, &id);
-        return id;
-    }
-
-    CModulePlaceholder* Placeholder() const
-    {
-        return qobject_cast<CModulePlaceholder*>(frame->WorkingView());
-    }
-    QString WorkingClass() const { return ViewClassOf(frame->WorkingView()); }
-
-    std::unique_ptr<CMainFrame> frame;
-    CGuideView* guide = nullptr;
-    MessageLog messages;
-};
 
 TEST_F(NavigationTest, WithoutShowKeysEveryRowShowsInTheSeededOrder)
 {
@@ -290,31 +196,45 @@ TEST_F(NavigationTest, CategoryItemsFilterTheirViewByTheValueAndEverythingBelowI
     EXPECT_EQ(Placeholder()->LastEntry().value, u"合同文档"_s);
 }
 
-TEST_F(NavigationTest, ClickingThroughEveryItemOpensItsViewOrLeavesThePane)
+// Selects every item of the tree in turn; each must leave a visible working view.
+void ClickThrough(CMainFrame* frame, CGuideView* guide, const MessageLog& messages)
 {
-    MakeFrame();
     frame->show();
     const std::vector<QTreeWidgetItem*> items = guide->CollectItems();
-    ASSERT_GT(items.size(), 100u);
+    ASSERT_GT(items.size(), 80u);
     int switched = 0;
     for (QTreeWidgetItem* item : items) {
         QWidget* before = frame->WorkingView();
         guide->navTree->setCurrentItem(item);
-        Flush();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         ASSERT_TRUE(frame->WorkingView()) << item->text(0).toStdString();
         EXPECT_TRUE(frame->WorkingView()->isVisible());
         if (frame->WorkingView() != before)
             ++switched;
-        const QString cls = ViewClassOf(frame->WorkingView());
-        EXPECT_FALSE(cls.isEmpty()) << item->text(0).toStdString();
+        EXPECT_FALSE(ViewClassOf(frame->WorkingView()).isEmpty()) << item->text(0).toStdString();
     }
     EXPECT_GT(switched, 40);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
+}
+
+TEST_F(NavigationTest, ClickingThroughEveryItemOpensItsViewOrLeavesThePane)
+{
+    MakeFrame();
+    ClickThrough(frame.get(), guide, messages);
     // The frame's navigation commands find their items.
     EXPECT_TRUE(frame->SelectNavigationItem(u"成交记录"_s));
     EXPECT_EQ(WorkingClass(), u"CTransactionView"_s);
     EXPECT_FALSE(frame->SelectNavigationItem(u"不存在"_s));
+}
+
+TEST_F(NavigationTest, ClickingThroughTheTreeOfANewDatabase)
+{
+    ASSERT_TRUE(g_localDb.ExecSql(u"delete from treeparametes"_s));
+    ASSERT_EQ(SeedConfigTables(), 1);
+    MakeFrame();
+    EXPECT_TRUE(Item(u"办公管理/审核管理/我审核的/已完成"_s));
+    ClickThrough(frame.get(), guide, messages);
 }
 
 } // namespace

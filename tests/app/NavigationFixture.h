@@ -1,6 +1,17 @@
 #pragma once
 
+#include "app/GuideView.h"
+#include "app/MainFrame.h"
+#include "app/ModulePlaceholder.h"
+#include "app/ViewRegistry.h"
+#include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "support/Fixtures.h"
+
+#include <QCoreApplication>
+#include <QTreeWidget>
+
+#include <memory>
 
 #include <QString>
 #include <QStringList>
@@ -93,3 +104,100 @@ inline void SeedCategoryRows()
     AddCategory(7, QStringLiteral("预收款"), QStringLiteral("定金"), QStringLiteral("prepayshoutype"));
     AddCategory(8, {}, QStringLiteral("预付款"), QStringLiteral("prepayshoutype"));
 }
+
+// A logged-in administrator, the seeded navigation and category rows, and a real main frame
+// with the navigation view.
+class NavigationTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        g_currentUser = CurrentUserInfo{};
+        g_currentUser.loggedIn = 1;
+        g_currentUser.rightId = -1;
+        g_currentUser.account = u"admin"_s;
+        g_currentUser.name = u"管理员"_s;
+        SeedNavigationRows();
+        SeedCategoryRows();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        Flush();
+        g_currentUser = CurrentUserInfo{};
+        DbTest::TearDown();
+    }
+
+    static void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void MakeFrame()
+    {
+        frame = std::make_unique<CMainFrame>();
+        RegisterShellViews();
+        guide = new CGuideView(frame.get());
+        frame->SetNavigationPane(guide);
+        frame->SetNavigator([this](const QString& caption) { return guide->SelectItemByCaption(caption); });
+    }
+
+    // The item at a path of captions ("客户管理/客户池").
+    QTreeWidgetItem* Item(const QString& path) const
+    {
+        QTreeWidgetItem* item = nullptr;
+        for (const QString& part : path.split(u'/')) {
+            QTreeWidgetItem* next = nullptr;
+            const int n = item ? item->childCount() : guide->navTree->topLevelItemCount();
+            for (int i = 0; i < n && !next; ++i) {
+                QTreeWidgetItem* c = item ? item->child(i) : guide->navTree->topLevelItem(i);
+                if (c->text(0) == part)
+                    next = c;
+            }
+            if (!next)
+                return nullptr;
+            item = next;
+        }
+        return item;
+    }
+
+    void Select(const QString& path)
+    {
+        QTreeWidgetItem* item = Item(path);
+        ASSERT_TRUE(item) << path.toStdString();
+        guide->navTree->setCurrentItem(item);
+        Flush();
+    }
+
+    QStringList Children(const QString& path) const
+    {
+        QStringList texts;
+        if (path.isEmpty()) {
+            for (int i = 0; i < guide->navTree->topLevelItemCount(); ++i)
+                texts << guide->navTree->topLevelItem(i)->text(0);
+            return texts;
+        }
+        QTreeWidgetItem* item = Item(path);
+        for (int i = 0; item && i < item->childCount(); ++i)
+            texts << item->child(i)->text(0);
+        return texts;
+    }
+
+    static int IdOf(const QString& name, int type)
+    {
+        EXPECT_TRUE(g_localDb.ExecQuery(
+            u"select treeparametersid from treeparametes where name = ? and treetype = ?"_s, {name, type}));
+        int id = 0;
+        if (g_localDb.GetRowCount() > 0)
+            g_localDb.GetIntField(u"treeparametersid"_s, &id);
+        return id;
+    }
+
+    CModulePlaceholder* Placeholder() const
+    {
+        return qobject_cast<CModulePlaceholder*>(frame->WorkingView());
+    }
+    QString WorkingClass() const { return ViewClassOf(frame->WorkingView()); }
+
+    std::unique_ptr<CMainFrame> frame;
+    CGuideView* guide = nullptr;
+    MessageLog messages;
+};
