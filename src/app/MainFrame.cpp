@@ -2,6 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/DialogExitTip.h"
+#include "app/ModuleShowSettings.h"
 #include "app/PlaceholderPane.h"
 #include "app/PopupWindow.h"
 #include "app/SetupWizard.h"
@@ -245,10 +246,13 @@ void CMainFrame::RunCommand(int command)
     case ID_APP_EXIT:
         close();
         return;
+    case ID_DISPLAY_SETTINGS:
+        OnDisplaySettings();
+        return;
     default:
         break;
     }
-    // Product management, display settings and the customer editor belong to their modules.
+    // Product management and the customer editor belong to their modules.
     const auto it = commandHandlers.find(command);
     if (it != commandHandlers.end() && it->second)
         it->second();
@@ -425,4 +429,23 @@ void CMainFrame::OnPopupLinkClicked(CPopupWindow* popup, int linkId)
             return;
         }
     }
+}
+
+void CMainFrame::SetDisplaySettingsDialog(DisplaySettingsDialog dialog)
+{
+    displaySettingsDialog = std::move(dialog);
+}
+
+void CMainFrame::OnDisplaySettings()
+{
+    moduleShowList = BuildModuleShowList();
+    LoadModuleShowFlags(moduleShowList);
+    if (!displaySettingsDialog)
+        return;
+    std::vector<ModuleShowInfo> edited = moduleShowList;
+    if (!displaySettingsDialog(edited, ShownModuleIds(moduleShowList)))
+        return;
+    moduleShowList = edited;
+    SaveModuleShowFlags(moduleShowList);
+    Q_EMIT navigationTreeChanged();
 }

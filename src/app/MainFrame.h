@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/TeamRows.h"
+
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
@@ -106,10 +108,21 @@ public:
 
     bool HasTrayIcon() const { return tray != nullptr; }
 
+    // "设置": the modules of the display settings, shown ticked in the module display dialog.
+    // The dialog is the navigation module's: it gets the list and the ids to tick, and returns
+    // true with the list changed when confirmed.
+    using DisplaySettingsDialog =
+        std::function<bool(std::vector<ModuleShowInfo>& list, const std::vector<int>& shownIds)>;
+    void SetDisplaySettingsDialog(DisplaySettingsDialog dialog);
+    void OnDisplaySettings();
+    std::vector<ModuleShowInfo> moduleShowList;
+
 Q_SIGNALS:
     void navigationRequested(const QString& caption);
     // The window has closed for good: the program should end.
     void exitRequested();
+    // The shown modules changed: the navigation tree is built again.
+    void navigationTreeChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -133,6 +146,7 @@ private:
     QSystemTrayIcon* tray = nullptr;
     std::function<bool(const QString&)> navigator;
     std::map<int, std::function<void()>> commandHandlers;
+    DisplaySettingsDialog displaySettingsDialog;
 
     std::vector<CPopupWindow*> popups; // open popups, oldest first
     CPopupWindow* currentPopup = nullptr;

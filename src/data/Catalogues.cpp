@@ -67,14 +67,14 @@ std::vector<ColumnFieldInfo> LoadProductColumns()
 {
     return LoadRows<ColumnFieldInfo>(QStringLiteral("select * from productcolumn"), {},
                                      [](ColumnFieldInfo& row) {
-                                         row.columnid = Int(QStringLiteral("productcolumnid"));
+                                         row.id = Int(QStringLiteral("productcolumnid"));
                                          row.isshow = Int(QStringLiteral("isshow"));
                                          row.columntype = Int(QStringLiteral("columntype"));
                                          row.isuniq = Int(QStringLiteral("isuniq"));
                                          row.isforce = Int(QStringLiteral("isforce"));
                                          row.instoragefill = Int(QStringLiteral("instoragefill"));
-                                         row.columnname = Text(QStringLiteral("columnname"));
-                                         row.dbcolumnname = Text(QStringLiteral("dbcolumnname"));
+                                         row.caption = Text(QStringLiteral("columnname"));
+                                         row.dbname = Text(QStringLiteral("dbcolumnname"));
                                          row.origcolumnname = Text(QStringLiteral("origcolumnname"));
                                          // The product catalogue keeps the linked customer column under the
                                          // name asscustomer.
@@ -86,14 +86,14 @@ std::vector<ColumnFieldInfo> LoadTradeColumns()
 {
     return LoadRows<ColumnFieldInfo>(QStringLiteral("select * from tradecolumns"), {},
                                      [](ColumnFieldInfo& row) {
-                                         row.columnid = Int(QStringLiteral("listctrlcolumnsid"));
+                                         row.id = Int(QStringLiteral("listctrlcolumnsid"));
                                          row.isshow = Int(QStringLiteral("isshow"));
                                          row.columntype = Int(QStringLiteral("columntype"));
                                          row.isuniq = Int(QStringLiteral("isuniq"));
                                          row.isforce = Int(QStringLiteral("isforce"));
                                          row.instoragefill = Int(QStringLiteral("instoragefill"));
-                                         row.columnname = Text(QStringLiteral("listctrlcolumnname"));
-                                         row.dbcolumnname = Text(QStringLiteral("databasecolumnname"));
+                                         row.caption = Text(QStringLiteral("listctrlcolumnname"));
+                                         row.dbname = Text(QStringLiteral("databasecolumnname"));
                                          row.origcolumnname = Text(QStringLiteral("origcolumnname"));
                                          row.asscustomer = Text(QStringLiteral("asscustomer"));
                                          row.assdbcustomer = Text(QStringLiteral("assdbcustomer"));
@@ -104,11 +104,11 @@ std::vector<ColumnFieldInfo> LoadTradeProductColumns()
 {
     return LoadRows<ColumnFieldInfo>(QStringLiteral("select * from tradeproductcolumn"), {},
                                      [](ColumnFieldInfo& row) {
-                                         row.columnid = Int(QStringLiteral("tradeproductcolumnid"));
+                                         row.id = Int(QStringLiteral("tradeproductcolumnid"));
                                          row.isshow = Int(QStringLiteral("isshow"));
-                                         row.columnname = Text(QStringLiteral("columnname"));
+                                         row.caption = Text(QStringLiteral("columnname"));
                                          row.origcolumnname = Text(QStringLiteral("origcolumnname"));
-                                         row.dbcolumnname = Text(QStringLiteral("dbname"));
+                                         row.dbname = Text(QStringLiteral("dbname"));
                                      });
 }
 
@@ -186,9 +186,9 @@ ColumnFieldInfo Field(const QString& caption, const QString& column, int type, i
 {
     ColumnFieldInfo f;
     f.isshow = isshow;
-    f.columnname = caption;
+    f.caption = caption;
     f.origcolumnname = caption;
-    f.dbcolumnname = column;
+    f.dbname = column;
     f.columntype = type;
     return f;
 }
@@ -234,7 +234,7 @@ std::vector<CustomerColumnInfo> BuildCustomerColumns()
         c.columntype = type;
         c.isuniq = isuniq;
         c.isforce = list.empty() ? 1 : 0;
-        c.itemindex = int(list.size());
+        c.itemIndex = int(list.size());
         list.push_back(c);
     };
     for (const Named& n : kNamed)

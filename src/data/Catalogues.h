@@ -13,12 +13,12 @@
 // Every loader returns the rows in the database's order; a failed query or an empty table gives
 // an empty vector, and a form then works from the built-in list alone.
 
-std::vector<CustomerColumnInfo> LoadListCtrlColumns(); // itemindex stays 0
+std::vector<CustomerColumnInfo> LoadListCtrlColumns(); // itemIndex stays 0
 std::vector<ContractColumnInfo> LoadDeclareContactColumns();
 std::vector<ContactRecordColumnInfo> LoadContactRecordColumns();
 std::vector<ColumnFieldInfo> LoadProductColumns(); // column asscustomer into assdbcustomer
 std::vector<ColumnFieldInfo> LoadTradeColumns();
-std::vector<ColumnFieldInfo> LoadTradeProductColumns(); // dbname into dbcolumnname
+std::vector<ColumnFieldInfo> LoadTradeProductColumns(); // column dbname into dbname
 
 std::vector<TreeParamInfo> LoadAllTreeParameters();
 std::vector<TreeParamInfo> LoadTreeParametersByType(int treetype);
@@ -27,7 +27,7 @@ std::vector<TreeParamInfo> LoadTreeRootParameters(int treetype);
 // The values of one choice list: its tree type and the data column it fills.
 std::vector<TreeParamInfo> LoadTreeParameters(int treetype, const QString& dbname);
 
-// Every customer column with its cell position in the customer row record (itemindex 0 to 43);
+// Every customer column with its cell position in the customer row record (itemIndex 0 to 43);
 // code that needs a column's cell looks it up here, never in loaded rows.
 std::vector<CustomerColumnInfo> BuildCustomerColumns();
 // One entry: the contract number of a quotation.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // Rows of the customer tables: customers, contactor, the protection rules and the column
 // catalogues of customer forms. Every field bears the name of the column it mirrors.
@@ -102,36 +101,61 @@ struct ProtectNumInfo
     QString customertype;
 };
 
-// One listctrlcolumns row or built-in customer column.
+// A control rectangle of a laid-out form: left, top, right, bottom in client pixels.
+struct LayoutRect
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// One listctrlcolumns row or built-in customer column, with the layout data the customer
+// editor gives it at run time.
 struct CustomerColumnInfo
 {
     int listctrlcolumnsid = 0;
     int isshow = 0;
     QString listctrlcolumnname;
     QString databasecolumnname;
-    int columntype = 0;
+    int columntype = 0; // 0 text, 1 choice, 2 date
     int isuniq = 0;
     int isforce = 0;
-    int itemindex = 0; // position of the column's cell in the customer row record; no column
+    // Only in memory: the position in the built-in catalogue (and of the cell in the customer
+    // list's row records), and the form's control ids and rectangles.
+    int itemIndex = 0;
+    int labelId = 0;
+    int contentId = 0;
+    int thirdId = 0;
+    LayoutRect labelRect;
+    LayoutRect contentRect;
+    LayoutRect thirdRect;
     int isqueryshow = 0;
     QString listorigname;
 };
 
-// One configurable field of a form or list (a productcolumn, tradecolumns or
-// tradeproductcolumn row, or a built-in column).
+// One configurable field of a form or list: a row of productcolumn, tradecolumns or
+// tradeproductcolumn, or a built-in column.
 struct ColumnFieldInfo
 {
-    int columnid = 0;
+    int id = 0; // row id in its catalogue table
     int isshow = 0;
-    QString origcolumnname;
-    QString columnname;
-    QString dbcolumnname;
+    QString origcolumnname; // the built-in caption
+    QString caption;
+    QString dbname;     // the database column of the field
     int columntype = 0; // 0 text, 1 choice, 2 date
     int isuniq = 0;
     int isforce = 0;
+    // Only in memory: as in CustomerColumnInfo.
+    int itemIndex = 0;
+    int labelId = 0;
+    int contentId = 0;
+    int thirdId = 0;
+    LayoutRect labelRect;
+    LayoutRect contentRect;
+    LayoutRect thirdRect;
     QString asscustomer;   // caption of the linked customer field
     QString assdbcustomer; // its database column
-    int instoragefill = 0;
-    QStringList valueList; // the choices of a choice field
+    int instoragefill = 0; // 1: filled in at stock-in
     QString category;      // "成本" or "收入" for the cost and income columns of a transaction
 };

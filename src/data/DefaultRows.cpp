@@ -53,7 +53,7 @@ std::vector<CustomerColumnInfo> DefaultListCtrlColumns()
                                                        : SpareTimeCaption(n);
         }
         c.listorigname = c.listctrlcolumnname;
-        c.itemindex = 0; // a cell position, not stored
+        c.itemIndex = 0; // a cell position, not stored
     }
     return rows;
 }
@@ -127,7 +127,7 @@ std::vector<ColumnFieldInfo> DefaultTradeColumns()
     };
     QHash<QString, ColumnFieldInfo> builtIn;
     for (const ColumnFieldInfo& f : BuildTransactionColumns())
-        builtIn.insert(f.dbcolumnname, f);
+        builtIn.insert(f.dbname, f);
 
     std::vector<ColumnFieldInfo> rows;
     for (const Entry& e : kEntries) {
@@ -306,8 +306,8 @@ int SeedProductColumns()
     return SeedRows(DefaultProductColumns(), [](const ColumnFieldInfo& f) {
         // The product catalogue stores the linked customer column under the name asscustomer.
         return InsertRow(QStringLiteral("productcolumn"), {{u"isshow", f.isshow},
-                                                           {u"columnname", f.columnname},
-                                                           {u"dbcolumnname", f.dbcolumnname},
+                                                           {u"columnname", f.caption},
+                                                           {u"dbcolumnname", f.dbname},
                                                            {u"columntype", f.columntype},
                                                            {u"isuniq", f.isuniq},
                                                            {u"isforce", f.isforce},
@@ -321,8 +321,8 @@ int SeedTradeColumns()
 {
     return SeedRows(DefaultTradeColumns(), [](const ColumnFieldInfo& f) {
         return InsertRow(QStringLiteral("tradecolumns"), {{u"isshow", f.isshow},
-                                                          {u"listctrlcolumnname", f.columnname},
-                                                          {u"databasecolumnname", f.dbcolumnname},
+                                                          {u"listctrlcolumnname", f.caption},
+                                                          {u"databasecolumnname", f.dbname},
                                                           {u"columntype", f.columntype},
                                                           {u"isuniq", f.isuniq},
                                                           {u"isforce", f.isforce},
@@ -337,8 +337,8 @@ int SeedTradeProductColumns()
 {
     return SeedRows(DefaultTradeProductColumns(), [](const ColumnFieldInfo& f) {
         return InsertRow(QStringLiteral("tradeproductcolumn"), {{u"isshow", f.isshow},
-                                                                {u"dbname", f.dbcolumnname},
-                                                                {u"columnname", f.columnname},
+                                                                {u"dbname", f.dbname},
+                                                                {u"columnname", f.caption},
                                                                 {u"origcolumnname", f.origcolumnname}});
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CustomerRows.h"
+
 #include <QString>
 
 // Rows of contact records, schedules and work-report replies.
@@ -68,17 +70,24 @@ struct ReplyReportInfo
     QString addtime;
 };
 
-// One contactrecordcolumn row or built-in contact-record column.
+// One contactrecordcolumn row or built-in contact-record column, with the layout data the
+// contact-record editor gives it at run time.
 struct ContactRecordColumnInfo
 {
     int contactrecordcolumnid = 0;
     int isshow = 0;
     QString listctrlcolumnname;
     QString databasecolumnname;
-    int columntype = 0;
+    int columntype = 0; // 0 text, 1 value list, 2 date
     int isuniq = 0;
     int isforce = 0;
+    int staticid = 0;  // the label's control id; 0 none
+    int contentid = 0; // the input's control id; 0 none
+    int extraid = 0;
+    LayoutRect staticrect;
+    LayoutRect contentrect;
     QString origname;
-    QString asscustomerdbname;
+    QString asscustomerdbname; // the customers column that fills the field when a customer is chosen
     QString asscustomername;
+    LayoutRect extrarect;
 };

@@ -56,7 +56,7 @@ struct InStorageInfo
     QString inproductselfdef9;
     QString inproductselfdef10;
     QString inproductselfdef11;
-    double linenum = 0.0; // the quantity in its bill's direction; no column
+    double num = 0.0; // the quantity in its bill's direction (innum or outnum); no column
     QString billname;
     double outnum = 0.0;
     QString productpic;
@@ -153,9 +153,9 @@ struct StorageRemindInfo
 {
     int productid = 0;
     QString productinfo;
-    double maxnum = 0.0;
-    double minnum = 0.0;
-    double curstoragenum = 0.0;
+    double above = 0.0;     // the upper limit maxnum
+    double below = 0.0;     // the lower limit minnum
+    double infactnum = 0.0; // the current stock curstoragenum
 };
 
 // One computed stock-ledger line of a product in a storage over a period.

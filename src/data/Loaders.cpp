@@ -398,9 +398,9 @@ std::vector<InStorageInfo> LoadInStorageLines(int instoragebillid, int type)
             TXT_F(tradepurchaseno);
             // The line's quantity in its bill's direction: taken in for kind 0, out for kind 1.
             if (type == 0)
-                row.linenum = row.innum;
+                row.num = row.innum;
             else if (type == 1)
-                row.linenum = row.outnum;
+                row.num = row.outnum;
         });
 }
 

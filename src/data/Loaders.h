@@ -25,8 +25,8 @@ std::vector<DeliveryProductInfo> LoadDeliveryProductsOfDelivery(int deliveryid);
 std::vector<DeliveryProductInfo> LoadDeliveryProductsOfTransaction(int tradeid);
 // The lines of a transaction that have been sent (deliverytime not empty).
 std::vector<DeliveryProductInfo> LoadDeliveredProducts(int tradeid);
-// The lines of one stock bill of one movement kind; linenum is innum for kind 0, outnum for
-// kind 1, 0 for the other kinds.
+// The lines of one stock bill of one movement kind; num (the quantity in the bill's direction) is innum for
+// kind 0, outnum for kind 1, 0 for the other kinds.
 std::vector<InStorageInfo> LoadInStorageLines(int instoragebillid, int type);
 // The contact persons of a customer; none for customer id 0.
 std::vector<ContactorInfo> LoadContactors(int customerid);

@@ -8,6 +8,7 @@
 struct ProductInfo
 {
     int productid = 0;
+    int selected = 0; // the product chooser's tick; no column
     QString productname;
     QString unit;
     double costprice = 0.0;
@@ -40,7 +41,6 @@ struct ProductInfo
     int multprice = 0;
     int multspecs = 0;
     int usedstorage = 0;
-    int selected = 0; // the product chooser's tick; no column
 };
 
 // The instoragefill flags of the product columns productname, productno, specs, producttype
@@ -51,7 +51,18 @@ struct ProductColumnFlags
     int productno = 0;
     int specs = 0;
     int producttype = 0;
-    int selfdef[12] = {};
+    int selfdef0 = 0;
+    int selfdef1 = 0;
+    int selfdef2 = 0;
+    int selfdef3 = 0;
+    int selfdef4 = 0;
+    int selfdef5 = 0;
+    int selfdef6 = 0;
+    int selfdef7 = 0;
+    int selfdef8 = 0;
+    int selfdef9 = 0;
+    int selfdef10 = 0;
+    int selfdef11 = 0;
 };
 
 // One productunit row.
@@ -69,6 +80,6 @@ struct ProductUnitInfo
 // One storage's stock of a product.
 struct ProductStockInfo
 {
-    double storagenum = 0.0;
+    double curnum = 0.0; // the stock of the product in that storage
     QString storagename;
 };

@@ -104,6 +104,7 @@ struct TransactionInfo
     int isreturn = 0;
     double returnmonery = 0.0;
     QString expectdeliverytime;
+    QString area; // the customer's area, copied into the lines; no column
     QString selltitle;
     QString sellno;
     int tradestatus = 0; // 0 processing, 1 done, 2 ended

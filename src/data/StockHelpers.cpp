@@ -242,6 +242,9 @@ int DecreaseProductStock(int productid, double quantity)
 
 bool CheckStockForOut(int productid, const QString& storagename, double outnum, QString* message)
 {
+    QString ignored;
+    if (!message)
+        message = &ignored;
     if (!g_localDb.ExecQuery(
             QStringLiteral("select productid, sum(innum) as curinnum, sum(outnum) as curoutnum "
                            "from instorage where isproc = 1 and productid = ? and storagename = ? "

@@ -4,6 +4,7 @@
 #include "app/SetupWizard.h"
 #include "app/ShellServices.h"
 #include "data/CurrentUser.h"
+#include "data/LocalDatabase.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "support/Fixtures.h"
@@ -239,6 +240,62 @@ TEST_F(MainFrameTest, TheWizardShowsAtStartUntilItsBoxIsUnticked)
     EXPECT_EQ(dialogs.Count(), 3);
     EXPECT_EQ(opened, QStringList{UserGuideUrl()});
     EXPECT_TRUE(dialogs.Unhandled().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class DisplaySettingsTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        g_currentUser = CurrentUserInfo{};
+        g_currentUser.loggedIn = 1;
+        for (const char16_t* name : {u"客户管理", u"销售管理", u"团队管理"})
+            g_localDb.ExecSql(
+                QStringLiteral("insert into treeparametes (name, parentname, treetype) values(?, '', 0)"),
+                {QString::fromUtf16(name)});
+    }
+    void TearDown() override
+    {
+        g_currentUser = CurrentUserInfo{};
+        DbTest::TearDown();
+    }
+    MessageLog messages;
+};
+
+TEST_F(DisplaySettingsTest, EveryModuleIsOfferedAndTheTickedOnesAreSaved)
+{
+    CMainFrame frame;
+    QSignalSpy rebuilt(&frame, &CMainFrame::navigationTreeChanged);
+    std::vector<int> offered;
+    frame.SetDisplaySettingsDialog([&](std::vector<ModuleShowInfo>& list, const std::vector<int>& shown) {
+        offered = shown;
+        EXPECT_EQ(list.size(), 3u);
+        for (ModuleShowInfo& m : list)
+            m.isshow = m.treeid == list[1].treeid ? 1 : 0;
+        return true;
+    });
+    frame.RunCommand(ID_DISPLAY_SETTINGS);
+    ASSERT_EQ(frame.moduleShowList.size(), 3u);
+    EXPECT_EQ(offered.size(), 3u); // none shown yet: all are ticked
+    EXPECT_EQ(rebuilt.count(), 1);
+    const QString ini = ConfigPath(QStringLiteral("showinfo.ini"));
+    EXPECT_EQ(GetProfileKeys(ini, QStringLiteral("ShowTree")),
+              QStringList{QString::number(frame.moduleShowList[1].treeid)});
+
+    // The second time every module is offered once, the saved one ticked.
+    frame.SetDisplaySettingsDialog([&](std::vector<ModuleShowInfo>& list, const std::vector<int>& shown) {
+        EXPECT_EQ(list.size(), 3u);
+        offered = shown;
+        return false;
+    });
+    frame.RunCommand(ID_DISPLAY_SETTINGS);
+    EXPECT_EQ(offered, std::vector<int>{frame.moduleShowList[1].treeid});
+    EXPECT_EQ(rebuilt.count(), 1);
 }
 
 } // namespace

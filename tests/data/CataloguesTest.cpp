@@ -1,11 +1,13 @@
 #include "data/Catalogues.h"
 #include "data/DefaultRows.h"
+#include "data/Schema.h"
 #include "data/Seeding.h"
 #include "support/Fixtures.h"
 
 #include "QueryText.h"
+#include "QuickDbTest.h"
 
-using CataloguesTest = DbTest;
+using CataloguesTest = QuickDbTest;
 
 TEST(BuiltInColumns, ListsHoldEveryColumnWithItsDefaults)
 {
@@ -13,7 +15,7 @@ TEST(BuiltInColumns, ListsHoldEveryColumnWithItsDefaults)
     ASSERT_EQ(customers.size(), 44u);
     for (size_t i = 0; i < customers.size(); ++i) {
         const CustomerColumnInfo& c = customers[i];
-        EXPECT_EQ(c.itemindex, int(i));
+        EXPECT_EQ(c.itemIndex, int(i));
         EXPECT_EQ(c.isforce, i == 0 ? 1 : 0);
         EXPECT_EQ(c.isshow, i < 26 ? 1 : 0);
         EXPECT_EQ(c.isqueryshow, c.isshow);
@@ -47,27 +49,27 @@ TEST(BuiltInColumns, ListsHoldEveryColumnWithItsDefaults)
     ASSERT_EQ(products.size(), 26u);
     int filled = 0;
     for (const ColumnFieldInfo& f : products) {
-        EXPECT_EQ(f.origcolumnname, f.columnname);
-        EXPECT_EQ(f.isforce, f.dbcolumnname == QLatin1String("productname") ? 1 : 0);
+        EXPECT_EQ(f.origcolumnname, f.caption);
+        EXPECT_EQ(f.isforce, f.dbname == QLatin1String("productname") ? 1 : 0);
         filled += f.instoragefill;
     }
     EXPECT_EQ(filled, 2);
-    EXPECT_EQ(products[23].columnname, QStringLiteral("到期时间"));
+    EXPECT_EQ(products[23].caption, QStringLiteral("到期时间"));
     EXPECT_EQ(products[23].columntype, 2);
 
     const std::vector<ColumnFieldInfo> trades = BuildTransactionColumns();
     ASSERT_EQ(trades.size(), 30u);
-    EXPECT_EQ(trades[5].columnname, QStringLiteral("审核状态"));
-    EXPECT_EQ(trades[5].dbcolumnname, QStringLiteral("aftersellday"));
+    EXPECT_EQ(trades[5].caption, QStringLiteral("审核状态"));
+    EXPECT_EQ(trades[5].dbname, QStringLiteral("aftersellday"));
     EXPECT_EQ(trades[17].isshow, 0); // checkedmoney
-    EXPECT_EQ(trades[28].dbcolumnname, QStringLiteral("selfdef4"));
+    EXPECT_EQ(trades[28].dbname, QStringLiteral("selfdef4"));
     EXPECT_EQ(trades[28].columntype, 2);
 
     const std::vector<ColumnFieldInfo> costs = BuildOtherCostColumns();
     ASSERT_EQ(costs.size(), 12u);
-    EXPECT_EQ(costs[3].columnname, QStringLiteral("提成"));
-    EXPECT_EQ(costs[3].dbcolumnname, QStringLiteral("selfcost3"));
-    EXPECT_EQ(costs[11].columnname, QStringLiteral("自定义收入6"));
+    EXPECT_EQ(costs[3].caption, QStringLiteral("提成"));
+    EXPECT_EQ(costs[3].dbname, QStringLiteral("selfcost3"));
+    EXPECT_EQ(costs[11].caption, QStringLiteral("自定义收入6"));
     EXPECT_EQ(costs[11].isshow, 1);
 }
 
@@ -82,7 +84,7 @@ TEST_F(CataloguesTest, LoadersGiveTheSeededRows)
     ASSERT_EQ(customers.size(), defaults.size());
     for (size_t i = 0; i < customers.size(); ++i) {
         EXPECT_EQ(customers[i].listctrlcolumnsid, int(i) + 1);
-        EXPECT_EQ(customers[i].itemindex, 0); // only the built-in list carries cell positions
+        EXPECT_EQ(customers[i].itemIndex, 0); // only the built-in list carries cell positions
         EXPECT_EQ(customers[i].listctrlcolumnname, defaults[i].listctrlcolumnname);
         EXPECT_EQ(customers[i].databasecolumnname, defaults[i].databasecolumnname);
         EXPECT_EQ(customers[i].isqueryshow, defaults[i].isqueryshow);
@@ -94,7 +96,7 @@ TEST_F(CataloguesTest, LoadersGiveTheSeededRows)
 
     const std::vector<ColumnFieldInfo> products = LoadProductColumns();
     ASSERT_EQ(products.size(), 26u);
-    EXPECT_EQ(products[14].columnid, 15);
+    EXPECT_EQ(products[14].id, 15);
     EXPECT_EQ(products[14].instoragefill, 1);
     const std::vector<ColumnFieldInfo> trades = LoadTradeColumns();
     ASSERT_EQ(trades.size(), 29u);
@@ -102,7 +104,7 @@ TEST_F(CataloguesTest, LoadersGiveTheSeededRows)
     EXPECT_EQ(trades[6].assdbcustomer, QStringLiteral("phone"));
     const std::vector<ColumnFieldInfo> costs = LoadTradeProductColumns();
     ASSERT_EQ(costs.size(), 12u);
-    EXPECT_EQ(costs[0].dbcolumnname, QStringLiteral("selfcost0"));
+    EXPECT_EQ(costs[0].dbname, QStringLiteral("selfcost0"));
     EXPECT_EQ(costs[0].isshow, 0);
 
     // The product catalogue's asscustomer column comes back in assdbcustomer.
@@ -123,4 +125,35 @@ TEST_F(CataloguesTest, LoadersGiveTheSeededRows)
     EXPECT_EQ(LoadTreeParameters(3, QStringLiteral("yingshoutype")).size(), 5u);
     EXPECT_EQ(LoadTreeParameters(4, QStringLiteral("yingshoutype")).size(), 7u);
     EXPECT_TRUE(LoadTreeParameters(0, QStringLiteral("x' or '1'='1")).empty());
+}
+
+// Every catalogue row names a real column of its data table, apart from the two keys that
+// stand for computed values (the product's stock and the transaction's recorder).
+TEST(BuiltInColumns, EveryColumnExistsInItsTable)
+{
+    auto check = [](const char* table, const QString& column) {
+        if (column == QLatin1String("curstorage") || column == QLatin1String("recorder"))
+            return;
+        EXPECT_TRUE(IsSchemaColumn(QLatin1String(table), column)) << table << "." << column.toStdString();
+    };
+    for (const CustomerColumnInfo& c : DefaultListCtrlColumns())
+        check("customers", c.databasecolumnname);
+    for (const ContractColumnInfo& c : DefaultDeclareContactColumns())
+        check("declarecontact", c.databasecolumnname);
+    for (const ContactRecordColumnInfo& c : DefaultContactRecordColumns()) {
+        check("contactrecord", c.databasecolumnname);
+        if (!c.asscustomerdbname.isEmpty())
+            check("customers", c.asscustomerdbname);
+    }
+    for (const ColumnFieldInfo& f : DefaultProductColumns())
+        check("product", f.dbname);
+    for (const ColumnFieldInfo& f : DefaultTradeColumns()) {
+        check("transactionlog", f.dbname);
+        if (!f.assdbcustomer.isEmpty())
+            check("customers", f.assdbcustomer);
+    }
+    for (const ColumnFieldInfo& f : BuildTransactionColumns())
+        check("transactionlog", f.dbname);
+    for (const ColumnFieldInfo& f : DefaultTradeProductColumns())
+        check("transactionproduct", f.dbname);
 }

@@ -7,6 +7,7 @@
 #include "support/Fixtures.h"
 
 #include "QueryText.h"
+#include "QuickDbTest.h"
 
 namespace {
 struct TableRows
@@ -32,12 +33,12 @@ int DemoTableRows()
     return total;
 }
 
-class DemoDataTest : public DbTest
+class DemoDataTest : public QuickDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        QuickDbTest::SetUp();
         // The administrator the login inserts before anything else.
         ASSERT_GT(
             g_localDb.ExecSql(QStringLiteral("insert into members (account, name, password, memberright) "

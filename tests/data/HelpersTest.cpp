@@ -1,16 +1,16 @@
+#include "QuickDbTest.h"
 #include "data/CustomerHelpers.h"
 #include "data/FollowupHelpers.h"
 #include "data/LocalDatabase.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/SalesHelpers.h"
 #include "data/StockHelpers.h"
-#include "support/Fixtures.h"
 
 #include <functional>
 
 namespace {
 
-using HelpersTest = DbTest;
+using HelpersTest = QuickDbTest;
 
 // Texts that break statements built by pasting values.
 QStringList NastyTexts()

@@ -6,10 +6,11 @@
 #include "support/Fixtures.h"
 
 #include "QueryText.h"
+#include "QuickDbTest.h"
 
 #include <functional>
 
-using LoadersTest = DbTest;
+using LoadersTest = QuickDbTest;
 
 TEST_F(LoadersTest, MissingIdsAndFailedQueriesGiveEmptyResults)
 {
@@ -171,13 +172,13 @@ TEST_F(LoadersTest, ContactsDeliveriesAndStockLinesAreSelectedAsDesigned)
     EXPECT_EQ(delivered[0].productname, QStringLiteral("已发"));
     ASSERT_EQ(LoadDeliveryProductsOfDelivery(4).size(), 1u);
 
-    // linenum is the line's quantity in its bill's direction: innum for kind 0, outnum for 1.
+    // num is the line's quantity in its bill's direction: innum for kind 0, outnum for 1.
     const struct
     {
         int type;
         double innum;
         double outnum;
-        double linenum;
+        double num;
     } kinds[] = {{0, 5.0, 0.0, 5.0}, {1, 0.0, 3.0, 3.0}, {7, 0.0, 2.0, 0.0}};
     for (const auto& k : kinds) {
         InStorageInfo s;
@@ -190,7 +191,7 @@ TEST_F(LoadersTest, ContactsDeliveriesAndStockLinesAreSelectedAsDesigned)
         ASSERT_EQ(InsertInStorage(s), 1);
         const std::vector<InStorageInfo> lines = LoadInStorageLines(1, k.type);
         ASSERT_EQ(lines.size(), 1u) << k.type;
-        EXPECT_EQ(lines[0].linenum, k.linenum) << k.type;
+        EXPECT_EQ(lines[0].num, k.num) << k.type;
         EXPECT_EQ(lines[0].unitpercent, 12.0);
         EXPECT_EQ(lines[0].inproductselfdef11, QStringLiteral("2026-12-31"));
     }

@@ -4,6 +4,7 @@
 #include "support/Fixtures.h"
 
 #include "QueryText.h"
+#include "QuickDbTest.h"
 
 #include <QDir>
 
@@ -17,12 +18,12 @@ DeptMemberInfo Member(const char* name, int id)
     return m;
 }
 
-class ScopedLookupsTest : public DbTest
+class ScopedLookupsTest : public QuickDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        QuickDbTest::SetUp();
         m_saved = g_currentUser;
         g_currentUser = CurrentUserInfo();
         g_currentUser.name = QStringLiteral("Bob");
@@ -33,7 +34,7 @@ protected:
     void TearDown() override
     {
         g_currentUser = m_saved;
-        DbTest::TearDown();
+        QuickDbTest::TearDown();
     }
 
     static QStringList Names(const std::vector<DeptMemberInfo>& members)

@@ -3,8 +3,9 @@
 #include "support/Fixtures.h"
 
 #include "QueryText.h"
+#include "QuickDbTest.h"
 
-using SeedingTest = DbTest;
+using SeedingTest = QuickDbTest;
 
 namespace {
 struct TableCount
@@ -221,5 +222,5 @@ TEST_F(SeedingTest, SingleSeedersFillOnlyTheirTable)
     EXPECT_EQ(DefaultTradeColumns().size(), 29u);
     EXPECT_EQ(DefaultTradeProductColumns().size(), 12u);
     for (const CustomerColumnInfo& c : DefaultListCtrlColumns())
-        EXPECT_EQ(c.itemindex, 0);
+        EXPECT_EQ(c.itemIndex, 0);
 }

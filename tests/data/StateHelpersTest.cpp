@@ -1,11 +1,11 @@
+#include "QuickDbTest.h"
 #include "data/LocalDatabase.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/SalesHelpers.h"
-#include "support/Fixtures.h"
 
 namespace {
 
-class StateHelpersTest : public DbTest
+class StateHelpersTest : public QuickDbTest
 {
 protected:
     static int AddTransaction(int isdelivery, int ispaid, double doneprice = 0.0)

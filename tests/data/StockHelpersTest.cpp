@@ -1,21 +1,21 @@
 #include "data/StockHelpers.h"
+#include "QuickDbTest.h"
 #include "data/LocalDatabase.h"
-#include "support/Fixtures.h"
 
 namespace {
 
-class StockHelpersTest : public DbTest
+class StockHelpersTest : public QuickDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        QuickDbTest::SetUp();
         m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
     }
     void TearDown() override
     {
         m_clock.reset();
-        DbTest::TearDown();
+        QuickDbTest::TearDown();
     }
 
     static int AddProduct(double stock)

@@ -1,19 +1,19 @@
+#include "QuickDbTest.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/SharedHelpers.h"
-#include "support/Fixtures.h"
 
 #include <QStringList>
 
 namespace {
 
-class VisibleRowsTest : public DbTest
+class VisibleRowsTest : public QuickDbTest
 {
 protected:
     void TearDown() override
     {
         g_currentUser = CurrentUserInfo();
-        DbTest::TearDown();
+        QuickDbTest::TearDown();
     }
 
     // The values of column col of every row of table that pass the condition, sorted.
