@@ -1,9 +1,11 @@
 #include "app/ShellPanes.h"
 
 #include "app/AdView.h"
+#include "app/DialogShowSet.h"
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
 #include "app/ViewRegistry.h"
+#include "platform/Dialogs.h"
 
 void InstallShellPanes(CMainFrame* frame)
 {
@@ -11,7 +13,17 @@ void InstallShellPanes(CMainFrame* frame)
     auto* guide = new CGuideView(frame);
     frame->SetNavigationPane(guide);
     frame->SetNavigator([guide](const QString& caption) { return guide->SelectItemByCaption(caption); });
-    frame->SetCommandHandler(ID_DISPLAY_SETTINGS, [guide] { guide->OnSettingsButton(); });
+    frame->SetDisplaySettingsDialog([](std::vector<ModuleShowInfo>& list, const std::vector<int>& shownIds) {
+        CDialogShowSet dialog;
+        dialog.showRows = list;
+        dialog.checkedIds = shownIds;
+        dialog.OnInitDialog();
+        if (ExecModal(&dialog) != IDOK)
+            return false;
+        list = dialog.showRows;
+        return true;
+    });
+    QObject::connect(frame, &CMainFrame::navigationTreeChanged, guide, [guide] { guide->BuildTree(); });
     auto* dashboard = new CAdView(frame);
     frame->SetDashboardPane(dashboard);
     dashboard->OnInitialUpdate();

@@ -1,6 +1,7 @@
 #include "app/DialogShowSet.h"
 #include "app/GuideNameDialog.h"
 #include "app/GuideView.h"
+#include "app/ShellPanes.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "platform/AppPaths.h"
@@ -282,6 +283,24 @@ TEST_F(DialogShowSetTest, UserModeOffersOnlyTheGivenItemsAndTheSettingsButtonReb
     script.Next<CDialogShowSet>([](CDialogShowSet*) { return int(IDCANCEL); });
     guide->OnSettingsButton();
     EXPECT_EQ(Children({}), QStringList{u"成交记录"_s});
+}
+
+TEST_F(DialogShowSetTest, TheFramesDisplaySettingsCommandRebuildsTheTree)
+{
+    frame = std::make_unique<CMainFrame>();
+    InstallShellPanes(frame.get());
+    guide = GuideViewOf(frame.get());
+    ASSERT_TRUE(guide);
+    DialogScript script;
+    script.Next<CDialogShowSet>([](CDialogShowSet* d) {
+        for (int i = 0; i < d->treeCombo->topLevelItemCount(); ++i)
+            d->treeCombo->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        d->FindItemByText(u"交易明细"_s)->setCheckState(0, Qt::Checked);
+        d->OnButtonOk();
+        return int(IDOK);
+    });
+    frame->RunCommand(ID_DISPLAY_SETTINGS);
+    EXPECT_EQ(Children({}), QStringList{u"交易明细"_s});
 }
 
 } // namespace
