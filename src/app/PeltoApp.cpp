@@ -3,6 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/LoginDialog.h"
 #include "app/MainFrame.h"
+#include "app/ShellPanes.h"
 #include "data/CurrentUser.h"
 #include "platform/Dialogs.h"
 
@@ -43,6 +44,7 @@ bool CPeltoApp::InitInstance()
 
     QApplication::setQuitOnLastWindowClosed(false);
     mainFrame = std::make_unique<CMainFrame>();
+    InstallShellPanes(mainFrame.get());
     QObject::connect(mainFrame.get(), &CMainFrame::exitRequested, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     mainFrame->show();

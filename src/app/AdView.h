@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class CMainFrame;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// One category of today's reminders: its row text (also the popup's navigation caption) and count.
+struct ReminderCountInfo
+{
+    QString name;
+    int count = 0;
+};
+
+// One annoucement row.
+struct AnnouncementInfo
+{
+    int annoucementid = 0;
+    QString annname;
+    QString anncontent;
+    int annstatus = 0;
+    QString anntime;
+    QString annpersion;
+};
+
+// One member's month targets against what the member reached this month.
+struct TargetProgressInfo
+{
+    QString department;
+    QString memberName;
+    double actualSales = 0.0;
+    double targetSales = 0.0;
+    double salesRatio = 0.0;
+    int actualDeals = 0;
+    int targetDeals = 0;
+    double dealRatio = 0.0;
+    int actualNewCustomers = 0;
+    int targetNewCustomers = 0;
+    double newCustomerRatio = 0.0;
+};
+
+// The home dashboard above the working pane: the month target appraisal of the members the
+// user may appraise, today's reminders (each count also raised as a popup) and the announcements
+// for the home page. Nothing refreshes by itself; each list has a "刷新" command.
+class CAdView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CAdView(CMainFrame* frame, QWidget* parent = nullptr);
+    ~CAdView() override;
+
+    // Columns, layout, the first counts and popups, the announcements and the targets.
+    void OnInitialUpdate();
+
+    // Today's reminders.
+    int CountReminders();
+    int CountBirthdays(int* count);
+    void RaiseReminderPopups();
+    void SelectNavigationItem(int row);
+    void OnDblclkReminderList(int row);
+    // The navigation caption a reminder row selects.
+    static QString ReminderNavigationCaption(int row);
+
+    // Announcements.
+    int LoadAnnouncements();
+    void FillAnnouncementList();
+    void OnDblclkAnnouncementList(int row);
+
+    // Month targets.
+    void LoadTargets();
+    void ComputeTargetActuals(TargetProgressInfo& row);
+    void RefreshTargets();
+    void FillTargetList();
+    void SortTargets(int column, bool flag);
+    void OnTargetHeaderClicked(int column);
+    void LoadTargetListLayout();
+    void SaveTargetListLayout();
+    void OnSetTarget();
+
+    std::vector<ReminderCountInfo> reminders;
+    std::vector<AnnouncementInfo> announcements;
+    std::vector<TargetProgressInfo> targetRows;
+    int targetColumnCount = 0;
+    std::vector<int> targetColumnOrder;
+    int sortColumn = 2;
+    bool sortFlag = true;
+    QString layoutFile;
+
+    QTreeWidget* reminderList = nullptr;
+    QTreeWidget* announcementList = nullptr;
+    QTreeWidget* targetList = nullptr;
+    QPushButton* setTargetButton = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void LayoutControls();
+    void ShowRefreshMenu(QTreeWidget* list, const QPoint& pos, std::function<void()> refresh);
+
+    CMainFrame* frame = nullptr;
+    QLabel* reminderLabel = nullptr;
+    QLabel* announcementLabel = nullptr;
+    QLabel* targetLabel = nullptr;
+    int layoutReady = 0;
+};
+
+// The dialogs the dashboard opens belong to the team module; it installs them here. Without
+// one, the dashboard says the function is not available yet (the announcement is then shown
+// as a message).
+void SetTargetSettingsOpener(std::function<void()> open);
+void SetAnnouncementViewer(std::function<void(const AnnouncementInfo&)> view);

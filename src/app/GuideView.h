@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/NavigationRules.h"
+#include "data/SettingsRows.h"
+#include "data/TeamRows.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class CMainFrame;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The order file of the category values and items, and the file the hide command writes.
+extern QString g_guideContentValueIniPath;
+extern QString g_guideParentOrderIniPath;
+// The kept-view slots of the switchboard, emptied by the navigation view's constructor. A slot
+// empties itself when its view is destroyed and is cleared when its view leaves the pane.
+QPointer<QWidget>& KeptSlotRef(KeptSlot slot);
+// Direction of the caption sort of the category menu.
+extern bool g_guideSortDescending;
+
+// The navigation pane: a tree of the program's modules built from treeparametes (levels 14 to
+// 17) with the category values of customers, files, receipts, payments and advances below
+// them, filtered by showinfo.ini and ordered by ContentValue.ini. Selecting an item switches the
+// main frame's working pane; a right click on a category value offers its editing commands.
+class CGuideView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CGuideView(CMainFrame* frame, QWidget* parent = nullptr);
+    ~CGuideView() override;
+
+    // Rebuilds the whole tree (collapsed); returns 1.
+    int BuildTree();
+    // Sorts the children of every item by ContentValue.ini.
+    void SortTree();
+    void ShowTreeItem(int id);
+    void HideTreeItem(int id);
+    // Reloads the category cache: 1, or 0 when the query failed.
+    int LoadTreeParams();
+    void RebuildPublicPoolItems();
+    void RebuildFileCategoryItems();
+
+    // The first item whose caption equals text, depth first over start and its descendants, or
+    // over the whole tree when start is null.
+    QTreeWidgetItem* FindItemByText(const QString& text, Qt::CaseSensitivity cs,
+                                    QTreeWidgetItem* start = nullptr) const;
+    // Selects the first item captioned exactly so (which switches the working pane); false when
+    // the tree has none. The main frame's navigator.
+    bool SelectItemByCaption(const QString& caption);
+    // Every item of the tree, depth first.
+    std::vector<QTreeWidgetItem*> CollectItems() const;
+    static int ItemId(const QTreeWidgetItem* item);
+
+    // The switchboard: runs the rules for the tree's selected item.
+    void OnSelChanged();
+    void OnSettingsButton();
+
+    // The category menu and its commands, on the selected item.
+    void OnTreeRightClick(const QPoint& pos);
+    void OnAddItem();
+    void OnAddChildItem();
+    void OnModifyItem();
+    void OnDeleteItem();
+    void OnMoveUp();
+    void OnMoveDown();
+    void OnSortAscending();
+    void OnSortDescending();
+    void OnHideItems();
+
+    // The view a kept slot holds (null when none).
+    static QWidget* KeptView(KeptSlot slot);
+
+    QTreeWidget* navTree = nullptr;
+    QPushButton* settingsButton = nullptr;
+    std::vector<TreeParamInfo> categoryRows;
+    std::vector<ModuleShowInfo> moduleShowList;
+    std::vector<int> shownIds;
+    QString showInfoIniPath;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Tree building.
+    void LoadCategoryRows();
+    void BuildShowList();
+    std::vector<ModuleShowInfo> LoadRoleShowRows();
+    void ApplyShowSettings();
+    void SaveShowSettings();
+    void SaveShownItems();
+    bool IsShown(int id) const;
+    void AddNavigationLevelItems(int treeType);
+    void AddCustomerCategoryItems();
+    void AddCategoryItems(int treeType, const QString& moduleCaption);
+    void SortChildrenByOrder(QTreeWidgetItem* item);
+    void DeleteSubtree(QTreeWidgetItem* item);
+    QTreeWidgetItem* NewItem(const TreeParamInfo& row, int image);
+
+    // Switching.
+    QWidget* ShowViewClass(const QString& className, const QString& moduleName);
+    QWidget* ShowKeptView(KeptSlot slot, const QString& className, const QString& moduleName, bool* reused);
+    void RunRule(const NavigationRule& rule, const QString& caption);
+    bool DispatchCategory(QTreeWidgetItem* item, QTreeWidgetItem* parent);
+    static void CollectSubtreeCaptions(QTreeWidgetItem* item, QStringList* captions);
+    void LeaveWorkingPane(QWidget* view);
+
+    // Category commands.
+    bool IsCategoryRoot(const QString& caption) const;
+    void MoveSelected(int step);
+    void SortSelectedSiblings(bool descending);
+    void SortChildrenByText(QTreeWidgetItem* parent);
+
+    CMainFrame* frame = nullptr;
+    QTreeWidgetItem* protectedItem = nullptr;
+};

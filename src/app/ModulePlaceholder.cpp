@@ -1,0 +1,11 @@
+#include "app/ModulePlaceholder.h"
+
+CModulePlaceholder::CModulePlaceholder(const QString& name, QWidget* parent) : CPlaceholderPane(name, parent)
+{
+}
+
+void CModulePlaceholder::ApplyNavigation(const NavigationEntry& entry)
+{
+    lastEntry = entry;
+    ++entryCount;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+// What the switchboard hands a kept view: the entry call to make, its filter value, and for
+// category items the column and the values to filter by.
+struct NavigationEntry
+{
+    QString call;        // "LoadSubmitted", "LoadPlans", "QueryCustomersByValues", ...
+    int filter = -1;     // statusFilter, deliveryFilter, planFilter, reportType, typeFilter, ...
+    QString dbname;      // the category column ("customerstate", "filetype", ...)
+    QString value;       // the category value's own caption (file categories)
+    QStringList values;  // the category captions to match, empty for a category root
+    bool reused = false; // the view was already there (customer and appraisal views refresh more)
+};
+
+// Implemented by views the switchboard keeps: it sets the filter and reloads.
+class INavigationTarget
+{
+public:
+    virtual ~INavigationTarget() = default;
+    virtual void ApplyNavigation(const NavigationEntry& entry) = 0;
+};
+
+// Views are created by class name. A module registers its views when it is built; a class
+// nobody registered opens a page naming the module instead.
+using ViewFactory = std::function<QWidget*()>;
+void RegisterViewClass(const QString& className, ViewFactory factory);
+bool IsViewClassRegistered(const QString& className);
+
+// A new view of the class (never null), tagged with its class name and deleted when closed.
+// moduleName is what the stand-in page shows.
+QWidget* CreateViewByClass(const QString& className, const QString& moduleName);
+// The class name a view was created with (empty for other widgets).
+QString ViewClassOf(const QWidget* view);
+
+// The shell's own views (the settings page).
+void RegisterShellViews();

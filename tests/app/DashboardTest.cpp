@@ -1,0 +1,266 @@
+#include "app/AdView.h"
+#include "app/GuideView.h"
+#include "app/MainFrame.h"
+#include "app/ShellPanes.h"
+#include "app/ViewRegistry.h"
+#include "data/CurrentUser.h"
+#include "data/LocalDatabase.h"
+#include "platform/AppPaths.h"
+#include "platform/Profile.h"
+#include "support/Fixtures.h"
+
+#include "NavigationFixture.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <memory>
+#include <tuple>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class DashboardTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        g_currentUser = CurrentUserInfo{};
+        g_currentUser.loggedIn = 1;
+        g_currentUser.rightId = -1;
+        g_currentUser.account = u"zhang"_s;
+        g_currentUser.name = u"张三"_s;
+        for (const QString& name : {u"张三"_s, u"李四"_s, u"Wang"_s}) {
+            DeptMemberInfo m;
+            m.departmentname = u"销售部"_s;
+            m.name = name;
+            g_currentUser.allMembers.push_back(m);
+        }
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g_currentUser = CurrentUserInfo{};
+        DbTest::TearDown();
+    }
+
+    static void Exec(const QString& sql, const QVariantList& params)
+    {
+        ASSERT_TRUE(g_localDb.ExecSql(sql, params)) << sql.toStdString();
+    }
+
+    void MakeFrame()
+    {
+        frame = std::make_unique<CMainFrame>();
+        InstallShellPanes(frame.get());
+        ad = AdViewOf(frame.get());
+        ASSERT_TRUE(ad);
+    }
+
+    QStringList Row(QTreeWidget* list, int row) const
+    {
+        QStringList texts;
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        for (int c = 0; item && c < list->columnCount(); ++c)
+            texts << item->text(c);
+        return texts;
+    }
+
+    FixedClock clock{QDateTime(QDate(2026, 5, 15), QTime(10, 0))};
+    std::unique_ptr<CMainFrame> frame;
+    CAdView* ad = nullptr;
+    MessageLog messages;
+};
+
+TEST_F(DashboardTest, ReminderCountsForTodayAndOnePopupPerCategoryWithACount)
+{
+    const QString me = u"张三"_s;
+    for (const auto& [status, person, time] :
+         {std::tuple{0, me, u"2026-05-15 09:00:00"_s}, std::tuple{1, me, u"2026-05-15 11:00:00"_s},
+          std::tuple{0, u"李四"_s, u"2026-05-15 09:00:00"_s}, std::tuple{0, me, u"2026-05-14 09:00:00"_s}})
+        Exec(u"insert into timeschedule (finishstatus, procpersion, scheduletime) values(?, ?, ?)"_s,
+             {status, person, time});
+    // Birthdays recur: month and day count, whatever the year of birth.
+    for (const QString& birthday : {u"1980-05-15"_s, u"1995-05-15"_s, u"1980-05-16"_s, u""_s})
+        Exec(u"insert into contactor (birthday) values(?)"_s, {birthday});
+    Exec(u"insert into yingshou (isyingshoufinish, responspersion, expectrecvtime) values(1, ?, ?)"_s,
+         {me, u"2026-05-15"_s});
+    Exec(u"insert into delivery (deliverypersion, expectarrivetime, deliverytime, expectdeliverytime) "
+         "values(?, ?, ?, ?)"_s,
+         {me, u"2026-05-15"_s, u"2026-05-14"_s, u"2026-05-14"_s});
+    Exec(u"insert into delivery (deliverypersion, expectarrivetime, deliverytime, expectdeliverytime) "
+         "values(?, ?, '', ?)"_s,
+         {me, u"2026-05-20"_s, u"2026-05-10"_s});
+    Exec(u"insert into delivery (deliverypersion, expectarrivetime, deliverytime, expectdeliverytime) "
+         "values(?, ?, '', ?)"_s,
+         {me, u"2026-05-20"_s, u"2026-05-16"_s});
+    for (const auto& [status, time] : {std::pair{0, u"2026-05-01"_s}, std::pair{0, u"2026-05-15"_s},
+                                       std::pair{1, u"2026-05-01"_s}, std::pair{0, u"2026-05-16"_s}})
+        Exec(u"insert into aftersellreturnplan (status, appointpersion, plantime) values(?, ?, ?)"_s,
+             {status, me, time});
+
+    MakeFrame();
+    const int expected[] = {1, 2, 0, 1, 1, 2};
+    ASSERT_EQ(ad->reminderList->topLevelItemCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(ad->reminders[static_cast<size_t>(i)].count, expected[i])
+            << ad->reminders[i].name.toStdString();
+        EXPECT_EQ(Row(ad->reminderList, i)[1], QString::number(expected[i]));
+    }
+    ASSERT_EQ(frame->PopupLinks().size(), 5u);
+    EXPECT_EQ(frame->PopupLinks()[0].navText, u"本日日程/回访"_s);
+    EXPECT_EQ(frame->PopupLinks()[2].navText, u"到货提醒"_s);
+    EXPECT_EQ(frame->Popups().size(), 5u);
+
+    // A refresh raises the popups of every category with a count again.
+    ad->CountReminders();
+    ad->RaiseReminderPopups();
+    EXPECT_EQ(frame->PopupLinks().size(), 10u);
+}
+
+TEST_F(DashboardTest, WithoutRemindersNoPopupAndDoubleClicksSelectTheirNavigationItem)
+{
+    SeedNavigationRows();
+    MakeFrame();
+    EXPECT_EQ(frame->PopupLinks().size(), 0u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Row(ad->reminderList, i)[1], u"0"_s);
+
+    QStringList requested;
+    QObject::connect(frame.get(), &CMainFrame::navigationRequested,
+                     [&requested](const QString& caption) { requested << caption; });
+    ad->OnDblclkReminderList(3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(requested, QStringList{u"已发货物"_s});
+    EXPECT_EQ(ViewClassOf(frame->WorkingView()), u"CDeliveryView"_s);
+
+    // No item "回款计划": the row goes where its popup goes.
+    requested.clear();
+    ad->OnDblclkReminderList(2);
+    EXPECT_EQ(requested, (QStringList{u"回款计划"_s, u"应收账款"_s}));
+    EXPECT_EQ(ViewClassOf(frame->WorkingView()), u"CYingShouView"_s);
+
+    ad->OnDblclkReminderList(-1);
+    EXPECT_EQ(messages.Last(), u"请选择"_s);
+}
+
+TEST_F(DashboardTest, MonthTargetsAgainstTheMonthsFiguresWithColouredRatios)
+{
+    const auto target = [](const QString& who, const QString& begin, double sales, double deals,
+                           double fresh) {
+        Exec(u"insert into targetinfo (targettype, procpersion, begtime, sellprice, donecustomer, "
+             u"newcustomer) "
+             "values(0, ?, ?, ?, ?, ?)"_s,
+             {who, begin, sales, deals, fresh});
+    };
+    target(u"张三"_s, u"2026-05-01"_s, 1000, 3, 2);
+    target(u"李四"_s, u"2026-05-01"_s, 300, 1, 0);
+    target(u"李四"_s, u"2026-05-01 00:00:00"_s, 200, 1, 0);
+    target(u"李四"_s, u"2026-05-02"_s, 9999, 9, 9); // does not begin on the first: not counted
+    target(u"WANG"_s, u"2026-05-01"_s, 100, 0, 0);
+    Exec(u"insert into targetinfo (targettype, procpersion, begtime, sellprice) values(1, ?, ?, 5000)"_s,
+         {u"张三"_s, u"2026-05-01"_s});
+
+    const auto deal = [](const QString& who, const QString& when, double price) {
+        Exec(u"insert into transactionlog (seller, donetime, doneprice) values(?, ?, ?)"_s,
+             {who, when, price});
+    };
+    deal(u"张三"_s, u"2026-05-03 10:00:00"_s, 1200);
+    deal(u"张三"_s, u"2026-04-03 10:00:00"_s, 800);
+    deal(u"李四"_s, u"2026-05-06 10:00:00"_s, 500);
+    Exec(u"insert into returngoods (sellor, returnmoney, returntime) values(?, 200, ?)"_s,
+         {u"李四"_s, u"2026-05-07 10:00:00"_s});
+    for (const QString& when : {u"2026-05-02 10:00:00"_s, u"2026-05-14 10:00:00"_s, u"2026-04-30 10:00:00"_s})
+        Exec(u"insert into customers (seller, addtime) values(?, ?)"_s, {u"张三"_s, when});
+
+    MakeFrame();
+    ASSERT_EQ(ad->targetList->topLevelItemCount(), 3);
+    struct Expected
+    {
+        QStringList texts;
+        bool met[3]; // sales, deals, new customers
+    };
+    const Expected rows[] = {
+        {{u"1"_s, u"张三"_s, u"1200.00"_s, u"1000.00"_s, u"120.00%"_s, u"1"_s, u"3"_s, u"33.00%"_s, u"2"_s,
+          u"2"_s, u"100.00%"_s},
+         {true, false, true}},
+        {{u"2"_s, u"李四"_s, u"300.00"_s, u"500.00"_s, u"60.00%"_s, u"1"_s, u"2"_s, u"50.00%"_s, u"0"_s,
+          u"0"_s, u"0.00%"_s},
+         {false, false, false}},
+        {{u"3"_s, u"Wang"_s, u"0.00"_s, u"100.00"_s, u"0.00%"_s, u"0"_s, u"0"_s, u"0.00%"_s, u"0"_s, u"0"_s,
+          u"0.00%"_s},
+         {false, false, false}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Row(ad->targetList, i), rows[i].texts);
+        const int columns[] = {4, 7, 10};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(ad->targetList->topLevelItem(i)->background(columns[k]).color(),
+                      rows[i].met[k] ? QColor(255, 0, 0) : QColor(0, 255, 0))
+                << i << " column " << columns[k];
+    }
+}
+
+TEST_F(DashboardTest, HeaderClicksSortAndTheLayoutIsStoredWhenTheViewGoes)
+{
+    MakeFrame();
+    ASSERT_EQ(ad->targetList->topLevelItemCount(), 3);
+    const auto names = [this] {
+        QStringList n;
+        for (int i = 0; i < ad->targetList->topLevelItemCount(); ++i)
+            n << ad->targetList->topLevelItem(i)->text(1);
+        return n;
+    };
+    EXPECT_EQ(names(), (QStringList{u"张三"_s, u"李四"_s, u"Wang"_s}));
+    ad->OnTargetHeaderClicked(1); // GBK order: "张" after "李"
+    EXPECT_EQ(names(), (QStringList{u"张三"_s, u"李四"_s, u"Wang"_s}));
+    EXPECT_TRUE(ad->sortFlag);
+    ad->OnTargetHeaderClicked(1);
+    EXPECT_EQ(names(), (QStringList{u"Wang"_s, u"李四"_s, u"张三"_s}));
+    EXPECT_FALSE(ad->sortFlag);
+    ad->OnTargetHeaderClicked(0); // numbers only
+    EXPECT_EQ(names(), (QStringList{u"Wang"_s, u"李四"_s, u"张三"_s}));
+    EXPECT_EQ(ad->targetList->topLevelItem(0)->text(0), u"1"_s);
+    ad->OnTargetHeaderClicked(1);
+
+    ad->targetList->header()->moveSection(2, 0);
+    frame.reset();
+    const QString ini = ConfigPath(u"adplan.ini"_s);
+    EXPECT_EQ(GetProfileInt(ini, u"ColumnOrder"_s, u"colcount"_s), 11);
+    EXPECT_EQ(GetProfileInt(ini, u"ColumnOrder"_s, u"col0"_s), 2);
+    EXPECT_EQ(GetProfileInt(ini, u"ColumnOrder"_s, u"col1"_s), 0);
+    EXPECT_EQ(GetProfileInt(ini, u"ColumnOrder"_s, u"nSortedCol"_s), 1);
+    EXPECT_EQ(GetProfileInt(ini, u"ColumnOrder"_s, u"bAscending"_s), 1);
+
+    // The next start restores the order and sorts by the stored column.
+    MakeFrame();
+    EXPECT_EQ(ad->targetList->header()->logicalIndex(0), 2);
+    EXPECT_EQ(ad->sortColumn, 1);
+    EXPECT_TRUE(ad->sortFlag);
+}
+
+TEST_F(DashboardTest, AnnouncementsForTheHomePageNewestFirst)
+{
+    const auto add = [](int status, const QString& time, const QString& text, const QString& who) {
+        Exec(
+            u"insert into annoucement (annname, anncontent, annstatus, anntime, annpersion) values(?, ?, ?, ?, ?)"_s,
+            {text, text, status, time, who});
+    };
+    add(1, u"2013-04-11 10:00:00"_s, u"旧公告"_s, u"李四"_s);
+    add(1, u"2013-04-12 09:00:00"_s, u"新公告"_s, u"王五"_s);
+    add(0, u"2013-04-13 09:00:00"_s, u"草稿"_s, u"张三"_s);
+    add(1, u"不是时间"_s, u"无时间"_s, u"张三"_s);
+    MakeFrame();
+    ASSERT_EQ(ad->announcementList->topLevelItemCount(), 3);
+    EXPECT_EQ(Row(ad->announcementList, 0), (QStringList{u"2013-04-12 09:00:00"_s, u"新公告"_s, u"王五"_s}));
+    EXPECT_EQ(Row(ad->announcementList, 1)[1], u"旧公告"_s);
+    EXPECT_EQ(Row(ad->announcementList, 2)[1], u"无时间"_s);
+    ad->OnDblclkAnnouncementList(0);
+    EXPECT_TRUE(messages.Last().contains(u"新公告"_s));
+}
+
+} // namespace

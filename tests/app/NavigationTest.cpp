@@ -1,0 +1,240 @@
+#include "app/GuideNameDialog.h"
+#include "app/GuideView.h"
+#include "app/MainFrame.h"
+#include "app/ModulePlaceholder.h"
+#include "app/SetView.h"
+#include "app/ViewRegistry.h"
+#include "data/CurrentUser.h"
+#include "data/LocalDatabase.h"
+#include "data/Seeding.h"
+#include "platform/AppPaths.h"
+#include "platform/Profile.h"
+#include "support/Fixtures.h"
+
+#include "NavigationFixture.h"
+
+#include <QCoreApplication>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+#include <set>
+
+namespace {
+
+TEST_F(NavigationTest, WithoutShowKeysEveryRowShowsInTheSeededOrder)
+{
+    MakeFrame();
+    ASSERT_TRUE(g_localDb.ExecQuery(u"select count(*) as n from treeparametes"_s));
+    int rows = 0;
+    g_localDb.GetIntField(u"n"_s, &rows);
+    EXPECT_EQ(static_cast<int>(guide->CollectItems().size()), rows);
+    EXPECT_EQ(Children({}), (QStringList{u"客户管理"_s, u"客户跟进管理"_s, u"销售管理"_s, u"售后管理"_s,
+                                         u"办公管理"_s, u"财务管理"_s, u"文档管理"_s, u"团队管理"_s,
+                                         u"产品/仓库管理"_s, u"统计分析"_s, u"设置"_s}));
+    // Category roots go right after the pool item, each before the one added earlier.
+    EXPECT_EQ(Children(u"客户管理"_s),
+              (QStringList{u"客户池"_s, u"公共客户池"_s, u"客户类型"_s, u"客户状态"_s, u"共享客户"_s,
+                           u"客户报备保护设置"_s, u"客户生日提醒"_s}));
+    EXPECT_EQ(Children(u"客户管理/客户状态/意向客户"_s), QStringList{u"高意向"_s});
+    // Without a first child "收入", the payment root becomes the first child.
+    EXPECT_EQ(Children(u"财务管理"_s).first(), u"支出"_s);
+    EXPECT_EQ(Children(u"财务管理"_s).last(), u"收入"_s);
+    EXPECT_EQ(Children(u"审核管理"_s.prepend(u"办公管理/"_s)),
+              (QStringList{u"我提交的"_s, u"我审核的"_s, u"审核设置"_s}));
+    EXPECT_EQ(Children(u"文档管理"_s), QStringList{u"合同文档"_s});
+    EXPECT_EQ(Children(u"财务管理/预收预付"_s), (QStringList{u"预收款"_s, u"预付款"_s}));
+    EXPECT_TRUE(Item(u"客户管理"_s)->font(0).bold());
+    EXPECT_FALSE(Item(u"客户管理/客户池"_s)->font(0).bold());
+    EXPECT_FALSE(Item(u"客户管理"_s)->isExpanded());
+}
+
+TEST_F(NavigationTest, ShowKeysChooseTheItemsAndAnOrphanItemBecomesTopLevel)
+{
+    const QString ini = ConfigPath(u"showinfo.ini"_s);
+    for (const QString& name : {u"销售管理"_s, u"成交记录"_s})
+        WriteProfileString(ini, u"ShowTree"_s, QString::number(IdOf(name, name == u"销售管理"_s ? 14 : 15)),
+                           u"1"_s);
+    WriteProfileString(ini, u"ShowTree"_s, QString::number(IdOf(u"客户池"_s, 15)), u"1"_s);
+    MakeFrame();
+    EXPECT_EQ(Children({}), (QStringList{u"销售管理"_s, u"客户池"_s}));
+    EXPECT_EQ(Children(u"销售管理"_s), QStringList{u"成交记录"_s});
+    EXPECT_EQ(guide->CollectItems().size(), 3u);
+}
+
+TEST_F(NavigationTest, ContentValueOrderPutsAKeyedChildFirstAndIncomeLeadsPayments)
+{
+    WriteProfileInt(ConfigPath(u"ContentValue.ini"_s), u"TreeOrder"_s, QString::number(IdOf(u"收入"_s, 3)),
+                    1);
+    WriteProfileInt(ConfigPath(u"ContentValue.ini"_s), u"TreeOrder"_s,
+                    QString::number(IdOf(u"公共客户池"_s, 15)), 1);
+    MakeFrame();
+    EXPECT_EQ(Children(u"财务管理"_s).mid(0, 3), (QStringList{u"收入"_s, u"支出"_s, u"收支流水"_s}));
+    EXPECT_EQ(Children(u"客户管理"_s).first(), u"公共客户池"_s);
+}
+
+TEST_F(NavigationTest, DestroyingTheViewStoresExactlyTheItemsOfTheTree)
+{
+    const QString ini = ConfigPath(u"showinfo.ini"_s);
+    WriteProfileString(ini, u"ShowTree"_s, u"9999"_s, u"1"_s); // an id no row has
+    MakeFrame();
+    std::set<QString> ids;
+    for (QTreeWidgetItem* item : guide->CollectItems())
+        ids.insert(QString::number(CGuideView::ItemId(item)));
+    // The unknown key alone selects nothing, so every row shows.
+    EXPECT_GT(ids.size(), 100u);
+    frame.reset();
+    const QStringList keys = GetProfileKeys(ini, u"ShowTree"_s);
+    EXPECT_EQ(std::set<QString>(keys.begin(), keys.end()), ids);
+    for (const QString& k : keys)
+        EXPECT_EQ(GetProfileString(ini, u"ShowTree"_s, k), u"1"_s);
+}
+
+TEST_F(NavigationTest, KeptViewIsReusedWithANewFilterAndItsSlotEmptiesWhenItLeaves)
+{
+    MakeFrame();
+    Select(u"办公管理/审核管理/我提交的"_s);
+    CModulePlaceholder* audit = Placeholder();
+    ASSERT_TRUE(audit);
+    EXPECT_EQ(WorkingClass(), u"CAuditView"_s);
+    EXPECT_EQ(audit->LastEntry().call, u"LoadSubmitted"_s);
+    EXPECT_EQ(audit->LastEntry().filter, -1);
+    EXPECT_FALSE(audit->LastEntry().reused);
+
+    Select(u"办公管理/审核管理/我提交的/已完成"_s);
+    EXPECT_EQ(Placeholder(), audit);
+    EXPECT_EQ(audit->EntryCount(), 2);
+    EXPECT_EQ(audit->LastEntry().filter, 1);
+    EXPECT_TRUE(audit->LastEntry().reused);
+
+    Select(u"办公管理/审核管理/我审核的/已完成"_s);
+    EXPECT_EQ(Placeholder(), audit);
+    EXPECT_EQ(audit->LastEntry().call, u"LoadToAudit"_s);
+
+    // Leaving the pane closes the kept view; its slot never names the freed view.
+    QPointer<QWidget> watch = audit;
+    Select(u"销售管理/成交记录"_s);
+    EXPECT_EQ(WorkingClass(), u"CTransactionView"_s);
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_EQ(CGuideView::KeptView(KeptSlot::Audit), nullptr);
+    QWidget* transactions = frame->WorkingView();
+    Select(u"销售管理"_s); // same class: the view stays
+    EXPECT_EQ(frame->WorkingView(), transactions);
+
+    Select(u"办公管理/审核管理/我审核的/未完成"_s);
+    ASSERT_TRUE(Placeholder());
+    EXPECT_NE(Placeholder(), transactions);
+    EXPECT_EQ(Placeholder()->LastEntry().filter, 0);
+    EXPECT_FALSE(Placeholder()->LastEntry().reused);
+    EXPECT_EQ(CGuideView::KeptView(KeptSlot::Audit), frame->WorkingView());
+}
+
+TEST_F(NavigationTest, SeededItemsWithoutARuleAndGuardedRulesLeaveThePane)
+{
+    MakeFrame();
+    Select(u"设置"_s);
+    QWidget* settings = frame->WorkingView();
+    EXPECT_TRUE(qobject_cast<CSetView*>(settings));
+    for (const QString& path : {u"售后管理/售后服务"_s, u"财务管理/预收预付"_s,
+                                u"办公管理/审核管理/审核设置"_s, u"客户跟进管理/工作报告/提交状态"_s})
+        Select(path);
+    EXPECT_EQ(frame->WorkingView(), settings);
+}
+
+TEST_F(NavigationTest, CategoryItemsFilterTheirViewByTheValueAndEverythingBelowIt)
+{
+    MakeFrame();
+    Select(u"客户管理/客户状态/意向客户"_s);
+    ASSERT_EQ(WorkingClass(), u"CCustomerView"_s);
+    CModulePlaceholder* customers = Placeholder();
+    EXPECT_EQ(customers->LastEntry().call, u"QueryCustomersByValues"_s);
+    EXPECT_EQ(customers->LastEntry().dbname, u"customerstate"_s);
+    EXPECT_EQ(customers->LastEntry().values, (QStringList{u"意向客户"_s, u"高意向"_s}));
+
+    Select(u"客户管理/客户状态/意向客户/高意向"_s);
+    EXPECT_EQ(Placeholder(), customers);
+    EXPECT_EQ(customers->LastEntry().values, (QStringList{u"高意向"_s, u"高意向"_s}));
+
+    Select(u"客户管理/客户状态"_s);
+    EXPECT_EQ(Placeholder(), customers);
+    EXPECT_TRUE(customers->LastEntry().values.isEmpty());
+
+    Select(u"客户管理/公共客户池"_s);
+    EXPECT_EQ(Placeholder(), customers);
+    EXPECT_EQ(customers->LastEntry().call, u"ShowPublicPool"_s);
+
+    struct Case
+    {
+        QString path;
+        QString viewClass;
+        QString call;
+        int filter;
+        QStringList values;
+    };
+    const Case cases[] = {
+        {u"财务管理/收入/货款"_s, u"CYingShouRecord"_s, u"LoadRecords"_s, 0, {u"货款"_s, u"货款"_s}},
+        {u"财务管理/支出/办公费"_s, u"CYingShouRecord"_s, u"LoadRecords"_s, 1, {u"办公费"_s, u"办公费"_s}},
+        {u"财务管理/收支流水"_s, u"CYingShouRecord"_s, u"LoadRecords"_s, -1, {}},
+        {u"财务管理/预收预付/预收款/定金"_s,
+         u"CPreShouFuAddView"_s,
+         u"LoadRecords"_s,
+         0,
+         {u"定金"_s, u"定金"_s}},
+        {u"财务管理/预收预付/预付款"_s, u"CPreShouFuAddView"_s, u"LoadRecords"_s, 1, {}},
+        {u"文档管理/合同文档"_s, u"CFileManageView"_s, u"LoadFiles"_s, -1, {}},
+    };
+    for (const Case& c : cases) {
+        Select(c.path);
+        EXPECT_EQ(WorkingClass(), c.viewClass) << c.path.toStdString();
+        ASSERT_TRUE(Placeholder());
+        EXPECT_EQ(Placeholder()->LastEntry().call, c.call) << c.path.toStdString();
+        EXPECT_EQ(Placeholder()->LastEntry().filter, c.filter) << c.path.toStdString();
+        EXPECT_EQ(Placeholder()->LastEntry().values, c.values) << c.path.toStdString();
+    }
+    EXPECT_EQ(Placeholder()->LastEntry().dbname, u"filetype"_s);
+    EXPECT_EQ(Placeholder()->LastEntry().value, u"合同文档"_s);
+}
+
+// Selects every item of the tree in turn; each must leave a visible working view.
+void ClickThrough(CMainFrame* frame, CGuideView* guide, const MessageLog& messages)
+{
+    frame->show();
+    const std::vector<QTreeWidgetItem*> items = guide->CollectItems();
+    ASSERT_GT(items.size(), 80u);
+    int switched = 0;
+    for (QTreeWidgetItem* item : items) {
+        QWidget* before = frame->WorkingView();
+        guide->navTree->setCurrentItem(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(frame->WorkingView()) << item->text(0).toStdString();
+        EXPECT_TRUE(frame->WorkingView()->isVisible());
+        if (frame->WorkingView() != before)
+            ++switched;
+        EXPECT_FALSE(ViewClassOf(frame->WorkingView()).isEmpty()) << item->text(0).toStdString();
+    }
+    EXPECT_GT(switched, 40);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
+}
+
+TEST_F(NavigationTest, ClickingThroughEveryItemOpensItsViewOrLeavesThePane)
+{
+    MakeFrame();
+    ClickThrough(frame.get(), guide, messages);
+    // The frame's navigation commands find their items.
+    EXPECT_TRUE(frame->SelectNavigationItem(u"成交记录"_s));
+    EXPECT_EQ(WorkingClass(), u"CTransactionView"_s);
+    EXPECT_FALSE(frame->SelectNavigationItem(u"不存在"_s));
+}
+
+TEST_F(NavigationTest, ClickingThroughTheTreeOfANewDatabase)
+{
+    ASSERT_TRUE(g_localDb.ExecSql(u"delete from treeparametes"_s));
+    ASSERT_EQ(SeedConfigTables(), 1);
+    MakeFrame();
+    EXPECT_TRUE(Item(u"办公管理/审核管理/我审核的/已完成"_s));
+    ClickThrough(frame.get(), guide, messages);
+}
+
+} // namespace
