@@ -6,34 +6,34 @@
 
 ReportRecordItemText* CMessageRecord::AddText(const QString& text)
 {
-    return AddItem(new ReportRecordItemText(text));
+    return EmplaceItem<ReportRecordItemText>(text);
 }
 
 CMessageRecordItemTextEdit* CMessageRecord::AddTextEdit(const QString& text)
 {
-    return AddItem(new CMessageRecordItemTextEdit(text));
+    return EmplaceItem<CMessageRecordItemTextEdit>(text);
 }
 
 ReportRecordItemNumber* CMessageRecord::AddNumber(double value, const QString& format)
 {
-    return AddItem(new ReportRecordItemNumber(value, format));
+    return EmplaceItem<ReportRecordItemNumber>(value, format);
 }
 
 ReportRecordItemNumber* CMessageRecord::AddMoney(double value)
 {
-    return AddItem(new ReportRecordItemNumber(value, g_moneyFormat));
+    return EmplaceItem<ReportRecordItemNumber>(value, g_moneyFormat);
 }
 
 CMessageRecordItemCheck* CMessageRecord::AddCheck(int flag)
 {
-    return AddItem(new CMessageRecordItemCheck(flag != 0));
+    return EmplaceItem<CMessageRecordItemCheck>(flag != 0);
 }
 
 ReportRecordItem* CMessageRecord::AddDate(const QString& text, const QString& format, DateFallback fallback)
 {
     const QDateTime date = ParseRecordDate(text);
     if (date.isValid())
-        return AddItem(new CMessageRecordItemDate(date, format));
+        return EmplaceItem<CMessageRecordItemDate>(date, format);
     return AddText(fallback == DateFallback::RawText ? text : QString());
 }
 

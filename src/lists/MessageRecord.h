@@ -137,6 +137,7 @@ public:
     // Appends one cell per entry to the record (a new record).
     void Build(CMessageRecord* record, const Info& info) const
     {
+        record->ReserveItems(record->GetItemCount() + Count());
         for (const RecordCell<Info>& cell : m_cells) {
             ReportRecordItem* item = cell.make(record, info);
             if (cell.button && item && cell.button(info))
@@ -227,7 +228,7 @@ RecordCell<Info> Number(T Info::*field, const QString& format = ReportRecordItem
 template <class Item, class Info> RecordCell<Info> NumberItem(double Info::*field)
 {
     return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* {
-                return r->AddItem(new Item(i.*field, g_moneyFormat));
+                return r->template EmplaceItem<Item>(i.*field, g_moneyFormat);
             },
             [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellNumber(c); },
             [field](CMessageRecord* r, int c, const Info& i) { r->SetCellNumber(c, i.*field); },

@@ -1,6 +1,8 @@
 #include "platform/report/ReportFormat.h"
 
 #include <cstdlib>
+#include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -42,8 +44,14 @@ QString FormatReportDate(const QDateTime& value, const QString& format)
 {
     if (!value.isValid())
         return {};
-    const QDate d = value.date();
-    const QTime t = value.time();
+    return FormatReportDate(value.date(), value.time(), format);
+}
+
+QString FormatReportDate(const QDate& d, const QTime& time, const QString& format)
+{
+    if (!d.isValid())
+        return {};
+    const QTime t = time.isValid() ? time : QTime(0, 0);
     auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
     QString out;
     out.reserve(format.size() + 8);
@@ -104,4 +112,14 @@ double ParseLeadingNumber(const QString& text)
     if (!(first >= '0' && first <= '9') && first != '.')
         return 0;
     return v;
+}
+
+const QString* InternReportFormat(const QString& format)
+{
+    // Formats are a handful of program texts; the table lives as long as the program.
+    static std::unordered_map<QString, std::unique_ptr<QString>> formats;
+    auto it = formats.find(format);
+    if (it == formats.end())
+        it = formats.emplace(format, std::make_unique<QString>(format)).first;
+    return it->second.get();
 }

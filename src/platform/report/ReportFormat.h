@@ -10,7 +10,11 @@ QString FormatReportNumber(const QString& format, double value);
 // Date formats are strftime-style: %Y %m %d %H %M %S %y %w (weekday digit, 0 = Sunday) and %%;
 // other characters are copied. An invalid date gives the empty text.
 QString FormatReportDate(const QDateTime& value, const QString& format);
+QString FormatReportDate(const QDate& date, const QTime& time, const QString& format);
 
 // The number at the start of the text, as a typed cell value is read: leading blanks, a sign,
 // digits, one decimal point and an exponent; 0 when the text starts with no number.
 double ParseLeadingNumber(const QString& text);
+
+// The one shared copy of a format text. Cells keep a pointer to it instead of a text each.
+const QString* InternReportFormat(const QString& format);

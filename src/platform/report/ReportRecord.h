@@ -2,7 +2,10 @@
 
 #include "platform/report/ReportTypes.h"
 
+#include <cstddef>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 class ReportRecordItem;
@@ -20,12 +23,22 @@ public:
     ReportRecord(const ReportRecord&) = delete;
     ReportRecord& operator=(const ReportRecord&) = delete;
 
-    // Appends a cell and takes ownership of it; returns it for chaining.
+    // Appends a cell made with new and takes ownership of it; returns it.
     template <class Item> Item* AddItem(Item* item)
     {
         AppendItem(item);
         return item;
     }
+    // Makes a cell in the record's own storage and appends it. Lists hold millions of cells:
+    // one allocation per record instead of one per cell keeps filling fast and memory small.
+    template <class Item, class... Args> Item* EmplaceItem(Args&&... args)
+    {
+        Item* item = new (AllocateItem(sizeof(Item), alignof(Item))) Item(std::forward<Args>(args)...);
+        AppendItem(item);
+        return item;
+    }
+    // Room for this many cells (a hint).
+    void ReserveItems(int count);
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
     // Null when the record has no item at that index.
     ReportRecordItem* GetItem(int index) const;
@@ -50,8 +63,16 @@ private:
     friend class ReportRecords;
     friend class ReportModel;
     void AppendItem(ReportRecordItem* item);
+    void* AllocateItem(size_t size, size_t align);
+    bool InStorage(const void* p) const;
 
-    std::vector<std::unique_ptr<ReportRecordItem>> m_items;
+    struct Block;
+    struct BlockFree
+    {
+        void operator()(Block* b) const;
+    };
+    std::vector<ReportRecordItem*> m_items; // owned: in m_storage, or made with new
+    std::unique_ptr<Block, BlockFree> m_storage;
     std::unique_ptr<ReportRecords> m_childs;
     ReportRecords* m_records = nullptr;
     ReportRow* m_row = nullptr; // the row showing it after the last populate; owned by the model

@@ -13,10 +13,13 @@ public:
 
     static QString DefaultFormat() { return QStringLiteral("%Y-%m-%d %H:%M:%S"); }
 
-    const QDateTime& GetValue() const { return m_value; }
-    void SetValue(const QDateTime& value) { m_value = value; }
-    const QString& GetFormatString() const { return m_format; }
-    void SetFormatString(const QString& format) { m_format = format; }
+    // Local date and time; invalid when the cell holds no date.
+    QDateTime GetValue() const;
+    void SetValue(const QDateTime& value);
+    QDate GetDate() const { return m_date; }
+    QTime GetTime() const { return m_time; }
+    const QString& GetFormatString() const { return *m_format; }
+    void SetFormatString(const QString& format);
 
     QString GetCaption() const override;
     int Compare(const ReportRecordItem* other) const override;
@@ -24,6 +27,9 @@ public:
     void OnEditChanged(const ReportEditArgs& args, const QString& text) override;
 
 private:
-    QDateTime m_value;
-    QString m_format;
+    // Date and time kept apart: a local QDateTime costs a time-zone lookup to make, and a list
+    // holds hundreds of thousands of date cells.
+    QDate m_date;
+    QTime m_time;
+    const QString* m_format; // shared, see InternReportFormat
 };

@@ -3,13 +3,13 @@
 #include "platform/report/ReportFormat.h"
 
 ReportRecordItemNumber::ReportRecordItemNumber(double value, const QString& format)
-    : m_value(value), m_format(format)
+    : m_value(value), m_format(InternReportFormat(format))
 {
 }
 
 QString ReportRecordItemNumber::GetCaption() const
 {
-    return HasCaption() ? ReportRecordItem::GetCaption() : FormatReportNumber(m_format, m_value);
+    return HasCaption() ? ReportRecordItem::GetCaption() : FormatReportNumber(*m_format, m_value);
 }
 
 int ReportRecordItemNumber::Compare(const ReportRecordItem* other) const
@@ -21,11 +21,16 @@ int ReportRecordItemNumber::Compare(const ReportRecordItem* other) const
 
 QString ReportRecordItemNumber::GetEditText() const
 {
-    return FormatReportNumber(m_format, m_value);
+    return FormatReportNumber(*m_format, m_value);
 }
 
 void ReportRecordItemNumber::OnEditChanged(const ReportEditArgs&, const QString& text)
 {
     m_value = ParseLeadingNumber(text);
     ClearCaption();
+}
+
+void ReportRecordItemNumber::SetFormatString(const QString& format)
+{
+    m_format = InternReportFormat(format);
 }

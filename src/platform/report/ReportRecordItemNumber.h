@@ -13,8 +13,8 @@ public:
 
     double GetValue() const { return m_value; }
     void SetValue(double value) { m_value = value; }
-    const QString& GetFormatString() const { return m_format; }
-    void SetFormatString(const QString& format) { m_format = format; }
+    const QString& GetFormatString() const { return *m_format; }
+    void SetFormatString(const QString& format);
 
     QString GetCaption() const override;
     int Compare(const ReportRecordItem* other) const override;
@@ -24,5 +24,5 @@ public:
 
 private:
     double m_value;
-    QString m_format;
+    const QString* m_format; // shared, see InternReportFormat
 };
