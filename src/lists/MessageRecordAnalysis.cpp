@@ -1,5 +1,7 @@
 #include "lists/MessageRecordAnalysis.h"
 
+#include "lists/RecordRegistry.h"
+
 #include "lists/MessageRecordCustomer.h"
 #include "lists/RecordCellKinds.h"
 
@@ -177,3 +179,9 @@ void CMessageRecordProductAnalysisResult::SetFigures(int index,
         record->SetCellNumber(cell, cell % 2 == 1 ? figures[k].totalprice : figures[k].totalnum);
     }
 }
+
+PELTO_REGISTER_RECORD(CMessageRecordAnalysisResult);
+PELTO_REGISTER_RECORD(CMessageRecordDoneCustomerAnalysis);
+PELTO_REGISTER_RECORD(CMessageRecordBuyProductCustomerAnalysis);
+PELTO_REGISTER_RECORD(CMessageRecordRecentUnContactCustomer);
+PELTO_REGISTER_RECORD(CMessageRecordProductAnalysisResult);

@@ -10,6 +10,7 @@
 class CMessageRecordAnalysisResult : public CMessageRecord
 {
 public:
+    CMessageRecordAnalysisResult() = default;
     explicit CMessageRecordAnalysisResult(TradeAnalysisInfo info);
 
     void GetInfo(int index, TradeAnalysisInfo* out) const;
@@ -20,6 +21,7 @@ public:
 class CMessageRecordDoneCustomerAnalysis : public CMessageRecord
 {
 public:
+    CMessageRecordDoneCustomerAnalysis() = default;
     explicit CMessageRecordDoneCustomerAnalysis(CustomerDealInfo info);
 
     void GetInfo(int index, CustomerDealInfo* out) const;
@@ -34,6 +36,7 @@ public:
 class CMessageRecordBuyProductCustomerAnalysis : public CMessageRecord
 {
 public:
+    CMessageRecordBuyProductCustomerAnalysis() = default;
     explicit CMessageRecordBuyProductCustomerAnalysis(CustomerBuyInfo info);
 };
 
@@ -41,6 +44,7 @@ public:
 class CMessageRecordRecentUnContactCustomer : public CMessageRecord
 {
 public:
+    CMessageRecordRecentUnContactCustomer() = default;
     explicit CMessageRecordRecentUnContactCustomer(RecentUnContactInfo info);
 
     void GetInfo(int index, RecentUnContactInfo* out) const;
@@ -50,6 +54,7 @@ public:
 class CMessageRecordProductAnalysisResult : public CMessageRecord
 {
 public:
+    CMessageRecordProductAnalysisResult() = default;
     explicit CMessageRecordProductAnalysisResult(ProductAnalysisInfo info);
 
     // Appends one figure per product of the record at `index` (group, amount, quantity).

@@ -1,5 +1,7 @@
 #include "lists/MessageRecordColumn.h"
 
+#include "lists/RecordRegistry.h"
+
 #include "lists/RecordCellKinds.h"
 #include "platform/report/ReportColumn.h"
 
@@ -90,3 +92,6 @@ int CMessageRecordTradeProductColumn::CellCount()
 {
     return TradeColumnCells().Count();
 }
+
+PELTO_REGISTER_RECORD(CMessageRecordColumn);
+PELTO_REGISTER_RECORD(CMessageRecordTradeProductColumn);

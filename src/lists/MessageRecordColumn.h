@@ -8,6 +8,7 @@
 class CMessageRecordColumn : public CMessageRecord
 {
 public:
+    CMessageRecordColumn() = default;
     explicit CMessageRecordColumn(ColumnFieldInfo info);
 
     void GetInfo(int index, ColumnFieldInfo* out) const;
@@ -22,6 +23,7 @@ public:
 class CMessageRecordTradeProductColumn : public CMessageRecord
 {
 public:
+    CMessageRecordTradeProductColumn() = default;
     explicit CMessageRecordTradeProductColumn(ColumnFieldInfo info);
 
     void GetInfo(int index, ColumnFieldInfo* out) const;

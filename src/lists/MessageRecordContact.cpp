@@ -1,5 +1,7 @@
 #include "lists/MessageRecordContact.h"
 
+#include "lists/RecordRegistry.h"
+
 #include "lists/RecordCellKinds.h"
 
 namespace {
@@ -147,3 +149,7 @@ int CMessageRecordTimeSchedule::CellCount()
 {
     return ScheduleCells().Count();
 }
+
+PELTO_REGISTER_RECORD(CMessageRecordContactRecord);
+PELTO_REGISTER_RECORD(CMessageRecordTimeSchedule);
+PELTO_REGISTER_RECORD(CMessageRecordContactPlan);

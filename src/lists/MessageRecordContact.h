@@ -7,6 +7,7 @@
 class CMessageRecordContactRecord : public CMessageRecord
 {
 public:
+    CMessageRecordContactRecord() = default;
     explicit CMessageRecordContactRecord(ContactRecordInfo info);
 
     void GetInfo(int index, ContactRecordInfo* out) const;
@@ -20,6 +21,7 @@ public:
 class CMessageRecordTimeSchedule : public CMessageRecord
 {
 public:
+    CMessageRecordTimeSchedule() = default;
     explicit CMessageRecordTimeSchedule(TimeScheduleInfo info);
 
     void GetInfo(int index, TimeScheduleInfo* out) const;

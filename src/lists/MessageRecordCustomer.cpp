@@ -1,5 +1,7 @@
 #include "lists/MessageRecordCustomer.h"
 
+#include "lists/RecordRegistry.h"
+
 #include "data/Catalogues.h"
 #include "lists/RecordCellKinds.h"
 
@@ -123,3 +125,5 @@ int CMessageRecordCustomer::CellCount()
 {
     return Cells().Count();
 }
+
+PELTO_REGISTER_RECORD(CMessageRecordCustomer);

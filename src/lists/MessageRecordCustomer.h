@@ -10,6 +10,7 @@
 class CMessageRecordCustomer : public CMessageRecord
 {
 public:
+    CMessageRecordCustomer() = default;
     explicit CMessageRecordCustomer(CustomerInfo info);
 
     void GetInfo(int index, CustomerInfo* out) const;

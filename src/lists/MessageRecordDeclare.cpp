@@ -1,5 +1,7 @@
 #include "lists/MessageRecordDeclare.h"
 
+#include "lists/RecordRegistry.h"
+
 #include "lists/BillLineNumberItem.h"
 #include "lists/RecordCellKinds.h"
 
@@ -184,3 +186,8 @@ int CMessageRecordDelareProductDetail::CellCount()
 {
     return DetailCells().Count();
 }
+
+PELTO_REGISTER_RECORD(CMessageRecordCustomerQuerySet);
+PELTO_REGISTER_RECORD(CMessageRecordDeclare);
+PELTO_REGISTER_RECORD(CMessageRecordDelareProduct);
+PELTO_REGISTER_RECORD(CMessageRecordDelareProductDetail);

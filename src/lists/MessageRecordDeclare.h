@@ -8,6 +8,7 @@
 class CMessageRecordCustomerQuerySet : public CMessageRecord
 {
 public:
+    CMessageRecordCustomerQuerySet() = default;
     explicit CMessageRecordCustomerQuerySet(CustomerColumnInfo info);
 
     void GetInfo(int index, CustomerColumnInfo* out) const;
@@ -19,6 +20,7 @@ public:
 class CMessageRecordDeclare : public CMessageRecord
 {
 public:
+    CMessageRecordDeclare() = default;
     explicit CMessageRecordDeclare(DeclarePriceInfo info);
 
     void GetInfo(int index, DeclarePriceInfo* out) const;
@@ -32,6 +34,7 @@ public:
 class CMessageRecordDelareProduct : public CMessageRecord
 {
 public:
+    CMessageRecordDelareProduct() = default;
     explicit CMessageRecordDelareProduct(DeclareProductInfo info);
 
     void GetInfo(int index, DeclareProductInfo* out) const;
@@ -43,6 +46,7 @@ public:
 class CMessageRecordDelareProductDetail : public CMessageRecord
 {
 public:
+    CMessageRecordDelareProductDetail() = default;
     explicit CMessageRecordDelareProductDetail(DeclareProductInfo info);
 
     static int CellCount();

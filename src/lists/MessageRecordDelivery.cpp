@@ -1,5 +1,7 @@
 #include "lists/MessageRecordDelivery.h"
 
+#include "lists/RecordRegistry.h"
+
 #include "lists/BillLineNumberItem.h"
 #include "lists/RecordCellKinds.h"
 
@@ -223,3 +225,9 @@ void CMessageRecordFileName::GetInfo(int index, QString* fileName) const
     if (const CMessageRecord* record = RecordAt(index); record && fileName)
         *fileName = record->CellText(0);
 }
+
+PELTO_REGISTER_RECORD(CMessageRecordDelivery);
+PELTO_REGISTER_RECORD(CMessageRecordDeliveryProduct);
+PELTO_REGISTER_RECORD(CMessageRecordDeliveryProductDetail);
+PELTO_REGISTER_RECORD(CMessageRecordFileUpDownStatus);
+PELTO_REGISTER_RECORD(CMessageRecordFileName);

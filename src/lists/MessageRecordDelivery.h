@@ -8,6 +8,7 @@
 class CMessageRecordDelivery : public CMessageRecord
 {
 public:
+    CMessageRecordDelivery() = default;
     explicit CMessageRecordDelivery(DeliveryInfo info);
 
     void GetInfo(int index, DeliveryInfo* out) const;
@@ -21,6 +22,7 @@ public:
 class CMessageRecordDeliveryProduct : public CMessageRecord
 {
 public:
+    CMessageRecordDeliveryProduct() = default;
     explicit CMessageRecordDeliveryProduct(DeliveryProductInfo info);
 
     void GetInfo(int index, DeliveryProductInfo* out) const;
@@ -33,6 +35,7 @@ public:
 class CMessageRecordDeliveryProductDetail : public CMessageRecord
 {
 public:
+    CMessageRecordDeliveryProductDetail() = default;
     explicit CMessageRecordDeliveryProductDetail(DeliveryProductInfo info);
 
     void GetInfo(int index, DeliveryProductInfo* out) const;
@@ -44,6 +47,7 @@ public:
 class CMessageRecordFileUpDownStatus : public CMessageRecord
 {
 public:
+    CMessageRecordFileUpDownStatus() = default;
     explicit CMessageRecordFileUpDownStatus(FileUpStatusInfo info);
 };
 
@@ -51,6 +55,7 @@ public:
 class CMessageRecordFileName : public CMessageRecord
 {
 public:
+    CMessageRecordFileName() = default;
     explicit CMessageRecordFileName(QString fileName);
 
     void GetInfo(int index, QString* fileName) const;

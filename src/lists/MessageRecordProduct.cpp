@@ -1,5 +1,7 @@
 #include "lists/MessageRecordProduct.h"
 
+#include "lists/RecordRegistry.h"
+
 #include "lists/RecordCellKinds.h"
 
 namespace {
@@ -140,3 +142,8 @@ int CMessageRecordMultUnitProduct::CellCount()
 {
     return UnitCells().Count();
 }
+
+PELTO_REGISTER_RECORD(CMessageRecordProduct);
+PELTO_REGISTER_RECORD(CMessageRecordMultUnitProduct);
+PELTO_REGISTER_RECORD(CMessageRecordSelectProduct);
+PELTO_REGISTER_RECORD(CMessageRecordSelectProductDetail);

@@ -8,6 +8,7 @@
 class CMessageRecordProduct : public CMessageRecord
 {
 public:
+    CMessageRecordProduct() = default;
     CMessageRecordProduct(ProductInfo info, ProductColumnFlags flags);
 
     void GetInfo(int index, ProductInfo* out) const;
@@ -23,6 +24,7 @@ public:
 class CMessageRecordMultUnitProduct : public CMessageRecord
 {
 public:
+    CMessageRecordMultUnitProduct() = default;
     explicit CMessageRecordMultUnitProduct(ProductUnitInfo info);
 
     void GetInfo(int index, ProductUnitInfo* out) const;

@@ -1,5 +1,7 @@
 #include "lists/MessageRecordTransaction.h"
 
+#include "lists/RecordRegistry.h"
+
 #include "lists/BillLineNumberItem.h"
 #include "lists/RecordCellKinds.h"
 
@@ -204,3 +206,7 @@ int CMessageRecordTradeProductDetail::CellCount()
 {
     return DetailCells().Count();
 }
+
+PELTO_REGISTER_RECORD(CMessageRecordTransaction);
+PELTO_REGISTER_RECORD(CMessageRecordTradeProduct);
+PELTO_REGISTER_RECORD(CMessageRecordTradeProductDetail);

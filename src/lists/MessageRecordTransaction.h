@@ -7,6 +7,7 @@
 class CMessageRecordTransaction : public CMessageRecord
 {
 public:
+    CMessageRecordTransaction() = default;
     explicit CMessageRecordTransaction(TransactionInfo info);
 
     // Cell 8 (still outstanding) comes back in yingshouprice.
@@ -21,6 +22,7 @@ public:
 class CMessageRecordTradeProduct : public CMessageRecord
 {
 public:
+    CMessageRecordTradeProduct() = default;
     explicit CMessageRecordTradeProduct(TransactionProductInfo info);
 
     void GetInfo(int index, TransactionProductInfo* out) const;
@@ -33,6 +35,7 @@ public:
 class CMessageRecordTradeProductDetail : public CMessageRecord
 {
 public:
+    CMessageRecordTradeProductDetail() = default;
     explicit CMessageRecordTradeProductDetail(TransactionProductInfo info);
 
     static int CellCount();

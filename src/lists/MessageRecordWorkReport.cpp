@@ -1,5 +1,7 @@
 #include "lists/MessageRecordWorkReport.h"
 
+#include "lists/RecordRegistry.h"
+
 #include "lists/RecordCellKinds.h"
 
 namespace {
@@ -105,3 +107,7 @@ CMessageRecordAreadyFinishThings::CMessageRecordAreadyFinishThings(FinishedThing
     AddNumber(info.listKind);
     AddNumber(info.customerid);
 }
+
+PELTO_REGISTER_RECORD(CMessageRecordFinishedAndPlan);
+PELTO_REGISTER_RECORD(CMessageRecordMemberReport);
+PELTO_REGISTER_RECORD(CMessageRecordAreadyFinishThings);

@@ -7,6 +7,7 @@
 class CMessageRecordFinishedAndPlan : public CMessageRecord
 {
 public:
+    CMessageRecordFinishedAndPlan() = default;
     explicit CMessageRecordFinishedAndPlan(WorkFigureInfo info);
     explicit CMessageRecordFinishedAndPlan(WorkRateInfo info);
 
@@ -18,6 +19,7 @@ public:
 class CMessageRecordMemberReport : public CMessageRecord
 {
 public:
+    CMessageRecordMemberReport() = default;
     explicit CMessageRecordMemberReport(MemberReportInfo info);
 
     void GetInfo(int index, MemberReportInfo* out) const;
@@ -30,5 +32,6 @@ public:
 class CMessageRecordAreadyFinishThings : public CMessageRecord
 {
 public:
+    CMessageRecordAreadyFinishThings() = default;
     explicit CMessageRecordAreadyFinishThings(FinishedThingInfo info);
 };

@@ -11,6 +11,7 @@
 #include "lists/MessageRecordProduct.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MessageRecordWorkReport.h"
+#include "lists/RecordRegistry.h"
 #include "platform/report/ReportColumn.h"
 
 #include <gtest/gtest.h>
@@ -386,6 +387,48 @@ TEST(RecordLayoutTest, FileRecords)
     QString name;
     file->GetInfo(1, &name);
     EXPECT_EQ(name, "报价.xls");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecordLayoutTest, EveryRecordClassIsMadeByNameWithoutCells)
+{
+    for (const char* name : {"CMessageRecordCustomer",
+                             "CMessageRecordContactRecord",
+                             "CMessageRecordTimeSchedule",
+                             "CMessageRecordContactPlan",
+                             "CMessageRecordColumn",
+                             "CMessageRecordTradeProductColumn",
+                             "CMessageRecordProduct",
+                             "CMessageRecordMultUnitProduct",
+                             "CMessageRecordSelectProduct",
+                             "CMessageRecordSelectProductDetail",
+                             "CMessageRecordTransaction",
+                             "CMessageRecordTradeProduct",
+                             "CMessageRecordTradeProductDetail",
+                             "CMessageRecordDelivery",
+                             "CMessageRecordDeliveryProduct",
+                             "CMessageRecordDeliveryProductDetail",
+                             "CMessageRecordFileUpDownStatus",
+                             "CMessageRecordFileName",
+                             "CMessageRecordCustomerQuerySet",
+                             "CMessageRecordDeclare",
+                             "CMessageRecordDelareProduct",
+                             "CMessageRecordDelareProductDetail",
+                             "CMessageRecordFinishedAndPlan",
+                             "CMessageRecordMemberReport",
+                             "CMessageRecordAreadyFinishThings",
+                             "CMessageRecordAnalysisResult",
+                             "CMessageRecordDoneCustomerAnalysis",
+                             "CMessageRecordBuyProductCustomerAnalysis",
+                             "CMessageRecordRecentUnContactCustomer",
+                             "CMessageRecordProductAnalysisResult"}) {
+        const std::unique_ptr<ReportRecord> record = CreateRecordByName(QString::fromLatin1(name));
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_EQ(record->GetItemCount(), 0) << name;
+    }
 }
 
 } // namespace
