@@ -28,7 +28,28 @@ enum DeliveryCell
     DeliveryUnitPercent = 44,
 };
 
+// Cells of a quotation line.
+enum DeclareCell
+{
+    DeclareNum = 5,
+    DeclarePerPrice = 6,
+    DeclareDiscount = 7,
+    DeclareTotalPrice = 8,
+    DeclareUnitPercent = 36,
+};
+
 } // namespace
+
+double BillLineTotal(double num, double perprice, double discountPercent, double unitpercent)
+{
+    return unitpercent * (perprice * (num * discountPercent)) * 0.01;
+}
+
+double BillLineProfit(double total, double num, double unitpercent, double basecost, double costs,
+                      double incomes)
+{
+    return total + incomes - num * unitpercent * basecost - costs;
+}
 
 void CBillLineNumberItem::OnEditChanged(const ReportEditArgs& args, const QString& text)
 {
@@ -62,8 +83,9 @@ bool CTradeProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
                           (editedIndex >= TradeSelfCost0 && editedIndex <= TradeSelfRecv0 + 5);
     if (lineCell) {
         const double num = LineValue(line, TradeNum);
-        const double total = LineValue(line, TradeUnitPercent) *
-                             (LineValue(line, TradePerPrice) * (num * LineValue(line, TradeDiscount))) * 0.01;
+        const double unitpercent = LineValue(line, TradeUnitPercent);
+        const double total =
+            BillLineTotal(num, LineValue(line, TradePerPrice), LineValue(line, TradeDiscount), unitpercent);
         SetLineValue(line, TradeTotalPrice, total);
         double costs = 0;
         double incomes = 0;
@@ -71,16 +93,28 @@ bool CTradeProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
             costs += LineValue(line, TradeSelfCost0 + k);
             incomes += LineValue(line, TradeSelfRecv0 + k);
         }
-        SetLineValue(line, TradeProfits, total + incomes - num * LineValue(line, TradeBaseCost0) - costs);
+        SetLineValue(
+            line, TradeProfits,
+            BillLineProfit(total, num, unitpercent, LineValue(line, TradeBaseCost0), costs, incomes));
     }
     return true;
 }
 
 bool CDeliveryProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
 {
+    // Delivery lines carry no discount.
     if (editedIndex >= DeliveryNum && editedIndex <= DeliveryTotalPrice)
         SetLineValue(line, DeliveryTotalPrice,
-                     LineValue(line, DeliveryUnitPercent) *
-                         (LineValue(line, DeliveryPerPrice) * LineValue(line, DeliveryNum)));
+                     BillLineTotal(LineValue(line, DeliveryNum), LineValue(line, DeliveryPerPrice), 100,
+                                   LineValue(line, DeliveryUnitPercent)));
+    return true;
+}
+
+bool CDeclareProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
+{
+    if (editedIndex >= DeclareNum && editedIndex <= DeclareTotalPrice)
+        SetLineValue(line, DeclareTotalPrice,
+                     BillLineTotal(LineValue(line, DeclareNum), LineValue(line, DeclarePerPrice),
+                                   LineValue(line, DeclareDiscount), LineValue(line, DeclareUnitPercent)));
     return true;
 }

@@ -4,6 +4,14 @@
 
 class ReportRecord;
 
+// The arithmetic of a bill line, the one place every bill-line cell takes it from.
+// Total: unitpercent × (perprice × (num × discount)) × 0.01, the discount in percent (100: none).
+double BillLineTotal(double num, double perprice, double discountPercent, double unitpercent);
+// Profit: total + incomes − num × unitpercent × basecost − costs (the base cost is per base unit,
+// the quantity in the line's unit of unitpercent base units).
+double BillLineProfit(double total, double num, double unitpercent, double basecost, double costs,
+                      double incomes);
+
 // A number cell of a bill line (quantity, price, discount, total, ...). After an in-place edit
 // it stores the typed number, lets its class recompute the line, and the list then reports
 // CMyReport::billLineChanged so the bill's dialog sums its lines again.
@@ -40,6 +48,16 @@ protected:
 
 // Delivery line cell: quantity, price and total recompute the total (no discount).
 class CDeliveryProductNumberItem : public CBillLineNumberItem
+{
+public:
+    using CBillLineNumberItem::CBillLineNumberItem;
+
+protected:
+    bool RecomputeLine(ReportRecord* line, int editedIndex) override;
+};
+
+// Quotation line cell: quantity, price, discount and total recompute the total.
+class CDeclareProductNumberItem : public CBillLineNumberItem
 {
 public:
     using CBillLineNumberItem::CBillLineNumberItem;
