@@ -48,6 +48,8 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& in, const
 
 QByteArray ToGbk(const QString& text)
 {
+    if (text.isEmpty())
+        return {};
     // UTF-32 input so that a failed character is skipped as a whole.
     QByteArray utf32;
     const QList<uint> ucs = text.toUcs4();
@@ -79,4 +81,20 @@ int CompareGbk(const QString& a, const QString& b)
     if (c != 0)
         return c < 0 ? -1 : 1;
     return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
+QByteArray ToGb18030(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    QByteArray utf32;
+    const QList<uint> ucs = text.toUcs4();
+    utf32.resize(ucs.size() * 4);
+    std::memcpy(utf32.data(), ucs.constData(), static_cast<size_t>(utf32.size()));
+    return Convert("GB18030", "UTF-32LE", utf32, QByteArray("?"), 4);
+}
+
+QString FromGb18030(const QByteArray& bytes)
+{
+    return QString::fromUtf8(Convert("UTF-8", "GB18030", bytes, QByteArray("\xEF\xBF\xBD"), 1));
 }

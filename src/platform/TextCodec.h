@@ -17,3 +17,9 @@ int GbkByteLength(const QString& text);
 // Compares two texts by their GBK bytes, the order the original sorted text in (common Chinese
 // characters in pinyin order). <0, 0 or >0.
 int CompareGbk(const QString& a, const QString& b);
+
+// GB18030 bytes of the text: the GBK bytes for every character GBK holds, and a distinct
+// four-byte sequence for every other character, so no two texts share their bytes. Used where
+// the program digests or enciphers text in the code-page form without losing any character.
+QByteArray ToGb18030(const QString& text);
+QString FromGb18030(const QByteArray& bytes);

@@ -9,7 +9,8 @@ using DatabaseOpenTest = TempAppDirTest;
 namespace {
 int CountTables()
 {
-    EXPECT_TRUE(g_localDb.ExecQuery(QStringLiteral("select name from sqlite_master where type='table' and name<>'sqlite_sequence'")));
+    EXPECT_TRUE(g_localDb.ExecQuery(
+        QStringLiteral("select name from sqlite_master where type='table' and name<>'sqlite_sequence'")));
     return g_localDb.GetRowCount();
 }
 } // namespace
@@ -27,7 +28,9 @@ TEST_F(DatabaseOpenTest, EmptyFolderCreatesEveryTableAndReadsAsNew)
     EXPECT_FALSE(g_localDb.TableCreated());
 
     // A file missing only the last table reads as new; one missing another table does not.
-    ASSERT_GT(g_localDb.ExecSql(QStringLiteral("insert into members(account) values(?)"), {QStringLiteral("a")}), 0);
+    ASSERT_GT(
+        g_localDb.ExecSql(QStringLiteral("insert into members(account) values(?)"), {QStringLiteral("a")}),
+        0);
     g_localDb.ExecSql(QStringLiteral("drop table treeguidshow"));
     ASSERT_TRUE(g_localDb.Open(&error));
     EXPECT_TRUE(g_localDb.TableCreated());
@@ -106,14 +109,21 @@ class LocalDatabaseTest : public DbTest
 TEST_F(LocalDatabaseTest, BadInputRoundTripsUnchanged)
 {
     const QString values[] = {
-        QStringLiteral("O'Brien"), QStringLiteral("100%"), QStringLiteral("a_b"), QStringLiteral("back\\slash"),
-        QStringLiteral("line\nbreak"), QStringLiteral("'); drop table customers; --"),
+        QStringLiteral("O'Brien"),
+        QStringLiteral("100%"),
+        QStringLiteral("a_b"),
+        QStringLiteral("back\\slash"),
+        QStringLiteral("line\nbreak"),
+        QStringLiteral("'); drop table customers; --"),
         QString(QStringLiteral("中文客户")).repeated(2600), // about 10 KB of Chinese text
     };
     for (const QString& v : values) {
-        ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into customers(companyname, summary) values(?, ?)"), {v, v}), 1);
+        ASSERT_EQ(g_localDb.ExecSql(
+                      QStringLiteral("insert into customers(companyname, summary) values(?, ?)"), {v, v}),
+                  1);
         const qint64 id = GetLastInsertId();
-        ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select companyname, summary from customers where customerid=?"), {id}));
+        ASSERT_TRUE(g_localDb.ExecQuery(
+            QStringLiteral("select companyname, summary from customers where customerid=?"), {id}));
         ASSERT_EQ(g_localDb.GetRowCount(), 1);
         QString a, b;
         g_localDb.GetStringField(QStringLiteral("companyname"), &a);
@@ -121,7 +131,8 @@ TEST_F(LocalDatabaseTest, BadInputRoundTripsUnchanged)
         EXPECT_EQ(a, v);
         EXPECT_EQ(b, v);
         // The value matches itself and nothing else when used in a condition.
-        ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select customerid from customers where companyname=?"), {v}));
+        ASSERT_TRUE(
+            g_localDb.ExecQuery(QStringLiteral("select customerid from customers where companyname=?"), {v}));
         EXPECT_EQ(g_localDb.GetRowCount(), 1);
     }
     EXPECT_TRUE(g_localDb.ExecQuery(QStringLiteral("select count(*) as n from customers")));
@@ -138,11 +149,13 @@ TEST_F(LocalDatabaseTest, CursorMisuseRaisesDesignedTexts)
         }
         return QString();
     };
-    EXPECT_EQ(message([&] { fresh.IsEof(); }), QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Null Virtual Machine pointer"));
+    EXPECT_EQ(message([&] { fresh.IsEof(); }),
+              QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Null Virtual Machine pointer"));
     ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select customerid, companyname from customers")));
     EXPECT_EQ(g_localDb.GetRowCount(), 0);
     EXPECT_TRUE(g_localDb.IsEof());
-    EXPECT_EQ(message([&] { g_localDb.GetRowCount(); }), QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Null Results pointer"));
+    EXPECT_EQ(message([&] { g_localDb.GetRowCount(); }),
+              QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Null Results pointer"));
     QString s;
     EXPECT_EQ(message([&] { g_localDb.GetStringField(QStringLiteral("CompanyName"), &s); }),
               QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Invalid field name requested"));
@@ -154,7 +167,8 @@ TEST_F(LocalDatabaseTest, CursorMisuseRaisesDesignedTexts)
 
 TEST_F(LocalDatabaseTest, NullReadsAsZeroAndEmpty)
 {
-    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select sum(accbalance) as total, max(companyname) as name, null as n from customers")));
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral(
+        "select sum(accbalance) as total, max(companyname) as name, null as n from customers")));
     ASSERT_EQ(g_localDb.GetRowCount(), 1);
     double total = -1;
     QString name = QStringLiteral("x");
@@ -172,8 +186,10 @@ TEST_F(LocalDatabaseTest, NullReadsAsZeroAndEmpty)
 TEST_F(LocalDatabaseTest, TwoStatementsInOneExecSqlAndQueryRunsOnce)
 {
     const int changed = g_localDb.ExecSql(
-        QStringLiteral("insert into storage(storagename) values(?); insert into storage(storagename) values(?); update storage set canprocpersion=? where storagename=?"),
-        {QStringLiteral("一号库"), QStringLiteral("二号库"), QStringLiteral("备注"), QStringLiteral("二号库")});
+        QStringLiteral("insert into storage(storagename) values(?); insert into storage(storagename) "
+                       "values(?); update storage set canprocpersion=? where storagename=?"),
+        {QStringLiteral("一号库"), QStringLiteral("二号库"), QStringLiteral("备注"),
+         QStringLiteral("二号库")});
     EXPECT_EQ(changed, 1) << g_localDb.LastError().toStdString(); // the change count of the last statement
     ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select storagename from storage order by storageid")));
     EXPECT_EQ(g_localDb.GetRowCount(), 2);
@@ -211,18 +227,21 @@ TEST_F(LocalDatabaseTest, TransactionGuardRollsBackUnlessCommitted)
 
 TEST_F(LocalDatabaseTest, DateDiffCountsWholeDays)
 {
-    struct Case { const char* a; const char* b; QVariant expected; } cases[] = {
-        {"2013-09-10", "2013-09-12 18:30:00", 2},
-        {"2013-09-12 23:59:59", "2013-09-10 00:00:01", -2},
-        {"2012-02-28", "2012-03-01", 2},
-        {"2013-12-31 10:00:00", "2014-01-01 09:00:00", 1},
-        {"", "2013-09-12", QVariant()},
-        {"bad", "2013-09-12", QVariant()},
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        QVariant expected;
+    } cases[] = {
+        {"2013-09-10", "2013-09-12 18:30:00", 2}, {"2013-09-12 23:59:59", "2013-09-10 00:00:01", -2},
+        {"2012-02-28", "2012-03-01", 2},          {"2013-12-31 10:00:00", "2014-01-01 09:00:00", 1},
+        {"", "2013-09-12", QVariant()},           {"bad", "2013-09-12", QVariant()},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select datediff('day', ?, ?) as d, datediff('month', ?, ?) as m"),
-                                        {QString::fromUtf8(c.a), QString::fromUtf8(c.b), QString::fromUtf8(c.a),
-                                         QString::fromUtf8(c.b)}));
+        ASSERT_TRUE(g_localDb.ExecQuery(
+            QStringLiteral("select datediff('day', ?, ?) as d, datediff('month', ?, ?) as m"),
+            {QString::fromUtf8(c.a), QString::fromUtf8(c.b), QString::fromUtf8(c.a),
+             QString::fromUtf8(c.b)}));
         g_localDb.GetRowCount();
         QString d, m;
         g_localDb.GetStringField(QStringLiteral("d"), &d);
@@ -235,7 +254,9 @@ TEST_F(LocalDatabaseTest, DateDiffCountsWholeDays)
 TEST_F(LocalDatabaseTest, BuildDateConditionKinds)
 {
     auto eval = [](const SqlCondition& c, const QString& x) {
-        const QString sql = QStringLiteral("select ") + QString(c.sql).replace(QStringLiteral("X"), QStringLiteral("?")) + QStringLiteral(" as r");
+        const QString sql = QStringLiteral("select ") +
+                            QString(c.sql).replace(QStringLiteral("X"), QStringLiteral("?")) +
+                            QStringLiteral(" as r");
         QVariantList params{x};
         params += c.params;
         EXPECT_TRUE(g_localDb.ExecQuery(sql, params)) << sql.toStdString();
@@ -258,15 +279,23 @@ TEST_F(LocalDatabaseTest, BuildDateConditionKinds)
     g_localDb.GetFloatField(QStringLiteral("r"), &d);
     EXPECT_EQ(d, -2.0);
 
-    struct Case { int kind; const char* x; const char* y; const char* expected; } cases[] = {
+    struct Case
+    {
+        int kind;
+        const char* x;
+        const char* y;
+        const char* expected;
+    } cases[] = {
         {2, "2013-09-30", "2013-09-01", "1"}, {2, "2013-09-30", "2013-10-01", "0"},
         {1, "2013-09-15", "2013-09-16", "0"}, // a Sunday and the following Monday
-        {1, "2013-09-16", "2013-09-22", "1"},
-        {3, "2013-01-01", "2013-12-31", "1"}, {3, "2013-01-01", "2014-01-01", "0"},
+        {1, "2013-09-16", "2013-09-22", "1"}, {3, "2013-01-01", "2013-12-31", "1"},
+        {3, "2013-01-01", "2014-01-01", "0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(eval(BuildDateCondition(QStringLiteral("X"), QString::fromUtf8(c.y), c.kind), QString::fromUtf8(c.x)),
-                  QString::fromUtf8(c.expected)) << c.kind << c.x << c.y;
+        EXPECT_EQ(eval(BuildDateCondition(QStringLiteral("X"), QString::fromUtf8(c.y), c.kind),
+                       QString::fromUtf8(c.x)),
+                  QString::fromUtf8(c.expected))
+            << c.kind << c.x << c.y;
     EXPECT_TRUE(BuildDateCondition(QStringLiteral("a"), QStringLiteral("b"), 5).isEmpty());
 }
 
@@ -313,7 +342,13 @@ TEST(SqliteAccess, ClassesRaiseWithCodeNames)
 
 TEST(SqliteAccess, EngineConversions)
 {
-    struct Case { QVariant v; int i; double f; const char* t; } cases[] = {
+    struct Case
+    {
+        QVariant v;
+        int i;
+        double f;
+        const char* t;
+    } cases[] = {
         {QVariant(), 0, 0.0, ""},
         {QVariant::fromValue<qlonglong>(42), 42, 42.0, "42"},
         {QVariant(3.0), 3, 3.0, "3.0"},

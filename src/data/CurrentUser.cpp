@@ -1,0 +1,3 @@
+#include "data/CurrentUser.h"
+
+CurrentUserInfo g_currentUser;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Rows of the file library.
+
+// One filemanage row.
+struct FileInfo
+{
+    int filemanageid = 0;
+    int customerid = 0;
+    QString customercomp;
+    QString filename;
+    int fileright = 0; // 0 the uploader and the administrator, 1 everyone, 2 the department
+    QString uppersion;
+    QString uptime;
+    QString filetype;
+    int fileattribute = 0;
+    int filestatus = 0;
+};
+
+// One file of an upload batch.
+struct FileUpStatusInfo
+{
+    QString filename;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/FinanceRows.h"
+#include "data/PurchaseRows.h"
+
+// Writes and look-ups of purchases and their lines, supplied products, supplier pay plans,
+// receivable plans, receipts and payments and fees, and the updates that keep a purchase's
+// stock-in and payment state. Writes return the rows changed (0 on failure); new ids come from
+// GetLastInsertId() right after the insert.
+
+int InsertPurchase(const PurchaseInfo& info);
+PurchaseInfo LoadPurchase(int purchaseid);
+int SetPurchaseInStorageState(int needinstorage, int purchasestatus, int purchaseid);
+int SetPurchasePaidState(int haspaid, int purchasestatus, double needpay, int purchaseid);
+// The paid state after a payment of the purchase changed, from the paid total: haspaid when it
+// reaches purchaseacc; purchasestatus 0 ("执行中") while not all is stocked in, else 2 ("完成")
+// when paid and 0 when not; needpay = purchaseacc minus paid (negative when overpaid). Read and
+// write in one transaction; false when the purchase is missing or a statement fails.
+bool UpdatePurchasePaidState(int purchaseid, double paidTotal);
+// The stock-in state after an in-storage bill of the purchase changed: needinstorage as given
+// (0 in storage, 1 not, 2 partly) and purchasestatus 2 when the purchase is paid, else 0.
+bool UpdatePurchaseInStorageState(int purchaseid, int needinstorage);
+
+int InsertPurchaseProduct(const PurchaseProductInfo& info);
+int UpdatePurchaseProduct(const PurchaseProductInfo& info);
+int DeletePurchaseProducts(int purchaseid);
+
+int InsertSupplyProduct(const SupplyProductInfo& info);
+int UpdateSupplyProduct(const SupplyProductInfo& info);
+int DeleteSupplyProduct(int supplyproductid);
+
+int InsertPlanPay(const PayPlanInfo& info);
+int UpdatePlanPay(const PayPlanInfo& info);
+
+int InsertYingShou(const YingShouPlanInfo& info);
+// Writes every column of the plan, expectrecvtime included.
+int UpdateYingShou(const YingShouPlanInfo& info);
+int InsertYingShouRecord(const YingShouRecordInfo& info);
+int UpdateYingShouRecord(const YingShouRecordInfo& info);
+
+// The amount received for a transaction: its own receipts only (yewutype 0), never those of a
+// purchase with the same id. 0 for an id below 1, without a query; 0 and ok false when the
+// query fails.
+double GetReceivedTotal(int tradeid, bool* ok = nullptr);
+
+FeeInfo LoadFee(int feeid);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/DeliveryRows.h"
+#include "data/SalesRows.h"
+
+// Writes of quotations, transactions and deliveries, and the updates that keep a transaction's
+// delivery, payment and return state. Writes return the rows changed (0 on failure); new ids
+// come from GetLastInsertId() right after the insert. A transaction's tradestatus is ispaid
+// times isdelivery: 1 ("完成") only when it is both paid and delivered.
+
+int InsertDeclarePrice(const DeclarePriceInfo& info);
+int InsertDeclareProduct(const DeclareProductInfo& info);
+
+int InsertTransaction(const TransactionInfo& info);
+int UpdateTransaction(const TransactionInfo& info);
+int InsertTransactionProduct(const TransactionProductInfo& info);
+int UpdateTransactionProduct(const TransactionProductInfo& info);
+int DeleteTransactionProducts(int tradeid);
+int DeleteTransactionProduct(int transactionproductid);
+
+int SetTransactionReturn(int isreturn, double returnmonery, int transactionid);
+// isdelivery = the flag; tradestatus = the stored ispaid times the flag.
+int SetTransactionDelivered(int isdelivery, int transactionid);
+// ispaid = the flag, tradestatus = the stored isdelivery times the flag, and the received and
+// outstanding amounts.
+int SetTransactionPaid(int ispaid, double areadyrecvprice, double yingshouprice, int transactionid);
+// The stored amounts of a transaction; the out-values keep what the caller put there for an id
+// below 1 or when there is no such row.
+void GetTransactionAmounts(int transactionid, double* doneprice, double* areadyrecvprice,
+                           double* yingshouprice);
+
+// Whether everything ordered has been delivered: for each product of the transaction's lines
+// the summed delivered quantity (lines of delivered bills, deliverytime not empty) reaches the
+// summed ordered quantity. A transaction without lines counts as delivered. False when the
+// query fails.
+bool IsTransactionDelivered(int tradeid, int* isdelivery);
+// Recomputes the delivered state of a transaction and stores it with SetTransactionDelivered,
+// in one transaction. Does nothing (and succeeds) for an id below 1.
+bool UpdateTransactionDeliveredState(int tradeid);
+// Recomputes the paid state from the transaction's own receipts (GetReceivedTotal): paid when
+// they reach doneprice; stores the received total and doneprice minus it as outstanding, in
+// one transaction. Does nothing (and succeeds) for an id below 1.
+bool UpdateTransactionPaidState(int tradeid);
+
+int InsertDelivery(const DeliveryInfo& info);
+int InsertDeliveryProduct(const DeliveryProductInfo& info);
+DeliveryInfo LoadDelivery(int deliveryid);

@@ -1,0 +1,124 @@
+#include "lists/ExcelExport.h"
+
+#include "data/ExcelSheet.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Workbook.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString ExportLimitMessage(WorkbookError error)
+{
+    switch (error) {
+    case WorkbookError::TooManyRows:
+        return QStringLiteral("导出Excel失败,项数应小于%1").arg(kXlsxMaxRows);
+    case WorkbookError::TooManyColumns:
+        return QStringLiteral("导出Excel失败,列数应不超过%1").arg(kXlsxMaxColumns);
+    case WorkbookError::CellTooLong:
+        return QStringLiteral("导出Excel失败,单元格内容应不超过%1个字符").arg(kXlsxMaxCellChars);
+    default:
+        return QStringLiteral("Excel 操作异常");
+    }
+}
+
+// Exports the given model rows; the columns are those with a caption.
+bool ExportModelRows(const QAbstractItemModel& list, const std::vector<int>& modelRows,
+                     const QString& sheetName)
+{
+    QStringList captions;
+    std::vector<int> columns;
+    for (int c = 0; c < list.columnCount(); ++c) {
+        const QString caption = list.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (caption.isEmpty())
+            continue;
+        captions.append(caption);
+        columns.push_back(c);
+    }
+    std::vector<QStringList> rows;
+    rows.reserve(modelRows.size());
+    for (const int r : modelRows) {
+        if (r < 0 || r >= list.rowCount())
+            continue;
+        QStringList cells;
+        for (const int c : columns)
+            cells.append(list.data(list.index(r, c), Qt::DisplayRole).toString());
+        rows.push_back(std::move(cells));
+    }
+    return ExportReportToExcel(captions, rows, sheetName);
+}
+
+} // namespace
+
+bool ChooseExportFile(QString& path)
+{
+    const QString suggested = Now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".xlsx");
+    QString chosen =
+        PickSaveFile(QStringLiteral("导出"), QStringLiteral("Excel文件(*.xlsx);;All Files (*)"), suggested);
+    if (chosen.isEmpty())
+        return false;
+    if (QFileInfo(chosen).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
+        chosen += QStringLiteral(".xlsx");
+    path = chosen;
+    return true;
+}
+
+QString ChooseImportFile()
+{
+    return PickOpenFile(QStringLiteral("打开"));
+}
+
+bool ExportReportToExcel(const QStringList& captions, const std::vector<QStringList>& rows,
+                         const QString& sheetName)
+{
+    if (rows.empty())
+        return false;
+    const WorkbookError limit = CheckXlsxSheetLimits(captions, rows);
+    if (limit != WorkbookError::None) {
+        ShowMessage(ExportLimitMessage(limit), MB_ICONWARNING);
+        return false;
+    }
+    QString path;
+    if (!ChooseExportFile(path))
+        return false;
+    WorkbookError error = WorkbookError::None;
+    if (!WriteXlsxSheet(path, sheetName, captions, rows, &error)) {
+        ShowMessage(ExportLimitMessage(error), MB_ICONERROR);
+        return false;
+    }
+    ShowMessage(QStringLiteral("导出文件保存于%1!").arg(QDir::toNativeSeparators(path)), MB_ICONINFORMATION);
+    return true;
+}
+
+bool ImportSheetRows(const QString& sheetName, int& rowCount, short& columnCount,
+                     std::vector<QStringList>& rows)
+{
+    const QString path = ChooseImportFile();
+    if (path.isEmpty()) {
+        ShowMessage(QStringLiteral("文件名不能为空"), MB_ICONWARNING);
+        return false;
+    }
+    QString error;
+    if (!ImportSheetFile(path, sheetName, &rowCount, &columnCount, &rows, &error)) {
+        ShowMessage(error, MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+bool ExportListToExcel(const QAbstractItemModel& list, const QString& sheetName)
+{
+    std::vector<int> rows(size_t(std::max(list.rowCount(), 0)));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = int(i);
+    return ExportModelRows(list, rows, sheetName);
+}
+
+bool ExportSelectedToExcel(const QAbstractItemModel& list, const std::vector<int>& rows,
+                           const QString& sheetName)
+{
+    return ExportModelRows(list, rows, sheetName);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QAbstractItemModel;
+
+// Export of lists to Excel workbooks (.xlsx, every cell a text) and the import of a named
+// sheet, with their file pickers and messages.
+
+// The save picker of an export, suggesting the time now as fourteen digits and ".xlsx".
+// False when the user cancels; otherwise `path` is the chosen file, ending in ".xlsx".
+bool ChooseExportFile(QString& path);
+
+// The open picker of an import: the chosen path, or the empty text when the user cancels.
+QString ChooseImportFile();
+
+// Exports the captions as the header row and the rows (one text per caption) into a new
+// workbook the user chooses, with the sheet name given. Nothing happens without rows; the
+// limits of .xlsx are checked before the file is chosen; the user sees where the file was
+// saved, or why it was not. True when the workbook was written.
+bool ExportReportToExcel(const QStringList& captions, const std::vector<QStringList>& rows,
+                         const QString& sheetName);
+
+// The export of a plain list (any Qt item model: a list, table or tree widget's model): the
+// columns whose header caption is not empty, in column order, and the display texts of every
+// row (ExportListToExcel) or of the given rows in the given order (ExportSelectedToExcel;
+// numbers outside the list are skipped). The row limit counts the rows exported.
+bool ExportListToExcel(const QAbstractItemModel& list, const QString& sheetName);
+bool ExportSelectedToExcel(const QAbstractItemModel& list, const std::vector<int>& rows,
+                           const QString& sheetName);
+
+// Lets the user choose a workbook and reads its sheet `sheetName`: the row count (header
+// included), the column count and the rows, the column names first. False, after telling the
+// user why, when no file was chosen or the sheet cannot be imported; the outputs are then
+// left as they were.
+bool ImportSheetRows(const QString& sheetName, int& rowCount, short& columnCount,
+                     std::vector<QStringList>& rows);

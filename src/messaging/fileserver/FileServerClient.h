@@ -1,0 +1,129 @@
+#pragma once
+
+#include "messaging/fileserver/FileServerProtocol.h"
+#include "platform/Socket.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+// Outcome of one exchange: ok, and the text to show (the designed message of the failure, or of
+// the success where there is one, such as "传输完成"). A cancelled transfer is not ok and has no text.
+struct FileServerResult
+{
+    bool ok = false;
+    QString message;
+};
+
+// Time limits of the exchanges, in milliseconds. A stall limit counts from the last message read.
+struct FileServerTimeouts
+{
+    int connectMs = 5000;
+    int replyMs = 2000;        // folder listing, digest query, database password
+    int firstAnswerMs = 30000; // the server's answer to an upload request
+    int transferStallMs = 180000;
+    int deleteStallMs = 60000;
+};
+
+// Where a download goes: the batch download never replaces a local file, the single-file and
+// picture fetches do. Picture fetches also give up sooner on a message that stops midway.
+enum class DownloadMode
+{
+    CreateNew,
+    Replace,
+    ReplacePicture
+};
+
+// Where the file server is: config/fileserver.ini, section "FileServer", keys "host" (default
+// "127.0.0.1") and "port" (default 6666).
+struct FileServerEndpoint
+{
+    QString host;
+    quint16 port = 6666;
+};
+FileServerEndpoint ReadFileServerEndpoint();
+
+// The client of the file server: one connection, kept open between exchanges and used by one
+// exchange at a time (a mutex serialises them, so worker threads and the GUI thread may share it;
+// an exchange waits while another one runs, up to that one's time limits).
+// After a failure whose end state is unclear (time-out, broken or malformed reply, cancel in the
+// middle of a transfer) the connection is closed and the next exchange connects again.
+// Remote folders keep the designed backslashes ("\BillInfo\PayRecord_3"); names and folders go
+// on the wire in GBK. A name with a separator or "..", and a name or folder longer than 255
+// GBK bytes, is refused before anything is sent.
+// Progress callbacks run on the caller's thread while the exchange holds the client: they must
+// not call the client themselves (a worker forwards the value through a queued signal).
+class CFileServerClient
+{
+public:
+    using Progress = std::function<void(double percent)>;
+
+    // Endpoint read from the settings at each connection.
+    CFileServerClient() = default;
+    // A fixed endpoint (tests, tools).
+    CFileServerClient(const QString& host, quint16 port);
+    ~CFileServerClient();
+    CFileServerClient(const CFileServerClient&) = delete;
+    CFileServerClient& operator=(const CFileServerClient&) = delete;
+
+    void SetEndpoint(const QString& host, quint16 port);
+    void SetTimeouts(const FileServerTimeouts& timeouts);
+
+    // Uploads a local file as folder/remoteName. Done only when the server confirmed the whole file
+    // ("传输完成"). Progress reports the share of the file sent so far.
+    FileServerResult Upload(const QString& localPath, const QString& folder, const QString& remoteName,
+                            const Progress& progress = {}, const std::atomic_bool* cancel = nullptr);
+
+    // Downloads folder/name to localPath. The data go to a temporary file beside localPath that
+    // is renamed when complete; a failed or cancelled download leaves no file behind.
+    // Progress reports the share received when the server announced the size.
+    FileServerResult Download(const QString& folder, const QString& name, const QString& localPath,
+                              DownloadMode mode, const Progress& progress = {},
+                              const std::atomic_bool* cancel = nullptr);
+
+    // Deletes folder/name on the server.
+    FileServerResult Delete(const QString& folder, const QString& name);
+
+    // The files of a server folder with their digests. Entries whose names could leave the folder
+    // are dropped. Not ok when the server cannot be reached or the reply is malformed.
+    FileServerResult ListServerFolder(const QString& folder, std::vector<RemoteFileEntry>* entries);
+
+    // The MD5 (lower-case hex) of the server's copy of folder/name; empty on any failure, so it
+    // never equals a local digest.
+    QString QueryServerFileMd5(const QString& name, const QString& folder);
+
+    // Sends a new database password; message is the server's reply text, or the connection
+    // failure, or "修改失败".
+    FileServerResult SetDatabasePassword(const QString& password);
+
+    // Closes the kept connection (batch transfers do so when they end); the next exchange connects.
+    void Disconnect();
+    bool IsConnected() const;
+
+private:
+    bool EnsureConnected(QString* error);
+    // Waits up to limitMs for the next message while watching the cancel flag.
+    enum class WaitResult
+    {
+        Ready,
+        TimedOut,
+        Cancelled
+    };
+    WaitResult WaitForMessage(int limitMs, const std::atomic_bool* cancel);
+    FileServerResult Fail(const QString& message, bool closeConnection);
+
+    mutable std::mutex m_mutex;
+    CTcpSocket m_socket;
+    bool m_fixedEndpoint = false;
+    FileServerEndpoint m_endpoint;
+    FileServerTimeouts m_timeouts;
+};
+
+// The program's one file-server client.
+extern CFileServerClient g_fileServer;
+
+// "37.50%": the progress text of the transfer lists.
+QString FormatTransferPercent(double percent);

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The file-server protocol on the wire, shared by the client and tools/fileserver.
+// Integers are little-endian; folder and file names travel as GBK, NUL-terminated and NUL-padded.
+// A message on the wire is u32 totalLength (counting itself) followed by the body; the readers
+// hand on the body alone (command at body offset 0, folder at 2, name at 258, data length at
+// 514 and 518, data from 522).
+
+namespace FileServerCode {
+enum : quint16
+{
+    SetDbPassword = 17,
+    UploadFirst = 34,
+    Delete = 35,
+    Download = 36,
+    UploadDone = 37,
+    FileExists = 38,
+    Upload = 39,
+    UploadReady = 40,
+    DiskFull = 41,
+    UploadMore = 48,
+    UploadLast = 49,
+    UploadWhole = 50,
+    ReadFailed = 51,
+    WriteFailed = 52,
+    DownloadWhole = 53,
+    DownloadMore = 54,
+    DownloadLast = 55,
+    DownloadDone = 57,
+    FileSize = 64,
+    FileSizeAck = 65,
+    ServerReadFailed = 66,
+    DownloadFirst = 67,
+    DeleteOk = 68,
+    DeleteFailed = 69,
+    FileMd5 = 72,
+    ListFolder = 73,
+    FolderList = 81,
+};
+} // namespace FileServerCode
+
+// Sizes of the protocol.
+inline constexpr int kFileServerHeaderSize = 526;         // FileServerPacket without data
+inline constexpr int kFileServerBodyHeaderSize = 522;     // the same without its u32 length
+inline constexpr int kFileServerTextField = 256;          // folder and name fields, NUL included
+inline constexpr qint64 kFileServerChunk = 4194304;       // data bytes in one message at most
+inline constexpr quint32 kFileServerMaxMessage = 4194900; // longest message the client accepts
+inline constexpr int kFileServerAckSize = 6;
+inline constexpr int kFolderListHeaderSize = 8;
+inline constexpr int kRemoteFileEntrySize = 356;
+inline constexpr int kRemoteFileDigestField = 100;
+inline constexpr int kDigestReplyMax = 1024;  // digest replies are read into this many bytes
+inline constexpr int kPasswordReplyMax = 100; // so are database-password requests and replies
+
+// The request and data message: header of 526 bytes, then `data`.
+struct FileServerPacket
+{
+    quint16 command = 0;
+    QByteArray folder; // GBK, at most 255 bytes
+    QByteArray name;   // GBK, at most 255 bytes
+    quint64 dataLength = 0;
+    QByteArray data;
+
+    // The whole message: header with totalLength = 526 + data size, then the data. The data-length
+    // fields hold dataLength (the file size in an upload request, the data size otherwise).
+    QByteArray Encode() const;
+    // Reads a received body. False when it is shorter than the header or a text field has no NUL.
+    // `data` receives the bytes after the header, whatever the data-length fields say.
+    static bool DecodeBody(const QByteArray& body, FileServerPacket* out);
+};
+
+// The 6-byte acknowledgement {u32 6, u16 code}; the server's short answers have the same form.
+struct FileServerAck
+{
+    quint16 code = 0;
+    QByteArray Encode() const;
+};
+
+// The command of a received body (0 when it is too short).
+quint16 BodyCommand(const QByteArray& body);
+
+// One entry of a folder listing: file name and the MD5 of the server's copy as lower-case hex.
+struct RemoteFileEntry
+{
+    QString name;
+    QString digest;
+
+    // 356 bytes; a text longer than its field is cut so that its NUL still fits.
+    QByteArray Encode() const;
+    // Reads 356 bytes; the texts end at their first NUL or at the end of their field.
+    static RemoteFileEntry Decode(const char* bytes);
+};
+
+// The text of a fixed field: up to its first NUL, never past `size` bytes.
+QByteArray BoundedText(const char* bytes, qsizetype size);
+
+// u32/u16 little-endian helpers.
+void PutU32(char* to, quint32 value);
+void PutU16(char* to, quint16 value);
+quint32 GetU32(const char* from);
+quint16 GetU16(const char* from);
+
+// A file name that may travel on the wire and be stored: not empty, no separator ('/' or '\'),
+// not "." or "..", no control characters, representable in GBK, at most 255 GBK bytes.
+bool IsSafeRemoteName(const QString& name);
+// A server folder: parts separated by '\' or '/' (empty parts skipped, so "\BillInfo\X" is
+// fine), each part a safe name. The empty folder is the server's top folder.
+bool IsSafeRemoteFolder(const QString& folder);
+// The parts of a safe folder, in order.
+QStringList RemoteFolderParts(const QString& folder);

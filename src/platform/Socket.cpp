@@ -1,0 +1,292 @@
+#include "platform/Socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <utility>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Descriptors stay non-blocking inside this file; every wait is a poll() with a time-out.
+void PrepareDescriptor(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL, 0);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    int one = 1;
+    // Requests and replies are written in one piece each; small acknowledgements must not wait
+    // for the peer's delayed ACK.
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+// poll() on one descriptor, restarted after signals with the time that is left.
+// 1 ready, 0 time-out, -1 error (errno set).
+int PollOne(int fd, short events, int timeoutMs)
+{
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+            wait = left > 0 ? static_cast<int>(left) : 0;
+        }
+        pollfd p{fd, events, 0};
+        const int r = poll(&p, 1, wait);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        return r == 0 ? 0 : 1;
+    }
+}
+
+bool ResolveIpv4(const QString& host, quint16 port, sockaddr_in* out)
+{
+    *out = {};
+    out->sin_family = AF_INET;
+    out->sin_port = htons(port);
+    // An empty host name is the local machine.
+    const QByteArray name = host.trimmed().isEmpty() ? QByteArray("127.0.0.1") : host.trimmed().toUtf8();
+    if (inet_pton(AF_INET, name.constData(), &out->sin_addr) == 1)
+        return true;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name.constData(), nullptr, &hints, &found) != 0 || !found)
+        return false;
+    out->sin_addr = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
+    freeaddrinfo(found);
+    return true;
+}
+
+} // namespace
+
+CTcpSocket::CTcpSocket(int descriptor) : m_fd(descriptor)
+{
+    if (m_fd >= 0)
+        PrepareDescriptor(m_fd);
+}
+
+CTcpSocket::~CTcpSocket()
+{
+    Close();
+}
+
+CTcpSocket::CTcpSocket(CTcpSocket&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_lastError(other.m_lastError)
+{
+}
+
+CTcpSocket& CTcpSocket::operator=(CTcpSocket&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_lastError = other.m_lastError;
+    }
+    return *this;
+}
+
+void CTcpSocket::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+CTcpSocket::ConnectResult CTcpSocket::Connect(const QString& host, quint16 port, int timeoutMs)
+{
+    Close();
+    sockaddr_in address;
+    if (!ResolveIpv4(host, port, &address)) {
+        m_lastError = EHOSTUNREACH;
+        return ConnectResult::ResolveFailed;
+    }
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        m_lastError = errno;
+        return ConnectResult::ConnectFailed;
+    }
+    PrepareDescriptor(fd);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (errno != EINPROGRESS) {
+            m_lastError = errno;
+            ::close(fd);
+            return ConnectResult::ConnectFailed;
+        }
+        const int ready = PollOne(fd, POLLOUT, timeoutMs);
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (ready <= 0)
+            error = ready == 0 ? ETIMEDOUT : errno;
+        else if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            error = errno;
+        if (error != 0) {
+            m_lastError = error;
+            ::close(fd);
+            return ConnectResult::ConnectFailed;
+        }
+    }
+    m_fd = fd;
+    m_lastError = 0;
+    return ConnectResult::Ok;
+}
+
+bool CTcpSocket::Wait(short events, int timeoutMs)
+{
+    const int r = PollOne(m_fd, events, timeoutMs);
+    if (r > 0)
+        return true;
+    m_lastError = r == 0 ? ETIMEDOUT : errno;
+    return false;
+}
+
+bool CTcpSocket::SendAll(const char* data, qsizetype length, int timeoutMs)
+{
+    if (m_fd < 0) {
+        m_lastError = ENOTCONN;
+        return false;
+    }
+    qsizetype sent = 0;
+    while (sent < length) {
+        const ssize_t n = ::send(m_fd, data + sent, static_cast<size_t>(length - sent), MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!Wait(POLLOUT, timeoutMs))
+                return false;
+            continue;
+        }
+        m_lastError = n < 0 ? errno : ECONNRESET;
+        return false;
+    }
+    return true;
+}
+
+bool CTcpSocket::ReceiveExactly(char* buffer, qsizetype length, int timeoutMs)
+{
+    qsizetype received = 0;
+    while (received < length) {
+        const qsizetype n = ReceiveSome(buffer + received, length - received, timeoutMs);
+        if (n <= 0) {
+            if (n == 0)
+                m_lastError = ECONNRESET;
+            return false;
+        }
+        received += n;
+    }
+    return true;
+}
+
+qsizetype CTcpSocket::ReceiveSome(char* buffer, qsizetype maxLength, int timeoutMs)
+{
+    if (m_fd < 0) {
+        m_lastError = ENOTCONN;
+        return -1;
+    }
+    for (;;) {
+        const ssize_t n = ::recv(m_fd, buffer, static_cast<size_t>(maxLength), 0);
+        if (n >= 0) {
+            if (n == 0)
+                m_lastError = ECONNRESET;
+            return n;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            m_lastError = errno;
+            return -1;
+        }
+        if (!Wait(POLLIN, timeoutMs))
+            return -1;
+    }
+}
+
+bool CTcpSocket::WaitReadable(int timeoutMs)
+{
+    return m_fd >= 0 && Wait(POLLIN, timeoutMs);
+}
+
+CTcpListener::~CTcpListener()
+{
+    Close();
+}
+
+void CTcpListener::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool CTcpListener::Listen(const QString& address, quint16 port)
+{
+    Close();
+    sockaddr_in bindAddress{};
+    bindAddress.sin_family = AF_INET;
+    bindAddress.sin_port = htons(port);
+    if (inet_pton(AF_INET, address.toUtf8().constData(), &bindAddress.sin_addr) != 1) {
+        m_lastError = EINVAL;
+        return false;
+    }
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        m_lastError = errno;
+        return false;
+    }
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&bindAddress), sizeof bindAddress) != 0 ||
+        ::listen(fd, 16) != 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+        m_lastError = errno;
+        ::close(fd);
+        return false;
+    }
+    const int flags = fcntl(fd, F_GETFL, 0);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    m_fd = fd;
+    m_port = ntohs(bound.sin_port);
+    return true;
+}
+
+CTcpSocket CTcpListener::Accept(int timeoutMs)
+{
+    if (m_fd < 0) {
+        m_lastError = ENOTCONN;
+        return CTcpSocket();
+    }
+    for (;;) {
+        const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0)
+            return CTcpSocket(fd);
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            m_lastError = errno;
+            return CTcpSocket();
+        }
+        const int r = PollOne(m_fd, POLLIN, timeoutMs);
+        if (r <= 0) {
+            m_lastError = r == 0 ? ETIMEDOUT : errno;
+            return CTcpSocket();
+        }
+    }
+}

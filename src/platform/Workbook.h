@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Reading and writing Excel workbooks: .xlsx is written with libxlsxwriter and read with libzip
+// and QXmlStreamReader; Excel 97-2003 .xls is read with FreeXL. The kind of a file is taken
+// from its content, not its name. Every cell is handled as text.
+
+enum class WorkbookError
+{
+    None,
+    CannotOpen,     // the file cannot be opened for reading (or written, for the writer)
+    NotWorkbook,    // neither an .xlsx nor an .xls workbook
+    Damaged,        // a workbook whose content cannot be read
+    Protected,      // an .xls protected by a password
+    NoSuchSheet,    // the workbook has no sheet of that name
+    TooLarge,       // more content than an import can hold in memory
+    TooManyRows,    // more rows than an .xlsx sheet holds
+    TooManyColumns, // more columns than an .xlsx sheet holds
+    CellTooLong,    // a text longer than an .xlsx cell holds
+    WriteFailed,    // the workbook could not be written
+};
+
+// Limits of an .xlsx sheet.
+constexpr int kXlsxMaxRows = 1048576; // header row included
+constexpr int kXlsxMaxColumns = 16384;
+constexpr int kXlsxMaxCellChars = 32767;
+
+// The sheet's rows from the first sheet row to its last row with a value: rows[i] is sheet row
+// i + 1 and holds the texts of its cells from column A to its last cell with a value (an empty
+// row is an empty list). Numbers are written without a needless fraction ("3", "12.5"); cells
+// formatted as dates give "yyyy-MM-dd", with a time "yyyy-MM-dd HH:mm:ss", a time alone
+// "HH:mm:ss"; a formula gives its stored result. Sheet names compare exactly.
+bool ReadWorkbookSheet(const QString& path, const QString& sheetName, std::vector<QStringList>* rows,
+                       WorkbookError* error);
+
+// The names of the workbook's sheets, in order.
+QStringList ReadWorkbookSheetNames(const QString& path, WorkbookError* error);
+
+// Writes a new .xlsx with one sheet: the header row, then the rows (missing cells stay empty,
+// texts beyond the header's columns are left out); every cell is a text. The limits are
+// checked before anything is written, and the file at `path` is replaced only once the whole
+// workbook has been written.
+bool WriteXlsxSheet(const QString& path, const QString& sheetName, const QStringList& header,
+                    const std::vector<QStringList>& rows, WorkbookError* error);
+
+// Whether a sheet fits .xlsx: TooManyRows, TooManyColumns, CellTooLong or None.
+WorkbookError CheckXlsxSheetLimits(const QStringList& header, const std::vector<QStringList>& rows);
+
+// The sheet name as .xlsx allows it: at most 31 characters, none of []:*?/\, not empty.
+QString XlsxSheetName(const QString& name);

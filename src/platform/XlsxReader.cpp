@@ -1,0 +1,516 @@
+// Reading .xlsx workbooks: the package is a zip (libzip) of XML parts (QXmlStreamReader).
+
+#include "platform/WorkbookInternal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// No part of a workbook an import can hold is larger than this once unpacked.
+constexpr zip_uint64_t kMaxPartBytes = 256u * 1024 * 1024;
+
+enum class CellStyle
+{
+    Plain,
+    Date,
+    Time
+};
+
+struct ZipCloser
+{
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+struct FileCloser
+{
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+class Package
+{
+public:
+    explicit Package(zip_t* zip) : m_zip(zip) {}
+
+    // The unpacked part; nothing when it is missing. A part that cannot be unpacked, or is too
+    // large, sets `error`.
+    std::optional<QByteArray> Part(const QString& name, WorkbookError* error) const
+    {
+        const QByteArray utf8 = name.toUtf8();
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(m_zip.get(), utf8.constData(), ZIP_FL_NOCASE, &st) != 0)
+            return std::nullopt;
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartBytes) {
+            *error = WorkbookError::TooLarge;
+            return std::nullopt;
+        }
+        std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen(m_zip.get(), utf8.constData(), ZIP_FL_NOCASE));
+        if (!file) {
+            *error = WorkbookError::Damaged;
+            return std::nullopt;
+        }
+        QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+        zip_int64_t done = 0;
+        while (done < zip_int64_t(st.size)) {
+            const zip_int64_t n = zip_fread(file.get(), data.data() + done, st.size - zip_uint64_t(done));
+            if (n <= 0) {
+                *error = WorkbookError::Damaged;
+                return std::nullopt;
+            }
+            done += n;
+        }
+        return data;
+    }
+
+private:
+    ZipPtr m_zip;
+};
+
+QString AttributeByLocalName(const QXmlStreamAttributes& attributes, QStringView name)
+{
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == name)
+            return a.value().toString();
+    return {};
+}
+
+// Relationship targets of a part, by id; `baseDir` is the folder of the part they belong to.
+QHash<QString, QString> ReadRelationships(const QByteArray& xml, const QString& baseDir,
+                                          QHash<QString, QString>* byType)
+{
+    QHash<QString, QString> targets;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement() || reader.name() != QLatin1String("Relationship"))
+            continue;
+        const QXmlStreamAttributes a = reader.attributes();
+        const QString target = a.value(QLatin1String("Target")).toString();
+        const QString resolved =
+            target.startsWith(QLatin1Char('/'))
+                ? QDir::cleanPath(target.mid(1))
+                : QDir::cleanPath(baseDir.isEmpty() ? target : baseDir + QLatin1Char('/') + target);
+        targets.insert(a.value(QLatin1String("Id")).toString(), resolved);
+        if (byType) {
+            const QString type = a.value(QLatin1String("Type")).toString();
+            byType->insert(type.section(QLatin1Char('/'), -1), resolved);
+        }
+    }
+    return targets;
+}
+
+// "_x000D_"-style escapes of characters XML cannot carry.
+QString Unescape(const QString& text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = escape.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+// The text of a string item (<si> or <is>): its <t> elements, phonetic runs left out.
+// The reader stands on the item's start element and ends on its end element.
+QString ReadStringItem(QXmlStreamReader& reader)
+{
+    QString text;
+    const QString item = reader.name().toString();
+    int phonetic = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (reader.name() == QLatin1String("rPh"))
+                ++phonetic;
+            else if (reader.name() == QLatin1String("t") && phonetic == 0)
+                text += reader.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (reader.isEndElement()) {
+            if (reader.name() == QLatin1String("rPh"))
+                --phonetic;
+            else if (reader.name() == item)
+                break;
+        }
+    }
+    return Unescape(text);
+}
+
+bool ReadSharedStrings(const QByteArray& xml, QStringList* strings)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("si"))
+            strings->append(ReadStringItem(reader));
+    }
+    return !reader.hasError();
+}
+
+bool IsDateFormatCode(const QString& code, bool* timeOnly)
+{
+    // Quoted texts, bracketed colours/conditions and escaped characters carry no date parts.
+    QString bare;
+    bool quoted = false;
+    int bracket = 0;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
+            ++i;
+        else if (c == QLatin1Char('['))
+            ++bracket;
+        else if (c == QLatin1Char(']'))
+            bracket = std::max(0, bracket - 1);
+        else if (bracket == 0)
+            bare.append(c.toLower());
+    }
+    if (bare.contains(QLatin1String("general")))
+        return false;
+    const bool date = bare.contains(QLatin1Char('y')) || bare.contains(QLatin1Char('d'));
+    const bool time = bare.contains(QLatin1Char('h')) || bare.contains(QLatin1Char('s'));
+    const bool month = bare.contains(QLatin1Char('m'));
+    *timeOnly = time && !date;
+    return date || time || month;
+}
+
+CellStyle BuiltinStyle(int id)
+{
+    static const QSet<int> timeOnly = {18, 19, 20, 21, 32, 33, 34, 35, 45, 46, 47, 55, 56};
+    if (timeOnly.contains(id))
+        return CellStyle::Time;
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return CellStyle::Date;
+    return CellStyle::Plain;
+}
+
+// The style of each cell format index (the "s" attribute of a cell).
+bool ReadStyles(const QByteArray& xml, std::vector<CellStyle>* styles)
+{
+    QHash<int, CellStyle> custom;
+    QXmlStreamReader reader(xml);
+    bool inCellXfs = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (reader.name() == QLatin1String("numFmt")) {
+                const int id = reader.attributes().value(QLatin1String("numFmtId")).toInt();
+                bool timeOnly = false;
+                if (IsDateFormatCode(reader.attributes().value(QLatin1String("formatCode")).toString(),
+                                     &timeOnly))
+                    custom.insert(id, timeOnly ? CellStyle::Time : CellStyle::Date);
+                else
+                    custom.insert(id, CellStyle::Plain);
+            } else if (reader.name() == QLatin1String("cellXfs")) {
+                inCellXfs = true;
+            } else if (inCellXfs && reader.name() == QLatin1String("xf")) {
+                const int id = reader.attributes().value(QLatin1String("numFmtId")).toInt();
+                styles->push_back(custom.value(id, BuiltinStyle(id)));
+            }
+        } else if (reader.isEndElement() && reader.name() == QLatin1String("cellXfs")) {
+            inCellXfs = false;
+        }
+    }
+    return !reader.hasError();
+}
+
+QString DateCellText(double serial, bool date1904, CellStyle style)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial > 2958466) // up to 9999-12-31
+        return NumberCellText(serial);
+    double days = std::floor(serial);
+    qint64 seconds = std::llround((serial - days) * 86400.0);
+    if (seconds >= 86400) {
+        days += 1;
+        seconds -= 86400;
+    }
+    QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    // The 1900 system counts a 29 February 1900 that never was: serials before it are one off.
+    if (!date1904 && days < 61)
+        base = QDate(1899, 12, 31);
+    const QDate date = base.addDays(static_cast<qint64>(days));
+    const QTime time = QTime(0, 0).addSecs(static_cast<int>(seconds));
+    if (style == CellStyle::Time)
+        return time.toString(QStringLiteral("HH:mm:ss"));
+    if (seconds == 0)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// "BC12" -> column 54 (0-based) and row 11 (0-based); false for anything else.
+bool ParseCellReference(QStringView ref, int* column, int* row)
+{
+    qsizetype i = 0;
+    qint64 col = 0;
+    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 0x80) {
+        col = col * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+        if (col > kXlsxMaxColumns)
+            return false;
+        ++i;
+    }
+    if (i == 0)
+        return false;
+    bool ok = false;
+    const qint64 r = ref.mid(i).toLongLong(&ok);
+    if (!ok || r < 1 || r > kXlsxMaxRows)
+        return false;
+    *column = static_cast<int>(col - 1);
+    *row = static_cast<int>(r - 1);
+    return true;
+}
+
+struct SheetContext
+{
+    const QStringList* sharedStrings;
+    const std::vector<CellStyle>* styles;
+    bool date1904;
+};
+
+QString CellText(const QString& type, const QString& value, const QString& inlineText, int style,
+                 const SheetContext& ctx, bool* ok)
+{
+    if (type == QLatin1String("inlineStr"))
+        return inlineText;
+    if (type == QLatin1String("s")) {
+        bool isNumber = false;
+        const int index = value.toInt(&isNumber);
+        if (!isNumber || index < 0 || index >= ctx.sharedStrings->size()) {
+            *ok = false;
+            return {};
+        }
+        return ctx.sharedStrings->at(index);
+    }
+    if (type == QLatin1String("str") || type == QLatin1String("e"))
+        return Unescape(value);
+    if (type == QLatin1String("b"))
+        return value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (type == QLatin1String("d"))
+        return value.trimmed().replace(QLatin1Char('T'), QLatin1Char(' '));
+    if (value.isEmpty())
+        return {};
+    bool isNumber = false;
+    const double number = value.trimmed().toDouble(&isNumber);
+    if (!isNumber)
+        return value;
+    const CellStyle cellStyle =
+        style >= 0 && size_t(style) < ctx.styles->size() ? ctx.styles->at(size_t(style)) : CellStyle::Plain;
+    return cellStyle == CellStyle::Plain ? NumberCellText(number)
+                                         : DateCellText(number, ctx.date1904, cellStyle);
+}
+
+bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<QStringList>* rows,
+                   WorkbookError* error)
+{
+    QXmlStreamReader reader(xml);
+    int rowIndex = -1;
+    qint64 cells = 0;
+    int nextColumn = 0;
+    bool inSheetData = false; // rows and cells elsewhere (extensions) are not the sheet's
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("sheetData"))
+            inSheetData = false;
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == QLatin1String("sheetData")) {
+            inSheetData = true;
+            continue;
+        }
+        if (!inSheetData)
+            continue;
+        if (reader.name() == QLatin1String("row")) {
+            const QString r = reader.attributes().value(QLatin1String("r")).toString();
+            bool ok = true;
+            const int number = r.isEmpty() ? rowIndex + 2 : r.toInt(&ok);
+            if (!ok || number < 1 || number > kXlsxMaxRows) {
+                *error = WorkbookError::Damaged;
+                return false;
+            }
+            rowIndex = number - 1;
+            nextColumn = 0;
+            continue;
+        }
+        if (reader.name() != QLatin1String("c"))
+            continue;
+        const QXmlStreamAttributes a = reader.attributes();
+        int column = nextColumn;
+        int row = std::max(rowIndex, 0);
+        // Views into the reader's buffer: used before the reader moves on.
+        const QStringView ref = a.value(QLatin1String("r"));
+        if (!ref.isEmpty() && !ParseCellReference(ref, &column, &row)) {
+            *error = WorkbookError::Damaged;
+            return false;
+        }
+        if (column >= kXlsxMaxColumns) {
+            *error = WorkbookError::Damaged;
+            return false;
+        }
+        nextColumn = column + 1;
+        const QString type = a.value(QLatin1String("t")).toString();
+        const QStringView styleText = a.value(QLatin1String("s"));
+        const int style = styleText.isEmpty() ? -1 : styleText.toInt();
+
+        QString value;
+        QString inlineText;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement()) {
+                if (reader.name() == QLatin1String("v"))
+                    value = reader.readElementText();
+                else if (reader.name() == QLatin1String("is"))
+                    inlineText = ReadStringItem(reader);
+                else
+                    reader.skipCurrentElement(); // the formula text: its stored result is in <v>
+            } else if (reader.isEndElement() && reader.name() == QLatin1String("c")) {
+                break;
+            }
+        }
+        bool ok = true;
+        const QString text = CellText(type, value, inlineText, style, ctx, &ok);
+        if (!ok) {
+            *error = WorkbookError::Damaged;
+            return false;
+        }
+        if (text.isEmpty())
+            continue;
+        if (size_t(row) >= rows->size())
+            rows->resize(size_t(row) + 1);
+        QStringList& cellsOfRow = (*rows)[size_t(row)];
+        if (column >= cellsOfRow.size()) {
+            cells += column + 1 - cellsOfRow.size();
+            if (cells > kMaxImportCells) {
+                *error = WorkbookError::TooLarge;
+                return false;
+            }
+            while (cellsOfRow.size() <= column)
+                cellsOfRow.append(QString());
+        }
+        cellsOfRow[column] = text;
+    }
+    if (reader.hasError()) {
+        *error = WorkbookError::Damaged;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
+              std::vector<QStringList>* rows, WorkbookError* error)
+{
+    auto fail = [error](WorkbookError what) {
+        if (error)
+            *error = what;
+        return false;
+    };
+    int zipError = 0;
+    zip_t* raw = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zipError);
+    if (!raw)
+        return fail(zipError == ZIP_ER_OPEN || zipError == ZIP_ER_READ ? WorkbookError::CannotOpen
+                                                                       : WorkbookError::Damaged);
+    const Package package(raw);
+    WorkbookError partError = WorkbookError::None;
+    auto part = [&](const QString& name) { return package.Part(name, &partError); };
+
+    // The workbook part is named by the package's relationships; "xl/workbook.xml" by custom.
+    QString workbookPath = QStringLiteral("xl/workbook.xml");
+    if (const auto rels = part(QStringLiteral("_rels/.rels"))) {
+        QHash<QString, QString> byType;
+        ReadRelationships(*rels, QString(), &byType);
+        workbookPath = byType.value(QStringLiteral("officeDocument"), workbookPath);
+    }
+    const auto workbookXml = part(workbookPath);
+    if (!workbookXml)
+        return fail(partError != WorkbookError::None ? partError : WorkbookError::NotWorkbook);
+
+    const QString baseDir = workbookPath.section(QLatin1Char('/'), 0, -2);
+    const QString relsPath = (baseDir.isEmpty() ? QString() : baseDir + QLatin1Char('/')) +
+                             QStringLiteral("_rels/") + workbookPath.section(QLatin1Char('/'), -1) +
+                             QStringLiteral(".rels");
+    QHash<QString, QString> partsByType;
+    QHash<QString, QString> targets;
+    if (const auto rels = part(relsPath))
+        targets = ReadRelationships(*rels, baseDir, &partsByType);
+
+    bool date1904 = false;
+    QString sheetPart;
+    bool sheetFound = false;
+    {
+        QXmlStreamReader reader(*workbookXml);
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (!reader.isStartElement())
+                continue;
+            if (reader.name() == QLatin1String("workbookPr")) {
+                const QString v = reader.attributes().value(QLatin1String("date1904")).toString();
+                date1904 = v == QLatin1String("1") || v == QLatin1String("true");
+            } else if (reader.name() == QLatin1String("sheet")) {
+                const QString name = reader.attributes().value(QLatin1String("name")).toString();
+                names->append(name);
+                if (sheetName && !sheetFound && name == *sheetName) {
+                    sheetFound = true;
+                    sheetPart = targets.value(AttributeByLocalName(reader.attributes(), u"id"));
+                }
+            }
+        }
+        if (reader.hasError())
+            return fail(WorkbookError::Damaged);
+    }
+    if (!sheetName)
+        return true;
+    if (!sheetFound)
+        return fail(WorkbookError::NoSuchSheet);
+    if (sheetPart.isEmpty())
+        return fail(WorkbookError::Damaged);
+
+    QStringList sharedStrings;
+    const QString sharedPath =
+        partsByType.value(QStringLiteral("sharedStrings"), baseDir + QStringLiteral("/sharedStrings.xml"));
+    if (const auto xml = part(sharedPath)) {
+        if (!ReadSharedStrings(*xml, &sharedStrings))
+            return fail(WorkbookError::Damaged);
+    }
+    std::vector<CellStyle> styles;
+    const QString stylesPath =
+        partsByType.value(QStringLiteral("styles"), baseDir + QStringLiteral("/styles.xml"));
+    if (const auto xml = part(stylesPath)) {
+        if (!ReadStyles(*xml, &styles))
+            return fail(WorkbookError::Damaged);
+    }
+    const auto sheetXml = part(sheetPart);
+    if (partError != WorkbookError::None)
+        return fail(partError);
+    if (!sheetXml)
+        return fail(WorkbookError::Damaged);
+
+    std::vector<QStringList> result;
+    if (!ReadSheetRows(*sheetXml, SheetContext{&sharedStrings, &styles, date1904}, &result, error))
+        return false;
+    while (!result.empty() && result.back().isEmpty())
+        result.pop_back();
+    *rows = std::move(result);
+    return true;
+}

@@ -1,0 +1,323 @@
+// The file-server client against pelto-fileserver on a loopback port.
+#include "PeerSupport.h"
+
+#include "data/Md5.h"
+#include "messaging/fileserver/FileServerClient.h"
+#include "messaging/fileserver/FileServerIo.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Code = FileServerCode;
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+class FileServerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_server = new CFileServerProcess; }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_server->Started()) << "pelto-fileserver did not start";
+        m_client = std::make_unique<CFileServerClient>(QStringLiteral("127.0.0.1"), s_server->Port());
+    }
+
+    // A local file of the test with the given bytes.
+    QString Local(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_local.filePath(name);
+        EXPECT_TRUE(WriteAll(path, bytes));
+        return path;
+    }
+    static QString OnServer(const QString& folder, const QString& name)
+    {
+        QString path = s_server->Root();
+        for (const QString& part : RemoteFolderParts(folder))
+            path += QLatin1Char('/') + part;
+        return path + QLatin1Char('/') + name;
+    }
+    // Local files left in the test's folder, temporary ones included.
+    QStringList LocalEntries() const
+    {
+        return QDir(m_local.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // One raw request to the server on a connection of its own; the whole reply.
+    static QByteArray RawExchange(quint16 command, const QByteArray& folder, const QByteArray& name,
+                                  quint64 dataLength = 0)
+    {
+        CTcpSocket socket = ConnectToFileServer(QStringLiteral("127.0.0.1"), s_server->Port(), 5000);
+        FileServerPacket packet{command, folder, name, dataLength, {}};
+        if (!socket.SendAll(packet.Encode(), 5000))
+            return {};
+        return ReadMessage(socket);
+    }
+
+    static CFileServerProcess* s_server;
+    QTemporaryDir m_local;
+    std::unique_ptr<CFileServerClient> m_client;
+};
+
+CFileServerProcess* FileServerTest::s_server = nullptr;
+
+TEST_F(FileServerTest, FilesRoundTripAcrossChunkBoundaries)
+{
+    // One byte; exactly one chunk (one WHOLE message); one byte more (FIRST and LAST); two chunks
+    // and a byte (FIRST, MORE and LAST).
+    const qsizetype sizes[] = {1, 4194304, 4194305, 8388609};
+    for (const qsizetype size : sizes) {
+        SCOPED_TRACE(size);
+        const QString name = QStringLiteral("size-%1.bin").arg(size);
+        const QByteArray bytes = Pattern(size, static_cast<int>(size));
+        const QString source = Local(name, bytes);
+        double lastPercent = -1;
+        const FileServerResult up =
+            m_client->Upload(source, QStringLiteral("合同"), name, [&](double p) { lastPercent = p; });
+        EXPECT_TRUE(up.ok);
+        EXPECT_EQ(up.message, QStringLiteral("传输完成"));
+        EXPECT_DOUBLE_EQ(lastPercent, 100.0);
+        EXPECT_TRUE(ReadAll(OnServer(QStringLiteral("合同"), name)) == bytes);
+        EXPECT_EQ(m_client->QueryServerFileMd5(name, QStringLiteral("合同")), GetFileMd5(source));
+
+        const QString target = m_local.filePath(QStringLiteral("copy-") + name);
+        lastPercent = -1;
+        const FileServerResult down =
+            m_client->Download(QStringLiteral("合同"), name, target, DownloadMode::CreateNew,
+                               [&](double p) { lastPercent = p; });
+        EXPECT_TRUE(down.ok) << down.message.toStdString();
+        EXPECT_DOUBLE_EQ(lastPercent, 100.0);
+        EXPECT_TRUE(ReadAll(target) == bytes);
+    }
+    // No temporary download file is left behind.
+    for (const QString& entry : LocalEntries())
+        EXPECT_FALSE(entry.startsWith(QLatin1Char('.'))) << entry.toStdString();
+    EXPECT_TRUE(m_client->IsConnected()); // the connection is kept for the next exchange
+}
+
+TEST_F(FileServerTest, EmptyFilesAreRefusedOnBothSides)
+{
+    const QString empty = Local(QStringLiteral("empty.txt"), {});
+    const FileServerResult up = m_client->Upload(empty, QStringLiteral("empty"), QStringLiteral("empty.txt"));
+    EXPECT_FALSE(up.ok);
+    EXPECT_EQ(up.message, QStringLiteral("文件大小为0"));
+    EXPECT_FALSE(m_client->IsConnected()); // refused before anything was sent
+    EXPECT_FALSE(QFileInfo::exists(OnServer(QStringLiteral("empty"), QStringLiteral("empty.txt"))));
+
+    // The server refuses an upload request of size 0 and does not serve an empty file.
+    const QByteArray refused = RawExchange(Code::Upload, "empty", "zero.txt", 0);
+    ASSERT_EQ(refused.size(), 6);
+    EXPECT_EQ(GetU16(refused.constData() + 4), Code::WriteFailed);
+    ASSERT_TRUE(WriteAll(OnServer(QStringLiteral("empty"), QStringLiteral("placed.txt")), {}));
+    const QString target = m_local.filePath(QStringLiteral("placed.txt"));
+    const FileServerResult down = m_client->Download(QStringLiteral("empty"), QStringLiteral("placed.txt"),
+                                                     target, DownloadMode::Replace);
+    EXPECT_FALSE(down.ok);
+    EXPECT_EQ(down.message, QStringLiteral("服务端下载文件: %1失败").arg(target));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(FileServerTest, UploadOfAnExistingNameIsRefused)
+{
+    const QString source = Local(QStringLiteral("a.txt"), "first");
+    ASSERT_TRUE(m_client->Upload(source, QStringLiteral("dup"), QStringLiteral("a.txt")).ok);
+    const QString other = Local(QStringLiteral("b.txt"), "second");
+    const FileServerResult again = m_client->Upload(other, QStringLiteral("dup"), QStringLiteral("a.txt"));
+    EXPECT_FALSE(again.ok);
+    EXPECT_EQ(again.message, QStringLiteral("文件: a.txt已经存在"));
+    EXPECT_EQ(ReadAll(OnServer(QStringLiteral("dup"), QStringLiteral("a.txt"))), QByteArray("first"));
+}
+
+TEST_F(FileServerTest, ListingGivesNamesAndDigestsInGbkFolders)
+{
+    const QString folder = QStringLiteral("\\BillInfo\\PayRecord_7");
+    const QString chinese = QStringLiteral("发票扫描.txt");
+    ASSERT_TRUE(m_client->Upload(Local(QStringLiteral("x1"), "one"), folder, chinese).ok);
+    ASSERT_TRUE(m_client->Upload(Local(QStringLiteral("x2"), "two"), folder, QStringLiteral("a.doc")).ok);
+    EXPECT_TRUE(QFileInfo::exists(s_server->Root() + QStringLiteral("/BillInfo/PayRecord_7/") + chinese));
+
+    std::vector<RemoteFileEntry> entries;
+    ASSERT_TRUE(m_client->ListServerFolder(folder, &entries).ok);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, QStringLiteral("a.doc"));
+    EXPECT_EQ(entries[0].digest, GetFileMd5(m_local.filePath(QStringLiteral("x2"))));
+    EXPECT_EQ(entries[1].name, chinese);
+    EXPECT_EQ(entries[1].digest, GetFileMd5(m_local.filePath(QStringLiteral("x1"))));
+
+    // A folder that does not exist lists nothing.
+    EXPECT_TRUE(m_client->ListServerFolder(QStringLiteral("nothing-here"), &entries).ok);
+    EXPECT_TRUE(entries.empty());
+    // A file that does not exist has no digest.
+    EXPECT_EQ(m_client->QueryServerFileMd5(QStringLiteral("missing.txt"), folder), QString());
+}
+
+TEST_F(FileServerTest, DeleteReportsSuccessAndFailure)
+{
+    ASSERT_TRUE(
+        m_client
+            ->Upload(Local(QStringLiteral("d.txt"), "bye"), QStringLiteral("del"), QStringLiteral("d.txt"))
+            .ok);
+    const FileServerResult first = m_client->Delete(QStringLiteral("del"), QStringLiteral("d.txt"));
+    EXPECT_TRUE(first.ok);
+    EXPECT_FALSE(QFileInfo::exists(OnServer(QStringLiteral("del"), QStringLiteral("d.txt"))));
+    const FileServerResult second = m_client->Delete(QStringLiteral("del"), QStringLiteral("d.txt"));
+    EXPECT_FALSE(second.ok);
+    EXPECT_EQ(second.message, QStringLiteral("删除文件失败"));
+}
+
+TEST_F(FileServerTest, DownloadKeepsOrReplacesAnExistingLocalFile)
+{
+    ASSERT_TRUE(m_client
+                    ->Upload(Local(QStringLiteral("src.txt"), "server copy"), QStringLiteral("dl"),
+                             QStringLiteral("r.txt"))
+                    .ok);
+    const QString target = Local(QStringLiteral("r.txt"), "local copy");
+
+    const FileServerResult kept =
+        m_client->Download(QStringLiteral("dl"), QStringLiteral("r.txt"), target, DownloadMode::CreateNew);
+    EXPECT_FALSE(kept.ok);
+    EXPECT_EQ(kept.message, QStringLiteral("创建文件: %1失败").arg(target));
+    EXPECT_EQ(ReadAll(target), QByteArray("local copy"));
+
+    // The refusal was acknowledged, so the same connection serves the next download.
+    const FileServerResult replaced =
+        m_client->Download(QStringLiteral("dl"), QStringLiteral("r.txt"), target, DownloadMode::Replace);
+    EXPECT_TRUE(replaced.ok) << replaced.message.toStdString();
+    EXPECT_EQ(ReadAll(target), QByteArray("server copy"));
+
+    const QString missing = m_local.filePath(QStringLiteral("missing.txt"));
+    const FileServerResult absent = m_client->Download(QStringLiteral("dl"), QStringLiteral("missing.txt"),
+                                                       missing, DownloadMode::Replace);
+    EXPECT_FALSE(absent.ok);
+    EXPECT_EQ(absent.message, QStringLiteral("服务端下载文件: %1失败").arg(missing));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(LocalEntries(), QStringList({QStringLiteral("r.txt"), QStringLiteral("src.txt")}));
+}
+
+TEST_F(FileServerTest, ClientRefusesNamesThatLeaveTheFolder)
+{
+    const QString source = Local(QStringLiteral("n.txt"), "x");
+    const struct
+    {
+        QString folder;
+        QString name;
+    } cases[] = {
+        {QStringLiteral("ok"), QStringLiteral("..")},
+        {QStringLiteral("ok"), QStringLiteral("../n.txt")},
+        {QStringLiteral("ok"), QStringLiteral("a\\n.txt")},
+        {QStringLiteral("ok"), QStringLiteral("/etc/passwd")},
+        {QStringLiteral("..\\.."), QStringLiteral("n.txt")},
+        {QStringLiteral("a/../../b"), QStringLiteral("n.txt")},
+        {QStringLiteral("ok"), QString(300, QLatin1Char('n'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString() + " | " + c.name.toStdString());
+        const QString refusal = QStringLiteral("文件名无效: %1").arg(c.name);
+        EXPECT_EQ(m_client->Upload(source, c.folder, c.name).message, refusal);
+        EXPECT_EQ(
+            m_client
+                ->Download(c.folder, c.name, m_local.filePath(QStringLiteral("out")), DownloadMode::Replace)
+                .message,
+            refusal);
+        EXPECT_EQ(m_client->Delete(c.folder, c.name).message, refusal);
+        EXPECT_EQ(m_client->QueryServerFileMd5(c.name, c.folder), QString());
+        EXPECT_FALSE(m_client->IsConnected()); // nothing was sent
+    }
+    std::vector<RemoteFileEntry> entries;
+    EXPECT_FALSE(m_client->ListServerFolder(QStringLiteral("..\\x"), &entries).ok);
+}
+
+TEST_F(FileServerTest, ServerRefusesNamesThatLeaveItsRoot)
+{
+    const QString secret = s_server->Outside() + QStringLiteral("/secret.txt");
+    ASSERT_TRUE(WriteAll(secret, "keep me"));
+    const struct
+    {
+        QByteArray folder;
+        QByteArray name;
+    } cases[] = {{"..", "secret.txt"},
+                 {"", "..\\secret.txt"},
+                 {"x", "../../secret.txt"},
+                 {"\\..\\", "secret.txt"},
+                 {".pelto-fileserver", "dbpassword"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QByteArray(c.folder + " | " + c.name).toStdString());
+        QByteArray reply = RawExchange(Code::Delete, c.folder, c.name);
+        ASSERT_EQ(reply.size(), 6);
+        EXPECT_EQ(GetU16(reply.constData() + 4), Code::DeleteFailed);
+        reply = RawExchange(Code::Download, c.folder, c.name);
+        ASSERT_EQ(reply.size(), 6);
+        EXPECT_EQ(GetU16(reply.constData() + 4), Code::ServerReadFailed);
+        reply = RawExchange(Code::Upload, c.folder, c.name, 5);
+        ASSERT_EQ(reply.size(), 6);
+        EXPECT_EQ(GetU16(reply.constData() + 4), Code::WriteFailed);
+        reply = RawExchange(Code::FileMd5, c.folder, c.name);
+        EXPECT_EQ(reply, QByteArray("\x05\0\0\0\0", 5)); // the empty digest text
+    }
+    const QByteArray listing = RawExchange(Code::ListFolder, "..", {});
+    ASSERT_EQ(listing.size(), 8);
+    EXPECT_NE(GetU16(listing.constData() + 4), Code::FolderList);
+    EXPECT_EQ(ReadAll(secret), QByteArray("keep me"));
+}
+
+TEST_F(FileServerTest, CancelledUploadLeavesNothingOnTheServer)
+{
+    const QString source = Local(QStringLiteral("big.bin"), Pattern(4194305));
+    std::atomic_bool cancel{false};
+    const FileServerResult up = m_client->Upload(
+        source, QStringLiteral("cancel"), QStringLiteral("big.bin"), [&](double) { cancel = true; }, &cancel);
+    EXPECT_FALSE(up.ok);
+    EXPECT_EQ(up.message, QString());
+    EXPECT_FALSE(m_client->IsConnected());
+    // The next upload of that name is not told it exists: the first never counted as done.
+    const FileServerResult again =
+        m_client->Upload(source, QStringLiteral("cancel"), QStringLiteral("big.bin"));
+    EXPECT_TRUE(again.ok) << again.message.toStdString();
+}
+
+TEST_F(FileServerTest, DatabasePasswordGetsTheServersAnswer)
+{
+    const FileServerResult result = m_client->SetDatabasePassword(QStringLiteral("secret123"));
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.message, QStringLiteral("数据库密码已修改"));
+    const QByteArray stored = ReadAll(s_server->Root() + QStringLiteral("/.pelto-fileserver/dbpassword"));
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains("secret123"));
+}
+
+TEST(FileServerConnection, UnreachableServerIsReported)
+{
+    CTcpListener closed; // a port that was free a moment ago and is closed now
+    ASSERT_TRUE(closed.Listen(QStringLiteral("127.0.0.1"), 0));
+    const quint16 port = closed.Port();
+    closed.Close();
+    CFileServerClient client(QStringLiteral("127.0.0.1"), port);
+    const FileServerResult result = client.SetDatabasePassword(QStringLiteral("secret123"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("dwcode: ")));
+    EXPECT_TRUE(result.message.endsWith(QStringLiteral(" 连接服务端失败，请检查服务端是否开启")));
+    EXPECT_EQ(client.QueryServerFileMd5(QStringLiteral("a.txt"), QStringLiteral("x")), QString());
+}
+
+} // namespace

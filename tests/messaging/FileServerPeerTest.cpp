@@ -1,0 +1,311 @@
+// The file-server client against scripted peers that misbehave on purpose.
+#include "PeerSupport.h"
+
+#include "messaging/fileserver/FileServerClient.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+namespace Code = FileServerCode;
+
+class FileServerPeerTest : public ::testing::Test
+{
+protected:
+    // A client of the peer with short limits, so that stalls end quickly.
+    std::unique_ptr<CFileServerClient> ClientOf(const CScriptedPeer& peer)
+    {
+        auto client = std::make_unique<CFileServerClient>(QStringLiteral("127.0.0.1"), peer.Port());
+        FileServerTimeouts timeouts;
+        timeouts.replyMs = 300;
+        timeouts.firstAnswerMs = 300;
+        timeouts.transferStallMs = 300;
+        timeouts.deleteStallMs = 300;
+        client->SetTimeouts(timeouts);
+        return client;
+    }
+    QString Target() const { return m_local.filePath(QStringLiteral("f.bin")); }
+    QStringList LocalEntries() const
+    {
+        return QDir(m_local.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir m_local;
+};
+
+TEST_F(FileServerPeerTest, RequestsAreLaidOutAsDesigned)
+{
+    QByteArray request;
+    QByteArray ack;
+    {
+        CScriptedPeer peer([&](CTcpSocket& socket, int) {
+            request = ReadMessage(socket);
+            socket.SendAll(DataMessage(Code::DownloadWhole, "abc", 3), 5000);
+            ack = ReadMessage(socket);
+        });
+        auto client = ClientOf(peer);
+        const FileServerResult result = client->Download(
+            QStringLiteral("\\BillInfo\\合同"), QStringLiteral("报价.xls"), Target(), DownloadMode::Replace);
+        EXPECT_TRUE(result.ok) << result.message.toStdString();
+    }
+    ASSERT_EQ(request.size(), 526);
+    EXPECT_EQ(GetU32(request.constData()), 526u);
+    EXPECT_EQ(GetU16(request.constData() + 4), Code::Download);
+    EXPECT_EQ(BoundedText(request.constData() + 6, 256), ToGbk(QStringLiteral("\\BillInfo\\合同")));
+    EXPECT_EQ(BoundedText(request.constData() + 262, 256), ToGbk(QStringLiteral("报价.xls")));
+    EXPECT_EQ(request.mid(518, 8), QByteArray(8, '\0'));
+    EXPECT_EQ(ack, FileServerAck{Code::DownloadDone}.Encode());
+}
+
+TEST_F(FileServerPeerTest, StalledRepliesTimeOut)
+{
+    CScriptedPeer peer([](CTcpSocket& socket, int) { WaitForClose(socket); });
+    auto client = ClientOf(peer);
+
+    const FileServerResult download =
+        client->Download(QStringLiteral("x"), QStringLiteral("f.bin"), Target(), DownloadMode::Replace);
+    EXPECT_FALSE(download.ok);
+    EXPECT_EQ(download.message, QStringLiteral("等待服务端回应超时"));
+    EXPECT_FALSE(client->IsConnected());
+    EXPECT_TRUE(LocalEntries().isEmpty());
+
+    const FileServerResult removal = client->Delete(QStringLiteral("x"), QStringLiteral("f.bin"));
+    EXPECT_EQ(removal.message, QStringLiteral("删除超时"));
+
+    QFile source(m_local.filePath(QStringLiteral("up.bin")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly) && source.write("data") == 4);
+    source.close();
+    const FileServerResult upload =
+        client->Upload(source.fileName(), QStringLiteral("x"), QStringLiteral("up.bin"));
+    EXPECT_EQ(upload.message, QStringLiteral("接收数据错误: %1").arg(ETIMEDOUT));
+
+    EXPECT_EQ(client->QueryServerFileMd5(QStringLiteral("f.bin"), QStringLiteral("x")), QString());
+    std::vector<RemoteFileEntry> entries;
+    EXPECT_FALSE(client->ListServerFolder(QStringLiteral("x"), &entries).ok);
+    EXPECT_FALSE(client->SetDatabasePassword(QStringLiteral("secret123")).ok);
+}
+
+// Download replies from a peer, each checked for what the client makes of it.
+TEST_F(FileServerPeerTest, DownloadRepliesAreBoundedByTheirBytes)
+{
+    const qsizetype largest = 4194900 - 526;
+    struct Case
+    {
+        const char* what;
+        QByteArray reply;
+        bool ok;
+        qsizetype fileSize;
+    };
+    QByteArray overLong(4, '\0');
+    PutU32(overLong.data(), 4194901);
+    QByteArray tooShort(4, '\0');
+    PutU32(tooShort.data(), 4);
+    const Case cases[] = {
+        {"longest message accepted", DataMessage(Code::DownloadWhole, Pattern(largest), largest), true,
+         largest},
+        {"one byte longer refused", overLong + QByteArray(64, 'x'), false, 0},
+        {"length of four refused", tooShort, false, 0},
+        {"data length above the bytes sent", DataMessage(Code::DownloadWhole, "abcde", 10), false, 0},
+        {"data length below the bytes sent", DataMessage(Code::DownloadWhole, "abcde", 2), false, 0},
+        {"high half of the data length set", DataMessage(Code::DownloadWhole, "abcde", 5 + (1ull << 32)),
+         false, 0},
+        {"size announced larger than the data",
+         Message(Code::FileSize, QByteArray("\x09\0\0\0", 4)) + DataMessage(Code::DownloadWhole, "abcde", 5),
+         false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedPeer peer([&](CTcpSocket& socket, int) {
+            ReadMessage(socket);
+            socket.SendAll(c.reply, 5000);
+            WaitForClose(socket);
+        });
+        auto client = ClientOf(peer);
+        const FileServerResult result =
+            client->Download(QStringLiteral("x"), QStringLiteral("f.bin"), Target(), DownloadMode::Replace);
+        EXPECT_EQ(result.ok, c.ok) << result.message.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(QFileInfo(Target()).size(), c.fileSize);
+            QFile::remove(Target());
+        } else {
+            EXPECT_EQ(result.message, QStringLiteral("服务端回应无效"));
+            EXPECT_FALSE(client->IsConnected());
+        }
+        EXPECT_TRUE(LocalEntries().isEmpty()) << LocalEntries().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST_F(FileServerPeerTest, DownloadIgnoresStrayCodesAndNeedsNoSizeMessage)
+{
+    QList<quint16> acks;
+    QList<double> progress;
+    {
+        CScriptedPeer peer([&](CTcpSocket& socket, int) {
+            ReadMessage(socket);
+            socket.SendAll(DataMessage(Code::DownloadFirst, "abc", 3), 5000);
+            acks << GetU16(ReadMessage(socket).constData() + 4);
+            socket.SendAll(Message(99) + Message(Code::UploadDone), 5000);
+            socket.SendAll(DataMessage(Code::DownloadLast, "de", 2), 5000);
+            acks << GetU16(ReadMessage(socket).constData() + 4);
+        });
+        auto client = ClientOf(peer);
+        const FileServerResult result =
+            client->Download(QStringLiteral("x"), QStringLiteral("f.bin"), Target(), DownloadMode::Replace,
+                             [&](double p) { progress << p; });
+        EXPECT_TRUE(result.ok) << result.message.toStdString();
+    }
+    QFile file(Target());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("abcde"));
+    EXPECT_TRUE(progress.isEmpty()); // no size was announced
+    EXPECT_EQ(acks, QList<quint16>({Code::DownloadMore, Code::DownloadDone}));
+}
+
+TEST_F(FileServerPeerTest, PictureFetchGivesUpOnAMessageThatStopsMidway)
+{
+    CScriptedPeer peer([](CTcpSocket& socket, int) {
+        ReadMessage(socket);
+        const QByteArray whole = DataMessage(Code::DownloadWhole, QByteArray(100, 'p'), 100);
+        socket.SendAll(whole.left(300), 5000);
+        WaitForClose(socket);
+    });
+    auto client = ClientOf(peer);
+    FileServerTimeouts patient;
+    patient.transferStallMs = 60000; // only the picture reader's own limit may end this
+    client->SetTimeouts(patient);
+    const FileServerResult result = client->Download(QStringLiteral("x"), QStringLiteral("f.bin"), Target(),
+                                                     DownloadMode::ReplacePicture);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, QStringLiteral("接收数据错误2: %1").arg(ETIMEDOUT));
+    EXPECT_TRUE(LocalEntries().isEmpty());
+}
+
+TEST_F(FileServerPeerTest, TextRepliesAreBoundedByTheirBytes)
+{
+    const QByteArray digest = "0123456789abcdef0123456789abcdef";
+    QByteArray digestReply(4, '\0');
+    PutU32(digestReply.data(), 4 + digest.size()); // no terminating zero
+    QByteArray hugeDigest(4, '\0');
+    PutU32(hugeDigest.data(), 4 + 2000);
+    // The password reply fills its 100 bytes with text and no zero; one byte more is refused.
+    const QByteArray fullText(94, 'A');
+    CScriptedPeer peer([&](CTcpSocket& socket, int connection) {
+        ReadMessage(socket);
+        switch (connection) {
+        case 0:
+            socket.SendAll(digestReply + digest, 5000);
+            break;
+        case 1:
+            socket.SendAll(hugeDigest + QByteArray(2000, 'f'), 5000);
+            break;
+        case 2:
+            socket.SendAll(Message(Code::SetDbPassword, fullText), 5000);
+            break;
+        default:
+            socket.SendAll(Message(Code::SetDbPassword, fullText + 'B'), 5000);
+            break;
+        }
+        WaitForClose(socket);
+    });
+    auto client = ClientOf(peer);
+    EXPECT_EQ(client->QueryServerFileMd5(QStringLiteral("f.bin"), QStringLiteral("x")),
+              QString::fromLatin1(digest));
+    client->Disconnect();
+    EXPECT_EQ(client->QueryServerFileMd5(QStringLiteral("f.bin"), QStringLiteral("x")), QString());
+    EXPECT_FALSE(client->IsConnected());
+    const FileServerResult full = client->SetDatabasePassword(QStringLiteral("secret123"));
+    EXPECT_TRUE(full.ok);
+    EXPECT_EQ(full.message, QString::fromLatin1(fullText));
+    client->Disconnect();
+    const FileServerResult over = client->SetDatabasePassword(QStringLiteral("secret123"));
+    EXPECT_FALSE(over.ok);
+    EXPECT_EQ(over.message, QStringLiteral("修改失败"));
+}
+
+TEST_F(FileServerPeerTest, ListingDropsNamesThatLeaveTheFolder)
+{
+    QList<QByteArray> replies;
+    const auto listing = [](const QList<RemoteFileEntry>& entries, int claimedExtra) -> QByteArray {
+        QByteArray body(4, '\0');
+        PutU16(body.data(), Code::FolderList);
+        PutU16(body.data() + 2, static_cast<quint16>(entries.size()));
+        for (const RemoteFileEntry& e : entries)
+            body += e.Encode();
+        QByteArray message(4, '\0');
+        PutU32(message.data(), static_cast<quint32>(4 + body.size() + claimedExtra));
+        return message + body;
+    };
+    replies << listing({{QStringLiteral("ok.jpg"), QStringLiteral("d1")},
+                        {QStringLiteral("../evil.jpg"), QStringLiteral("d2")},
+                        {QStringLiteral("a\\b.jpg"), QStringLiteral("d3")},
+                        {QStringLiteral(".."), QStringLiteral("d4")}},
+                       0);
+    replies << listing({{QStringLiteral("ok.jpg"), QStringLiteral("d1")}}, 356); // claims one entry more
+    CScriptedPeer peer([&](CTcpSocket& socket, int connection) {
+        ReadMessage(socket);
+        socket.SendAll(replies.value(connection), 5000);
+        WaitForClose(socket);
+    });
+    auto client = ClientOf(peer);
+    std::vector<RemoteFileEntry> entries;
+    ASSERT_TRUE(client->ListServerFolder(QStringLiteral("ProductImage\\Product_3"), &entries).ok);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, QStringLiteral("ok.jpg"));
+    EXPECT_EQ(entries[0].digest, QStringLiteral("d1"));
+    client->Disconnect();
+    const FileServerResult bad =
+        client->ListServerFolder(QStringLiteral("ProductImage\\Product_3"), &entries);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST_F(FileServerPeerTest, UploadCountsOnlyWhenTheServerConfirms)
+{
+    // The peer takes the data and then reports that it could not write them.
+    CScriptedPeer peer([](CTcpSocket& socket, int connection) {
+        ReadMessage(socket);
+        socket.SendAll(FileServerAck{Code::UploadReady}.Encode(), 5000);
+        ReadMessage(socket);
+        socket.SendAll(FileServerAck{connection == 0 ? Code::WriteFailed : Code::UploadDone}.Encode(), 5000);
+        WaitForClose(socket);
+    });
+    QFile source(m_local.filePath(QStringLiteral("up.bin")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly) && source.write("data") == 4);
+    source.close();
+    auto client = ClientOf(peer);
+    const FileServerResult failed =
+        client->Upload(source.fileName(), QStringLiteral("x"), QStringLiteral("up.bin"));
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.message, QStringLiteral("服务端写文件失败"));
+    client->Disconnect();
+    const FileServerResult done =
+        client->Upload(source.fileName(), QStringLiteral("x"), QStringLiteral("up.bin"));
+    EXPECT_TRUE(done.ok);
+    EXPECT_EQ(done.message, QStringLiteral("传输完成"));
+}
+
+TEST_F(FileServerPeerTest, AConnectionClosedByTheServerIsReplaced)
+{
+    // Each connection answers one delete and is then closed by the peer.
+    std::atomic_int closed{0};
+    CScriptedPeer peer([&](CTcpSocket& socket, int) {
+        ReadMessage(socket);
+        socket.SendAll(FileServerAck{Code::DeleteOk}.Encode(), 5000);
+        socket.Close();
+        ++closed;
+    });
+    auto client = ClientOf(peer);
+    EXPECT_TRUE(client->Delete(QStringLiteral("x"), QStringLiteral("a.txt")).ok);
+    while (closed.load() == 0)
+        std::this_thread::yield();
+    EXPECT_TRUE(client->Delete(QStringLiteral("x"), QStringLiteral("b.txt")).ok);
+}
+
+} // namespace

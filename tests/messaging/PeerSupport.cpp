@@ -1,0 +1,107 @@
+#include "PeerSupport.h"
+
+#include "messaging/fileserver/FileServerProtocol.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+
+CFileServerProcess::CFileServerProcess()
+{
+    m_root = m_dir.filePath(QStringLiteral("root"));
+    QString binary = qEnvironmentVariable("PELTO_BINARY_DIR");
+    if (binary.isEmpty())
+        binary = QDir::currentPath();
+    binary += QStringLiteral("/tools/fileserver/pelto-fileserver");
+    m_process.setProgram(binary);
+    m_process.setArguments({QStringLiteral("--root"), m_root, QStringLiteral("--port"), QStringLiteral("0")});
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The server goes when the test goes, even when the test dies without cleaning up.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_process.start();
+    if (!m_process.waitForStarted(10000))
+        return;
+    // The server names its port on its first line.
+    QByteArray line;
+    while (!line.contains('\n') && m_process.waitForReadyRead(10000))
+        line += m_process.readAllStandardOutput();
+    const auto match = QRegularExpression(QStringLiteral(":(\\d+),")).match(QString::fromUtf8(line));
+    if (match.hasMatch())
+        m_port = static_cast<quint16>(match.captured(1).toUInt());
+}
+
+CFileServerProcess::~CFileServerProcess()
+{
+    m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+CScriptedPeer::CScriptedPeer(Script script)
+{
+    m_listener.Listen(QStringLiteral("127.0.0.1"), 0);
+    m_thread = std::thread([this, script = std::move(script)] {
+        for (int connection = 0; !m_stop.load();) {
+            CTcpSocket socket = m_listener.Accept(50);
+            if (socket.IsOpen())
+                script(socket, connection++);
+        }
+    });
+}
+
+CScriptedPeer::~CScriptedPeer()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+QByteArray ReadMessage(CTcpSocket& socket)
+{
+    char lengthBytes[4];
+    if (!socket.ReceiveExactly(lengthBytes, 4, 5000))
+        return {};
+    const quint32 length = GetU32(lengthBytes);
+    if (length < 4 || length > 8 * 1024 * 1024)
+        return {};
+    QByteArray message(lengthBytes, 4);
+    message.resize(length);
+    if (!socket.ReceiveExactly(message.data() + 4, length - 4, 5000))
+        return {};
+    return message;
+}
+
+void WaitForClose(CTcpSocket& socket)
+{
+    char buffer[4096];
+    while (socket.ReceiveSome(buffer, sizeof buffer, 5000) > 0) {
+    }
+}
+
+QByteArray Message(quint16 code, const QByteArray& rest)
+{
+    QByteArray message(6, '\0');
+    PutU32(message.data(), static_cast<quint32>(6 + rest.size()));
+    PutU16(message.data() + 4, code);
+    return message + rest;
+}
+
+QByteArray DataMessage(quint16 code, const QByteArray& data, quint64 claimedLength)
+{
+    FileServerPacket packet;
+    packet.command = code;
+    packet.name = "f.bin";
+    packet.dataLength = claimedLength;
+    packet.data = data;
+    return packet.Encode();
+}
+
+QByteArray Pattern(qsizetype size, int seed)
+{
+    QByteArray bytes(size, '\0');
+    char* p = bytes.data();
+    for (qsizetype i = 0; i < size; ++i)
+        p[i] = static_cast<char>((i * 131 + i / 4093 + seed) & 0xff);
+    return bytes;
+}
