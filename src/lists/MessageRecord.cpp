@@ -31,9 +31,10 @@ CMessageRecordItemCheck* CMessageRecord::AddCheck(int flag)
 
 ReportRecordItem* CMessageRecord::AddDate(const QString& text, const QString& format, DateFallback fallback)
 {
-    const QDateTime date = ParseRecordDate(text);
-    if (date.isValid())
-        return EmplaceItem<CMessageRecordItemDate>(date, format);
+    QDate date;
+    QTime time;
+    if (ParseRecordDate(text, &date, &time))
+        return EmplaceItem<CMessageRecordItemDate>(date, time, format);
     return AddText(fallback == DateFallback::RawText ? text : QString());
 }
 

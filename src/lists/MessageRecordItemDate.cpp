@@ -17,6 +17,11 @@ CMessageRecordItemDate::CMessageRecordItemDate(const QDateTime& value, const QSt
 {
 }
 
+CMessageRecordItemDate::CMessageRecordItemDate(const QDate& date, const QTime& time, const QString& format)
+    : ReportRecordItemDateTime(date, time, DateFormatOrDefault(format))
+{
+}
+
 QString CMessageRecordItemDate::GetGroupCaption() const
 {
     static const QString weekdays[] = {QStringLiteral("日"), QStringLiteral("一"), QStringLiteral("二"),
@@ -30,6 +35,13 @@ QString CMessageRecordItemDate::GetGroupCaption() const
 }
 
 QDateTime ParseRecordDate(const QString& text)
+{
+    QDate date;
+    QTime time;
+    return ParseRecordDate(text, &date, &time) ? QDateTime(date, time) : QDateTime();
+}
+
+bool ParseRecordDate(const QString& text, QDate* outDate, QTime* outTime)
 {
     // "yyyy-M-d" or "yyyy/M/d", then optionally blanks (or "T") and "H:mm" or "H:mm:ss".
     const QStringView t = QStringView(text).trimmed();
@@ -55,21 +67,23 @@ QDateTime ParseRecordDate(const QString& text)
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (!number(4, 4, &y) || !separator('-', '/') || !number(1, 2, &mo) || !separator('-', '/') ||
         !number(1, 2, &d))
-        return {};
+        return false;
     if (i < t.size()) {
         qsizetype blanks = i;
         while (i < t.size() && (t[i] == QLatin1Char(' ') || t[i] == QLatin1Char('T')))
             ++i;
         if (i == blanks || !number(1, 2, &h) || !separator(':', ':') || !number(2, 2, &mi))
-            return {};
+            return false;
         if (separator(':', ':') && !number(2, 2, &s))
-            return {};
+            return false;
         if (i != t.size())
-            return {};
+            return false;
     }
     const QDate date(y, mo, d);
     const QTime time(h, mi, s);
     if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time);
+        return false;
+    *outDate = date;
+    *outTime = time;
+    return true;
 }

@@ -8,6 +8,7 @@ class CMessageRecordItemDate : public ReportRecordItemDateTime
 {
 public:
     explicit CMessageRecordItemDate(const QDateTime& value = {}, const QString& format = {});
+    CMessageRecordItemDate(const QDate& date, const QTime& time, const QString& format);
 
     QString GetGroupCaption() const override;
 };
@@ -16,3 +17,6 @@ public:
 // optionally followed by "H:mm" or "H:mm:ss". Invalid when the text is no date (an empty text
 // never is).
 QDateTime ParseRecordDate(const QString& text);
+// The same, as a date and a time (no time-zone work: quick for filling long lists). False when
+// the text is no date.
+bool ParseRecordDate(const QString& text, QDate* date, QTime* time);

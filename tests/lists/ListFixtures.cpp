@@ -1,5 +1,7 @@
 #include "ListFixtures.h"
 
+#include "lists/RecordRegistry.h"
+
 namespace {
 
 const RecordCells<SampleInfo>& Cells()
@@ -17,6 +19,8 @@ const RecordCells<SampleInfo>& Cells()
 }
 
 } // namespace
+
+PELTO_REGISTER_RECORD(CSampleRecord);
 
 CSampleRecord::CSampleRecord(SampleInfo info)
 {

@@ -22,6 +22,7 @@ struct SampleInfo
 class CSampleRecord : public CMessageRecord
 {
 public:
+    CSampleRecord() = default; // no cells: made by class name
     explicit CSampleRecord(SampleInfo info);
     void GetInfo(int index, SampleInfo* out) const;
     void SetInfo(int index, SampleInfo info);

@@ -57,8 +57,12 @@ ReportControl::ReportControl(QWidget* parent)
 
 ReportControl::~ReportControl()
 {
-    // Rows go before the records and columns they point at.
+    // Rows go before the records and columns they point at, and the view and header stop
+    // asking the model before the columns go.
     m_model->Clear();
+    setModel(nullptr);
+    m_records.reset();
+    m_columns.reset();
 }
 
 // ---- records and rows
@@ -489,6 +493,7 @@ void ReportControl::SetReportHeader(ReportHeader* h)
     setHeader(h);
     h->setFirstSectionMovable(true);
     h->setSortIndicatorShown(true);
+    h->setSectionsClickable(true); // the tree view turns clicks off when it does not sort itself
     h->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(h, &QHeaderView::sectionClicked, this, &ReportControl::HeaderClicked);
     connect(h, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {

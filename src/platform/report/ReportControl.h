@@ -98,6 +98,8 @@ public:
     // Starts the in-place editor on the record's cell in that column; false when the row is not
     // displayed or the cell may not be edited.
     bool EditItem(ReportRecord* record, ReportColumn* column);
+    // Whether an in-place editor is open (on the focused row).
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
 
     // ---- look
     void EnableMarkup(bool on);

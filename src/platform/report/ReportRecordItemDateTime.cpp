@@ -9,6 +9,12 @@ ReportRecordItemDateTime::ReportRecordItemDateTime(const QDateTime& value, const
     SetValue(value);
 }
 
+ReportRecordItemDateTime::ReportRecordItemDateTime(const QDate& date, const QTime& time,
+                                                   const QString& format)
+    : m_date(date), m_time(date.isValid() ? time : QTime()), m_format(InternReportFormat(format))
+{
+}
+
 QDateTime ReportRecordItemDateTime::GetValue() const
 {
     return m_date.isValid() ? QDateTime(m_date, m_time.isValid() ? m_time : QTime(0, 0)) : QDateTime();

@@ -10,6 +10,7 @@ class ReportRecordItemDateTime : public ReportRecordItem
 {
 public:
     explicit ReportRecordItemDateTime(const QDateTime& value = {}, const QString& format = DefaultFormat());
+    ReportRecordItemDateTime(const QDate& date, const QTime& time, const QString& format);
 
     static QString DefaultFormat() { return QStringLiteral("%Y-%m-%d %H:%M:%S"); }
 

@@ -1,0 +1,153 @@
+#include "ListFixtures.h"
+#include "lists/BillLineNumberItem.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
+#include "platform/report/ReportModel.h"
+#include "platform/report/ReportRecords.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+ReportRecord* EditedRecord(const CMyReport& report)
+{
+    if (!report.IsEditing())
+        return nullptr;
+    const ReportRow* row = report.GetModel()->RowOf(report.currentIndex());
+    return row ? row->record : nullptr;
+}
+
+void TypeAndEnter(const QString& text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// A transaction line: cells 0-4 texts, 5-8 and 22-33 bill-line numbers, the others numbers.
+CMessageRecord* TradeLine(double perprice, double discount, double unitpercent, double basecost0)
+{
+    auto* line = new CMessageRecord;
+    for (int i = 0; i < 53; ++i) {
+        if (i < 5)
+            line->AddTextEdit(QStringLiteral("t%1").arg(i));
+        else if ((i >= 5 && i <= 8) || (i >= 22 && i <= 33))
+            line->EmplaceItem<CTradeProductNumberItem>(0.0, g_moneyFormat);
+        else
+            line->AddMoney(0);
+    }
+    line->SetCellNumber(6, perprice);
+    line->SetCellNumber(7, discount);
+    line->SetCellNumber(52, unitpercent);
+    line->SetCellNumber(47, basecost0);
+    return line;
+}
+
+} // namespace
+
+TEST(ReportEditTest, EnterMovesEditingToTheNextRecordInInsertionOrder)
+{
+    auto report = MakeReport(1);
+    report->ApplyColumnLayout(MakeColumnInfos(1));
+    report->AllowEdit(true);
+    for (const char* name : {"b", "c", "a"})
+        report->AddRecord(new CMessageRecord)->AddTextEdit(QString::fromLatin1(name));
+    // Sorted descending the rows show c, b, a: the next edit still goes to the record added next.
+    report->SetSortColumn(report->GetColumns()->GetAt(0), false);
+    report->Populate();
+    report->show();
+    QApplication::setActiveWindow(report.get());
+    ReportColumn* column = report->GetColumns()->GetAt(0);
+    ReportRecords* records = report->GetRecords();
+    ASSERT_TRUE(report->EditItem(records->GetAt(0), column));
+    TypeAndEnter(QStringLiteral("b2"));
+    EXPECT_EQ(static_cast<CMessageRecord*>(records->GetAt(0))->CellText(0), QStringLiteral("b2"));
+    EXPECT_EQ(EditedRecord(*report), records->GetAt(1));
+    TypeAndEnter(QStringLiteral("c2"));
+    EXPECT_EQ(EditedRecord(*report), records->GetAt(2));
+    TypeAndEnter(QStringLiteral("a2"));
+    EXPECT_EQ(EditedRecord(*report), nullptr); // the last record: nothing more
+    EXPECT_EQ(static_cast<CMessageRecord*>(records->GetAt(2))->CellText(0), QStringLiteral("a2"));
+
+    // A next record that the filter hides is not edited.
+    report->SetFilterText(QStringLiteral("b2"));
+    report->Populate();
+    ASSERT_TRUE(report->EditItem(records->GetAt(0), column));
+    TypeAndEnter(QStringLiteral("b2"));
+    EXPECT_EQ(EditedRecord(*report), nullptr);
+}
+
+TEST(ReportEditTest, BillLineRecomputesByCellIndexWhateverTheColumnOrder)
+{
+    auto report = MakeReport(53);
+    report->ApplyColumnLayout(MakeColumnInfos(53));
+    report->AllowEdit(true);
+    // The user has dragged the quantity column to the front.
+    report->header()->moveSection(5, 0);
+    auto* line = report->AddRecord(TradeLine(90, 100, 1, 70));
+    report->Populate();
+    QSignalSpy changed(report.get(), &CMyReport::billLineChanged);
+    QAbstractItemModel* model = report->GetModel();
+    const QModelIndex num = model->index(0, 5);
+    ASSERT_TRUE(model->setData(num, QStringLiteral("2")));
+    EXPECT_DOUBLE_EQ(line->CellNumber(8), 180);
+    EXPECT_DOUBLE_EQ(line->CellNumber(45), 40);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(model->index(0, 8).data().toString(), QStringLiteral("180.00"));
+
+    // The total itself is computed again from the other cells.
+    ASSERT_TRUE(model->setData(model->index(0, 8), QStringLiteral("999")));
+    EXPECT_DOUBLE_EQ(line->CellNumber(8), 180);
+    EXPECT_EQ(changed.count(), 2);
+
+    // A text cell of the line changes nothing else and reports nothing.
+    ASSERT_TRUE(model->setData(model->index(0, 2), QStringLiteral("备注")));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_DOUBLE_EQ(line->CellNumber(8), 180);
+}
+
+TEST(ReportEditTest, DeliveryLineTotalIsRatioTimesPriceTimesQuantity)
+{
+    auto report = MakeReport(45);
+    report->ApplyColumnLayout(MakeColumnInfos(45));
+    report->AllowEdit(true);
+    auto* line = report->AddRecord(new CMessageRecord);
+    for (int i = 0; i < 45; ++i) {
+        if (i >= 5 && i <= 7)
+            line->EmplaceItem<CDeliveryProductNumberItem>(0.0, g_moneyFormat);
+        else
+            line->AddMoney(0);
+    }
+    line->SetCellNumber(6, 12.5);
+    line->SetCellNumber(44, 2);
+    report->Populate();
+    QSignalSpy changed(report.get(), &CMyReport::billLineChanged);
+    ASSERT_TRUE(report->GetModel()->setData(report->GetModel()->index(0, 5), QStringLiteral("3")));
+    EXPECT_DOUBLE_EQ(line->CellNumber(7), 75);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(ReportEditTest, CheckBoxTogglesOnlyWhenEditable)
+{
+    auto report = MakeReport(2);
+    report->ApplyColumnLayout(MakeColumnInfos(2));
+    auto* r = report->AddRecord(new CMessageRecord);
+    r->AddCheck(0);
+    r->AddText(QStringLiteral("x"));
+    report->Populate();
+    QSignalSpy changed(report.get(), &ReportControl::valueChanged);
+    QAbstractItemModel* model = report->GetModel();
+    ASSERT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(r->CellCheck(0), 1);
+    EXPECT_EQ(changed.count(), 1);
+    r->GetItem(0)->SetEditable(false);
+    EXPECT_FALSE(model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(r->CellCheck(0), 1);
+    // Text is not edited in place unless the list allows it.
+    EXPECT_FALSE(model->setData(model->index(0, 1), QStringLiteral("y")));
+}
