@@ -28,7 +28,35 @@ enum DeliveryCell
     DeliveryUnitPercent = 44,
 };
 
+// Cells of a purchase line.
+enum PurchaseCell
+{
+    PurchaseNum = 5,
+    PurchasePerPrice = 6,
+    PurchaseDiscount = 7,
+    PurchaseTotalPrice = 8,
+    PurchaseUnitPercent = 38,
+};
+
+// Cells of a stock-check line.
+enum CheckCell
+{
+    CheckAccNum = 1,
+    CheckActualNum = 2,
+    CheckDisNum = 3,
+    CheckPerPrice = 4,
+    CheckTotalPrice = 5,
+};
+
 } // namespace
+
+BillLineAmounts ComputeBillLine(const BillLineInput& line)
+{
+    BillLineAmounts out;
+    out.total = line.unitpercent * (line.perprice * (line.num * line.discount)) * 0.01;
+    out.profit = out.total + line.extraIncome - line.num * line.unitpercent * line.basecost - line.extraCost;
+    return out;
+}
 
 void CBillLineNumberItem::OnEditChanged(const ReportEditArgs& args, const QString& text)
 {
@@ -61,26 +89,62 @@ bool CTradeProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
     const bool lineCell = (editedIndex >= TradeNum && editedIndex <= TradeTotalPrice) ||
                           (editedIndex >= TradeSelfCost0 && editedIndex <= TradeSelfRecv0 + 5);
     if (lineCell) {
-        const double num = LineValue(line, TradeNum);
-        const double total = LineValue(line, TradeUnitPercent) *
-                             (LineValue(line, TradePerPrice) * (num * LineValue(line, TradeDiscount))) * 0.01;
-        SetLineValue(line, TradeTotalPrice, total);
-        double costs = 0;
-        double incomes = 0;
+        BillLineInput in;
+        in.num = LineValue(line, TradeNum);
+        in.perprice = LineValue(line, TradePerPrice);
+        in.discount = LineValue(line, TradeDiscount);
+        in.unitpercent = LineValue(line, TradeUnitPercent);
+        in.basecost = LineValue(line, TradeBaseCost0);
         for (int k = 0; k < 6; ++k) {
-            costs += LineValue(line, TradeSelfCost0 + k);
-            incomes += LineValue(line, TradeSelfRecv0 + k);
+            in.extraCost += LineValue(line, TradeSelfCost0 + k);
+            in.extraIncome += LineValue(line, TradeSelfRecv0 + k);
         }
-        SetLineValue(line, TradeProfits, total + incomes - num * LineValue(line, TradeBaseCost0) - costs);
+        const BillLineAmounts amounts = ComputeBillLine(in);
+        SetLineValue(line, TradeTotalPrice, amounts.total);
+        SetLineValue(line, TradeProfits, amounts.profit);
     }
     return true;
 }
 
 bool CDeliveryProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
 {
-    if (editedIndex >= DeliveryNum && editedIndex <= DeliveryTotalPrice)
-        SetLineValue(line, DeliveryTotalPrice,
-                     LineValue(line, DeliveryUnitPercent) *
-                         (LineValue(line, DeliveryPerPrice) * LineValue(line, DeliveryNum)));
+    if (editedIndex >= DeliveryNum && editedIndex <= DeliveryTotalPrice) {
+        BillLineInput in; // delivery lines carry no discount
+        in.num = LineValue(line, DeliveryNum);
+        in.perprice = LineValue(line, DeliveryPerPrice);
+        in.unitpercent = LineValue(line, DeliveryUnitPercent);
+        SetLineValue(line, DeliveryTotalPrice, ComputeBillLine(in).total);
+    }
     return true;
+}
+
+bool CPurchaseProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
+{
+    if (editedIndex >= PurchaseNum && editedIndex <= PurchaseTotalPrice) {
+        BillLineInput in;
+        in.num = LineValue(line, PurchaseNum);
+        in.perprice = LineValue(line, PurchasePerPrice);
+        in.discount = LineValue(line, PurchaseDiscount);
+        in.unitpercent = LineValue(line, PurchaseUnitPercent);
+        SetLineValue(line, PurchaseTotalPrice, ComputeBillLine(in).total);
+    }
+    return true;
+}
+
+bool CCheckProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
+{
+    switch (editedIndex) {
+    case CheckActualNum:
+        SetLineValue(line, CheckDisNum, LineValue(line, CheckActualNum) - LineValue(line, CheckAccNum));
+        break;
+    case CheckDisNum:
+        SetLineValue(line, CheckActualNum, LineValue(line, CheckAccNum) + LineValue(line, CheckDisNum));
+        break;
+    case CheckPerPrice:
+        break;
+    default:
+        return false;
+    }
+    SetLineValue(line, CheckTotalPrice, LineValue(line, CheckDisNum) * LineValue(line, CheckPerPrice));
+    return false;
 }

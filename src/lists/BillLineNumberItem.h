@@ -4,6 +4,28 @@
 
 class ReportRecord;
 
+// What one bill line's amounts are made from. The discount is a percent (100 = none); the unit
+// ratio is the number of base units in the line's unit, so the base cost counts per base unit.
+struct BillLineInput
+{
+    double num = 0;
+    double perprice = 0;
+    double discount = 100;
+    double unitpercent = 1;
+    double basecost = 0;    // cost of one base unit
+    double extraIncome = 0; // other incomes of the line
+    double extraCost = 0;   // other costs of the line
+};
+
+struct BillLineAmounts
+{
+    double total = 0;  // unitpercent × (perprice × (num × discount)) × 0.01
+    double profit = 0; // total + incomes − num × unitpercent × basecost − costs
+};
+
+// The line arithmetic of every bill (transaction, delivery and purchase lines).
+BillLineAmounts ComputeBillLine(const BillLineInput& line);
+
 // A number cell of a bill line (quantity, price, discount, total, ...). After an in-place edit
 // it stores the typed number, lets its class recompute the line, and the list then reports
 // CMyReport::billLineChanged so the bill's dialog sums its lines again.
@@ -40,6 +62,27 @@ protected:
 
 // Delivery line cell: quantity, price and total recompute the total (no discount).
 class CDeliveryProductNumberItem : public CBillLineNumberItem
+{
+public:
+    using CBillLineNumberItem::CBillLineNumberItem;
+
+protected:
+    bool RecomputeLine(ReportRecord* line, int editedIndex) override;
+};
+
+// Purchase line cell: quantity, price, discount and total recompute the total.
+class CPurchaseProductNumberItem : public CBillLineNumberItem
+{
+public:
+    using CBillLineNumberItem::CBillLineNumberItem;
+
+protected:
+    bool RecomputeLine(ReportRecord* line, int editedIndex) override;
+};
+
+// Stock-check line cell: the counted quantity, the difference and the price recompute the line.
+// The check editor reads its lines itself when it saves, so nothing is reported.
+class CCheckProductNumberItem : public CBillLineNumberItem
 {
 public:
     using CBillLineNumberItem::CBillLineNumberItem;
