@@ -91,3 +91,57 @@ struct ContactRecordColumnInfo
     QString asscustomername;
     LayoutRect extrarect;
 };
+
+// One memberreport row (a member's day, week or month report).
+struct MemberReportInfo
+{
+    int memberreportid = 0;
+    int reporttype = 0; // 0 day, 1 week, 2 month
+    QString begtime;
+    QString timeperiode;
+    QString summary;
+    QString nextplan;
+    QString addtime;
+    int contactcustomer = 0;
+    int newcustomer = 0;
+    int donecustomer = 0;
+    double donemoney = 0.0;
+    QString addpersion;
+    int reportstatus = 0; // 0 not handed in
+    QString nextplanbegtime;
+};
+
+// One figure row of a member report: what was done or planned in the period.
+struct WorkFigureInfo
+{
+    QString label;
+    int contactedCount = 0;
+    int newCustomerCount = 0;
+    int dealCustomerCount = 0;
+    double dealAmount = 0.0;
+};
+
+// One rate row of a member report: done against planned, in percent.
+struct WorkRateInfo
+{
+    QString label;
+    double contactedRate = 0.0;
+    double newCustomerRate = 0.0;
+    double dealCustomerRate = 0.0;
+    double dealAmountRate = 0.0;
+};
+
+// One line of the drill-down of a report figure.
+struct FinishedThingInfo
+{
+    int customerid = 0;
+    int listKind = 0; // which list the drill-down shows
+    QString text;
+};
+
+// A customer not contacted for some days.
+struct RecentUnContactInfo
+{
+    int daysUncontacted = 0;
+    CustomerInfo customer;
+};

@@ -1,6 +1,7 @@
 #pragma once
 
 // Every row structure of the business tables.
+#include "data/AnalysisRows.h"
 #include "data/CustomerRows.h"
 #include "data/DeliveryRows.h"
 #include "data/FinanceRows.h"

@@ -28,6 +28,16 @@ enum DeliveryCell
     DeliveryUnitPercent = 44,
 };
 
+// Cells of a quotation line.
+enum DeclareCell
+{
+    DeclareNum = 5,
+    DeclarePerPrice = 6,
+    DeclareDiscount = 7,
+    DeclareTotalPrice = 8,
+    DeclareUnitPercent = 36,
+};
+
 // Cells of a purchase line.
 enum PurchaseCell
 {
@@ -50,12 +60,15 @@ enum CheckCell
 
 } // namespace
 
-BillLineAmounts ComputeBillLine(const BillLineInput& line)
+double BillLineTotal(double num, double perprice, double discountPercent, double unitpercent)
 {
-    BillLineAmounts out;
-    out.total = line.unitpercent * (line.perprice * (line.num * line.discount)) * 0.01;
-    out.profit = out.total + line.extraIncome - line.num * line.unitpercent * line.basecost - line.extraCost;
-    return out;
+    return unitpercent * (perprice * (num * discountPercent)) * 0.01;
+}
+
+double BillLineProfit(double total, double num, double unitpercent, double basecost, double costs,
+                      double incomes)
+{
+    return total + incomes - num * unitpercent * basecost - costs;
 }
 
 void CBillLineNumberItem::OnEditChanged(const ReportEditArgs& args, const QString& text)
@@ -89,45 +102,49 @@ bool CTradeProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
     const bool lineCell = (editedIndex >= TradeNum && editedIndex <= TradeTotalPrice) ||
                           (editedIndex >= TradeSelfCost0 && editedIndex <= TradeSelfRecv0 + 5);
     if (lineCell) {
-        BillLineInput in;
-        in.num = LineValue(line, TradeNum);
-        in.perprice = LineValue(line, TradePerPrice);
-        in.discount = LineValue(line, TradeDiscount);
-        in.unitpercent = LineValue(line, TradeUnitPercent);
-        in.basecost = LineValue(line, TradeBaseCost0);
+        const double num = LineValue(line, TradeNum);
+        const double unitpercent = LineValue(line, TradeUnitPercent);
+        const double total =
+            BillLineTotal(num, LineValue(line, TradePerPrice), LineValue(line, TradeDiscount), unitpercent);
+        SetLineValue(line, TradeTotalPrice, total);
+        double costs = 0;
+        double incomes = 0;
         for (int k = 0; k < 6; ++k) {
-            in.extraCost += LineValue(line, TradeSelfCost0 + k);
-            in.extraIncome += LineValue(line, TradeSelfRecv0 + k);
+            costs += LineValue(line, TradeSelfCost0 + k);
+            incomes += LineValue(line, TradeSelfRecv0 + k);
         }
-        const BillLineAmounts amounts = ComputeBillLine(in);
-        SetLineValue(line, TradeTotalPrice, amounts.total);
-        SetLineValue(line, TradeProfits, amounts.profit);
+        SetLineValue(
+            line, TradeProfits,
+            BillLineProfit(total, num, unitpercent, LineValue(line, TradeBaseCost0), costs, incomes));
     }
     return true;
 }
 
 bool CDeliveryProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
 {
-    if (editedIndex >= DeliveryNum && editedIndex <= DeliveryTotalPrice) {
-        BillLineInput in; // delivery lines carry no discount
-        in.num = LineValue(line, DeliveryNum);
-        in.perprice = LineValue(line, DeliveryPerPrice);
-        in.unitpercent = LineValue(line, DeliveryUnitPercent);
-        SetLineValue(line, DeliveryTotalPrice, ComputeBillLine(in).total);
-    }
+    // Delivery lines carry no discount.
+    if (editedIndex >= DeliveryNum && editedIndex <= DeliveryTotalPrice)
+        SetLineValue(line, DeliveryTotalPrice,
+                     BillLineTotal(LineValue(line, DeliveryNum), LineValue(line, DeliveryPerPrice), 100,
+                                   LineValue(line, DeliveryUnitPercent)));
+    return true;
+}
+
+bool CDeclareProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
+{
+    if (editedIndex >= DeclareNum && editedIndex <= DeclareTotalPrice)
+        SetLineValue(line, DeclareTotalPrice,
+                     BillLineTotal(LineValue(line, DeclareNum), LineValue(line, DeclarePerPrice),
+                                   LineValue(line, DeclareDiscount), LineValue(line, DeclareUnitPercent)));
     return true;
 }
 
 bool CPurchaseProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
 {
-    if (editedIndex >= PurchaseNum && editedIndex <= PurchaseTotalPrice) {
-        BillLineInput in;
-        in.num = LineValue(line, PurchaseNum);
-        in.perprice = LineValue(line, PurchasePerPrice);
-        in.discount = LineValue(line, PurchaseDiscount);
-        in.unitpercent = LineValue(line, PurchaseUnitPercent);
-        SetLineValue(line, PurchaseTotalPrice, ComputeBillLine(in).total);
-    }
+    if (editedIndex >= PurchaseNum && editedIndex <= PurchaseTotalPrice)
+        SetLineValue(line, PurchaseTotalPrice,
+                     BillLineTotal(LineValue(line, PurchaseNum), LineValue(line, PurchasePerPrice),
+                                   LineValue(line, PurchaseDiscount), LineValue(line, PurchaseUnitPercent)));
     return true;
 }
 

@@ -4,27 +4,13 @@
 
 class ReportRecord;
 
-// What one bill line's amounts are made from. The discount is a percent (100 = none); the unit
-// ratio is the number of base units in the line's unit, so the base cost counts per base unit.
-struct BillLineInput
-{
-    double num = 0;
-    double perprice = 0;
-    double discount = 100;
-    double unitpercent = 1;
-    double basecost = 0;    // cost of one base unit
-    double extraIncome = 0; // other incomes of the line
-    double extraCost = 0;   // other costs of the line
-};
-
-struct BillLineAmounts
-{
-    double total = 0;  // unitpercent × (perprice × (num × discount)) × 0.01
-    double profit = 0; // total + incomes − num × unitpercent × basecost − costs
-};
-
-// The line arithmetic of every bill (transaction, delivery and purchase lines).
-BillLineAmounts ComputeBillLine(const BillLineInput& line);
+// The arithmetic of a bill line, the one place every bill-line cell takes it from.
+// Total: unitpercent × (perprice × (num × discount)) × 0.01, the discount in percent (100: none).
+double BillLineTotal(double num, double perprice, double discountPercent, double unitpercent);
+// Profit: total + incomes − num × unitpercent × basecost − costs (the base cost is per base unit,
+// the quantity in the line's unit of unitpercent base units).
+double BillLineProfit(double total, double num, double unitpercent, double basecost, double costs,
+                      double incomes);
 
 // A number cell of a bill line (quantity, price, discount, total, ...). After an in-place edit
 // it stores the typed number, lets its class recompute the line, and the list then reports
@@ -62,6 +48,16 @@ protected:
 
 // Delivery line cell: quantity, price and total recompute the total (no discount).
 class CDeliveryProductNumberItem : public CBillLineNumberItem
+{
+public:
+    using CBillLineNumberItem::CBillLineNumberItem;
+
+protected:
+    bool RecomputeLine(ReportRecord* line, int editedIndex) override;
+};
+
+// Quotation line cell: quantity, price, discount and total recompute the total.
+class CDeclareProductNumberItem : public CBillLineNumberItem
 {
 public:
     using CBillLineNumberItem::CBillLineNumberItem;

@@ -1,142 +1,197 @@
-// The number cells of purchase and stock-check lines: what an in-place edit recomputes and
-// what it reports to the bill's dialog.
-#include "ListFixtures.h"
+// Bill lines: an in-place edit of a line cell recomputes the line through the shared line
+// arithmetic and reports exactly one billLineChanged; text cells recompute and report nothing.
+#include "RecordsSupport.h"
 #include "lists/BillLineNumberItem.h"
-#include "lists/MessageRecordCheckProduct.h"
-#include "lists/MessageRecordPurchaseProduct.h"
-#include "platform/report/ReportModel.h"
-#include "support/Fixtures.h"
+#include "lists/MessageRecordDeclare.h"
+#include "lists/MessageRecordDelivery.h"
+#include "lists/MessageRecordTransaction.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 
 namespace {
 
+enum class Line
+{
+    Trade,
+    Delivery,
+    Declare
+};
+
 struct LineCase
 {
-    const char* name;
-    std::function<CMessageRecord*()> make;
-    int cell;                           // the edited cell
-    const char* typed;                  // what the user typed
-    std::map<int, double> expect;       // cell → value after the edit
-    int signals;                        // billLineChanged reported
-    std::map<int, QString> expectTexts; // text cells after the edit
-};
-
-CMessageRecord* PurchaseLine(double perprice, double discount, double unitpercent)
-{
-    PurchaseProductInfo line;
-    line.productname = QStringLiteral("螺丝");
-    line.num = 1;
-    line.perprice = perprice;
-    line.discount = discount;
-    line.unitpercent = unitpercent;
-    line.innum = 4;
-    line.summary = QStringLiteral("备注");
-    return new CMessageRecordPurchaseProduct(line);
-}
-
-CMessageRecord* CheckLine()
-{
-    ProductCheckInfo line;
-    line.productinfo = QStringLiteral("螺丝 M4");
-    line.accnum = 10;
-    line.actualnum = 10;
-    line.perprice = 3;
-    return new CMessageRecordCheckProduct(line);
-}
-
-std::vector<LineCase> LineCases()
-{
-    auto plain = [] { return PurchaseLine(20, 100, 1); };
-    auto dozen = [] { return PurchaseLine(20, 90, 12); };
-    return {
-        {"purchase quantity", plain, 5, "3", {{5, 3}, {8, 60}}, 1, {}},
-        {"purchase quantity, discount and unit of twelve", dozen, 5, "3", {{8, 648}}, 1, {}},
-        {"purchase price", plain, 6, "2.5", {{8, 2.5}}, 1, {}},
-        {"purchase discount", plain, 7, "50", {{8, 10}}, 1, {}},
-        {"purchase total is recomputed", plain, 8, "999", {{8, 20}}, 1, {}},
-        {"purchase stocked-in quantity is a plain cell", plain, 27, "9", {{27, 9}, {8, 0}}, 0, {}},
-        {"purchase summary is text", plain, 21, "新备注", {{8, 0}}, 0, {{21, QStringLiteral("新备注")}}},
-        {"check counted quantity", CheckLine, 2, "8", {{3, -2}, {5, -6}}, 0, {}},
-        {"check difference", CheckLine, 3, "4", {{2, 14}, {5, 12}}, 0, {}},
-        {"check price",
-         [] {
-             CMessageRecord* line = CheckLine();
-             line->SetCellNumber(3, 4);
-             return line;
-         },
-         4,
-         "2.5",
-         {{5, 10}},
-         0,
-         {}},
-        {"check book quantity is a plain cell", CheckLine, 1, "12", {{1, 12}, {3, 0}, {5, 0}}, 0, {}},
-        {"check total is a plain cell", CheckLine, 5, "7", {{5, 7}, {3, 0}}, 0, {}},
-        {"check summary is text", CheckLine, 6, "盘点", {{5, 0}}, 0, {{6, QStringLiteral("盘点")}}},
-    };
-}
-
-TEST(RecordsBillLineTest, EditsRecomputeTheLineAndReportOncePerBillLineEdit)
-{
-    for (const LineCase& c : LineCases()) {
-        SCOPED_TRACE(c.name);
-        CMessageRecord* line = c.make();
-        const int cells = line->GetItemCount();
-        auto report = MakeReport(cells);
-        report->AllowEdit(true);
-        report->AddRecord(line);
-        report->Populate();
-        int signals = 0;
-        QObject::connect(report.get(), &CMyReport::billLineChanged, [&signals] { ++signals; });
-
-        const QModelIndex index = report->GetModel()->index(0, c.cell);
-        ASSERT_TRUE(report->GetModel()->setData(index, QString::fromUtf8(c.typed), Qt::EditRole));
-
-        for (const auto& [cell, value] : c.expect)
-            EXPECT_NEAR(line->CellNumber(cell), value, 1e-9) << "cell " << cell;
-        for (const auto& [cell, text] : c.expectTexts)
-            EXPECT_EQ(line->CellText(cell), text) << "cell " << cell;
-        EXPECT_EQ(signals, c.signals);
-        EXPECT_EQ(line->GetItemCount(), cells);
-    }
-}
-
-struct AmountCase
-{
-    BillLineInput in;
+    const char* what;
+    Line line;
+    std::function<void(TransactionProductInfo*, DeliveryProductInfo*, DeclareProductInfo*)> prepare;
+    int cell;
+    QString typed;
+    int totalCell;
     double total;
+    int profitCell; // -1: none
     double profit;
+    int signals;
 };
 
-TEST(RecordsBillLineTest, LineArithmeticTakesDiscountAndUnitRatio)
+// A trade line: 90 a piece, no discount, one base unit per unit, base cost 70.
+void TradeBase(TransactionProductInfo* t, DeliveryProductInfo*, DeclareProductInfo*)
 {
-    const AmountCase cases[] = {
-        // num, perprice, discount, unitpercent, basecost, incomes, costs
-        {{2, 90, 100, 1, 70, 0, 0}, 180, 40},   {{3, 20, 90, 12, 0, 0, 0}, 648, 648},
-        {{3, 20, 90, 12, 1.5, 0, 0}, 648, 594}, // base cost counts per base unit
-        {{2, 10, 100, 1, 4, 5, 3}, 20, 14},     {{0, 10, 100, 1, 4, 0, 0}, 0, 0},
-    };
-    for (const AmountCase& c : cases) {
-        const BillLineAmounts out = ComputeBillLine(c.in);
-        EXPECT_NEAR(out.total, c.total, 1e-9);
-        EXPECT_NEAR(out.profit, c.profit, 1e-9);
+    t->num = 1;
+    t->perprice = 90;
+    t->discount = 100;
+    t->unitpercent = 1;
+    t->basecost0 = 70;
+}
+
+const LineCase kLineCases[] = {
+    {"trade quantity", Line::Trade, TradeBase, 5, "2", 8, 180, 45, 40, 1},
+    {"trade price", Line::Trade, TradeBase, 6, "100", 8, 100, 45, 30, 1},
+    {"trade discount", Line::Trade, TradeBase, 7, "50", 8, 45, 45, -25, 1},
+    {"trade total typed over", Line::Trade, TradeBase, 8, "999", 8, 90, 45, 20, 1},
+    {"trade unit of three base units", Line::Trade,
+     [](TransactionProductInfo* t, DeliveryProductInfo* d, DeclareProductInfo* q) {
+         TradeBase(t, d, q);
+         t->unitpercent = 3;
+         t->perprice = 250;
+     },
+     5, "2", 8, 1500, 45, 1500 - 2 * 3 * 70, 1},
+    {"trade extra cost", Line::Trade,
+     [](TransactionProductInfo* t, DeliveryProductInfo* d, DeclareProductInfo* q) {
+         TradeBase(t, d, q);
+         t->selfrecv1 = 5;
+     },
+     22, "15", 8, 90, 45, 90 + 5 - 70 - 15, 1},
+    {"trade extra income", Line::Trade, TradeBase, 33, "12.5", 8, 90, 45, 32.5, 1},
+    {"trade summary text", Line::Trade, TradeBase, 21, "备注", 8, 0, 45, 0, 0},
+    {"trade unit text", Line::Trade, TradeBase, 4, "箱", 8, 0, 45, 0, 0},
+    {"delivery quantity ignores discount", Line::Delivery,
+     [](TransactionProductInfo*, DeliveryProductInfo* d, DeclareProductInfo*) {
+         d->perprice = 60;
+         d->discount = 50;
+         d->unitpercent = 1;
+     },
+     5, "2", 7, 120, -1, 0, 1},
+    {"delivery total typed over", Line::Delivery,
+     [](TransactionProductInfo*, DeliveryProductInfo* d, DeclareProductInfo*) {
+         d->num = 2;
+         d->perprice = 60;
+         d->unitpercent = 2;
+     },
+     7, "1", 7, 240, -1, 0, 1},
+    {"delivery summary text", Line::Delivery, {}, 20, "x", 7, 0, -1, 0, 0},
+    {"quotation quantity", Line::Declare,
+     [](TransactionProductInfo*, DeliveryProductInfo*, DeclareProductInfo* q) {
+         q->num = 2;
+         q->perprice = 10;
+         q->discount = 90;
+         q->unitpercent = 1;
+     },
+     5, "3", 8, 27, -1, 0, 1},
+    {"quotation total typed over", Line::Declare,
+     [](TransactionProductInfo*, DeliveryProductInfo*, DeclareProductInfo* q) {
+         q->num = 3;
+         q->perprice = 10;
+         q->discount = 90;
+         q->unitpercent = 1;
+     },
+     8, "50", 8, 27, -1, 0, 1},
+};
+
+class BillLineEdit : public ::testing::TestWithParam<LineCase>
+{
+};
+
+TEST_P(BillLineEdit, RecomputesAndReportsOnce)
+{
+    const LineCase& c = GetParam();
+    RecordList list;
+    TransactionProductInfo t;
+    DeliveryProductInfo d;
+    DeclareProductInfo q;
+    if (c.prepare)
+        c.prepare(&t, &d, &q);
+    CMessageRecord* record = nullptr;
+    switch (c.line) {
+    case Line::Trade:
+        record = list.Add<CMessageRecordTradeProduct>(t);
+        break;
+    case Line::Delivery:
+        record = list.Add<CMessageRecordDeliveryProduct>(d);
+        break;
+    case Line::Declare:
+        record = list.Add<CMessageRecordDelareProduct>(q);
+        break;
+    }
+    int signals = 0;
+    QObject::connect(list.report.get(), &CMyReport::billLineChanged, [&signals] { ++signals; });
+    const double totalBefore = record->CellNumber(c.totalCell);
+    const double profitBefore = c.profitCell >= 0 ? record->CellNumber(c.profitCell) : 0;
+
+    ReportRecordItem* item = record->GetItem(c.cell);
+    item->OnEditChanged({list.report.get(), record, nullptr, item}, c.typed);
+
+    EXPECT_EQ(signals, c.signals) << c.what;
+    if (c.signals == 0) {
+        EXPECT_EQ(record->CellNumber(c.totalCell), totalBefore) << c.what;
+        if (c.profitCell >= 0) {
+            EXPECT_EQ(record->CellNumber(c.profitCell), profitBefore) << c.what;
+        }
+        EXPECT_EQ(record->CellText(c.cell), c.typed) << c.what;
+        return;
+    }
+    EXPECT_NEAR(record->CellNumber(c.totalCell), c.total, 1e-9) << c.what;
+    if (c.profitCell >= 0) {
+        EXPECT_NEAR(record->CellNumber(c.profitCell), c.profit, 1e-9) << c.what;
     }
 }
 
-TEST(RecordsBillLineTest, UnitButtonOnlyForProductsWithSeveralUnits)
+INSTANTIATE_TEST_SUITE_P(Records, BillLineEdit, ::testing::ValuesIn(kLineCases));
+
+TEST(BillLineTest, PlainNumberCellOfALineRecomputesNothing)
 {
-    PurchaseProductInfo several;
-    several.multunit = 1;
-    PurchaseProductInfo single;
-    CMessageRecordPurchaseProduct a(several);
-    CMessageRecordPurchaseProduct b(single);
-    ASSERT_EQ(a.GetItem(4)->GetButtonCount(), 1);
-    EXPECT_EQ(a.GetItem(4)->GetButton(0).caption, QStringLiteral("..."));
-    EXPECT_EQ(a.GetItem(4)->GetButton(0).width, 22);
-    EXPECT_EQ(b.GetItem(4)->GetButtonCount(), 0);
+    RecordList list;
+    DeclareProductInfo q;
+    q.num = 3;
+    q.perprice = 10;
+    q.discount = 90;
+    q.unitpercent = 1;
+    q.totalprice = 27;
+    auto* r = list.Add<CMessageRecordDelareProduct>(q);
+    int signals = 0;
+    QObject::connect(list.report.get(), &CMyReport::billLineChanged, [&signals] { ++signals; });
+    ReportRecordItem* unitpercent = r->GetItem(36);
+    unitpercent->OnEditChanged({list.report.get(), r, nullptr, unitpercent}, QStringLiteral("2"));
+    EXPECT_EQ(signals, 0);
+    EXPECT_EQ(r->CellNumber(8), 27);
+    DeclareProductInfo back;
+    r->GetInfo(0, &back);
+    EXPECT_EQ(back.unitpercent, 2);
+}
+
+TEST(BillLineTest, SharedArithmetic)
+{
+    EXPECT_NEAR(BillLineTotal(2, 90, 100, 1), 180, 1e-9);
+    EXPECT_NEAR(BillLineTotal(3, 10, 90, 1), 27, 1e-9);
+    EXPECT_NEAR(BillLineTotal(2, 50, 80, 6), 480, 1e-9);
+    EXPECT_NEAR(BillLineProfit(480, 2, 6, 10, 5, 1), 480 + 1 - 120 - 5, 1e-9);
+}
+
+TEST(BillLineTest, EditedLineReadsBackForTheBillTotals)
+{
+    RecordList list;
+    TransactionProductInfo t;
+    TradeBase(&t, nullptr, nullptr);
+    t.productname = QStringLiteral("打印机");
+    auto* r = list.Add<CMessageRecordTradeProduct>(t);
+    ReportRecordItem* num = r->GetItem(5);
+    num->OnEditChanged({list.report.get(), r, nullptr, num}, QStringLiteral("4"));
+    TransactionProductInfo back;
+    r->GetInfo(0, &back);
+    EXPECT_EQ(back.num, 4);
+    EXPECT_NEAR(back.totalprice, 360, 1e-9);
+    EXPECT_NEAR(back.profits, 360 - 280, 1e-9);
+    EXPECT_EQ(back.productname, "打印机");
+    EXPECT_EQ(Shown(r, 8), "360.00");
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/CustomerRows.h"
+#include "lists/MessageRecord.h"
+
+#include <vector>
+
+// A customer of the customer lists: one cell per entry of the customer column catalogue (cell
+// i is the catalogue entry with item index i), then the hidden customer id.
+class CMessageRecordCustomer : public CMessageRecord
+{
+public:
+    CMessageRecordCustomer() = default;
+    explicit CMessageRecordCustomer(CustomerInfo info);
+
+    void GetInfo(int index, CustomerInfo* out) const;
+    void SetInfo(int index, CustomerInfo info);
+    // Shows `value` in the cell of the catalogue column `dbColumn` (ignoring case) of the record
+    // at `index`, after the user changed that column for several customers at once.
+    void SetCustomerCellByColumn(int index, const QString& value, const QString& dbColumn);
+
+    static int CellCount();
+};
+
+// The customer cells, in order, as every list that shows customers lays them out.
+const std::vector<RecordCell<CustomerInfo>>& CustomerCells();
+
+// The cell of catalogue column `dbColumn` (ignoring case) in a record whose customer cells start
+// at `firstCell`, when the record has it: set its text. Other cells never change.
+void SetCustomerCell(CMessageRecord* record, int firstCell, const QString& value, const QString& dbColumn);
