@@ -38,6 +38,26 @@ enum DeclareCell
     DeclareUnitPercent = 36,
 };
 
+// Cells of a purchase line.
+enum PurchaseCell
+{
+    PurchaseNum = 5,
+    PurchasePerPrice = 6,
+    PurchaseDiscount = 7,
+    PurchaseTotalPrice = 8,
+    PurchaseUnitPercent = 38,
+};
+
+// Cells of a stock-check line.
+enum CheckCell
+{
+    CheckAccNum = 1,
+    CheckActualNum = 2,
+    CheckDisNum = 3,
+    CheckPerPrice = 4,
+    CheckTotalPrice = 5,
+};
+
 } // namespace
 
 double BillLineTotal(double num, double perprice, double discountPercent, double unitpercent)
@@ -117,4 +137,31 @@ bool CDeclareProductNumberItem::RecomputeLine(ReportRecord* line, int editedInde
                      BillLineTotal(LineValue(line, DeclareNum), LineValue(line, DeclarePerPrice),
                                    LineValue(line, DeclareDiscount), LineValue(line, DeclareUnitPercent)));
     return true;
+}
+
+bool CPurchaseProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
+{
+    if (editedIndex >= PurchaseNum && editedIndex <= PurchaseTotalPrice)
+        SetLineValue(line, PurchaseTotalPrice,
+                     BillLineTotal(LineValue(line, PurchaseNum), LineValue(line, PurchasePerPrice),
+                                   LineValue(line, PurchaseDiscount), LineValue(line, PurchaseUnitPercent)));
+    return true;
+}
+
+bool CCheckProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
+{
+    switch (editedIndex) {
+    case CheckActualNum:
+        SetLineValue(line, CheckDisNum, LineValue(line, CheckActualNum) - LineValue(line, CheckAccNum));
+        break;
+    case CheckDisNum:
+        SetLineValue(line, CheckActualNum, LineValue(line, CheckAccNum) + LineValue(line, CheckDisNum));
+        break;
+    case CheckPerPrice:
+        break;
+    default:
+        return false;
+    }
+    SetLineValue(line, CheckTotalPrice, LineValue(line, CheckDisNum) * LineValue(line, CheckPerPrice));
+    return false;
 }

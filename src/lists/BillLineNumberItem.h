@@ -65,3 +65,24 @@ public:
 protected:
     bool RecomputeLine(ReportRecord* line, int editedIndex) override;
 };
+
+// Purchase line cell: quantity, price, discount and total recompute the total.
+class CPurchaseProductNumberItem : public CBillLineNumberItem
+{
+public:
+    using CBillLineNumberItem::CBillLineNumberItem;
+
+protected:
+    bool RecomputeLine(ReportRecord* line, int editedIndex) override;
+};
+
+// Stock-check line cell: the counted quantity, the difference and the price recompute the line.
+// The check editor reads its lines itself when it saves, so nothing is reported.
+class CCheckProductNumberItem : public CBillLineNumberItem
+{
+public:
+    using CBillLineNumberItem::CBillLineNumberItem;
+
+protected:
+    bool RecomputeLine(ReportRecord* line, int editedIndex) override;
+};

@@ -1,0 +1,45 @@
+#include "lists/MessageRecordBankAccDetail.h"
+
+#include "lists/RecordCellRules.h"
+#include "lists/RecordRegistry.h"
+
+namespace {
+
+using I = BankAccDetailInfo;
+
+const RecordCells<I>& Cells()
+{
+    static const RecordCells<I> cells{
+        CellRule::Date(&I::proctime, QStringLiteral("%Y-%m-%d"), DateFallback::RawText),
+        Cell::LabelN(&I::proctype, {QStringLiteral("存入"), QStringLiteral("取出")}),
+        Cell::Money(&I::inmoneynum),
+        Cell::Money(&I::outmoneynum),
+        Cell::Text(&I::bankaccname),
+        Cell::Text(&I::addpersion),
+        Cell::Text(&I::summary),
+        Cell::Number(&I::bankproclistid),
+        Cell::Number(&I::bankaccid),
+        Cell::Number(&I::fromrecord),
+        Cell::Number(&I::genid),
+    };
+    return cells;
+}
+
+} // namespace
+
+PELTO_REGISTER_RECORD(CMessageRecordBankAccDetail);
+
+CMessageRecordBankAccDetail::CMessageRecordBankAccDetail(BankAccDetailInfo info)
+{
+    Cells().Build(this, info);
+}
+
+void CMessageRecordBankAccDetail::GetInfo(int index, BankAccDetailInfo* out) const
+{
+    Cells().Read(RecordAt(index), out);
+}
+
+void CMessageRecordBankAccDetail::SetInfo(int index, BankAccDetailInfo info)
+{
+    Cells().Write(RecordAt(index), info);
+}

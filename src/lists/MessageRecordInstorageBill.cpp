@@ -1,0 +1,51 @@
+#include "lists/MessageRecordInstorageBill.h"
+
+#include "lists/RecordCellRules.h"
+#include "lists/RecordRegistry.h"
+
+namespace {
+
+using I = InStorageBillInfo;
+
+const RecordCells<I>& Cells()
+{
+    static const RecordCells<I> cells{
+        Cell::Text(&I::instoragetitle),
+        Cell::Text(&I::instorageno),
+        Cell::Label2(&I::instoragestatus, UnfinishedLabel(), FinishedLabel()),
+        Cell::Text(&I::storagename),
+        Cell::Text(&I::addpersion),
+        Cell::Text(&I::supplyername),
+        Cell::Text(&I::asspurchase),
+        Cell::Text(&I::assreturngoods),
+        CellRule::Date(&I::addtime, QStringLiteral("%Y-%m-%d"), DateFallback::Empty),
+        CellRule::Date(&I::intime, QStringLiteral("%Y-%m-%d"), DateFallback::Empty),
+        Cell::Text(&I::inpersion),
+        Cell::Text(&I::summary),
+        Cell::Number(&I::instoragebillid),
+        Cell::Number(&I::asspurchaseid),
+        Cell::Number(&I::assreturngoodsid),
+        Cell::Number(&I::supplyerid),
+        Cell::Number(&I::intype),
+    };
+    return cells;
+}
+
+} // namespace
+
+PELTO_REGISTER_RECORD(CMessageRecordInstorageBill);
+
+CMessageRecordInstorageBill::CMessageRecordInstorageBill(InStorageBillInfo info)
+{
+    Cells().Build(this, info);
+}
+
+void CMessageRecordInstorageBill::GetInfo(int index, InStorageBillInfo* out) const
+{
+    Cells().Read(RecordAt(index), out);
+}
+
+void CMessageRecordInstorageBill::SetInfo(int index, InStorageBillInfo info)
+{
+    Cells().Write(RecordAt(index), info);
+}

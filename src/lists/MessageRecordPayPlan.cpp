@@ -1,0 +1,46 @@
+#include "lists/MessageRecordPayPlan.h"
+
+#include "lists/RecordCellRules.h"
+#include "lists/RecordRegistry.h"
+
+namespace {
+
+using I = PayPlanInfo;
+
+const RecordCells<I>& Cells()
+{
+    static const RecordCells<I> cells{
+        CellRule::Date(&I::planpaytime, QStringLiteral("%Y-%m-%d"), DateFallback::Empty),
+        Cell::Money(&I::paymoney),
+        Cell::Text(&I::supplyer),
+        Cell::Text(&I::purchasetitle),
+        Cell::Text(&I::periode),
+        CellRule::PlanStatus(&I::paystatus, &I::planpaytime),
+        Cell::Text(&I::responpersion),
+        Cell::Text(&I::addpersion),
+        Cell::Text(&I::summary),
+        Cell::Number(&I::planpayid),
+        Cell::Number(&I::purchaseid),
+        Cell::Number(&I::supplyerid),
+    };
+    return cells;
+}
+
+} // namespace
+
+PELTO_REGISTER_RECORD(CMessageRecordPayPlan);
+
+CMessageRecordPayPlan::CMessageRecordPayPlan(PayPlanInfo info)
+{
+    Cells().Build(this, info);
+}
+
+void CMessageRecordPayPlan::GetInfo(int index, PayPlanInfo* out) const
+{
+    Cells().Read(RecordAt(index), out);
+}
+
+void CMessageRecordPayPlan::SetInfo(int index, PayPlanInfo info)
+{
+    Cells().Write(RecordAt(index), info);
+}

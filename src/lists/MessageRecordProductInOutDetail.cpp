@@ -1,0 +1,39 @@
+#include "lists/MessageRecordProductInOutDetail.h"
+
+#include "lists/RecordCellRules.h"
+#include "lists/RecordRegistry.h"
+
+namespace {
+
+using I = InStorageInfo;
+
+const RecordCells<I>& Cells()
+{
+    static const RecordCells<I> cells{
+        CellRule::Date(&I::intime, QStringLiteral("%Y-%m-%d"), DateFallback::Empty),
+        Cell::Text(&I::billname),
+        Cell::Text(&I::storagename),
+        Cell::Money(&I::innum),
+        Cell::Money(&I::outnum),
+        Cell::Text(&I::procpersion),
+        Cell::Text(&I::summary),
+        Cell::Number(&I::instorageid),
+        Cell::Number(&I::type),
+        Cell::Number(&I::instoragebillid),
+    };
+    return cells;
+}
+
+} // namespace
+
+PELTO_REGISTER_RECORD(CMessageRecordProductInOutDetail);
+
+CMessageRecordProductInOutDetail::CMessageRecordProductInOutDetail(InStorageInfo info)
+{
+    Cells().Build(this, info);
+}
+
+void CMessageRecordProductInOutDetail::GetInfo(int index, InStorageInfo* out) const
+{
+    Cells().Read(RecordAt(index), out);
+}

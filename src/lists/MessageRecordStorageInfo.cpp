@@ -1,0 +1,46 @@
+#include "lists/MessageRecordStorageInfo.h"
+
+#include "lists/RecordCellRules.h"
+#include "lists/RecordRegistry.h"
+#include "platform/ColorRef.h"
+#include "platform/report/ReportColumn.h"
+
+namespace {
+
+using I = StorageStockInfo;
+
+const RecordCells<I>& Cells()
+{
+    static const RecordCells<I> cells{
+        Cell::Text(&I::storagename), Cell::Text(&I::productname), Cell::Text(&I::productno),
+        Cell::Text(&I::specs),       Cell::Text(&I::producttype), Cell::Text(&I::productunit),
+        Cell::Money(&I::orignum),    Cell::Money(&I::origprice),  Cell::Money(&I::innum),
+        Cell::Money(&I::inprice),    Cell::Money(&I::outnum),     Cell::Money(&I::outpirce),
+        Cell::Money(&I::lastnum),    Cell::Money(&I::lastprice),
+    };
+    return cells;
+}
+
+} // namespace
+
+PELTO_REGISTER_RECORD(CMessageRecordStorageInfo);
+
+CMessageRecordStorageInfo::CMessageRecordStorageInfo(StorageStockInfo info)
+{
+    Cells().Build(this, info);
+}
+
+void CMessageRecordStorageInfo::GetInfo(int index, StorageStockInfo* out) const
+{
+    Cells().Read(RecordAt(index), out);
+}
+
+void CMessageRecordStorageInfo::GetItemMetrics(const ReportDrawArgs& args, ReportItemMetrics* metrics) const
+{
+    if (!args.column)
+        return;
+    const QString& caption = args.column->GetCaption();
+    if (caption.compare(QStringLiteral("期初数目"), Qt::CaseInsensitive) == 0 ||
+        caption.compare(QStringLiteral("期末数目"), Qt::CaseInsensitive) == 0)
+        metrics->background = ColorFromRef(0xCCFFFF);
+}

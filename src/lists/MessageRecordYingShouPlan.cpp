@@ -1,0 +1,48 @@
+#include "lists/MessageRecordYingShouPlan.h"
+
+#include "lists/RecordCellRules.h"
+#include "lists/RecordRegistry.h"
+
+namespace {
+
+using I = YingShouPlanInfo;
+
+const RecordCells<I>& Cells()
+{
+    static const RecordCells<I> cells{
+        CellRule::Date(&I::expectrecvtime, QStringLiteral("%Y-%m-%d"), DateFallback::RawText),
+        Cell::Money(&I::yinshouprice),
+        Cell::Text(&I::compname),
+        Cell::Text(&I::sellno),
+        Cell::Text(&I::yingshouplancount),
+        CellRule::PlanStatus(&I::isyingshoufinish, &I::expectrecvtime),
+        CellRule::Date(&I::owetime, QStringLiteral("%Y-%m-%d"), DateFallback::RawText),
+        Cell::Text(&I::responspersion),
+        CellRule::Date(&I::addtime, QStringLiteral("%Y-%m-%d"), DateFallback::RawText),
+        Cell::Text(&I::addpersion),
+        Cell::Text(&I::summary),
+        Cell::Number(&I::yingshouid),
+        Cell::Number(&I::customerid),
+        Cell::Number(&I::tradeid),
+    };
+    return cells;
+}
+
+} // namespace
+
+PELTO_REGISTER_RECORD(CMessageRecordYingShouPlan);
+
+CMessageRecordYingShouPlan::CMessageRecordYingShouPlan(YingShouPlanInfo info)
+{
+    Cells().Build(this, info);
+}
+
+void CMessageRecordYingShouPlan::GetInfo(int index, YingShouPlanInfo* out) const
+{
+    Cells().Read(RecordAt(index), out);
+}
+
+void CMessageRecordYingShouPlan::SetInfo(int index, YingShouPlanInfo info)
+{
+    Cells().Write(RecordAt(index), info);
+}

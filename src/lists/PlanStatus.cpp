@@ -1,0 +1,39 @@
+#include "lists/PlanStatus.h"
+
+#include "lists/MessageRecordItemDate.h"
+#include "platform/Clock.h"
+
+QString UnfinishedLabel()
+{
+    return QStringLiteral("未完成");
+}
+
+QString FinishedLabel()
+{
+    return QStringLiteral("已完成");
+}
+
+QString OverdueLabel()
+{
+    return QStringLiteral("逾期");
+}
+
+QString PlanStatusLabel(int finished, const QString& dueDate)
+{
+    if (finished != 0)
+        return FinishedLabel();
+    const QDateTime due = ParseRecordDate(dueDate);
+    if (due.isValid() && due < QDateTime(Today(), QTime(0, 0)))
+        return OverdueLabel();
+    return UnfinishedLabel();
+}
+
+int PlanFinishedFromLabel(const QString& label, int unchanged)
+{
+    if (label.compare(UnfinishedLabel(), Qt::CaseInsensitive) == 0 ||
+        label.compare(OverdueLabel(), Qt::CaseInsensitive) == 0)
+        return 0;
+    if (label.compare(FinishedLabel(), Qt::CaseInsensitive) == 0)
+        return 1;
+    return unchanged;
+}
