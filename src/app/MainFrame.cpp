@@ -74,8 +74,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     innerSplitter->addWidget(workingPane);
     innerSplitter->setStretchFactor(1, 1);
     outerSplitter->setStretchFactor(1, 1);
-    outerSplitter->setSizes({kDashboardHeight, 800 - kDashboardHeight});
-    innerSplitter->setSizes({kNavigationWidth, 1200 - kNavigationWidth});
+    ApplyDesignedPaneSizes();
     setCentralWidget(outerSplitter);
     SetWorkingView(new CPlaceholderPane(QStringLiteral("客户管理")));
 
@@ -172,7 +171,17 @@ void CMainFrame::ReplacePane(QWidget*& slot, QWidget* pane, int index, QSplitter
     QWidget* old = splitter->replaceWidget(index, pane);
     delete old;
     slot = pane;
-    splitter->setSizes(sizes);
+    // Before the frame is shown the splitters report no sizes yet: keep the designed ones.
+    if (isVisible())
+        splitter->setSizes(sizes);
+    else
+        ApplyDesignedPaneSizes();
+}
+
+void CMainFrame::ApplyDesignedPaneSizes()
+{
+    outerSplitter->setSizes({kDashboardHeight, height() - kDashboardHeight});
+    innerSplitter->setSizes({kNavigationWidth, width() - kNavigationWidth});
 }
 
 void CMainFrame::SetDashboardPane(QWidget* pane)

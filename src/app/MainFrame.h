@@ -133,6 +133,7 @@ private:
     void HideToTray();
     void OnNavigationCommand(int command);
     void ReplacePane(QWidget*& slot, QWidget* pane, int index, QSplitter* splitter);
+    void ApplyDesignedPaneSizes();
 
     QSplitter* outerSplitter = nullptr;
     QSplitter* innerSplitter = nullptr;
