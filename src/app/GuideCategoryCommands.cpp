@@ -2,8 +2,9 @@
 // values in place, keeping treeparametes, the tables that hold the captions and the INI files
 // in step.
 #include "app/GuideData.h"
-#include "app/GuideNameDialog.h"
 #include "app/GuideView.h"
+#include "common/DialogTreeName.h"
+#include "common/DialogTreeParamHideShow.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/Schema.h"
@@ -123,16 +124,10 @@ void RenameChildParents(const QString& newName, const QString& oldName, const QS
 
 QString AskName(QWidget* parent, const QString& initial, bool* ok)
 {
-    CGuideNameDialog dialog(parent);
-    dialog.nameEdit->setText(initial);
+    CDialogTreeName dialog(parent);
+    dialog.entryName = initial;
     *ok = ExecModal(&dialog) == IDOK;
     return dialog.entryName;
-}
-
-void WriteTreeOrder(const std::vector<TreeOrderInfo>& entries)
-{
-    for (const TreeOrderInfo& e : entries)
-        WriteProfileInt(g_guideContentValueIniPath, kTreeOrder, QString::number(e.itemId), e.sortOrder);
 }
 
 } // namespace
@@ -440,7 +435,7 @@ void CGuideView::OnHideItems()
         ShowMessage(QStringLiteral("该项不能被隐藏"));
         return;
     }
-    CGuideHideShowDialog dialog(this);
+    CDialogTreeParamHideShow dialog(this);
     std::vector<TreeParamInfo> roots = GuideLoadTreeRoots(0);
     const bool choiceStored = !GetProfileKeys(g_guideParentOrderIniPath, kTreeShow).isEmpty();
     for (size_t i = 0; i < roots.size(); ++i) {

@@ -67,10 +67,13 @@ CGuideView::CGuideView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent)
     connect(settingsButton, &QPushButton::clicked, this, &CGuideView::OnSettingsButton);
 
     BuildTree();
+    SetCategoryNavigation(this);
 }
 
 CGuideView::~CGuideView()
 {
+    if (CategoryNavigation() == this)
+        SetCategoryNavigation(nullptr);
     SaveShownItems();
 }
 

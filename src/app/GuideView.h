@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/NavigationRules.h"
+#include "common/CategoryNavigation.h"
 #include "data/SettingsRows.h"
 #include "data/TeamRows.h"
 
@@ -28,7 +29,8 @@ extern bool g_guideSortDescending;
 // 17) with the category values of customers, files, receipts, payments and advances below
 // them, filtered by showinfo.ini and ordered by ContentValue.ini. Selecting an item switches the
 // main frame's working pane; a right click on a category value offers its editing commands.
-class CGuideView : public QWidget
+// While it exists it is the category navigation the value editor reports its changes to.
+class CGuideView : public QWidget, public ICategoryNavigation
 {
     Q_OBJECT
 
@@ -73,6 +75,14 @@ public:
     void OnSortAscending();
     void OnSortDescending();
     void OnHideItems();
+
+    // Changes made in the value editor.
+    void CategoryValueAdded(int parentId, const TreeParamInfo& row) override;
+    void CategoryValueRenamed(int id, const QString& name) override;
+    void CategoryValueDeleted(int id) override;
+    void CategoryOrderChanged() override;
+    // The first item with that id (null when none).
+    QTreeWidgetItem* FindItemById(int id) const;
 
     // The view a kept slot holds (null when none).
     static QWidget* KeptView(KeptSlot slot);

@@ -4,6 +4,7 @@
 #include "app/LoginDialog.h"
 #include "app/MainFrame.h"
 #include "app/ShellPanes.h"
+#include "common/DialogFormPosSet.h"
 #include "data/CurrentUser.h"
 #include "platform/Dialogs.h"
 
@@ -26,6 +27,8 @@ QString CPeltoApp::LockFilePath()
 bool CPeltoApp::InitInstance()
 {
     SetMessageCaption(QStringLiteral("Tandrel"));
+    // only the administrator's form layouts are stored for everyone
+    SetLayoutAdministratorCheck([] { return g_currentUser.IsAdministrator(); });
     singleInstanceLock = std::make_unique<QLockFile>(LockFilePath());
     singleInstanceLock->setStaleLockTime(0);
     if (!singleInstanceLock->tryLock(0)) {

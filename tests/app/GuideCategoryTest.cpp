@@ -1,7 +1,10 @@
 #include "app/DialogShowSet.h"
-#include "app/GuideNameDialog.h"
 #include "app/GuideView.h"
 #include "app/ShellPanes.h"
+#include "common/CategoryNavigation.h"
+#include "common/DialogContentValue.h"
+#include "common/DialogTreeName.h"
+#include "common/DialogTreeParamHideShow.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "platform/AppPaths.h"
@@ -29,7 +32,7 @@ protected:
     // The next name dialog gets this text and is confirmed.
     void NextName(const QString& name)
     {
-        script.Next<CGuideNameDialog>([name](CGuideNameDialog* d) {
+        script.Next<CDialogTreeName>([name](CDialogTreeName* d) {
             d->nameEdit->setText(name);
             d->OnOK();
             return d->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
@@ -192,10 +195,10 @@ TEST_F(GuideCategoryTest, MovingAndSortingWriteTheSiblingOrder)
 TEST_F(GuideCategoryTest, HidingCustomerRootsKeepsTheStoredChoiceOnRebuild)
 {
     Select(u"客户管理/客户类型"_s);
-    script.Next<CGuideHideShowDialog>([](CGuideHideShowDialog* d) {
-        EXPECT_EQ(d->rootList->count(), 2);
-        for (int i = 0; i < d->rootList->count(); ++i) {
-            QListWidgetItem* item = d->rootList->item(i);
+    script.Next<CDialogTreeParamHideShow>([](CDialogTreeParamHideShow* d) {
+        EXPECT_EQ(d->checkList->count(), 2);
+        for (int i = 0; i < d->checkList->count(); ++i) {
+            QListWidgetItem* item = d->checkList->item(i);
             EXPECT_EQ(item->checkState(), Qt::Checked);
             if (item->text() == u"客户类型"_s)
                 item->setCheckState(Qt::Unchecked);
@@ -217,6 +220,38 @@ TEST_F(GuideCategoryTest, HidingCustomerRootsKeepsTheStoredChoiceOnRebuild)
     Select(u"财务管理/收入"_s);
     guide->OnHideItems();
     EXPECT_EQ(messages.Last(), u"该项不能被隐藏"_s);
+}
+
+TEST_F(GuideCategoryTest, ValueEditorChangesReachTheTreeWhileTheViewLives)
+{
+    EXPECT_EQ(CategoryNavigation(), static_cast<ICategoryNavigation*>(guide));
+    CDialogContentValue editor;
+    editor.dbname = u"customerstate"_s;
+    editor.treetype = 0;
+    editor.OnInitDialog();
+    editor.valueTree->setCurrentItem(editor.FindItemByText(u"客户状态"_s, false, nullptr));
+    NextName(u"低意向"_s);
+    editor.OnAddChild();
+    EXPECT_TRUE(Item(u"客户管理/客户状态/低意向"_s));
+    const int id = IdOf(u"低意向"_s, 0);
+    EXPECT_EQ(GetProfileString(guide->showInfoIniPath, u"ShowTree"_s, QString::number(id), {}), u"1"_s);
+
+    editor.valueTree->setCurrentItem(editor.FindItemById(id));
+    NextName(u"冷淡客户"_s);
+    editor.OnModify();
+    EXPECT_FALSE(Item(u"客户管理/客户状态/低意向"_s));
+    EXPECT_TRUE(Item(u"客户管理/客户状态/冷淡客户"_s));
+
+    editor.valueTree->setCurrentItem(editor.FindItemById(id));
+    editor.OnDelete();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
+    EXPECT_EQ(Children(u"客户管理/客户状态"_s), (QStringList{u"意向客户"_s, u"成交客户"_s}));
+    EXPECT_TRUE(std::none_of(guide->categoryRows.begin(), guide->categoryRows.end(),
+                             [id](const TreeParamInfo& r) { return r.treeparametersid == id; }));
+
+    frame.reset();
+    Flush();
+    EXPECT_EQ(CategoryNavigation(), nullptr);
 }
 
 class DialogShowSetTest : public NavigationTest

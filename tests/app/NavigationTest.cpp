@@ -1,4 +1,3 @@
-#include "app/GuideNameDialog.h"
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
 #include "app/ModulePlaceholder.h"

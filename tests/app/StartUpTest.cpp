@@ -2,6 +2,7 @@
 #include "app/MainFrame.h"
 #include "app/PeltoApp.h"
 #include "app/SetupWizard.h"
+#include "common/DialogFormPosSet.h"
 #include "data/CurrentUser.h"
 #include "support/Fixtures.h"
 
@@ -52,6 +53,7 @@ TEST_F(StartUpTest, LoginThenMainFrameThenWizardAndOnlyOneInstance)
     ASSERT_NE(app.MainFrame(), nullptr);
     EXPECT_TRUE(app.MainFrame()->isVisible());
     EXPECT_EQ(app.MainFrame()->StatusText(), QStringLiteral("当前账号：admin, 当前姓名：admin"));
+    EXPECT_TRUE(IsLayoutAdministrator()); // the administrator's form layouts are stored
 
     bool wizardShown = false;
     dialogs.Next<CSetupWizard>([&](CSetupWizard*) {
