@@ -1,13 +1,20 @@
 #include "lists/ExcelExport.h"
 
 #include "data/ExcelSheet.h"
+#include "lists/MessageRecord.h"
+#include "lists/MyReport.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Workbook.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
+#include "platform/report/ReportRecord.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
+
+#include <unordered_set>
 
 namespace {
 
@@ -46,6 +53,29 @@ bool ExportModelRows(const QAbstractItemModel& list, const std::vector<int>& mod
         QStringList cells;
         for (const int c : columns)
             cells.append(list.data(list.index(r, c), Qt::DisplayRole).toString());
+        rows.push_back(std::move(cells));
+    }
+    return ExportReportToExcel(captions, rows, sheetName);
+}
+
+// Exports the given records of a report list under its shown, captioned columns.
+bool ExportReportRecords(const CMyReport& list, const std::vector<ReportRecord*>& records,
+                         const QString& sheetName)
+{
+    QStringList captions;
+    std::vector<int> items;
+    for (const ReportColumn* column : list.GetColumns()->GetDisplayOrder()) {
+        if (!column->IsVisible() || column->GetCaption().trimmed().isEmpty())
+            continue;
+        captions.append(column->GetCaption());
+        items.push_back(column->GetItemIndex());
+    }
+    std::vector<QStringList> rows;
+    rows.reserve(records.size());
+    for (const ReportRecord* record : records) {
+        QStringList cells;
+        for (const int item : items)
+            cells.append(GetRecordItemText(record->GetItem(item)));
         rows.push_back(std::move(cells));
     }
     return ExportReportToExcel(captions, rows, sheetName);
@@ -121,4 +151,25 @@ bool ExportSelectedToExcel(const QAbstractItemModel& list, const std::vector<int
                            const QString& sheetName)
 {
     return ExportModelRows(list, rows, sheetName);
+}
+
+bool ExportListToExcel(const CMyReport& list, const QString& sheetName)
+{
+    return ExportReportRecords(list, list.GetDisplayedRecords(), sheetName);
+}
+
+bool ExportSelectedToExcel(const CMyReport& list, const QString& sheetName, const QString& noSelectionMessage)
+{
+    const std::vector<ReportRecord*> picked = list.GetSelectedRecords();
+    const std::unordered_set<const ReportRecord*> selected(picked.begin(), picked.end());
+    std::vector<ReportRecord*> records;
+    for (ReportRecord* record : list.GetDisplayedRecords())
+        if (selected.count(record))
+            records.push_back(record);
+    if (records.empty()) {
+        ShowMessage(noSelectionMessage.isEmpty() ? QStringLiteral("请选择要导出的项目") : noSelectionMessage,
+                    MB_ICONWARNING);
+        return false;
+    }
+    return ExportReportRecords(list, records, sheetName);
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class CMyReport;
 class QAbstractItemModel;
 
 // Export of lists to Excel workbooks (.xlsx, every cell a text) and the import of a named
@@ -31,6 +32,16 @@ bool ExportReportToExcel(const QStringList& captions, const std::vector<QStringL
 bool ExportListToExcel(const QAbstractItemModel& list, const QString& sheetName);
 bool ExportSelectedToExcel(const QAbstractItemModel& list, const std::vector<int>& rows,
                            const QString& sheetName);
+
+// The export of a report list: the shown columns with a caption, in the order the user sees
+// them, and for every row the export text of each cell (GetRecordItemText: texts as they are,
+// numbers "%.2f", dates "%Y-%m-%d %H:%M:%S"). ExportListToExcel takes every displayed row,
+// ExportSelectedToExcel the selected rows; both in the list's current order. Without a
+// selected row the user is told `noSelectionMessage` ("请选择要导出的项目" when empty) and
+// nothing is written. The row limit counts the rows exported.
+bool ExportListToExcel(const CMyReport& list, const QString& sheetName);
+bool ExportSelectedToExcel(const CMyReport& list, const QString& sheetName,
+                           const QString& noSelectionMessage = QString());
 
 // Lets the user choose a workbook and reads its sheet `sheetName`: the row count (header
 // included), the column count and the rows, the column names first. False, after telling the
