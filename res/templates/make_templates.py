@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH = 180.0  # A4 less 15 mm margins left and right
 ROW = 7.0      # height of a row of the data block and of a detail row
 LABEL = 24.0   # width of a label cell of the data block
-GREY = "#eeeeee"
+GREY = "#e8e8e8"
 
 PRICED = [  # field, width, align, format
     ("序号", 12, "center", ""),
@@ -215,9 +215,12 @@ def make(kind):
     fy += 8.0
     step = WIDTH / len(signatures)
     for i, caption in enumerate(signatures):
+        # The caption as wide as its text (a Chinese character is about 3.6 mm at 10 pt), then the
+        # line to sign on.
         x = i * step
-        footer.append(box("staticBox", x, fy, step * 0.45, 7, text=caption + "：", align="right"))
-        footer.append(box("line", x + step * 0.45, fy + 6.5, step * 0.5, 0, border={"width": 0.2}))
+        width = round(len(caption + "：") * 3.6 + 2.5, 1)
+        footer.append(box("staticBox", x, fy, width, 7, text=caption + "：", align="right"))
+        footer.append(box("line", x + width, fy + 6.5, step - width - 6, 0, border={"width": 0.2}))
     fy += 10.0
     bands.append({"type": "reportFooter", "height": fy, "controls": footer})
 
