@@ -8,7 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,21 +20,21 @@ CDialogAssociateValueForPrintParametes::CDialogAssociateValueForPrintParametes(Q
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("给打印模板参数关联值"));
-    paramList = new QTreeWidget(this);
-    paramList->setColumnCount(2);
-    paramList->setHeaderLabels({QStringLiteral("参数名称"), QStringLiteral("参数内容")});
-    paramList->setRootIsDecorated(false);
-    paramList->setAllColumnsShowFocus(true);
+    paramList = new QTableWidget(0, 2, this);
+    paramList->setHorizontalHeaderLabels({QStringLiteral("参数名称"), QStringLiteral("参数内容")});
+    paramList->verticalHeader()->hide();
+    paramList->verticalHeader()->setDefaultSectionSize(paramList->fontMetrics().height() + 8);
     paramList->setSelectionBehavior(QAbstractItemView::SelectRows);
     paramList->setSelectionMode(QAbstractItemView::SingleSelection);
-    paramList->header()->setSectionsMovable(true);
-    paramList->setColumnWidth(0, 160);
-    paramList->setColumnWidth(1, 160);
-    paramList->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d8d8d8; "
-                                            "border-bottom: 1px solid #d8d8d8; }"));
-    connect(paramList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item)
-            currentRow = paramList->indexOfTopLevelItem(item);
+    paramList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    paramList->setShowGrid(true);
+    paramList->horizontalHeader()->setSectionsMovable(true);
+    paramList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    paramList->setColumnWidth(0, 150);
+    paramList->horizontalHeader()->setStretchLastSection(true);
+    connect(paramList, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0)
+            currentRow = row;
     });
 
     auto* associate = new QPushButton(QStringLiteral("关联内容"), this);
@@ -95,11 +95,16 @@ bool CDialogAssociateValueForPrintParametes::OnInitDialog()
 
 void CDialogAssociateValueForPrintParametes::FillList()
 {
-    paramList->clear();
-    for (const PrintParameterInfo& row : rows)
-        new QTreeWidgetItem(paramList, {row.paramName, row.caption});
-    if (currentRow >= 0 && currentRow < paramList->topLevelItemCount())
-        paramList->setCurrentItem(paramList->topLevelItem(currentRow));
+    const int keep = currentRow;
+    paramList->setRowCount(0);
+    paramList->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < paramList->rowCount(); ++r) {
+        paramList->setItem(r, 0, new QTableWidgetItem(rows[static_cast<size_t>(r)].paramName));
+        paramList->setItem(r, 1, new QTableWidgetItem(rows[static_cast<size_t>(r)].caption));
+    }
+    currentRow = keep;
+    if (currentRow >= 0 && currentRow < paramList->rowCount())
+        paramList->setCurrentCell(currentRow, 0);
 }
 
 void CDialogAssociateValueForPrintParametes::OnAssociate()

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class QTreeWidget;
+class QTableWidget;
 
 // "给打印模板参数关联值": lists the parameters shown by the template's static boxes with the
 // bill field each is bound to, lets the user bind them (CDialogParameterContent) and on OK
@@ -34,7 +34,7 @@ public:
     void OnAssociate(); // "关联内容"
     void OnOK();
 
-    QTreeWidget* paramList = nullptr;
+    QTableWidget* paramList = nullptr; // one row per parameter: name, bound field's caption
 
 protected:
     void showEvent(QShowEvent* event) override;

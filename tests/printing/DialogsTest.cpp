@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTreeWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -22,11 +22,11 @@ QStringList ListTexts(const QListWidget* list)
     return out;
 }
 
-QStringList Rows(const QTreeWidget* tree)
+QStringList Rows(const QTableWidget* table)
 {
     QStringList out;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        out.append(tree->topLevelItem(i)->text(0) + QLatin1Char('|') + tree->topLevelItem(i)->text(1));
+    for (int i = 0; i < table->rowCount(); ++i)
+        out.append(table->item(i, 0)->text() + QLatin1Char('|') + table->item(i, 1)->text());
     return out;
 }
 
@@ -112,8 +112,8 @@ TEST_F(PrintDialogsTest, BindingRowsFollowTheStaticBoxesAndOkRewritesTheFile)
     CDialogAssociateValueForPrintParametes dialog;
     Open(dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("给打印模板参数关联值"));
-    EXPECT_EQ(dialog.paramList->headerItem()->text(0), QStringLiteral("参数名称"));
-    EXPECT_EQ(dialog.paramList->headerItem()->text(1), QStringLiteral("参数内容"));
+    EXPECT_EQ(dialog.paramList->horizontalHeaderItem(0)->text(), QStringLiteral("参数名称"));
+    EXPECT_EQ(dialog.paramList->horizontalHeaderItem(1)->text(), QStringLiteral("参数内容"));
     // 客户 shows the binding earlier in the catalog (客户联系人 before 客户名称).
     EXPECT_EQ(Rows(dialog.paramList),
               QStringList({QStringLiteral("单号|报价单号"), QStringLiteral("客户|客户联系人"),
@@ -130,7 +130,7 @@ TEST_F(PrintDialogsTest, BindingRowsFollowTheStaticBoxesAndOkRewritesTheFile)
         content->OnOK();
         return IDOK;
     });
-    dialog.paramList->setCurrentItem(dialog.paramList->topLevelItem(2));
+    dialog.paramList->setCurrentCell(2, 1);
     dialog.OnAssociate();
     EXPECT_EQ(prompt, QStringLiteral("请为： 日期关联内容"));
     script.Next<CDialogParameterContent>([&](CDialogParameterContent* content) {
@@ -138,7 +138,7 @@ TEST_F(PrintDialogsTest, BindingRowsFollowTheStaticBoxesAndOkRewritesTheFile)
         content->OnOK();
         return IDOK;
     });
-    dialog.paramList->setCurrentItem(dialog.paramList->topLevelItem(3));
+    dialog.paramList->setCurrentCell(3, 0);
     dialog.OnAssociate();
     EXPECT_EQ(Rows(dialog.paramList),
               QStringList({QStringLiteral("单号|报价单号"), QStringLiteral("客户|客户联系人"),
@@ -179,7 +179,7 @@ TEST_F(PrintDialogsTest, ADamagedTemplateIsReportedAndKeepsItsBindings)
     CDialogAssociateValueForPrintParametes dialog;
     Open(dialog);
     EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("打印模板已损坏：") + path));
-    EXPECT_EQ(dialog.paramList->topLevelItemCount(), 0);
+    EXPECT_EQ(dialog.paramList->rowCount(), 0);
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), static_cast<int>(QDialog::Accepted));
     EXPECT_EQ(ParamSection(ini), QStringList({QStringLiteral("declarepriceno=单号")}));
@@ -270,7 +270,7 @@ TEST_F(PrintDialogsTest, SettingsDialogOpensTheBindingDialogAndTheDesigner)
         seenPath = d->templatePath;
         seenIni = d->iniPath;
         seenKind = d->kind;
-        rows = d->paramList->topLevelItemCount();
+        rows = d->paramList->rowCount();
         return IDCANCEL;
     });
     dialog.OnAssociateParameters();
