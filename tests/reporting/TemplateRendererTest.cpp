@@ -6,6 +6,8 @@
 #include "support/Fixtures.h"
 #include "support/PdfText.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -296,6 +298,60 @@ TEST_F(TemplateRendererTest, PrinterAndPreviewGoThroughTheHooks)
     PreviewTemplate(t, fill);
     EXPECT_EQ(previewPages, PdfPageCount(out));
     SetPrinterHook(nullptr);
+}
+
+TEST_F(TemplateRendererTest, EveryControlKindIsDrawn)
+{
+    ReportTemplate t = ListTemplate();
+    TemplateBand& footer = t.EnsureBand(TemplateBandKind::ReportFooter);
+    footer.height = 60;
+    auto summary = [](double x, TemplateSummary kind, const char16_t* format) {
+        TemplateControl c = Text(x, 30, {}, TemplateControlKind::SummaryBox);
+        c.field = QStringLiteral("数目");
+        c.summary = kind;
+        c.format = QString::fromUtf16(format);
+        c.y = 10;
+        return c;
+    };
+    footer.controls.push_back(summary(0, TemplateSummary::Average, u"平均%.1f"));
+    footer.controls.push_back(summary(40, TemplateSummary::Min, u"最小%.0f"));
+    footer.controls.push_back(summary(80, TemplateSummary::Max, u"最大%.0f"));
+    TemplateControl rich =
+        Text(0, 120, QStringLiteral("<p><b>富文本</b>内容</p>"), TemplateControlKind::RichTextBox);
+    rich.y = 18;
+    rich.height = 10;
+    TemplateControl pages = Text(130, 40, {}, TemplateControlKind::SystemVarBox);
+    pages.systemVar = TemplateSystemVar::PageCount;
+    pages.y = 18;
+    TemplateControl shape = Text(0, 40, {}, TemplateControlKind::ShapeBox);
+    shape.y = 30;
+    shape.height = 10;
+    shape.shape = TemplateShape::Ellipse;
+    shape.backColor = Qt::yellow;
+    TemplateControl rounded = shape;
+    rounded.x = 45;
+    rounded.shape = TemplateShape::RoundRect;
+    TemplateControl line = Text(90, -40, {}, TemplateControlKind::Line);
+    line.y = 40;
+    line.height = -10;
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    TemplateControl picture = Text(100, 30, {}, TemplateControlKind::PictureBox);
+    picture.y = 30;
+    picture.height = 20;
+    picture.picture = png;
+    footer.controls.insert(footer.controls.end(), {rich, pages, shape, rounded, line, picture});
+
+    const Rows rows = Numbered(5);
+    TemplateFill fill;
+    fill.records = &rows;
+    const QString text = PdfText(Pdf(t, fill));
+    for (const char16_t* expected : {u"平均3.0", u"最小1", u"最大5", u"富文本内容"})
+        EXPECT_TRUE(text.contains(QString::fromUtf16(expected))) << text.toStdString();
 }
 
 TEST(TemplateValuesTest, AmountsInCapitalNumerals)
