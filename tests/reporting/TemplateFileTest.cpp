@@ -17,6 +17,11 @@ ReportTemplate EveryProperty()
     t.font = {QStringLiteral("WenQuanYi Micro Hei"), 11.0, true, false, false};
     t.parameters = {{QStringLiteral("单号"), QStringLiteral("默认单号")}, {QStringLiteral("客户"), {}}};
     t.fields = {QStringLiteral("数目"), QStringLiteral("类别")};
+    t.recordSource = QStringLiteral("priced");
+    ReportTemplate nested;
+    nested.title = QStringLiteral("子表");
+    nested.EnsureBand(TemplateBandKind::Detail).controls.resize(1);
+    const QByteArray sub = SerializeReportTemplate(nested, QJsonDocument::Compact);
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::red);
     QByteArray png;
@@ -30,7 +35,8 @@ ReportTemplate EveryProperty()
     const TemplateControlKind controls[] = {
         TemplateControlKind::StaticBox,  TemplateControlKind::MemoBox,      TemplateControlKind::FieldBox,
         TemplateControlKind::SummaryBox, TemplateControlKind::SystemVarBox, TemplateControlKind::ShapeBox,
-        TemplateControlKind::Line,       TemplateControlKind::PictureBox,   TemplateControlKind::RichTextBox};
+        TemplateControlKind::Line,       TemplateControlKind::PictureBox,   TemplateControlKind::RichTextBox,
+        TemplateControlKind::Chart,      TemplateControlKind::SubReport};
     int n = 0;
     for (TemplateBandKind kind : kinds) {
         TemplateBand& band = t.EnsureBand(kind);
@@ -60,6 +66,9 @@ ReportTemplate EveryProperty()
             c.systemVar = TemplateSystemVar::CurrentDate;
             c.shape = TemplateShape::Ellipse;
             c.picture = ck == TemplateControlKind::PictureBox ? png : QByteArray();
+            c.chart = TemplateChartKind::Line;
+            c.categoryField = QStringLiteral("类别");
+            c.subReport = ck == TemplateControlKind::SubReport ? sub : QByteArray();
             band.controls.push_back(c);
         }
     }
@@ -98,6 +107,29 @@ TEST_F(TemplateFileTest, SaveThenLoadGivesTheSameTemplate)
     // The band order follows the page: page header first, page footer last.
     EXPECT_EQ(loaded.bands.front().kind, TemplateBandKind::PageHeader);
     EXPECT_EQ(loaded.bands.back().kind, TemplateBandKind::PageFooter);
+}
+
+TEST_F(TemplateFileTest, SubReportsNestOnlySoDeep)
+{
+    // Each level holds the one below in a sub-report control.
+    auto nest = [](int levels) {
+        ReportTemplate t;
+        t.EnsureBand(TemplateBandKind::Detail);
+        for (int i = 0; i < levels; ++i) {
+            TemplateControl holder;
+            holder.kind = TemplateControlKind::SubReport;
+            holder.subReport = SerializeReportTemplate(t, QJsonDocument::Compact);
+            ReportTemplate outer;
+            outer.EnsureBand(TemplateBandKind::Detail).controls = {holder};
+            t = outer;
+        }
+        return SerializeReportTemplate(t);
+    };
+    ReportTemplate t;
+    QString problem;
+    EXPECT_TRUE(ParseReportTemplate(nest(4), &t, &problem)) << problem.toStdString();
+    EXPECT_FALSE(ParseReportTemplate(nest(5), &t, &problem));
+    EXPECT_TRUE(problem.contains(QStringLiteral("子报表嵌套太深"))) << problem.toStdString();
 }
 
 TEST_F(TemplateFileTest, MissingPropertiesTakeTheirDefaults)
@@ -145,8 +177,14 @@ TEST_F(TemplateFileTest, DamagedFilesNameThePathAndTheFault)
          u"bands[0]：分组节缺少分组字段"},
         {R"({"version": 1, "page": {}, "bands": [{"type": "detail"}, {"type": "detail"}]})",
          u"bands[1]：同一种节出现了两次"},
-        {R"({"version": 1, "page": {}, "bands": [{"type": "detail", "controls": [{"type": "chart"}]}]})",
-         u"bands[0].controls[0].type：未知的控件类型“chart”"},
+        {R"({"version": 1, "page": {}, "bands": [{"type": "detail", "controls": [{"type": "gauge"}]}]})",
+         u"bands[0].controls[0].type：未知的控件类型“gauge”"},
+        {R"({"version": 1, "page": {}, "bands": [{"type": "detail", "controls": [{"type": "chart",
+            "chart": "pie"}]}]})",
+         u"bands[0].controls[0].chart：未知的图表类型“pie”"},
+        {R"({"version": 1, "page": {}, "bands": [{"type": "detail", "controls": [{"type": "subReport",
+            "subReport": {"page": {}, "bands": []}}]}]})",
+         u"bands[0].controls[0].subReport：缺少模板版本"},
         {R"({"version": 1, "page": {}, "bands": [{"type": "detail", "controls": [{"type": "staticBox",
             "width": -3}]}]})",
          u"bands[0].controls[0].width：应为 0 到 5000 之间的数"},

@@ -1,6 +1,7 @@
 // The renderer: bands on pages, page breaks with the column titles repeated, page numbers,
 // groups and summaries, placeholders; read back from the PDF as a reader sees it.
 #include "platform/reporting/TemplateRenderer.h"
+#include "platform/reporting/TemplateFile.h"
 #include "platform/reporting/TemplateOutput.h"
 #include "platform/reporting/TemplateValues.h"
 #include "support/Fixtures.h"
@@ -352,6 +353,59 @@ TEST_F(TemplateRendererTest, EveryControlKindIsDrawn)
     const QString text = PdfText(Pdf(t, fill));
     for (const char16_t* expected : {u"平均3.0", u"最小1", u"最大5", u"富文本内容"})
         EXPECT_TRUE(text.contains(QString::fromUtf16(expected))) << text.toStdString();
+}
+
+TEST_F(TemplateRendererTest, ChartsAndSubReportsPrintWithTheRecordsAndParameters)
+{
+    ReportTemplate t;
+    TemplateControl chart = Text(0, 150, QStringLiteral("数目图"), TemplateControlKind::Chart);
+    chart.height = 60;
+    chart.field = QStringLiteral("数目");
+    chart.categoryField = QStringLiteral("名称");
+    TemplateBand& header = t.EnsureBand(TemplateBandKind::ReportHeader);
+    header.height = 62;
+    header.controls = {chart};
+
+    // The sub-report: the customer (a parameter of the outer print), the rows and their sum.
+    ReportTemplate sub;
+    TemplateControl customer = Text(0, 80, {});
+    customer.parameter = QStringLiteral("客户");
+    sub.EnsureBand(TemplateBandKind::ReportHeader).controls = {customer};
+    sub.EnsureBand(TemplateBandKind::ReportHeader).height = 7;
+    sub.EnsureBand(TemplateBandKind::Detail).controls = {Field(0, 60, QStringLiteral("名称"))};
+    sub.EnsureBand(TemplateBandKind::Detail).height = 7;
+    TemplateControl sum = Text(0, 60, {}, TemplateControlKind::SummaryBox);
+    sum.field = QStringLiteral("数目");
+    sum.format = QStringLiteral("合计%.0f");
+    sub.EnsureBand(TemplateBandKind::ReportFooter).controls = {sum};
+    sub.EnsureBand(TemplateBandKind::ReportFooter).height = 7;
+    TemplateControl holder = Text(10, 100, {}, TemplateControlKind::SubReport);
+    holder.height = 10;
+    holder.subReport = SerializeReportTemplate(sub, QJsonDocument::Compact);
+    TemplateBand& footer = t.EnsureBand(TemplateBandKind::ReportFooter);
+    footer.height = 12;
+    footer.canGrow = true; // grows to the sub-report's 6 rows of 7 mm
+    footer.controls = {holder, Text(120, 50, QStringLiteral("结束"))};
+
+    const Rows rows = Numbered(4);
+    TemplateFill fill;
+    fill.records = &rows;
+    fill.SetParameter(QStringLiteral("客户"), QStringLiteral("华夏公司"));
+    const QString pdf = Pdf(t, fill);
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    const QString text = PdfText(pdf);
+    const qsizetype title = text.indexOf(QStringLiteral("数目图"));
+    const qsizetype subStart = text.indexOf(QStringLiteral("华夏公司"));
+    ASSERT_GE(title, 0) << text.toStdString();
+    ASSERT_GT(subStart, title) << text.toStdString();
+    // The chart labels its bars with the records' names; the sub-report lists them and sums.
+    const QString chartPart = text.mid(title, subStart - title);
+    for (int i = 1; i <= 4; ++i) {
+        const QString name = QStringLiteral("货物%1号").arg(i, 3, 10, QLatin1Char('0'));
+        EXPECT_TRUE(chartPart.contains(name)) << chartPart.toStdString();
+        EXPECT_TRUE(text.mid(subStart).contains(name)) << text.toStdString();
+    }
+    EXPECT_TRUE(text.mid(subStart).contains(QStringLiteral("合计10")));
 }
 
 TEST(TemplateValuesTest, AmountsInCapitalNumerals)

@@ -147,8 +147,11 @@ void ReportTemplate::CollectNames()
         for (const TemplateControl& c : band.controls) {
             if (c.kind == TemplateControlKind::StaticBox)
                 AddParameter(c.parameter);
-            if (c.kind == TemplateControlKind::FieldBox || c.kind == TemplateControlKind::SummaryBox)
+            if (c.kind == TemplateControlKind::FieldBox || c.kind == TemplateControlKind::SummaryBox ||
+                c.kind == TemplateControlKind::Chart)
                 AddField(c.field);
+            if (c.kind == TemplateControlKind::Chart)
+                AddField(c.categoryField);
         }
     }
 }

@@ -35,6 +35,8 @@ enum class TemplateControlKind
     Line,         // from (x, y) to (x + width, y + height)
     PictureBox,   // an embedded picture
     RichTextBox,  // formatted text (HTML)
+    Chart,        // a bar or line chart of one record field against another
+    SubReport,    // another template printed inline, with the same parameters and records
 };
 
 enum class TemplateSystemVar
@@ -58,6 +60,12 @@ enum class TemplateShape
     Rectangle,
     RoundRect,
     Ellipse,
+};
+
+enum class TemplateChartKind
+{
+    Bar,
+    Line,
 };
 
 enum class TemplateHAlign
@@ -125,6 +133,13 @@ struct TemplateControl
     TemplateSystemVar systemVar = TemplateSystemVar::PageNumber;
     TemplateShape shape = TemplateShape::Rectangle;
     QByteArray picture; // picture box: the image file's bytes (PNG, JPEG, ...)
+    // Chart: the value field is `field`, one bar or point per record, labelled with the
+    // category field; `text` is its title.
+    TemplateChartKind chart = TemplateChartKind::Bar;
+    QString categoryField;
+    // Sub-report: the embedded template's document (SerializeReportTemplate, compact), so a
+    // template stays whole when it is copied to another folder. Empty: an empty sub-report.
+    QByteArray subReport;
 
     bool operator==(const TemplateControl&) const = default;
 };
@@ -172,6 +187,9 @@ struct ReportTemplate
     TemplateFont font{QStringLiteral("WenQuanYi Micro Hei"), 10.0};
     std::vector<TemplateParameter> parameters;
     QStringList fields; // the record fields the template reads (its field collection)
+    // The record source the template is designed for (a name the printing side knows, such as
+    // the bill line layout); the designer generates the field collection from it.
+    QString recordSource;
     std::vector<TemplateBand> bands;
 
     // The first band of the kind (for groups: of the kind and group field), or null.

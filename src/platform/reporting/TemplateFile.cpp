@@ -38,6 +38,12 @@ constexpr EnumName<TemplateControlKind> kControlNames[] = {
     {TemplateControlKind::Line, "line"},
     {TemplateControlKind::PictureBox, "pictureBox"},
     {TemplateControlKind::RichTextBox, "richTextBox"},
+    {TemplateControlKind::Chart, "chart"},
+    {TemplateControlKind::SubReport, "subReport"},
+};
+constexpr EnumName<TemplateChartKind> kChartNames[] = {
+    {TemplateChartKind::Bar, "bar"},
+    {TemplateChartKind::Line, "line"},
 };
 constexpr EnumName<TemplateSystemVar> kSystemVarNames[] = {
     {TemplateSystemVar::PageNumber, "pageNumber"},
@@ -89,6 +95,9 @@ template <class E, size_t N> std::optional<E> ValueOf(const EnumName<E> (&names)
 class Reader
 {
 public:
+    explicit Reader(int level = 0) : depth(level) {}
+    const int depth; // how deep in sub-reports the object lies
+
     bool Failed() const { return !m_problem.isEmpty(); }
     const QString& Problem() const { return m_problem; }
 
@@ -191,6 +200,10 @@ private:
 
 // Lengths stay within a large sheet of paper; anything else is a damaged file.
 constexpr double kMaxLength = 5000.0;
+// Sub-reports inside sub-reports: deeper than this is a damaged (or hostile) file.
+constexpr int kMaxSubReportDepth = 4;
+
+bool ParseRoot(const QJsonObject& root, ReportTemplate* report, QString* problem, int depth);
 
 TemplateFont ReadFont(Reader& r, const QJsonObject& o, const QString& place)
 {
@@ -266,6 +279,19 @@ TemplateControl ReadControl(Reader& r, const QJsonObject& o, const QString& plac
         if (!decoded)
             r.Fail(Reader::Place(place, "picture"), QStringLiteral("图像数据已损坏"));
         c.picture = *decoded;
+    }
+    c.chart = r.Enum(o, "chart", place, kChartNames, c.chart, QStringLiteral("图表类型"));
+    c.categoryField = r.Text(o, "categoryField", place);
+    const QJsonObject sub = r.Object(o, "subReport", place);
+    if (!sub.isEmpty() && !r.Failed()) {
+        ReportTemplate nested;
+        QString problem;
+        if (r.depth >= kMaxSubReportDepth)
+            r.Fail(Reader::Place(place, "subReport"), QStringLiteral("子报表嵌套太深"));
+        else if (!ParseRoot(sub, &nested, &problem, r.depth + 1))
+            r.Fail(Reader::Place(place, "subReport"), problem);
+        else
+            c.subReport = SerializeReportTemplate(nested, QJsonDocument::Compact);
     }
     return c;
 }
@@ -382,25 +408,16 @@ QJsonObject WriteControl(const TemplateControl& c)
     Put(o, "shape", kShapeNames, c.shape, d.shape);
     if (!c.picture.isEmpty())
         o.insert(QStringLiteral("picture"), QString::fromLatin1(c.picture.toBase64()));
+    Put(o, "chart", kChartNames, c.chart, d.chart);
+    Put(o, "categoryField", c.categoryField);
+    if (!c.subReport.isEmpty())
+        o.insert(QStringLiteral("subReport"), QJsonDocument::fromJson(c.subReport).object());
     return o;
 }
 
-} // namespace
-
-bool ParseReportTemplate(const QByteArray& json, ReportTemplate* report, QString* problem)
+bool ParseRoot(const QJsonObject& root, ReportTemplate* report, QString* problem, int depth)
 {
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        *problem = QStringLiteral("第 %1 个字节处不是正确的模板格式").arg(parseError.offset + 1);
-        return false;
-    }
-    if (!doc.isObject()) {
-        *problem = QStringLiteral("不是打印模板");
-        return false;
-    }
-    const QJsonObject root = doc.object();
-    Reader r;
+    Reader r(depth);
     const QString type = r.Text(root, "type", {});
     if (!type.isEmpty() && type != kType)
         r.Fail({}, QStringLiteral("不是打印模板"));
@@ -414,6 +431,7 @@ bool ParseReportTemplate(const QByteArray& json, ReportTemplate* report, QString
 
     ReportTemplate t;
     t.title = r.Text(root, "title", {});
+    t.recordSource = r.Text(root, "recordSource", {});
     if (!root.value(QStringLiteral("page")).isObject())
         r.Fail({}, QStringLiteral("缺少页面设置"));
     const QJsonObject page = r.Object(root, "page", {});
@@ -468,12 +486,30 @@ bool ParseReportTemplate(const QByteArray& json, ReportTemplate* report, QString
     return true;
 }
 
-QByteArray SerializeReportTemplate(const ReportTemplate& report)
+} // namespace
+
+bool ParseReportTemplate(const QByteArray& json, ReportTemplate* report, QString* problem)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *problem = QStringLiteral("第 %1 个字节处不是正确的模板格式").arg(parseError.offset + 1);
+        return false;
+    }
+    if (!doc.isObject()) {
+        *problem = QStringLiteral("不是打印模板");
+        return false;
+    }
+    return ParseRoot(doc.object(), report, problem, 0);
+}
+
+QByteArray SerializeReportTemplate(const ReportTemplate& report, QJsonDocument::JsonFormat format)
 {
     QJsonObject root;
     root.insert(QStringLiteral("type"), kType);
     root.insert(QStringLiteral("version"), ReportTemplate::kVersion);
     Put(root, "title", report.title);
+    Put(root, "recordSource", report.recordSource);
     QJsonObject margins;
     margins.insert(QStringLiteral("left"), report.page.leftMargin);
     margins.insert(QStringLiteral("top"), report.page.topMargin);
@@ -508,7 +544,37 @@ QByteArray SerializeReportTemplate(const ReportTemplate& report)
         bands.append(o);
     }
     root.insert(QStringLiteral("bands"), bands);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return QJsonDocument(root).toJson(format);
+}
+
+QByteArray SerializeTemplateControls(const std::vector<TemplateControl>& controls)
+{
+    QJsonArray list;
+    for (const TemplateControl& c : controls)
+        list.append(WriteControl(c));
+    QJsonObject root;
+    root.insert(QStringLiteral("type"), QStringLiteral("pelto-print-template-controls"));
+    root.insert(QStringLiteral("version"), ReportTemplate::kVersion);
+    root.insert(QStringLiteral("controls"), list);
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+bool ParseTemplateControls(const QByteArray& json, std::vector<TemplateControl>* controls)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    const QJsonObject root = doc.object();
+    if (root.value(QStringLiteral("type")).toString() != QStringLiteral("pelto-print-template-controls") ||
+        root.value(QStringLiteral("version")).toInt(-1) > ReportTemplate::kVersion)
+        return false;
+    Reader r;
+    std::vector<TemplateControl> out;
+    const QJsonArray list = r.Array(root, "controls", {});
+    for (qsizetype i = 0; i < list.size() && !r.Failed(); ++i)
+        out.push_back(ReadControl(r, list[i].toObject(), QStringLiteral("controls[%1]").arg(i)));
+    if (r.Failed())
+        return false;
+    *controls = std::move(out);
+    return true;
 }
 
 bool LoadReportTemplate(const QString& path, ReportTemplate* report, QString* error)

@@ -1,6 +1,8 @@
 #include "platform/reporting/TemplateRenderer.h"
 
 #include "platform/Clock.h"
+#include "platform/reporting/TemplateFile.h"
+#include "platform/reporting/TemplatePainter.h"
 #include "platform/reporting/TemplateValues.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -22,48 +24,6 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 constexpr double kEpsilon = 0.01; // mm
-
-bool IsTextKind(TemplateControlKind kind)
-{
-    switch (kind) {
-    case TemplateControlKind::StaticBox:
-    case TemplateControlKind::MemoBox:
-    case TemplateControlKind::FieldBox:
-    case TemplateControlKind::SummaryBox:
-    case TemplateControlKind::SystemVarBox:
-        return true;
-    default:
-        return false;
-    }
-}
-
-int TextFlags(const TemplateControl& c)
-{
-    int flags = 0;
-    switch (c.hAlign) {
-    case TemplateHAlign::Left:
-        flags |= Qt::AlignLeft;
-        break;
-    case TemplateHAlign::Center:
-        flags |= Qt::AlignHCenter;
-        break;
-    case TemplateHAlign::Right:
-        flags |= Qt::AlignRight;
-        break;
-    }
-    switch (c.vAlign) {
-    case TemplateVAlign::Top:
-        flags |= Qt::AlignTop;
-        break;
-    case TemplateVAlign::Middle:
-        flags |= Qt::AlignVCenter;
-        break;
-    case TemplateVAlign::Bottom:
-        flags |= Qt::AlignBottom;
-        break;
-    }
-    return flags | (c.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-}
 
 } // namespace
 
@@ -100,17 +60,6 @@ QRectF TemplateRenderer::ToDevice(double x, double y, double w, double h) const
     return QRectF(x * m_pxPerMmX, y * m_pxPerMmY, w * m_pxPerMmX, h * m_pxPerMmY);
 }
 
-QFont TemplateRenderer::FontOf(const TemplateControl& c) const
-{
-    QFont font(c.font.family.isEmpty() ? m_report.font.family : c.font.family);
-    const double size = c.font.size > 0 ? c.font.size : (m_report.font.size > 0 ? m_report.font.size : 10.0);
-    font.setPointSizeF(size);
-    font.setBold(c.font.bold);
-    font.setItalic(c.font.italic);
-    font.setUnderline(c.font.underline);
-    return font;
-}
-
 QString TemplateRenderer::ParameterText(const QString& name) const
 {
     if (const QString* given = m_fill.Parameter(name))
@@ -131,9 +80,9 @@ QString TemplateRenderer::SystemVarText(TemplateSystemVar var, const QString& fo
 {
     switch (var) {
     case TemplateSystemVar::PageNumber:
-        return QString::number(page + 1);
+        return FormatTemplateNumber(page + 1, format);
     case TemplateSystemVar::PageCount:
-        return QString::number(std::max(1, PageCount()));
+        return FormatTemplateNumber(std::max(1, m_outer ? m_outer->PageCount() : PageCount()), format);
     case TemplateSystemVar::CurrentDate:
         return FormatTemplateValue(Now(), format.isEmpty() ? QStringLiteral("%Y-%m-%d") : format);
     }
@@ -237,8 +186,13 @@ double TemplateRenderer::BandHeight(const TemplateBand& band, int record, int fi
         return band.height;
     double height = band.height;
     for (const TemplateControl& c : band.controls) {
+        if (c.kind == TemplateControlKind::SubReport) {
+            if (const SubReport* sub = SubReportOf(c))
+                height = std::max(height, c.y + sub->height);
+            continue;
+        }
         const bool rich = c.kind == TemplateControlKind::RichTextBox;
-        if (!(rich || (IsTextKind(c.kind) && c.wordWrap)))
+        if (!(rich || (IsTemplateTextKind(c.kind) && c.wordWrap)))
             continue;
         const double innerWidth = std::max(0.0, c.width - 2 * c.padding) * m_pxPerMmX;
         if (innerWidth <= 0)
@@ -247,7 +201,7 @@ double TemplateRenderer::BandHeight(const TemplateBand& band, int record, int fi
         if (rich) {
             QTextDocument doc;
             doc.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(m_device));
-            doc.setDefaultFont(FontOf(c));
+            doc.setDefaultFont(TemplateControlFont(m_report, c));
             doc.setHtml(c.text);
             doc.setTextWidth(innerWidth);
             textPx = doc.size().height();
@@ -256,8 +210,8 @@ double TemplateRenderer::BandHeight(const TemplateBand& band, int record, int fi
             const QString text = ControlText(c, record, first, last, 98);
             if (text.isEmpty())
                 continue;
-            const QFontMetricsF fm(FontOf(c), m_device);
-            textPx = fm.boundingRect(QRectF(0, 0, innerWidth, 1e7), TextFlags(c), text).height();
+            const QFontMetricsF fm(TemplateControlFont(m_report, c), m_device);
+            textPx = fm.boundingRect(QRectF(0, 0, innerWidth, 1e7), TemplateTextFlags(c), text).height();
         }
         height = std::max(height, c.y + textPx / m_pxPerMmY + 2 * c.padding);
     }
@@ -270,10 +224,12 @@ void TemplateRenderer::Layout(const QPaintDevice* device)
     m_pxPerMmX = device->logicalDpiX() / kMmPerInch;
     m_pxPerMmY = device->logicalDpiY() / kMmPerInch;
     m_pages.clear();
+    m_subReports.clear();
 
     const TemplatePage& paper = m_report.page;
-    const TemplateBand* pageHeader = m_report.FindBand(TemplateBandKind::PageHeader);
-    const TemplateBand* pageFooter = m_report.FindBand(TemplateBandKind::PageFooter);
+    // A sub-report flows on without pages: no page header or footer, no page breaks.
+    const TemplateBand* pageHeader = m_flow ? nullptr : m_report.FindBand(TemplateBandKind::PageHeader);
+    const TemplateBand* pageFooter = m_flow ? nullptr : m_report.FindBand(TemplateBandKind::PageFooter);
     const TemplateBand* reportHeader = m_report.FindBand(TemplateBandKind::ReportHeader);
     const TemplateBand* reportFooter = m_report.FindBand(TemplateBandKind::ReportFooter);
     const TemplateBand* titles = m_report.FindBand(TemplateBandKind::ColumnTitles);
@@ -283,7 +239,8 @@ void TemplateRenderer::Layout(const QPaintDevice* device)
     const int count = m_fill.records ? std::max(0, m_fill.records->RecordCount()) : 0;
 
     const double footerHeight = pageFooter ? pageFooter->height : 0.0;
-    const double bodyBottom = paper.height - paper.bottomMargin - footerHeight;
+    const double bodyBottom =
+        m_flow ? std::numeric_limits<double>::infinity() : paper.height - paper.bottomMargin - footerHeight;
     double y = 0.0;
     bool titlesOnPage = false;
     bool bodyOnPage = false;
@@ -294,7 +251,7 @@ void TemplateRenderer::Layout(const QPaintDevice* device)
     };
     auto newPage = [&] {
         m_pages.emplace_back();
-        y = paper.topMargin;
+        y = m_flow ? 0.0 : paper.topMargin;
         titlesOnPage = false;
         bodyOnPage = false;
         if (pageHeader)
@@ -375,6 +332,7 @@ void TemplateRenderer::Layout(const QPaintDevice* device)
     }
     if (reportFooter)
         placeBody(reportFooter, count - 1, 0, count - 1, false);
+    m_flowHeight = y;
 
     // Page headers and footers cover the records of their page.
     for (Page& page : m_pages) {
@@ -394,93 +352,72 @@ void TemplateRenderer::Layout(const QPaintDevice* device)
 void TemplateRenderer::PaintControl(QPainter& painter, const TemplateControl& c, const Placed& placed,
                                     int page) const
 {
-    // In a band that grew, the word-wrapped texts (what made it grow) and the controls that reach
-    // the band's bottom (the cells of a table row) stretch to its new bottom.
+    // In a band that grew, the word-wrapped texts and sub-reports (what made it grow) and the
+    // controls that reach the band's bottom (the cells of a table row) stretch to its new bottom.
     double height = c.height;
     const bool grew = placed.height > placed.band->height + kEpsilon;
-    const bool wraps = c.wordWrap || c.kind == TemplateControlKind::RichTextBox;
+    const bool wraps =
+        c.wordWrap || c.kind == TemplateControlKind::RichTextBox || c.kind == TemplateControlKind::SubReport;
     if (grew && (wraps || c.y + c.height >= placed.band->height - kEpsilon))
         height = std::max(c.height, placed.height - c.y);
-    const double left = m_report.page.leftMargin + c.x;
+    const double left = (m_flow ? 0.0 : m_report.page.leftMargin) + c.x;
     const double top = placed.top + c.y;
-    const QRectF rect = ToDevice(left, top, c.width, height);
-    const double penWidth = std::max(c.border.width * m_pxPerMmX, 1.0);
-    QPen pen(c.border.color, penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    if (c.border.width <= 0)
-        pen = Qt::NoPen;
 
-    painter.save();
-    switch (c.kind) {
-    case TemplateControlKind::Line:
-        painter.setPen(pen);
-        painter.drawLine(QPointF(rect.left(), rect.top()),
-                         QPointF(rect.left() + c.width * m_pxPerMmX, rect.top() + c.height * m_pxPerMmY));
-        painter.restore();
-        return;
-    case TemplateControlKind::ShapeBox: {
-        painter.setPen(pen);
-        painter.setBrush(c.backColor.isValid() ? QBrush(c.backColor) : QBrush(Qt::NoBrush));
-        if (c.shape == TemplateShape::Ellipse)
-            painter.drawEllipse(rect);
-        else if (c.shape == TemplateShape::RoundRect)
-            painter.drawRoundedRect(rect, 2.0 * m_pxPerMmX, 2.0 * m_pxPerMmY);
-        else
-            painter.drawRect(rect);
-        painter.restore();
-        return;
-    }
-    default:
-        break;
-    }
-
-    if (c.backColor.isValid())
-        painter.fillRect(rect, c.backColor);
-    const QRectF inner = rect.adjusted(c.padding * m_pxPerMmX, c.padding * m_pxPerMmY,
-                                       -c.padding * m_pxPerMmX, -c.padding * m_pxPerMmY);
-    painter.setClipRect(rect);
-    if (c.kind == TemplateControlKind::PictureBox) {
-        QImage image;
-        if (!c.picture.isEmpty() && image.loadFromData(c.picture) && inner.isValid()) {
-            const QSizeF size = QSizeF(image.size()).scaled(inner.size(), Qt::KeepAspectRatio);
-            QRectF target(QPointF(0, 0), size);
-            target.moveCenter(inner.center());
-            if (c.hAlign == TemplateHAlign::Left)
-                target.moveLeft(inner.left());
-            else if (c.hAlign == TemplateHAlign::Right)
-                target.moveRight(inner.right());
-            painter.drawImage(target, image);
-        }
-    } else if (c.kind == TemplateControlKind::RichTextBox) {
-        QTextDocument doc;
-        doc.documentLayout()->setPaintDevice(painter.device());
-        doc.setDefaultFont(FontOf(c));
-        doc.setHtml(c.text);
-        doc.setTextWidth(inner.width());
-        painter.translate(inner.topLeft());
-        doc.drawContents(&painter, QRectF(QPointF(0, 0), inner.size()));
-        painter.translate(-inner.topLeft());
-    } else {
-        const QString text = ControlText(c, placed.record, placed.first, placed.last, page);
-        if (!text.isEmpty()) {
-            painter.setFont(FontOf(c));
-            painter.setPen(c.textColor);
-            painter.drawText(inner, TextFlags(c), text);
+    ControlPaintData data;
+    data.pxPerMmX = m_pxPerMmX;
+    data.pxPerMmY = m_pxPerMmY;
+    data.font = TemplateControlFont(m_report, c);
+    if (IsTemplateTextKind(c.kind))
+        data.text = ControlText(c, placed.record, placed.first, placed.last, page);
+    if (c.kind == TemplateControlKind::Chart) {
+        for (int i = std::max(placed.first, 0); i <= placed.last; ++i) {
+            data.categories.append(FormatTemplateValue(FieldValue(i, c.categoryField), {}));
+            data.values.push_back(FieldValue(i, c.field).toDouble());
         }
     }
-    painter.setClipping(false);
-
-    if (c.border.Any() && c.border.width > 0) {
-        painter.setPen(pen);
-        if (c.border.top)
-            painter.drawLine(rect.topLeft(), rect.topRight());
-        if (c.border.bottom)
-            painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-        if (c.border.left)
-            painter.drawLine(rect.topLeft(), rect.bottomLeft());
-        if (c.border.right)
-            painter.drawLine(rect.topRight(), rect.bottomRight());
+    if (c.kind == TemplateControlKind::SubReport) {
+        if (const SubReport* sub = SubReportOf(c)) {
+            data.subReport = [sub, page](QPainter& p, const QSizeF& size) {
+                p.setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
+                sub->renderer->PaintFlow(p, page);
+            };
+        }
     }
-    painter.restore();
+    PaintTemplateControl(painter, c, ToDevice(left, top, c.width, height), data);
+}
+
+const TemplateRenderer::SubReport* TemplateRenderer::SubReportOf(const TemplateControl& c) const
+{
+    if (c.subReport.isEmpty() || !m_device)
+        return nullptr;
+    auto it = m_subReports.find(&c);
+    if (it == m_subReports.end()) {
+        auto sub = std::make_unique<SubReport>();
+        QString problem;
+        // The file was checked when it was read; a sub-report that still does not parse prints
+        // empty rather than failing the whole print.
+        if (ParseReportTemplate(c.subReport, &sub->report, &problem)) {
+            sub->renderer = std::make_unique<TemplateRenderer>(sub->report, m_fill);
+            sub->renderer->m_flow = true;
+            sub->renderer->m_outer = this;
+            sub->renderer->Layout(m_device);
+            sub->height = sub->renderer->m_flowHeight;
+        } else {
+            sub.reset();
+        }
+        it = m_subReports.emplace(&c, std::move(sub)).first;
+    }
+    return it->second.get();
+}
+
+void TemplateRenderer::PaintFlow(QPainter& painter, int page) const
+{
+    if (m_pages.empty())
+        return;
+    for (const Placed& placed : m_pages.front().bands) {
+        for (const TemplateControl& c : placed.band->controls)
+            PaintControl(painter, c, placed, page);
+    }
 }
 
 void TemplateRenderer::PaintPage(QPainter& painter, int page) const

@@ -3,8 +3,8 @@
 #include "platform/reporting/ReportTemplate.h"
 #include "platform/reporting/TemplateFill.h"
 
-#include <QFont>
-
+#include <map>
+#include <memory>
 #include <vector>
 
 class QPaintDevice;
@@ -17,6 +17,10 @@ class QRectF;
 // page, one detail row per record (with group headers and footers where the group fields
 // change) and the report footer after the last record. A band that does not fit above the page
 // footer starts a new page; a band taller than a whole page is cut at the page's end.
+//
+// A sub-report control prints its embedded template inline with the same parameters and records
+// (its bands one after another, no page header or footer); a chart draws the value field of the
+// records its band covers against their category field.
 //
 // The template and the fill must outlive the renderer.
 class TemplateRenderer
@@ -54,9 +58,20 @@ private:
         int first = -1, last = -1;
     };
 
+    // An embedded template laid out without pages, for a sub-report control.
+    struct SubReport
+    {
+        ReportTemplate report;
+        std::unique_ptr<TemplateRenderer> renderer;
+        double height = 0.0; // mm of its content
+    };
+
     double BandHeight(const TemplateBand& band, int record, int first, int last) const;
     void PaintControl(QPainter& painter, const TemplateControl& c, const Placed& placed, int page) const;
-    QFont FontOf(const TemplateControl& c) const;
+    // The laid-out sub-report of the control (made on first use); null when it has none.
+    const SubReport* SubReportOf(const TemplateControl& c) const;
+    // A sub-report's content, at the painter's origin; `page` is the outer page.
+    void PaintFlow(QPainter& painter, int page) const;
     QString ExpandMemo(const QString& text, int record, int page) const;
     QString ParameterText(const QString& name) const;
     QVariant FieldValue(int record, const QString& field) const;
@@ -70,6 +85,11 @@ private:
     double m_pxPerMmX = 1.0;
     double m_pxPerMmY = 1.0;
     std::vector<Page> m_pages;
+    bool m_flow = false;                       // a sub-report: one page of unlimited height
+    double m_flowHeight = 0.0;                 // mm, after Layout
+    const TemplateRenderer* m_outer = nullptr; // a sub-report's renderer: the one it prints in
+    // Keyed by the control in m_report (stable while the renderer lives).
+    mutable std::map<const TemplateControl*, std::unique_ptr<SubReport>> m_subReports;
 };
 
 // Makes sure the bundled CJK font is known to Qt, so Chinese text is drawn with real glyphs.
