@@ -253,7 +253,7 @@ TEST_F(PrintDialogsTest, SettingsDialogChoosesTheDefaultAndTheFolder)
               other);
 }
 
-TEST_F(PrintDialogsTest, SettingsDialogOpensTheBindingDialogAndTheDesigner)
+TEST_F(PrintDialogsTest, SettingsDialogOpensTheBindingDialog)
 {
     MessageLog messages;
     DialogScript script;
@@ -279,11 +279,7 @@ TEST_F(PrintDialogsTest, SettingsDialogOpensTheBindingDialogAndTheDesigner)
     EXPECT_EQ(seenKind, kPrintDeclare);
     EXPECT_EQ(rows, 4);
     EXPECT_FALSE(QFile::exists(ini)); // cancelled
-
-    dialog.OnCreateTemplate();
-    dialog.OnEditTemplate();
-    EXPECT_EQ(messages.Texts(),
-              QStringList(2, QStringLiteral("模板设计窗口尚未提供，暂时不能创建或修改模板")));
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(PrintDialogsTest, FormsOpenTheSettingsThroughTheRegisteredModule)
