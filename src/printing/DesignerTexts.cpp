@@ -1,5 +1,9 @@
 #include "printing/DesignerTexts.h"
 
+#include "platform/reporting/TemplateFile.h"
+
+#include <QRegularExpression>
+
 namespace {
 
 struct Words
@@ -168,4 +172,61 @@ QString ControlBaseName(TemplateControlKind kind)
 QString TemplateFileFilter()
 {
     return QStringLiteral("Grid++Report Files (*.grf);;All Files (*.*)");
+}
+
+QString ControlDesignText(const TemplateControl& c, bool native)
+{
+    auto bracket = [](const QString& name) -> QString {
+        return QStringLiteral("[") + name + QStringLiteral("]");
+    };
+    static constexpr DesignerWord summaries[] = {DesignerWord::Sum, DesignerWord::Count,
+                                                 DesignerWord::Average, DesignerWord::Minimum,
+                                                 DesignerWord::Maximum};
+    static constexpr DesignerWord variables[] = {DesignerWord::PageNumber, DesignerWord::PageCount,
+                                                 DesignerWord::CurrentDate};
+    switch (c.kind) {
+    case TemplateControlKind::StaticBox:
+        return c.parameter.isEmpty() ? c.text : bracket(c.parameter);
+    case TemplateControlKind::MemoBox: {
+        static const QRegularExpression systemVar(
+            QStringLiteral("\\[#\\s*SystemVar\\s*\\(\\s*(\\w+)\\s*\\)\\s*#\\]"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression placeholder(QStringLiteral("\\[#(.*?)#\\]"));
+        static const char* const names[] = {"PageNumber", "PageCount", "CurrentDate"};
+        QString text;
+        qsizetype from = 0;
+        for (auto it = systemVar.globalMatch(c.text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            text += c.text.mid(from, m.capturedStart() - from);
+            from = m.capturedEnd();
+            QString shown = m.captured(0);
+            for (int i = 0; i < 3; ++i) {
+                if (m.captured(1).compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
+                    shown = bracket(DesignerText(variables[i], native));
+            }
+            text += shown;
+        }
+        text += c.text.mid(from);
+        return text.replace(placeholder, QStringLiteral("[\\1]"));
+    }
+    case TemplateControlKind::RichTextBox:
+        return c.text;
+    case TemplateControlKind::FieldBox:
+        return bracket(c.field);
+    case TemplateControlKind::SummaryBox:
+        return DesignerText(summaries[static_cast<int>(c.summary)], native) + bracket(c.field);
+    case TemplateControlKind::SystemVarBox:
+        return bracket(DesignerText(variables[static_cast<int>(c.systemVar)], native));
+    case TemplateControlKind::SubReport: {
+        ReportTemplate sub;
+        QString problem;
+        const QString caption =
+            ControlKindText(c.kind, native) + (native ? QStringLiteral("：") : QStringLiteral(": "));
+        if (c.subReport.isEmpty() || !ParseReportTemplate(c.subReport, &sub, &problem))
+            return caption + DesignerText(DesignerWord::NoSubReport, native);
+        return caption + (sub.title.isEmpty() ? c.name : sub.title);
+    }
+    default:
+        return {};
+    }
 }

@@ -90,5 +90,9 @@ QString ControlKindText(TemplateControlKind kind, bool native);
 // both languages, since it is stored in the template.
 QString ControlBaseName(TemplateControlKind kind);
 
+// The text the designer shows in a control: parameters and fields in brackets ("[单号]"), memo
+// placeholders shortened ("[#SystemVar(PageNumber)#]" → "[页号]").
+QString ControlDesignText(const TemplateControl& control, bool native);
+
 // The file filter of the template pickers.
 QString TemplateFileFilter();

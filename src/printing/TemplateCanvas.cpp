@@ -1,7 +1,6 @@
 #include "printing/TemplateCanvas.h"
 
 #include "platform/reporting/TemplateDocument.h"
-#include "platform/reporting/TemplateFile.h"
 #include "platform/reporting/TemplatePainter.h"
 #include "printing/DesignerTexts.h"
 
@@ -277,40 +276,7 @@ void TemplateCanvas::PrepareInsert(TemplateControlKind kind)
 
 QString TemplateCanvas::DesignText(const TemplateControl& c) const
 {
-    auto bracket = [](const QString& name) -> QString {
-        return QStringLiteral("[") + name + QStringLiteral("]");
-    };
-    switch (c.kind) {
-    case TemplateControlKind::StaticBox:
-        return c.parameter.isEmpty() ? c.text : bracket(c.parameter);
-    case TemplateControlKind::MemoBox:
-    case TemplateControlKind::RichTextBox:
-        return c.text;
-    case TemplateControlKind::FieldBox:
-        return bracket(c.field);
-    case TemplateControlKind::SummaryBox: {
-        static constexpr DesignerWord words[] = {DesignerWord::Sum, DesignerWord::Count,
-                                                 DesignerWord::Average, DesignerWord::Minimum,
-                                                 DesignerWord::Maximum};
-        return DesignerText(words[static_cast<int>(c.summary)], m_native) + bracket(c.field);
-    }
-    case TemplateControlKind::SystemVarBox: {
-        static constexpr DesignerWord words[] = {DesignerWord::PageNumber, DesignerWord::PageCount,
-                                                 DesignerWord::CurrentDate};
-        return bracket(DesignerText(words[static_cast<int>(c.systemVar)], m_native));
-    }
-    case TemplateControlKind::SubReport: {
-        ReportTemplate sub;
-        QString problem;
-        const QString caption =
-            ControlKindText(c.kind, m_native) + (m_native ? QStringLiteral("：") : QStringLiteral(": "));
-        if (c.subReport.isEmpty() || !ParseReportTemplate(c.subReport, &sub, &problem))
-            return caption + DesignerText(DesignerWord::NoSubReport, m_native);
-        return caption + (sub.title.isEmpty() ? c.name : sub.title);
-    }
-    default:
-        return {};
-    }
+    return ControlDesignText(c, m_native);
 }
 
 QRectF TemplateCanvas::BandArea(int band) const
@@ -538,6 +504,7 @@ void TemplateCanvas::InsertControl(TemplateControlKind kind, int band, QRectF bo
     m_document->Edit(QStringLiteral("插入") + ControlKindText(kind, true),
                      [&](ReportTemplate& report, ControlRefs& selection, int&) {
                          selection = {AddControl(report, band, c)};
+                         FitBandsToControls(report, selection);
                          return true;
                      });
 }
@@ -768,6 +735,7 @@ void TemplateCanvas::FinishMove(QPointF scene)
     if (!m_document->Edit(MoveStep(), [&](ReportTemplate& t, ControlRefs& sel, int&) {
             const ReportTemplate before = t;
             sel = PlaceControls(t, sel, places);
+            FitBandsToControls(t, sel);
             return !(t == before);
         }))
         Rebuild(); // nothing moved: put the items back
@@ -801,6 +769,7 @@ void TemplateCanvas::FinishResize(QPointF scene)
             TemplateControl& control = *FindControl(t, ref);
             const QRectF old = ControlBox(control);
             SetControlBox(control, r);
+            FitBandsToControls(t, {ref});
             return old != ControlBox(control);
         }))
         Rebuild();
@@ -867,14 +836,18 @@ void TemplateCanvas::keyPressEvent(QKeyEvent* event)
         m_document->Edit(
             ResizeStep(),
             [&](ReportTemplate& t, ControlRefs& selection, int&) {
-                return ResizeControls(t, selection, dx * step, dy * step, 0.1);
+                const bool changed = ResizeControls(t, selection, dx * step, dy * step, 0.1);
+                FitBandsToControls(t, selection);
+                return changed;
             },
             2);
     } else {
         m_document->Edit(
             MoveStep(),
             [&](ReportTemplate& t, ControlRefs& selection, int&) {
-                return MoveControls(t, selection, dx * step, dy * step);
+                const bool changed = MoveControls(t, selection, dx * step, dy * step);
+                FitBandsToControls(t, selection);
+                return changed;
             },
             1);
     }

@@ -73,7 +73,7 @@ CTemplateDesigner::CTemplateDesigner(QWidget* parent)
         dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     SetWindowLayout(grdwlLayoutAtLeft);
     resizeDocks({explorerDock, inspectorDock}, {220, 300}, Qt::Vertical);
-    resizeDocks({explorerDock}, {280}, Qt::Horizontal);
+    resizeDocks({explorerDock}, {300}, Qt::Horizontal);
     SetAsNativeUI(true);
     connect(explorer, &TemplateExplorer::parametersRequested, this,
             [this] { DoAction(grdaReportParameterCollection); });
@@ -241,6 +241,7 @@ void CTemplateDesigner::Paste()
         if (target < 0)
             target = InsertBand(t, TemplateBandKind::ReportHeader);
         selection = PasteControls(t, target, controls, kGrid * 2);
+        FitBandsToControls(t, selection);
         t.CollectNames();
         return true;
     });

@@ -159,9 +159,10 @@ CDialogTemplateCollection::CDialogTemplateCollection(const QString& caption, std
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->setItemDelegate(new ChoiceDelegate(m_columns, table));
-    table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
 
     addButton = new QPushButton(QStringLiteral("添加"), this);
     deleteButton = new QPushButton(QStringLiteral("删除"), this);
@@ -211,7 +212,6 @@ void CDialogTemplateCollection::showEvent(QShowEvent* event)
 {
     addButton->setVisible(static_cast<bool>(newRow));
     deleteButton->setVisible(static_cast<bool>(newRow));
-    table->resizeColumnsToContents();
     QDialog::showEvent(event);
 }
 

@@ -62,8 +62,13 @@ void TemplateExplorer::Rebuild()
         for (int i = 0; i < static_cast<int>(band.controls.size()); ++i) {
             const TemplateControl& c = band.controls[static_cast<size_t>(i)];
             const QString kind = ControlKindText(c.kind, m_native);
-            add(bandItem, c.name.isEmpty() ? kind : c.name + QStringLiteral(" (") + kind + QLatin1Char(')'),
-                ControlItem, b, i);
+            // A control without a name is told by what it shows.
+            QString text = c.name;
+            if (text.isEmpty()) {
+                const QString shown = ControlDesignText(c, m_native).simplified();
+                text = shown.isEmpty() ? kind : shown.left(24);
+            }
+            add(bandItem, text + QStringLiteral(" (") + kind + QLatin1Char(')'), ControlItem, b, i);
         }
     }
     expandAll();

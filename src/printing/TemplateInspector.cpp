@@ -98,7 +98,8 @@ TemplateInspector::TemplateInspector(TemplateDocument* document, QWidget* parent
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     setWidget(page);
     setWidgetResizable(true);
-    setMinimumWidth(260);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumWidth(280);
 
     using K = TemplateControlKind;
     // ----- controls
@@ -418,6 +419,11 @@ TemplateInspector::TemplateInspector(TemplateDocument* document, QWidget* parent
         });
     });
 
+    // Long names (of fonts, say) must not widen the pane.
+    for (QComboBox* combo : page->findChildren<QComboBox*>()) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(6);
+    }
     const QStringList families = QFontDatabase::families();
     fontCombo->addItem(QString());
     fontCombo->addItems(families);
@@ -599,8 +605,10 @@ void TemplateInspector::ApplyToControls(const std::function<void(TemplateControl
                 changed |= !(before == *c);
             }
         }
-        if (changed)
+        if (changed) {
             t.CollectNames();
+            FitBandsToControls(t, selection);
+        }
         return changed;
     });
 }

@@ -273,6 +273,8 @@ TEST_F(DesignerTest, NewTemplatesAreSavedThroughSaveAsAndReadBackTheSame)
     EXPECT_TRUE(d->templatePath.isEmpty());
     Trigger(*d, QStringLiteral("图表(&R)"));
     Click(*d, 0, {5, 2});
+    // The report header grows to hold the chart (80 x 50 mm).
+    EXPECT_EQ(d->designer->Template().bands[0].height, 52);
     Trigger(*d, QStringLiteral("保存")); // no file yet: nothing happens
     const QString folder = Folder();
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());

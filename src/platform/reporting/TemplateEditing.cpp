@@ -580,6 +580,21 @@ bool SetBandHeight(ReportTemplate& t, int band, double height)
     return true;
 }
 
+bool FitBandsToControls(ReportTemplate& t, const ControlRefs& refs)
+{
+    bool grew = false;
+    for (const ControlRef& r : ValidRefs(t, refs)) {
+        TemplateBand& band = t.bands[static_cast<size_t>(r.band)];
+        const double bottom =
+            std::round(ControlBox(band.controls[static_cast<size_t>(r.index)]).bottom() * 1000.0) / 1000.0;
+        if (bottom > band.height + kEpsilon) {
+            band.height = bottom;
+            grew = true;
+        }
+    }
+    return grew;
+}
+
 int BandAt(const ReportTemplate& t, double y)
 {
     double top = 0.0;

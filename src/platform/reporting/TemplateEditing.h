@@ -123,6 +123,9 @@ double DefaultBandHeight(TemplateBandKind kind);
 int InsertBand(ReportTemplate& t, TemplateBandKind kind, const QString& groupField = {});
 bool DeleteBand(ReportTemplate& t, int band);
 bool SetBandHeight(ReportTemplate& t, int band, double height);
+// Grows the bands of the controls so that each holds them down to their lower edge, as a band
+// does when something is put into it; true when one grew.
+bool FitBandsToControls(ReportTemplate& t, const ControlRefs& refs);
 // The band whose area holds `y`, with bands stacked in their order from 0 (the designer's
 // normal view); the last band for a y past the end, -1 for a template without bands.
 int BandAt(const ReportTemplate& t, double y);
