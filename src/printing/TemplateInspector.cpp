@@ -419,6 +419,9 @@ TemplateInspector::TemplateInspector(TemplateDocument* document, QWidget* parent
         });
     });
 
+    // Enter in an edit box ends the typing; it must not press a colour or picture button.
+    for (QPushButton* button : page->findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     // Long names (of fonts, say) must not widen the pane.
     for (QComboBox* combo : page->findChildren<QComboBox*>()) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
