@@ -685,6 +685,8 @@ void TemplateCanvas::mouseReleaseEvent(QMouseEvent* event)
         break;
     }
     case Drag::Insert: {
+        if (!m_pendingInsert)
+            break; // Escape was pressed while dragging
         const TemplateControlKind kind = *m_pendingInsert;
         m_pendingInsert.reset();
         viewport()->unsetCursor();
