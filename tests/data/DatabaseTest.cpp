@@ -135,7 +135,10 @@ TEST_F(LocalDatabaseTest, BadInputRoundTripsUnchanged)
             g_localDb.ExecQuery(QStringLiteral("select customerid from customers where companyname=?"), {v}));
         EXPECT_EQ(g_localDb.GetRowCount(), 1);
     }
-    EXPECT_TRUE(g_localDb.ExecQuery(QStringLiteral("select count(*) as n from customers")));
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select count(*) as n from customers")));
+    int n = 0;
+    g_localDb.GetIntField(QStringLiteral("n"), &n);
+    EXPECT_EQ(n, static_cast<int>(std::size(values)));
 }
 
 TEST_F(LocalDatabaseTest, CursorMisuseRaisesDesignedTexts)
