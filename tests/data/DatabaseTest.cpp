@@ -2,6 +2,8 @@
 #include "data/Schema.h"
 #include "support/Fixtures.h"
 
+#include "QueryText.h"
+
 #include <QFile>
 
 using DatabaseOpenTest = TempAppDirTest;
@@ -168,6 +170,63 @@ TEST_F(LocalDatabaseTest, CursorMisuseRaisesDesignedTexts)
     EXPECT_TRUE(g_localDb.IsEof());
 }
 
+TEST_F(LocalDatabaseTest, EngineTextIsKeptWhenAStatementDoesNotCompile)
+{
+    EXPECT_FALSE(g_localDb.ExecQuery(QStringLiteral("selec nonsense")));
+    EXPECT_EQ(g_localDb.LastError(), QStringLiteral("SQLITE_ERROR[1]: near \"selec\": syntax error"));
+    EXPECT_EQ(g_localDb.ExecSql(QStringLiteral("insert into customers(nosuchcolumn) values(1)")), 0);
+    EXPECT_EQ(g_localDb.LastError(),
+              QStringLiteral("SQLITE_ERROR[1]: table customers has no column named nosuchcolumn"));
+}
+
+TEST_F(LocalDatabaseTest, WrongNumberOfValuesIsAFailureNamingTheStatement)
+{
+    struct Case
+    {
+        const char* sql;
+        QVariantList params;
+        const char* error;
+    } cases[] = {
+        {"insert into storage(storagename, canprocpersion) values(?, ?)",
+         {QStringLiteral("a")},
+         "1 for 2 placeholders in: insert into storage(storagename, canprocpersion) values(?, ?)"},
+        {"insert into storage(storagename) values(?)",
+         {QStringLiteral("a"), QStringLiteral("b")},
+         "2 for 1 placeholders in: insert into storage(storagename) values(?)"},
+        {"insert into storage(storagename) values('x')",
+         {QStringLiteral("a")},
+         "1 for 0 placeholders in: insert into storage(storagename) values('x')"},
+        // Two statements: the values run out in the first, or one is left over after the second.
+        {"insert into storage(storagename) values(?); insert into storage(storagename) values(?)",
+         {},
+         "0 for 1 placeholders in: insert into storage(storagename) values(?);"},
+        {"insert into storage(storagename) values(?); insert into storage(storagename) values(?)",
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+         "3 for 2 placeholders in: insert into storage(storagename) values(?)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(g_localDb.ExecSql(QString::fromUtf8(c.sql), c.params), 0) << c.sql;
+        EXPECT_EQ(g_localDb.LastError(),
+                  QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Wrong number of bound values: ") +
+                      QString::fromUtf8(c.error))
+            << c.sql;
+    }
+    // Nothing ran but the first statement of the last text, before the count was known.
+    EXPECT_EQ(FirstRowText(QStringLiteral("select group_concat(storagename) as v from storage"),
+                           {QStringLiteral("v")}),
+              QStringLiteral("a"));
+    EXPECT_FALSE(g_localDb.ExecQuery(QStringLiteral("select * from storage where storagename = ?")));
+    EXPECT_EQ(g_localDb.LastError(),
+              QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Wrong number of bound values: 0 "
+                             "for 1 placeholders in: select * from storage where "
+                             "storagename = ?"));
+    EXPECT_FALSE(g_localDb.ExecQuery(QStringLiteral("select * from storage"), {1}));
+    CSqliteDatabase raw;
+    raw.Open(QStringLiteral(":memory:"));
+    EXPECT_THROW(raw.ExecQuery(QStringLiteral("select ?")), CSqliteException);
+    EXPECT_EQ(raw.ExecScalar(QStringLiteral("select ?"), {5}), 5);
+}
+
 TEST_F(LocalDatabaseTest, NullReadsAsZeroAndEmpty)
 {
     ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral(
@@ -320,7 +379,7 @@ TEST(SqliteAccess, ClassesRaiseWithCodeNames)
         db.GetTable(QStringLiteral("selec nonsense"));
         FAIL();
     } catch (const CSqliteException& e) {
-        EXPECT_EQ(e.errorMessage(), QStringLiteral("SQLITE_ERROR[1]: ")); // compile failures carry no detail
+        EXPECT_EQ(e.errorMessage(), QStringLiteral("SQLITE_ERROR[1]: near \"selec\": syntax error"));
     }
     EXPECT_TRUE(db.TableExists(QStringLiteral("t")));
     EXPECT_FALSE(db.TableExists(QStringLiteral("T")));
