@@ -26,16 +26,14 @@ QString CustomerCaption(const QString& column)
 // Inserts every row inside one transaction; on the first failed insert nothing is kept.
 template <class Row, class Insert> int SeedRows(const std::vector<Row>& rows, Insert insert)
 {
-    try {
-        DbTransaction transaction;
-        for (const Row& row : rows) {
-            if (insert(row) == 0)
-                return 0;
-        }
-        return transaction.Commit() ? 1 : 0;
-    } catch (const CSqliteException&) {
+    DbTransaction transaction;
+    if (!transaction.ok())
         return 0;
+    for (const Row& row : rows) {
+        if (insert(row) == 0)
+            return 0;
     }
+    return transaction.Commit() ? 1 : 0;
 }
 } // namespace
 

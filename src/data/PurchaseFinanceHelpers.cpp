@@ -235,45 +235,41 @@ int SetPurchasePaidState(int haspaid, int purchasestatus, double needpay, int pu
 
 bool UpdatePurchasePaidState(int purchaseid, double paidTotal)
 {
-    try {
-        DbTransaction transaction;
-        if (!g_localDb.ExecQuery(
-                QStringLiteral("select purchaseacc, needinstorage from purchase where purchaseid = ?"),
-                {purchaseid}))
-            return false;
-        if (g_localDb.GetRowCount() < 1)
-            return false;
-        double purchaseacc = 0.0;
-        int needinstorage = 0;
-        g_localDb.GetFloatField(QStringLiteral("purchaseacc"), &purchaseacc);
-        g_localDb.GetIntField(QStringLiteral("needinstorage"), &needinstorage);
-        const int haspaid = paidTotal + kAmountTolerance >= purchaseacc ? 1 : 0;
-        const int status = needinstorage != 0 ? 0 : (haspaid ? 2 : 0);
-        if (SetPurchasePaidState(haspaid, status, purchaseacc - paidTotal, purchaseid) != 1)
-            return false;
-        return transaction.Commit();
-    } catch (const CSqliteException&) {
+    DbTransaction transaction;
+    if (!transaction.ok())
         return false;
-    }
+    if (!g_localDb.ExecQuery(
+            QStringLiteral("select purchaseacc, needinstorage from purchase where purchaseid = ?"),
+            {purchaseid}))
+        return false;
+    if (g_localDb.GetRowCount() < 1)
+        return false;
+    double purchaseacc = 0.0;
+    int needinstorage = 0;
+    g_localDb.GetFloatField(QStringLiteral("purchaseacc"), &purchaseacc);
+    g_localDb.GetIntField(QStringLiteral("needinstorage"), &needinstorage);
+    const int haspaid = paidTotal + kAmountTolerance >= purchaseacc ? 1 : 0;
+    const int status = needinstorage != 0 ? 0 : (haspaid ? 2 : 0);
+    if (SetPurchasePaidState(haspaid, status, purchaseacc - paidTotal, purchaseid) != 1)
+        return false;
+    return transaction.Commit();
 }
 
 bool UpdatePurchaseInStorageState(int purchaseid, int needinstorage)
 {
-    try {
-        DbTransaction transaction;
-        if (!g_localDb.ExecQuery(QStringLiteral("select haspaid from purchase where purchaseid = ?"),
-                                 {purchaseid}))
-            return false;
-        if (g_localDb.GetRowCount() < 1)
-            return false;
-        int haspaid = 0;
-        g_localDb.GetIntField(QStringLiteral("haspaid"), &haspaid);
-        if (SetPurchaseInStorageState(needinstorage, haspaid == 1 ? 2 : 0, purchaseid) != 1)
-            return false;
-        return transaction.Commit();
-    } catch (const CSqliteException&) {
+    DbTransaction transaction;
+    if (!transaction.ok())
         return false;
-    }
+    if (!g_localDb.ExecQuery(QStringLiteral("select haspaid from purchase where purchaseid = ?"),
+                             {purchaseid}))
+        return false;
+    if (g_localDb.GetRowCount() < 1)
+        return false;
+    int haspaid = 0;
+    g_localDb.GetIntField(QStringLiteral("haspaid"), &haspaid);
+    if (SetPurchaseInStorageState(needinstorage, haspaid == 1 ? 2 : 0, purchaseid) != 1)
+        return false;
+    return transaction.Commit();
 }
 
 int InsertPurchaseProduct(const PurchaseProductInfo& p)

@@ -273,49 +273,44 @@ bool UpdateTransactionDeliveredState(int tradeid)
 {
     if (tradeid < 1)
         return true;
-    try {
-        DbTransaction transaction;
-        if (!g_localDb.ExecQuery(
-                QStringLiteral("select transactionid from transactionlog where transactionid = ?"),
-                {tradeid}))
-            return false;
-        if (g_localDb.GetRowCount() < 1)
-            return true; // no such transaction: nothing to keep in step
-        int isdelivery = 0;
-        if (!IsTransactionDelivered(tradeid, &isdelivery))
-            return false;
-        if (SetTransactionDelivered(isdelivery, tradeid) != 1)
-            return false;
-        return transaction.Commit();
-    } catch (const CSqliteException&) {
+    DbTransaction transaction;
+    if (!transaction.ok())
         return false;
-    }
+    if (!g_localDb.ExecQuery(
+            QStringLiteral("select transactionid from transactionlog where transactionid = ?"), {tradeid}))
+        return false;
+    if (g_localDb.GetRowCount() < 1)
+        return true; // no such transaction: nothing to keep in step
+    int isdelivery = 0;
+    if (!IsTransactionDelivered(tradeid, &isdelivery))
+        return false;
+    if (SetTransactionDelivered(isdelivery, tradeid) != 1)
+        return false;
+    return transaction.Commit();
 }
 
 bool UpdateTransactionPaidState(int tradeid)
 {
     if (tradeid < 1)
         return true;
-    try {
-        DbTransaction transaction;
-        if (!g_localDb.ExecQuery(
-                QStringLiteral("select doneprice from transactionlog where transactionid = ?"), {tradeid}))
-            return false;
-        if (g_localDb.GetRowCount() < 1)
-            return true; // no such transaction: nothing to keep in step
-        double doneprice = 0.0;
-        g_localDb.GetFloatField(QStringLiteral("doneprice"), &doneprice);
-        bool ok = false;
-        const double received = GetReceivedTotal(tradeid, &ok);
-        if (!ok)
-            return false;
-        const int ispaid = received + kQuantityTolerance >= doneprice ? 1 : 0;
-        if (SetTransactionPaid(ispaid, received, doneprice - received, tradeid) != 1)
-            return false;
-        return transaction.Commit();
-    } catch (const CSqliteException&) {
+    DbTransaction transaction;
+    if (!transaction.ok())
         return false;
-    }
+    if (!g_localDb.ExecQuery(QStringLiteral("select doneprice from transactionlog where transactionid = ?"),
+                             {tradeid}))
+        return false;
+    if (g_localDb.GetRowCount() < 1)
+        return true; // no such transaction: nothing to keep in step
+    double doneprice = 0.0;
+    g_localDb.GetFloatField(QStringLiteral("doneprice"), &doneprice);
+    bool ok = false;
+    const double received = GetReceivedTotal(tradeid, &ok);
+    if (!ok)
+        return false;
+    const int ispaid = received + kQuantityTolerance >= doneprice ? 1 : 0;
+    if (SetTransactionPaid(ispaid, received, doneprice - received, tradeid) != 1)
+        return false;
+    return transaction.Commit();
 }
 
 int InsertDelivery(const DeliveryInfo& d)

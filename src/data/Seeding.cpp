@@ -50,17 +50,15 @@ int SeedConfigTables()
         {u"gloabset", SeedGloabset},
         {u"tradeproductcolumn", SeedTradeProductColumns},
     };
-    try {
-        DbTransaction transaction;
-        for (const Step& step : kSteps) {
-            bool ok = false;
-            if (HasRows(QString::fromUtf16(step.table), &ok))
-                continue;
-            if (!ok || step.seed() == 0)
-                return 0;
-        }
-        return transaction.Commit() ? 1 : 0;
-    } catch (const CSqliteException&) {
+    DbTransaction transaction;
+    if (!transaction.ok())
         return 0;
+    for (const Step& step : kSteps) {
+        bool ok = false;
+        if (HasRows(QString::fromUtf16(step.table), &ok))
+            continue;
+        if (!ok || step.seed() == 0)
+            return 0;
     }
+    return transaction.Commit() ? 1 : 0;
 }

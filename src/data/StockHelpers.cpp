@@ -82,43 +82,43 @@ int MarkInStorageProcessed(int instoragebillid, int type)
 
 bool CarryOutStockBill(int instoragebillid, int type)
 {
-    try {
-        DbTransaction transaction;
-        if (!g_localDb.ExecQuery(QStringLiteral("select productid, innum, outnum, unitpercent from instorage "
-                                                "where instoragebillid = ? and type = ? and isproc = 0"),
-                                 {instoragebillid, type}))
-            return false;
-        struct Change
-        {
-            int productid;
-            double quantity;
-        };
-        std::vector<Change> changes;
-        g_localDb.GetRowCount();
-        while (!g_localDb.IsEof()) {
-            Change c{0, 0.0};
-            double innum = 0.0, outnum = 0.0, unitpercent = 0.0;
-            g_localDb.GetIntField(QStringLiteral("productid"), &c.productid);
-            g_localDb.GetFloatField(QStringLiteral("innum"), &innum);
-            g_localDb.GetFloatField(QStringLiteral("outnum"), &outnum);
-            g_localDb.GetFloatField(QStringLiteral("unitpercent"), &unitpercent);
-            c.quantity = IsStockInKind(type) ? innum * unitpercent : -outnum * unitpercent;
-            changes.push_back(c);
-            g_localDb.NextRow();
-        }
-        // Straight through the connection: a failed statement raises, while a product that no
-        // longer exists just changes no row.
-        CSqliteDatabase& db = g_localDb.Connection();
-        for (const Change& c : changes)
-            db.ExecDml(
-                QStringLiteral("update product set curstoragenum = curstoragenum + (?) where productid = ?"),
-                {Amount(c.quantity), c.productid});
-        db.ExecDml(QStringLiteral("update instorage set isproc = 1 where instoragebillid = ? and type = ?"),
-                   {instoragebillid, type});
-        return transaction.Commit();
-    } catch (const CSqliteException&) {
+    DbTransaction transaction;
+    if (!transaction.ok())
         return false;
+    if (!g_localDb.ExecQuery(QStringLiteral("select productid, innum, outnum, unitpercent from instorage "
+                                            "where instoragebillid = ? and type = ? and isproc = 0"),
+                             {instoragebillid, type}))
+        return false;
+    struct Change
+    {
+        int productid;
+        double quantity;
+    };
+    std::vector<Change> changes;
+    g_localDb.GetRowCount();
+    while (!g_localDb.IsEof()) {
+        Change c{0, 0.0};
+        double innum = 0.0, outnum = 0.0, unitpercent = 0.0;
+        g_localDb.GetIntField(QStringLiteral("productid"), &c.productid);
+        g_localDb.GetFloatField(QStringLiteral("innum"), &innum);
+        g_localDb.GetFloatField(QStringLiteral("outnum"), &outnum);
+        g_localDb.GetFloatField(QStringLiteral("unitpercent"), &unitpercent);
+        c.quantity = IsStockInKind(type) ? innum * unitpercent : -outnum * unitpercent;
+        changes.push_back(c);
+        g_localDb.NextRow();
     }
+    // A failed statement stops the bill, while a product that no longer exists just changes
+    // no row.
+    for (const Change& c : changes)
+        if (!g_localDb.Execute(
+                QStringLiteral("update product set curstoragenum = curstoragenum + (?) where productid = ?"),
+                {Amount(c.quantity), c.productid}))
+            return false;
+    if (!g_localDb.Execute(
+            QStringLiteral("update instorage set isproc = 1 where instoragebillid = ? and type = ?"),
+            {instoragebillid, type}))
+        return false;
+    return transaction.Commit();
 }
 
 int InsertInStorageBill(const InStorageBillInfo& b)
