@@ -406,24 +406,21 @@ SqlCondition SqlCondition::operator||(const SqlCondition& other) const
 
 SqlCondition BuildDateCondition(const QString& x, const QString& y, int kind)
 {
+    // The stored texts are already local time: no 'localtime' modifier, which would take them
+    // for UTC and move an evening record into the next day, month or year.
     switch (kind) {
     case 0:
-        return {
-            QStringLiteral("(julianday(strftime('%Y-%m-%d',substr(%1, 1, 10), "
-                           "'localtime'))-julianday(strftime('%Y-%m-%d', substr(%2, 1, 10),'localtime')))")
-                .arg(x, y),
-            {}};
+        return {QStringLiteral(
+                    "(julianday(strftime('%Y-%m-%d', substr(%1, 1, 10)))-julianday(strftime('%Y-%m-%d', "
+                    "substr(%2, 1, 10))))")
+                    .arg(x, y),
+                {}};
     case 1:
-        return {
-            QStringLiteral("((strftime('%Y-%W',%1, 'localtime'))=(strftime('%Y-%W', ?,'localtime')))").arg(x),
-            {y}};
+        return {QStringLiteral("((strftime('%Y-%W', %1))=(strftime('%Y-%W', ?)))").arg(x), {y}};
     case 2:
-        return {
-            QStringLiteral("((strftime('%Y-%m',%1, 'localtime'))=(strftime('%Y-%m', ?,'localtime')))").arg(x),
-            {y}};
+        return {QStringLiteral("((strftime('%Y-%m', %1))=(strftime('%Y-%m', ?)))").arg(x), {y}};
     case 3:
-        return {QStringLiteral("((strftime('%Y',%1, 'localtime'))=(strftime('%Y', ?,'localtime')))").arg(x),
-                {y}};
+        return {QStringLiteral("((strftime('%Y', %1))=(strftime('%Y', ?)))").arg(x), {y}};
     default:
         return {};
     }

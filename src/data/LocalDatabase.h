@@ -155,5 +155,5 @@ struct SqlCondition
 // The date comparison expressions. Kind 0: the days from the date of y to the date of x;
 // kinds 1, 2, 3: x lies in the same week (weeks start on Monday), month or year as the date y.
 // x is an SQL operand (a column name or "?"); for kinds 1 to 3 y is a date value that is bound.
-// Any other kind gives an empty condition.
+// Any other kind gives an empty condition. The texts are compared as stored, in local time.
 SqlCondition BuildDateCondition(const QString& x, const QString& y, int kind);

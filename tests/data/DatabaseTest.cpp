@@ -508,6 +508,39 @@ TEST_F(LocalDatabaseTest, BuildDateConditionKinds)
     EXPECT_TRUE(BuildDateCondition(QStringLiteral("a"), QStringLiteral("b"), 5).isEmpty());
 }
 
+TEST_F(LocalDatabaseTest, EveningRecordsStayInTheirDayWeekMonthAndYear)
+{
+    // The stored times are local times: 20:00 and 23:59 on the last day of a month belong to
+    // that month (read as UTC and moved to UTC+8 they fell into the next one).
+    for (const char* time : {"2026-04-30 20:00:00", "2026-04-30 23:59:59", "2026-05-01 00:00:00"})
+        ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into customers(addtime) values(?)"),
+                                    {QString::fromUtf8(time)}),
+                  1);
+    const auto count = [](int kind, const char* day) {
+        const SqlCondition c = BuildDateCondition(QStringLiteral("addtime"), QString::fromUtf8(day), kind);
+        return CountOf(QStringLiteral("select count(*) as n from customers where ") + c.sql, c.params);
+    };
+    struct Case
+    {
+        int kind;
+        const char* day;
+        int expected;
+    } cases[] = {
+        {2, "2026-04-01", 2}, {2, "2026-05-15", 1}, // month
+        {1, "2026-04-27", 3}, {1, "2026-04-26", 0}, // week: Monday 27 April to Sunday 3 May
+        {3, "2026-01-01", 3}, {3, "2027-01-01", 0}, // year
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(count(c.kind, c.day), c.expected) << c.kind << " " << c.day;
+    // The last evening of a year stays in it, and of a week too (Sunday 3 May 2026).
+    ASSERT_EQ(
+        g_localDb.ExecSql(QStringLiteral("insert into customers(addtime) values(?), (?)"),
+                          {QStringLiteral("2026-12-31 23:59:00"), QStringLiteral("2026-05-03 21:30:00")}),
+        2);
+    EXPECT_EQ(count(3, "2027-06-01"), 0);
+    EXPECT_EQ(count(1, "2026-05-04"), 0);
+}
+
 TEST(SqliteAccess, ClassesRaiseWithCodeNames)
 {
     EXPECT_STREQ(GetSqliteCodeName(26), "UNKNOWN_ERROR");
