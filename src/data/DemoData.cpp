@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 
 using rowio::HasRows;
-using rowio::InsertRow;
+using rowio::InsertRowReturningId;
 
 namespace {
 // The tables the demonstration data writes, apart from members (which holds the administrator).
@@ -54,7 +54,7 @@ public:
     {
         if (m_failed)
             return 0;
-        const qint64 id = InsertRow(table, values);
+        const qint64 id = InsertRowReturningId(table, values);
         if (id == 0)
             m_failed = true;
         return id;
