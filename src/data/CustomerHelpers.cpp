@@ -29,6 +29,15 @@ int DeleteCustomer(int customerid)
     return g_localDb.ExecSql(QStringLiteral("delete from customers where customerid = ?"), {customerid});
 }
 
+CustomerInfo LoadCustomerOfTransaction(int transactionid)
+{
+    const std::vector<CustomerInfo> rows = LoadRowsWhere<CustomerInfo>(
+        QStringLiteral("customerid in (select customerid from transactionlog where transactionid != 0 and "
+                       "transactionid = ?)"),
+        {transactionid});
+    return rows.empty() ? CustomerInfo() : rows.back();
+}
+
 int InsertContactor(const ContactorInfo& c)
 {
     return InsertRowReturningCount(c);
