@@ -119,8 +119,10 @@ bool CLocalDatabase::Open(QString* error)
     };
     for (const SchemaTable& t : SchemaTables()) {
         if (!EnsureTable(QString::fromUtf16(t.name), QString::fromUtf16(t.createSql))) {
+            // A file another process holds is no fault of the table: say what happened.
             if (error)
-                *error = QString::fromUtf16(t.failMessage);
+                *error = lastError.startsWith(DatabaseBusyText()) ? failedToOpen + lastError
+                                                                  : QString::fromUtf16(t.failMessage);
             rollBack();
             return false;
         }

@@ -432,6 +432,14 @@ TEST_F(LocalDatabaseTest, AFileLockedByAnotherProcessFailsSoonWithAPlainText)
     EXPECT_EQ(FirstRowText(QStringLiteral("select group_concat(storagename, ',') as v from storage"),
                            {QStringLiteral("v")}),
               QStringLiteral("theirs,later"));
+
+    // At login: the file cannot even be read.
+    other.ExecDml(QStringLiteral("begin exclusive"));
+    QString error;
+    EXPECT_FALSE(g_localDb.Open(&error));
+    EXPECT_EQ(error, QStringLiteral("打开数据库失败: ") + busy);
+    other.ExecDml(QStringLiteral("commit"));
+    EXPECT_TRUE(g_localDb.Open(&error)) << error.toStdString();
 }
 
 TEST_F(LocalDatabaseTest, DateDiffCountsWholeDays)
