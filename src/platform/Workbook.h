@@ -6,8 +6,9 @@
 #include <vector>
 
 // Reading and writing Excel workbooks: .xlsx is written with libxlsxwriter and read with libzip
-// and QXmlStreamReader; Excel 97-2003 .xls is read with FreeXL. The kind of a file is taken
-// from its content, not its name. Every cell is handled as text.
+// and QXmlStreamReader; Excel 97-2003 .xls is read with libgsf (the compound file) and our own
+// BIFF8 record reader. The kind of a file is taken from its content, not its name. Every cell is
+// handled as text.
 
 enum class WorkbookError
 {

@@ -1,4 +1,5 @@
 #include "platform/Workbook.h"
+#include "platform/WorkbookTestSupport.h"
 #include "support/Fixtures.h"
 
 #include <QFile>
@@ -42,31 +43,6 @@ QByteArray RunPython(const QString& python, const QString& script, const QString
     const QString python = OpenpyxlPython();                                                                 \
     if (python.isEmpty())                                                                                    \
     GTEST_SKIP() << "python3 with openpyxl is not installed"
-
-std::vector<QStringList> Read(const QString& path, const QString& sheet,
-                              WorkbookError expected = WorkbookError::None)
-{
-    std::vector<QStringList> rows;
-    WorkbookError error = WorkbookError::Damaged;
-    const bool ok = ReadWorkbookSheet(path, sheet, &rows, &error);
-    EXPECT_EQ(ok, expected == WorkbookError::None);
-    EXPECT_EQ(error, expected) << path.toStdString();
-    return rows;
-}
-
-QString WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Prints every cell of every sheet as [row, column, value, data type].
 const char* const kDumpScript = R"(
