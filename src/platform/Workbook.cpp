@@ -52,7 +52,10 @@ bool ReadKind(const QString& path, const QString* sheetName, QStringList* names,
     case FileKind::Unreadable:
         return Fail(error, WorkbookError::CannotOpen);
     case FileKind::Other:
-        return Fail(error, WorkbookError::NotWorkbook);
+        // A file of neither kind is read as text, the sheet name being its separator.
+        if (!sheetName)
+            return Fail(error, WorkbookError::NotWorkbook);
+        return ReadTextSheet(path, *sheetName, rows, error);
     case FileKind::Xls:
         return ReadXls(path, sheetName, names, rows, error);
     case FileKind::Xlsx:

@@ -41,3 +41,11 @@ bool ReadXls(const QString& path, const QString* sheetName, QStringList* names,
 // rows are read into `rows`.
 bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
               std::vector<QStringList>* rows, WorkbookError* error);
+
+// A text file read as a sheet: rows are lines, cells are parted by `separator`; a cell in double
+// quotes may hold the separator, line breaks and doubled quotes. Valid UTF-8 (with or without a
+// byte order mark) is read as UTF-8, anything else as GBK. A `separator` with a letter or digit
+// is a sheet name, no separator: the header line's tab, comma or semicolon is used then.
+// NotWorkbook for an empty file or one with zero bytes; Damaged for a quote that is not closed.
+bool ReadTextSheet(const QString& path, const QString& separator, std::vector<QStringList>* rows,
+                   WorkbookError* error);

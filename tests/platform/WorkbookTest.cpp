@@ -279,7 +279,6 @@ TEST_F(WorkbookTest, DamagedAndForeignFilesAreRefused)
         {"zip-head.xlsx", QByteArray("PK\x03\x04", 4) + noise, WorkbookError::Damaged},
         {"ole-head.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + noise, WorkbookError::Damaged},
         {"empty.xlsx", QByteArray(), WorkbookError::NotWorkbook},
-        {"客户.csv", QByteArray("客户名称,电话\n甲,1\n"), WorkbookError::NotWorkbook},
     };
     for (const auto& c : cases) {
         const QString path = WriteBytes(Path(QString::fromUtf8(c.name)), c.bytes);
