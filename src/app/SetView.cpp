@@ -8,11 +8,11 @@
 #include "data/Md5.h"
 #include "data/Seeding.h"
 #include "data/Settings.h"
-#include "messaging/fileserver/FileServerClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
+#include "platform/fileserver/FileServerClient.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

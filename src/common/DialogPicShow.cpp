@@ -1,9 +1,9 @@
 #include "common/DialogPicShow.h"
 
 #include "data/Md5.h"
-#include "messaging/fileserver/FileServerClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/fileserver/FileServerClient.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,11 +5,11 @@
 #include "data/LocalDatabase.h"
 #include "data/Md5.h"
 #include "data/Settings.h"
-#include "messaging/fileserver/FileServerClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "platform/Socket.h"
 #include "platform/TextCodec.h"
+#include "platform/fileserver/FileServerClient.h"
 #include "support/Fixtures.h"
 
 #include <atomic>

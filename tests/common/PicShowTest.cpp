@@ -1,7 +1,7 @@
 #include "common/DialogPicShow.h"
 #include "data/Md5.h"
-#include "messaging/fileserver/FileServerClient.h"
 #include "platform/AppPaths.h"
+#include "platform/fileserver/FileServerClient.h"
 #include "support/Fixtures.h"
 
 #include <QApplication>

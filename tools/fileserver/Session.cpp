@@ -1,8 +1,8 @@
 #include "Session.h"
 
 #include "FileStore.h"
-#include "messaging/fileserver/FileServerProtocol.h"
 #include "platform/TextCodec.h"
+#include "platform/fileserver/FileServerProtocol.h"
 
 #include <QCryptographicHash>
 #include <QDir>

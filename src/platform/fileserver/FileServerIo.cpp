@@ -1,6 +1,6 @@
-#include "messaging/fileserver/FileServerIo.h"
+#include "platform/fileserver/FileServerIo.h"
 
-#include "messaging/fileserver/FileServerProtocol.h"
+#include "platform/fileserver/FileServerProtocol.h"
 
 CTcpSocket ConnectToFileServer(const QString& host, quint16 port, int timeoutMs, QString* error)
 {

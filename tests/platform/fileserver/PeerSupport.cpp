@@ -1,6 +1,6 @@
 #include "PeerSupport.h"
 
-#include "messaging/fileserver/FileServerProtocol.h"
+#include "platform/fileserver/FileServerProtocol.h"
 
 #include <QDir>
 #include <QRegularExpression>

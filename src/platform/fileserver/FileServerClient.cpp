@@ -1,10 +1,10 @@
-#include "messaging/fileserver/FileServerClient.h"
+#include "platform/fileserver/FileServerClient.h"
 
-#include "messaging/fileserver/DownloadFile.h"
-#include "messaging/fileserver/FileServerIo.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
+#include "platform/fileserver/DownloadFile.h"
+#include "platform/fileserver/FileServerIo.h"
 
 #include <QFile>
 

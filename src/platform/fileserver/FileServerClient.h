@@ -1,7 +1,7 @@
 #pragma once
 
-#include "messaging/fileserver/FileServerProtocol.h"
 #include "platform/Socket.h"
+#include "platform/fileserver/FileServerProtocol.h"
 
 #include <QString>
 

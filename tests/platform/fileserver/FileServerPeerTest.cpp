@@ -1,8 +1,8 @@
 // The file-server client against scripted peers that misbehave on purpose.
 #include "PeerSupport.h"
 
-#include "messaging/fileserver/FileServerClient.h"
 #include "platform/TextCodec.h"
+#include "platform/fileserver/FileServerClient.h"
 
 #include <QDir>
 #include <QFile>
