@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/ColumnFieldInfo.h"
+#include "data/CustomerRows.h"
 #include "lists/ReportColumnInfo.h"
 
 #include <QDialog>

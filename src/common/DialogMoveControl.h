@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/DesignerItem.h"
+#include "common/LayoutRect.h"
 #include "common/MultiRectTracker.h"
-#include "customers/ColumnFieldInfo.h"
 
 #include <QDialog>
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "common/WindowPosInfo.h"
 
-#include "customers/ColumnFieldInfo.h"
+#include "common/LayoutRect.h"
 #include "data/LocalDatabase.h"
 #include "platform/Profile.h"
 

@@ -1,8 +1,8 @@
 #include "FileStore.h"
 
 #include "data/Md5.h"
-#include "messaging/fileserver/FileServerProtocol.h"
 #include "platform/TextCodec.h"
+#include "platform/fileserver/FileServerProtocol.h"
 
 #include <QDir>
 #include <QFile>

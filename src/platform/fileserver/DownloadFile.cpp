@@ -1,4 +1,4 @@
-#include "messaging/fileserver/DownloadFile.h"
+#include "platform/fileserver/DownloadFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 #include "PeerSupport.h"
 
 #include "data/Md5.h"
-#include "messaging/fileserver/FileServerClient.h"
-#include "messaging/fileserver/FileServerIo.h"
 #include "platform/TextCodec.h"
+#include "platform/fileserver/FileServerClient.h"
+#include "platform/fileserver/FileServerIo.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "messaging/fileserver/FileServerProtocol.h"
+#include "platform/fileserver/FileServerProtocol.h"
 
 #include "platform/TextCodec.h"
 

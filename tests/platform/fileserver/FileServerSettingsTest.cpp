@@ -1,9 +1,9 @@
 // Where the file-server client looks for its server.
 #include "PeerSupport.h"
 
-#include "messaging/fileserver/FileServerClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
+#include "platform/fileserver/FileServerClient.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
