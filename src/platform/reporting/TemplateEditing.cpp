@@ -27,7 +27,7 @@ bool SameBox(const QRectF& a, const QRectF& b)
            Same(a.height(), b.height());
 }
 
-bool SameName(const QString& a, const QString& b)
+bool NamesMatch(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -190,7 +190,7 @@ QString UniqueControlName(const ReportTemplate& t, const QString& base)
     return FirstFree(base, [&](const QString& name) {
         for (const TemplateBand& b : t.bands) {
             for (const TemplateControl& c : b.controls) {
-                if (SameName(c.name, name))
+                if (NamesMatch(c.name, name))
                     return true;
             }
         }
@@ -235,7 +235,7 @@ ControlRefs PasteControls(ReportTemplate& t, int band, std::vector<TemplateContr
             bool taken = false;
             for (const TemplateBand& b : t.bands) {
                 for (const TemplateControl& e : b.controls)
-                    taken |= SameName(e.name, c.name);
+                    taken |= NamesMatch(e.name, c.name);
             }
             if (taken)
                 c.name = UniqueControlName(t, QString(c.name).remove(trailingDigits));
@@ -617,7 +617,7 @@ void SetParameters(ReportTemplate& t, const std::vector<ParameterSpec>& paramete
             continue;
         for (TemplateBand& band : t.bands) {
             for (TemplateControl& c : band.controls) {
-                if (c.kind == TemplateControlKind::StaticBox && SameName(c.parameter, p.origin))
+                if (c.kind == TemplateControlKind::StaticBox && NamesMatch(c.parameter, p.origin))
                     c.parameter = p.name;
                 if (c.kind == TemplateControlKind::MemoBox)
                     c.text.replace(QStringLiteral("[#") + p.origin + QStringLiteral("#]"),
@@ -636,12 +636,12 @@ void SetFields(ReportTemplate& t, const std::vector<FieldSpec>& fields)
         if (f.origin.isEmpty() || f.origin == f.name)
             continue;
         for (TemplateBand& band : t.bands) {
-            if (SameName(band.groupField, f.origin))
+            if (NamesMatch(band.groupField, f.origin))
                 band.groupField = f.name;
             for (TemplateControl& c : band.controls) {
-                if (SameName(c.field, f.origin))
+                if (NamesMatch(c.field, f.origin))
                     c.field = f.name;
-                if (SameName(c.categoryField, f.origin))
+                if (NamesMatch(c.categoryField, f.origin))
                     c.categoryField = f.name;
                 if (c.kind == TemplateControlKind::MemoBox)
                     c.text.replace(QStringLiteral("[#") + f.origin + QStringLiteral("#]"),
@@ -694,7 +694,7 @@ void SetGroups(ReportTemplate& t, const std::vector<GroupSpec>& groups)
             TemplateBand& band = t.EnsureBand(kind, g.field);
             band.height = DefaultBandHeight(kind);
             auto it = std::find_if(old.begin(), old.end(), [&](const TemplateBand& b) {
-                return b.kind == kind && !g.origin.isEmpty() && SameName(b.groupField, g.origin);
+                return b.kind == kind && !g.origin.isEmpty() && NamesMatch(b.groupField, g.origin);
             });
             if (it != old.end()) {
                 band = *it;

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-constexpr double kEpsilon = 0.01; // mm
+constexpr double kLayoutEpsilon = 0.01; // mm
 
 } // namespace
 
@@ -264,7 +264,7 @@ void TemplateRenderer::Layout(const QPaintDevice* device)
         const double height = band ? BandHeight(*band, record, first, last) : 0.0;
         const bool withTitles = table && titles && !titlesOnPage;
         const double need = height + (withTitles ? titles->height : 0.0);
-        if (y + need > bodyBottom + kEpsilon && bodyOnPage)
+        if (y + need > bodyBottom + kLayoutEpsilon && bodyOnPage)
             newPage();
         if (table && titles && !titlesOnPage) {
             place(titles, titles->height, record, first, last);
@@ -355,10 +355,10 @@ void TemplateRenderer::PaintControl(QPainter& painter, const TemplateControl& c,
     // In a band that grew, the word-wrapped texts and sub-reports (what made it grow) and the
     // controls that reach the band's bottom (the cells of a table row) stretch to its new bottom.
     double height = c.height;
-    const bool grew = placed.height > placed.band->height + kEpsilon;
+    const bool grew = placed.height > placed.band->height + kLayoutEpsilon;
     const bool wraps =
         c.wordWrap || c.kind == TemplateControlKind::RichTextBox || c.kind == TemplateControlKind::SubReport;
-    if (grew && (wraps || c.y + c.height >= placed.band->height - kEpsilon))
+    if (grew && (wraps || c.y + c.height >= placed.band->height - kLayoutEpsilon))
         height = std::max(c.height, placed.height - c.y);
     const double left = (m_flow ? 0.0 : m_report.page.leftMargin) + c.x;
     const double top = placed.top + c.y;
