@@ -153,7 +153,8 @@ int CLocalDatabase::GetRowCount()
 void CLocalDatabase::CheckResult() const
 {
     if (!table.HasResults() || current < 0)
-        throw CSqliteException(CSqliteException::WrapperError, QStringLiteral("Null Virtual Machine pointer"));
+        throw CSqliteException(CSqliteException::WrapperError,
+                               QStringLiteral("Null Virtual Machine pointer"));
 }
 
 bool CLocalDatabase::IsEof() const
@@ -174,7 +175,8 @@ int CLocalDatabase::FieldIndex(const QString& column) const
     CheckResult();
     const int i = table.ColumnIndex(column);
     if (i < 0)
-        throw CSqliteException(CSqliteException::WrapperError, QStringLiteral("Invalid field name requested"));
+        throw CSqliteException(CSqliteException::WrapperError,
+                               QStringLiteral("Invalid field name requested"));
     return i;
 }
 
@@ -287,8 +289,8 @@ SqlCondition Join(const SqlCondition& a, const SqlCondition& b, const char* op)
     if (b.isEmpty())
         return a;
     SqlCondition c;
-    c.sql = QLatin1Char('(') + a.sql + QStringLiteral(") ") + QLatin1String(op) + QStringLiteral(" (") + b.sql +
-            QLatin1Char(')');
+    c.sql = QLatin1Char('(') + a.sql + QStringLiteral(") ") + QLatin1String(op) + QStringLiteral(" (") +
+            b.sql + QLatin1Char(')');
     c.params = a.params + b.params;
     return c;
 }
@@ -308,15 +310,22 @@ SqlCondition BuildDateCondition(const QString& x, const QString& y, int kind)
 {
     switch (kind) {
     case 0:
-        return {QStringLiteral("(julianday(strftime('%Y-%m-%d',substr(%1, 1, 10), 'localtime'))-julianday(strftime('%Y-%m-%d', substr(%2, 1, 10),'localtime')))")
-                    .arg(x, y),
-                {}};
+        return {
+            QStringLiteral("(julianday(strftime('%Y-%m-%d',substr(%1, 1, 10), "
+                           "'localtime'))-julianday(strftime('%Y-%m-%d', substr(%2, 1, 10),'localtime')))")
+                .arg(x, y),
+            {}};
     case 1:
-        return {QStringLiteral("((strftime('%Y-%W',%1, 'localtime'))=(strftime('%Y-%W', ?,'localtime')))").arg(x), {y}};
+        return {
+            QStringLiteral("((strftime('%Y-%W',%1, 'localtime'))=(strftime('%Y-%W', ?,'localtime')))").arg(x),
+            {y}};
     case 2:
-        return {QStringLiteral("((strftime('%Y-%m',%1, 'localtime'))=(strftime('%Y-%m', ?,'localtime')))").arg(x), {y}};
+        return {
+            QStringLiteral("((strftime('%Y-%m',%1, 'localtime'))=(strftime('%Y-%m', ?,'localtime')))").arg(x),
+            {y}};
     case 3:
-        return {QStringLiteral("((strftime('%Y',%1, 'localtime'))=(strftime('%Y', ?,'localtime')))").arg(x), {y}};
+        return {QStringLiteral("((strftime('%Y',%1, 'localtime'))=(strftime('%Y', ?,'localtime')))").arg(x),
+                {y}};
     default:
         return {};
     }

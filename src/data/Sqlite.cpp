@@ -8,42 +8,73 @@
 const char* GetSqliteCodeName(int code)
 {
     switch (code) {
-    case SQLITE_OK: return "SQLITE_OK";
-    case SQLITE_ERROR: return "SQLITE_ERROR";
-    case SQLITE_INTERNAL: return "SQLITE_INTERNAL";
-    case SQLITE_PERM: return "SQLITE_PERM";
-    case SQLITE_ABORT: return "SQLITE_ABORT";
-    case SQLITE_BUSY: return "SQLITE_BUSY";
-    case SQLITE_LOCKED: return "SQLITE_LOCKED";
-    case SQLITE_NOMEM: return "SQLITE_NOMEM";
-    case SQLITE_READONLY: return "SQLITE_READONLY";
-    case SQLITE_INTERRUPT: return "SQLITE_INTERRUPT";
-    case SQLITE_IOERR: return "SQLITE_IOERR";
-    case SQLITE_CORRUPT: return "SQLITE_CORRUPT";
-    case SQLITE_NOTFOUND: return "SQLITE_NOTFOUND";
-    case SQLITE_FULL: return "SQLITE_FULL";
-    case SQLITE_CANTOPEN: return "SQLITE_CANTOPEN";
-    case SQLITE_PROTOCOL: return "SQLITE_PROTOCOL";
-    case SQLITE_EMPTY: return "SQLITE_EMPTY";
-    case SQLITE_SCHEMA: return "SQLITE_SCHEMA";
-    case SQLITE_TOOBIG: return "SQLITE_TOOBIG";
-    case SQLITE_CONSTRAINT: return "SQLITE_CONSTRAINT";
-    case SQLITE_MISMATCH: return "SQLITE_MISMATCH";
-    case SQLITE_MISUSE: return "SQLITE_MISUSE";
-    case SQLITE_NOLFS: return "SQLITE_NOLFS";
-    case SQLITE_AUTH: return "SQLITE_AUTH";
-    case SQLITE_FORMAT: return "SQLITE_FORMAT";
-    case SQLITE_RANGE: return "SQLITE_RANGE";
-    case SQLITE_ROW: return "SQLITE_ROW";
-    case SQLITE_DONE: return "SQLITE_DONE";
-    case CSqliteException::WrapperError: return "SQLITE_WRAPPER_ERROR";
-    default: return "UNKNOWN_ERROR";
+    case SQLITE_OK:
+        return "SQLITE_OK";
+    case SQLITE_ERROR:
+        return "SQLITE_ERROR";
+    case SQLITE_INTERNAL:
+        return "SQLITE_INTERNAL";
+    case SQLITE_PERM:
+        return "SQLITE_PERM";
+    case SQLITE_ABORT:
+        return "SQLITE_ABORT";
+    case SQLITE_BUSY:
+        return "SQLITE_BUSY";
+    case SQLITE_LOCKED:
+        return "SQLITE_LOCKED";
+    case SQLITE_NOMEM:
+        return "SQLITE_NOMEM";
+    case SQLITE_READONLY:
+        return "SQLITE_READONLY";
+    case SQLITE_INTERRUPT:
+        return "SQLITE_INTERRUPT";
+    case SQLITE_IOERR:
+        return "SQLITE_IOERR";
+    case SQLITE_CORRUPT:
+        return "SQLITE_CORRUPT";
+    case SQLITE_NOTFOUND:
+        return "SQLITE_NOTFOUND";
+    case SQLITE_FULL:
+        return "SQLITE_FULL";
+    case SQLITE_CANTOPEN:
+        return "SQLITE_CANTOPEN";
+    case SQLITE_PROTOCOL:
+        return "SQLITE_PROTOCOL";
+    case SQLITE_EMPTY:
+        return "SQLITE_EMPTY";
+    case SQLITE_SCHEMA:
+        return "SQLITE_SCHEMA";
+    case SQLITE_TOOBIG:
+        return "SQLITE_TOOBIG";
+    case SQLITE_CONSTRAINT:
+        return "SQLITE_CONSTRAINT";
+    case SQLITE_MISMATCH:
+        return "SQLITE_MISMATCH";
+    case SQLITE_MISUSE:
+        return "SQLITE_MISUSE";
+    case SQLITE_NOLFS:
+        return "SQLITE_NOLFS";
+    case SQLITE_AUTH:
+        return "SQLITE_AUTH";
+    case SQLITE_FORMAT:
+        return "SQLITE_FORMAT";
+    case SQLITE_RANGE:
+        return "SQLITE_RANGE";
+    case SQLITE_ROW:
+        return "SQLITE_ROW";
+    case SQLITE_DONE:
+        return "SQLITE_DONE";
+    case CSqliteException::WrapperError:
+        return "SQLITE_WRAPPER_ERROR";
+    default:
+        return "UNKNOWN_ERROR";
     }
 }
 
 CSqliteException::CSqliteException(int code, const QString& detail)
     : m_code(code),
-      m_message(QStringLiteral("%1[%2]: %3").arg(QLatin1String(GetSqliteCodeName(code))).arg(code).arg(detail))
+      m_message(
+          QStringLiteral("%1[%2]: %3").arg(QLatin1String(GetSqliteCodeName(code))).arg(code).arg(detail))
 {
 }
 
@@ -63,8 +94,10 @@ QString EngineMessage(sqlite3* db)
 QVariant ColumnValue(sqlite3_stmt* stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT:
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                           sqlite3_column_bytes(stmt, i)));
@@ -72,7 +105,8 @@ QVariant ColumnValue(sqlite3_stmt* stmt, int i)
         const void* p = sqlite3_column_blob(stmt, i);
         return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt, i)));
     }
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }
 
@@ -106,8 +140,10 @@ qlonglong LeadingInteger(const QString& text)
 int SqliteToInt(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::UnknownType: return 0;
-    case QMetaType::LongLong: return static_cast<int>(value.toLongLong());
+    case QMetaType::UnknownType:
+        return 0;
+    case QMetaType::LongLong:
+        return static_cast<int>(value.toLongLong());
     case QMetaType::Double: {
         const double d = value.toDouble();
         if (std::isnan(d))
@@ -122,7 +158,8 @@ int SqliteToInt(const QVariant& value)
         const QString t = value.toString();
         // The engine reads "3.7" as 3 and "1e3" as 1000: a real prefix that is integral.
         const double d = LeadingReal(t);
-        if (std::fabs(d) < 9.2e18 && t.contains(QLatin1Char('.')) == false && !t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        if (std::fabs(d) < 9.2e18 && t.contains(QLatin1Char('.')) == false &&
+            !t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
             return static_cast<int>(LeadingInteger(t));
         return SqliteToInt(QVariant(d));
     }
@@ -132,18 +169,24 @@ int SqliteToInt(const QVariant& value)
 double SqliteToFloat(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::UnknownType: return 0.0;
-    case QMetaType::LongLong: return static_cast<double>(value.toLongLong());
-    case QMetaType::Double: return value.toDouble();
-    default: return LeadingReal(value.toString());
+    case QMetaType::UnknownType:
+        return 0.0;
+    case QMetaType::LongLong:
+        return static_cast<double>(value.toLongLong());
+    case QMetaType::Double:
+        return value.toDouble();
+    default:
+        return LeadingReal(value.toString());
     }
 }
 
 QString SqliteToText(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::UnknownType: return {};
-    case QMetaType::LongLong: return QString::number(value.toLongLong());
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
     case QMetaType::Double: {
         // The engine's text of a real: 15 significant digits, ".0" on integral values.
         const double d = value.toDouble();
@@ -152,8 +195,10 @@ QString SqliteToText(const QVariant& value)
             s += QStringLiteral(".0");
         return s;
     }
-    case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
-    default: return value.toString();
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return value.toString();
     }
 }
 
@@ -449,7 +494,8 @@ sqlite3_stmt* CSqliteDatabase::Compile(const QString& sql, QString* tail, bool* 
     }
     QString remaining;
     if (rest && rest < text.constData() + text.size())
-        remaining = QString::fromUtf8(rest, static_cast<qsizetype>(text.constData() + text.size() - rest)).trimmed();
+        remaining =
+            QString::fromUtf8(rest, static_cast<qsizetype>(text.constData() + text.size() - rest)).trimmed();
     *tail = remaining;
     // Only a text that is exactly one statement is kept for the next call.
     *cached = stmt && remaining.isEmpty() && m_cache.size() < 512;
@@ -573,7 +619,8 @@ CSqliteTable CSqliteDatabase::GetTable(const QString& sql, const QVariantList& p
 
 bool CSqliteDatabase::TableExists(const QString& table)
 {
-    return ExecScalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {table}) > 0;
+    return ExecScalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
+                      {table}) > 0;
 }
 
 qint64 CSqliteDatabase::LastInsertRowId() const
