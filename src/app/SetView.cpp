@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("BaseInfo");
+const QString kSettingsSection = QStringLiteral("BaseInfo");
 constexpr int kMinPasswordBytes = 6;
 constexpr int kMaxPasswordBytes = 20;
 
@@ -69,7 +69,7 @@ CSetView::CSetView(QWidget* parent) : QWidget(parent), iniPath(ConfigPath(QStrin
     dbForm->addRow(QString(), dbButton);
 
     autoLoginCheck = new QCheckBox(QStringLiteral("登录时自动登录"), this);
-    autoLoginCheck->setChecked(GetProfileInt(iniPath, kSection, QStringLiteral("autologin"), 0) != 0);
+    autoLoginCheck->setChecked(GetProfileInt(iniPath, kSettingsSection, QStringLiteral("autologin"), 0) != 0);
     sameAsAdminCheck = new QCheckBox(QStringLiteral("界面布局与管理员一致"), this);
     sameAsAdminCheck->setChecked(true);
     sameAsAdminCheck->hide();
@@ -155,13 +155,13 @@ void CSetView::OnChangeDatabasePassword()
 
 void CSetView::OnAutoLogin()
 {
-    WriteProfileString(iniPath, kSection, QStringLiteral("autologin"),
+    WriteProfileString(iniPath, kSettingsSection, QStringLiteral("autologin"),
                        OneOrZero(autoLoginCheck->isChecked()));
 }
 
 void CSetView::OnSameAsAdmin()
 {
-    WriteProfileString(iniPath, kSection, QStringLiteral("sameadmin"),
+    WriteProfileString(iniPath, kSettingsSection, QStringLiteral("sameadmin"),
                        OneOrZero(sameAsAdminCheck->isChecked()));
 }
 
