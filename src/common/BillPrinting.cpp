@@ -1,5 +1,6 @@
 #include "common/BillPrinting.h"
 
+#include "common/Modules.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/DeliveryRows.h"
@@ -11,7 +12,6 @@
 #include "platform/Profile.h"
 #include "platform/reporting/TemplateFile.h"
 #include "platform/reporting/TemplateOutput.h"
-#include "team/Rights.h"
 
 #include <QCursor>
 #include <QDir>
@@ -770,5 +770,5 @@ void OpenPrintTemplateSettings(int kind, QString* folder)
     if (g_settingsOpener)
         g_settingsOpener(kind, folder);
     else
-        ShowMessage(QStringLiteral("打印模板模块尚未加载"));
+        ShowModuleNotBuilt(PeltoModule::Printing);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Plugs the print-template module into the program: the print-settings buttons of the bill
-// forms (OpenPrintTemplateSettings) open CDialogSetPrintTemplate for their kind and folder.
-// Called once at start-up.
+// Plugs the printing module into the program: registers its views (common/ViewRegistry.h),
+// main-frame commands (common/CommandRegistry.h), customer-editor tab pages
+// (common/CustomerTabPages.h) and the dialogs it serves to other modules (common/DialogHooks.h).
+// The application calls it once at start-up; tests may call it too (registering again replaces).
 void RegisterPrintingModule();

@@ -287,7 +287,7 @@ TEST_F(PrintDialogsTest, FormsOpenTheSettingsThroughTheRegisteredModule)
     MessageLog messages;
     QString formFolder = folder;
     OpenPrintTemplateSettings(kPrintDeclare, &formFolder);
-    EXPECT_EQ(messages.Last(), QStringLiteral("打印模板模块尚未加载"));
+    EXPECT_EQ(messages.Last(), QStringLiteral("打印模板模块尚未完成"));
 
     RegisterPrintingModule();
     DialogScript script;

@@ -1,11 +1,11 @@
 // The file-server client against pelto-fileserver on a loopback port.
 #include "PeerSupport.h"
 
-#include "data/Md5.h"
 #include "platform/TextCodec.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "platform/fileserver/FileServerIo.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +20,14 @@ QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file's MD5 as lower-case hex, as the server reports it.
+QString FileMd5(const QString& path)
+{
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(ReadAll(path));
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 bool WriteAll(const QString& path, const QByteArray& bytes)
@@ -99,7 +107,7 @@ TEST_F(FileServerTest, FilesRoundTripAcrossChunkBoundaries)
         EXPECT_EQ(up.message, QStringLiteral("传输完成"));
         EXPECT_DOUBLE_EQ(lastPercent, 100.0);
         EXPECT_TRUE(ReadAll(OnServer(QStringLiteral("合同"), name)) == bytes);
-        EXPECT_EQ(m_client->QueryServerFileMd5(name, QStringLiteral("合同")), GetFileMd5(source));
+        EXPECT_EQ(m_client->QueryServerFileMd5(name, QStringLiteral("合同")), FileMd5(source));
 
         const QString target = m_local.filePath(QStringLiteral("copy-") + name);
         lastPercent = -1;
@@ -161,9 +169,9 @@ TEST_F(FileServerTest, ListingGivesNamesAndDigestsInGbkFolders)
     ASSERT_TRUE(m_client->ListServerFolder(folder, &entries).ok);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, QStringLiteral("a.doc"));
-    EXPECT_EQ(entries[0].digest, GetFileMd5(m_local.filePath(QStringLiteral("x2"))));
+    EXPECT_EQ(entries[0].digest, FileMd5(m_local.filePath(QStringLiteral("x2"))));
     EXPECT_EQ(entries[1].name, chinese);
-    EXPECT_EQ(entries[1].digest, GetFileMd5(m_local.filePath(QStringLiteral("x1"))));
+    EXPECT_EQ(entries[1].digest, FileMd5(m_local.filePath(QStringLiteral("x1"))));
 
     // A folder that does not exist lists nothing.
     EXPECT_TRUE(m_client->ListServerFolder(QStringLiteral("nothing-here"), &entries).ok);
