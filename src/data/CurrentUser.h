@@ -31,3 +31,6 @@ struct CurrentUserInfo
 };
 
 extern CurrentUserInfo g_currentUser;
+
+// The rule of every guarded action: the flag is granted or the user is the administrator.
+bool HasRight(int RightsInfo::*flag);

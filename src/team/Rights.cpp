@@ -1,7 +1,5 @@
 #include "team/Rights.h"
 
-#include "data/CurrentUser.h"
-
 #include <array>
 
 namespace {
@@ -163,9 +161,4 @@ std::vector<RightSetInfo> BuildRightSetRows(RightsInfo rights)
     for (int type : kOrder)
         rows.push_back({0, 0, type, MaskOfType(rights, type)});
     return rows;
-}
-
-bool HasRight(int RightsInfo::*flag)
-{
-    return g_currentUser.rightId == -1 || g_currentUser.rights.*flag != 0;
 }

@@ -31,6 +31,3 @@ void EncodeRightSet(RightsInfo rights, std::vector<RightSetInfo>& rows);
 
 // The twelve rows of a new right (ids 0; the caller sets rightid before inserting).
 std::vector<RightSetInfo> BuildRightSetRows(RightsInfo rights);
-
-// The rule of every guarded action: the flag is granted or the user is the administrator.
-bool HasRight(int RightsInfo::*flag);

@@ -1,11 +1,11 @@
 // The file-server client against pelto-fileserver on a loopback port.
 #include "PeerSupport.h"
 
-#include "data/Md5.h"
 #include "platform/TextCodec.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "platform/fileserver/FileServerIo.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,11 +22,12 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool WriteAll(const QString& path, const QByteArray& bytes)
+// The file's MD5 as lower-case hex, as the server reports it.
+QString FileMd5(const QString& path)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(ReadAll(path));
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 class FileServerTest : public ::testing::Test
@@ -99,7 +100,7 @@ TEST_F(FileServerTest, FilesRoundTripAcrossChunkBoundaries)
         EXPECT_EQ(up.message, QStringLiteral("传输完成"));
         EXPECT_DOUBLE_EQ(lastPercent, 100.0);
         EXPECT_TRUE(ReadAll(OnServer(QStringLiteral("合同"), name)) == bytes);
-        EXPECT_EQ(m_client->QueryServerFileMd5(name, QStringLiteral("合同")), GetFileMd5(source));
+        EXPECT_EQ(m_client->QueryServerFileMd5(name, QStringLiteral("合同")), FileMd5(source));
 
         const QString target = m_local.filePath(QStringLiteral("copy-") + name);
         lastPercent = -1;
@@ -161,9 +162,9 @@ TEST_F(FileServerTest, ListingGivesNamesAndDigestsInGbkFolders)
     ASSERT_TRUE(m_client->ListServerFolder(folder, &entries).ok);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, QStringLiteral("a.doc"));
-    EXPECT_EQ(entries[0].digest, GetFileMd5(m_local.filePath(QStringLiteral("x2"))));
+    EXPECT_EQ(entries[0].digest, FileMd5(m_local.filePath(QStringLiteral("x2"))));
     EXPECT_EQ(entries[1].name, chinese);
-    EXPECT_EQ(entries[1].digest, GetFileMd5(m_local.filePath(QStringLiteral("x1"))));
+    EXPECT_EQ(entries[1].digest, FileMd5(m_local.filePath(QStringLiteral("x1"))));
 
     // A folder that does not exist lists nothing.
     EXPECT_TRUE(m_client->ListServerFolder(QStringLiteral("nothing-here"), &entries).ok);

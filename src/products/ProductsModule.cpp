@@ -1,0 +1,3 @@
+#include "products/ProductsModule.h"
+
+void RegisterProductsModule() {}
