@@ -22,11 +22,11 @@ QString ProductName(int i)
     return QStringLiteral("测试产品%1").arg(i, 2, 10, QLatin1Char('0'));
 }
 
+} // namespace
+
 class DefaultTemplateTest : public PrintingTest, public ::testing::WithParamInterface<int>
 {
 };
-
-} // namespace
 
 TEST_P(DefaultTemplateTest, PrintsEveryBoundFieldAndEveryLine)
 {

@@ -45,6 +45,8 @@ TemplateControl Box(double x, double y, double w, double h, const QString& text)
     return c;
 }
 
+} // namespace
+
 class DesignerTest : public PrintingTest
 {
 protected:
@@ -112,8 +114,6 @@ protected:
         return c ? ControlBox(*c) : QRectF();
     }
 };
-
-} // namespace
 
 TEST_F(DesignerTest, MenuCommandsEditTheTemplateAndUndoGivesBackTheFileBytes)
 {

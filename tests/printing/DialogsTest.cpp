@@ -45,6 +45,8 @@ void Select(QListWidget* list, const QString& text)
     list->setCurrentItem(items.first());
 }
 
+} // namespace
+
 class PrintDialogsTest : public PrintingTest
 {
 protected:
@@ -73,8 +75,6 @@ protected:
     QString path;
     QString ini;
 };
-
-} // namespace
 
 TEST_F(PrintDialogsTest, ParameterContentOffersTheCatalogAndNothing)
 {

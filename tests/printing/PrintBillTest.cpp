@@ -10,8 +10,6 @@
 #include <QPrinter>
 #include <QPushButton>
 
-namespace {
-
 class PrintBillTest : public PrintingTest
 {
 protected:
@@ -63,8 +61,6 @@ protected:
     QString folder;
     BillPrintRequest request;
 };
-
-} // namespace
 
 TEST_F(PrintBillTest, TheDefaultTemplateGetsTheBoundFieldsAndTheLines)
 {

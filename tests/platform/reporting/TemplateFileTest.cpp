@@ -78,6 +78,8 @@ ReportTemplate EveryProperty()
     return t;
 }
 
+} // namespace
+
 class TemplateFileTest : public TempAppDirTest
 {
 protected:
@@ -90,8 +92,6 @@ protected:
         return path;
     }
 };
-
-} // namespace
 
 TEST_F(TemplateFileTest, SaveThenLoadGivesTheSameTemplate)
 {

@@ -104,6 +104,8 @@ Rows Numbered(int count, int categories = 1)
     return rows;
 }
 
+} // namespace
+
 class TemplateRendererTest : public TempAppDirTest
 {
 protected:
@@ -115,8 +117,6 @@ protected:
         return path;
     }
 };
-
-} // namespace
 
 TEST_F(TemplateRendererTest, RowsFlowOntoNewPagesUnderRepeatedTitlesWithPageNumbers)
 {
