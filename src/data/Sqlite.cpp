@@ -380,6 +380,7 @@ CSqliteTable& CSqliteTable::operator=(CSqliteTable&& other) noexcept
         return *this;
     m_hasResults = other.m_hasResults;
     m_columns = std::move(other.m_columns);
+    m_index = std::move(other.m_index);
     m_rows = std::move(other.m_rows);
     other.Finalize();
     return *this;
@@ -405,9 +406,14 @@ int CSqliteTable::NumFields() const
 
 int CSqliteTable::ColumnIndex(const QString& name) const
 {
-    if (name.isEmpty())
-        return -1;
-    return static_cast<int>(m_columns.indexOf(name));
+    return m_index.value(name, -1);
+}
+
+void CSqliteTable::AddColumn(const QString& name)
+{
+    if (!name.isEmpty() && !m_index.contains(name))
+        m_index.insert(name, static_cast<int>(m_columns.size()));
+    m_columns.append(name);
 }
 
 const QVariant& CSqliteTable::Value(int row, int column) const
@@ -419,6 +425,7 @@ void CSqliteTable::Finalize()
 {
     m_hasResults = false;
     m_columns.clear();
+    m_index.clear();
     m_rows.clear();
     m_rows.shrink_to_fit();
 }
@@ -435,6 +442,15 @@ CSqliteDatabase::~CSqliteDatabase()
 void CSqliteDatabase::Raise(int code, const QString& detail) const
 {
     throw CSqliteException(code, detail);
+}
+
+void CSqliteDatabase::RaiseParamCount(qsizetype given, qsizetype wanted, const QString& statement) const
+{
+    Raise(CSqliteException::WrapperError,
+          QStringLiteral("Wrong number of bound values: %1 for %2 placeholders in: %3")
+              .arg(given)
+              .arg(wanted)
+              .arg(statement.simplified()));
 }
 
 int CSqliteDatabase::Open(const QString& fileName)
@@ -489,8 +505,9 @@ sqlite3_stmt* CSqliteDatabase::Compile(const QString& sql, QString* tail, bool* 
     const char* rest = nullptr;
     const int r = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &stmt, &rest);
     if (r != SQLITE_OK) {
+        const QString message = EngineMessage(m_db);
         sqlite3_finalize(stmt);
-        Raise(r, QString());
+        Raise(r, message);
     }
     QString remaining;
     if (rest && rest < text.constData() + text.size())
@@ -526,6 +543,14 @@ int CSqliteDatabase::ExecDml(const QString& sql, const QVariantList& params)
         bool cached = false;
         sqlite3_stmt* stmt = Compile(rest, &tail, &cached);
         if (stmt) { // null for a text of only comments or semicolons
+            // Checked before the statement runs: too few values for it, or values left over
+            // after the last statement of the text.
+            const int wanted = sqlite3_bind_parameter_count(stmt);
+            if (used + wanted > params.size() || (tail.isEmpty() && used + wanted != params.size())) {
+                const QString statement = QString::fromUtf8(sqlite3_sql(stmt));
+                Release(stmt, cached);
+                RaiseParamCount(params.size(), used + wanted, statement);
+            }
             used += BindParams(stmt, params, used);
             int r;
             while ((r = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -542,6 +567,8 @@ int CSqliteDatabase::ExecDml(const QString& sql, const QVariantList& params)
             break;
         rest = tail;
     }
+    if (used != params.size())
+        RaiseParamCount(params.size(), used, sql);
     return sqlite3_changes(m_db);
 }
 
@@ -553,11 +580,17 @@ CSqliteQuery CSqliteDatabase::ExecQuery(const QString& sql, const QVariantList& 
     sqlite3_stmt* stmt = nullptr;
     const int pr = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr);
     if (pr != SQLITE_OK) {
+        const QString message = EngineMessage(m_db);
         sqlite3_finalize(stmt);
-        Raise(pr, QString());
+        Raise(pr, message);
     }
     if (!stmt)
         RaiseWrapper("Null Virtual Machine pointer");
+    if (const int wanted = sqlite3_bind_parameter_count(stmt); wanted != params.size()) {
+        const QString statement = QString::fromUtf8(sqlite3_sql(stmt));
+        sqlite3_finalize(stmt);
+        RaiseParamCount(params.size(), wanted, statement);
+    }
     BindParams(stmt, params, 0);
     const int r = sqlite3_step(stmt);
     if (r != SQLITE_DONE && r != SQLITE_ROW) {
@@ -593,12 +626,18 @@ CSqliteTable CSqliteDatabase::GetTable(const QString& sql, const QVariantList& p
     sqlite3_stmt* stmt = Compile(sql, &tail, &cached);
     CSqliteTable table;
     table.m_hasResults = true;
+    const int wanted = stmt ? sqlite3_bind_parameter_count(stmt) : 0;
+    if (wanted != params.size()) {
+        const QString text = stmt ? QString::fromUtf8(sqlite3_sql(stmt)) : sql;
+        Release(stmt, cached);
+        RaiseParamCount(params.size(), wanted, text);
+    }
     if (!stmt)
         return table;
     BindParams(stmt, params, 0);
     const int columns = sqlite3_column_count(stmt);
     for (int i = 0; i < columns; ++i)
-        table.m_columns.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+        table.AddColumn(QString::fromUtf8(sqlite3_column_name(stmt, i)));
     int r;
     while ((r = sqlite3_step(stmt)) == SQLITE_ROW) {
         QVariantList row;
