@@ -49,3 +49,9 @@ void CGuideView::CategoryOrderChanged()
 {
     SortTree();
 }
+
+void CGuideView::CustomerColumnsChanged()
+{
+    RebuildPublicPoolItems();
+    LoadTreeParams();
+}

@@ -81,6 +81,7 @@ public:
     void CategoryValueRenamed(int id, const QString& name) override;
     void CategoryValueDeleted(int id) override;
     void CategoryOrderChanged() override;
+    void CustomerColumnsChanged() override;
     // The first item with that id (null when none).
     QTreeWidgetItem* FindItemById(int id) const;
 
