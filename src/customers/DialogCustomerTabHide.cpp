@@ -14,19 +14,19 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("taborder");
+const QString kTabOrderSection = QStringLiteral("taborder");
 
 } // namespace
 
 std::vector<TabOrderEntry> ReadTabOrder(const QString& iniPath)
 {
     std::vector<TabOrderEntry> entries;
-    const int count = GetProfileInt(iniPath, kSection, QStringLiteral("colnum"), 0);
+    const int count = GetProfileInt(iniPath, kTabOrderSection, QStringLiteral("colnum"), 0);
     for (int i = 0; i < count; ++i) {
         TabOrderEntry e;
-        e.name = GetProfileString(iniPath, kSection, QStringLiteral("name%1").arg(i));
-        e.isshow = GetProfileInt(iniPath, kSection, QStringLiteral("isshow%1").arg(i), 1);
-        e.index = GetProfileInt(iniPath, kSection, QStringLiteral("index%1").arg(i), 0);
+        e.name = GetProfileString(iniPath, kTabOrderSection, QStringLiteral("name%1").arg(i));
+        e.isshow = GetProfileInt(iniPath, kTabOrderSection, QStringLiteral("isshow%1").arg(i), 1);
+        e.index = GetProfileInt(iniPath, kTabOrderSection, QStringLiteral("index%1").arg(i), 0);
         entries.push_back(e);
     }
     return entries;
@@ -34,14 +34,14 @@ std::vector<TabOrderEntry> ReadTabOrder(const QString& iniPath)
 
 void WriteTabOrder(const QString& iniPath, const std::vector<TabOrderEntry>& entries)
 {
-    DeleteProfileSection(iniPath, kSection);
+    DeleteProfileSection(iniPath, kTabOrderSection);
     for (size_t i = 0; i < entries.size(); ++i) {
         const QString n = QString::number(i);
-        WriteProfileString(iniPath, kSection, QStringLiteral("name") + n, entries[i].name);
-        WriteProfileInt(iniPath, kSection, QStringLiteral("isshow") + n, entries[i].isshow);
-        WriteProfileInt(iniPath, kSection, QStringLiteral("index") + n, entries[i].index);
+        WriteProfileString(iniPath, kTabOrderSection, QStringLiteral("name") + n, entries[i].name);
+        WriteProfileInt(iniPath, kTabOrderSection, QStringLiteral("isshow") + n, entries[i].isshow);
+        WriteProfileInt(iniPath, kTabOrderSection, QStringLiteral("index") + n, entries[i].index);
     }
-    WriteProfileInt(iniPath, kSection, QStringLiteral("colnum"), static_cast<int>(entries.size()));
+    WriteProfileInt(iniPath, kTabOrderSection, QStringLiteral("colnum"), static_cast<int>(entries.size()));
 }
 
 CDialogCustomerTabHide::CDialogCustomerTabHide(QWidget* parent) : QDialog(parent)

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("ColumnOrder");
+const QString kColumnOrderSection = QStringLiteral("ColumnOrder");
 
 } // namespace
 
@@ -41,11 +41,13 @@ void CPlainRecordList::LoadSettings()
     m_columnOrder.clear();
     if (m_iniPath.isEmpty())
         return;
-    const int count = std::min(GetProfileInt(m_iniPath, kSection, QStringLiteral("colcount"), 0), maxColumns);
+    const int count =
+        std::min(GetProfileInt(m_iniPath, kColumnOrderSection, QStringLiteral("colcount"), 0), maxColumns);
     for (int i = 0; i < count; ++i)
-        m_columnOrder.push_back(GetProfileInt(m_iniPath, kSection, QStringLiteral("col%1").arg(i), 0));
-    m_sortedColumn = GetProfileInt(m_iniPath, kSection, QStringLiteral("nSortedCol"), 0);
-    m_sortFlag = GetProfileInt(m_iniPath, kSection, QStringLiteral("bAscending"), 0) != 0;
+        m_columnOrder.push_back(
+            GetProfileInt(m_iniPath, kColumnOrderSection, QStringLiteral("col%1").arg(i), 0));
+    m_sortedColumn = GetProfileInt(m_iniPath, kColumnOrderSection, QStringLiteral("nSortedCol"), 0);
+    m_sortFlag = GetProfileInt(m_iniPath, kColumnOrderSection, QStringLiteral("bAscending"), 0) != 0;
 }
 
 void CPlainRecordList::SaveSettings() const
@@ -54,10 +56,11 @@ void CPlainRecordList::SaveSettings() const
         return;
     const std::vector<int> order = m_list->GetColumnOrderArray();
     for (size_t i = 0; i < order.size(); ++i)
-        WriteProfileInt(m_iniPath, kSection, QStringLiteral("col%1").arg(i), order[i]);
-    WriteProfileInt(m_iniPath, kSection, QStringLiteral("colcount"), static_cast<int>(order.size()));
-    WriteProfileInt(m_iniPath, kSection, QStringLiteral("bAscending"), m_sortFlag ? 1 : 0);
-    WriteProfileInt(m_iniPath, kSection, QStringLiteral("nSortedCol"), m_sortedColumn);
+        WriteProfileInt(m_iniPath, kColumnOrderSection, QStringLiteral("col%1").arg(i), order[i]);
+    WriteProfileInt(m_iniPath, kColumnOrderSection, QStringLiteral("colcount"),
+                    static_cast<int>(order.size()));
+    WriteProfileInt(m_iniPath, kColumnOrderSection, QStringLiteral("bAscending"), m_sortFlag ? 1 : 0);
+    WriteProfileInt(m_iniPath, kColumnOrderSection, QStringLiteral("nSortedCol"), m_sortedColumn);
 }
 
 void CPlainRecordList::OnHeaderClick(int column)

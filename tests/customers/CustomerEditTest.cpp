@@ -306,6 +306,21 @@ TEST_F(CustomerEditTest, AddAndModifyThroughTheRealDialog)
     EXPECT_EQ(saved.phone, QStringLiteral("0571-1234"));
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
     EXPECT_TRUE(script.Unhandled().isEmpty());
+
+    // The main frame's open-customer-editor command: the editor on a new customer, its result
+    // unused, so nothing more is stored.
+    bool opened = false;
+    script.Next<CCustomerEdit>([&opened](CCustomerEdit* e) {
+        opened = true;
+        EXPECT_EQ(e->modifyFlag, 0);
+        EXPECT_EQ(Text(*e, kCompanyId), QString());
+        SetText(*e, kContactorId, QStringLiteral("孙七"));
+        e->OnOK();
+        return e->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    ASSERT_TRUE(RunRegisteredCommand(ID_OPEN_CUSTOMER_EDIT, nullptr));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from customers")), 1);
 }
 
 TEST_F(CustomerEditTest, ColumnSettingsCancelChangesNothingAndOkClearsOnlyNewlyHiddenChoices)
