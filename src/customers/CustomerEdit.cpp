@@ -454,6 +454,12 @@ void CCustomerEdit::BuildTabStrip()
 void CCustomerEdit::OnSelChangeTab(int position)
 {
     currentTab = position;
+    // Called by code as well as by the strip: the strip marks the tab whose page shows.
+    QTabBar* bar = TabControl()->Bar();
+    if (position >= 0 && position < bar->count() && bar->currentIndex() != position) {
+        const QSignalBlocker block(bar);
+        bar->setCurrentIndex(position);
+    }
     ShowCurrentTab();
 }
 
