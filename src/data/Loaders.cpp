@@ -236,44 +236,47 @@ std::vector<TransactionProductInfo> LoadTransactionProducts(int tradeid)
         });
 }
 
+void ReadPurchaseProductRow(PurchaseProductInfo& row)
+{
+    INT_F(purchaseproductid);
+    INT_F(purchaseid);
+    INT_F(customerid);
+    INT_F(productid);
+    INT_F(includetax);
+    INT_F(unitid);
+    INT_F(multunit);
+    INT_F(multspecs);
+    INT_F(type);
+    FLT_F(perprice);
+    FLT_F(num);
+    FLT_F(discount);
+    FLT_F(totalprice);
+    FLT_F(innum);
+    FLT_F(uninnum);
+    FLT_F(unitpercent);
+    FLT_F(returnnum);
+    FLT_F(returnperprice);
+    FLT_F(returndiscount);
+    FLT_F(returntotalprice);
+    TXT_F(productno);
+    TXT_F(productname);
+    TXT_F(specs);
+    TXT_F(producttype);
+    TXT_F(unit);
+    TXT_F(summary);
+    TXT_F(purchasepersion);
+    TXT_F(purchasetitle);
+    TXT_F(purchaseno);
+    TXT_F(supplier);
+    TXT_F(purchasetime);
+    TXT_12(selfdef);
+    TXT_F(picpath);
+}
+
 std::vector<PurchaseProductInfo> LoadPurchaseProducts(int purchaseid)
 {
     return LoadRows<PurchaseProductInfo>(QStringLiteral("select * from purchaseproduct where purchaseid = ?"),
-                                         {purchaseid}, [](PurchaseProductInfo& row) {
-                                             INT_F(purchaseproductid);
-                                             INT_F(purchaseid);
-                                             INT_F(customerid);
-                                             INT_F(productid);
-                                             INT_F(includetax);
-                                             INT_F(unitid);
-                                             INT_F(multunit);
-                                             INT_F(multspecs);
-                                             INT_F(type);
-                                             FLT_F(perprice);
-                                             FLT_F(num);
-                                             FLT_F(discount);
-                                             FLT_F(totalprice);
-                                             FLT_F(innum);
-                                             FLT_F(uninnum);
-                                             FLT_F(unitpercent);
-                                             FLT_F(returnnum);
-                                             FLT_F(returnperprice);
-                                             FLT_F(returndiscount);
-                                             FLT_F(returntotalprice);
-                                             TXT_F(productno);
-                                             TXT_F(productname);
-                                             TXT_F(specs);
-                                             TXT_F(producttype);
-                                             TXT_F(unit);
-                                             TXT_F(summary);
-                                             TXT_F(purchasepersion);
-                                             TXT_F(purchasetitle);
-                                             TXT_F(purchaseno);
-                                             TXT_F(supplier);
-                                             TXT_F(purchasetime);
-                                             TXT_12(selfdef);
-                                             TXT_F(picpath);
-                                         });
+                                         {purchaseid}, ReadPurchaseProductRow);
 }
 
 std::vector<ReturnProductInfo> LoadReturnProducts(int returngoodid)
@@ -360,48 +363,53 @@ std::vector<DeliveryProductInfo> LoadDeliveredProducts(int tradeid)
         ReadDeliveryProduct);
 }
 
+void ReadInStorageRow(InStorageInfo& row)
+{
+    INT_F(instorageid);
+    INT_F(productid);
+    INT_F(instoragebillid);
+    INT_F(type);
+    INT_F(isproc);
+    INT_F(unitid);
+    INT_F(multunit);
+    INT_F(multspecs);
+    INT_F(puchaseid);
+    INT_F(customersupplyerid);
+    FLT_F(innum);
+    FLT_F(outnum);
+    FLT_F(unitpercent);
+    FLT_F(perprice);
+    FLT_F(discount);
+    FLT_F(totalprice);
+    TXT_F(productname);
+    TXT_F(productno);
+    TXT_F(specs);
+    TXT_F(producttype);
+    TXT_F(storagename);
+    TXT_F(intime);
+    TXT_F(procpersion);
+    TXT_F(addpersion);
+    TXT_F(summary);
+    TXT_F(productunit);
+    TXT_F(supplierorcustomer);
+    TXT_12(inproductselfdef);
+    TXT_F(billname);
+    TXT_F(productpic);
+    TXT_F(tradepurchaseno);
+    // The line's quantity in its bill's direction: taken in for kind 0, out for kind 1.
+    if (row.type == 0)
+        row.num = row.innum;
+    else if (row.type == 1)
+        row.num = row.outnum;
+    else
+        row.num = 0.0;
+}
+
 std::vector<InStorageInfo> LoadInStorageLines(int instoragebillid, int type)
 {
     return LoadRows<InStorageInfo>(
         QStringLiteral("select * from instorage where instoragebillid = ? and type = ?"),
-        {instoragebillid, type}, [type](InStorageInfo& row) {
-            INT_F(instorageid);
-            INT_F(productid);
-            INT_F(instoragebillid);
-            INT_F(type);
-            INT_F(isproc);
-            INT_F(unitid);
-            INT_F(multunit);
-            INT_F(multspecs);
-            INT_F(puchaseid);
-            INT_F(customersupplyerid);
-            FLT_F(innum);
-            FLT_F(outnum);
-            FLT_F(unitpercent);
-            FLT_F(perprice);
-            FLT_F(discount);
-            FLT_F(totalprice);
-            TXT_F(productname);
-            TXT_F(productno);
-            TXT_F(specs);
-            TXT_F(producttype);
-            TXT_F(storagename);
-            TXT_F(intime);
-            TXT_F(procpersion);
-            TXT_F(addpersion);
-            TXT_F(summary);
-            TXT_F(productunit);
-            TXT_F(supplierorcustomer);
-            TXT_12(inproductselfdef);
-            TXT_F(billname);
-            TXT_F(productpic);
-            TXT_F(tradepurchaseno);
-            // The line's quantity in its bill's direction: taken in for kind 0, out for kind 1.
-            if (type == 0)
-                row.num = row.innum;
-            else if (type == 1)
-                row.num = row.outnum;
-        });
+        {instoragebillid, type}, ReadInStorageRow);
 }
 
 std::vector<ContactorInfo> LoadContactors(int customerid)

@@ -1,6 +1,7 @@
 #include "data/StockHelpers.h"
 
 #include "data/LocalDatabase.h"
+#include "data/ProductHelpers.h"
 #include "data/SqlWrite.h"
 #include "platform/Clock.h"
 
@@ -299,43 +300,8 @@ ProductInfo LoadProduct(int productid)
         return p;
     if (g_localDb.GetRowCount() == 0)
         return p;
-    const auto text = [](const char* column, QString* value) {
-        g_localDb.GetStringField(QLatin1String(column), value);
-    };
     while (!g_localDb.IsEof()) {
-        g_localDb.GetIntField(QStringLiteral("productid"), &p.productid);
-        text("productname", &p.productname);
-        text("unit", &p.unit);
-        g_localDb.GetFloatField(QStringLiteral("costprice"), &p.costprice);
-        g_localDb.GetFloatField(QStringLiteral("declareprice"), &p.declareprice);
-        g_localDb.GetIntField(QStringLiteral("remindmin"), &p.remindmin);
-        g_localDb.GetFloatField(QStringLiteral("minnum"), &p.minnum);
-        g_localDb.GetIntField(QStringLiteral("remindmax"), &p.remindmax);
-        g_localDb.GetFloatField(QStringLiteral("maxnum"), &p.maxnum);
-        g_localDb.GetIntField(QStringLiteral("productcontent"), &p.productcontent);
-        text("productno", &p.productno);
-        text("specs", &p.specs);
-        text("producttype", &p.producttype);
-        text("selfdef0", &p.selfdef0);
-        text("selfdef1", &p.selfdef1);
-        text("selfdef2", &p.selfdef2);
-        text("selfdef3", &p.selfdef3);
-        text("selfdef4", &p.selfdef4);
-        text("selfdef5", &p.selfdef5);
-        text("selfdef6", &p.selfdef6);
-        text("selfdef7", &p.selfdef7);
-        text("selfdef8", &p.selfdef8);
-        text("selfdef9", &p.selfdef9);
-        text("selfdef10", &p.selfdef10);
-        text("selfdef11", &p.selfdef11);
-        text("productpic", &p.productpic);
-        g_localDb.GetIntField(QStringLiteral("isused"), &p.isused);
-        g_localDb.GetFloatField(QStringLiteral("curstoragenum"), &p.curstoragenum);
-        g_localDb.GetIntField(QStringLiteral("unitid"), &p.unitid);
-        g_localDb.GetIntField(QStringLiteral("multunit"), &p.multunit);
-        g_localDb.GetIntField(QStringLiteral("multprice"), &p.multprice);
-        g_localDb.GetIntField(QStringLiteral("multspecs"), &p.multspecs);
-        g_localDb.GetIntField(QStringLiteral("usedstorage"), &p.usedstorage);
+        ReadProductRow(&p);
         g_localDb.NextRow();
     }
     return p;
