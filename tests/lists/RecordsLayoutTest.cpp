@@ -27,7 +27,7 @@ TEST(RecordLayoutTest, CellCounts)
     EXPECT_EQ(CMessageRecordTimeSchedule::CellCount(), 12);
     EXPECT_EQ(CMessageRecordColumn::CellCount(), 11);
     EXPECT_EQ(CMessageRecordTradeProductColumn::CellCount(), 5);
-    EXPECT_EQ(CMessageRecordProduct::CellCount(), 33);
+    EXPECT_EQ(CMessageRecordProduct::CellCount(), 34);
     EXPECT_EQ(CMessageRecordMultUnitProduct::CellCount(), 7);
     EXPECT_EQ(CMessageRecordTransaction::CellCount(), 32);
     EXPECT_EQ(CMessageRecordTradeProduct::CellCount(), 58);
