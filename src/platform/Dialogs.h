@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -41,6 +42,9 @@ int ExecModal(QDialog* dialog);
 // File and folder pickers; the empty text when the user cancelled.
 // `filter` uses Qt's form: "Excel 工作簿 (*.xlsx *.xls)".
 QString PickOpenFile(const QString& caption, const QString& filter = {}, const QString& dir = {});
+// Several existing files; an empty list when the user cancelled. A pick hook answers with the
+// paths joined by '\n'.
+QStringList PickOpenFiles(const QString& caption, const QString& filter = {}, const QString& dir = {});
 QString PickSaveFile(const QString& caption, const QString& filter = {}, const QString& suggested = {});
 QString PickFolder(const QString& caption, const QString& dir = {});
 
@@ -51,7 +55,7 @@ void SetMessageCaption(const QString& caption);
 // Tests install hooks in place of the real windows. A null hook restores the real window.
 using MessageHook = std::function<int(const QString& text, unsigned flags, const QString& caption)>;
 using ModalHook = std::function<int(QDialog* dialog)>;
-enum class PickKind { OpenFile, SaveFile, Folder };
+enum class PickKind { OpenFile, SaveFile, Folder, OpenFiles };
 using PickHook = std::function<QString(PickKind kind, const QString& caption, const QString& filter)>;
 
 void SetMessageHook(MessageHook hook);
