@@ -325,7 +325,6 @@ void CDialogSelectProduct::CollectMissingPictures()
 
 void CDialogSelectProduct::OnDownloadFinished(bool ok, int, const QString& message)
 {
-    m_download->Join();
     m_statusText = ok ? QStringLiteral("下载完成") : message;
     m_downloadComplete = ok ? 1 : 0;
     if (m_pendingResult >= 0) {

@@ -243,7 +243,6 @@ void CPageProductPic::OnDeletePicture()
 
 void CPageProductPic::OnDeleteFinished(bool ok, int, const QString& message)
 {
-    m_delete->Join();
     if (m_stopping) {
         CheckStopped();
         return;
@@ -287,7 +286,6 @@ void CPageProductPic::OnUploadPictures()
 
 void CPageProductPic::OnDownloadFinished(bool ok, int count, const QString& message)
 {
-    m_download->Join();
     m_downloadComplete = ok ? 1 : 0;
     m_statusText = ok ? QStringLiteral("下载完成") : message;
     if (m_stopping) {

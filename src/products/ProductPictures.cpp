@@ -143,7 +143,19 @@ TransferOutcome DeleteServerPicture(int productid, const QString& name)
     return {false, 1, refused ? QStringLiteral("删除失败") : QStringLiteral("网络中断")};
 }
 
-CTransferTask::CTransferTask(QObject* parent) : QObject(parent) {}
+CTransferTask::CTransferTask(QObject* parent) : QObject(parent)
+{
+    connect(
+        this, &CTransferTask::workerEnded, this,
+        [this](int run, bool ok, int count, const QString& message) {
+            if (run != m_run)
+                return;
+            Join();
+            m_running = false;
+            Q_EMIT finished(ok, count, message);
+        },
+        Qt::QueuedConnection);
+}
 
 CTransferTask::~CTransferTask()
 {
@@ -164,14 +176,15 @@ void CTransferTask::Join()
 
 void CTransferTask::Start(Work work)
 {
+    // a run still going is stopped first; its report is dropped
     Cancel();
     Join();
     m_stop = false;
     // set before the thread exists, so nobody can see an idle task that is about to run
     m_running = true;
-    m_thread = std::thread([this, work = std::move(work)] {
+    const int run = ++m_run;
+    m_thread = std::thread([this, run, work = std::move(work)] {
         const TransferOutcome outcome = work(m_stop);
-        m_running = false;
-        Q_EMIT finished(outcome.ok, outcome.count, outcome.message);
+        Q_EMIT workerEnded(run, outcome.ok, outcome.count, outcome.message);
     });
 }

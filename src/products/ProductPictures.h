@@ -64,8 +64,9 @@ TransferOutcome SyncProductPictures(int productid, const std::atomic_bool& stop)
 // server refused, "网络中断" when it could not be reached or did not answer.
 TransferOutcome DeleteServerPicture(int productid, const QString& name);
 
-// Runs one transfer at a time on a worker thread and reports its end through the queued signal
-// finished, in the owner's thread. Cancel() raises the stop flag; the destructor cancels and
+// Runs one transfer at a time on a worker thread and reports its end through the signal
+// finished, in the thread the task lives in (the GUI thread), after the worker was joined: the
+// task counts as running until then. Cancel() raises the stop flag; the destructor cancels and
 // joins.
 class CTransferTask : public QObject
 {
@@ -86,9 +87,12 @@ public:
 
 Q_SIGNALS:
     void finished(bool ok, int count, const QString& message);
+    // From the worker, queued to the task's thread.
+    void workerEnded(int run, bool ok, int count, const QString& message);
 
 private:
     std::thread m_thread;
     std::atomic_bool m_stop{false};
     std::atomic_bool m_running{false};
+    int m_run = 0; // a report of an earlier run is dropped
 };
