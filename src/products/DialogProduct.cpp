@@ -40,40 +40,37 @@ enum class Kind
     Date
 };
 
-// The product fields the form has controls for: caption control, value control, kind, and the
-// place of the pair in the default template (row, column of a three-column grid).
+// The product fields the form has controls for: caption control, value control and kind.
 struct FieldControl
 {
     const char* dbname;
     int labelId;
     int contentId;
     Kind kind;
-    int row;
-    int column;
     bool withButton; // a "..." button follows the value control
 };
 
 const FieldControl kFields[] = {
-    {"productname", 1241, 1160, Kind::Edit, 0, 1, false},
-    {"productno", 1246, 1232, Kind::Edit, 0, 2, false},
-    {"specs", 1247, 1233, Kind::Edit, 1, 0, false},
-    {"producttype", 1248, 1234, Kind::Edit, 1, 1, false},
-    {"unit", 1244, 1898, Kind::List, 1, 2, true},
-    {"costprice", 1242, 1230, Kind::Edit, 2, 0, false},
-    {"declareprice", 1243, 1057, Kind::Edit, 2, 1, true},
-    {"isused", 1902, 1267, Kind::List, 2, 2, false},
-    {"selfdef0", 1225, 1031, Kind::Edit, 3, 0, false},
-    {"selfdef1", 1058, 1066, Kind::Edit, 3, 1, false},
-    {"selfdef2", 1059, 1067, Kind::Edit, 3, 2, false},
-    {"selfdef3", 1060, 1049, Kind::Edit, 4, 0, false},
-    {"selfdef4", 1061, 1050, Kind::Edit, 4, 1, false},
-    {"selfdef5", 1062, 1051, Kind::Edit, 4, 2, false},
-    {"selfdef6", 1063, 1495, Kind::List, 5, 0, false},
-    {"selfdef7", 1064, 1029, Kind::List, 5, 1, false},
-    {"selfdef8", 1065, 1030, Kind::List, 5, 2, false},
-    {"selfdef9", 1226, 1383, Kind::Date, 6, 0, false},
-    {"selfdef10", 1227, 1384, Kind::Date, 6, 1, false},
-    {"selfdef11", 1228, 1385, Kind::Date, 6, 2, false},
+    {"productname", 1241, 1160, Kind::Edit, false},
+    {"productno", 1246, 1232, Kind::Edit, false},
+    {"specs", 1247, 1233, Kind::Edit, false},
+    {"producttype", 1248, 1234, Kind::Edit, false},
+    {"unit", 1244, 1898, Kind::List, true},
+    {"costprice", 1242, 1230, Kind::Edit, false},
+    {"declareprice", 1243, CDialogProduct::IdDeclarePriceEdit, Kind::Edit, true},
+    {"isused", 1902, 1267, Kind::List, false},
+    {"selfdef0", 1225, 1031, Kind::Edit, false},
+    {"selfdef1", 1058, 1066, Kind::Edit, false},
+    {"selfdef2", 1059, 1067, Kind::Edit, false},
+    {"selfdef3", 1060, 1049, Kind::Edit, false},
+    {"selfdef4", 1061, 1050, Kind::Edit, false},
+    {"selfdef5", 1062, 1051, Kind::Edit, false},
+    {"selfdef6", 1063, 1495, Kind::List, false},
+    {"selfdef7", 1064, 1029, Kind::List, false},
+    {"selfdef8", 1065, 1030, Kind::List, false},
+    {"selfdef9", 1226, 1383, Kind::Date, false},
+    {"selfdef10", 1227, 1384, Kind::Date, false},
+    {"selfdef11", 1228, 1385, Kind::Date, false},
 };
 
 // The default template's grid, in pixels.
@@ -197,11 +194,8 @@ QString CDialogProduct::ControlText(const QWidget* control)
 
 void CDialogProduct::BuildTemplate()
 {
-    resize(kLeft * 2 + 3 * kColumnWidth, 690);
     for (const FieldControl& f : kFields) {
-        auto* label = new QLabel(this);
-        label->setGeometry(LabelRect(f.row, f.column));
-        Register(f.labelId, label);
+        Register(f.labelId, new QLabel(this));
         QWidget* value = nullptr;
         switch (f.kind) {
         case Kind::Edit:
@@ -218,75 +212,47 @@ void CDialogProduct::BuildTemplate()
             break;
         }
         }
-        value->setGeometry(ValueRect(f.row, f.column, f.withButton));
         Register(f.contentId, value);
     }
     m_unitCombo = qobject_cast<QComboBox*>(Control(IdUnitCombo));
     m_statusCombo = qobject_cast<QComboBox*>(Control(IdStatusCombo));
-
     auto* unitButton = new QPushButton(QStringLiteral("..."), this);
-    unitButton->setGeometry(ButtonRect(1, 2));
     Register(IdUnitButton, unitButton);
     auto* priceButton = new QPushButton(QStringLiteral("..."), this);
-    priceButton->setGeometry(ButtonRect(2, 1));
     Register(IdStepPriceButton, priceButton);
-
-    auto* contentLabel = new QLabel(QStringLiteral("产品目录"), this);
-    contentLabel->setGeometry(LabelRect(0, 0));
-    Register(IdContentLabel, contentLabel);
+    Register(IdContentLabel, new QLabel(QStringLiteral("产品目录"), this));
     m_contentCombo = new CDropTreeCombo(this);
-    m_contentCombo->setGeometry(ValueRect(0, 0, true));
     Register(IdContentCombo, m_contentCombo);
     auto* contentButton = new QPushButton(QStringLiteral("..."), this);
-    contentButton->setGeometry(ButtonRect(0, 0));
     Register(IdContentButton, contentButton);
-
-    // the stock group
-    const int stockTop = kTop + 7 * kRowHeight + 4;
     m_useStorage = new QCheckBox(QStringLiteral("使用仓库"), this);
-    m_useStorage->setGeometry(kLeft, stockTop, 90, kControlHeight);
     Register(IdUseStorage, m_useStorage);
     m_remindMin = new QCheckBox(QStringLiteral("库存低于"), this);
-    m_remindMin->setGeometry(kLeft + 100, stockTop, 86, kControlHeight);
     Register(IdRemindMin, m_remindMin);
     m_minNum = new QLineEdit(this);
-    m_minNum->setGeometry(kLeft + 188, stockTop, 70, kControlHeight);
     m_minNum->setEnabled(false);
     Register(IdMinNum, m_minNum);
-    auto* minLabel = new QLabel(QStringLiteral("提醒"), this);
-    minLabel->setGeometry(kLeft + 262, stockTop + 2, 34, kControlHeight - 4);
-    Register(IdMinRemindLabel, minLabel);
+    Register(IdMinRemindLabel, new QLabel(QStringLiteral("提醒"), this));
     m_remindMax = new QCheckBox(QStringLiteral("库存高于"), this);
-    m_remindMax->setGeometry(kLeft + 305, stockTop, 86, kControlHeight);
     Register(IdRemindMax, m_remindMax);
     m_maxNum = new QLineEdit(this);
-    m_maxNum->setGeometry(kLeft + 393, stockTop, 70, kControlHeight);
     m_maxNum->setEnabled(false);
     Register(IdMaxNum, m_maxNum);
-    auto* maxLabel = new QLabel(QStringLiteral("提醒"), this);
-    maxLabel->setGeometry(kLeft + 467, stockTop + 2, 34, kControlHeight - 4);
-    Register(IdMaxRemindLabel, maxLabel);
+    Register(IdMaxRemindLabel, new QLabel(QStringLiteral("提醒"), this));
     m_multSpecs = new QCheckBox(QStringLiteral("启用序列号,多规格管理"), this);
-    m_multSpecs->setGeometry(kLeft + 510, stockTop, 190, kControlHeight);
     Register(IdMultSpecs, m_multSpecs);
-
     auto* setColumns = new QPushButton(QStringLiteral("设置产品列"), this);
-    setColumns->setGeometry(kLeft + 3 * kColumnWidth - 190, stockTop + kRowHeight, 90, 28);
     Register(IdSetColumns, setColumns);
     auto* layoutButton = new QPushButton(QStringLiteral("界面布局"), this);
-    layoutButton->setGeometry(kLeft + 3 * kColumnWidth - 95, stockTop + kRowHeight, 80, 28);
     Register(IdLayout, layoutButton);
-
     m_tab = new QTabWidget(this);
-    m_tab->setGeometry(30, stockTop + 2 * kRowHeight, width() - 60, 300);
     Register(IdTab, m_tab);
     m_btnOk = new QPushButton(ProductText::Ok(), this);
-    m_btnOk->setGeometry(100, height() - 48, 90, 28);
     m_btnOk->setDefault(true);
     Register(IdOk, m_btnOk);
     m_btnCancel = new QPushButton(ProductText::Cancel(), this);
-    m_btnCancel->setGeometry(380, height() - 48, 90, 28);
     Register(IdCancel, m_btnCancel);
+    PlaceTemplate();
 
     connect(m_btnOk, &QPushButton::clicked, this, &CDialogProduct::OnOK);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -299,6 +265,70 @@ void CDialogProduct::BuildTemplate()
     connect(unitButton, &QPushButton::clicked, this, &CDialogProduct::OnSetUnit);
     connect(priceButton, &QPushButton::clicked, this, &CDialogProduct::OnStepPrices);
     connect(m_tab, &QTabWidget::currentChanged, this, &CDialogProduct::OnTabChange);
+}
+
+void CDialogProduct::PlaceTemplate()
+{
+    // The fields the catalogue shows fill the grid in catalogue order after the catalogue folder;
+    // the hidden ones follow, so that the designer still has a place for them.
+    std::vector<const FieldControl*> order;
+    const auto add = [&order](const FieldControl* f) {
+        if (f && std::find(order.begin(), order.end(), f) == order.end())
+            order.push_back(f);
+    };
+    const auto shown = [this](const FieldControl* f) {
+        for (const ColumnFieldInfo& c : m_columns)
+            if (c.dbname.compare(QLatin1String(f->dbname), Qt::CaseInsensitive) == 0)
+                return c.isshow == 1 && (f->contentId != IdCostEdit || CanSeeCostPrice());
+        return m_columns.empty();
+    };
+    for (const ColumnFieldInfo& c : m_columns)
+        if (const FieldControl* f = FieldOf(c.dbname); f && shown(f))
+            add(f);
+    for (const FieldControl& f : kFields)
+        if (shown(&f))
+            add(&f);
+    const size_t shownCount = order.size();
+    for (const FieldControl& f : kFields)
+        add(&f);
+
+    Control(IdContentLabel)->setGeometry(LabelRect(0, 0));
+    m_contentCombo->setGeometry(ValueRect(0, 0, true));
+    Control(IdContentButton)->setGeometry(ButtonRect(0, 0));
+    int lastRow = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const FieldControl& f = *order[i];
+        const int slot = static_cast<int>(i) + 1;
+        const int row = slot / 3;
+        const int column = slot % 3;
+        if (i < shownCount)
+            lastRow = row;
+        Control(f.labelId)->setGeometry(LabelRect(row, column));
+        Control(f.contentId)->setGeometry(ValueRect(row, column, f.withButton));
+        if (f.contentId == IdUnitCombo)
+            Control(IdUnitButton)->setGeometry(ButtonRect(row, column));
+        else if (f.contentId == IdDeclarePriceEdit)
+            Control(IdStepPriceButton)->setGeometry(ButtonRect(row, column));
+    }
+
+    const int width = kLeft * 2 + 3 * kColumnWidth;
+    const int stockTop = kTop + (lastRow + 1) * kRowHeight + 6;
+    m_useStorage->setGeometry(kLeft, stockTop, 90, kControlHeight);
+    m_remindMin->setGeometry(kLeft + 100, stockTop, 86, kControlHeight);
+    m_minNum->setGeometry(kLeft + 188, stockTop, 70, kControlHeight);
+    Control(IdMinRemindLabel)->setGeometry(kLeft + 262, stockTop + 2, 34, kControlHeight - 4);
+    m_remindMax->setGeometry(kLeft + 305, stockTop, 86, kControlHeight);
+    m_maxNum->setGeometry(kLeft + 393, stockTop, 70, kControlHeight);
+    Control(IdMaxRemindLabel)->setGeometry(kLeft + 467, stockTop + 2, 34, kControlHeight - 4);
+    m_multSpecs->setGeometry(kLeft + 510, stockTop, 190, kControlHeight);
+    Control(IdSetColumns)->setGeometry(width - kLeft - 185, stockTop - 2, 90, 28);
+    Control(IdLayout)->setGeometry(width - kLeft - 90, stockTop - 2, 80, 28);
+    const int tabTop = stockTop + kRowHeight + 4;
+    const int height = tabTop + 330 + 68;
+    m_tab->setGeometry(30, tabTop, width - 60, 330);
+    m_btnOk->setGeometry(100, height - 48, 90, 28);
+    m_btnCancel->setGeometry(380, height - 48, 90, 28);
+    resize(width, height);
 }
 
 void CDialogProduct::showEvent(QShowEvent* event)
@@ -332,6 +362,7 @@ void CDialogProduct::OnInitDialog()
         }
         m_columns.push_back(c);
     }
+    PlaceTemplate();
     ApplyColumnVisibility();
     LoadContents();
     if (m_productInfo.multunit == 1) {
@@ -811,6 +842,9 @@ void CDialogProduct::OnSetColumns()
         }
     }
     ApplyColumnVisibility();
+    // newly shown fields get a free place; places the layout file holds stay
+    PlaceTemplate();
+    ApplyLayoutFile();
     // the lists are refilled (new choice values); what the user chose so far stays chosen
     const ProductInfo current = BuildProduct();
     const int status = m_statusCombo->currentIndex();

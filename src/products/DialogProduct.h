@@ -52,6 +52,7 @@ public:
         IdStepPriceButton = 1599,
         IdCostLabel = 1242,
         IdCostEdit = 1230,
+        IdDeclarePriceEdit = 1057,
         IdUnitCombo = 1898,
         IdStatusCombo = 1267,
     };
@@ -131,6 +132,8 @@ protected:
 
 private:
     void BuildTemplate();
+    // The default places of the controls: shown fields first, in catalogue order.
+    void PlaceTemplate();
     void Register(int id, QWidget* control);
     void RecordControlRects();
     void FillUnitCombo();

@@ -72,6 +72,8 @@ CDialogSelectProduct::CDialogSelectProduct(QWidget* parent) : QDialog(parent)
     m_tree->setHeaderHidden(true);
     m_list = new CMyReport(this);
     m_list->iniPath = m_iniPath;
+    // a click on the check column's header ticks every row, the next unticks them
+    m_list->SetReportHeader(new CCheckAllReportHeader(m_list));
     m_btnOk = new QPushButton(ProductText::Ok(), this);
     m_btnOk->resize(90, 28);
     m_btnCancel = new QPushButton(ProductText::Cancel(), this);
@@ -132,7 +134,6 @@ void CDialogSelectProduct::OnInitDialog()
     }
     if (m_queryColumnCombo->count() > 0)
         m_queryColumnCombo->setCurrentIndex(0);
-    m_list->SetReportHeader(new CCheckAllReportHeader(m_list));
     m_layoutReady = 1;
     OnSize();
 }
