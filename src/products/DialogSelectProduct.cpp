@@ -119,7 +119,6 @@ void CDialogSelectProduct::OnInitDialog()
     m_list->LoadColumnLayout();
     BuildListColumns();
     ApplyListColumns();
-    m_list->EnableMarkup(true);
     SetColumnFlags();
     m_queryColumns.clear();
     m_queryColumnCombo->clear();
@@ -275,10 +274,13 @@ void CDialogSelectProduct::SetPictureCell(ReportRecord* record, const ProductInf
     ReportRecordItem* cell = record->GetItem(1);
     if (!cell)
         return;
-    if (product.productpic.trimmed().isEmpty())
+    if (product.productpic.trimmed().isEmpty()) {
         cell->ClearCaption();
-    else
-        cell->SetCaption(BuildPictureMarkup(product));
+        return;
+    }
+    cell->SetCaption(BuildPictureMarkup(product));
+    if (!m_list->IsMarkupEnabled())
+        m_list->EnableMarkup(true);
 }
 
 void CDialogSelectProduct::FillList()
@@ -293,6 +295,9 @@ void CDialogSelectProduct::FillList()
             SetPictureCell(record, product);
         }
     }
+    // Picture cells are markup, and markup lets rows differ in height, which a long list lays out
+    // far more slowly: a list without pictures keeps rows of one height.
+    m_list->EnableMarkup(!m_pictureProducts.empty());
     m_list->Populate();
     CollectMissingPictures();
 }
