@@ -1,7 +1,7 @@
 #include "data/CustomerHelpers.h"
 
 #include "data/LocalDatabase.h"
-#include "data/SqlWrite.h"
+#include "data/RowTables.h"
 
 namespace {
 
@@ -14,65 +14,14 @@ const QString& DealState()
 
 } // namespace
 
-// Every column of a customer row but its id, as both the insert and the update write it.
-static std::vector<SqlField> CustomerFields(const CustomerInfo& c)
-{
-    return {{"contactor", c.contactor},
-            {"companyname", c.companyname},
-            {"protectkeywords", c.protectkeywords},
-            {"seller", c.seller},
-            {"customertype", c.customertype},
-            {"customerstate", c.customerstate},
-            {"totalinteg", c.totalinteg},
-            {"valueeval", c.valueeval},
-            {"isshare", c.isshare},
-            {"processor", c.processor},
-            {"phone", c.phone},
-            {"fax", c.fax},
-            {"email", c.email},
-            {"address", c.address},
-            {"zip", c.zip},
-            {"industry", c.industry},
-            {"area", c.area},
-            {"fromwhere", c.fromwhere},
-            {"netaddr", c.netaddr},
-            {"bank", c.bank},
-            {"bankaccount", c.bankaccount},
-            {"accbalance", Amount(c.accbalance)},
-            {"recentcontent", c.recentcontent},
-            {"recentresult", c.recentresult},
-            {"summary", c.summary},
-            {"addtime", c.addtime},
-            {"begowntime", c.begowntime},
-            {"selfdef0", c.selfdef0},
-            {"selfdef1", c.selfdef1},
-            {"selfdef2", c.selfdef2},
-            {"selfdef3", c.selfdef3},
-            {"selfdef4", c.selfdef4},
-            {"selfdef5", c.selfdef5},
-            {"selfdef6", c.selfdef6},
-            {"selfdef7", c.selfdef7},
-            {"hotcustomer", c.hotcustomer},
-            {"selfdefcombox0", c.selfdefcombox0},
-            {"selfdefcombox1", c.selfdefcombox1},
-            {"selfdefcombox2", c.selfdefcombox2},
-            {"selfdefcombox3", c.selfdefcombox3},
-            {"selfdefcombox4", c.selfdefcombox4},
-            {"selfdefcombox5", c.selfdefcombox5},
-            {"selfdeftime0", c.selfdeftime0},
-            {"selfdeftime1", c.selfdeftime1},
-            {"selfdeftime2", c.selfdeftime2},
-            {"selfdeftime3", c.selfdeftime3}};
-}
-
 int InsertCustomer(const CustomerInfo& c)
 {
-    return InsertRow("customers", CustomerFields(c));
+    return InsertRowReturningCount(c);
 }
 
 int UpdateCustomer(const CustomerInfo& c)
 {
-    return UpdateRow("customers", CustomerFields(c), "customerid", c.customerid);
+    return UpdateRow(c);
 }
 
 int DeleteCustomer(int customerid)
@@ -80,24 +29,18 @@ int DeleteCustomer(int customerid)
     return g_localDb.ExecSql(QStringLiteral("delete from customers where customerid = ?"), {customerid});
 }
 
+CustomerInfo LoadCustomerOfTransaction(int transactionid)
+{
+    const std::vector<CustomerInfo> rows = LoadRowsWhere<CustomerInfo>(
+        QStringLiteral("customerid in (select customerid from transactionlog where transactionid != 0 and "
+                       "transactionid = ?)"),
+        {transactionid});
+    return rows.empty() ? CustomerInfo() : rows.back();
+}
+
 int InsertContactor(const ContactorInfo& c)
 {
-    return InsertRow("contactor", {{"customerid", c.customerid},
-                                   {"isprimary", c.isprimary},
-                                   {"contactorname", c.contactorname},
-                                   {"sex", c.sex},
-                                   {"birthday", c.birthday},
-                                   {"department", c.department},
-                                   {"position", c.position},
-                                   {"phone", c.phone},
-                                   {"mobilephone", c.mobilephone},
-                                   {"email", c.email},
-                                   {"qq", c.qq},
-                                   {"msn", c.msn},
-                                   {"homeaddr", c.homeaddr},
-                                   {"zip", c.zip},
-                                   {"favorite", c.favorite},
-                                   {"summary", c.summary}});
+    return InsertRowReturningCount(c);
 }
 
 int GetMemberRightByName(const QString& name)
@@ -148,19 +91,8 @@ int CountProtectedCustomers(const QString& customertype, int excludeOwnAdded, co
 
 ProtectDayInfo LoadProtectCustomerDay(const QString& customertype)
 {
-    ProtectDayInfo rule;
-    if (!g_localDb.ExecQuery(QStringLiteral("select * from protectcustomerday where customertype = ?"),
-                             {customertype}))
-        return rule;
-    if (g_localDb.GetRowCount() < 1)
-        return rule;
-    g_localDb.GetIntField(QStringLiteral("protectcustomerdayid"), &rule.protectcustomerdayid);
-    g_localDb.GetStringField(QStringLiteral("customertype"), &rule.customertype);
-    g_localDb.GetIntField(QStringLiteral("protectday"), &rule.protectday);
-    g_localDb.GetIntField(QStringLiteral("expireto"), &rule.expireto);
-    g_localDb.GetIntField(QStringLiteral("protectdowncustomer"), &rule.protectdowncustomer);
-    g_localDb.GetIntField(QStringLiteral("protectselfadd"), &rule.protectselfadd);
-    g_localDb.GetIntField(QStringLiteral("buffertime"), &rule.buffertime);
-    g_localDb.GetStringField(QStringLiteral("bufferstatus"), &rule.bufferstatus);
-    return rule;
+    // The first rule of the type; the default rule when there is none.
+    const std::vector<ProtectDayInfo> rules =
+        LoadRowsWhere<ProtectDayInfo>(QStringLiteral("customertype = ?"), {customertype});
+    return rules.empty() ? ProtectDayInfo() : rules.front();
 }

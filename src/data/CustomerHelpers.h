@@ -12,6 +12,9 @@ int InsertCustomer(const CustomerInfo& info);
 // Writes every column but the id, recentcontent and recentresult included.
 int UpdateCustomer(const CustomerInfo& info);
 int DeleteCustomer(int customerid);
+// The customer of an order (transactionlog row); the empty record (customerid 0) when the order
+// or its customer does not exist.
+CustomerInfo LoadCustomerOfTransaction(int transactionid);
 
 int InsertContactor(const ContactorInfo& info);
 

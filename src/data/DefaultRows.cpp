@@ -5,7 +5,7 @@
 
 #include <QHash>
 
-using rowio::InsertRow;
+using rowio::InsertRowReturningId;
 
 namespace {
 QString Str(const char16_t* s)
@@ -26,16 +26,14 @@ QString CustomerCaption(const QString& column)
 // Inserts every row inside one transaction; on the first failed insert nothing is kept.
 template <class Row, class Insert> int SeedRows(const std::vector<Row>& rows, Insert insert)
 {
-    try {
-        DbTransaction transaction;
-        for (const Row& row : rows) {
-            if (insert(row) == 0)
-                return 0;
-        }
-        return transaction.Commit() ? 1 : 0;
-    } catch (const CSqliteException&) {
+    DbTransaction transaction;
+    if (!transaction.ok())
         return 0;
+    for (const Row& row : rows) {
+        if (insert(row) == 0)
+            return 0;
     }
+    return transaction.Commit() ? 1 : 0;
 }
 } // namespace
 
@@ -258,46 +256,47 @@ std::vector<TreeParamInfo> DefaultTreeParameters()
 
 int SeedGloabset()
 {
-    return InsertRow(QStringLiteral("gloabset"), {{u"querycusttype", 0}}) > 0 ? 1 : 0;
+    return InsertRowReturningId(QStringLiteral("gloabset"), {{u"querycusttype", 0}}) > 0 ? 1 : 0;
 }
 
 int SeedListCtrlColumns()
 {
     return SeedRows(DefaultListCtrlColumns(), [](const CustomerColumnInfo& c) {
-        return InsertRow(QStringLiteral("listctrlcolumns"), {{u"isshow", c.isshow},
-                                                             {u"listctrlcolumnname", c.listctrlcolumnname},
-                                                             {u"databasecolumnname", c.databasecolumnname},
-                                                             {u"columntype", c.columntype},
-                                                             {u"isuniq", c.isuniq},
-                                                             {u"isforce", c.isforce},
-                                                             {u"isqueryshow", c.isqueryshow},
-                                                             {u"listorigname", c.listorigname}});
+        return InsertRowReturningId(QStringLiteral("listctrlcolumns"),
+                                    {{u"isshow", c.isshow},
+                                     {u"listctrlcolumnname", c.listctrlcolumnname},
+                                     {u"databasecolumnname", c.databasecolumnname},
+                                     {u"columntype", c.columntype},
+                                     {u"isuniq", c.isuniq},
+                                     {u"isforce", c.isforce},
+                                     {u"isqueryshow", c.isqueryshow},
+                                     {u"listorigname", c.listorigname}});
     });
 }
 
 int SeedDeclareContactColumns()
 {
     return SeedRows(DefaultDeclareContactColumns(), [](const ContractColumnInfo& c) {
-        return InsertRow(QStringLiteral("declarecontactcolumn"),
-                         {{u"isshow", c.isshow},
-                          {u"listctrlcolumnname", c.listctrlcolumnname},
-                          {u"databasecolumnname", c.databasecolumnname}});
+        return InsertRowReturningId(QStringLiteral("declarecontactcolumn"),
+                                    {{u"isshow", c.isshow},
+                                     {u"listctrlcolumnname", c.listctrlcolumnname},
+                                     {u"databasecolumnname", c.databasecolumnname}});
     });
 }
 
 int SeedContactRecordColumns()
 {
     return SeedRows(DefaultContactRecordColumns(), [](const ContactRecordColumnInfo& c) {
-        return InsertRow(QStringLiteral("contactrecordcolumn"),
-                         {{u"isshow", c.isshow},
-                          {u"listctrlcolumnname", c.listctrlcolumnname},
-                          {u"databasecolumnname", c.databasecolumnname},
-                          {u"columntype", c.columntype},
-                          {u"isuniq", c.isuniq},
-                          {u"isforce", c.isforce},
-                          {u"origname", c.origname},
-                          {u"asscustomerdbname", c.asscustomerdbname},
-                          {u"asscustomername", c.asscustomername}});
+        return InsertRowReturningId(QStringLiteral("contactrecordcolumn"),
+                                    {{u"isshow", c.isshow},
+                                     {u"listctrlcolumnname", c.listctrlcolumnname},
+                                     {u"databasecolumnname", c.databasecolumnname},
+                                     {u"columntype", c.columntype},
+                                     {u"isuniq", c.isuniq},
+                                     {u"isforce", c.isforce},
+                                     {u"origname", c.origname},
+                                     {u"asscustomerdbname", c.asscustomerdbname},
+                                     {u"asscustomername", c.asscustomername}});
     });
 }
 
@@ -305,50 +304,51 @@ int SeedProductColumns()
 {
     return SeedRows(DefaultProductColumns(), [](const ColumnFieldInfo& f) {
         // The product catalogue stores the linked customer column under the name asscustomer.
-        return InsertRow(QStringLiteral("productcolumn"), {{u"isshow", f.isshow},
-                                                           {u"columnname", f.caption},
-                                                           {u"dbcolumnname", f.dbname},
-                                                           {u"columntype", f.columntype},
-                                                           {u"isuniq", f.isuniq},
-                                                           {u"isforce", f.isforce},
-                                                           {u"instoragefill", f.instoragefill},
-                                                           {u"asscustomer", f.assdbcustomer},
-                                                           {u"origcolumnname", f.origcolumnname}});
+        return InsertRowReturningId(QStringLiteral("productcolumn"), {{u"isshow", f.isshow},
+                                                                      {u"columnname", f.caption},
+                                                                      {u"dbcolumnname", f.dbname},
+                                                                      {u"columntype", f.columntype},
+                                                                      {u"isuniq", f.isuniq},
+                                                                      {u"isforce", f.isforce},
+                                                                      {u"instoragefill", f.instoragefill},
+                                                                      {u"asscustomer", f.assdbcustomer},
+                                                                      {u"origcolumnname", f.origcolumnname}});
     });
 }
 
 int SeedTradeColumns()
 {
     return SeedRows(DefaultTradeColumns(), [](const ColumnFieldInfo& f) {
-        return InsertRow(QStringLiteral("tradecolumns"), {{u"isshow", f.isshow},
-                                                          {u"listctrlcolumnname", f.caption},
-                                                          {u"databasecolumnname", f.dbname},
-                                                          {u"columntype", f.columntype},
-                                                          {u"isuniq", f.isuniq},
-                                                          {u"isforce", f.isforce},
-                                                          {u"instoragefill", f.instoragefill},
-                                                          {u"asscustomer", f.asscustomer},
-                                                          {u"origcolumnname", f.origcolumnname},
-                                                          {u"assdbcustomer", f.assdbcustomer}});
+        return InsertRowReturningId(QStringLiteral("tradecolumns"), {{u"isshow", f.isshow},
+                                                                     {u"listctrlcolumnname", f.caption},
+                                                                     {u"databasecolumnname", f.dbname},
+                                                                     {u"columntype", f.columntype},
+                                                                     {u"isuniq", f.isuniq},
+                                                                     {u"isforce", f.isforce},
+                                                                     {u"instoragefill", f.instoragefill},
+                                                                     {u"asscustomer", f.asscustomer},
+                                                                     {u"origcolumnname", f.origcolumnname},
+                                                                     {u"assdbcustomer", f.assdbcustomer}});
     });
 }
 
 int SeedTradeProductColumns()
 {
     return SeedRows(DefaultTradeProductColumns(), [](const ColumnFieldInfo& f) {
-        return InsertRow(QStringLiteral("tradeproductcolumn"), {{u"isshow", f.isshow},
-                                                                {u"dbname", f.dbname},
-                                                                {u"columnname", f.caption},
-                                                                {u"origcolumnname", f.origcolumnname}});
+        return InsertRowReturningId(QStringLiteral("tradeproductcolumn"),
+                                    {{u"isshow", f.isshow},
+                                     {u"dbname", f.dbname},
+                                     {u"columnname", f.caption},
+                                     {u"origcolumnname", f.origcolumnname}});
     });
 }
 
 int SeedTreeParameters()
 {
     return SeedRows(DefaultTreeParameters(), [](const TreeParamInfo& t) {
-        return InsertRow(QStringLiteral("treeparametes"), {{u"parentname", t.parentname},
-                                                           {u"name", t.name},
-                                                           {u"dbname", t.dbname},
-                                                           {u"treetype", t.treetype}});
+        return InsertRowReturningId(QStringLiteral("treeparametes"), {{u"parentname", t.parentname},
+                                                                      {u"name", t.name},
+                                                                      {u"dbname", t.dbname},
+                                                                      {u"treetype", t.treetype}});
     });
 }

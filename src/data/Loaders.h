@@ -9,8 +9,9 @@
 // table's row structure. A failed query or no matching row gives the empty result: an empty
 // vector, or the default record whose id is 0. Rows come in the database's order.
 
-// Copy the current row of the last query on g_localDb into the record. The query must deliver
-// every column of the table (customers.* or transactionlog.*, alone or joined).
+// Copy the current row of the last query on g_localDb into the record (customers.* or
+// transactionlog.*, alone or joined), through the row's column table; a column the query does
+// not deliver leaves its field as it is.
 void ReadCustomerRow(CustomerInfo* info);
 void ReadTransactionRow(TransactionInfo* info);
 // The same for purchaseproduct.* and instorage.* rows; an instorage row's num is its innum for

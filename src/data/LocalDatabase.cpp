@@ -42,6 +42,30 @@ qint64 GetLastInsertId()
     return g_localDb.GetLastInsertRowId();
 }
 
+const QString& DatabaseBusyText()
+{
+    static const QString text = QStringLiteral("数据库正忙，请稍后再试");
+    return text;
+}
+
+namespace {
+
+// The text LastError() and Open() give for a failure: SQLite's own, behind a plain sentence
+// when the file was locked by another process.
+QString FailureText(const CSqliteException& e)
+{
+    if (e.errorCode() == SQLITE_BUSY)
+        return DatabaseBusyText() + QStringLiteral("（") + e.errorMessage() + QStringLiteral("）");
+    return e.errorMessage();
+}
+
+QString WrapperText(const char* detail)
+{
+    return CSqliteException(CSqliteException::WrapperError, QLatin1String(detail)).errorMessage();
+}
+
+} // namespace
+
 CLocalDatabase::CLocalDatabase()
 {
     g_appDir = ResolveAppDir();
@@ -58,8 +82,8 @@ void CLocalDatabase::Close()
 {
     table.Finalize();
     current = -1;
-    rowCountTaken = false;
     transactionDepth = 0;
+    failedDepth = 0;
     db.Close();
 }
 
@@ -72,6 +96,7 @@ bool CLocalDatabase::Open(QString* error)
         return false;
     }
     Close();
+    const QString failedToOpen = QStringLiteral("打开数据库失败: ");
     try {
         QDir().mkpath(QFileInfo(path).absolutePath());
         db.Open(path);
@@ -79,32 +104,36 @@ bool CLocalDatabase::Open(QString* error)
                                 DateDiffFunction, nullptr, nullptr);
         db.ExecDml(QStringLiteral("begin transaction;"));
     } catch (const CSqliteException& e) {
+        lastError = FailureText(e);
         if (error)
-            *error = QStringLiteral("打开数据库失败: ") + e.errorMessage();
+            *error = failedToOpen + lastError;
         db.Close();
         return false;
     }
+    const auto rollBack = [this] {
+        // Nothing of this attempt stays, so the next login can open again.
+        try {
+            db.ExecDml(QStringLiteral("rollback transaction;"));
+        } catch (const CSqliteException&) {
+        }
+    };
     for (const SchemaTable& t : SchemaTables()) {
         if (!EnsureTable(QString::fromUtf16(t.name), QString::fromUtf16(t.createSql))) {
+            // A file another process holds is no fault of the table: say what happened.
             if (error)
-                *error = QString::fromUtf16(t.failMessage);
-            // Nothing of this attempt stays, so the next login can open again.
-            try {
-                db.ExecDml(QStringLiteral("rollback transaction;"));
-            } catch (const CSqliteException&) {
-            }
+                *error = lastError.startsWith(DatabaseBusyText()) ? failedToOpen + lastError
+                                                                  : QString::fromUtf16(t.failMessage);
+            rollBack();
             return false;
         }
     }
     try {
         db.ExecDml(QStringLiteral("commit transaction;"));
     } catch (const CSqliteException& e) {
+        lastError = FailureText(e);
         if (error)
-            *error = QStringLiteral("打开数据库失败: ") + e.errorMessage();
-        try {
-            db.ExecDml(QStringLiteral("rollback transaction;"));
-        } catch (const CSqliteException&) {
-        }
+            *error = failedToOpen + lastError;
+        rollBack();
         return false;
     }
     return true;
@@ -121,120 +150,208 @@ bool CLocalDatabase::EnsureTable(const QString& name, const QString& createSql)
         db.ExecDml(createSql);
         return true;
     } catch (const CSqliteException& e) {
-        lastError = e.errorMessage();
+        Fail(e);
         return false;
     }
+}
+
+void CLocalDatabase::Fail(const CSqliteException& e)
+{
+    lastError = FailureText(e);
+}
+
+void CLocalDatabase::Misuse(const char* detail) const
+{
+    lastError = WrapperText(detail);
+}
+
+QString CLocalDatabase::RefusalReason() const
+{
+    if (failedDepth > 0)
+        return WrapperText("Transaction not begun: statements are refused until it ends");
+    // The engine rolls a whole transaction back on some failures (a trigger's raise(rollback),
+    // a full disk): what follows must not run outside it.
+    if (transactionDepth > 0 && db.IsOpen() && sqlite3_get_autocommit(db.Handle()))
+        return WrapperText("Transaction rolled back by the engine: statements are refused until it ends");
+    return {};
 }
 
 bool CLocalDatabase::ExecQuery(const QString& sql, const QVariantList& params)
 {
+    if (const QString refused = RefusalReason(); !refused.isEmpty()) {
+        lastError = refused;
+        return false;
+    }
     try {
         CSqliteTable result = db.GetTable(sql, params);
         table = std::move(result);
         current = 0;
-        rowCountTaken = false;
         return true;
     } catch (const CSqliteException& e) {
-        lastError = e.errorMessage();
+        Fail(e);
         return false;
     }
 }
 
-int CLocalDatabase::GetRowCount()
+bool CLocalDatabase::HasResult() const
 {
-    rowCount = 0;
-    if (!table.HasResults() || rowCountTaken)
-        throw CSqliteException(CSqliteException::WrapperError, QStringLiteral("Null Results pointer"));
-    rowCount = table.NumRows();
-    rowCountTaken = true;
-    return rowCount;
+    if (table.HasResults() && current >= 0)
+        return true;
+    Misuse("Null Virtual Machine pointer");
+    return false;
 }
 
-void CLocalDatabase::CheckResult() const
+int CLocalDatabase::GetRowCount()
 {
-    if (!table.HasResults() || current < 0)
-        throw CSqliteException(CSqliteException::WrapperError, QStringLiteral("Null Virtual Machine pointer"));
+    // The rows are held in memory, so asking twice is harmless (the design's one-shot count
+    // freed them).
+    rowCount = HasResult() ? table.NumRows() : 0;
+    return rowCount;
 }
 
 bool CLocalDatabase::IsEof() const
 {
-    CheckResult();
-    return current >= table.NumRows();
+    return !HasResult() || current >= table.NumRows();
 }
 
 void CLocalDatabase::NextRow()
 {
-    CheckResult();
-    if (current < table.NumRows())
+    if (HasResult() && current < table.NumRows())
         ++current;
 }
 
 int CLocalDatabase::FieldIndex(const QString& column) const
 {
-    CheckResult();
+    if (!HasResult())
+        return -1;
     const int i = table.ColumnIndex(column);
     if (i < 0)
-        throw CSqliteException(CSqliteException::WrapperError, QStringLiteral("Invalid field name requested"));
+        Misuse("Invalid field name requested");
     return i;
 }
 
 void CLocalDatabase::GetIntField(const QString& column, int* value) const
 {
     const int i = FieldIndex(column);
-    *value = current < table.NumRows() ? SqliteToInt(table.Value(current, i)) : 0;
+    *value = i >= 0 && current < table.NumRows() ? SqliteToInt(table.Value(current, i)) : 0;
 }
 
 void CLocalDatabase::GetFloatField(const QString& column, double* value) const
 {
     const int i = FieldIndex(column);
-    *value = current < table.NumRows() ? SqliteToFloat(table.Value(current, i)) : 0.0;
+    *value = i >= 0 && current < table.NumRows() ? SqliteToFloat(table.Value(current, i)) : 0.0;
 }
 
 void CLocalDatabase::GetStringField(const QString& column, QString* value) const
 {
     const int i = FieldIndex(column);
-    *value = current < table.NumRows() ? SqliteToText(table.Value(current, i)) : QString();
+    *value = i >= 0 && current < table.NumRows() ? SqliteToText(table.Value(current, i)) : QString();
+}
+
+bool CLocalDatabase::Execute(const QString& sql, const QVariantList& params, int* changed)
+{
+    if (changed)
+        *changed = 0;
+    if (const QString refused = RefusalReason(); !refused.isEmpty()) {
+        lastError = refused;
+        return false;
+    }
+    try {
+        const int n = db.ExecDml(sql, params);
+        if (changed)
+            *changed = n;
+        return true;
+    } catch (const CSqliteException& e) {
+        Fail(e);
+        return false;
+    }
 }
 
 int CLocalDatabase::ExecSql(const QString& sql, const QVariantList& params)
 {
-    try {
-        return db.ExecDml(sql, params);
-    } catch (const CSqliteException& e) {
-        lastError = e.errorMessage();
-        return 0;
-    }
+    int changed = 0;
+    return Execute(sql, params, &changed) ? changed : 0;
 }
 
 int CLocalDatabase::BeginTransaction()
 {
-    const QString sql = transactionDepth == 0 ? QStringLiteral("begin transaction;")
-                                              : QStringLiteral("savepoint pelto_%1;").arg(transactionDepth);
-    db.ExecDml(sql);
+    // Inside a level whose begin failed nothing reaches the engine: the new level fails too.
+    if (failedDepth > 0 || !RefusalReason().isEmpty()) {
+        lastError = RefusalReason();
+        ++failedDepth;
+        return 0;
+    }
+    const int level = transactionDepth;
+    const QString sql =
+        level == 0 ? QStringLiteral("begin transaction;") : QStringLiteral("savepoint pelto_%1;").arg(level);
+    try {
+        db.ExecDml(sql);
+    } catch (const CSqliteException& e) {
+        Fail(e);
+        ++failedDepth;
+        return 0;
+    }
     ++transactionDepth;
     return 1;
 }
 
+void CLocalDatabase::RollBackLevel(int level)
+{
+    // Nothing to undo once the engine has left the transaction.
+    if (!db.IsOpen() || sqlite3_get_autocommit(db.Handle()))
+        return;
+    const QString sql = level == 0 ? QStringLiteral("rollback transaction;")
+                                   : QStringLiteral("rollback to pelto_%1; release pelto_%1;").arg(level);
+    try {
+        db.ExecDml(sql);
+    } catch (const CSqliteException& e) {
+        // Keep the failure that made us roll back; this one only adds to it.
+        lastError += QStringLiteral("; ") + FailureText(e);
+    }
+}
+
 int CLocalDatabase::CommitTransaction()
 {
+    if (failedDepth > 0) {
+        --failedDepth;
+        Misuse("Transaction not begun: nothing was committed");
+        return 0;
+    }
     if (transactionDepth <= 0)
         return 0;
-    --transactionDepth;
-    const QString sql = transactionDepth == 0 ? QStringLiteral("commit transaction;")
-                                              : QStringLiteral("release pelto_%1;").arg(transactionDepth);
-    db.ExecDml(sql);
+    const int level = transactionDepth - 1;
+    if (const QString lost = RefusalReason(); !lost.isEmpty()) {
+        transactionDepth = level;
+        lastError = lost;
+        return 0;
+    }
+    const QString sql =
+        level == 0 ? QStringLiteral("commit transaction;") : QStringLiteral("release pelto_%1;").arg(level);
+    try {
+        db.ExecDml(sql);
+    } catch (const CSqliteException& e) {
+        // A failed COMMIT (a deferred constraint, a busy file) leaves the engine inside the
+        // transaction: undo it here, so the next begin starts clean.
+        Fail(e);
+        RollBackLevel(level);
+        transactionDepth = level;
+        return 0;
+    }
+    transactionDepth = level;
     return 1;
 }
 
 int CLocalDatabase::RollbackTransaction()
 {
+    if (failedDepth > 0) {
+        --failedDepth;
+        return 1;
+    }
     if (transactionDepth <= 0)
         return 0;
-    --transactionDepth;
-    const QString sql = transactionDepth == 0
-                            ? QStringLiteral("rollback transaction;")
-                            : QStringLiteral("rollback to pelto_%1; release pelto_%1;").arg(transactionDepth);
-    db.ExecDml(sql);
+    const int level = transactionDepth - 1;
+    RollBackLevel(level);
+    transactionDepth = level;
     return 1;
 }
 
@@ -245,36 +362,21 @@ qint64 CLocalDatabase::GetLastInsertRowId() const
 
 // ---------------------------------------------------------------- DbTransaction
 
-DbTransaction::DbTransaction()
-{
-    g_localDb.BeginTransaction();
-}
+DbTransaction::DbTransaction() : m_begun(g_localDb.BeginTransaction() != 0) {}
 
 DbTransaction::~DbTransaction()
 {
-    if (m_done)
-        return;
-    try {
+    if (!m_done)
         g_localDb.RollbackTransaction();
-    } catch (const CSqliteException&) {
-    }
 }
 
 bool DbTransaction::Commit()
 {
-    if (m_done)
-        return true;
-    m_done = true;
-    try {
-        g_localDb.CommitTransaction();
-        return true;
-    } catch (const CSqliteException&) {
-        try {
-            g_localDb.RollbackTransaction();
-        } catch (const CSqliteException&) {
-        }
-        return false;
+    if (!m_done) {
+        m_done = true;
+        m_committed = g_localDb.CommitTransaction() != 0; // also ends a level whose begin failed
     }
+    return m_committed;
 }
 
 // ---------------------------------------------------------------- SqlCondition
@@ -287,8 +389,8 @@ SqlCondition Join(const SqlCondition& a, const SqlCondition& b, const char* op)
     if (b.isEmpty())
         return a;
     SqlCondition c;
-    c.sql = QLatin1Char('(') + a.sql + QStringLiteral(") ") + QLatin1String(op) + QStringLiteral(" (") + b.sql +
-            QLatin1Char(')');
+    c.sql = QLatin1Char('(') + a.sql + QStringLiteral(") ") + QLatin1String(op) + QStringLiteral(" (") +
+            b.sql + QLatin1Char(')');
     c.params = a.params + b.params;
     return c;
 }
@@ -306,17 +408,21 @@ SqlCondition SqlCondition::operator||(const SqlCondition& other) const
 
 SqlCondition BuildDateCondition(const QString& x, const QString& y, int kind)
 {
+    // The stored texts are already local time: no 'localtime' modifier, which would take them
+    // for UTC and move an evening record into the next day, month or year.
     switch (kind) {
     case 0:
-        return {QStringLiteral("(julianday(strftime('%Y-%m-%d',substr(%1, 1, 10), 'localtime'))-julianday(strftime('%Y-%m-%d', substr(%2, 1, 10),'localtime')))")
+        return {QStringLiteral(
+                    "(julianday(strftime('%Y-%m-%d', substr(%1, 1, 10)))-julianday(strftime('%Y-%m-%d', "
+                    "substr(%2, 1, 10))))")
                     .arg(x, y),
                 {}};
     case 1:
-        return {QStringLiteral("((strftime('%Y-%W',%1, 'localtime'))=(strftime('%Y-%W', ?,'localtime')))").arg(x), {y}};
+        return {QStringLiteral("((strftime('%Y-%W', %1))=(strftime('%Y-%W', ?)))").arg(x), {y}};
     case 2:
-        return {QStringLiteral("((strftime('%Y-%m',%1, 'localtime'))=(strftime('%Y-%m', ?,'localtime')))").arg(x), {y}};
+        return {QStringLiteral("((strftime('%Y-%m', %1))=(strftime('%Y-%m', ?)))").arg(x), {y}};
     case 3:
-        return {QStringLiteral("((strftime('%Y',%1, 'localtime'))=(strftime('%Y', ?,'localtime')))").arg(x), {y}};
+        return {QStringLiteral("((strftime('%Y', %1))=(strftime('%Y', ?)))").arg(x), {y}};
     default:
         return {};
     }

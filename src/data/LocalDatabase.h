@@ -12,7 +12,12 @@
 // Reading:   if (!g_localDb.ExecQuery(sql, {a, b})) { ShowMessage(...); return; }
 //            if (g_localDb.GetRowCount() == 0) return;
 //            while (!g_localDb.IsEof()) { g_localDb.GetStringField("name", &name); g_localDb.NextRow(); }
-// Writing:   0 from ExecSql is a failure (or no row matched); GetLastInsertId() after an insert.
+// Writing:   0 from ExecSql is a failure (or no row matched); Execute tells the two apart;
+//            GetLastInsertId() after an insert.
+//
+// Nothing here raises: every failure, engine errors and misuse alike, is a false or empty result
+// with its text in LastError(), so no exception can reach the event loop. The caller shows its
+// own failure message.
 //
 // SQL-Server's datediff is a function of the connection: datediff('day', a, b) gives the whole
 // days from the date of a to the date of b (first ten characters of each, "yyyy-MM-dd"); the
@@ -36,20 +41,34 @@ public:
     bool EnsureTable(const QString& name, const QString& createSql);
 
     // Runs a SELECT once and keeps its rows as the current result. False when the engine
-    // rejects or fails the statement.
+    // rejects or fails the statement, or when the values do not match its placeholders.
     bool ExecQuery(const QString& sql, const QVariantList& params = {});
-    // The current result's row count; call once per result (a second call raises
-    // "Null Results pointer").
+    // The current result's row count (as often as asked); 0 with LastError() set when there is
+    // no result.
     int GetRowCount();
+    // Without a result IsEof is true, NextRow does nothing and the getters give 0 or the empty
+    // text; a column the result lacks gives 0 or the empty text too. Each sets LastError().
     bool IsEof() const;
     void NextRow();
     void GetIntField(const QString& column, int* value) const;
     void GetFloatField(const QString& column, double* value) const;
     void GetStringField(const QString& column, QString* value) const;
+    // Whether the current result has the column (case matters); no result has none.
+    bool HasField(const QString& column) const
+    {
+        return table.HasResults() && table.ColumnIndex(column) >= 0;
+    }
     // The changed-row count of the last INSERT, UPDATE or DELETE of the text; 0 on failure.
     int ExecSql(const QString& sql, const QVariantList& params = {});
+    // Like ExecSql, but tells a failure (false) from a statement that changed no row (true,
+    // *changed 0).
+    bool Execute(const QString& sql, const QVariantList& params = {}, int* changed = nullptr);
 
-    // Transactions nest: an inner begin becomes a savepoint.
+    // Transactions nest: an inner begin becomes a savepoint. Each returns 1 on success and 0
+    // on failure. Every begin, failed or not, is ended by one commit or rollback: while a level
+    // whose begin failed is open, or after the engine dropped the transaction on its own, every
+    // statement fails, so nothing is written outside the transaction the caller asked for.
+    // A commit that fails rolls its level back and leaves the connection usable.
     int BeginTransaction();
     int CommitTransaction();
     int RollbackTransaction();
@@ -59,24 +78,33 @@ public:
     const QString& Path() const { return path; }
     void SetPath(const QString& file) { path = file; }
     bool TableCreated() const { return tableCreated != 0; }
-    // The message of the last failed statement (for diagnostics; never shown with secrets).
+    // The message of the last failure: SQLite's own text as "%s[%d]: %s" (code name, code,
+    // detail), or DatabaseBusyText() followed by it when another process held the file. For
+    // diagnostics; it never holds bound values.
     const QString& LastError() const { return lastError; }
 
+    // The raw connection. Its access classes raise CSqliteException: for tests only.
     CSqliteDatabase& Connection() { return db; }
 
 private:
-    void CheckResult() const;
+    bool HasResult() const;
     int FieldIndex(const QString& column) const;
+    void Fail(const CSqliteException& e);
+    void Misuse(const char* detail) const;
+    // Why statements are refused right now (empty when they run).
+    QString RefusalReason() const;
+    // Rolls back the innermost level (depth `level`) after its commit or a statement failed.
+    void RollBackLevel(int level);
 
     QString path;
     CSqliteDatabase db;
     CSqliteTable table;
     int current = -1; // current row of the result; -1 when there is none
-    bool rowCountTaken = false;
     int tableCreated = 0;
     int rowCount = 0;
-    int transactionDepth = 0;
-    QString lastError;
+    int transactionDepth = 0;  // levels the engine holds open
+    int failedDepth = 0;       // levels whose begin failed, inside the open ones
+    mutable QString lastError; // misuse of the const readers is recorded too
 };
 
 extern CLocalDatabase g_localDb;
@@ -84,7 +112,16 @@ extern CLocalDatabase g_localDb;
 // The row id of the last INSERT on the connection.
 qint64 GetLastInsertId();
 
+// "数据库正忙，请稍后再试": how LastError() begins when another process held data.db locked
+// for longer than the busy timeout.
+const QString& DatabaseBusyText();
+
 // Begins a transaction on g_localDb and rolls it back when it goes out of scope uncommitted.
+// Never raises: a begin that failed shows in ok(), makes every statement inside the guard fail
+// and makes Commit() return false; a failed commit is rolled back.
+//
+//     DbTransaction transaction;
+//     if (!transaction.ok() || !WriteBill(...) || !transaction.Commit()) { ShowMessage(...); return; }
 class DbTransaction
 {
 public:
@@ -92,10 +129,15 @@ public:
     ~DbTransaction();
     DbTransaction(const DbTransaction&) = delete;
     DbTransaction& operator=(const DbTransaction&) = delete;
+    bool ok() const { return m_begun; }
+    // True when everything since the begin is stored; false when the begin or the commit
+    // failed, and then nothing of it is.
     bool Commit();
 
 private:
+    bool m_begun = false;
     bool m_done = false;
+    bool m_committed = false;
 };
 
 // A condition that travels between components: SQL text with "?" placeholders and its values.
@@ -113,5 +155,5 @@ struct SqlCondition
 // The date comparison expressions. Kind 0: the days from the date of y to the date of x;
 // kinds 1, 2, 3: x lies in the same week (weeks start on Monday), month or year as the date y.
 // x is an SQL operand (a column name or "?"); for kinds 1 to 3 y is a date value that is bound.
-// Any other kind gives an empty condition.
+// Any other kind gives an empty condition. The texts are compared as stored, in local time.
 SqlCondition BuildDateCondition(const QString& x, const QString& y, int kind);

@@ -2,6 +2,7 @@
 
 #include "data/Loaders.h"
 #include "data/RowIo.h"
+#include "data/RowTables.h"
 #include "data/Schema.h"
 #include "data/SqlWrite.h"
 
@@ -12,77 +13,9 @@
 namespace {
 
 using P = ProductInfo;
-using ProductMember = std::variant<int P::*, double P::*, QString P::*>;
+using ProductBinding = ColumnBinding<P>;
 
-struct ProductColumn
-{
-    const char* column;
-    ProductMember member;
-};
-
-// The product table's columns and members, once. The first two are read only: productid is the
-// row's key and curstoragenum belongs to the stock operations; the rest are written, in this
-// order, by the insert and the update.
-const std::vector<ProductColumn>& ProductColumns()
-{
-    static const std::vector<ProductColumn> columns = {
-        {"productid", &P::productid},
-        {"curstoragenum", &P::curstoragenum},
-        {"productname", &P::productname},
-        {"unit", &P::unit},
-        {"productno", &P::productno},
-        {"specs", &P::specs},
-        {"producttype", &P::producttype},
-        {"costprice", &P::costprice},
-        {"declareprice", &P::declareprice},
-        {"remindmin", &P::remindmin},
-        {"minnum", &P::minnum},
-        {"remindmax", &P::remindmax},
-        {"maxnum", &P::maxnum},
-        {"productcontent", &P::productcontent},
-        {"selfdef0", &P::selfdef0},
-        {"selfdef1", &P::selfdef1},
-        {"selfdef2", &P::selfdef2},
-        {"selfdef3", &P::selfdef3},
-        {"selfdef4", &P::selfdef4},
-        {"selfdef5", &P::selfdef5},
-        {"selfdef6", &P::selfdef6},
-        {"selfdef7", &P::selfdef7},
-        {"selfdef8", &P::selfdef8},
-        {"selfdef9", &P::selfdef9},
-        {"selfdef10", &P::selfdef10},
-        {"selfdef11", &P::selfdef11},
-        {"isused", &P::isused},
-        {"productpic", &P::productpic},
-        {"unitid", &P::unitid},
-        {"multunit", &P::multunit},
-        {"multprice", &P::multprice},
-        {"multspecs", &P::multspecs},
-        {"usedstorage", &P::usedstorage},
-    };
-    return columns;
-}
-
-constexpr size_t kFirstWritten = 2;
-
-std::vector<SqlField> ProductFields(const P& p)
-{
-    std::vector<SqlField> fields;
-    const auto& columns = ProductColumns();
-    fields.reserve(columns.size() - kFirstWritten);
-    for (size_t i = kFirstWritten; i < columns.size(); ++i) {
-        const ProductColumn& c = columns[i];
-        if (auto m = std::get_if<int P::*>(&c.member))
-            fields.push_back({c.column, p.**m});
-        else if (auto d = std::get_if<double P::*>(&c.member))
-            fields.push_back({c.column, Amount(p.**d)});
-        else
-            fields.push_back({c.column, p.*std::get<QString P::*>(c.member)});
-    }
-    return fields;
-}
-
-void SetProductMember(P* p, const ProductMember& member, const QVariant& value)
+void SetProductMember(P* p, const ProductBinding::Member& member, const QVariant& value)
 {
     if (auto m = std::get_if<int P::*>(&member))
         p->** m = SqliteToInt(value);
@@ -105,6 +38,12 @@ QString ProductColumnSpelling(const QString& name)
         if (c.compare(name, Qt::CaseInsensitive) == 0)
             return c;
     return {};
+}
+
+// A reader for Load: the row through its column table.
+template <class Row> void ReadRowInto(Row& row)
+{
+    ReadRow(&row);
 }
 
 template <class Row, class Reader>
@@ -136,53 +75,6 @@ bool Exec(const QString& sql, const QVariantList& params)
     }
 }
 
-void ReadStepPrice(StepPriceInfo& row)
-{
-    row.steppriceid = rowio::Int(QStringLiteral("steppriceid"));
-    row.type = rowio::Int(QStringLiteral("type"));
-    row.typeName = rowio::Text(QStringLiteral("typename"));
-    row.productid = rowio::Int(QStringLiteral("productid"));
-    row.price = rowio::Float(QStringLiteral("price"));
-    row.pricename = rowio::Text(QStringLiteral("pricename"));
-}
-
-void ReadUnit(ProductUnitInfo& row)
-{
-    row.productunitid = rowio::Int(QStringLiteral("productunitid"));
-    row.groupnameid = rowio::Int(QStringLiteral("groupnameid"));
-    row.groupname = rowio::Text(QStringLiteral("groupname"));
-    row.unit = rowio::Text(QStringLiteral("unit"));
-    row.baseunit = rowio::Text(QStringLiteral("baseunit"));
-    row.unitpercent = rowio::Float(QStringLiteral("unitpercent"));
-    row.isbaseunit = rowio::Int(QStringLiteral("isbaseunit"));
-}
-
-void ReadContent(ProductContentInfo& row)
-{
-    row.productcontentid = rowio::Int(QStringLiteral("productcontentid"));
-    row.contentname = rowio::Text(QStringLiteral("contentname"));
-    row.parentname = rowio::Text(QStringLiteral("parentname"));
-}
-
-std::vector<SqlField> UnitFields(const ProductUnitInfo& u)
-{
-    return {{"groupnameid", u.groupnameid},
-            {"groupname", u.groupname},
-            {"unit", u.unit},
-            {"baseunit", u.baseunit},
-            {"unitpercent", Amount(u.unitpercent)},
-            {"isbaseunit", u.isbaseunit}};
-}
-
-std::vector<SqlField> StepPriceFields(const StepPriceInfo& s)
-{
-    return {{"type", s.type},
-            {"typename", s.typeName},
-            {"productid", s.productid},
-            {"price", Amount(s.price)},
-            {"pricename", s.pricename}};
-}
-
 // The days from `from` to `to`, both included, of a date column.
 QString PeriodCondition(const char* column)
 {
@@ -195,16 +87,8 @@ QString PeriodCondition(const char* column)
 
 void ReadProductRow(ProductInfo* info)
 {
-    if (!info)
-        return;
-    for (const ProductColumn& c : ProductColumns()) {
-        if (auto m = std::get_if<int P::*>(&c.member))
-            g_localDb.GetIntField(QLatin1String(c.column), &(info->**m));
-        else if (auto d = std::get_if<double P::*>(&c.member))
-            g_localDb.GetFloatField(QLatin1String(c.column), &(info->**d));
-        else
-            g_localDb.GetStringField(QLatin1String(c.column), &(info->*std::get<QString P::*>(c.member)));
-    }
+    if (info)
+        ReadRow(info);
 }
 
 std::vector<ProductInfo> QueryProducts(const SqlCondition& condition, bool* ok)
@@ -219,7 +103,11 @@ std::vector<ProductInfo> QueryProducts(const SqlCondition& condition, bool* ok)
         // Straight from the engine's table: the columns are looked up once, not once per row, so a
         // catalogue of many thousand products lists quickly.
         const CSqliteTable table = g_localDb.Connection().GetTable(sql, condition.params);
-        const auto& columns = ProductColumns();
+        const RowTable<P>& product = TableOf<P>();
+        std::vector<ProductBinding> columns{product.Key()};
+        for (const ProductBinding& c : product.Columns())
+            if (c.use & ReadUse)
+                columns.push_back(c);
         std::vector<int> index(columns.size());
         for (size_t i = 0; i < columns.size(); ++i)
             index[i] = table.ColumnIndex(QLatin1String(columns[i].column));
@@ -247,12 +135,12 @@ std::vector<ProductInfo> LoadFolderProducts(int productcontent, bool* ok)
 
 int InsertProduct(const ProductInfo& info)
 {
-    return InsertRow("product", ProductFields(info));
+    return InsertRowReturningCount(info);
 }
 
 int UpdateProduct(const ProductInfo& info)
 {
-    return UpdateRow("product", ProductFields(info), "productid", info.productid);
+    return UpdateRow(info);
 }
 
 bool DeleteProductWithPrices(int productid)
@@ -302,19 +190,19 @@ ValueTaken IsProductValueTaken(const QString& dbname, const QString& value, int 
 std::vector<StepPriceInfo> LoadStepPrices(int productid, bool* ok)
 {
     return Load<StepPriceInfo>(QStringLiteral("select * from stepprice where productid = ?"), {productid}, ok,
-                               ReadStepPrice);
+                               ReadRowInto<StepPriceInfo>);
 }
 
 qint64 InsertStepPrice(const StepPriceInfo& info)
 {
-    if (InsertRow("stepprice", StepPriceFields(info)) <= 0)
+    if (InsertRowReturningCount(info) <= 0)
         return 0;
     return GetLastInsertId();
 }
 
 int UpdateStepPrice(const StepPriceInfo& info)
 {
-    return UpdateRow("stepprice", StepPriceFields(info), "steppriceid", info.steppriceid);
+    return UpdateRow(info);
 }
 
 int DeleteStepPrice(int steppriceid)
@@ -326,25 +214,25 @@ std::vector<ProductUnitInfo> LoadGroupUnits(int groupnameid, bool* ok)
 {
     return Load<ProductUnitInfo>(
         QStringLiteral("select * from productunit where groupnameid != 0 and groupnameid = ?"), {groupnameid},
-        ok, ReadUnit);
+        ok, ReadRowInto<ProductUnitInfo>);
 }
 
 std::vector<ProductUnitInfo> LoadSingleUnits(bool* ok)
 {
     return Load<ProductUnitInfo>(QStringLiteral("select * from productunit where groupnameid = 0"), {}, ok,
-                                 ReadUnit);
+                                 ReadRowInto<ProductUnitInfo>);
 }
 
 qint64 InsertProductUnit(const ProductUnitInfo& info)
 {
-    if (InsertRow("productunit", UnitFields(info)) <= 0)
+    if (InsertRowReturningCount(info) <= 0)
         return 0;
     return GetLastInsertId();
 }
 
 int UpdateProductUnit(const ProductUnitInfo& info)
 {
-    return UpdateRow("productunit", UnitFields(info), "productunitid", info.productunitid);
+    return UpdateRow(info);
 }
 
 int DeleteProductUnit(int productunitid)
@@ -360,7 +248,8 @@ bool SaveUnitGroup(int groupId, std::vector<ProductUnitInfo>* units, int* savedG
     std::vector<ProductUnitInfo> saved = *units;
     DbTransaction transaction;
     if (groupId == 0) {
-        if (InsertRow("unitgroup", {{"unitgroupname", saved.front().unit}}) <= 0)
+        if (g_localDb.ExecSql(QStringLiteral("insert into unitgroup (unitgroupname) values(?)"),
+                              {saved.front().unit}) <= 0)
             return false;
         groupId = static_cast<int>(GetLastInsertId());
     }
@@ -386,21 +275,20 @@ bool SaveUnitGroup(int groupId, std::vector<ProductUnitInfo>* units, int* savedG
 
 std::vector<ProductContentInfo> LoadProductContents(bool* ok)
 {
-    return Load<ProductContentInfo>(QStringLiteral("select * from ProductContent"), {}, ok, ReadContent);
+    return Load<ProductContentInfo>(QStringLiteral("select * from ProductContent"), {}, ok,
+                                    ReadRowInto<ProductContentInfo>);
 }
 
 qint64 InsertProductContent(const ProductContentInfo& info)
 {
-    if (InsertRow("ProductContent", {{"contentname", info.contentname}, {"parentname", info.parentname}}) <=
-        0)
+    if (InsertRowReturningCount(info) <= 0)
         return 0;
     return GetLastInsertId();
 }
 
 int UpdateProductContent(const ProductContentInfo& info)
 {
-    return UpdateRow("ProductContent", {{"contentname", info.contentname}, {"parentname", info.parentname}},
-                     "productcontentid", info.productcontentid);
+    return UpdateRow(info);
 }
 
 int DeleteProductContent(int productcontentid)
@@ -530,18 +418,5 @@ std::vector<SupplyProductInfo> LoadProductSupplies(int productid, const SqlCondi
 
 void ReadSupplyProductRow(SupplyProductInfo& row)
 {
-    row.supplyproductid = rowio::Int(QStringLiteral("supplyproductid"));
-    row.productid = rowio::Int(QStringLiteral("productid"));
-    row.supplyerid = rowio::Int(QStringLiteral("supplyerid"));
-    row.supplyer = rowio::Text(QStringLiteral("supplyer"));
-    row.contactor = rowio::Text(QStringLiteral("contactor"));
-    row.phone = rowio::Text(QStringLiteral("phone"));
-    row.productname = rowio::Text(QStringLiteral("productname"));
-    row.productspecs = rowio::Text(QStringLiteral("productspecs"));
-    row.producttype = rowio::Text(QStringLiteral("producttype"));
-    row.productno = rowio::Text(QStringLiteral("productno"));
-    row.supplycostprice = rowio::Float(QStringLiteral("supplycostprice"));
-    row.sellprice = rowio::Float(QStringLiteral("sellprice"));
-    row.otherinfo = rowio::Text(QStringLiteral("otherinfo"));
-    row.summary = rowio::Text(QStringLiteral("summary"));
+    ReadRow(&row);
 }

@@ -4,7 +4,7 @@
 
 namespace rowio {
 
-qint64 InsertRow(const QString& table, Values values)
+qint64 InsertRowReturningId(const QString& table, Values values)
 {
     QStringList columns;
     QStringList marks;

@@ -56,7 +56,7 @@ using Values = std::initializer_list<std::pair<const char16_t*, QVariant>>;
 
 // Inserts one row naming the given columns (fixed names of the program, never user input), every
 // value bound. The new row's id, or 0 when the engine rejected the insert.
-qint64 InsertRow(const QString& table, Values values);
+qint64 InsertRowReturningId(const QString& table, Values values);
 
 // True when the table holds at least one row; false also when the query fails (see ok).
 bool HasRows(const QString& table, bool* ok);

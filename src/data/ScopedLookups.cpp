@@ -119,6 +119,8 @@ bool DeleteInStorageLines(int instoragebillid, int type)
 
     // The lines and their effect on the running stock totals go together or not at all.
     DbTransaction transaction;
+    if (!transaction.ok())
+        return false;
     if (g_localDb.ExecSql(QStringLiteral("delete from instorage where instoragebillid = ? and type = ?"),
                           {instoragebillid, type}) <= 0)
         return false;

@@ -4,7 +4,7 @@
 #include "data/RowIo.h"
 
 using rowio::HasRows;
-using rowio::InsertRow;
+using rowio::InsertRowReturningId;
 
 QString DefaultCategoryName()
 {
@@ -19,15 +19,16 @@ QString DefaultStorageName()
 namespace {
 int SeedDefaultCategory()
 {
-    return InsertRow(QStringLiteral("ProductContent"),
-                     {{u"contentname", DefaultCategoryName()}, {u"parentname", QString()}}) > 0
+    return InsertRowReturningId(QStringLiteral("ProductContent"),
+                                {{u"contentname", DefaultCategoryName()}, {u"parentname", QString()}}) > 0
                ? 1
                : 0;
 }
 
 int SeedDefaultStorage()
 {
-    return InsertRow(QStringLiteral("storage"), {{u"storagename", DefaultStorageName()}}) > 0 ? 1 : 0;
+    return InsertRowReturningId(QStringLiteral("storage"), {{u"storagename", DefaultStorageName()}}) > 0 ? 1
+                                                                                                         : 0;
 }
 } // namespace
 
@@ -50,17 +51,15 @@ int SeedConfigTables()
         {u"gloabset", SeedGloabset},
         {u"tradeproductcolumn", SeedTradeProductColumns},
     };
-    try {
-        DbTransaction transaction;
-        for (const Step& step : kSteps) {
-            bool ok = false;
-            if (HasRows(QString::fromUtf16(step.table), &ok))
-                continue;
-            if (!ok || step.seed() == 0)
-                return 0;
-        }
-        return transaction.Commit() ? 1 : 0;
-    } catch (const CSqliteException&) {
+    DbTransaction transaction;
+    if (!transaction.ok())
         return 0;
+    for (const Step& step : kSteps) {
+        bool ok = false;
+        if (HasRows(QString::fromUtf16(step.table), &ok))
+            continue;
+        if (!ok || step.seed() == 0)
+            return 0;
     }
+    return transaction.Commit() ? 1 : 0;
 }

@@ -8,42 +8,73 @@
 const char* GetSqliteCodeName(int code)
 {
     switch (code) {
-    case SQLITE_OK: return "SQLITE_OK";
-    case SQLITE_ERROR: return "SQLITE_ERROR";
-    case SQLITE_INTERNAL: return "SQLITE_INTERNAL";
-    case SQLITE_PERM: return "SQLITE_PERM";
-    case SQLITE_ABORT: return "SQLITE_ABORT";
-    case SQLITE_BUSY: return "SQLITE_BUSY";
-    case SQLITE_LOCKED: return "SQLITE_LOCKED";
-    case SQLITE_NOMEM: return "SQLITE_NOMEM";
-    case SQLITE_READONLY: return "SQLITE_READONLY";
-    case SQLITE_INTERRUPT: return "SQLITE_INTERRUPT";
-    case SQLITE_IOERR: return "SQLITE_IOERR";
-    case SQLITE_CORRUPT: return "SQLITE_CORRUPT";
-    case SQLITE_NOTFOUND: return "SQLITE_NOTFOUND";
-    case SQLITE_FULL: return "SQLITE_FULL";
-    case SQLITE_CANTOPEN: return "SQLITE_CANTOPEN";
-    case SQLITE_PROTOCOL: return "SQLITE_PROTOCOL";
-    case SQLITE_EMPTY: return "SQLITE_EMPTY";
-    case SQLITE_SCHEMA: return "SQLITE_SCHEMA";
-    case SQLITE_TOOBIG: return "SQLITE_TOOBIG";
-    case SQLITE_CONSTRAINT: return "SQLITE_CONSTRAINT";
-    case SQLITE_MISMATCH: return "SQLITE_MISMATCH";
-    case SQLITE_MISUSE: return "SQLITE_MISUSE";
-    case SQLITE_NOLFS: return "SQLITE_NOLFS";
-    case SQLITE_AUTH: return "SQLITE_AUTH";
-    case SQLITE_FORMAT: return "SQLITE_FORMAT";
-    case SQLITE_RANGE: return "SQLITE_RANGE";
-    case SQLITE_ROW: return "SQLITE_ROW";
-    case SQLITE_DONE: return "SQLITE_DONE";
-    case CSqliteException::WrapperError: return "SQLITE_WRAPPER_ERROR";
-    default: return "UNKNOWN_ERROR";
+    case SQLITE_OK:
+        return "SQLITE_OK";
+    case SQLITE_ERROR:
+        return "SQLITE_ERROR";
+    case SQLITE_INTERNAL:
+        return "SQLITE_INTERNAL";
+    case SQLITE_PERM:
+        return "SQLITE_PERM";
+    case SQLITE_ABORT:
+        return "SQLITE_ABORT";
+    case SQLITE_BUSY:
+        return "SQLITE_BUSY";
+    case SQLITE_LOCKED:
+        return "SQLITE_LOCKED";
+    case SQLITE_NOMEM:
+        return "SQLITE_NOMEM";
+    case SQLITE_READONLY:
+        return "SQLITE_READONLY";
+    case SQLITE_INTERRUPT:
+        return "SQLITE_INTERRUPT";
+    case SQLITE_IOERR:
+        return "SQLITE_IOERR";
+    case SQLITE_CORRUPT:
+        return "SQLITE_CORRUPT";
+    case SQLITE_NOTFOUND:
+        return "SQLITE_NOTFOUND";
+    case SQLITE_FULL:
+        return "SQLITE_FULL";
+    case SQLITE_CANTOPEN:
+        return "SQLITE_CANTOPEN";
+    case SQLITE_PROTOCOL:
+        return "SQLITE_PROTOCOL";
+    case SQLITE_EMPTY:
+        return "SQLITE_EMPTY";
+    case SQLITE_SCHEMA:
+        return "SQLITE_SCHEMA";
+    case SQLITE_TOOBIG:
+        return "SQLITE_TOOBIG";
+    case SQLITE_CONSTRAINT:
+        return "SQLITE_CONSTRAINT";
+    case SQLITE_MISMATCH:
+        return "SQLITE_MISMATCH";
+    case SQLITE_MISUSE:
+        return "SQLITE_MISUSE";
+    case SQLITE_NOLFS:
+        return "SQLITE_NOLFS";
+    case SQLITE_AUTH:
+        return "SQLITE_AUTH";
+    case SQLITE_FORMAT:
+        return "SQLITE_FORMAT";
+    case SQLITE_RANGE:
+        return "SQLITE_RANGE";
+    case SQLITE_ROW:
+        return "SQLITE_ROW";
+    case SQLITE_DONE:
+        return "SQLITE_DONE";
+    case CSqliteException::WrapperError:
+        return "SQLITE_WRAPPER_ERROR";
+    default:
+        return "UNKNOWN_ERROR";
     }
 }
 
 CSqliteException::CSqliteException(int code, const QString& detail)
     : m_code(code),
-      m_message(QStringLiteral("%1[%2]: %3").arg(QLatin1String(GetSqliteCodeName(code))).arg(code).arg(detail))
+      m_message(
+          QStringLiteral("%1[%2]: %3").arg(QLatin1String(GetSqliteCodeName(code))).arg(code).arg(detail))
 {
 }
 
@@ -63,8 +94,10 @@ QString EngineMessage(sqlite3* db)
 QVariant ColumnValue(sqlite3_stmt* stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT:
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                           sqlite3_column_bytes(stmt, i)));
@@ -72,7 +105,8 @@ QVariant ColumnValue(sqlite3_stmt* stmt, int i)
         const void* p = sqlite3_column_blob(stmt, i);
         return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt, i)));
     }
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }
 
@@ -106,8 +140,10 @@ qlonglong LeadingInteger(const QString& text)
 int SqliteToInt(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::UnknownType: return 0;
-    case QMetaType::LongLong: return static_cast<int>(value.toLongLong());
+    case QMetaType::UnknownType:
+        return 0;
+    case QMetaType::LongLong:
+        return static_cast<int>(value.toLongLong());
     case QMetaType::Double: {
         const double d = value.toDouble();
         if (std::isnan(d))
@@ -122,7 +158,8 @@ int SqliteToInt(const QVariant& value)
         const QString t = value.toString();
         // The engine reads "3.7" as 3 and "1e3" as 1000: a real prefix that is integral.
         const double d = LeadingReal(t);
-        if (std::fabs(d) < 9.2e18 && t.contains(QLatin1Char('.')) == false && !t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        if (std::fabs(d) < 9.2e18 && t.contains(QLatin1Char('.')) == false &&
+            !t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
             return static_cast<int>(LeadingInteger(t));
         return SqliteToInt(QVariant(d));
     }
@@ -132,18 +169,24 @@ int SqliteToInt(const QVariant& value)
 double SqliteToFloat(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::UnknownType: return 0.0;
-    case QMetaType::LongLong: return static_cast<double>(value.toLongLong());
-    case QMetaType::Double: return value.toDouble();
-    default: return LeadingReal(value.toString());
+    case QMetaType::UnknownType:
+        return 0.0;
+    case QMetaType::LongLong:
+        return static_cast<double>(value.toLongLong());
+    case QMetaType::Double:
+        return value.toDouble();
+    default:
+        return LeadingReal(value.toString());
     }
 }
 
 QString SqliteToText(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::UnknownType: return {};
-    case QMetaType::LongLong: return QString::number(value.toLongLong());
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
     case QMetaType::Double: {
         // The engine's text of a real: 15 significant digits, ".0" on integral values.
         const double d = value.toDouble();
@@ -152,8 +195,10 @@ QString SqliteToText(const QVariant& value)
             s += QStringLiteral(".0");
         return s;
     }
-    case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
-    default: return value.toString();
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return value.toString();
     }
 }
 
@@ -335,6 +380,7 @@ CSqliteTable& CSqliteTable::operator=(CSqliteTable&& other) noexcept
         return *this;
     m_hasResults = other.m_hasResults;
     m_columns = std::move(other.m_columns);
+    m_index = std::move(other.m_index);
     m_rows = std::move(other.m_rows);
     other.Finalize();
     return *this;
@@ -360,9 +406,14 @@ int CSqliteTable::NumFields() const
 
 int CSqliteTable::ColumnIndex(const QString& name) const
 {
-    if (name.isEmpty())
-        return -1;
-    return static_cast<int>(m_columns.indexOf(name));
+    return m_index.value(name, -1);
+}
+
+void CSqliteTable::AddColumn(const QString& name)
+{
+    if (!name.isEmpty() && !m_index.contains(name))
+        m_index.insert(name, static_cast<int>(m_columns.size()));
+    m_columns.append(name);
 }
 
 const QVariant& CSqliteTable::Value(int row, int column) const
@@ -374,6 +425,7 @@ void CSqliteTable::Finalize()
 {
     m_hasResults = false;
     m_columns.clear();
+    m_index.clear();
     m_rows.clear();
     m_rows.shrink_to_fit();
 }
@@ -390,6 +442,15 @@ CSqliteDatabase::~CSqliteDatabase()
 void CSqliteDatabase::Raise(int code, const QString& detail) const
 {
     throw CSqliteException(code, detail);
+}
+
+void CSqliteDatabase::RaiseParamCount(qsizetype given, qsizetype wanted, const QString& statement) const
+{
+    Raise(CSqliteException::WrapperError,
+          QStringLiteral("Wrong number of bound values: %1 for %2 placeholders in: %3")
+              .arg(given)
+              .arg(wanted)
+              .arg(statement.simplified()));
 }
 
 int CSqliteDatabase::Open(const QString& fileName)
@@ -444,12 +505,14 @@ sqlite3_stmt* CSqliteDatabase::Compile(const QString& sql, QString* tail, bool* 
     const char* rest = nullptr;
     const int r = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &stmt, &rest);
     if (r != SQLITE_OK) {
+        const QString message = EngineMessage(m_db);
         sqlite3_finalize(stmt);
-        Raise(r, QString());
+        Raise(r, message);
     }
     QString remaining;
     if (rest && rest < text.constData() + text.size())
-        remaining = QString::fromUtf8(rest, static_cast<qsizetype>(text.constData() + text.size() - rest)).trimmed();
+        remaining =
+            QString::fromUtf8(rest, static_cast<qsizetype>(text.constData() + text.size() - rest)).trimmed();
     *tail = remaining;
     // Only a text that is exactly one statement is kept for the next call.
     *cached = stmt && remaining.isEmpty() && m_cache.size() < 512;
@@ -480,6 +543,14 @@ int CSqliteDatabase::ExecDml(const QString& sql, const QVariantList& params)
         bool cached = false;
         sqlite3_stmt* stmt = Compile(rest, &tail, &cached);
         if (stmt) { // null for a text of only comments or semicolons
+            // Checked before the statement runs: too few values for it, or values left over
+            // after the last statement of the text.
+            const int wanted = sqlite3_bind_parameter_count(stmt);
+            if (used + wanted > params.size() || (tail.isEmpty() && used + wanted != params.size())) {
+                const QString statement = QString::fromUtf8(sqlite3_sql(stmt));
+                Release(stmt, cached);
+                RaiseParamCount(params.size(), used + wanted, statement);
+            }
             used += BindParams(stmt, params, used);
             int r;
             while ((r = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -496,6 +567,8 @@ int CSqliteDatabase::ExecDml(const QString& sql, const QVariantList& params)
             break;
         rest = tail;
     }
+    if (used != params.size())
+        RaiseParamCount(params.size(), used, sql);
     return sqlite3_changes(m_db);
 }
 
@@ -507,11 +580,17 @@ CSqliteQuery CSqliteDatabase::ExecQuery(const QString& sql, const QVariantList& 
     sqlite3_stmt* stmt = nullptr;
     const int pr = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr);
     if (pr != SQLITE_OK) {
+        const QString message = EngineMessage(m_db);
         sqlite3_finalize(stmt);
-        Raise(pr, QString());
+        Raise(pr, message);
     }
     if (!stmt)
         RaiseWrapper("Null Virtual Machine pointer");
+    if (const int wanted = sqlite3_bind_parameter_count(stmt); wanted != params.size()) {
+        const QString statement = QString::fromUtf8(sqlite3_sql(stmt));
+        sqlite3_finalize(stmt);
+        RaiseParamCount(params.size(), wanted, statement);
+    }
     BindParams(stmt, params, 0);
     const int r = sqlite3_step(stmt);
     if (r != SQLITE_DONE && r != SQLITE_ROW) {
@@ -547,12 +626,18 @@ CSqliteTable CSqliteDatabase::GetTable(const QString& sql, const QVariantList& p
     sqlite3_stmt* stmt = Compile(sql, &tail, &cached);
     CSqliteTable table;
     table.m_hasResults = true;
+    const int wanted = stmt ? sqlite3_bind_parameter_count(stmt) : 0;
+    if (wanted != params.size()) {
+        const QString text = stmt ? QString::fromUtf8(sqlite3_sql(stmt)) : sql;
+        Release(stmt, cached);
+        RaiseParamCount(params.size(), wanted, text);
+    }
     if (!stmt)
         return table;
     BindParams(stmt, params, 0);
     const int columns = sqlite3_column_count(stmt);
     for (int i = 0; i < columns; ++i)
-        table.m_columns.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+        table.AddColumn(QString::fromUtf8(sqlite3_column_name(stmt, i)));
     int r;
     while ((r = sqlite3_step(stmt)) == SQLITE_ROW) {
         QVariantList row;
@@ -573,7 +658,8 @@ CSqliteTable CSqliteDatabase::GetTable(const QString& sql, const QVariantList& p
 
 bool CSqliteDatabase::TableExists(const QString& table)
 {
-    return ExecScalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {table}) > 0;
+    return ExecScalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
+                      {table}) > 0;
 }
 
 qint64 CSqliteDatabase::LastInsertRowId() const

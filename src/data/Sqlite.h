@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -95,8 +96,12 @@ private:
     friend class CSqliteDatabase;
     void CheckResults() const;
 
+    void AddColumn(const QString& name);
+
     bool m_hasResults = false;
     QStringList m_columns;
+    // Column name to its first position: readers look a column up by name for every cell.
+    QHash<QString, int> m_index;
     std::vector<QVariantList> m_rows;
 };
 
@@ -110,19 +115,28 @@ QString SqliteToText(const QVariant& value);
 class CSqliteDatabase
 {
 public:
+    // How long a statement waits for another process that holds data.db locked before it fails
+    // with SQLITE_BUSY. Short, because every statement runs on the GUI thread: the window shows
+    // its failure message instead of freezing while a backup or another tool holds the file.
+    static constexpr int kBusyTimeoutMs = 2000;
+
     CSqliteDatabase();
     CSqliteDatabase(const CSqliteDatabase&) = delete;
     CSqliteDatabase& operator=(const CSqliteDatabase&) = delete;
     virtual ~CSqliteDatabase();
 
-    // Opens (and creates) the file, UTF-8 name; busy timeout 60000 ms. Raises on failure.
+    // Opens (and creates) the file, UTF-8 name; busy timeout kBusyTimeoutMs. Raises on failure.
     int Open(const QString& fileName);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
 
     // Runs every statement of the text; returns the change count of the last INSERT, UPDATE or
-    // DELETE on the connection.
+    // DELETE on the connection. The values must match the placeholders: a statement short of
+    // values, or values left after the last one, raises before that statement runs (the ones
+    // before it have run; a DbTransaction makes the whole text one change).
     int ExecDml(const QString& sql, const QVariantList& params = {});
+    // These run the first statement of the text; a count of values other than its placeholders
+    // raises. A statement that does not compile raises with the engine's own text.
     CSqliteQuery ExecQuery(const QString& sql, const QVariantList& params = {});
     int ExecScalar(const QString& sql, const QVariantList& params = {});
     CSqliteTable GetTable(const QString& sql, const QVariantList& params = {});
@@ -140,9 +154,12 @@ private:
     void Release(sqlite3_stmt* stmt, bool cached);
     void ClearCache();
     [[noreturn]] void Raise(int code, const QString& detail) const;
+    // A text whose placeholders do not match the values given never runs: a missing value
+    // would silently become NULL and an extra one would be dropped.
+    [[noreturn]] void RaiseParamCount(qsizetype given, qsizetype wanted, const QString& statement) const;
 
     sqlite3* m_db = nullptr;
-    int m_busyTimeout = 60000;
+    int m_busyTimeout = kBusyTimeoutMs;
     std::unordered_map<std::string, sqlite3_stmt*> m_cache;
 };
 

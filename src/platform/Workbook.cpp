@@ -2,8 +2,11 @@
 
 #include "platform/WorkbookInternal.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -49,7 +52,10 @@ bool ReadKind(const QString& path, const QString* sheetName, QStringList* names,
     case FileKind::Unreadable:
         return Fail(error, WorkbookError::CannotOpen);
     case FileKind::Other:
-        return Fail(error, WorkbookError::NotWorkbook);
+        // A file of neither kind is read as text, the sheet name being its separator.
+        if (!sheetName)
+            return Fail(error, WorkbookError::NotWorkbook);
+        return ReadTextSheet(path, *sheetName, rows, error);
     case FileKind::Xls:
         return ReadXls(path, sheetName, names, rows, error);
     case FileKind::Xlsx:
@@ -78,6 +84,95 @@ QString NumberCellText(double value)
     if (value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(static_cast<qint64>(value));
     return QString::number(value, 'g', 15);
+}
+
+CellStyle FormatCodeStyle(const QString& code)
+{
+    // Quoted texts, bracketed colours/conditions and escaped characters carry no date parts.
+    QString bare;
+    bool quoted = false;
+    int bracket = 0;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
+            ++i;
+        else if (c == QLatin1Char('['))
+            ++bracket;
+        else if (c == QLatin1Char(']'))
+            bracket = std::max(0, bracket - 1);
+        else if (bracket == 0)
+            bare.append(c.toLower());
+    }
+    if (bare.contains(QLatin1String("general")))
+        return CellStyle::Plain;
+    const bool date = bare.contains(QLatin1Char('y')) || bare.contains(QLatin1Char('d'));
+    const bool time = bare.contains(QLatin1Char('h')) || bare.contains(QLatin1Char('s'));
+    const bool month = bare.contains(QLatin1Char('m'));
+    if (time && !date)
+        return CellStyle::Time;
+    return date || time || month ? CellStyle::Date : CellStyle::Plain;
+}
+
+CellStyle BuiltinStyle(int id)
+{
+    static const QSet<int> timeOnly = {18, 19, 20, 21, 32, 33, 34, 35, 45, 46, 47, 55, 56};
+    if (timeOnly.contains(id))
+        return CellStyle::Time;
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return CellStyle::Date;
+    return CellStyle::Plain;
+}
+
+namespace {
+
+QString DateCellText(double serial, bool date1904, CellStyle style)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial > 2958466) // up to 9999-12-31
+        return NumberCellText(serial);
+    double days = std::floor(serial);
+    qint64 seconds = std::llround((serial - days) * 86400.0);
+    if (seconds >= 86400) {
+        days += 1;
+        seconds -= 86400;
+    }
+    QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    // The 1900 system counts a 29 February 1900 that never was: serials before it are one off.
+    if (!date1904 && days < 61)
+        base = QDate(1899, 12, 31);
+    const QDate date = base.addDays(static_cast<qint64>(days));
+    const QTime time = QTime(0, 0).addSecs(static_cast<int>(seconds));
+    if (style == CellStyle::Time)
+        return time.toString(QStringLiteral("HH:mm:ss"));
+    if (seconds == 0)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+QString StyledNumberText(double value, CellStyle style, bool date1904)
+{
+    return style == CellStyle::Plain ? NumberCellText(value) : DateCellText(value, date1904, style);
+}
+
+bool PutCell(std::vector<QStringList>* rows, int row, int column, const QString& text, qint64* cells)
+{
+    if (size_t(row) >= rows->size())
+        rows->resize(size_t(row) + 1);
+    QStringList& cellsOfRow = (*rows)[size_t(row)];
+    if (column >= cellsOfRow.size()) {
+        *cells += column + 1 - cellsOfRow.size();
+        if (*cells > kMaxImportCells)
+            return false;
+        while (cellsOfRow.size() <= column)
+            cellsOfRow.append(QString());
+    }
+    cellsOfRow[column] = text;
+    return true;
 }
 
 bool ReadWorkbookSheet(const QString& path, const QString& sheetName, std::vector<QStringList>* rows,

@@ -6,8 +6,9 @@
 #include <vector>
 
 // Reading and writing Excel workbooks: .xlsx is written with libxlsxwriter and read with libzip
-// and QXmlStreamReader; Excel 97-2003 .xls is read with FreeXL. The kind of a file is taken
-// from its content, not its name. Every cell is handled as text.
+// and QXmlStreamReader; Excel 97-2003 .xls is read with libgsf (the compound file) and our own
+// BIFF8 record reader. The kind of a file is taken from its content, not its name. Every cell is
+// handled as text.
 
 enum class WorkbookError
 {
@@ -34,6 +35,10 @@ constexpr int kXlsxMaxCellChars = 32767;
 // row is an empty list). Numbers are written without a needless fraction ("3", "12.5"); cells
 // formatted as dates give "yyyy-MM-dd", with a time "yyyy-MM-dd HH:mm:ss", a time alone
 // "HH:mm:ss"; a formula gives its stored result. Sheet names compare exactly.
+// A file that is neither workbook kind is read as a text file of separated cells (UTF-8 or GBK,
+// cells in double quotes may hold separators and line breaks): `sheetName` is then the
+// separator when it has no letter or digit (",", "\t", ...); a sheet name stands for the tab,
+// comma or semicolon of the file's header line.
 bool ReadWorkbookSheet(const QString& path, const QString& sheetName, std::vector<QStringList>* rows,
                        WorkbookError* error);
 

@@ -12,6 +12,27 @@ constexpr qint64 kMaxImportCells = 10'000'000;
 // A number cell as text: integral values without a fraction, others with up to 15 digits.
 QString NumberCellText(double value);
 
+// How a number cell is shown, by its number format.
+enum class CellStyle
+{
+    Plain,
+    Date,
+    Time
+};
+
+// The style of a number format code ("yyyy-mm-dd", "0.00", ...).
+CellStyle FormatCodeStyle(const QString& code);
+// The style of a built-in number format, by its id.
+CellStyle BuiltinStyle(int id);
+
+// A number cell as text in its style: dates "yyyy-MM-dd", with a time "yyyy-MM-dd HH:mm:ss",
+// times "HH:mm:ss"; `date1904` when the workbook counts its dates from 1904.
+QString StyledNumberText(double value, CellStyle style, bool date1904);
+
+// Puts a cell's text into the rows (0-based row and column), widening them as needed; `cells`
+// counts the cells the rows span. False when that passes kMaxImportCells.
+bool PutCell(std::vector<QStringList>* rows, int row, int column, const QString& text, qint64* cells);
+
 // The .xls reader, with the same outputs as the .xlsx reader.
 bool ReadXls(const QString& path, const QString* sheetName, QStringList* names,
              std::vector<QStringList>* rows, WorkbookError* error);
@@ -20,3 +41,11 @@ bool ReadXls(const QString& path, const QString* sheetName, QStringList* names,
 // rows are read into `rows`.
 bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
               std::vector<QStringList>* rows, WorkbookError* error);
+
+// A text file read as a sheet: rows are lines, cells are parted by `separator`; a cell in double
+// quotes may hold the separator, line breaks and doubled quotes. Valid UTF-8 (with or without a
+// byte order mark) is read as UTF-8, anything else as GBK. A `separator` with a letter or digit
+// is a sheet name, no separator: the header line's tab, comma or semicolon is used then.
+// NotWorkbook for an empty file or one with zero bytes; Damaged for a quote that is not closed.
+bool ReadTextSheet(const QString& path, const QString& separator, std::vector<QStringList>* rows,
+                   WorkbookError* error);

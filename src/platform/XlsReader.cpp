@@ -1,21 +1,29 @@
-// Reading Excel 97-2003 workbooks with FreeXL. FreeXL can crash on a damaged file, so it runs in
-// a child process of its own that hands the cells back through a pipe: a child that dies, or
-// takes longer than any real workbook needs, means a damaged workbook, and the program goes on.
+// Reading Excel 97-2003 workbooks: the compound file with libgsf, the BIFF8 records of its
+// workbook stream with our own reader (XlsBiff). Both run in a child process of their own that
+// hands the cells back through a pipe: a child that dies, or takes longer than any real workbook
+// needs, means a damaged workbook, and the program goes on.
 
 #include "platform/WorkbookInternal.h"
+#include "platform/XlsBiff.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 
-#include <freexl.h>
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-utils.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <string>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,30 +31,27 @@ namespace {
 
 constexpr int kChildMilliseconds = 60'000;
 
-enum CellType : uint8_t
-{
-    CellEmpty = 0,
-    CellText = 1,
-    CellDouble = 2,
-    CellInt = 3
-};
+// No workbook stream an import can hold is larger.
+constexpr gsf_off_t kMaxStreamBytes = 256 * 1024 * 1024;
 
-// What the child sends, in order: i32 error; u32 name count and the names (u32 length + UTF-8);
-// when a sheet was found: u32 rows, u32 columns, then every cell row by row (u8 type + value).
+// What the child sends, in order: i32 error; u32 name count and the names; when a sheet was
+// asked for: u8 1904 flag, the number formats (u32 count, then u16 id + text each), the number
+// format of each XF (u32 count, u16 each), the shared strings (u32 count, texts), the cells
+// (u32 count, then u32 row, u16 column, u16 XF, u8 kind and the value each). A text is a u32
+// count of UTF-16 units and the units.
 class Message
 {
 public:
     void U8(uint8_t v) { m_data.push_back(char(v)); }
+    void U16(uint16_t v) { Raw(&v, sizeof v); }
     void U32(uint32_t v) { Raw(&v, sizeof v); }
     void I32(int32_t v) { Raw(&v, sizeof v); }
     void F64(double v) { Raw(&v, sizeof v); }
-    void Text(const char* text)
+    void Text(const std::u16string& text)
     {
-        const size_t n = text ? std::strlen(text) : 0;
-        U32(uint32_t(n));
-        Raw(text, n);
+        U32(uint32_t(text.size()));
+        Raw(text.data(), text.size() * sizeof(char16_t));
     }
-    void Append(const Message& other) { m_data += other.m_data; }
     const std::string& Data() const { return m_data; }
 
 private:
@@ -54,80 +59,118 @@ private:
     std::string m_data;
 };
 
-// Runs in the child: FreeXL and plain memory only, no Qt. `out` starts empty.
-void ReadInChild(const char* path, const char* sheetName, Message& out)
+struct Unref
 {
-    const void* handle = nullptr;
-    // FreeXL asks for a close even after a failed open.
-    auto finish = [&](WorkbookError error) {
-        if (handle)
-            freexl_close(handle);
-        out.I32(int32_t(error));
-    };
-    if (freexl_open(path, &handle) != FREEXL_OK)
-        return finish(WorkbookError::Damaged);
-    unsigned int info = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-        return finish(WorkbookError::Protected);
-    unsigned int sheetCount = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK || sheetCount > 0xFFFF)
-        return finish(WorkbookError::Damaged);
+    void operator()(gpointer p) const { g_object_unref(p); }
+};
+template <class T> using GsfPtr = std::unique_ptr<T, Unref>;
 
-    Message body;
-    body.U32(sheetCount);
-    int found = -1;
-    for (unsigned int i = 0; i < sheetCount; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name) != FREEXL_OK || !name)
-            return finish(WorkbookError::Damaged);
-        body.Text(name);
-        if (sheetName && found < 0 && std::strcmp(name, sheetName) == 0)
-            found = static_cast<int>(i);
+// The workbook stream of the compound file at `path`.
+WorkbookError ReadWorkbookStream(const char* path, std::vector<uint8_t>* bytes)
+{
+    gsf_init();
+    GError* error = nullptr;
+    GsfPtr<GsfInput> file(gsf_input_stdio_new(path, &error));
+    g_clear_error(&error);
+    if (!file)
+        return WorkbookError::CannotOpen;
+    GsfPtr<GsfInfile> ole(gsf_infile_msole_new(file.get(), &error));
+    g_clear_error(&error);
+    if (!ole)
+        return WorkbookError::Damaged;
+    GsfPtr<GsfInput> stream;
+    bool excel95 = false;
+    bool encrypted = false;
+    const int children = gsf_infile_num_children(ole.get());
+    for (int i = 0; i < children && !stream; ++i) {
+        const char* name = gsf_infile_name_by_index(ole.get(), i);
+        if (!name)
+            continue;
+        if (::strcasecmp(name, "Workbook") == 0)
+            stream.reset(gsf_infile_child_by_index(ole.get(), i));
+        excel95 = excel95 || ::strcasecmp(name, "Book") == 0;
+        encrypted =
+            encrypted || std::strcmp(name, "EncryptedPackage") == 0; // a newer workbook with a password
     }
-    if (sheetName) {
-        if (found < 0)
-            return finish(WorkbookError::NoSuchSheet);
-        unsigned int rowCount = 0;
-        unsigned short columnCount = 0;
-        if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(found)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK)
-            return finish(WorkbookError::Damaged);
-        if (qint64(rowCount) * columnCount > kMaxImportCells)
-            return finish(WorkbookError::TooLarge);
-        body.U32(rowCount);
-        body.U32(columnCount);
-        for (unsigned int r = 0; r < rowCount; ++r) {
-            for (unsigned short c = 0; c < columnCount; ++c) {
-                FreeXL_CellValue cell;
-                if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
-                    return finish(WorkbookError::Damaged);
-                switch (cell.type) {
-                case FREEXL_CELL_INT:
-                    body.U8(CellInt);
-                    body.I32(cell.value.int_value);
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    body.U8(CellDouble);
-                    body.F64(cell.value.double_value);
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    body.U8(CellText);
-                    body.Text(cell.value.text_value);
-                    break;
-                default:
-                    body.U8(CellEmpty);
-                    break;
-                }
-            }
-        }
+    if (!stream)
+        return encrypted ? WorkbookError::Protected
+               : excel95 ? WorkbookError::Damaged // Excel 95 and older are not read
+                         : WorkbookError::NotWorkbook;
+    const gsf_off_t size = gsf_input_size(stream.get());
+    if (size < 0)
+        return WorkbookError::Damaged;
+    if (size > kMaxStreamBytes)
+        return WorkbookError::TooLarge;
+    bytes->resize(size_t(size));
+    if (size > 0 && !gsf_input_read(stream.get(), size_t(size), bytes->data()))
+        return WorkbookError::Damaged;
+    return WorkbookError::None;
+}
+
+WorkbookError ToWorkbookError(xls::Result result)
+{
+    switch (result) {
+    case xls::Result::Ok:
+        return WorkbookError::None;
+    case xls::Result::Protected:
+        return WorkbookError::Protected;
+    case xls::Result::NoSuchSheet:
+        return WorkbookError::NoSuchSheet;
+    case xls::Result::TooLarge:
+        return WorkbookError::TooLarge;
+    case xls::Result::Damaged:
+        break;
     }
-    freexl_close(handle);
-    out.I32(int32_t(WorkbookError::None));
-    out.Append(body);
+    return WorkbookError::Damaged;
+}
+
+void Discard(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+// Runs in the child: libgsf, the record reader and plain memory only, no Qt. `out` starts empty.
+void ReadInChild(const char* path, const std::u16string* sheetName, Message& out)
+{
+    // What libgsf says about a damaged file is told by the error kind.
+    g_log_set_default_handler(Discard, nullptr);
+    std::vector<uint8_t> bytes;
+    const WorkbookError streamError = ReadWorkbookStream(path, &bytes);
+    if (streamError != WorkbookError::None)
+        return out.I32(int32_t(streamError));
+    xls::Workbook book;
+    const WorkbookError error =
+        ToWorkbookError(xls::ReadWorkbook(bytes.data(), bytes.size(), sheetName, kMaxImportCells, &book));
+    out.I32(int32_t(error));
+    if (error != WorkbookError::None)
+        return;
+    out.U32(uint32_t(book.sheetNames.size()));
+    for (const std::u16string& name : book.sheetNames)
+        out.Text(name);
+    if (!sheetName)
+        return;
+    out.U8(book.date1904 ? 1 : 0);
+    out.U32(uint32_t(book.formats.size()));
+    for (const auto& [id, code] : book.formats) {
+        out.U16(id);
+        out.Text(code);
+    }
+    out.U32(uint32_t(book.xfFormats.size()));
+    for (const uint16_t format : book.xfFormats)
+        out.U16(format);
+    out.U32(uint32_t(book.sharedStrings.size()));
+    for (const std::u16string& text : book.sharedStrings)
+        out.Text(text);
+    out.U32(uint32_t(book.cells.size()));
+    for (const xls::Cell& cell : book.cells) {
+        out.U32(cell.row);
+        out.U16(cell.column);
+        out.U16(cell.xf);
+        out.U8(uint8_t(cell.kind));
+        if (cell.kind == xls::CellKind::Text)
+            out.Text(cell.text);
+        else if (cell.kind == xls::CellKind::Number)
+            out.F64(cell.number);
+        else
+            out.U32(cell.index);
+    }
 }
 
 bool WriteAll(int fd, const std::string& data)
@@ -190,9 +233,11 @@ public:
     QString Text()
     {
         const uint32_t n = Get<uint32_t>();
-        if (!Take(n))
+        if (!Take(size_t(n) * 2))
             return {};
-        return QString::fromUtf8(m_data.constData() + m_pos - qsizetype(n), qsizetype(n));
+        QString text(qsizetype(n), Qt::Uninitialized);
+        std::memcpy(text.data(), m_data.constData() + m_pos - qsizetype(n) * 2, size_t(n) * 2);
+        return text;
     }
 
 private:
@@ -216,6 +261,90 @@ bool Fail(WorkbookError* error, WorkbookError what)
     return false;
 }
 
+// Runs the child; false when it did not end well in time.
+bool RunChild(const QByteArray& file, const std::u16string* sheet, QByteArray* data)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        Message message;
+        ReadInChild(file.constData(), sheet, message);
+        ::_exit(WriteAll(fds[1], message.Data()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    const bool complete = ReadAll(fds[0], data);
+    ::close(fds[0]);
+    if (!complete)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return complete && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The sheet's rows from the child's cells.
+bool ReadCells(Parser& in, std::vector<QStringList>* rows, WorkbookError* error)
+{
+    const bool date1904 = in.Get<uint8_t>() != 0;
+    QHash<int, CellStyle> formatStyles;
+    for (uint32_t i = 0, n = in.Get<uint32_t>(); i < n && in.Ok(); ++i) {
+        const int id = in.Get<uint16_t>();
+        formatStyles.insert(id, FormatCodeStyle(in.Text()));
+    }
+    std::vector<CellStyle> xfStyles;
+    for (uint32_t i = 0, n = in.Get<uint32_t>(); i < n && in.Ok(); ++i) {
+        const int id = in.Get<uint16_t>();
+        xfStyles.push_back(formatStyles.value(id, BuiltinStyle(id)));
+    }
+    QStringList strings;
+    for (uint32_t i = 0, n = in.Get<uint32_t>(); i < n && in.Ok(); ++i)
+        strings.append(in.Text());
+
+    std::vector<QStringList> result;
+    qint64 spanned = 0;
+    for (uint32_t i = 0, n = in.Get<uint32_t>(); i < n && in.Ok(); ++i) {
+        const uint32_t row = in.Get<uint32_t>();
+        const uint16_t column = in.Get<uint16_t>();
+        const uint16_t xf = in.Get<uint16_t>();
+        const auto kind = xls::CellKind(in.Get<uint8_t>());
+        QString text;
+        if (kind == xls::CellKind::Text) {
+            text = in.Text();
+        } else if (kind == xls::CellKind::Number) {
+            const double number = in.Get<double>();
+            text = StyledNumberText(number, xf < xfStyles.size() ? xfStyles[xf] : CellStyle::Plain, date1904);
+        } else {
+            const uint32_t index = in.Get<uint32_t>();
+            if (kind == xls::CellKind::SharedText && index < uint32_t(strings.size()))
+                text = strings[qsizetype(index)];
+            else if (kind == xls::CellKind::Boolean)
+                text = index ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            else if (kind == xls::CellKind::Error)
+                text = QString::fromLatin1(xls::ErrorText(index));
+            else
+                return Fail(error, WorkbookError::Damaged);
+        }
+        if (!in.Ok() || row >= xls::kMaxRows || column >= xls::kMaxColumns)
+            return Fail(error, WorkbookError::Damaged);
+        if (!text.isEmpty() && !PutCell(&result, int(row), column, text, &spanned))
+            return Fail(error, WorkbookError::TooLarge);
+    }
+    if (!in.Ok())
+        return Fail(error, WorkbookError::Damaged);
+    while (!result.empty() && result.back().isEmpty())
+        result.pop_back();
+    *rows = std::move(result);
+    return true;
+}
+
 } // namespace
 
 bool ReadXls(const QString& path, const QString* sheetName, QStringList* names,
@@ -223,32 +352,9 @@ bool ReadXls(const QString& path, const QString* sheetName, QStringList* names,
 {
     // Everything the child needs is made before the fork.
     const QByteArray file = QFile::encodeName(path);
-    const QByteArray sheet = sheetName ? sheetName->toUtf8() : QByteArray();
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return Fail(error, WorkbookError::CannotOpen);
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return Fail(error, WorkbookError::CannotOpen);
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        Message message;
-        ReadInChild(file.constData(), sheetName ? sheet.constData() : nullptr, message);
-        ::_exit(WriteAll(fds[1], message.Data()) ? 0 : 1);
-    }
-    ::close(fds[1]);
+    const std::u16string sheet = sheetName ? sheetName->toStdU16String() : std::u16string();
     QByteArray data;
-    const bool complete = ReadAll(fds[0], &data);
-    ::close(fds[0]);
-    if (!complete)
-        ::kill(pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!RunChild(file, sheetName ? &sheet : nullptr, &data))
         return Fail(error, WorkbookError::Damaged);
 
     Parser in(data);
@@ -257,46 +363,16 @@ bool ReadXls(const QString& path, const QString* sheetName, QStringList* names,
         return Fail(error, WorkbookError::Damaged);
     if (code != WorkbookError::None)
         return Fail(error, code);
-    const uint32_t nameCount = in.Get<uint32_t>();
-    for (uint32_t i = 0; i < nameCount && in.Ok(); ++i)
-        names->append(in.Text());
-    if (sheetName) {
-        const uint32_t rowCount = in.Get<uint32_t>();
-        const uint32_t columnCount = in.Get<uint32_t>();
-        if (!in.Ok() || qint64(rowCount) * columnCount > kMaxImportCells)
-            return Fail(error, WorkbookError::Damaged);
-        std::vector<QStringList> result;
-        result.reserve(rowCount);
-        for (uint32_t r = 0; r < rowCount && in.Ok(); ++r) {
-            QStringList cells;
-            for (uint32_t c = 0; c < columnCount && in.Ok(); ++c) {
-                QString text;
-                switch (in.Get<uint8_t>()) {
-                case CellText:
-                    text = in.Text();
-                    break;
-                case CellDouble:
-                    text = NumberCellText(in.Get<double>());
-                    break;
-                case CellInt:
-                    text = QString::number(in.Get<int32_t>());
-                    break;
-                default:
-                    break;
-                }
-                if (!text.isEmpty()) {
-                    while (cells.size() < qsizetype(c))
-                        cells.append(QString());
-                    cells.append(text);
-                }
-            }
-            result.push_back(std::move(cells));
-        }
-        if (!in.Ok())
-            return Fail(error, WorkbookError::Damaged);
-        while (!result.empty() && result.back().isEmpty())
-            result.pop_back();
+    QStringList sheetNames;
+    for (uint32_t i = 0, n = in.Get<uint32_t>(); i < n && in.Ok(); ++i)
+        sheetNames.append(in.Text());
+    std::vector<QStringList> result;
+    if (sheetName && !ReadCells(in, &result, error))
+        return false;
+    if (!in.Ok() || !in.AtEnd())
+        return Fail(error, WorkbookError::Damaged);
+    *names = std::move(sheetNames);
+    if (sheetName)
         *rows = std::move(result);
-    }
-    return in.Ok() && in.AtEnd() ? true : Fail(error, WorkbookError::Damaged);
+    return true;
 }

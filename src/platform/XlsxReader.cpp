@@ -2,18 +2,15 @@
 
 #include "platform/WorkbookInternal.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QXmlStreamReader>
 
 #include <zip.h>
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -21,13 +18,6 @@ namespace {
 
 // No part of a workbook an import can hold is larger than this once unpacked.
 constexpr zip_uint64_t kMaxPartBytes = 256u * 1024 * 1024;
-
-enum class CellStyle
-{
-    Plain,
-    Date,
-    Time
-};
 
 struct ZipCloser
 {
@@ -166,46 +156,6 @@ bool ReadSharedStrings(const QByteArray& xml, QStringList* strings)
     return !reader.hasError();
 }
 
-bool IsDateFormatCode(const QString& code, bool* timeOnly)
-{
-    // Quoted texts, bracketed colours/conditions and escaped characters carry no date parts.
-    QString bare;
-    bool quoted = false;
-    int bracket = 0;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code[i];
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
-            ++i;
-        else if (c == QLatin1Char('['))
-            ++bracket;
-        else if (c == QLatin1Char(']'))
-            bracket = std::max(0, bracket - 1);
-        else if (bracket == 0)
-            bare.append(c.toLower());
-    }
-    if (bare.contains(QLatin1String("general")))
-        return false;
-    const bool date = bare.contains(QLatin1Char('y')) || bare.contains(QLatin1Char('d'));
-    const bool time = bare.contains(QLatin1Char('h')) || bare.contains(QLatin1Char('s'));
-    const bool month = bare.contains(QLatin1Char('m'));
-    *timeOnly = time && !date;
-    return date || time || month;
-}
-
-CellStyle BuiltinStyle(int id)
-{
-    static const QSet<int> timeOnly = {18, 19, 20, 21, 32, 33, 34, 35, 45, 46, 47, 55, 56};
-    if (timeOnly.contains(id))
-        return CellStyle::Time;
-    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
-        return CellStyle::Date;
-    return CellStyle::Plain;
-}
-
 // The style of each cell format index (the "s" attribute of a cell).
 bool ReadStyles(const QByteArray& xml, std::vector<CellStyle>* styles)
 {
@@ -217,12 +167,8 @@ bool ReadStyles(const QByteArray& xml, std::vector<CellStyle>* styles)
         if (reader.isStartElement()) {
             if (reader.name() == QLatin1String("numFmt")) {
                 const int id = reader.attributes().value(QLatin1String("numFmtId")).toInt();
-                bool timeOnly = false;
-                if (IsDateFormatCode(reader.attributes().value(QLatin1String("formatCode")).toString(),
-                                     &timeOnly))
-                    custom.insert(id, timeOnly ? CellStyle::Time : CellStyle::Date);
-                else
-                    custom.insert(id, CellStyle::Plain);
+                custom.insert(
+                    id, FormatCodeStyle(reader.attributes().value(QLatin1String("formatCode")).toString()));
             } else if (reader.name() == QLatin1String("cellXfs")) {
                 inCellXfs = true;
             } else if (inCellXfs && reader.name() == QLatin1String("xf")) {
@@ -234,29 +180,6 @@ bool ReadStyles(const QByteArray& xml, std::vector<CellStyle>* styles)
         }
     }
     return !reader.hasError();
-}
-
-QString DateCellText(double serial, bool date1904, CellStyle style)
-{
-    if (!std::isfinite(serial) || serial < 0 || serial > 2958466) // up to 9999-12-31
-        return NumberCellText(serial);
-    double days = std::floor(serial);
-    qint64 seconds = std::llround((serial - days) * 86400.0);
-    if (seconds >= 86400) {
-        days += 1;
-        seconds -= 86400;
-    }
-    QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-    // The 1900 system counts a 29 February 1900 that never was: serials before it are one off.
-    if (!date1904 && days < 61)
-        base = QDate(1899, 12, 31);
-    const QDate date = base.addDays(static_cast<qint64>(days));
-    const QTime time = QTime(0, 0).addSecs(static_cast<int>(seconds));
-    if (style == CellStyle::Time)
-        return time.toString(QStringLiteral("HH:mm:ss"));
-    if (seconds == 0)
-        return date.toString(QStringLiteral("yyyy-MM-dd"));
-    return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 // "BC12" -> column 54 (0-based) and row 11 (0-based); false for anything else.
@@ -316,8 +239,7 @@ QString CellText(const QString& type, const QString& value, const QString& inlin
         return value;
     const CellStyle cellStyle =
         style >= 0 && size_t(style) < ctx.styles->size() ? ctx.styles->at(size_t(style)) : CellStyle::Plain;
-    return cellStyle == CellStyle::Plain ? NumberCellText(number)
-                                         : DateCellText(number, ctx.date1904, cellStyle);
+    return StyledNumberText(number, cellStyle, ctx.date1904);
 }
 
 bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<QStringList>* rows,
@@ -395,19 +317,10 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
         }
         if (text.isEmpty())
             continue;
-        if (size_t(row) >= rows->size())
-            rows->resize(size_t(row) + 1);
-        QStringList& cellsOfRow = (*rows)[size_t(row)];
-        if (column >= cellsOfRow.size()) {
-            cells += column + 1 - cellsOfRow.size();
-            if (cells > kMaxImportCells) {
-                *error = WorkbookError::TooLarge;
-                return false;
-            }
-            while (cellsOfRow.size() <= column)
-                cellsOfRow.append(QString());
+        if (!PutCell(rows, row, column, text, &cells)) {
+            *error = WorkbookError::TooLarge;
+            return false;
         }
-        cellsOfRow[column] = text;
     }
     if (reader.hasError()) {
         *error = WorkbookError::Damaged;

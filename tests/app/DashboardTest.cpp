@@ -171,10 +171,12 @@ TEST_F(DashboardTest, MonthTargetsAgainstTheMonthsFiguresWithColouredRatios)
     };
     deal(u"张三"_s, u"2026-05-03 10:00:00"_s, 1200);
     deal(u"张三"_s, u"2026-04-03 10:00:00"_s, 800);
+    deal(u"张三"_s, u"2026-04-30 23:59:00"_s, 700); // the last evening of April is April's
     deal(u"李四"_s, u"2026-05-06 10:00:00"_s, 500);
     Exec(u"insert into returngoods (sellor, returnmoney, returntime) values(?, 200, ?)"_s,
          {u"李四"_s, u"2026-05-07 10:00:00"_s});
-    for (const QString& when : {u"2026-05-02 10:00:00"_s, u"2026-05-14 10:00:00"_s, u"2026-04-30 10:00:00"_s})
+    for (const QString& when : {u"2026-05-02 10:00:00"_s, u"2026-05-14 10:00:00"_s, u"2026-04-30 10:00:00"_s,
+                                u"2026-04-30 20:00:00"_s, u"2026-04-30 23:59:59"_s})
         Exec(u"insert into customers (seller, addtime) values(?, ?)"_s, {u"张三"_s, when});
 
     MakeFrame();

@@ -2,6 +2,8 @@
 #include "data/Schema.h"
 #include "support/Fixtures.h"
 
+#include "QueryText.h"
+
 #include <QFile>
 
 using DatabaseOpenTest = TempAppDirTest;
@@ -135,34 +137,115 @@ TEST_F(LocalDatabaseTest, BadInputRoundTripsUnchanged)
             g_localDb.ExecQuery(QStringLiteral("select customerid from customers where companyname=?"), {v}));
         EXPECT_EQ(g_localDb.GetRowCount(), 1);
     }
-    EXPECT_TRUE(g_localDb.ExecQuery(QStringLiteral("select count(*) as n from customers")));
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select count(*) as n from customers")));
+    int n = 0;
+    g_localDb.GetIntField(QStringLiteral("n"), &n);
+    EXPECT_EQ(n, static_cast<int>(std::size(values)));
 }
 
-TEST_F(LocalDatabaseTest, CursorMisuseRaisesDesignedTexts)
+TEST_F(LocalDatabaseTest, MisuseIsReportedNotRaised)
 {
+    // Every entry of the database object answers misuse with an empty result and the designed
+    // text in LastError(): nothing may raise into the event loop.
     CLocalDatabase fresh;
-    auto message = [](auto&& f) {
-        try {
-            f();
-        } catch (const CSqliteException& e) {
-            return e.errorMessage();
-        }
-        return QString();
-    };
-    EXPECT_EQ(message([&] { fresh.IsEof(); }),
-              QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Null Virtual Machine pointer"));
-    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select customerid, companyname from customers")));
-    EXPECT_EQ(g_localDb.GetRowCount(), 0);
-    EXPECT_TRUE(g_localDb.IsEof());
-    EXPECT_EQ(message([&] { g_localDb.GetRowCount(); }),
-              QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Null Results pointer"));
-    QString s;
-    EXPECT_EQ(message([&] { g_localDb.GetStringField(QStringLiteral("CompanyName"), &s); }),
+    const QString noResult = QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Null Virtual Machine pointer");
+    EXPECT_NO_THROW(EXPECT_TRUE(fresh.IsEof()));
+    EXPECT_EQ(fresh.LastError(), noResult);
+    int i = 7;
+    double d = 7;
+    QString s = QStringLiteral("x");
+    EXPECT_NO_THROW(fresh.NextRow());
+    EXPECT_NO_THROW(fresh.GetIntField(QStringLiteral("a"), &i));
+    EXPECT_NO_THROW(fresh.GetFloatField(QStringLiteral("a"), &d));
+    EXPECT_NO_THROW(fresh.GetStringField(QStringLiteral("a"), &s));
+    EXPECT_EQ(i, 0);
+    EXPECT_EQ(d, 0.0);
+    EXPECT_TRUE(s.isEmpty());
+    EXPECT_EQ(fresh.GetRowCount(), 0);
+    EXPECT_EQ(fresh.LastError(), noResult);
+    EXPECT_FALSE(fresh.ExecQuery(QStringLiteral("select 1")));
+    EXPECT_EQ(fresh.LastError(), QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Database not open"));
+    EXPECT_EQ(fresh.ExecSql(QStringLiteral("select 1")), 0);
+    EXPECT_EQ(fresh.BeginTransaction(), 0);
+    EXPECT_EQ(fresh.CommitTransaction(), 0);
+    EXPECT_EQ(fresh.RollbackTransaction(), 0);
+
+    ASSERT_GT(g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('a'), ('b')")), 0);
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select storageid, storagename from storage")));
+    EXPECT_EQ(g_localDb.GetRowCount(), 2);
+    EXPECT_EQ(g_localDb.GetRowCount(), 2); // asked again: the rows are still there
+    EXPECT_NO_THROW(g_localDb.GetStringField(QStringLiteral("StorageName"), &s));
+    EXPECT_TRUE(s.isEmpty());
+    EXPECT_EQ(g_localDb.LastError(),
               QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Invalid field name requested"));
+    g_localDb.GetStringField(QStringLiteral("storagename"), &s);
+    EXPECT_EQ(s, QStringLiteral("a"));
     // A rejected statement returns false / 0 and leaves the current result in place.
     EXPECT_FALSE(g_localDb.ExecQuery(QStringLiteral("select nosuchcolumn from customers")));
     EXPECT_EQ(g_localDb.ExecSql(QStringLiteral("insert into nosuchtable values(1)")), 0);
+    EXPECT_FALSE(g_localDb.IsEof());
+    g_localDb.NextRow();
+    g_localDb.NextRow();
     EXPECT_TRUE(g_localDb.IsEof());
+    g_localDb.NextRow();
+    EXPECT_TRUE(g_localDb.IsEof());
+}
+
+TEST_F(LocalDatabaseTest, EngineTextIsKeptWhenAStatementDoesNotCompile)
+{
+    EXPECT_FALSE(g_localDb.ExecQuery(QStringLiteral("selec nonsense")));
+    EXPECT_EQ(g_localDb.LastError(), QStringLiteral("SQLITE_ERROR[1]: near \"selec\": syntax error"));
+    EXPECT_EQ(g_localDb.ExecSql(QStringLiteral("insert into customers(nosuchcolumn) values(1)")), 0);
+    EXPECT_EQ(g_localDb.LastError(),
+              QStringLiteral("SQLITE_ERROR[1]: table customers has no column named nosuchcolumn"));
+}
+
+TEST_F(LocalDatabaseTest, WrongNumberOfValuesIsAFailureNamingTheStatement)
+{
+    struct Case
+    {
+        const char* sql;
+        QVariantList params;
+        const char* error;
+    } cases[] = {
+        {"insert into storage(storagename, canprocpersion) values(?, ?)",
+         {QStringLiteral("a")},
+         "1 for 2 placeholders in: insert into storage(storagename, canprocpersion) values(?, ?)"},
+        {"insert into storage(storagename) values(?)",
+         {QStringLiteral("a"), QStringLiteral("b")},
+         "2 for 1 placeholders in: insert into storage(storagename) values(?)"},
+        {"insert into storage(storagename) values('x')",
+         {QStringLiteral("a")},
+         "1 for 0 placeholders in: insert into storage(storagename) values('x')"},
+        // Two statements: the values run out in the first, or one is left over after the second.
+        {"insert into storage(storagename) values(?); insert into storage(storagename) values(?)",
+         {},
+         "0 for 1 placeholders in: insert into storage(storagename) values(?);"},
+        {"insert into storage(storagename) values(?); insert into storage(storagename) values(?)",
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+         "3 for 2 placeholders in: insert into storage(storagename) values(?)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(g_localDb.ExecSql(QString::fromUtf8(c.sql), c.params), 0) << c.sql;
+        EXPECT_EQ(g_localDb.LastError(),
+                  QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Wrong number of bound values: ") +
+                      QString::fromUtf8(c.error))
+            << c.sql;
+    }
+    // Nothing ran but the first statement of the last text, before the count was known.
+    EXPECT_EQ(FirstRowText(QStringLiteral("select group_concat(storagename) as v from storage"),
+                           {QStringLiteral("v")}),
+              QStringLiteral("a"));
+    EXPECT_FALSE(g_localDb.ExecQuery(QStringLiteral("select * from storage where storagename = ?")));
+    EXPECT_EQ(g_localDb.LastError(),
+              QStringLiteral("SQLITE_WRAPPER_ERROR[1000]: Wrong number of bound values: 0 "
+                             "for 1 placeholders in: select * from storage where "
+                             "storagename = ?"));
+    EXPECT_FALSE(g_localDb.ExecQuery(QStringLiteral("select * from storage"), {1}));
+    CSqliteDatabase raw;
+    raw.Open(QStringLiteral(":memory:"));
+    EXPECT_THROW(raw.ExecQuery(QStringLiteral("select ?")), CSqliteException);
+    EXPECT_EQ(raw.ExecScalar(QStringLiteral("select ?"), {5}), 5);
 }
 
 TEST_F(LocalDatabaseTest, NullReadsAsZeroAndEmpty)
@@ -223,6 +306,140 @@ TEST_F(LocalDatabaseTest, TransactionGuardRollsBackUnlessCommitted)
     QString name;
     g_localDb.GetStringField(QStringLiteral("storagename"), &name);
     EXPECT_EQ(name, QStringLiteral("a"));
+}
+
+TEST_F(LocalDatabaseTest, FailedCommitRollsBackAndLeavesTheConnectionUsable)
+{
+    // A deferred foreign key is checked only when the transaction commits.
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral(
+        "pragma foreign_keys = on; create table bill(id integer primary key); create table line(id integer "
+        "primary key, billid int references bill(id) deferrable initially deferred)")));
+    {
+        DbTransaction t;
+        ASSERT_TRUE(t.ok());
+        ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into line(billid) values(?)"), {42}), 1);
+        EXPECT_FALSE(t.Commit());
+        EXPECT_FALSE(t.Commit()); // asked again: still the same answer
+    }
+    EXPECT_EQ(g_localDb.LastError(), QStringLiteral("SQLITE_CONSTRAINT[19]: FOREIGN KEY constraint failed"));
+    EXPECT_EQ(RowsIn(QStringLiteral("line")), 0);
+    // The next transaction begins and commits as usual.
+    {
+        DbTransaction t;
+        ASSERT_TRUE(t.ok()) << g_localDb.LastError().toStdString();
+        ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into bill(id) values(?)"), {42}), 1);
+        ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into line(billid) values(?)"), {42}), 1);
+        EXPECT_TRUE(t.Commit());
+    }
+    EXPECT_EQ(RowsIn(QStringLiteral("line")), 1);
+
+    // A failing commit of an inner level inside an outer one: only the outer commit checks, and
+    // its failure takes the inner level's rows with it.
+    {
+        DbTransaction outer;
+        ASSERT_TRUE(g_localDb.ExecSql(QStringLiteral("insert into bill(id) values(?)"), {7}));
+        {
+            DbTransaction inner;
+            ASSERT_TRUE(inner.ok());
+            ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into line(billid) values(?)"), {99}), 1);
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_FALSE(outer.Commit());
+    }
+    EXPECT_EQ(RowsIn(QStringLiteral("bill")), 1);
+    EXPECT_EQ(RowsIn(QStringLiteral("line")), 1);
+    DbTransaction again;
+    EXPECT_TRUE(again.ok());
+    EXPECT_TRUE(again.Commit());
+}
+
+TEST_F(LocalDatabaseTest, AFailedBeginRefusesTheStatementsOfItsGuard)
+{
+    // Someone else's transaction is open: our begin fails, and nothing inside the guard may be
+    // written outside a transaction of its own.
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("begin")));
+    {
+        DbTransaction t;
+        EXPECT_FALSE(t.ok());
+        EXPECT_EQ(g_localDb.LastError(),
+                  QStringLiteral("SQLITE_ERROR[1]: cannot start a transaction within a transaction"));
+        EXPECT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('a')")), 0);
+        EXPECT_FALSE(g_localDb.ExecQuery(QStringLiteral("select * from storage")));
+        {
+            DbTransaction inner;
+            EXPECT_FALSE(inner.ok());
+            EXPECT_FALSE(inner.Commit());
+        }
+        EXPECT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('b')")), 0);
+        EXPECT_FALSE(t.Commit());
+    }
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("rollback")));
+    EXPECT_EQ(RowsIn(QStringLiteral("storage")), 0);
+    DbTransaction t;
+    EXPECT_TRUE(t.ok());
+    EXPECT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('c')")), 1);
+    EXPECT_TRUE(t.Commit());
+}
+
+TEST_F(LocalDatabaseTest, ATransactionTheEngineDroppedTakesTheRestOfItsStatementsWithIt)
+{
+    // raise(rollback) ends the whole transaction; what follows must not be stored on its own.
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral(
+        "create trigger drop_all before insert on storage when new.storagename = 'bad' begin select "
+        "raise(rollback, 'refused'); end")));
+    {
+        DbTransaction t;
+        ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('a')")), 1);
+        EXPECT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('bad')")), 0);
+        EXPECT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('b')")), 0);
+        EXPECT_FALSE(t.Commit());
+    }
+    EXPECT_EQ(RowsIn(QStringLiteral("storage")), 0);
+    DbTransaction t;
+    EXPECT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('c')")), 1);
+    EXPECT_TRUE(t.Commit());
+    EXPECT_EQ(RowsIn(QStringLiteral("storage")), 1);
+}
+
+TEST_F(LocalDatabaseTest, AFileLockedByAnotherProcessFailsSoonWithAPlainText)
+{
+    EXPECT_EQ(g_localDb.Connection().BusyTimeout(), 2000);
+    const QString busy = QStringLiteral("数据库正忙，请稍后再试（SQLITE_BUSY[5]: database is locked）");
+    CSqliteDatabase other;
+    other.Open(g_localDb.Path());
+
+    // Another connection writes: our write waits the busy timeout and fails; reading goes on.
+    other.ExecDml(QStringLiteral("begin immediate; insert into storage(storagename) values('theirs')"));
+    EXPECT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('ours')")), 0);
+    EXPECT_EQ(g_localDb.LastError(), busy);
+    EXPECT_EQ(RowsIn(QStringLiteral("storage")), 0);
+    other.ExecDml(QStringLiteral("commit"));
+
+    // Another connection reads inside its transaction: our commit cannot take the file, fails,
+    // is rolled back, and the connection goes on.
+    other.ExecDml(QStringLiteral("begin; select count(*) from storage"));
+    {
+        DbTransaction t;
+        ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('ours')")), 1);
+        EXPECT_FALSE(t.Commit());
+    }
+    EXPECT_EQ(g_localDb.LastError(), busy);
+    other.ExecDml(QStringLiteral("commit"));
+    DbTransaction t;
+    EXPECT_TRUE(t.ok());
+    EXPECT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage(storagename) values('later')")), 1);
+    EXPECT_TRUE(t.Commit());
+    EXPECT_EQ(FirstRowText(QStringLiteral("select group_concat(storagename, ',') as v from storage"),
+                           {QStringLiteral("v")}),
+              QStringLiteral("theirs,later"));
+
+    // At login: the file cannot even be read.
+    other.ExecDml(QStringLiteral("begin exclusive"));
+    QString error;
+    EXPECT_FALSE(g_localDb.Open(&error));
+    EXPECT_EQ(error, QStringLiteral("打开数据库失败: ") + busy);
+    other.ExecDml(QStringLiteral("commit"));
+    EXPECT_TRUE(g_localDb.Open(&error)) << error.toStdString();
 }
 
 TEST_F(LocalDatabaseTest, DateDiffCountsWholeDays)
@@ -299,6 +516,39 @@ TEST_F(LocalDatabaseTest, BuildDateConditionKinds)
     EXPECT_TRUE(BuildDateCondition(QStringLiteral("a"), QStringLiteral("b"), 5).isEmpty());
 }
 
+TEST_F(LocalDatabaseTest, EveningRecordsStayInTheirDayWeekMonthAndYear)
+{
+    // The stored times are local times: 20:00 and 23:59 on the last day of a month belong to
+    // that month (read as UTC and moved to UTC+8 they fell into the next one).
+    for (const char* time : {"2026-04-30 20:00:00", "2026-04-30 23:59:59", "2026-05-01 00:00:00"})
+        ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into customers(addtime) values(?)"),
+                                    {QString::fromUtf8(time)}),
+                  1);
+    const auto count = [](int kind, const char* day) {
+        const SqlCondition c = BuildDateCondition(QStringLiteral("addtime"), QString::fromUtf8(day), kind);
+        return CountOf(QStringLiteral("select count(*) as n from customers where ") + c.sql, c.params);
+    };
+    struct Case
+    {
+        int kind;
+        const char* day;
+        int expected;
+    } cases[] = {
+        {2, "2026-04-01", 2}, {2, "2026-05-15", 1}, // month
+        {1, "2026-04-27", 3}, {1, "2026-04-26", 0}, // week: Monday 27 April to Sunday 3 May
+        {3, "2026-01-01", 3}, {3, "2027-01-01", 0}, // year
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(count(c.kind, c.day), c.expected) << c.kind << " " << c.day;
+    // The last evening of a year stays in it, and of a week too (Sunday 3 May 2026).
+    ASSERT_EQ(
+        g_localDb.ExecSql(QStringLiteral("insert into customers(addtime) values(?), (?)"),
+                          {QStringLiteral("2026-12-31 23:59:00"), QStringLiteral("2026-05-03 21:30:00")}),
+        2);
+    EXPECT_EQ(count(3, "2027-06-01"), 0);
+    EXPECT_EQ(count(1, "2026-05-04"), 0);
+}
+
 TEST(SqliteAccess, ClassesRaiseWithCodeNames)
 {
     EXPECT_STREQ(GetSqliteCodeName(26), "UNKNOWN_ERROR");
@@ -317,7 +567,7 @@ TEST(SqliteAccess, ClassesRaiseWithCodeNames)
         db.GetTable(QStringLiteral("selec nonsense"));
         FAIL();
     } catch (const CSqliteException& e) {
-        EXPECT_EQ(e.errorMessage(), QStringLiteral("SQLITE_ERROR[1]: ")); // compile failures carry no detail
+        EXPECT_EQ(e.errorMessage(), QStringLiteral("SQLITE_ERROR[1]: near \"selec\": syntax error"));
     }
     EXPECT_TRUE(db.TableExists(QStringLiteral("t")));
     EXPECT_FALSE(db.TableExists(QStringLiteral("T")));

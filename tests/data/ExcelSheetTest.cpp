@@ -75,10 +75,21 @@ TEST_F(ExcelSheetTest, ImportGivesAllRowsOrAClearError)
     ASSERT_TRUE(half.open(QIODevice::ReadWrite));
     half.resize(half.size() / 2);
     half.close();
-    QFile text(AppDir() + QStringLiteral("/客户.xls"));
+    QFile text(AppDir() + QStringLiteral("/客户.txt"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("客户名称\t电话\r\n甲\t1\r\n");
     text.close();
+    // A text file of tab-separated cells is imported too; a file of neither kind is refused.
+    ASSERT_TRUE(
+        ImportSheetFile(text.fileName(), QStringLiteral("客户"), &rowCount, &columnCount, &rows, &error));
+    EXPECT_EQ(rowCount, 2);
+    EXPECT_EQ(columnCount, 2);
+    EXPECT_EQ(rows, (std::vector<QStringList>{{QStringLiteral("客户名称"), QStringLiteral("电话")},
+                                              {QStringLiteral("甲"), QStringLiteral("1")}}));
+    QFile binary(AppDir() + QStringLiteral("/客户.xls"));
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    binary.close();
 
     const struct
     {

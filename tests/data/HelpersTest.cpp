@@ -354,3 +354,35 @@ TEST_F(HelpersTest, EntriesLoadedForTheAuditDialog)
     EXPECT_EQ(Text(QStringLiteral("select * from audit where typedbid = ?"), {fee.feeid}, "submitpersion"),
               QStringLiteral("张三"));
 }
+
+TEST_F(HelpersTest, CustomerOfAnOrder)
+{
+    CustomerInfo c;
+    c.companyname = QStringLiteral("杭州示例科技有限公司");
+    c.contactor = QStringLiteral("张三");
+    c.address = QStringLiteral("杭州市西湖区");
+    c.recentcontent = QStringLiteral("上次电话沟通了报价");
+    ASSERT_EQ(InsertCustomer(c), 1);
+    const int customerid = static_cast<int>(GetLastInsertId());
+    TransactionInfo order;
+    order.customerid = customerid;
+    ASSERT_EQ(InsertTransaction(order), 1);
+    const int orderid = static_cast<int>(GetLastInsertId());
+    order.customerid = customerid + 1; // a customer that was deleted
+    ASSERT_EQ(InsertTransaction(order), 1);
+    const int orphan = static_cast<int>(GetLastInsertId());
+    // Id 0 stands for "no order" and never finds a customer, even on a row that has it.
+    ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into transactionlog (transactionid, customerid) "
+                                               "values (0, ?)"),
+                                {customerid}),
+              1);
+
+    const CustomerInfo got = LoadCustomerOfTransaction(orderid);
+    EXPECT_EQ(got.customerid, customerid);
+    EXPECT_EQ(got.companyname, c.companyname);
+    EXPECT_EQ(got.contactor, c.contactor);
+    EXPECT_EQ(got.address, c.address);
+    EXPECT_EQ(got.recentcontent, c.recentcontent);
+    for (const int id : {orphan, orphan + 1, 0})
+        EXPECT_EQ(LoadCustomerOfTransaction(id).customerid, 0) << id;
+}

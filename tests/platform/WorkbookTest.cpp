@@ -1,4 +1,5 @@
 #include "platform/Workbook.h"
+#include "platform/WorkbookTestSupport.h"
 #include "support/Fixtures.h"
 
 #include <QFile>
@@ -42,31 +43,6 @@ QByteArray RunPython(const QString& python, const QString& script, const QString
     const QString python = OpenpyxlPython();                                                                 \
     if (python.isEmpty())                                                                                    \
     GTEST_SKIP() << "python3 with openpyxl is not installed"
-
-std::vector<QStringList> Read(const QString& path, const QString& sheet,
-                              WorkbookError expected = WorkbookError::None)
-{
-    std::vector<QStringList> rows;
-    WorkbookError error = WorkbookError::Damaged;
-    const bool ok = ReadWorkbookSheet(path, sheet, &rows, &error);
-    EXPECT_EQ(ok, expected == WorkbookError::None);
-    EXPECT_EQ(error, expected) << path.toStdString();
-    return rows;
-}
-
-QString WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Prints every cell of every sheet as [row, column, value, data type].
 const char* const kDumpScript = R"(
@@ -303,7 +279,6 @@ TEST_F(WorkbookTest, DamagedAndForeignFilesAreRefused)
         {"zip-head.xlsx", QByteArray("PK\x03\x04", 4) + noise, WorkbookError::Damaged},
         {"ole-head.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + noise, WorkbookError::Damaged},
         {"empty.xlsx", QByteArray(), WorkbookError::NotWorkbook},
-        {"客户.csv", QByteArray("客户名称,电话\n甲,1\n"), WorkbookError::NotWorkbook},
     };
     for (const auto& c : cases) {
         const QString path = WriteBytes(Path(QString::fromUtf8(c.name)), c.bytes);

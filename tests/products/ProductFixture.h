@@ -4,11 +4,10 @@
 #include "data/DefaultRows.h"
 #include "data/LocalDatabase.h"
 #include "data/ProductHelpers.h"
+#include "support/FileServerPeer.h"
 #include "support/Fixtures.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QThread>
+#include <functional>
 
 // A database with the product column catalogue seeded and the administrator logged in, with the
 // message, dialog and picker hooks installed.
@@ -72,15 +71,7 @@ protected:
         return n;
     }
 
-    static void WaitFor(const std::function<bool()>& done, int ms = 20000)
-    {
-        const QDeadlineTimer deadline(ms);
-        while (!done() && !deadline.hasExpired()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(2);
-        }
-        QApplication::processEvents();
-    }
+    static void WaitFor(const std::function<bool()>& done, int ms = 20000) { WaitUntil(done, ms); }
 
     MessageLog log;
     DialogScript script;

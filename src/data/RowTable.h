@@ -1,0 +1,242 @@
+#pragma once
+
+#include "data/LocalDatabase.h"
+#include "data/SqlWrite.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// One table per row structure: each column of a business table is named once, beside the
+// member that mirrors it, and the same list reads, inserts and updates the table.
+//
+//     CustomerInfo c = LoadRowById<CustomerInfo>(id);
+//     c.phone = phone;
+//     if (UpdateRow(c) != 1) ...
+//
+// The tables themselves are in RowTables.h.
+
+// What a column is used for. Most columns are used for all three; a few are written and never
+// read back (a line's copy of its bill's title) or written only when the row is made.
+enum ColumnUse : unsigned
+{
+    ReadUse = 1u,   // filled by ReadRow
+    InsertUse = 2u, // written by InsertRowReturningCount
+    UpdateUse = 4u, // written by UpdateRow
+    WriteUse = InsertUse | UpdateUse,
+    InsertReadUse = ReadUse | InsertUse,
+    EveryUse = ReadUse | InsertUse | UpdateUse,
+};
+
+// One column and the member of the row structure that mirrors it.
+template <class Row> struct ColumnBinding
+{
+    using Member = std::variant<int Row::*, double Row::*, QString Row::*>;
+
+    const char* column;
+    Member member;
+    unsigned use = EveryUse;
+};
+
+template <class Row> using ColumnList = std::vector<ColumnBinding<Row>>;
+
+// Binds the column of the member's own name: BIND_COLUMN(companyname), inside a scope where Row names
+// the row structure.
+#define BIND_COLUMN(member)                                                                                  \
+    ColumnBinding<Row>                                                                                       \
+    {                                                                                                        \
+#member, &Row::member                                                                                \
+    }
+#define BIND_COLUMN_USE(member, use)                                                                         \
+    ColumnBinding<Row>                                                                                       \
+    {                                                                                                        \
+#member, &Row::member, use                                                                           \
+    }
+
+// Puts column lists one after the other, so that tables share the lists of common columns.
+template <class Row, class... Lists> ColumnList<Row> JoinColumns(ColumnList<Row> first, const Lists&... rest)
+{
+    (first.insert(first.end(), rest.begin(), rest.end()), ...);
+    return first;
+}
+
+// A table and the row structure that mirrors it: the table's name, its key (read, never
+// inserted, the condition of an update) and its other columns. Column names are the program's
+// own, never input, so they are written into the statement texts.
+template <class Row> class RowTable
+{
+public:
+    using Binding = ColumnBinding<Row>;
+
+    RowTable(const char* name, Binding key, ColumnList<Row> columns)
+        : m_name(name), m_key(key), m_columns(std::move(columns)), m_keyName(QLatin1String(key.column))
+    {
+        QStringList inserted, marks, updated;
+        for (const Binding& c : m_columns) {
+            m_names << QLatin1String(c.column);
+            if (c.use & InsertUse) {
+                inserted << QLatin1String(c.column);
+                marks << QStringLiteral("?");
+            }
+            if (c.use & UpdateUse)
+                updated << QLatin1String(c.column) + QStringLiteral(" = ?");
+        }
+        const QString table = QLatin1String(name);
+        m_insertSql = QStringLiteral("insert into %1 (%2) values(%3)")
+                          .arg(table, inserted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        m_updateSql = QStringLiteral("update %1 set %2 where %3 = ?")
+                          .arg(table, updated.join(QStringLiteral(", ")), m_keyName);
+        m_selectSql = QStringLiteral("select * from %1 where ").arg(table);
+    }
+
+    const char* Name() const { return m_name; }
+    const Binding& Key() const { return m_key; }
+    const ColumnList<Row>& Columns() const { return m_columns; }
+    const QString& InsertSql() const { return m_insertSql; }
+    const QString& UpdateSql() const { return m_updateSql; }
+    // "select * from <table> where " (the caller adds the condition).
+    const QString& SelectSql() const { return m_selectSql; }
+
+    // The values of the insert, in the order of InsertSql(). Amounts are rounded to two decimals
+    // as the stored statements write them ("%.2f").
+    QVariantList InsertValues(const Row& row) const { return Values(row, InsertUse); }
+    // The values of the update, the key last.
+    QVariantList UpdateValues(const Row& row) const
+    {
+        QVariantList values = Values(row, UpdateUse);
+        values << StoredValue(row, m_key.member);
+        return values;
+    }
+
+    // Copies the key and the read columns of the current row of g_localDb's result into the
+    // record. A column the result does not have leaves its member as it is, so a query may
+    // select only some columns ("select purchaseid, purchaseno from purchase ...").
+    void Read(Row* row) const
+    {
+        ReadColumn(row, m_key.member, m_keyName);
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].use & ReadUse)
+                ReadColumn(row, m_columns[i].member, m_names[static_cast<qsizetype>(i)]);
+    }
+
+    // The member's value as it is (int, double or QString).
+    static QVariant MemberValue(const Row& row, const typename Binding::Member& member)
+    {
+        return std::visit([&row](auto p) { return QVariant::fromValue(row.*p); }, member);
+    }
+    static void SetMember(Row* row, const typename Binding::Member& member, const QVariant& value)
+    {
+        std::visit(
+            [row, &value](auto p) {
+                using T = std::decay_t<decltype(row->*p)>;
+                row->*p = value.value<T>();
+            },
+            member);
+    }
+
+private:
+    static QVariant StoredValue(const Row& row, const typename Binding::Member& member)
+    {
+        return std::visit(
+            [&row](auto p) -> QVariant {
+                if constexpr (std::is_same_v<std::decay_t<decltype(row.*p)>, double>)
+                    return Amount(row.*p);
+                else
+                    return QVariant::fromValue(row.*p);
+            },
+            member);
+    }
+
+    QVariantList Values(const Row& row, unsigned use) const
+    {
+        QVariantList values;
+        values.reserve(static_cast<qsizetype>(m_columns.size()) + 1);
+        for (const Binding& c : m_columns)
+            if (c.use & use)
+                values << StoredValue(row, c.member);
+        return values;
+    }
+
+    static void ReadColumn(Row* row, const typename Binding::Member& member, const QString& name)
+    {
+        if (!g_localDb.HasField(name))
+            return;
+        std::visit(
+            [row, &name](auto p) {
+                using T = std::decay_t<decltype(row->*p)>;
+                if constexpr (std::is_same_v<T, int>)
+                    g_localDb.GetIntField(name, &(row->*p));
+                else if constexpr (std::is_same_v<T, double>)
+                    g_localDb.GetFloatField(name, &(row->*p));
+                else
+                    g_localDb.GetStringField(name, &(row->*p));
+            },
+            member);
+    }
+
+    const char* m_name;
+    Binding m_key;
+    ColumnList<Row> m_columns;
+    QString m_keyName;
+    QStringList m_names; // the column names as texts, in the order of m_columns
+    QString m_insertSql;
+    QString m_updateSql;
+    QString m_selectSql;
+};
+
+// The table of a row structure; RowTables.h declares one for every row kind that has one.
+template <class Row> const RowTable<Row>& TableOf();
+
+// Copies the current row of g_localDb's result into the record (see RowTable::Read).
+template <class Row> void ReadRow(Row* row)
+{
+    TableOf<Row>().Read(row);
+}
+
+// Inserts the record (every insert column, never the key). Returns the rows changed: 1, or 0
+// when the engine refused the row; the new key is GetLastInsertId() right after.
+template <class Row> int InsertRowReturningCount(const Row& row)
+{
+    const RowTable<Row>& t = TableOf<Row>();
+    return g_localDb.ExecSql(t.InsertSql(), t.InsertValues(row));
+}
+
+// Writes every update column of the record to the row with its key. Returns the rows changed:
+// 0 on failure or when no row has the key.
+template <class Row> int UpdateRow(const Row& row)
+{
+    const RowTable<Row>& t = TableOf<Row>();
+    return g_localDb.ExecSql(t.UpdateSql(), t.UpdateValues(row));
+}
+
+// The rows of "select * from <table> where <condition>", in the database's order; empty when
+// the query fails. The condition's values are bound.
+template <class Row>
+std::vector<Row> LoadRowsWhere(const QString& condition, const QVariantList& params, Row working = Row())
+{
+    std::vector<Row> rows;
+    if (!g_localDb.ExecQuery(TableOf<Row>().SelectSql() + condition, params) || g_localDb.GetRowCount() == 0)
+        return rows;
+    // The working record is not reset between rows: every column is read again for each.
+    while (!g_localDb.IsEof()) {
+        ReadRow(&working);
+        rows.push_back(working);
+        g_localDb.NextRow();
+    }
+    return rows;
+}
+
+// The row with the key; the record as its constructor leaves it (key 0) when there is none or
+// the query fails.
+template <class Row> Row LoadRowById(int id)
+{
+    const RowTable<Row>& t = TableOf<Row>();
+    std::vector<Row> rows = LoadRowsWhere<Row>(QLatin1String(t.Key().column) + QStringLiteral(" = ?"), {id});
+    return rows.empty() ? Row() : rows.back();
+}
