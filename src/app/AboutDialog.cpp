@@ -1,7 +1,7 @@
 #include "app/AboutDialog.h"
 
-#include "app/ShellServices.h"
 #include "platform/Dialogs.h"
+#include "platform/ShellServices.h"
 
 #include <QGridLayout>
 #include <QLabel>

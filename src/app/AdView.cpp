@@ -1,6 +1,7 @@
 #include "app/AdView.h"
 
 #include "app/MainFrame.h"
+#include "common/DialogHooks.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "platform/AppPaths.h"
@@ -16,9 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-std::function<void()> g_targetSettingsOpener;
-std::function<void(const AnnouncementInfo&)> g_announcementViewer;
 
 // The six reminder categories in row order, and the navigation item each row's double-click
 // selects.
@@ -63,16 +61,6 @@ int ReadLastInt(const QString& column)
 }
 
 } // namespace
-
-void SetTargetSettingsOpener(std::function<void()> open)
-{
-    g_targetSettingsOpener = std::move(open);
-}
-
-void SetAnnouncementViewer(std::function<void(const AnnouncementInfo&)> view)
-{
-    g_announcementViewer = std::move(view);
-}
 
 CAdView::CAdView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent), frame(mainFrame)
 {
@@ -309,16 +297,14 @@ void CAdView::OnDblclkAnnouncementList(int row)
         return;
     }
     const AnnouncementInfo a = announcements[static_cast<size_t>(row)];
-    if (g_announcementViewer)
-        g_announcementViewer(a);
+    // Until the team module serves the announcement dialog, the text is shown as a message.
+    if (AnnouncementDialog().IsInstalled())
+        AnnouncementDialog().Open(a);
     else
         ShowMessage(a.annname + QStringLiteral("\n\n") + a.anncontent);
 }
 
 void CAdView::OnSetTarget()
 {
-    if (g_targetSettingsOpener)
-        g_targetSettingsOpener();
-    else
-        ShowMessage(QStringLiteral("目标设置尚未安装"));
+    TargetSettingsDialog().Open();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/TeamRows.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -16,17 +18,6 @@ struct ReminderCountInfo
 {
     QString name;
     int count = 0;
-};
-
-// One annoucement row.
-struct AnnouncementInfo
-{
-    int annoucementid = 0;
-    QString annname;
-    QString anncontent;
-    int annstatus = 0;
-    QString anntime;
-    QString annpersion;
 };
 
 // One member's month targets against what the member reached this month.
@@ -111,9 +102,3 @@ private:
     QLabel* targetLabel = nullptr;
     int layoutReady = 0;
 };
-
-// The dialogs the dashboard opens belong to the team module; it installs them here. Without
-// one, the dashboard says the function is not available yet (the announcement is then shown
-// as a message).
-void SetTargetSettingsOpener(std::function<void()> open);
-void SetAnnouncementViewer(std::function<void(const AnnouncementInfo&)> view);

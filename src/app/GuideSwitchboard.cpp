@@ -2,7 +2,7 @@
 // view of the working pane.
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
-#include "app/ViewRegistry.h"
+#include "common/ViewRegistry.h"
 
 #include <QTreeWidget>
 

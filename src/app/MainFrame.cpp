@@ -3,19 +3,20 @@
 #include "app/AboutDialog.h"
 #include "app/DialogExitTip.h"
 #include "app/ModuleShowSettings.h"
-#include "app/PlaceholderPane.h"
 #include "app/PopupWindow.h"
 #include "app/SetupWizard.h"
-#include "app/ShellServices.h"
+#include "common/DialogHooks.h"
+#include "common/Modules.h"
+#include "common/PlaceholderPane.h"
 #include "data/CurrentUser.h"
 #include "platform/Dialogs.h"
+#include "platform/ShellServices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaObject>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -31,22 +32,34 @@ const QString kTitle = QStringLiteral("Tandrel");
 constexpr int kDashboardHeight = 120;
 constexpr int kNavigationWidth = 250;
 
-// The navigation commands: the module's caption, the working view's command, and the message
-// when the module is not in the navigation tree.
+// The navigation commands: the module's caption and the message when the module is not in the
+// navigation tree. Once the item is selected, the command registered by the module runs on the
+// working view (OnAddCustomer, OnFindCustomer, OnAddContactRecord, OnAddReport, AddTransaction).
 struct NavigationCommand
 {
     int command;
     const char16_t* caption;
-    const char* viewMethod;
     const char16_t* missing;
 };
 
 const NavigationCommand kNavigationCommands[] = {
-    {ID_ADD_CUSTOMER, u"客户管理", "OnAddCustomer", u"请显示客户管理"},
-    {ID_FIND_CUSTOMER, u"客户管理", "OnFindCustomer", u"请显示客户管理"},
-    {ID_ADD_CONTACT_RECORD, u"客户联系记录", "OnAddContactRecord", u"请显示客户跟进管理->客户联系记录"},
-    {ID_ADD_WORK_PLAN, u"日报", "OnAddReport", u"请开启客户跟进管理->工作报告->日报"},
-    {ID_ADD_TRANSACTION, u"成交记录", "AddTransaction", u"请开启销售管理->成交记录"},
+    {ID_ADD_CUSTOMER, u"客户管理", u"请显示客户管理"},
+    {ID_FIND_CUSTOMER, u"客户管理", u"请显示客户管理"},
+    {ID_ADD_CONTACT_RECORD, u"客户联系记录", u"请显示客户跟进管理->客户联系记录"},
+    {ID_ADD_WORK_PLAN, u"日报", u"请开启客户跟进管理->工作报告->日报"},
+    {ID_ADD_TRANSACTION, u"成交记录", u"请开启销售管理->成交记录"},
+};
+
+// Commands served by a module's dialog: product management and the customer editor.
+struct ModuleCommand
+{
+    int command;
+    PeltoModule server;
+};
+
+const ModuleCommand kModuleCommands[] = {
+    {ID_QUERY_PRODUCT, PeltoModule::Products},
+    {ID_OPEN_CUSTOMER_EDIT, PeltoModule::Customers},
 };
 
 } // namespace
@@ -223,11 +236,6 @@ bool CMainFrame::SelectNavigationItem(const QString& caption)
     return navigator && navigator(caption);
 }
 
-void CMainFrame::SetCommandHandler(int command, std::function<void()> handler)
-{
-    commandHandlers[command] = std::move(handler);
-}
-
 void CMainFrame::RunCommand(int command)
 {
     for (const NavigationCommand& nav : kNavigationCommands) {
@@ -261,10 +269,10 @@ void CMainFrame::RunCommand(int command)
     default:
         break;
     }
-    // Product management and the customer editor belong to their modules.
-    const auto it = commandHandlers.find(command);
-    if (it != commandHandlers.end() && it->second)
-        it->second();
+    for (const ModuleCommand& served : kModuleCommands) {
+        if (served.command == command && !RunRegisteredCommand(command, workingView))
+            ShowModuleNotBuilt(served.server);
+    }
 }
 
 void CMainFrame::OnNavigationCommand(int command)
@@ -276,9 +284,8 @@ void CMainFrame::OnNavigationCommand(int command)
             ShowMessage(QString::fromUtf16(nav.missing));
             return;
         }
-        if (workingView && workingView->metaObject()->indexOfMethod(
-                               QByteArray(QByteArray(nav.viewMethod) + "()").constData()) >= 0)
-            QMetaObject::invokeMethod(workingView, nav.viewMethod);
+        // Until the module registers the command, its item shows a page naming the module.
+        RunRegisteredCommand(command, workingView);
         return;
     }
 }
@@ -440,19 +447,12 @@ void CMainFrame::OnPopupLinkClicked(CPopupWindow* popup, int linkId)
     }
 }
 
-void CMainFrame::SetDisplaySettingsDialog(DisplaySettingsDialog dialog)
-{
-    displaySettingsDialog = std::move(dialog);
-}
-
 void CMainFrame::OnDisplaySettings()
 {
     moduleShowList = BuildModuleShowList();
     LoadModuleShowFlags(moduleShowList);
-    if (!displaySettingsDialog)
-        return;
     std::vector<ModuleShowInfo> edited = moduleShowList;
-    if (!displaySettingsDialog(edited, ShownModuleIds(moduleShowList)))
+    if (!ModuleDisplayDialog().Open(false, edited, ShownModuleIds(moduleShowList)))
         return;
     moduleShowList = edited;
     SaveModuleShowFlags(moduleShowList);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CommandRegistry.h"
 #include "data/TeamRows.h"
 
 #include <QMainWindow>
@@ -7,7 +8,6 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <vector>
 
 class CPopupWindow;
@@ -16,26 +16,6 @@ class QSplitter;
 class QSystemTrayIcon;
 class QToolBar;
 class QVBoxLayout;
-
-// Command numbers of the menus, the toolbar and the tray menu.
-enum MainFrameCommand
-{
-    ID_LOGIN = 32773,
-    ID_ADD_CUSTOMER = 32821,
-    ID_FIND_CUSTOMER = 32822,
-    ID_ADD_CONTACT_RECORD = 32823,
-    ID_ADD_WORK_PLAN = 32824,
-    ID_ADD_TRANSACTION = 32825,
-    ID_QUERY_PRODUCT = 32826,
-    ID_TRAY_OPEN = 32859,
-    ID_TRAY_EXIT = 32860,
-    ID_DISPLAY_SETTINGS = 32864,
-    ID_SETUP_WIZARD = 32866,
-    ID_APP_ABOUT = 57664,
-    ID_APP_EXIT = 57665,
-    ID_HELP = 57670,
-    ID_OPEN_CUSTOMER_EDIT = 2027,
-};
 
 // One popup shown since the frame was created: its link id, address and navigation caption.
 struct PopupLinkInfo
@@ -74,8 +54,8 @@ public:
     void SetNavigator(std::function<bool(const QString& caption)> selectByCaption);
     bool SelectNavigationItem(const QString& caption);
 
-    // Commands served by other modules (product dialog, display settings, customer editor).
-    void SetCommandHandler(int command, std::function<void()> handler);
+    // Runs a menu, toolbar or tray command: the shell's own, or the handler a module registered
+    // (common/CommandRegistry.h).
     void RunCommand(int command);
 
     void UpdateStatusText();
@@ -108,12 +88,9 @@ public:
 
     bool HasTrayIcon() const { return tray != nullptr; }
 
-    // "设置": the modules of the display settings, shown ticked in the module display dialog.
-    // The dialog is the navigation module's: it gets the list and the ids to tick, and returns
-    // true with the list changed when confirmed.
-    using DisplaySettingsDialog =
-        std::function<bool(std::vector<ModuleShowInfo>& list, const std::vector<int>& shownIds)>;
-    void SetDisplaySettingsDialog(DisplaySettingsDialog dialog);
+    // "设置": the modules of the display settings, shown ticked in the module display dialog
+    // (ModuleDisplayDialog, common/DialogHooks.h); what is confirmed is saved and the navigation
+    // tree built again.
     void OnDisplaySettings();
     std::vector<ModuleShowInfo> moduleShowList;
 
@@ -146,8 +123,6 @@ private:
     QToolBar* toolbar = nullptr;
     QSystemTrayIcon* tray = nullptr;
     std::function<bool(const QString&)> navigator;
-    std::map<int, std::function<void()>> commandHandlers;
-    DisplaySettingsDialog displaySettingsDialog;
 
     std::vector<CPopupWindow*> popups; // open popups, oldest first
     CPopupWindow* currentPopup = nullptr;

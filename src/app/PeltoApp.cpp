@@ -1,10 +1,10 @@
 #include "app/PeltoApp.h"
 
 #include "app/AboutDialog.h"
+#include "app/AppModules.h"
 #include "app/LoginDialog.h"
 #include "app/MainFrame.h"
 #include "app/ShellPanes.h"
-#include "common/DialogFormPosSet.h"
 #include "data/CurrentUser.h"
 #include "platform/Dialogs.h"
 
@@ -27,8 +27,7 @@ QString CPeltoApp::LockFilePath()
 bool CPeltoApp::InitInstance()
 {
     SetMessageCaption(QStringLiteral("Tandrel"));
-    // only the administrator's form layouts are stored for everyone
-    SetLayoutAdministratorCheck([] { return g_currentUser.IsAdministrator(); });
+    RegisterAllModules();
     singleInstanceLock = std::make_unique<QLockFile>(LockFilePath());
     singleInstanceLock->setStaleLockTime(0);
     if (!singleInstanceLock->tryLock(0)) {

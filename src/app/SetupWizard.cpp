@@ -1,8 +1,8 @@
 #include "app/SetupWizard.h"
 
-#include "app/ShellServices.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/ShellServices.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

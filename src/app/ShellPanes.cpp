@@ -1,28 +1,16 @@
 #include "app/ShellPanes.h"
 
 #include "app/AdView.h"
-#include "app/DialogShowSet.h"
+#include "app/AppModules.h"
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
-#include "app/ViewRegistry.h"
-#include "platform/Dialogs.h"
 
 void InstallShellPanes(CMainFrame* frame)
 {
-    RegisterShellViews();
+    RegisterShell();
     auto* guide = new CGuideView(frame);
     frame->SetNavigationPane(guide);
     frame->SetNavigator([guide](const QString& caption) { return guide->SelectItemByCaption(caption); });
-    frame->SetDisplaySettingsDialog([](std::vector<ModuleShowInfo>& list, const std::vector<int>& shownIds) {
-        CDialogShowSet dialog;
-        dialog.showRows = list;
-        dialog.checkedIds = shownIds;
-        dialog.OnInitDialog();
-        if (ExecModal(&dialog) != IDOK)
-            return false;
-        list = dialog.showRows;
-        return true;
-    });
     QObject::connect(frame, &CMainFrame::navigationTreeChanged, guide, [guide] { guide->BuildTree(); });
     auto* dashboard = new CAdView(frame);
     frame->SetDashboardPane(dashboard);

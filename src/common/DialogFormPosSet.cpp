@@ -1,5 +1,6 @@
 #include "common/DialogFormPosSet.h"
 
+#include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
@@ -11,23 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-std::function<bool()>& AdministratorCheck()
-{
-    static std::function<bool()> check;
-    return check;
-}
-} // namespace
-
-void SetLayoutAdministratorCheck(std::function<bool()> check)
-{
-    AdministratorCheck() = std::move(check);
-}
-
 bool IsLayoutAdministrator()
 {
-    const auto& check = AdministratorCheck();
-    return check && check();
+    return g_currentUser.IsAdministrator();
 }
 
 CDialogFormPosSet::CDialogFormPosSet(const FormLayoutKind& kind, std::vector<ColumnFieldInfo> fieldList,

@@ -3,8 +3,6 @@
 #include "common/DialogMoveControl.h"
 #include "common/WindowPosInfo.h"
 
-#include <functional>
-
 // What sets one form's designer apart from the others.
 struct FormLayoutKind
 {
@@ -21,8 +19,7 @@ struct FormLayoutKind
 };
 
 // Whether the logged-in member is the administrator (right id -1): only his layouts are stored
-// in windowspos. The application shell installs the check at start-up; without one, nobody is.
-void SetLayoutAdministratorCheck(std::function<bool()> check);
+// in windowspos.
 bool IsLayoutAdministrator();
 
 // The common part of the four form-layout designers. The designer builds a label and a content

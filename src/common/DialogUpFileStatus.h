@@ -31,7 +31,7 @@ public:
 
     // After the run: the files the server confirmed, in upload order.
     std::vector<UploadFileInfo> uploaded;
-    QString messageText; // the failure's text, empty after a complete batch
+    QString messageText;  // the failure's text, empty after a complete batch
     bool doneFlag = true; // false while files remain to be sent
 
     CMyReport* fileList = nullptr;

@@ -200,3 +200,14 @@ struct AuditInfo
     int status = 0; // 0 open, 1 approved, 2 rejected, 3 needs further audit
     QString submittime;
 };
+
+// One annoucement row.
+struct AnnouncementInfo
+{
+    int annoucementid = 0;
+    QString annname;
+    QString anncontent;
+    int annstatus = 0; // 1 shown on the home page
+    QString anntime;
+    QString annpersion;
+};

@@ -57,22 +57,46 @@ int ShowMessage(const QString& text, unsigned flags, const QString& caption)
     box.setWindowTitle(title);
     box.setText(text);
     switch (flags & 0xF0) {
-    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
-    struct ButtonDef { QMessageBox::StandardButton button; int result; const char16_t* caption; };
+    struct ButtonDef
+    {
+        QMessageBox::StandardButton button;
+        int result;
+        const char16_t* caption;
+    };
     std::vector<ButtonDef> buttons;
     switch (flags & 0x0F) {
-    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK, u"确定"}, {QMessageBox::Cancel, IDCANCEL, u"取消"}}; break;
-    case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES, u"是"}, {QMessageBox::No, IDNO, u"否"}, {QMessageBox::Cancel, IDCANCEL, u"取消"}};
+    case MB_OKCANCEL:
+        buttons = {{QMessageBox::Ok, IDOK, u"确定"}, {QMessageBox::Cancel, IDCANCEL, u"取消"}};
         break;
-    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES, u"是"}, {QMessageBox::No, IDNO, u"否"}}; break;
-    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY, u"重试"}, {QMessageBox::Cancel, IDCANCEL, u"取消"}}; break;
-    default: buttons = {{QMessageBox::Ok, IDOK, u"确定"}}; break;
+    case MB_YESNOCANCEL:
+        buttons = {{QMessageBox::Yes, IDYES, u"是"},
+                   {QMessageBox::No, IDNO, u"否"},
+                   {QMessageBox::Cancel, IDCANCEL, u"取消"}};
+        break;
+    case MB_YESNO:
+        buttons = {{QMessageBox::Yes, IDYES, u"是"}, {QMessageBox::No, IDNO, u"否"}};
+        break;
+    case MB_RETRYCANCEL:
+        buttons = {{QMessageBox::Retry, IDRETRY, u"重试"}, {QMessageBox::Cancel, IDCANCEL, u"取消"}};
+        break;
+    default:
+        buttons = {{QMessageBox::Ok, IDOK, u"确定"}};
+        break;
     }
     for (const ButtonDef& b : buttons)
         box.addButton(b.button)->setText(QString::fromUtf16(b.caption));

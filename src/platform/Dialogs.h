@@ -9,7 +9,8 @@ class QDialog;
 class QWidget;
 
 // Results of ShowMessage and ExecModal, with the numbers the original used.
-enum DialogResult {
+enum DialogResult
+{
     IDOK = 1,
     IDCANCEL = 2,
     IDABORT = 3,
@@ -20,7 +21,8 @@ enum DialogResult {
 };
 
 // Buttons and icon of ShowMessage; a button set may be or-ed with one icon.
-enum MessageFlags : unsigned {
+enum MessageFlags : unsigned
+{
     MB_OK = 0x0,
     MB_OKCANCEL = 0x1,
     MB_YESNOCANCEL = 0x3,
@@ -55,7 +57,13 @@ void SetMessageCaption(const QString& caption);
 // Tests install hooks in place of the real windows. A null hook restores the real window.
 using MessageHook = std::function<int(const QString& text, unsigned flags, const QString& caption)>;
 using ModalHook = std::function<int(QDialog* dialog)>;
-enum class PickKind { OpenFile, SaveFile, Folder, OpenFiles };
+enum class PickKind
+{
+    OpenFile,
+    SaveFile,
+    Folder,
+    OpenFiles
+};
 using PickHook = std::function<QString(PickKind kind, const QString& caption, const QString& filter)>;
 
 void SetMessageHook(MessageHook hook);

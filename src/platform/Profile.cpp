@@ -134,8 +134,7 @@ int GetProfileInt(const QString& file, const QString& section, const QString& ke
     return static_cast<int>(negative ? -n : n);
 }
 
-bool WriteProfileString(const QString& file, const QString& section, const QString& key,
-                        const QString& value)
+bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value)
 {
     QList<IniLine> lines = ReadLines(file);
     IniLine kv;

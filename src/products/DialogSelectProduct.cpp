@@ -27,7 +27,7 @@
 namespace {
 
 // The catalogue columns this list never shows.
-bool LeftOut(const QString& dbname)
+bool ChooserLeavesOut(const QString& dbname)
 {
     for (const char* name : {"costprice", "remindmin", "minnum", "remindmax", "maxnum"})
         if (dbname.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
@@ -180,7 +180,7 @@ CDialogSelectProduct::ColumnsOf(const std::vector<ColumnFieldInfo>& catalogue) c
     defs.push_back(check);
     for (const ColumnFieldInfo& c : catalogue) {
         const int cell = ProductCellOf(c.dbname);
-        if (LeftOut(c.dbname) || cell < 0)
+        if (ChooserLeavesOut(c.dbname) || cell < 0)
             continue;
         ReportColumnInfo d = ListColumn("", c.caption, cell, c.isshow);
         d.fieldName = c.dbname;

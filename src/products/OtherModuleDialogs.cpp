@@ -1,30 +1,48 @@
 #include "products/OtherModuleDialogs.h"
 
-#include "platform/Dialogs.h"
-
-namespace {
-
-void ModuleMissing(const QString& module)
-{
-    ShowMessage(QStringLiteral("%1模块尚未完成").arg(module));
-}
-
-} // namespace
+#include "common/DialogHooks.h"
+#include "data/Loaders.h"
+#include "data/PurchaseFinanceHelpers.h"
+#include "data/StockHelpers.h"
 
 void OpenStockBillOfMovement(const InStorageInfo& movement, QWidget*)
 {
-    if (movement.type < 0 || movement.type > 7)
-        return;
-    ModuleMissing(QStringLiteral("仓库管理"));
+    switch (movement.type) {
+    case 0:
+    case 2:
+    case 4:
+    case 6: {
+        InStorageBillEdit edit;
+        edit.bill = LoadInStorageBill(movement.instoragebillid);
+        edit.lines = LoadInStorageLines(movement.instoragebillid, movement.type);
+        edit.storedBill = true;
+        edit.viewOnly = true;
+        InStorageBillDialog().Open(edit);
+        break;
+    }
+    case 1:
+    case 3:
+    case 5:
+    case 7: {
+        OutStorageBillEdit edit;
+        edit.bill = LoadOutStorageBill(movement.instoragebillid);
+        edit.lines = LoadInStorageLines(movement.instoragebillid, movement.type);
+        edit.storedBill = true;
+        edit.viewOnly = true;
+        OutStorageBillDialog().Open(edit);
+        break;
+    }
+    default:
+        break; // no bill of its own
+    }
 }
 
-void OpenPurchaseBillOfLine(const PurchaseProductInfo&, QWidget*)
+void OpenPurchaseBillOfLine(const PurchaseProductInfo& line, QWidget*)
 {
-    ModuleMissing(QStringLiteral("采购管理"));
+    PurchaseBillDialog().Open(LoadPurchase(line.purchaseid), LoadPurchaseProducts(line.purchaseid));
 }
 
-bool EditSupplyProduct(SupplyProductInfo*, bool, QWidget*)
+bool EditSupplyProduct(SupplyProductInfo* entry, bool editMode, QWidget*)
 {
-    ModuleMissing(QStringLiteral("采购管理"));
-    return false;
+    return entry && SupplyProductEntryDialog().Open(*entry, editMode);
 }

@@ -22,7 +22,7 @@
 namespace {
 
 // The product columns the purchase list leaves out.
-bool LeftOut(const QString& dbname)
+bool PurchaseListLeavesOut(const QString& dbname)
 {
     for (const char* name : {"productpic", "curstorage", "costprice", "declareprice", "isused", "remindmin",
                              "minnum", "remindmax", "maxnum"})
@@ -89,7 +89,7 @@ void CPageProductPurchase::OnInitDialog()
         ListColumn("totalprice", QStringLiteral("总金额"), 8),
     };
     for (const ColumnFieldInfo& c : BuildProductColumns()) {
-        if (LeftOut(c.dbname))
+        if (PurchaseListLeavesOut(c.dbname))
             continue;
         const int index = static_cast<int>(columns.size());
         columns.push_back(ListColumn("", c.caption, index, 0));

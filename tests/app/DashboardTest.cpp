@@ -2,7 +2,8 @@
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
 #include "app/ShellPanes.h"
-#include "app/ViewRegistry.h"
+#include "common/DialogHooks.h"
+#include "common/ViewRegistry.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "platform/AppPaths.h"
@@ -263,6 +264,29 @@ TEST_F(DashboardTest, AnnouncementsForTheHomePageNewestFirst)
     EXPECT_EQ(Row(ad->announcementList, 2)[1], u"无时间"_s);
     ad->OnDblclkAnnouncementList(0);
     EXPECT_TRUE(messages.Last().contains(u"新公告"_s));
+}
+
+TEST_F(DashboardTest, TargetsAndAnnouncementsOpenTheTeamModulesDialogs)
+{
+    Exec(
+        u"insert into annoucement (annname, anncontent, annstatus, anntime, annpersion) values(?, ?, 1, ?, ?)"_s,
+        {u"公告"_s, u"内容"_s, u"2026-05-14 09:00:00"_s, u"李四"_s});
+    MakeFrame();
+    ad->OnSetTarget();
+    EXPECT_EQ(messages.Texts(), QStringList{u"团队管理模块尚未完成"_s});
+
+    int targets = 0;
+    QString shown;
+    TargetSettingsDialog().Install([&] { ++targets; });
+    AnnouncementDialog().Install([&](const AnnouncementInfo& a) { shown = a.annname + a.anncontent; });
+    messages.Clear();
+    ad->OnSetTarget();
+    ad->OnDblclkAnnouncementList(0);
+    TargetSettingsDialog().Install({});
+    AnnouncementDialog().Install({});
+    EXPECT_EQ(targets, 1);
+    EXPECT_EQ(shown, u"公告内容"_s);
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 } // namespace

@@ -2,11 +2,12 @@
 #include "app/DialogExitTip.h"
 #include "app/PopupWindow.h"
 #include "app/SetupWizard.h"
-#include "app/ShellServices.h"
+#include "common/DialogHooks.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
+#include "platform/ShellServices.h"
 #include "support/Fixtures.h"
 
 #include <QCheckBox>
@@ -118,7 +119,10 @@ TEST_F(MainFrameTest, NavigationCommandsNeedTheirModuleInTheTree)
     QStringList asked;
     frame.SetNavigator([&](const QString& caption) {
         asked << caption;
-        return caption == QStringLiteral("成交记录");
+        if (caption != QStringLiteral("成交记录"))
+            return false;
+        frame.SetWorkingView(new QWidget); // the view the item shows
+        return true;
     });
     messages.Clear();
     frame.RunCommand(ID_ADD_TRANSACTION);
@@ -126,9 +130,22 @@ TEST_F(MainFrameTest, NavigationCommandsNeedTheirModuleInTheTree)
     EXPECT_EQ(asked, (QStringList{QStringLiteral("成交记录"), QStringLiteral("日报")}));
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("请开启客户跟进管理->工作报告->日报")});
 
-    int products = 0;
-    frame.SetCommandHandler(ID_QUERY_PRODUCT, [&] { ++products; });
+    // Once its item is selected, the module's command runs on the view the item put in the pane.
+    QWidget* commandView = nullptr;
+    RegisterCommand(ID_ADD_TRANSACTION, [&](QWidget* view) { commandView = view; });
+    frame.RunCommand(ID_ADD_TRANSACTION);
+    RegisterCommand(ID_ADD_TRANSACTION, {});
+    EXPECT_NE(commandView, nullptr);
+    EXPECT_EQ(commandView, frame.WorkingView());
+
+    // Product management is the products module's: until it registers, the command says so.
+    messages.Clear();
     frame.RunCommand(ID_QUERY_PRODUCT);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("产品管理模块尚未完成")});
+    int products = 0;
+    RegisterCommand(ID_QUERY_PRODUCT, [&](QWidget*) { ++products; });
+    frame.RunCommand(ID_QUERY_PRODUCT);
+    RegisterCommand(ID_QUERY_PRODUCT, {});
     EXPECT_EQ(products, 1);
     frame.RunCommand(ID_HELP);
     EXPECT_EQ(opened, QStringList{UserGuideUrl()});
@@ -272,13 +289,15 @@ TEST_F(DisplaySettingsTest, EveryModuleIsOfferedAndTheTickedOnesAreSaved)
     CMainFrame frame;
     QSignalSpy rebuilt(&frame, &CMainFrame::navigationTreeChanged);
     std::vector<int> offered;
-    frame.SetDisplaySettingsDialog([&](std::vector<ModuleShowInfo>& list, const std::vector<int>& shown) {
-        offered = shown;
-        EXPECT_EQ(list.size(), 3u);
-        for (ModuleShowInfo& m : list)
-            m.isshow = m.treeid == list[1].treeid ? 1 : 0;
-        return true;
-    });
+    ModuleDisplayDialog().Install(
+        [&](bool rightsMode, std::vector<ModuleShowInfo>& list, const std::vector<int>& shown) {
+            EXPECT_FALSE(rightsMode);
+            offered = shown;
+            EXPECT_EQ(list.size(), 3u);
+            for (ModuleShowInfo& m : list)
+                m.isshow = m.treeid == list[1].treeid ? 1 : 0;
+            return true;
+        });
     frame.RunCommand(ID_DISPLAY_SETTINGS);
     ASSERT_EQ(frame.moduleShowList.size(), 3u);
     EXPECT_EQ(offered.size(), 3u); // none shown yet: all are ticked
@@ -288,14 +307,16 @@ TEST_F(DisplaySettingsTest, EveryModuleIsOfferedAndTheTickedOnesAreSaved)
               QStringList{QString::number(frame.moduleShowList[1].treeid)});
 
     // The second time every module is offered once, the saved one ticked.
-    frame.SetDisplaySettingsDialog([&](std::vector<ModuleShowInfo>& list, const std::vector<int>& shown) {
-        EXPECT_EQ(list.size(), 3u);
-        offered = shown;
-        return false;
-    });
+    ModuleDisplayDialog().Install(
+        [&](bool, std::vector<ModuleShowInfo>& list, const std::vector<int>& shown) {
+            EXPECT_EQ(list.size(), 3u);
+            offered = shown;
+            return false;
+        });
     frame.RunCommand(ID_DISPLAY_SETTINGS);
     EXPECT_EQ(offered, std::vector<int>{frame.moduleShowList[1].treeid});
     EXPECT_EQ(rebuilt.count(), 1);
+    ModuleDisplayDialog().Install({});
 }
 
 } // namespace

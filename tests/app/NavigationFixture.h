@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/AppModules.h"
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
-#include "app/ModulePlaceholder.h"
-#include "app/ViewRegistry.h"
+#include "common/ModulePlaceholder.h"
+#include "common/ViewRegistry.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "support/Fixtures.h"
@@ -134,7 +135,7 @@ protected:
     void MakeFrame()
     {
         frame = std::make_unique<CMainFrame>();
-        RegisterShellViews();
+        RegisterShell();
         guide = new CGuideView(frame.get());
         frame->SetNavigationPane(guide);
         frame->SetNavigator([this](const QString& caption) { return guide->SelectItemByCaption(caption); });

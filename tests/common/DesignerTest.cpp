@@ -2,6 +2,7 @@
 #include "common/DialogCustomerMoreQueryPosSet.h"
 #include "common/DialogCustomerPosSet.h"
 #include "common/DialogProductPosSet.h"
+#include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "platform/Profile.h"
 #include "support/Fixtures.h"
@@ -106,11 +107,12 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        SetLayoutAdministratorCheck([this] { return m_admin; });
+        g_currentUser = CurrentUserInfo{};
+        g_currentUser.rightId = -1; // the administrator
     }
     void TearDown() override
     {
-        SetLayoutAdministratorCheck(nullptr);
+        g_currentUser = CurrentUserInfo{};
         DbTest::TearDown();
     }
     int RowCount(int type)
@@ -118,7 +120,6 @@ protected:
         g_localDb.ExecQuery(QStringLiteral("select * from windowspos where windowtype = ?"), {type});
         return g_localDb.GetRowCount();
     }
-    bool m_admin = true;
 };
 
 TEST_F(DesignerTest, BandSelectsWhollyInsideControlsInItemOrder)
@@ -268,7 +269,7 @@ TEST_F(DesignerTest, CloseWritesIniAndAdministratorRowsThenUpdates)
 
 TEST_F(DesignerTest, OtherMembersWriteOnlyTheIniFile)
 {
-    m_admin = false;
+    g_currentUser.rightId = 3; // a member with a right of his own
     CDialogContactRecordPosSet dlg(SampleFields());
     dlg.OnInitDialog();
     dlg.OnDestroy();

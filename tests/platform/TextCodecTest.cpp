@@ -6,7 +6,11 @@
 
 TEST(TextCodec, GbkByteLength)
 {
-    struct Case { const char* text; int bytes; } cases[] = {
+    struct Case
+    {
+        const char* text;
+        int bytes;
+    } cases[] = {
         {"", 0}, {"abc", 3}, {"中文", 4}, {"客户A1", 6}, {"，。", 4},
     };
     for (const Case& c : cases)
@@ -26,9 +30,10 @@ TEST(TextCodec, GbkRoundTrip)
 TEST(TextCodec, CompareGbkSortsChineseByPinyin)
 {
     // Code-page order of common characters is their pinyin order.
-    QStringList names{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("安娜"),
-                      QStringLiteral("abc")};
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return CompareGbk(a, b) < 0; });
+    QStringList names{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"),
+                      QStringLiteral("安娜"), QStringLiteral("abc")};
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return CompareGbk(a, b) < 0; });
     EXPECT_EQ(names, (QStringList{QStringLiteral("abc"), QStringLiteral("安娜"), QStringLiteral("李四"),
                                   QStringLiteral("王五"), QStringLiteral("张三")}));
     EXPECT_EQ(CompareGbk(QStringLiteral("客户"), QStringLiteral("客户")), 0);

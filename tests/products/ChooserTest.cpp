@@ -1,5 +1,6 @@
 #include "ProductFixture.h"
 
+#include "common/CommandRegistry.h"
 #include "lists/BitmapTreeCtrl.h"
 #include "lists/MessageRecordProduct.h"
 #include "lists/MyReport.h"
@@ -9,6 +10,7 @@
 #include "products/DialogProduct.h"
 #include "products/DialogSelectProduct.h"
 #include "products/PageProductSupplyInfo.h"
+#include "products/ProductsModule.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -69,6 +71,21 @@ TEST_F(ChooserTest, FolderListsOnlyItsOwnProducts)
     EXPECT_EQ(d.m_contentId, tools);
     OpenFolder(d, "配件");
     EXPECT_EQ(Names(d), (QStringList{"螺丝"}));
+}
+
+TEST_F(ChooserTest, QueryProductCommandOpensTheManager)
+{
+    RegisterProductsModule();
+    script.Next<CDialogSelectProduct>([](CDialogSelectProduct* d) {
+        EXPECT_EQ(d->m_selectMode, 0);
+        d->OnInitDialog();
+        OpenFolder(*d, "配件");
+        EXPECT_EQ(Names(*d), (QStringList{"螺丝"}));
+        return static_cast<int>(IDCANCEL);
+    });
+    EXPECT_TRUE(RunRegisteredCommand(ID_QUERY_PRODUCT, nullptr));
+    EXPECT_EQ(script.Count(), 1);
+    RegisterCommand(ID_QUERY_PRODUCT, {});
 }
 
 TEST_F(ChooserTest, SearchBindsTheTextForEveryOfferedColumn)

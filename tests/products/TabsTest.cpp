@@ -1,5 +1,6 @@
 #include "ProductFixture.h"
 
+#include "common/DialogHooks.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/StockHelpers.h"
 #include "lists/MessageRecord.h"
@@ -111,6 +112,65 @@ TEST_F(TabsTest, LedgerCoversWholeDaysOfThePeriodInOneStorage)
 
     ledger.reject();
     EXPECT_TRUE(QFile::exists(g_appDir + "/config/pageinstorage.ini"));
+}
+
+// A bill link of the ledger opens its stock bill read-only through the inventory module's hooks,
+// and says the module is missing while it is not there.
+TEST_F(TabsTest, LedgerBillLinksOpenTheirStockBillReadOnly)
+{
+    InStorageBillInfo inBill;
+    inBill.instoragetitle = "采购入库";
+    ASSERT_GT(InsertInStorageBill(inBill), 0);
+    const int inBillId = static_cast<int>(GetLastInsertId());
+    OutStorageBillInfo outBill;
+    outBill.outstoragetitle = "订单出库";
+    ASSERT_GT(InsertOutStorageBill(outBill), 0);
+    const int outBillId = static_cast<int>(GetLastInsertId());
+    // in-storage and out-storage bills number their ids apart: the kind tells the bill
+    for (const auto& [type, bill] : {std::pair{6, inBillId}, std::pair{7, outBillId}}) {
+        InStorageInfo m;
+        m.productid = product.productid;
+        m.storagename = "一号库";
+        m.type = type;
+        m.innum = type == 6 ? 5 : 0;
+        m.outnum = type == 7 ? 2 : 0;
+        m.intime = "2026-05-10 09:00:00";
+        m.isproc = 1;
+        m.instoragebillid = bill;
+        m.billname = type == 6 ? "RK: 1" : "CK: 1";
+        ASSERT_GT(InsertInStorage(m), 0);
+    }
+    CPageProductInStorage ledger;
+    ledger.m_productInfo = product;
+    ledger.m_storageFilter = "一号库";
+    ledger.OnInitDialog();
+    ASSERT_EQ(ledger.m_list->GetRecords()->GetCount(), 2);
+    ReportRecord* inRow = ledger.m_list->GetRecords()->GetAt(0);
+    ReportRecord* outRow = ledger.m_list->GetRecords()->GetAt(1);
+
+    ledger.OnBillClick(inRow);
+    EXPECT_EQ(log.Last(), QString("仓库管理模块尚未完成"));
+
+    std::vector<QString> opened;
+    InStorageBillDialog().Install([&](InStorageBillEdit& edit) {
+        EXPECT_TRUE(edit.viewOnly && edit.storedBill);
+        EXPECT_EQ(edit.bill.instoragetitle, QString("采购入库"));
+        EXPECT_EQ(edit.lines.size(), 1u);
+        opened.push_back("in");
+        return false;
+    });
+    OutStorageBillDialog().Install([&](OutStorageBillEdit& edit) {
+        EXPECT_TRUE(edit.viewOnly && edit.storedBill);
+        EXPECT_EQ(edit.bill.outstoragetitle, QString("订单出库"));
+        EXPECT_EQ(edit.lines.size(), 1u);
+        opened.push_back("out");
+        return false;
+    });
+    ledger.OnBillClick(inRow);
+    ledger.OnBillClick(outRow);
+    InStorageBillDialog().Install({});
+    OutStorageBillDialog().Install({});
+    EXPECT_EQ(opened, (std::vector<QString>{"in", "out"}));
 }
 
 class PurchaseTabTest : public TabsTest

@@ -48,8 +48,7 @@ public:
     DialogScript& operator=(const DialogScript&) = delete;
 
     // Handles the next dialog of type T (once).
-    template <class T>
-    void Next(std::function<int(T*)> handler)
+    template <class T> void Next(std::function<int(T*)> handler)
     {
         m_handlers.push_back({[handler](QDialog* d) -> int {
                                   if (auto* t = dynamic_cast<T*>(d))
@@ -59,8 +58,7 @@ public:
                               false});
     }
     // Handles every dialog of type T.
-    template <class T>
-    void Always(std::function<int(T*)> handler)
+    template <class T> void Always(std::function<int(T*)> handler)
     {
         m_handlers.push_back({[handler](QDialog* d) -> int {
                                   if (auto* t = dynamic_cast<T*>(d))

@@ -1,4 +1,4 @@
-#include "app/ShellServices.h"
+#include "platform/ShellServices.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -2,9 +2,19 @@
 
 #include <QString>
 #include <QStringList>
-#include <QWidget>
+class QWidget;
 
 #include <functional>
+
+// The views of the working pane, created by class name when the navigation tree selects them.
+//
+// A module registers each of its views in its Register<Module>Module() function:
+//
+//     RegisterViewClass(QStringLiteral("CCustomerView"), [] { return new CCustomerView; });
+//
+// The navigation switchboard (app) creates them with CreateViewByClass. A view the switchboard
+// keeps and drives with a filter (the audit, delivery, file and report views, ...) implements
+// INavigationTarget. A class nobody registered opens a page naming the module instead.
 
 // What the switchboard hands a kept view: the entry call to make, its filter value, and for
 // category items the column and the values to filter by.
@@ -26,8 +36,7 @@ public:
     virtual void ApplyNavigation(const NavigationEntry& entry) = 0;
 };
 
-// Views are created by class name. A module registers its views when it is built; a class
-// nobody registered opens a page naming the module instead.
+// Sets the factory of a class; a later registration replaces it.
 using ViewFactory = std::function<QWidget*()>;
 void RegisterViewClass(const QString& className, ViewFactory factory);
 bool IsViewClassRegistered(const QString& className);
@@ -37,6 +46,3 @@ bool IsViewClassRegistered(const QString& className);
 QWidget* CreateViewByClass(const QString& className, const QString& moduleName);
 // The class name a view was created with (empty for other widgets).
 QString ViewClassOf(const QWidget* view);
-
-// The shell's own views (the settings page).
-void RegisterShellViews();

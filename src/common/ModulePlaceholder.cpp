@@ -1,4 +1,4 @@
-#include "app/ModulePlaceholder.h"
+#include "common/ModulePlaceholder.h"
 
 CModulePlaceholder::CModulePlaceholder(const QString& name, QWidget* parent) : CPlaceholderPane(name, parent)
 {

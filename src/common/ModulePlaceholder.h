@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PlaceholderPane.h"
-#include "app/ViewRegistry.h"
+#include "common/PlaceholderPane.h"
+#include "common/ViewRegistry.h"
 
 // The page of a module whose views are not built yet. As a kept view it records what it was
 // asked to show, so the switching can be followed.

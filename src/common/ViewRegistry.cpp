@@ -1,7 +1,6 @@
-#include "app/ViewRegistry.h"
+#include "common/ViewRegistry.h"
 
-#include "app/ModulePlaceholder.h"
-#include "app/SetView.h"
+#include "common/ModulePlaceholder.h"
 
 #include <map>
 
@@ -43,9 +42,4 @@ QWidget* CreateViewByClass(const QString& className, const QString& moduleName)
 QString ViewClassOf(const QWidget* view)
 {
     return view ? view->property(kViewClassProperty).toString() : QString();
-}
-
-void RegisterShellViews()
-{
-    RegisterViewClass(QStringLiteral("CSetView"), [] { return new CSetView; });
 }

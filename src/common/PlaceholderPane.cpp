@@ -1,4 +1,4 @@
-#include "app/PlaceholderPane.h"
+#include "common/PlaceholderPane.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

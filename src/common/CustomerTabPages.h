@@ -1,0 +1,72 @@
+#pragma once
+
+#include "common/Modules.h"
+#include "data/CustomerRows.h"
+
+#include <QString>
+
+#include <functional>
+#include <span>
+
+class QWidget;
+
+// The tab pages of the customer editor ("客户信息"), registered by caption so that the modules
+// that own a page's records add it without the editor changing.
+//
+// A module registers its page in its Register<Module>Module() function:
+//
+//     RegisterCustomerTabPage(QStringLiteral("联系记录"), [](ICustomerEditorContext& editor, QWidget* parent)
+//     {
+//         return new CPageDialogContactRecord(editor, parent);
+//     });
+//
+// The editor builds its tab strip from CustomerTabPages() (the captions in their default order,
+// which customerTabHide.ini reorders and hides) and makes each page with CreateCustomerTabPage the
+// first time its tab is shown. A caption nobody registered gets a page naming its module.
+
+// What a page may ask of the editor that hosts it. The editor outlives its pages.
+class ICustomerEditorContext
+{
+public:
+    // The stored customer's id; 0 while the customer is new. A page that needs a stored customer
+    // calls SaveCustomer (through AskToSaveCustomer) and reads the id again afterwards.
+    virtual int CustomerId() const = 0;
+    // The customer as the form shows it now (the editor reads its fields first), the id included.
+    virtual CustomerInfo CurrentCustomer() = 0;
+    // Stores a new customer with its primary contact person at once, so that a page can add a
+    // record under it; true when the customer is stored (CustomerId() is then its id). The editor
+    // shows its own message when the form's checks or the insert fail.
+    virtual bool SaveCustomer() = 0;
+    // True when the editor only shows the customer: pages list records but add, change and delete
+    // nothing.
+    virtual bool IsReadOnly() const = 0;
+
+protected:
+    ~ICustomerEditorContext() = default;
+};
+
+// Asks "客户信息没有保存请保存后再添加" (Yes/No) and on Yes saves the customer; true when it is
+// stored now. A page calls it when its customer has no id yet, before adding a record under it;
+// the record is not added this time (the user adds again once the customer is stored).
+bool AskToSaveCustomer(ICustomerEditorContext& editor);
+
+// A new page for the editor (owned by parent). Never null.
+using CustomerTabPageFactory = std::function<QWidget*(ICustomerEditorContext& editor, QWidget* parent)>;
+
+// Sets the page of a caption; a later registration replaces it, an empty factory removes it.
+void RegisterCustomerTabPage(const QString& caption, CustomerTabPageFactory factory);
+bool IsCustomerTabPageRegistered(const QString& caption);
+
+// The registered page of the caption, or a page naming the module that serves it.
+QWidget* CreateCustomerTabPage(const QString& caption, ICustomerEditorContext& editor, QWidget* parent);
+
+// One tab of the editor: its caption and the module whose page it shows.
+struct CustomerTabInfo
+{
+    const char16_t* caption;
+    PeltoModule server;
+};
+
+// The eight tabs in their default order: 联系人, 交易记录, 联系记录, 报价记录, 投诉记录,
+// 售后回访记录, 合同/文档记录, 财务记录.
+std::span<const CustomerTabInfo> CustomerTabPages();

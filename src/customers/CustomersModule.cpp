@@ -1,0 +1,3 @@
+#include "customers/CustomersModule.h"
+
+void RegisterCustomersModule() {}

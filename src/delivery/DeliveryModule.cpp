@@ -1,0 +1,3 @@
+#include "delivery/DeliveryModule.h"
+
+void RegisterDeliveryModule() {}

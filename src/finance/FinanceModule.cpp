@@ -1,0 +1,3 @@
+#include "finance/FinanceModule.h"
+
+void RegisterFinanceModule() {}

@@ -1,0 +1,3 @@
+#include "followup/FollowupModule.h"
+
+void RegisterFollowupModule() {}

@@ -1,0 +1,3 @@
+#include "inventory/InventoryModule.h"
+
+void RegisterInventoryModule() {}

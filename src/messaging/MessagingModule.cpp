@@ -1,0 +1,3 @@
+#include "messaging/MessagingModule.h"
+
+void RegisterMessagingModule() {}

@@ -1,0 +1,3 @@
+#include "printing/PrintingModule.h"
+
+void RegisterPrintingModule() {}

@@ -1,0 +1,3 @@
+#include "purchase/PurchaseModule.h"
+
+void RegisterPurchaseModule() {}

@@ -1,0 +1,3 @@
+#include "sales/SalesModule.h"
+
+void RegisterSalesModule() {}

@@ -1,0 +1,3 @@
+#include "stats/StatsModule.h"
+
+void RegisterStatsModule() {}

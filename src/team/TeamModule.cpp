@@ -1,0 +1,3 @@
+#include "team/TeamModule.h"
+
+void RegisterTeamModule() {}
