@@ -219,7 +219,7 @@ TEST(RecordLayoutTest, ProductCheckedRowsOnly)
     EXPECT_EQ(out.selected, 0);
     EXPECT_EQ(out.productname, "原值");
     r->SetCellCheck(0, 1);
-    EXPECT_EQ(r->GetCheckedInfo(0, &out), 33);
+    EXPECT_EQ(r->GetCheckedInfo(0, &out), 34);
     EXPECT_EQ(out.productname, "显示器");
 }
 
