@@ -46,6 +46,11 @@ DialogHook<void(const PurchaseInfo&, const std::vector<PurchaseProductInfo>&)>& 
     return HookBehind<&PurchaseBillDialog>(PeltoModule::Purchase);
 }
 
+DialogHook<bool(SupplyProductInfo&, bool)>& SupplyProductEntryDialog()
+{
+    return HookBehind<&SupplyProductEntryDialog>(PeltoModule::Purchase);
+}
+
 DialogHook<void(TransactionInfo&)>& OrderReceiptsDialog()
 {
     return HookBehind<&OrderReceiptsDialog>(PeltoModule::Finance);

@@ -30,6 +30,11 @@ std::vector<TransactionProductInfo> LoadTransactionProducts(int tradeid)
     return LoadRowsWhere<TransactionProductInfo>(QStringLiteral("tradeid = ?"), {tradeid});
 }
 
+void ReadPurchaseProductRow(PurchaseProductInfo& row)
+{
+    ReadRow(&row);
+}
+
 std::vector<PurchaseProductInfo> LoadPurchaseProducts(int purchaseid)
 {
     return LoadRowsWhere<PurchaseProductInfo>(QStringLiteral("purchaseid = ?"), {purchaseid});
@@ -61,18 +66,23 @@ std::vector<DeliveryProductInfo> LoadDeliveredProducts(int tradeid)
                                               {tradeid});
 }
 
+void ReadInStorageRow(InStorageInfo& row)
+{
+    ReadRow(&row);
+    // The line's quantity in its bill's direction: taken in for kind 0, out for kind 1.
+    if (row.type == 0)
+        row.num = row.innum;
+    else if (row.type == 1)
+        row.num = row.outnum;
+    else
+        row.num = 0.0;
+}
+
 std::vector<InStorageInfo> LoadInStorageLines(int instoragebillid, int type)
 {
-    std::vector<InStorageInfo> lines = LoadRowsWhere<InStorageInfo>(
-        QStringLiteral("instoragebillid = ? and type = ?"), {instoragebillid, type});
-    // The line's quantity in its bill's direction: taken in for kind 0, out for kind 1.
-    for (InStorageInfo& line : lines) {
-        if (type == 0)
-            line.num = line.innum;
-        else if (type == 1)
-            line.num = line.outnum;
-    }
-    return lines;
+    return LoadRows<InStorageInfo>(TableOf<InStorageInfo>().SelectSql() +
+                                       QStringLiteral("instoragebillid = ? and type = ?"),
+                                   {instoragebillid, type}, ReadInStorageRow);
 }
 
 std::vector<ContactorInfo> LoadContactors(int customerid)

@@ -14,6 +14,10 @@
 // not deliver leaves its field as it is.
 void ReadCustomerRow(CustomerInfo* info);
 void ReadTransactionRow(TransactionInfo* info);
+// The same for purchaseproduct.* and instorage.* rows; an instorage row's num is its innum for
+// kind 0 and its outnum for kind 1.
+void ReadPurchaseProductRow(PurchaseProductInfo& row);
+void ReadInStorageRow(InStorageInfo& row);
 
 CustomerInfo LoadCustomer(int customerid);
 TransactionInfo LoadTransaction(int transactionid);

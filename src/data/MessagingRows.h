@@ -19,6 +19,13 @@ struct FileInfo
     int filestatus = 0;
 };
 
+// One file of an upload list: the file's row with its name on the server (the local path after
+// its last separator). filename is the local path, filetype the server folder.
+struct UploadFileInfo : FileInfo
+{
+    QString bareName;
+};
+
 // One file of an upload batch.
 struct FileUpStatusInfo
 {

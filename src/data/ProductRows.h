@@ -77,6 +77,26 @@ struct ProductUnitInfo
     QString baseunit;
 };
 
+// One stepprice row: a named selling price of a product besides its list price.
+struct StepPriceInfo
+{
+    int steppriceid = 0;
+    int type = 0;      // always 0 in this program
+    QString typeName;  // column typename; always empty in this program
+    int productid = 0; // 0 while the product is not stored
+    double price = 0.0;
+    QString pricename;
+};
+
+// One ProductContent row: a folder of the product catalogue. The tree is linked by name: a
+// folder's children are the rows whose parentname is its contentname.
+struct ProductContentInfo
+{
+    int productcontentid = 0;
+    QString contentname;
+    QString parentname; // empty for a top-level folder
+};
+
 // One storage's stock of a product.
 struct ProductStockInfo
 {

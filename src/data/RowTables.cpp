@@ -411,9 +411,11 @@ template <> const RowTable<ProductInfo>& TableOf<ProductInfo>()
                                     BIND_COLUMN(remindmax), BIND_COLUMN(maxnum), BIND_COLUMN(productcontent),
                                     BIND_COLUMN(productno), BIND_COLUMN(specs), BIND_COLUMN(producttype)},
                     SelfDef12Columns<Row>(),
-                    ColumnList<Row>{BIND_COLUMN(productpic), BIND_COLUMN(isused), BIND_COLUMN(curstoragenum),
-                                    BIND_COLUMN(unitid), BIND_COLUMN(multunit), BIND_COLUMN(multprice),
-                                    BIND_COLUMN(multspecs), BIND_COLUMN(usedstorage)}));
+                    ColumnList<Row>{BIND_COLUMN(productpic), BIND_COLUMN(isused),
+                                    // the stock operations keep it: an edited product never writes it back
+                                    BIND_COLUMN_USE(curstoragenum, InsertReadUse), BIND_COLUMN(unitid),
+                                    BIND_COLUMN(multunit), BIND_COLUMN(multprice), BIND_COLUMN(multspecs),
+                                    BIND_COLUMN(usedstorage)}));
     return table;
 }
 
@@ -506,6 +508,33 @@ template <> const RowTable<ProductCheckInfo>& TableOf<ProductCheckInfo>()
                                       BIND_COLUMN(productinfo), BIND_COLUMN(accnum), BIND_COLUMN(actualnum),
                                       BIND_COLUMN(disnum), BIND_COLUMN(perprice), BIND_COLUMN(totalprice),
                                       BIND_COLUMN(summary)});
+    return table;
+}
+
+template <> const RowTable<StepPriceInfo>& TableOf<StepPriceInfo>()
+{
+    using Row = StepPriceInfo;
+    static const RowTable<Row> table("stepprice", BIND_COLUMN(steppriceid),
+                                     {BIND_COLUMN(type), ColumnBinding<Row>{"typename", &Row::typeName},
+                                      BIND_COLUMN(productid), BIND_COLUMN(price), BIND_COLUMN(pricename)});
+    return table;
+}
+
+template <> const RowTable<ProductUnitInfo>& TableOf<ProductUnitInfo>()
+{
+    using Row = ProductUnitInfo;
+    static const RowTable<Row> table("productunit", BIND_COLUMN(productunitid),
+                                     {BIND_COLUMN(groupnameid), BIND_COLUMN(groupname), BIND_COLUMN(unit),
+                                      BIND_COLUMN(baseunit), BIND_COLUMN(unitpercent),
+                                      BIND_COLUMN(isbaseunit)});
+    return table;
+}
+
+template <> const RowTable<ProductContentInfo>& TableOf<ProductContentInfo>()
+{
+    using Row = ProductContentInfo;
+    static const RowTable<Row> table("ProductContent", BIND_COLUMN(productcontentid),
+                                     {BIND_COLUMN(contentname), BIND_COLUMN(parentname)});
     return table;
 }
 

@@ -48,6 +48,9 @@ template <> const RowTable<InStorageBillInfo>& TableOf<InStorageBillInfo>();
 template <> const RowTable<OutStorageBillInfo>& TableOf<OutStorageBillInfo>();
 template <> const RowTable<StorageNameInfo>& TableOf<StorageNameInfo>();
 template <> const RowTable<ProductCheckInfo>& TableOf<ProductCheckInfo>();
+template <> const RowTable<StepPriceInfo>& TableOf<StepPriceInfo>();
+template <> const RowTable<ProductUnitInfo>& TableOf<ProductUnitInfo>();
+template <> const RowTable<ProductContentInfo>& TableOf<ProductContentInfo>();
 
 // purchase and finance
 template <> const RowTable<PurchaseInfo>& TableOf<PurchaseInfo>();

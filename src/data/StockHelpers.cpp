@@ -1,7 +1,9 @@
 #include "data/StockHelpers.h"
 
 #include "data/LocalDatabase.h"
+#include "data/ProductHelpers.h"
 #include "data/RowTables.h"
+#include "data/SqlWrite.h"
 #include "platform/Clock.h"
 
 #include <vector>

@@ -48,6 +48,7 @@ const RecordCells<P>& ProductCells()
         more.push_back(Cell::Check(&P::multunit));
         more.push_back(Cell::Check(&P::multprice));
         more.push_back(Cell::Check(&P::usedstorage));
+        more.push_back(Cell::Check(&P::multspecs)); // the bills take it from the picked product
         c += more;
         return c;
     }();

@@ -55,8 +55,12 @@ void CMyReport::RebuildColumns(std::vector<ReportColumnInfo> infos)
 {
     GetColumns()->RemoveAll();
     columnInfos = infos;
-    for (size_t j = 0; j < infos.size(); ++j)
-        AddColumn(new ReportColumn(static_cast<int>(j), infos[j].caption, 100, true, true, true));
+    // Each column shows the cell its entry names; an entry without an item index shows the cell
+    // of its own position.
+    for (size_t j = 0; j < infos.size(); ++j) {
+        const int item = infos[j].itemIndex >= 0 ? infos[j].itemIndex : static_cast<int>(j);
+        AddColumn(new ReportColumn(item, infos[j].caption, 100, true, true, true));
+    }
     // The look of every list.
     SetAlternateRowColor(QColor(236, 239, 244));
     SetEmptyText(QString());
@@ -124,13 +128,14 @@ void CMyReport::SaveColumnLayout(std::vector<ReportColumnInfo> infos)
     int c = 0;
     for (int p = 0; p < m; ++p) {
         const ReportColumn* column = display[static_cast<size_t>(p)];
-        int itemIndex = column->GetIndex();
-        for (const ReportColumnInfo& info : infos)
-            if (info.column == column) {
-                itemIndex = info.itemIndex;
+        // the order is kept as creation positions, which is how ApplyColumnLayout reads it back
+        int created = column->GetIndex();
+        for (size_t k = 0; k < infos.size(); ++k)
+            if (infos[k].column == column) {
+                created = static_cast<int>(k);
                 break;
             }
-        WriteProfileInt(iniPath, kColumnOrder, Key("col", p), itemIndex);
+        WriteProfileInt(iniPath, kColumnOrder, Key("col", p), created);
         WriteProfileInt(iniPath, kColumnWidth, Key("colwd", p), column->GetWidth());
         if (p < static_cast<int>(infos.size())) {
             ++c;

@@ -30,8 +30,9 @@ public:
     // Reads the saved layout ([Column] colcount, [ColumnOrder] col%d, [ColumnWidth] colwd%d,
     // [ColumnShow] colshowcount and colshow%d); before the columns are made.
     void LoadColumnLayout();
-    // Replaces every column by one per entry (item index = position, the entry's caption,
-    // width 100, resizable, sortable, visible) and sets the common look.
+    // Replaces every column by one per entry (showing the cell the entry's itemIndex names, its
+    // position when the entry has none; the entry's caption, width 100, resizable, sortable,
+    // visible) and sets the common look.
     void RebuildColumns(std::vector<ReportColumnInfo> infos);
     // Applies the saved widths (by display position), shown flags (by creation position) and
     // order; binds each entry to its column; repopulates; returns the updated entries.

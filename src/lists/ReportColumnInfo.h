@@ -5,13 +5,13 @@
 class ReportColumn;
 
 // One column definition an owner hands to CMyReport: entry i describes the i-th column created,
-// and its itemIndex is i (the cell of the row record the column shows). A plain value.
+// which shows the cell itemIndex of the row record (usually i). A plain value.
 struct ReportColumnInfo
 {
     int width = 100;                // replaced by a saved width
     QString caption;                // header text, set on the column when the layout is applied
     QString fieldName;              // the database column the owner shows here; the list does not read it
-    int itemIndex = -1;             // creation position; saved as the column order
+    int itemIndex = -1;             // the record cell the column shows; -1: the entry's position
     int ownerIndex = -1;            // the owner's; the list does not read it
     int shown = 1;                  // 1 shown, 0 hidden
     int ownerFlag = 0;              // the owner's; the list does not read it

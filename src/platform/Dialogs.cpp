@@ -123,6 +123,13 @@ QString PickOpenFile(const QString& caption, const QString& filter, const QStrin
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
 }
 
+QStringList PickOpenFiles(const QString& caption, const QString& filter, const QString& dir)
+{
+    if (g_pickHook)
+        return g_pickHook(PickKind::OpenFiles, caption, filter).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, dir, filter);
+}
+
 QString PickSaveFile(const QString& caption, const QString& filter, const QString& suggested)
 {
     if (g_pickHook)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -43,6 +44,9 @@ int ExecModal(QDialog* dialog);
 // File and folder pickers; the empty text when the user cancelled.
 // `filter` uses Qt's form: "Excel 工作簿 (*.xlsx *.xls)".
 QString PickOpenFile(const QString& caption, const QString& filter = {}, const QString& dir = {});
+// Several existing files; an empty list when the user cancelled. A pick hook answers with the
+// paths joined by '\n'.
+QStringList PickOpenFiles(const QString& caption, const QString& filter = {}, const QString& dir = {});
 QString PickSaveFile(const QString& caption, const QString& filter = {}, const QString& suggested = {});
 QString PickFolder(const QString& caption, const QString& dir = {});
 
@@ -57,7 +61,8 @@ enum class PickKind
 {
     OpenFile,
     SaveFile,
-    Folder
+    Folder,
+    OpenFiles
 };
 using PickHook = std::function<QString(PickKind kind, const QString& caption, const QString& filter)>;
 

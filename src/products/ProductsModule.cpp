@@ -1,3 +1,14 @@
 #include "products/ProductsModule.h"
 
-void RegisterProductsModule() {}
+#include "common/CommandRegistry.h"
+#include "platform/Dialogs.h"
+#include "products/DialogSelectProduct.h"
+
+void RegisterProductsModule()
+{
+    // "查询产品": the chooser as the product manager; nothing is read back
+    RegisterCommand(ID_QUERY_PRODUCT, [](QWidget*) {
+        CDialogSelectProduct products;
+        ExecModal(&products);
+    });
+}

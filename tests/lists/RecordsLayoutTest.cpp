@@ -27,7 +27,7 @@ TEST(RecordLayoutTest, CellCounts)
     EXPECT_EQ(CMessageRecordTimeSchedule::CellCount(), 12);
     EXPECT_EQ(CMessageRecordColumn::CellCount(), 11);
     EXPECT_EQ(CMessageRecordTradeProductColumn::CellCount(), 5);
-    EXPECT_EQ(CMessageRecordProduct::CellCount(), 33);
+    EXPECT_EQ(CMessageRecordProduct::CellCount(), 34);
     EXPECT_EQ(CMessageRecordMultUnitProduct::CellCount(), 7);
     EXPECT_EQ(CMessageRecordTransaction::CellCount(), 32);
     EXPECT_EQ(CMessageRecordTradeProduct::CellCount(), 58);
@@ -219,7 +219,7 @@ TEST(RecordLayoutTest, ProductCheckedRowsOnly)
     EXPECT_EQ(out.selected, 0);
     EXPECT_EQ(out.productname, "原值");
     r->SetCellCheck(0, 1);
-    EXPECT_EQ(r->GetCheckedInfo(0, &out), 33);
+    EXPECT_EQ(r->GetCheckedInfo(0, &out), 34);
     EXPECT_EQ(out.productname, "显示器");
 }
 

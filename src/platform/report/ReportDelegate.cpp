@@ -97,11 +97,13 @@ QSize ReportDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
     const ReportModel* model = m_control->GetModel();
     const ReportRecordItem* item = model->ItemAt(index);
     QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const ReportColumn* column = model->ColumnAt(index.column());
     if (item && m_control->IsMarkupEnabled() && ReportMarkup::IsMarkup(item->GetCaption())) {
-        const QSize m = ReportMarkup::Measure(ReportMarkup::Parse(item->GetCaption()), option.font, 0);
+        // pictures that stretch are measured at the width their column gives them
+        const int width = column ? std::max(1, column->GetWidth() - 2 * TextMargin) : 0;
+        const QSize m = ReportMarkup::Measure(ReportMarkup::Parse(item->GetCaption()), option.font, width);
         size = size.expandedTo(QSize(m.width() + 2 * TextMargin, m.height() + 2));
     }
-    const ReportColumn* column = model->ColumnAt(index.column());
     if (item && column && column->IsWordWrap() && !m_control->IsFixedRowHeight()) {
         // Height of the text wrapped at the column's width.
         const QFontMetrics fm(option.font);

@@ -141,7 +141,7 @@ QString ImageFile(const QString& source)
     return path;
 }
 
-QSize ImageSize(const Run& run)
+QSize ImageSize(const Run& run, int availableWidth)
 {
     QImageReader reader(ImageFile(run.imagePath));
     QSize size = reader.size();
@@ -151,13 +151,16 @@ QSize ImageSize(const Run& run)
     const int mh = run.maxHeight > 0 ? run.maxHeight : size.height();
     if (size.width() > mw || size.height() > mh)
         size.scale(mw, mh, Qt::KeepAspectRatio);
+    if (run.stretch && availableWidth > 0 && size.width() > availableWidth)
+        size.scale(availableWidth, size.height(), Qt::KeepAspectRatio);
     return size;
 }
 
-QSize RunSize(const Run& run, const QFont& base)
+// availableWidth: the width the run may take (0: any).
+QSize RunSize(const Run& run, const QFont& base, int availableWidth = 0)
 {
     if (!run.imagePath.isEmpty())
-        return ImageSize(run);
+        return ImageSize(run, availableWidth);
     const QFontMetrics fm(RunFont(base, run));
     return {fm.horizontalAdvance(run.text), fm.height()};
 }
@@ -170,7 +173,7 @@ std::vector<Placed> Layout(const Document& doc, const QRect& rect, const QFont& 
     for (const Block& b : doc.blocks) {
         int h = QFontMetrics(font).height();
         for (const Run& r : b.runs)
-            h = std::max(h, RunSize(r, font).height());
+            h = std::max(h, RunSize(r, font, rect.width()).height());
         heights.push_back(h);
         total += h;
     }
@@ -179,7 +182,7 @@ std::vector<Placed> Layout(const Document& doc, const QRect& rect, const QFont& 
         int x = rect.left();
         const int h = heights[bi];
         for (const Run& r : doc.blocks[bi].runs) {
-            const QSize s = RunSize(r, font);
+            const QSize s = RunSize(r, font, rect.width());
             placed.push_back({&r, QRect(x, y + (h - s.height()) / 2, s.width(), s.height())});
             x += s.width();
         }
@@ -313,6 +316,8 @@ Document Parse(const QString& markup)
                 r.imagePath = tag.Attribute(QStringLiteral("Source"));
                 r.maxWidth = tag.Attribute(QStringLiteral("MaxWidth")).toInt();
                 r.maxHeight = tag.Attribute(QStringLiteral("MaxHeight")).toInt();
+                r.stretch = tag.Attribute(QStringLiteral("Stretch"))
+                                .compare(QLatin1String("Uniform"), Qt::CaseInsensitive) == 0;
                 if (!linkStack.empty())
                     r.link = linkStack.back().index;
                 if (!r.imagePath.isEmpty())
@@ -338,7 +343,7 @@ QString PlainText(const QString& markup)
     return lines.join(QLatin1Char('\n'));
 }
 
-QSize Measure(const Document& doc, const QFont& font, int)
+QSize Measure(const Document& doc, const QFont& font, int width)
 {
     int w = 0;
     int h = 0;
@@ -346,7 +351,7 @@ QSize Measure(const Document& doc, const QFont& font, int)
         int bw = 0;
         int bh = QFontMetrics(font).height();
         for (const Run& r : b.runs) {
-            const QSize s = RunSize(r, font);
+            const QSize s = RunSize(r, font, width);
             bw += s.width();
             bh = std::max(bh, s.height());
         }

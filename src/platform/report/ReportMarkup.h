@@ -16,7 +16,8 @@ class QPainter;
 //   <Bold> ... </Bold>                bold text
 //   <Hyperlink Foreground="Red" TextDecorations=""> ... </Hyperlink>   a link (blue and
 //                                     underlined unless told otherwise); clicks are reported
-//   <Image Source="file://path" MaxWidth="150" MaxHeight="150"/>        a picture
+//   <Image Source="file://path" MaxWidth="150" MaxHeight="150"/>        a picture (with
+//                                     Stretch="Uniform" no wider than its cell, proportions kept)
 // Entities &lt; &gt; &amp; &quot; &apos; are read. Anything else is shown as plain text.
 namespace ReportMarkup {
 
@@ -41,6 +42,7 @@ struct Run
     QString imagePath; // an image run when not empty
     int maxWidth = 0;
     int maxHeight = 0;
+    bool stretch = false; // Stretch="Uniform": also scaled down to the width the cell gives it
 };
 struct Block
 {

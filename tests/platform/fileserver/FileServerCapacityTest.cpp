@@ -1,6 +1,6 @@
 // pelto-fileserver's limits: clients served at one time, quiet clients, and files too long for the
 // protocol.
-#include "PeerSupport.h"
+#include "support/PeerSupport.h"
 
 #include "platform/fileserver/FileServerClient.h"
 #include "platform/fileserver/FileServerIo.h"

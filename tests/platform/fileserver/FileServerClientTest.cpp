@@ -1,5 +1,5 @@
 // The file-server client against pelto-fileserver on a loopback port.
-#include "PeerSupport.h"
+#include "support/PeerSupport.h"
 
 #include "platform/TextCodec.h"
 #include "platform/fileserver/FileServerClient.h"

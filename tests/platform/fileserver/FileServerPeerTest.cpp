@@ -1,5 +1,5 @@
 // The file-server client against scripted peers that misbehave on purpose.
-#include "PeerSupport.h"
+#include "support/PeerSupport.h"
 
 #include "platform/TextCodec.h"
 #include "platform/fileserver/FileServerClient.h"

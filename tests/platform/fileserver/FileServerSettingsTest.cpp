@@ -1,5 +1,5 @@
 // Where the file-server client looks for its server.
-#include "PeerSupport.h"
+#include "support/PeerSupport.h"
 
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"

@@ -1,4 +1,4 @@
-#include "PeerSupport.h"
+#include "support/PeerSupport.h"
 
 #include "platform/fileserver/FileServerProtocol.h"
 

@@ -1,0 +1,422 @@
+#include "data/ProductHelpers.h"
+
+#include "data/Loaders.h"
+#include "data/RowIo.h"
+#include "data/RowTables.h"
+#include "data/Schema.h"
+#include "data/SqlWrite.h"
+
+#include <QStringList>
+
+#include <variant>
+
+namespace {
+
+using P = ProductInfo;
+using ProductBinding = ColumnBinding<P>;
+
+void SetProductMember(P* p, const ProductBinding::Member& member, const QVariant& value)
+{
+    if (auto m = std::get_if<int P::*>(&member))
+        p->** m = SqliteToInt(value);
+    else if (auto d = std::get_if<double P::*>(&member))
+        p->** d = SqliteToFloat(value);
+    else
+        p->*std::get<QString P::*>(member) = SqliteToText(value);
+}
+
+// The fields the chooser searches, with the column each condition names.
+const char* const kSearchFields[] = {"productname",  "productno", "specs",     "producttype", "unit",
+                                     "declareprice", "isused",    "selfdef0",  "selfdef1",    "selfdef2",
+                                     "selfdef3",     "selfdef4",  "selfdef5",  "selfdef6",    "selfdef7",
+                                     "selfdef8",     "selfdef9",  "selfdef10", "selfdef11"};
+
+// The column as the product table spells it, or empty when it has none of that name.
+QString ProductColumnSpelling(const QString& name)
+{
+    for (const QString& c : SchemaColumns(QStringLiteral("product")))
+        if (c.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return {};
+}
+
+// A reader for Load: the row through its column table.
+template <class Row> void ReadRowInto(Row& row)
+{
+    ReadRow(&row);
+}
+
+template <class Row, class Reader>
+std::vector<Row> Load(const QString& sql, const QVariantList& params, bool* ok, Reader read)
+{
+    std::vector<Row> rows;
+    const bool ran = g_localDb.ExecQuery(sql, params);
+    if (ok)
+        *ok = ran;
+    if (!ran || g_localDb.GetRowCount() == 0)
+        return rows;
+    while (!g_localDb.IsEof()) {
+        Row row;
+        read(row);
+        rows.push_back(std::move(row));
+        g_localDb.NextRow();
+    }
+    return rows;
+}
+
+// Runs a write and tells a failed statement from one that changed no row.
+bool Exec(const QString& sql, const QVariantList& params)
+{
+    try {
+        g_localDb.Connection().ExecDml(sql, params);
+        return true;
+    } catch (const CSqliteException&) {
+        return false;
+    }
+}
+
+// The days from `from` to `to`, both included, of a date column.
+QString PeriodCondition(const char* column)
+{
+    const QString c = QLatin1String(column);
+    return QStringLiteral("(datediff('day', ") + c + QStringLiteral(", ?) <= 0) and (datediff('day', ") + c +
+           QStringLiteral(", ?) >= 0)");
+}
+
+} // namespace
+
+void ReadProductRow(ProductInfo* info)
+{
+    if (info)
+        ReadRow(info);
+}
+
+std::vector<ProductInfo> QueryProducts(const SqlCondition& condition, bool* ok)
+{
+    QString sql = QStringLiteral("select * from product");
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition.sql;
+    std::vector<ProductInfo> products;
+    if (ok)
+        *ok = false;
+    try {
+        // Straight from the engine's table: the columns are looked up once, not once per row, so a
+        // catalogue of many thousand products lists quickly.
+        const CSqliteTable table = g_localDb.Connection().GetTable(sql, condition.params);
+        const RowTable<P>& product = TableOf<P>();
+        std::vector<ProductBinding> columns{product.Key()};
+        for (const ProductBinding& c : product.Columns())
+            if (c.use & ReadUse)
+                columns.push_back(c);
+        std::vector<int> index(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i)
+            index[i] = table.ColumnIndex(QLatin1String(columns[i].column));
+        products.reserve(static_cast<size_t>(table.NumRows()));
+        for (int r = 0; r < table.NumRows(); ++r) {
+            ProductInfo p;
+            for (size_t i = 0; i < columns.size(); ++i)
+                if (index[i] >= 0)
+                    SetProductMember(&p, columns[i].member, table.Value(r, index[i]));
+            products.push_back(std::move(p));
+        }
+    } catch (const CSqliteException&) {
+        products.clear();
+        return products;
+    }
+    if (ok)
+        *ok = true;
+    return products;
+}
+
+std::vector<ProductInfo> LoadFolderProducts(int productcontent, bool* ok)
+{
+    return QueryProducts({QStringLiteral("productcontent = ?"), {productcontent}}, ok);
+}
+
+int InsertProduct(const ProductInfo& info)
+{
+    return InsertRowReturningCount(info);
+}
+
+int UpdateProduct(const ProductInfo& info)
+{
+    return UpdateRow(info);
+}
+
+bool DeleteProductWithPrices(int productid)
+{
+    DbTransaction transaction;
+    if (!Exec(QStringLiteral("delete from stepprice where productid = ?"), {productid}) ||
+        !Exec(QStringLiteral("delete from product where productid = ?"), {productid}))
+        return false;
+    return transaction.Commit();
+}
+
+int SetProductPicture(int productid, const QString& fileName)
+{
+    return g_localDb.ExecSql(QStringLiteral("update product set productpic = ? where productid = ?"),
+                             {fileName, productid});
+}
+
+SqlCondition BuildProductSearchCondition(const QString& field, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    for (const char* f : kSearchFields) {
+        if (field.compare(QLatin1String(f), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString column = ProductColumnSpelling(QLatin1String(f));
+        if (column.isEmpty())
+            return {};
+        return {QString(column + QStringLiteral(" like ?")),
+                {QString(QLatin1Char('%') + trimmed + QLatin1Char('%'))}};
+    }
+    return {};
+}
+
+ValueTaken IsProductValueTaken(const QString& dbname, const QString& value, int excludeId)
+{
+    const QString column = ProductColumnSpelling(dbname.trimmed());
+    if (column.isEmpty())
+        return ValueTaken::Failed;
+    const QString sql = QStringLiteral("select productid from product where productid != ? and ") + column +
+                        QStringLiteral(" = ?");
+    if (!g_localDb.ExecQuery(sql, {excludeId, value}))
+        return ValueTaken::Failed;
+    return g_localDb.GetRowCount() > 0 ? ValueTaken::Yes : ValueTaken::No;
+}
+
+std::vector<StepPriceInfo> LoadStepPrices(int productid, bool* ok)
+{
+    return Load<StepPriceInfo>(QStringLiteral("select * from stepprice where productid = ?"), {productid}, ok,
+                               ReadRowInto<StepPriceInfo>);
+}
+
+qint64 InsertStepPrice(const StepPriceInfo& info)
+{
+    if (InsertRowReturningCount(info) <= 0)
+        return 0;
+    return GetLastInsertId();
+}
+
+int UpdateStepPrice(const StepPriceInfo& info)
+{
+    return UpdateRow(info);
+}
+
+int DeleteStepPrice(int steppriceid)
+{
+    return g_localDb.ExecSql(QStringLiteral("delete from stepprice where steppriceid = ?"), {steppriceid});
+}
+
+std::vector<ProductUnitInfo> LoadGroupUnits(int groupnameid, bool* ok)
+{
+    return Load<ProductUnitInfo>(
+        QStringLiteral("select * from productunit where groupnameid != 0 and groupnameid = ?"), {groupnameid},
+        ok, ReadRowInto<ProductUnitInfo>);
+}
+
+std::vector<ProductUnitInfo> LoadSingleUnits(bool* ok)
+{
+    return Load<ProductUnitInfo>(QStringLiteral("select * from productunit where groupnameid = 0"), {}, ok,
+                                 ReadRowInto<ProductUnitInfo>);
+}
+
+qint64 InsertProductUnit(const ProductUnitInfo& info)
+{
+    if (InsertRowReturningCount(info) <= 0)
+        return 0;
+    return GetLastInsertId();
+}
+
+int UpdateProductUnit(const ProductUnitInfo& info)
+{
+    return UpdateRow(info);
+}
+
+int DeleteProductUnit(int productunitid)
+{
+    return g_localDb.ExecSql(QStringLiteral("delete from productunit where productunitid = ?"),
+                             {productunitid});
+}
+
+bool SaveUnitGroup(int groupId, std::vector<ProductUnitInfo>* units, int* savedGroupId)
+{
+    if (!units || units->empty())
+        return false;
+    std::vector<ProductUnitInfo> saved = *units;
+    DbTransaction transaction;
+    if (groupId == 0) {
+        if (g_localDb.ExecSql(QStringLiteral("insert into unitgroup (unitgroupname) values(?)"),
+                              {saved.front().unit}) <= 0)
+            return false;
+        groupId = static_cast<int>(GetLastInsertId());
+    }
+    for (ProductUnitInfo& u : saved) {
+        u.groupnameid = groupId;
+        if (u.productunitid != 0) {
+            // a unit deleted meanwhile changes no row; that is no failure of the group
+            UpdateProductUnit(u);
+            continue;
+        }
+        const qint64 id = InsertProductUnit(u);
+        if (id == 0)
+            return false;
+        u.productunitid = static_cast<int>(id);
+    }
+    if (!transaction.Commit())
+        return false;
+    *units = std::move(saved);
+    if (savedGroupId)
+        *savedGroupId = groupId;
+    return true;
+}
+
+std::vector<ProductContentInfo> LoadProductContents(bool* ok)
+{
+    return Load<ProductContentInfo>(QStringLiteral("select * from ProductContent"), {}, ok,
+                                    ReadRowInto<ProductContentInfo>);
+}
+
+qint64 InsertProductContent(const ProductContentInfo& info)
+{
+    if (InsertRowReturningCount(info) <= 0)
+        return 0;
+    return GetLastInsertId();
+}
+
+int UpdateProductContent(const ProductContentInfo& info)
+{
+    return UpdateRow(info);
+}
+
+int DeleteProductContent(int productcontentid)
+{
+    return g_localDb.ExecSql(QStringLiteral("delete from ProductContent where productcontentid = ?"),
+                             {productcontentid});
+}
+
+bool FolderHoldsProducts(int productcontentid)
+{
+    if (!g_localDb.ExecQuery(QStringLiteral("select productid from product where productcontent = ? limit 1"),
+                             {productcontentid}))
+        return true;
+    return g_localDb.GetRowCount() > 0;
+}
+
+std::vector<ColumnFieldInfo> MergeProductColumns(std::vector<ColumnFieldInfo> builtIn,
+                                                 const std::vector<ColumnFieldInfo>& stored)
+{
+    std::vector<bool> replaced(builtIn.size(), false);
+    for (const ColumnFieldInfo& row : stored) {
+        for (size_t i = 0; i < builtIn.size(); ++i) {
+            if (!replaced[i] && builtIn[i].dbname.compare(row.dbname, Qt::CaseInsensitive) == 0) {
+                builtIn[i] = row;
+                replaced[i] = true;
+                break;
+            }
+        }
+    }
+    return builtIn;
+}
+
+ProductColumnFlags BuildProductColumnFlags(const std::vector<ColumnFieldInfo>& columns)
+{
+    ProductColumnFlags flags;
+    const std::pair<const char*, int ProductColumnFlags::*> names[] = {
+        {"productname", &ProductColumnFlags::productname},
+        {"productno", &ProductColumnFlags::productno},
+        {"specs", &ProductColumnFlags::specs},
+        {"producttype", &ProductColumnFlags::producttype},
+        {"selfdef0", &ProductColumnFlags::selfdef0},
+        {"selfdef1", &ProductColumnFlags::selfdef1},
+        {"selfdef2", &ProductColumnFlags::selfdef2},
+        {"selfdef3", &ProductColumnFlags::selfdef3},
+        {"selfdef4", &ProductColumnFlags::selfdef4},
+        {"selfdef5", &ProductColumnFlags::selfdef5},
+        {"selfdef6", &ProductColumnFlags::selfdef6},
+        {"selfdef7", &ProductColumnFlags::selfdef7},
+        {"selfdef8", &ProductColumnFlags::selfdef8},
+        {"selfdef9", &ProductColumnFlags::selfdef9},
+        {"selfdef10", &ProductColumnFlags::selfdef10},
+        {"selfdef11", &ProductColumnFlags::selfdef11},
+    };
+    for (const auto& [name, flag] : names) {
+        for (const ColumnFieldInfo& c : columns) {
+            if (c.dbname.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+                flags.*flag = c.instoragefill != 0 ? 1 : 0;
+                break;
+            }
+        }
+    }
+    return flags;
+}
+
+bool SaveProductColumns(const std::vector<ColumnFieldInfo>& columns)
+{
+    DbTransaction transaction;
+    for (const ColumnFieldInfo& c : columns) {
+        if (c.id == 0)
+            continue; // entries that only place controls have no row
+        // a hidden field keeps its stored caption
+        const bool ok =
+            c.isshow
+                ? Exec(
+                      QStringLiteral("update productcolumn set isshow = ?, columnname = ?, dbcolumnname = ?, "
+                                     "isuniq = ?, isforce = ?, instoragefill = ? where productcolumnid = ?"),
+                      {c.isshow, c.caption, c.dbname, c.isuniq, c.isforce, c.instoragefill, c.id})
+                : Exec(QStringLiteral("update productcolumn set isshow = ?, dbcolumnname = ?, isuniq = ?, "
+                                      "isforce = ?, instoragefill = ? where productcolumnid = ?"),
+                       {c.isshow, c.dbname, c.isuniq, c.isforce, c.instoragefill, c.id});
+        if (!ok)
+            return false;
+        // a hidden choice field gives up its values
+        if (!c.isshow && c.columntype == 1 &&
+            !Exec(QStringLiteral("delete from treeparametes where treetype = 9 and dbname = ?"), {c.dbname}))
+            return false;
+    }
+    return transaction.Commit();
+}
+
+std::vector<InStorageInfo> LoadProductMovements(int productid, const QString& from, const QString& to,
+                                                const QString& storage, bool* ok)
+{
+    QString sql = QStringLiteral("select * from instorage where productid = ? and isproc = 1 and ") +
+                  PeriodCondition("intime");
+    QVariantList params{productid, from, to};
+    const QString filter = storage.trimmed();
+    if (!filter.isEmpty()) {
+        sql += QStringLiteral(" and storagename = ?");
+        params << filter;
+    }
+    return Load<InStorageInfo>(sql, params, ok, ReadInStorageRow);
+}
+
+std::vector<PurchaseProductInfo> LoadProductPurchaseLines(int productid, const QString& from,
+                                                          const QString& to, const SqlCondition& visible,
+                                                          bool* ok)
+{
+    SqlCondition where{QStringLiteral("productid = ? and ") + PeriodCondition("purchasetime"),
+                       {productid, from, to}};
+    where = where && visible;
+    return Load<PurchaseProductInfo>(QStringLiteral("select * from purchaseproduct where ") + where.sql,
+                                     where.params, ok, ReadPurchaseProductRow);
+}
+
+std::vector<SupplyProductInfo> LoadProductSupplies(int productid, const SqlCondition& visible, bool* ok)
+{
+    QString sql = QStringLiteral("select * from supplyproduct where productid = ?");
+    QVariantList params{productid};
+    if (!visible.isEmpty()) {
+        sql += QStringLiteral(" and supplyerid in (select suppliertabletid from suppliertable where ") +
+               visible.sql + QLatin1Char(')');
+        params += visible.params;
+    }
+    return Load<SupplyProductInfo>(sql, params, ok, ReadSupplyProductRow);
+}
+
+void ReadSupplyProductRow(SupplyProductInfo& row)
+{
+    ReadRow(&row);
+}

@@ -1,0 +1,71 @@
+#include "products/DialogGroupProductUnit.h"
+
+#include "platform/Dialogs.h"
+#include "products/ProductTexts.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CDialogGroupProductUnit::CDialogGroupProductUnit(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("产品单位组"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("单位名称："), this), 0, 0);
+    m_unitName = new QLineEdit(this);
+    grid->addWidget(m_unitName, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("换算比例："), this), 1, 0);
+    m_ratioText = new QLineEdit(QStringLiteral("1"), this);
+    grid->addWidget(m_ratioText, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("（若是基本单位则填写1）"), this), 2, 1);
+    layout->addLayout(grid);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(ProductText::Ok(), QDialogButtonBox::AcceptRole);
+    buttons->addButton(ProductText::Cancel(), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CDialogGroupProductUnit::OnOK);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void CDialogGroupProductUnit::showEvent(QShowEvent* event)
+{
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CDialogGroupProductUnit::OnInitDialog()
+{
+    m_initialised = true;
+    if (m_modifyMode == 1) {
+        m_unitName->setText(m_unitInfo.unit);
+        m_ratioText->setText(QString::asprintf("%.2f", m_unitInfo.unitpercent));
+    }
+}
+
+void CDialogGroupProductUnit::OnOK()
+{
+    const QString name = m_unitName->text().trimmed();
+    if (name.isEmpty()) {
+        ShowMessage(QStringLiteral("单位名称不能为空"));
+        return;
+    }
+    const QString ratio = m_ratioText->text().trimmed();
+    if (ratio.isEmpty()) {
+        ShowMessage(QStringLiteral("与基本单位比例不能为空"));
+        return;
+    }
+    const double value = ratio.toDouble(); // text that is no number counts as 0
+    if (value == 0.0) {
+        ShowMessage(QStringLiteral("换算比例不能为0"));
+        return;
+    }
+    m_unitInfo.unit = name;
+    m_unitInfo.unitpercent = value;
+    accept();
+}

@@ -1,0 +1,56 @@
+#include "products/DialogModifyPrice.h"
+
+#include "platform/Dialogs.h"
+#include "products/ProductTexts.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CDialogModifyPrice::CDialogModifyPrice(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("修改价格"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("修改价格："), this));
+    m_priceEdit = new QLineEdit(this);
+    row->addWidget(m_priceEdit);
+    layout->addLayout(row);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(ProductText::Ok(), QDialogButtonBox::AcceptRole);
+    buttons->addButton(ProductText::Cancel(), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CDialogModifyPrice::OnOK);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void CDialogModifyPrice::showEvent(QShowEvent* event)
+{
+    OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CDialogModifyPrice::OnInitDialog()
+{
+    m_priceEdit->setText(QString::number(m_price));
+}
+
+void CDialogModifyPrice::OnOK()
+{
+    bool isNumber = false;
+    const float price = m_priceEdit->text().trimmed().toFloat(&isNumber);
+    if (!isNumber) {
+        ShowMessage(QStringLiteral("请输入一个数字"));
+        return;
+    }
+    if (price <= 0) {
+        ShowMessage(QStringLiteral("价格应该大于0"));
+        return;
+    }
+    m_price = price;
+    accept();
+}

@@ -1,0 +1,888 @@
+#include "products/DialogProduct.h"
+
+#include "common/DialogColumn.h"
+#include "common/DialogProductPosSet.h"
+#include "common/LayoutRect.h"
+#include "common/WindowPosInfo.h"
+#include "data/Catalogues.h"
+#include "data/CurrentUser.h"
+#include "data/ProductHelpers.h"
+#include "data/SharedHelpers.h"
+#include "lists/DropTreeCombo.h"
+#include "lists/DropTreeList.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "products/DialogProductPriceAss.h"
+#include "products/DialogUnitSet.h"
+#include "products/PageProductBaseInfo.h"
+#include "products/PageProductPic.h"
+#include "products/PageProductPurchase.h"
+#include "products/PageProductSupplyInfo.h"
+#include "products/ProductCatalogueTree.h"
+#include "products/ProductContentView.h"
+#include "products/ProductTexts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+enum class Kind
+{
+    Edit,
+    List,
+    Date
+};
+
+// The product fields the form has controls for: caption control, value control and kind.
+struct FieldControl
+{
+    const char* dbname;
+    int labelId;
+    int contentId;
+    Kind kind;
+    bool withButton; // a "..." button follows the value control
+};
+
+const FieldControl kFields[] = {
+    {"productname", 1241, 1160, Kind::Edit, false},
+    {"productno", 1246, 1232, Kind::Edit, false},
+    {"specs", 1247, 1233, Kind::Edit, false},
+    {"producttype", 1248, 1234, Kind::Edit, false},
+    {"unit", 1244, 1898, Kind::List, true},
+    {"costprice", 1242, 1230, Kind::Edit, false},
+    {"declareprice", 1243, CDialogProduct::IdDeclarePriceEdit, Kind::Edit, true},
+    {"isused", 1902, 1267, Kind::List, false},
+    {"selfdef0", 1225, 1031, Kind::Edit, false},
+    {"selfdef1", 1058, 1066, Kind::Edit, false},
+    {"selfdef2", 1059, 1067, Kind::Edit, false},
+    {"selfdef3", 1060, 1049, Kind::Edit, false},
+    {"selfdef4", 1061, 1050, Kind::Edit, false},
+    {"selfdef5", 1062, 1051, Kind::Edit, false},
+    {"selfdef6", 1063, 1495, Kind::List, false},
+    {"selfdef7", 1064, 1029, Kind::List, false},
+    {"selfdef8", 1065, 1030, Kind::List, false},
+    {"selfdef9", 1226, 1383, Kind::Date, false},
+    {"selfdef10", 1227, 1384, Kind::Date, false},
+    {"selfdef11", 1228, 1385, Kind::Date, false},
+};
+
+// The default template's grid, in pixels.
+constexpr int kLeft = 15;
+constexpr int kTop = 15;
+constexpr int kColumnWidth = 285;
+constexpr int kRowHeight = 34;
+constexpr int kLabelWidth = 82;
+constexpr int kValueWidth = 180;
+constexpr int kButtonWidth = 26;
+constexpr int kControlHeight = 24;
+
+QRect LabelRect(int row, int column)
+{
+    return QRect(kLeft + column * kColumnWidth, kTop + row * kRowHeight + 3, kLabelWidth, kControlHeight - 4);
+}
+
+QRect ValueRect(int row, int column, bool withButton)
+{
+    const int width = withButton ? kValueWidth - kButtonWidth - 4 : kValueWidth;
+    return QRect(kLeft + column * kColumnWidth + kLabelWidth + 4, kTop + row * kRowHeight, width,
+                 kControlHeight);
+}
+
+QRect ButtonRect(int row, int column)
+{
+    const QRect v = ValueRect(row, column, true);
+    return QRect(v.right() + 5, v.top(), kButtonWidth, kControlHeight);
+}
+
+const FieldControl* FieldOf(const QString& dbname)
+{
+    for (const FieldControl& f : kFields)
+        if (dbname.compare(QLatin1String(f.dbname), Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+// The layout-only entries: controls the designer places that have no catalogue row.
+struct LayoutOnly
+{
+    const char* dbname;
+    int contentId;
+    const char* shownAs; // the catalogue column whose shown flag it follows; null: always shown
+};
+
+const LayoutOnly kLayoutOnly[] = {
+    {"setunit", CDialogProduct::IdUnitButton, "unit"},
+    {"setdeclareprice", CDialogProduct::IdStepPriceButton, "declareprice"},
+    {"settabcontent", CDialogProduct::IdTab, nullptr},
+    {"btnsure", CDialogProduct::IdOk, nullptr},
+    {"btncancel", CDialogProduct::IdCancel, nullptr},
+};
+
+double Number(const QString& text)
+{
+    return text.trimmed().toDouble(); // text that is no number counts as 0
+}
+
+QString Money(double value)
+{
+    return QString::asprintf("%.2f", value);
+}
+
+} // namespace
+
+CDialogProduct::CDialogProduct(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("产品信息"));
+    m_layoutIni = ConfigPath(QStringLiteral("productposset.ini"));
+    m_pageBaseInfo = new CPageProductBaseInfo;
+    m_pagePurchase = new CPageProductPurchase;
+    m_pageSupply = new CPageProductSupplyInfo;
+    m_pagePic = new CPageProductPic;
+    BuildTemplate();
+    connect(m_pagePic, &CPageProductPic::workersStopped, this, [this] {
+        if (m_pendingResult < 0)
+            return;
+        const int result = m_pendingResult;
+        m_pendingResult = -1;
+        QDialog::done(result);
+    });
+}
+
+CDialogProduct::~CDialogProduct()
+{
+    // the pages belong to the tab control once it holds them; those it does not hold go here
+    for (QWidget* page :
+         std::initializer_list<QWidget*>{m_pageBaseInfo, m_pagePurchase, m_pageSupply, m_pagePic})
+        if (page && !page->parent())
+            delete page;
+}
+
+void CDialogProduct::Register(int id, QWidget* control)
+{
+    control->setObjectName(QString::number(id));
+    m_controls.insert(id, control);
+}
+
+QWidget* CDialogProduct::Control(int id) const
+{
+    return m_controls.value(id, nullptr);
+}
+
+QWidget* CDialogProduct::ValueControl(const QString& dbname) const
+{
+    const FieldControl* f = FieldOf(dbname);
+    return f ? Control(f->contentId) : nullptr;
+}
+
+QString CDialogProduct::ControlText(const QWidget* control)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentText();
+    if (auto* date = qobject_cast<const QDateEdit*>(control))
+        return date->date().toString(QStringLiteral("yyyy-MM-dd"));
+    return {};
+}
+
+void CDialogProduct::BuildTemplate()
+{
+    for (const FieldControl& f : kFields) {
+        Register(f.labelId, new QLabel(this));
+        QWidget* value = nullptr;
+        switch (f.kind) {
+        case Kind::Edit:
+            value = new QLineEdit(this);
+            break;
+        case Kind::List:
+            value = new QComboBox(this);
+            break;
+        case Kind::Date: {
+            auto* date = new QDateEdit(this);
+            date->setCalendarPopup(true);
+            date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            value = date;
+            break;
+        }
+        }
+        Register(f.contentId, value);
+    }
+    m_unitCombo = qobject_cast<QComboBox*>(Control(IdUnitCombo));
+    m_statusCombo = qobject_cast<QComboBox*>(Control(IdStatusCombo));
+    auto* unitButton = new QPushButton(QStringLiteral("..."), this);
+    Register(IdUnitButton, unitButton);
+    auto* priceButton = new QPushButton(QStringLiteral("..."), this);
+    Register(IdStepPriceButton, priceButton);
+    Register(IdContentLabel, new QLabel(QStringLiteral("产品目录"), this));
+    m_contentCombo = new CDropTreeCombo(this);
+    Register(IdContentCombo, m_contentCombo);
+    auto* contentButton = new QPushButton(QStringLiteral("..."), this);
+    Register(IdContentButton, contentButton);
+    m_useStorage = new QCheckBox(QStringLiteral("使用仓库"), this);
+    Register(IdUseStorage, m_useStorage);
+    m_remindMin = new QCheckBox(QStringLiteral("库存低于"), this);
+    Register(IdRemindMin, m_remindMin);
+    m_minNum = new QLineEdit(this);
+    m_minNum->setEnabled(false);
+    Register(IdMinNum, m_minNum);
+    Register(IdMinRemindLabel, new QLabel(QStringLiteral("提醒"), this));
+    m_remindMax = new QCheckBox(QStringLiteral("库存高于"), this);
+    Register(IdRemindMax, m_remindMax);
+    m_maxNum = new QLineEdit(this);
+    m_maxNum->setEnabled(false);
+    Register(IdMaxNum, m_maxNum);
+    Register(IdMaxRemindLabel, new QLabel(QStringLiteral("提醒"), this));
+    m_multSpecs = new QCheckBox(QStringLiteral("启用序列号,多规格管理"), this);
+    Register(IdMultSpecs, m_multSpecs);
+    auto* setColumns = new QPushButton(QStringLiteral("设置产品列"), this);
+    Register(IdSetColumns, setColumns);
+    auto* layoutButton = new QPushButton(QStringLiteral("界面布局"), this);
+    Register(IdLayout, layoutButton);
+    m_tab = new QTabWidget(this);
+    Register(IdTab, m_tab);
+    m_btnOk = new QPushButton(ProductText::Ok(), this);
+    m_btnOk->setDefault(true);
+    Register(IdOk, m_btnOk);
+    m_btnCancel = new QPushButton(ProductText::Cancel(), this);
+    Register(IdCancel, m_btnCancel);
+    PlaceTemplate();
+
+    connect(m_btnOk, &QPushButton::clicked, this, &CDialogProduct::OnOK);
+    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(setColumns, &QPushButton::clicked, this, &CDialogProduct::OnSetColumns);
+    connect(layoutButton, &QPushButton::clicked, this, &CDialogProduct::OnLayout);
+    connect(m_useStorage, &QCheckBox::toggled, this, &CDialogProduct::OnUseStorage);
+    connect(m_remindMin, &QCheckBox::toggled, this, &CDialogProduct::OnRemindMin);
+    connect(m_remindMax, &QCheckBox::toggled, this, &CDialogProduct::OnRemindMax);
+    connect(contentButton, &QPushButton::clicked, this, &CDialogProduct::OnChooseContent);
+    connect(unitButton, &QPushButton::clicked, this, &CDialogProduct::OnSetUnit);
+    connect(priceButton, &QPushButton::clicked, this, &CDialogProduct::OnStepPrices);
+    connect(m_tab, &QTabWidget::currentChanged, this, &CDialogProduct::OnTabChange);
+}
+
+void CDialogProduct::PlaceTemplate()
+{
+    // The fields the catalogue shows fill the grid in catalogue order after the catalogue folder;
+    // the hidden ones follow, so that the designer still has a place for them.
+    std::vector<const FieldControl*> order;
+    const auto add = [&order](const FieldControl* f) {
+        if (f && std::find(order.begin(), order.end(), f) == order.end())
+            order.push_back(f);
+    };
+    const auto shown = [this](const FieldControl* f) {
+        for (const ColumnFieldInfo& c : m_columns)
+            if (c.dbname.compare(QLatin1String(f->dbname), Qt::CaseInsensitive) == 0)
+                return c.isshow == 1 && (f->contentId != IdCostEdit || CanSeeCostPrice());
+        return m_columns.empty();
+    };
+    for (const ColumnFieldInfo& c : m_columns)
+        if (const FieldControl* f = FieldOf(c.dbname); f && shown(f))
+            add(f);
+    for (const FieldControl& f : kFields)
+        if (shown(&f))
+            add(&f);
+    const size_t shownCount = order.size();
+    for (const FieldControl& f : kFields)
+        add(&f);
+
+    Control(IdContentLabel)->setGeometry(LabelRect(0, 0));
+    m_contentCombo->setGeometry(ValueRect(0, 0, true));
+    Control(IdContentButton)->setGeometry(ButtonRect(0, 0));
+    int lastRow = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const FieldControl& f = *order[i];
+        const int slot = static_cast<int>(i) + 1;
+        const int row = slot / 3;
+        const int column = slot % 3;
+        if (i < shownCount)
+            lastRow = row;
+        Control(f.labelId)->setGeometry(LabelRect(row, column));
+        Control(f.contentId)->setGeometry(ValueRect(row, column, f.withButton));
+        if (f.contentId == IdUnitCombo)
+            Control(IdUnitButton)->setGeometry(ButtonRect(row, column));
+        else if (f.contentId == IdDeclarePriceEdit)
+            Control(IdStepPriceButton)->setGeometry(ButtonRect(row, column));
+    }
+
+    const int width = kLeft * 2 + 3 * kColumnWidth;
+    const int stockTop = kTop + (lastRow + 1) * kRowHeight + 6;
+    m_useStorage->setGeometry(kLeft, stockTop, 90, kControlHeight);
+    m_remindMin->setGeometry(kLeft + 100, stockTop, 86, kControlHeight);
+    m_minNum->setGeometry(kLeft + 188, stockTop, 70, kControlHeight);
+    Control(IdMinRemindLabel)->setGeometry(kLeft + 262, stockTop + 2, 34, kControlHeight - 4);
+    m_remindMax->setGeometry(kLeft + 305, stockTop, 86, kControlHeight);
+    m_maxNum->setGeometry(kLeft + 393, stockTop, 70, kControlHeight);
+    Control(IdMaxRemindLabel)->setGeometry(kLeft + 467, stockTop + 2, 34, kControlHeight - 4);
+    m_multSpecs->setGeometry(kLeft + 510, stockTop, 190, kControlHeight);
+    Control(IdSetColumns)->setGeometry(width - kLeft - 185, stockTop - 2, 90, 28);
+    Control(IdLayout)->setGeometry(width - kLeft - 90, stockTop - 2, 80, 28);
+    const int tabTop = stockTop + kRowHeight + 4;
+    const int height = tabTop + 330 + 68;
+    m_tab->setGeometry(30, tabTop, width - 60, 330);
+    m_btnOk->setGeometry(100, height - 48, 90, 28);
+    m_btnCancel->setGeometry(380, height - 48, 90, 28);
+    resize(width, height);
+}
+
+void CDialogProduct::showEvent(QShowEvent* event)
+{
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CDialogProduct::OnInitDialog()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    m_columns = LoadProductColumns();
+    for (ColumnFieldInfo& c : m_columns) {
+        if (const FieldControl* f = FieldOf(c.dbname)) {
+            c.labelId = f->labelId;
+            c.contentId = f->contentId;
+        }
+    }
+    for (const LayoutOnly& l : kLayoutOnly) {
+        ColumnFieldInfo c;
+        c.dbname = QLatin1String(l.dbname);
+        c.contentId = l.contentId;
+        c.isshow = 1;
+        if (l.shownAs) {
+            for (const ColumnFieldInfo& field : m_columns)
+                if (field.dbname.compare(QLatin1String(l.shownAs), Qt::CaseInsensitive) == 0)
+                    c.isshow = field.isshow;
+        }
+        m_columns.push_back(c);
+    }
+    PlaceTemplate();
+    ApplyColumnVisibility();
+    LoadContents();
+    if (m_productInfo.multunit == 1) {
+        LoadGroupUnits();
+    } else {
+        ProductUnitInfo unit;
+        unit.productunitid = m_productInfo.unitid;
+        unit.unit = m_productInfo.unit;
+        m_units = {unit};
+    }
+    FillCombos();
+    // a new product may come with the folder its caller had chosen
+    if (m_editMode != 1 && m_productInfo.productcontent > 0 &&
+        m_contentCombo->FindItemByData(m_productInfo.productcontent)) {
+        m_contentId = m_productInfo.productcontent;
+        SelectContent(m_contentId);
+    }
+
+    m_tab->addTab(m_pageBaseInfo, QStringLiteral("基本信息"));
+    m_tab->addTab(m_pagePurchase, QStringLiteral("采购记录"));
+    m_tab->addTab(m_pageSupply, QStringLiteral("供应商信息"));
+    m_tab->addTab(m_pagePic, QStringLiteral("图片信息"));
+    m_pageBaseInfo->m_productInfo = m_productInfo;
+    m_pagePurchase->m_productInfo = m_productInfo;
+    m_pageSupply->m_productInfo = m_productInfo;
+    m_pagePic->m_productInfo = m_productInfo;
+    m_pageSupply->m_owner = this;
+    m_pagePic->m_owner = this;
+    m_layoutReady = 1;
+    OnSize();
+
+    if (!CanSeeCostPrice()) {
+        Control(IdCostLabel)->hide();
+        Control(IdCostEdit)->hide();
+    }
+    if (m_editMode == 1)
+        FillFromProduct();
+    ApplyLayoutFile();
+    OnUseStorage();
+}
+
+void CDialogProduct::ApplyColumnVisibility()
+{
+    for (const ColumnFieldInfo& c : m_columns) {
+        const bool shown = c.isshow == 1;
+        if (QWidget* value = c.contentId ? Control(c.contentId) : nullptr)
+            value->setVisible(shown);
+        if (auto* label = qobject_cast<QLabel*>(c.labelId ? Control(c.labelId) : nullptr)) {
+            label->setVisible(shown);
+            label->setText(shown ? c.caption : QString());
+        }
+    }
+    if (!CanSeeCostPrice() && Control(IdCostLabel)) {
+        Control(IdCostLabel)->hide();
+        Control(IdCostEdit)->hide();
+    }
+}
+
+void CDialogProduct::LoadContents()
+{
+    if (!g_currentUser.loggedIn)
+        return;
+    bool ok = false;
+    m_contents = LoadProductContents(&ok);
+    if (!ok)
+        ShowMessage(ProductText::ContentQueryFailed());
+}
+
+void CDialogProduct::LoadGroupUnits()
+{
+    if (!g_currentUser.loggedIn)
+        return;
+    bool ok = false;
+    m_units = ::LoadGroupUnits(m_productInfo.unitid, &ok);
+    if (!ok)
+        ShowMessage(ProductText::UnitQueryFailed());
+}
+
+void CDialogProduct::FillUnitCombo()
+{
+    m_unitCombo->clear();
+    int chosen = 0;
+    for (size_t i = 0; i < m_units.size(); ++i) {
+        m_unitCombo->addItem(m_units[i].unit);
+        if (m_units[i].isbaseunit == 1)
+            chosen = static_cast<int>(i);
+    }
+    if (m_unitCombo->count() > 0)
+        m_unitCombo->setCurrentIndex(chosen);
+}
+
+void CDialogProduct::FillCombos()
+{
+    m_statusCombo->clear();
+    m_statusCombo->addItems({QStringLiteral("停售"), QStringLiteral("在售")});
+    m_statusCombo->setCurrentIndex(1);
+    FillUnitCombo();
+    const std::vector<TreeParamInfo> values = LoadTreeParametersByType(9);
+    for (const char* dbname : {"selfdef6", "selfdef7", "selfdef8"}) {
+        auto* combo = qobject_cast<QComboBox*>(ValueControl(QLatin1String(dbname)));
+        combo->clear();
+        for (const TreeParamInfo& v : values)
+            if (v.dbname.compare(QLatin1String(dbname), Qt::CaseInsensitive) == 0 &&
+                !v.parentname.trimmed().isEmpty())
+                combo->addItem(v.name);
+        if (combo->count() > 0)
+            combo->setCurrentIndex(0);
+    }
+    FillCatalogueCombo(m_contentCombo, m_contents);
+    if (!m_contents.empty()) {
+        m_contentId = m_contents.front().productcontentid;
+        SelectContent(m_contentId);
+    }
+}
+
+void CDialogProduct::SelectContent(int productcontentid)
+{
+    if (QTreeWidgetItem* item = m_contentCombo->FindItemByData(productcontentid))
+        m_contentCombo->SelectPath(m_contentCombo->GetItemPath(item));
+}
+
+void CDialogProduct::FillFromProduct()
+{
+    const ProductInfo& p = m_productInfo;
+    SelectContent(p.productcontent);
+    m_contentId = p.productcontent;
+    m_unit = p.unit;
+    m_unitCombo->setCurrentText(p.unit);
+    const int unitIndex = m_unitCombo->findText(p.unit);
+    if (unitIndex >= 0)
+        m_unitCombo->setCurrentIndex(unitIndex);
+    qobject_cast<QLineEdit*>(ValueControl(QStringLiteral("costprice")))->setText(Money(p.costprice));
+    qobject_cast<QLineEdit*>(ValueControl(QStringLiteral("declareprice")))->setText(Money(p.declareprice));
+    m_minNum->setText(Money(p.minnum));
+    m_maxNum->setText(Money(p.maxnum));
+    const std::pair<const char*, const QString*> texts[] = {
+        {"productname", &p.productname}, {"productno", &p.productno}, {"specs", &p.specs},
+        {"producttype", &p.producttype}, {"selfdef0", &p.selfdef0},   {"selfdef1", &p.selfdef1},
+        {"selfdef2", &p.selfdef2},       {"selfdef3", &p.selfdef3},   {"selfdef4", &p.selfdef4},
+        {"selfdef5", &p.selfdef5},
+    };
+    for (const auto& [dbname, value] : texts)
+        qobject_cast<QLineEdit*>(ValueControl(QLatin1String(dbname)))->setText(*value);
+    const std::pair<const char*, const QString*> choices[] = {
+        {"selfdef6", &p.selfdef6}, {"selfdef7", &p.selfdef7}, {"selfdef8", &p.selfdef8}};
+    for (const auto& [dbname, value] : choices) {
+        auto* combo = qobject_cast<QComboBox*>(ValueControl(QLatin1String(dbname)));
+        // a stored value that is no longer a choice keeps the first choice shown
+        const int index = combo->findText(*value);
+        if (index >= 0)
+            combo->setCurrentIndex(index);
+    }
+    const std::pair<const char*, const QString*> dates[] = {
+        {"selfdef9", &p.selfdef9}, {"selfdef10", &p.selfdef10}, {"selfdef11", &p.selfdef11}};
+    for (const auto& [dbname, value] : dates) {
+        const QDate date = ParseStoredDate(*value);
+        qobject_cast<QDateEdit*>(ValueControl(QLatin1String(dbname)))
+            ->setDate(date.isValid() ? date : Today());
+    }
+    m_unitId = p.unitid;
+    m_multUnit = p.multunit;
+    m_productPic = p.productpic;
+    m_multPrice = p.multprice;
+    m_useStorage->setChecked(p.usedstorage != 0);
+    m_multSpecs->setChecked(p.multspecs != 0);
+    m_statusCombo->setCurrentIndex(p.isused == 0 ? 0 : 1);
+    m_remindMin->setChecked(p.remindmin != 0);
+    m_remindMax->setChecked(p.remindmax != 0);
+    OnRemindMin();
+    OnRemindMax();
+}
+
+void CDialogProduct::RecordControlRects()
+{
+    for (ColumnFieldInfo& c : m_columns) {
+        if (QWidget* w = c.contentId ? Control(c.contentId) : nullptr)
+            c.contentRect = ToLayoutRect(w->geometry());
+        if (QWidget* w = c.labelId ? Control(c.labelId) : nullptr)
+            c.labelRect = ToLayoutRect(w->geometry());
+    }
+}
+
+void CDialogProduct::ApplyLayoutFile()
+{
+    RecordControlRects();
+    QRect window = geometry();
+    ReadFormLayoutIni(m_layoutIni, &m_columns, &window);
+    if (window != geometry())
+        setGeometry(window);
+    for (const ColumnFieldInfo& c : m_columns) {
+        if (QWidget* w = c.contentId ? Control(c.contentId) : nullptr)
+            w->setGeometry(ToQRect(c.contentRect));
+        if (QWidget* w = c.labelId ? Control(c.labelId) : nullptr)
+            w->setGeometry(ToQRect(c.labelRect));
+    }
+    ApplyColumnVisibility();
+    OnSize();
+}
+
+void CDialogProduct::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    OnSize();
+}
+
+void CDialogProduct::OnSize()
+{
+    if (!m_layoutReady)
+        return;
+    const QRect c = rect();
+    const QSize button = m_btnOk->size();
+    const int tabTop = m_tab->geometry().top();
+    m_tab->setGeometry(c.left() + 30, tabTop, c.width() - 60,
+                       std::max(60, c.height() - button.height() - tabTop - 20));
+    const int buttonTop = c.bottom() - button.height() - 20;
+    m_btnOk->move(c.left() + 100, buttonTop);
+    m_btnCancel->move(c.left() + 2 * button.width() + 200, buttonTop);
+}
+
+void CDialogProduct::OnTabChange(int index)
+{
+    m_curTab = index;
+}
+
+void CDialogProduct::OnUseStorage()
+{
+    const bool on = m_useStorage->isChecked();
+    for (int id :
+         {IdRemindMin, IdMinNum, IdMinRemindLabel, IdRemindMax, IdMaxNum, IdMaxRemindLabel, IdMultSpecs})
+        Control(id)->setVisible(on);
+}
+
+void CDialogProduct::OnRemindMin()
+{
+    m_minNum->setEnabled(m_remindMin->isChecked());
+}
+
+void CDialogProduct::OnRemindMax()
+{
+    m_maxNum->setEnabled(m_remindMax->isChecked());
+}
+
+void CDialogProduct::OnOK()
+{
+    if (!HasRight(&RightsInfo::editProductsAndStorages)) {
+        ShowMessage(QStringLiteral("您没有权限修改产品"));
+        return;
+    }
+    if (QTreeWidgetItem* item = m_contentCombo->GetTree()->currentItem())
+        m_contentId = m_contentCombo->GetItemData(item);
+    if (m_contentId < 1) {
+        ShowMessage(QStringLiteral("产品目录不能为空"));
+        return;
+    }
+    for (const ColumnFieldInfo& c : m_columns) {
+        if (c.isshow != 1 || c.id == 0)
+            continue;
+        const QWidget* value = ValueControl(c.dbname);
+        // fields without a control here, or hidden from this user (the cost price), are not checked
+        if (!value || value->isHidden())
+            continue;
+        const QString text = ControlText(value).trimmed();
+        if (c.isforce == 1 && text.isEmpty()) {
+            ShowMessage(QStringLiteral("%1不能为空").arg(c.caption));
+            return;
+        }
+        if (c.isuniq == 1 && !text.isEmpty()) {
+            const ValueTaken taken =
+                IsProductValueTaken(c.dbname, text, m_editMode == 1 ? m_productInfo.productid : 0);
+            if (taken == ValueTaken::Failed) {
+                ShowMessage(QStringLiteral("查询数据库 product失败"));
+                return;
+            }
+            if (taken == ValueTaken::Yes) {
+                ShowMessage(QStringLiteral("%1：%2，已经存在数据库中,\r\n为了防止重复添加请核查")
+                                .arg(c.caption, text));
+                return;
+            }
+        }
+    }
+    const QString cost = ControlText(Control(IdCostEdit)).trimmed();
+    if (!cost.isEmpty() && Number(cost) < 0) {
+        ShowMessage(QStringLiteral("成本价格应该为大于0的数字"));
+        return;
+    }
+    if (m_useStorage->isChecked()) {
+        const QString minText = m_minNum->text().trimmed();
+        const QString maxText = m_maxNum->text().trimmed();
+        if (m_remindMin->isChecked()) {
+            if (minText.isEmpty()) {
+                ShowMessage(QStringLiteral("库存数目下限不能为空"));
+                return;
+            }
+            if (Number(minText) < 0) {
+                ShowMessage(QStringLiteral("库存下限应该大于0"));
+                return;
+            }
+        }
+        if (m_remindMax->isChecked()) {
+            if (maxText.isEmpty()) {
+                ShowMessage(QStringLiteral("库存数目上限不能为空"));
+                return;
+            }
+            if (Number(maxText) < 0) {
+                ShowMessage(QStringLiteral("库存上限应该大于0"));
+                return;
+            }
+        }
+        if (m_remindMin->isChecked() && m_remindMax->isChecked() && Number(minText) >= Number(maxText)) {
+            ShowMessage(QStringLiteral("库存数目下限大于库存上限"));
+            return;
+        }
+    }
+    StoreResult();
+    accept();
+}
+
+ProductInfo CDialogProduct::BuildProduct() const
+{
+    ProductInfo p = m_productInfo;
+    const auto text = [this](const char* dbname) { return ControlText(ValueControl(QLatin1String(dbname))); };
+    p.productname = text("productname").trimmed();
+    p.productno = text("productno").trimmed();
+    p.specs = text("specs").trimmed();
+    p.producttype = text("producttype").trimmed();
+    p.selfdef0 = text("selfdef0").trimmed();
+    p.selfdef1 = text("selfdef1").trimmed();
+    p.selfdef2 = text("selfdef2").trimmed();
+    p.selfdef3 = text("selfdef3").trimmed();
+    p.selfdef4 = text("selfdef4").trimmed();
+    p.selfdef5 = text("selfdef5").trimmed();
+    p.selfdef6 = text("selfdef6");
+    p.selfdef7 = text("selfdef7");
+    p.selfdef8 = text("selfdef8");
+    p.costprice = Number(text("costprice"));
+    p.declareprice = Number(text("declareprice"));
+    p.unit = m_unit;
+    p.unitid = m_unitId;
+    p.multunit = m_multUnit;
+    p.multprice = m_multPrice;
+    p.productpic = m_productPic;
+    p.productcontent = m_contentId;
+    p.isused = std::max(0, m_statusCombo->currentIndex());
+    p.remindmin = m_remindMin->isChecked() ? 1 : 0;
+    p.remindmax = m_remindMax->isChecked() ? 1 : 0;
+    p.minnum = p.remindmin ? Number(m_minNum->text()) : 0.0;
+    p.maxnum = p.remindmax ? Number(m_maxNum->text()) : 0.0;
+    p.multspecs = m_multSpecs->isChecked() ? 1 : 0;
+    p.usedstorage = m_useStorage->isChecked() ? 1 : 0;
+    if (!p.usedstorage) {
+        p.remindmin = 0;
+        p.remindmax = 0;
+        p.minnum = 0.0;
+        p.maxnum = 0.0;
+        p.multspecs = 0;
+    }
+    // a date the catalogue hides keeps what the product holds: hiding a field loses no data
+    const std::pair<const char*, QString ProductInfo::*> dates[] = {{"selfdef9", &ProductInfo::selfdef9},
+                                                                    {"selfdef10", &ProductInfo::selfdef10},
+                                                                    {"selfdef11", &ProductInfo::selfdef11}};
+    for (const auto& [dbname, field] : dates) {
+        const QWidget* picker = ValueControl(QLatin1String(dbname));
+        if (!picker->isHidden())
+            p.*field = ControlText(picker);
+    }
+    return p;
+}
+
+void CDialogProduct::StoreResult()
+{
+    m_productInfo = BuildProduct();
+    m_result.clear();
+    m_result.push_back(m_productInfo);
+}
+
+void CDialogProduct::CollectProductInfo()
+{
+    m_productInfo = BuildProduct();
+}
+
+void CDialogProduct::OnChooseContent()
+{
+    CProductContentView manager(this);
+    const int result = ExecModal(&manager);
+    LoadContents();
+    const int keep = m_contentId;
+    FillCatalogueCombo(m_contentCombo, m_contents);
+    m_contentId = keep;
+    if (result == IDOK) {
+        m_contentCombo->SelectPath(manager.m_chosenName);
+        m_contentId = manager.m_chosenId;
+    } else {
+        SelectContent(m_contentId);
+    }
+}
+
+void CDialogProduct::OnSetUnit()
+{
+    CDialogUnitSet dlg(this);
+    dlg.m_multUnit = m_multUnit;
+    dlg.m_unitId = m_unitId;
+    if (ExecModal(&dlg) != IDOK)
+        return;
+    m_units = dlg.m_result;
+    m_unitCombo->clear();
+    for (const ProductUnitInfo& u : m_units)
+        m_unitCombo->addItem(u.unit);
+    if (dlg.m_multUnit == 1) {
+        for (size_t i = 0; i < m_units.size(); ++i) {
+            if (m_units[i].isbaseunit == 1) {
+                m_unit = m_units[i].unit;
+                m_unitId = m_units[i].groupnameid;
+                m_unitCombo->setCurrentIndex(static_cast<int>(i));
+            }
+        }
+    } else {
+        for (const ProductUnitInfo& u : m_units) {
+            m_unit = u.unit;
+            m_unitId = 0;
+        }
+        if (m_unitCombo->count() > 0)
+            m_unitCombo->setCurrentIndex(0);
+    }
+    m_multUnit = dlg.m_multUnit;
+}
+
+void CDialogProduct::OnStepPrices()
+{
+    CDialogProductPriceAss dlg(this);
+    dlg.m_productId = m_productInfo.productid;
+    if (m_productInfo.productid == 0)
+        dlg.m_prices = m_stepPrices;
+    if (ExecModal(&dlg) != IDOK)
+        return;
+    m_stepPrices = dlg.m_prices;
+    m_multPrice = m_stepPrices.empty() ? 0 : 1;
+}
+
+void CDialogProduct::OnSetColumns()
+{
+    if (!HasRight(&RightsInfo::editProductsAndStorages)) {
+        ShowMessage(QStringLiteral("您没有权限修改产品列"));
+        return;
+    }
+    CDialogColumn dlg(this);
+    dlg.treetype = 9;
+    dlg.hintText = CDialogColumn::HintFor(9);
+    dlg.columnInfos = CDialogColumn::BuildColumnInfos(9);
+    for (const ColumnFieldInfo& c : m_columns) {
+        if (c.id == 0)
+            continue;
+        ColumnFieldInfo row = c;
+        row.origcolumnname = c.caption;
+        dlg.fieldRecords.push_back(row);
+    }
+    ExecModal(&dlg);
+    // a cancelled dialog hands its rows back unchanged
+    for (const ColumnFieldInfo& row : dlg.fieldRecords) {
+        for (ColumnFieldInfo& c : m_columns) {
+            if (c.dbname.compare(row.dbname, Qt::CaseInsensitive) != 0)
+                continue;
+            c.isshow = row.isshow;
+            c.instoragefill = row.instoragefill;
+            c.isforce = row.isforce;
+            c.isuniq = row.isuniq;
+            c.caption = row.caption;
+            break;
+        }
+    }
+    for (ColumnFieldInfo& c : m_columns) {
+        for (const LayoutOnly& l : kLayoutOnly) {
+            if (!l.shownAs || c.dbname != QLatin1String(l.dbname))
+                continue;
+            for (const ColumnFieldInfo& field : m_columns)
+                if (field.dbname.compare(QLatin1String(l.shownAs), Qt::CaseInsensitive) == 0)
+                    c.isshow = field.isshow;
+        }
+    }
+    ApplyColumnVisibility();
+    // newly shown fields get a free place; places the layout file holds stay
+    PlaceTemplate();
+    ApplyLayoutFile();
+    // the lists are refilled (new choice values); what the user chose so far stays chosen
+    const ProductInfo current = BuildProduct();
+    const int status = m_statusCombo->currentIndex();
+    const int content = m_contentId;
+    FillCombos();
+    m_statusCombo->setCurrentIndex(status);
+    m_contentId = content;
+    SelectContent(content);
+    const int unitIndex = m_unitCombo->findText(current.unit);
+    if (unitIndex >= 0)
+        m_unitCombo->setCurrentIndex(unitIndex);
+    const std::pair<const char*, QString> choices[] = {
+        {"selfdef6", current.selfdef6}, {"selfdef7", current.selfdef7}, {"selfdef8", current.selfdef8}};
+    for (const auto& [dbname, value] : choices) {
+        auto* combo = qobject_cast<QComboBox*>(ValueControl(QLatin1String(dbname)));
+        const int index = combo->findText(value);
+        if (index >= 0)
+            combo->setCurrentIndex(index);
+    }
+    if (!SaveProductColumns(m_columns))
+        ShowMessage(QStringLiteral("保存产品列设置失败"));
+}
+
+void CDialogProduct::OnLayout()
+{
+    RecordControlRects();
+    CDialogProductPosSet designer(m_columns, this);
+    ExecModal(&designer);
+    ApplyLayoutFile();
+}
+
+void CDialogProduct::done(int result)
+{
+    if (m_pagePic->IsBusy()) {
+        // the window goes once the pictures tab's workers have stopped; the event loop runs on
+        m_pendingResult = result;
+        m_pagePic->StopWorkers();
+        return;
+    }
+    QDialog::done(result);
+}

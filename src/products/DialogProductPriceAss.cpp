@@ -1,0 +1,155 @@
+#include "products/DialogProductPriceAss.h"
+
+#include "data/ProductHelpers.h"
+#include "platform/Dialogs.h"
+#include "products/DialogModifyPrice.h"
+#include "products/ProductTexts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+CDialogProductPriceAss::CDialogProductPriceAss(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("阶梯价格"));
+    resize(420, 360);
+    auto* layout = new QVBoxLayout(this);
+    m_listPrices = new QTreeWidget(this);
+    m_listPrices->setRootIsDecorated(false);
+    m_listPrices->setHeaderLabels({QStringLiteral("价格名称"), QStringLiteral("销售价格")});
+    m_listPrices->header()->setSectionsMovable(true);
+    m_listPrices->setColumnWidth(0, 100);
+    m_listPrices->setColumnWidth(1, 100);
+    m_listPrices->setAllColumnsShowFocus(true);
+    layout->addWidget(m_listPrices, 1);
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("价格名称："), this), 0, 0);
+    m_priceName = new QLineEdit(this);
+    grid->addWidget(m_priceName, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("价格："), this), 1, 0);
+    m_priceText = new QLineEdit(this);
+    grid->addWidget(m_priceText, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("元"), this), 1, 2);
+    layout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("添加"), this);
+    auto* modify = new QPushButton(QStringLiteral("修改"), this);
+    auto* remove = new QPushButton(QStringLiteral("删除"), this);
+    auto* ok = new QPushButton(ProductText::Ok(), this);
+    auto* cancel = new QPushButton(ProductText::Cancel(), this);
+    for (QPushButton* b : {add, modify, remove})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(add, &QPushButton::clicked, this, &CDialogProductPriceAss::OnAddPrice);
+    connect(modify, &QPushButton::clicked, this, &CDialogProductPriceAss::OnModifyPrice);
+    connect(remove, &QPushButton::clicked, this, &CDialogProductPriceAss::OnDeletePrice);
+    connect(ok, &QPushButton::clicked, this, &CDialogProductPriceAss::OnOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_listPrices, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item)
+            OnPriceItemChanged(m_listPrices->indexOfTopLevelItem(item));
+    });
+}
+
+void CDialogProductPriceAss::showEvent(QShowEvent* event)
+{
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CDialogProductPriceAss::OnInitDialog()
+{
+    m_initialised = true;
+    if (m_productId > 0) {
+        bool ok = false;
+        m_prices = LoadStepPrices(m_productId, &ok);
+        if (!ok)
+            ShowMessage(QStringLiteral("查询数据库表stepprice失败"));
+    }
+    FillPriceList();
+}
+
+void CDialogProductPriceAss::FillPriceList()
+{
+    QSignalBlocker block(m_listPrices);
+    m_listPrices->clear();
+    for (const StepPriceInfo& p : m_prices)
+        new QTreeWidgetItem(m_listPrices, {p.pricename, QString::asprintf("%.2f", p.price)});
+}
+
+void CDialogProductPriceAss::OnPriceItemChanged(int row)
+{
+    m_selectedIndex = row;
+}
+
+void CDialogProductPriceAss::OnAddPrice()
+{
+    const QString name = m_priceName->text().trimmed();
+    if (name.isEmpty()) {
+        ShowMessage(QStringLiteral("价格名称不能为空"));
+        return;
+    }
+    const QString priceText = m_priceText->text().trimmed();
+    if (priceText.isEmpty()) {
+        ShowMessage(QStringLiteral("价格不能为空"));
+        return;
+    }
+    StepPriceInfo price;
+    price.productid = m_productId;
+    price.price = priceText.toDouble(); // text that is no number counts as 0
+    price.pricename = name;
+    if (m_productId > 0)
+        price.steppriceid = static_cast<int>(InsertStepPrice(price));
+    m_prices.push_back(price);
+    FillPriceList();
+}
+
+void CDialogProductPriceAss::OnModifyPrice()
+{
+    if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_prices.size())) {
+        ShowMessage(QStringLiteral("请选择要修改的项"));
+        return;
+    }
+    StepPriceInfo& price = m_prices[static_cast<size_t>(m_selectedIndex)];
+    CDialogModifyPrice dlg(this);
+    dlg.m_price = static_cast<float>(price.price);
+    if (ExecModal(&dlg) != IDOK)
+        return;
+    price.price = dlg.m_price;
+    if (m_productId > 0)
+        UpdateStepPrice(price);
+    FillPriceList();
+}
+
+void CDialogProductPriceAss::OnDeletePrice()
+{
+    if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_prices.size())) {
+        ShowMessage(QStringLiteral("请需要要删除的项"));
+        return;
+    }
+    const auto at = m_prices.begin() + m_selectedIndex;
+    // a price never stored has id 0 and deletes nothing
+    if (at->steppriceid != 0)
+        DeleteStepPrice(at->steppriceid);
+    m_prices.erase(at);
+    FillPriceList();
+    m_selectedIndex = -1;
+}
+
+void CDialogProductPriceAss::OnOK()
+{
+    if (m_prices.empty()) {
+        ShowMessage(QStringLiteral("没有指定价格"));
+        return;
+    }
+    accept();
+}

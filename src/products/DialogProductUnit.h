@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/ProductRows.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QTreeWidget;
+
+// "产品单位": the unit of one bill line, with its ratio to the base unit (1 for a product with one
+// unit). The bill editors value the line as ratio x quantity x price x discount x 0.01.
+class CDialogProductUnit : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDialogProductUnit(QWidget* parent = nullptr);
+
+    QTreeWidget* m_listUnits = nullptr;
+    std::vector<ProductUnitInfo> m_units;
+    int m_unitId = 0; // in: the line's unit group (or plain unit) id; out: the chosen unit's group id
+    int m_selectedIndex = -1;
+    QString m_unitName; // in: the line's unit; out: the chosen unit
+    int m_multUnit = 0; // in: 1 lists the group's units
+    double m_ratio = 1.0;
+
+    void OnInitDialog();
+    void OnOK();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_initialised = false;
+};

@@ -1,0 +1,326 @@
+#include "products/PageProductPic.h"
+
+#include "common/DialogPicShow.h"
+#include "common/DialogUpFileStatus.h"
+#include "data/ProductHelpers.h"
+#include "platform/Dialogs.h"
+#include "products/DialogProduct.h"
+#include "products/ProductPictures.h"
+#include "products/ProductTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+
+CPageProductPic::CPageProductPic(QWidget* parent) : QWidget(parent)
+{
+    auto* upload = new QPushButton(QStringLiteral("上传图片"), this);
+    upload->setGeometry(5, 10, 90, 28);
+    auto* remove = new QPushButton(QStringLiteral("删除图片"), this);
+    remove->setGeometry(100, 10, 90, 28);
+    auto* setMain = new QPushButton(QStringLiteral("设为主图片"), this);
+    setMain->setGeometry(195, 10, 90, 28);
+    m_listPictures = new QListWidget(this);
+    m_listPictures->setViewMode(QListView::IconMode);
+    m_listPictures->setIconSize(QSize(CDialogPicShow::thumbWidth, CDialogPicShow::thumbHeight));
+    m_listPictures->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listPictures->setMovement(QListView::Static);
+    m_listPictures->setResizeMode(QListView::Adjust);
+    m_listPictures->setUniformItemSizes(true);
+    m_download = new CTransferTask(this);
+    m_delete = new CTransferTask(this);
+    connect(upload, &QPushButton::clicked, this, &CPageProductPic::OnUploadPictures);
+    connect(remove, &QPushButton::clicked, this, &CPageProductPic::OnDeletePicture);
+    connect(setMain, &QPushButton::clicked, this, &CPageProductPic::OnSetMainPicture);
+    connect(m_listPictures, &QListWidget::currentRowChanged, this, &CPageProductPic::OnPictureItemChanged);
+    connect(m_listPictures, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { OnPictureDblClk(m_listPictures->row(item)); });
+    connect(this, &CPageProductPic::picturesListed, this, &CPageProductPic::OnPicturesListed,
+            Qt::QueuedConnection);
+    connect(this, &CPageProductPic::thumbnailReady, this, &CPageProductPic::OnThumbnailReady,
+            Qt::QueuedConnection);
+    connect(
+        this, &CPageProductPic::thumbnailsDone, this,
+        [this](int generation) {
+            if (m_thumbThread.joinable() && !m_thumbRunning.load())
+                m_thumbThread.join();
+            if (generation == m_generation.load())
+                m_listPictures->viewport()->update();
+            CheckStopped();
+        },
+        Qt::QueuedConnection);
+    connect(m_download, &CTransferTask::finished, this, &CPageProductPic::OnDownloadFinished);
+    connect(m_delete, &CTransferTask::finished, this, &CPageProductPic::OnDeleteFinished);
+}
+
+CPageProductPic::~CPageProductPic()
+{
+    // the owner waits for workersStopped; whatever still runs is stopped and joined here
+    m_thumbStop = true;
+    if (m_thumbThread.joinable())
+        m_thumbThread.join();
+}
+
+void CPageProductPic::showEvent(QShowEvent* event)
+{
+    if (!m_layoutReady)
+        OnInitDialog();
+    QWidget::showEvent(event);
+}
+
+void CPageProductPic::OnInitDialog()
+{
+    m_layoutReady = 1;
+    m_productFolder = LocalPictureFolder(m_productInfo.productid);
+    resizeEvent(nullptr);
+    LoadLocalPictures(m_productFolder);
+    const int productid = m_productInfo.productid;
+    if (productid > 0)
+        m_download->Start(
+            [productid](const std::atomic_bool& stop) { return SyncProductPictures(productid, stop); });
+}
+
+void CPageProductPic::resizeEvent(QResizeEvent* event)
+{
+    if (event)
+        QWidget::resizeEvent(event);
+    if (!m_layoutReady)
+        return;
+    const QRect c = rect();
+    m_listPictures->setGeometry(c.left(), c.top() + 50, c.right() - 5, c.height() - 50);
+}
+
+void CPageProductPic::StopThumbnailWorker()
+{
+    if (!m_thumbThread.joinable())
+        return;
+    // the worker reads files and signals only; it ends within one picture
+    m_thumbStop = true;
+    m_thumbThread.join();
+    m_thumbStop = false;
+}
+
+void CPageProductPic::LoadLocalPictures(const QString& folder)
+{
+    StopThumbnailWorker();
+    m_shownFolder = folder;
+    m_fileNames.clear();
+    m_diskNames.clear();
+    m_currentImage = QImage();
+    m_currentIndex = -1;
+    {
+        QSignalBlocker block(m_listPictures);
+        m_listPictures->clear();
+    }
+    const int generation = ++m_generation;
+    m_thumbRunning = true;
+    m_thumbThread = std::thread([this, folder, generation] {
+        // listing checks every file's content: on the worker, so a big folder keeps the window live
+        const QStringList names = LocalPictureNames(folder);
+        Q_EMIT picturesListed(generation, names);
+        for (int i = 0; i < names.size() && !m_thumbStop.load(); ++i) {
+            QImageReader reader(QDir(folder).filePath(names[i]));
+            reader.setDecideFormatFromContent(true);
+            Q_EMIT thumbnailReady(generation, i, CDialogPicShow::MakeThumbnail(reader.read()));
+        }
+        m_thumbRunning = false;
+        Q_EMIT thumbnailsDone(generation);
+    });
+}
+
+void CPageProductPic::OnPicturesListed(int generation, const QStringList& diskNames)
+{
+    if (generation != m_generation.load())
+        return;
+    m_diskNames = diskNames;
+    QPixmap blank(CDialogPicShow::thumbWidth, CDialogPicShow::thumbHeight);
+    blank.fill(Qt::white);
+    const QIcon blankIcon(blank);
+    QSignalBlocker block(m_listPictures);
+    m_listPictures->setUpdatesEnabled(false);
+    for (const QString& name : diskNames) {
+        m_fileNames << name.toLower();
+        new QListWidgetItem(blankIcon, m_fileNames.last(), m_listPictures);
+    }
+    m_listPictures->setUpdatesEnabled(true);
+}
+
+void CPageProductPic::OnThumbnailReady(int generation, int index, const QImage& thumbnail)
+{
+    if (generation != m_generation.load() || index < 0 || index >= m_listPictures->count())
+        return;
+    m_listPictures->item(index)->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+}
+
+void CPageProductPic::ReloadLocalPictures()
+{
+    LoadLocalPictures(m_productFolder);
+}
+
+QString CPageProductPic::DiskName(int index) const
+{
+    return index >= 0 && index < m_diskNames.size() ? m_diskNames[index] : QString();
+}
+
+int CPageProductPic::SetMainPicture(const QString& name)
+{
+    const int changed = SetProductPicture(m_productInfo.productid, name);
+    m_productInfo.productpic = name;
+    if (m_owner) {
+        m_owner->m_productInfo.productpic = name;
+        m_owner->m_productPic = name;
+    }
+    return changed;
+}
+
+void CPageProductPic::OnPictureItemChanged(int index)
+{
+    m_currentIndex = index;
+    if (index < 0 || index >= m_fileNames.size())
+        return;
+    m_selectedName = m_fileNames[index];
+    QImageReader reader(QDir(m_shownFolder).filePath(DiskName(index)));
+    reader.setDecideFormatFromContent(true);
+    m_currentImage = reader.read();
+}
+
+void CPageProductPic::OnPictureDblClk(int index)
+{
+    if (index < 0)
+        return;
+    CDialogPicShow viewer(this);
+    viewer.showFolder = m_shownFolder;
+    viewer.fileName = m_selectedName;
+    viewer.firstIndex = index;
+    viewer.serverFolder = ServerPictureFolder(m_productInfo.productid);
+    viewer.downloadMissing = 0;
+    ExecModal(&viewer);
+}
+
+void CPageProductPic::OnSetMainPicture()
+{
+    if (m_currentIndex >= 0 && m_currentIndex < m_fileNames.size())
+        SetMainPicture(m_fileNames[m_currentIndex]);
+}
+
+void CPageProductPic::OnDeletePicture()
+{
+    if (m_currentIndex < 0) {
+        ShowMessage(ProductText::PleaseChoose());
+        return;
+    }
+    if (!m_currentImage.isNull() && m_currentIndex < m_fileNames.size()) {
+        m_currentImage = QImage();
+        const QString diskName = DiskName(m_currentIndex);
+        const QString path = QDir(m_productFolder).filePath(diskName);
+        if (!QFile::remove(path)) {
+            ShowMessage(QStringLiteral("删除文件: %1失败").arg(path));
+            return;
+        }
+        const bool wasMain = m_productInfo.productpic.trimmed().compare(diskName, Qt::CaseInsensitive) == 0;
+        m_fileNames.removeAt(m_currentIndex);
+        m_diskNames.removeAt(m_currentIndex);
+        delete m_listPictures->takeItem(m_currentIndex);
+        // the main picture goes with its file: the next picture takes its place
+        if (wasMain && !m_fileNames.isEmpty())
+            SetMainPicture(m_fileNames[std::min<int>(m_currentIndex, m_fileNames.size() - 1)]);
+        const int productid = m_productInfo.productid;
+        m_delete->Start([productid, diskName](const std::atomic_bool&) {
+            return DeleteServerPicture(productid, diskName);
+        });
+    }
+    if (m_fileNames.isEmpty()) {
+        m_currentIndex = -1;
+        m_currentImage = QImage();
+        m_selectedName.clear();
+        SetMainPicture(QString());
+    }
+}
+
+void CPageProductPic::OnDeleteFinished(bool ok, int, const QString& message)
+{
+    if (m_stopping) {
+        CheckStopped();
+        return;
+    }
+    if (!ok) {
+        ShowMessage(message);
+        return;
+    }
+    ReloadLocalPictures();
+}
+
+void CPageProductPic::OnUploadPictures()
+{
+    if (m_productInfo.productid <= 0) {
+        ShowMessage(QStringLiteral("请先保存产品再上传图片"));
+        return;
+    }
+    m_uploadList.clear();
+    const QStringList paths = PickOpenFiles(QStringLiteral("上传图片"), QStringLiteral("All Files (*)"));
+    for (const QString& path : paths) {
+        UploadFileInfo entry;
+        entry.filename = path;
+        entry.filetype = ServerPictureFolder(m_productInfo.productid);
+        entry.bareName = QFileInfo(path).fileName();
+        m_uploadList.push_back(entry);
+    }
+    if (m_uploadList.empty())
+        return;
+    CDialogUpFileStatus status(this);
+    status.uploadList = m_uploadList;
+    status.statusText = QStringLiteral("为产品: %1上传图片").arg(m_productInfo.productname);
+    ExecModal(&status);
+    for (const UploadFileInfo& done : status.uploaded)
+        CopyPictureToFolder(done.filename, m_productFolder, done.bareName);
+    if (status.uploaded.empty())
+        return;
+    ReloadLocalPictures();
+    if (m_productInfo.productpic.trimmed().isEmpty())
+        SetMainPicture(status.uploaded.front().bareName);
+}
+
+void CPageProductPic::OnDownloadFinished(bool ok, int count, const QString& message)
+{
+    m_downloadComplete = ok ? 1 : 0;
+    m_statusText = ok ? QStringLiteral("下载完成") : message;
+    if (m_stopping) {
+        CheckStopped();
+        return;
+    }
+    if (ok && count > 0)
+        ReloadLocalPictures();
+}
+
+bool CPageProductPic::IsDownloadRunning() const
+{
+    return m_download->IsRunning();
+}
+
+bool CPageProductPic::IsBusy() const
+{
+    return m_thumbThread.joinable() || m_download->IsRunning() || m_delete->IsRunning();
+}
+
+void CPageProductPic::StopWorkers()
+{
+    m_stopping = true;
+    m_thumbStop = true;
+    m_download->Cancel();
+    // a delete already sent is let finish: its answer says whether the picture left the server
+    CheckStopped();
+}
+
+void CPageProductPic::CheckStopped()
+{
+    if (!m_stopping)
+        return;
+    if (m_thumbThread.joinable() && !m_thumbRunning.load())
+        m_thumbThread.join();
+    if (!IsBusy())
+        Q_EMIT workersStopped();
+}

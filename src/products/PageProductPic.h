@@ -1,0 +1,91 @@
+#pragma once
+
+#include "data/Rows.h"
+
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+class CDialogProduct;
+class CTransferTask;
+class QListWidget;
+
+// "图片信息", the product editor's fourth tab: the product's pictures as 100 x 90 thumbnails, the
+// fetch of the pictures that are on the file server and missing here, upload, delete, the
+// picture viewer and the choice of the main picture.
+//
+// The folder is listed and the thumbnails are made on a worker; the fetch runs on another. Both
+// only signal: this page fills its list on the GUI thread. Before the page may go, its owner
+// asks StopWorkers() and waits for workersStopped (or IsBusy() false).
+class CPageProductPic : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CPageProductPic(QWidget* parent = nullptr);
+    ~CPageProductPic() override;
+
+    ProductInfo m_productInfo; // set by the editor before the tab is shown
+    int m_layoutReady = 0;
+    QListWidget* m_listPictures = nullptr;
+    QStringList m_fileNames; // the shown pictures' names in lower case; list row i is name i
+    QImage m_currentImage;
+    QString m_selectedName;
+    QString m_shownFolder;
+    std::vector<UploadFileInfo> m_uploadList;
+    QString m_productFolder;
+    QString m_statusText;
+    int m_downloadComplete = 0;
+    int m_currentIndex = -1;
+    CDialogProduct* m_owner = nullptr;
+
+    void OnInitDialog();
+    void LoadLocalPictures(const QString& folder);
+    void ReloadLocalPictures();
+    int SetMainPicture(const QString& name);
+    void OnPictureItemChanged(int index);
+    void OnPictureDblClk(int index);
+    void OnSetMainPicture();
+    void OnDeletePicture();
+    void OnUploadPictures();
+
+    // Workers.
+    bool IsThumbnailWorkerRunning() const { return m_thumbRunning.load(); }
+    bool IsDownloadRunning() const;
+    bool IsBusy() const;
+    void StopWorkers();
+
+Q_SIGNALS:
+    // From the thumbnail worker (queued).
+    void picturesListed(int generation, const QStringList& diskNames);
+    void thumbnailReady(int generation, int index, const QImage& thumbnail);
+    void thumbnailsDone(int generation);
+    // Both workers have ended after StopWorkers().
+    void workersStopped();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnPicturesListed(int generation, const QStringList& diskNames);
+    void OnThumbnailReady(int generation, int index, const QImage& thumbnail);
+    void OnDownloadFinished(bool ok, int count, const QString& message);
+    void OnDeleteFinished(bool ok, int count, const QString& message);
+    void StopThumbnailWorker();
+    void CheckStopped();
+    QString DiskName(int index) const;
+
+    QStringList m_diskNames; // the names as on disk, row for row
+    CTransferTask* m_download = nullptr;
+    CTransferTask* m_delete = nullptr;
+    std::thread m_thumbThread;
+    std::atomic_bool m_thumbStop{false};
+    std::atomic_bool m_thumbRunning{false};
+    std::atomic_int m_generation{0};
+    bool m_stopping = false;
+};

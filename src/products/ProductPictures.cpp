@@ -1,0 +1,190 @@
+#include "products/ProductPictures.h"
+
+#include "common/DialogPicShow.h"
+#include "data/Md5.h"
+#include "platform/AppPaths.h"
+#include "platform/fileserver/FileServerClient.h"
+#include "platform/report/ReportMarkup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+constexpr qint64 kCopyChunk = 4194304;
+
+} // namespace
+
+QString ServerPictureFolder(int productid)
+{
+    return QStringLiteral("ProductImage\\Product_%1").arg(productid);
+}
+
+QString LocalPictureFolder(int productid)
+{
+    return AppPath(QStringLiteral("ProductImage/Product_%1").arg(productid));
+}
+
+QString MainPicturePath(const ProductInfo& product)
+{
+    const QString name = product.productpic.trimmed();
+    if (name.isEmpty() || !IsSafeRemoteName(name))
+        return {};
+    return LocalPictureFolder(product.productid) + QLatin1Char('/') + name;
+}
+
+QString BuildPictureMarkup(const ProductInfo& product)
+{
+    return QStringLiteral("<StackPanel><TextBlock><Hyperlink TextDecorations=\"\"><Image Stretch=\"Uniform\" "
+                          "MaxWidth=\"150\" MaxHeight=\"150\" Source=\"file://%1\"/></Hyperlink></TextBlock>"
+                          "</StackPanel>")
+        .arg(ReportMarkup::Escape(MainPicturePath(product)));
+}
+
+bool IsLoadablePicture(const QString& path)
+{
+    return CDialogPicShow::IsPictureFile(path);
+}
+
+QStringList LocalPictureNames(const QString& folder)
+{
+    QStringList names;
+    const QDir dir(folder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (IsLoadablePicture(info.absoluteFilePath()))
+            names << info.fileName();
+    return names;
+}
+
+std::vector<RemoteFileEntry> ListLocalPictures(const QString& folder)
+{
+    std::vector<RemoteFileEntry> entries;
+    for (const QString& name : LocalPictureNames(folder)) {
+        RemoteFileEntry e;
+        e.name = name;
+        e.digest = GetFileMd5(QDir(folder).filePath(name));
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+bool CopyPictureToFolder(const QString& source, const QString& folder, const QString& bareName)
+{
+    if (!IsSafeRemoteName(bareName))
+        return false;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString target = QDir(folder).filePath(bareName);
+    if (QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+        return true; // uploaded from the product's own folder
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kCopyChunk);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            return false;
+        if (out.write(chunk) != chunk.size())
+            return false;
+    }
+    return out.flush();
+}
+
+TransferOutcome FetchPictures(const std::vector<PictureFetch>& fetches, const std::atomic_bool& stop)
+{
+    TransferOutcome outcome;
+    outcome.count = static_cast<int>(fetches.size());
+    for (const PictureFetch& f : fetches) {
+        if (stop.load())
+            return outcome;
+        // the local folder is missing on a machine that never uploaded a picture of the product
+        if (!QDir().mkpath(QFileInfo(f.localPath).absolutePath()))
+            return outcome;
+        const FileServerResult r = g_fileServer.Download(f.serverFolder, f.name, f.localPath,
+                                                         DownloadMode::ReplacePicture, {}, &stop);
+        if (!r.ok) {
+            outcome.message = r.message;
+            return outcome;
+        }
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+TransferOutcome SyncProductPictures(int productid, const std::atomic_bool& stop)
+{
+    const QString folder = LocalPictureFolder(productid);
+    const QString server = ServerPictureFolder(productid);
+    QStringList localDigests;
+    for (const RemoteFileEntry& e : ListLocalPictures(folder))
+        localDigests << e.digest;
+    std::vector<RemoteFileEntry> listed;
+    const FileServerResult listing = g_fileServer.ListServerFolder(server, &listed);
+    if (!listing.ok)
+        return {false, 0, listing.message};
+    std::vector<PictureFetch> fetches;
+    for (const RemoteFileEntry& e : CDialogPicShow::ChooseDownloads(listed, localDigests))
+        fetches.push_back({server, e.name, QDir(folder).filePath(e.name)});
+    return FetchPictures(fetches, stop);
+}
+
+TransferOutcome DeleteServerPicture(int productid, const QString& name)
+{
+    const FileServerResult r = g_fileServer.Delete(ServerPictureFolder(productid), name);
+    if (r.ok)
+        return {true, 1, {}};
+    // the server's refusal is "删除失败"; no connection or no answer is "网络中断"
+    const bool refused = r.message == QStringLiteral("删除文件失败");
+    return {false, 1, refused ? QStringLiteral("删除失败") : QStringLiteral("网络中断")};
+}
+
+CTransferTask::CTransferTask(QObject* parent) : QObject(parent)
+{
+    connect(
+        this, &CTransferTask::workerEnded, this,
+        [this](int run, bool ok, int count, const QString& message) {
+            if (run != m_run)
+                return;
+            Join();
+            m_running = false;
+            Q_EMIT finished(ok, count, message);
+        },
+        Qt::QueuedConnection);
+}
+
+CTransferTask::~CTransferTask()
+{
+    Cancel();
+    Join();
+}
+
+void CTransferTask::Cancel()
+{
+    m_stop = true;
+}
+
+void CTransferTask::Join()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CTransferTask::Start(Work work)
+{
+    // a run still going is stopped first; its report is dropped
+    Cancel();
+    Join();
+    m_stop = false;
+    // set before the thread exists, so nobody can see an idle task that is about to run
+    m_running = true;
+    const int run = ++m_run;
+    m_thread = std::thread([this, run, work = std::move(work)] {
+        const TransferOutcome outcome = work(m_stop);
+        Q_EMIT workerEnded(run, outcome.ok, outcome.count, outcome.message);
+    });
+}

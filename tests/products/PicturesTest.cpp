@@ -1,0 +1,322 @@
+#include "ProductFixture.h"
+
+#include "common/DialogPicShow.h"
+#include "common/DialogUpFileStatus.h"
+#include "data/Md5.h"
+#include "data/StockHelpers.h"
+#include "lists/BitmapTreeCtrl.h"
+#include "lists/MyReport.h"
+#include "platform/fileserver/FileServerClient.h"
+#include "platform/report/ReportRecord.h"
+#include "platform/report/ReportRecordItem.h"
+#include "platform/report/ReportRecords.h"
+#include "products/DialogProduct.h"
+#include "products/DialogSelectProduct.h"
+#include "products/PageProductPic.h"
+#include "products/ProductPictures.h"
+#include "support/PeerSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+
+namespace {
+
+namespace Code = FileServerCode;
+
+QImage Picture(int w, int h, QColor color)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(color);
+    return img;
+}
+
+bool Save(const QImage& img, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    return img.save(path, "PNG");
+}
+
+// The part of a thumbnail that is not white.
+QRect Drawn(const QImage& thumb)
+{
+    QRect r;
+    for (int y = 0; y < thumb.height(); ++y)
+        for (int x = 0; x < thumb.width(); ++x)
+            if (thumb.pixel(x, y) != qRgb(255, 255, 255))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+class PicturesTest : public ProductTest
+{
+protected:
+    static void SetUpTestSuite() { s_server = new CFileServerProcess; }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override
+    {
+        ProductTest::SetUp();
+        ASSERT_TRUE(s_server->Started());
+        // every test's product has the same id: its server folder starts empty
+        QDir(s_server->Root() + "/ProductImage").removeRecursively();
+        g_fileServer.SetEndpoint("127.0.0.1", s_server->Port());
+        product = Product("相机", AddFolder("数码"));
+        product.productid = AddProduct(product);
+    }
+    void TearDown() override
+    {
+        g_fileServer.Disconnect();
+        ProductTest::TearDown();
+    }
+    QString ServerFile(const QString& name) const
+    {
+        return s_server->Root() + QString("/ProductImage/Product_%1/").arg(product.productid) + name;
+    }
+    QString Staged(const QString& name, QColor color, int w = 40, int h = 30)
+    {
+        const QString path = AppDir() + "/staging/" + name;
+        EXPECT_TRUE(Save(Picture(w, h, color), path));
+        return path;
+    }
+    void Upload(CPageProductPic& page, const QStringList& paths)
+    {
+        picker.Push(paths.join('\n'));
+        script.Next<CDialogUpFileStatus>([](CDialogUpFileStatus* d) {
+            d->OnInitDialog();
+            WaitFor([d] { return !d->IsWorkerRunning(); });
+            return static_cast<int>(IDOK);
+        });
+        page.OnUploadPictures();
+    }
+    static CFileServerProcess* s_server;
+    ProductInfo product;
+};
+CFileServerProcess* PicturesTest::s_server = nullptr;
+
+TEST_F(PicturesTest, UploadCopiesLocallyAndMakesTheFirstTheMainPicture)
+{
+    CPageProductPic unsaved;
+    unsaved.OnUploadPictures();
+    EXPECT_EQ(log.Last(), QString("请先保存产品再上传图片"));
+
+    CPageProductPic page;
+    page.m_productInfo = product;
+    page.OnInitDialog();
+    WaitFor([&] { return !page.IsBusy(); });
+    EXPECT_EQ(page.m_listPictures->count(), 0); // no local folder yet
+
+    Upload(page, {Staged("Front.PNG", Qt::red), Staged("back.png", Qt::blue)});
+    EXPECT_TRUE(QFile::exists(ServerFile("Front.PNG")));
+    EXPECT_TRUE(QFile::exists(ServerFile("back.png")));
+    EXPECT_EQ(GetFileMd5(LocalPictureFolder(product.productid) + "/Front.PNG"),
+              GetFileMd5(ServerFile("Front.PNG")));
+    EXPECT_EQ(LoadProduct(product.productid).productpic, QString("Front.PNG")); // as chosen
+    WaitFor([&] { return !page.IsBusy(); });
+    EXPECT_EQ(page.m_fileNames, (QStringList{"back.png", "front.png"})); // names in lower case
+
+    Upload(page, {Staged("side.png", Qt::green)});
+    EXPECT_EQ(LoadProduct(product.productid).productpic, QString("Front.PNG")); // it had one
+}
+
+TEST_F(PicturesTest, SyncFetchesByContentNotByName)
+{
+    const QString local = LocalPictureFolder(product.productid);
+    ASSERT_TRUE(Save(Picture(30, 30, Qt::red), ServerFile("red.png")));
+    ASSERT_TRUE(Save(Picture(30, 30, Qt::green), ServerFile("green.png")));
+    ASSERT_TRUE(Save(Picture(30, 30, Qt::blue), ServerFile("blue.png")));
+    ASSERT_TRUE(QDir().mkpath(local));
+    ASSERT_TRUE(QFile::copy(ServerFile("red.png"), local + "/rot.png"));
+    ASSERT_TRUE(Save(Picture(30, 30, Qt::black), local + "/green.png")); // same name, other content
+    std::atomic_bool stop{false};
+    const TransferOutcome outcome = SyncProductPictures(product.productid, stop);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.count, 2); // green and blue; red is here under another name
+    EXPECT_FALSE(QFile::exists(local + "/red.png"));
+    EXPECT_EQ(GetFileMd5(local + "/green.png"), GetFileMd5(ServerFile("green.png")));
+    EXPECT_TRUE(QFile::exists(local + "/blue.png"));
+    EXPECT_EQ(SyncProductPictures(product.productid, stop).count, 0); // nothing left to fetch
+
+    // the tab shows the fetched pictures once its worker is done
+    QDir(local).removeRecursively();
+    CPageProductPic page;
+    page.m_productInfo = product;
+    page.OnInitDialog();
+    WaitFor([&] { return !page.IsBusy() && page.m_fileNames.size() == 3; });
+    EXPECT_EQ(page.m_fileNames, (QStringList{"blue.png", "green.png", "red.png"}));
+    EXPECT_EQ(page.m_downloadComplete, 1);
+}
+
+TEST_F(PicturesTest, DeleteRemovesBothCopiesAndPassesTheMainPictureOn)
+{
+    CPageProductPic page;
+    page.m_productInfo = product;
+    page.OnInitDialog();
+    Upload(page, {Staged("a.png", Qt::red), Staged("b.png", Qt::blue)});
+    WaitFor([&] { return !page.IsBusy() && page.m_fileNames.size() == 2; });
+    ASSERT_EQ(page.m_productInfo.productpic, QString("a.png"));
+
+    page.OnDeletePicture();
+    EXPECT_EQ(log.Last(), QString("请选择"));
+    page.m_listPictures->setCurrentRow(0); // a.png, the main picture
+    page.OnDeletePicture();
+    WaitFor([&] { return !page.IsBusy(); });
+    EXPECT_FALSE(QFile::exists(LocalPictureFolder(product.productid) + "/a.png"));
+    EXPECT_FALSE(QFile::exists(ServerFile("a.png")));
+    EXPECT_EQ(LoadProduct(product.productid).productpic, QString("b.png"));
+    ASSERT_EQ(page.m_fileNames, QStringList{"b.png"});
+
+    page.m_listPictures->setCurrentRow(0);
+    page.OnSetMainPicture();
+    page.OnDeletePicture();
+    WaitFor([&] { return !page.IsBusy(); });
+    EXPECT_TRUE(page.m_fileNames.isEmpty());
+    EXPECT_EQ(LoadProduct(product.productid).productpic, QString());
+    EXPECT_FALSE(QFile::exists(ServerFile("b.png")));
+}
+
+TEST_F(PicturesTest, DeleteWithoutTheServerSaysSoAndKeepsTheList)
+{
+    CPageProductPic page;
+    page.m_productInfo = product;
+    ASSERT_TRUE(Save(Picture(20, 20, Qt::red), LocalPictureFolder(product.productid) + "/x.png"));
+    ASSERT_TRUE(Save(Picture(20, 20, Qt::red), LocalPictureFolder(product.productid) + "/y.png"));
+    g_fileServer.SetEndpoint("127.0.0.1", 1); // nobody listens there
+    page.OnInitDialog();
+    WaitFor([&] { return !page.IsBusy() && page.m_fileNames.size() == 2; });
+    page.m_listPictures->setCurrentRow(1);
+    page.OnDeletePicture();
+    WaitFor([&] { return !page.IsBusy(); });
+    EXPECT_EQ(log.Last(), QString("网络中断"));
+    EXPECT_EQ(page.m_fileNames, QStringList{"x.png"});
+}
+
+TEST(PictureTransfer, HostileListingNameIsNeverFetched)
+{
+    std::atomic_int downloads{0};
+    CScriptedPeer peer([&](CTcpSocket& socket, int) {
+        for (;;) {
+            const QByteArray request = ReadMessage(socket);
+            if (request.size() < 6)
+                return;
+            const quint16 code = GetU16(request.constData() + 4);
+            if (code == Code::ListFolder) {
+                QByteArray entries = RemoteFileEntry{"..\\..\\evil.png", "aa"}.Encode() +
+                                     RemoteFileEntry{"../evil.png", "bb"}.Encode();
+                QByteArray header(8, '\0');
+                PutU32(header.data(), 8 + entries.size());
+                PutU16(header.data() + 4, Code::FolderList);
+                PutU16(header.data() + 6, 2);
+                socket.SendAll(header + entries, 5000);
+            } else if (code == Code::Download) {
+                ++downloads;
+                return;
+            }
+        }
+    });
+    QTemporaryDir dir;
+    const QString saved = g_appDir;
+    g_appDir = dir.path();
+    g_fileServer.SetEndpoint("127.0.0.1", peer.Port());
+    std::atomic_bool stop{false};
+    const TransferOutcome outcome = SyncProductPictures(9, stop);
+    g_fileServer.Disconnect();
+    g_appDir = saved;
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.count, 0);
+    EXPECT_EQ(downloads.load(), 0);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/evil.png"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/ProductImage/evil.png"));
+}
+
+TEST(PictureTransfer, OverLongReplyEndsTheFetchWithoutAFile)
+{
+    CScriptedPeer peer([](CTcpSocket& socket, int) {
+        const QByteArray request = ReadMessage(socket);
+        if (request.size() < 6)
+            return;
+        QByteArray header(6, '\0');
+        PutU32(header.data(), 4194900 + 1000); // more than any reply may be
+        PutU16(header.data() + 4, Code::DownloadWhole);
+        socket.SendAll(header + QByteArray(4096, 'x'), 5000);
+        WaitForClose(socket);
+    });
+    QTemporaryDir dir;
+    g_fileServer.SetEndpoint("127.0.0.1", peer.Port());
+    std::atomic_bool stop{false};
+    const QString target = dir.path() + "/ProductImage/Product_3/big.png";
+    const TransferOutcome outcome = FetchPictures({{"ProductImage\\Product_3", "big.png", target}}, stop);
+    g_fileServer.Disconnect();
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.message.isEmpty());
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(QDir(dir.path() + "/ProductImage/Product_3").entryList(QDir::Files).isEmpty());
+}
+
+TEST(PictureTransfer, ThumbnailGeometry)
+{
+    struct Case
+    {
+        QSize picture;
+        QRect drawn;
+    };
+    const Case cases[] = {
+        {{400, 100}, {0, 32, 100, 25}}, // wide: full width, centred vertically
+        {{50, 90}, {25, 0, 50, 90}},    // tall: full height, centred across
+        {{200, 180}, {0, 0, 100, 90}},  // same proportions: the whole thumbnail
+        {{100, 100}, {5, 0, 90, 90}},
+    };
+    for (const Case& c : cases) {
+        const QImage thumb =
+            CDialogPicShow::MakeThumbnail(Picture(c.picture.width(), c.picture.height(), Qt::black));
+        EXPECT_EQ(thumb.size(), QSize(100, 90));
+        EXPECT_EQ(Drawn(thumb), c.drawn) << c.picture.width() << "x" << c.picture.height();
+    }
+}
+
+TEST_F(PicturesTest, ChooserFetchesMissingMainPicturesAndShowsThem)
+{
+    ProductInfo withPicture = product;
+    withPicture.productpic = "main.png";
+    ASSERT_GT(UpdateProduct(withPicture), 0);
+    ASSERT_TRUE(Save(Picture(60, 40, Qt::red), ServerFile("main.png")));
+    CDialogSelectProduct d;
+    d.OnInitDialog();
+    d.m_tree->setCurrentItem(d.m_tree->topLevelItem(0));
+    ASSERT_EQ(d.m_list->GetRecords()->GetCount(), 1);
+    EXPECT_TRUE(d.m_list->GetRecords()->GetAt(0)->GetItem(1)->GetCaption().contains("main.png\"/>"));
+    WaitFor([&] { return !d.IsDownloadRunning() && d.m_downloadComplete == 1; });
+    EXPECT_TRUE(QFile::exists(LocalPictureFolder(product.productid) + "/main.png"));
+    EXPECT_EQ(d.m_statusText, QString("下载完成"));
+}
+
+TEST_F(PicturesTest, ClosingTheChooserStopsItsFetchFirst)
+{
+    // a server that takes the request and never answers
+    CScriptedPeer peer([](CTcpSocket& socket, int) {
+        ReadMessage(socket);
+        WaitForClose(socket);
+    });
+    g_fileServer.SetEndpoint("127.0.0.1", peer.Port());
+    ProductInfo withPicture = product;
+    withPicture.productpic = "slow.png";
+    ASSERT_GT(UpdateProduct(withPicture), 0);
+    CDialogSelectProduct d;
+    d.OnInitDialog();
+    d.show();
+    d.m_tree->setCurrentItem(d.m_tree->topLevelItem(0));
+    ASSERT_TRUE(d.IsDownloadRunning());
+    d.reject();
+    EXPECT_TRUE(d.isVisible()); // the window waits for the worker, the event loop does not
+    WaitFor([&] { return !d.isVisible(); });
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(d.IsDownloadRunning());
+    g_fileServer.Disconnect();
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "ProductFixture.h"
+
+#include "common/DialogHooks.h"
+#include "data/PurchaseFinanceHelpers.h"
+#include "data/StockHelpers.h"
+#include "lists/MessageRecord.h"
+#include "lists/MyReport.h"
+#include "platform/Clock.h"
+#include "platform/report/ReportRecords.h"
+#include "products/DialogProduct.h"
+#include "products/PageProductBaseInfo.h"
+#include "products/PageProductInStorage.h"
+#include "products/PageProductPurchase.h"
+#include "products/PageProductSupplyInfo.h"
+
+#include <QDateEdit>
+#include <QLabel>
+
+namespace {
+
+class TabsTest : public ProductTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductTest::SetUp();
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 5, 20), QTime(15, 0)));
+        product = Product("冰箱", AddFolder("电器"));
+        product.productid = AddProduct(product);
+        for (const char* storage : {"一号库", "二号库", "三号库"})
+            ASSERT_GT(g_localDb.ExecSql("insert into storage (storagename) values (?)",
+                                        {QString::fromUtf8(storage)}),
+                      0);
+    }
+    void Move(const char* storage, int type, double in, double out, const char* time, int processed = 1,
+              const char* bill = "RK: 20260501-001")
+    {
+        InStorageInfo m;
+        m.productid = product.productid;
+        m.storagename = QString::fromUtf8(storage);
+        m.type = type;
+        m.innum = in;
+        m.outnum = out;
+        m.intime = QString::fromUtf8(time);
+        m.isproc = processed;
+        m.billname = QString::fromUtf8(bill);
+        ASSERT_GT(InsertInStorage(m), 0);
+    }
+    static QStringList Column(CMyReport* list, int cell)
+    {
+        QStringList texts;
+        for (ReportRecord* r : list->GetDisplayedRecords())
+            texts << dynamic_cast<CMessageRecord*>(r)->CellText(cell);
+        return texts;
+    }
+    std::unique_ptr<FixedClock> clock;
+    ProductInfo product;
+};
+
+TEST_F(TabsTest, StockTabListsEveryStorageWithItsProcessedStock)
+{
+    Move("一号库", 0, 10, 0, "2026-05-01 09:00:00");
+    Move("一号库", 1, 0, 3, "2026-05-02 09:00:00");
+    Move("一号库", 0, 100, 0, "2026-05-03 09:00:00", 0); // not processed
+    Move("二号库", 0, 5, 0, "2026-05-21 09:00:00");      // after today
+    Move("二号库", 2, 4, 0, "2026-05-10 09:00:00");      // a transfer in
+    CPageProductBaseInfo page;
+    page.m_productInfo = product;
+    page.OnInitDialog();
+    EXPECT_EQ(Column(page.m_list, 0), (QStringList{"一号库", "二号库", "三号库"}));
+    EXPECT_EQ(Column(page.m_list, 1), (QStringList{"7.00", "4.00", "0.00"}));
+    EXPECT_EQ(page.m_totalLabel->text(), QString("总数目: 11.00"));
+
+    script.Next<CPageProductInStorage>([](CPageProductInStorage* d) {
+        EXPECT_EQ(d->m_storageFilter, QString("二号库"));
+        return static_cast<int>(IDCANCEL);
+    });
+    page.OnDetailClick(page.m_list->GetRecords()->GetAt(1));
+    EXPECT_EQ(script.Count(), 1);
+
+    CPageProductBaseInfo unsaved;
+    unsaved.OnInitDialog();
+    EXPECT_EQ(unsaved.m_totalLabel->text(), QString("总数目: 0.00"));
+}
+
+TEST_F(TabsTest, LedgerCoversWholeDaysOfThePeriodInOneStorage)
+{
+    Move("一号库", 0, 10, 0, "2026-05-01 00:00:00", 1, "RK: 1");
+    Move("一号库", 3, 0, 2, "2026-05-20 23:59:59", 1, "CK: 2"); // a transfer out, today late
+    Move("一号库", 0, 7, 0, "2026-04-30 23:59:59", 1, "RK: 3");
+    Move("一号库", 0, 9, 0, "2026-05-05 10:00:00", 0, "RK: 4"); // not processed
+    Move("二号库", 0, 1, 0, "2026-05-05 10:00:00", 1, "RK: 5");
+    CPageProductInStorage ledger;
+    ledger.m_productInfo = product;
+    ledger.m_storageFilter = "一号库";
+    ledger.OnInitDialog();
+    EXPECT_EQ(ledger.m_fromPicker->date(), QDate(2026, 5, 1));
+    EXPECT_EQ(ledger.m_toPicker->date(), QDate(2026, 5, 20));
+    EXPECT_EQ(Column(ledger.m_list, 2), (QStringList{"一号库", "一号库"}));
+    EXPECT_EQ(ledger.m_totalLabel->text(), QString("本期入库数目: 10.00, 出库数目2.00"));
+    // the bill numbers are links
+    EXPECT_TRUE(ledger.m_list->GetRecords()->GetAt(0)->GetItem(1)->GetCaption().contains(
+        "<Hyperlink>RK: 1</Hyperlink>"));
+
+    ledger.m_fromPicker->setDate(QDate(2026, 4, 30));
+    ledger.m_toPicker->setDate(QDate(2026, 4, 30));
+    ledger.OnQuery();
+    EXPECT_EQ(ledger.m_totalLabel->text(), QString("本期入库数目: 7.00, 出库数目0.00"));
+    ledger.m_fromPicker->setDate(QDate(2026, 5, 20));
+    ledger.OnQuery(); // start after end: nothing
+    EXPECT_EQ(ledger.m_list->GetRecords()->GetCount(), 0);
+
+    ledger.reject();
+    EXPECT_TRUE(QFile::exists(g_appDir + "/config/pageinstorage.ini"));
+}
+
+// A bill link of the ledger opens its stock bill read-only through the inventory module's hooks,
+// and says the module is missing while it is not there.
+TEST_F(TabsTest, LedgerBillLinksOpenTheirStockBillReadOnly)
+{
+    InStorageBillInfo inBill;
+    inBill.instoragetitle = "采购入库";
+    ASSERT_GT(InsertInStorageBill(inBill), 0);
+    const int inBillId = static_cast<int>(GetLastInsertId());
+    OutStorageBillInfo outBill;
+    outBill.outstoragetitle = "订单出库";
+    ASSERT_GT(InsertOutStorageBill(outBill), 0);
+    const int outBillId = static_cast<int>(GetLastInsertId());
+    // in-storage and out-storage bills number their ids apart: the kind tells the bill
+    for (const auto& [type, bill] : {std::pair{6, inBillId}, std::pair{7, outBillId}}) {
+        InStorageInfo m;
+        m.productid = product.productid;
+        m.storagename = "一号库";
+        m.type = type;
+        m.innum = type == 6 ? 5 : 0;
+        m.outnum = type == 7 ? 2 : 0;
+        m.intime = "2026-05-10 09:00:00";
+        m.isproc = 1;
+        m.instoragebillid = bill;
+        m.billname = type == 6 ? "RK: 1" : "CK: 1";
+        ASSERT_GT(InsertInStorage(m), 0);
+    }
+    CPageProductInStorage ledger;
+    ledger.m_productInfo = product;
+    ledger.m_storageFilter = "一号库";
+    ledger.OnInitDialog();
+    ASSERT_EQ(ledger.m_list->GetRecords()->GetCount(), 2);
+    ReportRecord* inRow = ledger.m_list->GetRecords()->GetAt(0);
+    ReportRecord* outRow = ledger.m_list->GetRecords()->GetAt(1);
+
+    ledger.OnBillClick(inRow);
+    EXPECT_EQ(log.Last(), QString("仓库管理模块尚未完成"));
+
+    std::vector<QString> opened;
+    InStorageBillDialog().Install([&](InStorageBillEdit& edit) {
+        EXPECT_TRUE(edit.viewOnly && edit.storedBill);
+        EXPECT_EQ(edit.bill.instoragetitle, QString("采购入库"));
+        EXPECT_EQ(edit.lines.size(), 1u);
+        opened.push_back("in");
+        return false;
+    });
+    OutStorageBillDialog().Install([&](OutStorageBillEdit& edit) {
+        EXPECT_TRUE(edit.viewOnly && edit.storedBill);
+        EXPECT_EQ(edit.bill.outstoragetitle, QString("订单出库"));
+        EXPECT_EQ(edit.lines.size(), 1u);
+        opened.push_back("out");
+        return false;
+    });
+    ledger.OnBillClick(inRow);
+    ledger.OnBillClick(outRow);
+    InStorageBillDialog().Install({});
+    OutStorageBillDialog().Install({});
+    EXPECT_EQ(opened, (std::vector<QString>{"in", "out"}));
+}
+
+class PurchaseTabTest : public TabsTest
+{
+protected:
+    void Line(const char* buyer, const char* time, double num, double innum, double total, const char* no)
+    {
+        PurchaseProductInfo l;
+        l.productid = product.productid;
+        l.purchasepersion = QString::fromUtf8(buyer);
+        l.purchasetime = QString::fromUtf8(time);
+        l.num = num;
+        l.innum = innum;
+        l.totalprice = total;
+        l.purchaseno = QString::fromUtf8(no);
+        ASSERT_GT(InsertPurchaseProduct(l), 0);
+    }
+};
+
+TEST_F(PurchaseTabTest, LinesOfThePeriodThatTheUserMaySee)
+{
+    Line("李四", "2026-05-01", 2, 1, 200, "CG: 1");
+    Line("王五", "2026-05-20", 3, 3, 300, "");
+    Line("李四", "2026-04-30", 9, 9, 900, "CG: 3");
+    CPageProductPurchase page;
+    page.m_productInfo = product;
+    page.OnInitDialog();
+    EXPECT_EQ(page.m_summaryLabel->text(), QString("产品数目: 5.00,已入库: 4.00, 总金额: 500.00"));
+    EXPECT_TRUE(page.m_report->GetRecords()->GetAt(1)->GetItem(2)->GetCaption().contains("<Hyperlink>"));
+    EXPECT_EQ(page.m_columns[7].shown, 0); // 已入库 starts hidden
+    EXPECT_EQ(page.m_columns.back().caption, QString("备注"));
+
+    LogIn(4); // sees his own lines only
+    page.OnQuery();
+    EXPECT_EQ(page.m_summaryLabel->text(), QString("产品数目: 2.00,已入库: 1.00, 总金额: 200.00"));
+    page.OnExportExcel();
+    EXPECT_EQ(log.Last(), QString("你没有权限导出数据到Excel"));
+
+    CPageProductPurchase unsaved;
+    unsaved.OnInitDialog();
+    EXPECT_EQ(unsaved.m_report->GetRecords()->GetCount(), 0);
+}
+
+TEST_F(TabsTest, SuppliersOfAStoredProductAreWrittenAtOnce)
+{
+    ASSERT_GT(
+        g_localDb.ExecSql(
+            "insert into suppliertable (suppliercomp, ownpersion) values ('甲厂', '李四'), ('乙厂', '王五')"),
+        0);
+    for (int supplier : {1, 2}) {
+        SupplyProductInfo s;
+        s.productid = product.productid;
+        s.supplyerid = supplier;
+        s.supplyer = supplier == 1 ? "甲厂" : "乙厂";
+        ASSERT_GT(InsertSupplyProduct(s), 0);
+    }
+    CPageProductSupplyInfo page;
+    page.m_productInfo = product;
+    page.OnInitDialog();
+    EXPECT_EQ(Column(page.m_report, 0), (QStringList{"甲厂", "乙厂"}));
+    EXPECT_EQ(page.m_columns[3].shown, 0); // the product columns start hidden
+
+    RightsInfo rights;
+    rights.editSuppliers = 1;
+    LogIn(4, rights);
+    CPageProductSupplyInfo mine;
+    mine.m_productInfo = product;
+    mine.OnInitDialog();
+    EXPECT_EQ(Column(mine.m_report, 0), (QStringList{"甲厂"}));
+
+    log.Answer(IDNO);
+    mine.m_report->SelectAllRows();
+    mine.OnDeleteSupply();
+    EXPECT_EQ(Count("select count(*) as n from supplyproduct"), 2);
+    mine.OnDeleteSupply(); // yes
+    EXPECT_TRUE(log.Contains("您确定要删除？"));
+    EXPECT_EQ(Count("select count(*) as n from supplyproduct"), 1);
+    EXPECT_EQ(mine.m_report->GetRecords()->GetCount(), 0);
+
+    mine.OnExportSupply();
+    EXPECT_EQ(log.Last(), QString("您没有权限导出供应商信息"));
+    LogIn(4);
+    mine.OnAddSupply();
+    EXPECT_EQ(log.Last(), QString("您没有权限添加供应商产品信息"));
+    LogIn(-1);
+    mine.OnAddSupply();
+    EXPECT_EQ(log.Last(), QString("产品信息对话框指针为空, 不能添加"));
+}
+
+} // namespace

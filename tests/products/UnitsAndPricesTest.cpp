@@ -1,0 +1,279 @@
+#include "ProductFixture.h"
+
+#include "lists/MessageRecordProduct.h"
+#include "lists/MyReport.h"
+#include "platform/report/ReportRecords.h"
+#include "products/DialogGroupProductUnit.h"
+#include "products/DialogModifyPrice.h"
+#include "products/DialogProductPriceAss.h"
+#include "products/DialogProductUnit.h"
+#include "products/DialogProductUnitName.h"
+#include "products/DialogUnitSet.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class UnitsTest : public ProductTest
+{
+protected:
+    void GroupUnit(const QString& name, const QString& ratio)
+    {
+        script.Next<CDialogGroupProductUnit>([name, ratio](CDialogGroupProductUnit* d) {
+            d->OnInitDialog();
+            d->m_unitName->setText(name);
+            d->m_ratioText->setText(ratio);
+            d->OnOK();
+            return d->result() == QDialog::Accepted ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL);
+        });
+    }
+    void PlainUnit(const QString& name)
+    {
+        script.Next<CDialogProductUnitName>([name](CDialogProductUnitName* d) {
+            d->OnInitDialog();
+            d->m_nameEdit->setText(name);
+            d->OnOK();
+            return d->result() == QDialog::Accepted ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL);
+        });
+    }
+    static void Tick(CDialogUnitSet& dlg, int row, int on)
+    {
+        auto* r = dynamic_cast<CMessageRecord*>(dlg.m_reportUnits->GetRecords()->GetAt(row));
+        r->SetCellCheck(1, on);
+        Q_EMIT dlg.m_reportUnits->valueChanged(r, 1);
+    }
+    static int AddUnit(const QString& name, int group = 0, double ratio = 0, int base = 0)
+    {
+        ProductUnitInfo u;
+        u.unit = name;
+        u.groupnameid = group;
+        u.unitpercent = ratio;
+        u.isbaseunit = base;
+        return static_cast<int>(InsertProductUnit(u));
+    }
+};
+
+TEST_F(UnitsTest, PlainUnitsAreWrittenAtOnceAndDuplicatesRefused)
+{
+    AddUnit("个人");
+    AddUnit("个");
+    CDialogUnitSet dlg;
+    dlg.OnInitDialog();
+    ASSERT_EQ(dlg.m_listSingle->count(), 2);
+    PlainUnit("个"); // refused although "个人" stands before it
+    dlg.OnAddUnit();
+    EXPECT_EQ(log.Last(), QString("单位名称已经在列表中"));
+    PlainUnit("台");
+    dlg.OnAddUnit();
+    EXPECT_EQ(Count("select count(*) as n from productunit where unit = '台' and groupnameid = 0"), 1);
+
+    dlg.OnModifyUnit();
+    EXPECT_EQ(log.Last(), QString("请选择"));
+    dlg.m_listSingle->setCurrentRow(1);
+    log.Clear();
+    PlainUnit("个"); // its own name
+    dlg.OnModifyUnit();
+    EXPECT_TRUE(log.Texts().isEmpty());
+    PlainUnit("套");
+    dlg.OnModifyUnit();
+    EXPECT_EQ(Count("select count(*) as n from productunit where unit = '套'"), 1);
+
+    dlg.m_listSingle->setCurrentRow(2);
+    dlg.OnDeleteUnit();
+    EXPECT_EQ(Count("select count(*) as n from productunit where unit = '台'"), 0);
+
+    dlg.m_listSingle->setCurrentRow(1);
+    dlg.OnOK();
+    ASSERT_EQ(dlg.m_result.size(), 1u);
+    EXPECT_EQ(dlg.m_result[0].unit, QString("套"));
+}
+
+TEST_F(UnitsTest, NewGroupIsNamedAfterItsFirstUnit)
+{
+    AddUnit("个");
+    CDialogUnitSet dlg;
+    dlg.OnInitDialog();
+    EXPECT_FALSE(dlg.m_listSingle->isHidden());
+    dlg.m_multUnitCheck->setChecked(true);
+    EXPECT_EQ(dlg.m_multUnit, 1);
+    EXPECT_EQ(dlg.m_reportUnits->GetRecords()->GetCount(), 0);
+
+    dlg.OnOK();
+    EXPECT_EQ(log.Last(), QString("单位不能为空"));
+    GroupUnit("箱", "12");
+    dlg.OnAddUnit();
+    GroupUnit("瓶", "1");
+    dlg.OnAddUnit();
+    GroupUnit("abc", "abc");
+    dlg.OnAddUnit();
+    EXPECT_EQ(log.Last(), QString("换算比例不能为0"));
+    EXPECT_EQ(Count("select count(*) as n from productunit where groupnameid != 0"), 0); // nothing stored yet
+
+    dlg.OnOK();
+    EXPECT_EQ(log.Last(), QString("需要一个基本单位"));
+    Tick(dlg, 0, 1);
+    Tick(dlg, 1, 1);
+    dlg.OnOK();
+    EXPECT_EQ(log.Last(), QString("基本单位只能有一个"));
+    Tick(dlg, 1, 0);
+    dlg.OnOK(); // the base unit holds 12
+    EXPECT_EQ(log.Last(), QString("基本单位的比例应该为1"));
+    Tick(dlg, 0, 0);
+    Tick(dlg, 1, 1);
+    dlg.OnOK();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+
+    ASSERT_TRUE(g_localDb.ExecQuery("select * from unitgroup"));
+    ASSERT_EQ(g_localDb.GetRowCount(), 1);
+    QString name;
+    int group = 0;
+    g_localDb.GetStringField("unitgroupname", &name);
+    g_localDb.GetIntField("unitgroupid", &group);
+    EXPECT_EQ(name, QString("箱"));
+    ASSERT_EQ(dlg.m_result.size(), 2u);
+    EXPECT_EQ(dlg.m_result[1].isbaseunit, 1);
+    EXPECT_EQ(dlg.m_result[1].groupnameid, group);
+    EXPECT_GT(dlg.m_result[0].productunitid, 0);
+    EXPECT_EQ(
+        Count(
+            "select count(*) as n from productunit where groupnameid = ? and isbaseunit = 1 and unit = '瓶'",
+            {group}),
+        1);
+}
+
+TEST_F(UnitsTest, UnsavedUnitsAreTakenByPositionNotById)
+{
+    const int group = 7;
+    const int stored = AddUnit("件", group, 1, 1);
+    CDialogUnitSet dlg;
+    dlg.m_multUnit = 1;
+    dlg.m_unitId = group;
+    dlg.OnInitDialog();
+    GroupUnit("盒", "6");
+    dlg.OnAddUnit();
+    GroupUnit("箱", "24");
+    dlg.OnAddUnit();
+    // change the second new unit: the first new one (also id 0) stays as it was
+    dlg.m_reportUnits->SetFocusedRecord(dlg.m_reportUnits->GetRecords()->GetAt(2));
+    GroupUnit("大箱", "48");
+    dlg.OnModifyUnit();
+    ASSERT_EQ(dlg.m_groupUnits.size(), 3u);
+    EXPECT_EQ(dlg.m_groupUnits[1].unit, QString("盒"));
+    EXPECT_EQ(dlg.m_groupUnits[2].unit, QString("大箱"));
+    // delete the first new unit only
+    dlg.m_reportUnits->SetFocusedRecord(dlg.m_reportUnits->GetRecords()->GetAt(1));
+    dlg.OnDeleteUnit();
+    ASSERT_EQ(dlg.m_groupUnits.size(), 2u);
+    EXPECT_EQ(dlg.m_groupUnits[1].unit, QString("大箱"));
+    EXPECT_EQ(Count("select count(*) as n from productunit where productunitid = ?", {stored}), 1);
+    dlg.OnOK();
+    EXPECT_EQ(Count("select count(*) as n from productunit where groupnameid = ?", {group}), 2);
+    EXPECT_EQ(Count("select count(*) as n from unitgroup"), 0); // the group existed already
+}
+
+TEST_F(UnitsTest, BillLineUnitChooser)
+{
+    CDialogProductUnit single;
+    single.m_unitName = "台";
+    single.m_unitId = 3;
+    single.OnInitDialog();
+    ASSERT_EQ(single.m_listUnits->topLevelItemCount(), 1);
+    EXPECT_EQ(single.m_listUnits->topLevelItem(0)->text(2), QString("1.00"));
+    single.OnOK();
+    EXPECT_EQ(log.Last(), QString("请选择"));
+    single.m_listUnits->setCurrentItem(single.m_listUnits->topLevelItem(0));
+    single.OnOK();
+    EXPECT_EQ(single.m_ratio, 1.0);
+    EXPECT_EQ(single.m_unitName, QString("台"));
+
+    AddUnit("瓶", 5, 1, 1);
+    AddUnit("箱", 5, 24);
+    CDialogProductUnit group;
+    group.m_multUnit = 1;
+    group.m_unitId = 5;
+    group.OnInitDialog();
+    ASSERT_EQ(group.m_listUnits->topLevelItemCount(), 2);
+    group.m_listUnits->setCurrentItem(group.m_listUnits->topLevelItem(1));
+    group.OnOK();
+    EXPECT_EQ(group.m_unitName, QString("箱"));
+    EXPECT_EQ(group.m_ratio, 24.0);
+    EXPECT_EQ(group.m_unitId, 5);
+}
+
+class StepPriceTest : public ProductTest
+{
+protected:
+    void Enter(CDialogProductPriceAss& dlg, const QString& name, const QString& price)
+    {
+        dlg.m_priceName->setText(name);
+        dlg.m_priceText->setText(price);
+        dlg.OnAddPrice();
+    }
+};
+
+TEST_F(StepPriceTest, UnsavedProductKeepsItsPricesInTheList)
+{
+    CDialogProductPriceAss dlg;
+    dlg.OnInitDialog();
+    Enter(dlg, "", "3");
+    EXPECT_EQ(log.Last(), QString("价格名称不能为空"));
+    Enter(dlg, "批发", " ");
+    EXPECT_EQ(log.Last(), QString("价格不能为空"));
+    Enter(dlg, "批发", "8.5");
+    Enter(dlg, "批发", "-1"); // same name and a negative price are allowed here
+    dlg.OnModifyPrice();
+    EXPECT_EQ(log.Last(), QString("请选择要修改的项"));
+    dlg.m_listPrices->setCurrentItem(dlg.m_listPrices->topLevelItem(1));
+    script.Next<CDialogModifyPrice>([](CDialogModifyPrice* d) {
+        d->OnInitDialog();
+        d->m_priceEdit->setText("0");
+        d->OnOK();
+        EXPECT_EQ(d->result(), 0);
+        d->m_priceEdit->setText("9");
+        d->OnOK();
+        return static_cast<int>(IDOK);
+    });
+    dlg.OnModifyPrice();
+    EXPECT_TRUE(log.Contains("价格应该大于0"));
+    EXPECT_EQ(dlg.m_listPrices->topLevelItem(1)->text(1), QString("9.00"));
+    dlg.OnOK();
+    ASSERT_EQ(dlg.m_prices.size(), 2u);
+    EXPECT_EQ(dlg.m_prices[0].productid, 0);
+    EXPECT_EQ(dlg.m_prices[1].price, 9.0);
+    EXPECT_EQ(Count("select count(*) as n from stepprice"), 0);
+}
+
+TEST_F(StepPriceTest, StoredProductWritesAtOnce)
+{
+    const int id = AddProduct(Product("冰箱", 1));
+    CDialogProductPriceAss dlg;
+    dlg.m_productId = id;
+    dlg.OnInitDialog();
+    Enter(dlg, "零售", "12.345");
+    Enter(dlg, "会员", "10");
+    EXPECT_EQ(Count("select count(*) as n from stepprice where productid = ? and price = 12.35", {id}), 1);
+    dlg.m_listPrices->setCurrentItem(dlg.m_listPrices->topLevelItem(1));
+    dlg.OnDeletePrice();
+    EXPECT_EQ(Count("select count(*) as n from stepprice where pricename = '会员'"), 0);
+    dlg.OnDeletePrice();
+    EXPECT_EQ(log.Last(), QString("请需要要删除的项"));
+    dlg.m_listPrices->setCurrentItem(dlg.m_listPrices->topLevelItem(0));
+    dlg.OnDeletePrice();
+    dlg.OnOK();
+    EXPECT_EQ(log.Last(), QString("没有指定价格"));
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(Count("select count(*) as n from stepprice"), 0);
+
+    // a second opening reads what is stored
+    Enter(dlg, "批发", "7");
+    CDialogProductPriceAss again;
+    again.m_productId = id;
+    again.OnInitDialog();
+    ASSERT_EQ(again.m_prices.size(), 1u);
+    EXPECT_EQ(again.m_prices[0].pricename, QString("批发"));
+}
+
+} // namespace
