@@ -1,3 +1,8 @@
 #include "customers/CustomersModule.h"
 
-void RegisterCustomersModule() {}
+#include "customers/CustomerListViews.h"
+
+void RegisterCustomersModule()
+{
+    RegisterCustomerListViews();
+}
