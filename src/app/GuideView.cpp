@@ -22,16 +22,16 @@ QString g_guideParentOrderIniPath;
 
 namespace {
 
-const QString kShowTree = QStringLiteral("ShowTree");
-const QString kTreeOrder = QStringLiteral("TreeOrder");
-const QString kTreeShow = QStringLiteral("TreeShow");
+const QString kShowTreeSection = QStringLiteral("ShowTree");
+const QString kTreeOrderSection = QStringLiteral("TreeOrder");
+const QString kTreeShowSection = QStringLiteral("TreeShow");
 const QColor kBackground(212, 227, 227);
 constexpr int kNavImage = 0;
 constexpr int kCategoryImage = 2;
 
 int OrderOf(int id)
 {
-    return GetProfileInt(g_guideContentValueIniPath, kTreeOrder, QString::number(id), 400);
+    return GetProfileInt(g_guideContentValueIniPath, kTreeOrderSection, QString::number(id), 400);
 }
 
 } // namespace
@@ -239,33 +239,35 @@ void CGuideView::BuildShowList()
 void CGuideView::ApplyShowSettings()
 {
     for (ModuleShowInfo& m : moduleShowList)
-        m.isshow = GetProfileInt(showInfoIniPath, kShowTree, QString::number(m.treeid), 0);
+        m.isshow = GetProfileInt(showInfoIniPath, kShowTreeSection, QString::number(m.treeid), 0);
 }
 
 void CGuideView::SaveShowSettings()
 {
-    DeleteProfileSection(showInfoIniPath, kShowTree);
+    DeleteProfileSection(showInfoIniPath, kShowTreeSection);
     for (const ModuleShowInfo& m : moduleShowList) {
         if (m.isshow)
-            WriteProfileString(showInfoIniPath, kShowTree, QString::number(m.treeid), QStringLiteral("1"));
+            WriteProfileString(showInfoIniPath, kShowTreeSection, QString::number(m.treeid),
+                               QStringLiteral("1"));
     }
 }
 
 void CGuideView::SaveShownItems()
 {
-    DeleteProfileSection(showInfoIniPath, kShowTree);
+    DeleteProfileSection(showInfoIniPath, kShowTreeSection);
     for (QTreeWidgetItem* item : CollectItems())
-        WriteProfileString(showInfoIniPath, kShowTree, QString::number(ItemId(item)), QStringLiteral("1"));
+        WriteProfileString(showInfoIniPath, kShowTreeSection, QString::number(ItemId(item)),
+                           QStringLiteral("1"));
 }
 
 void CGuideView::ShowTreeItem(int id)
 {
-    WriteProfileString(showInfoIniPath, kShowTree, QString::number(id), QStringLiteral("1"));
+    WriteProfileString(showInfoIniPath, kShowTreeSection, QString::number(id), QStringLiteral("1"));
 }
 
 void CGuideView::HideTreeItem(int id)
 {
-    DeleteProfileKey(showInfoIniPath, kShowTree, QString::number(id));
+    DeleteProfileKey(showInfoIniPath, kShowTreeSection, QString::number(id));
 }
 
 bool CGuideView::IsShown(int id) const
@@ -436,10 +438,10 @@ void CGuideView::RebuildPublicPoolItems()
     }
     // Which roots show is the stored choice of the hide command; before it was ever used, the
     // shown items of the tree decide.
-    const bool choiceStored = !GetProfileKeys(g_guideParentOrderIniPath, kTreeShow).isEmpty();
+    const bool choiceStored = !GetProfileKeys(g_guideParentOrderIniPath, kTreeShowSection).isEmpty();
     for (const TreeParamInfo& row : rows) {
         if (row.parentname.isEmpty()) {
-            const bool show = choiceStored ? GetProfileInt(g_guideParentOrderIniPath, kTreeShow,
+            const bool show = choiceStored ? GetProfileInt(g_guideParentOrderIniPath, kTreeShowSection,
                                                            QString::number(row.treeparametersid), 0) != 0
                                            : IsShown(row.treeparametersid);
             if (show)
