@@ -138,8 +138,8 @@ public:
         positions.reserve(m_columns.size() + 1);
         positions.push_back(byName.value(m_keyName, -1));
         for (size_t i = 0; i < m_columns.size(); ++i)
-            positions.push_back(m_columns[i].use & ReadUse ? byName.value(m_names[static_cast<qsizetype>(i)], -1)
-                                                           : -1);
+            positions.push_back(
+                m_columns[i].use & ReadUse ? byName.value(m_names[static_cast<qsizetype>(i)], -1) : -1);
         return positions;
     }
     void ReadStepped(const CSqliteRowView& row, const std::vector<int>& positions, Row* out) const
@@ -187,8 +187,8 @@ private:
         return values;
     }
 
-    static void ReadSteppedColumn(const CSqliteRowView& row, int position, const typename Binding::Member& member,
-                                  Row* out)
+    static void ReadSteppedColumn(const CSqliteRowView& row, int position,
+                                  const typename Binding::Member& member, Row* out)
     {
         if (position < 0)
             return;
