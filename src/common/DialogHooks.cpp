@@ -21,6 +21,16 @@ DialogHook<bool(CustomerInfo&)>& ChooseCustomerDialog()
     return HookBehind<&ChooseCustomerDialog>(PeltoModule::Customers);
 }
 
+DialogHook<bool(QWidget*, CustomerInfo&, const std::function<void()>&)>& AddCustomerDialog()
+{
+    return HookBehind<&AddCustomerDialog>(PeltoModule::Customers);
+}
+
+DialogHook<bool(QWidget*, CustomerInfo&, const std::function<void()>&)>& ModifyCustomerDialog()
+{
+    return HookBehind<&ModifyCustomerDialog>(PeltoModule::Customers);
+}
+
 DialogHook<void(TransactionInfo&, bool)>& OrderDeliveriesDialog()
 {
     return HookBehind<&OrderDeliveriesDialog>(PeltoModule::Delivery);

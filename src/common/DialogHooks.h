@@ -8,6 +8,7 @@
 #include "data/TeamRows.h"
 
 #include <QString>
+class QWidget;
 
 #include <functional>
 #include <type_traits>
@@ -127,6 +128,16 @@ ModuleDisplayDialog();
 
 // The customer chooser ("查找客户" in chooser mode): true with the picked customer.
 DialogHook<bool(CustomerInfo& chosen)>& ChooseCustomerDialog();
+// The customer editor ("客户信息"), opened by the customer list's add and modify commands.
+// Add: the editor on a new customer, which is then stored with its primary contact person; true
+// with the stored customer (its id set), false when cancelled or not stored (after the message).
+// Modify: the editor on a stored customer, which is then updated (read-only for a member who may
+// not change it); true with the customer as stored, false when cancelled or not written.
+// columnsChanged runs when the user changed the customer columns inside the editor.
+DialogHook<bool(QWidget* parent, CustomerInfo& stored, const std::function<void()>& columnsChanged)>&
+AddCustomerDialog();
+DialogHook<bool(QWidget* parent, CustomerInfo& customer, const std::function<void()>& columnsChanged)>&
+ModifyCustomerDialog();
 
 // --- Served by delivery ----------------------------------------------------------------------
 

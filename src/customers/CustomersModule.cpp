@@ -2,8 +2,10 @@
 
 #include "common/CommandRegistry.h"
 #include "common/CustomerTabPages.h"
+#include "common/DialogHooks.h"
 #include "customers/CustomerContactHost.h"
 #include "customers/CustomerEdit.h"
+#include "customers/CustomerListViews.h"
 #include "customers/PageDialogContactor.h"
 #include "platform/Dialogs.h"
 
@@ -18,10 +20,14 @@ void RegisterCustomersModule()
         editor.OnInitDialog();
         ExecModal(&editor);
     });
-    // "添加客户" once the navigation selected 客户管理: the customer list serves it when it is
-    // registered; until then the editor stores the new customer itself.
-    RegisterCommand(ID_ADD_CUSTOMER, [](QWidget* view) {
-        CustomerInfo stored;
-        AddCustomerThroughEditor(view, &stored);
-    });
+    // The customer list and every other window add and modify customers through the editor.
+    AddCustomerDialog().Install(
+        [](QWidget* parent, CustomerInfo& customer, const std::function<void()>& columnsChanged) {
+            return AddCustomerThroughEditor(parent, &customer, columnsChanged);
+        });
+    ModifyCustomerDialog().Install(
+        [](QWidget* parent, CustomerInfo& customer, const std::function<void()>& columnsChanged) {
+            return ModifyCustomerThroughEditor(parent, &customer, columnsChanged);
+        });
+    RegisterCustomerListViews();
 }

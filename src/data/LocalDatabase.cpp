@@ -1,6 +1,7 @@
 #include "data/LocalDatabase.h"
 
 #include "data/Schema.h"
+#include "data/SharedHelpers.h"
 
 #include <QDate>
 #include <QDir>
@@ -33,6 +34,20 @@ void DateDiffFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         return;
     }
     sqlite3_result_int64(context, a.daysTo(b));
+}
+
+// sharedwith(isshare, name): 1 when the share list holds the name, else 0.
+void SharedWithFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 2) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    auto text = [](sqlite3_value* v) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return t ? QString::fromUtf8(t, sqlite3_value_bytes(v)) : QString();
+    };
+    sqlite3_result_int(context, IsSharedWith(text(argv[0]), text(argv[1])) ? 1 : 0);
 }
 
 } // namespace
@@ -102,6 +117,8 @@ bool CLocalDatabase::Open(QString* error)
         db.Open(path);
         sqlite3_create_function(db.Handle(), "datediff", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 DateDiffFunction, nullptr, nullptr);
+        sqlite3_create_function(db.Handle(), "sharedwith", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                SharedWithFunction, nullptr, nullptr);
         db.ExecDml(QStringLiteral("begin transaction;"));
     } catch (const CSqliteException& e) {
         lastError = FailureText(e);
@@ -127,6 +144,20 @@ bool CLocalDatabase::Open(QString* error)
             return false;
         }
     }
+    // The indexes the lists filter and sort by; older files get them on their next opening.
+    const int created = tableCreated;
+    for (const char16_t* index : SchemaIndexes()) {
+        try {
+            db.ExecDml(QString::fromUtf16(index));
+        } catch (const CSqliteException& e) {
+            lastError = FailureText(e);
+            if (error)
+                *error = failedToOpen + lastError;
+            rollBack();
+            return false;
+        }
+    }
+    tableCreated = created;
     try {
         db.ExecDml(QStringLiteral("commit transaction;"));
     } catch (const CSqliteException& e) {
@@ -186,6 +217,22 @@ bool CLocalDatabase::ExecQuery(const QString& sql, const QVariantList& params)
         CSqliteTable result = db.GetTable(sql, params);
         table = std::move(result);
         current = 0;
+        return true;
+    } catch (const CSqliteException& e) {
+        Fail(e);
+        return false;
+    }
+}
+
+bool CLocalDatabase::StepQuery(const QString& sql, const QVariantList& params,
+                               const std::function<void(const CSqliteRowView&)>& onRow)
+{
+    if (const QString refused = RefusalReason(); !refused.isEmpty()) {
+        lastError = refused;
+        return false;
+    }
+    try {
+        db.StepRows(sql, params, onRow);
         return true;
     } catch (const CSqliteException& e) {
         Fail(e);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 // The one database object over data.db. Every value reaches SQL as a bound parameter ("?").
 // One result is current at a time: ExecQuery replaces it, ExecSql leaves it in place.
 //
@@ -18,6 +20,9 @@
 // Nothing here raises: every failure, engine errors and misuse alike, is a false or empty result
 // with its text in LastError(), so no exception can reach the event loop. The caller shows its
 // own failure message.
+//
+// sharedwith(isshare, name) is a function of the connection too: 1 when the share list holds the
+// member name (IsSharedWith in data/SharedHelpers.h, the one rule of C++ and SQL alike).
 //
 // SQL-Server's datediff is a function of the connection: datediff('day', a, b) gives the whole
 // days from the date of a to the date of b (first ten characters of each, "yyyy-MM-dd"); the
@@ -43,6 +48,11 @@ public:
     // Runs a SELECT once and keeps its rows as the current result. False when the engine
     // rejects or fails the statement, or when the values do not match its placeholders.
     bool ExecQuery(const QString& sql, const QVariantList& params = {});
+    // Runs a SELECT and hands each row to onRow as the engine steps it, keeping no result (the
+    // current result stays as it was). For big lists that read straight into their records.
+    // False, with LastError(), when the statement fails; rows handed over before stay handed.
+    bool StepQuery(const QString& sql, const QVariantList& params,
+                   const std::function<void(const CSqliteRowView&)>& onRow);
     // The current result's row count (as often as asked); 0 with LastError() set when there is
     // no result.
     int GetRowCount();

@@ -3,11 +3,13 @@
 #include "data/LocalDatabase.h"
 #include "data/SqlWrite.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -125,6 +127,28 @@ public:
                 ReadColumn(row, m_columns[i].member, m_names[static_cast<qsizetype>(i)]);
     }
 
+    // The position in a stepped statement of the key and of each read column (-1: not
+    // delivered), found once per statement; then ReadStepped fills a record from each row.
+    std::vector<int> SteppedPositions(const CSqliteRowView& row) const
+    {
+        QHash<QString, int> byName;
+        for (int i = row.ColumnCount() - 1; i >= 0; --i)
+            byName.insert(row.ColumnName(i), i); // the first of equal names wins
+        std::vector<int> positions;
+        positions.reserve(m_columns.size() + 1);
+        positions.push_back(byName.value(m_keyName, -1));
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            positions.push_back(
+                m_columns[i].use & ReadUse ? byName.value(m_names[static_cast<qsizetype>(i)], -1) : -1);
+        return positions;
+    }
+    void ReadStepped(const CSqliteRowView& row, const std::vector<int>& positions, Row* out) const
+    {
+        ReadSteppedColumn(row, positions[0], m_key.member, out);
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            ReadSteppedColumn(row, positions[i + 1], m_columns[i].member, out);
+    }
+
     // The member's value as it is (int, double or QString).
     static QVariant MemberValue(const Row& row, const typename Binding::Member& member)
     {
@@ -161,6 +185,24 @@ private:
             if (c.use & use)
                 values << StoredValue(row, c.member);
         return values;
+    }
+
+    static void ReadSteppedColumn(const CSqliteRowView& row, int position,
+                                  const typename Binding::Member& member, Row* out)
+    {
+        if (position < 0)
+            return;
+        std::visit(
+            [&row, position, out](auto p) {
+                using T = std::decay_t<decltype(out->*p)>;
+                if constexpr (std::is_same_v<T, int>)
+                    out->*p = row.Int(position);
+                else if constexpr (std::is_same_v<T, double>)
+                    out->*p = row.Float(position);
+                else
+                    out->*p = row.Text(position);
+            },
+            member);
     }
 
     static void ReadColumn(Row* row, const typename Binding::Member& member, const QString& name)
@@ -230,6 +272,28 @@ std::vector<Row> LoadRowsWhere(const QString& condition, const QVariantList& par
         g_localDb.NextRow();
     }
     return rows;
+}
+
+// Runs a SELECT of the table's rows and reads each row as the engine steps it straight into a
+// new record, which it hands to sink (to keep or drop): no in-memory result, no second copy of
+// the texts. Columns the statement does not deliver stay as the constructor set them. False
+// when the statement fails (records handed over before stay handed). The current result of
+// g_localDb is left as it was.
+//
+//     std::vector<CustomerInfo> rows;
+//     StepRows<CustomerInfo>(sql, params, [&rows](CustomerInfo&& c) { rows.push_back(std::move(c)); });
+template <class Row>
+bool StepRows(const QString& sql, const QVariantList& params, const std::function<void(Row&&)>& sink)
+{
+    const RowTable<Row>& t = TableOf<Row>();
+    std::vector<int> positions;
+    return g_localDb.StepQuery(sql, params, [&](const CSqliteRowView& view) {
+        if (positions.empty())
+            positions = t.SteppedPositions(view);
+        Row row;
+        t.ReadStepped(view, positions, &row);
+        sink(std::move(row));
+    });
 }
 
 // The row with the key; the record as its constructor leaves it (key 0) when there is none or

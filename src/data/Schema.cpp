@@ -8,7 +8,18 @@ namespace {
 const SchemaTable kTables[] = {
 #include "data/SchemaTables.inc"
 };
+// The customer lists select by owner and add time and sort by company name.
+const char16_t* const kIndexes[] = {
+    u"create index if not exists customers_seller on customers(seller)",
+    u"create index if not exists customers_addtime on customers(addtime)",
+    u"create index if not exists customers_companyname on customers(companyname)",
+};
 } // namespace
+
+std::span<const char16_t* const> SchemaIndexes()
+{
+    return kIndexes;
+}
 
 std::span<const SchemaTable> SchemaTables()
 {

@@ -21,3 +21,7 @@ std::span<const SchemaTable> SchemaTables();
 // column names that come from catalogues or settings before they reach SQL.
 QStringList SchemaColumns(const QString& table);
 bool IsSchemaColumn(const QString& table, const QString& column);
+
+// The indexes of the tables ("create index if not exists ..."), made after the tables whenever a
+// file is opened.
+std::span<const char16_t* const> SchemaIndexes();

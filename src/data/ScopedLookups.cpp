@@ -39,17 +39,7 @@ std::vector<CustomerInfo> LoadCustomersOfSeller()
 
     std::vector<CustomerInfo> mine;
     for (CustomerInfo& c : all) {
-        bool visible = c.seller.compare(me, Qt::CaseInsensitive) == 0;
-        if (!visible) {
-            const QStringList names = c.isshare.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-            for (const QString& name : names) {
-                if (name.compare(me, Qt::CaseInsensitive) == 0) {
-                    visible = true;
-                    break;
-                }
-            }
-        }
-        if (visible)
+        if (c.seller.compare(me, Qt::CaseInsensitive) == 0 || IsSharedWith(c.isshare, me))
             mine.push_back(std::move(c));
     }
     return mine;

@@ -80,12 +80,21 @@ bool CanSeeCostPrice()
     return g_currentUser.rightId == -1 || g_currentUser.rights.viewCostPrice != 0;
 }
 
+bool IsSharedWith(const QString& isshare, const QString& name)
+{
+    if (name.isEmpty() || isshare.isEmpty())
+        return false;
+    for (QStringView piece : QStringView(isshare).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (piece.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 SqlCondition BuildShareListCondition(const QString& column, const QString& name)
 {
     if (!IsPlainColumnName(column) || name.isEmpty())
         return NoRows();
-    // ";A;B;" holds ";B;" exactly when B is one of the names.
-    return {QStringLiteral("(instr(lower(';' || %1), lower(';' || ? || ';')) > 0)").arg(column), {name}};
+    return {QStringLiteral("(sharedwith(%1, ?) = 1)").arg(column), {name}};
 }
 
 SqlCondition BuildEnclosedListCondition(const QString& column, const QString& name)

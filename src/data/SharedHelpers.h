@@ -18,9 +18,16 @@ SqlCondition BuildVisibleRowsFilter(const QString& column, bool seeAll, bool see
 // Whether the current user may see product cost prices and profits.
 bool CanSeeCostPrice();
 
+// The one share-list rule: whether the customers.isshare text holds the member name. The list
+// is empty (not shared), one name alone, or names each followed by ';'; a name is held when it
+// equals one of the ';'-separated pieces, ignoring case. The database registers the same rule
+// as the SQL function sharedwith(isshare, name).
+bool IsSharedWith(const QString& isshare, const QString& name);
+
 // Share lists. isshare of customers holds member names each followed by ';'; lookpersion of
 // bankaccinfo holds them each enclosed in ';'. Both conditions match the whole name, ignoring
-// case, with the name bound, so '%' and '_' in a name match nothing else.
+// case, with the name bound, so '%' and '_' in a name match nothing else. The isshare condition
+// is sharedwith() above.
 SqlCondition BuildShareListCondition(const QString& column, const QString& name);
 SqlCondition BuildEnclosedListCondition(const QString& column, const QString& name);
 

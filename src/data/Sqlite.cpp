@@ -618,6 +618,93 @@ int CSqliteDatabase::ExecScalar(const QString& sql, const QVariantList& params)
     return v;
 }
 
+int CSqliteDatabase::StepRows(const QString& sql, const QVariantList& params,
+                              const std::function<void(const CSqliteRowView&)>& onRow)
+{
+    CheckOpen();
+    QString tail;
+    bool cached = false;
+    sqlite3_stmt* stmt = Compile(sql, &tail, &cached);
+    const int wanted = stmt ? sqlite3_bind_parameter_count(stmt) : 0;
+    if (wanted != params.size()) {
+        const QString text = stmt ? QString::fromUtf8(sqlite3_sql(stmt)) : sql;
+        Release(stmt, cached);
+        RaiseParamCount(params.size(), wanted, text);
+    }
+    if (!stmt)
+        return 0;
+    BindParams(stmt, params, 0);
+    const CSqliteRowView view(stmt);
+    int rows = 0;
+    int r;
+    try {
+        while ((r = sqlite3_step(stmt)) == SQLITE_ROW) {
+            onRow(view);
+            ++rows;
+        }
+    } catch (...) {
+        Release(stmt, cached);
+        throw;
+    }
+    if (r != SQLITE_DONE) {
+        const QString message = EngineMessage(m_db);
+        const int code = sqlite3_extended_errcode(m_db) & 0xFF;
+        Release(stmt, cached);
+        Raise(code == SQLITE_OK ? r : code, message);
+    }
+    Release(stmt, cached);
+    return rows;
+}
+
+// ---------------------------------------------------------------- CSqliteRowView
+
+int CSqliteRowView::ColumnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString CSqliteRowView::ColumnName(int index) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
+}
+
+int CSqliteRowView::Int(int index) const
+{
+    if (sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(m_stmt, index);
+        return SqliteToInt(QVariant::fromValue<qlonglong>(v));
+    }
+    return SqliteToInt(ColumnValue(m_stmt, index));
+}
+
+double CSqliteRowView::Float(int index) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, index);
+    case SQLITE_INTEGER:
+        return static_cast<double>(sqlite3_column_int64(m_stmt, index));
+    default:
+        return SqliteToFloat(ColumnValue(m_stmt, index));
+    }
+}
+
+QString CSqliteRowView::Text(int index) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_TEXT: {
+        // Read once, straight into the string the row keeps: no intermediate value.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        const int bytes = sqlite3_column_bytes(m_stmt, index);
+        return bytes == 0 ? QString() : QString::fromUtf8(text, bytes);
+    }
+    default:
+        return SqliteToText(ColumnValue(m_stmt, index));
+    }
+}
+
 CSqliteTable CSqliteDatabase::GetTable(const QString& sql, const QVariantList& params)
 {
     CheckOpen();

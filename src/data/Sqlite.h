@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -105,6 +106,23 @@ private:
     std::vector<QVariantList> m_rows;
 };
 
+// The current row of a statement being stepped by CSqliteDatabase::StepRows, read by column
+// position straight from the engine (valid only inside the callback that receives it). Values
+// convert as the in-memory result converts them.
+class CSqliteRowView
+{
+public:
+    explicit CSqliteRowView(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    int ColumnCount() const;
+    QString ColumnName(int index) const;
+    int Int(int index) const;
+    double Float(int index) const;
+    QString Text(int index) const;
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
 // Conversions the engine applies when a value of one type is read as another.
 int SqliteToInt(const QVariant& value);
 double SqliteToFloat(const QVariant& value);
@@ -140,6 +158,11 @@ public:
     CSqliteQuery ExecQuery(const QString& sql, const QVariantList& params = {});
     int ExecScalar(const QString& sql, const QVariantList& params = {});
     CSqliteTable GetTable(const QString& sql, const QVariantList& params = {});
+    // Runs the first statement of the text and hands every row to onRow as the engine steps
+    // it, holding no result: big lists read straight into their row structures this way.
+    // Returns the number of rows. Raises like GetTable (a failure while stepping included).
+    int StepRows(const QString& sql, const QVariantList& params,
+                 const std::function<void(const CSqliteRowView&)>& onRow);
     bool TableExists(const QString& table);
     qint64 LastInsertRowId() const;
     int BusyTimeout() const { return m_busyTimeout; }

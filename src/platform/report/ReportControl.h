@@ -87,6 +87,11 @@ public:
     // Rows whose shown cells do not contain the text (ignoring case) are left out by Populate().
     void SetFilterText(const QString& text);
     const QString& GetFilterText() const { return m_filterText; }
+    // Records the predicate refuses are left out by Populate(), before the text filter (null:
+    // every record passes). The records stay in the list; only their rows go.
+    using RecordFilter = std::function<bool(const ReportRecord*)>;
+    void SetRecordFilter(RecordFilter filter) { m_recordFilter = std::move(filter); }
+    const RecordFilter& GetRecordFilter() const { return m_recordFilter; }
     // Makes the edit the list's filter box: typing filters the rows; the hint shows while empty.
     void AttachFilterEdit(QLineEdit* edit, const QString& hint);
 
@@ -198,6 +203,7 @@ private:
     ReportModel* m_model = nullptr;
     ReportDelegate* m_delegate = nullptr;
     MetricsHandler m_metricsHandler;
+    RecordFilter m_recordFilter;
     ReportColumn* m_sortColumn = nullptr;
     ReportColumn* m_groupColumn = nullptr;
     QString m_filterText;

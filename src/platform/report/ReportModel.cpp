@@ -172,6 +172,8 @@ ReportRow* ReportModel::RowOfRecord(const ReportRecord* record)
 
 bool ReportModel::PassesFilter(const ReportRecord* record) const
 {
+    if (const ReportControl::RecordFilter& filter = m_control->GetRecordFilter(); filter && !filter(record))
+        return false;
     const QString& text = m_control->GetFilterText();
     if (text.isEmpty())
         return true;

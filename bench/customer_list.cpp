@@ -1,0 +1,250 @@
+// The customer list with a big customer base: a bare prepared SELECT stepping the customers
+// (20 text columns) into memory, next to the customer view's real load of the same customers
+// into its list and a sort by company name; a header filter over the loaded rows; an Excel
+// import of 10,000 rows and an export of every row. Prints times and memory.
+//
+//     bench_customer_list [customers] [import rows]      (defaults 100000 and 10000)
+#include "customers/CustomerExcel.h"
+#include "customers/CustomerList.h"
+#include "customers/CustomerView.h"
+#include "data/CurrentUser.h"
+#include "data/LocalDatabase.h"
+#include "platform/AppPaths.h"
+#include "platform/Workbook.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+// The text columns the bare scan reads: the ones a customer list shows most.
+const char* const kTextColumns[20] = {"contactor",    "companyname",   "protectkeywords", "hotcustomer",
+                                      "customertype", "customerstate", "fromwhere",       "valueeval",
+                                      "isshare",      "processor",     "seller",          "phone",
+                                      "fax",          "email",         "addtime",         "begowntime",
+                                      "address",      "zip",           "industry",        "area"};
+
+long ProcStatusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(static_cast<int>(strlen(key))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+double Ms(const QElapsedTimer& t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+QVariantList RandomCustomer(std::mt19937& rng, int r)
+{
+    static const char* const family[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周"};
+    static const char* const words[] = {"科技", "贸易", "电子", "机械", "食品", "服装", "建材", "化工"};
+    static const char* const cities[] = {"北京市", "上海市", "广州市", "深圳市", "杭州市", "成都市"};
+    static const char* const sellers[] = {"admin", "张三", "李四", "王五"};
+    auto pick = [&](auto& list) { return QString::fromUtf8(list[rng() % std::size(list)]); };
+    QVariantList v;
+    v << QString(pick(family) + QStringLiteral("经理"));
+    v << QString(pick(cities) + pick(words) + QStringLiteral("有限公司%1").arg(r));
+    v << pick(words);
+    v << (rng() % 5 == 0 ? QStringLiteral("是") : QStringLiteral("否"));
+    v << (rng() % 2 ? QStringLiteral("VIP客户") : QStringLiteral("普通客户"));
+    v << (rng() % 2 ? QStringLiteral("成交客户") : QStringLiteral("潜在客户"));
+    v << QStringLiteral("网络");
+    v << QStringLiteral("A");
+    v << (rng() % 10 == 0 ? QStringLiteral("李四;王五;") : QString());
+    v << pick(sellers);
+    v << pick(sellers);
+    v << QStringLiteral("0%1-%2").arg(rng() % 900 + 100).arg(rng() % 90000000 + 10000000);
+    v << QStringLiteral("0%1-%2").arg(rng() % 900 + 100).arg(rng() % 90000000 + 10000000);
+    v << QStringLiteral("user%1@example.com").arg(rng() % 100000);
+    v << QStringLiteral("2013-%1-%2 10:20:30")
+             .arg(rng() % 12 + 1, 2, 10, QLatin1Char('0'))
+             .arg(rng() % 28 + 1, 2, 10, QLatin1Char('0'));
+    v << QStringLiteral("2014-%1-%2")
+             .arg(rng() % 12 + 1, 2, 10, QLatin1Char('0'))
+             .arg(rng() % 28 + 1, 2, 10, QLatin1Char('0'));
+    v << QString(pick(cities) + QStringLiteral("中山路%1号").arg(rng() % 999));
+    v << QString::number(rng() % 900000 + 100000);
+    v << pick(words);
+    v << pick(cities);
+    return v;
+}
+
+void CreateCustomers(int n)
+{
+    std::mt19937 rng(42);
+    QString insert = QStringLiteral("insert into customers (");
+    for (int i = 0; i < 20; ++i)
+        insert += (i ? QStringLiteral(", ") : QString()) + QLatin1String(kTextColumns[i]);
+    insert += QStringLiteral(") values (?");
+    for (int i = 1; i < 20; ++i)
+        insert += QStringLiteral(", ?");
+    insert += QStringLiteral(")");
+    DbTransaction transaction;
+    for (int r = 0; r < n; ++r)
+        g_localDb.ExecSql(insert, RandomCustomer(rng, r));
+    transaction.Commit();
+}
+
+// The bare scan: one prepared statement stepped into 20 strings a row, nothing else.
+double BareScan(const QString& path, size_t* rowCount)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QString sql = QStringLiteral("select ");
+    for (int i = 0; i < 20; ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) + QLatin1String(kTextColumns[i]);
+    sql += QStringLiteral(" from customers");
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    std::vector<std::array<QString, 20>> rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::array<QString, 20> row;
+        for (int i = 0; i < 20; ++i)
+            row[static_cast<size_t>(i)] = QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    const double ms = Ms(t);
+    *rowCount = rows.size();
+    sqlite3_close(db);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const int customers = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int importRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
+    QTemporaryDir dir;
+    g_appDir = dir.path();
+    QDir(dir.path()).mkpath(QStringLiteral("config"));
+    const QString path = dir.path() + QStringLiteral("/data.db");
+    g_localDb.SetPath(path);
+    QString error;
+    if (!g_localDb.Open(&error)) {
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+        return 1;
+    }
+    g_currentUser.loggedIn = 1;
+    g_currentUser.name = QStringLiteral("admin");
+    g_currentUser.rightId = -1;
+    CreateCustomers(customers);
+
+    size_t bareRows = 0;
+    const double bareMs = BareScan(path, &bareRows);
+
+    const double rssBefore = ProcStatusKb("VmRSS:") / 1024.0;
+    CCustomerView view;
+    view.resize(1400, 900);
+    view.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    view.QueryCustomers();
+    view.FillReport();
+    QCoreApplication::processEvents();
+    const double loadMs = Ms(t);
+    const double rssLoaded = ProcStatusKb("VmRSS:") / 1024.0;
+
+    CCustomerList* list = view.list;
+    ReportColumn* company = nullptr;
+    for (int i = 0; i < list->GetColumns()->GetCount(); ++i)
+        if (list->GetColumns()->GetAt(i)->GetItemIndex() == 1)
+            company = list->GetColumns()->GetAt(i);
+    t.restart();
+    list->SetSortColumn(company, true);
+    list->Populate();
+    QCoreApplication::processEvents();
+    const double sortMs = Ms(t);
+
+    t.restart();
+    list->filters.push_back(MakeTextColumnFilter(17, QStringLiteral("地址"), QStringLiteral("上海")));
+    list->ApplyColumnFilters();
+    view.RefreshCountLine();
+    QCoreApplication::processEvents();
+    const double filterMs = Ms(t);
+    const int filteredRows = list->GetRowCount();
+    list->filters.clear();
+    list->ApplyColumnFilters();
+
+    // Export: the rows of every record as the list shows them, written to .xlsx.
+    t.restart();
+    QStringList captions;
+    std::vector<QStringList> rows;
+    CustomerExportRows(list->ShownRecords(), list->appliedColumns, &captions, &rows);
+    WorkbookError werror = WorkbookError::None;
+    const QString exported = dir.path() + QStringLiteral("/export.xlsx");
+    WriteXlsxSheet(exported, CustomerSheetName(), captions, rows, &werror);
+    const double exportMs = Ms(t);
+
+    // Import: a 10,000-row sheet of new companies, read and written in one transaction.
+    std::mt19937 rng(7);
+    std::vector<QStringList> sheet;
+    for (int r = 0; r < importRows; ++r) {
+        const QVariantList v = RandomCustomer(rng, customers + r);
+        QStringList cells;
+        for (int i = 0; i < captions.size(); ++i)
+            cells << QString();
+        cells[0] = v[0].toString();
+        cells[1] = v[1].toString();
+        cells[12] = v[11].toString(); // 电话
+        cells[17] = v[16].toString(); // 地址
+        sheet.push_back(cells);
+    }
+    QStringList importCaptions = captions;
+    importCaptions.removeAll(QStringLiteral("添加时间"));
+    importCaptions.removeAll(QStringLiteral("领用时间"));
+    std::vector<QStringList> importSheet;
+    for (const QStringList& row : sheet) {
+        QStringList cells;
+        for (const QString& caption : importCaptions)
+            cells << row.value(captions.indexOf(caption));
+        importSheet.push_back(cells);
+    }
+    const QString importPath = dir.path() + QStringLiteral("/import.xlsx");
+    WriteXlsxSheet(importPath, CustomerSheetName(), importCaptions, importSheet, &werror);
+    t.restart();
+    std::vector<QStringList> read;
+    ReadWorkbookSheet(importPath, CustomerSheetName(), &read, &werror);
+    std::vector<CustomerInfo> added;
+    const ImportOutcome outcome = ImportCustomerSheet(read, list->appliedColumns, &added);
+    const double importMs = Ms(t);
+
+    std::printf("customers                      %10zu\n", bareRows);
+    std::printf("bare SQLite scan ms            %10.1f\n", bareMs);
+    std::printf("view load + fill ms            %10.1f\n", loadMs);
+    std::printf("sort by company ms             %10.1f\n", sortMs);
+    std::printf("(load + sort) / bare scan      %10.2f\n", (loadMs + sortMs) / bareMs);
+    std::printf("list MB (RSS growth)           %10.1f\n", rssLoaded - rssBefore);
+    std::printf("header filter ms (%6d left) %10.1f\n", filteredRows, filterMs);
+    std::printf("export %zu rows ms         %10.1f\n", rows.size(), exportMs);
+    std::printf("import %d rows ms (%d written, stop %d) %10.1f\n", importRows, outcome.written,
+                outcome.stoppedAtRow, importMs);
+    std::printf("peak MB                        %10.1f\n", ProcStatusKb("VmHWM:") / 1024.0);
+    g_localDb.Close();
+    return 0;
+}

@@ -1,0 +1,435 @@
+#include "customers/CustomerExcel.h"
+
+#include "customers/CustomerListLoads.h"
+#include "customers/CustomerListTexts.h"
+#include "customers/CustomerOwnership.h"
+#include "data/Catalogues.h"
+#include "data/CurrentUser.h"
+#include "data/CustomerHelpers.h"
+#include "data/CustomerListHelpers.h"
+#include "data/Loaders.h"
+#include "data/RowTables.h"
+#include "lists/MessageRecord.h"
+#include "platform/Clock.h"
+#include "platform/report/ReportRecord.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+#include <memory>
+
+namespace {
+
+// Positions of the customer catalogue with a rule of their own.
+constexpr int kAddTimePosition = 15;
+constexpr int kOwnTimePosition = 16;
+constexpr int kBalancePosition = 24;
+constexpr int kFirstDatePosition = 40;
+constexpr int kLastDatePosition = 43;
+constexpr int kPhonePosition = 12;
+constexpr int kFaxPosition = 13;
+
+QString CustomerInsertFailedText()
+{
+    return QStringLiteral("插入客户到数据库中失败");
+}
+
+QString NotInProgramText(int column, const QString& header)
+{
+    return QStringLiteral("Excel所给的第%1 列：%2在程序中不存在").arg(column).arg(header);
+}
+
+// The leading number of a text ("12.5abc" -> 12.5), 0 when it has none.
+double LeadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    int end = 0;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
+        ++end;
+    bool point = false;
+    while (end < t.size() && (t[end].isDigit() || (!point && t[end] == QLatin1Char('.')))) {
+        point = point || t[end] == QLatin1Char('.');
+        ++end;
+    }
+    return t.left(end).toDouble();
+}
+
+// Sets the customer field of a catalogue position from a cell, by the position's rule.
+bool SetCustomerField(CustomerInfo* c, int position, const QString& cell)
+{
+    if (position == kAddTimePosition || position == kOwnTimePosition)
+        return true;
+    static const std::vector<CustomerColumnInfo> catalogue = BuildCustomerColumns();
+    if (position < 0 || position >= static_cast<int>(catalogue.size()))
+        return true;
+    QString value = cell;
+    if (position == kPhonePosition || position == kFaxPosition)
+        value = TrimNumberTail(value);
+    if (position >= kFirstDatePosition && position <= kLastDatePosition) {
+        QString date;
+        ConvertExcelDate(value, &date);
+        value = date;
+    }
+    const QString column = catalogue[static_cast<size_t>(position)].databasecolumnname;
+    const RowTable<CustomerInfo>& table = TableOf<CustomerInfo>();
+    for (const auto& binding : table.Columns()) {
+        if (column.compare(QLatin1String(binding.column), Qt::CaseInsensitive) != 0)
+            continue;
+        if (position == kBalancePosition)
+            RowTable<CustomerInfo>::SetMember(c, binding.member, LeadingNumber(value));
+        else
+            RowTable<CustomerInfo>::SetMember(c, binding.member, value);
+        return true;
+    }
+    return true;
+}
+
+// One customer row; false with the error when it stops the run. *written tells whether a
+// customer was inserted (a row without company and contact is skipped).
+bool ImportCustomerRow(const std::map<int, int>& map, const QStringList& cells,
+                       std::map<QString, std::unique_ptr<CProtectionLimit>>* limits, CustomerInfo* out,
+                       bool* written, QString* error)
+{
+    *written = false;
+    if (map.empty() || cells.isEmpty()) {
+        *error = QStringLiteral("数据为空");
+        return false;
+    }
+    CustomerInfo c;
+    for (int k = 0; k < cells.size(); ++k) {
+        const auto it = map.find(k);
+        if (it != map.end())
+            SetCustomerField(&c, it->second, cells[k]);
+    }
+    c.addtime = NowText();
+    if (c.companyname.isEmpty() && c.contactor.isEmpty())
+        return true;
+    if (!c.companyname.isEmpty()) {
+        bool ok = false;
+        const bool exists = CustomerCompanyExists(c.companyname, &ok);
+        if (!ok) {
+            *error = CustomerQueryFailedText();
+            return false;
+        }
+        if (exists) {
+            *error = QStringLiteral("公司名称：%1，已经存在数据库中,\r\n为了防止重复添加请核查")
+                         .arg(c.companyname);
+            return false;
+        }
+    }
+    if (!c.seller.isEmpty()) {
+        // An owner must be a member, and his protection limit holds as when he is assigned.
+        bool ok = false;
+        if (!MemberNameExists(c.seller, &ok)) {
+            *error =
+                ok ? QStringLiteral("领用人: %1 不是系统中的成员").arg(c.seller) : MembersQueryFailedText();
+            return false;
+        }
+        std::unique_ptr<CProtectionLimit>& limit = (*limits)[c.seller];
+        if (!limit)
+            limit = std::make_unique<CProtectionLimit>(c.seller);
+        if (!limit->Allows(c.customertype)) {
+            *error = ProtectionExceededText();
+            return false;
+        }
+        c.begowntime = TodayText();
+    }
+    if (InsertCustomer(c) != 1) {
+        *error = CustomerInsertFailedText();
+        return false;
+    }
+    c.customerid = static_cast<int>(GetLastInsertId());
+    ContactorInfo primary;
+    primary.customerid = c.customerid;
+    primary.isprimary = 1;
+    primary.contactorname = c.contactor;
+    if (InsertContactor(primary) != 1) {
+        *error = CustomerInsertFailedText();
+        return false;
+    }
+    *out = c;
+    *written = true;
+    return true;
+}
+
+bool ImportContactorRow(const std::map<int, int>& map, const QStringList& cells, bool* written,
+                        QString* error)
+{
+    *written = false;
+    if (map.empty() || cells.isEmpty()) {
+        *error = QStringLiteral("数据为空");
+        return false;
+    }
+    ContactorInfo c;
+    QString company;
+    QString birthday;
+    QString ContactorInfo::*const fields[] = {nullptr,
+                                              &ContactorInfo::contactorname,
+                                              &ContactorInfo::sex,
+                                              nullptr,
+                                              &ContactorInfo::department,
+                                              &ContactorInfo::position,
+                                              &ContactorInfo::phone,
+                                              &ContactorInfo::mobilephone,
+                                              &ContactorInfo::email,
+                                              &ContactorInfo::qq,
+                                              &ContactorInfo::msn,
+                                              &ContactorInfo::homeaddr,
+                                              &ContactorInfo::zip,
+                                              &ContactorInfo::favorite,
+                                              &ContactorInfo::summary};
+    for (int k = 0; k < cells.size(); ++k) {
+        const auto it = map.find(k);
+        if (it == map.end())
+            continue;
+        const int position = it->second;
+        if (position == 0)
+            company = cells[k];
+        else if (position == 3)
+            birthday = cells[k];
+        else if (position == 6 || position == 7)
+            c.*fields[position] = TrimNumberTail(cells[k]);
+        else if (position > 0 && position < 15)
+            c.*fields[position] = cells[k];
+    }
+    if (!birthday.isEmpty()) {
+        QString date;
+        // A birthday must be a date: a text that is none is refused, never made 1899-12-30.
+        if (!ConvertExcelDate(birthday, &date) || !ParseStoredDateTime(date).isValid()) {
+            *error = QStringLiteral("联系人: %1, 单位名称: %2生日: %3不正确")
+                         .arg(c.contactorname, company, birthday);
+            return false;
+        }
+        c.birthday = date;
+    }
+    if (company.isEmpty()) {
+        *error = QStringLiteral("%1的单位名称为空").arg(c.contactorname);
+        return false;
+    }
+    int customerid = 0;
+    if (!FindCustomerIdByCompany(company, &customerid)) {
+        *error = CustomerQueryFailedText();
+        return false;
+    }
+    if (customerid <= 0) {
+        *error = QStringLiteral("数据库中没有单位名称为: %1， 联系人: %2").arg(company, c.contactorname);
+        return false;
+    }
+    c.customerid = customerid;
+    QStringList names;
+    if (!LoadContactorNames(customerid, &names)) {
+        *error = QStringLiteral("查询数据库 Contactor失败");
+        return false;
+    }
+    if (names.contains(c.contactorname, Qt::CaseInsensitive))
+        return true;
+    if (c.contactorname.isEmpty()) {
+        *error = QStringLiteral("%1, 联系人为空").arg(company);
+        return false;
+    }
+    if (InsertContactor(c) != 1) {
+        *error = QStringLiteral("插入联系人到数据库中失败");
+        return false;
+    }
+    *written = true;
+    return true;
+}
+
+// Runs every data row of a sheet through `row` in one transaction; rows before a failing row
+// stay written.
+template <class RowImport>
+ImportOutcome RunImport(const std::vector<QStringList>& rows, ImportOutcome outcome, RowImport row)
+{
+    outcome.started = true;
+    DbTransaction transaction;
+    if (!transaction.ok()) {
+        outcome.stoppedAtRow = 2;
+        outcome.error = g_localDb.LastError();
+        return outcome;
+    }
+    for (size_t r = 1; r < rows.size(); ++r) {
+        bool written = false;
+        if (!row(rows[r], &written, &outcome.error)) {
+            outcome.stoppedAtRow = static_cast<int>(r) + 1;
+            break;
+        }
+        if (written)
+            ++outcome.written;
+    }
+    if (!transaction.Commit()) {
+        outcome.written = 0;
+        if (outcome.error.isEmpty())
+            outcome.error = g_localDb.LastError();
+        outcome.stoppedAtRow = std::max(outcome.stoppedAtRow, 2);
+    }
+    return outcome;
+}
+
+} // namespace
+
+QString CustomerSheetName()
+{
+    return QStringLiteral("客户");
+}
+
+QString ContactorSheetName()
+{
+    return QStringLiteral("联系人");
+}
+
+const QStringList& ContactorSheetCaptions()
+{
+    static const QStringList captions = {
+        QStringLiteral("单位名称"), QStringLiteral("联系人姓名"), QStringLiteral("性别"),
+        QStringLiteral("生日"),     QStringLiteral("所在部门"),   QStringLiteral("职位"),
+        QStringLiteral("电话"),     QStringLiteral("手机"),       QStringLiteral("电子邮件"),
+        QStringLiteral("QQ"),       QStringLiteral("MSN"),        QStringLiteral("家庭地址"),
+        QStringLiteral("邮编"),     QStringLiteral("爱好"),       QStringLiteral("备注")};
+    return captions;
+}
+
+QString TrimNumberTail(const QString& value)
+{
+    const int point = value.indexOf(QLatin1Char('.'));
+    if (point >= 1 && point == value.size() - 2 && value.endsWith(QLatin1Char('0')))
+        return value.left(point);
+    return value;
+}
+
+bool ConvertExcelDate(const QString& value, QString* date)
+{
+    if (value.contains(QLatin1Char('-'))) {
+        *date = value;
+        return true;
+    }
+    const QString t = value.trimmed();
+    int digits = 0;
+    while (digits < t.size() && t[digits].isDigit())
+        ++digits;
+    bool ok = false;
+    const qint64 day = t.left(digits).toLongLong(&ok);
+    const QDate d = ok ? QDate(1899, 12, 30).addDays(day) : QDate();
+    if (!d.isValid()) {
+        date->clear();
+        return false;
+    }
+    *date = d.toString(QStringLiteral("yyyy-MM-dd"));
+    return true;
+}
+
+ImportOutcome ImportCustomerSheet(const std::vector<QStringList>& rows,
+                                  const std::vector<ReportColumnInfo>& applied,
+                                  std::vector<CustomerInfo>* added)
+{
+    ImportOutcome outcome;
+    if (rows.size() < 2) {
+        outcome.error = QStringLiteral("数据为空,不能导入");
+        return outcome;
+    }
+    std::map<int, int> map;
+    const QStringList& header = rows.front();
+    for (int k = 0; k < header.size(); ++k) {
+        const QString text = header[k];
+        int position = -1;
+        for (size_t i = 0; i < applied.size(); ++i) {
+            const ReportColumnInfo& c = applied[i];
+            if (c.shown && !c.caption.isEmpty() && c.caption.compare(text, Qt::CaseInsensitive) == 0) {
+                position = c.itemIndex >= 0 ? c.itemIndex : static_cast<int>(i);
+                break;
+            }
+        }
+        if (position < 0) {
+            outcome.error = NotInProgramText(k + 1, text);
+            return outcome;
+        }
+        if (text == QStringLiteral("添加时间")) {
+            outcome.error = QStringLiteral("Excel列中不能包含“添加时间”，若有则需删除");
+            return outcome;
+        }
+        if (text == QStringLiteral("领用时间")) {
+            outcome.error = QStringLiteral("Excel列中不能包含“领用时间”，若有则需要删除");
+            return outcome;
+        }
+        map[k] = position;
+    }
+    std::map<QString, std::unique_ptr<CProtectionLimit>> limits;
+    return RunImport(rows, outcome, [&](const QStringList& cells, bool* written, QString* error) {
+        CustomerInfo c;
+        if (!ImportCustomerRow(map, cells, &limits, &c, written, error))
+            return false;
+        if (*written)
+            added->push_back(c);
+        return true;
+    });
+}
+
+ImportOutcome ImportContactorSheet(const std::vector<QStringList>& rows)
+{
+    ImportOutcome outcome;
+    if (rows.size() < 2) {
+        outcome.error = QStringLiteral("数据为空,不能导入");
+        return outcome;
+    }
+    std::map<int, int> map;
+    const QStringList& header = rows.front();
+    bool hasCompany = false;
+    for (int k = 0; k < header.size(); ++k) {
+        const QStringList& captions = ContactorSheetCaptions();
+        const auto match = std::find_if(captions.begin(), captions.end(), [&](const QString& caption) {
+            return caption.compare(header[k], Qt::CaseInsensitive) == 0;
+        });
+        const int position = match == captions.end() ? -1 : static_cast<int>(match - captions.begin());
+        if (position < 0) {
+            outcome.error = NotInProgramText(k + 1, header[k]);
+            return outcome;
+        }
+        hasCompany = hasCompany || position == 0;
+        map[k] = position;
+    }
+    if (!hasCompany) {
+        outcome.error = QStringLiteral("必须要包含'单位名称'");
+        return outcome;
+    }
+    return RunImport(rows, outcome, [&](const QStringList& cells, bool* written, QString* error) {
+        return ImportContactorRow(map, cells, written, error);
+    });
+}
+
+QString ImportStoppedText(const ImportOutcome& outcome)
+{
+    return outcome.error +
+           QStringLiteral("\n导入在第%1行停止，已导入%2行").arg(outcome.stoppedAtRow).arg(outcome.written);
+}
+
+void CustomerExportRows(const std::vector<ReportRecord*>& records,
+                        const std::vector<ReportColumnInfo>& applied, QStringList* captions,
+                        std::vector<QStringList>* rows)
+{
+    std::vector<int> items;
+    for (size_t i = 0; i < applied.size(); ++i) {
+        if (!applied[i].shown || applied[i].caption.isEmpty())
+            continue;
+        captions->append(applied[i].caption);
+        items.push_back(applied[i].itemIndex >= 0 ? applied[i].itemIndex : static_cast<int>(i));
+    }
+    rows->reserve(rows->size() + records.size());
+    for (const ReportRecord* record : records) {
+        QStringList cells;
+        cells.reserve(static_cast<qsizetype>(items.size()));
+        for (int item : items)
+            cells.append(GetRecordItemText(record->GetItem(item)));
+        rows->push_back(std::move(cells));
+    }
+}
+
+void ContactorExportRows(const std::vector<CustomerInfo>& customers, std::vector<QStringList>* rows)
+{
+    for (const CustomerInfo& customer : customers) {
+        for (const ContactorInfo& c : LoadContactors(customer.customerid)) {
+            rows->push_back({customer.companyname, c.contactorname, c.sex, c.birthday, c.department,
+                             c.position, c.phone, c.mobilephone, c.email, c.qq, c.msn, c.homeaddr, c.zip,
+                             c.favorite, c.summary});
+        }
+    }
+}

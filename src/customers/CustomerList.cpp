@@ -1,0 +1,224 @@
+#include "customers/CustomerList.h"
+
+#include "common/DialogFilterComb.h"
+#include "common/DialogFilterText.h"
+#include "common/DialogFilterTime.h"
+#include "customers/CustomerListLoads.h"
+#include "data/Catalogues.h"
+#include "data/CustomerListHelpers.h"
+#include "lists/FilterReportHeader.h"
+#include "lists/MessageRecordCustomer.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportRecords.h"
+
+#include <QMenu>
+
+#include <map>
+
+CCustomerList::CCustomerList(const QString& iniFile, QWidget* parent) : CMyReport(parent)
+{
+    iniPath = g_appDir + QStringLiteral("/config/") + iniFile;
+    SetMultipleSelection(true);
+    SetHighlightColors(QColor(212, 227, 227), QColor(Qt::blue));
+    auto* header = new CFilterReportHeader(this);
+    SetReportHeader(header);
+    connect(this, &CMyReport::reportHeaderFilter, this, &CCustomerList::OnReportHeaderFilter);
+    SetRecordFilter([this](const ReportRecord* record) {
+        return filters.empty() || PassesColumnFilters(*static_cast<const CMessageRecord*>(record), filters);
+    });
+}
+
+CCustomerList::~CCustomerList() = default;
+
+std::vector<ReportColumnInfo> CCustomerList::ColumnInfos() const
+{
+    std::vector<ReportColumnInfo> infos;
+    infos.reserve(catalogue.size());
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        ReportColumnInfo info;
+        info.caption = catalogue[i].listctrlcolumnname;
+        info.fieldName = catalogue[i].databasecolumnname;
+        info.itemIndex = static_cast<int>(i);
+        info.shown = catalogue[i].isshow;
+        info.columnType = catalogue[i].columntype;
+        infos.push_back(info);
+    }
+    return infos;
+}
+
+void CCustomerList::DefineColumns()
+{
+    catalogue = BuildCustomerColumns();
+    RebuildColumns(ColumnInfos());
+}
+
+void CCustomerList::ReloadColumns()
+{
+    catalogue = BuildCustomerColumns();
+    for (const CustomerColumnInfo& stored : LoadListCtrlColumns()) {
+        for (CustomerColumnInfo& entry : catalogue) {
+            if (entry.databasecolumnname.compare(stored.databasecolumnname, Qt::CaseInsensitive) == 0) {
+                const int itemIndex = entry.itemIndex;
+                entry = stored;
+                entry.itemIndex = itemIndex;
+                break;
+            }
+        }
+    }
+    RebuildColumns(ColumnInfos());
+    appliedColumns = ApplyColumnLayout(ColumnInfos());
+}
+
+void CCustomerList::SaveLayout()
+{
+    SaveColumnLayout(appliedColumns);
+}
+
+bool CCustomerList::Load(const SqlCondition& where)
+{
+    if (!LoadCustomersWhere(where, &loadedRows)) {
+        ShowMessage(CustomerQueryFailedText());
+        return false;
+    }
+    return true;
+}
+
+void CCustomerList::FillReport()
+{
+    ResetContent();
+    for (const CustomerInfo& c : loadedRows)
+        AddRecord(new CMessageRecordCustomer(c));
+    ApplyColumnFilters();
+}
+
+void CCustomerList::ApplyColumnFilters()
+{
+    filterDescription = ColumnFiltersDescription(filters);
+    Populate();
+}
+
+QString CCustomerList::CountLineText() const
+{
+    const QString description = filterDescription.trimmed();
+    if (description.isEmpty())
+        return QStringLiteral("数目: %1").arg(GetRowCount());
+    return QStringLiteral("数目: %1, 查询条件: %2").arg(GetRowCount()).arg(filterDescription);
+}
+
+const CustomerColumnInfo* CCustomerList::CatalogueEntry(int itemIndex) const
+{
+    if (itemIndex < 0 || itemIndex >= static_cast<int>(catalogue.size()))
+        return nullptr;
+    return &catalogue[static_cast<size_t>(itemIndex)];
+}
+
+CMessageRecordCustomer* CCustomerList::CustomerRecord(ReportRecord* record)
+{
+    return dynamic_cast<CMessageRecordCustomer*>(record);
+}
+
+CustomerInfo CCustomerList::InfoOf(ReportRecord* record) const
+{
+    CustomerInfo info;
+    if (CMessageRecordCustomer* r = CustomerRecord(record))
+        r->GetInfo(r->GetIndex(), &info);
+    return info;
+}
+
+bool CCustomerList::CollectSelected(std::vector<ReportRecord*>* records,
+                                    const std::function<bool(const CustomerInfo&)>& test) const
+{
+    const std::vector<ReportRecord*> selected = GetSelectedRecords();
+    std::map<int, ReportRecord*> byIndex;
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+        if (!CustomerRecord(*it))
+            continue;
+        if (test && !test(InfoOf(*it)))
+            return false;
+        byIndex.emplace((*it)->GetIndex(), *it);
+    }
+    records->clear();
+    for (const auto& [index, record] : byIndex)
+        records->push_back(record);
+    return true;
+}
+
+std::vector<ReportRecord*> CCustomerList::ShownRecords() const
+{
+    std::vector<ReportRecord*> shown;
+    const ReportRecords* records = GetRecords();
+    for (int i = 0; i < records->GetCount(); ++i) {
+        ReportRecord* r = records->GetAt(i);
+        if (filters.empty() || PassesColumnFilters(*static_cast<const CMessageRecord*>(r), filters))
+            shown.push_back(r);
+    }
+    return shown;
+}
+
+void CCustomerList::OnReportHeaderFilter(int x, int y)
+{
+    ReportColumn* column = HitTestHeaderColumn(QPoint(x, y));
+    if (!column)
+        return;
+    QMenu menu(this);
+    QAction* none = menu.addAction(QStringLiteral("不过滤"));
+    QAction* filter = menu.addAction(QStringLiteral("过滤"));
+    QAction* chosen = menu.exec(mapToGlobal(QPoint(x, y)));
+    if (chosen == none)
+        RunHeaderFilterCommand(column->GetItemIndex(), kNoFilterCommand);
+    else if (chosen == filter)
+        RunHeaderFilterCommand(column->GetItemIndex(), kFilterCommand);
+}
+
+bool CCustomerList::RunHeaderFilterCommand(int itemIndex, int command)
+{
+    if (command == kNoFilterCommand) {
+        DropColumnFilter(&filters, itemIndex);
+        ApplyColumnFilters();
+        Q_EMIT rowsFiltered();
+        return true;
+    }
+    const CustomerColumnInfo* entry = CatalogueEntry(itemIndex);
+    if (command != kFilterCommand || !entry)
+        return false;
+    const QString caption = entry->listctrlcolumnname;
+    const QString title = QStringLiteral("过滤 %1").arg(caption);
+    switch (entry->columntype) {
+    case 0: {
+        CDialogFilterText dialog(this);
+        dialog.filterCaption = title;
+        if (ExecModal(&dialog) != IDOK)
+            return false;
+        SetColumnFilter(&filters, MakeTextColumnFilter(itemIndex, caption, dialog.filterText));
+        break;
+    }
+    case 1: {
+        CDialogFilterComb dialog(this);
+        dialog.filterCaption = title;
+        dialog.filterValues = LoadTreeParameters(0, entry->databasecolumnname);
+        if (ExecModal(&dialog) != IDOK)
+            return false;
+        SetColumnFilter(&filters, MakeValueColumnFilter(itemIndex, caption, dialog.checkedValues));
+        break;
+    }
+    case 2: {
+        CDialogFilterTime dialog(this);
+        dialog.filterCaption = title;
+        dialog.afterLabel = QStringLiteral("%1大于").arg(caption);
+        dialog.beforeLabel = QStringLiteral("%1小于").arg(caption);
+        if (ExecModal(&dialog) != IDOK)
+            return false;
+        SetColumnFilter(&filters,
+                        MakeDateColumnFilter(itemIndex, caption, dialog.useAfter != 0, dialog.afterText,
+                                             dialog.useBefore != 0, dialog.beforeText));
+        break;
+    }
+    default:
+        return false;
+    }
+    ApplyColumnFilters();
+    Q_EMIT rowsFiltered();
+    return true;
+}

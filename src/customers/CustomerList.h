@@ -1,0 +1,84 @@
+#pragma once
+
+#include "customers/ColumnFilterInfo.h"
+#include "data/CustomerRows.h"
+#include "data/LocalDatabase.h"
+#include "lists/MyReport.h"
+
+#include <functional>
+#include <vector>
+
+class CMessageRecordCustomer;
+
+// The customer list of the customer view and of the customer search dialog: the customer
+// columns from the catalogue and the layout file, the rows of the last load (one
+// CMessageRecordCustomer each), the column header filters and the count line.
+//
+// Owner's order: construct with the layout file; LoadColumnLayout(); DefineColumns();
+// ReloadColumns(); Load(condition) and FillReport() for each load; SaveLayout() on close.
+class CCustomerList : public CMyReport
+{
+    Q_OBJECT
+
+public:
+    // iniFile: the layout file's name in the config folder ("cusview.ini").
+    explicit CCustomerList(const QString& iniFile, QWidget* parent = nullptr);
+    ~CCustomerList() override;
+
+    // The catalogue of customer columns (entry i is the column with item index i), the column
+    // definitions as applied, and the rows of the last load.
+    std::vector<CustomerColumnInfo> catalogue;
+    std::vector<ReportColumnInfo> appliedColumns;
+    std::vector<CustomerInfo> loadedRows;
+    // The header filters, in the order set, and what they add to the count line.
+    std::vector<ColumnFilterInfo> filters;
+    QString filterDescription;
+
+    // The columns of the built-in catalogue.
+    void DefineColumns();
+    // The built-in catalogue overlaid with the stored column settings (listctrlcolumns), with the
+    // saved layout applied.
+    void ReloadColumns();
+    // Saves the layout of the applied columns to the layout file.
+    void SaveLayout();
+
+    // Replaces the loaded rows by the customers of the condition. A failed query shows
+    // "查询数据库 customers失败", leaves the rows as they were and returns false.
+    bool Load(const SqlCondition& where);
+    // Rebuilds the list from the loaded rows; the header filters apply again.
+    void FillReport();
+    // Applies the header filters to the records of the list and lays the rows out.
+    void ApplyColumnFilters();
+    // "数目: %d" or "数目: %d, 查询条件: %s" for the rows shown now.
+    QString CountLineText() const;
+
+    // The catalogue entry of a column's item index; null outside the catalogue.
+    const CustomerColumnInfo* CatalogueEntry(int itemIndex) const;
+
+    // The customer record of a row record of this list (null for another kind).
+    static CMessageRecordCustomer* CustomerRecord(ReportRecord* record);
+    CustomerInfo InfoOf(ReportRecord* record) const;
+    // The records the user selected, in ascending record order. `test` is asked for each, the
+    // last selected first, and ends the walk (returning false) when it refuses one.
+    bool CollectSelected(std::vector<ReportRecord*>* records,
+                         const std::function<bool(const CustomerInfo&)>& test = {}) const;
+    // The records the list shows (the header filters passed), in record order.
+    std::vector<ReportRecord*> ShownRecords() const;
+
+    // The header's filter menu at a point of this list ("不过滤" / "过滤").
+    void OnReportHeaderFilter(int x, int y);
+    // The filter commands of a column: 32958 drops its filter, 32959 asks for one through the
+    // filter dialog of the column's kind. False when the column has no filter kind or the
+    // dialog was cancelled.
+    bool RunHeaderFilterCommand(int itemIndex, int command);
+
+    static constexpr int kNoFilterCommand = 32958;
+    static constexpr int kFilterCommand = 32959;
+
+Q_SIGNALS:
+    // The rows shown changed (a filter was set or dropped): the owner writes its count line.
+    void rowsFiltered();
+
+private:
+    std::vector<ReportColumnInfo> ColumnInfos() const;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct ProtectNumInfo;
+
+// Owners, sharing and the public pool: the rules the customer list and the search dialog apply
+// when customers change hands.
+
+// How many customers of each type a member may still take. Made once per command for the
+// member who gets the customers (the administrator and the public pool are never limited).
+class CProtectionLimit
+{
+public:
+    explicit CProtectionLimit(const QString& owner);
+    ~CProtectionLimit();
+    // Whether the member may take one more customer of the type: his counted customers of that
+    // type (read now, so customers given to him earlier in the same command count) stay below
+    // the first rule stored for his right and the type (0 is no limit).
+    bool Allows(const QString& customertype) const;
+
+private:
+    QString m_owner;
+    bool m_unlimited = false;
+    std::vector<ProtectNumInfo> m_rules;
+};
+
+// "超过了保护数目"
+QString ProtectionExceededText();
+
+// The share list for the chosen member names: one name alone, several each followed by ';',
+// none (or the one empty name of "回收客户") the empty list.
+QString BuildShareText(const QStringList& names);
+
+// Gives the customer the owner (empty: the public pool) and the day it changed hands, both or
+// neither. False when the database refused.
+bool WriteCustomerOwner(int customerid, const QString& owner, const QString& date);

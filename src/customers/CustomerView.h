@@ -1,0 +1,167 @@
+#pragma once
+
+#include "common/ViewRegistry.h"
+#include "customers/CustomerListLoads.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class CCustomerList;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPushButton;
+class ReportRecord;
+
+// The customer list of the working pane ("客户管理", "客户池", the category values below them,
+// "共享客户" and its two children, "公共客户池"): the customers the current user may see, a
+// column of command buttons on the right and a strip of query controls above the list.
+class CCustomerView : public QWidget, public INavigationTarget
+{
+    Q_OBJECT
+
+public:
+    explicit CCustomerView(QWidget* parent = nullptr);
+    ~CCustomerView() override;
+
+    // The controls of the form, by their command ids (1002 "添加新客户" ... 1320 "领用公共客户").
+    enum ControlId
+    {
+        IDC_ADD = 1002,
+        IDC_MODIFY = 1003,
+        IDC_DELETE = 1004,
+        IDC_IMPORT = 1001,
+        IDC_EXPORT = 1005,
+        IDC_ASSIGN = 1210,
+        IDC_CONTACT_PLAN = 1316,
+        IDC_SET_PUBLIC = 1317,
+        IDC_SEND_SMS = 1318,
+        IDC_SEND_MAIL = 1319,
+        IDC_TAKE_PUBLIC = 1320,
+    };
+    // Commands of the right-click menu and the view's menu.
+    enum Command
+    {
+        ID_CUSTOMER_DETAILS = 32777,
+        ID_FIND_CUSTOMER = 32778,
+        ID_VIEW_CONTACTS = 32779,
+        ID_POPUP_SETTINGS = 32781,
+        ID_SHARE = 32836,
+        ID_EXPORT_SELECTED = 32873,
+        ID_MENU_DELETE = 32893,
+        ID_MENU_EXPORT = 32895,
+        ID_MENU_MODIFY = 32898,
+        ID_MENU_MAIL = 32932,
+        ID_MENU_ASSIGN = 32933,
+        kBatchCommandBase = 6000,
+    };
+
+    CCustomerList* list = nullptr;
+    QPushButton* Button(int id) const;
+    QCheckBox* periodCheck = nullptr;
+    QDateEdit* firstDayEdit = nullptr;
+    QDateEdit* lastDayEdit = nullptr;
+    QCheckBox* ownerCheck = nullptr;
+    QComboBox* ownerBox = nullptr;
+    QPushButton* moreButton = nullptr;
+    QPushButton* queryButton = nullptr;
+    QLabel* countLabel = nullptr;
+    QCheckBox* wrapCheck = nullptr;
+    QPushButton* settingsButton = nullptr;
+
+    // The query strip as last read from its controls.
+    CustomerQueryStrip strip;
+    // The remembered value query of the last category load (cleared by every other load).
+    QString valueColumn;
+    QStringList values;
+
+    // The first load (when no navigation load came first).
+    void OnInitialUpdate();
+    void ApplyNavigation(const NavigationEntry& entry) override;
+
+    // The six loads: true when the load ran (or nobody is logged in), false after
+    // "查询数据库 customers失败" with the rows as they were.
+    bool QueryCustomers(const SqlCondition& extra = {});
+    bool QueryCustomersByValues(const QString& column, const QStringList& valueList);
+    bool ShowSharedCustomers();
+    bool ShowCustomersSharedByMe();
+    bool ShowCustomersSharedWithMe();
+    bool ShowPublicPool();
+    void FillReport();
+    void RefreshCountLine();
+    void FillSellerCombo();
+    void ReloadColumns();
+    // Reads the query strip's controls.
+    void ReadStrip();
+
+    // Commands of the form.
+    void OnAddCustomer();
+    void OnModifyCustomer();
+    void OnDeleteCustomer();
+    void OnQuery();
+    void OnMoreConditions();
+    void OnWordWrap();
+    void OnColumnSettings();
+    void OnFindCustomer();
+    void OnCustomerDetails();
+    void OnViewContacts();
+    void OnReportDblClick(ReportRecord* record, int itemIndex);
+
+    // The right-click menu; RunPopupCommand carries out one of its commands.
+    QMenu* BuildPopupMenu(QWidget* parent);
+    void OnReportRightClick(const QPoint& globalPos);
+    void RunPopupCommand(int command);
+    void OnBatchModifyColumn(const QString& value, const QString& column);
+    void OnPopupMenuSettings();
+
+    // Ownership, sharing and the public pool.
+    void OnAssignOwner();
+    void OnShareCustomers();
+    void OnSetPublic();
+    void OnTakePublicCustomer();
+
+    // Excel.
+    void OnImportExcel();
+    void OnExportExcel();
+    void OnExportSelectedToExcel();
+
+    // Mass SMS and e-mail.
+    void OnSendSms();
+    void OnSendMail();
+
+    // Where the view keeps its layout: config/cusview.ini.
+    static QString LayoutFile();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Layout();
+    bool RunLoad(const SqlCondition& where);
+    void ClearValueQuery();
+    // The selected customers in ascending row order (the customers read from their rows); false
+    // after a message when nothing is selected or the test refused one.
+    bool SelectedCustomers(std::vector<ReportRecord*>* records,
+                           const std::function<bool(const CustomerInfo&)>& test = {});
+    // Writes the owner of the records in row order, within the protection limit of the owner
+    // when limited; false when the limit stopped it.
+    bool WriteOwners(const std::vector<ReportRecord*>& records, const QString& owner, bool limited);
+
+    std::map<int, QPushButton*> m_buttons;
+    QWidget* m_strip = nullptr;
+    bool m_loadedOnce = false;
+};
+
+// Dialogs of the customer search that the view opens; the search installs them.
+// "更多...": the more-conditions query; true with its condition.
+std::function<bool(QWidget* parent, SqlCondition* condition)>& CustomerMoreConditionDialog();
+// "查找客户": the customer search, browse only.
+std::function<void(QWidget* parent)>& FindCustomerDialog();

@@ -1,0 +1,54 @@
+// The customer view's add and modify commands, through the customer editor.
+#include "common/DialogHooks.h"
+#include "customers/CustomerList.h"
+#include "customers/CustomerListTexts.h"
+#include "customers/CustomerView.h"
+#include "lists/MessageRecordCustomer.h"
+#include "platform/Dialogs.h"
+
+#include <algorithm>
+
+void CCustomerView::OnAddCustomer()
+{
+    CustomerInfo stored;
+    if (!AddCustomerDialog().Open(this, stored, [this] { ReloadColumns(); }))
+        return;
+    // The editor stored it: the row joins the list (and the rows a refill shows) at once.
+    list->loadedRows.push_back(stored);
+    list->AddRecord(new CMessageRecordCustomer(stored));
+    list->Populate();
+    RefreshCountLine();
+}
+
+void CCustomerView::OnModifyCustomer()
+{
+    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    CMessageRecordCustomer* record =
+        selected.empty() ? nullptr : CCustomerList::CustomerRecord(selected.front());
+    if (!record) {
+        ShowMessage(SelectFirstText());
+        return;
+    }
+    CustomerInfo customer = list->InfoOf(record);
+    const int customerid = customer.customerid;
+    if (!ModifyCustomerDialog().Open(this, customer, [this] { ReloadColumns(); }))
+        return;
+    customer.customerid = customerid;
+    // The editor may have reloaded the columns (and so the rows): find the row again by id.
+    const auto row = std::find_if(list->loadedRows.begin(), list->loadedRows.end(),
+                                  [customerid](const CustomerInfo& c) { return c.customerid == customerid; });
+    if (row != list->loadedRows.end())
+        *row = customer;
+    for (ReportRecord* shown : list->GetDisplayedRecords()) {
+        CMessageRecordCustomer* r = CCustomerList::CustomerRecord(shown);
+        if (r && list->InfoOf(r).customerid == customerid)
+            r->SetInfo(r->GetIndex(), customer);
+    }
+    if (!valueColumn.trimmed().isEmpty()) {
+        const QString column = valueColumn;
+        const QStringList valueList = values;
+        if (QueryCustomersByValues(column, valueList))
+            list->FillReport();
+    }
+    RefreshCountLine();
+}

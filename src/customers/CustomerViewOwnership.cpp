@@ -1,0 +1,143 @@
+// The customer view's ownership commands: assign an owner, share, set public, take public.
+#include "customers/CustomerList.h"
+#include "customers/CustomerListTexts.h"
+#include "customers/CustomerOwnership.h"
+#include "customers/CustomerView.h"
+#include "customers/DialogSelectSeller.h"
+#include "customers/DialogSelectSharePeople.h"
+#include "data/CurrentUser.h"
+#include "data/CustomerListHelpers.h"
+#include "lists/MessageRecordCustomer.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+
+#include <memory>
+
+namespace {
+
+// The customer of a row, with a new owner shown (its own-time cell keeps the old day until the
+// next load).
+void ShowOwner(CCustomerList* list, ReportRecord* record, const QString& owner)
+{
+    CMessageRecordCustomer* r = CCustomerList::CustomerRecord(record);
+    CustomerInfo c = list->InfoOf(record);
+    c.seller = owner;
+    r->SetInfo(r->GetIndex(), c);
+}
+
+} // namespace
+
+bool CCustomerView::WriteOwners(const std::vector<ReportRecord*>& records, const QString& owner, bool limited)
+{
+    const QString today = TodayText();
+    const std::unique_ptr<CProtectionLimit> limit =
+        limited ? std::make_unique<CProtectionLimit>(owner) : nullptr;
+    for (ReportRecord* record : records) {
+        const CustomerInfo c = list->InfoOf(record);
+        if (limit && !limit->Allows(c.customertype)) {
+            ShowMessage(ProtectionExceededText());
+            return false;
+        }
+        if (!WriteCustomerOwner(c.customerid, owner, today)) {
+            ShowMessage(CustomerWriteFailedText());
+            return false;
+        }
+        ShowOwner(list, record, owner);
+    }
+    return true;
+}
+
+void CCustomerView::OnAssignOwner()
+{
+    if (!HasRight(&RightsInfo::assignCustomerToDept)) {
+        ShowMessage(QStringLiteral("你没有权限指定领用人"));
+        return;
+    }
+    std::vector<ReportRecord*> records;
+    const bool admin = g_currentUser.IsAdministrator();
+    if (!SelectedCustomers(&records, [admin](const CustomerInfo& c) {
+            if (c.seller.isEmpty() && !admin) {
+                ShowMessage(QStringLiteral("只有管理员有权指派公共客户"));
+                return false;
+            }
+            return true;
+        }))
+        return;
+    CDialogSelectSeller dialog(this);
+    if (ExecModal(&dialog) != IDOK)
+        return;
+    if (WriteOwners(records, dialog.chosenOwner, true))
+        RefreshCountLine();
+}
+
+void CCustomerView::OnShareCustomers()
+{
+    if (!HasRight(&RightsInfo::shareCustomerToDept)) {
+        ShowMessage(QStringLiteral("你没有共享客户的权限"));
+        return;
+    }
+    std::vector<ReportRecord*> records;
+    if (!SelectedCustomers(&records, [](const CustomerInfo& c) {
+            if (c.seller.compare(g_currentUser.name, Qt::CaseInsensitive) != 0) {
+                ShowMessage(QStringLiteral("只能共享自己领用的客户"));
+                return false;
+            }
+            return true;
+        }))
+        return;
+    CDialogSelectSharePeople dialog(this);
+    if (ExecModal(&dialog) != IDOK)
+        return;
+    const QString text = BuildShareText(dialog.chosen);
+    for (ReportRecord* record : records) {
+        CustomerInfo c = list->InfoOf(record);
+        if (UpdateCustomerColumn(QStringLiteral("isshare"), text, c.customerid) != 1) {
+            ShowMessage(CustomerWriteFailedText());
+            break;
+        }
+        c.isshare = text;
+        CMessageRecordCustomer* r = CCustomerList::CustomerRecord(record);
+        r->SetInfo(r->GetIndex(), c);
+    }
+    RefreshCountLine();
+}
+
+void CCustomerView::OnSetPublic()
+{
+    // Moving a customer into the pool gives it up: only its owner, or whoever may assign owners.
+    const bool mayAssign = HasRight(&RightsInfo::assignCustomerToDept);
+    std::vector<ReportRecord*> records;
+    if (!SelectedCustomers(&records, [mayAssign](const CustomerInfo& c) {
+            if (!mayAssign && c.seller.compare(g_currentUser.name, Qt::CaseInsensitive) != 0) {
+                ShowMessage(QStringLiteral("你没有权限将他人的客户设为公共客户"));
+                return false;
+            }
+            return true;
+        }))
+        return;
+    if (!WriteOwners(records, QString(), false))
+        return;
+    ShowMessage(QStringLiteral("设置完成"));
+    RefreshCountLine();
+}
+
+void CCustomerView::OnTakePublicCustomer()
+{
+    if (!HasRight(&RightsInfo::takePublicCustomer)) {
+        ShowMessage(QStringLiteral("你没有权限领用公共客户"));
+        return;
+    }
+    std::vector<ReportRecord*> records;
+    if (!SelectedCustomers(&records, [](const CustomerInfo& c) {
+            if (!c.seller.isEmpty()) {
+                ShowMessage(QStringLiteral("不是公共客户"));
+                return false;
+            }
+            return true;
+        }))
+        return;
+    if (!WriteOwners(records, g_currentUser.name, true))
+        return;
+    RefreshCountLine();
+    ShowMessage(QStringLiteral("领用完毕"));
+}

@@ -1,0 +1,95 @@
+#include "data/CustomerListHelpers.h"
+
+#include "data/RowTables.h"
+#include "data/Schema.h"
+
+bool LoadCustomersWhere(const SqlCondition& where, std::vector<CustomerInfo>* rows)
+{
+    QString sql = QStringLiteral("select * from customers");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.sql;
+    std::vector<CustomerInfo> found;
+    if (!StepRows<CustomerInfo>(sql, where.params,
+                                [&found](CustomerInfo&& c) { found.push_back(std::move(c)); }))
+        return false;
+    *rows = std::move(found);
+    return true;
+}
+
+int UpdateCustomerColumn(const QString& column, const QString& value, int customerid)
+{
+    // The name is written into the statement: it must be one of the table's own columns.
+    if (!IsSchemaColumn(QStringLiteral("customers"), column) ||
+        column.compare(QStringLiteral("customerid"), Qt::CaseInsensitive) == 0)
+        return 0;
+    return g_localDb.ExecSql(QStringLiteral("update customers set %1 = ? where customerid = ?").arg(column),
+                             {value, customerid});
+}
+
+int SetCustomerOwnTime(const QString& date, int customerid)
+{
+    return UpdateCustomerColumn(QStringLiteral("begowntime"), date, customerid);
+}
+
+bool DeleteCustomerContactors(int customerid)
+{
+    return g_localDb.Execute(QStringLiteral("delete from contactor where customerid = ?"), {customerid});
+}
+
+bool FindCustomerIdByCompany(const QString& companyname, int* customerid)
+{
+    if (!g_localDb.ExecQuery(QStringLiteral("select customerid from customers where companyname = ?"),
+                             {companyname}))
+        return false;
+    if (g_localDb.GetRowCount() == 0)
+        return true;
+    while (!g_localDb.IsEof()) {
+        g_localDb.GetIntField(QStringLiteral("customerid"), customerid);
+        g_localDb.NextRow();
+    }
+    return true;
+}
+
+bool CustomerCompanyExists(const QString& companyname, bool* ok)
+{
+    *ok = g_localDb.ExecQuery(
+        QStringLiteral("select customerid from customers where companyname = ? limit 1"), {companyname});
+    return *ok && g_localDb.GetRowCount() > 0;
+}
+
+bool LoadContactorNames(int customerid, QStringList* names)
+{
+    if (!g_localDb.ExecQuery(QStringLiteral("select contactorname from contactor where customerid = ?"),
+                             {customerid}))
+        return false;
+    if (g_localDb.GetRowCount() == 0)
+        return true;
+    while (!g_localDb.IsEof()) {
+        QString name;
+        g_localDb.GetStringField(QStringLiteral("contactorname"), &name);
+        names->append(name);
+        g_localDb.NextRow();
+    }
+    return true;
+}
+
+bool MemberNameExists(const QString& name, bool* ok)
+{
+    *ok = g_localDb.ExecQuery(QStringLiteral("select memberid from members where name = ? limit 1"), {name});
+    return *ok && g_localDb.GetRowCount() > 0;
+}
+
+bool LoadMemberNames(QStringList* names)
+{
+    if (!g_localDb.ExecQuery(QStringLiteral("select name from members")))
+        return false;
+    if (g_localDb.GetRowCount() == 0)
+        return true;
+    while (!g_localDb.IsEof()) {
+        QString name;
+        g_localDb.GetStringField(QStringLiteral("name"), &name);
+        names->append(name);
+        g_localDb.NextRow();
+    }
+    return true;
+}

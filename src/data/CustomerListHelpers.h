@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/CustomerRows.h"
+#include "data/LocalDatabase.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Reads and single-column writes of the customer lists (the list view, the search dialog and
+// their commands). Every value is bound; column names are checked against the customers table.
+
+// "select * from customers" with the condition (none when empty), stepped straight into the
+// records: no in-memory result in between. False when the query fails; `rows` is then left as
+// it was. On success `rows` holds exactly the rows found, in database order.
+bool LoadCustomersWhere(const SqlCondition& where, std::vector<CustomerInfo>* rows);
+
+// Writes one column of one customer. Only real columns of customers other than the id are
+// written; any other name changes nothing. The rows changed (0 on failure or refusal).
+int UpdateCustomerColumn(const QString& column, const QString& value, int customerid);
+// The day the customer last changed hands ("%Y-%m-%d").
+int SetCustomerOwnTime(const QString& date, int customerid);
+// Removes the contact persons of a customer; false when the statement failed (a customer
+// without contact persons is no failure).
+bool DeleteCustomerContactors(int customerid);
+
+// The id of the customer with that company name: the last one found when several share it.
+// False when the query fails; *customerid stays as it was when none is found.
+bool FindCustomerIdByCompany(const QString& companyname, int* customerid);
+// Whether a customer with that company name exists; false in *ok when the query fails.
+bool CustomerCompanyExists(const QString& companyname, bool* ok);
+// The contact person names of a customer, appended in database order; false when the query
+// fails.
+bool LoadContactorNames(int customerid, QStringList* names);
+// Whether a member of that name exists; false in *ok when the query fails.
+bool MemberNameExists(const QString& name, bool* ok);
+// The names of all members in database order (the owner and share choosers); false when the
+// query fails.
+bool LoadMemberNames(QStringList* names);

@@ -1,0 +1,267 @@
+#include "CustomerListFixture.h"
+
+#include "customers/CustomerExcel.h"
+#include "customers/DialogExportImportType.h"
+#include "platform/Workbook.h"
+
+namespace {
+
+class CustomerExcelTest : public CustomerListTest
+{
+protected:
+    void SetUp() override
+    {
+        CustomerListTest::SetUp();
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
+        AddMember(u"张三"_s, 2);
+        OpenView();
+    }
+    void TearDown() override
+    {
+        clock.reset();
+        CustomerListTest::TearDown();
+    }
+
+    QString Sheet(const QString& sheet, const QStringList& header, const std::vector<QStringList>& rows)
+    {
+        const QString path = AppDir() + u"/in%1.xlsx"_s.arg(++files);
+        WorkbookError error = WorkbookError::None;
+        EXPECT_TRUE(WriteXlsxSheet(path, sheet, header, rows, &error));
+        return path;
+    }
+
+    // Runs the import command of the kind (0 customers, 1 contact persons) on the file.
+    void Import(int kind, const QString& path)
+    {
+        DialogScript script;
+        script.Next<CDialogExportImportType>([kind](CDialogExportImportType* d) {
+            d->kind = kind;
+            return IDOK;
+        });
+        PickerStub picker;
+        picker.Push(path);
+        view->OnImportExcel();
+    }
+
+    std::unique_ptr<FixedClock> clock;
+    int files = 0;
+};
+
+TEST_F(CustomerExcelTest, ACustomerSheetIsImportedWithItsRules)
+{
+    MessageLog log;
+    Import(0,
+           Sheet(u"客户"_s, {u"单位名称"_s, u"联系人姓名"_s, u"电话"_s, u"传真"_s, u"领用人"_s, u"共享给"_s},
+                 {{u"甲公司"_s, u"老王"_s, u"123.0"_s, u"12.50"_s, u"张三"_s, u"李四;王五;"_s},
+                  {u"乙公司"_s, QString(), QString(), QString(), QString(), QString()},
+                  {QString(), QString(), u"999"_s, QString(), QString(), QString()}}));
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    EXPECT_EQ(Count(u"select count(*) as n from customers"_s), 2); // the row without names is skipped
+    EXPECT_EQ(Column(u"甲公司"_s, u"phone"_s), u"123"_s);
+    EXPECT_EQ(Column(u"甲公司"_s, u"fax"_s), u"12.50"_s);
+    EXPECT_EQ(Column(u"甲公司"_s, u"seller"_s), u"张三"_s);
+    EXPECT_EQ(Column(u"甲公司"_s, u"begowntime"_s), u"2026-12-10"_s);
+    EXPECT_EQ(Column(u"甲公司"_s, u"isshare"_s), u"李四;王五;"_s);
+    EXPECT_EQ(Column(u"甲公司"_s, u"addtime"_s), u"2026-12-10 09:30:00"_s);
+    EXPECT_EQ(Column(u"乙公司"_s, u"seller"_s), QString()); // no owner: the public pool
+    EXPECT_EQ(Count(u"select count(*) as n from contactor where isprimary = 1 and contactorname = '老王'"_s),
+              1);
+    EXPECT_EQ(Shown().size(), 2);
+    EXPECT_EQ(CountLine(), u"数目: 2"_s);
+}
+
+TEST_F(CustomerExcelTest, RefusedHeadersWriteNothing)
+{
+    // 传真 hidden from the list by the stored column settings.
+    ASSERT_EQ(
+        g_localDb.ExecSql(u"insert into listctrlcolumns (isshow, listctrlcolumnname, databasecolumnname) "
+                          u"values (0, '传真', 'fax')"_s),
+        1);
+    view->ReloadColumns();
+    struct Case
+    {
+        int kind;
+        QString sheet;
+        QStringList header;
+        QString message;
+    };
+    const Case cases[] = {
+        {0, u"客户"_s, {u"单位名称"_s, u"传真"_s}, u"Excel所给的第2 列：传真在程序中不存在"_s},
+        {0, u"客户"_s, {u"单位名称"_s, u"无此列"_s}, u"Excel所给的第2 列：无此列在程序中不存在"_s},
+        {0, u"客户"_s, {u"单位名称"_s, u"添加时间"_s}, u"Excel列中不能包含“添加时间”，若有则需删除"_s},
+        {1, u"联系人"_s, {u"联系人姓名"_s, u"手机"_s}, u"必须要包含'单位名称'"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        MessageLog log;
+        Import(c.kind, Sheet(c.sheet, c.header, {{u"x"_s, u"y"_s}}));
+        EXPECT_EQ(log.Last(), c.message);
+        EXPECT_EQ(Count(u"select count(*) as n from customers"_s), 0);
+        EXPECT_EQ(Count(u"select count(*) as n from contactor"_s), 0);
+    }
+    // A header without a data row.
+    MessageLog log;
+    Import(0, Sheet(u"客户"_s, {u"单位名称"_s}, {}));
+    EXPECT_EQ(log.Last(), u"数据为空,不能导入"_s);
+}
+
+TEST_F(CustomerExcelTest, ARowThatStopsTheRunSaysWhereAndKeepsTheRowsBefore)
+{
+    AddCustomer({.company = u"老客户"_s});
+    struct Case
+    {
+        std::vector<QStringList> rows;
+        QString message;
+    };
+    const Case cases[] = {
+        {{{u"新一"_s, QString()}, {u"老客户"_s, QString()}, {u"新二"_s, QString()}},
+         u"公司名称：老客户，已经存在数据库中,\r\n为了防止重复添加请核查\n导入在第3行停止，已导入1行"_s},
+        {{{u"新三"_s, QString()}, {u"新四"_s, u"不是成员"_s}},
+         u"领用人: 不是成员 不是系统中的成员\n导入在第3行停止，已导入1行"_s},
+    };
+    for (const Case& c : cases) {
+        MessageLog log;
+        Import(0, Sheet(u"客户"_s, {u"单位名称"_s, u"领用人"_s}, c.rows));
+        EXPECT_EQ(log.Last(), c.message);
+    }
+    QStringList stored;
+    ASSERT_TRUE(g_localDb.ExecQuery(u"select companyname from customers order by customerid"_s));
+    while (!g_localDb.IsEof()) {
+        QString name;
+        g_localDb.GetStringField(u"companyname"_s, &name);
+        stored << name;
+        g_localDb.NextRow();
+    }
+    EXPECT_EQ(stored, (QStringList{u"老客户"_s, u"新一"_s, u"新三"_s}));
+}
+
+TEST_F(CustomerExcelTest, AnImportedOwnerKeepsToHisProtectionLimit)
+{
+    MessageLog log;
+    ASSERT_EQ(g_localDb.ExecSql(u"insert into protectcustomernum (rightid, protectnum, customertype) "
+                                u"values (2, 1, 'VIP')"_s),
+              1);
+    Import(0, Sheet(u"客户"_s, {u"单位名称"_s, u"领用人"_s, u"客户类型"_s},
+                    {{u"一"_s, u"张三"_s, u"VIP"_s}, {u"二"_s, u"张三"_s, u"VIP"_s}}));
+    EXPECT_EQ(log.Last(), u"超过了保护数目\n导入在第3行停止，已导入1行"_s);
+    EXPECT_EQ(Count(u"select count(*) as n from customers"_s), 1);
+}
+
+TEST_F(CustomerExcelTest, ContactPersonsGoUnderTheirCompanyOnce)
+{
+    const int id = AddCustomer({.company = u"甲公司"_s});
+    const QStringList header{u"单位名称"_s, u"联系人姓名"_s, u"生日"_s, u"手机"_s};
+    const QString good = Sheet(u"联系人"_s, header,
+                               {{u"甲公司"_s, u"小李"_s, u"41400"_s, u"13800000000.0"_s},
+                                {u"甲公司"_s, u"小赵"_s, u"2013-05-06"_s, QString()}});
+    MessageLog log;
+    Import(1, good);
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    ASSERT_TRUE(
+        g_localDb.ExecQuery(u"select birthday, mobilephone from contactor where contactorname = '小李'"_s));
+    QString birthday;
+    QString mobile;
+    g_localDb.GetStringField(u"birthday"_s, &birthday);
+    g_localDb.GetStringField(u"mobilephone"_s, &mobile);
+    EXPECT_EQ(birthday, u"2013-05-06"_s);
+    EXPECT_EQ(mobile, u"13800000000"_s);
+    Import(1, good); // the same sheet again adds nothing
+    EXPECT_EQ(Count(u"select count(*) as n from contactor where customerid = ?"_s, {id}), 2);
+
+    struct Bad
+    {
+        QStringList row;
+        QString message;
+    };
+    const Bad bad[] = {
+        // A birthday that is no date is refused, never stored as 1899-12-30.
+        {{u"甲公司"_s, u"小钱"_s, u"abc"_s, QString()}, u"联系人: 小钱, 单位名称: 甲公司生日: abc不正确"_s},
+        {{u"乙公司"_s, u"小孙"_s, QString(), QString()}, u"数据库中没有单位名称为: 乙公司， 联系人: 小孙"_s},
+        {{QString(), u"小周"_s, QString(), QString()}, u"小周的单位名称为空"_s},
+    };
+    for (const Bad& b : bad) {
+        log.Clear();
+        Import(1, Sheet(u"联系人"_s, header, {b.row}));
+        EXPECT_TRUE(log.Last().startsWith(b.message)) << log.Last().toStdString();
+    }
+    EXPECT_EQ(Count(u"select count(*) as n from contactor"_s), 2);
+}
+
+TEST_F(CustomerExcelTest, ExportedSheetsReadBack)
+{
+    MessageLog log;
+    const int id = AddCustomer({.company = u"甲公司"_s, .seller = u"张三"_s, .contactor = u"老王"_s});
+    AddCustomer({.company = u"乙公司"_s});
+    AddContactor(id, u"老王"_s, u"139"_s);
+    AddContactor(id, u"小李"_s, u"138"_s);
+    ASSERT_TRUE(view->QueryCustomers());
+    view->FillReport();
+
+    const QString customers = AppDir() + u"/out.xlsx"_s;
+    {
+        DialogScript script;
+        script.Next<CDialogExportImportType>([](CDialogExportImportType* d) {
+            d->kind = 0;
+            return IDOK;
+        });
+        PickerStub picker;
+        picker.Push(customers);
+        view->OnExportExcel();
+    }
+    std::vector<QStringList> rows;
+    WorkbookError error = WorkbookError::None;
+    ASSERT_TRUE(ReadWorkbookSheet(customers, u"客户"_s, &rows, &error)) << log.Last().toStdString();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].mid(0, 3), (QStringList{u"联系人姓名"_s, u"单位名称"_s, u"防撞单关键字"_s}));
+    EXPECT_EQ(rows[1].mid(0, 2), (QStringList{u"老王"_s, u"甲公司"_s}));
+    EXPECT_EQ(rows[1][rows[0].indexOf(u"领用人"_s)], u"张三"_s);
+
+    const QString contacts = AppDir() + u"/contacts.xlsx"_s;
+    {
+        DialogScript script;
+        script.Next<CDialogExportImportType>([](CDialogExportImportType* d) {
+            d->kind = 1;
+            return IDOK;
+        });
+        PickerStub picker;
+        picker.Push(contacts);
+        view->OnExportExcel();
+    }
+    rows.clear();
+    ASSERT_TRUE(ReadWorkbookSheet(contacts, u"联系人"_s, &rows, &error));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], ContactorSheetCaptions());
+    EXPECT_EQ(rows[1].mid(0, 2), (QStringList{u"甲公司"_s, u"老王"_s}));
+    EXPECT_EQ(rows[2][7], u"138"_s);
+
+    // Without the right nothing is asked.
+    LoginAs(u"张三"_s, 2);
+    DialogScript script;
+    view->OnExportExcel();
+    EXPECT_EQ(log.Last(), u"你没有权限导出客户数据到Excel"_s);
+    EXPECT_EQ(script.Count(), 0);
+}
+
+TEST(CustomerExcelValues, NumberTailsAndDates)
+{
+    EXPECT_EQ(TrimNumberTail(u"123.0"_s), u"123"_s);
+    EXPECT_EQ(TrimNumberTail(u"12.50"_s), u"12.50"_s);
+    EXPECT_EQ(TrimNumberTail(u"0755-1234"_s), u"0755-1234"_s);
+    const struct
+    {
+        QString cell;
+        bool ok;
+        QString date;
+    } cases[] = {
+        {u"2013-05-06"_s, true, u"2013-05-06"_s},
+        {u"41400"_s, true, u"2013-05-06"_s},
+        {u"abc"_s, false, QString()},
+    };
+    for (const auto& c : cases) {
+        QString date;
+        EXPECT_EQ(ConvertExcelDate(c.cell, &date), c.ok) << c.cell.toStdString();
+        EXPECT_EQ(date, c.date);
+    }
+}
+
+} // namespace
