@@ -21,6 +21,11 @@ DialogHook<bool(CustomerInfo&)>& ChooseCustomerDialog()
     return HookBehind<&ChooseCustomerDialog>(PeltoModule::Customers);
 }
 
+DialogHook<QString(int)>& CustomerEditorDialog()
+{
+    return HookBehind<&CustomerEditorDialog>(PeltoModule::Customers);
+}
+
 DialogHook<void(TransactionInfo&, bool)>& OrderDeliveriesDialog()
 {
     return HookBehind<&OrderDeliveriesDialog>(PeltoModule::Delivery);

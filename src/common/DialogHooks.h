@@ -127,6 +127,12 @@ ModuleDisplayDialog();
 
 // The customer chooser ("查找客户" in chooser mode): true with the picked customer.
 DialogHook<bool(CustomerInfo& chosen)>& ChooseCustomerDialog();
+// The customer editor ("客户信息") on a stored customer, opened from a link of another module (a
+// contact record's contact name, a schedule's customer, an uncontacted customer). On OK it stores
+// the customer's own fields with the editor's usual checks and rights; its tab pages store their
+// own records whatever the result. Returns the contact summary the contact-record tab left
+// (ICustomerEditorContext::SetContactSummary): empty when no contact record was added.
+DialogHook<QString(int customerid)>& CustomerEditorDialog();
 
 // --- Served by delivery ----------------------------------------------------------------------
 

@@ -429,7 +429,8 @@ QVariant ReportModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (row->IsGroupRow())
-            return index.column() == 0 ? QVariant(row->groupCaption) : QVariant();
+            return index.column() == 0 ? QVariant(m_control->GroupRowText(row->groupCaption, row->position))
+                                       : QVariant();
         return item ? m_control->DisplayText(item) : QString();
     case Qt::EditRole:
         return item ? item->GetEditText() : QVariant();
