@@ -12,9 +12,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
+#include "platform/WorkerThread.h"
 #include "platform/fileserver/FileServerClient.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,11 +64,13 @@ CSetView::CSetView(QWidget* parent) : QWidget(parent), iniPath(ConfigPath(QStrin
     auto* db = new QGroupBox(QStringLiteral("修改数据库密码"), this);
     dbNewPasswordEdit = PasswordEdit(20, db);
     dbConfirmPasswordEdit = PasswordEdit(20, db);
-    auto* dbButton = new QPushButton(QStringLiteral("修改"), db);
+    dbChangeButton = new QPushButton(QStringLiteral("修改"), db);
     auto* dbForm = new QFormLayout(db);
     dbForm->addRow(QStringLiteral("新密码："), dbNewPasswordEdit);
     dbForm->addRow(QStringLiteral("确认新密码："), dbConfirmPasswordEdit);
-    dbForm->addRow(QString(), dbButton);
+    dbForm->addRow(QString(), dbChangeButton);
+    m_passwordWorker = new CWorkerThread(this);
+    connect(m_passwordWorker, &CWorkerThread::finished, this, [this] { OnDatabasePasswordSent(); });
 
     autoLoginCheck = new QCheckBox(QStringLiteral("登录时自动登录"), this);
     autoLoginCheck->setChecked(GetProfileInt(iniPath, kSection, QStringLiteral("autologin"), 0) != 0);
@@ -91,11 +95,17 @@ CSetView::CSetView(QWidget* parent) : QWidget(parent), iniPath(ConfigPath(QStrin
     layout->addStretch();
 
     connect(ownButton, &QPushButton::clicked, this, [this] { OnChangeLoginPassword(); });
-    connect(dbButton, &QPushButton::clicked, this, [this] { OnChangeDatabasePassword(); });
+    connect(dbChangeButton, &QPushButton::clicked, this, [this] { OnChangeDatabasePassword(); });
     connect(autoLoginCheck, &QCheckBox::clicked, this, [this] { OnAutoLogin(); });
     connect(sameAsAdminCheck, &QCheckBox::clicked, this, [this] { OnSameAsAdmin(); });
     connect(clearButton, &QPushButton::clicked, this, [this] { OnClearAllData(); });
     connect(exitButton, &QPushButton::clicked, this, [this] { OnExitSettings(); });
+}
+
+CSetView::~CSetView()
+{
+    // The worker writes this view's reply: it ends before the view does.
+    m_passwordWorker->Stop();
 }
 
 bool CSetView::CheckNewPassword(QLineEdit* edit, QLineEdit* confirm, QString* password)
@@ -145,12 +155,42 @@ void CSetView::OnChangeDatabasePassword()
         return;
     }
     QString password;
-    if (!CheckNewPassword(dbNewPasswordEdit, dbConfirmPasswordEdit, &password))
+    if (!CheckNewPassword(dbNewPasswordEdit, dbConfirmPasswordEdit, &password) ||
+        m_passwordWorker->IsRunning())
         return;
-    // The server's reply text, or the connection error, or "修改失败".
-    const FileServerResult result = g_fileServer.SetDatabasePassword(password);
-    if (!result.message.isEmpty())
-        ShowMessage(result.message);
+    // The exchange may wait for the connection and the reply: the window stays usable meanwhile.
+    m_passwordReply.clear();
+    dbChangeButton->setEnabled(false);
+    m_passwordWorker->Start([this, password](const std::atomic_bool& cancel) {
+        m_passwordReply = g_fileServer.SetDatabasePassword(password, &cancel).message;
+    });
+}
+
+bool CSetView::IsDatabasePasswordPending() const
+{
+    return m_passwordWorker->IsRunning();
+}
+
+void CSetView::OnDatabasePasswordSent()
+{
+    dbChangeButton->setEnabled(true);
+    // The server's reply text, or the connection error, or "修改失败"; nothing after a cancel
+    // that came before the reply.
+    if (!m_passwordReply.isEmpty())
+        ShowMessage(m_passwordReply);
+    if (m_closePending)
+        close();
+}
+
+void CSetView::closeEvent(QCloseEvent* event)
+{
+    if (m_passwordWorker->IsRunning()) {
+        m_closePending = true;
+        m_passwordWorker->Cancel();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void CSetView::OnAutoLogin()

@@ -3,9 +3,9 @@
 #include "data/Md5.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/WorkerThread.h"
 #include "platform/fileserver/FileServerClient.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -14,7 +14,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QThread>
+
+#include <utility>
 
 // Paints the shown picture stretched to its rectangle (the layout keeps its proportions).
 class CDialogPicShow::Canvas : public QWidget
@@ -73,6 +74,10 @@ CDialogPicShow::CDialogPicShow(QWidget* parent) : QDialog(parent)
         Qt::QueuedConnection);
     connect(this, &CDialogPicShow::downloadsFinished, this, &CDialogPicShow::OnDownloadsFinished,
             Qt::QueuedConnection);
+    m_thumbWorker = new CWorkerThread(this);
+    m_downloadWorker = new CWorkerThread(this);
+    connect(m_thumbWorker, &CWorkerThread::finished, this, &CDialogPicShow::OnWorkerEnded);
+    connect(m_downloadWorker, &CWorkerThread::finished, this, &CDialogPicShow::OnWorkerEnded);
 }
 
 CDialogPicShow::~CDialogPicShow()
@@ -141,25 +146,14 @@ QImage CDialogPicShow::MakeThumbnail(const QImage& source)
     return thumb;
 }
 
-void CDialogPicShow::StopThumbnailWorker()
-{
-    if (m_thumbThread.joinable()) {
-        m_thumbStop = true;
-        // the worker only posts queued signals, so joining cannot wait on this thread
-        m_thumbThread.join();
-    }
-    m_thumbStop = false;
-}
-
 void CDialogPicShow::LoadFolder(const QString& folder)
 {
-    StopThumbnailWorker();
     showFolder = folder;
     pictureNames.clear();
     pictureFiles.clear();
     shownPicture = QImage();
     shownIndex = -1;
-    const int generation = ++m_generation;
+    ++m_generation;
     QSignalBlocker block(pictureList);
     pictureList->clear();
     const QDir dir(folder);
@@ -175,16 +169,38 @@ void CDialogPicShow::LoadFolder(const QString& folder)
         new QListWidgetItem(QIcon(blank), pictureNames.last(), pictureList);
     }
     Relayout();
-    m_thumbRunning = true;
-    m_thumbThread = std::thread([this, paths, generation] {
-        for (int i = 0; i < paths.size() && !m_thumbStop.load(); ++i) {
+    // A worker still busy with an earlier listing stops at its next picture; this listing's
+    // thumbnails are made when it has ended (its late ones carry an old generation).
+    m_thumbPaths = paths;
+    m_thumbsWaiting = true;
+    m_thumbWorker->Cancel();
+    StartThumbnails();
+}
+
+void CDialogPicShow::StartThumbnails()
+{
+    if (!m_thumbsWaiting || m_thumbWorker->IsRunning() || m_closeResult)
+        return;
+    m_thumbsWaiting = false;
+    const int generation = m_generation.load();
+    m_thumbWorker->Start([this, paths = m_thumbPaths, generation](const std::atomic_bool& cancel) {
+        for (int i = 0; i < paths.size() && !cancel.load(); ++i) {
             QImageReader reader(paths[i]);
             reader.setDecideFormatFromContent(true);
             Q_EMIT thumbnailReady(generation, i, MakeThumbnail(reader.read()));
         }
         Q_EMIT thumbnailsDone(generation);
-        m_thumbRunning = false;
     });
+}
+
+bool CDialogPicShow::IsThumbnailWorkerRunning() const
+{
+    return m_thumbWorker->IsRunning() || m_thumbsWaiting;
+}
+
+bool CDialogPicShow::IsDownloadWorkerRunning() const
+{
+    return m_downloadWorker->IsRunning();
 }
 
 void CDialogPicShow::OnThumbnailReady(int generation, int index, const QImage& thumbnail)
@@ -309,70 +325,75 @@ std::vector<RemoteFileEntry> CDialogPicShow::ChooseDownloads(const std::vector<R
 
 void CDialogPicShow::StartDownloads()
 {
-    QStringList localDigests;
-    const QDir dir(localFolder);
-    for (const QFileInfo& info : dir.entryInfoList(QDir::Files))
-        if (IsPictureFile(info.absoluteFilePath()))
-            localDigests << GetFileMd5(info.absoluteFilePath());
-    m_downloadStop = false;
-    m_downloadRunning = true;
     downloadsComplete = false;
-    const QString folder = serverFolder;
-    const QString target = localFolder;
-    m_downloadThread = std::thread([this, folder, target, localDigests] {
-        // the worker never touches widgets: it reports through a queued signal
-        std::vector<RemoteFileEntry> entries;
-        bool complete = g_fileServer.ListServerFolder(folder, &entries).ok;
-        std::vector<RemoteFileEntry> wanted;
-        if (complete)
-            wanted = ChooseDownloads(entries, localDigests);
-        if (complete && !wanted.empty())
-            complete = QDir().mkpath(target);
-        for (size_t i = 0; complete && i < wanted.size(); ++i) {
-            if (m_downloadStop.load()) {
-                complete = false;
-                break;
+    m_downloadWorker->Start(
+        [this, folder = serverFolder, target = localFolder](const std::atomic_bool& cancel) {
+            // The worker never touches widgets: it reports through a queued signal. The server is
+            // asked first, so that a folder it cannot list costs no reading of local pictures.
+            std::vector<RemoteFileEntry> entries;
+            bool complete = g_fileServer.ListServerFolder(folder, &entries).ok;
+            QStringList localDigests;
+            if (complete && !entries.empty()) {
+                for (const QFileInfo& info : QDir(target).entryInfoList(QDir::Files)) {
+                    if (cancel.load())
+                        break;
+                    if (IsPictureFile(info.absoluteFilePath()))
+                        localDigests << GetFileMd5(info.absoluteFilePath());
+                }
             }
-            // the local file is replaced only when the whole picture has arrived
-            complete = g_fileServer
-                           .Download(folder, wanted[i].name, QDir(target).filePath(wanted[i].name),
-                                     DownloadMode::ReplacePicture, {}, &m_downloadStop)
-                           .ok;
-        }
-        Q_EMIT downloadsFinished(complete, static_cast<int>(wanted.size()));
-        m_downloadRunning = false;
-    });
+            std::vector<RemoteFileEntry> wanted;
+            if (complete)
+                wanted = ChooseDownloads(entries, localDigests);
+            if (complete && !wanted.empty())
+                complete = QDir().mkpath(target);
+            for (size_t i = 0; complete && i < wanted.size(); ++i) {
+                if (cancel.load()) {
+                    complete = false;
+                    break;
+                }
+                // the local file is replaced only when the whole picture has arrived
+                complete = g_fileServer
+                               .Download(folder, wanted[i].name, QDir(target).filePath(wanted[i].name),
+                                         DownloadMode::ReplacePicture, {}, &cancel)
+                               .ok;
+            }
+            Q_EMIT downloadsFinished(complete && !cancel.load(), static_cast<int>(wanted.size()));
+        });
 }
 
 void CDialogPicShow::OnDownloadsFinished(bool complete, int fetched)
 {
     downloadsComplete = complete;
     // the new pictures appear; a viewer opened on no folder shows the mirrored one
-    if (complete && (fetched > 0 || showFolder.isEmpty()))
+    if (complete && !m_closeResult && (fetched > 0 || showFolder.isEmpty()))
         LoadFolder(localFolder);
 }
 
-void CDialogPicShow::StopDownloadWorker()
+void CDialogPicShow::OnWorkerEnded()
 {
-    if (!m_downloadThread.joinable())
-        return;
-    m_downloadStop = true;
-    // keep serving events while the worker finishes its current exchange
-    while (m_downloadRunning.load()) {
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        QThread::msleep(10);
-    }
-    m_downloadThread.join();
+    StartThumbnails();
+    if (m_closeResult && !m_thumbWorker->IsRunning() && !m_downloadWorker->IsRunning())
+        QDialog::done(*std::exchange(m_closeResult, std::nullopt));
 }
 
 void CDialogPicShow::OnDestroy()
 {
-    StopDownloadWorker();
-    StopThumbnailWorker();
+    m_thumbsWaiting = false;
+    m_downloadWorker->Stop();
+    m_thumbWorker->Stop();
 }
 
 void CDialogPicShow::done(int result)
 {
-    OnDestroy();
+    // The workers stop at their next step; the dialog closes when both have ended, without
+    // holding up the event loop meanwhile.
+    m_thumbsWaiting = false;
+    m_thumbWorker->Cancel();
+    m_downloadWorker->Cancel();
+    if (m_thumbWorker->IsRunning() || m_downloadWorker->IsRunning()) {
+        m_closeResult = result;
+        return;
+    }
+    m_closeResult.reset();
     QDialog::done(result);
 }

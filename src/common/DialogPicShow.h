@@ -5,9 +5,10 @@
 #include <QStringList>
 
 #include <atomic>
-#include <thread>
+#include <optional>
 #include <vector>
 
+class CWorkerThread;
 class QListWidget;
 class QPushButton;
 struct RemoteFileEntry;
@@ -16,6 +17,7 @@ struct RemoteFileEntry;
 // one above, scaled to fit; rotate and save as. With downloadMissing set it first brings the
 // folder up to date with a folder of the file server, on a worker thread: every server picture
 // whose content (MD5) is not present locally is fetched, then the folder is listed again.
+// Closing cancels the workers and takes effect when they have ended; the event loop runs on meanwhile.
 class CDialogPicShow : public QDialog
 {
     Q_OBJECT
@@ -50,7 +52,8 @@ public:
     void ShowPicture(int index);
     void OnRotate();
     void OnSaveAs();
-    // Stops the workers and waits for them (the dialog's close does this).
+    // Stops the workers and waits for them, blocking: what the destructor does when the dialog goes
+    // away without being closed.
     void OnDestroy();
 
     static bool IsPictureFile(const QString& path);
@@ -67,8 +70,8 @@ public:
     // The local folder that mirrors a server folder: its parts below g_appDir, without "." or "..".
     static QString LocalFolderFor(const QString& serverFolder);
 
-    bool IsThumbnailWorkerRunning() const { return m_thumbRunning.load(); }
-    bool IsDownloadWorkerRunning() const { return m_downloadRunning.load(); }
+    bool IsThumbnailWorkerRunning() const;
+    bool IsDownloadWorkerRunning() const;
 
 Q_SIGNALS:
     // From the workers; connected queued to the GUI thread.
@@ -84,19 +87,20 @@ protected:
 private:
     class Canvas;
     void Relayout();
-    void StopThumbnailWorker();
-    void StopDownloadWorker();
+    void StartThumbnails();
     void StartDownloads();
     void OnThumbnailReady(int generation, int index, const QImage& thumbnail);
     void OnDownloadsFinished(bool complete, int fetched);
+    // A worker has ended: a listing that waited for the thumbnail worker starts, a close that
+    // waited for both takes effect.
+    void OnWorkerEnded();
 
     bool m_layoutReady = false;
     bool m_initialised = false;
-    std::thread m_thumbThread;
-    std::atomic_bool m_thumbStop{false};
-    std::atomic_bool m_thumbRunning{false};
+    CWorkerThread* m_thumbWorker = nullptr;
+    CWorkerThread* m_downloadWorker = nullptr;
     std::atomic_int m_generation{0};
-    std::thread m_downloadThread;
-    std::atomic_bool m_downloadStop{false};
-    std::atomic_bool m_downloadRunning{false};
+    QStringList m_thumbPaths;         // of the listing whose thumbnails are to be made
+    bool m_thumbsWaiting = false;     // that listing waits for the previous worker to end
+    std::optional<int> m_closeResult; // a close that waits for the workers
 };

@@ -9,8 +9,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -51,24 +59,109 @@ int PollOne(int fd, short events, int timeoutMs)
     }
 }
 
-bool ResolveIpv4(const QString& host, quint16 port, sockaddr_in* out)
+bool SystemLookup(const QByteArray& name, quint32* address)
 {
-    *out = {};
-    out->sin_family = AF_INET;
-    out->sin_port = htons(port);
-    // An empty host name is the local machine.
-    const QByteArray name = host.trimmed().isEmpty() ? QByteArray("127.0.0.1") : host.trimmed().toUtf8();
-    if (inet_pton(AF_INET, name.constData(), &out->sin_addr) == 1)
-        return true;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (getaddrinfo(name.constData(), nullptr, &hints, &found) != 0 || !found)
         return false;
-    out->sin_addr = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
+    *address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
     freeaddrinfo(found);
     return true;
+}
+
+std::mutex g_lookupMutex;
+NameLookup g_lookup;
+
+NameLookup CurrentLookup()
+{
+    std::lock_guard lock(g_lookupMutex);
+    return g_lookup ? g_lookup : NameLookup(SystemLookup);
+}
+
+// The time left until a deadline, for poll(): -1 without a deadline, never below 0.
+int MillisecondsLeft(const std::optional<SteadyClock::time_point>& deadline)
+{
+    if (!deadline)
+        return -1;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - SteadyClock::now()).count();
+    return left > 0 ? static_cast<int>(std::min<long long>(left, INT_MAX)) : 0;
+}
+
+constexpr int kCancelSliceMs = 100;
+
+bool Cancelled(const std::atomic_bool* cancel)
+{
+    return cancel && cancel->load();
+}
+
+// One lookup on its own thread. The caller may stop waiting for it; whichever side ends last
+// frees the state.
+struct LookupState
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool found = false;
+    quint32 address = 0;
+};
+
+// 0 found, else the error: EHOSTUNREACH (no such name), ETIMEDOUT, ECANCELED or EAGAIN (no thread).
+int LookUp(const QByteArray& name, quint32* address, const std::optional<SteadyClock::time_point>& deadline,
+           const std::atomic_bool* cancel)
+{
+    auto state = std::make_shared<LookupState>();
+    try {
+        std::thread([state, name, lookup = CurrentLookup()] {
+            quint32 found = 0;
+            const bool ok = lookup(name, &found);
+            std::lock_guard lock(state->mutex);
+            state->finished = true;
+            state->found = ok;
+            state->address = found;
+            state->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return EAGAIN;
+    }
+    std::unique_lock lock(state->mutex);
+    while (!state->finished) {
+        if (Cancelled(cancel))
+            return ECANCELED;
+        const int left = MillisecondsLeft(deadline);
+        if (left == 0)
+            return ETIMEDOUT;
+        const int slice = cancel ? (left < 0 ? kCancelSliceMs : std::min(left, kCancelSliceMs)) : left;
+        if (slice < 0)
+            state->done.wait(lock);
+        else
+            state->done.wait_for(lock, std::chrono::milliseconds(slice));
+    }
+    if (!state->found)
+        return EHOSTUNREACH;
+    *address = state->address;
+    return 0;
+}
+
+// The address of host:port; 0 or the error of LookUp. A dotted address needs no lookup, and an
+// empty host name is the local machine.
+int ResolveIpv4(const QString& host, quint16 port, sockaddr_in* out,
+                const std::optional<SteadyClock::time_point>& deadline, const std::atomic_bool* cancel)
+{
+    *out = {};
+    out->sin_family = AF_INET;
+    out->sin_port = htons(port);
+    const QByteArray name = host.trimmed().isEmpty() ? QByteArray("127.0.0.1") : host.trimmed().toUtf8();
+    if (inet_pton(AF_INET, name.constData(), &out->sin_addr) == 1)
+        return 0;
+    quint32 address = 0;
+    const int error = LookUp(name, &address, deadline, cancel);
+    if (error == 0)
+        out->sin_addr.s_addr = address;
+    return error;
 }
 
 } // namespace
@@ -106,13 +199,17 @@ void CTcpSocket::Close()
     m_fd = -1;
 }
 
-CTcpSocket::ConnectResult CTcpSocket::Connect(const QString& host, quint16 port, int timeoutMs)
+CTcpSocket::ConnectResult CTcpSocket::Connect(const QString& host, quint16 port, int timeoutMs,
+                                              const std::atomic_bool* cancel)
 {
     Close();
+    std::optional<SteadyClock::time_point> deadline;
+    if (timeoutMs >= 0)
+        deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
     sockaddr_in address;
-    if (!ResolveIpv4(host, port, &address)) {
-        m_lastError = EHOSTUNREACH;
-        return ConnectResult::ResolveFailed;
+    if (const int error = ResolveIpv4(host, port, &address, deadline, cancel); error != 0) {
+        m_lastError = error;
+        return error == ECANCELED ? ConnectResult::ConnectFailed : ConnectResult::ResolveFailed;
     }
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -126,12 +223,28 @@ CTcpSocket::ConnectResult CTcpSocket::Connect(const QString& host, quint16 port,
             ::close(fd);
             return ConnectResult::ConnectFailed;
         }
-        const int ready = PollOne(fd, POLLOUT, timeoutMs);
+        // Waits in slices when a cancel may come, so that it is seen soon.
+        int ready = 0;
         int error = 0;
+        for (;;) {
+            if (Cancelled(cancel)) {
+                error = ECANCELED;
+                break;
+            }
+            const int left = MillisecondsLeft(deadline);
+            if (left == 0) {
+                error = ETIMEDOUT;
+                break;
+            }
+            const int slice = cancel ? (left < 0 ? kCancelSliceMs : std::min(left, kCancelSliceMs)) : left;
+            ready = PollOne(fd, POLLOUT, slice);
+            if (ready != 0)
+                break;
+        }
         socklen_t length = sizeof error;
-        if (ready <= 0)
-            error = ready == 0 ? ETIMEDOUT : errno;
-        else if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        if (error == 0 && ready < 0)
+            error = errno;
+        else if (error == 0 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
             error = errno;
         if (error != 0) {
             m_lastError = error;
@@ -221,6 +334,12 @@ qsizetype CTcpSocket::ReceiveSome(char* buffer, qsizetype maxLength, int timeout
 bool CTcpSocket::WaitReadable(int timeoutMs)
 {
     return m_fd >= 0 && Wait(POLLIN, timeoutMs);
+}
+
+void SetNameLookup(NameLookup lookup)
+{
+    std::lock_guard lock(g_lookupMutex);
+    g_lookup = std::move(lookup);
 }
 
 CTcpListener::~CTcpListener()

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <functional>
+
 // Blocking TCP over POSIX sockets. Every wait goes through poll() with a time-out, so no call
 // blocks for ever: a time-out counts from the last byte that moved (a stalled peer times out,
 // a slow one that keeps sending does not). A time-out of -1 waits without limit.
@@ -29,8 +32,12 @@ public:
     CTcpSocket& operator=(const CTcpSocket&) = delete;
 
     // Connects to host:port (a dotted address or a name; an empty host is the local machine).
-    // Closes any connection held before.
-    ConnectResult Connect(const QString& host, quint16 port, int timeoutMs);
+    // Closes any connection held before. The time-out covers the name lookup and the connection
+    // together; a lookup that takes longer gives ResolveFailed with ETIMEDOUT. When cancel is
+    // set, the waits stop within a tenth of a second and the result is ConnectFailed with
+    // ECANCELED.
+    ConnectResult Connect(const QString& host, quint16 port, int timeoutMs,
+                          const std::atomic_bool* cancel = nullptr);
 
     // Sends all bytes; false on an error or when the peer takes nothing for timeoutMs.
     bool SendAll(const char* data, qsizetype length, int timeoutMs);
@@ -60,6 +67,12 @@ private:
     int m_fd = -1;
     int m_lastError = 0;
 };
+
+// Looks up the IPv4 address of a host name; false when there is none. Runs on a thread of its own
+// while Connect waits for it up to its time-out, so it may block as long as the resolver likes.
+using NameLookup = std::function<bool(const QByteArray& name, quint32* addressInNetworkOrder)>;
+// Tests put a slow resolver in place of the system's; a null lookup restores the system's.
+void SetNameLookup(NameLookup lookup);
 
 // A listening TCP socket for the servers of the tools and the peers of the tests.
 class CTcpListener

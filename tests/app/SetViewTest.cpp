@@ -10,13 +10,17 @@
 #include "platform/Socket.h"
 #include "platform/TextCodec.h"
 #include "platform/fileserver/FileServerClient.h"
+#include "support/FileServerPeer.h"
 #include "support/Fixtures.h"
 
 #include <atomic>
 #include <thread>
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -204,6 +208,7 @@ TEST_F(SetViewTest, TheDatabasePasswordGoesToTheFileServerAndItsReplyIsShown)
     view.dbNewPasswordEdit->setText(QStringLiteral(" dbpass12 "));
     view.dbConfirmPasswordEdit->setText(QStringLiteral("dbpass12"));
     view.OnChangeDatabasePassword();
+    ASSERT_TRUE(WaitUntil([&] { return !view.IsDatabasePasswordPending(); }));
     peer.join();
     g_fileServer.Disconnect();
     EXPECT_EQ(received, QByteArray("\x0e\x00\x00\x00\x11\x00"
@@ -215,9 +220,72 @@ TEST_F(SetViewTest, TheDatabasePasswordGoesToTheFileServerAndItsReplyIsShown)
     listener.Close();
     messages.Clear();
     view.OnChangeDatabasePassword();
+    ASSERT_TRUE(WaitUntil([&] { return !view.IsDatabasePasswordPending(); }));
     g_fileServer.Disconnect();
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_NE(messages.Last(), QStringLiteral("修改成功"));
+}
+
+// The file server of tools/ for the page's exchange, found through the settings.
+class SetViewServerTest : public SetViewTest
+{
+protected:
+    void SetUp() override
+    {
+        SetViewTest::SetUp();
+        ASSERT_TRUE(server.Started());
+        WriteProfileString(ConfigPath(QStringLiteral("fileserver.ini")), QStringLiteral("FileServer"),
+                           QStringLiteral("port"), QString::number(server.Port()));
+        g_fileServer.Disconnect();
+    }
+    void TearDown() override
+    {
+        g_fileServer.Disconnect();
+        SetViewTest::TearDown();
+    }
+    bool PasswordStored() const
+    {
+        return QFileInfo::exists(server.Root() + QStringLiteral("/.pelto-fileserver/dbpassword"));
+    }
+
+    CFileServerProcess server;
+};
+
+TEST_F(SetViewServerTest, TheServerIsAskedBesideTheWindowAndItsAnswerShownAfterwards)
+{
+    CSetView view;
+    view.dbNewPasswordEdit->setText(QStringLiteral("dbpass12"));
+    view.dbConfirmPasswordEdit->setText(QStringLiteral("dbpass12"));
+    view.OnChangeDatabasePassword();
+    // The command returns at once; the button waits for the answer.
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_FALSE(view.dbChangeButton->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return !view.IsDatabasePasswordPending(); }));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("数据库密码已修改")});
+    EXPECT_TRUE(view.dbChangeButton->isEnabled());
+    EXPECT_TRUE(PasswordStored());
+}
+
+TEST_F(SetViewServerTest, ClosingThePageCancelsTheExchangeWithoutWaitingForIt)
+{
+    auto* view = new CSetView;
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<CSetView> alive(view);
+    view->dbNewPasswordEdit->setText(QStringLiteral("dbpass12"));
+    view->dbConfirmPasswordEdit->setText(QStringLiteral("dbpass12"));
+    {
+        // Another user of the client keeps the exchange from starting until the page has closed.
+        CFileServerClientHold hold(g_fileServer);
+        ASSERT_TRUE(hold.Holding());
+        view->OnChangeDatabasePassword();
+        EXPECT_TRUE(messages.Texts().isEmpty());
+        view->close();
+        EXPECT_TRUE(alive); // it goes when its worker has ended
+        EXPECT_TRUE(view->IsDatabasePasswordPending());
+    }
+    EXPECT_TRUE(WaitUntil([&] { return alive.isNull(); }));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_FALSE(PasswordStored()); // cancelled before the request went out
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "data/Md5.h"
 #include "platform/AppPaths.h"
 #include "platform/fileserver/FileServerClient.h"
+#include "support/FileServerPeer.h"
 #include "support/Fixtures.h"
 
 #include <QApplication>
@@ -11,13 +12,10 @@
 #include <QImageReader>
 #include <QListWidget>
 #include <QPainter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QThread>
 
-#include <sys/prctl.h>
-
-#include <csignal>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -164,46 +162,11 @@ TEST_F(PicShowTest, LocalFolderStaysBelowTheProgramFolder)
     EXPECT_EQ(CDialogPicShow::LocalFolderFor("\\..\\..\\etc"), AppDir() + "/etc");
 }
 
-// The file server of tools/, on a free loopback port with its root in a temporary folder.
-class FileServerPeer
-{
-public:
-    FileServerPeer()
-    {
-        QString binary = qEnvironmentVariable("PELTO_BINARY_DIR");
-        if (binary.isEmpty())
-            binary = QDir::currentPath();
-        m_process.setProgram(binary + "/tools/fileserver/pelto-fileserver");
-        m_process.setArguments({"--root", m_dir.filePath("root"), "--port", "0"});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_process.start();
-        if (!m_process.waitForStarted(10000))
-            return;
-        QByteArray line;
-        while (!line.contains('\n') && m_process.waitForReadyRead(10000))
-            line += m_process.readAllStandardOutput();
-        const auto match = QRegularExpression(":(\\d+),").match(QString::fromUtf8(line));
-        if (match.hasMatch())
-            port = static_cast<quint16>(match.captured(1).toUInt());
-    }
-    ~FileServerPeer()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    quint16 port = 0;
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-};
-
 TEST_F(PicShowTest, DownloadsWhatIsMissingByContentAndReplacesChangedFiles)
 {
-    FileServerPeer server;
-    ASSERT_NE(server.port, 0);
-    g_fileServer.SetEndpoint("127.0.0.1", server.port);
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    g_fileServer.SetEndpoint("127.0.0.1", server.Port());
     const QString remote = "ProductImage\\Product_7";
     const QString staging = Folder("staging");
     Picture(30, 30, Qt::red).save(staging + "/same.png");
@@ -240,6 +203,110 @@ TEST_F(PicShowTest, DownloadsWhatIsMissingByContentAndReplacesChangedFiles)
     EXPECT_TRUE(again.downloadsComplete);
     again.OnDestroy();
     g_fileServer.Disconnect();
+}
+
+// The names of the files of a folder that were opened since the watch began.
+class OpenedFiles
+{
+public:
+    explicit OpenedFiles(const QString& folder)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          m_watch(inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN))
+    {
+    }
+    ~OpenedFiles() { ::close(m_fd); }
+    bool Watching() const { return m_fd >= 0 && m_watch >= 0; }
+    QStringList Names() const
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0 && !(event->mask & IN_ISDIR))
+                    names << QFile::decodeName(event->name);
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_fd;
+    int m_watch;
+};
+
+class PicShowServerTest : public PicShowTest
+{
+protected:
+    void SetUp() override
+    {
+        PicShowTest::SetUp();
+        ASSERT_TRUE(server.Started());
+        g_fileServer.SetEndpoint("127.0.0.1", server.Port());
+        // One picture on the server that the local folder lacks, one that it holds.
+        const QString staging = Folder("staging");
+        Picture(30, 30, Qt::red).save(staging + "/held.png");
+        Picture(30, 30, Qt::blue).save(staging + "/missing.png");
+        for (const char* name : {"held.png", "missing.png"})
+            ASSERT_TRUE(g_fileServer.Upload(staging + "/" + name, remote, QString::fromLatin1(name)).ok);
+        local = Folder("ProductImage/Product_9");
+        ASSERT_TRUE(QFile::copy(staging + "/held.png", local + "/held.png"));
+    }
+    void TearDown() override
+    {
+        g_fileServer.Disconnect();
+        PicShowTest::TearDown();
+    }
+
+    CFileServerProcess server;
+    const QString remote = "ProductImage\\Product_9";
+    QString local;
+};
+
+TEST_F(PicShowServerTest, OpeningReadsNoLocalPictureOnTheWindowsThread)
+{
+    CDialogPicShow dlg;
+    dlg.serverFolder = remote;
+    dlg.downloadMissing = 1;
+    OpenedFiles opened(local);
+    ASSERT_TRUE(opened.Watching());
+    {
+        // The worker waits for the client while the dialog opens.
+        CFileServerClientHold hold(g_fileServer);
+        ASSERT_TRUE(hold.Holding());
+        dlg.OnInitDialog();
+        const QStringList names = opened.Names();
+        EXPECT_TRUE(names.isEmpty()) << "opened: " << names.join(' ').toStdString();
+        EXPECT_TRUE(dlg.IsDownloadWorkerRunning());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !dlg.IsDownloadWorkerRunning(); }));
+    EXPECT_TRUE(dlg.downloadsComplete);
+    EXPECT_TRUE(opened.Names().contains("held.png")); // compared on the worker
+    EXPECT_TRUE(QFile::exists(local + "/missing.png"));
+    EXPECT_EQ(dlg.pictureNames, (QStringList{"held.png", "missing.png"}));
+}
+
+TEST_F(PicShowServerTest, ClosingDuringTheDownloadStopsItWithoutHoldingUpTheEventLoop)
+{
+    CDialogPicShow dlg;
+    dlg.serverFolder = remote;
+    dlg.downloadMissing = 1;
+    {
+        CFileServerClientHold hold(g_fileServer);
+        ASSERT_TRUE(hold.Holding());
+        dlg.show(); // opens, and starts the download worker
+        ASSERT_TRUE(dlg.IsDownloadWorkerRunning());
+        dlg.accept();
+        // The close waits for the worker, but not here.
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(dlg.IsDownloadWorkerRunning());
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !dlg.isVisible(); }));
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.IsDownloadWorkerRunning());
+    EXPECT_FALSE(dlg.downloadsComplete);
+    EXPECT_FALSE(QFile::exists(local + "/missing.png"));
 }
 
 } // namespace

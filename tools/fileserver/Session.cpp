@@ -18,10 +18,10 @@ namespace {
 
 namespace Code = FileServerCode;
 
-// A client may stay quiet between exchanges for this long before the server lets it go.
-constexpr int kIdleMs = 60 * 60 * 1000;
 // Within a message, and between the messages of one transfer, the client may stall this long.
 constexpr int kStallMs = 180000;
+// A refused client must say what it wants at once.
+constexpr int kRefusalWaitMs = 5000;
 // The longest message a client sends: one chunk of data behind the header.
 constexpr quint32 kLongestRequest = kFileServerHeaderSize + kFileServerChunk;
 
@@ -35,7 +35,10 @@ QByteArray WithLength(const QByteArray& rest)
 
 } // namespace
 
-CSession::CSession(CTcpSocket socket, CFileStore& store) : m_socket(std::move(socket)), m_store(store) {}
+CSession::CSession(CTcpSocket socket, CFileStore& store, int idleMs)
+    : m_socket(std::move(socket)), m_store(store), m_idleMs(idleMs)
+{
+}
 
 bool CSession::Send(const QByteArray& bytes)
 {
@@ -47,7 +50,7 @@ bool CSession::SendCode(quint16 code)
     return Send(FileServerAck{code}.Encode());
 }
 
-bool CSession::ReadBody(QByteArray* body, int waitMs)
+bool CSession::ReadBody(QByteArray* body, int waitMs, int stallMs)
 {
     char lengthBytes[4];
     if (!m_socket.ReceiveExactly(lengthBytes, 4, waitMs))
@@ -56,14 +59,47 @@ bool CSession::ReadBody(QByteArray* body, int waitMs)
     if (totalLength < kFileServerAckSize || totalLength > kLongestRequest)
         return false;
     body->resize(static_cast<qsizetype>(totalLength) - 4);
-    return m_socket.ReceiveExactly(body->data(), body->size(), kStallMs);
+    return m_socket.ReceiveExactly(body->data(), body->size(), stallMs);
+}
+
+void CSession::Refuse()
+{
+    QByteArray body;
+    if (!ReadBody(&body, kRefusalWaitMs, kRefusalWaitMs))
+        return;
+    // Each request gets the failure answer the client already knows for it.
+    switch (BodyCommand(body)) {
+    case Code::SetDbPassword: {
+        QByteArray reply(2, '\0');
+        PutU16(reply.data(), Code::SetDbPassword);
+        Send(WithLength(reply + ToGbk(QStringLiteral("文件服务器忙，请稍后再试")) + '\0'));
+        break;
+    }
+    case Code::Upload:
+        SendCode(Code::WriteFailed);
+        break;
+    case Code::Download:
+        SendCode(Code::ServerReadFailed);
+        break;
+    case Code::Delete:
+        SendCode(Code::DeleteFailed);
+        break;
+    case Code::FileMd5:
+        Send(WithLength(QByteArray(1, '\0'))); // no digest
+        break;
+    case Code::ListFolder:
+        Send(WithLength(QByteArray(4, '\0'))); // code 0: the folder was not listed
+        break;
+    default:
+        break;
+    }
 }
 
 void CSession::Run()
 {
     QByteArray body;
     for (;;) {
-        if (!ReadBody(&body, kIdleMs))
+        if (!ReadBody(&body, m_idleMs, kStallMs))
             return;
         const quint16 command = BodyCommand(body);
         if (command == Code::SetDbPassword) {
@@ -189,7 +225,7 @@ quint16 CSession::WaitForAck(quint16 wanted)
 {
     QByteArray body;
     for (;;) {
-        if (!ReadBody(&body, kStallMs))
+        if (!ReadBody(&body, kStallMs, kStallMs))
             return 0;
         const quint16 code = BodyCommand(body);
         if (code == wanted || code == Code::WriteFailed)
@@ -201,8 +237,10 @@ bool CSession::HandleDownload(const FileServerPacket& request)
 {
     const QString path = m_store.FilePath(request.folder, request.name);
     QFile file(path);
-    // Empty files are not served, as they are not taken: an upload of one is refused.
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() == 0)
+    // Empty files are not served, as they are not taken: an upload of one is refused. Nor are files
+    // whose size the size message cannot carry: the client takes no download longer than that.
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() == 0 ||
+        static_cast<quint64>(file.size()) > 0xffffffffu)
         return SendCode(Code::ServerReadFailed);
     const quint64 size = static_cast<quint64>(file.size());
 
@@ -211,7 +249,7 @@ bool CSession::HandleDownload(const FileServerPacket& request)
     announce.command = Code::FileSize;
     announce.name = request.name;
     QByteArray sizeMessage = announce.Encode();
-    PutU32(sizeMessage.data() + 6, static_cast<quint32>(std::min<quint64>(size, 0xffffffffu)));
+    PutU32(sizeMessage.data() + 6, static_cast<quint32>(size));
     if (!Send(sizeMessage))
         return false;
     quint16 ack = WaitForAck(Code::FileSizeAck);

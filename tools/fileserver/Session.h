@@ -11,13 +11,17 @@
 class CFileStore;
 struct FileServerPacket;
 
-// One client connection: reads requests until the client goes away or sends something that
-// cannot be framed, and answers each one as the client expects.
+// One client connection: reads requests until the client goes away, stays quiet between requests
+// for longer than idleMs, or sends something that cannot be framed, and answers each one as the
+// client expects.
 class CSession
 {
 public:
-    CSession(CTcpSocket socket, CFileStore& store);
+    CSession(CTcpSocket socket, CFileStore& store, int idleMs);
     void Run();
+    // The connection of a client that came when the server was full: its first request gets the
+    // refusal that request can have, and the connection is closed.
+    void Refuse();
 
 private:
     // An upload between its request and its last data message.
@@ -33,8 +37,9 @@ private:
 
     bool Send(const QByteArray& bytes);
     bool SendCode(quint16 code);
-    // Reads the next message body; false when the connection is over.
-    bool ReadBody(QByteArray* body, int waitMs);
+    // Reads the next message body: its length within waitMs, the rest stalling at most stallMs.
+    // False when the connection is over.
+    bool ReadBody(QByteArray* body, int waitMs, int stallMs);
     // Waits for one of the client's download acknowledgements; 0 when the connection failed.
     quint16 WaitForAck(quint16 wanted);
 
@@ -48,5 +53,6 @@ private:
 
     CTcpSocket m_socket;
     CFileStore& m_store;
+    int m_idleMs;
     std::unique_ptr<PendingUpload> m_upload;
 };

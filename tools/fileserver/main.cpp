@@ -9,7 +9,66 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
+#include <system_error>
 #include <thread>
+
+namespace {
+
+// Refused clients are told so by a few threads of their own; beyond those a connection is closed
+// at once.
+constexpr int kRefusers = 8;
+
+// The connections being served and being refused, each with its cap.
+class CConnectionSlots
+{
+public:
+    enum class Kind
+    {
+        Serve,
+        Refuse,
+        Drop
+    };
+    explicit CConnectionSlots(int sessions) : m_sessionMax(sessions) {}
+
+    Kind Take()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_sessions < m_sessionMax) {
+            ++m_sessions;
+            return Kind::Serve;
+        }
+        if (m_refusals < kRefusers) {
+            ++m_refusals;
+            return Kind::Refuse;
+        }
+        return Kind::Drop;
+    }
+    void Give(Kind kind)
+    {
+        std::lock_guard lock(m_mutex);
+        if (kind == Kind::Serve)
+            --m_sessions;
+        else if (kind == Kind::Refuse)
+            --m_refusals;
+    }
+
+private:
+    std::mutex m_mutex;
+    const int m_sessionMax;
+    int m_sessions = 0;
+    int m_refusals = 0;
+};
+
+// A positive whole number of an option, or 0 when it is not one.
+int PositiveOption(const QCommandLineParser& parser, const QCommandLineOption& option, int most)
+{
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    return ok && value > 0 && value <= most ? value : 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -28,7 +87,15 @@ int main(int argc, char** argv)
     const QCommandLineOption listenOption(QStringLiteral("listen"),
                                           QStringLiteral("IPv4 address to listen on (default 127.0.0.1)."),
                                           QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
-    parser.addOptions({rootOption, portOption, listenOption});
+    const QCommandLineOption connectionsOption(
+        QStringLiteral("max-connections"),
+        QStringLiteral("Clients served at one time (default 64); more are refused."), QStringLiteral("COUNT"),
+        QStringLiteral("64"));
+    const QCommandLineOption idleOption(
+        QStringLiteral("idle-seconds"),
+        QStringLiteral("Seconds a client may stay quiet between requests (default 600)."),
+        QStringLiteral("SECONDS"), QStringLiteral("600"));
+    parser.addOptions({rootOption, portOption, listenOption, connectionsOption, idleOption});
     parser.process(app);
 
     if (!parser.isSet(rootOption)) {
@@ -41,6 +108,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pelto-fileserver: bad port %s\n", qPrintable(parser.value(portOption)));
         return 2;
     }
+
+    const int maxConnections = PositiveOption(parser, connectionsOption, 100000);
+    const int idleSeconds = PositiveOption(parser, idleOption, 24 * 3600);
+    if (maxConnections == 0 || idleSeconds == 0) {
+        std::fprintf(stderr,
+                     "pelto-fileserver: --max-connections and --idle-seconds take a positive number\n");
+        return 2;
+    }
+    const int idleMs = idleSeconds * 1000;
 
     CFileStore store(parser.value(rootOption));
     if (!store.Prepare()) {
@@ -58,16 +134,29 @@ int main(int argc, char** argv)
                 static_cast<unsigned>(listener.Port()), qPrintable(store.Root()));
     std::fflush(stdout);
 
-    // One thread per connection; the server runs until it is stopped by a signal.
+    // One thread per connection, as many as the slots allow; the server runs until it is stopped by
+    // a signal, so the threads are not joined: each gives its slot back when its client is done.
+    CConnectionSlots connectionSlots(maxConnections);
     for (;;) {
         CTcpSocket connection = listener.Accept(-1);
         if (!connection.IsOpen()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100)); // out of descriptors, say
             continue;
         }
-        std::thread([socket = std::move(connection), &store]() mutable {
-            CSession session(std::move(socket), store);
-            session.Run();
-        }).detach();
+        const CConnectionSlots::Kind kind = connectionSlots.Take();
+        if (kind == CConnectionSlots::Kind::Drop)
+            continue; // the connection closes here
+        try {
+            std::thread([socket = std::move(connection), &store, &connectionSlots, kind, idleMs]() mutable {
+                CSession session(std::move(socket), store, idleMs);
+                if (kind == CConnectionSlots::Kind::Serve)
+                    session.Run();
+                else
+                    session.Refuse();
+                connectionSlots.Give(kind);
+            }).detach();
+        } catch (const std::system_error&) {
+            connectionSlots.Give(kind); // no thread to be had: the connection closes
+        }
     }
 }

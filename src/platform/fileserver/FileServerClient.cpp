@@ -68,6 +68,31 @@ void Report(const CFileServerClient::Progress& progress, quint64 done, quint64 t
         progress(static_cast<double>(done) * 100.0 / static_cast<double>(total));
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+SteadyClock::time_point After(int ms)
+{
+    return SteadyClock::now() + std::chrono::milliseconds(ms);
+}
+
+// Keeps a server from drawing one exchange out: the stall limit counts from the last message that
+// moved the exchange on, and only so many messages that moved nothing are ignored.
+class CExchangePace
+{
+public:
+    CExchangePace(int stallMs, int ignoredMax) : m_stallMs(stallMs), m_ignoredMax(ignoredMax) { Moved(); }
+    SteadyClock::time_point Deadline() const { return m_deadline; }
+    void Moved() { m_deadline = After(m_stallMs); }
+    // Counts a message that moved nothing; false once there are more than may be ignored.
+    bool Ignore() { return ++m_ignored <= m_ignoredMax; }
+
+private:
+    int m_stallMs;
+    int m_ignoredMax;
+    int m_ignored = 0;
+    SteadyClock::time_point m_deadline;
+};
+
 } // namespace
 
 FileServerEndpoint ReadFileServerEndpoint()
@@ -109,6 +134,12 @@ void CFileServerClient::SetTimeouts(const FileServerTimeouts& timeouts)
     m_timeouts = timeouts;
 }
 
+void CFileServerClient::SetLimits(const FileServerLimits& limits)
+{
+    std::lock_guard lock(m_mutex);
+    m_limits = limits;
+}
+
 void CFileServerClient::Disconnect()
 {
     std::lock_guard lock(m_mutex);
@@ -121,8 +152,14 @@ bool CFileServerClient::IsConnected() const
     return m_socket.IsOpen();
 }
 
-bool CFileServerClient::EnsureConnected(QString* error)
+bool CFileServerClient::EnsureConnected(QString* error, const std::atomic_bool* cancel)
 {
+    // A cancel that came while the exchange waited for the client: nothing goes out.
+    if (cancel && cancel->load()) {
+        if (error)
+            error->clear();
+        return false;
+    }
     // A kept connection that is readable between exchanges was closed by the server (or carries
     // stray bytes): start afresh rather than read a reply that belongs to nothing.
     if (m_socket.IsOpen() && m_socket.WaitReadable(0))
@@ -130,19 +167,18 @@ bool CFileServerClient::EnsureConnected(QString* error)
     if (m_socket.IsOpen())
         return true;
     const FileServerEndpoint endpoint = m_fixedEndpoint ? m_endpoint : ReadFileServerEndpoint();
-    m_socket = ConnectToFileServer(endpoint.host, endpoint.port, m_timeouts.connectMs, error);
+    m_socket = ConnectToFileServer(endpoint.host, endpoint.port, m_timeouts.connectMs, error, cancel);
     return m_socket.IsOpen();
 }
 
-CFileServerClient::WaitResult CFileServerClient::WaitForMessage(int limitMs, const std::atomic_bool* cancel)
+CFileServerClient::WaitResult CFileServerClient::WaitForMessage(SteadyClock::time_point deadline,
+                                                                const std::atomic_bool* cancel)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
     for (;;) {
         if (cancel && cancel->load())
             return WaitResult::Cancelled;
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
         if (left <= 0)
             return WaitResult::TimedOut;
         // Short slices so that a cancel is seen within a tenth of a second.
@@ -174,14 +210,14 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
     if (size == 0)
         return Fail(QStringLiteral("文件大小为0"), false);
     QString error;
-    if (!EnsureConnected(&error))
+    if (!EnsureConnected(&error, cancel))
         return Fail(error, false);
 
     if (!SendAllBytes(m_socket, Request(Code::Upload, folder, remoteName, size), m_timeouts.transferStallMs))
         return Fail(SendFailedText(m_socket.LastError()), true);
 
     QByteArray body;
-    switch (WaitForMessage(m_timeouts.firstAnswerMs, cancel)) {
+    switch (WaitForMessage(After(m_timeouts.firstAnswerMs), cancel)) {
     case WaitResult::Cancelled:
         return Fail({}, true);
     case WaitResult::TimedOut:
@@ -230,8 +266,9 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
                           : sendNext(Code::UploadFirst, chunk))
         return *failed;
 
+    CExchangePace pace(m_timeouts.transferStallMs, m_limits.ignoredMessagesMax);
     for (;;) {
-        switch (WaitForMessage(m_timeouts.transferStallMs, cancel)) {
+        switch (WaitForMessage(pace.Deadline(), cancel)) {
         case WaitResult::Cancelled:
             return Fail({}, true);
         case WaitResult::TimedOut:
@@ -245,12 +282,17 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
             return Fail(ReadFailureText(read, m_socket.LastError()), true);
         switch (BodyCommand(body)) {
         case Code::UploadMore:
-            if (unread == 0)
-                break; // everything is sent; the confirmation is still to come
+            if (unread == 0) {
+                // everything is sent; the confirmation is still to come
+                if (!pace.Ignore())
+                    return Fail(InvalidReplyText(), true);
+                break;
+            }
             if (auto failed = unread > static_cast<quint64>(chunk)
                                   ? sendNext(Code::UploadMore, chunk)
                                   : sendNext(Code::UploadLast, static_cast<qint64>(unread)))
                 return *failed;
+            pace.Moved();
             break;
         case Code::UploadDone:
             // A confirmation before the last byte was sent cannot be true.
@@ -260,7 +302,10 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
         case Code::WriteFailed:
             return Fail(QStringLiteral("服务端写文件失败"), false);
         default:
-            break; // other codes are not for this exchange
+            // other codes are not for this exchange
+            if (!pace.Ignore())
+                return Fail(InvalidReplyText(), true);
+            break;
         }
     }
 }
@@ -273,14 +318,16 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
     if (!IsSafeRemoteName(name) || !IsSafeRemoteFolder(folder))
         return Fail(BadNameText(name), false);
     QString error;
-    if (!EnsureConnected(&error))
+    if (!EnsureConnected(&error, cancel))
         return Fail(error, false);
     if (!SendAllBytes(m_socket, Request(Code::Download, folder, name), m_timeouts.transferStallMs))
         return Fail(SendFailedText(m_socket.LastError()), true);
 
     CDownloadFile local(localPath, mode != DownloadMode::CreateNew);
     quint64 announced = 0;
-    quint64 received = 0;
+    bool sizeSeen = false;
+    quint64 received = 0; // of the file being written
+    quint64 taken = 0;    // data bytes of the whole exchange, a file started again included
     // The announced size is a u32: it can be checked against the data only below 4 GiB.
     auto announcedKnown = [&] { return announced > 0 && announced < 0xffffffffu; };
     auto refuseLocal = [&](const QString& message) {
@@ -288,8 +335,9 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
         return Fail(message, false);
     };
     QByteArray body;
+    CExchangePace pace(m_timeouts.transferStallMs, m_limits.ignoredMessagesMax);
     for (;;) {
-        switch (WaitForMessage(m_timeouts.transferStallMs, cancel)) {
+        switch (WaitForMessage(pace.Deadline(), cancel)) {
         case WaitResult::Cancelled:
             return Fail({}, true);
         case WaitResult::TimedOut:
@@ -306,8 +354,11 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
 
         const quint16 command = BodyCommand(body);
         if (command == Code::FileSize) {
-            if (body.size() < 6)
+            if (body.size() < 6 || (sizeSeen && !pace.Ignore()))
                 return Fail(InvalidReplyText(), true);
+            if (!sizeSeen)
+                pace.Moved();
+            sizeSeen = true;
             announced = GetU32(body.constData() + 2);
             if (!SendAllBytes(m_socket, FileServerAck{Code::FileSizeAck}.Encode(),
                               m_timeouts.transferStallMs))
@@ -318,14 +369,26 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
             return Fail(QStringLiteral("服务端下载文件: %1失败").arg(localPath), false);
         const bool first = command == Code::DownloadFirst || command == Code::DownloadWhole;
         const bool last = command == Code::DownloadLast || command == Code::DownloadWhole;
-        if (!first && !last && command != Code::DownloadMore)
-            continue; // codes that are not part of a download are ignored
+        if (!first && !last && command != Code::DownloadMore) {
+            // codes that are not part of a download are ignored
+            if (!pace.Ignore())
+                return Fail(InvalidReplyText(), true);
+            continue;
+        }
 
         // The data length must be exactly what arrived after the header.
         FileServerPacket packet;
         if (!FileServerPacket::DecodeBody(body, &packet) ||
             packet.dataLength != static_cast<quint64>(packet.data.size()))
             return Fail(InvalidReplyText(), true);
+        // An empty part before the last moves nothing; no download is longer than the limit.
+        if (packet.data.isEmpty() && !last && !pace.Ignore())
+            return Fail(InvalidReplyText(), true);
+        taken += packet.dataLength;
+        if (taken > m_limits.downloadMaxBytes)
+            return Fail(InvalidReplyText(), true);
+        if (!packet.data.isEmpty() || last)
+            pace.Moved();
         if (first) {
             received = 0;
             if (!local.Create())
@@ -376,8 +439,10 @@ FileServerResult CFileServerClient::Delete(const QString& folder, const QString&
     if (!SendAllBytes(m_socket, Request(Code::Delete, folder, name), m_timeouts.deleteStallMs))
         return Fail(SendFailedText(m_socket.LastError()), true);
     QByteArray body;
+    // Only the answer moves a delete on: the stall limit counts from the request.
+    CExchangePace pace(m_timeouts.deleteStallMs, m_limits.ignoredMessagesMax);
     for (;;) {
-        if (WaitForMessage(m_timeouts.deleteStallMs, nullptr) != WaitResult::Ready)
+        if (WaitForMessage(pace.Deadline(), nullptr) != WaitResult::Ready)
             return Fail(QStringLiteral("删除超时"), true);
         const ReadPacketResult read =
             ReadServerPacket(m_socket, &body, m_timeouts.deleteStallMs, m_timeouts.deleteStallMs);
@@ -389,6 +454,8 @@ FileServerResult CFileServerClient::Delete(const QString& folder, const QString&
         case Code::DeleteFailed:
             return Fail(QStringLiteral("删除文件失败"), false);
         default:
+            if (!pace.Ignore())
+                return Fail(InvalidReplyText(), true);
             break;
         }
     }
@@ -460,7 +527,8 @@ QString CFileServerClient::QueryServerFileMd5(const QString& name, const QString
     return QString::fromLatin1(BoundedText(text.constData(), text.size()));
 }
 
-FileServerResult CFileServerClient::SetDatabasePassword(const QString& password)
+FileServerResult CFileServerClient::SetDatabasePassword(const QString& password,
+                                                        const std::atomic_bool* cancel)
 {
     std::lock_guard lock(m_mutex);
     const QString failed = QStringLiteral("修改失败");
@@ -468,7 +536,7 @@ FileServerResult CFileServerClient::SetDatabasePassword(const QString& password)
     if (bytes.isEmpty() || bytes.size() > kPasswordReplyMax - kFileServerAckSize)
         return Fail(failed, false);
     QString error;
-    if (!EnsureConnected(&error))
+    if (!EnsureConnected(&error, cancel))
         return Fail(error, false);
     QByteArray request(kFileServerAckSize, '\0');
     PutU32(request.data(), static_cast<quint32>(kFileServerAckSize + bytes.size()));
@@ -476,6 +544,14 @@ FileServerResult CFileServerClient::SetDatabasePassword(const QString& password)
     request += bytes;
     if (!SendAllBytes(m_socket, request, m_timeouts.replyMs))
         return Fail(failed, true);
+    switch (WaitForMessage(After(m_timeouts.replyMs), cancel)) {
+    case WaitResult::Cancelled:
+        return Fail({}, true);
+    case WaitResult::TimedOut:
+        return Fail(failed, true);
+    case WaitResult::Ready:
+        break;
+    }
     // The reply {u32 length, u16 code, text} fits in 100 bytes; its text ends at its first NUL or
     // at its last byte.
     char lengthBytes[4];

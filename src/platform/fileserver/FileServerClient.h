@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -26,6 +27,18 @@ struct FileServerTimeouts
     int firstAnswerMs = 30000; // the server's answer to an upload request
     int transferStallMs = 180000;
     int deleteStallMs = 60000;
+};
+
+// What a server may make one exchange do.
+struct FileServerLimits
+{
+    // Bytes one download may bring. The size message carries a u32, so no announced file is longer;
+    // a server that announces nothing is held to the same bound.
+    quint64 downloadMaxBytes = 0xffffffffu;
+    // Messages that take an exchange no further (codes that are not for it, a repeated size
+    // message, empty data messages) are ignored as the protocol wants, up to this many; one more
+    // makes the reply invalid. They do not restart the stall limit either.
+    int ignoredMessagesMax = 16;
 };
 
 // Where a download goes: the batch download never replaces a local file, the single-file and
@@ -71,6 +84,7 @@ public:
 
     void SetEndpoint(const QString& host, quint16 port);
     void SetTimeouts(const FileServerTimeouts& timeouts);
+    void SetLimits(const FileServerLimits& limits);
 
     // Uploads a local file as folder/remoteName. Done only when the server confirmed the whole file
     // ("传输完成"). Progress reports the share of the file sent so far.
@@ -96,23 +110,24 @@ public:
     QString QueryServerFileMd5(const QString& name, const QString& folder);
 
     // Sends a new database password; message is the server's reply text, or the connection
-    // failure, or "修改失败".
-    FileServerResult SetDatabasePassword(const QString& password);
+    // failure, or "修改失败". A cancelled exchange is not ok and has no text.
+    FileServerResult SetDatabasePassword(const QString& password, const std::atomic_bool* cancel = nullptr);
 
     // Closes the kept connection (batch transfers do so when they end); the next exchange connects.
     void Disconnect();
     bool IsConnected() const;
 
 private:
-    bool EnsureConnected(QString* error);
-    // Waits up to limitMs for the next message while watching the cancel flag.
+    // Connects unless connected; *error (when given) receives the failure text, empty when cancelled.
+    bool EnsureConnected(QString* error, const std::atomic_bool* cancel = nullptr);
+    // Waits until the deadline for the next message while watching the cancel flag.
     enum class WaitResult
     {
         Ready,
         TimedOut,
         Cancelled
     };
-    WaitResult WaitForMessage(int limitMs, const std::atomic_bool* cancel);
+    WaitResult WaitForMessage(std::chrono::steady_clock::time_point deadline, const std::atomic_bool* cancel);
     FileServerResult Fail(const QString& message, bool closeConnection);
 
     mutable std::mutex m_mutex;
@@ -120,6 +135,7 @@ private:
     bool m_fixedEndpoint = false;
     FileServerEndpoint m_endpoint;
     FileServerTimeouts m_timeouts;
+    FileServerLimits m_limits;
 };
 
 // The program's one file-server client.

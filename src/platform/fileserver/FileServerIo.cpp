@@ -2,10 +2,19 @@
 
 #include "platform/fileserver/FileServerProtocol.h"
 
-CTcpSocket ConnectToFileServer(const QString& host, quint16 port, int timeoutMs, QString* error)
+#include <cerrno>
+
+CTcpSocket ConnectToFileServer(const QString& host, quint16 port, int timeoutMs, QString* error,
+                               const std::atomic_bool* cancel)
 {
     CTcpSocket socket;
-    switch (socket.Connect(host, port, timeoutMs)) {
+    const CTcpSocket::ConnectResult result = socket.Connect(host, port, timeoutMs, cancel);
+    if (result != CTcpSocket::ConnectResult::Ok && socket.LastError() == ECANCELED) {
+        if (error)
+            error->clear();
+        return socket;
+    }
+    switch (result) {
     case CTcpSocket::ConnectResult::Ok:
         break;
     case CTcpSocket::ConnectResult::ResolveFailed:

@@ -5,11 +5,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 // The connection and message primitives of the file-server client.
 
 // Connects to the file server. On failure the socket is closed and *error (when given) holds the
 // text to show: "无法解析域名" or the connection failure with its error number.
-CTcpSocket ConnectToFileServer(const QString& host, quint16 port, int timeoutMs, QString* error = nullptr);
+// A set cancel flag stops the attempt within a tenth of a second, with no text.
+CTcpSocket ConnectToFileServer(const QString& host, quint16 port, int timeoutMs, QString* error = nullptr,
+                               const std::atomic_bool* cancel = nullptr);
 
 // Sends the whole buffer; false when the peer takes nothing for stallMs or the connection fails.
 bool SendAllBytes(CTcpSocket& socket, const QByteArray& bytes, int stallMs);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace {
 
@@ -166,6 +167,128 @@ TEST_F(FileServerPeerTest, DownloadIgnoresStrayCodesAndNeedsNoSizeMessage)
     EXPECT_EQ(file.readAll(), QByteArray("abcde"));
     EXPECT_TRUE(progress.isEmpty()); // no size was announced
     EXPECT_EQ(acks, QList<quint16>({Code::DownloadMore, Code::DownloadDone}));
+}
+
+// A server that announces no size may still send no more than the download limit.
+TEST_F(FileServerPeerTest, DownloadWithoutSizeIsHeldToTheLimit)
+{
+    const struct
+    {
+        const char* what;
+        int parts; // of 250 bytes each, the last one LAST
+        bool ok;
+    } cases[] = {
+        {"exactly the limit", 4, true},
+        {"one part more", 5, false},
+        {"a stream with no end in sight", 400, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic_int sent{0};
+        CScriptedPeer peer([&](CTcpSocket& socket, int) {
+            ReadMessage(socket);
+            for (int i = 0; i < c.parts; ++i) {
+                const quint16 code = i == 0             ? Code::DownloadFirst
+                                     : i == c.parts - 1 ? Code::DownloadLast
+                                                        : Code::DownloadMore;
+                if (!socket.SendAll(DataMessage(code, Pattern(250, i), 250), 5000))
+                    break;
+                ++sent;
+                if (ReadMessage(socket).isEmpty())
+                    break;
+            }
+        });
+        auto client = ClientOf(peer);
+        FileServerLimits limits;
+        limits.downloadMaxBytes = 1000;
+        client->SetLimits(limits);
+        const FileServerResult result =
+            client->Download(QStringLiteral("x"), QStringLiteral("f.bin"), Target(), DownloadMode::Replace);
+        EXPECT_EQ(result.ok, c.ok) << result.message.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(QFileInfo(Target()).size(), 1000);
+            QFile::remove(Target());
+        } else {
+            EXPECT_EQ(result.message, QStringLiteral("服务端回应无效"));
+            EXPECT_FALSE(client->IsConnected());
+            EXPECT_TRUE(LocalEntries().isEmpty()) << LocalEntries().join(QLatin1Char(' ')).toStdString();
+        }
+        client.reset();
+        EXPECT_LE(sent.load(), 5); // the client read no further than one part over the limit
+    }
+}
+
+// Codes that do not belong to an exchange are ignored, but a server that sends nothing else can
+// hold neither the exchange nor, through it, the client's other users.
+TEST_F(FileServerPeerTest, StrayMessagesCannotDrawAnExchangeOut)
+{
+    enum class Exchange
+    {
+        Download,
+        Upload,
+        Delete
+    };
+    const struct
+    {
+        const char* what;
+        Exchange exchange;
+        int everyMs;    // a stray message this often
+        int ignoredMax; // of the client's limits
+        QString message;
+    } cases[] = {
+        {"download flooded", Exchange::Download, 5, 16, QStringLiteral("服务端回应无效")},
+        {"upload flooded", Exchange::Upload, 5, 16, QStringLiteral("服务端回应无效")},
+        {"delete flooded", Exchange::Delete, 5, 16, QStringLiteral("服务端回应无效")},
+        {"download trickled", Exchange::Download, 150, 1000, QStringLiteral("等待服务端回应超时")},
+        {"upload trickled", Exchange::Upload, 150, 1000, QStringLiteral("等待服务端回应超时")},
+        {"delete trickled", Exchange::Delete, 150, 1000, QStringLiteral("删除超时")},
+    };
+    QFile source(m_local.filePath(QStringLiteral("up.bin")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly) && source.write("data") == 4);
+    source.close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedPeer peer([&](CTcpSocket& socket, int) {
+            ReadMessage(socket);
+            if (c.exchange == Exchange::Upload) {
+                socket.SendAll(FileServerAck{Code::UploadReady}.Encode(), 5000);
+                ReadMessage(socket);
+            }
+            // Until the client goes away, or ten seconds at most.
+            for (int i = 0; i < 10000 / c.everyMs; ++i) {
+                if (!socket.SendAll(Message(99), 1000))
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.everyMs));
+            }
+        });
+        auto client = ClientOf(peer);
+        FileServerTimeouts timeouts;
+        timeouts.transferStallMs = 1000;
+        timeouts.deleteStallMs = 1000;
+        client->SetTimeouts(timeouts);
+        FileServerLimits limits;
+        limits.ignoredMessagesMax = c.ignoredMax;
+        client->SetLimits(limits);
+        const auto start = std::chrono::steady_clock::now();
+        FileServerResult result;
+        switch (c.exchange) {
+        case Exchange::Download:
+            result = client->Download(QStringLiteral("x"), QStringLiteral("f.bin"), Target(),
+                                      DownloadMode::Replace);
+            break;
+        case Exchange::Upload:
+            result = client->Upload(source.fileName(), QStringLiteral("x"), QStringLiteral("up.bin"));
+            break;
+        case Exchange::Delete:
+            result = client->Delete(QStringLiteral("x"), QStringLiteral("f.bin"));
+            break;
+        }
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_LT(elapsed, std::chrono::seconds(5));
+        EXPECT_FALSE(client->IsConnected());
+    }
 }
 
 TEST_F(FileServerPeerTest, PictureFetchGivesUpOnAMessageThatStopsMidway)

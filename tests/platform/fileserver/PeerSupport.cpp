@@ -2,43 +2,6 @@
 
 #include "platform/fileserver/FileServerProtocol.h"
 
-#include <QDir>
-#include <QRegularExpression>
-
-#include <sys/prctl.h>
-
-#include <csignal>
-
-CFileServerProcess::CFileServerProcess()
-{
-    m_root = m_dir.filePath(QStringLiteral("root"));
-    QString binary = qEnvironmentVariable("PELTO_BINARY_DIR");
-    if (binary.isEmpty())
-        binary = QDir::currentPath();
-    binary += QStringLiteral("/tools/fileserver/pelto-fileserver");
-    m_process.setProgram(binary);
-    m_process.setArguments({QStringLiteral("--root"), m_root, QStringLiteral("--port"), QStringLiteral("0")});
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The server goes when the test goes, even when the test dies without cleaning up.
-    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    m_process.start();
-    if (!m_process.waitForStarted(10000))
-        return;
-    // The server names its port on its first line.
-    QByteArray line;
-    while (!line.contains('\n') && m_process.waitForReadyRead(10000))
-        line += m_process.readAllStandardOutput();
-    const auto match = QRegularExpression(QStringLiteral(":(\\d+),")).match(QString::fromUtf8(line));
-    if (match.hasMatch())
-        m_port = static_cast<quint16>(match.captured(1).toUInt());
-}
-
-CFileServerProcess::~CFileServerProcess()
-{
-    m_process.kill();
-    m_process.waitForFinished(5000);
-}
-
 CScriptedPeer::CScriptedPeer(Script script)
 {
     m_listener.Listen(QStringLiteral("127.0.0.1"), 0);

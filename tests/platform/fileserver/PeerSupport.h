@@ -1,35 +1,15 @@
 #pragma once
 
 #include "platform/Socket.h"
+#include "support/FileServerPeer.h"
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
-
-// pelto-fileserver started on a free loopback port with its root in a temporary folder.
-class CFileServerProcess
-{
-public:
-    CFileServerProcess();
-    ~CFileServerProcess();
-    bool Started() const { return m_port != 0; }
-    quint16 Port() const { return m_port; }
-    QString Root() const { return m_root; }
-    // A folder beside the root, outside what the server may touch.
-    QString Outside() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_root;
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 // A peer that plays a script on each connection it accepts, on its own thread.
 class CScriptedPeer

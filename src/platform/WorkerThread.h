@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+// One worker thread that a window owns. The job runs on a std::thread and watches the cancel flag;
+// it never touches widgets or the database and reports through queued signals of its owner.
+// When the job has returned, `finished` arrives on the owner's thread after everything the job
+// sent before it, and the thread has been joined by then: a window that closes cancels and waits
+// for `finished` while its event loop runs on, instead of blocking it.
+class CWorkerThread final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Job = std::function<void(const std::atomic_bool& cancel)>;
+
+    explicit CWorkerThread(QObject* parent = nullptr);
+    // Stops: the last resort when the owner goes away without waiting for `finished`.
+    ~CWorkerThread() override;
+
+    // Starts the job; false (and nothing runs) while an earlier job has not finished. An exception
+    // that leaves the job ends it like a return. When the system has no thread to give, the job
+    // runs at once on the caller's thread.
+    bool Start(Job job);
+    void Cancel() { m_cancel = true; }
+    // Cancels and joins, blocking until the job has seen the flag; `finished` is not sent then.
+    // Owners whose job uses the owner itself call it in their destructor.
+    void Stop();
+    bool IsCancelled() const { return m_cancel.load(); }
+    // From Start until `finished` was sent.
+    bool IsRunning() const { return m_running; }
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void OnJobEnded(quint64 id);
+
+    std::thread m_thread;
+    quint64 m_jobs = 0; // the number of the job started last
+    std::atomic_bool m_cancel{false};
+    bool m_running = false;
+};

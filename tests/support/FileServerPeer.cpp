@@ -1,0 +1,107 @@
+#include "support/FileServerPeer.h"
+
+#include "platform/fileserver/FileServerClient.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <sys/prctl.h>
+
+#include <atomic>
+#include <csignal>
+
+CFileServerProcess::CFileServerProcess(const QStringList& options)
+{
+    m_root = m_dir.filePath(QStringLiteral("root"));
+    QString binary = qEnvironmentVariable("PELTO_BINARY_DIR");
+    if (binary.isEmpty())
+        binary = QDir::currentPath();
+    binary += QStringLiteral("/tools/fileserver/pelto-fileserver");
+    m_process.setProgram(binary);
+    m_process.setArguments(
+        QStringList{QStringLiteral("--root"), m_root, QStringLiteral("--port"), QStringLiteral("0")} +
+        options);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The server goes when the test goes, even when the test dies without cleaning up.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_process.start();
+    if (!m_process.waitForStarted(10000))
+        return;
+    // The server names its port on its first line.
+    QByteArray line;
+    while (!line.contains('\n') && m_process.waitForReadyRead(10000))
+        line += m_process.readAllStandardOutput();
+    const auto match = QRegularExpression(QStringLiteral(":(\\d+),")).match(QString::fromUtf8(line));
+    if (match.hasMatch())
+        m_port = static_cast<quint16>(match.captured(1).toUInt());
+}
+
+CFileServerProcess::~CFileServerProcess()
+{
+    m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+CFileServerClientHold::CFileServerClientHold(CFileServerClient& client)
+{
+    static std::atomic_int holds{0};
+    const QString name =
+        QStringLiteral("hold-%1-%2.bin").arg(QCoreApplication::applicationPid()).arg(++holds);
+    const QString source = m_dir.filePath(name);
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly) || file.write("held") != 4)
+        return;
+    file.close();
+    m_thread = std::thread([this, &client, source, name] {
+        // The callback runs while the upload holds the client.
+        client.Upload(source, QStringLiteral("hold"), name, [this](double) {
+            std::unique_lock lock(m_mutex);
+            m_holding = true;
+            m_changed.notify_all();
+            // Never longer than ten seconds, so that a window that waits for the client on its own
+            // thread cannot hang the test.
+            m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_released; });
+        });
+        std::lock_guard lock(m_mutex);
+        m_holding = false;
+        m_released = true;
+        m_changed.notify_all();
+    });
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_holding || m_released; });
+}
+
+CFileServerClientHold::~CFileServerClientHold()
+{
+    Release();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool CFileServerClientHold::Holding()
+{
+    std::lock_guard lock(m_mutex);
+    return m_holding;
+}
+
+void CFileServerClientHold::Release()
+{
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
+    return done();
+}

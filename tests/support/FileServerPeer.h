@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class CFileServerClient;
+
+// pelto-fileserver started on a free loopback port with its root in a temporary folder; options
+// are added to its command line.
+class CFileServerProcess
+{
+public:
+    explicit CFileServerProcess(const QStringList& options = {});
+    ~CFileServerProcess();
+    bool Started() const { return m_port != 0; }
+    quint16 Port() const { return m_port; }
+    QString Root() const { return m_root; }
+    // A folder beside the root, outside what the server may touch.
+    QString Outside() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// Keeps a file-server client busy: an upload on a thread of its own whose progress callback waits
+// until Release(), so every other user of the client queues behind it. Holding once constructed.
+class CFileServerClientHold
+{
+public:
+    explicit CFileServerClientHold(CFileServerClient& client);
+    ~CFileServerClientHold(); // releases and waits for the upload to end
+    bool Holding();
+    void Release();
+
+private:
+    QTemporaryDir m_dir;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_holding = false;
+    bool m_released = false;
+    std::thread m_thread;
+};
+
+// Runs the event loop until done() holds or timeoutMs have passed; done()'s last value.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
