@@ -64,7 +64,7 @@ struct TimeScheduleInfo
 struct PlanAndSummaryInfo
 {
     int planandsummaryid = 0;
-    QString asstime; // the period's first day, "%Y-%m-%d"
+    QString asstime;     // the period's first day, "%Y-%m-%d"
     int timetype = 0;    // 1 week, 2 month
     int contenttype = 0; // 0 plan, 1 summary
     QString content;

@@ -105,16 +105,35 @@ template <> const RowTable<ContactRecordInfo>& TableOf<ContactRecordInfo>()
 {
     using Row = ContactRecordInfo;
     // The customer, add time and member stay what they were when the record was added.
-    static const RowTable<Row> table(
-        "contactrecord", BIND_COLUMN(contactrecordid),
-        {BIND_COLUMN_USE(customerid, InsertReadUse), BIND_COLUMN(contactorname), BIND_COLUMN(compname),
-         BIND_COLUMN(productname), BIND_COLUMN(contactmethod), BIND_COLUMN(contactcontent),
-         BIND_COLUMN(contactresult), BIND_COLUMN(contacttime), BIND_COLUMN(nextcontacttime), BIND_COLUMN(remind),
-         BIND_COLUMN_USE(addtime, InsertReadUse), BIND_COLUMN_USE(member, InsertReadUse),
-         BIND_COLUMN(auditcontent), BIND_COLUMN(auditpersion), BIND_COLUMN(customertype), BIND_COLUMN(selfdeftext0),
-         BIND_COLUMN(selfdeftext1), BIND_COLUMN(selfdeftext2), BIND_COLUMN(selfdeftext3), BIND_COLUMN(selfdeftext4),
-         BIND_COLUMN(selfcomb0), BIND_COLUMN(selfcomb1), BIND_COLUMN(selfcomb2), BIND_COLUMN(selfcomb3),
-         BIND_COLUMN(selftime0), BIND_COLUMN(selftime1), BIND_COLUMN(selftime2), BIND_COLUMN(selftime3)});
+    static const RowTable<Row> table("contactrecord", BIND_COLUMN(contactrecordid),
+                                     {BIND_COLUMN_USE(customerid, InsertReadUse),
+                                      BIND_COLUMN(contactorname),
+                                      BIND_COLUMN(compname),
+                                      BIND_COLUMN(productname),
+                                      BIND_COLUMN(contactmethod),
+                                      BIND_COLUMN(contactcontent),
+                                      BIND_COLUMN(contactresult),
+                                      BIND_COLUMN(contacttime),
+                                      BIND_COLUMN(nextcontacttime),
+                                      BIND_COLUMN(remind),
+                                      BIND_COLUMN_USE(addtime, InsertReadUse),
+                                      BIND_COLUMN_USE(member, InsertReadUse),
+                                      BIND_COLUMN(auditcontent),
+                                      BIND_COLUMN(auditpersion),
+                                      BIND_COLUMN(customertype),
+                                      BIND_COLUMN(selfdeftext0),
+                                      BIND_COLUMN(selfdeftext1),
+                                      BIND_COLUMN(selfdeftext2),
+                                      BIND_COLUMN(selfdeftext3),
+                                      BIND_COLUMN(selfdeftext4),
+                                      BIND_COLUMN(selfcomb0),
+                                      BIND_COLUMN(selfcomb1),
+                                      BIND_COLUMN(selfcomb2),
+                                      BIND_COLUMN(selfcomb3),
+                                      BIND_COLUMN(selftime0),
+                                      BIND_COLUMN(selftime1),
+                                      BIND_COLUMN(selftime2),
+                                      BIND_COLUMN(selftime3)});
     return table;
 }
 

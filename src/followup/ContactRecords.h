@@ -19,7 +19,8 @@ class CMyReport;
 std::vector<ContactRecordColumnInfo> ContactRecordListCatalogue();
 // One column definition per catalogue row, in catalogue order: the row's caption, column name and
 // shown flag, item index its position (cell i of CMessageRecordContactRecord).
-std::vector<ReportColumnInfo> ContactRecordColumnDefinitions(const std::vector<ContactRecordColumnInfo>& rows);
+std::vector<ReportColumnInfo>
+ContactRecordColumnDefinitions(const std::vector<ContactRecordColumnInfo>& rows);
 
 // The return visit a record with a reminder asks for: "客户回访" at the next contact time, linked
 // to the record (type 0, typeid its id), executed and added by the current user.
@@ -47,15 +48,15 @@ bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo
                        const QString& sheetName, int skipBlankItem = -1);
 
 // Texts the contact-record windows share.
-QString ContactQueryFailedText();       // "查询数据库表Contactrecord失败"
-QString ContactSaveFailedText();        // "保存联系记录失败"
-QString ContactDeleteFailedText();      // "删除联系记录失败"
-QString ContactModifyRefusedText();     // "您没有权限修改联系记录"
-QString ContactDeleteRefusedText();     // "您没有权限删除联系记录"
-QString ContactExportRefusedText();     // "您没有权限导出联系记录"
-QString ConfirmDeleteText();            // "您确定要删除？"
-QString ConfirmCaption();               // "提示"
-QString PleaseSelectText();             // "请选择"
-QString ContactRecordSheetName();       // "联系记录"
-QString CountLineText(int count);       // "数目: %d"
+QString ContactQueryFailedText();        // "查询数据库表Contactrecord失败"
+QString ContactSaveFailedText();         // "保存联系记录失败"
+QString ContactDeleteFailedText();       // "删除联系记录失败"
+QString ContactModifyRefusedText();      // "您没有权限修改联系记录"
+QString ContactDeleteRefusedText();      // "您没有权限删除联系记录"
+QString ContactExportRefusedText();      // "您没有权限导出联系记录"
+QString ConfirmDeleteText();             // "您确定要删除？"
+QString ConfirmCaption();                // "提示"
+QString PleaseSelectText();              // "请选择"
+QString ContactRecordSheetName();        // "联系记录"
+QString CountLineText(int count);        // "数目: %d"
 QString ContactRecordReturnVisitTitle(); // "客户回访"

@@ -5,6 +5,7 @@
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
+#include "data/RowTables.h"
 #include "data/ScopedLookups.h"
 #include "data/SharedHelpers.h"
 #include "followup/ContactRecords.h"
@@ -35,7 +36,7 @@ struct SearchField
     const char* column;
 };
 const SearchField kSearchFields[] = {
-    {u"联系人姓名", "contactorname"}, {u"单位名称", "compname"},      {u"产品名称", "productname"},
+    {u"联系人姓名", "contactorname"}, {u"单位名称", "compname"},       {u"产品名称", "productname"},
     {u"联系方式", "contactmethod"},   {u"联系内容", "contactcontent"}, {u"联系结果", "contactresult"},
     {u"点评内容", "auditcontent"},
 };
@@ -157,8 +158,8 @@ SqlCondition CCustomerRecordView::BuildSearchCondition()
     const int index = searchFieldCombo->currentIndex();
     if (text.isEmpty() || index < 0 || index >= static_cast<int>(std::size(kSearchFields)))
         return {};
-    return {QLatin1String(kSearchFields[index].column) + QStringLiteral(" like ?"),
-            {QStringLiteral("%") + text + QStringLiteral("%")}};
+    return {QString(QLatin1String(kSearchFields[index].column) + QStringLiteral(" like ?")),
+            {QString(QStringLiteral("%") + text + QStringLiteral("%"))}};
 }
 
 bool CCustomerRecordView::LoadRecords()
@@ -174,8 +175,9 @@ bool CCustomerRecordView::LoadRecords()
                                        toDate.date().toString(QStringLiteral("yyyy-MM-dd"))}};
     if (useSearch)
         where = where && BuildSearchCondition();
-    where = where && BuildVisibleRowsFilter(QStringLiteral("member"), g_currentUser.rights.viewAllContactRecords != 0,
-                                            g_currentUser.rights.viewDeptContactRecords != 0);
+    where = where &&
+            BuildVisibleRowsFilter(QStringLiteral("member"), g_currentUser.rights.viewAllContactRecords != 0,
+                                   g_currentUser.rights.viewDeptContactRecords != 0);
     std::vector<ContactRecordInfo> loaded;
     if (!QueryRowsWhere(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params, &loaded)) {
         ShowMessage(ContactQueryFailedText());

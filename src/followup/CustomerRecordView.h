@@ -45,15 +45,15 @@ public:
     int initialised = 0;
 
     CMyReport* list = nullptr;
-    QPushButton* addButton = nullptr;    // 1012
-    QPushButton* modifyButton = nullptr; // 1015
-    QPushButton* deleteButton = nullptr; // 1016
-    QCheckBox* timeCheck = nullptr;      // 1288
-    QDateEdit* fromEdit = nullptr;       // 1383
-    QDateEdit* toEdit = nullptr;         // 1384
-    QCheckBox* sellerCheck = nullptr;    // 1312
-    QComboBox* sellerCombo = nullptr;    // 1034
-    QCheckBox* searchCheck = nullptr;    // 1255
+    QPushButton* addButton = nullptr;      // 1012
+    QPushButton* modifyButton = nullptr;   // 1015
+    QPushButton* deleteButton = nullptr;   // 1016
+    QCheckBox* timeCheck = nullptr;        // 1288
+    QDateEdit* fromEdit = nullptr;         // 1383
+    QDateEdit* toEdit = nullptr;           // 1384
+    QCheckBox* sellerCheck = nullptr;      // 1312
+    QComboBox* sellerCombo = nullptr;      // 1034
+    QCheckBox* searchCheck = nullptr;      // 1255
     QComboBox* searchFieldCombo = nullptr; // 1705
     QLineEdit* searchEdit = nullptr;       // 1742
     QPushButton* queryButton = nullptr;    // 1124

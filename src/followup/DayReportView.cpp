@@ -33,7 +33,8 @@ void SelectName(QComboBox* combo, const QString& name)
 
 } // namespace
 
-CDayReportView::CDayReportView(QWidget* parent) : CScheduleListView(QStringLiteral("reportdayview.ini"), parent)
+CDayReportView::CDayReportView(QWidget* parent)
+    : CScheduleListView(QStringLiteral("reportdayview.ini"), parent)
 {
     dateText = TodayText();
     prevButton = new QPushButton(QStringLiteral("上一天"), this);
@@ -242,7 +243,8 @@ void CDayReportView::RunCommand(int command, const QDate& groupDay)
     ReportRecord* record = selected.front();
     const TimeScheduleInfo s = RecordSchedule(record);
     if (command == ID_ADD_SCHEDULE) {
-        if (const std::optional<TimeScheduleInfo> added = AddScheduleOn(ParseStoredDate(s.scheduletime.left(10)))) {
+        if (const std::optional<TimeScheduleInfo> added =
+                AddScheduleOn(ParseStoredDate(s.scheduletime.left(10)))) {
             AddScheduleRecord(*added);
             RefreshList();
         }

@@ -19,7 +19,8 @@ void CDialogComment::OnConfirm()
     }
     QString text = commentText;
     if (text.compare(openingText, Qt::CaseInsensitive) != 0)
-        text += QStringLiteral("(") + g_currentUser.name + QStringLiteral(": ") + NowText() + QStringLiteral(")");
+        text +=
+            QStringLiteral("(") + g_currentUser.name + QStringLiteral(": ") + NowText() + QStringLiteral(")");
     resultText = text;
     accept();
 }

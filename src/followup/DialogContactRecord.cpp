@@ -11,6 +11,7 @@
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
 #include "data/RowTables.h"
+#include "followup/ComboText.h"
 #include "followup/ContactRecords.h"
 #include "followup/CustomerRecordView.h"
 #include "followup/PageDialogContactRecord.h"
@@ -83,9 +84,12 @@ struct LayoutControl
     const char* name;
 };
 const LayoutControl kLayoutControls[] = {
-    {CDialogContactRecord::IdChooseCustomer, "serchcustomer"}, {CDialogContactRecord::IdRemind, "remindnext"},
-    {CDialogContactRecord::IdColumnSettings, "contactrecordadd"}, {CDialogContactRecord::IdLayout, "screenset"},
-    {CDialogContactRecord::IdOk, "btnok"},                   {CDialogContactRecord::IdCancel, "btncancel"},
+    {CDialogContactRecord::IdChooseCustomer, "serchcustomer"},
+    {CDialogContactRecord::IdRemind, "remindnext"},
+    {CDialogContactRecord::IdColumnSettings, "contactrecordadd"},
+    {CDialogContactRecord::IdLayout, "screenset"},
+    {CDialogContactRecord::IdOk, "btnok"},
+    {CDialogContactRecord::IdCancel, "btncancel"},
 };
 
 const FieldSpec* SpecOf(const QString& dbname)
@@ -100,13 +104,28 @@ const FieldSpec* SpecOf(const QString& dbname)
 bool IsAssociableCustomerColumn(const QString& name)
 {
     static const QStringList names = [] {
-        QStringList n{QStringLiteral("contactor"), QStringLiteral("companyname"), QStringLiteral("protectkeywords"),
-                      QStringLiteral("customertype"), QStringLiteral("customerstate"), QStringLiteral("totalinteg"),
-                      QStringLiteral("valueeval"), QStringLiteral("isshare"), QStringLiteral("phone"),
-                      QStringLiteral("fax"), QStringLiteral("email"), QStringLiteral("address"), QStringLiteral("zip"),
-                      QStringLiteral("industry"), QStringLiteral("area"), QStringLiteral("fromwhere"),
-                      QStringLiteral("netaddr"), QStringLiteral("bank"), QStringLiteral("bankaccount"),
-                      QStringLiteral("accbalance"), QStringLiteral("summary"), QStringLiteral("addtime"),
+        QStringList n{QStringLiteral("contactor"),
+                      QStringLiteral("companyname"),
+                      QStringLiteral("protectkeywords"),
+                      QStringLiteral("customertype"),
+                      QStringLiteral("customerstate"),
+                      QStringLiteral("totalinteg"),
+                      QStringLiteral("valueeval"),
+                      QStringLiteral("isshare"),
+                      QStringLiteral("phone"),
+                      QStringLiteral("fax"),
+                      QStringLiteral("email"),
+                      QStringLiteral("address"),
+                      QStringLiteral("zip"),
+                      QStringLiteral("industry"),
+                      QStringLiteral("area"),
+                      QStringLiteral("fromwhere"),
+                      QStringLiteral("netaddr"),
+                      QStringLiteral("bank"),
+                      QStringLiteral("bankaccount"),
+                      QStringLiteral("accbalance"),
+                      QStringLiteral("summary"),
+                      QStringLiteral("addtime"),
                       QStringLiteral("hotcustomer")};
         for (int i = 0; i < 8; ++i)
             n << QStringLiteral("selfdef%1").arg(i);
@@ -156,26 +175,7 @@ bool IsContactRecordColumn(const QString& column)
     return false;
 }
 
-// Selects the entry equal to the text (ignoring case); a text the list lacks is added and chosen,
-// so a stored value is never replaced by another. An empty text leaves the selection.
-void SelectKeeping(QComboBox* combo, const QString& text)
-{
-    if (!combo || text.isEmpty())
-        return;
-    if (combo->isEditable()) {
-        combo->setCurrentText(text);
-        return;
-    }
-    for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
-            combo->setCurrentIndex(i);
-            return;
-        }
-    }
-    combo->addItem(text);
-    combo->setCurrentIndex(combo->count() - 1);
-}
-
+// The stored time, or now when it does not read as one.
 QDateTime ParsedOrNow(const QString& text)
 {
     const QDateTime parsed = ParseStoredDateTime(text);
@@ -321,7 +321,8 @@ void CDialogContactRecord::PlaceTemplate()
         Control(f->inputId)->setGeometry(x + 90, y, width, kRowHeight);
     };
     auto textHeight = [](const FieldSpec* f) {
-        return f->maxBytes >= 2000 ? 70 : (QLatin1String(f->dbname) == QLatin1String("auditcontent") ? 50 : 44);
+        return f->maxBytes >= 2000 ? 70
+                                   : (QLatin1String(f->dbname) == QLatin1String("auditcontent") ? 50 : 44);
     };
     for (size_t i = 0; i < halves.size(); ++i) {
         placeHalf(halves[i], static_cast<int>(i % 2));
@@ -452,7 +453,7 @@ void CDialogContactRecord::ShowMembers()
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
             plain->setPlainText(text);
         else if (auto* combo = qobject_cast<QComboBox*>(w))
-            SelectKeeping(combo, text);
+            SelectKeepingText(combo, text);
     };
     setText(1132, compnameText);
     setText(1131, resultText);
@@ -587,7 +588,8 @@ void CDialogContactRecord::OnConfirm()
     }
     TakeMembers();
     for (const FieldSpec& f : kFields) {
-        if (f.kind == InputKind::Text && f.maxBytes > 0 && GbkByteLength(InputText(Control(f.inputId))) > f.maxBytes) {
+        if (f.kind == InputKind::Text && f.maxBytes > 0 &&
+            GbkByteLength(InputText(Control(f.inputId))) > f.maxBytes) {
             ShowMessage(QStringLiteral("请输入不超过 %1 个字符。").arg(f.maxBytes));
             Control(f.inputId)->setFocus();
             return;
@@ -712,25 +714,27 @@ bool CDialogContactRecord::SaveFieldCatalogue()
             continue; // the layout rows
         bool ok = false;
         if (c.isshow == 1) {
-            ok = g_localDb.Execute(QStringLiteral("update contactrecordcolumn set isshow = ?, listctrlcolumnname = ?, "
-                                                  "databasecolumnname = ?, columntype = ?, isuniq = ?, isforce = ?, "
-                                                  "origname = ?, asscustomername = ?, asscustomerdbname = ? "
-                                                  "where contactrecordcolumnid = ?"),
-                                   {c.isshow, c.listctrlcolumnname, c.databasecolumnname, c.columntype, c.isuniq,
-                                    c.isforce, c.origname, c.asscustomername, c.asscustomerdbname,
-                                    c.contactrecordcolumnid});
+            ok = g_localDb.Execute(
+                QStringLiteral("update contactrecordcolumn set isshow = ?, listctrlcolumnname = ?, "
+                               "databasecolumnname = ?, columntype = ?, isuniq = ?, isforce = ?, "
+                               "origname = ?, asscustomername = ?, asscustomerdbname = ? "
+                               "where contactrecordcolumnid = ?"),
+                {c.isshow, c.listctrlcolumnname, c.databasecolumnname, c.columntype, c.isuniq, c.isforce,
+                 c.origname, c.asscustomername, c.asscustomerdbname, c.contactrecordcolumnid});
         } else {
             // A field out of use keeps its caption.
-            ok = g_localDb.Execute(QStringLiteral("update contactrecordcolumn set isshow = ?, databasecolumnname = ?, "
-                                                  "columntype = ?, isuniq = ?, isforce = ?, origname = ?, "
-                                                  "asscustomername = ?, asscustomerdbname = ? "
-                                                  "where contactrecordcolumnid = ?"),
-                                   {c.isshow, c.databasecolumnname, c.columntype, c.isuniq, c.isforce, c.origname,
-                                    c.asscustomername, c.asscustomerdbname, c.contactrecordcolumnid});
+            ok = g_localDb.Execute(
+                QStringLiteral("update contactrecordcolumn set isshow = ?, databasecolumnname = ?, "
+                               "columntype = ?, isuniq = ?, isforce = ?, origname = ?, "
+                               "asscustomername = ?, asscustomerdbname = ? "
+                               "where contactrecordcolumnid = ?"),
+                {c.isshow, c.databasecolumnname, c.columntype, c.isuniq, c.isforce, c.origname,
+                 c.asscustomername, c.asscustomerdbname, c.contactrecordcolumnid});
             // A value list taken out of use loses its values.
             if (ok && c.columntype == 1)
-                ok = g_localDb.Execute(QStringLiteral("delete from treeparametes where treetype = ? and dbname = ?"),
-                                       {10, c.databasecolumnname});
+                ok = g_localDb.Execute(
+                    QStringLiteral("delete from treeparametes where treetype = ? and dbname = ?"),
+                    {10, c.databasecolumnname});
         }
         if (!ok)
             return false;
@@ -783,7 +787,8 @@ void CDialogContactRecord::ApplyFieldVisibility()
         const std::vector<ContactRecordColumnInfo> defaults = BuildContactRecordColumns();
         for (const ContactRecordColumnInfo& d : defaults) {
             if (const FieldSpec* spec = SpecOf(d.databasecolumnname))
-                qobject_cast<QLabel*>(Control(spec->labelId))->setText(d.listctrlcolumnname + QStringLiteral("："));
+                qobject_cast<QLabel*>(Control(spec->labelId))
+                    ->setText(d.listctrlcolumnname + QStringLiteral("："));
         }
         return;
     }

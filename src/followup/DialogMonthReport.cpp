@@ -3,6 +3,7 @@
 #include "common/DialogComboxSelfDef.h"
 #include "common/DialogHooks.h"
 #include "data/CurrentUser.h"
+#include "followup/ComboText.h"
 #include "followup/Schedules.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -20,23 +21,6 @@
 #include <QTimeEdit>
 
 namespace {
-
-// Selects the entry equal to the text (ignoring case). A text the list does not hold is added
-// and chosen, so that a stored value is never replaced by another; an empty text leaves the
-// selection.
-void SelectKeeping(QComboBox* combo, const QString& text)
-{
-    if (text.isEmpty())
-        return;
-    for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
-            combo->setCurrentIndex(i);
-            return;
-        }
-    }
-    combo->addItem(text);
-    combo->setCurrentIndex(combo->count() - 1);
-}
 
 QPlainTextEdit* NewTextEdit(QWidget* parent, int height)
 {
@@ -176,8 +160,8 @@ void CDialogMonthReport::ShowMembers()
 {
     dateEdit->setDate(date.date());
     timeEdit->setTime(time.time());
-    SelectKeeping(executorCombo, executorName);
-    SelectKeeping(titleCombo, titleText);
+    SelectKeepingText(executorCombo, executorName);
+    SelectKeepingText(titleCombo, titleText);
     contentEdit->setPlainText(contentText);
     resultEdit->setPlainText(resultText);
     commentEdit->setPlainText(commentText);
@@ -233,8 +217,8 @@ void CDialogMonthReport::OnConfirm()
     const QString loaded = loadedComment.trimmed();
     if ((stored.isEmpty() && !typed.isEmpty()) ||
         (!loaded.isEmpty() && !typed.isEmpty() && loaded.compare(typed, Qt::CaseInsensitive) != 0))
-        schedule.comment =
-            typed + QStringLiteral("(") + g_currentUser.name + QStringLiteral(": ") + NowText() + QStringLiteral(")");
+        schedule.comment = typed + QStringLiteral("(") + g_currentUser.name + QStringLiteral(": ") +
+                           NowText() + QStringLiteral(")");
 
     schedule.scheduletime = date.date().toString(QStringLiteral("yyyy-MM-dd")) +
                             time.time().toString(QStringLiteral(" HH:mm:ss"));

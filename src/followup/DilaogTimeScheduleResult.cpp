@@ -27,9 +27,8 @@ CDilaogTimeScheduleResult::CDilaogTimeScheduleResult(QWidget* parent) : QDialog(
     statusCombo = new QComboBox(this);
     grid->addWidget(statusCombo, 0, 1, Qt::AlignLeft);
     resultLabelControl = new QLabel(resultLabel, this);
-    resultLabelControl->setMinimumWidth(resultLabelControl->fontMetrics().horizontalAdvance(
-                                            QStringLiteral("未完成原因:")) +
-                                        8);
+    resultLabelControl->setMinimumWidth(
+        resultLabelControl->fontMetrics().horizontalAdvance(QStringLiteral("未完成原因:")) + 8);
     grid->addWidget(resultLabelControl, 1, 0, Qt::AlignTop);
     resultEdit = new QPlainTextEdit(this);
     resultEdit->setTabChangesFocus(true);

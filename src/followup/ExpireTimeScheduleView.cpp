@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportColumns.h"
+#include "platform/report/ReportRecord.h"
 
 CExpireTimeScheduleView::CExpireTimeScheduleView(QWidget* parent)
     : CScheduleListView(QStringLiteral("reportexpireview.ini"), parent)

@@ -15,5 +15,6 @@ QString CMonthReportView::PeriodCaption(const SchedulePeriod& period) const
 {
     return QStringLiteral("第%1月(%2~%3)")
         .arg(period.first.month())
-        .arg(period.first.toString(QStringLiteral("yyyy-MM-dd")), period.last.toString(QStringLiteral("yyyy-MM-dd")));
+        .arg(period.first.toString(QStringLiteral("yyyy-MM-dd")),
+             period.last.toString(QStringLiteral("yyyy-MM-dd")));
 }

@@ -104,13 +104,14 @@ void CPageDialogContactRecord::OnInitDialog()
     SetupReportColumns();
     LoadRecords();
     // Newest contact first; times that do not read as one go last.
-    std::stable_sort(records.begin(), records.end(), [](const ContactRecordInfo& a, const ContactRecordInfo& b) {
-        const QDateTime ta = ParseStoredDateTime(a.contacttime);
-        const QDateTime tb = ParseStoredDateTime(b.contacttime);
-        if (ta.isValid() != tb.isValid())
-            return ta.isValid();
-        return ta.isValid() && ta > tb;
-    });
+    std::stable_sort(records.begin(), records.end(),
+                     [](const ContactRecordInfo& a, const ContactRecordInfo& b) {
+                         const QDateTime ta = ParseStoredDateTime(a.contacttime);
+                         const QDateTime tb = ParseStoredDateTime(b.contacttime);
+                         if (ta.isValid() != tb.isValid())
+                             return ta.isValid();
+                         return ta.isValid() && ta > tb;
+                     });
     FillList();
     initialised = 1;
     LayoutControls();

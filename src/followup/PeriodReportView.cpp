@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportColumn.h"
+#include "platform/report/ReportRecord.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -163,7 +164,8 @@ bool CPeriodReportView::LoadSchedules()
     memberName = memberCombo->currentText();
     if (!g_currentUser.loggedIn)
         return true;
-    if (!LoadExecutorSchedules(memberName, ParseStoredDate(periodStart), ParseStoredDate(periodEnd), &schedules)) {
+    if (!LoadExecutorSchedules(memberName, ParseStoredDate(periodStart), ParseStoredDate(periodEnd),
+                               &schedules)) {
         ShowMessage(ScheduleQueryFailedText());
         return false;
     }
@@ -175,9 +177,10 @@ bool CPeriodReportView::LoadPlans()
     memberName = memberCombo->currentText();
     if (!g_currentUser.loggedIn)
         return true;
-    if (!QueryRowsWhere(QStringLiteral("timetype = ? and procpersion = ? and datediff('day', asstime, ?) <= 0 "
-                                       "and datediff('day', asstime, ?) >= 0"),
-                        {PlanTimeType(), memberName, periodStart, periodEnd}, &planRows)) {
+    if (!QueryRowsWhere(
+            QStringLiteral("timetype = ? and procpersion = ? and datediff('day', asstime, ?) <= 0 "
+                           "and datediff('day', asstime, ?) >= 0"),
+            {PlanTimeType(), memberName, periodStart, periodEnd}, &planRows)) {
         ShowMessage(QStringLiteral("查询数据库planandsummary失败"));
         return false;
     }
@@ -360,7 +363,8 @@ void CPeriodReportView::EditPlanText(int contenttype)
     row.planandsummaryid = static_cast<int>(GetLastInsertId());
     planRows.push_back(row);
     shown = *text;
-    (plan ? addPlanButton : addSummaryButton)->setText(plan ? QStringLiteral("修改计划") : QStringLiteral("修改总结"));
+    (plan ? addPlanButton : addSummaryButton)
+        ->setText(plan ? QStringLiteral("修改计划") : QStringLiteral("修改总结"));
     ShowMembers();
 }
 
@@ -500,7 +504,8 @@ void CPeriodReportView::RunCommand(int command, const QDate& groupDay)
     ReportRecord* record = selected.front();
     const TimeScheduleInfo s = RecordSchedule(record);
     if (command == ID_ADD_SCHEDULE) {
-        if (const std::optional<TimeScheduleInfo> added = AddScheduleOn(ParseStoredDate(s.scheduletime.left(10)))) {
+        if (const std::optional<TimeScheduleInfo> added =
+                AddScheduleOn(ParseStoredDate(s.scheduletime.left(10)))) {
             AddScheduleRecord(*added);
             Refresh();
         }
@@ -530,8 +535,9 @@ void CPeriodReportView::LayoutControls()
         return;
     const QRect v = rect();
     const int w = v.width();
-    QWidget* panel[] = {planLabel,    addPlanButton, planEdit,    planCommentEdit,    commentPlanButton,
-                        summaryLabel, addSummaryButton, summaryEdit, summaryCommentEdit, commentSummaryButton};
+    QWidget* panel[] = {planLabel,          addPlanButton,       planEdit,         planCommentEdit,
+                        commentPlanButton,  summaryLabel,        addSummaryButton, summaryEdit,
+                        summaryCommentEdit, commentSummaryButton};
     if (!planPanelShown) {
         list->setGeometry(10, 30, std::max(0, v.right() - 10), std::max(0, v.height() - 40));
         for (QWidget* c : panel)

@@ -33,19 +33,19 @@ public:
     int planPanelShown = 0;
 
     QLabel* titleLabel = nullptr;
-    QPushButton* prevButton = nullptr;   // 1845
-    QLabel* periodLabel = nullptr;       // 1850
-    QPushButton* nextButton = nullptr;   // 1846
-    QComboBox* memberCombo = nullptr;    // 1847
-    QPushButton* panelButton = nullptr;  // 1856
-    QLabel* planLabel = nullptr;         // 1857
-    QPlainTextEdit* planEdit = nullptr;  // 1848
-    QPushButton* addPlanButton = nullptr; // 1044
-    QPlainTextEdit* planCommentEdit = nullptr; // 1852
-    QPushButton* commentPlanButton = nullptr;  // 1045
-    QLabel* summaryLabel = nullptr;            // 1083
-    QPlainTextEdit* summaryEdit = nullptr;     // 1101
-    QPushButton* addSummaryButton = nullptr;   // 1046
+    QPushButton* prevButton = nullptr;            // 1845
+    QLabel* periodLabel = nullptr;                // 1850
+    QPushButton* nextButton = nullptr;            // 1846
+    QComboBox* memberCombo = nullptr;             // 1847
+    QPushButton* panelButton = nullptr;           // 1856
+    QLabel* planLabel = nullptr;                  // 1857
+    QPlainTextEdit* planEdit = nullptr;           // 1848
+    QPushButton* addPlanButton = nullptr;         // 1044
+    QPlainTextEdit* planCommentEdit = nullptr;    // 1852
+    QPushButton* commentPlanButton = nullptr;     // 1045
+    QLabel* summaryLabel = nullptr;               // 1083
+    QPlainTextEdit* summaryEdit = nullptr;        // 1101
+    QPushButton* addSummaryButton = nullptr;      // 1046
     QPlainTextEdit* summaryCommentEdit = nullptr; // 1102
     QPushButton* commentSummaryButton = nullptr;  // 1047
 

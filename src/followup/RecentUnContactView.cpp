@@ -155,9 +155,9 @@ bool CRecentUnContactView::OnQuery()
     TakeControls();
     const QString today = TodayText();
     const QString daysSql = QStringLiteral("datediff('day', contactrecord.contacttime, ?)");
-    const SqlCondition seller = BuildVisibleRowsFilter(QStringLiteral("customers.seller"),
-                                                       g_currentUser.rights.viewAllCustomers != 0,
-                                                       g_currentUser.rights.viewDeptCustomers != 0);
+    const SqlCondition seller =
+        BuildVisibleRowsFilter(QStringLiteral("customers.seller"), g_currentUser.rights.viewAllCustomers != 0,
+                               g_currentUser.rights.viewDeptCustomers != 0);
     // The visible-rows condition is a whole, in parentheses, beside the join.
     QString sql = QStringLiteral("select customers.*, min(") + daysSql +
                   QStringLiteral(") as uncontactday from customers, contactrecord "
@@ -325,8 +325,9 @@ void CRecentUnContactView::RunFilterCommand(int command, int itemIndex)
         if (filter.maxOn)
             filter.description = DaysCaption() + QStringLiteral("小于: %1").arg(filter.maxValue, 0, 'f', 2);
         if (filter.minOn)
-            filter.description += (filter.maxOn ? QStringLiteral("大于: %1 ") : DaysCaption() + QStringLiteral("大于: %1 "))
-                                      .arg(filter.minValue, 0, 'f', 2);
+            filter.description +=
+                (filter.maxOn ? QStringLiteral("大于: %1 ") : DaysCaption() + QStringLiteral("大于: %1 "))
+                    .arg(filter.minValue, 0, 'f', 2);
         ReplaceFilter(filter);
         ApplyColumnFilters();
         return;
@@ -394,8 +395,9 @@ void CRecentUnContactView::RunFilterCommand(int command, int itemIndex)
 void CRecentUnContactView::OnListDblClk(ReportRecord*)
 {
     const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
-    const auto* record = selected.empty() ? nullptr
-                                          : dynamic_cast<const CMessageRecordRecentUnContactCustomer*>(selected.front());
+    const auto* record = selected.empty()
+                             ? nullptr
+                             : dynamic_cast<const CMessageRecordRecentUnContactCustomer*>(selected.front());
     if (!record)
         return;
     RecentUnContactInfo row;

@@ -45,9 +45,9 @@ void CScheduleListView::SetupScheduleList(bool dateShown)
         int width;
     };
     static constexpr Def kDefs[] = {
-        {u"日期", "scheduletime", 100},       {u"日程内容", "content", 300},
-        {u"执行人", "procpersion", 100},      {u"完成状态", "finishstatus", 100},
-        {u"执行结果", "contentresult", 100},  {u"点评", "comment", 100},
+        {u"日期", "scheduletime", 100},      {u"日程内容", "content", 300},
+        {u"执行人", "procpersion", 100},     {u"完成状态", "finishstatus", 100},
+        {u"执行结果", "contentresult", 100}, {u"点评", "comment", 100},
         {u"日程添加人", "addpersion", 100},
     };
     std::vector<ReportColumnInfo> defs;

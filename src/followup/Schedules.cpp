@@ -57,8 +57,8 @@ QString BuildSchedulePopupMarkup(const TimeScheduleInfo& schedule)
     if (content.isEmpty())
         return {};
     // A bare date shows midnight; otherwise the last eight characters are the time.
-    const QString time = schedule.scheduletime.contains(u':') ? schedule.scheduletime.right(8)
-                                                               : QStringLiteral("00:00:00");
+    const QString time =
+        schedule.scheduletime.contains(u':') ? schedule.scheduletime.right(8) : QStringLiteral("00:00:00");
     using ReportMarkup::Escape;
     const QString customer = schedule.asscustomer.trimmed();
     QString markup = QStringLiteral("<StackPanel>");
@@ -83,7 +83,8 @@ bool LoadExecutorSchedules(const QString& executor, const QDate& first, const QD
     return QueryRowsWhere(condition, params, out);
 }
 
-bool LoadOverdueSchedules(const QStringList& executors, const QDate& today, std::vector<TimeScheduleInfo>* out)
+bool LoadOverdueSchedules(const QStringList& executors, const QDate& today,
+                          std::vector<TimeScheduleInfo>* out)
 {
     QString condition = QStringLiteral("finishstatus = 0 and datediff('day', scheduletime, ?) > 0");
     QVariantList params{DateText(today)};
@@ -93,8 +94,8 @@ bool LoadOverdueSchedules(const QStringList& executors, const QDate& today, std:
             marks << QStringLiteral("?");
             params << name;
         }
-        condition += QStringLiteral(" and procpersion in (") + marks.join(QStringLiteral(", ")) +
-                     QStringLiteral(")");
+        condition +=
+            QStringLiteral(" and procpersion in (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
     }
     return QueryRowsWhere(condition, params, out);
 }
@@ -102,7 +103,8 @@ bool LoadOverdueSchedules(const QStringList& executors, const QDate& today, std:
 QStringList VisibleScheduleMembers()
 {
     std::vector<DeptMemberInfo> members;
-    GetVisibleMembers(g_currentUser.rights.viewAllSchedules, g_currentUser.rights.viewDeptSchedules, &members);
+    GetVisibleMembers(g_currentUser.rights.viewAllSchedules, g_currentUser.rights.viewDeptSchedules,
+                      &members);
     QStringList names;
     for (const DeptMemberInfo& m : members)
         names << m.name;

@@ -42,7 +42,8 @@ bool LoadExecutorSchedules(const QString& executor, const QDate& first, const QD
                            std::vector<TimeScheduleInfo>* out);
 // The open entries dated before today whose executor is one of the members (any executor when
 // the list is empty). False when the query failed.
-bool LoadOverdueSchedules(const QStringList& executors, const QDate& today, std::vector<TimeScheduleInfo>* out);
+bool LoadOverdueSchedules(const QStringList& executors, const QDate& today,
+                          std::vector<TimeScheduleInfo>* out);
 
 // The members whose schedules the current user may see, in order (the executor lists).
 QStringList VisibleScheduleMembers();

@@ -17,8 +17,9 @@ VisitRow ReturnVisitOf(int contactrecordid)
 {
     VisitRow v;
     v.count = CountReturnVisits(contactrecordid);
-    if (g_localDb.ExecQuery(u"select scheduletime, finishstatus from timeschedule where type = 0 and typeid = ?"_s,
-                            {contactrecordid}) &&
+    if (g_localDb.ExecQuery(
+            u"select scheduletime, finishstatus from timeschedule where type = 0 and typeid = ?"_s,
+            {contactrecordid}) &&
         g_localDb.GetRowCount() > 0) {
         g_localDb.GetStringField(u"scheduletime"_s, &v.time);
         g_localDb.GetIntField(u"finishstatus"_s, &v.finished);
@@ -162,12 +163,14 @@ TEST_F(FollowupTest, ListCatalogueTakesTheLastStoredRowOfAColumn)
                                 "databasecolumnname = 'productname'"_s),
               1);
     // A stored row naming the column in another letter case, after the seeded one: it wins.
-    ASSERT_EQ(g_localDb.ExecSql(u"insert into contactrecordcolumn (isshow, listctrlcolumnname, databasecolumnname) "
-                                "values(0, '产品B', 'PRODUCTNAME')"_s),
-              1);
-    ASSERT_EQ(g_localDb.ExecSql(u"insert into contactrecordcolumn (isshow, listctrlcolumnname, databasecolumnname) "
-                                "values(1, '无此列', 'nosuchcolumn')"_s),
-              1);
+    ASSERT_EQ(
+        g_localDb.ExecSql(u"insert into contactrecordcolumn (isshow, listctrlcolumnname, databasecolumnname) "
+                          "values(0, '产品B', 'PRODUCTNAME')"_s),
+        1);
+    ASSERT_EQ(
+        g_localDb.ExecSql(u"insert into contactrecordcolumn (isshow, listctrlcolumnname, databasecolumnname) "
+                          "values(1, '无此列', 'nosuchcolumn')"_s),
+        1);
     const std::vector<ContactRecordColumnInfo> rows = ContactRecordListCatalogue();
     ASSERT_EQ(rows.size(), 29u);
     EXPECT_EQ(rows[4].listctrlcolumnname, u"产品B"_s);

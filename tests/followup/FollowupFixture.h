@@ -50,16 +50,18 @@ protected:
     static int InsertSchedule(const QString& executor, const QString& time, const QString& content,
                               int finished = 0, int customerid = 0)
     {
-        EXPECT_TRUE(g_localDb.ExecSql(u"insert into timeschedule (procpersion, scheduletime, content, finishstatus, "
-                                      "customerid, scheduletitle, addpersion) values(?, ?, ?, ?, ?, '定期回访', ?)"_s,
-                                      {executor, time, content, finished, customerid, executor}));
+        EXPECT_TRUE(
+            g_localDb.ExecSql(u"insert into timeschedule (procpersion, scheduletime, content, finishstatus, "
+                              "customerid, scheduletitle, addpersion) values(?, ?, ?, ?, ?, '定期回访', ?)"_s,
+                              {executor, time, content, finished, customerid, executor}));
         return static_cast<int>(GetLastInsertId());
     }
 
     static int InsertCustomer(const QString& company, const QString& seller)
     {
-        EXPECT_TRUE(g_localDb.ExecSql(u"insert into customers (companyname, seller, contactor) values(?, ?, ?)"_s,
-                                      {company, seller, company + u"联系人"_s}));
+        EXPECT_TRUE(
+            g_localDb.ExecSql(u"insert into customers (companyname, seller, contactor) values(?, ?, ?)"_s,
+                              {company, seller, QString(company + u"联系人"_s)}));
         return static_cast<int>(GetLastInsertId());
     }
 

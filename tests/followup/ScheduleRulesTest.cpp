@@ -43,8 +43,12 @@ TEST(ScheduleRules, OverdueIsAnOpenEntryOfAnEarlierDay)
         bool overdue;
     };
     const Case cases[] = {
-        {"2026-12-15 23:59:59", 0, true}, {"2026-12-16 00:00:00", 0, false}, {"2026-12-15 08:00:00", 1, false},
-        {"2026-12-01", 0, true},          {"不是日期", 0, false},            {"2026-12-17 00:00:00", 0, false},
+        {"2026-12-15 23:59:59", 0, true},
+        {"2026-12-16 00:00:00", 0, false},
+        {"2026-12-15 08:00:00", 1, false},
+        {"2026-12-01", 0, true},
+        {"不是日期", 0, false},
+        {"2026-12-17 00:00:00", 0, false},
     };
     for (const Case& c : cases) {
         TimeScheduleInfo s;
