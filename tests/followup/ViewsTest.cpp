@@ -175,6 +175,10 @@ TEST_F(FollowupTest, WeekViewListsTheWeekAndStoresThePlan)
     ASSERT_TRUE(view);
     EXPECT_EQ(view->periodLabel->text(), u"2026-12-14~2026-12-20"_s);
     EXPECT_EQ(NonBlank(Contents(*view)), (QStringList{u"周一的"_s, u"周日的"_s}));
+    // The days head their groups, in the first shown column (the date column is hidden).
+    const QAbstractItemModel* model = view->list->model();
+    EXPECT_EQ(model->index(0, 1).data().toString(), u"2026-12-14 星期一(右击可添加新日程)"_s);
+    EXPECT_EQ(model->index(1, 1).data().toString(), u"2026-12-15 星期二"_s);
 
     DialogScript dialogs;
     dialogs.Next<CDialogModifyWorkPlan>([](CDialogModifyWorkPlan* d) {
