@@ -4,6 +4,7 @@
 #include "common/DialogHooks.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "lists/StripeListCtrl.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -32,19 +32,24 @@ const ReminderKind kReminderKinds[] = {
 };
 constexpr int kReminderCount = 6;
 
-QTreeWidget* NewList(QWidget* parent, const QStringList& headers, const QList<int>& widths)
+// A list with its columns (left-aligned), full-row select, header drag-and-drop and grid lines.
+CStripeListCtrl* NewList(QWidget* parent, const QStringList& headers, const QList<int>& widths)
 {
-    auto* list = new QTreeWidget(parent);
-    list->setRootIsDecorated(false);
-    list->setAllColumnsShowFocus(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setHeaderLabels(headers);
-    list->header()->setSectionsMovable(true);
-    list->header()->setSortIndicatorShown(false);
+    auto* list = new CStripeListCtrl(parent);
+    for (int i = 0; i < headers.size(); ++i)
+        list->InsertColumn(i, headers[i], Qt::AlignLeft, widths[i]);
+    list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP |
+                           LVS_EX_GRIDLINES);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
-    for (int i = 0; i < widths.size(); ++i)
-        list->setColumnWidth(i, widths[i]);
     return list;
+}
+
+// Appends a row of texts.
+void AddRow(CStripeListCtrl* list, const QStringList& texts)
+{
+    const int row = list->InsertItem(list->GetItemCount(), texts.value(0));
+    for (int c = 1; c < texts.size(); ++c)
+        list->SetItemText(row, c, texts[c]);
 }
 
 // Reads one integer column of the current result, the last row winning.
@@ -78,7 +83,9 @@ CAdView::CAdView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent), fram
                           QStringLiteral("成交客户完成比例"), QStringLiteral("发展新客户"),
                           QStringLiteral("计划发展新客户"), QStringLiteral("发展新客户完成比例")},
                          {40, 100, 60, 80, 80, 80, 100, 80, 80, 100, 80});
-    targetList->header()->setSectionsClickable(true);
+    // Only the target list sorts; the other two keep their order and show no sort mark.
+    for (CStripeListCtrl* fixed : {reminderList, announcementList})
+        fixed->horizontalHeader()->setSectionsClickable(false);
     reminderLabel = new QLabel(QStringLiteral("今日提醒："), this);
     announcementLabel = new QLabel(QStringLiteral("公告："), this);
     targetLabel = new QLabel(QStringLiteral("本月目标考核"), this);
@@ -101,12 +108,11 @@ CAdView::CAdView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent), fram
     });
     connect(targetList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowRefreshMenu(targetList, pos, [this] { RefreshTargets(); }); });
-    connect(reminderList, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { OnDblclkReminderList(reminderList->indexOfTopLevelItem(item)); });
-    connect(announcementList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        OnDblclkAnnouncementList(announcementList->indexOfTopLevelItem(item));
-    });
-    connect(targetList->header(), &QHeaderView::sectionClicked, this, &CAdView::OnTargetHeaderClicked);
+    connect(reminderList, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { OnDblclkReminderList(index.row()); });
+    connect(announcementList, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { OnDblclkAnnouncementList(index.row()); });
+    connect(targetList, &CStripeListCtrl::columnClick, this, &CAdView::OnTargetHeaderClicked);
     connect(setTargetButton, &QPushButton::clicked, this, &CAdView::OnSetTarget);
 }
 
@@ -116,7 +122,7 @@ CAdView::~CAdView()
         SaveTargetListLayout();
 }
 
-void CAdView::ShowRefreshMenu(QTreeWidget* list, const QPoint& pos, std::function<void()> refresh)
+void CAdView::ShowRefreshMenu(QAbstractItemView* list, const QPoint& pos, std::function<void()> refresh)
 {
     QMenu menu(this);
     menu.addAction(QStringLiteral("刷新"), this, std::move(refresh));
@@ -131,7 +137,7 @@ void CAdView::OnInitialUpdate()
     RaiseReminderPopups();
     LoadTargetListLayout();
     if (targetColumnCount > 0) {
-        QHeaderView* header = targetList->header();
+        QHeaderView* header = targetList->horizontalHeader();
         for (int visual = 0; visual < targetColumnCount && visual < header->count(); ++visual) {
             const int logical = targetColumnOrder[static_cast<size_t>(visual)];
             if (logical >= 0 && logical < header->count())
@@ -216,9 +222,9 @@ int CAdView::CountBirthdays(int* count)
 
 void CAdView::RaiseReminderPopups()
 {
-    reminderList->clear();
+    reminderList->DeleteAllItems();
     for (const ReminderCountInfo& r : reminders) {
-        new QTreeWidgetItem(reminderList, {r.name, QString::number(r.count)});
+        AddRow(reminderList, {r.name, QString::number(r.count)});
         if (r.count >= 1 && frame)
             frame->ShowPopup(QStringLiteral("今日提醒"), QStringLiteral("%1: %2").arg(r.name).arg(r.count),
                              QString(), r.name);
@@ -276,7 +282,7 @@ int CAdView::LoadAnnouncements()
 
 void CAdView::FillAnnouncementList()
 {
-    announcementList->clear();
+    announcementList->DeleteAllItems();
     // Newest first; times that do not read as a date and time go last.
     std::stable_sort(announcements.begin(), announcements.end(),
                      [](const AnnouncementInfo& a, const AnnouncementInfo& b) {
@@ -287,7 +293,7 @@ void CAdView::FillAnnouncementList()
                          return ta.isValid() && ta > tb;
                      });
     for (const AnnouncementInfo& a : announcements)
-        new QTreeWidgetItem(announcementList, {a.anntime, a.anncontent, a.annpersion});
+        AddRow(announcementList, {a.anntime, a.anncontent, a.annpersion});
 }
 
 void CAdView::OnDblclkAnnouncementList(int row)

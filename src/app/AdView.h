@@ -9,9 +9,10 @@
 #include <vector>
 
 class CMainFrame;
+class CStripeListCtrl;
+class QAbstractItemView;
 class QLabel;
 class QPushButton;
-class QTreeWidget;
 
 // One category of today's reminders: its row text (also the popup's navigation caption) and count.
 struct ReminderCountInfo
@@ -84,9 +85,9 @@ public:
     bool sortFlag = true;
     QString layoutFile;
 
-    QTreeWidget* reminderList = nullptr;
-    QTreeWidget* announcementList = nullptr;
-    QTreeWidget* targetList = nullptr;
+    CStripeListCtrl* reminderList = nullptr;
+    CStripeListCtrl* announcementList = nullptr;
+    CStripeListCtrl* targetList = nullptr; // ratio cells coloured through its colour table
     QPushButton* setTargetButton = nullptr;
 
 protected:
@@ -94,7 +95,7 @@ protected:
 
 private:
     void LayoutControls();
-    void ShowRefreshMenu(QTreeWidget* list, const QPoint& pos, std::function<void()> refresh);
+    void ShowRefreshMenu(QAbstractItemView* list, const QPoint& pos, std::function<void()> refresh);
 
     CMainFrame* frame = nullptr;
     QLabel* reminderLabel = nullptr;

@@ -4,13 +4,13 @@
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/ScopedLookups.h"
+#include "lists/StripeListCtrl.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
 
 #include <QHeaderView>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -139,19 +139,33 @@ void CAdView::RefreshTargets()
 
 void CAdView::FillTargetList()
 {
-    targetList->clear();
+    targetList->DeleteAllItems();
+    targetList->ClearRowColors();
     int i = 0;
     for (const TargetProgressInfo& r : targetRows) {
-        auto* item = new QTreeWidgetItem(
-            targetList,
-            {QString::number(++i), r.memberName, QString::number(r.actualSales, 'f', 2),
-             QString::number(r.targetSales, 'f', 2), Percent(r.salesRatio), QString::number(r.actualDeals),
-             QString::number(r.targetDeals), Percent(r.dealRatio), QString::number(r.actualNewCustomers),
-             QString::number(r.targetNewCustomers), Percent(r.newCustomerRatio)});
-        const std::pair<int, double> coloured[] = {
+        const QStringList texts{QString::number(i + 1),
+                                r.memberName,
+                                QString::number(r.actualSales, 'f', 2),
+                                QString::number(r.targetSales, 'f', 2),
+                                Percent(r.salesRatio),
+                                QString::number(r.actualDeals),
+                                QString::number(r.targetDeals),
+                                Percent(r.dealRatio),
+                                QString::number(r.actualNewCustomers),
+                                QString::number(r.targetNewCustomers),
+                                Percent(r.newCustomerRatio)};
+        const int row = targetList->InsertItem(i, texts[0]);
+        for (int c = 1; c < texts.size(); ++c)
+            targetList->SetItemText(row, c, texts[c]);
+        // The ratio texts: red once the target is met, green below it.
+        std::vector<CellColorEntry> colors;
+        const std::pair<int, double> ratios[] = {
             {4, r.salesRatio}, {7, r.dealRatio}, {10, r.newCustomerRatio}};
-        for (const auto& [column, ratio] : coloured)
-            item->setBackground(column, ratio < 100 ? kBelowTarget : kTargetMet);
+        for (const auto& [column, ratio] : ratios)
+            colors.push_back({0, i, column, ratio < 100 ? kBelowTarget : kTargetMet});
+        targetList->SetRowColors(std::move(colors));
+        targetList->SetItemData(row, targetList->GetRowColorCount());
+        ++i;
     }
 }
 
@@ -204,8 +218,8 @@ void CAdView::SortTargets(int column, bool flag)
         break;
     }
     FillTargetList();
-    targetList->header()->setSortIndicatorShown(true);
-    targetList->header()->setSortIndicator(column, flag ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // flag 1 puts the larger values first: the mark points down
+    targetList->SetSortMark(column, !flag);
 }
 
 void CAdView::OnTargetHeaderClicked(int column)
@@ -229,7 +243,7 @@ void CAdView::LoadTargetListLayout()
 
 void CAdView::SaveTargetListLayout()
 {
-    const QHeaderView* header = targetList->header();
+    const QHeaderView* header = targetList->horizontalHeader();
     const int n = header->count();
     if (n > kMaxStoredColumns)
         return;

@@ -17,22 +17,22 @@ QString BaseIni()
     return ConfigPath(QStringLiteral("base.ini"));
 }
 
-const QString kSection = QStringLiteral("BaseInfo");
+const QString kExitSection = QStringLiteral("BaseInfo");
 
 } // namespace
 
 ExitSettings ReadExitSettings()
 {
     ExitSettings s;
-    s.exitMode = GetProfileInt(BaseIni(), kSection, QStringLiteral("exitmode"), 0);
-    s.noTip = GetProfileInt(BaseIni(), kSection, QStringLiteral("notip"), 1);
+    s.exitMode = GetProfileInt(BaseIni(), kExitSection, QStringLiteral("exitmode"), 0);
+    s.noTip = GetProfileInt(BaseIni(), kExitSection, QStringLiteral("notip"), 1);
     return s;
 }
 
 void SaveExitSettings(const ExitSettings& settings)
 {
-    WriteProfileInt(BaseIni(), kSection, QStringLiteral("exitmode"), settings.exitMode);
-    WriteProfileInt(BaseIni(), kSection, QStringLiteral("notip"), settings.noTip);
+    WriteProfileInt(BaseIni(), kExitSection, QStringLiteral("exitmode"), settings.exitMode);
+    WriteProfileInt(BaseIni(), kExitSection, QStringLiteral("notip"), settings.noTip);
 }
 
 CloseAction DecideClose(int noTip, int exitMode, bool fromTray)

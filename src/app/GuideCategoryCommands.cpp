@@ -1,21 +1,24 @@
 // The category menu of the navigation tree: add, rename, delete, move, sort and hide category
-// values in place, keeping treeparametes, the tables that hold the captions and the INI files
-// in step.
+// values in place. The writes are the value editor's (common/CategoryValues), so both keep
+// treeparametes, the tables that hold the captions and the INI files in step the same way; the
+// tree changes only after its write succeeded.
 #include "app/GuideData.h"
 #include "app/GuideView.h"
+#include "common/CategoryValues.h"
 #include "common/DialogTreeName.h"
 #include "common/DialogTreeParamHideShow.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
-#include "data/Schema.h"
+#include "lists/BitmapTreeCtrl.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
 
 #include <QMenu>
-#include <QTreeWidget>
+#include <QSignalBlocker>
 
 #include <algorithm>
+#include <functional>
 
 bool g_guideSortDescending = false;
 
@@ -34,98 +37,28 @@ bool IsAdministrator()
     return g_currentUser.rightId == -1;
 }
 
-// dbname and treetype of a treeparametes row; dbname empty when there is none.
-void ReadParamColumn(int id, QString* dbname, int* treetype)
+// The value set (dbname and treetype) of the row with that id; an empty dbname when the row
+// cannot be read or names no column (a navigation item).
+TreeParamInfo ValueSetOf(int id)
 {
-    dbname->clear();
-    if (!g_localDb.ExecQuery(QStringLiteral("select * from treeparametes where treeparametersid = ?"), {id}))
-        return;
-    if (g_localDb.GetRowCount() == 0)
-        return;
-    g_localDb.GetStringField(QStringLiteral("dbname"), dbname);
-    g_localDb.GetIntField(QStringLiteral("treetype"), treetype);
+    TreeParamInfo row;
+    ReadTreeParam(id, &row);
+    return row;
 }
 
-int InsertTreeParam(const TreeParamInfo& row)
+// The customer list column of a customer category takes the root's caption and is shown.
+bool RenameCustomerColumn(const QString& dbname, const QString& caption)
 {
-    if (!g_localDb.ExecSql(QStringLiteral("insert into treeparametes (parentname, name, dbname, treetype) "
-                                          "values(?, ?, ?, ?)"),
-                           {row.parentname, row.name, row.dbname, row.treetype}))
-        return 0;
-    return static_cast<int>(GetLastInsertId());
-}
-
-// The table and the kind condition of the records that hold values of a category column. A
-// receipt type names only receipts, a payment type only payments; the same for advances.
-struct ValueTable
-{
-    QString table;
-    QString kind; // extra condition, empty for none
-};
-
-ValueTable ValueTableOf(const QString& dbname, int treetype)
-{
-    if (Same(dbname, QStringLiteral("yingshoutype"))) {
-        if (treetype == 3)
-            return {QStringLiteral("yingshourecord"), QStringLiteral("type = 0")};
-        if (treetype == 4)
-            return {QStringLiteral("yingshourecord"), QStringLiteral("type = 1")};
-        return {QStringLiteral("yingshourecord"), {}};
-    }
-    if (Same(dbname, QStringLiteral("prepayshoutype"))) {
-        if (treetype == 7)
-            return {QStringLiteral("prepayshou"), QStringLiteral("inouttype = 0")};
-        if (treetype == 8)
-            return {QStringLiteral("prepayshou"), QStringLiteral("inouttype = 1")};
-        return {QStringLiteral("prepayshou"), {}};
-    }
-    if (Same(dbname, QStringLiteral("filetype")))
-        return {QStringLiteral("filemanage"), {}};
-    if (Same(dbname, QStringLiteral("feetype")) || Same(dbname, QStringLiteral("feestatus")))
-        return {QStringLiteral("fees"), {}};
-    return {QStringLiteral("customers"), {}};
-}
-
-// Every record holding the old caption in the column takes the new one.
-void RenameValueInTables(const QString& dbname, int treetype, const QString& oldName, const QString& newName)
-{
-    ValueTable t = ValueTableOf(dbname, treetype);
-    if (t.table == QStringLiteral("fees")) // fee values are renamed only in the value editor
-        t = {QStringLiteral("customers"), {}};
-    if (!IsSchemaColumn(t.table, dbname))
-        return;
-    QString sql = QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(t.table, dbname.toLower());
-    if (!t.kind.isEmpty())
-        sql += QStringLiteral(" and ") + t.kind;
-    g_localDb.ExecSql(sql, {newName, oldName});
-}
-
-int CountValueUses(const QString& dbname, const QString& value, int treetype)
-{
-    if (!g_currentUser.loggedIn)
-        return 0;
-    const ValueTable t = ValueTableOf(dbname, treetype);
-    if (!IsSchemaColumn(t.table, dbname))
-        return 0;
-    QString sql = QStringLiteral("select * from %1 where %2 = ?").arg(t.table, dbname.toLower());
-    if (!t.kind.isEmpty())
-        sql += QStringLiteral(" and ") + t.kind;
-    if (!g_localDb.ExecQuery(sql, {value}))
-        return 0;
-    return g_localDb.GetRowCount();
-}
-
-void RenameChildParents(const QString& newName, const QString& oldName, const QString& dbname, int treetype)
-{
-    g_localDb.ExecSql(QStringLiteral("update treeparametes set parentname = ? "
-                                     "where parentname = ? and dbname = ? and treetype = ?"),
-                      {newName, oldName, dbname, treetype});
+    return g_localDb.Execute(QStringLiteral("update listctrlcolumns set isshow = ?, listctrlcolumnname = ? "
+                                            "where databasecolumnname = ?"),
+                             {1, caption, dbname});
 }
 
 QString AskName(QWidget* parent, const QString& initial, bool* ok)
 {
     CDialogTreeName dialog(parent);
     dialog.entryName = initial;
+    dialog.OnInitDialog();
     *ok = ExecModal(&dialog) == IDOK;
     return dialog.entryName;
 }
@@ -178,21 +111,15 @@ void CGuideView::OnAddItem()
     const QString name = AskName(this, QString(), &ok);
     if (!ok)
         return;
-    if (QTreeWidgetItem* dup = FindItemByText(name, Qt::CaseSensitive, p)) {
+    if (QTreeWidgetItem* dup = navTree->FindItemByText(name, false, p)) {
         ShowMessage(QStringLiteral("%1 已经存在不能添加").arg(dup->text(0)));
         return;
     }
-    TreeParamInfo row;
-    ReadParamColumn(ItemId(p), &row.dbname, &row.treetype);
-    if (row.dbname.isEmpty()) {
-        ShowMessage(QStringLiteral("添加失败"));
-        return;
-    }
+    TreeParamInfo row = ValueSetOf(ItemId(p));
     row.parentname = p->text(0);
     row.name = name;
-    row.treeparametersid = InsertTreeParam(row);
-    if (row.treeparametersid <= 0) {
-        ShowMessage(QStringLiteral("添加失败"));
+    if (const QString failure = AddCategoryValue(&row); !failure.isEmpty()) {
+        ShowMessage(failure);
         return;
     }
     p->addChild(NewItem(row, 0));
@@ -214,26 +141,18 @@ void CGuideView::OnAddChildItem()
     const QString name = AskName(this, QString(), &ok);
     if (!ok)
         return;
-    if (QTreeWidgetItem* dup = FindItemByText(name, Qt::CaseSensitive, s)) {
+    if (QTreeWidgetItem* dup = navTree->FindItemByText(name, false, s)) {
         ShowMessage(QStringLiteral("%1 已经存在不能添加").arg(dup->text(0)));
         return;
     }
-    TreeParamInfo row;
-    if (p)
-        ReadParamColumn(ItemId(p), &row.dbname, &row.treetype);
-    if (row.dbname.isEmpty()) {
-        row.treetype = 0;
-        ReadParamColumn(ItemId(s), &row.dbname, &row.treetype);
-    }
-    if (row.dbname.isEmpty()) {
-        ShowMessage(QStringLiteral("添加失败"));
-        return;
-    }
+    // The set of the parent's row; a category root directly under a module item gives its own.
+    TreeParamInfo row = p ? ValueSetOf(ItemId(p)) : TreeParamInfo{};
+    if (row.dbname.isEmpty())
+        row = ValueSetOf(ItemId(s));
     row.parentname = s->text(0);
     row.name = name;
-    row.treeparametersid = InsertTreeParam(row);
-    if (row.treeparametersid <= 0) {
-        ShowMessage(QStringLiteral("添加失败"));
+    if (const QString failure = AddCategoryValue(&row); !failure.isEmpty()) {
+        ShowMessage(failure);
         return;
     }
     s->addChild(NewItem(row, 0));
@@ -264,38 +183,31 @@ void CGuideView::OnModifyItem()
     const QString newName = AskName(this, oldName, &ok);
     if (!ok)
         return;
-    if (QTreeWidgetItem* dup = FindItemByText(newName, Qt::CaseSensitive, p)) {
+    if (QTreeWidgetItem* dup = navTree->FindItemByText(newName, false, p)) {
         ShowMessage(QStringLiteral("%1 已经存在不能修改").arg(dup->text(0)));
         return;
     }
-    QString dbname;
-    int treetype = 0;
-    ReadParamColumn(ItemId(p), &dbname, &treetype);
-    DbTransaction transaction;
-    if (!dbname.isEmpty()) {
-        g_localDb.ExecSql(QStringLiteral("update treeparametes set name = ? where treeparametersid = ?"),
-                          {newName, ItemId(s)});
-        RenameChildParents(newName, oldName, dbname, treetype);
-        RenameValueInTables(dbname, treetype, oldName, newName);
-    } else {
+    TreeParamInfo value = ValueSetOf(ItemId(p));
+    std::function<bool()> alsoWrite;
+    if (value.dbname.isEmpty()) {
+        // S sits directly under a module item: only a customer category root is renamed, and its
+        // customer list column takes the new caption with it.
         const auto root =
             std::find_if(categoryRows.begin(), categoryRows.end(), [&oldName](const TreeParamInfo& r) {
                 return Same(r.name, oldName) && r.parentname.isEmpty() && r.treetype == 0;
             });
-        if (root == categoryRows.end()) {
-            ShowMessage(QStringLiteral("修改失败"));
-            return;
+        value.treetype = 0;
+        if (root != categoryRows.end()) {
+            value.dbname = root->dbname;
+            alsoWrite = [dbname = root->dbname, newName] { return RenameCustomerColumn(dbname, newName); };
         }
-        dbname = root->dbname;
-        g_localDb.ExecSql(QStringLiteral("update treeparametes set name = ? where treeparametersid = ?"),
-                          {newName, ItemId(s)});
-        RenameChildParents(newName, oldName, dbname, 0);
-        RenameValueInTables(dbname, 0, oldName, newName);
-        g_localDb.ExecSql(QStringLiteral("update listctrlcolumns set isshow = ?, listctrlcolumnname = ? "
-                                         "where databasecolumnname = ?"),
-                          {1, newName, dbname});
     }
-    transaction.Commit();
+    value.treeparametersid = ItemId(s);
+    value.name = oldName;
+    if (const QString failure = RenameCategoryValue(value, newName, alsoWrite); !failure.isEmpty()) {
+        ShowMessage(failure);
+        return;
+    }
     s->setText(0, newName);
     navTree->setCurrentItem(s);
 }
@@ -323,27 +235,25 @@ void CGuideView::OnDeleteItem()
         ShowMessage(QStringLiteral("成交客户不能被删除"));
         return;
     }
-    QString dbname;
-    int treetype = 0;
-    ReadParamColumn(ItemId(p), &dbname, &treetype);
-    if (dbname.isEmpty()) {
+    TreeParamInfo value = ValueSetOf(ItemId(p));
+    if (value.dbname.isEmpty()) {
         for (const TreeParamInfo& r : categoryRows) {
             if (Same(r.name, caption) && r.parentname.isEmpty() && r.treetype == 0)
                 ShowMessage(QStringLiteral("该项不能被删除, 若要取消请到客户列设置中禁用"));
         }
-        ShowMessage(QStringLiteral("删除失败"));
+    }
+    value.treeparametersid = ItemId(s);
+    value.name = caption;
+    // A value without a set (directly under a module item) is refused with "删除失败".
+    if (const QString failure = DeleteCategoryValue(value); !failure.isEmpty()) {
+        ShowMessage(failure);
         return;
     }
-    if (CountValueUses(dbname, caption, treetype) > 0) {
-        ShowMessage(QStringLiteral("有客户为 %1, 不能删除").arg(caption));
-        return;
-    }
-    const int id = ItemId(s);
+    const int id = value.treeparametersid;
     {
         const QSignalBlocker block(navTree);
         delete s;
     }
-    g_localDb.ExecSql(QStringLiteral("delete from treeparametes where treeparametersid = ?"), {id});
     const auto it = std::find_if(categoryRows.begin(), categoryRows.end(),
                                  [id](const TreeParamInfo& r) { return r.treeparametersid == id; });
     if (it != categoryRows.end())

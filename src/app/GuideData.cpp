@@ -33,11 +33,6 @@ bool CanRead()
 
 } // namespace
 
-std::vector<TreeParamInfo> GuideLoadTreeParams()
-{
-    return CanRead() ? LoadAllTreeParameters() : std::vector<TreeParamInfo>{};
-}
-
 std::vector<TreeParamInfo> GuideLoadTreeParamsByType(int type)
 {
     return CanRead() ? LoadTreeParametersByType(type) : std::vector<TreeParamInfo>{};

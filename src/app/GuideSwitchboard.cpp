@@ -3,6 +3,7 @@
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
 #include "common/ViewRegistry.h"
+#include "lists/BitmapTreeCtrl.h"
 
 #include <QTreeWidget>
 

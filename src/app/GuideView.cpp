@@ -3,8 +3,10 @@
 #include "app/DialogShowSet.h"
 #include "app/GuideData.h"
 #include "app/MainFrame.h"
+#include "app/ModuleShowSettings.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "lists/BitmapTreeCtrl.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
@@ -12,7 +14,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <set>
@@ -22,25 +24,23 @@ QString g_guideParentOrderIniPath;
 
 namespace {
 
-const QString kShowTree = QStringLiteral("ShowTree");
-const QString kTreeOrder = QStringLiteral("TreeOrder");
-const QString kTreeShow = QStringLiteral("TreeShow");
+const QString kShowTreeSection = QStringLiteral("ShowTree");
+const QString kTreeOrderSection = QStringLiteral("TreeOrder");
+const QString kTreeShowSection = QStringLiteral("TreeShow");
 const QColor kBackground(212, 227, 227);
 constexpr int kNavImage = 0;
 constexpr int kCategoryImage = 2;
 
 int OrderOf(int id)
 {
-    return GetProfileInt(g_guideContentValueIniPath, kTreeOrder, QString::number(id), 400);
+    return GetProfileInt(g_guideContentValueIniPath, kTreeOrderSection, QString::number(id), 400);
 }
 
 } // namespace
 
 CGuideView::CGuideView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent), frame(mainFrame)
 {
-    showInfoIniPath = ConfigPath(QStringLiteral("showinfo.ini"));
     g_guideContentValueIniPath = ConfigPath(QStringLiteral("ContentValue.ini"));
-    g_guideParentOrderIniPath = ConfigPath(QStringLiteral("GuideParentOrder.ini"));
     for (int i = 0; i < static_cast<int>(KeptSlot::Count); ++i)
         KeptSlotRef(static_cast<KeptSlot>(i)) = nullptr;
 
@@ -49,10 +49,8 @@ CGuideView::CGuideView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    navTree = new QTreeWidget(this);
+    navTree = new CBitmapTreeCtrl(this);
     navTree->setObjectName(QStringLiteral("navTree"));
-    navTree->setHeaderHidden(true);
-    navTree->setColumnCount(1);
     navTree->setRootIsDecorated(true);
     navTree->setSelectionMode(QAbstractItemView::SingleSelection);
     navTree->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -86,49 +84,20 @@ void CGuideView::resizeEvent(QResizeEvent* event)
 
 int CGuideView::ItemId(const QTreeWidgetItem* item)
 {
-    return item ? item->data(0, Qt::UserRole).toInt() : 0;
-}
-
-QTreeWidgetItem* CGuideView::FindItemByText(const QString& text, Qt::CaseSensitivity cs,
-                                            QTreeWidgetItem* start) const
-{
-    std::vector<QTreeWidgetItem*> stack;
-    if (start) {
-        stack.push_back(start);
-    } else {
-        for (int i = navTree->topLevelItemCount() - 1; i >= 0; --i)
-            stack.push_back(navTree->topLevelItem(i));
-    }
-    while (!stack.empty()) {
-        QTreeWidgetItem* item = stack.back();
-        stack.pop_back();
-        if (item->text(0).compare(text, cs) == 0)
-            return item;
-        for (int i = item->childCount() - 1; i >= 0; --i)
-            stack.push_back(item->child(i));
-    }
-    return nullptr;
+    return CBitmapTreeCtrl::GetItemData(item);
 }
 
 std::vector<QTreeWidgetItem*> CGuideView::CollectItems() const
 {
     std::vector<QTreeWidgetItem*> items;
-    std::vector<QTreeWidgetItem*> stack;
-    for (int i = navTree->topLevelItemCount() - 1; i >= 0; --i)
-        stack.push_back(navTree->topLevelItem(i));
-    while (!stack.empty()) {
-        QTreeWidgetItem* item = stack.back();
-        stack.pop_back();
-        items.push_back(item);
-        for (int i = item->childCount() - 1; i >= 0; --i)
-            stack.push_back(item->child(i));
-    }
+    for (QTreeWidgetItemIterator it(navTree); *it; ++it)
+        items.push_back(*it);
     return items;
 }
 
 bool CGuideView::SelectItemByCaption(const QString& caption)
 {
-    QTreeWidgetItem* item = FindItemByText(caption, Qt::CaseSensitive);
+    QTreeWidgetItem* item = navTree->FindItemByText(caption, false);
     if (!item)
         return false;
     navTree->setCurrentItem(item);
@@ -138,7 +107,7 @@ bool CGuideView::SelectItemByCaption(const QString& caption)
 QTreeWidgetItem* CGuideView::NewItem(const TreeParamInfo& row, int image)
 {
     auto* item = new QTreeWidgetItem(QStringList{row.name});
-    item->setData(0, Qt::UserRole, row.treeparametersid);
+    CBitmapTreeCtrl::SetItemData(item, row.treeparametersid);
     item->setIcon(0, style()->standardIcon(image == kNavImage ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
     return item;
 }
@@ -148,6 +117,9 @@ int CGuideView::BuildTree()
     const QSignalBlocker block(navTree);
     navTree->clear();
     protectedItem = nullptr;
+    // the display files of whoever is logged in now (the clear-data command logs in again)
+    showInfoIniPath = ShowInfoIniPath();
+    g_guideParentOrderIniPath = AccountIniPath(QStringLiteral("GuideParentOrder"));
     LoadCategoryRows();
     BuildShowList();
     for (int type = 14; type <= 17; ++type)
@@ -164,16 +136,7 @@ int CGuideView::BuildTree()
 
 void CGuideView::LoadCategoryRows()
 {
-    if (!g_currentUser.loggedIn || !g_localDb.IsOpen())
-        return;
-    std::vector<TreeParamInfo> rows;
-    if (!GuideQueryTreeParams(
-            QStringLiteral("select * from treeparametes where dbname != '' order by treeparametersid"), {},
-            &rows)) {
-        ShowMessage(QStringLiteral("查询数据库表 Treeparameters失败"));
-        return;
-    }
-    categoryRows = rows;
+    LoadTreeParams();
 }
 
 int CGuideView::LoadTreeParams()
@@ -191,81 +154,31 @@ int CGuideView::LoadTreeParams()
     return 1;
 }
 
-std::vector<ModuleShowInfo> CGuideView::LoadRoleShowRows()
-{
-    std::vector<ModuleShowInfo> rows;
-    if (!g_currentUser.loggedIn || g_currentUser.roleId < 1 || !g_localDb.IsOpen())
-        return rows;
-    if (!g_localDb.ExecQuery(QStringLiteral("select * from treeguidshow where rightid = ?"),
-                             {g_currentUser.roleId})) {
-        ShowMessage(QStringLiteral("查询数据库 treeguidshow失败"));
-        return rows;
-    }
-    if (g_localDb.GetRowCount() == 0)
-        return rows;
-    while (!g_localDb.IsEof()) {
-        ModuleShowInfo row;
-        g_localDb.GetIntField(QStringLiteral("treeguidshowid"), &row.treeguidshowid);
-        g_localDb.GetIntField(QStringLiteral("rightid"), &row.rightid);
-        g_localDb.GetIntField(QStringLiteral("treeid"), &row.treeid);
-        g_localDb.GetIntField(QStringLiteral("isshow"), &row.isshow);
-        rows.push_back(row);
-        g_localDb.NextRow();
-    }
-    return rows;
-}
-
 void CGuideView::BuildShowList()
 {
-    if (g_currentUser.roleId < 1) {
-        moduleShowList.clear();
-        for (const TreeParamInfo& row : GuideLoadTreeParams())
-            moduleShowList.push_back({0, 0, row.treeparametersid, 0});
-    } else {
-        moduleShowList = LoadRoleShowRows();
-    }
-    ApplyShowSettings();
-    shownIds.clear();
-    for (const ModuleShowInfo& m : moduleShowList) {
-        if (m.isshow)
-            shownIds.push_back(m.treeid);
-    }
-    if (shownIds.empty()) {
-        for (const ModuleShowInfo& m : moduleShowList)
-            shownIds.push_back(m.treeid);
-    }
-}
-
-void CGuideView::ApplyShowSettings()
-{
-    for (ModuleShowInfo& m : moduleShowList)
-        m.isshow = GetProfileInt(showInfoIniPath, kShowTree, QString::number(m.treeid), 0);
-}
-
-void CGuideView::SaveShowSettings()
-{
-    DeleteProfileSection(showInfoIniPath, kShowTree);
-    for (const ModuleShowInfo& m : moduleShowList) {
-        if (m.isshow)
-            WriteProfileString(showInfoIniPath, kShowTree, QString::number(m.treeid), QStringLiteral("1"));
-    }
+    moduleShowList = BuildModuleShowList();
+    LoadModuleShowFlags(moduleShowList);
+    shownIds = ShownModuleIds(moduleShowList);
 }
 
 void CGuideView::SaveShownItems()
 {
-    DeleteProfileSection(showInfoIniPath, kShowTree);
-    for (QTreeWidgetItem* item : CollectItems())
-        WriteProfileString(showInfoIniPath, kShowTree, QString::number(ItemId(item)), QStringLiteral("1"));
+    DeleteProfileSection(showInfoIniPath, kShowTreeSection);
+    std::vector<TreeItemInfo> items;
+    navTree->CollectItems(items);
+    for (const TreeItemInfo& item : items)
+        WriteProfileString(showInfoIniPath, kShowTreeSection, QString::number(item.data),
+                           QStringLiteral("1"));
 }
 
 void CGuideView::ShowTreeItem(int id)
 {
-    WriteProfileString(showInfoIniPath, kShowTree, QString::number(id), QStringLiteral("1"));
+    WriteProfileString(showInfoIniPath, kShowTreeSection, QString::number(id), QStringLiteral("1"));
 }
 
 void CGuideView::HideTreeItem(int id)
 {
-    DeleteProfileKey(showInfoIniPath, kShowTree, QString::number(id));
+    DeleteProfileKey(showInfoIniPath, kShowTreeSection, QString::number(id));
 }
 
 bool CGuideView::IsShown(int id) const
@@ -285,7 +198,7 @@ void CGuideView::AddNavigationLevelItems(int treeType)
             item->setFont(0, f);
         }
         QTreeWidgetItem* parent =
-            row.parentname.isEmpty() ? nullptr : FindItemByText(row.parentname, Qt::CaseInsensitive);
+            row.parentname.isEmpty() ? nullptr : navTree->FindItemByText(row.parentname, true);
         if (parent)
             parent->addChild(item);
         else
@@ -295,12 +208,12 @@ void CGuideView::AddNavigationLevelItems(int treeType)
 
 void CGuideView::AddCustomerCategoryItems()
 {
-    QTreeWidgetItem* customers = FindItemByText(QStringLiteral("客户管理"), Qt::CaseInsensitive);
+    QTreeWidgetItem* customers = navTree->FindItemByText(QStringLiteral("客户管理"), true);
     if (!customers)
         return;
-    QTreeWidgetItem* pool = FindItemByText(QStringLiteral("公共客户池"), Qt::CaseInsensitive, customers);
+    QTreeWidgetItem* pool = navTree->FindItemByText(QStringLiteral("公共客户池"), true, customers);
     if (!pool || pool == customers)
-        pool = FindItemByText(QStringLiteral("客户池"), Qt::CaseInsensitive, customers);
+        pool = navTree->FindItemByText(QStringLiteral("客户池"), true, customers);
     if (pool == customers)
         pool = nullptr;
     for (const TreeParamInfo& row : GuideLoadTreeParamsByType(0)) {
@@ -311,20 +224,20 @@ void CGuideView::AddCustomerCategoryItems()
             // Directly after the pool item (or last when there is none below the module).
             if (pool && pool->parent() == customers)
                 customers->insertChild(customers->indexOfChild(pool) + 1, item);
-            else if (pool)
+            else if (pool && pool->parent())
                 pool->parent()->insertChild(pool->parent()->indexOfChild(pool) + 1, item);
             else
                 customers->addChild(item);
             continue;
         }
-        if (QTreeWidgetItem* parent = FindItemByText(row.parentname, Qt::CaseInsensitive))
+        if (QTreeWidgetItem* parent = navTree->FindItemByText(row.parentname, true))
             parent->addChild(NewItem(row, kNavImage));
     }
 }
 
 void CGuideView::AddCategoryItems(int treeType, const QString& moduleCaption)
 {
-    QTreeWidgetItem* module = FindItemByText(moduleCaption, Qt::CaseInsensitive);
+    QTreeWidgetItem* module = navTree->FindItemByText(moduleCaption, true);
     if (!module)
         return;
     for (const TreeParamInfo& row : GuideLoadTreeParamsByType(treeType)) {
@@ -341,7 +254,7 @@ void CGuideView::AddCategoryItems(int treeType, const QString& moduleCaption)
             }
             continue;
         }
-        if (QTreeWidgetItem* parent = FindItemByText(row.parentname, Qt::CaseInsensitive))
+        if (QTreeWidgetItem* parent = navTree->FindItemByText(row.parentname, true))
             parent->addChild(NewItem(row, kCategoryImage));
     }
     SortTree();
@@ -388,7 +301,7 @@ void CGuideView::RebuildFileCategoryItems()
     for (const TreeParamInfo& row : rows) {
         if (!row.parentname.isEmpty())
             continue;
-        QTreeWidgetItem* item = FindItemByText(row.name, Qt::CaseSensitive);
+        QTreeWidgetItem* item = navTree->FindItemByText(row.name, false);
         protectedItem = item;
         if (!item)
             continue;
@@ -399,17 +312,17 @@ void CGuideView::RebuildFileCategoryItems()
             protectedItem = nullptr;
             continue;
         }
-        item->setData(0, Qt::UserRole, row.treeparametersid);
+        CBitmapTreeCtrl::SetItemData(item, row.treeparametersid);
     }
     for (const TreeParamInfo& row : rows) {
         if (!row.parentname.isEmpty()) {
-            QTreeWidgetItem* parent = FindItemByText(row.parentname, Qt::CaseSensitive);
+            QTreeWidgetItem* parent = navTree->FindItemByText(row.parentname, false);
             if (parent)
                 parent->addChild(NewItem(row, kNavImage));
             else
                 navTree->addTopLevelItem(NewItem(row, kNavImage));
         } else if (row.dbname.left(7).compare(QStringLiteral("selfdef"), Qt::CaseInsensitive) == 0) {
-            if (QTreeWidgetItem* customers = FindItemByText(QStringLiteral("客户管理"), Qt::CaseSensitive))
+            if (QTreeWidgetItem* customers = navTree->FindItemByText(QStringLiteral("客户管理"), false))
                 customers->addChild(NewItem(row, kNavImage));
         }
     }
@@ -418,9 +331,9 @@ void CGuideView::RebuildFileCategoryItems()
 
 void CGuideView::RebuildPublicPoolItems()
 {
-    QTreeWidgetItem* customers = FindItemByText(QStringLiteral("客户管理"), Qt::CaseInsensitive);
+    QTreeWidgetItem* customers = navTree->FindItemByText(QStringLiteral("客户管理"), true);
     QTreeWidgetItem* pool =
-        customers ? FindItemByText(QStringLiteral("公共客户池"), Qt::CaseInsensitive, customers) : nullptr;
+        customers ? navTree->FindItemByText(QStringLiteral("公共客户池"), true, customers) : nullptr;
     if (!pool || pool == customers) {
         ShowMessage(QStringLiteral("查找公共客户池失败"));
         return;
@@ -436,17 +349,17 @@ void CGuideView::RebuildPublicPoolItems()
     }
     // Which roots show is the stored choice of the hide command; before it was ever used, the
     // shown items of the tree decide.
-    const bool choiceStored = !GetProfileKeys(g_guideParentOrderIniPath, kTreeShow).isEmpty();
+    const bool choiceStored = !GetProfileKeys(g_guideParentOrderIniPath, kTreeShowSection).isEmpty();
     for (const TreeParamInfo& row : rows) {
         if (row.parentname.isEmpty()) {
-            const bool show = choiceStored ? GetProfileInt(g_guideParentOrderIniPath, kTreeShow,
+            const bool show = choiceStored ? GetProfileInt(g_guideParentOrderIniPath, kTreeShowSection,
                                                            QString::number(row.treeparametersid), 0) != 0
                                            : IsShown(row.treeparametersid);
             if (show)
                 customers->insertChild(customers->indexOfChild(pool) + 1, NewItem(row, kNavImage));
             continue;
         }
-        if (QTreeWidgetItem* parent = FindItemByText(row.parentname, Qt::CaseSensitive, customers);
+        if (QTreeWidgetItem* parent = navTree->FindItemByText(row.parentname, false, customers);
             parent && parent != customers)
             parent->addChild(NewItem(row, kNavImage));
     }
@@ -462,6 +375,6 @@ void CGuideView::OnSettingsButton()
     if (ExecModal(&dialog) != IDOK)
         return;
     moduleShowList = dialog.showRows;
-    SaveShowSettings();
+    SaveModuleShowFlags(moduleShowList);
     BuildTree();
 }

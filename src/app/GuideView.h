@@ -11,9 +11,9 @@
 
 #include <vector>
 
+class CBitmapTreeCtrl;
 class CMainFrame;
 class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 // The order file of the category values and items, and the file the hide command writes.
@@ -49,14 +49,10 @@ public:
     void RebuildPublicPoolItems();
     void RebuildFileCategoryItems();
 
-    // The first item whose caption equals text, depth first over start and its descendants, or
-    // over the whole tree when start is null.
-    QTreeWidgetItem* FindItemByText(const QString& text, Qt::CaseSensitivity cs,
-                                    QTreeWidgetItem* start = nullptr) const;
-    // Selects the first item captioned exactly so (which switches the working pane); false when
-    // the tree has none. The main frame's navigator.
+    // Selects the first item captioned exactly so, in the tree's find order (which switches the
+    // working pane); false when the tree has none. The main frame's navigator.
     bool SelectItemByCaption(const QString& caption);
-    // Every item of the tree, depth first.
+    // Every item of the tree once, depth first.
     std::vector<QTreeWidgetItem*> CollectItems() const;
     static int ItemId(const QTreeWidgetItem* item);
 
@@ -81,13 +77,11 @@ public:
     void CategoryValueRenamed(int id, const QString& name) override;
     void CategoryValueDeleted(int id) override;
     void CategoryOrderChanged() override;
-    // The first item with that id (null when none).
-    QTreeWidgetItem* FindItemById(int id) const;
 
     // The view a kept slot holds (null when none).
     static QWidget* KeptView(KeptSlot slot);
 
-    QTreeWidget* navTree = nullptr;
+    CBitmapTreeCtrl* navTree = nullptr; // item data: the treeparametes row id
     QPushButton* settingsButton = nullptr;
     std::vector<TreeParamInfo> categoryRows;
     std::vector<ModuleShowInfo> moduleShowList;
@@ -101,9 +95,6 @@ private:
     // Tree building.
     void LoadCategoryRows();
     void BuildShowList();
-    std::vector<ModuleShowInfo> LoadRoleShowRows();
-    void ApplyShowSettings();
-    void SaveShowSettings();
     void SaveShownItems();
     bool IsShown(int id) const;
     void AddNavigationLevelItems(int treeType);

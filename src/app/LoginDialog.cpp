@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("BaseInfo");
+const QString kLoginSection = QStringLiteral("BaseInfo");
 
 } // namespace
 
@@ -116,38 +116,39 @@ QString CLoginDialog::NumberToIp(int number)
 
 void CLoginDialog::LoadSettings()
 {
-    ipEdit->setText(NumberToIp(GetProfileInt(iniPath, kSection, QStringLiteral("Ip"), 0)));
-    domainEdit->setText(GetProfileString(iniPath, kSection, QStringLiteral("Domain")));
-    accountEdit->setText(GetSecretProfileString(iniPath, kSection, QStringLiteral("Account")));
-    const bool remember = GetProfileInt(iniPath, kSection, QStringLiteral("rempsw"), 0) != 0;
+    ipEdit->setText(NumberToIp(GetProfileInt(iniPath, kLoginSection, QStringLiteral("Ip"), 0)));
+    domainEdit->setText(GetProfileString(iniPath, kLoginSection, QStringLiteral("Domain")));
+    accountEdit->setText(GetSecretProfileString(iniPath, kLoginSection, QStringLiteral("Account")));
+    const bool remember = GetProfileInt(iniPath, kLoginSection, QStringLiteral("rempsw"), 0) != 0;
     rememberCheck->setChecked(remember);
-    passwordEdit->setText(remember ? GetSecretProfileString(iniPath, kSection, QStringLiteral("psw"))
+    passwordEdit->setText(remember ? GetSecretProfileString(iniPath, kLoginSection, QStringLiteral("psw"))
                                    : QString());
-    autoLoginCheck->setChecked(GetProfileInt(iniPath, kSection, QStringLiteral("autologin"), 0) != 0);
-    guid = GetProfileString(iniPath, kSection, QStringLiteral("guid"));
+    autoLoginCheck->setChecked(GetProfileInt(iniPath, kLoginSection, QStringLiteral("autologin"), 0) != 0);
+    guid = GetProfileString(iniPath, kLoginSection, QStringLiteral("guid"));
 }
 
 void CLoginDialog::SaveSettings()
 {
-    WriteProfileInt(iniPath, kSection, QStringLiteral("Ip"), IpToNumber(ipEdit->text()));
-    WriteProfileString(iniPath, kSection, QStringLiteral("Domain"), domainEdit->text());
+    WriteProfileInt(iniPath, kLoginSection, QStringLiteral("Ip"), IpToNumber(ipEdit->text()));
+    WriteProfileString(iniPath, kLoginSection, QStringLiteral("Domain"), domainEdit->text());
     // A text too long for the stored form is not kept; the user is told once.
     QString error;
-    if (!WriteSecretProfileString(iniPath, kSection, QStringLiteral("Account"), accountEdit->text(), &error))
-        DeleteProfileKey(iniPath, kSection, QStringLiteral("Account"));
+    if (!WriteSecretProfileString(iniPath, kLoginSection, QStringLiteral("Account"), accountEdit->text(),
+                                  &error))
+        DeleteProfileKey(iniPath, kLoginSection, QStringLiteral("Account"));
     // The password is kept only when the user asked for it.
     const bool remember = rememberCheck->isChecked();
-    if (!remember ||
-        !WriteSecretProfileString(iniPath, kSection, QStringLiteral("psw"), passwordEdit->text(), &error))
-        DeleteProfileKey(iniPath, kSection, QStringLiteral("psw"));
+    if (!remember || !WriteSecretProfileString(iniPath, kLoginSection, QStringLiteral("psw"),
+                                               passwordEdit->text(), &error))
+        DeleteProfileKey(iniPath, kLoginSection, QStringLiteral("psw"));
     if (!error.isEmpty())
         ShowMessage(error);
-    WriteProfileString(iniPath, kSection, QStringLiteral("rempsw"),
+    WriteProfileString(iniPath, kLoginSection, QStringLiteral("rempsw"),
                        remember ? QStringLiteral("1") : QStringLiteral("0"));
-    WriteProfileString(iniPath, kSection, QStringLiteral("autologin"),
+    WriteProfileString(iniPath, kLoginSection, QStringLiteral("autologin"),
                        autoLoginCheck->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (!guid.isEmpty())
-        WriteProfileString(iniPath, kSection, QStringLiteral("guid"), guid);
+        WriteProfileString(iniPath, kLoginSection, QStringLiteral("guid"), guid);
 }
 
 bool CLoginDialog::OnLogin()

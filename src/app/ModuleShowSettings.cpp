@@ -7,23 +7,29 @@
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 
-namespace {
-
-QString ShowInfoIni()
+QString AccountIniPath(const QString& name)
 {
-    return ConfigPath(QStringLiteral("showinfo.ini"));
+    const CurrentUserInfo& user = g_currentUser;
+    if (!user.loggedIn || user.IsAdministrator() || user.memberId <= 0)
+        return ConfigPath(name + QStringLiteral(".ini"));
+    return ConfigPath(QStringLiteral("%1-%2.ini").arg(name).arg(user.memberId));
 }
+
+QString ShowInfoIniPath()
+{
+    return AccountIniPath(QStringLiteral("showinfo"));
+}
+
+namespace {
 
 const QString kShowTree = QStringLiteral("ShowTree");
 
-std::vector<ModuleShowInfo> LoadModuleShowListOfRight(int rightId)
+// False (after its message) when the query failed.
+bool LoadModuleShowListOfRight(int rightId, std::vector<ModuleShowInfo>& list)
 {
-    std::vector<ModuleShowInfo> list;
-    if (g_currentUser.loggedIn == 0)
-        return list;
     if (!g_localDb.ExecQuery(QStringLiteral("select * from treeguidshow where rightid = ?"), {rightId})) {
         ShowMessage(QStringLiteral("查询数据库 treeguidshow失败"));
-        return list;
+        return false;
     }
     while (!g_localDb.IsEof()) {
         ModuleShowInfo m;
@@ -34,16 +40,18 @@ std::vector<ModuleShowInfo> LoadModuleShowListOfRight(int rightId)
         list.push_back(m);
         g_localDb.NextRow();
     }
-    return list;
+    return true;
 }
 
 } // namespace
 
 std::vector<ModuleShowInfo> BuildModuleShowList()
 {
-    if (g_currentUser.roleId > 0)
-        return LoadModuleShowListOfRight(g_currentUser.roleId);
     std::vector<ModuleShowInfo> list;
+    if (g_currentUser.loggedIn == 0 || !g_localDb.IsOpen())
+        return list;
+    if (g_currentUser.roleId > 0 && (!LoadModuleShowListOfRight(g_currentUser.roleId, list) || !list.empty()))
+        return list;
     for (const TreeParamInfo& p : LoadAllTreeParameters())
         list.push_back({0, 0, p.treeparametersid, 0});
     return list;
@@ -52,15 +60,15 @@ std::vector<ModuleShowInfo> BuildModuleShowList()
 void LoadModuleShowFlags(std::vector<ModuleShowInfo>& list)
 {
     for (ModuleShowInfo& m : list)
-        m.isshow = GetProfileInt(ShowInfoIni(), kShowTree, QString::number(m.treeid), 0);
+        m.isshow = GetProfileInt(ShowInfoIniPath(), kShowTree, QString::number(m.treeid), 0);
 }
 
 void SaveModuleShowFlags(const std::vector<ModuleShowInfo>& list)
 {
-    DeleteProfileSection(ShowInfoIni(), kShowTree);
+    DeleteProfileSection(ShowInfoIniPath(), kShowTree);
     for (const ModuleShowInfo& m : list) {
         if (m.isshow != 0)
-            WriteProfileString(ShowInfoIni(), kShowTree, QString::number(m.treeid), QStringLiteral("1"));
+            WriteProfileString(ShowInfoIniPath(), kShowTree, QString::number(m.treeid), QStringLiteral("1"));
     }
 }
 

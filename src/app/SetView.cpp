@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("BaseInfo");
+const QString kSettingsSection = QStringLiteral("BaseInfo");
 constexpr int kMinPasswordBytes = 6;
 constexpr int kMaxPasswordBytes = 20;
 
@@ -73,7 +73,7 @@ CSetView::CSetView(QWidget* parent) : QWidget(parent), iniPath(ConfigPath(QStrin
     connect(m_passwordWorker, &CWorkerThread::finished, this, [this] { OnDatabasePasswordSent(); });
 
     autoLoginCheck = new QCheckBox(QStringLiteral("登录时自动登录"), this);
-    autoLoginCheck->setChecked(GetProfileInt(iniPath, kSection, QStringLiteral("autologin"), 0) != 0);
+    autoLoginCheck->setChecked(GetProfileInt(iniPath, kSettingsSection, QStringLiteral("autologin"), 0) != 0);
     sameAsAdminCheck = new QCheckBox(QStringLiteral("界面布局与管理员一致"), this);
     sameAsAdminCheck->setChecked(true);
     sameAsAdminCheck->hide();
@@ -195,13 +195,13 @@ void CSetView::closeEvent(QCloseEvent* event)
 
 void CSetView::OnAutoLogin()
 {
-    WriteProfileString(iniPath, kSection, QStringLiteral("autologin"),
+    WriteProfileString(iniPath, kSettingsSection, QStringLiteral("autologin"),
                        OneOrZero(autoLoginCheck->isChecked()));
 }
 
 void CSetView::OnSameAsAdmin()
 {
-    WriteProfileString(iniPath, kSection, QStringLiteral("sameadmin"),
+    WriteProfileString(iniPath, kSettingsSection, QStringLiteral("sameadmin"),
                        OneOrZero(sameAsAdminCheck->isChecked()));
 }
 

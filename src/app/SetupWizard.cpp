@@ -1,5 +1,6 @@
 #include "app/SetupWizard.h"
 
+#include "common/Explorer_adexplorer.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellServices.h"
@@ -77,6 +78,13 @@ QString HelpPageOfTag(const QString& tag)
     return {};
 }
 
+QString HelpPageUrl(const QString& file)
+{
+    // The resources of a static library are linked in only when something names them.
+    Q_INIT_RESOURCE(pelto);
+    return QStringLiteral("qrc:/pic/") + file;
+}
+
 CSetupWizard::CSetupWizard(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("设置向导"));
@@ -129,7 +137,7 @@ void CSetupWizard::OnWizardLinkClick(const QString& tag)
     if (file.isEmpty())
         return;
     CDialogHelpShow help(this);
-    help.url = AppPath(QStringLiteral("pic/") + file);
+    help.url = HelpPageUrl(file);
     help.OnInitDialog();
     ExecModal(&help);
 }
@@ -145,9 +153,7 @@ CDialogHelpShow::CDialogHelpShow(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("详情"));
     resize(800, 600);
-    browser = new QTextBrowser(this);
-    // Local pages only: no remote loads.
-    browser->setOpenExternalLinks(false);
+    browser = new CExplorer_adexplorer(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);
@@ -155,5 +161,5 @@ CDialogHelpShow::CDialogHelpShow(QWidget* parent) : QDialog(parent)
 
 void CDialogHelpShow::OnInitDialog()
 {
-    browser->setSource(QUrl::fromLocalFile(url));
+    browser->Navigate(url);
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+class CExplorer_adexplorer;
 class QCheckBox;
 class QTextBrowser;
 
@@ -14,8 +15,10 @@ QString UserGuideUrl();
 bool WizardShowsAtStart();
 void SetWizardShowsAtStart(bool show);
 
-// The local help page of a wizard link tag ("hyp1" to "hyp3", ignoring case); empty for another.
+// The help page file of a wizard link tag ("hyp1" to "hyp3", ignoring case); empty for another.
 QString HelpPageOfTag(const QString& tag);
+// The address of a help page file: the pages are built into the program (res/pelto.qrc).
+QString HelpPageUrl(const QString& file);
 
 // "设置向导": four pages of first steps, one shown at a time; a link opens its help page.
 class CSetupWizard : public QDialog
@@ -42,7 +45,7 @@ private:
     int page = 0;
 };
 
-// "详情": one local help page.
+// "详情": one help page in the program's browser, covering the whole dialog.
 class CDialogHelpShow : public QDialog
 {
     Q_OBJECT
@@ -52,5 +55,5 @@ public:
     // The page to show; set before showing.
     QString url;
     void OnInitDialog();
-    QTextBrowser* browser = nullptr;
+    CExplorer_adexplorer* browser = nullptr;
 };

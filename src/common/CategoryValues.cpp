@@ -81,6 +81,20 @@ std::vector<TreeParamInfo> ReadTreeParameters(int treetype, const QString& dbnam
     return rows;
 }
 
+bool ReadTreeParam(int id, TreeParamInfo* row)
+{
+    if (!g_localDb.ExecQuery(QStringLiteral("select * from treeparametes where treeparametersid = ?"),
+                             {id}) ||
+        g_localDb.GetRowCount() == 0)
+        return false;
+    row->treeparametersid = id;
+    g_localDb.GetStringField(QStringLiteral("parentname"), &row->parentname);
+    g_localDb.GetStringField(QStringLiteral("name"), &row->name);
+    g_localDb.GetStringField(QStringLiteral("dbname"), &row->dbname);
+    g_localDb.GetIntField(QStringLiteral("treetype"), &row->treetype);
+    return true;
+}
+
 int InsertTreeParam(const TreeParamInfo& row)
 {
     const int n = g_localDb.ExecSql(
@@ -95,11 +109,11 @@ bool UpdateTreeParamName(int id, const QString& name)
                              {name, id}) > 0;
 }
 
-void RenameChildParents(const QString& newName, const QString& dbname, int treetype, const QString& oldName)
+bool RenameChildParents(const QString& newName, const QString& dbname, int treetype, const QString& oldName)
 {
-    g_localDb.ExecSql(QStringLiteral("update treeparametes set parentname = ? "
-                                     "where parentname = ? and dbname = ? and treetype = ?"),
-                      {newName, oldName, dbname, treetype});
+    return g_localDb.Execute(QStringLiteral("update treeparametes set parentname = ? "
+                                            "where parentname = ? and dbname = ? and treetype = ?"),
+                             {newName, oldName, dbname, treetype});
 }
 
 bool DeleteTreeParam(int id)
@@ -135,6 +149,45 @@ bool RenameValueInTables(const QString& dbname, int treetype, const QString& old
     if (!h.kindCondition.isEmpty())
         sql += QStringLiteral(" and ") + h.kindCondition;
     // 0 changed rows is a success too: nothing held the value
-    g_localDb.ExecSql(sql, {newName, oldName});
-    return true;
+    return g_localDb.Execute(sql, {newName, oldName});
+}
+
+QString AddCategoryValue(TreeParamInfo* row)
+{
+    const int id = row->dbname.isEmpty() ? 0 : InsertTreeParam(*row);
+    if (id == 0)
+        return QStringLiteral("添加失败");
+    row->treeparametersid = id;
+    return {};
+}
+
+QString RenameCategoryValue(const TreeParamInfo& value, const QString& newName,
+                            const std::function<bool()>& alsoWrite)
+{
+    const QString failed = QStringLiteral("修改失败");
+    if (value.dbname.isEmpty())
+        return failed;
+    // a value whose records cannot be reached is not renamed: they would keep the old caption
+    if (CountValueUses(value.dbname, value.name, value.treetype) < 0)
+        return QStringLiteral("查询使用情况失败，不能修改");
+    DbTransaction transaction;
+    if (!transaction.ok() || !UpdateTreeParamName(value.treeparametersid, newName) ||
+        !RenameChildParents(newName, value.dbname, value.treetype, value.name) ||
+        !RenameValueInTables(value.dbname, value.treetype, value.name, newName) ||
+        (alsoWrite && !alsoWrite()) || !transaction.Commit())
+        return failed;
+    return {};
+}
+
+QString DeleteCategoryValue(const TreeParamInfo& value)
+{
+    const QString failed = QStringLiteral("删除失败");
+    if (value.dbname.isEmpty())
+        return failed;
+    const int uses = CountValueUses(value.dbname, value.name, value.treetype);
+    if (uses < 0)
+        return QStringLiteral("查询使用情况失败，不能删除");
+    if (uses > 0)
+        return QStringLiteral("有客户为 %1, 不能删除").arg(value.name);
+    return DeleteTreeParam(value.treeparametersid) ? QString() : failed;
 }

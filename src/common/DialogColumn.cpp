@@ -2,7 +2,7 @@
 
 #include "common/DialogContactRecordAssCustomer.h"
 #include "common/DialogContentValue.h"
-#include "lists/MessageRecord.h"
+#include "lists/MessageRecordColumn.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportColumn.h"
@@ -15,7 +15,8 @@
 
 namespace {
 
-// The cells of a field row, in the order the column definitions' item indexes name them.
+// The cells of a field row (CMessageRecordColumn), in the order the column definitions' item
+// indexes name them.
 enum FieldCell
 {
     cellUsed,
@@ -26,61 +27,6 @@ enum FieldCell
     cellUniq,
     cellInStorage,
     cellAssCustomer,
-    cellId,
-    cellDbName,
-    cellAssDb,
-};
-
-QString TypeText(int columntype)
-{
-    switch (columntype) {
-    case 1:
-        return QStringLiteral("选择框");
-    case 2:
-        return QStringLiteral("时间");
-    default:
-        return QStringLiteral("字符");
-    }
-}
-
-// One field of the settings list. The field kind is not a cell the user changes; it is kept
-// with the record so the "..." of the type cell knows a choice field.
-class CFieldSettingsRecord : public CMessageRecord
-{
-public:
-    explicit CFieldSettingsRecord(const ColumnFieldInfo& f) : columntype(f.columntype)
-    {
-        AddCheck(f.isshow);
-        AddText(f.origcolumnname);
-        AddTextEdit(f.caption);
-        ReportRecordItem* type = AddText(TypeText(f.columntype));
-        if (f.columntype == 1)
-            AddInlineButton(type);
-        AddCheck(f.isforce);
-        AddCheck(f.isuniq);
-        AddCheck(f.instoragefill);
-        AddInlineButton(AddText(f.asscustomer));
-        AddNumber(f.id);
-        AddText(f.dbname);
-        AddText(f.assdbcustomer);
-    }
-    ColumnFieldInfo Read() const
-    {
-        ColumnFieldInfo f;
-        f.isshow = CellCheck(cellUsed);
-        f.origcolumnname = CellText(cellOrigName);
-        f.caption = CellText(cellCaption);
-        f.columntype = columntype;
-        f.isforce = CellCheck(cellForce);
-        f.isuniq = CellCheck(cellUniq);
-        f.instoragefill = CellCheck(cellInStorage);
-        f.asscustomer = CellText(cellAssCustomer);
-        f.id = static_cast<int>(CellNumber(cellId));
-        f.dbname = CellText(cellDbName);
-        f.assdbcustomer = CellText(cellAssDb);
-        return f;
-    }
-    int columntype;
 };
 
 } // namespace
@@ -188,7 +134,7 @@ void CDialogColumn::OnInitDialog()
     fieldList->AllowEdit(true);
     fieldList->GetRecords()->RemoveAll();
     for (const ColumnFieldInfo& f : fieldRecords)
-        fieldList->AddRecord(new CFieldSettingsRecord(f));
+        fieldList->AddRecord(new CMessageRecordColumn(f));
     fieldList->Populate();
 }
 
@@ -200,24 +146,27 @@ ReportRecord* CDialogColumn::RowAt(int row) const
 
 ColumnFieldInfo CDialogColumn::RowRecord(int row) const
 {
-    const auto* record = dynamic_cast<const CFieldSettingsRecord*>(RowAt(row));
-    return record ? record->Read() : ColumnFieldInfo();
+    ColumnFieldInfo info;
+    if (const auto* record = dynamic_cast<const CMessageRecordColumn*>(RowAt(row)))
+        record->GetInfo(row, &info);
+    return info;
 }
 
 void CDialogColumn::OnInplaceButton(int row, const QString& fieldName)
 {
-    auto* record = dynamic_cast<CFieldSettingsRecord*>(RowAt(row));
+    auto* record = dynamic_cast<CMessageRecordColumn*>(RowAt(row));
     if (!record)
         return;
-    const ColumnFieldInfo current = record->Read();
+    ColumnFieldInfo current = RowRecord(row);
     if (fieldName == QLatin1String("asscustomer")) {
         CDialogContactRecordAssCustomer dlg(this);
         dlg.dbName = current.assdbcustomer;
         dlg.OnInitDialog();
         if (ExecModal(&dlg) != IDOK)
             return;
-        record->SetCellText(cellAssDb, dlg.dbName);
-        record->SetCellText(cellAssCustomer, dlg.caption);
+        current.assdbcustomer = dlg.dbName;
+        current.asscustomer = dlg.caption;
+        record->SetInfo(row, current);
         fieldList->Populate();
         return;
     }

@@ -3,13 +3,8 @@
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 QString CheckColumnCaption(const QString& caption, QListWidget* existing, const QString& emptyMessage)
 {
@@ -25,22 +20,9 @@ QString CheckColumnCaption(const QString& caption, QListWidget* existing, const 
 }
 
 CDialogColumnNameModify::CDialogColumnNameModify(QListWidget* existing, QWidget* parent)
-    : QDialog(parent), existingList(existing)
+    : CNameEntryDialog(QStringLiteral("列名称修改"), QStringLiteral("列名称："), 0, parent),
+      existingList(existing)
 {
-    setWindowTitle(QStringLiteral("列名称修改"));
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("列名称："), this));
-    nameEdit = new QLineEdit(this);
-    row->addWidget(nameEdit);
-    layout->addLayout(row);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CDialogColumnNameModify::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
 }
 
 void CDialogColumnNameModify::OnInitDialog()
@@ -48,15 +30,9 @@ void CDialogColumnNameModify::OnInitDialog()
     nameEdit->setText(name);
 }
 
-void CDialogColumnNameModify::showEvent(QShowEvent* event)
-{
-    OnInitDialog();
-    QDialog::showEvent(event);
-}
-
 void CDialogColumnNameModify::OnOK()
 {
-    name = nameEdit->text().trimmed();
+    name = EnteredName();
     const QString refusal = CheckColumnCaption(name, existingList, QStringLiteral("列名不能为空"));
     if (!refusal.isEmpty()) {
         ShowMessage(refusal);

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "common/NameEntryDialog.h"
 
-class QLineEdit;
 class QListWidget;
 
-// "列名称修改": a new column caption of at most 20 GBK bytes that no entry of the caller's list
-// holds (compared ignoring case).
-class CDialogColumnNameModify : public QDialog
+// "列名称修改": a new column caption of at most 20 GBK bytes, trimmed, that no entry of the
+// caller's list holds (compared ignoring case).
+class CDialogColumnNameModify : public CNameEntryDialog
 {
     Q_OBJECT
 
@@ -17,15 +16,11 @@ public:
 
     QString name; // in: the current caption; out on IDOK: the new one, trimmed
     QListWidget* existingList;
-    QLineEdit* nameEdit = nullptr;
 
-    void OnInitDialog();
-    void OnOK();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void OnInitDialog() override;
+    void OnOK() override;
 };
 
-// The checks a column caption passes in the column dialogs; the message of the first it fails, or
-// an empty text. `emptyMessage` differs between the dialogs.
+// The checks a column caption (already trimmed) passes in the column dialogs; the message of
+// the first it fails, or an empty text. `emptyMessage` differs between the dialogs.
 QString CheckColumnCaption(const QString& caption, QListWidget* existing, const QString& emptyMessage);

@@ -3,31 +3,12 @@
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 CDialogComboxContentName::CDialogComboxContentName(QListWidget* duplicates, QWidget* parent)
-    : QDialog(parent), duplicateList(duplicates)
+    : CNameEntryDialog(QStringLiteral("名称"), QStringLiteral("名称："), 0, parent), duplicateList(duplicates)
 {
-    setWindowTitle(QStringLiteral("名称"));
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("名称："), this));
-    nameEdit = new QLineEdit(this);
-    row->addWidget(nameEdit);
-    layout->addLayout(row);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CDialogComboxContentName::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
 }
 
 void CDialogComboxContentName::OnInitDialog()
@@ -35,17 +16,11 @@ void CDialogComboxContentName::OnInitDialog()
     nameEdit->setText(entryName);
 }
 
-void CDialogComboxContentName::showEvent(QShowEvent* event)
-{
-    OnInitDialog();
-    QDialog::showEvent(event);
-}
-
 void CDialogComboxContentName::OnOK()
 {
-    entryName = nameEdit->text().trimmed();
+    entryName = EnteredName();
     if (entryName.isEmpty()) {
-        ShowMessage(QStringLiteral("名称不能为空"));
+        ShowMessage(EmptyNameText());
         return;
     }
     if (!duplicateList) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "common/NameEntryDialog.h"
 
-class QLineEdit;
 class QListWidget;
 
-// "名称": one text of an owner's value list; refuses empty texts and texts the list already holds.
-class CDialogComboxContentName : public QDialog
+// "名称": one text of an owner's value list, trimmed; refuses empty texts and texts the list
+// already holds.
+class CDialogComboxContentName : public CNameEntryDialog
 {
     Q_OBJECT
 
@@ -16,11 +16,7 @@ public:
     QString entryName;          // in and out, trimmed on OK
     QListWidget* duplicateList; // may be null
     int maxBytes = 0;           // 0: no limit
-    QLineEdit* nameEdit = nullptr;
 
-    void OnInitDialog();
-    void OnOK();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void OnInitDialog() override;
+    void OnOK() override;
 };

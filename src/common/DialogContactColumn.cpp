@@ -77,7 +77,7 @@ ContractColumnInfo* CDialogContactColumn::FindColumn(const QString& caption)
 
 void CDialogContactColumn::OnAdd()
 {
-    newName = nameEdit->text().trimmed();
+    newName = TrimmedName(nameEdit->text());
     nameEdit->setText(newName);
     if (newName.isEmpty()) {
         ShowMessage(QStringLiteral("列名字不能为空"));

@@ -3,25 +3,17 @@
 #include "common/CategoryNavigation.h"
 #include "common/CategoryValues.h"
 #include "common/DialogTreeName.h"
-#include "data/LocalDatabase.h"
+#include "lists/BitmapTreeCtrl.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 
 #include <QGridLayout>
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include <algorithm>
 
 namespace {
 const QString kDealCustomer = QStringLiteral("成交客户");
-
-void CollectDepthFirst(QTreeWidgetItem* item, std::vector<QTreeWidgetItem*>* out)
-{
-    out->push_back(item);
-    for (int i = 0; i < item->childCount(); ++i)
-        CollectDepthFirst(item->child(i), out);
-}
 } // namespace
 
 CDialogContentValue::CDialogContentValue(QWidget* parent) : QDialog(parent)
@@ -29,8 +21,7 @@ CDialogContentValue::CDialogContentValue(QWidget* parent) : QDialog(parent)
     g_contentValueIniPath = ContentValueIniPath();
     setWindowTitle(QStringLiteral("内容列"));
     auto* layout = new QGridLayout(this);
-    valueTree = new QTreeWidget(this);
-    valueTree->setHeaderHidden(true);
+    valueTree = new CBitmapTreeCtrl(this);
     layout->addWidget(valueTree, 0, 0, 10, 1);
     const std::pair<const char16_t*, void (CDialogContentValue::*)()> commands[] = {
         {u"添加", &CDialogContentValue::OnAdd},
@@ -80,10 +71,8 @@ void CDialogContentValue::BuildValueTree()
     for (const TreeParamInfo& row : loadedRows) {
         QTreeWidgetItem* parent = nullptr;
         if (!row.parentname.isEmpty())
-            parent = FindItemByText(row.parentname, true, nullptr);
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(valueTree);
-        item->setText(0, row.name);
-        item->setData(0, Qt::UserRole, row.treeparametersid);
+            parent = valueTree->FindItemByText(row.parentname, true, nullptr);
+        valueTree->InsertItem(row.name, parent, row.treeparametersid);
     }
     if (QTreeWidgetItem* first = valueTree->topLevelItem(0)) {
         first->setExpanded(true);
@@ -93,35 +82,7 @@ void CDialogContentValue::BuildValueTree()
 
 int CDialogContentValue::ItemId(const QTreeWidgetItem* item)
 {
-    return item ? item->data(0, Qt::UserRole).toInt() : 0;
-}
-
-QTreeWidgetItem* CDialogContentValue::FindItemByText(const QString& text, bool ignoreCase,
-                                                     QTreeWidgetItem* start) const
-{
-    std::vector<QTreeWidgetItem*> order;
-    if (!start || start == valueTree->topLevelItem(0)) {
-        for (int i = 0; i < valueTree->topLevelItemCount(); ++i)
-            CollectDepthFirst(valueTree->topLevelItem(i), &order);
-    } else {
-        CollectDepthFirst(start, &order);
-    }
-    const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (QTreeWidgetItem* item : order)
-        if (item->text(0).compare(text, cs) == 0)
-            return item;
-    return nullptr;
-}
-
-QTreeWidgetItem* CDialogContentValue::FindItemById(int id) const
-{
-    std::vector<QTreeWidgetItem*> order;
-    for (int i = 0; i < valueTree->topLevelItemCount(); ++i)
-        CollectDepthFirst(valueTree->topLevelItem(i), &order);
-    for (QTreeWidgetItem* item : order)
-        if (ItemId(item) == id)
-            return item;
-    return nullptr;
+    return CBitmapTreeCtrl::GetItemData(item);
 }
 
 QString CDialogContentValue::GetItemPath(const QTreeWidgetItem* item)
@@ -184,7 +145,7 @@ void CDialogContentValue::AddValue(QTreeWidgetItem* parent)
     if (ExecModal(&name) != IDOK)
         return;
     const QString caption = name.entryName;
-    if (QTreeWidgetItem* found = FindItemByText(caption, false, parent)) {
+    if (QTreeWidgetItem* found = valueTree->FindItemByText(caption, false, parent)) {
         ShowMessage(QStringLiteral("%1 已经存在不能添加").arg(found->text(0)));
         return;
     }
@@ -193,15 +154,11 @@ void CDialogContentValue::AddValue(QTreeWidgetItem* parent)
     row.name = caption;
     row.dbname = dbname;
     row.treetype = defaultRoot.treetype;
-    const int id = dbname.isEmpty() ? 0 : InsertTreeParam(row);
-    if (id == 0) {
-        ShowMessage(QStringLiteral("添加失败"));
+    if (const QString failure = AddCategoryValue(&row); !failure.isEmpty()) {
+        ShowMessage(failure);
         return;
     }
-    row.treeparametersid = id;
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(valueTree);
-    item->setText(0, caption);
-    item->setData(0, Qt::UserRole, id);
+    valueTree->InsertItem(caption, parent, row.treeparametersid);
     if (ICategoryNavigation* nav = CategoryNavigation())
         nav->CategoryValueAdded(ItemId(parent), row);
 }
@@ -244,32 +201,22 @@ void CDialogContentValue::OnModify()
     if (ExecModal(&name) != IDOK)
         return;
     const QString newName = name.entryName;
-    if (QTreeWidgetItem* found = FindItemByText(newName, false, item->parent())) {
+    if (QTreeWidgetItem* found = valueTree->FindItemByText(newName, false, item->parent())) {
         ShowMessage(QStringLiteral("%1 已经存在不能修改").arg(found->text(0)));
         return;
     }
-    if (dbname.isEmpty()) {
-        ShowMessage(QStringLiteral("修改失败"));
+    TreeParamInfo value;
+    value.treeparametersid = ItemId(item);
+    value.name = oldName;
+    value.dbname = dbname;
+    value.treetype = treetype;
+    if (const QString failure = RenameCategoryValue(value, newName); !failure.isEmpty()) {
+        ShowMessage(failure);
         return;
-    }
-    // a value whose records cannot be reached is not renamed: they would keep the old caption
-    if (CountValueUses(dbname, oldName, treetype) < 0) {
-        ShowMessage(QStringLiteral("查询使用情况失败，不能修改"));
-        return;
-    }
-    const int id = ItemId(item);
-    {
-        DbTransaction transaction;
-        if (!UpdateTreeParamName(id, newName) || !RenameValueInTables(dbname, treetype, oldName, newName)) {
-            ShowMessage(QStringLiteral("修改失败"));
-            return;
-        }
-        RenameChildParents(newName, dbname, treetype, oldName);
-        transaction.Commit();
     }
     item->setText(0, newName);
     if (ICategoryNavigation* nav = CategoryNavigation())
-        nav->CategoryValueRenamed(id, newName);
+        nav->CategoryValueRenamed(value.treeparametersid, newName);
 }
 
 void CDialogContentValue::OnDelete()
@@ -290,23 +237,18 @@ void CDialogContentValue::OnDelete()
         ShowMessage(QStringLiteral("成交客户不能被删除"));
         return;
     }
-    const int uses = CountValueUses(dbname, caption, treetype);
-    if (uses < 0) {
-        ShowMessage(QStringLiteral("查询使用情况失败，不能删除"));
-        return;
-    }
-    if (uses > 0) {
-        ShowMessage(QStringLiteral("有客户为 %1, 不能删除").arg(caption));
-        return;
-    }
-    const int id = ItemId(item);
-    if (!DeleteTreeParam(id)) {
-        ShowMessage(QStringLiteral("删除失败"));
+    TreeParamInfo value;
+    value.treeparametersid = ItemId(item);
+    value.name = caption;
+    value.dbname = dbname;
+    value.treetype = treetype;
+    if (const QString failure = DeleteCategoryValue(value); !failure.isEmpty()) {
+        ShowMessage(failure);
         return;
     }
     delete item;
     if (ICategoryNavigation* nav = CategoryNavigation())
-        nav->CategoryValueDeleted(id);
+        nav->CategoryValueDeleted(value.treeparametersid);
 }
 
 void CDialogContentValue::WriteLevelOrder(QTreeWidgetItem* selected, std::vector<TreeOrderInfo>& entries)

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class QTreeWidget;
+class CBitmapTreeCtrl;
 class QTreeWidgetItem;
 
 // "内容列": the editor of one set of category values (one dbname and treetype). Every change is
@@ -26,7 +26,7 @@ public:
     TreeParamInfo defaultRoot; // created when the set has no values yet (when its name is not blank)
 
     // State and results.
-    QTreeWidget* valueTree = nullptr;
+    CBitmapTreeCtrl* valueTree = nullptr;  // item data: the row id
     std::vector<TreeParamInfo> loadedRows; // as read at opening; serves the top-level rule only
     QString chosenValue;
     QString chosenPath;
@@ -43,11 +43,6 @@ public:
     void OnSortDescending();
     void OnConfirm();
 
-    // Depth first over `start` and its subtree; the whole tree when start is null or is the
-    // first top-level item.
-    QTreeWidgetItem* FindItemByText(const QString& text, bool ignoreCase, QTreeWidgetItem* start) const;
-    // The item whose data is the row id, or null.
-    QTreeWidgetItem* FindItemById(int id) const;
     static int ItemId(const QTreeWidgetItem* item);
     static QString GetItemPath(const QTreeWidgetItem* item);
     // Sorts the children of `parent` (and of every descendant) by their ContentValue.ini order.

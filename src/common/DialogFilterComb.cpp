@@ -1,61 +1,61 @@
 #include "common/DialogFilterComb.h"
 
 #include "common/FilterDialogFrame.h"
+#include "lists/DropTreeCombo.h"
+#include "lists/DropTreeList.h"
 
+#include <QComboBox>
 #include <QLabel>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CDialogFilterComb::CDialogFilterComb(QWidget* parent) : QDialog(parent)
 {
     auto* layout = BeginFilterDialog(this, &captionLabel);
-    valueTree = new QTreeWidget(this);
-    valueTree->setHeaderHidden(true);
-    layout->addWidget(valueTree);
+    auto* combo = new QComboBox(this);
+    combo->setMinimumWidth(240);
+    layout->addWidget(combo);
+    layout->addStretch();
     EndFilterDialog(this, layout, [this] { OnOK(); });
+    valueCombo = new CDropTreeCombo(this);
+    valueCombo->SetCreateOption(true);
+    valueCombo->ReplaceDlgCombo(combo);
+    valueCombo->SetDropSize(260, 240);
 }
 
 void CDialogFilterComb::showEvent(QShowEvent* event)
 {
-    if (!m_initialised)
+    const bool first = !m_initialised;
+    if (first)
         OnInitDialog();
     QDialog::showEvent(event);
-}
-
-QTreeWidgetItem* CDialogFilterComb::FindItemByText(const QString& text) const
-{
-    for (QTreeWidgetItemIterator it(valueTree); *it; ++it)
-        if ((*it)->text(0).compare(text, Qt::CaseInsensitive) == 0)
-            return *it;
-    return nullptr;
+    // The values drop down at once, below the combo of the dialog now on screen.
+    if (first)
+        QTimer::singleShot(0, valueCombo, [combo = valueCombo] { combo->ShowDropDown(true); });
 }
 
 void CDialogFilterComb::OnInitDialog()
 {
     m_initialised = true;
     captionLabel->setText(filterCaption);
-    valueTree->clear();
+    valueCombo->DeleteAllItems();
     for (const TreeParamInfo& row : filterValues) {
         const QString parentName = row.parentname.trimmed();
-        QTreeWidgetItem* parent = parentName.isEmpty() ? nullptr : FindItemByText(parentName);
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(valueTree);
-        item->setText(0, row.name);
-        // parents show the partly ticked state of their children and tick them all
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
-        item->setCheckState(0, Qt::Unchecked);
+        QTreeWidgetItem* parent =
+            parentName.isEmpty() ? nullptr : valueCombo->FindItemByText(parentName, true);
+        valueCombo->AddItem(row.name, parent);
     }
-    valueTree->expandAll();
+    valueCombo->GetTree()->expandAll();
     if (!filterValues.empty())
-        if (QTreeWidgetItem* first = FindItemByText(filterValues.front().name))
-            valueTree->setCurrentItem(first);
+        valueCombo->SelectPathShowItem(filterValues.front().name);
 }
 
 void CDialogFilterComb::OnOK()
 {
     checkedValues.clear();
-    for (QTreeWidgetItemIterator it(valueTree); *it; ++it)
-        if ((*it)->checkState(0) == Qt::Checked && (*it)->childCount() == 0)
-            checkedValues.append((*it)->text(0));
+    for (QTreeWidgetItem* item = valueCombo->GetFirstCheckedItem(); item;
+         item = valueCombo->GetNextCheckedItem(item))
+        if (item->childCount() == 0)
+            checkedValues.append(item->text(0));
     accept();
 }

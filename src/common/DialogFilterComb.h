@@ -7,12 +7,11 @@
 
 #include <vector>
 
+class CDropTreeCombo;
 class QLabel;
-class QTreeWidget;
-class QTreeWidgetItem;
 
-// "过滤窗口" for a category column: a check tree of the offered values; the result is the
-// captions of the ticked leaves (ticking a value ticks everything below it).
+// "过滤窗口" for a category column: a combo tree of the offered values with check boxes; the
+// result is the captions of the ticked leaves (ticking a value ticks everything below it).
 class CDialogFilterComb : public QDialog
 {
     Q_OBJECT
@@ -24,12 +23,10 @@ public:
     std::vector<TreeParamInfo> filterValues; // rows of one dbname and treetype, in table order
     QStringList checkedValues;               // the result
     QLabel* captionLabel = nullptr;
-    QTreeWidget* valueTree = nullptr;
+    CDropTreeCombo* valueCombo = nullptr; // created over the dialog's combo box, with check boxes
 
     void OnInitDialog();
     void OnOK();
-    // The first item with the caption, depth first over the whole tree, ignoring case.
-    QTreeWidgetItem* FindItemByText(const QString& text) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,32 +1,12 @@
 #include "common/DialogTreeName.h"
 
-#include "common/GbkLengthValidator.h"
 #include "platform/Dialogs.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-CDialogTreeName::CDialogTreeName(QWidget* parent) : QDialog(parent)
+CDialogTreeName::CDialogTreeName(QWidget* parent)
+    : CNameEntryDialog(QStringLiteral("名称"), QStringLiteral("名称："), maxBytes, parent)
 {
-    setWindowTitle(QStringLiteral("名称"));
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("名称："), this));
-    nameEdit = new QLineEdit(this);
-    nameEdit->setValidator(new CGbkLengthValidator(maxBytes, nameEdit));
-    row->addWidget(nameEdit);
-    layout->addLayout(row);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CDialogTreeName::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
 }
 
 void CDialogTreeName::OnInitDialog()
@@ -34,17 +14,11 @@ void CDialogTreeName::OnInitDialog()
     nameEdit->setText(entryName);
 }
 
-void CDialogTreeName::showEvent(QShowEvent* event)
-{
-    OnInitDialog();
-    QDialog::showEvent(event);
-}
-
 void CDialogTreeName::OnOK()
 {
-    entryName = nameEdit->text();
+    entryName = EnteredName();
     if (entryName.isEmpty()) {
-        ShowMessage(QStringLiteral("名称不能为空"));
+        ShowMessage(EmptyNameText());
         return;
     }
     accept();

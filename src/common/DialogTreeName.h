@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "common/NameEntryDialog.h"
 
-class QLineEdit;
-
-// "名称": the caption of a category value or navigation item, at most 30 GBK bytes. The text is
-// taken as typed (not trimmed).
-class CDialogTreeName : public QDialog
+// "名称": the caption of a category value or navigation item, at most 30 GBK bytes, trimmed;
+// a caption of blanks is refused like an empty one.
+class CDialogTreeName : public CNameEntryDialog
 {
     Q_OBJECT
 
@@ -16,11 +14,7 @@ public:
 
     // Set before the run (empty to add, the current caption to rename); the result on IDOK.
     QString entryName;
-    QLineEdit* nameEdit = nullptr;
 
-    void OnInitDialog();
-    void OnOK();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void OnInitDialog() override;
+    void OnOK() override;
 };

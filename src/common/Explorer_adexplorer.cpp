@@ -3,6 +3,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
+bool CExplorer_adexplorer::IsBuiltIn(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0;
+}
+
 CExplorer_adexplorer::CExplorer_adexplorer(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenExternalLinks(true);
@@ -12,11 +17,16 @@ CExplorer_adexplorer::CExplorer_adexplorer(QWidget* parent) : QTextBrowser(paren
 void CExplorer_adexplorer::Navigate(const QString& address)
 {
     QUrl url;
-    if (QFileInfo::exists(address))
+    // pages built into the program: "qrc:/..." or ":/..."
+    if (address.startsWith(QLatin1String(":/")))
+        url = QUrl(QLatin1String("qrc") + address);
+    else if (address.startsWith(QLatin1String("qrc:"), Qt::CaseInsensitive))
+        url = QUrl(address);
+    else if (QFileInfo::exists(address))
         url = QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath());
     else
         url = QUrl(address);
-    if (url.isLocalFile()) {
+    if (url.isLocalFile() || IsBuiltIn(url)) {
         setSource(url);
         return;
     }
@@ -26,8 +36,8 @@ void CExplorer_adexplorer::Navigate(const QString& address)
 
 QVariant CExplorer_adexplorer::loadResource(int type, const QUrl& name)
 {
-    // only files of this machine are read; nothing is fetched from the network
-    if (!name.isRelative() && !name.isLocalFile())
+    // only files of this machine and of the program are read; nothing is fetched from the network
+    if (!name.isRelative() && !name.isLocalFile() && !IsBuiltIn(name))
         return {};
     return QTextBrowser::loadResource(type, name);
 }

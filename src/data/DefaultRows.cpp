@@ -8,7 +8,7 @@
 using rowio::InsertRowReturningId;
 
 namespace {
-QString Str(const char16_t* s)
+QString Text16(const char16_t* s)
 {
     return QString::fromUtf16(s);
 }
@@ -129,9 +129,9 @@ std::vector<ColumnFieldInfo> DefaultTradeColumns()
 
     std::vector<ColumnFieldInfo> rows;
     for (const Entry& e : kEntries) {
-        ColumnFieldInfo f = builtIn.value(Str(e.column));
+        ColumnFieldInfo f = builtIn.value(Text16(e.column));
         f.isshow = e.isshow;
-        f.assdbcustomer = Str(e.customerColumn);
+        f.assdbcustomer = Text16(e.customerColumn);
         if (!f.assdbcustomer.isEmpty())
             f.asscustomer = CustomerCaption(f.assdbcustomer);
         rows.push_back(f);
@@ -241,13 +241,13 @@ std::vector<TreeParamInfo> DefaultTreeParameters()
         rows.push_back(t);
     };
     for (const Group& g : kGroups) {
-        add({}, Str(g.caption), Str(g.dbname), g.treetype);
+        add({}, Text16(g.caption), Text16(g.dbname), g.treetype);
         for (const char16_t* value : g.values)
-            add(Str(g.caption), Str(value), Str(g.dbname), g.treetype);
+            add(Text16(g.caption), Text16(value), Text16(g.dbname), g.treetype);
     }
     for (const Level& l : kLevels) {
         for (const char16_t* item : l.items)
-            add(Str(l.parent), Str(item), {}, l.treetype);
+            add(Text16(l.parent), Text16(item), {}, l.treetype);
     }
     return rows;
 }

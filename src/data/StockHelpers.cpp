@@ -9,7 +9,7 @@
 namespace {
 
 // Quantities are stored with two decimals; compare them with this much slack.
-constexpr double kQuantityTolerance = 0.000001;
+constexpr double kStockTolerance = 0.000001;
 
 } // namespace
 
@@ -140,7 +140,7 @@ bool CheckStockForOut(int productid, const QString& storagename, double outnum, 
         }
     }
     const double stock = curinnum - curoutnum;
-    if (outnum <= stock + kQuantityTolerance)
+    if (outnum <= stock + kStockTolerance)
         return true;
     *message = QString::asprintf("库存数目%.2f小于出库数目%.2f", stock, outnum);
     return false;

@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = BankAccInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<BankAccInfo>& BankAccCells()
 {
+    using I = BankAccInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::accname),         Cell::Text(&I::bankpersion), Cell::Text(&I::bankname),
         Cell::Text(&I::bankacc),         Cell::Money(&I::origmoney),  Cell::Money(&I::inmoney),
@@ -25,10 +24,10 @@ PELTO_REGISTER_RECORD(CMessageRecordBankAcc);
 
 CMessageRecordBankAcc::CMessageRecordBankAcc(BankAccInfo info)
 {
-    Cells().Build(this, info);
+    BankAccCells().Build(this, info);
 }
 
 void CMessageRecordBankAcc::GetInfo(int index, BankAccInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    BankAccCells().Read(RecordAt(index), out);
 }

@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = BankAccChangeInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<BankAccChangeInfo>& BankAccChangeCells()
 {
+    using I = BankAccChangeInfo;
     static const RecordCells<I> cells{
         CellRule::Date(&I::proctime, QStringLiteral("%Y-%m-%d"), DateFallback::RawText),
         Cell::Money(&I::chanagemoney),
@@ -29,15 +28,15 @@ PELTO_REGISTER_RECORD(CMessageRecordBankAccChange);
 
 CMessageRecordBankAccChange::CMessageRecordBankAccChange(BankAccChangeInfo info)
 {
-    Cells().Build(this, info);
+    BankAccChangeCells().Build(this, info);
 }
 
 void CMessageRecordBankAccChange::GetInfo(int index, BankAccChangeInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    BankAccChangeCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordBankAccChange::SetInfo(int index, BankAccChangeInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    BankAccChangeCells().Write(RecordAt(index), info);
 }

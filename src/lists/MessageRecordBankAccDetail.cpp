@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = BankAccDetailInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<BankAccDetailInfo>& BankAccDetailCells()
 {
+    using I = BankAccDetailInfo;
     static const RecordCells<I> cells{
         CellRule::Date(&I::proctime, QStringLiteral("%Y-%m-%d"), DateFallback::RawText),
         Cell::LabelN(&I::proctype, {QStringLiteral("存入"), QStringLiteral("取出")}),
@@ -31,15 +30,15 @@ PELTO_REGISTER_RECORD(CMessageRecordBankAccDetail);
 
 CMessageRecordBankAccDetail::CMessageRecordBankAccDetail(BankAccDetailInfo info)
 {
-    Cells().Build(this, info);
+    BankAccDetailCells().Build(this, info);
 }
 
 void CMessageRecordBankAccDetail::GetInfo(int index, BankAccDetailInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    BankAccDetailCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordBankAccDetail::SetInfo(int index, BankAccDetailInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    BankAccDetailCells().Write(RecordAt(index), info);
 }

@@ -6,10 +6,9 @@
 
 namespace {
 
-using I = ProductCheckInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<ProductCheckInfo>& CheckProductCells()
 {
+    using I = ProductCheckInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::productinfo),
         Cell::Money(&I::accnum),
@@ -31,10 +30,10 @@ PELTO_REGISTER_RECORD(CMessageRecordCheckProduct);
 
 CMessageRecordCheckProduct::CMessageRecordCheckProduct(ProductCheckInfo info)
 {
-    Cells().Build(this, info);
+    CheckProductCells().Build(this, info);
 }
 
 void CMessageRecordCheckProduct::GetInfo(int index, ProductCheckInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    CheckProductCells().Read(RecordAt(index), out);
 }

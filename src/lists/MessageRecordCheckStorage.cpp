@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = StorageCheckInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<StorageCheckInfo>& CheckStorageCells()
 {
+    using I = StorageCheckInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::checktitle),
         CellRule::Date(&I::checktime, QStringLiteral("%Y-%m-%d"), DateFallback::Empty),
@@ -26,15 +25,15 @@ PELTO_REGISTER_RECORD(CMessageRecordCheckStorage);
 
 CMessageRecordCheckStorage::CMessageRecordCheckStorage(StorageCheckInfo info)
 {
-    Cells().Build(this, info);
+    CheckStorageCells().Build(this, info);
 }
 
 void CMessageRecordCheckStorage::GetInfo(int index, StorageCheckInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    CheckStorageCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordCheckStorage::SetInfo(int index, StorageCheckInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    CheckStorageCells().Write(RecordAt(index), info);
 }

@@ -69,7 +69,7 @@ std::vector<RecordCell<C>> MakeCells()
     return cells;
 }
 
-const RecordCells<C>& Cells()
+const RecordCells<C>& CustomerRecordCells()
 {
     static const RecordCells<C> cells = [] {
         RecordCells<C> all{};
@@ -103,17 +103,17 @@ void SetCustomerCell(CMessageRecord* record, int firstCell, const QString& value
 
 CMessageRecordCustomer::CMessageRecordCustomer(CustomerInfo info)
 {
-    Cells().Build(this, info);
+    CustomerRecordCells().Build(this, info);
 }
 
 void CMessageRecordCustomer::GetInfo(int index, CustomerInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    CustomerRecordCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordCustomer::SetInfo(int index, CustomerInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    CustomerRecordCells().Write(RecordAt(index), info);
 }
 
 void CMessageRecordCustomer::SetCustomerCellByColumn(int index, const QString& value, const QString& dbColumn)
@@ -123,7 +123,7 @@ void CMessageRecordCustomer::SetCustomerCellByColumn(int index, const QString& v
 
 int CMessageRecordCustomer::CellCount()
 {
-    return Cells().Count();
+    return CustomerRecordCells().Count();
 }
 
 PELTO_REGISTER_RECORD(CMessageRecordCustomer);

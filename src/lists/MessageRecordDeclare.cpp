@@ -7,118 +7,121 @@
 
 namespace {
 
-using Q = CustomerColumnInfo;
-using D = DeclarePriceInfo;
-using L = DeclareProductInfo;
+using QueryColumn = CustomerColumnInfo;
+using Quote = DeclarePriceInfo;
+using QuoteLine = DeclareProductInfo;
 
-const RecordCells<Q>& QuerySetCells()
+const RecordCells<QueryColumn>& QuerySetCells()
 {
-    static const RecordCells<Q> cells{
-        Cell::Text(&Q::listctrlcolumnname),
-        Cell::Check(&Q::isqueryshow),
-        Cell::Text(&Q::databasecolumnname),
-        Cell::Number(&Q::listctrlcolumnsid),
+    static const RecordCells<QueryColumn> cells{
+        Cell::Text(&QueryColumn::listctrlcolumnname),
+        Cell::Check(&QueryColumn::isqueryshow),
+        Cell::Text(&QueryColumn::databasecolumnname),
+        Cell::Number(&QueryColumn::listctrlcolumnsid),
     };
     return cells;
 }
 
-const RecordCells<D>& DeclareCells()
+const RecordCells<Quote>& DeclareCells()
 {
-    static const RecordCells<D> cells{
-        Cell::Text(&D::declaretitle),
-        Cell::DateOrToday(&D::declaretime, DayFormat(), DayFormat()),
-        Cell::DateOrToday(&D::declareendtime, DayFormat(), DayFormat()),
-        Cell::Text(&D::declarepriceno),
-        Cell::Number(&D::declaretotalprice),
-        Cell::Text(&D::contactorname),
-        Cell::Text(&D::compname),
-        Cell::Text(&D::phone),
-        Cell::Text(&D::customertype),
-        Cell::Text(&D::declarepersion),
-        Cell::Text(&D::addpersion),
-        Cell::Text(&D::summary),
-        Cell::Number(&D::declarepriceid),
-        Cell::Number(&D::customerid),
+    static const RecordCells<Quote> cells{
+        Cell::Text(&Quote::declaretitle),
+        Cell::DateOrToday(&Quote::declaretime, DayFormat(), DayFormat()),
+        Cell::DateOrToday(&Quote::declareendtime, DayFormat(), DayFormat()),
+        Cell::Text(&Quote::declarepriceno),
+        Cell::Number(&Quote::declaretotalprice),
+        Cell::Text(&Quote::contactorname),
+        Cell::Text(&Quote::compname),
+        Cell::Text(&Quote::phone),
+        Cell::Text(&Quote::customertype),
+        Cell::Text(&Quote::declarepersion),
+        Cell::Text(&Quote::addpersion),
+        Cell::Text(&Quote::summary),
+        Cell::Number(&Quote::declarepriceid),
+        Cell::Number(&Quote::customerid),
     };
     return cells;
 }
 
-constexpr QString L::*kSelfText[] = {
-    &L::declareproductself0, &L::declareproductself1, &L::declareproductself2,
-    &L::declareproductself3, &L::declareproductself4, &L::declareproductself5,
-    &L::declareproductself6, &L::declareproductself7, &L::declareproductself8};
-constexpr QString L::*kSelfDate[] = {&L::declareproductself9, &L::declareproductself10,
-                                     &L::declareproductself11};
+constexpr QString QuoteLine::*kQuoteSelfText[] = {
+    &QuoteLine::declareproductself0, &QuoteLine::declareproductself1, &QuoteLine::declareproductself2,
+    &QuoteLine::declareproductself3, &QuoteLine::declareproductself4, &QuoteLine::declareproductself5,
+    &QuoteLine::declareproductself6, &QuoteLine::declareproductself7, &QuoteLine::declareproductself8};
+constexpr QString QuoteLine::*kQuoteSelfDate[] = {
+    &QuoteLine::declareproductself9, &QuoteLine::declareproductself10, &QuoteLine::declareproductself11};
 
 // The product, quantity and extra fields shared by both line classes, from productname to
 // the ids, with the number cells made by `number`.
-template <class MakeNumber> std::vector<RecordCell<L>> ProductFields(MakeNumber number, bool unitButton)
+template <class MakeNumber>
+std::vector<RecordCell<QuoteLine>> ProductFields(MakeNumber number, bool unitButton)
 {
-    RecordCell<L> unit = Cell::Text(&L::unit);
+    RecordCell<QuoteLine> unit = Cell::Text(&QuoteLine::unit);
     if (unitButton)
-        unit = unit.WithButton([](const L& i) { return i.multunit != 0; });
-    std::vector<RecordCell<L>> cells{
-        Cell::Text(&L::productname),
-        Cell::Text(&L::productno),
-        Cell::Text(&L::specs),
-        Cell::Text(&L::producttype),
+        unit = unit.WithButton([](const QuoteLine& i) { return i.multunit != 0; });
+    std::vector<RecordCell<QuoteLine>> cells{
+        Cell::Text(&QuoteLine::productname),
+        Cell::Text(&QuoteLine::productno),
+        Cell::Text(&QuoteLine::specs),
+        Cell::Text(&QuoteLine::producttype),
         unit,
-        number(&L::num),
-        number(&L::perprice),
-        number(&L::discount),
-        number(&L::totalprice),
+        number(&QuoteLine::num),
+        number(&QuoteLine::perprice),
+        number(&QuoteLine::discount),
+        number(&QuoteLine::totalprice),
     };
-    for (QString L::*field : kSelfText)
+    for (QString QuoteLine::*field : kQuoteSelfText)
         cells.push_back(Cell::Text(field));
-    for (QString L::*field : kSelfDate)
+    for (QString QuoteLine::*field : kQuoteSelfDate)
         cells.push_back(Cell::DateText(field, DayFormat(), DateFallback::Empty, DateRewrite::Keep));
     cells.insert(cells.end(), {
-                                  Cell::Text(&L::summary),
-                                  Cell::Number(&L::declareproductid),
-                                  Cell::Number(&L::declarepriceid),
-                                  Cell::Number(&L::customerid),
-                                  Cell::Number(&L::productid),
-                                  Cell::Text(&L::contactorname),
-                                  Cell::Text(&L::compname),
+                                  Cell::Text(&QuoteLine::summary),
+                                  Cell::Number(&QuoteLine::declareproductid),
+                                  Cell::Number(&QuoteLine::declarepriceid),
+                                  Cell::Number(&QuoteLine::customerid),
+                                  Cell::Number(&QuoteLine::productid),
+                                  Cell::Text(&QuoteLine::contactorname),
+                                  Cell::Text(&QuoteLine::compname),
                               });
     return cells;
 }
 
 // The quotation's own fields, in the order the line lists show them.
-std::vector<RecordCell<L>> QuotationFields()
+std::vector<RecordCell<QuoteLine>> QuotationFields()
 {
-    return {Cell::Text(&L::declaretime), Cell::Text(&L::declarepersion), Cell::Text(&L::declareno),
-            Cell::Text(&L::declaretitle)};
+    return {Cell::Text(&QuoteLine::declaretime), Cell::Text(&QuoteLine::declarepersion),
+            Cell::Text(&QuoteLine::declareno), Cell::Text(&QuoteLine::declaretitle)};
 }
 
-const RecordCells<L>& LineCells()
+const RecordCells<QuoteLine>& QuoteLineCells()
 {
-    static const RecordCells<L> cells = [] {
-        RecordCells<L> c{};
-        c += ProductFields([](double L::*f) { return Cell::NumberItem<CDeclareProductNumberItem>(f); }, true);
+    static const RecordCells<QuoteLine> cells = [] {
+        RecordCells<QuoteLine> c{};
+        c += ProductFields(
+            [](double QuoteLine::*f) { return Cell::NumberItem<CDeclareProductNumberItem>(f); }, true);
         c += QuotationFields();
         c += {
-            Cell::Text(&L::picpath),
-            Cell::Number(&L::unitid),
-            Cell::Number(&L::multunit, g_moneyFormat),
-            Cell::Number(&L::multspecs, g_moneyFormat),
-            Cell::Money(&L::unitpercent),
-            Cell::Money(&L::costprice),
+            Cell::Text(&QuoteLine::picpath),
+            Cell::Number(&QuoteLine::unitid),
+            Cell::Number(&QuoteLine::multunit, g_moneyFormat),
+            Cell::Number(&QuoteLine::multspecs, g_moneyFormat),
+            Cell::Money(&QuoteLine::unitpercent),
+            Cell::Money(&QuoteLine::costprice),
         };
         return c;
     }();
     return cells;
 }
 
-const RecordCells<L>& DetailCells()
+const RecordCells<QuoteLine>& QuoteDetailCells()
 {
-    static const RecordCells<L> cells = [] {
-        RecordCells<L> c{};
+    static const RecordCells<QuoteLine> cells = [] {
+        RecordCells<QuoteLine> c{};
         c += QuotationFields();
-        c += ProductFields([](double L::*f) { return Cell::Money(f); }, false);
+        c += ProductFields([](double QuoteLine::*f) { return Cell::Money(f); }, false);
         c += {
-            Cell::Text(&L::picpath),     Cell::Number(&L::unitid),     Cell::Number(&L::multunit),
-            Cell::Number(&L::multspecs), Cell::Money(&L::unitpercent), Cell::Money(&L::costprice),
+            Cell::Text(&QuoteLine::picpath),      Cell::Number(&QuoteLine::unitid),
+            Cell::Number(&QuoteLine::multunit),   Cell::Number(&QuoteLine::multspecs),
+            Cell::Money(&QuoteLine::unitpercent), Cell::Money(&QuoteLine::costprice),
         };
         return c;
     }();
@@ -164,27 +167,27 @@ int CMessageRecordDeclare::CellCount()
 
 CMessageRecordDelareProduct::CMessageRecordDelareProduct(DeclareProductInfo info)
 {
-    LineCells().Build(this, info);
+    QuoteLineCells().Build(this, info);
 }
 
 void CMessageRecordDelareProduct::GetInfo(int index, DeclareProductInfo* out) const
 {
-    LineCells().Read(RecordAt(index), out);
+    QuoteLineCells().Read(RecordAt(index), out);
 }
 
 int CMessageRecordDelareProduct::CellCount()
 {
-    return LineCells().Count();
+    return QuoteLineCells().Count();
 }
 
 CMessageRecordDelareProductDetail::CMessageRecordDelareProductDetail(DeclareProductInfo info)
 {
-    DetailCells().Build(this, info);
+    QuoteDetailCells().Build(this, info);
 }
 
 int CMessageRecordDelareProductDetail::CellCount()
 {
-    return DetailCells().Count();
+    return QuoteDetailCells().Count();
 }
 
 PELTO_REGISTER_RECORD(CMessageRecordCustomerQuerySet);

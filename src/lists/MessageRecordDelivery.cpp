@@ -7,106 +7,109 @@
 
 namespace {
 
-using D = DeliveryInfo;
-using L = DeliveryProductInfo;
+using DeliveryRow = DeliveryInfo;
+using DeliveryLine = DeliveryProductInfo;
 
-const RecordCells<D>& DeliveryCells()
+const RecordCells<DeliveryRow>& DeliveryCells()
 {
-    static const RecordCells<D> cells{
-        Cell::Text(&D::expectdeliverytime),
-        Cell::Text(&D::deliverytime),
-        Cell::Text(&D::recvname),
-        Cell::Text(&D::asstradetitle),
-        Cell::Text(&D::contactorname),
-        Cell::Text(&D::contactorphone),
-        Cell::Text(&D::fax),
-        Cell::Text(&D::recvaddr),
-        Cell::Money(&D::deliveryproductvalue),
-        Cell::Money(&D::deliveryproductnum),
-        Cell::Text(&D::deliverypersion),
-        Cell::Text(&D::deliveryphone),
-        Cell::Text(&D::expectarrivetime),
-        Cell::Text(&D::arrivetime),
-        Cell::Text(&D::deliverymethod),
-        Cell::Text(&D::sendno),
-        Cell::Text(&D::expresscompname),
-        Cell::Text(&D::deliverno),
-        Cell::Money(&D::fees),
-        Cell::Text(&D::addpersion),
-        Cell::Text(&D::summary),
-        Cell::Number(&D::deliveryid),
-        Cell::Number(&D::customerid),
-        Cell::Number(&D::tradeid),
+    static const RecordCells<DeliveryRow> cells{
+        Cell::Text(&DeliveryRow::expectdeliverytime),
+        Cell::Text(&DeliveryRow::deliverytime),
+        Cell::Text(&DeliveryRow::recvname),
+        Cell::Text(&DeliveryRow::asstradetitle),
+        Cell::Text(&DeliveryRow::contactorname),
+        Cell::Text(&DeliveryRow::contactorphone),
+        Cell::Text(&DeliveryRow::fax),
+        Cell::Text(&DeliveryRow::recvaddr),
+        Cell::Money(&DeliveryRow::deliveryproductvalue),
+        Cell::Money(&DeliveryRow::deliveryproductnum),
+        Cell::Text(&DeliveryRow::deliverypersion),
+        Cell::Text(&DeliveryRow::deliveryphone),
+        Cell::Text(&DeliveryRow::expectarrivetime),
+        Cell::Text(&DeliveryRow::arrivetime),
+        Cell::Text(&DeliveryRow::deliverymethod),
+        Cell::Text(&DeliveryRow::sendno),
+        Cell::Text(&DeliveryRow::expresscompname),
+        Cell::Text(&DeliveryRow::deliverno),
+        Cell::Money(&DeliveryRow::fees),
+        Cell::Text(&DeliveryRow::addpersion),
+        Cell::Text(&DeliveryRow::summary),
+        Cell::Number(&DeliveryRow::deliveryid),
+        Cell::Number(&DeliveryRow::customerid),
+        Cell::Number(&DeliveryRow::tradeid),
     };
     return cells;
 }
 
-constexpr QString L::*kSelfText[] = {&L::selfdef0, &L::selfdef1, &L::selfdef2, &L::selfdef3, &L::selfdef4,
-                                     &L::selfdef5, &L::selfdef6, &L::selfdef7, &L::selfdef8};
-constexpr QString L::*kSelfDate[] = {&L::selfdef9, &L::selfdef10, &L::selfdef11};
+constexpr QString DeliveryLine::*kDeliverySelfText[] = {
+    &DeliveryLine::selfdef0, &DeliveryLine::selfdef1, &DeliveryLine::selfdef2,
+    &DeliveryLine::selfdef3, &DeliveryLine::selfdef4, &DeliveryLine::selfdef5,
+    &DeliveryLine::selfdef6, &DeliveryLine::selfdef7, &DeliveryLine::selfdef8};
+constexpr QString DeliveryLine::*kDeliverySelfDate[] = {&DeliveryLine::selfdef9, &DeliveryLine::selfdef10,
+                                                        &DeliveryLine::selfdef11};
 
-void AddSelfFields(std::vector<RecordCell<L>>* cells)
+void AddSelfFields(std::vector<RecordCell<DeliveryLine>>* cells)
 {
-    for (QString L::*field : kSelfText)
+    for (QString DeliveryLine::*field : kDeliverySelfText)
         cells->push_back(Cell::Text(field));
-    for (QString L::*field : kSelfDate)
+    for (QString DeliveryLine::*field : kDeliverySelfDate)
         cells->push_back(Cell::DateText(field, DayFormat(), DateFallback::Empty, DateRewrite::Keep));
-    cells->push_back(Cell::Text(&L::summary));
+    cells->push_back(Cell::Text(&DeliveryLine::summary));
 }
 
 // The unit and return fields that both line classes end with.
-void AddUnitAndReturnFields(std::vector<RecordCell<L>>* cells)
+void AddUnitAndReturnFields(std::vector<RecordCell<DeliveryLine>>* cells)
 {
     cells->insert(cells->end(), {
-                                    Cell::Text(&L::picpath),
-                                    Cell::Number(&L::unitid),
-                                    Cell::Number(&L::multunit),
-                                    Cell::Number(&L::multspecs),
-                                    Cell::Money(&L::unitpercent),
-                                    Cell::Number(&L::type),
-                                    Cell::Money(&L::returnnum),
-                                    Cell::Money(&L::returnperprice),
-                                    Cell::Money(&L::returndiscount),
-                                    Cell::Money(&L::returntotalprice),
+                                    Cell::Text(&DeliveryLine::picpath),
+                                    Cell::Number(&DeliveryLine::unitid),
+                                    Cell::Number(&DeliveryLine::multunit),
+                                    Cell::Number(&DeliveryLine::multspecs),
+                                    Cell::Money(&DeliveryLine::unitpercent),
+                                    Cell::Number(&DeliveryLine::type),
+                                    Cell::Money(&DeliveryLine::returnnum),
+                                    Cell::Money(&DeliveryLine::returnperprice),
+                                    Cell::Money(&DeliveryLine::returndiscount),
+                                    Cell::Money(&DeliveryLine::returntotalprice),
                                 });
 }
 
-const RecordCells<L>& LineCells()
+const RecordCells<DeliveryLine>& DeliveryLineCells()
 {
-    static const RecordCells<L> cells = [] {
+    static const RecordCells<DeliveryLine> cells = [] {
         using Item = CDeliveryProductNumberItem;
-        RecordCells<L> c{
-            Cell::Text(&L::productname),
-            Cell::Text(&L::productno),
-            Cell::Text(&L::specs),
-            Cell::Text(&L::producttype),
-            Cell::Text(&L::unit).WithButton([](const L& i) { return i.multunit != 0; }),
-            Cell::NumberItem<Item>(&L::num),
-            Cell::NumberItem<Item>(&L::perprice),
-            Cell::NumberItem<Item>(&L::totalprice),
+        RecordCells<DeliveryLine> c{
+            Cell::Text(&DeliveryLine::productname),
+            Cell::Text(&DeliveryLine::productno),
+            Cell::Text(&DeliveryLine::specs),
+            Cell::Text(&DeliveryLine::producttype),
+            Cell::Text(&DeliveryLine::unit).WithButton([](const DeliveryLine& i) { return i.multunit != 0; }),
+            Cell::NumberItem<Item>(&DeliveryLine::num),
+            Cell::NumberItem<Item>(&DeliveryLine::perprice),
+            Cell::NumberItem<Item>(&DeliveryLine::totalprice),
         };
-        std::vector<RecordCell<L>> more;
+        std::vector<RecordCell<DeliveryLine>> more;
         AddSelfFields(&more);
         more.insert(more.end(), {
-                                    Cell::Number(&L::deliveryproductid),
-                                    Cell::Number(&L::tradeid),
-                                    Cell::Number(&L::customerid),
-                                    Cell::Number(&L::includetax),
-                                    Cell::Number(&L::productid),
-                                    Cell::Number(&L::deliveryid),
-                                    Cell::Money(&L::reservedNum),
-                                    Cell::Money(&L::orderedNum),
-                                    Cell::Text(&L::compname),
-                                    Cell::Text(&L::contactorname),
-                                    Cell::Text(&L::deliverytime),
-                                    Cell::Text(&L::asstrade),
-                                    Cell::Text(&L::deliverypersion),
-                                    Cell::Text(&L::arrivetime),
-                                    Cell::Number(&L::isarrived),
-                                    Cell::Text(&L::expressno),
-                                    Cell::Text(&L::comphone),
-                                    Cell::Text(&L::sellorpersion),
-                                    Cell::Text(&L::expectdeliverytime),
+                                    Cell::Number(&DeliveryLine::deliveryproductid),
+                                    Cell::Number(&DeliveryLine::tradeid),
+                                    Cell::Number(&DeliveryLine::customerid),
+                                    Cell::Number(&DeliveryLine::includetax),
+                                    Cell::Number(&DeliveryLine::productid),
+                                    Cell::Number(&DeliveryLine::deliveryid),
+                                    Cell::Money(&DeliveryLine::reservedNum),
+                                    Cell::Money(&DeliveryLine::orderedNum),
+                                    Cell::Text(&DeliveryLine::compname),
+                                    Cell::Text(&DeliveryLine::contactorname),
+                                    Cell::Text(&DeliveryLine::deliverytime),
+                                    Cell::Text(&DeliveryLine::asstrade),
+                                    Cell::Text(&DeliveryLine::deliverypersion),
+                                    Cell::Text(&DeliveryLine::arrivetime),
+                                    Cell::Number(&DeliveryLine::isarrived),
+                                    Cell::Text(&DeliveryLine::expressno),
+                                    Cell::Text(&DeliveryLine::comphone),
+                                    Cell::Text(&DeliveryLine::sellorpersion),
+                                    Cell::Text(&DeliveryLine::expectdeliverytime),
                                 });
         AddUnitAndReturnFields(&more);
         c += more;
@@ -115,37 +118,37 @@ const RecordCells<L>& LineCells()
     return cells;
 }
 
-const RecordCells<L>& DetailCells()
+const RecordCells<DeliveryLine>& DeliveryDetailCells()
 {
-    static const RecordCells<L> cells = [] {
-        RecordCells<L> c{
-            Cell::Text(&L::deliverytime), Cell::Text(&L::compname),
-            Cell::Text(&L::expressno),    Cell::Text(&L::asstrade),
-            Cell::Money(&L::num),         Cell::Money(&L::totalprice),
-            Cell::Text(&L::arrivetime),   Cell::Text(&L::deliverypersion),
-            Cell::Text(&L::productname),  Cell::Text(&L::productno),
-            Cell::Text(&L::specs),        Cell::Text(&L::producttype),
-            Cell::Text(&L::unit),
+    static const RecordCells<DeliveryLine> cells = [] {
+        RecordCells<DeliveryLine> c{
+            Cell::Text(&DeliveryLine::deliverytime), Cell::Text(&DeliveryLine::compname),
+            Cell::Text(&DeliveryLine::expressno),    Cell::Text(&DeliveryLine::asstrade),
+            Cell::Money(&DeliveryLine::num),         Cell::Money(&DeliveryLine::totalprice),
+            Cell::Text(&DeliveryLine::arrivetime),   Cell::Text(&DeliveryLine::deliverypersion),
+            Cell::Text(&DeliveryLine::productname),  Cell::Text(&DeliveryLine::productno),
+            Cell::Text(&DeliveryLine::specs),        Cell::Text(&DeliveryLine::producttype),
+            Cell::Text(&DeliveryLine::unit),
         };
-        std::vector<RecordCell<L>> more;
+        std::vector<RecordCell<DeliveryLine>> more;
         AddSelfFields(&more);
         more.insert(more.end(), {
-                                    Cell::Number(&L::deliveryproductid),
-                                    Cell::Number(&L::tradeid),
-                                    Cell::Number(&L::customerid),
-                                    Cell::Number(&L::includetax),
-                                    Cell::Number(&L::productid),
-                                    Cell::Number(&L::deliveryid),
-                                    Cell::Money(&L::reservedNum),
-                                    Cell::Money(&L::orderedNum),
-                                    Cell::Text(&L::contactorname),
-                                    Cell::Number(&L::isarrived),
-                                    Cell::Text(&L::comphone),
-                                    Cell::Text(&L::sellorpersion),
-                                    Cell::Text(&L::expectdeliverytime),
+                                    Cell::Number(&DeliveryLine::deliveryproductid),
+                                    Cell::Number(&DeliveryLine::tradeid),
+                                    Cell::Number(&DeliveryLine::customerid),
+                                    Cell::Number(&DeliveryLine::includetax),
+                                    Cell::Number(&DeliveryLine::productid),
+                                    Cell::Number(&DeliveryLine::deliveryid),
+                                    Cell::Money(&DeliveryLine::reservedNum),
+                                    Cell::Money(&DeliveryLine::orderedNum),
+                                    Cell::Text(&DeliveryLine::contactorname),
+                                    Cell::Number(&DeliveryLine::isarrived),
+                                    Cell::Text(&DeliveryLine::comphone),
+                                    Cell::Text(&DeliveryLine::sellorpersion),
+                                    Cell::Text(&DeliveryLine::expectdeliverytime),
                                 });
         AddUnitAndReturnFields(&more);
-        more.push_back(Cell::Money(&L::perprice));
+        more.push_back(Cell::Money(&DeliveryLine::perprice));
         c += more;
         return c;
     }();
@@ -176,37 +179,37 @@ int CMessageRecordDelivery::CellCount()
 
 CMessageRecordDeliveryProduct::CMessageRecordDeliveryProduct(DeliveryProductInfo info)
 {
-    LineCells().Build(this, info);
+    DeliveryLineCells().Build(this, info);
 }
 
 void CMessageRecordDeliveryProduct::GetInfo(int index, DeliveryProductInfo* out) const
 {
-    LineCells().Read(RecordAt(index), out);
+    DeliveryLineCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordDeliveryProduct::SetInfo(int index, DeliveryProductInfo info)
 {
-    LineCells().Write(RecordAt(index), info);
+    DeliveryLineCells().Write(RecordAt(index), info);
 }
 
 int CMessageRecordDeliveryProduct::CellCount()
 {
-    return LineCells().Count();
+    return DeliveryLineCells().Count();
 }
 
 CMessageRecordDeliveryProductDetail::CMessageRecordDeliveryProductDetail(DeliveryProductInfo info)
 {
-    DetailCells().Build(this, info);
+    DeliveryDetailCells().Build(this, info);
 }
 
 void CMessageRecordDeliveryProductDetail::GetInfo(int index, DeliveryProductInfo* out) const
 {
-    DetailCells().Read(RecordAt(index), out);
+    DeliveryDetailCells().Read(RecordAt(index), out);
 }
 
 int CMessageRecordDeliveryProductDetail::CellCount()
 {
-    return DetailCells().Count();
+    return DeliveryDetailCells().Count();
 }
 
 CMessageRecordFileUpDownStatus::CMessageRecordFileUpDownStatus(FileUpStatusInfo info)

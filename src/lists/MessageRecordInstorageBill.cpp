@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = InStorageBillInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<InStorageBillInfo>& InstorageBillCells()
 {
+    using I = InStorageBillInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::instoragetitle),
         Cell::Text(&I::instorageno),
@@ -37,15 +36,15 @@ PELTO_REGISTER_RECORD(CMessageRecordInstorageBill);
 
 CMessageRecordInstorageBill::CMessageRecordInstorageBill(InStorageBillInfo info)
 {
-    Cells().Build(this, info);
+    InstorageBillCells().Build(this, info);
 }
 
 void CMessageRecordInstorageBill::GetInfo(int index, InStorageBillInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    InstorageBillCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordInstorageBill::SetInfo(int index, InStorageBillInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    InstorageBillCells().Write(RecordAt(index), info);
 }

@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = OutStorageBillInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<OutStorageBillInfo>& OutstorageBillCells()
 {
+    using I = OutStorageBillInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::outstoragetitle),
         Cell::Text(&I::outstorageno),
@@ -35,15 +34,15 @@ PELTO_REGISTER_RECORD(CMessageRecordOutstorageBill);
 
 CMessageRecordOutstorageBill::CMessageRecordOutstorageBill(OutStorageBillInfo info)
 {
-    Cells().Build(this, info);
+    OutstorageBillCells().Build(this, info);
 }
 
 void CMessageRecordOutstorageBill::GetInfo(int index, OutStorageBillInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    OutstorageBillCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordOutstorageBill::SetInfo(int index, OutStorageBillInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    OutstorageBillCells().Write(RecordAt(index), info);
 }

@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = PayPlanInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<PayPlanInfo>& PayPlanCells()
 {
+    using I = PayPlanInfo;
     static const RecordCells<I> cells{
         CellRule::Date(&I::planpaytime, QStringLiteral("%Y-%m-%d"), DateFallback::Empty),
         Cell::Money(&I::paymoney),
@@ -32,15 +31,15 @@ PELTO_REGISTER_RECORD(CMessageRecordPayPlan);
 
 CMessageRecordPayPlan::CMessageRecordPayPlan(PayPlanInfo info)
 {
-    Cells().Build(this, info);
+    PayPlanCells().Build(this, info);
 }
 
 void CMessageRecordPayPlan::GetInfo(int index, PayPlanInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    PayPlanCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordPayPlan::SetInfo(int index, PayPlanInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    PayPlanCells().Write(RecordAt(index), info);
 }

@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = PrePayShouInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<PrePayShouInfo>& PrePayShouCells()
 {
+    using I = PrePayShouInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::prepayshouno),
         CellRule::Date(&I::owetime, QStringLiteral("%Y-%m-%d"), DateFallback::RawText),
@@ -41,15 +40,15 @@ PELTO_REGISTER_RECORD(CMessageRecordPrePayShou);
 
 CMessageRecordPrePayShou::CMessageRecordPrePayShou(PrePayShouInfo info)
 {
-    Cells().Build(this, info);
+    PrePayShouCells().Build(this, info);
 }
 
 void CMessageRecordPrePayShou::GetInfo(int index, PrePayShouInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    PrePayShouCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordPrePayShou::SetInfo(int index, PrePayShouInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    PrePayShouCells().Write(RecordAt(index), info);
 }

@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = InStorageInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<InStorageInfo>& ProductInOutDetailCells()
 {
+    using I = InStorageInfo;
     static const RecordCells<I> cells{
         CellRule::Date(&I::intime, QStringLiteral("%Y-%m-%d"), DateFallback::Empty),
         Cell::Text(&I::billname),
@@ -30,10 +29,10 @@ PELTO_REGISTER_RECORD(CMessageRecordProductInOutDetail);
 
 CMessageRecordProductInOutDetail::CMessageRecordProductInOutDetail(InStorageInfo info)
 {
-    Cells().Build(this, info);
+    ProductInOutDetailCells().Build(this, info);
 }
 
 void CMessageRecordProductInOutDetail::GetInfo(int index, InStorageInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    ProductInOutDetailCells().Read(RecordAt(index), out);
 }

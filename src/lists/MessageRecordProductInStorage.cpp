@@ -5,14 +5,14 @@
 
 namespace {
 
-using I = InStorageInfo;
+using StockLine = InStorageInfo;
 
 // The cell of the line's kind.
 constexpr int TypeCell = 26;
 
 // The quantity of a line in its kind's direction: innum for the kinds that bring goods in,
 // outnum for those that take goods out (no other kinds are stored).
-double QuantityOf(const I& line)
+double QuantityOf(const StockLine& line)
 {
     if (IsStockInKind(line.type))
         return line.innum;
@@ -20,84 +20,86 @@ double QuantityOf(const I& line)
 }
 
 // Cell 5, read back after the kind (cell 26) into innum or outnum.
-RecordCell<I> LineQuantity()
+RecordCell<StockLine> LineQuantity()
 {
-    return Cell::Custom<I>(
-        [](CMessageRecord* r, const I& i) -> ReportRecordItem* { return r->AddMoney(QuantityOf(i)); },
-        [](const CMessageRecord* r, int c, I* o) {
+    return Cell::Custom<StockLine>(
+        [](CMessageRecord* r, const StockLine& i) -> ReportRecordItem* { return r->AddMoney(QuantityOf(i)); },
+        [](const CMessageRecord* r, int c, StockLine* o) {
             const int type = static_cast<int>(r->CellNumber(TypeCell));
             if (IsStockInKind(type))
                 o->innum = r->CellNumber(c);
             else if (type >= StockIn && type <= StockOrderOut)
                 o->outnum = r->CellNumber(c);
         },
-        [](CMessageRecord* r, int c, const I& i) { r->SetCellNumber(c, QuantityOf(i)); });
+        [](CMessageRecord* r, int c, const StockLine& i) { r->SetCellNumber(c, QuantityOf(i)); });
 }
 
 // Cells 0 to 30, shared by the bill editors' lines and the per-unit entry lines.
-RecordCells<I> LineCells(bool unitButton)
+RecordCells<StockLine> StockLineCells(bool unitButton)
 {
-    RecordCell<I> unit = Cell::Text(&I::productunit);
+    RecordCell<StockLine> unit = Cell::Text(&StockLine::productunit);
     if (unitButton)
-        unit = unit.WithButton([](const I& i) { return i.multunit != 0; });
-    RecordCells<I> c{
-        Cell::Text(&I::productname),
-        Cell::Text(&I::productno),
-        Cell::Text(&I::specs),
-        Cell::Text(&I::producttype),
+        unit = unit.WithButton([](const StockLine& i) { return i.multunit != 0; });
+    RecordCells<StockLine> c{
+        Cell::Text(&StockLine::productname),
+        Cell::Text(&StockLine::productno),
+        Cell::Text(&StockLine::specs),
+        Cell::Text(&StockLine::producttype),
         unit,
         LineQuantity(),
     };
-    c += CellRule::Texts<I>({&I::inproductselfdef0, &I::inproductselfdef1, &I::inproductselfdef2,
-                             &I::inproductselfdef3, &I::inproductselfdef4, &I::inproductselfdef5,
-                             &I::inproductselfdef6, &I::inproductselfdef7, &I::inproductselfdef8});
-    c += CellRule::Dates<I>({&I::inproductselfdef9, &I::inproductselfdef10, &I::inproductselfdef11},
-                            QStringLiteral("%Y-%m-%d"), DateFallback::Empty);
-    c += {Cell::Text(&I::summary),
-          Cell::Number(&I::instorageid),
-          Cell::Number(&I::productid),
-          Cell::Text(&I::storagename),
-          Cell::Text(&I::intime),
-          Cell::Text(&I::procpersion),
-          Cell::Text(&I::addpersion),
-          Cell::Number(&I::instoragebillid),
-          Cell::Number(&I::type),
-          Cell::Number(&I::isproc),
-          Cell::Text(&I::supplierorcustomer),
-          Cell::Money(&I::num),
-          Cell::Text(&I::billname)};
+    c += CellRule::Texts<StockLine>(
+        {&StockLine::inproductselfdef0, &StockLine::inproductselfdef1, &StockLine::inproductselfdef2,
+         &StockLine::inproductselfdef3, &StockLine::inproductselfdef4, &StockLine::inproductselfdef5,
+         &StockLine::inproductselfdef6, &StockLine::inproductselfdef7, &StockLine::inproductselfdef8});
+    c += CellRule::Dates<StockLine>(
+        {&StockLine::inproductselfdef9, &StockLine::inproductselfdef10, &StockLine::inproductselfdef11},
+        QStringLiteral("%Y-%m-%d"), DateFallback::Empty);
+    c += {Cell::Text(&StockLine::summary),
+          Cell::Number(&StockLine::instorageid),
+          Cell::Number(&StockLine::productid),
+          Cell::Text(&StockLine::storagename),
+          Cell::Text(&StockLine::intime),
+          Cell::Text(&StockLine::procpersion),
+          Cell::Text(&StockLine::addpersion),
+          Cell::Number(&StockLine::instoragebillid),
+          Cell::Number(&StockLine::type),
+          Cell::Number(&StockLine::isproc),
+          Cell::Text(&StockLine::supplierorcustomer),
+          Cell::Money(&StockLine::num),
+          Cell::Text(&StockLine::billname)};
     return c;
 }
 
 // The lines of the in-storage and out-storage bill editors (42 cells).
-const RecordCells<I>& BillCells()
+const RecordCells<StockLine>& BillCells()
 {
-    static const RecordCells<I> cells = [] {
-        RecordCells<I> c = LineCells(true);
-        c += {Cell::Text(&I::productpic),
-              Cell::Number(&I::unitid),
-              Cell::Number(&I::multunit),
-              Cell::Number(&I::multspecs),
-              Cell::Money(&I::unitpercent),
-              Cell::Number(&I::puchaseid),
-              Cell::Number(&I::customersupplyerid),
-              Cell::Text(&I::tradepurchaseno),
-              Cell::Money(&I::discount),
-              Cell::Money(&I::perprice),
-              Cell::Money(&I::totalprice)};
+    static const RecordCells<StockLine> cells = [] {
+        RecordCells<StockLine> c = StockLineCells(true);
+        c += {Cell::Text(&StockLine::productpic),
+              Cell::Number(&StockLine::unitid),
+              Cell::Number(&StockLine::multunit),
+              Cell::Number(&StockLine::multspecs),
+              Cell::Money(&StockLine::unitpercent),
+              Cell::Number(&StockLine::puchaseid),
+              Cell::Number(&StockLine::customersupplyerid),
+              Cell::Text(&StockLine::tradepurchaseno),
+              Cell::Money(&StockLine::discount),
+              Cell::Money(&StockLine::perprice),
+              Cell::Money(&StockLine::totalprice)};
         return c;
     }();
     return cells;
 }
 
 // The lines of the per-unit entry dialog (37 cells).
-const RecordCells<I>& FillCells()
+const RecordCells<StockLine>& FillCells()
 {
-    static const RecordCells<I> cells = [] {
-        RecordCells<I> c = LineCells(false);
-        c += {Cell::Number(&I::puchaseid),     Cell::Number(&I::customersupplyerid),
-              Cell::Text(&I::tradepurchaseno), Cell::Money(&I::discount),
-              Cell::Money(&I::perprice),       Cell::Money(&I::totalprice)};
+    static const RecordCells<StockLine> cells = [] {
+        RecordCells<StockLine> c = StockLineCells(false);
+        c += {Cell::Number(&StockLine::puchaseid),     Cell::Number(&StockLine::customersupplyerid),
+              Cell::Text(&StockLine::tradepurchaseno), Cell::Money(&StockLine::discount),
+              Cell::Money(&StockLine::perprice),       Cell::Money(&StockLine::totalprice)};
         return c;
     }();
     return cells;

@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = ProductStockInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<ProductStockInfo>& ProductStorageCells()
 {
+    using I = ProductStockInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::storagename),
         Cell::Money(&I::curnum),
@@ -23,10 +22,10 @@ PELTO_REGISTER_RECORD(CMessageRecordProductStorage);
 
 CMessageRecordProductStorage::CMessageRecordProductStorage(ProductStockInfo info)
 {
-    Cells().Build(this, info);
+    ProductStorageCells().Build(this, info);
 }
 
 void CMessageRecordProductStorage::GetInfo(int index, ProductStockInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    ProductStorageCells().Read(RecordAt(index), out);
 }

@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = InStorageInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<InStorageInfo>& ProductStorageDetailCells()
 {
+    using I = InStorageInfo;
     static const RecordCells<I> cells = [] {
         RecordCells<I> c{
             Cell::LabelN(&I::type, StockMoveKindLabels()),
@@ -59,10 +58,10 @@ PELTO_REGISTER_RECORD(CMessageRecordProductStorageDetail);
 
 CMessageRecordProductStorageDetail::CMessageRecordProductStorageDetail(InStorageInfo info)
 {
-    Cells().Build(this, info);
+    ProductStorageDetailCells().Build(this, info);
 }
 
 void CMessageRecordProductStorageDetail::GetInfo(int index, InStorageInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    ProductStorageDetailCells().Read(RecordAt(index), out);
 }

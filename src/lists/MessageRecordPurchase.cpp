@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = PurchaseInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<PurchaseInfo>& PurchaseCells()
 {
+    using I = PurchaseInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::purchasetilte),
         Cell::Text(&I::purchaseno),
@@ -48,15 +47,15 @@ PELTO_REGISTER_RECORD(CMessageRecordPurchase);
 
 CMessageRecordPurchase::CMessageRecordPurchase(PurchaseInfo info)
 {
-    Cells().Build(this, info);
+    PurchaseCells().Build(this, info);
 }
 
 void CMessageRecordPurchase::GetInfo(int index, PurchaseInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    PurchaseCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordPurchase::SetInfo(int index, PurchaseInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    PurchaseCells().Write(RecordAt(index), info);
 }

@@ -6,10 +6,9 @@
 
 namespace {
 
-using I = PurchaseProductInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<PurchaseProductInfo>& PurchaseProductCells()
 {
+    using I = PurchaseProductInfo;
     static const RecordCells<I> cells = [] {
         RecordCells<I> c{
             Cell::Text(&I::productname),
@@ -47,15 +46,15 @@ PELTO_REGISTER_RECORD(CMessageRecordPurchaseProduct);
 
 CMessageRecordPurchaseProduct::CMessageRecordPurchaseProduct(PurchaseProductInfo info)
 {
-    Cells().Build(this, info);
+    PurchaseProductCells().Build(this, info);
 }
 
 void CMessageRecordPurchaseProduct::GetInfo(int index, PurchaseProductInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    PurchaseProductCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordPurchaseProduct::SetInfo(int index, PurchaseProductInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    PurchaseProductCells().Write(RecordAt(index), info);
 }

@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = PurchaseProductInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<PurchaseProductInfo>& PurchaseProductDetailCells()
 {
+    using I = PurchaseProductInfo;
     static const RecordCells<I> cells = [] {
         RecordCells<I> c{
             CellRule::Date(&I::purchasetime, QStringLiteral("%Y-%m-%d"), DateFallback::Empty),
@@ -49,10 +48,10 @@ PELTO_REGISTER_RECORD(CMessageRecordPurchaseProductDetail);
 
 CMessageRecordPurchaseProductDetail::CMessageRecordPurchaseProductDetail(PurchaseProductInfo info)
 {
-    Cells().Build(this, info);
+    PurchaseProductDetailCells().Build(this, info);
 }
 
 void CMessageRecordPurchaseProductDetail::GetInfo(int index, PurchaseProductInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    PurchaseProductDetailCells().Read(RecordAt(index), out);
 }

@@ -7,10 +7,9 @@
 
 namespace {
 
-using I = StorageStockInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<StorageStockInfo>& StorageInfoCells()
 {
+    using I = StorageStockInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::storagename), Cell::Text(&I::productname), Cell::Text(&I::productno),
         Cell::Text(&I::specs),       Cell::Text(&I::producttype), Cell::Text(&I::productunit),
@@ -27,12 +26,12 @@ PELTO_REGISTER_RECORD(CMessageRecordStorageInfo);
 
 CMessageRecordStorageInfo::CMessageRecordStorageInfo(StorageStockInfo info)
 {
-    Cells().Build(this, info);
+    StorageInfoCells().Build(this, info);
 }
 
 void CMessageRecordStorageInfo::GetInfo(int index, StorageStockInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    StorageInfoCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordStorageInfo::GetItemMetrics(const ReportDrawArgs& args, ReportItemMetrics* metrics) const

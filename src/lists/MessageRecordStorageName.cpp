@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = StorageNameInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<StorageNameInfo>& StorageNameCells()
 {
+    using I = StorageNameInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::storagename),
         Cell::Number(&I::storageid),
@@ -22,15 +21,15 @@ PELTO_REGISTER_RECORD(CMessageRecordStorageName);
 
 CMessageRecordStorageName::CMessageRecordStorageName(StorageNameInfo info)
 {
-    Cells().Build(this, info);
+    StorageNameCells().Build(this, info);
 }
 
 void CMessageRecordStorageName::GetInfo(int index, StorageNameInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    StorageNameCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordStorageName::SetInfo(int index, StorageNameInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    StorageNameCells().Write(RecordAt(index), info);
 }

@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = StorageRemindInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<StorageRemindInfo>& StorageRemindCells()
 {
+    using I = StorageRemindInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::productinfo), Cell::Money(&I::above),      Cell::Money(&I::below),
         Cell::Money(&I::infactnum),  Cell::Number(&I::productid),
@@ -22,10 +21,10 @@ PELTO_REGISTER_RECORD(CMessageRecordStorageRemind);
 
 CMessageRecordStorageRemind::CMessageRecordStorageRemind(StorageRemindInfo info)
 {
-    Cells().Build(this, info);
+    StorageRemindCells().Build(this, info);
 }
 
 void CMessageRecordStorageRemind::GetInfo(int index, StorageRemindInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    StorageRemindCells().Read(RecordAt(index), out);
 }

@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = SupplyProductInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<SupplyProductInfo>& SupplyProductCells()
 {
+    using I = SupplyProductInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::supplyer),    Cell::Text(&I::contactor),        Cell::Text(&I::phone),
         Cell::Text(&I::productname), Cell::Text(&I::productspecs),     Cell::Text(&I::producttype),
@@ -25,15 +24,15 @@ PELTO_REGISTER_RECORD(CMessageRecordSupplyProduct);
 
 CMessageRecordSupplyProduct::CMessageRecordSupplyProduct(SupplyProductInfo info)
 {
-    Cells().Build(this, info);
+    SupplyProductCells().Build(this, info);
 }
 
 void CMessageRecordSupplyProduct::GetInfo(int index, SupplyProductInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    SupplyProductCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordSupplyProduct::SetInfo(int index, SupplyProductInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    SupplyProductCells().Write(RecordAt(index), info);
 }

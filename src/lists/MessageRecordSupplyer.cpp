@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = SupplierInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<SupplierInfo>& SupplyerCells()
 {
+    using I = SupplierInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::suppliercomp),
         Cell::Text(&I::contactorname),
@@ -39,15 +38,15 @@ PELTO_REGISTER_RECORD(CMessageRecordSupplyer);
 
 CMessageRecordSupplyer::CMessageRecordSupplyer(SupplierInfo info)
 {
-    Cells().Build(this, info);
+    SupplyerCells().Build(this, info);
 }
 
 void CMessageRecordSupplyer::GetInfo(int index, SupplierInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    SupplyerCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordSupplyer::SetInfo(int index, SupplierInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    SupplyerCells().Write(RecordAt(index), info);
 }

@@ -8,7 +8,7 @@
 namespace {
 
 using T = TransactionInfo;
-using L = TransactionProductInfo;
+using TradeLine = TransactionProductInfo;
 
 RecordCell<T> TradeDate(QString T::*field, const QString& format)
 {
@@ -59,69 +59,74 @@ const RecordCells<T>& TransactionCells()
     return cells;
 }
 
-constexpr QString L::*kSelfText[] = {&L::selfdef0, &L::selfdef1, &L::selfdef2, &L::selfdef3, &L::selfdef4,
-                                     &L::selfdef5, &L::selfdef6, &L::selfdef7, &L::selfdef8};
-constexpr QString L::*kSelfDate[] = {&L::selfdef9, &L::selfdef10, &L::selfdef11};
-constexpr double L::*kSelfCost[] = {&L::selfcost0, &L::selfcost1, &L::selfcost2,
-                                    &L::selfcost3, &L::selfcost4, &L::selfcost5};
-constexpr double L::*kSelfRecv[] = {&L::selfrecv0, &L::selfrecv1, &L::selfrecv2,
-                                    &L::selfrecv3, &L::selfrecv4, &L::selfrecv5};
+constexpr QString TradeLine::*kTradeSelfText[] = {
+    &TradeLine::selfdef0, &TradeLine::selfdef1, &TradeLine::selfdef2,
+    &TradeLine::selfdef3, &TradeLine::selfdef4, &TradeLine::selfdef5,
+    &TradeLine::selfdef6, &TradeLine::selfdef7, &TradeLine::selfdef8};
+constexpr QString TradeLine::*kTradeSelfDate[] = {&TradeLine::selfdef9, &TradeLine::selfdef10,
+                                                  &TradeLine::selfdef11};
+constexpr double TradeLine::*kSelfCost[] = {&TradeLine::selfcost0, &TradeLine::selfcost1,
+                                            &TradeLine::selfcost2, &TradeLine::selfcost3,
+                                            &TradeLine::selfcost4, &TradeLine::selfcost5};
+constexpr double TradeLine::*kSelfRecv[] = {&TradeLine::selfrecv0, &TradeLine::selfrecv1,
+                                            &TradeLine::selfrecv2, &TradeLine::selfrecv3,
+                                            &TradeLine::selfrecv4, &TradeLine::selfrecv5};
 
-RecordCell<L> LineDate(QString L::*field)
+RecordCell<TradeLine> LineDate(QString TradeLine::*field)
 {
     return Cell::DateText(field, DayFormat(), DateFallback::Empty, DateRewrite::Keep);
 }
 
-const RecordCells<L>& LineCells()
+const RecordCells<TradeLine>& TradeLineCells()
 {
-    static const RecordCells<L> cells = [] {
+    static const RecordCells<TradeLine> cells = [] {
         using Item = CTradeProductNumberItem;
-        RecordCells<L> c{
-            Cell::Text(&L::productname),
-            Cell::Text(&L::productno),
-            Cell::Text(&L::specs),
-            Cell::Text(&L::producttype),
-            Cell::Text(&L::unit).WithButton([](const L& i) { return i.multunit != 0; }),
-            Cell::NumberItem<Item>(&L::num),
-            Cell::NumberItem<Item>(&L::perprice),
-            Cell::NumberItem<Item>(&L::discount),
-            Cell::NumberItem<Item>(&L::totalprice),
+        RecordCells<TradeLine> c{
+            Cell::Text(&TradeLine::productname),
+            Cell::Text(&TradeLine::productno),
+            Cell::Text(&TradeLine::specs),
+            Cell::Text(&TradeLine::producttype),
+            Cell::Text(&TradeLine::unit).WithButton([](const TradeLine& i) { return i.multunit != 0; }),
+            Cell::NumberItem<Item>(&TradeLine::num),
+            Cell::NumberItem<Item>(&TradeLine::perprice),
+            Cell::NumberItem<Item>(&TradeLine::discount),
+            Cell::NumberItem<Item>(&TradeLine::totalprice),
         };
-        std::vector<RecordCell<L>> more;
-        for (QString L::*field : kSelfText)
+        std::vector<RecordCell<TradeLine>> more;
+        for (QString TradeLine::*field : kTradeSelfText)
             more.push_back(Cell::Text(field));
-        for (QString L::*field : kSelfDate)
+        for (QString TradeLine::*field : kTradeSelfDate)
             more.push_back(LineDate(field));
-        more.push_back(Cell::Text(&L::summary));
-        for (double L::*field : kSelfCost)
+        more.push_back(Cell::Text(&TradeLine::summary));
+        for (double TradeLine::*field : kSelfCost)
             more.push_back(Cell::NumberItem<Item>(field).WithButton());
-        for (double L::*field : kSelfRecv)
+        for (double TradeLine::*field : kSelfRecv)
             more.push_back(Cell::NumberItem<Item>(field).WithButton());
         more.insert(more.end(), {
-                                    Cell::Number(&L::transactionproductid),
-                                    Cell::Number(&L::tradeid),
-                                    Cell::Number(&L::customerid),
-                                    Cell::Text(&L::sellor),
-                                    Cell::Text(&L::selltitle),
-                                    Cell::Text(&L::sellno),
-                                    Cell::Text(&L::compname),
-                                    Cell::Text(&L::contactor),
-                                    Cell::Text(&L::selltime),
-                                    Cell::Text(&L::pricename),
-                                    Cell::Number(&L::productid),
-                                    Cell::Money(&L::profits),
-                                    Cell::Money(&L::tichengpercent),
-                                    Cell::Money(&L::basecost0),
-                                    Cell::Text(&L::picpath),
-                                    Cell::Number(&L::unitid),
-                                    Cell::Number(&L::multunit),
-                                    Cell::Number(&L::multspecs),
-                                    Cell::Money(&L::unitpercent),
-                                    Cell::Number(&L::type),
-                                    Cell::Money(&L::returnnum),
-                                    Cell::Money(&L::returnperprice),
-                                    Cell::Money(&L::returndiscount),
-                                    Cell::Money(&L::returntotalprice),
+                                    Cell::Number(&TradeLine::transactionproductid),
+                                    Cell::Number(&TradeLine::tradeid),
+                                    Cell::Number(&TradeLine::customerid),
+                                    Cell::Text(&TradeLine::sellor),
+                                    Cell::Text(&TradeLine::selltitle),
+                                    Cell::Text(&TradeLine::sellno),
+                                    Cell::Text(&TradeLine::compname),
+                                    Cell::Text(&TradeLine::contactor),
+                                    Cell::Text(&TradeLine::selltime),
+                                    Cell::Text(&TradeLine::pricename),
+                                    Cell::Number(&TradeLine::productid),
+                                    Cell::Money(&TradeLine::profits),
+                                    Cell::Money(&TradeLine::tichengpercent),
+                                    Cell::Money(&TradeLine::basecost0),
+                                    Cell::Text(&TradeLine::picpath),
+                                    Cell::Number(&TradeLine::unitid),
+                                    Cell::Number(&TradeLine::multunit),
+                                    Cell::Number(&TradeLine::multspecs),
+                                    Cell::Money(&TradeLine::unitpercent),
+                                    Cell::Number(&TradeLine::type),
+                                    Cell::Money(&TradeLine::returnnum),
+                                    Cell::Money(&TradeLine::returnperprice),
+                                    Cell::Money(&TradeLine::returndiscount),
+                                    Cell::Money(&TradeLine::returntotalprice),
                                 });
         c += more;
         return c;
@@ -129,25 +134,27 @@ const RecordCells<L>& LineCells()
     return cells;
 }
 
-const RecordCells<L>& DetailCells()
+const RecordCells<TradeLine>& TradeDetailCells()
 {
-    static const RecordCells<L> cells = [] {
-        RecordCells<L> c{
-            Cell::Text(&L::selltime),  Cell::Text(&L::selltitle),   Cell::Text(&L::sellno),
-            Cell::Text(&L::sellor),    Cell::Text(&L::compname),    Cell::Money(&L::perprice),
-            Cell::Money(&L::num),      Cell::Money(&L::totalprice), Cell::Text(&L::productname),
-            Cell::Text(&L::productno), Cell::Text(&L::specs),       Cell::Text(&L::producttype),
-            Cell::Text(&L::unit),
+    static const RecordCells<TradeLine> cells = [] {
+        RecordCells<TradeLine> c{
+            Cell::Text(&TradeLine::selltime),    Cell::Text(&TradeLine::selltitle),
+            Cell::Text(&TradeLine::sellno),      Cell::Text(&TradeLine::sellor),
+            Cell::Text(&TradeLine::compname),    Cell::Money(&TradeLine::perprice),
+            Cell::Money(&TradeLine::num),        Cell::Money(&TradeLine::totalprice),
+            Cell::Text(&TradeLine::productname), Cell::Text(&TradeLine::productno),
+            Cell::Text(&TradeLine::specs),       Cell::Text(&TradeLine::producttype),
+            Cell::Text(&TradeLine::unit),
         };
-        std::vector<RecordCell<L>> more;
-        for (QString L::*field : kSelfText)
+        std::vector<RecordCell<TradeLine>> more;
+        for (QString TradeLine::*field : kTradeSelfText)
             more.push_back(Cell::Text(field));
-        for (QString L::*field : kSelfDate)
+        for (QString TradeLine::*field : kTradeSelfDate)
             more.push_back(LineDate(field));
-        more.push_back(Cell::Text(&L::summary));
-        for (double L::*field : kSelfCost)
+        more.push_back(Cell::Text(&TradeLine::summary));
+        for (double TradeLine::*field : kSelfCost)
             more.push_back(Cell::Money(field));
-        for (double L::*field : kSelfRecv)
+        for (double TradeLine::*field : kSelfRecv)
             more.push_back(Cell::Money(field));
         c += more;
         return c;
@@ -179,32 +186,32 @@ int CMessageRecordTransaction::CellCount()
 
 CMessageRecordTradeProduct::CMessageRecordTradeProduct(TransactionProductInfo info)
 {
-    LineCells().Build(this, info);
+    TradeLineCells().Build(this, info);
 }
 
 void CMessageRecordTradeProduct::GetInfo(int index, TransactionProductInfo* out) const
 {
-    LineCells().Read(RecordAt(index), out);
+    TradeLineCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordTradeProduct::SetInfo(int index, TransactionProductInfo info)
 {
-    LineCells().Write(RecordAt(index), info);
+    TradeLineCells().Write(RecordAt(index), info);
 }
 
 int CMessageRecordTradeProduct::CellCount()
 {
-    return LineCells().Count();
+    return TradeLineCells().Count();
 }
 
 CMessageRecordTradeProductDetail::CMessageRecordTradeProductDetail(TransactionProductInfo info)
 {
-    DetailCells().Build(this, info);
+    TradeDetailCells().Build(this, info);
 }
 
 int CMessageRecordTradeProductDetail::CellCount()
 {
-    return DetailCells().Count();
+    return TradeDetailCells().Count();
 }
 
 PELTO_REGISTER_RECORD(CMessageRecordTransaction);

@@ -5,10 +5,9 @@
 
 namespace {
 
-using I = YingShouPlanInfo;
-
-const RecordCells<I>& Cells()
+const RecordCells<YingShouPlanInfo>& YingShouPlanCells()
 {
+    using I = YingShouPlanInfo;
     static const RecordCells<I> cells{
         CellRule::Date(&I::expectrecvtime, QStringLiteral("%Y-%m-%d"), DateFallback::RawText),
         Cell::Money(&I::yinshouprice),
@@ -34,15 +33,15 @@ PELTO_REGISTER_RECORD(CMessageRecordYingShouPlan);
 
 CMessageRecordYingShouPlan::CMessageRecordYingShouPlan(YingShouPlanInfo info)
 {
-    Cells().Build(this, info);
+    YingShouPlanCells().Build(this, info);
 }
 
 void CMessageRecordYingShouPlan::GetInfo(int index, YingShouPlanInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    YingShouPlanCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordYingShouPlan::SetInfo(int index, YingShouPlanInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    YingShouPlanCells().Write(RecordAt(index), info);
 }

@@ -5,50 +5,52 @@
 
 namespace {
 
-using I = YingShouRecordInfo;
+using ReceiptRow = YingShouRecordInfo;
 
 // Cell 1: "收入" for a receipt (0), "支出" otherwise; rewritten only for the two stored kinds.
-RecordCell<I> Kind()
+RecordCell<ReceiptRow> ReceiptKindCell()
 {
-    RecordCell<I> cell = Cell::LabelN(&I::type, {QStringLiteral("收入"), QStringLiteral("支出")});
-    RecordCell<I> both = Cell::Label2(&I::type, QStringLiteral("收入"), QStringLiteral("支出"));
+    RecordCell<ReceiptRow> cell =
+        Cell::LabelN(&ReceiptRow::type, {QStringLiteral("收入"), QStringLiteral("支出")});
+    RecordCell<ReceiptRow> both =
+        Cell::Label2(&ReceiptRow::type, QStringLiteral("收入"), QStringLiteral("支出"));
     cell.make = both.make;
-    cell.write = [both](CMessageRecord* r, int c, const I& i) {
+    cell.write = [both](CMessageRecord* r, int c, const ReceiptRow& i) {
         if (i.type == 0 || i.type == 1)
             both.write(r, c, i);
     };
     return cell;
 }
 
-const RecordCells<I>& Cells()
+const RecordCells<ReceiptRow>& ReceiptCells()
 {
-    static const RecordCells<I> cells{
-        CellRule::Date(&I::owetime, QStringLiteral("%Y-%m-%d"), DateFallback::RawText),
-        Kind(),
-        Cell::Text(&I::recvno),
-        Cell::Text(&I::yingshoutype),
-        Cell::Text(&I::compname),
-        Cell::Text(&I::sellno),
-        Cell::Money(&I::inmoneyrecord),
-        Cell::Money(&I::outmoneyrecord),
-        Cell::Money(&I::decpremoney),
-        Cell::Text(&I::checkstatus),
-        Cell::Text(&I::checkhead),
-        Cell::Text(&I::paymethod),
-        Cell::Text(&I::recvbankacc),
-        CellRule::Date(&I::addtime, QStringLiteral("%Y-%m-%d %H:%M:%S"), DateFallback::RawText),
-        Cell::Text(&I::responspersion),
-        Cell::Text(&I::addpersion),
-        Cell::Text(&I::summary),
-        Cell::Number(&I::yingshourecordid),
-        Cell::Number(&I::yingshouinfoid),
-        Cell::Number(&I::customerid),
-        Cell::Number(&I::tradeid),
-        Cell::Number(&I::prepayrecordid),
-        Cell::Number(&I::recvbankid),
-        Cell::Number(&I::yewutype),
-        Cell::Money(&I::inbankmoney),
-        Cell::Money(&I::outbankmoney),
+    static const RecordCells<ReceiptRow> cells{
+        CellRule::Date(&ReceiptRow::owetime, QStringLiteral("%Y-%m-%d"), DateFallback::RawText),
+        ReceiptKindCell(),
+        Cell::Text(&ReceiptRow::recvno),
+        Cell::Text(&ReceiptRow::yingshoutype),
+        Cell::Text(&ReceiptRow::compname),
+        Cell::Text(&ReceiptRow::sellno),
+        Cell::Money(&ReceiptRow::inmoneyrecord),
+        Cell::Money(&ReceiptRow::outmoneyrecord),
+        Cell::Money(&ReceiptRow::decpremoney),
+        Cell::Text(&ReceiptRow::checkstatus),
+        Cell::Text(&ReceiptRow::checkhead),
+        Cell::Text(&ReceiptRow::paymethod),
+        Cell::Text(&ReceiptRow::recvbankacc),
+        CellRule::Date(&ReceiptRow::addtime, QStringLiteral("%Y-%m-%d %H:%M:%S"), DateFallback::RawText),
+        Cell::Text(&ReceiptRow::responspersion),
+        Cell::Text(&ReceiptRow::addpersion),
+        Cell::Text(&ReceiptRow::summary),
+        Cell::Number(&ReceiptRow::yingshourecordid),
+        Cell::Number(&ReceiptRow::yingshouinfoid),
+        Cell::Number(&ReceiptRow::customerid),
+        Cell::Number(&ReceiptRow::tradeid),
+        Cell::Number(&ReceiptRow::prepayrecordid),
+        Cell::Number(&ReceiptRow::recvbankid),
+        Cell::Number(&ReceiptRow::yewutype),
+        Cell::Money(&ReceiptRow::inbankmoney),
+        Cell::Money(&ReceiptRow::outbankmoney),
     };
     return cells;
 }
@@ -59,15 +61,15 @@ PELTO_REGISTER_RECORD(CMessageRecordYingShouRecord);
 
 CMessageRecordYingShouRecord::CMessageRecordYingShouRecord(YingShouRecordInfo info)
 {
-    Cells().Build(this, info);
+    ReceiptCells().Build(this, info);
 }
 
 void CMessageRecordYingShouRecord::GetInfo(int index, YingShouRecordInfo* out) const
 {
-    Cells().Read(RecordAt(index), out);
+    ReceiptCells().Read(RecordAt(index), out);
 }
 
 void CMessageRecordYingShouRecord::SetInfo(int index, YingShouRecordInfo info)
 {
-    Cells().Write(RecordAt(index), info);
+    ReceiptCells().Write(RecordAt(index), info);
 }

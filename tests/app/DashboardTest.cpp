@@ -6,6 +6,7 @@
 #include "common/ViewRegistry.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "lists/StripeListCtrl.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "support/Fixtures.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QTreeWidget>
 
 #include <memory>
 #include <tuple>
@@ -62,12 +62,11 @@ protected:
         ASSERT_TRUE(ad);
     }
 
-    QStringList Row(QTreeWidget* list, int row) const
+    QStringList Row(CStripeListCtrl* list, int row) const
     {
         QStringList texts;
-        QTreeWidgetItem* item = list->topLevelItem(row);
-        for (int c = 0; item && c < list->columnCount(); ++c)
-            texts << item->text(c);
+        for (int c = 0; row < list->GetItemCount() && c < list->GetColumnCount(); ++c)
+            texts << list->GetItemText(row, c);
         return texts;
     }
 
@@ -106,7 +105,7 @@ TEST_F(DashboardTest, ReminderCountsForTodayAndOnePopupPerCategoryWithACount)
 
     MakeFrame();
     const int expected[] = {1, 2, 0, 1, 1, 2};
-    ASSERT_EQ(ad->reminderList->topLevelItemCount(), 6);
+    ASSERT_EQ(ad->reminderList->GetItemCount(), 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(ad->reminders[static_cast<size_t>(i)].count, expected[i])
             << ad->reminders[i].name.toStdString();
@@ -181,7 +180,7 @@ TEST_F(DashboardTest, MonthTargetsAgainstTheMonthsFiguresWithColouredRatios)
         Exec(u"insert into customers (seller, addtime) values(?, ?)"_s, {u"张三"_s, when});
 
     MakeFrame();
-    ASSERT_EQ(ad->targetList->topLevelItemCount(), 3);
+    ASSERT_EQ(ad->targetList->GetItemCount(), 3);
     struct Expected
     {
         QStringList texts;
@@ -202,35 +201,52 @@ TEST_F(DashboardTest, MonthTargetsAgainstTheMonthsFiguresWithColouredRatios)
         EXPECT_EQ(Row(ad->targetList, i), rows[i].texts);
         const int columns[] = {4, 7, 10};
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(ad->targetList->topLevelItem(i)->background(columns[k]).color(),
+            EXPECT_EQ(ad->targetList->CellTextColor(i, columns[k]),
                       rows[i].met[k] ? QColor(255, 0, 0) : QColor(0, 255, 0))
                 << i << " column " << columns[k];
+        // the other cells keep black text; the rows keep their stripes
+        EXPECT_EQ(ad->targetList->CellTextColor(i, 2), QColor(Qt::black));
+        EXPECT_EQ(ad->targetList->CellBackColor(i, 4),
+                  i % 2 == 0 ? ad->targetList->EvenRowColor() : ad->targetList->OddRowColor());
     }
 }
 
 TEST_F(DashboardTest, HeaderClicksSortAndTheLayoutIsStoredWhenTheViewGoes)
 {
     MakeFrame();
-    ASSERT_EQ(ad->targetList->topLevelItemCount(), 3);
+    ASSERT_EQ(ad->targetList->GetItemCount(), 3);
     const auto names = [this] {
         QStringList n;
-        for (int i = 0; i < ad->targetList->topLevelItemCount(); ++i)
-            n << ad->targetList->topLevelItem(i)->text(1);
+        for (int i = 0; i < ad->targetList->GetItemCount(); ++i)
+            n << ad->targetList->GetItemText(i, 1);
         return n;
     };
     EXPECT_EQ(names(), (QStringList{u"张三"_s, u"李四"_s, u"Wang"_s}));
-    ad->OnTargetHeaderClicked(1); // GBK order: "张" after "李"
+    // Clicks on the list's own header; the list's sort mark follows the sorted column, pointing
+    // down while the larger values come first.
+    QHeaderView* header = ad->targetList->horizontalHeader();
+    const auto click = [header](int column) { Q_EMIT header->sectionClicked(column); };
+    click(1); // GBK order: "张" after "李"
     EXPECT_EQ(names(), (QStringList{u"张三"_s, u"李四"_s, u"Wang"_s}));
     EXPECT_TRUE(ad->sortFlag);
-    ad->OnTargetHeaderClicked(1);
+    EXPECT_EQ(ad->targetList->GetSortColumn(), 1);
+    EXPECT_FALSE(ad->targetList->IsSortAscending());
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    click(1);
     EXPECT_EQ(names(), (QStringList{u"Wang"_s, u"李四"_s, u"张三"_s}));
     EXPECT_FALSE(ad->sortFlag);
-    ad->OnTargetHeaderClicked(0); // numbers only
+    EXPECT_TRUE(ad->targetList->IsSortAscending());
+    click(0); // numbers only
     EXPECT_EQ(names(), (QStringList{u"Wang"_s, u"李四"_s, u"张三"_s}));
-    EXPECT_EQ(ad->targetList->topLevelItem(0)->text(0), u"1"_s);
-    ad->OnTargetHeaderClicked(1);
+    EXPECT_EQ(ad->targetList->GetItemText(0, 0), u"1"_s);
+    EXPECT_EQ(ad->targetList->GetSortColumn(), 0);
+    click(1);
 
-    ad->targetList->header()->moveSection(2, 0);
+    // The reminder and announcement lists do not sort: their headers take no clicks.
+    EXPECT_FALSE(ad->reminderList->horizontalHeader()->sectionsClickable());
+    EXPECT_FALSE(ad->announcementList->horizontalHeader()->sectionsClickable());
+
+    ad->targetList->horizontalHeader()->moveSection(2, 0);
     frame.reset();
     const QString ini = ConfigPath(u"adplan.ini"_s);
     EXPECT_EQ(GetProfileInt(ini, u"ColumnOrder"_s, u"colcount"_s), 11);
@@ -241,7 +257,7 @@ TEST_F(DashboardTest, HeaderClicksSortAndTheLayoutIsStoredWhenTheViewGoes)
 
     // The next start restores the order and sorts by the stored column.
     MakeFrame();
-    EXPECT_EQ(ad->targetList->header()->logicalIndex(0), 2);
+    EXPECT_EQ(ad->targetList->horizontalHeader()->logicalIndex(0), 2);
     EXPECT_EQ(ad->sortColumn, 1);
     EXPECT_TRUE(ad->sortFlag);
 }
@@ -258,7 +274,7 @@ TEST_F(DashboardTest, AnnouncementsForTheHomePageNewestFirst)
     add(0, u"2013-04-13 09:00:00"_s, u"草稿"_s, u"张三"_s);
     add(1, u"不是时间"_s, u"无时间"_s, u"张三"_s);
     MakeFrame();
-    ASSERT_EQ(ad->announcementList->topLevelItemCount(), 3);
+    ASSERT_EQ(ad->announcementList->GetItemCount(), 3);
     EXPECT_EQ(Row(ad->announcementList, 0), (QStringList{u"2013-04-12 09:00:00"_s, u"新公告"_s, u"王五"_s}));
     EXPECT_EQ(Row(ad->announcementList, 1)[1], u"旧公告"_s);
     EXPECT_EQ(Row(ad->announcementList, 2)[1], u"无时间"_s);

@@ -7,6 +7,7 @@
 #include "common/DialogTreeParamHideShow.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "lists/BitmapTreeCtrl.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "support/Fixtures.h"
@@ -166,6 +167,88 @@ TEST_F(GuideCategoryTest, AddingAChildTakesTheKindOfItsRootAndIsShown)
     EXPECT_EQ(messages.Last(), u"高意向 已经存在不能添加"_s);
 }
 
+// A write that fails leaves the tree, treeparametes and the records as they were and shows the
+// command's message: nothing is half-renamed, and no item goes before its row.
+TEST_F(GuideCategoryTest, AFailingWriteChangesNeitherTheTreeNorTheRows)
+{
+    Exec(u"insert into customers (customerstate, customertype) values(?, ?)"_s, {u"意向客户"_s, u""_s});
+    Exec(u"insert into listctrlcolumns (isshow, listctrlcolumnname, databasecolumnname) values(0, ?, ?)"_s,
+         {u"客户状态"_s, u"customerstate"_s});
+    const auto rows = [] {
+        QStringList all;
+        for (const QString& sql :
+             {u"select treeparametersid || '|' || parentname || '|' || name as r from treeparametes"_s,
+              u"select customerid || '|' || customerstate as r from customers"_s,
+              u"select isshow || '|' || listctrlcolumnname as r from listctrlcolumns"_s}) {
+            EXPECT_TRUE(g_localDb.ExecQuery(sql)) << sql.toStdString();
+            for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
+                QString r;
+                g_localDb.GetStringField(u"r"_s, &r);
+                all << r;
+            }
+        }
+        return all;
+    };
+    const auto tree = [this] {
+        QStringList items;
+        for (QTreeWidgetItem* item : guide->CollectItems())
+            items << item->text(0) + u'|' + QString::number(CGuideView::ItemId(item));
+        return items;
+    };
+    struct Case
+    {
+        const char16_t* breakSql; // makes one statement of the command fail
+        const char16_t* repairSql;
+        const char16_t* path;
+        void (*command)(CGuideView&);
+        const char16_t* name; // typed into the name dialog, when the command asks
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        // the records cannot take the new caption after the row already did
+        {u"create trigger refuse before update on customers begin select raise(abort, 'no'); end",
+         u"drop trigger refuse", u"客户管理/客户状态/意向客户", [](CGuideView& g) { g.OnModifyItem(); },
+         u"重点客户", u"修改失败"},
+        // a customer root whose list column cannot be renamed keeps its caption everywhere
+        {u"create trigger refuse before update on listctrlcolumns begin select raise(abort, 'no'); end",
+         u"drop trigger refuse", u"客户管理/客户状态", [](CGuideView& g) { g.OnModifyItem(); }, u"状态",
+         u"修改失败"},
+        {u"create trigger refuse before delete on treeparametes begin select raise(abort, 'no'); end",
+         u"drop trigger refuse", u"客户管理/客户类型/代理商", [](CGuideView& g) { g.OnDeleteItem(); },
+         nullptr, u"删除失败"},
+        // uses that cannot be counted are no proof that the value is unused
+        {u"alter table customers rename to customers_away", u"alter table customers_away rename to customers",
+         u"客户管理/客户类型/代理商", [](CGuideView& g) { g.OnDeleteItem(); }, nullptr,
+         u"查询使用情况失败，不能删除"},
+        {u"create trigger refuse before insert on treeparametes begin select raise(abort, 'no'); end",
+         u"drop trigger refuse", u"财务管理/收入", [](CGuideView& g) { g.OnAddChildItem(); }, u"佣金",
+         u"添加失败"},
+    };
+    for (const Case& c : cases) {
+        const QString what = QString::fromUtf16(c.path) + u' ' + QString::fromUtf16(c.message);
+        Select(QString::fromUtf16(c.path));
+        const QStringList rowsBefore = rows();
+        const QStringList treeBefore = tree();
+        ASSERT_TRUE(g_localDb.Execute(QString::fromUtf16(c.breakSql))) << g_localDb.LastError().toStdString();
+        if (c.name)
+            NextName(QString::fromUtf16(c.name));
+        messages.Clear();
+        c.command(*guide);
+        ASSERT_TRUE(g_localDb.Execute(QString::fromUtf16(c.repairSql)))
+            << g_localDb.LastError().toStdString();
+        EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf16(c.message)}) << what.toStdString();
+        EXPECT_EQ(rows(), rowsBefore) << what.toStdString();
+        EXPECT_EQ(tree(), treeBefore) << what.toStdString();
+    }
+
+    // Repaired, the same commands go through.
+    Select(u"客户管理/客户类型/代理商"_s);
+    messages.Clear();
+    guide->OnDeleteItem();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
+    EXPECT_FALSE(Item(u"客户管理/客户类型/代理商"_s));
+}
+
 TEST_F(GuideCategoryTest, MovingAndSortingWriteTheSiblingOrder)
 {
     const QString ini = ConfigPath(u"ContentValue.ini"_s);
@@ -229,20 +312,20 @@ TEST_F(GuideCategoryTest, ValueEditorChangesReachTheTreeWhileTheViewLives)
     editor.dbname = u"customerstate"_s;
     editor.treetype = 0;
     editor.OnInitDialog();
-    editor.valueTree->setCurrentItem(editor.FindItemByText(u"客户状态"_s, false, nullptr));
+    editor.valueTree->setCurrentItem(editor.valueTree->FindItemByText(u"客户状态"_s, false));
     NextName(u"低意向"_s);
     editor.OnAddChild();
     EXPECT_TRUE(Item(u"客户管理/客户状态/低意向"_s));
     const int id = IdOf(u"低意向"_s, 0);
     EXPECT_EQ(GetProfileString(guide->showInfoIniPath, u"ShowTree"_s, QString::number(id), {}), u"1"_s);
 
-    editor.valueTree->setCurrentItem(editor.FindItemById(id));
+    editor.valueTree->setCurrentItem(editor.valueTree->FindItemByData(id));
     NextName(u"冷淡客户"_s);
     editor.OnModify();
     EXPECT_FALSE(Item(u"客户管理/客户状态/低意向"_s));
     EXPECT_TRUE(Item(u"客户管理/客户状态/冷淡客户"_s));
 
-    editor.valueTree->setCurrentItem(editor.FindItemById(id));
+    editor.valueTree->setCurrentItem(editor.valueTree->FindItemByData(id));
     editor.OnDelete();
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
     EXPECT_EQ(Children(u"客户管理/客户状态"_s), (QStringList{u"意向客户"_s, u"成交客户"_s}));

@@ -9,7 +9,9 @@
 #include "team/Rights.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -74,6 +76,29 @@ TEST_F(LoginTest, FirstRunSeedsTheAdministratorAndAsksAboutDemoDataOnce)
     ASSERT_TRUE(Login(QStringLiteral("  admin "), QStringLiteral(" 907381 ")));
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(Count(QStringLiteral("select * from members")), 1);
+}
+
+// A new user learns the first login from the README: the account and password it names are the
+// ones a fresh installation accepts.
+TEST_F(LoginTest, TheReadmeNamesTheFirstLoginThatANewInstallationAccepts)
+{
+    QFile readme(SourceDir() + QStringLiteral("/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const auto named = [&text](const QString& label) {
+        const QRegularExpression line(QStringLiteral("^- %1[^`\\n]*`([^`]+)`").arg(label),
+                                      QRegularExpression::MultilineOption);
+        return line.match(text).captured(1);
+    };
+    const QString account = named(QStringLiteral("用户名"));
+    const QString password = named(QStringLiteral("密码"));
+    ASSERT_FALSE(account.isEmpty());
+    ASSERT_FALSE(password.isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("修改登录密码"))) << "where the password is changed";
+
+    messages.Answer(IDNO);
+    EXPECT_TRUE(Login(account, password));
+    EXPECT_TRUE(g_currentUser.IsAdministrator());
 }
 
 TEST_F(LoginTest, RefusedLoginsShowTheirMessageInTheDesignedOrder)

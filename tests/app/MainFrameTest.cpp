@@ -3,6 +3,7 @@
 #include "app/PopupWindow.h"
 #include "app/SetupWizard.h"
 #include "common/DialogHooks.h"
+#include "common/Explorer_adexplorer.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "platform/AppPaths.h"
@@ -257,6 +258,37 @@ TEST_F(MainFrameTest, TheWizardShowsAtStartUntilItsBoxIsUnticked)
     EXPECT_EQ(dialogs.Count(), 3);
     EXPECT_EQ(opened, QStringList{UserGuideUrl()});
     EXPECT_TRUE(dialogs.Unhandled().isEmpty());
+}
+
+// Each "点击详情" opens the page of its step, built into the program, in the program's browser.
+TEST_F(MainFrameTest, EachWizardLinkShowsTheHelpPageOfItsStep)
+{
+    struct Case
+    {
+        const char16_t* tag;
+        const char16_t* title;
+        const char16_t* step; // the page's heading names the wizard's step
+    };
+    const Case cases[] = {
+        {u"hyp1", u"设置查看范围", u"第一步：设置界面需要显示的内容"},
+        {u"hyp2", u"设置客户管理内容", u"第二步：设置客户信息"},
+        {u"hyp3", u"团队成员管理", u"第三步：设置成员登陆信息，分配权限"},
+    };
+    CSetupWizard wizard;
+    for (const Case& c : cases) {
+        dialogs.Next<CDialogHelpShow>([&c](CDialogHelpShow* help) {
+            EXPECT_EQ(help->windowTitle(), QStringLiteral("详情"));
+            EXPECT_TRUE(qobject_cast<CExplorer_adexplorer*>(help->browser));
+            EXPECT_EQ(help->browser->documentTitle(), QString::fromUtf16(c.title));
+            const QString text = help->browser->toPlainText();
+            EXPECT_TRUE(text.startsWith(QString::fromUtf16(c.step))) << text.left(40).toStdString();
+            EXPECT_GT(text.size(), 150) << "a short page, but not an empty one";
+            return static_cast<int>(IDOK);
+        });
+        wizard.OnWizardLinkClick(QString::fromUtf16(c.tag));
+    }
+    EXPECT_EQ(dialogs.Count(), 3);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 } // namespace

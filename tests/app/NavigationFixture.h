@@ -7,6 +7,7 @@
 #include "common/ViewRegistry.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "lists/BitmapTreeCtrl.h"
 #include "support/Fixtures.h"
 
 #include <QCoreApplication>

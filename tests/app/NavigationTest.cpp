@@ -6,6 +6,7 @@
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/Seeding.h"
+#include "lists/BitmapTreeCtrl.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "support/Fixtures.h"
@@ -88,6 +89,64 @@ TEST_F(NavigationTest, DestroyingTheViewStoresExactlyTheItemsOfTheTree)
     EXPECT_EQ(std::set<QString>(keys.begin(), keys.end()), ids);
     for (const QString& k : keys)
         EXPECT_EQ(GetProfileString(ini, u"ShowTree"_s, k), u"1"_s);
+}
+
+// What a tree shows is kept per account: a member's exit, with the few items his right allows,
+// leaves the administrator's tree whole. A right that names no navigation item (one the rights
+// editor never limited) shows its members every item, as a member without a right sees them.
+TEST_F(NavigationTest, EachAccountKeepsItsOwnTreeAndARightWithoutRowsLimitsNothing)
+{
+    g_currentUser.memberId = 1;
+    MakeFrame();
+    const size_t everything = guide->CollectItems().size();
+    EXPECT_GT(everything, 100u);
+    frame.reset();
+    Flush();
+    const QString adminIni = ConfigPath(u"showinfo.ini"_s);
+    const QStringList adminKeys = GetProfileKeys(adminIni, u"ShowTree"_s);
+    EXPECT_EQ(static_cast<size_t>(adminKeys.size()), everything);
+
+    const auto logIn = [](int memberId, int right) {
+        g_currentUser.memberId = memberId;
+        g_currentUser.rightId = right;
+        g_currentUser.roleId = right;
+    };
+    logIn(7, 5); // right 5 has no treeguidshow rows
+    MakeFrame();
+    EXPECT_EQ(guide->CollectItems().size(), everything);
+    frame.reset();
+    Flush();
+
+    for (const auto& [name, type] : {std::pair{u"销售管理"_s, 14}, std::pair{u"成交记录"_s, 15}})
+        ASSERT_TRUE(g_localDb.ExecSql(u"insert into treeguidshow (rightid, treeid, isshow) values(6, ?, 1)"_s,
+                                      {IdOf(name, type)}));
+    logIn(8, 6);
+    MakeFrame();
+    EXPECT_EQ(Children({}), QStringList{u"销售管理"_s});
+    EXPECT_EQ(Children(u"销售管理"_s), QStringList{u"成交记录"_s});
+    frame.reset();
+    Flush();
+    EXPECT_EQ(GetProfileKeys(ConfigPath(u"showinfo-8.ini"_s), u"ShowTree"_s).size(), 2);
+    EXPECT_EQ(GetProfileKeys(adminIni, u"ShowTree"_s), adminKeys);
+
+    logIn(1, -1);
+    g_currentUser.roleId = 0;
+    MakeFrame();
+    EXPECT_EQ(guide->CollectItems().size(), everything);
+}
+
+// The navigation finds an item by caption in the order of the program's tree control: over the
+// whole tree, a descendant before its same-named ancestor.
+TEST_F(NavigationTest, ItemsAreFoundInTheTreeControlsOrder)
+{
+    AddCategory(0, u"客户状态"_s, u"客户管理"_s, u"customerstate"_s);
+    MakeFrame();
+    ASSERT_TRUE(guide->SelectItemByCaption(u"客户管理"_s));
+    QTreeWidgetItem* found = guide->navTree->currentItem();
+    ASSERT_TRUE(found->parent());
+    EXPECT_EQ(found->parent()->text(0), u"客户状态"_s);
+    EXPECT_EQ(guide->navTree->FindItemByText(u"客户管理"_s, false), found);
+    EXPECT_EQ(guide->navTree->palette().color(QPalette::Base), QColor(212, 227, 227));
 }
 
 TEST_F(NavigationTest, KeptViewIsReusedWithANewFilterAndItsSlotEmptiesWhenItLeaves)

@@ -5,8 +5,12 @@
 #include "common/DialogContentValue.h"
 #include "common/DialogListHeadSet.h"
 #include "data/LocalDatabase.h"
+#include "lists/BitmapTreeCtrl.h"
 #include "lists/MessageRecord.h"
+#include "lists/MessageRecordColumn.h"
+#include "lists/MyReport.h"
 #include "platform/report/ReportColumn.h"
+#include "platform/report/ReportModel.h"
 #include "support/Fixtures.h"
 
 #include <QComboBox>
@@ -211,6 +215,18 @@ TEST_F(ColumnDbTest, FieldSettingsGoBackByIdAndChoiceListsNeedTheFieldInUse)
     b.dbname = "selfdeftext0";
     dlg.fieldRecords = {a, b};
     dlg.OnInitDialog();
+    // The rows are the list's own column records: the display name, the one cell the user types
+    // into, stands on light yellow.
+    ASSERT_TRUE(dynamic_cast<CMessageRecordColumn*>(dlg.RowAt(0)));
+    const int showName = dlg.ColumnOf("showname");
+    EXPECT_EQ(dlg.columnInfos[static_cast<size_t>(showName)].caption, QString("显示名称(可自行更改)"));
+    EXPECT_TRUE(dlg.columnInfos[static_cast<size_t>(showName)].column->IsEditable());
+    for (int row = 0; row < 2; ++row)
+        for (int c = 0; c < static_cast<int>(dlg.columnInfos.size()); ++c) {
+            const QColor background =
+                dlg.fieldList->GetModel()->index(row, c).data(Qt::BackgroundRole).value<QColor>();
+            EXPECT_EQ(background == QColor(0xFF, 0xFF, 0xCC), c == showName) << row << " " << c;
+        }
     EXPECT_FALSE(dlg.columnInfos[static_cast<size_t>(dlg.ColumnOf("instoragefill"))].column->IsVisible());
     EXPECT_FALSE(dlg.columnInfos[static_cast<size_t>(dlg.ColumnOf("columnname"))].column->IsEditable());
 

@@ -3,6 +3,7 @@
 #include "common/DialogContentValue.h"
 #include "common/DialogTreeName.h"
 #include "data/LocalDatabase.h"
+#include "lists/BitmapTreeCtrl.h"
 #include "platform/Profile.h"
 #include "support/Fixtures.h"
 
@@ -67,7 +68,7 @@ protected:
     }
     void Select(CDialogContentValue& dlg, const QString& caption)
     {
-        QTreeWidgetItem* item = dlg.FindItemByText(caption, false, nullptr);
+        QTreeWidgetItem* item = dlg.valueTree->FindItemByText(caption, false);
         ASSERT_NE(item, nullptr) << caption.toStdString();
         dlg.valueTree->setCurrentItem(item);
     }
@@ -148,7 +149,8 @@ TEST_F(ContentValueTest, AddChecksDuplicatesInTheParentsSubtree)
     Select(*dlg, "华东");
     TypeName("苏州");
     dlg->OnAddChild();
-    EXPECT_NE(dlg->FindItemByText("苏州", false, dlg->FindItemByText("华东", false, nullptr)), nullptr);
+    EXPECT_NE(dlg->valueTree->FindItemByText("苏州", false, dlg->valueTree->FindItemByText("华东", false)),
+              nullptr);
     EXPECT_EQ(Count("select * from treeparametes where parentname = '华东' and name = '苏州'"), 1);
 }
 
@@ -175,8 +177,27 @@ TEST_F(ContentValueTest, RenameRewritesCustomersAndChildren)
     EXPECT_EQ(nav.log.last(), QStringLiteral("rename %1 Web").arg(web));
 
     auto again = Open("fromwhere", 0);
-    EXPECT_EQ(CDialogContentValue::GetItemPath(again->FindItemByText("论坛", false, nullptr)),
+    EXPECT_EQ(CDialogContentValue::GetItemPath(again->valueTree->FindItemByText("论坛", false)),
               QString("客户来源/Web/论坛"));
+}
+
+TEST_F(ContentValueTest, ARenameTheRecordsRefuseChangesNothing)
+{
+    Add("", "客户来源", "fromwhere", 0);
+    Add("客户来源", "web", "fromwhere", 0);
+    Add("web", "论坛", "fromwhere", 0);
+    g_localDb.ExecSql("insert into customers (fromwhere) values ('web')");
+    ASSERT_TRUE(g_localDb.Execute(
+        "create trigger refuse before update on customers begin select raise(abort, 'no'); end"));
+    auto dlg = Open("fromwhere", 0);
+    Select(*dlg, "web");
+    TypeName("网站");
+    dlg->OnModify();
+    EXPECT_EQ(messages.Last(), QString("修改失败"));
+    EXPECT_TRUE(dlg->valueTree->FindItemByText("web", false));
+    EXPECT_EQ(Count("select * from treeparametes where name = 'web'"), 1);
+    EXPECT_EQ(Count("select * from treeparametes where parentname = 'web'"), 1);
+    EXPECT_TRUE(nav.log.isEmpty());
 }
 
 TEST_F(ContentValueTest, ReceiptTypeRenameLeavesPaymentsAlone)

@@ -2,6 +2,8 @@
 #include "common/DialogFilterNumber.h"
 #include "common/DialogFilterText.h"
 #include "common/DialogFilterTime.h"
+#include "lists/DropTreeCombo.h"
+#include "lists/DropTreeList.h"
 #include "support/Fixtures.h"
 
 #include <QCheckBox>
@@ -54,13 +56,37 @@ TEST(FilterDialogs, CombGivesTheTickedLeavesOnly)
         dlg.filterValues = {Row("", "地区"), Row("地区", "华东"), Row("华东 ", "上海"), Row("华东", "苏州"),
                             Row("地区", "北京")};
         dlg.OnInitDialog();
-        EXPECT_EQ(dlg.valueTree->currentItem()->text(0), QString("地区"));
+        // the first value is chosen and shown in the combo
+        EXPECT_EQ(dlg.valueCombo->GetTree()->currentItem()->text(0), QString("地区"));
+        EXPECT_EQ(dlg.valueCombo->GetText(), QString("地区"));
+        EXPECT_TRUE(dlg.valueCombo->HasCheckBoxes());
         if (*c.ticked)
-            dlg.FindItemByText(QString::fromUtf8(c.ticked))->setCheckState(0, Qt::Checked);
+            dlg.valueCombo->SetItemCheck(dlg.valueCombo->FindItemByText(QString::fromUtf8(c.ticked), true),
+                                         true);
         dlg.OnOK();
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(dlg.checkedValues, c.expected) << c.ticked;
     }
+}
+
+// A value goes under the first item of its parent's caption in the combo tree's find order,
+// where a descendant comes before its same-named ancestor; ticking a leaf shows its parents
+// partly ticked.
+TEST(FilterDialogs, CombPlacesValuesInTheTreesFindOrder)
+{
+    CDialogFilterComb dlg;
+    dlg.filterValues = {Row("", "其他"), Row("其他", "代理"), Row("其他", "直销"), Row("代理", "其他"),
+                        Row("其他", "零售")};
+    dlg.OnInitDialog();
+    QTreeWidgetItem* retail = dlg.valueCombo->FindItemByText("零售", false);
+    ASSERT_TRUE(retail);
+    ASSERT_TRUE(retail->parent());
+    EXPECT_EQ(retail->parent()->parent()->text(0), QString("代理"));
+    dlg.valueCombo->SetItemCheck(retail, true);
+    QTreeWidgetItem* root = dlg.valueCombo->GetTree()->topLevelItem(0);
+    EXPECT_EQ(CDropTreeList::GetCheckImage(root), CDropTreeList::PartlyTicked);
+    dlg.OnOK();
+    EXPECT_EQ(dlg.checkedValues, QStringList{"零售"});
 }
 
 TEST(FilterDialogs, NumberReadsTickedBoxesOnly)

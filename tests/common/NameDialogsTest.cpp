@@ -1,3 +1,4 @@
+#include "common/DialogColumnNameModify.h"
 #include "common/DialogComboxContentName.h"
 #include "common/DialogComboxSelfDef.h"
 #include "common/DialogTreeName.h"
@@ -10,6 +11,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -58,10 +64,50 @@ TEST(NameDialogs, TreeNameStopsAtThirtyBytesAndRefusesEmpty)
         QApplication::sendEvent(dlg.nameEdit, &key);
     }
     EXPECT_EQ(dlg.nameEdit->text().size(), 15);
-    dlg.nameEdit->setText("  ");
-    dlg.OnOK();
-    EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(dlg.entryName, QString("  "));
+}
+
+// The three name dialogs take a name the same way: blanks at both ends go (ideographic spaces
+// too), and a name of blanks is an empty name.
+TEST(NameDialogs, EveryNameDialogTrimsAndRefusesBlanks)
+{
+    QListWidget list;
+    list.addItem("其他");
+    const std::function<std::unique_ptr<CNameEntryDialog>()> makers[] = {
+        [] { return std::make_unique<CDialogTreeName>(); },
+        [&list] { return std::make_unique<CDialogComboxContentName>(&list); },
+        [&list] { return std::make_unique<CDialogColumnNameModify>(&list); },
+    };
+    const auto result = [](CNameEntryDialog* d) {
+        if (auto* t = qobject_cast<CDialogTreeName*>(d))
+            return t->entryName;
+        if (auto* c = qobject_cast<CDialogComboxContentName*>(d))
+            return c->entryName;
+        return qobject_cast<CDialogColumnNameModify*>(d)->name;
+    };
+    struct Case
+    {
+        QString typed;
+        QString name; // empty: refused as empty
+    };
+    const Case cases[] = {
+        {"   ", ""},           {u"\u3000\u3000"_s, ""},
+        {u" \u3000 \t"_s, ""}, {u" 重点客户\u3000"_s, "重点客户"},
+        {"  A B  ", "A B"},
+    };
+    for (const auto& make : makers) {
+        for (const Case& c : cases) {
+            MessageLog log;
+            const std::unique_ptr<CNameEntryDialog> dlg = make();
+            dlg->nameEdit->setText(c.typed);
+            dlg->OnOK();
+            const std::string what = dlg->windowTitle().toStdString() + " / " + c.typed.toStdString();
+            EXPECT_EQ(dlg->result() == QDialog::Accepted, !c.name.isEmpty()) << what;
+            if (c.name.isEmpty())
+                EXPECT_TRUE(log.Last().contains("不能为空")) << what << ": " << log.Last().toStdString();
+            else
+                EXPECT_EQ(result(dlg.get()), c.name) << what;
+        }
+    }
 }
 
 class SelfDefTest : public TempAppDirTest

@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QThread>
 
+#include <map>
+#include <vector>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -192,15 +195,31 @@ TEST_F(PicShowTest, DownloadsWhatIsMissingByContentAndReplacesChangedFiles)
     EXPECT_EQ(dlg.pictureNames, (QStringList{"changed.png", "new.png", "renamed.png"}));
     dlg.OnDestroy();
 
-    // everything present now: nothing more is fetched
+    // everything present now: nothing more is fetched, and no local file is written again
     QFile::remove(staging + "/new.png");
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    std::map<QString, QDateTime> before;
+    for (const QFileInfo& f : QDir(local).entryInfoList(QDir::Files)) {
+        QFile file(f.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(old, QFileDevice::FileModificationTime));
+        before[f.fileName()] = QFileInfo(f.filePath()).lastModified();
+    }
     CDialogPicShow again;
+    std::vector<int> fetched;
+    QObject::connect(&again, &CDialogPicShow::downloadsFinished, &again,
+                     [&fetched](bool, int count) { fetched.push_back(count); });
     again.serverFolder = remote;
     again.downloadMissing = 1;
     again.showFolder = local;
     again.OnInitDialog();
-    WaitFor([&] { return !again.IsDownloadWorkerRunning(); });
+    WaitFor([&] { return !again.IsDownloadWorkerRunning() && !fetched.empty(); });
     EXPECT_TRUE(again.downloadsComplete);
+    EXPECT_EQ(fetched, std::vector<int>{0});
+    std::map<QString, QDateTime> after;
+    for (const QFileInfo& f : QDir(local).entryInfoList(QDir::Files))
+        after[f.fileName()] = f.lastModified();
+    EXPECT_EQ(after, before);
     again.OnDestroy();
     g_fileServer.Disconnect();
 }

@@ -202,7 +202,7 @@ LabelProbe Probe(int Info::*field, int cell, std::function<void(Info&)> prepare 
     };
 }
 
-struct LabelCase
+struct StockLabelCase
 {
     const char* cell;
     LabelProbe probe;
@@ -220,7 +220,7 @@ QString Tomorrow()
     return Today().addDays(1).toString(Qt::ISODate);
 }
 
-std::vector<LabelCase> LabelCases()
+std::vector<StockLabelCase> LabelCases()
 {
     auto inBill = Probe<CMessageRecordInstorageBill>(&InStorageBillInfo::instoragestatus, 2);
     auto outBill = Probe<CMessageRecordOutstorageBill>(&OutStorageBillInfo::outstoragestatus, 2);
@@ -292,7 +292,7 @@ std::vector<LabelCase> LabelCases()
 TEST_F(RecordsStockFinanceTest, StatusCellsShowTheirLabelsAndGiveTheCodesBack)
 {
     const QString other = QStringLiteral("其他");
-    for (const LabelCase& c : LabelCases()) {
+    for (const StockLabelCase& c : LabelCases()) {
         SCOPED_TRACE(testing::Message()
                      << c.cell << " code " << c.code << " label " << (c.label ? c.label : "(other)"));
         const auto [shown, back] = c.probe(c.code, c.label ? nullptr : &other);

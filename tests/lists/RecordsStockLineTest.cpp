@@ -14,7 +14,7 @@
 
 namespace {
 
-struct LineCase
+struct StockLineCase
 {
     const char* name;
     std::function<CMessageRecord*()> make;
@@ -48,7 +48,7 @@ CMessageRecord* CheckLine()
     return new CMessageRecordCheckProduct(line);
 }
 
-std::vector<LineCase> LineCases()
+std::vector<StockLineCase> LineCases()
 {
     auto plain = [] { return PurchaseLine(20, 100, 1); };
     auto dozen = [] { return PurchaseLine(20, 90, 12); };
@@ -81,7 +81,7 @@ std::vector<LineCase> LineCases()
 
 TEST(RecordsStockLineTest, EditsRecomputeTheLineAndReportOncePerBillLineEdit)
 {
-    for (const LineCase& c : LineCases()) {
+    for (const StockLineCase& c : LineCases()) {
         SCOPED_TRACE(c.name);
         CMessageRecord* line = c.make();
         const int cells = line->GetItemCount();

@@ -13,7 +13,7 @@
 
 namespace {
 
-InStorageInfo Line(int type, double innum, double outnum)
+InStorageInfo MovementLine(int type, double innum, double outnum)
 {
     InStorageInfo line;
     line.type = type;
@@ -41,7 +41,7 @@ TEST(RecordsStockTest, BillLineShowsTheQuantityOfItsDirection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         auto report = MakeReport(42);
-        auto* record = report->AddRecord(new CMessageRecordProductInStorage(1, Line(c.type, 2, 5)));
+        auto* record = report->AddRecord(new CMessageRecordProductInStorage(1, MovementLine(c.type, 2, 5)));
         EXPECT_EQ(report->DisplayText(record->GetItem(5)), QString::fromUtf8(c.shown));
         InStorageInfo out;
         out.innum = -1;
@@ -55,8 +55,8 @@ TEST(RecordsStockTest, BillLineShowsTheQuantityOfItsDirection)
 
 TEST(RecordsStockTest, BillEditorLineAndPerUnitEntryLineDiffer)
 {
-    CMessageRecordProductInStorage editor(1, Line(StockIn, 2, 0));
-    CMessageRecordProductInStorage fill(Line(StockIn, 2, 0));
+    CMessageRecordProductInStorage editor(1, MovementLine(StockIn, 2, 0));
+    CMessageRecordProductInStorage fill(MovementLine(StockIn, 2, 0));
     EXPECT_EQ(editor.GetItemCount(), 42);
     EXPECT_EQ(editor.GetItem(4)->GetButtonCount(), 1);
     EXPECT_EQ(editor.CellNumber(36), 31); // puchaseid after the unit cells
@@ -64,7 +64,7 @@ TEST(RecordsStockTest, BillEditorLineAndPerUnitEntryLineDiffer)
     EXPECT_EQ(fill.GetItem(4)->GetButtonCount(), 0);
     EXPECT_EQ(fill.CellNumber(31), 31); // puchaseid right after the line cells
 
-    InStorageInfo single = Line(StockIn, 2, 0);
+    InStorageInfo single = MovementLine(StockIn, 2, 0);
     single.multunit = 0;
     EXPECT_EQ(CMessageRecordProductInStorage(1, single).GetItem(4)->GetButtonCount(), 0);
 }
@@ -72,7 +72,7 @@ TEST(RecordsStockTest, BillEditorLineAndPerUnitEntryLineDiffer)
 TEST(RecordsStockTest, LineQuantityKeepsItsFraction)
 {
     auto report = MakeReport(43);
-    InStorageInfo line = Line(StockIn, 2.5, 0);
+    InStorageInfo line = MovementLine(StockIn, 2.5, 0);
     line.num = 2.5;
     auto* bill = report->AddRecord(new CMessageRecordProductInStorage(1, line));
     auto* move = report->AddRecord(new CMessageRecordProductStorageDetail(line));

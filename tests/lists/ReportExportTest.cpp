@@ -13,7 +13,7 @@ using ReportExportTest = TempAppDirTest;
 
 namespace {
 
-std::vector<QStringList> ReadBack(const QString& path, const QString& sheet)
+std::vector<QStringList> ReadExported(const QString& path, const QString& sheet)
 {
     std::vector<QStringList> rows;
     WorkbookError error = WorkbookError::None;
@@ -57,7 +57,7 @@ TEST_F(ReportExportTest, AllRowsGiveShownCaptionsAndExportTexts)
     picker.Push(path);
     ASSERT_TRUE(ExportListToExcel(*report, QStringLiteral("客户")));
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("导出文件保存于%1!").arg(path)});
-    const std::vector<QStringList> back = ReadBack(path, QStringLiteral("客户"));
+    const std::vector<QStringList> back = ReadExported(path, QStringLiteral("客户"));
     ASSERT_EQ(back.size(), 4u);
     // The blank-captioned check column is left out; numbers with two decimals, dates to the
     // second, labels and texts as they stand (quotes and line breaks kept).
@@ -90,7 +90,7 @@ TEST_F(ReportExportTest, HiddenColumnsAreLeftOutAndMovedColumnsFollowTheScreen)
     const QString path = AppDir() + QStringLiteral("/moved.xlsx");
     picker.Push(path);
     ASSERT_TRUE(ExportListToExcel(*report, QStringLiteral("客户")));
-    const std::vector<QStringList> back = ReadBack(path, QStringLiteral("客户"));
+    const std::vector<QStringList> back = ReadExported(path, QStringLiteral("客户"));
     ASSERT_EQ(back.size(), 4u);
     EXPECT_EQ(back[0], (QStringList{QStringLiteral("编号"), QStringLiteral("状态"), QStringLiteral("名称"),
                                     QStringLiteral("金额")}));
@@ -122,7 +122,7 @@ TEST_F(ReportExportTest, SelectedRowsOnlyAndAMessageWithoutSelection)
     picker.Push(path);
     ASSERT_TRUE(ExportSelectedToExcel(*report, QStringLiteral("客户")));
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("导出文件保存于%1!").arg(path)});
-    const std::vector<QStringList> back = ReadBack(path, QStringLiteral("客户"));
+    const std::vector<QStringList> back = ReadExported(path, QStringLiteral("客户"));
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[0].size(), 5);
     EXPECT_EQ(back[1].first(), QStringLiteral("甲公司"));

@@ -11,6 +11,10 @@
 #include <thread>
 
 class CFileServerClient;
+class QByteArray;
+
+// Writes a file, making its folder first.
+bool WriteAll(const QString& path, const QByteArray& bytes);
 
 // pelto-fileserver started on a free loopback port with its root in a temporary folder; options
 // are added to its command line.

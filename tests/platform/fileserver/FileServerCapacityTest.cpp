@@ -17,13 +17,6 @@
 
 namespace {
 
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 TEST(FileServerCapacity, ClientsBeyondTheCapGetTheRefusalOfTheirRequest)
 {
     CFileServerProcess server({QStringLiteral("--max-connections"), QStringLiteral("2")});

@@ -30,13 +30,6 @@ QString FileMd5(const QString& path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 class FileServerTest : public ::testing::Test
 {
 protected:
