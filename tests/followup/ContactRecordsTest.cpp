@@ -96,8 +96,9 @@ TEST_F(FollowupTest, ChangedRecordMovesItsReturnVisitWithoutDoubling)
         before.remind = c.remindBefore;
         before.nextcontacttime = QString::fromUtf8(c.nextBefore);
         ASSERT_TRUE(StoreNewContactRecord(&before));
-        if (c.finishedBefore)
+        if (c.finishedBefore) {
             ASSERT_EQ(g_localDb.ExecSql(u"update timeschedule set finishstatus = 1"_s), 1);
+        }
 
         ContactRecordInfo after = before;
         after.contactcontent = u"再次"_s;

@@ -13,12 +13,6 @@
 
 namespace {
 
-int Confirm(QDialog* dialog, const std::function<void()>& confirm)
-{
-    confirm();
-    return dialog->result() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
 TimeScheduleInfo StoredFollowUp()
 {
     TimeScheduleInfo s;
@@ -268,7 +262,7 @@ TEST_F(ContactEditorTest, ColumnSettingsStoreTheCatalogue)
 {
     CDialogContactRecord editor;
     editor.OnInitDialog();
-    for (ContactRecordColumnInfo& c : editor.catalogue)
+    for (ContactRecordColumnInfo& c : editor.catalogue) {
         if (c.databasecolumnname == u"productname"_s) {
             c.isshow = 0;
             c.listctrlcolumnname = u"不会存"_s;
@@ -276,6 +270,7 @@ TEST_F(ContactEditorTest, ColumnSettingsStoreTheCatalogue)
             c.listctrlcolumnname = u"结果"_s;
             c.isforce = 1;
         }
+    }
     ASSERT_TRUE(editor.SaveFieldCatalogue());
     EXPECT_EQ(Column(u"select * from contactrecordcolumn where databasecolumnname = 'productname'"_s,
                      u"listctrlcolumnname"_s),
