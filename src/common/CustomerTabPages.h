@@ -43,12 +43,14 @@ public:
     virtual bool IsReadOnly() const = 0;
     // The customer's contact persons as the editor holds them (loaded when it opened, kept up to
     // date by its contact-person tab); a page offers them when it adds a record for the customer.
-    virtual std::vector<ContactorInfo> Contactors() const = 0;
+    // The editor without such a list offers none.
+    virtual std::vector<ContactorInfo> Contactors() const { return {}; }
     // The contact-record tab tells the editor what the contact record it just added said
     // ("内容: ...", "结果: ..."; empty when it said nothing). The editor hands the last one to
     // whoever opened it (CustomerEditorDialog): a schedule opened from its customer link is
     // finished with it.
-    virtual void SetContactSummary(const QString& summary) = 0;
+    // An editor that opened on its own keeps nothing.
+    virtual void SetContactSummary(const QString& summary) {}
 
 protected:
     ~ICustomerEditorContext() = default;
