@@ -40,3 +40,9 @@ void CGuideView::CategoryOrderChanged()
 {
     SortTree();
 }
+
+void CGuideView::CustomerColumnsChanged()
+{
+    RebuildPublicPoolItems();
+    LoadTreeParams();
+}

@@ -77,6 +77,7 @@ public:
     void CategoryValueRenamed(int id, const QString& name) override;
     void CategoryValueDeleted(int id) override;
     void CategoryOrderChanged() override;
+    void CustomerColumnsChanged() override;
 
     // The view a kept slot holds (null when none).
     static QWidget* KeptView(KeptSlot slot);

@@ -18,6 +18,9 @@ public:
     virtual void CategoryValueDeleted(int id) = 0;
     // ContentValue.ini changed: sort the tree again.
     virtual void CategoryOrderChanged() = 0;
+    // The customer column catalogue changed (fields shown or hidden, choice values deleted):
+    // rebuild the public-pool items and reload the category values.
+    virtual void CustomerColumnsChanged() {}
 };
 
 void SetCategoryNavigation(ICategoryNavigation* navigation);

@@ -79,6 +79,17 @@ template <> const RowTable<ContactorInfo>& TableOf<ContactorInfo>()
     return table;
 }
 
+template <> const RowTable<CustomerColumnInfo>& TableOf<CustomerColumnInfo>()
+{
+    using Row = CustomerColumnInfo;
+    static const RowTable<Row> table(
+        "listctrlcolumns", BIND_COLUMN(listctrlcolumnsid),
+        {BIND_COLUMN(isshow), BIND_COLUMN(listctrlcolumnname), BIND_COLUMN(databasecolumnname),
+         BIND_COLUMN(columntype), BIND_COLUMN(isuniq), BIND_COLUMN(isforce),
+         BIND_COLUMN_USE(isqueryshow, InsertReadUse), BIND_COLUMN_USE(listorigname, InsertReadUse)});
+    return table;
+}
+
 template <> const RowTable<ProtectDayInfo>& TableOf<ProtectDayInfo>()
 {
     using Row = ProtectDayInfo;

@@ -12,6 +12,10 @@ template <> const RowTable<CustomerInfo>& TableOf<CustomerInfo>();
 template <> const RowTable<ContactorInfo>& TableOf<ContactorInfo>();
 template <> const RowTable<ProtectDayInfo>& TableOf<ProtectDayInfo>();
 template <> const RowTable<ProtectNumInfo>& TableOf<ProtectNumInfo>();
+// listctrlcolumns, the customer column catalogue: the customer editor's column settings write
+// the shown flag, caption, column, kind and rules; the query flag and built-in caption are
+// written only with a new row.
+template <> const RowTable<CustomerColumnInfo>& TableOf<CustomerColumnInfo>();
 
 // follow-up, team and files
 template <> const RowTable<ContactRecordInfo>& TableOf<ContactRecordInfo>();

@@ -22,6 +22,22 @@ bool IsPlainColumnName(const QString& text)
     return re.match(text).hasMatch();
 }
 
+QString TableColumnName(const QString& table, const QString& column)
+{
+    if (column.isEmpty())
+        return {};
+    // A look-up of its own: the current result of g_localDb is replaced.
+    if (!g_localDb.ExecQuery(QStringLiteral("select name from pragma_table_info(?)"), {table}))
+        return {};
+    for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
+        QString name;
+        g_localDb.GetStringField(QStringLiteral("name"), &name);
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return {};
+}
+
 SqlCondition BuildVisibleRowsFilter(const QString& column, bool seeAll, bool seeDept)
 {
     const CurrentUserInfo& user = g_currentUser;

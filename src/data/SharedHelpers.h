@@ -26,3 +26,8 @@ SqlCondition BuildEnclosedListCondition(const QString& column, const QString& na
 
 // Whether text is a plain or qualified column name ("seller", "customers.seller").
 bool IsPlainColumnName(const QString& text);
+
+// The column of the table whose name equals `column` ignoring case, as the table spells it;
+// empty when the table has no such column (or the look-up fails). Column names that come from
+// catalogues or settings pass through here before they are written into a statement.
+QString TableColumnName(const QString& table, const QString& column);

@@ -1,0 +1,760 @@
+#include "customers/CustomerEdit.h"
+
+#include "common/LayoutRect.h"
+#include "common/WindowPosInfo.h"
+#include "customers/CustomerEditRules.h"
+#include "customers/CustomerFormFields.h"
+#include "customers/DialogCustomerTabHide.h"
+#include "data/Catalogues.h"
+#include "data/CurrentUser.h"
+#include "data/CustomerHelpers.h"
+#include "data/Loaders.h"
+#include "data/LocalDatabase.h"
+#include "lists/DropTreeCombo.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "platform/TextCodec.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+
+#include <algorithm>
+
+namespace {
+
+// The drop-down lists in the order they are filled.
+const char* const kChoiceOrder[] = {"customertype",   "valueeval",      "customerstate",  "fromwhere",
+                                    "selfdefcombox0", "selfdefcombox1", "selfdefcombox2", "selfdefcombox3",
+                                    "selfdefcombox4", "selfdefcombox5", "hotcustomer"};
+
+// The region is stored as the chosen item's own caption, never as its path.
+QString AreaCaption(const QString& shown)
+{
+    const int slash = shown.lastIndexOf(QLatin1Char('/'));
+    return (slash < 0 ? shown : shown.mid(slash + 1)).trimmed();
+}
+
+} // namespace
+
+CCustomerEdit::CCustomerEdit(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("客户信息"));
+    m_controls = CreateCustomerFormControls(this);
+    seller = g_currentUser.name.trimmed();
+    processor = seller;
+    addtime = NowText();
+    begowntime = addtime;
+    layoutIniPath = ConfigPath(QStringLiteral("customerposset.ini"));
+    tabIniPath = ConfigPath(QStringLiteral("customerTabHide.ini"));
+
+    auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(id)); };
+    connect(button(IDC_CUSTOMER_OK), &QPushButton::clicked, this, &CCustomerEdit::OnOK);
+    connect(button(IDC_CUSTOMER_CANCEL), &QPushButton::clicked, this, &QDialog::reject);
+    connect(button(IDC_COLUMN_SETTINGS), &QPushButton::clicked, this, &CCustomerEdit::OnColumnSettings);
+    connect(button(IDC_LAYOUT_DESIGN), &QPushButton::clicked, this, &CCustomerEdit::OnLayoutDesign);
+    connect(button(IDC_TAB_SETTINGS), &QPushButton::clicked, this, &CCustomerEdit::OnTabSettings);
+    button(IDC_CUSTOMER_OK)->setDefault(true);
+    for (const CustomerFieldControl& f : CustomerFieldControls()) {
+        if (f.valueButtonId == 0)
+            continue;
+        const int id = f.valueButtonId;
+        if (f.kind == CustomerFieldKind::Region)
+            connect(button(id), &QPushButton::clicked, this, &CCustomerEdit::OnEditAreaValues);
+        else
+            connect(button(id), &QPushButton::clicked, this, [this, id] { OnEditFieldValues(id); });
+    }
+    connect(TabControl(), &CCustomerTabControl::selectionChanged, this, &CCustomerEdit::OnSelChangeTab);
+}
+
+CCustomerEdit::~CCustomerEdit() = default;
+
+QWidget* CCustomerEdit::Control(int id) const
+{
+    return m_controls.value(id).data();
+}
+
+QComboBox* CCustomerEdit::Combo(int id) const
+{
+    return qobject_cast<QComboBox*>(Control(id));
+}
+
+CDropTreeCombo* CCustomerEdit::AreaTree() const
+{
+    return qobject_cast<CDropTreeCombo*>(Control(IDC_AREA));
+}
+
+CCustomerTabControl* CCustomerEdit::TabControl() const
+{
+    return qobject_cast<CCustomerTabControl*>(Control(IDC_CUSTOMER_TABS));
+}
+
+CustomerColumnInfo* CCustomerEdit::FieldEntry(const QString& dbname)
+{
+    for (CustomerColumnInfo& f : fields)
+        if (f.databasecolumnname.compare(dbname, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+void CCustomerEdit::showEvent(QShowEvent* event)
+{
+    OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CCustomerEdit::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_initialised)
+        LayoutFrame();
+}
+
+// ---------------------------------------------------------------- opening
+
+void CCustomerEdit::OnInitDialog()
+{
+    if (m_initialised)
+        return;
+    fields = LoadListCtrlColumns();
+    for (CustomerColumnInfo& f : fields) {
+        m_storedCaptions.insert(f.listctrlcolumnsid, f.listctrlcolumnname);
+        if (const CustomerFieldControl* def = FindCustomerFieldControl(f.databasecolumnname)) {
+            f.labelId = def->labelId;
+            f.contentId = def->contentId;
+        }
+    }
+    for (const CustomerLayoutEntry& e : CustomerLayoutEntries()) {
+        CustomerColumnInfo entry;
+        entry.databasecolumnname = QLatin1String(e.name);
+        entry.contentId = e.contentId;
+        entry.isshow = 1;
+        if (e.field) {
+            const CustomerColumnInfo* field = FieldEntry(QLatin1String(e.field));
+            entry.isshow = field ? field->isshow : 0;
+        }
+        fields.push_back(entry);
+    }
+
+    m_storedContactor = record.contactor;
+    FillChoiceLists();
+    if (modifyFlag) {
+        LoadForm();
+    } else {
+        qobject_cast<QLineEdit*>(Control(1197))->setText(QStringLiteral("0"));
+        qobject_cast<QLineEdit*>(Control(IDC_ACCBALANCE))->setText(QString::number(accbalance, 'f', 2));
+        for (const CustomerFieldControl& f : CustomerFieldControls())
+            if (f.kind == CustomerFieldKind::Date)
+                qobject_cast<QDateEdit*>(Control(f.contentId))->setDate(Today());
+    }
+
+    CaptureDefaultLayout();
+    LoadLayoutFromIni();
+    MoveToWindowRect();
+    ApplyLayout();
+
+    tabRecords.clear();
+    int kind = 0;
+    for (const CustomerTabInfo& tab : CustomerTabPages()) {
+        TabPageInfo info;
+        info.order = kind;
+        info.caption = QString::fromUtf16(tab.caption);
+        info.pageKind = kind++;
+        tabRecords.push_back(info);
+    }
+    LoadTabSettings();
+    BuildTabStrip();
+    if (customerId > 0)
+        contactors = LoadContactors(customerId);
+
+    QTabBar* bar = TabControl()->Bar();
+    if (currentTab >= 0 && currentTab < bar->count()) {
+        const QSignalBlocker block(bar);
+        bar->setCurrentIndex(currentTab);
+    }
+    m_initialised = true;
+    ShowCurrentTab();
+    LayoutFrame();
+    ApplyReadOnly();
+}
+
+void CCustomerEdit::FillCombo(int contentId, const QString& dbname, const QStringList& values, bool keepShown)
+{
+    QComboBox* combo = Combo(contentId);
+    if (!combo)
+        return;
+    const QString shown = combo->currentText();
+    QStringList items = values;
+    const CustomerFieldControl* def = FindCustomerFieldControl(dbname);
+    if (def && def->kind == CustomerFieldKind::Sorted)
+        std::stable_sort(items.begin(), items.end(),
+                         [](const QString& a, const QString& b) { return CompareGbk(a, b) < 0; });
+    combo->clear();
+    combo->addItems(items);
+    if (keepShown)
+        SelectStoredChoice(contentId, shown);
+    else
+        combo->setCurrentIndex(items.isEmpty() ? -1 : 0);
+}
+
+void CCustomerEdit::SelectStoredChoice(int contentId, const QString& value)
+{
+    QComboBox* combo = Combo(contentId);
+    if (!combo)
+        return;
+    // The entry equal to the stored value; a value no longer listed stays as it is.
+    int index = combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !value.isEmpty()) {
+        combo->addItem(value);
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(index);
+}
+
+void CCustomerEdit::FillAreaTree(bool keepShown)
+{
+    CDropTreeCombo* tree = AreaTree();
+    const QString shown = tree->GetText();
+    tree->DeleteAllItems();
+    QString first;
+    for (const TreeParamInfo& row : LoadAllTreeParameters()) {
+        if (row.dbname.compare(QLatin1String("area"), Qt::CaseInsensitive) != 0 ||
+            row.parentname.trimmed().isEmpty())
+            continue;
+        if (first.isEmpty())
+            first = row.name;
+        tree->AddItem(row.name, tree->FindItemByText(row.parentname, false));
+    }
+    if (keepShown) {
+        tree->SelectPath(shown);
+        return;
+    }
+    QTreeWidgetItem* item = first.isEmpty() ? nullptr : tree->FindItemByText(first, false);
+    tree->SelectPathShowItem(item ? tree->GetItemPath(item) : first);
+}
+
+void CCustomerEdit::FillChoiceLists()
+{
+    // Refilling after the settings commands keeps what each list shows.
+    const bool keepShown = m_initialised;
+    const std::vector<TreeParamInfo> rows = LoadAllTreeParameters();
+    for (const char* name : kChoiceOrder) {
+        const QString dbname = QLatin1String(name);
+        if (dbname == QLatin1String("selfdefcombox0"))
+            FillAreaTree(keepShown);
+        FillCombo(FindCustomerFieldControl(dbname)->contentId, dbname, CustomerChoiceValues(rows, dbname),
+                  keepShown);
+    }
+}
+
+void CCustomerEdit::SelectArea(const QString& area)
+{
+    CDropTreeCombo* tree = AreaTree();
+    QTreeWidgetItem* item = area.isEmpty() ? nullptr : tree->FindItemByText(area, false);
+    // A region no longer among the values is shown as stored.
+    tree->SelectPath(item ? tree->GetItemPath(item) : area);
+}
+
+void CCustomerEdit::LoadForm()
+{
+    seller = record.seller;
+    processor = record.processor;
+    isshare = record.isshare;
+    addtime = record.addtime;
+    begowntime = record.begowntime;
+    accbalance = record.accbalance;
+    for (const CustomerFieldControl& f : CustomerFieldControls()) {
+        const QString dbname = QLatin1String(f.dbname);
+        const QString value = CustomerFieldText(record, dbname);
+        QWidget* w = Control(f.contentId);
+        switch (f.kind) {
+        case CustomerFieldKind::Text:
+        case CustomerFieldKind::Number:
+            qobject_cast<QLineEdit*>(w)->setText(value);
+            break;
+        case CustomerFieldKind::MultiLine:
+            qobject_cast<QPlainTextEdit*>(w)->setPlainText(value);
+            break;
+        case CustomerFieldKind::Choice:
+        case CustomerFieldKind::Sorted:
+            SelectStoredChoice(f.contentId, value);
+            break;
+        case CustomerFieldKind::Region:
+            SelectArea(value);
+            break;
+        case CustomerFieldKind::Date: {
+            const QDate date = ParseStoredDate(value);
+            qobject_cast<QDateEdit*>(w)->setDate(date.isValid() ? date : Today());
+            break;
+        }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- layout
+
+std::vector<ColumnFieldInfo> CCustomerEdit::LayoutFields() const
+{
+    std::vector<ColumnFieldInfo> out;
+    out.reserve(fields.size());
+    for (const CustomerColumnInfo& f : fields) {
+        ColumnFieldInfo c;
+        c.id = f.listctrlcolumnsid;
+        c.isshow = f.isshow;
+        c.origcolumnname = f.listorigname;
+        c.caption = f.listctrlcolumnname;
+        c.dbname = f.databasecolumnname;
+        c.columntype = f.columntype;
+        c.isuniq = f.isuniq;
+        c.isforce = f.isforce;
+        c.itemIndex = f.itemIndex;
+        c.labelId = f.labelId;
+        c.contentId = f.contentId;
+        c.thirdId = f.thirdId;
+        c.labelRect = f.labelRect;
+        c.contentRect = f.contentRect;
+        c.thirdRect = f.thirdRect;
+        out.push_back(c);
+    }
+    return out;
+}
+
+void CCustomerEdit::TakeLayoutRects(const std::vector<ColumnFieldInfo>& rects)
+{
+    for (size_t i = 0; i < fields.size() && i < rects.size(); ++i) {
+        fields[i].labelRect = rects[i].labelRect;
+        fields[i].contentRect = rects[i].contentRect;
+    }
+}
+
+void CCustomerEdit::CaptureDefaultLayout()
+{
+    // The template positions: the form's own grid for the fields shown now.
+    std::vector<ColumnFieldInfo> rects = LayoutFields();
+    m_defaultSize = DefaultCustomerLayout(rects);
+    TakeLayoutRects(rects);
+    windowRect = QRect(geometry().topLeft(), m_defaultSize);
+}
+
+void CCustomerEdit::LoadLayoutFromIni()
+{
+    std::vector<ColumnFieldInfo> rects = LayoutFields();
+    ReadFormLayoutIni(layoutIniPath, &rects, &windowRect);
+    TakeLayoutRects(rects);
+    m_hasStoredWindow = false;
+    for (const QString& section : GetProfileSections(layoutIniPath))
+        if (section.compare(WindowSection(), Qt::CaseInsensitive) == 0)
+            m_hasStoredWindow = true;
+}
+
+void CCustomerEdit::MoveToWindowRect()
+{
+    if (!m_hasStoredWindow) {
+        resize(windowRect.size());
+        return;
+    }
+    // A stored window keeps its place, as far as the screen it was on allows.
+    QRect r = windowRect;
+    r.setSize(r.size().expandedTo(QSize(200, 150)));
+    QScreen* screen = QGuiApplication::screenAt(r.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect avail = screen->availableGeometry();
+        r.setSize(r.size().boundedTo(avail.size()));
+        r.moveLeft(std::clamp(r.left(), avail.left(), avail.right() - r.width() + 1));
+        r.moveTop(std::clamp(r.top(), avail.top(), avail.bottom() - r.height() + 1));
+    }
+    setGeometry(r);
+}
+
+void CCustomerEdit::ApplyLayout()
+{
+    for (const CustomerColumnInfo& f : fields) {
+        if (QWidget* w = f.contentId ? Control(f.contentId) : nullptr)
+            w->setGeometry(ToQRect(f.contentRect));
+        if (QWidget* w = f.labelId ? Control(f.labelId) : nullptr)
+            w->setGeometry(ToQRect(f.labelRect));
+    }
+    ApplyVisibility();
+}
+
+void CCustomerEdit::ApplyVisibility()
+{
+    for (const CustomerColumnInfo& f : fields) {
+        const bool shown = f.isshow == 1;
+        if (QWidget* w = f.contentId ? Control(f.contentId) : nullptr)
+            w->setVisible(shown);
+        if (auto* label = qobject_cast<QLabel*>(f.labelId ? Control(f.labelId) : nullptr)) {
+            label->setVisible(shown);
+            label->setText(shown ? f.listctrlcolumnname : QString());
+            label->setToolTip(label->text()); // a caption longer than its place can still be read
+        }
+    }
+}
+
+void CCustomerEdit::LayoutFrame()
+{
+    QWidget* ok = Control(IDC_CUSTOMER_OK);
+    QWidget* cancel = Control(IDC_CUSTOMER_CANCEL);
+    CCustomerTabControl* tab = TabControl();
+    const QRect dlg = rect();
+    const QSize button = ok->size().isEmpty() ? QSize(80, CustomerFormButtonHeight()) : ok->size();
+    const int top = tab->geometry().top();
+    const int buttonTop = dlg.bottom() + 1 - button.height() - 20;
+    // The strip keeps a gap above the buttons, and never collapses entirely.
+    tab->setGeometry(dlg.left() + 30, top, qMax(100, dlg.width() - 60), qMax(60, buttonTop - 10 - top));
+    ok->setGeometry(QRect(QPoint(dlg.left() + 100, buttonTop), button));
+    cancel->setGeometry(QRect(QPoint(dlg.left() + 2 * button.width() + 200, buttonTop), button));
+    PlaceTabPages();
+}
+
+// ---------------------------------------------------------------- tabs
+
+void CCustomerEdit::LoadTabSettings()
+{
+    const std::vector<TabOrderEntry> entries = ReadTabOrder(tabIniPath);
+    for (TabPageInfo& tab : tabRecords) {
+        for (const TabOrderEntry& e : entries) {
+            if (e.name == tab.caption) {
+                tab.order = e.index;
+                tab.isshow = e.isshow;
+                break;
+            }
+        }
+    }
+}
+
+void CCustomerEdit::BuildTabStrip()
+{
+    QTabBar* bar = TabControl()->Bar();
+    const QSignalBlocker block(bar);
+    while (bar->count() > 0)
+        bar->removeTab(0);
+    std::vector<const TabPageInfo*> shown;
+    for (const TabPageInfo& tab : tabRecords)
+        if (tab.isshow == 1)
+            shown.push_back(&tab);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const TabPageInfo* a, const TabPageInfo* b) { return a->order < b->order; });
+    for (const TabPageInfo* tab : shown) {
+        const int at = bar->insertTab(std::clamp(tab->order, 0, bar->count()), tab->caption);
+        bar->setTabData(at, tab->pageKind);
+    }
+}
+
+void CCustomerEdit::OnSelChangeTab(int position)
+{
+    currentTab = position;
+    // Called by code as well as by the strip: the strip marks the tab whose page shows.
+    QTabBar* bar = TabControl()->Bar();
+    if (position >= 0 && position < bar->count() && bar->currentIndex() != position) {
+        const QSignalBlocker block(bar);
+        bar->setCurrentIndex(position);
+    }
+    ShowCurrentTab();
+}
+
+void CCustomerEdit::ShowCurrentTab()
+{
+    if (currentTab == -1 || tabRecords.empty())
+        return;
+    for (const TabPageInfo& tab : tabRecords)
+        if (tab.page)
+            tab.page->hide();
+    // The page of the tab at that position; without one (fewer tabs shown) the contact persons.
+    QTabBar* bar = TabControl()->Bar();
+    int kind = 0;
+    if (currentTab < bar->count())
+        kind = bar->tabData(currentTab).toInt();
+    TabPageInfo* picked = &tabRecords.front();
+    for (TabPageInfo& tab : tabRecords)
+        if (tab.pageKind == kind)
+            picked = &tab;
+    if (!picked->page) {
+        picked->page = CreateCustomerTabPage(picked->caption, *this, TabControl());
+        PlaceTabPages();
+    }
+    picked->page->show();
+}
+
+void CCustomerEdit::PlaceTabPages()
+{
+    const QRect area = TabControl()->PageRect();
+    for (const TabPageInfo& tab : tabRecords)
+        if (tab.page)
+            tab.page->setGeometry(area);
+}
+
+QStringList CCustomerEdit::TabCaptions() const
+{
+    QStringList captions;
+    const QTabBar* bar = TabControl()->Bar();
+    for (int i = 0; i < bar->count(); ++i)
+        captions << bar->tabText(i);
+    return captions;
+}
+
+QWidget* CCustomerEdit::CurrentPage() const
+{
+    for (const TabPageInfo& tab : tabRecords)
+        if (tab.page && !tab.page->isHidden())
+            return tab.page;
+    return nullptr;
+}
+
+QString CCustomerEdit::CurrentPageCaption() const
+{
+    for (const TabPageInfo& tab : tabRecords)
+        if (tab.page && !tab.page->isHidden())
+            return tab.caption;
+    return {};
+}
+
+void CCustomerEdit::OnTabSettings()
+{
+    CDialogCustomerTabHide dialog(this);
+    dialog.OnInitDialog();
+    if (ExecModal(&dialog) != IDOK)
+        return;
+    LoadTabSettings();
+    BuildTabStrip();
+    // The page on display keeps its tab selected when the strip still shows it.
+    QTabBar* bar = TabControl()->Bar();
+    const QString caption = CurrentPageCaption();
+    for (int i = 0; i < bar->count(); ++i) {
+        if (bar->tabText(i) == caption) {
+            const QSignalBlocker block(bar);
+            bar->setCurrentIndex(i);
+            currentTab = i;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- reading and saving
+
+CustomerInfo CCustomerEdit::FormCustomer() const
+{
+    CustomerInfo c = record;
+    c.seller = seller;
+    c.processor = processor;
+    c.isshare = isshare;
+    c.addtime = addtime;
+    c.begowntime = begowntime;
+    c.accbalance = accbalance;
+    // A field that is not on the form keeps the value the record has.
+    for (const CustomerColumnInfo& f : fields) {
+        if (f.isshow != 1 || f.contentId == 0)
+            continue;
+        const CustomerFieldControl* def = FindCustomerFieldControl(f.databasecolumnname);
+        if (!def)
+            continue;
+        QWidget* w = Control(def->contentId);
+        QString text;
+        switch (def->kind) {
+        case CustomerFieldKind::Number:
+            continue; // the balance is the member's, never typed
+        case CustomerFieldKind::Text:
+            text = qobject_cast<QLineEdit*>(w)->text();
+            break;
+        case CustomerFieldKind::MultiLine:
+            text = qobject_cast<QPlainTextEdit*>(w)->toPlainText();
+            break;
+        case CustomerFieldKind::Choice:
+        case CustomerFieldKind::Sorted:
+            text = qobject_cast<QComboBox*>(w)->currentText();
+            break;
+        case CustomerFieldKind::Region:
+            text = AreaCaption(qobject_cast<CDropTreeCombo*>(w)->GetText());
+            break;
+        case CustomerFieldKind::Date:
+            text = qobject_cast<QDateEdit*>(w)->date().toString(QStringLiteral("yyyy-MM-dd"));
+            break;
+        }
+        SetCustomerFieldText(&c, QLatin1String(def->dbname), text.trimmed());
+    }
+    return c;
+}
+
+void CCustomerEdit::ReadForm()
+{
+    record = FormCustomer();
+}
+
+void CCustomerEdit::CollectCustomer()
+{
+    results.push_back(FormCustomer());
+}
+
+bool CCustomerEdit::RunChecks(int ownId)
+{
+    const QString refusal = CheckCustomerFields(fields, FormCustomer(), ownId);
+    if (!refusal.isEmpty()) {
+        ShowMessage(refusal);
+        return false;
+    }
+    if (modifyFlag == 1 && !MayModifyCustomer(seller)) {
+        ShowMessage(NoRightToModifyOthersText());
+        return false;
+    }
+    return true;
+}
+
+void CCustomerEdit::OnOK()
+{
+    if (!RunChecks(record.customerid > 0 ? record.customerid : 0))
+        return;
+    CustomerInfo confirmed = FormCustomer();
+    const bool renamed = confirmed.contactor != m_storedContactor;
+    if (modifyFlag == 1) {
+        if (renamed)
+            UpdatePrimaryContactorName(confirmed.contactor, customerId);
+    } else if (record.customerid > 0) {
+        // A tab page stored the customer early: the row takes the final form now.
+        DbTransaction transaction;
+        bool stored = transaction.ok() && UpdateCustomer(confirmed) == 1;
+        if (stored && renamed)
+            stored = g_localDb.Execute(
+                QStringLiteral(
+                    "update contactor set contactorname = ? where isprimary = 1 and customerid = ?"),
+                {confirmed.contactor, confirmed.customerid});
+        if (!stored || !transaction.Commit()) {
+            ShowMessage(UpdateCustomerFailedText());
+            return;
+        }
+    }
+    results.clear();
+    results.push_back(confirmed);
+    accept();
+}
+
+int CCustomerEdit::CustomerId() const
+{
+    return record.customerid > 0 ? record.customerid : customerId;
+}
+
+CustomerInfo CCustomerEdit::CurrentCustomer()
+{
+    ReadForm();
+    CustomerInfo c = record;
+    c.customerid = CustomerId();
+    return c;
+}
+
+bool CCustomerEdit::SaveCustomer()
+{
+    // Stored already (early, or the customer being edited): nothing to insert again.
+    if (CustomerId() > 0)
+        return true;
+    if (!RunChecks(modifyFlag == 1 ? record.customerid : 0))
+        return false;
+    CustomerInfo c = FormCustomer();
+    ContactorInfo primary;
+    const bool listed = std::any_of(contactors.begin(), contactors.end(),
+                                    [&c](const ContactorInfo& p) { return p.contactorname == c.contactor; });
+    bool stored = false;
+    if (listed) {
+        stored = InsertCustomer(c) == 1;
+        if (stored)
+            c.customerid = static_cast<int>(GetLastInsertId());
+    } else {
+        stored = InsertCustomerWithPrimaryContactor(&c, &primary);
+    }
+    if (!stored) {
+        ShowMessage(InsertCustomerFailedText());
+        return false;
+    }
+    record = c;
+    m_storedContactor = c.contactor;
+    if (!listed)
+        contactors.push_back(primary);
+    return true;
+}
+
+void CCustomerEdit::SetContactName(const QString& name)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(IDC_CONTACTOR_NAME)))
+        edit->setText(name);
+}
+
+void CCustomerEdit::ApplyReadOnly()
+{
+    if (!readOnly)
+        return;
+    for (const CustomerFieldControl& f : CustomerFieldControls()) {
+        QWidget* w = Control(f.contentId);
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setReadOnly(true);
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            text->setReadOnly(true);
+        else
+            w->setEnabled(false);
+        if (f.valueButtonId)
+            Control(f.valueButtonId)->setEnabled(false);
+    }
+    Control(IDC_CUSTOMER_OK)->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- opening the editor
+
+bool AddCustomerThroughEditor(QWidget* parent, CustomerInfo* stored,
+                              const std::function<void()>& columnsChanged)
+{
+    CCustomerEdit editor(parent);
+    if (columnsChanged)
+        QObject::connect(&editor, &CCustomerEdit::columnCatalogueChanged, &editor, columnsChanged);
+    editor.OnInitDialog();
+    if (ExecModal(&editor) != IDOK || editor.results.empty())
+        return false;
+    CustomerInfo confirmed = editor.results.front();
+    if (confirmed.customerid <= 0 && !InsertCustomerWithPrimaryContactor(&confirmed)) {
+        ShowMessage(InsertCustomerFailedText());
+        return false;
+    }
+    *stored = confirmed;
+    return true;
+}
+
+bool ModifyCustomerThroughEditor(QWidget* parent, CustomerInfo* customer,
+                                 const std::function<void()>& columnsChanged)
+{
+    CCustomerEdit editor(parent);
+    if (columnsChanged)
+        QObject::connect(&editor, &CCustomerEdit::columnCatalogueChanged, &editor, columnsChanged);
+    editor.modifyFlag = 1;
+    editor.record = *customer;
+    editor.customerId = customer->customerid;
+    // Pages write at once: without the right the customer is only shown.
+    editor.readOnly = !MayModifyCustomer(customer->seller);
+    editor.OnInitDialog();
+    if (ExecModal(&editor) != IDOK || editor.results.empty())
+        return false;
+    CustomerInfo confirmed = editor.results.front();
+    confirmed.customerid = customer->customerid;
+    if (UpdateCustomer(confirmed) != 1) {
+        ShowMessage(UpdateCustomerFailedText());
+        return false;
+    }
+    *customer = confirmed;
+    return true;
+}
+
+bool ModifyCustomerThroughEditor(QWidget* parent, int customerid, CustomerInfo* saved,
+                                 const std::function<void()>& columnsChanged)
+{
+    CustomerInfo customer = LoadCustomer(customerid);
+    if (customer.customerid <= 0)
+        return false;
+    if (!ModifyCustomerThroughEditor(parent, &customer, columnsChanged))
+        return false;
+    *saved = customer;
+    return true;
+}

@@ -1,0 +1,149 @@
+// The settings commands of the customer editor: column settings, layout designer and the value
+// lists of the choice fields.
+#include "common/CategoryNavigation.h"
+#include "common/DialogColumn.h"
+#include "common/DialogContentValue.h"
+#include "customers/CustomerEdit.h"
+#include "customers/CustomerEditRules.h"
+#include "customers/CustomerFormFields.h"
+#include "customers/CustomerLayoutDesigner.h"
+#include "data/Catalogues.h"
+#include "data/CurrentUser.h"
+#include "lists/DropTreeCombo.h"
+#include "platform/Dialogs.h"
+
+#include <QComboBox>
+
+void CCustomerEdit::OnColumnSettings()
+{
+    if (g_currentUser.rightId != -1) {
+        ShowMessage(QStringLiteral("只有管理员admin才能添加自定义列"));
+        return;
+    }
+    CDialogColumn dialog(this);
+    dialog.columnInfos = CDialogColumn::BuildColumnInfos(0);
+    dialog.hintText = CDialogColumn::HintFor(0);
+    dialog.treetype = 0;
+    for (const CustomerColumnInfo& f : fields) {
+        if (f.listctrlcolumnsid == 0)
+            continue;
+        ColumnFieldInfo row;
+        row.id = f.listctrlcolumnsid;
+        row.isshow = f.isshow;
+        row.origcolumnname = f.listorigname;
+        row.caption = f.listctrlcolumnname;
+        row.dbname = f.databasecolumnname;
+        row.columntype = f.columntype;
+        row.isuniq = f.isuniq;
+        row.isforce = f.isforce;
+        dialog.fieldRecords.push_back(row);
+    }
+    dialog.OnInitDialog();
+    // Cancel changes nothing: neither the catalogue nor the values of a choice field.
+    if (ExecModal(&dialog) != IDOK)
+        return;
+
+    QStringList cleared;
+    for (const ColumnFieldInfo& row : dialog.fieldRecords) {
+        CustomerColumnInfo* f = FieldEntry(row.dbname);
+        if (!f)
+            continue;
+        // Hiding a choice field deletes its values: only when it was shown until now.
+        if (f->columntype == 1 && f->isshow == 1 && row.isshow != 1)
+            cleared << f->databasecolumnname;
+        f->isshow = row.isshow;
+        f->isforce = row.isforce;
+        f->isuniq = row.isuniq;
+        f->listctrlcolumnname = row.caption;
+    }
+    for (const CustomerLayoutEntry& e : CustomerLayoutEntries()) {
+        if (!e.field)
+            continue;
+        CustomerColumnInfo* entry = FieldEntry(QLatin1String(e.name));
+        const CustomerColumnInfo* field = FieldEntry(QLatin1String(e.field));
+        if (entry)
+            entry->isshow = field ? field->isshow : 0;
+    }
+    SaveColumnCatalogue(cleared);
+
+    // A field shown for the first time takes its place in the grid (unless the layout file
+    // places it) and lists its values at once.
+    const QRect frame = geometry();
+    CaptureDefaultLayout();
+    LoadLayoutFromIni();
+    ApplyLayout();
+    setGeometry(frame);
+    LayoutFrame();
+    FillChoiceLists();
+    if (ICategoryNavigation* navigation = CategoryNavigation())
+        navigation->CustomerColumnsChanged();
+    Q_EMIT columnCatalogueChanged();
+}
+
+void CCustomerEdit::SaveColumnCatalogue(const QStringList& clearedChoices)
+{
+    // A hidden field keeps the caption it has stored.
+    std::vector<CustomerColumnInfo> rows = fields;
+    for (CustomerColumnInfo& f : rows)
+        if (f.listctrlcolumnsid != 0 && f.isshow != 1 && m_storedCaptions.contains(f.listctrlcolumnsid))
+            f.listctrlcolumnname = m_storedCaptions.value(f.listctrlcolumnsid);
+    if (!SaveCustomerColumnCatalogue(rows, clearedChoices)) {
+        ShowMessage(QStringLiteral("保存客户列设置失败"));
+        return;
+    }
+    for (const CustomerColumnInfo& f : rows)
+        if (f.listctrlcolumnsid != 0)
+            m_storedCaptions.insert(f.listctrlcolumnsid, f.listctrlcolumnname);
+}
+
+void CCustomerEdit::OnLayoutDesign()
+{
+    CCustomerLayoutDesigner designer(LayoutFields(), this);
+    designer.OnInitDialog();
+    ExecModal(&designer); // whatever it returns, the layout file holds the layout now
+    CaptureDefaultLayout();
+    windowRect = geometry();
+    LoadLayoutFromIni();
+    MoveToWindowRect();
+    ApplyLayout();
+    LayoutFrame();
+}
+
+void CCustomerEdit::OnEditFieldValues(int command)
+{
+    const CustomerFieldControl* def = nullptr;
+    for (const CustomerFieldControl& f : CustomerFieldControls())
+        if (f.valueButtonId == command && f.kind != CustomerFieldKind::Region)
+            def = &f;
+    QComboBox* combo = def ? qobject_cast<QComboBox*>(Control(def->contentId)) : nullptr;
+    if (!combo)
+        return;
+    const QString dbname = QLatin1String(def->dbname);
+    CDialogContentValue dialog(this);
+    dialog.dbname = dbname;
+    dialog.treetype = 0;
+    dialog.OnInitDialog();
+    const int result = ExecModal(&dialog);
+    // The value the user chose, or else the one shown before (kept also when it was deleted).
+    FillCombo(def->contentId, dbname, CustomerChoiceValues(LoadTreeParameters(0, dbname), dbname), true);
+    const int chosen = result == IDOK ? combo->findText(dialog.chosenValue, Qt::MatchExactly) : -1;
+    if (chosen >= 0)
+        combo->setCurrentIndex(chosen);
+}
+
+void CCustomerEdit::OnEditAreaValues()
+{
+    CDialogContentValue dialog(this);
+    dialog.dbname = QStringLiteral("area");
+    dialog.treetype = 0;
+    dialog.OnInitDialog();
+    const int result = ExecModal(&dialog);
+    FillAreaTree(true);
+    if (result != IDOK)
+        return;
+    // The editor's path starts below the root, which the tree does not list.
+    QString path = dialog.chosenPath;
+    if (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    AreaTree()->SelectPath(path);
+}

@@ -1,0 +1,149 @@
+#include "customers/CustomerEditRules.h"
+
+#include "data/CurrentUser.h"
+#include "data/CustomerHelpers.h"
+#include "data/LocalDatabase.h"
+#include "data/RowTables.h"
+#include "data/SharedHelpers.h"
+
+#include <variant>
+
+namespace {
+
+const ColumnBinding<CustomerInfo>* FindCustomerColumn(const QString& column)
+{
+    for (const ColumnBinding<CustomerInfo>& c : TableOf<CustomerInfo>().Columns())
+        if (column.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+QString CustomerFieldText(const CustomerInfo& customer, const QString& column)
+{
+    const ColumnBinding<CustomerInfo>* c = FindCustomerColumn(column);
+    if (!c)
+        return {};
+    return std::visit(
+        [&customer](auto p) -> QString {
+            using T = std::decay_t<decltype(customer.*p)>;
+            if constexpr (std::is_same_v<T, QString>)
+                return customer.*p;
+            else if constexpr (std::is_same_v<T, double>)
+                return QString::number(customer.*p, 'f', 2);
+            else
+                return QString::number(customer.*p);
+        },
+        c->member);
+}
+
+bool SetCustomerFieldText(CustomerInfo* customer, const QString& column, const QString& text)
+{
+    const ColumnBinding<CustomerInfo>* c = FindCustomerColumn(column);
+    if (!c || !std::holds_alternative<QString CustomerInfo::*>(c->member))
+        return false;
+    customer->*std::get<QString CustomerInfo::*>(c->member) = text;
+    return true;
+}
+
+QString CheckCustomerFields(const std::vector<CustomerColumnInfo>& fields, const CustomerInfo& customer,
+                            int ownId)
+{
+    for (const CustomerColumnInfo& f : fields) {
+        if (f.isshow != 1 || f.contentId == 0)
+            continue;
+        const QString text = CustomerFieldText(customer, f.databasecolumnname).trimmed();
+        if (f.isforce == 1 && text.isEmpty())
+            return QStringLiteral("%1不能为空").arg(f.listctrlcolumnname);
+        if (f.isuniq != 1 || text.isEmpty())
+            continue;
+        // The catalogue names the column: it reaches the statement only as the table spells it.
+        const QString column = TableColumnName(QStringLiteral("customers"), f.databasecolumnname);
+        bool ran = !column.isEmpty();
+        if (ran && ownId > 0)
+            ran = g_localDb.ExecQuery(
+                QStringLiteral("select customerid from customers where customerid != ? and %1 = ?")
+                    .arg(column),
+                {ownId, text});
+        else if (ran)
+            ran = g_localDb.ExecQuery(
+                QStringLiteral("select customerid from customers where %1 = ?").arg(column), {text});
+        if (!ran)
+            return QStringLiteral("查询数据库 customers失败");
+        if (g_localDb.GetRowCount() > 0)
+            return QStringLiteral("%1：%2，已经存在数据库中,\r\n为了防止重复添加请核查")
+                .arg(f.listctrlcolumnname, text);
+    }
+    return {};
+}
+
+bool MayModifyCustomer(const QString& seller)
+{
+    return g_currentUser.name.compare(seller, Qt::CaseInsensitive) == 0 ||
+           HasRight(&RightsInfo::modifyOthersCustomer);
+}
+
+QString NoRightToModifyOthersText()
+{
+    return QStringLiteral("你没有权限修改他人的客户数据");
+}
+
+int UpdatePrimaryContactorName(const QString& name, int customerId)
+{
+    return g_localDb.ExecSql(
+        QStringLiteral("update contactor set contactorname = ? where isprimary = 1 and customerid = ?"),
+        {name, customerId});
+}
+
+bool InsertCustomerWithPrimaryContactor(CustomerInfo* customer, ContactorInfo* primary)
+{
+    DbTransaction transaction;
+    if (!transaction.ok() || InsertCustomer(*customer) != 1)
+        return false;
+    const int id = static_cast<int>(GetLastInsertId());
+    ContactorInfo person;
+    person.customerid = id;
+    person.isprimary = 1;
+    person.contactorname = customer->contactor;
+    if (InsertContactor(person) != 1)
+        return false;
+    person.contactorid = static_cast<int>(GetLastInsertId());
+    if (!transaction.Commit())
+        return false;
+    customer->customerid = id;
+    if (primary)
+        *primary = person;
+    return true;
+}
+
+QString InsertCustomerFailedText()
+{
+    return QStringLiteral("插入客户到数据库中失败");
+}
+
+QString UpdateCustomerFailedText()
+{
+    return QStringLiteral("更新客户到数据库中失败");
+}
+
+bool SaveCustomerColumnCatalogue(const std::vector<CustomerColumnInfo>& fields,
+                                 const QStringList& clearedChoices)
+{
+    DbTransaction transaction;
+    if (!transaction.ok())
+        return false;
+    for (const CustomerColumnInfo& f : fields) {
+        if (f.listctrlcolumnsid == 0)
+            continue;
+        if (!g_localDb.Execute(TableOf<CustomerColumnInfo>().UpdateSql(),
+                               TableOf<CustomerColumnInfo>().UpdateValues(f)))
+            return false;
+    }
+    for (const QString& dbname : clearedChoices) {
+        if (!g_localDb.Execute(QStringLiteral("delete from treeparametes where treetype = 0 and dbname = ?"),
+                               {dbname}))
+            return false;
+    }
+    return transaction.Commit();
+}
