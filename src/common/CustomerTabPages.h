@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 class QWidget;
 
@@ -40,14 +41,24 @@ public:
     // True when the editor only shows the customer: pages list records but add, change and delete
     // nothing.
     virtual bool IsReadOnly() const = 0;
+    // The customer's contact persons as the editor holds them (loaded when it opened, kept up to
+    // date by its contact-person tab); a page offers them when it adds a record for the customer.
+    // The editor without such a list offers none.
+    virtual std::vector<ContactorInfo> Contactors() const { return {}; }
+    // The contact-record tab tells the editor what the contact record it just added said
+    // ("内容: ...", "结果: ..."; empty when it said nothing). The editor hands the last one to
+    // whoever opened it (CustomerEditorDialog): a schedule opened from its customer link is
+    // finished with it.
+    // An editor that opened on its own keeps nothing.
+    virtual void SetContactSummary(const QString& summary) {}
 
 protected:
     ~ICustomerEditorContext() = default;
 };
 
 // Asks "客户信息没有保存请保存后再添加" (Yes/No) and on Yes saves the customer; true when it is
-// stored now. A page calls it when its customer has no id yet, before adding a record under it;
-// the record is not added this time (the user adds again once the customer is stored).
+// stored now. A page calls it when its customer has no id yet, before adding a record under it,
+// and goes on adding under the new id when it returns true.
 bool AskToSaveCustomer(ICustomerEditorContext& editor);
 
 // A new page for the editor (owned by parent). Never null.

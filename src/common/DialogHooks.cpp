@@ -31,6 +31,11 @@ DialogHook<bool(QWidget*, CustomerInfo&, const std::function<void()>&)>& ModifyC
     return HookBehind<&ModifyCustomerDialog>(PeltoModule::Customers);
 }
 
+DialogHook<QString(int)>& CustomerEditorDialog()
+{
+    return HookBehind<&CustomerEditorDialog>(PeltoModule::Customers);
+}
+
 DialogHook<void(TransactionInfo&, bool)>& OrderDeliveriesDialog()
 {
     return HookBehind<&OrderDeliveriesDialog>(PeltoModule::Delivery);

@@ -138,6 +138,12 @@ DialogHook<bool(QWidget* parent, CustomerInfo& stored, const std::function<void(
 AddCustomerDialog();
 DialogHook<bool(QWidget* parent, CustomerInfo& customer, const std::function<void()>& columnsChanged)>&
 ModifyCustomerDialog();
+// The customer editor ("客户信息") on a stored customer, opened from a link of another module (a
+// contact record's contact name, a schedule's customer, an uncontacted customer). On OK it stores
+// the customer's own fields with the editor's usual checks and rights; its tab pages store their
+// own records whatever the result. Returns the contact summary the contact-record tab left
+// (ICustomerEditorContext::SetContactSummary): empty when no contact record was added.
+DialogHook<QString(int customerid)>& CustomerEditorDialog();
 
 // --- Served by delivery ----------------------------------------------------------------------
 

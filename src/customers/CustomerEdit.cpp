@@ -723,8 +723,10 @@ bool AddCustomerThroughEditor(QWidget* parent, CustomerInfo* stored,
     return true;
 }
 
-bool ModifyCustomerThroughEditor(QWidget* parent, CustomerInfo* customer,
-                                 const std::function<void()>& columnsChanged)
+namespace {
+
+bool RunModifyingEditor(QWidget* parent, CustomerInfo* customer, const std::function<void()>& columnsChanged,
+                        QString* contactSummary)
 {
     CCustomerEdit editor(parent);
     if (columnsChanged)
@@ -735,7 +737,10 @@ bool ModifyCustomerThroughEditor(QWidget* parent, CustomerInfo* customer,
     // Pages write at once: without the right the customer is only shown.
     editor.readOnly = !MayModifyCustomer(customer->seller);
     editor.OnInitDialog();
-    if (ExecModal(&editor) != IDOK || editor.results.empty())
+    const int result = ExecModal(&editor);
+    if (contactSummary)
+        *contactSummary = editor.contactSummary;
+    if (result != IDOK || editor.results.empty())
         return false;
     CustomerInfo confirmed = editor.results.front();
     confirmed.customerid = customer->customerid;
@@ -745,6 +750,14 @@ bool ModifyCustomerThroughEditor(QWidget* parent, CustomerInfo* customer,
     }
     *customer = confirmed;
     return true;
+}
+
+} // namespace
+
+bool ModifyCustomerThroughEditor(QWidget* parent, CustomerInfo* customer,
+                                 const std::function<void()>& columnsChanged)
+{
+    return RunModifyingEditor(parent, customer, columnsChanged, nullptr);
 }
 
 bool ModifyCustomerThroughEditor(QWidget* parent, int customerid, CustomerInfo* saved,
@@ -757,4 +770,14 @@ bool ModifyCustomerThroughEditor(QWidget* parent, int customerid, CustomerInfo* 
         return false;
     *saved = customer;
     return true;
+}
+
+QString EditStoredCustomer(QWidget* parent, int customerid)
+{
+    CustomerInfo customer = LoadCustomer(customerid);
+    if (customer.customerid <= 0)
+        return {};
+    QString summary;
+    RunModifyingEditor(parent, &customer, {}, &summary);
+    return summary;
 }

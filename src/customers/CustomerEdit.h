@@ -137,6 +137,7 @@ public:
     std::vector<ContactorInfo> Contactors() const override { return contactors; }
     void SetContactors(const std::vector<ContactorInfo>& rows) override { contactors = rows; }
     void SetContactName(const QString& name) override;
+    void SetContactSummary(const QString& summary) override { contactSummary = summary; }
 
 Q_SIGNALS:
     // The column settings changed the catalogue: lists that show customers rebuild their columns.
@@ -189,3 +190,7 @@ bool ModifyCustomerThroughEditor(QWidget* parent, CustomerInfo* customer,
 // The same for the customer of an id; false without a message when there is no such customer.
 bool ModifyCustomerThroughEditor(QWidget* parent, int customerid, CustomerInfo* saved,
                                  const std::function<void()>& columnsChanged = {});
+// The editor on the customer of an id, opened from another module's link: stored on OK like a
+// modify; returns what the last contact record added on its contact-record tab said, whatever
+// the result (empty when none, or when there is no such customer).
+QString EditStoredCustomer(QWidget* parent, int customerid);

@@ -29,5 +29,6 @@ void RegisterCustomersModule()
         [](QWidget* parent, CustomerInfo& customer, const std::function<void()>& columnsChanged) {
             return ModifyCustomerThroughEditor(parent, &customer, columnsChanged);
         });
+    CustomerEditorDialog().Install([](int customerid) { return EditStoredCustomer(nullptr, customerid); });
     RegisterCustomerListViews();
 }

@@ -18,6 +18,12 @@ ContactRecordInfo LoadContactRecord(int contactrecordid)
     return LoadRowById<ContactRecordInfo>(contactrecordid);
 }
 
+int DeleteContactRecord(int contactrecordid)
+{
+    return g_localDb.ExecSql(QStringLiteral("delete from contactrecord where contactrecordid = ?"),
+                             {contactrecordid});
+}
+
 int InsertTimeSchedule(const TimeScheduleInfo& s)
 {
     return InsertRowReturningCount(s);
@@ -33,6 +39,22 @@ int RescheduleLinkedSchedule(const QString& scheduletime, int type, int typeId)
     return g_localDb.ExecSql(QStringLiteral("update timeschedule set scheduletime = ?, finishstatus = 0 "
                                             "where typeid != 0 and type = ? and typeid = ?"),
                              {scheduletime, type, typeId});
+}
+
+int DeleteTimeSchedule(int timescheduleid)
+{
+    return g_localDb.ExecSql(QStringLiteral("delete from timeschedule where timescheduleid = ?"),
+                             {timescheduleid});
+}
+
+int InsertPlanAndSummary(const PlanAndSummaryInfo& p)
+{
+    return InsertRowReturningCount(p);
+}
+
+int UpdatePlanAndSummary(const PlanAndSummaryInfo& p)
+{
+    return UpdateRow(p);
 }
 
 int InsertReplyReport(const ReplyReportInfo& r)

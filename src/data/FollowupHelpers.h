@@ -14,15 +14,19 @@
 int InsertContactRecord(const ContactRecordInfo& info);
 // customerid, addtime and member keep what was stored when the record was added.
 int UpdateContactRecord(const ContactRecordInfo& info);
-// The record with its ids, contact fields, remind, addtime, member and auditcontent; the other
-// fields empty. The empty record when there is no such row.
+// The stored record; the empty record when there is no such row.
 ContactRecordInfo LoadContactRecord(int contactrecordid);
+int DeleteContactRecord(int contactrecordid);
 
 int InsertTimeSchedule(const TimeScheduleInfo& info);
 int UpdateTimeSchedule(const TimeScheduleInfo& info);
 // Moves every schedule made for the record (type, typeid; typeid not 0) to the new time and
 // opens it again.
 int RescheduleLinkedSchedule(const QString& scheduletime, int type, int typeId);
+int DeleteTimeSchedule(int timescheduleid);
+
+int InsertPlanAndSummary(const PlanAndSummaryInfo& info);
+int UpdatePlanAndSummary(const PlanAndSummaryInfo& info);
 
 int InsertReplyReport(const ReplyReportInfo& info);
 int DeleteReplyReport(int replyreportid);

@@ -60,6 +60,19 @@ struct TimeScheduleInfo
     int typeId = 0; // column typeid (a C++ keyword)
 };
 
+// One planandsummary row: a member's plan or summary of a week or a month, with its comment.
+struct PlanAndSummaryInfo
+{
+    int planandsummaryid = 0;
+    QString asstime;     // the period's first day, "%Y-%m-%d"
+    int timetype = 0;    // 1 week, 2 month
+    int contenttype = 0; // 0 plan, 1 summary
+    QString content;
+    int issubmit = 0;
+    QString comment;
+    QString procpersion; // the member the text belongs to
+};
+
 // One replyreport row (a reply to a member's day, week or month report).
 struct ReplyReportInfo
 {

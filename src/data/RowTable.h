@@ -257,6 +257,26 @@ template <class Row> int UpdateRow(const Row& row)
     return g_localDb.ExecSql(t.UpdateSql(), t.UpdateValues(row));
 }
 
+// The rows of "select * from <table> where <condition>", in the database's order, into out.
+// False when the query failed (out is then empty); a query without rows is no failure. The
+// condition's values are bound.
+template <class Row>
+bool QueryRowsWhere(const QString& condition, const QVariantList& params, std::vector<Row>* out)
+{
+    out->clear();
+    if (!g_localDb.ExecQuery(TableOf<Row>().SelectSql() + condition, params))
+        return false;
+    if (g_localDb.GetRowCount() == 0)
+        return true;
+    while (!g_localDb.IsEof()) {
+        Row row;
+        ReadRow(&row);
+        out->push_back(row);
+        g_localDb.NextRow();
+    }
+    return true;
+}
+
 // The rows of "select * from <table> where <condition>", in the database's order; empty when
 // the query fails. The condition's values are bound.
 template <class Row>

@@ -115,8 +115,7 @@ template <> const RowTable<ProtectNumInfo>& TableOf<ProtectNumInfo>()
 template <> const RowTable<ContactRecordInfo>& TableOf<ContactRecordInfo>()
 {
     using Row = ContactRecordInfo;
-    // The customer, add time and member stay what they were when the record was added. The
-    // audit person, customer type and user-defined fields are written but not read back.
+    // The customer, add time and member stay what they were when the record was added.
     static const RowTable<Row> table("contactrecord", BIND_COLUMN(contactrecordid),
                                      {BIND_COLUMN_USE(customerid, InsertReadUse),
                                       BIND_COLUMN(contactorname),
@@ -131,21 +130,21 @@ template <> const RowTable<ContactRecordInfo>& TableOf<ContactRecordInfo>()
                                       BIND_COLUMN_USE(addtime, InsertReadUse),
                                       BIND_COLUMN_USE(member, InsertReadUse),
                                       BIND_COLUMN(auditcontent),
-                                      BIND_COLUMN_USE(auditpersion, WriteUse),
-                                      BIND_COLUMN_USE(customertype, WriteUse),
-                                      BIND_COLUMN_USE(selfdeftext0, WriteUse),
-                                      BIND_COLUMN_USE(selfdeftext1, WriteUse),
-                                      BIND_COLUMN_USE(selfdeftext2, WriteUse),
-                                      BIND_COLUMN_USE(selfdeftext3, WriteUse),
-                                      BIND_COLUMN_USE(selfdeftext4, WriteUse),
-                                      BIND_COLUMN_USE(selfcomb0, WriteUse),
-                                      BIND_COLUMN_USE(selfcomb1, WriteUse),
-                                      BIND_COLUMN_USE(selfcomb2, WriteUse),
-                                      BIND_COLUMN_USE(selfcomb3, WriteUse),
-                                      BIND_COLUMN_USE(selftime0, WriteUse),
-                                      BIND_COLUMN_USE(selftime1, WriteUse),
-                                      BIND_COLUMN_USE(selftime2, WriteUse),
-                                      BIND_COLUMN_USE(selftime3, WriteUse)});
+                                      BIND_COLUMN(auditpersion),
+                                      BIND_COLUMN(customertype),
+                                      BIND_COLUMN(selfdeftext0),
+                                      BIND_COLUMN(selfdeftext1),
+                                      BIND_COLUMN(selfdeftext2),
+                                      BIND_COLUMN(selfdeftext3),
+                                      BIND_COLUMN(selfdeftext4),
+                                      BIND_COLUMN(selfcomb0),
+                                      BIND_COLUMN(selfcomb1),
+                                      BIND_COLUMN(selfcomb2),
+                                      BIND_COLUMN(selfcomb3),
+                                      BIND_COLUMN(selftime0),
+                                      BIND_COLUMN(selftime1),
+                                      BIND_COLUMN(selftime2),
+                                      BIND_COLUMN(selftime3)});
     return table;
 }
 
@@ -158,6 +157,16 @@ template <> const RowTable<TimeScheduleInfo>& TableOf<TimeScheduleInfo>()
          BIND_COLUMN(contentresult), BIND_COLUMN(comment), BIND_COLUMN(addpersion), BIND_COLUMN(customerid),
          BIND_COLUMN(asscustomer), BIND_COLUMN(scheduletitle), BIND_COLUMN(type),
          ColumnBinding<Row>{"typeid", &Row::typeId}});
+    return table;
+}
+
+template <> const RowTable<PlanAndSummaryInfo>& TableOf<PlanAndSummaryInfo>()
+{
+    using Row = PlanAndSummaryInfo;
+    static const RowTable<Row> table("planandsummary", BIND_COLUMN(planandsummaryid),
+                                     {BIND_COLUMN(asstime), BIND_COLUMN(timetype), BIND_COLUMN(contenttype),
+                                      BIND_COLUMN(content), BIND_COLUMN(issubmit), BIND_COLUMN(comment),
+                                      BIND_COLUMN(procpersion)});
     return table;
 }
 

@@ -20,6 +20,7 @@ template <> const RowTable<CustomerColumnInfo>& TableOf<CustomerColumnInfo>();
 // follow-up, team and files
 template <> const RowTable<ContactRecordInfo>& TableOf<ContactRecordInfo>();
 template <> const RowTable<TimeScheduleInfo>& TableOf<TimeScheduleInfo>();
+template <> const RowTable<PlanAndSummaryInfo>& TableOf<PlanAndSummaryInfo>();
 template <> const RowTable<ReplyReportInfo>& TableOf<ReplyReportInfo>();
 template <> const RowTable<AuditInfo>& TableOf<AuditInfo>();
 template <> const RowTable<RightSetInfo>& TableOf<RightSetInfo>();

@@ -1,3 +1,48 @@
 #include "followup/FollowupModule.h"
 
-void RegisterFollowupModule() {}
+#include "common/CommandRegistry.h"
+#include "common/CustomerTabPages.h"
+#include "common/ViewRegistry.h"
+#include "followup/CustomerRecordView.h"
+#include "followup/DayReportView.h"
+#include "followup/ExpireTimeScheduleView.h"
+#include "followup/MonthReportView.h"
+#include "followup/PageDialogContactRecord.h"
+#include "followup/RecentUnContactView.h"
+#include "followup/WeekReportView.h"
+
+namespace {
+
+// A view of the class, set up as the navigation tree puts it into the working pane.
+template <class View> void RegisterView(const char* className)
+{
+    RegisterViewClass(QLatin1String(className), [] {
+        auto* view = new View;
+        view->OnInitialUpdate();
+        return view;
+    });
+}
+
+} // namespace
+
+void RegisterFollowupModule()
+{
+    RegisterView<CCustomerRecordView>("CCustomerRecordView");
+    RegisterView<CDayReportView>("CDayReportView");
+    RegisterView<CWeekReportView>("CWeekReportView");
+    RegisterView<CMonthReportView>("CMonthReportView");
+    RegisterView<CExpireTimeScheduleView>("CExpireTimeScheduleView");
+    RegisterView<CRecentUnContactView>("CRecentUnContactView");
+
+    // "添加联系记录": the main frame has put the contact-record list into the working pane.
+    RegisterCommand(ID_ADD_CONTACT_RECORD, [](QWidget* view) {
+        if (auto* records = qobject_cast<CCustomerRecordView*>(view))
+            records->OnAddContactRecord();
+    });
+
+    RegisterCustomerTabPage(QStringLiteral("联系记录"), [](ICustomerEditorContext& editor, QWidget* parent) {
+        auto* page = new CPageDialogContactRecord(editor, parent);
+        page->OnInitDialog();
+        return page;
+    });
+}

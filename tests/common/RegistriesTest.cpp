@@ -93,8 +93,11 @@ public:
         return saveWorks;
     }
     bool IsReadOnly() const override { return false; }
+    std::vector<ContactorInfo> Contactors() const override { return {}; }
+    void SetContactSummary(const QString& text) override { summary = text; }
 
     int id = 0;
+    QString summary;
     int saves = 0;
     bool saveWorks = true;
 };

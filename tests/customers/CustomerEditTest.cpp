@@ -4,6 +4,7 @@
 #include "common/CommandRegistry.h"
 #include "common/DialogColumn.h"
 #include "common/DialogContentValue.h"
+#include "common/DialogHooks.h"
 #include "customers/CustomerEditRules.h"
 #include "customers/CustomerFormFields.h"
 #include "customers/CustomerLayoutDesigner.h"
@@ -305,6 +306,17 @@ TEST_F(CustomerEditTest, AddAndModifyThroughTheRealDialog)
     EXPECT_EQ(LoadCustomer(stored.customerid).phone, QStringLiteral("0571-1234"));
     EXPECT_EQ(saved.phone, QStringLiteral("0571-1234"));
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
+    EXPECT_TRUE(script.Unhandled().isEmpty());
+
+    // Another module's link: the editor on the stored customer hands back what the contact-record
+    // tab said, also when the user closes it with Cancel; no customer, no editor.
+    script.Next<CCustomerEdit>([](CCustomerEdit* e) {
+        EXPECT_EQ(Text(*e, kCompanyId), QStringLiteral("戊公司"));
+        e->SetContactSummary(QStringLiteral("内容: 回访"));
+        return IDCANCEL;
+    });
+    EXPECT_EQ(CustomerEditorDialog().Open(stored.customerid), QStringLiteral("内容: 回访"));
+    EXPECT_EQ(CustomerEditorDialog().Open(stored.customerid + 100), QString());
     EXPECT_TRUE(script.Unhandled().isEmpty());
 
     // The main frame's open-customer-editor command: the editor on a new customer, its result

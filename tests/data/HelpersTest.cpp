@@ -224,8 +224,8 @@ TEST_F(HelpersTest, UpdatesKeepWhatTheyAreMeantToKeep)
     EXPECT_EQ(got.member, QStringLiteral("张三"));
     EXPECT_EQ(got.addtime, QStringLiteral("2026-12-01"));
     EXPECT_EQ(got.contactcontent, QStringLiteral("新内容"));
-    EXPECT_TRUE(got.auditpersion.isEmpty()); // not read back
-    EXPECT_TRUE(got.selfdeftext0.isEmpty());
+    EXPECT_EQ(got.auditpersion, r.auditpersion);
+    EXPECT_EQ(got.selfdeftext0, r.selfdeftext0);
     EXPECT_EQ(LoadContactRecord(r.contactrecordid + 1).contactrecordid, 0);
 
     // A receivable plan's update writes its expected date too.

@@ -145,12 +145,12 @@ template <class Row> QStringList UnboundColumns()
 
 using EveryRowKind =
     std::tuple<CustomerInfo, ContactorInfo, ProtectDayInfo, ProtectNumInfo, ContactRecordInfo,
-               TimeScheduleInfo, ReplyReportInfo, AuditInfo, RightSetInfo, FileInfo, DeclarePriceInfo,
-               DeclareProductInfo, TransactionInfo, TransactionProductInfo, ReturnProductInfo,
-               TransactionBriefInfo, DeliveryInfo, DeliveryProductInfo, AfterMarketInfo, AfterSellPlanInfo,
-               AfterSellReturnInfo, ProductInfo, InStorageInfo, InStorageBillInfo, OutStorageBillInfo,
-               StorageNameInfo, ProductCheckInfo, PurchaseInfo, PurchaseProductInfo, SupplyProductInfo,
-               PayPlanInfo, YingShouPlanInfo, YingShouRecordInfo, FeeInfo>;
+               TimeScheduleInfo, PlanAndSummaryInfo, ReplyReportInfo, AuditInfo, RightSetInfo, FileInfo,
+               DeclarePriceInfo, DeclareProductInfo, TransactionInfo, TransactionProductInfo,
+               ReturnProductInfo, TransactionBriefInfo, DeliveryInfo, DeliveryProductInfo, AfterMarketInfo,
+               AfterSellPlanInfo, AfterSellReturnInfo, ProductInfo, InStorageInfo, InStorageBillInfo,
+               OutStorageBillInfo, StorageNameInfo, ProductCheckInfo, PurchaseInfo, PurchaseProductInfo,
+               SupplyProductInfo, PayPlanInfo, YingShouPlanInfo, YingShouRecordInfo, FeeInfo>;
 
 } // namespace
 

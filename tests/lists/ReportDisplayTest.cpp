@@ -47,6 +47,13 @@ TEST(ReportDisplayTest, GroupRowIsRedOnlyOnTheClocksToday)
     EXPECT_EQ(model->rowCount(model->index(1, 0)), 2);
     clock.Set(At(2013, 9, 13));
     EXPECT_FALSE(model->index(1, 0).data(Qt::ForegroundRole).isValid());
+
+    // The owner may rewrite what a group row shows, by its position.
+    report->SetGroupTextHandler([](const QString& caption, int position) {
+        return position == 0 ? caption + QStringLiteral("(提示)") : caption;
+    });
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("2013-09-11 星期三(提示)"));
+    EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("2013-09-12 星期四"));
 }
 
 TEST(ReportDisplayTest, LinkClickReportsTheRecordUnderTheMouse)

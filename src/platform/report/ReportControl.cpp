@@ -22,6 +22,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// Group rows span the list from its first column while that column is shown; over a hidden first
+// column a spanning row would show nothing, so its text then stays in a cell of its own.
+void SpanGroupRows(QTreeView* view, const ReportModel* model, bool grouped)
+{
+    if (!grouped)
+        return;
+    const bool span = !view->header()->isSectionHidden(0);
+    for (const ReportRow* row : model->TopRows())
+        view->setFirstColumnSpanned(row->position, {}, span);
+}
+
+} // namespace
+
 ReportControl::ReportControl(QWidget* parent)
     : QTreeView(parent), m_records(std::make_unique<ReportRecords>(this)),
       m_columns(std::make_unique<ReportColumns>(this)), m_gridColor(192, 192, 192)
@@ -108,9 +123,7 @@ void ReportControl::Populate()
         if (!row->children.empty())
             nested = true;
     setRootIsDecorated(nested);
-    if (m_groupColumn)
-        for (const ReportRow* row : m_model->TopRows())
-            setFirstColumnSpanned(row->position, {}, true);
+    SpanGroupRows(this, m_model, m_groupColumn != nullptr);
     if (nested)
         RestoreExpanded({});
 
@@ -218,6 +231,7 @@ void ReportControl::ColumnChanged(ReportColumn* column)
         h->setSectionHidden(i, !column->IsVisible());
         if (column->IsVisible())
             h->resizeSection(i, column->GetWidth());
+        SpanGroupRows(this, m_model, m_groupColumn != nullptr);
     }
     if (column->IsTreeColumn())
         setTreePosition(i);

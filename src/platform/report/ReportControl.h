@@ -82,6 +82,14 @@ public:
     // Groups rows by a column's group captions (null: no groups). Applied by Populate().
     void SetGroupColumn(ReportColumn* column);
     ReportColumn* GetGroupColumn() const { return m_groupColumn; }
+    // The text a group row shows: its caption, unless the owner's handler rewrites it (a hint
+    // after the first group's date, say). position counts the group rows from the top, from 0.
+    using GroupTextHandler = std::function<QString(const QString& caption, int position)>;
+    void SetGroupTextHandler(GroupTextHandler handler) { m_groupTextHandler = std::move(handler); }
+    QString GroupRowText(const QString& caption, int position) const
+    {
+        return m_groupTextHandler ? m_groupTextHandler(caption, position) : caption;
+    }
 
     // ---- filter
     // Rows whose shown cells do not contain the text (ignoring case) are left out by Populate().
@@ -204,6 +212,7 @@ private:
     ReportDelegate* m_delegate = nullptr;
     MetricsHandler m_metricsHandler;
     RecordFilter m_recordFilter;
+    GroupTextHandler m_groupTextHandler;
     ReportColumn* m_sortColumn = nullptr;
     ReportColumn* m_groupColumn = nullptr;
     QString m_filterText;

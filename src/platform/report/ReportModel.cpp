@@ -17,6 +17,21 @@
 
 namespace {
 
+// The column whose cell shows a group row's text: the first one, or while it is hidden the first
+// shown one in display order.
+int GroupTextColumnOf(const QTreeView* view)
+{
+    const QHeaderView* h = view->header();
+    if (!h->isSectionHidden(0))
+        return 0;
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int logical = h->logicalIndex(visual);
+        if (!h->isSectionHidden(logical))
+            return logical;
+    }
+    return 0;
+}
+
 // Captions and alignment of the columns, for the header only.
 class ColumnCaptionModel final : public QAbstractTableModel
 {
@@ -431,7 +446,9 @@ QVariant ReportModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (row->IsGroupRow())
-            return index.column() == 0 ? QVariant(row->groupCaption) : QVariant();
+            return index.column() == GroupTextColumnOf(m_control)
+                       ? QVariant(m_control->GroupRowText(row->groupCaption, row->position))
+                       : QVariant();
         return item ? m_control->DisplayText(item) : QString();
     case Qt::EditRole:
         return item ? item->GetEditText() : QVariant();

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/FollowupRows.h"
+#include "lists/ReportColumnInfo.h"
+
+#include <QString>
+
+#include <vector>
+
+class CMyReport;
+
+// What the contact-record list and the customer editor's contact-record tab share: the columns
+// from the field catalogue, storing a record with its return visit, the summary a record leaves
+// with the customer editor, and the export of a list.
+
+// The field catalogue behind the lists: the built-in rows, each replaced by the stored row of the
+// same column name (ignoring case; the last stored one wins). Falls back to the built-in rows
+// when the catalogue cannot be read.
+std::vector<ContactRecordColumnInfo> ContactRecordListCatalogue();
+// One column definition per catalogue row, in catalogue order: the row's caption, column name and
+// shown flag, item index its position (cell i of CMessageRecordContactRecord).
+std::vector<ReportColumnInfo>
+ContactRecordColumnDefinitions(const std::vector<ContactRecordColumnInfo>& rows);
+
+// The return visit a record with a reminder asks for: "客户回访" at the next contact time, linked
+// to the record (type 0, typeid its id), executed and added by the current user.
+TimeScheduleInfo BuildReturnVisit(const ContactRecordInfo& record);
+
+// Stores a new record and, when it asks for a reminder, its return visit, all or nothing; the
+// record gets its id. False (nothing stored) on failure.
+bool StoreNewContactRecord(ContactRecordInfo* record);
+// Stores a changed record. Its return visit follows the reminder: a reminder switched on gets an
+// entry (the one made earlier when there is one, moved to the new time), a changed next contact
+// time moves the entry and opens it again; an unchanged reminder writes nothing to the schedule.
+// All or nothing; false on failure.
+bool StoreChangedContactRecord(const ContactRecordInfo& before, const ContactRecordInfo& after);
+// The return visits made for the record (type 0, typeid its id).
+int CountReturnVisits(int contactrecordid);
+
+// "内容: <content>\r\n结果: <result>" of a record (each part only when it is not blank; trimmed),
+// empty when both are blank: what the customer editor tells a schedule finished from it.
+QString ContactSummaryText(const ContactRecordInfo& record);
+
+// Exports every record of the list in the order the records were added (not the displayed
+// order): the definitions that are shown and have a caption, each cell's export text. Records
+// whose cell `skipBlankItem` is blank are left out (-1: none).
+bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo>& columns,
+                       const QString& sheetName, int skipBlankItem = -1);
+
+// Texts the contact-record windows share.
+QString ContactQueryFailedText();        // "查询数据库表Contactrecord失败"
+QString ContactSaveFailedText();         // "保存联系记录失败"
+QString ContactDeleteFailedText();       // "删除联系记录失败"
+QString ContactModifyRefusedText();      // "您没有权限修改联系记录"
+QString ContactDeleteRefusedText();      // "您没有权限删除联系记录"
+QString ContactExportRefusedText();      // "您没有权限导出联系记录"
+QString ConfirmDeleteText();             // "您确定要删除？"
+QString ConfirmCaption();                // "提示"
+QString PleaseSelectText();              // "请选择"
+QString ContactRecordSheetName();        // "联系记录"
+QString CountLineText(int count);        // "数目: %d"
+QString ContactRecordReturnVisitTitle(); // "客户回访"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "followup/PeriodReportView.h"
+
+// "本月日程/回访": one member's calendar month with the month's plan and summary (planandsummary
+// rows of timetype 2 dated on the month's first day, so that they never mix with the week rows of
+// a week that starts on that day).
+class CMonthReportView : public CPeriodReportView
+{
+    Q_OBJECT
+
+public:
+    explicit CMonthReportView(QWidget* parent = nullptr);
+
+    static constexpr int monthTimeType = 2;
+
+    void OnPrevMonth() { OnPrevPeriod(); }
+    void OnNextMonth() { OnNextPeriod(); }
+
+protected:
+    SchedulePeriod PeriodOf(const QDate& day) const override;
+    QString PeriodCaption(const SchedulePeriod& period) const override;
+    int PlanTimeType() const override { return monthTimeType; }
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "data/FollowupRows.h"
+#include "lists/ReportColumnInfo.h"
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class CMessageRecordTimeSchedule;
+class CMyReport;
+class ReportRecord;
+
+// What the day, week, month and overdue schedule views share: the list of schedules with its
+// seven columns, the markup of each row with its link "添加执行结果", the status colours, and the
+// commands on one entry (add, change, finish, delete). Each view saves through the same writes,
+// which keep an entry's source (type, typeid), and says how it refreshes after a change.
+class CScheduleListView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Popup menu commands of the schedule lists.
+    enum Command
+    {
+        ID_ADD_SCHEDULE = 32958,
+        ID_MODIFY_SCHEDULE = 32959,
+        ID_DELETE_SCHEDULE = 32960,
+        ID_EXPORT_SCHEDULES = 32895,
+    };
+
+    CMyReport* list = nullptr;
+    std::vector<ReportColumnInfo> columns; // as last applied
+    QString iniPath;
+    int initialised = 0;
+
+    // The schedule a row of the list shows.
+    TimeScheduleInfo RecordSchedule(const ReportRecord* record) const;
+    // The record of the list's row at a position of its viewport; null over a group row or
+    // empty space.
+    ReportRecord* RecordAt(const QPoint& viewportPoint) const;
+
+    // The result entry behind a row's link "添加执行结果": the result dialog for an entry linked to
+    // no customer, otherwise the customer editor, whose contact summary finishes the entry.
+    void OnScheduleLinkClick(ReportRecord* record);
+
+    // Writes the list's column layout (the view's WM_CLOSE).
+    void SaveColumnLayout();
+
+protected:
+    CScheduleListView(const QString& iniName, QWidget* parent);
+
+    // The list's columns: "日期" (hidden unless dateShown), "日程内容", "执行人", "完成状态",
+    // "执行结果", "点评", "日程添加人", with the saved layout applied; markup and the link
+    // handler on.
+    void SetupScheduleList(bool dateShown);
+
+    // A row for the schedule at the end of the list's records (shown after the next populate),
+    // its content cell showing the markup.
+    CMessageRecordTimeSchedule* AddScheduleRecord(const TimeScheduleInfo& schedule);
+    // Rewrites a row from the schedule, markup included.
+    void RewriteScheduleRecord(ReportRecord* record, const TimeScheduleInfo& schedule);
+
+    // The entry editor on a new entry of the day; the stored entry (with its id), or nothing
+    // after Cancel or a failed insert (the user has been told).
+    std::optional<TimeScheduleInfo> AddScheduleOn(const QDate& day);
+    // The entry editor on the row's stored entry; true when the change was stored and the row
+    // rewritten.
+    bool ModifyScheduleRecord(ReportRecord* record);
+    // Deletes the selected entries (blank day rows are skipped), last selected first, after the
+    // right check and the question. A failed delete is reported and its row stays.
+    void DeleteSelectedSchedules();
+    // Exports the records in their order; rows without content are left out. "没有数据" when no
+    // row has content.
+    void ExportSchedules(const QString& sheetName);
+
+    // Called after the link stored a result. customerLinked: the entry was finished through the
+    // customer editor (the views reload); otherwise only the row changed.
+    virtual void AfterScheduleResult(bool customerLinked) = 0;
+    // Lays the rows out again (populate) and redraws.
+    void RepopulateList();
+
+    void closeEvent(QCloseEvent* event) override;
+};

@@ -1,0 +1,151 @@
+#include "followup/Schedules.h"
+
+#include "data/CurrentUser.h"
+#include "data/RowTables.h"
+#include "data/ScopedLookups.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/report/ReportMarkup.h"
+
+namespace {
+
+QString DateText(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The day of a stored schedule time (its first ten characters).
+QDate ScheduleDay(const TimeScheduleInfo& schedule)
+{
+    return ParseStoredDate(schedule.scheduletime.left(10));
+}
+
+} // namespace
+
+SchedulePeriod WeekPeriod(const QDate& day)
+{
+    const QDate monday = day.addDays(1 - day.dayOfWeek()); // Qt: Monday 1 ... Sunday 7
+    return {monday, monday.addDays(6)};
+}
+
+SchedulePeriod MonthPeriod(const QDate& day)
+{
+    const QDate first(day.year(), day.month(), 1);
+    return {first, first.addMonths(1).addDays(-1)};
+}
+
+bool IsScheduleDue(const TimeScheduleInfo& schedule, const QDate& day)
+{
+    const QDate date = ScheduleDay(schedule);
+    return date.isValid() && date == day;
+}
+
+bool IsScheduleOverdue(const TimeScheduleInfo& schedule, const QDate& today)
+{
+    const QDate date = ScheduleDay(schedule);
+    return schedule.finishstatus == 0 && date.isValid() && date < today;
+}
+
+QString ScheduleResultLinkText()
+{
+    return QStringLiteral("添加执行结果");
+}
+
+QString BuildSchedulePopupMarkup(const TimeScheduleInfo& schedule)
+{
+    const QString content = schedule.content.trimmed();
+    if (content.isEmpty())
+        return {};
+    // A bare date shows midnight; otherwise the last eight characters are the time.
+    const QString time =
+        schedule.scheduletime.contains(u':') ? schedule.scheduletime.right(8) : QStringLiteral("00:00:00");
+    using ReportMarkup::Escape;
+    const QString customer = schedule.asscustomer.trimmed();
+    QString markup = QStringLiteral("<StackPanel>");
+    markup += QStringLiteral("<TextBlock><Bold>主题: </Bold>") + Escape(schedule.scheduletitle) +
+              QStringLiteral("</TextBlock>");
+    markup += QStringLiteral("<TextBlock>时间: ") + Escape(time) + QStringLiteral("</TextBlock>");
+    if (!customer.isEmpty())
+        markup += QStringLiteral("<TextBlock>") + Escape(customer) + QStringLiteral("</TextBlock>");
+    markup += QStringLiteral("<TextBlock>内容: ") + Escape(content) + QStringLiteral("</TextBlock>");
+    markup += QStringLiteral("<TextBlock><Hyperlink>") + ScheduleResultLinkText() +
+              QStringLiteral("</Hyperlink></TextBlock>");
+    markup += QStringLiteral("</StackPanel>");
+    return markup;
+}
+
+bool LoadExecutorSchedules(const QString& executor, const QDate& first, const QDate& last,
+                           std::vector<TimeScheduleInfo>* out)
+{
+    const QString condition = QStringLiteral("procpersion = ? and datediff('day', scheduletime, ?) <= 0 "
+                                             "and datediff('day', scheduletime, ?) >= 0");
+    const QVariantList params{executor, DateText(first), DateText(last)};
+    return QueryRowsWhere(condition, params, out);
+}
+
+bool LoadOverdueSchedules(const QStringList& executors, const QDate& today,
+                          std::vector<TimeScheduleInfo>* out)
+{
+    QString condition = QStringLiteral("finishstatus = 0 and datediff('day', scheduletime, ?) > 0");
+    QVariantList params{DateText(today)};
+    if (!executors.isEmpty()) {
+        QStringList marks;
+        for (const QString& name : executors) {
+            marks << QStringLiteral("?");
+            params << name;
+        }
+        condition +=
+            QStringLiteral(" and procpersion in (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    }
+    return QueryRowsWhere(condition, params, out);
+}
+
+QStringList VisibleScheduleMembers()
+{
+    std::vector<DeptMemberInfo> members;
+    GetVisibleMembers(g_currentUser.rights.viewAllSchedules, g_currentUser.rights.viewDeptSchedules,
+                      &members);
+    QStringList names;
+    for (const DeptMemberInfo& m : members)
+        names << m.name;
+    return names;
+}
+
+bool MayHandleSchedule(const QString& executor)
+{
+    return executor.compare(g_currentUser.name, Qt::CaseInsensitive) == 0 ||
+           HasRight(&RightsInfo::modifySchedule);
+}
+
+bool CheckScheduleExecutor(const QString& executor)
+{
+    if (MayHandleSchedule(executor))
+        return true;
+    ShowMessage(QStringLiteral("您没有权限修改他人的日程"));
+    return false;
+}
+
+QString ScheduleQueryFailedText()
+{
+    return QStringLiteral("查询数据库timeschedule失败");
+}
+
+QString ScheduleSaveFailedText()
+{
+    return QStringLiteral("保存日程失败");
+}
+
+QString ScheduleDeleteFailedText()
+{
+    return QStringLiteral("删除日程失败");
+}
+
+QString RightClickAddHint()
+{
+    return QStringLiteral("(右击可添加新日程)");
+}
+
+QString NoDataText()
+{
+    return QStringLiteral("没有数据");
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "followup/PeriodReportView.h"
+
+// "本周日程/回访": one member's week, Monday to Sunday, with the week's plan and summary
+// (planandsummary rows of timetype 1 dated on the Monday).
+class CWeekReportView : public CPeriodReportView
+{
+    Q_OBJECT
+
+public:
+    explicit CWeekReportView(QWidget* parent = nullptr);
+
+    static constexpr int weekTimeType = 1;
+
+    void OnPrevWeek() { OnPrevPeriod(); }
+    void OnNextWeek() { OnNextPeriod(); }
+
+protected:
+    SchedulePeriod PeriodOf(const QDate& day) const override;
+    QString PeriodCaption(const SchedulePeriod& period) const override;
+    int PlanTimeType() const override { return weekTimeType; }
+};

@@ -1,0 +1,379 @@
+#include "FollowupFixture.h"
+
+#include "common/CommandRegistry.h"
+#include "common/CustomerTabPages.h"
+#include "common/DialogHooks.h"
+#include "common/ViewRegistry.h"
+#include "data/DefaultRows.h"
+#include "followup/CustomerRecordView.h"
+#include "followup/DayReportView.h"
+#include "followup/DialogContactRecord.h"
+#include "followup/DialogModifyWorkPlan.h"
+#include "followup/DialogMonthReport.h"
+#include "followup/ExpireTimeScheduleView.h"
+#include "followup/FollowupModule.h"
+#include "followup/MonthReportView.h"
+#include "followup/PageDialogContactRecord.h"
+#include "followup/RecentUnContactView.h"
+#include "followup/WeekReportView.h"
+#include "lists/MessageRecord.h"
+#include "lists/MyReport.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
+#include "platform/report/ReportRecord.h"
+#include "platform/report/ReportRecords.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <memory>
+
+namespace {
+
+// A view as the navigation tree puts it into the working pane.
+template <class View> std::unique_ptr<View> OpenView(const char* className)
+{
+    RegisterFollowupModule();
+    QWidget* view = CreateViewByClass(QLatin1String(className), u"客户跟进管理"_s);
+    auto* typed = qobject_cast<View*>(view);
+    EXPECT_TRUE(typed) << className;
+    if (!typed)
+        delete view;
+    return std::unique_ptr<View>(typed);
+}
+
+// The contents of a schedule list's rows, in record order (blank day rows give "").
+QStringList Contents(const CScheduleListView& view)
+{
+    QStringList out;
+    const ReportRecords* records = view.list->GetRecords();
+    for (int i = 0; i < records->GetCount(); ++i)
+        out << view.RecordSchedule(records->GetAt(i)).content;
+    return out;
+}
+
+QStringList NonBlank(QStringList contents)
+{
+    contents.removeAll(QString());
+    return contents;
+}
+
+int Accept(QDialog* dialog, const std::function<void()>& confirm)
+{
+    confirm();
+    return dialog->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+} // namespace
+
+TEST_F(FollowupTest, DayViewShowsTheUsersDayAndFillsTheBlankRow)
+{
+    InsertSchedule(u"张三"_s, u"2026-12-16 09:00:00"_s, u"拜访甲"_s);
+    InsertSchedule(u"李四"_s, u"2026-12-16 09:00:00"_s, u"李四的"_s);
+    InsertSchedule(u"张三"_s, u"2026-12-17 09:00:00"_s, u"明天的"_s);
+    auto view = OpenView<CDayReportView>("CDayReportView");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->dateLabel->text(), u"2026-12-16"_s);
+    EXPECT_EQ(view->executorCombo->currentText(), u"张三"_s);
+    EXPECT_EQ(Contents(*view), QStringList{u"拜访甲"_s});
+
+    // The day after tomorrow has nothing: one blank row, which a double click fills.
+    view->OnNextDay();
+    view->OnNextDay();
+    ASSERT_EQ(Contents(*view), QStringList{QString()});
+    const QString hinted = u"日程内容(右击可添加新日程)"_s;
+    int hintedColumns = 0;
+    for (ReportColumn* column : view->list->GetColumns()->GetDisplayOrder())
+        hintedColumns += column->GetCaption() == hinted ? 1 : 0;
+    EXPECT_EQ(hintedColumns, 1);
+
+    DialogScript dialogs;
+    dialogs.Next<CDialogMonthReport>([](CDialogMonthReport* d) {
+        d->contentEdit->setPlainText(u"送样品"_s);
+        return Accept(d, [d] { d->OnConfirm(); });
+    });
+    ASSERT_TRUE(view->list->SetFocusedRecord(view->list->GetRecords()->GetAt(0)));
+    view->OnRowDblClick(view->list->GetRecords()->GetAt(0));
+    EXPECT_EQ(Contents(*view), (QStringList{u"送样品"_s, QString()}));
+    EXPECT_EQ(Column(u"select * from timeschedule where content = ?"_s, u"scheduletime"_s, {u"送样品"_s}),
+              QStringList{u"2026-12-18 10:00:00"_s});
+}
+
+TEST_F(FollowupTest, DayViewModifyOnTheBlankRowAddsOrNothing)
+{
+    auto view = OpenView<CDayReportView>("CDayReportView");
+    ASSERT_TRUE(view);
+    ReportRecord* blank = view->list->GetRecords()->GetAt(0);
+    ASSERT_TRUE(view->list->SetFocusedRecord(blank));
+    DialogScript dialogs; // the editor is cancelled
+    view->RunCommand(CScheduleListView::ID_MODIFY_SCHEDULE);
+    EXPECT_EQ(dialogs.Unhandled(), QStringList{u"CDialogMonthReport"_s});
+    EXPECT_EQ(Contents(*view), QStringList{QString()});
+    EXPECT_TRUE(Column(u"select * from timeschedule"_s, u"content"_s).isEmpty());
+}
+
+TEST_F(FollowupTest, DayViewFinishesALinkedEntryWithTheContactSummary)
+{
+    const int id = InsertSchedule(u"张三"_s, u"2026-12-16 15:00:00"_s, u"回访"_s, 0, 8);
+    ASSERT_EQ(
+        g_localDb.ExecSql(u"update timeschedule set type = 0, typeid = 44 where timescheduleid = ?"_s, {id}),
+        1);
+    auto view = OpenView<CDayReportView>("CDayReportView");
+    ASSERT_TRUE(view);
+    int opened = 0;
+    QString summary;
+    CustomerEditorDialog().Install([&](int customerid) {
+        EXPECT_EQ(customerid, 8);
+        ++opened;
+        return summary;
+    });
+    view->OnScheduleLinkClick(view->list->GetRecords()->GetAt(0));
+    EXPECT_EQ(Column(u"select * from timeschedule"_s, u"finishstatus"_s), QStringList{u"0"_s});
+
+    summary = u" 内容: 已报价 "_s;
+    view->OnScheduleLinkClick(view->list->GetRecords()->GetAt(0));
+    CustomerEditorDialog().Install(nullptr);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(Column(u"select * from timeschedule"_s, u"contentresult"_s), QStringList{u"内容: 已报价"_s});
+    EXPECT_EQ(Column(u"select * from timeschedule"_s, u"finishstatus"_s), QStringList{u"1"_s});
+    // Finishing keeps the entry's source, so its contact record still moves it.
+    EXPECT_EQ(Column(u"select * from timeschedule"_s, u"typeid"_s), QStringList{u"44"_s});
+}
+
+TEST_F(FollowupTest, DayViewDeleteNeedsTheRightForOthersEntries)
+{
+    InsertSchedule(u"李四"_s, u"2026-12-16 09:00:00"_s, u"李四的"_s);
+    RightsInfo rights;
+    rights.deleteSchedule = 1;
+    rights.viewAllSchedules = 1;
+    LogInAsClerk(u"张三"_s, rights);
+    auto view = OpenView<CDayReportView>("CDayReportView");
+    ASSERT_TRUE(view);
+    view->executorCombo->setCurrentText(u"李四"_s);
+    view->OnExecutorChange();
+    ASSERT_EQ(Contents(*view), QStringList{u"李四的"_s});
+    ASSERT_TRUE(view->list->SetFocusedRecord(view->list->GetRecords()->GetAt(0)));
+    MessageLog messages;
+    view->RunCommand(CScheduleListView::ID_DELETE_SCHEDULE);
+    EXPECT_EQ(messages.Last(), u"您没有权限修改他人的日程"_s);
+    EXPECT_EQ(Column(u"select * from timeschedule"_s, u"content"_s), QStringList{u"李四的"_s});
+
+    rights.modifySchedule = 1;
+    LogInAsClerk(u"张三"_s, rights);
+    view->RunCommand(CScheduleListView::ID_DELETE_SCHEDULE);
+    EXPECT_TRUE(Column(u"select * from timeschedule"_s, u"content"_s).isEmpty());
+}
+
+TEST_F(FollowupTest, WeekViewListsTheWeekAndStoresThePlan)
+{
+    InsertSchedule(u"张三"_s, u"2026-12-14 08:00:00"_s, u"周一的"_s);
+    InsertSchedule(u"张三"_s, u"2026-12-20 18:00:00"_s, u"周日的"_s);
+    InsertSchedule(u"张三"_s, u"2026-12-21 08:00:00"_s, u"下周的"_s);
+    auto view = OpenView<CWeekReportView>("CWeekReportView");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->periodLabel->text(), u"2026-12-14~2026-12-20"_s);
+    EXPECT_EQ(NonBlank(Contents(*view)), (QStringList{u"周一的"_s, u"周日的"_s}));
+    // The days head their groups, in the first shown column (the date column is hidden).
+    const QAbstractItemModel* model = view->list->model();
+    EXPECT_EQ(model->index(0, 1).data().toString(), u"2026-12-14 星期一(右击可添加新日程)"_s);
+    EXPECT_EQ(model->index(1, 1).data().toString(), u"2026-12-15 星期二"_s);
+
+    DialogScript dialogs;
+    dialogs.Next<CDialogModifyWorkPlan>([](CDialogModifyWorkPlan* d) {
+        d->textEdit->setPlainText(u"拜访十家"_s);
+        return Accept(d, [d] { d->OnConfirm(); });
+    });
+    view->OnAddPlan();
+    EXPECT_EQ(Column(u"select * from planandsummary where asstime = ? and timetype = 1 and contenttype = 0"_s,
+                     u"content"_s, {u"2026-12-14"_s}),
+              QStringList{u"拜访十家"_s});
+
+    view->OnNextPeriod();
+    EXPECT_EQ(NonBlank(Contents(*view)), QStringList{u"下周的"_s});
+    EXPECT_TRUE(view->planEdit->toPlainText().isEmpty());
+}
+
+TEST_F(FollowupTest, MonthViewListsTheMonth)
+{
+    InsertSchedule(u"张三"_s, u"2026-11-30 23:00:00"_s, u"上月的"_s);
+    InsertSchedule(u"张三"_s, u"2026-12-01 00:00:00"_s, u"月初的"_s);
+    InsertSchedule(u"张三"_s, u"2026-12-31 23:59:59"_s, u"月末的"_s);
+    InsertSchedule(u"李四"_s, u"2026-12-10 10:00:00"_s, u"李四的"_s);
+    auto view = OpenView<CMonthReportView>("CMonthReportView");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(NonBlank(Contents(*view)), (QStringList{u"月初的"_s, u"月末的"_s}));
+    view->OnPrevPeriod();
+    EXPECT_EQ(NonBlank(Contents(*view)), QStringList{u"上月的"_s});
+}
+
+TEST_F(FollowupTest, OverdueViewListsOpenEntriesOfVisibleMembers)
+{
+    InsertSchedule(u"张三"_s, u"2026-12-15 23:59:00"_s, u"昨晚"_s);
+    InsertSchedule(u"李四"_s, u"2026-12-10 09:00:00"_s, u"李四的"_s);
+    InsertSchedule(u"张三"_s, u"2026-12-16 00:00:00"_s, u"今天的"_s);
+    InsertSchedule(u"张三"_s, u"2026-12-01 09:00:00"_s, u"已完成"_s, 1);
+    {
+        auto view = OpenView<CExpireTimeScheduleView>("CExpireTimeScheduleView");
+        ASSERT_TRUE(view);
+        EXPECT_EQ(Contents(*view), (QStringList{u"昨晚"_s, u"李四的"_s}));
+    }
+    LogInAsClerk(u"张三"_s);
+    auto view = OpenView<CExpireTimeScheduleView>("CExpireTimeScheduleView");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Contents(*view), QStringList{u"昨晚"_s});
+}
+
+namespace {
+
+QStringList Companies(const CRecentUnContactView& view)
+{
+    QStringList out;
+    for (const RecentUnContactInfo& r : view.rows)
+        out << r.customer.companyname + u"/"_s + QString::number(r.daysUncontacted);
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST_F(FollowupTest, UncontactedCustomersOfNDaysOrMore)
+{
+    const int seven = InsertCustomer(u"七天"_s, u"张三"_s);
+    const int six = InsertCustomer(u"六天"_s, u"张三"_s);
+    const int mixed = InsertCustomer(u"近期也联系"_s, u"张三"_s);
+    InsertCustomer(u"从未联系"_s, u"张三"_s);
+    InsertContact(seven, u"2026-12-09 23:59:00"_s);
+    InsertContact(six, u"2026-12-10 00:00:00"_s);
+    InsertContact(mixed, u"2026-11-01 09:00:00"_s);
+    InsertContact(mixed, u"2026-12-15 09:00:00"_s);
+
+    auto view = OpenView<CRecentUnContactView>("CRecentUnContactView");
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->rows.empty()); // nothing until "查询"
+    view->daysEdit->setText(u"7"_s);
+    ASSERT_TRUE(view->OnQuery());
+    EXPECT_EQ(Companies(*view), QStringList{u"七天/7"_s});
+
+    view->neverCheck->setChecked(true);
+    ASSERT_TRUE(view->OnQuery());
+    EXPECT_EQ(Companies(*view), (QStringList{u"七天/7"_s, u"从未联系/-1"_s}));
+}
+
+TEST_F(FollowupTest, UncontactedCustomersKeepToTheDepartmentScope)
+{
+    const int mine = InsertCustomer(u"张三的"_s, u"张三"_s);
+    const int colleague = InsertCustomer(u"李四的"_s, u"李四"_s);
+    const int other = InsertCustomer(u"王五的"_s, u"王五"_s);
+    InsertCustomer(u"王五未联系"_s, u"王五"_s);
+    for (int id : {mine, colleague, other})
+        InsertContact(id, u"2026-11-01 09:00:00"_s);
+
+    RightsInfo rights;
+    rights.viewDeptCustomers = 1;
+    LogInAsClerk(u"张三"_s, rights);
+    g_currentUser.departmentId = 2;
+    for (const QString& name : {u"张三"_s, u"李四"_s}) {
+        DeptMemberInfo m;
+        m.name = name;
+        m.departmentid = 2;
+        g_currentUser.visibleMembers.push_back(m);
+    }
+    auto view = OpenView<CRecentUnContactView>("CRecentUnContactView");
+    ASSERT_TRUE(view);
+    view->daysEdit->setText(u"30"_s);
+    view->neverCheck->setChecked(true);
+    ASSERT_TRUE(view->OnQuery());
+    EXPECT_EQ(Companies(*view), (QStringList{u"张三的/45"_s, u"李四的/45"_s}));
+}
+
+TEST_F(FollowupTest, ToolbarAddsAContactRecordWithItsReturnVisit)
+{
+    ASSERT_GT(SeedContactRecordColumns(), 0);
+    const int customer = InsertCustomer(u"甲公司"_s, u"张三"_s);
+    InsertContact(customer, u"2026-12-15 09:00:00"_s);
+    auto view = OpenView<CCustomerRecordView>("CCustomerRecordView");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->list->GetRecords()->GetCount(), 1);
+
+    DialogScript dialogs;
+    dialogs.Next<CDialogContactRecord>([customer](CDialogContactRecord* d) {
+        d->customerId = customer;
+        qobject_cast<QLineEdit*>(d->FieldInput(u"compname"_s))->setText(u"甲公司"_s);
+        qobject_cast<QPlainTextEdit*>(d->FieldInput(u"contactcontent"_s))->setPlainText(u"寄样品"_s);
+        qobject_cast<QCheckBox*>(d->Control(CDialogContactRecord::IdRemind))->setChecked(true);
+        return Accept(d, [d] { d->OnConfirm(); });
+    });
+    ASSERT_TRUE(RunRegisteredCommand(ID_ADD_CONTACT_RECORD, view.get()));
+    EXPECT_EQ(view->list->GetRecords()->GetCount(), 2);
+    EXPECT_EQ(view->countLabel->text(), u"数目: 2"_s);
+    EXPECT_EQ(Column(u"select * from contactrecord where contactcontent = ?"_s, u"member"_s, {u"寄样品"_s}),
+              QStringList{u"张三"_s});
+    EXPECT_EQ(Column(u"select * from timeschedule"_s, u"asscustomer"_s), QStringList{u"单位: 甲公司"_s});
+}
+
+namespace {
+
+// The customer editor as the contact-record tab sees it.
+class FakeCustomerEditor : public ICustomerEditorContext
+{
+public:
+    int CustomerId() const override { return customer.customerid; }
+    CustomerInfo CurrentCustomer() override { return customer; }
+    bool SaveCustomer() override
+    {
+        ++saves;
+        if (!g_localDb.ExecSql(u"insert into customers (companyname, contactor) values(?, ?)"_s,
+                               {customer.companyname, customer.contactor}))
+            return false;
+        customer.customerid = static_cast<int>(GetLastInsertId());
+        return true;
+    }
+    bool IsReadOnly() const override { return false; }
+    std::vector<ContactorInfo> Contactors() const override { return {}; }
+    void SetContactSummary(const QString& text) override { summary = text; }
+
+    CustomerInfo customer;
+    QString summary;
+    int saves = 0;
+};
+
+} // namespace
+
+TEST_F(FollowupTest, CustomerTabAddsUnderAnEarlySavedCustomer)
+{
+    ASSERT_GT(SeedContactRecordColumns(), 0);
+    RegisterFollowupModule();
+    ASSERT_TRUE(IsCustomerTabPageRegistered(u"联系记录"_s));
+    FakeCustomerEditor editor;
+    editor.customer.companyname = u"新客户"_s;
+    editor.customer.contactor = u"刘经理"_s;
+    QWidget parent;
+    auto* page =
+        qobject_cast<CPageDialogContactRecord*>(CreateCustomerTabPage(u"联系记录"_s, editor, &parent));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->countLabel->text(), u"数目: 0"_s);
+
+    MessageLog messages; // answers Yes to "save the customer first"
+    DialogScript dialogs;
+    dialogs.Next<CDialogContactRecord>([](CDialogContactRecord* d) {
+        EXPECT_EQ(qobject_cast<QLineEdit*>(d->FieldInput(u"compname"_s))->text(), u"新客户"_s);
+        qobject_cast<QPlainTextEdit*>(d->FieldInput(u"contactcontent"_s))->setPlainText(u" 介绍产品 "_s);
+        qobject_cast<QCheckBox*>(d->Control(CDialogContactRecord::IdRemind))->setChecked(true);
+        return Accept(d, [d] { d->OnConfirm(); });
+    });
+    page->OnAddRecord();
+    EXPECT_EQ(messages.Texts(), QStringList{u"客户信息没有保存请保存后再添加"_s});
+    EXPECT_EQ(editor.saves, 1);
+    EXPECT_EQ(editor.summary, u"内容: 介绍产品"_s);
+    EXPECT_EQ(page->countLabel->text(), u"数目: 1"_s);
+    const QString id = QString::number(editor.customer.customerid);
+    EXPECT_EQ(Column(u"select * from contactrecord"_s, u"customerid"_s), QStringList{id});
+    EXPECT_EQ(Column(u"select * from timeschedule"_s, u"customerid"_s), QStringList{id});
+    EXPECT_EQ(Column(u"select * from timeschedule"_s, u"scheduletitle"_s), QStringList{u"客户回访"_s});
+
+    // The page finds the record of the customer stored early.
+    page->OnQuery();
+    EXPECT_EQ(page->countLabel->text(), u"数目: 1"_s);
+}
