@@ -210,8 +210,8 @@ QWidget* CDialogContactRecord::Control(int id) const
 
 QWidget* CDialogContactRecord::FieldInput(const QString& dbname) const
 {
-    const FieldSpec* spec = SpecOf(dbname);
-    return spec ? Control(spec->inputId) : nullptr;
+    const FieldSpec* field = SpecOf(dbname);
+    return field ? Control(field->inputId) : nullptr;
 }
 
 void CDialogContactRecord::BuildControls()
@@ -362,9 +362,9 @@ void CDialogContactRecord::PlaceTemplate()
 void CDialogContactRecord::BindCatalogue()
 {
     for (ContactRecordColumnInfo& c : catalogue) {
-        if (const FieldSpec* spec = SpecOf(c.databasecolumnname)) {
-            c.staticid = spec->labelId;
-            c.contentid = spec->inputId;
+        if (const FieldSpec* field = SpecOf(c.databasecolumnname)) {
+            c.staticid = field->labelId;
+            c.contentid = field->inputId;
         }
     }
     for (const LayoutControl& l : kLayoutControls) {
@@ -786,8 +786,8 @@ void CDialogContactRecord::ApplyFieldVisibility()
         // Without a catalogue every field shows under its built-in caption.
         const std::vector<ContactRecordColumnInfo> defaults = BuildContactRecordColumns();
         for (const ContactRecordColumnInfo& d : defaults) {
-            if (const FieldSpec* spec = SpecOf(d.databasecolumnname))
-                qobject_cast<QLabel*>(Control(spec->labelId))
+            if (const FieldSpec* field = SpecOf(d.databasecolumnname))
+                qobject_cast<QLabel*>(Control(field->labelId))
                     ->setText(d.listctrlcolumnname + QStringLiteral("："));
         }
         return;

@@ -14,25 +14,23 @@
 namespace {
 
 // A view of the class, set up as the navigation tree puts it into the working pane.
-template <class View> void RegisterView(const char* className)
+template <class View> QWidget* NewFollowupView()
 {
-    RegisterViewClass(QLatin1String(className), [] {
-        auto* view = new View;
-        view->OnInitialUpdate();
-        return view;
-    });
+    auto* view = new View;
+    view->OnInitialUpdate();
+    return view;
 }
 
 } // namespace
 
 void RegisterFollowupModule()
 {
-    RegisterView<CCustomerRecordView>("CCustomerRecordView");
-    RegisterView<CDayReportView>("CDayReportView");
-    RegisterView<CWeekReportView>("CWeekReportView");
-    RegisterView<CMonthReportView>("CMonthReportView");
-    RegisterView<CExpireTimeScheduleView>("CExpireTimeScheduleView");
-    RegisterView<CRecentUnContactView>("CRecentUnContactView");
+    RegisterViewClass(QStringLiteral("CCustomerRecordView"), NewFollowupView<CCustomerRecordView>);
+    RegisterViewClass(QStringLiteral("CDayReportView"), NewFollowupView<CDayReportView>);
+    RegisterViewClass(QStringLiteral("CWeekReportView"), NewFollowupView<CWeekReportView>);
+    RegisterViewClass(QStringLiteral("CMonthReportView"), NewFollowupView<CMonthReportView>);
+    RegisterViewClass(QStringLiteral("CExpireTimeScheduleView"), NewFollowupView<CExpireTimeScheduleView>);
+    RegisterViewClass(QStringLiteral("CRecentUnContactView"), NewFollowupView<CRecentUnContactView>);
 
     // "添加联系记录": the main frame has put the contact-record list into the working pane.
     RegisterCommand(ID_ADD_CONTACT_RECORD, [](QWidget* view) {
