@@ -67,6 +67,9 @@ CCustomerView::CCustomerView(QWidget* parent) : QWidget(parent)
     const QDateTime now = Now();
     firstDayEdit->setDate(now.addSecs(-3 * 24 * 3600).date());
     lastDayEdit->setDate(now.date());
+    // The whole date shows: the strip never squeezes the two date boxes.
+    for (QDateEdit* edit : {firstDayEdit, lastDayEdit})
+        edit->setMinimumWidth(edit->sizeHint().width());
     ownerCheck = new QCheckBox(QStringLiteral("领用人"), m_strip);
     ownerBox = new QComboBox(m_strip);
     ownerBox->setMinimumContentsLength(6);
