@@ -163,33 +163,10 @@ void CDayReportView::OnExecutorChange()
     FillList();
 }
 
-void CDayReportView::FillBlankRow(ReportRecord* record)
-{
-    const TimeScheduleInfo blank = RecordSchedule(record);
-    const std::optional<TimeScheduleInfo> added = AddScheduleOn(ParseStoredDate(blank.scheduletime.left(10)));
-    if (!added)
-        return;
-    RewriteScheduleRecord(record, *added);
-    TimeScheduleInfo next;
-    next.scheduletime = added->scheduletime;
-    AddScheduleRecord(next);
-    RefreshList();
-}
-
 void CDayReportView::OnRowDblClick(ReportRecord*)
 {
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
-    if (selected.empty()) {
-        ShowMessage(PleaseSelectText());
-        return;
-    }
-    ReportRecord* record = selected.front();
-    if (RecordSchedule(record).timescheduleid > 0) {
-        if (ModifyScheduleRecord(record))
-            RefreshList();
-        return;
-    }
-    FillBlankRow(record);
+    if (EditSelectedRow())
+        RefreshList();
 }
 
 void CDayReportView::OnRowRClick(ReportRecord* record, const QPoint& globalPos)
@@ -254,7 +231,8 @@ void CDayReportView::RunCommand(int command, const QDate& groupDay)
             if (ModifyScheduleRecord(record))
                 RefreshList();
         } else {
-            FillBlankRow(record);
+            if (AddOnBlankRow(record))
+                RefreshList();
         }
     }
 }

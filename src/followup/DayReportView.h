@@ -51,6 +51,4 @@ private:
     void ShowControls();
     void LayoutControls();
     void ShiftDay(int days);
-    // Adds an entry on the blank row and puts a fresh blank row after it.
-    void FillBlankRow(ReportRecord* record);
 };

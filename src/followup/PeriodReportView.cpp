@@ -425,33 +425,10 @@ void CPeriodReportView::OnTogglePlanPanel()
     LayoutControls();
 }
 
-void CPeriodReportView::FillDayRow(ReportRecord* record)
-{
-    const TimeScheduleInfo day = RecordSchedule(record);
-    const std::optional<TimeScheduleInfo> added = AddScheduleOn(ParseStoredDate(day.scheduletime.left(10)));
-    if (!added)
-        return;
-    RewriteScheduleRecord(record, *added);
-    TimeScheduleInfo next;
-    next.scheduletime = added->scheduletime;
-    AddScheduleRecord(next);
-    Refresh();
-}
-
 void CPeriodReportView::OnListDblClk(ReportRecord*)
 {
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
-    if (selected.empty()) {
-        ShowMessage(PleaseSelectText());
-        return;
-    }
-    ReportRecord* record = selected.front();
-    if (RecordSchedule(record).timescheduleid > 0) {
-        if (ModifyScheduleRecord(record))
-            Refresh();
-        return;
-    }
-    FillDayRow(record);
+    if (EditSelectedRow())
+        Refresh();
 }
 
 void CPeriodReportView::OnListRClick(ReportRecord* record, const QPoint& globalPos)
@@ -514,7 +491,8 @@ void CPeriodReportView::RunCommand(int command, const QDate& groupDay)
             if (ModifyScheduleRecord(record))
                 Refresh();
         } else {
-            FillDayRow(record);
+            if (AddOnBlankRow(record))
+                Refresh();
         }
     }
 }

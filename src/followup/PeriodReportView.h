@@ -102,7 +102,6 @@ private:
     void EditPlanText(int contenttype);
     void CommentPlanText(int contenttype);
     PlanAndSummaryInfo* FirstPlanRow(int contenttype);
-    void FillDayRow(ReportRecord* record);
 
     Texts m_texts;
 };

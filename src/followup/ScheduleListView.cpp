@@ -149,6 +149,32 @@ bool CScheduleListView::ModifyScheduleRecord(ReportRecord* record)
     return true;
 }
 
+bool CScheduleListView::AddOnBlankRow(ReportRecord* record)
+{
+    const TimeScheduleInfo blank = RecordSchedule(record);
+    const std::optional<TimeScheduleInfo> added = AddScheduleOn(ParseStoredDate(blank.scheduletime.left(10)));
+    if (!added)
+        return false;
+    RewriteScheduleRecord(record, *added);
+    TimeScheduleInfo next;
+    next.scheduletime = added->scheduletime;
+    AddScheduleRecord(next);
+    return true;
+}
+
+bool CScheduleListView::EditSelectedRow()
+{
+    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    if (selected.empty()) {
+        ShowMessage(PleaseSelectText());
+        return false;
+    }
+    ReportRecord* record = selected.front();
+    if (RecordSchedule(record).timescheduleid > 0)
+        return ModifyScheduleRecord(record);
+    return AddOnBlankRow(record);
+}
+
 void CScheduleListView::DeleteSelectedSchedules()
 {
     if (!HasRight(&RightsInfo::deleteSchedule)) {

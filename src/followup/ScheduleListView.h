@@ -70,6 +70,12 @@ protected:
     // The entry editor on the row's stored entry; true when the change was stored and the row
     // rewritten.
     bool ModifyScheduleRecord(ReportRecord* record);
+    // Adds an entry on the day of a blank row: the row shows the stored entry and a new blank row
+    // of the same day follows it. True when an entry was added.
+    bool AddOnBlankRow(ReportRecord* record);
+    // The list's double-click: modifies the selected entry, or adds one on a selected blank row
+    // ("请选择" with nothing selected). True when the list changed.
+    bool EditSelectedRow();
     // Deletes the selected entries (blank day rows are skipped), last selected first, after the
     // right check and the question. A failed delete is reported and its row stays.
     void DeleteSelectedSchedules();
