@@ -1,5 +1,9 @@
 #include "customers/CustomerOwnership.h"
 
+#include "customers/CustomerListTexts.h"
+#include "data/CurrentUser.h"
+#include "platform/Dialogs.h"
+
 #include "data/CustomerHelpers.h"
 #include "data/CustomerListHelpers.h"
 #include "data/Loaders.h"
@@ -49,4 +53,17 @@ bool WriteCustomerOwner(int customerid, const QString& owner, const QString& dat
     DbTransaction transaction;
     return transaction.ok() && UpdateCustomerColumn(QStringLiteral("seller"), owner, customerid) == 1 &&
            SetCustomerOwnTime(date, customerid) == 1 && transaction.Commit();
+}
+
+bool LoadChooserMembers(QStringList* members)
+{
+    if (!g_currentUser.loggedIn)
+        return true;
+    QStringList names;
+    if (!LoadMemberNames(&names)) {
+        ShowMessage(MembersQueryFailedText());
+        return false;
+    }
+    *members = names;
+    return true;
 }

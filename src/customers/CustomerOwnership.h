@@ -38,3 +38,7 @@ QString BuildShareText(const QStringList& names);
 // Gives the customer the owner (empty: the public pool) and the day it changed hands, both or
 // neither. False when the database refused.
 bool WriteCustomerOwner(int customerid, const QString& owner, const QString& date);
+
+// The members the owner and share choosers offer; unchanged while no one is logged in. False,
+// leaving them unchanged, after "查询数据库 members失败".
+bool LoadChooserMembers(QStringList* members);

@@ -1,6 +1,7 @@
 #include "customers/DialogSelectSeller.h"
 
 #include "customers/CustomerListTexts.h"
+#include "customers/CustomerOwnership.h"
 #include "data/CurrentUser.h"
 #include "data/CustomerListHelpers.h"
 #include "platform/Dialogs.h"
@@ -43,15 +44,7 @@ void CDialogSelectSeller::showEvent(QShowEvent* event)
 
 bool CDialogSelectSeller::LoadMembers()
 {
-    if (!g_currentUser.loggedIn)
-        return true;
-    QStringList names;
-    if (!LoadMemberNames(&names)) {
-        ShowMessage(MembersQueryFailedText());
-        return false;
-    }
-    members = names;
-    return true;
+    return LoadChooserMembers(&members);
 }
 
 void CDialogSelectSeller::OnInitDialog()

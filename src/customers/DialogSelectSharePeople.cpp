@@ -1,6 +1,7 @@
 #include "customers/DialogSelectSharePeople.h"
 
 #include "customers/CustomerListTexts.h"
+#include "customers/CustomerOwnership.h"
 #include "data/CurrentUser.h"
 #include "data/CustomerListHelpers.h"
 #include "platform/Dialogs.h"
@@ -40,15 +41,7 @@ void CDialogSelectSharePeople::showEvent(QShowEvent* event)
 
 bool CDialogSelectSharePeople::LoadMembers()
 {
-    if (!g_currentUser.loggedIn)
-        return true;
-    QStringList names;
-    if (!LoadMemberNames(&names)) {
-        ShowMessage(MembersQueryFailedText());
-        return false;
-    }
-    members = names;
-    return true;
+    return LoadChooserMembers(&members);
 }
 
 void CDialogSelectSharePeople::OnInitDialog()
