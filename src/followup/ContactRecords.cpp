@@ -6,7 +6,9 @@
 #include "data/LocalDatabase.h"
 #include "lists/ExcelExport.h"
 #include "lists/MessageRecord.h"
+#include "lists/MessageRecordContact.h"
 #include "lists/MyReport.h"
+#include "platform/Dialogs.h"
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecords.h"
 
@@ -204,4 +206,28 @@ QString ContactRecordSheetName()
 QString CountLineText(int count)
 {
     return QStringLiteral("数目: %1").arg(count);
+}
+
+bool DeleteSelectedContactRecords(CMyReport& list, const std::function<int(int)>& deleteRow)
+{
+    if (!HasRight(&RightsInfo::deleteContactRecord)) {
+        ShowMessage(ContactDeleteRefusedText());
+        return false;
+    }
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
+        return false;
+    const std::vector<ReportRecord*> selected = list.GetSelectedRecords();
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+        auto* record = dynamic_cast<CMessageRecordContactRecord*>(*it);
+        if (!record)
+            continue;
+        ContactRecordInfo info;
+        record->GetInfo(record->GetIndex(), &info);
+        if (deleteRow(info.contactrecordid) != 1) {
+            ShowMessage(ContactDeleteFailedText());
+            break;
+        }
+        list.GetRecords()->RemoveAt(record->GetIndex());
+    }
+    return true;
 }

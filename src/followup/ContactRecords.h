@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <vector>
 
 class CMyReport;
@@ -46,6 +48,11 @@ QString ContactSummaryText(const ContactRecordInfo& record);
 // whose cell `skipBlankItem` is blank are left out (-1: none).
 bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo>& columns,
                        const QString& sheetName, int skipBlankItem = -1);
+
+// Deletes the list's selected contact records, last selected first, after the right check and
+// the question; deleteRow deletes one stored record by id (1 when done). The first failure is
+// reported ("删除联系记录失败") and its row and those before it stay. False when nothing was tried.
+bool DeleteSelectedContactRecords(CMyReport& list, const std::function<int(int)>& deleteRow);
 
 // Texts the contact-record windows share.
 QString ContactQueryFailedText();        // "查询数据库表Contactrecord失败"

@@ -295,26 +295,8 @@ int CCustomerRecordView::DeleteRecordRow(int contactrecordid)
 
 void CCustomerRecordView::OnDeleteContactRecords()
 {
-    if (!HasRight(&RightsInfo::deleteContactRecord)) {
-        ShowMessage(ContactDeleteRefusedText());
-        return;
-    }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
-        return;
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        auto* record = dynamic_cast<CMessageRecordContactRecord*>(*it);
-        if (!record)
-            continue;
-        ContactRecordInfo info;
-        record->GetInfo(record->GetIndex(), &info);
-        if (DeleteRecordRow(info.contactrecordid) != 1) {
-            ShowMessage(ContactDeleteFailedText());
-            break;
-        }
-        list->GetRecords()->RemoveAt(record->GetIndex());
-    }
-    RefreshLinks();
+    if (DeleteSelectedContactRecords(*list, [this](int id) { return DeleteRecordRow(id); }))
+        RefreshLinks();
 }
 
 void CCustomerRecordView::OnExport()

@@ -262,26 +262,8 @@ void CPageDialogContactRecord::OnDelete()
 {
     if (m_editor.IsReadOnly())
         return;
-    if (!HasRight(&RightsInfo::deleteContactRecord)) {
-        ShowMessage(ContactDeleteRefusedText());
-        return;
-    }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
-        return;
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        auto* record = dynamic_cast<CMessageRecordContactRecord*>(*it);
-        if (!record)
-            continue;
-        ContactRecordInfo info;
-        record->GetInfo(record->GetIndex(), &info);
-        if (DeleteContactRecord(info.contactrecordid) != 1) {
-            ShowMessage(ContactDeleteFailedText());
-            break;
-        }
-        list->GetRecords()->RemoveAt(record->GetIndex());
-    }
-    RefreshCount();
+    if (DeleteSelectedContactRecords(*list, [this](int id) { return DeleteContactRecord(id); }))
+        RefreshCount();
 }
 
 void CPageDialogContactRecord::OnExport()
