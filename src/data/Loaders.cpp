@@ -25,6 +25,11 @@ TransactionInfo LoadTransaction(int transactionid)
     return LoadRowById<TransactionInfo>(transactionid);
 }
 
+ReturnGoodsInfo LoadReturnGoods(int returngoodsid)
+{
+    return LoadRowById<ReturnGoodsInfo>(returngoodsid);
+}
+
 std::vector<TransactionProductInfo> LoadTransactionProducts(int tradeid)
 {
     return LoadRowsWhere<TransactionProductInfo>(QStringLiteral("tradeid = ?"), {tradeid});

@@ -21,6 +21,7 @@ void ReadInStorageRow(InStorageInfo& row);
 
 CustomerInfo LoadCustomer(int customerid);
 TransactionInfo LoadTransaction(int transactionid);
+ReturnGoodsInfo LoadReturnGoods(int returngoodsid);
 
 std::vector<TransactionProductInfo> LoadTransactionProducts(int tradeid);
 std::vector<PurchaseProductInfo> LoadPurchaseProducts(int purchaseid);

@@ -290,6 +290,20 @@ template <> const RowTable<TransactionProductInfo>& TableOf<TransactionProductIn
     return table;
 }
 
+template <> const RowTable<ReturnGoodsInfo>& TableOf<ReturnGoodsInfo>()
+{
+    using Row = ReturnGoodsInfo;
+    static const RowTable<Row> table(
+        "returngoods", BIND_COLUMN(returngoodsid),
+        {BIND_COLUMN(customerid), BIND_COLUMN(tradeid), BIND_COLUMN(returnproductstatus),
+         BIND_COLUMN(contactorname), BIND_COLUMN(compname), BIND_COLUMN(compphone), BIND_COLUMN(compfax),
+         BIND_COLUMN(returnreason), BIND_COLUMN(returnmoney), BIND_COLUMN(returnmoneymethod),
+         BIND_COLUMN(returngoodsaddr), BIND_COLUMN(returngoodsmethod), BIND_COLUMN(returntime),
+         BIND_COLUMN(addperson), BIND_COLUMN(sellor), BIND_COLUMN(asstrade), BIND_COLUMN(returnno),
+         BIND_COLUMN(summary)});
+    return table;
+}
+
 template <> const RowTable<ReturnProductInfo>& TableOf<ReturnProductInfo>()
 {
     using Row = ReturnProductInfo;

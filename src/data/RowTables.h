@@ -31,6 +31,7 @@ template <> const RowTable<DeclarePriceInfo>& TableOf<DeclarePriceInfo>();
 template <> const RowTable<DeclareProductInfo>& TableOf<DeclareProductInfo>();
 template <> const RowTable<TransactionInfo>& TableOf<TransactionInfo>();
 template <> const RowTable<TransactionProductInfo>& TableOf<TransactionProductInfo>();
+template <> const RowTable<ReturnGoodsInfo>& TableOf<ReturnGoodsInfo>();
 template <> const RowTable<ReturnProductInfo>& TableOf<ReturnProductInfo>();
 // The short transactionlog record: read only, from a query that selects some of its columns.
 template <> const RowTable<TransactionBriefInfo>& TableOf<TransactionBriefInfo>();

@@ -182,6 +182,31 @@ struct TransactionProductInfo
 };
 
 // One returnproduct row (a returned line).
+// One returngoods row: a return bill against one order.
+struct ReturnGoodsInfo
+{
+    int returngoodsid = 0;
+    int customerid = 0;
+    int tradeid = 0; // the order's transactionid
+    QString contactorname;
+    QString compname;
+    QString compphone;
+    QString compfax;
+    QString sellor;
+    QString returnreason;
+    double returnmoney = 0.0; // the refund
+    QString returnmoneymethod;
+    QString returngoodsaddr;
+    QString returngoodsmethod;
+    QString returntime; // "%Y-%m-%d"
+    QString addperson;
+    QString summary;
+    int returnproductstatus = 0; // 0 not yet back in stock, 1 back in stock
+    QString returnno;
+    QString asstrade; // the order's selltitle
+};
+
+// One returnproduct row (a returned line); its discount is in tenths (10 = full price).
 struct ReturnProductInfo
 {
     int returnproductid = 0;

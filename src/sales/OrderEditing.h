@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/BillPrinting.h"
+#include "data/SalesRows.h"
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// The order editor, the order store and the order chooser as every window of the sales module
+// uses them: the order list, the customer editor's "交易记录" tab, the toolbar's "添加交易记录",
+// quotations turned into orders and return bills.
+
+// What the order editor ("交易信息") is given and gives back. It writes no order, line or
+// after-sales plan itself: after OK the caller stores order and lines through StoreOrder.
+struct OrderEditRequest
+{
+    TransactionInfo order;                     // in and out
+    std::vector<TransactionProductInfo> lines; // in and out; new lines with transactionproductid 0
+    bool modify = false;                       // an existing order is edited
+    bool viewOnly = false;                     // opened for viewing: its result is ignored
+    std::function<void()> columnsAdded;        // runs when the user added a custom order column
+};
+
+// Runs the order editor modally; true on OK.
+bool RunOrderEditor(QWidget* parent, OrderEditRequest& request);
+
+// Stores an order and its lines all-or-nothing: a new order (transactionid 0) is inserted with
+// its lines (its id set afterwards); an existing one is updated and its lines reconciled with
+// `loaded` (the lines as they were read before editing) by line id: new lines inserted, changed
+// ones updated by their own id, removed ones deleted. False after the message when nothing was
+// written.
+bool StoreOrder(TransactionInfo& order, std::vector<TransactionProductInfo>& lines,
+                const std::vector<TransactionProductInfo>& loaded);
+
+// The order chooser ("查询交易记录"): true with the chosen order.
+bool ChooseOrder(QWidget* parent, TransactionInfo& chosen);
+
+// An order as it is printed: its field texts and its lines, with the order templates' folder.
+BillPrintRequest MakeOrderPrintRequest(const TransactionInfo& order,
+                                       const std::vector<TransactionProductInfo>& lines, BillOutput output);
