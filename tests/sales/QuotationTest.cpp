@@ -1,4 +1,4 @@
-#include "SalesTestFixture.h"
+#include "QuoteReturnFixture.h"
 
 #include "common/CustomerTabPages.h"
 #include "data/Loaders.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-class QuotationTest : public SalesTest
+class QuotationTest : public QuoteReturnTest
 {
 protected:
     static DeclareProductInfo Line(const ProductInfo& p, double num)

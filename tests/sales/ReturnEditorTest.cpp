@@ -1,4 +1,4 @@
-#include "SalesTestFixture.h"
+#include "QuoteReturnFixture.h"
 
 #include "data/Loaders.h"
 #include "data/StockHelpers.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-class ReturnEditorTest : public SalesTest
+class ReturnEditorTest : public QuoteReturnTest
 {
 protected:
     static ReturnProductInfo Line(const QString& name, double num, double price, double discount)

@@ -1,11 +1,11 @@
-#include "SalesTestFixture.h"
+#include "QuoteReturnFixture.h"
 
 #include "data/Loaders.h"
 #include "sales/ReturnEditing.h"
 
 namespace {
 
-using ReturnStoreTest = SalesTest;
+using ReturnStoreTest = QuoteReturnTest;
 
 ReturnGoodsInfo ReturnBill(const TransactionInfo& order, double money)
 {

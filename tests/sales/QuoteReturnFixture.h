@@ -10,7 +10,7 @@
 
 // A database with the default catalogues, a logged-in administrator and helpers that store the
 // orders, quotations and returns the tests start from.
-class SalesTest : public DbTest
+class QuoteReturnTest : public DbTest
 {
 protected:
     void SetUp() override
