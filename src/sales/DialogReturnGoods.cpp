@@ -43,6 +43,11 @@ QString ReturnDiscountRangeText()
 
 namespace {
 
+QString ReturnSelectLineText()
+{
+    return QStringLiteral("请选择产品");
+}
+
 constexpr int kReturnLayoutMax = 100;
 constexpr int kReturnFixedColumns = 11;
 
@@ -315,6 +320,7 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent) : QDialog(parent)
 
     connect(queryButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnQueryOrder);
     connect(orderCombo, &QComboBox::activated, this, &CDialogReturnGoods::OnOrderChosen);
+    connect(modifyButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnModifyLine);
     connect(deleteButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnDeleteLine);
     connect(notInStockRadio, &QRadioButton::clicked, this, &CDialogReturnGoods::OnStockRadio);
     connect(inStockRadio, &QRadioButton::clicked, this, &CDialogReturnGoods::OnStockRadio);
@@ -556,13 +562,24 @@ void CDialogReturnGoods::OnOrderChosen(int index)
 void CDialogReturnGoods::OnDeleteLine()
 {
     if (currentLine < 0 || currentLine >= static_cast<int>(lines.size())) {
-        ShowMessage(QStringLiteral("请选择产品"));
+        ShowMessage(ReturnSelectLineText());
         return;
     }
     lines.erase(lines.begin() + currentLine);
     FillGrid();
     RecalcRefund();
     currentLine = -1;
+}
+
+void CDialogReturnGoods::OnModifyLine()
+{
+    if (currentLine < 0 || currentLine >= static_cast<int>(lines.size())) {
+        ShowMessage(ReturnSelectLineText());
+        return;
+    }
+    ReturnProductInfo& l = lines[static_cast<size_t>(currentLine)];
+    l.includetax = l.includetax != 0 ? 0 : 1;
+    SetLineCells(currentLine);
 }
 
 void CDialogReturnGoods::OnStockRadio()

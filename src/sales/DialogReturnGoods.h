@@ -121,6 +121,8 @@ public:
     QString NextReturnNo();
     void OnQueryOrder();
     void OnOrderChosen(int index);
+    // "修改": the current line's 是否含税 changes between 含税 and 不含税.
+    void OnModifyLine();
     void OnDeleteLine();
     void OnStockRadio();
     void OnStockIn();

@@ -60,6 +60,10 @@ TEST_F(ReturnEditorTest, CellEditsKeepLineTotalsAndTheRefund)
     // 是否含税 is not typed over.
     EXPECT_FALSE(dialog.grid->EndCellEdit(1, 9, QStringLiteral("含税")));
     EXPECT_EQ(messages.Last(), QStringLiteral("请点击修改按钮修改"));
+    dialog.currentLine = 1;
+    dialog.OnModifyLine();
+    EXPECT_EQ(dialog.grid->GetItemText(1, 9), QStringLiteral("含税"));
+    EXPECT_EQ(dialog.lines[1].includetax, 1);
 
     // Deleting every line leaves no refund.
     dialog.currentLine = 1;
