@@ -1,6 +1,8 @@
 #include "QuoteReturnFixture.h"
 
 #include "common/CustomerTabPages.h"
+#include "common/DialogContactColumn.h"
+#include "common/ViewRegistry.h"
 #include "data/Loaders.h"
 #include "lists/BillLineNumberItem.h"
 #include "lists/MessageRecordDeclare.h"
@@ -13,6 +15,7 @@
 #include "sales/DialogDeclareProductList.h"
 #include "sales/PageDialogDeclarePrice.h"
 #include "sales/QuotationStore.h"
+#include "sales/SalesModule.h"
 #include "support/PdfText.h"
 
 #include <QLabel>
@@ -279,6 +282,54 @@ TEST_F(QuotationTest, PrintingAQuotationShowsItsLinesAsListed)
     EXPECT_TRUE(text.contains(QStringLiteral("实木办公桌")));
     EXPECT_TRUE(text.contains(QStringLiteral("600.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("华联商贸")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuotationTest, TheNavigationItemAndTheCustomerTabOpenTheQuotationWindows)
+{
+    RegisterSalesModule();
+    QWidget* view = CreateViewByClass(QStringLiteral("CDelarePriceView"), QStringLiteral("销售管理"));
+    EXPECT_NE(dynamic_cast<CDelarePriceView*>(view), nullptr);
+    delete view;
+    FakeQuoteEditor editor;
+    QWidget* page = CreateCustomerTabPage(QStringLiteral("报价记录"), editor, nullptr);
+    EXPECT_NE(dynamic_cast<CPageDialogDeclarePrice*>(page), nullptr);
+    delete page;
+}
+
+TEST_F(QuotationTest, NamingAndDroppingAContractFieldKeepsTheCatalogueAndTheValues)
+{
+    const ProductInfo desk = StoreProduct(QStringLiteral("办公桌"), 300, 200);
+    DeclarePriceInfo q = StoreQuotation(0, QStringLiteral("张三"), {Line(desk, 1)}, 300);
+    DeclareContactInfo contract = LoadQuotationContract(q.declarepriceid);
+    contract.selfdef0 = QStringLiteral("三十天");
+    std::vector<DeclareProductInfo> lines = LoadDeclareProducts(q.declarepriceid);
+    ASSERT_TRUE(StoreChangedQuotation(q, lines, lines, contract));
+
+    DialogScript script;
+    script.Next<CDialogContactColumn>([](CDialogContactColumn* d) {
+        for (ContractColumnInfo& c : d->contractColumns)
+            if (c.databasecolumnname == QStringLiteral("selfdef1")) {
+                c.isshow = 1;
+                c.listctrlcolumnname = QStringLiteral("交货期");
+            }
+        for (const ContractColumnInfo& c : d->contractColumns)
+            if (c.databasecolumnname == QStringLiteral("selfdef0"))
+                d->removedColumns.push_back(c);
+        return IDOK;
+    });
+    CDialogDeclarePrice d;
+    d.OnInitDialog();
+    d.OnContractSettings();
+    EXPECT_FALSE(d.contractEdits[2]->isHidden());
+    EXPECT_EQ(d.contractLabels[2]->text(), QStringLiteral("交货期"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declarecontactcolumn where isshow = 1 "
+                                   "and listctrlcolumnname = '交货期' and databasecolumnname = 'selfdef1'")),
+              1);
+    EXPECT_TRUE(LoadQuotationContract(q.declarepriceid).selfdef0.isEmpty());
 }
 
 } // namespace
