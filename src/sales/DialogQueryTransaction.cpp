@@ -54,6 +54,7 @@ CDialogQueryTransaction::CDialogQueryTransaction(QWidget* parent) : QDialog(pare
     for (QDateEdit* e : {fromEdit, toEdit}) {
         e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         e->setCalendarPopup(true);
+        e->setMinimumWidth(130);
     }
     deliveryCheck = new QCheckBox(QStringLiteral("发货"), this);
     deliveryCombo = new QComboBox(this);
@@ -67,9 +68,12 @@ CDialogQueryTransaction::CDialogQueryTransaction(QWidget* parent) : QDialog(pare
     form->addWidget(queryEdit, 0, 3);
     form->addWidget(new QLabel(QStringLiteral("（留空为查询所有）"), this), 0, 4);
     form->addWidget(new QLabel(QStringLiteral("成交时间："), this), 1, 0);
-    form->addWidget(fromEdit, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("到"), this), 1, 2, Qt::AlignCenter);
-    form->addWidget(toEdit, 1, 3);
+    auto* period = new QHBoxLayout;
+    period->addWidget(fromEdit);
+    period->addWidget(new QLabel(QStringLiteral("到"), this));
+    period->addWidget(toEdit);
+    period->addStretch();
+    form->addLayout(period, 1, 1, 1, 4);
     auto* states = new QHBoxLayout;
     states->addWidget(deliveryCheck);
     states->addWidget(deliveryCombo);

@@ -239,6 +239,7 @@ void CPageDialogTransactionInfo::RefreshStatusAndTotals()
     // The outstanding amount is the total less what was received, for every order alike.
     totalsText = OrderTabTotalsText(total, received, total - received);
     totalsLabel->setText(totalsText);
+    LayoutControls();
 }
 
 void CPageDialogTransactionInfo::OnQuery()
@@ -414,7 +415,6 @@ void CPageDialogTransactionInfo::LayoutControls()
     if (!initialised)
         return;
     const QRect c = rect();
-    list->setGeometry(0, kOrderTabListTop, c.width(), std::max(0, c.height() - kOrderTabListTop));
     int x = c.width() - 8;
     for (QWidget* w : std::initializer_list<QWidget*>{boughtButton, deleteButton, addButton, exportButton}) {
         const int width = w == deleteButton ? 60 : 90;
@@ -422,7 +422,16 @@ void CPageDialogTransactionInfo::LayoutControls()
         w->setGeometry(x, 11, width, 26);
         x -= 6;
     }
-    totalsLabel->setGeometry(335, 12, std::max(120, x - 335), 24);
+    // The totals line beside the query when there is room, else under the buttons' row.
+    const int wanted = totalsLabel->fontMetrics().horizontalAdvance(totalsLabel->text()) + 8;
+    if (x - 335 >= wanted) {
+        totalsLabel->setGeometry(335, 12, x - 335, 24);
+        list->setGeometry(0, kOrderTabListTop, c.width(), std::max(0, c.height() - kOrderTabListTop));
+    } else {
+        totalsLabel->setGeometry(8, 40, c.width() - 16, 22);
+        list->setGeometry(0, kOrderTabListTop + 14, c.width(),
+                          std::max(0, c.height() - kOrderTabListTop - 14));
+    }
 }
 
 void CPageDialogTransactionInfo::resizeEvent(QResizeEvent* event)
