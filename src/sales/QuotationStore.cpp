@@ -4,7 +4,6 @@
 #include "common/WorkingPane.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
-#include "data/FollowupHelpers.h"
 #include "data/Loaders.h"
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
@@ -251,43 +250,12 @@ bool CreateOrderFromQuotation(QWidget* parent, const DeclarePriceInfo& quotation
 
     // The order list takes the working pane, also when the editor is then cancelled.
     SelectWorkingPaneItem(QStringLiteral("成交记录"));
-    if (!RunOrderEditor(parent, request))
-        return false;
-
-    DbTransaction transaction;
-    bool ok = transaction.ok();
-    for (TransactionProductInfo& line : request.lines) {
-        line.customerid = order.customerid;
-        line.sellor = order.seller;
-        line.area.clear();
-    }
-    ok = ok && StoreOrder(order, request.lines, {});
-    if (ok && order.aftersell != 0) {
-        AfterSellPlanInfo plan;
-        plan.customerid = order.customerid;
-        plan.tradeid = order.transactionid;
-        plan.contactorname = order.contactorname;
-        plan.compname = order.compname;
-        plan.phone = order.compphone;
-        const QDateTime done = ParseStoredDateTime(order.donetime);
-        plan.plantime = (done.isValid() ? done : Now())
-                            .addDays(order.aftersellday)
-                            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        plan.addtime = NowText();
-        plan.status = 0;
-        plan.addpersion = g_currentUser.name;
-        plan.appointpersion = g_currentUser.name;
-        plan.summary = QStringLiteral("添加成交记录生成售后提醒");
-        ok = InsertAfterSellReturnPlan(plan) == 1;
-        if (!ok)
-            ShowMessage(QStringLiteral("保存售后回访计划失败"));
-    }
-    if (!ok || !transaction.Commit())
+    // The order, its lines and the return visit asked for are stored all or nothing.
+    if (!RunOrderEditor(parent, request) || !StoreOrder(order, request.lines, {}, true))
         return false;
     if (stored)
         *stored = order;
-    // The order list shows the new order: a list the navigation keeps reloads, any other is
-    // made again from the database.
+    // The order list shows the new order: a list the navigation keeps is told to reload.
     if (QWidget* view = SelectWorkingPaneItem(QStringLiteral("成交记录"))) {
         if (auto* target = dynamic_cast<INavigationTarget*>(view)) {
             NavigationEntry entry;

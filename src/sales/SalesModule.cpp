@@ -1,8 +1,10 @@
 #include "sales/SalesModule.h"
 
+#include "sales/OrderWindows.h"
 #include "sales/QuotationWindows.h"
 
 void RegisterSalesModule()
 {
+    RegisterOrderWindows();
     RegisterQuotationWindows();
 }

@@ -3,6 +3,7 @@
 #include "common/CustomerTabPages.h"
 #include "common/DialogContactColumn.h"
 #include "common/ViewRegistry.h"
+#include "common/WorkingPane.h"
 #include "data/Loaders.h"
 #include "lists/BillLineNumberItem.h"
 #include "lists/MessageRecordDeclare.h"
@@ -13,11 +14,13 @@
 #include "sales/DelarePriceView.h"
 #include "sales/DialogDeclarePrice.h"
 #include "sales/DialogDeclareProductList.h"
+#include "sales/DialogTransaction.h"
 #include "sales/PageDialogDeclarePrice.h"
 #include "sales/QuotationStore.h"
 #include "sales/SalesModule.h"
 #include "support/PdfText.h"
 
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -330,6 +333,67 @@ TEST_F(QuotationTest, NamingAndDroppingAContractFieldKeepsTheCatalogueAndTheValu
                                    "and listctrlcolumnname = '交货期' and databasecolumnname = 'selfdef1'")),
               1);
     EXPECT_TRUE(LoadQuotationContract(q.declarepriceid).selfdef0.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuotationTest, AQuotationBecomesAnOrderWithItsLinesTotalsAndReturnVisit)
+{
+    MessageLog messages;
+    const CustomerInfo customer = StoreCustomer(QStringLiteral("甲公司"), QStringLiteral("李四"));
+    const ProductInfo desk = StoreProduct(QStringLiteral("办公桌"), 300, 200);
+    const ProductInfo chair = StoreProduct(QStringLiteral("椅子"), 100, 60);
+    DeclarePriceInfo q =
+        StoreQuotation(customer.customerid, QStringLiteral("张三"), {Line(desk, 2), Line(chair, 3)}, 900);
+    QStringList selected;
+    SetWorkingPaneSelector([&selected](const QString& caption) -> QWidget* {
+        selected << caption;
+        return nullptr;
+    });
+
+    DialogScript script;
+    script.Next<CDialogTransaction>([](CDialogTransaction*) { return IDCANCEL; });
+    EXPECT_FALSE(CreateOrderFromQuotation(nullptr, q, nullptr));
+    EXPECT_EQ(selected, QStringList{QStringLiteral("成交记录")}); // also when cancelled
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from transactionlog")), 0);
+
+    script.Next<CDialogTransaction>([&](CDialogTransaction* d) {
+        // The customer's telephone and fax as stored now; 成交数目 sums the quantities.
+        EXPECT_EQ(d->phoneEdit->text(), customer.phone);
+        EXPECT_EQ(d->faxEdit->text(), customer.fax);
+        EXPECT_EQ(d->totalNumEdit->text(), QStringLiteral("5.00"));
+        EXPECT_EQ(d->totalPriceEdit->text(), QStringLiteral("900.00"));
+        d->doneTimeEdit->setDateTime(QDateTime(QDate(2026, 3, 12), QTime(10, 30)));
+        d->afterSellCheck->setChecked(true);
+        d->afterSellDaysEdit->setText(QStringLiteral("5"));
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
+    TransactionInfo order;
+    ASSERT_TRUE(CreateOrderFromQuotation(nullptr, q, &order)) << messages.Last().toStdString();
+    SetWorkingPaneSelector({});
+    ASSERT_GT(order.transactionid, 0);
+    const TransactionInfo stored = LoadTransaction(order.transactionid);
+    EXPECT_EQ(stored.customerid, customer.customerid);
+    EXPECT_DOUBLE_EQ(stored.doneprice, 900);
+    EXPECT_DOUBLE_EQ(stored.productnum, 5);
+    EXPECT_DOUBLE_EQ(stored.totalprofits, 320); // (600 - 2 × 200) + (300 - 3 × 60)
+    const std::vector<TransactionProductInfo> lines = LoadTransactionProducts(order.transactionid);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].productid, desk.productid);
+    EXPECT_DOUBLE_EQ(lines[0].basecost0, 200);
+    EXPECT_DOUBLE_EQ(lines[0].profits, 200);
+    EXPECT_DOUBLE_EQ(lines[1].profits, 120);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from aftersellreturnplan where tradeid = ? and "
+                                   "plantime = '2026-03-17 10:30:00'"),
+                    {order.transactionid}),
+              1);
+    // The quotation stays as it was.
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declareproduct where declarepriceid = ?"),
+                    {q.declarepriceid}),
+              2);
 }
 
 } // namespace

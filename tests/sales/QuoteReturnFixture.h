@@ -50,7 +50,7 @@ protected:
         return c;
     }
 
-    static TransactionInfo StoreOrder(int customerid, const QString& title)
+    static TransactionInfo StoreTestOrder(int customerid, const QString& title)
     {
         TransactionInfo o;
         o.customerid = customerid;

@@ -4,10 +4,12 @@
 #include "data/StockHelpers.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
+#include "sales/DialogQueryTransaction.h"
 #include "sales/DialogReturnGoods.h"
 #include "sales/ReturnEditing.h"
 #include "support/PdfText.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace {
@@ -186,6 +188,47 @@ TEST_F(ReturnEditorTest, PrintingShowsTheBillAndItsLines)
     EXPECT_TRUE(text.contains(QStringLiteral("不锈钢螺丝")));
     EXPECT_TRUE(text.contains(QStringLiteral("15.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("甲公司")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReturnEditorTest, TheChosenOrderGivesTheBillItsLinesWithTheDiscountInTenths)
+{
+    const TransactionInfo order = StoreTestOrder(7, QStringLiteral("三月订单"));
+    TransactionProductInfo line;
+    line.tradeid = order.transactionid;
+    line.customerid = 7;
+    line.productname = QStringLiteral("螺丝");
+    line.num = 4;
+    line.perprice = 10;
+    line.discount = 90;
+    line.totalprice = 36;
+    ASSERT_EQ(InsertTransactionProduct(line), 1);
+
+    DialogScript script;
+    script.Next<CDialogQueryTransaction>([&](CDialogQueryTransaction* d) {
+        d->m_result = order;
+        return IDOK;
+    });
+    CDialogReturnGoods dialog;
+    dialog.OnInitDialog();
+    dialog.OnQueryOrder();
+    ASSERT_EQ(dialog.lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(dialog.lines[0].discount, 9.0);
+    EXPECT_EQ(dialog.refundEdit->text(), QStringLiteral("36.00"));
+    EXPECT_EQ(dialog.companyEdit->text(), QStringLiteral("甲公司"));
+    EXPECT_EQ(dialog.linkedOrderId, order.transactionid);
+    EXPECT_EQ(dialog.orderCombo->currentText(), QStringLiteral("三月订单"));
+    // Editing the quantity keeps the copied discount: 3 × 10 × 0.9.
+    ASSERT_TRUE(dialog.grid->EndCellEdit(0, 6, QStringLiteral("3")));
+    EXPECT_EQ(dialog.refundEdit->text(), QStringLiteral("27.00"));
+
+    dialog.OnOK();
+    EXPECT_EQ(dialog.returnInfo.tradeid, order.transactionid);
+    EXPECT_EQ(dialog.returnInfo.asstrade, QStringLiteral("三月订单"));
+    EXPECT_DOUBLE_EQ(dialog.returnInfo.returnmoney, 27.0);
 }
 
 } // namespace

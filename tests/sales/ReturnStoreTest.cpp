@@ -35,7 +35,7 @@ ReturnProductInfo ReturnLine(const QString& name, double num, double price)
 
 TEST_F(ReturnStoreTest, SaveAndDeleteKeepTheOrdersReturnMarkFromItsRemainingBills)
 {
-    const TransactionInfo order = StoreOrder(7, QStringLiteral("三月订单"));
+    const TransactionInfo order = StoreTestOrder(7, QStringLiteral("三月订单"));
     ReturnGoodsInfo first = ReturnBill(order, 30.0);
     std::vector<ReturnProductInfo> firstLines{ReturnLine(QStringLiteral("螺丝"), 3, 10)};
     ASSERT_TRUE(StoreReturnBill(first, firstLines));
@@ -84,8 +84,8 @@ TEST_F(ReturnStoreTest, SaveAndDeleteKeepTheOrdersReturnMarkFromItsRemainingBill
 
 TEST_F(ReturnStoreTest, RelinkingABillClearsTheFormerOrdersMark)
 {
-    const TransactionInfo a = StoreOrder(7, QStringLiteral("A"));
-    const TransactionInfo b = StoreOrder(7, QStringLiteral("B"));
+    const TransactionInfo a = StoreTestOrder(7, QStringLiteral("A"));
+    const TransactionInfo b = StoreTestOrder(7, QStringLiteral("B"));
     ReturnGoodsInfo bill = ReturnBill(a, 50.0);
     std::vector<ReturnProductInfo> lines;
     ASSERT_TRUE(StoreReturnBill(bill, lines));
@@ -99,7 +99,7 @@ TEST_F(ReturnStoreTest, RelinkingABillClearsTheFormerOrdersMark)
 TEST_F(ReturnStoreTest, AFailedLineWritesNothing)
 {
     MessageLog messages;
-    const TransactionInfo order = StoreOrder(7, QStringLiteral("A"));
+    const TransactionInfo order = StoreTestOrder(7, QStringLiteral("A"));
     ASSERT_TRUE(g_localDb.Execute(
         QStringLiteral("create trigger refuse before insert on returnproduct "
                        "when new.productname = 'bad' begin select raise(abort, 'no'); end")));
