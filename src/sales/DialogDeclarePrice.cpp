@@ -34,9 +34,6 @@
 
 namespace {
 
-const QString kQuotePrintNoSection = QStringLiteral("PrintNo");
-const QString kQuoteCounterKey = QStringLiteral("curcount");
-
 QString QuoteDayText(const QDateTime& t)
 {
     return t.toString(QStringLiteral("yyyy-MM-dd"));
@@ -67,7 +64,8 @@ void QuoteSetPrintFields(BillFieldTexts& f, const CDialogDeclarePrice& d)
 
 } // namespace
 
-CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent) : QDialog(parent)
+CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
+    : QDialog(parent), counter(ConfigPath(QStringLiteral("dlgDeclare.ini")), QStringLiteral("BaoJia: "))
 {
     setWindowTitle(QStringLiteral("报价信息"));
     quotationDate = Now();
@@ -238,17 +236,13 @@ void CDialogDeclarePrice::OnInitDialog()
 
 QString CDialogDeclarePrice::MakeQuotationNumber()
 {
-    const QString prefix = Now().toString(QStringLiteral("'BaoJia: 'yyyyMMdd"));
-    counter = GetProfileInt(iniPath, kQuotePrintNoSection, kQuoteCounterKey) + 1;
-    return prefix + QStringLiteral("-%1").arg(counter, 3, 10, QLatin1Char('0'));
+    return counter.Draw();
 }
 
 void CDialogDeclarePrice::SaveQuotationCounter()
 {
-    if (modifyMode == 1)
-        return;
-    DeleteProfileSection(iniPath, kQuotePrintNoSection);
-    WriteProfileString(iniPath, kQuotePrintNoSection, kQuoteCounterKey, QString::number(counter));
+    // A confirmed modification draws no number and writes none.
+    counter.StoreIfDrawn();
 }
 
 void CDialogDeclarePrice::BuildLineColumns()

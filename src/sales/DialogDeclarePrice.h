@@ -6,6 +6,7 @@
 #include "data/SalesRows.h"
 #include "lists/ReportColumnInfo.h"
 #include "sales/QuotationStore.h"
+#include "sales/SalesBillNumber.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -55,7 +56,7 @@ public:
     int selectedLine = -1;
     std::array<QString, 8> contractValues; // 合同编号, then the seven slots
     QString iniPath;
-    int counter = 0;
+    SalesBillCounter counter;
     BillPrintState printState;
     QString templateFolder;
     std::vector<ReportColumnInfo> columns;

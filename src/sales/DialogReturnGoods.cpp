@@ -198,7 +198,8 @@ bool CReturnProductListCtrl::CommitCellEdit(int row, int column, QWidget* editor
 
 // ----------------------------------------------------------------- the dialog
 
-CDialogReturnGoods::CDialogReturnGoods(QWidget* parent) : QDialog(parent)
+CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
+    : QDialog(parent), counter(ConfigPath(QStringLiteral("dlgReturn.ini")), QStringLiteral("TH: "))
 {
     setWindowTitle(QStringLiteral("退货信息"));
     returnDate = Now();
@@ -415,9 +416,7 @@ void CDialogReturnGoods::OnInitDialog()
 
 QString CDialogReturnGoods::NextReturnNo()
 {
-    const QString prefix = Now().toString(QStringLiteral("'TH: 'yyyyMMdd"));
-    counter = GetProfileInt(iniPath, QStringLiteral("PrintNo"), QStringLiteral("curcount")) + 1;
-    return prefix + QStringLiteral("-%1").arg(counter, 3, 10, QLatin1Char('0'));
+    return counter.Draw();
 }
 
 void CDialogReturnGoods::FillOrderCombo()
@@ -789,8 +788,8 @@ void CDialogReturnGoods::OnOK()
             return;
         }
     } else {
-        DeleteProfileSection(iniPath, QStringLiteral("PrintNo"));
-        WriteProfileInt(iniPath, QStringLiteral("PrintNo"), QStringLiteral("curcount"), counter);
+        // The number is taken at every OK of a new bill, also one refused below.
+        counter.StoreIfDrawn();
     }
     UpdateData(true);
     if (contactName.trimmed().isEmpty() && companyName.trimmed().isEmpty()) {

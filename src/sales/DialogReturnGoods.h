@@ -5,6 +5,7 @@
 #include "data/SalesRows.h"
 #include "lists/ReportColumnInfo.h"
 #include "lists/SheetListCtrl.h"
+#include "sales/SalesBillNumber.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -79,7 +80,7 @@ public:
     QString billNumber;
     QString linkedOrderText;
     std::vector<TransactionBriefInfo> linkedOrders;
-    int counter = 0;
+    SalesBillCounter counter;
     QString iniPath;
     int stockStatus = 0;
     bool viewOnly = false; // opened to show the bill: nothing can be confirmed

@@ -153,7 +153,7 @@ TEST_F(QuotationTest, EditorLinesTotalsAndTheCounterDrawnOnce)
     modify.quotation.declarepriceno = QStringLiteral("BaoJia: 20260101-009");
     modify.OnInitDialog();
     EXPECT_EQ(modify.numberEdit->text(), QStringLiteral("BaoJia: 20260101-009"));
-    EXPECT_EQ(modify.counter, 0);
+    EXPECT_FALSE(modify.counter.IsDrawn());
 }
 
 TEST_F(QuotationTest, ModifyReconcilesLinesByIdAlsoWithAProductTwice)
