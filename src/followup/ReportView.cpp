@@ -138,6 +138,8 @@ void CReportView::SetupColumns()
         next + QStringLiteral("其他计划"),
         QStringLiteral("添加时间"),
     };
+    // Wide enough for the captions and the period texts; a saved layout wins.
+    static constexpr int kWidths[] = {60, 230, 80, 70, 200, 130, 130, 130, 130, 200, 100};
     std::vector<ReportColumnInfo> defs;
     for (const QString& caption : captions) {
         ReportColumnInfo c;
@@ -147,6 +149,8 @@ void CReportView::SetupColumns()
     }
     if (list->GetColumns()->GetCount() == 0)
         list->RebuildColumns(defs);
+    for (ReportColumnInfo& c : defs)
+        c.width = kWidths[c.itemIndex];
     columns = list->ApplyColumnLayout(defs);
 }
 
