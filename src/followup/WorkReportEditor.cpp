@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr int kPlannedLine = 0;
-constexpr int kReachedLine = 1;
+constexpr int kWorkReportPlannedLine = 0;
+constexpr int kWorkReportReachedLine = 1;
 
 // The four planned figures in the order they are checked, with their messages.
 struct WorkReportFigureField
@@ -253,9 +253,9 @@ void CWorkReportEditor::FillFigureList()
     for (const WorkFigureInfo& f : figures)
         figureList->AddRecord(new CMessageRecordFinishedAndPlan(f));
     if (figures.size() >= 2) {
-        const WorkFigureInfo& planned = figures[kPlannedLine];
-        const WorkFigureInfo& reached = figures[kReachedLine];
-        ReportRecord* row = figureList->GetRecords()->GetAt(kReachedLine);
+        const WorkFigureInfo& planned = figures[kWorkReportPlannedLine];
+        const WorkFigureInfo& reached = figures[kWorkReportReachedLine];
+        ReportRecord* row = figureList->GetRecords()->GetAt(kWorkReportReachedLine);
         const bool below[] = {reached.contactedCount < planned.contactedCount,
                               reached.newCustomerCount < planned.newCustomerCount,
                               reached.dealCustomerCount < planned.dealCustomerCount,
@@ -272,7 +272,7 @@ void CWorkReportEditor::FillFigureList()
 
 void CWorkReportEditor::OnFigureLinkClick(ReportRecord* record, int itemIndex)
 {
-    if (!record || record->GetIndex() != kReachedLine || itemIndex < 1 || itemIndex > 4)
+    if (!record || record->GetIndex() != kWorkReportReachedLine || itemIndex < 1 || itemIndex > 4)
         return;
     TakeDate();
     CDialogAreadyFinishThings things;
