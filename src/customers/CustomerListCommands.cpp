@@ -40,7 +40,7 @@ bool DeleteSelectedCustomers(CCustomerList* list)
         ShowMessage(SelectFirstText());
         return false;
     }
-    if (ShowMessage(QStringLiteral("您确定要删除？"), MB_YESNO, PromptCaption()) != IDYES)
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return false;
     std::vector<ReportRecord*> selected = list->GetSelectedRecords();
     QStringList failed;
