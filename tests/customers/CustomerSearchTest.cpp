@@ -1,5 +1,6 @@
 #include "CustomerListFixture.h"
 
+#include "common/ViewRegistry.h"
 #include "customers/CompeteView.h"
 #include "customers/CustomerBirthdayView.h"
 #include "customers/CustomerSearchConditions.h"
@@ -641,6 +642,31 @@ TEST_F(CustomerSearchTest, QueryAllSwitchIsWrittenAtOnceAndColumnFlagsOnConfirm)
     EXPECT_EQ(Count(u"select querycusttype as n from gloabset"_s), 1);
     d.OnConfirm();
     EXPECT_EQ(d.result(), static_cast<int>(QDialog::Accepted));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomerSearchTest, TreeItemsAndChooserHooksOpenTheseWindows)
+{
+    for (const char* view : {"CCompeteView", "CCustomerBirthdayView", "CCustomerSetView"})
+        EXPECT_TRUE(IsViewClassRegistered(QLatin1String(view))) << view;
+    EXPECT_TRUE(ChooseCustomerDialog().IsInstalled());
+    ASSERT_TRUE(FindCustomerDialog());
+    ASSERT_TRUE(CustomerMoreConditionDialog());
+    // The customer list's "更多..." reloads with the chosen conditions.
+    DialogScript script;
+    script.Next<CDialogCustomerMoreCondition>([](CDialogCustomerMoreCondition* d) {
+        d->Tick(1289)->setChecked(true);
+        d->Combo(1046)->setCurrentText(u"VIP客户"_s);
+        d->OnConfirm();
+        return d->result();
+    });
+    g_localDb.ExecSql(u"update customers set customertype = 'VIP客户' where companyname = 'E'"_s);
+    OpenView();
+    view->OnMoreConditions();
+    EXPECT_EQ(Shown(), QStringList{u"E"_s});
 }
 
 } // namespace
