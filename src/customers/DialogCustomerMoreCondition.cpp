@@ -310,12 +310,20 @@ void CDialogCustomerMoreCondition::ReadLayout()
         if (item.labelId)
             ReadLayoutRect(iniPath, StaticSection(item.name), &item.labelRect);
     }
-    ReadLayoutRect(iniPath, WindowSection(), &windowRect);
+    // Without a stored window rectangle the window opens where dialogs open.
+    QRect stored(-1, -1, 0, 0);
+    ReadLayoutRect(iniPath, WindowSection(), &stored);
+    m_windowStored = !(stored.x() == -1 && stored.y() == -1);
+    if (m_windowStored)
+        ReadLayoutRect(iniPath, WindowSection(), &windowRect);
 }
 
 void CDialogCustomerMoreCondition::ApplyLayout()
 {
-    setGeometry(windowRect);
+    if (m_windowStored)
+        setGeometry(windowRect);
+    else
+        resize(windowRect.size());
     for (const LayoutItem& item : layoutItems) {
         if (item.labelId)
             Control(item.labelId)->setGeometry(item.labelRect);
@@ -328,7 +336,7 @@ void CDialogCustomerMoreCondition::OnTimeRowTicked(int labelId)
     for (const MoreConditionRow& row : kMoreConditionRows) {
         if (row.labelId != labelId || row.kind != kMoreTimeRow)
             continue;
-        const bool on = Tick(labelId)->isChecked();
+        const bool on = Tick(labelId)->isChecked() && !Tick(labelId)->isHidden();
         for (int id : {row.valueId, row.daoId, row.toId})
             Control(id)->setVisible(on);
     }

@@ -69,4 +69,5 @@ private:
     void CaptureLayout();
 
     QMap<int, QWidget*> m_controls;
+    bool m_windowStored = false;
 };

@@ -1,6 +1,8 @@
 #include "CustomerListFixture.h"
 
+#include "common/DialogCustomerMoreQueryPosSet.h"
 #include "common/ViewRegistry.h"
+#include "common/WindowPosInfo.h"
 #include "customers/CompeteView.h"
 #include "customers/CustomerBirthdayView.h"
 #include "customers/CustomerSearchConditions.h"
@@ -667,6 +669,28 @@ TEST_F(CustomerSearchTest, TreeItemsAndChooserHooksOpenTheseWindows)
     OpenView();
     view->OnMoreConditions();
     EXPECT_EQ(Shown(), QStringList{u"E"_s});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomerSearchTest, MoreConditionsPlaceControlsFromTheLayoutFile)
+{
+    const QString ini = ConfigPath(u"customermorequery.ini"_s);
+    WriteLayoutRect(ini, ContentSection(u"customertype"_s), QRect(QPoint(300, 200), QPoint(449, 223)));
+    CDialogCustomerMoreCondition d;
+    d.OnInitDialog();
+    EXPECT_EQ(d.Combo(1046)->geometry(), QRect(QPoint(300, 200), QPoint(449, 223)));
+    // The designer's file is read again when it closes, whatever its result.
+    DialogScript script;
+    script.Next<CDialogCustomerMoreQueryPosSet>([&ini](CDialogCustomerMoreQueryPosSet*) {
+        WriteLayoutRect(ini, StaticSection(u"customertype"_s), QRect(10, 300, 80, 20));
+        return static_cast<int>(IDCANCEL);
+    });
+    d.OnLayoutDesigner();
+    EXPECT_EQ(d.Tick(1289)->geometry(), QRect(10, 300, 80, 20));
+    EXPECT_EQ(d.Combo(1046)->geometry(), QRect(QPoint(300, 200), QPoint(449, 223)));
 }
 
 } // namespace
