@@ -34,12 +34,6 @@ inline QString CustomerWriteFailedText()
     return QStringLiteral("修改客户数据失败");
 }
 
-// A typed text longer than its field takes (in GBK bytes).
-inline QString TextTooLongText(int maxBytes)
-{
-    return QStringLiteral("请输入不超过 %1 个字符。").arg(maxBytes);
-}
-
 // The question every delete asks.
 inline QString ConfirmDeleteText()
 {
