@@ -417,8 +417,10 @@ void CustomerExportRows(const std::vector<ReportRecord*>& records,
     for (const ReportRecord* record : records) {
         QStringList cells;
         cells.reserve(static_cast<qsizetype>(items.size()));
-        for (int item : items)
-            cells.append(GetRecordItemText(record->GetItem(item)));
+        for (int item : items) {
+            std::unique_ptr<ReportRecordItem> scratch;
+            cells.append(GetRecordItemText(record->PeekItem(item, &scratch)));
+        }
         rows->push_back(std::move(cells));
     }
 }

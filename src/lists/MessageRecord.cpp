@@ -4,6 +4,8 @@
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportRecords.h"
 
+#include <memory>
+
 ReportRecordItemText* CMessageRecord::AddText(const QString& text)
 {
     return EmplaceItem<ReportRecordItemText>(text);
@@ -52,7 +54,8 @@ CMessageRecord* CMessageRecord::RecordAt(int index) const
 QString CMessageRecord::GetRecordItemText(int row, int item) const
 {
     const CMessageRecord* record = RecordAt(row);
-    return record ? ::GetRecordItemText(record->GetItem(item)) : QString();
+    std::unique_ptr<ReportRecordItem> scratch;
+    return record ? ::GetRecordItemText(record->PeekItem(item, &scratch)) : QString();
 }
 
 QString GetRecordItemText(const ReportRecordItem* item)
@@ -62,7 +65,8 @@ QString GetRecordItemText(const ReportRecordItem* item)
 
 QString CMessageRecord::CellText(int index) const
 {
-    const ReportRecordItem* item = GetItem(index);
+    std::unique_ptr<ReportRecordItem> scratch;
+    const ReportRecordItem* item = PeekItem(index, &scratch);
     if (!item)
         return {};
     if (const auto* text = dynamic_cast<const ReportRecordItemText*>(item))
@@ -72,7 +76,8 @@ QString CMessageRecord::CellText(int index) const
 
 double CMessageRecord::CellNumber(int index) const
 {
-    const ReportRecordItem* item = GetItem(index);
+    std::unique_ptr<ReportRecordItem> scratch;
+    const ReportRecordItem* item = PeekItem(index, &scratch);
     if (!item)
         return 0;
     if (const auto* number = dynamic_cast<const ReportRecordItemNumber*>(item))
@@ -82,7 +87,8 @@ double CMessageRecord::CellNumber(int index) const
 
 int CMessageRecord::CellCheck(int index) const
 {
-    const ReportRecordItem* item = GetItem(index);
+    std::unique_ptr<ReportRecordItem> scratch;
+    const ReportRecordItem* item = PeekItem(index, &scratch);
     return item && item->IsChecked() ? 1 : 0;
 }
 

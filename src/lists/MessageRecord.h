@@ -138,11 +138,20 @@ public:
     void Build(CMessageRecord* record, const Info& info) const
     {
         record->ReserveItems(record->GetItemCount() + Count());
-        for (const RecordCell<Info>& cell : m_cells) {
-            ReportRecordItem* item = cell.make(record, info);
-            if (cell.button && item && cell.button(info))
-                CMessageRecord::AddInlineButton(item);
-        }
+        for (int i = 0; i < Count(); ++i)
+            MakeCell(record, i, info);
+    }
+    // Appends the one cell of entry `index` (a record that makes its cells on demand makes
+    // them this way); nothing outside the table.
+    ReportRecordItem* MakeCell(CMessageRecord* record, int index, const Info& info) const
+    {
+        if (index < 0 || index >= Count())
+            return nullptr;
+        const RecordCell<Info>& cell = m_cells[static_cast<size_t>(index)];
+        ReportRecordItem* item = cell.make(record, info);
+        if (cell.button && item && cell.button(info))
+            CMessageRecord::AddInlineButton(item);
+        return item;
     }
     // Reads the cells back into the fields they were made from; fields without a cell stay.
     void Read(const CMessageRecord* record, Info* out) const

@@ -4,6 +4,7 @@
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportRecord.h"
+#include "platform/report/ReportRecordItem.h"
 #include "platform/report/ReportRecordItemDateTime.h"
 #include "platform/report/ReportRecordItemNumber.h"
 #include "platform/report/ReportRecordItemText.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
 
 namespace {
 
@@ -115,13 +117,15 @@ private:
 struct SortKey
 {
     const ReportRecordItem* item = nullptr;
+    std::unique_ptr<ReportRecordItem> scratch; // a cell made for the sort only
     QByteArray text;
     bool isText = false;
 };
 
-SortKey MakeKey(const ReportRecordItem* item, GbkKeys& keys)
+SortKey MakeKey(const ReportRecord* record, int index, GbkKeys& keys)
 {
     SortKey k;
+    const ReportRecordItem* item = record->PeekItem(index, &k.scratch);
     k.item = item;
     if (const auto* t = dynamic_cast<const ReportRecordItemText*>(item)) {
         k.isText = true;
@@ -197,7 +201,8 @@ bool ReportModel::PassesFilter(const ReportRecord* record) const
         const ReportColumn* column = columns->GetAt(c);
         if (!column->IsVisible())
             continue;
-        if (const ReportRecordItem* item = record->GetItem(column->GetItemIndex()))
+        std::unique_ptr<ReportRecordItem> scratch;
+        if (const ReportRecordItem* item = record->PeekItem(column->GetItemIndex(), &scratch))
             if (m_control->DisplayText(item).contains(text, Qt::CaseInsensitive))
                 return true;
     }
@@ -222,9 +227,9 @@ std::vector<ReportRecord*> ReportModel::SortedRecords(const std::vector<ReportRe
     for (ReportRecord* r : records) {
         Entry e{r, {}, {}};
         if (group)
-            e.group = MakeKey(r->GetItem(group->GetItemIndex()), gbk);
+            e.group = MakeKey(r, group->GetItemIndex(), gbk);
         if (sort)
-            e.sort = MakeKey(r->GetItem(sort->GetItemIndex()), gbk);
+            e.sort = MakeKey(r, sort->GetItemIndex(), gbk);
         entries.push_back(std::move(e));
     }
     const bool ascending = m_control->IsSortAscending();
@@ -284,7 +289,8 @@ void ReportModel::Rebuild()
     for (ReportRecord* r : shown) {
         ReportRow* parentRow = nullptr;
         if (group) {
-            const ReportRecordItem* item = r->GetItem(group->GetItemIndex());
+            std::unique_ptr<ReportRecordItem> scratch;
+            const ReportRecordItem* item = r->PeekItem(group->GetItemIndex(), &scratch);
             const QString caption = item ? item->GetGroupCaption() : QString();
             if (!groupRow || caption != groupRow->groupCaption) {
                 groupRow = NewRow(nullptr, nullptr, static_cast<int>(m_top.size()));
