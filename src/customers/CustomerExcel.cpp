@@ -417,7 +417,12 @@ void CustomerExportRows(const std::vector<ReportRecord*>& records,
     for (const ReportRecord* record : records) {
         QStringList cells;
         cells.reserve(static_cast<qsizetype>(items.size()));
+        const auto* cellRecord = dynamic_cast<const CMessageRecord*>(record);
         for (int item : items) {
+            if (cellRecord) {
+                cells.append(cellRecord->CellExportText(item));
+                continue;
+            }
             std::unique_ptr<ReportRecordItem> scratch;
             cells.append(GetRecordItemText(record->PeekItem(item, &scratch)));
         }

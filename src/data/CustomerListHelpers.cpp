@@ -3,9 +3,15 @@
 #include "data/RowTables.h"
 #include "data/Schema.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <type_traits>
 #include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -118,23 +124,46 @@ struct CustomerLoadColumns
     }
 };
 
+// A block of many rows is filled at once: on Linux it asks for large pages, which saves the
+// system tens of thousands of page faults for a list of 100,000 customers.
+void AdviseCustomerRowPages(void* data, size_t bytes)
+{
+#ifdef __linux__
+    constexpr uintptr_t kLargePage = 2 * 1024 * 1024;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLargePage - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
 } // namespace
 
 bool LoadCustomersWhere(const SqlCondition& where, std::vector<CustomerInfo>* rows)
 {
-    QString sql = QStringLiteral("select * from customers");
+    QString from = QStringLiteral(" from customers");
     if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.sql;
-    std::vector<CustomerInfo> found;
-    std::optional<CustomerLoadColumns> columns;
-    if (!g_localDb.StepQuery(sql, where.params, [&](const CSqliteRowView& view) {
-            if (!columns)
-                columns.emplace(view);
-            columns->Read(view, &found.emplace_back());
-        }))
+        from += QStringLiteral(" where ") + where.sql;
+    // The rows are counted first, so that they are read straight into their places: a list of
+    // 100,000 customers is never moved or kept with room to spare.
+    int count = 0;
+    if (!g_localDb.StepQuery(QStringLiteral("select count(*)") + from, where.params,
+                             [&count](const CSqliteRowView& view) { count = view.Int(0); }))
         return false;
-    // Big lists stay: no room kept for rows that will not come.
-    found.shrink_to_fit();
+    std::vector<CustomerInfo> found;
+    found.reserve(static_cast<size_t>(std::max(count, 0)));
+    AdviseCustomerRowPages(found.data(), found.capacity() * sizeof(CustomerInfo));
+    std::optional<CustomerLoadColumns> columns;
+    if (!g_localDb.StepQuery(QStringLiteral("select *") + from, where.params,
+                             [&](const CSqliteRowView& view) {
+                                 if (!columns)
+                                     columns.emplace(view);
+                                 columns->Read(view, &found.emplace_back());
+                             }))
+        return false;
     *rows = std::move(found);
     return true;
 }

@@ -75,7 +75,12 @@ bool ExportReportRecords(const CMyReport& list, const std::vector<ReportRecord*>
     rows.reserve(records.size());
     for (const ReportRecord* record : records) {
         QStringList cells;
+        const auto* cellRecord = dynamic_cast<const CMessageRecord*>(record);
         for (const int item : items) {
+            if (cellRecord) {
+                cells.append(cellRecord->CellExportText(item));
+                continue;
+            }
             std::unique_ptr<ReportRecordItem> scratch;
             cells.append(GetRecordItemText(record->PeekItem(item, &scratch)));
         }

@@ -54,8 +54,16 @@ CMessageRecord* CMessageRecord::RecordAt(int index) const
 QString CMessageRecord::GetRecordItemText(int row, int item) const
 {
     const CMessageRecord* record = RecordAt(row);
+    return record ? record->CellExportText(item) : QString();
+}
+
+QString CMessageRecord::CellExportText(int index) const
+{
+    // A text cell exports its value.
+    if (QString text; !IsItemMade(index) && PlainCellText(index, &text))
+        return text;
     std::unique_ptr<ReportRecordItem> scratch;
-    return record ? ::GetRecordItemText(record->PeekItem(item, &scratch)) : QString();
+    return ::GetRecordItemText(PeekItem(index, &scratch));
 }
 
 QString GetRecordItemText(const ReportRecordItem* item)
@@ -63,8 +71,15 @@ QString GetRecordItemText(const ReportRecordItem* item)
     return ReportControl::GetRecordItemText(item);
 }
 
+bool CMessageRecord::PlainCellText(int, QString*) const
+{
+    return false;
+}
+
 QString CMessageRecord::CellText(int index) const
 {
+    if (QString text; !IsItemMade(index) && PlainCellText(index, &text))
+        return text;
     std::unique_ptr<ReportRecordItem> scratch;
     const ReportRecordItem* item = PeekItem(index, &scratch);
     if (!item)

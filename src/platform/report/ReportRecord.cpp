@@ -158,6 +158,13 @@ const ReportRecordItem* ReportRecord::PeekItem(int index, std::unique_ptr<Report
     return scratch->get();
 }
 
+bool ReportRecord::IsItemMade(int index) const
+{
+    if (index < 0 || index >= GetItemCount())
+        return false;
+    return m_onDemand < 0 || MadeItem(index) != nullptr;
+}
+
 int ReportRecord::IndexOfItem(const ReportRecordItem* item) const
 {
     for (size_t i = 0; i < m_items.size(); ++i)

@@ -52,6 +52,8 @@ public:
     // GetItem.
     const ReportRecordItem* PeekItem(int index, std::unique_ptr<ReportRecordItem>* scratch) const;
     int IndexOfItem(const ReportRecordItem* item) const;
+    // Whether cell `index` exists as an item (always, for a record whose cells are added).
+    bool IsItemMade(int index) const;
 
     // Position in the collection the record belongs to (insertion order); -1 before it is added.
     int GetIndex() const { return m_index; }
