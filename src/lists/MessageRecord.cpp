@@ -60,7 +60,7 @@ QString CMessageRecord::GetRecordItemText(int row, int item) const
 QString CMessageRecord::CellExportText(int index) const
 {
     // A text cell exports its value.
-    if (QString text; !IsItemMade(index) && PlainCellText(index, &text))
+    if (QString text; PeekPlainText(index, &text))
         return text;
     std::unique_ptr<ReportRecordItem> scratch;
     return ::GetRecordItemText(PeekItem(index, &scratch));
@@ -71,14 +71,9 @@ QString GetRecordItemText(const ReportRecordItem* item)
     return ReportControl::GetRecordItemText(item);
 }
 
-bool CMessageRecord::PlainCellText(int, QString*) const
-{
-    return false;
-}
-
 QString CMessageRecord::CellText(int index) const
 {
-    if (QString text; !IsItemMade(index) && PlainCellText(index, &text))
+    if (QString text; PeekPlainText(index, &text))
         return text;
     std::unique_ptr<ReportRecordItem> scratch;
     const ReportRecordItem* item = PeekItem(index, &scratch);

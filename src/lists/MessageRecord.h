@@ -70,12 +70,6 @@ public:
     void SetCellText(int index, const QString& text, DateFallback fallback = DateFallback::RawText);
     void SetCellNumber(int index, double value);
     void SetCellCheck(int index, int flag);
-
-protected:
-    // For a record that makes its cells on demand: the value of cell `index`, not made yet, when
-    // it is a plain text cell, read without making it (CellText then needs no cell). False when
-    // the cell is of another kind.
-    virtual bool PlainCellText(int index, QString* text) const;
 };
 
 // The export text of a cell: a text cell its value, a number cell "%.2f", a date cell

@@ -152,7 +152,7 @@ void CMessageRecordCustomer::SetCustomerCellByColumn(int index, const QString& v
     SetCustomerCell(RecordAt(index), 0, value, dbColumn);
 }
 
-bool CMessageRecordCustomer::PlainCellText(int index, QString* text) const
+bool CMessageRecordCustomer::PlainItemText(int index, QString* text) const
 {
     return m_store && CustomerRecordCells().PlainText(index, m_store->Row(m_row), text);
 }

@@ -53,7 +53,7 @@ public:
 
 protected:
     void MakeItem(int index) override;
-    bool PlainCellText(int index, QString* text) const override;
+    bool PlainItemText(int index, QString* text) const override;
 
 private:
     std::shared_ptr<const CustomerRowStore> m_store;

@@ -113,6 +113,34 @@ TEST(RecordOnDemandTest, ListSortsAndFiltersRecordsWithCellsOnDemand)
     EXPECT_EQ(shownCompanies(), (QStringList{"abc"}));
 }
 
+TEST(RecordOnDemandTest, TextCellsNotMadeSortAmongCellsOfOtherKinds)
+{
+    // Column 1: the customers' companies (text) beside a sample's date cell.
+    const std::vector<CustomerInfo> rows = OnDemandSamples();
+    auto sortedFirstCells = [&rows](bool onDemand) {
+        auto report = MakeReport(CMessageRecordCustomer::CellCount());
+        report->ApplyColumnLayout(MakeColumnInfos(CMessageRecordCustomer::CellCount()));
+        SampleInfo sample;
+        sample.addtime = QStringLiteral("2013-04-11");
+        report->AddRecord(new CSampleRecord(sample));
+        for (int r = 0; r < int(rows.size()); ++r) {
+            if (onDemand)
+                report->AddRecord(
+                    new CMessageRecordCustomer(std::make_shared<const CustomerRowStore>(&rows), r));
+            else
+                report->AddRecord(new CustomerCellsAtOnce(rows[size_t(r)]));
+        }
+        report->SetSortColumn(report->GetColumns()->GetAt(1), false);
+        report->Populate();
+        QStringList shown;
+        for (ReportRecord* r : report->GetDisplayedRecords())
+            shown << static_cast<CMessageRecord*>(r)->CellText(1);
+        return shown;
+    };
+    EXPECT_EQ(sortedFirstCells(true), sortedFirstCells(false));
+    EXPECT_EQ(sortedFirstCells(true).size(), 5);
+}
+
 TEST(RecordOnDemandTest, ACellOnceChangedKeepsTheChange)
 {
     const std::vector<CustomerInfo> rows = OnDemandSamples();

@@ -125,6 +125,12 @@ struct SortKey
 SortKey MakeKey(const ReportRecord* record, int index, GbkKeys& keys)
 {
     SortKey k;
+    // A plain text cell sorts by its text alone: no cell needs to be made for it.
+    if (QString text; record->PeekPlainText(index, &text)) {
+        k.isText = true;
+        k.text = keys.Make(text);
+        return k;
+    }
     const ReportRecordItem* item = record->PeekItem(index, &k.scratch);
     k.item = item;
     if (const auto* t = dynamic_cast<const ReportRecordItemText*>(item)) {
@@ -232,6 +238,17 @@ std::vector<ReportRecord*> ReportModel::SortedRecords(const std::vector<ReportRe
             e.sort = MakeKey(r, sort->GetItemIndex(), gbk);
         entries.push_back(std::move(e));
     }
+    // A column of text and other cells compares text cells with their neighbours as cells.
+    auto cellsForMixed = [&entries](SortKey Entry::*key, const ReportColumn* column) {
+        if (!column ||
+            std::all_of(entries.begin(), entries.end(), [key](const Entry& e) { return (e.*key).isText; }))
+            return;
+        for (Entry& e : entries)
+            if ((e.*key).isText && !(e.*key).item)
+                (e.*key).item = e.record->PeekItem(column->GetItemIndex(), &(e.*key).scratch);
+    };
+    cellsForMixed(&Entry::group, group);
+    cellsForMixed(&Entry::sort, sort);
     const bool ascending = m_control->IsSortAscending();
     // Stable: rows that compare equal keep the order their records were added in.
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {

@@ -165,6 +165,16 @@ bool ReportRecord::IsItemMade(int index) const
     return m_onDemand < 0 || MadeItem(index) != nullptr;
 }
 
+bool ReportRecord::PeekPlainText(int index, QString* text) const
+{
+    return m_onDemand >= 0 && !IsItemMade(index) && PlainItemText(index, text);
+}
+
+bool ReportRecord::PlainItemText(int, QString*) const
+{
+    return false;
+}
+
 int ReportRecord::IndexOfItem(const ReportRecordItem* item) const
 {
     for (size_t i = 0; i < m_items.size(); ++i)

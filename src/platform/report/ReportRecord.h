@@ -2,6 +2,8 @@
 
 #include "platform/report/ReportTypes.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -54,6 +56,9 @@ public:
     int IndexOfItem(const ReportRecordItem* item) const;
     // Whether cell `index` exists as an item (always, for a record whose cells are added).
     bool IsItemMade(int index) const;
+    // The value of cell `index` when it is a plain text cell (a text item without caption) that
+    // is not made yet and the record can tell it without making it; false otherwise.
+    bool PeekPlainText(int index, QString* text) const;
 
     // Position in the collection the record belongs to (insertion order); -1 before it is added.
     int GetIndex() const { return m_index; }
@@ -77,6 +82,9 @@ protected:
     // Makes cell `index` (0 <= index < the count) of a record with cells on demand by adding
     // exactly one item (AddItem or EmplaceItem), which becomes that cell.
     virtual void MakeItem(int index);
+    // For PeekPlainText: the value of cell `index` (not made yet) when it would be a plain text
+    // cell. The default knows none.
+    virtual bool PlainItemText(int index, QString* text) const;
 
 private:
     friend class ReportRecords;
