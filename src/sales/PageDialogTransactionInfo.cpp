@@ -271,6 +271,7 @@ void CPageDialogTransactionInfo::OnAddTransaction()
     request.order.addr = customer.address;
     request.columnsAdded = [this] {
         list->LoadColumnLayout();
+        CreateColumns();
         SetupReportColumns();
     };
     if (!RunOrderEditor(this, request))
@@ -300,6 +301,7 @@ void CPageDialogTransactionInfo::OnRowDblClick(ReportRecord* record, int)
     request.viewOnly = m_editor.IsReadOnly();
     request.columnsAdded = [this] {
         list->LoadColumnLayout();
+        CreateColumns();
         SetupReportColumns();
     };
     if (!RunOrderEditor(this, request) || request.viewOnly)
