@@ -35,7 +35,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -314,19 +313,21 @@ void CDialogTransaction::BuildForm()
     auto* buttons = new QHBoxLayout;
     printButton = new QToolButton(this);
     printButton->setText(QStringLiteral("打印订单"));
-    printButton->setPopupMode(QToolButton::MenuButtonPopup);
-    // The arrow lists the templates at the moment it is pressed.
-    auto* printMenu = new QMenu(printButton);
-    printButton->setMenu(printMenu);
-    connect(printMenu, &QMenu::aboutToShow, this, [this, printMenu] {
-        // The kit shows its own menu: this one only stands for the arrow.
-        QMetaObject::invokeMethod(printMenu, &QMenu::close, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(this, &CDialogTransaction::OnPrintMenu, Qt::QueuedConnection);
-    });
+    printButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The arrow beside it lists the templates of the folder at the moment it is pressed.
+    printArrowButton = new QToolButton(this);
+    printArrowButton->setArrowType(Qt::DownArrow);
+    printArrowButton->setToolTip(QStringLiteral("选择打印模板"));
     printSettingsButton = new QPushButton(QStringLiteral("设置打印单"), this);
+    for (QToolButton* b : {printButton, printArrowButton})
+        b->setFixedHeight(printSettingsButton->sizeHint().height());
     okButton = new QPushButton(QStringLiteral("确定"), this);
     cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    buttons->addWidget(printButton);
+    auto* printPair = new QHBoxLayout;
+    printPair->setSpacing(0);
+    printPair->addWidget(printButton);
+    printPair->addWidget(printArrowButton);
+    buttons->addLayout(printPair);
     buttons->addWidget(printSettingsButton);
     buttons->addStretch();
     buttons->addWidget(okButton);
@@ -345,6 +346,7 @@ void CDialogTransaction::BuildForm()
     connect(costColumnsButton, &QPushButton::clicked, this, &CDialogTransaction::OnCostColumns);
     connect(lineColumnsButton, &QPushButton::clicked, this, &CDialogTransaction::OnLineColumns);
     connect(printButton, &QToolButton::clicked, this, &CDialogTransaction::OnPrint);
+    connect(printArrowButton, &QToolButton::clicked, this, &CDialogTransaction::OnPrintMenu);
     connect(printSettingsButton, &QPushButton::clicked, this, &CDialogTransaction::OnPrintSettings);
     connect(lineGrid, &ReportControl::itemClicked, this, &CDialogTransaction::OnLineClicked);
     connect(lineGrid, &ReportControl::focusChanged, this,
