@@ -1,4 +1,5 @@
 // The customer editor's "交易记录" tab and the order chooser, through their real windows.
+#include "OrderListStandIn.h"
 #include "OrderTestSupport.h"
 
 #include "common/CommandRegistry.h"
@@ -253,6 +254,12 @@ TEST_F(OrderTabTest, ToolbarAddsAnOrderWithoutTheOrderList)
                                         "sellno = 'NO: 20260305-001'")),
               1);
     EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionproduct")), 1);
+
+    // The order list in the working pane adds the order itself.
+    OrderListStandIn list;
+    ASSERT_TRUE(RunRegisteredCommand(ID_ADD_TRANSACTION, &list));
+    EXPECT_EQ(list.added, 1);
+    EXPECT_EQ(script.Count(), 1);
 }
 
 } // namespace
