@@ -4,6 +4,7 @@
 
 #include "common/BillPrinting.h"
 #include "common/DialogColumn.h"
+#include "common/DialogHooks.h"
 #include "data/DefaultRows.h"
 #include "data/Loaders.h"
 #include "lists/MyReport.h"
@@ -317,6 +318,30 @@ TEST_F(OrderEditorTest, CustomOrderColumnsAreTheAdministratorsAndStored)
     d.OnOK();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.m_transaction.selfdef0, QStringLiteral("HT-1"));
+}
+
+TEST_F(OrderEditorTest, ChosenCustomerFillsTheLinkedFields)
+{
+    ChooseCustomerDialog().Install([](CustomerInfo& chosen) {
+        chosen.customerid = 42;
+        chosen.contactor = QStringLiteral("钱七");
+        chosen.companyname = QStringLiteral("南方贸易");
+        chosen.phone = QStringLiteral("0571-1234");
+        chosen.fax = QStringLiteral("0571-5678");
+        chosen.address = QStringLiteral("杭州市");
+        return true;
+    });
+    CDialogTransaction d;
+    d.OnInitDialog();
+    d.phoneEdit->setText(QStringLiteral("typed"));
+    d.OnSearchCustomer();
+    ChooseCustomerDialog().Install({});
+    EXPECT_EQ(d.m_customerId, 42);
+    EXPECT_EQ(d.contactEdit->text(), QStringLiteral("钱七"));
+    EXPECT_EQ(d.companyEdit->text(), QStringLiteral("南方贸易"));
+    EXPECT_EQ(d.phoneEdit->text(), QStringLiteral("0571-1234"));
+    EXPECT_EQ(d.faxEdit->text(), QStringLiteral("0571-5678"));
+    EXPECT_EQ(d.addrEdit->text(), QStringLiteral("杭州市"));
 }
 
 } // namespace
