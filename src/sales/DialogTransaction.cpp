@@ -489,6 +489,13 @@ void CDialogTransaction::OnInitDialog()
         lineGrid->AllowEdit(false);
         for (QLineEdit* e : findChildren<QLineEdit*>())
             e->setReadOnly(true);
+        for (QWidget* w : findChildren<QComboBox*>())
+            w->setEnabled(false);
+        for (QWidget* w : findChildren<QDateTimeEdit*>())
+            w->setEnabled(false);
+        for (QWidget* w : findChildren<QAbstractButton*>())
+            if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+                w->setEnabled(false);
         cancelButton->setText(QStringLiteral("关闭"));
     }
 }

@@ -344,4 +344,25 @@ TEST_F(OrderEditorTest, ChosenCustomerFillsTheLinkedFields)
     EXPECT_EQ(d.addrEdit->text(), QStringLiteral("杭州市"));
 }
 
+TEST_F(OrderEditorTest, OrderOpenedToViewChangesNothing)
+{
+    OrderEditRequest request;
+    request.order.sellno = QStringLiteral("NO: 1");
+    request.order.seller = QStringLiteral("admin");
+    request.lines = {OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
+    request.modify = true;
+    request.viewOnly = true;
+    script.Next<CDialogTransaction>([](CDialogTransaction* d) {
+        EXPECT_TRUE(d->okButton->isHidden());
+        EXPECT_TRUE(d->addProductButton->isHidden());
+        EXPECT_FALSE(d->deliveryCombo->isEnabled());
+        EXPECT_TRUE(d->sellNoEdit->isReadOnly());
+        EXPECT_FALSE(d->lineGrid->IsAllowEdit());
+        return int(IDOK);
+    });
+    EXPECT_FALSE(RunOrderEditor(nullptr, request));
+    EXPECT_EQ(script.Count(), 1);
+    EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionlog")), 0);
+}
+
 } // namespace
