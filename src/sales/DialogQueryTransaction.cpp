@@ -26,7 +26,7 @@
 namespace {
 
 // The member of an order that a query way searches.
-QString OrderQueryField(const TransactionInfo& t, int way)
+QString OrderChooserField(const TransactionInfo& t, int way)
 {
     switch (way) {
     case 0:
@@ -175,7 +175,7 @@ void CDialogQueryTransaction::OnQuery()
     const int way = wayCombo->currentIndex();
     const QString text = queryEdit->text().trimmed();
     for (const TransactionInfo& t : m_allOrders)
-        if (way >= 0 && (text.isEmpty() || OrderQueryField(t, way).contains(text)))
+        if (way >= 0 && (text.isEmpty() || OrderChooserField(t, way).contains(text)))
             m_foundOrders.push_back(t);
     if (m_foundOrders.empty())
         ShowMessage(QStringLiteral("查询结果为空"));

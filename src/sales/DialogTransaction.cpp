@@ -35,7 +35,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -47,33 +46,33 @@
 namespace {
 
 // Cells of an order line in its grid row.
-constexpr int kOrderUnitCell = 4;
-constexpr int kOrderSummaryCell = 21;
-constexpr int kOrderCostCell0 = 22;
-constexpr int kOrderRecvCell0 = 28;
+constexpr int kOrderEditorUnitCell = 4;
+constexpr int kOrderEditorSummaryCell = 21;
+constexpr int kOrderEditorCostCell0 = 22;
+constexpr int kOrderEditorRecvCell0 = 28;
 
-QString OrderChooseText()
+QString OrderEditorChooseText()
 {
     return QStringLiteral("请选择");
 }
 
-QString OrderAdminOnlyColumnsText()
+QString OrderEditorAdminOnlyColumnsText()
 {
     return QStringLiteral("只有管理员admin有权添加自定义列");
 }
 
-QString OrderNoSellerText()
+QString OrderEditorNoSellerText()
 {
     return QStringLiteral("无销售人员");
 }
 
-QString OrderSettingsSection()
+QString OrderEditorSettingsSection()
 {
     return QStringLiteral("baseinfo");
 }
 
 // The number a text starts with (0 when none), as the amount fields are read.
-double OrderLeadingNumber(const QString& text)
+double OrderEditorLeadingNumber(const QString& text)
 {
     const QString t = text.trimmed();
     int end = 0;
@@ -89,13 +88,13 @@ double OrderLeadingNumber(const QString& text)
     return 0.0;
 }
 
-QString OrderMoneyText(double v)
+QString OrderEditorMoneyText(double v)
 {
     return QString::asprintf("%.2f", v);
 }
 
 // The grid cell that shows a product catalogue column, or -1 for one the grid leaves out.
-int OrderLineCellOf(const QString& dbname)
+int OrderEditorLineCellOf(const QString& dbname)
 {
     static const QHash<QString, int> cells = [] {
         QHash<QString, int> h{{QStringLiteral("productname"), 0},  {QStringLiteral("productno"), 1},
@@ -110,39 +109,39 @@ int OrderLineCellOf(const QString& dbname)
     return cells.value(dbname.toLower(), -1);
 }
 
-double OrderLineCostsOf(const TransactionProductInfo& l)
+double OrderEditorLineCostsOf(const TransactionProductInfo& l)
 {
     return l.selfcost0 + l.selfcost1 + l.selfcost2 + l.selfcost3 + l.selfcost4 + l.selfcost5;
 }
 
-double OrderLineIncomesOf(const TransactionProductInfo& l)
+double OrderEditorLineIncomesOf(const TransactionProductInfo& l)
 {
     return l.selfrecv0 + l.selfrecv1 + l.selfrecv2 + l.selfrecv3 + l.selfrecv4 + l.selfrecv5;
 }
 
 // Total and profit of a line from its quantity, price, discount, unit and extras.
-void OrderRecomputeLine(TransactionProductInfo& l)
+void OrderEditorRecomputeLine(TransactionProductInfo& l)
 {
     l.totalprice = BillLineTotal(l.num, l.perprice, l.discount, l.unitpercent);
-    l.profits = BillLineProfit(l.totalprice, l.num, l.unitpercent, l.basecost0, OrderLineCostsOf(l),
-                               OrderLineIncomesOf(l));
+    l.profits = BillLineProfit(l.totalprice, l.num, l.unitpercent, l.basecost0, OrderEditorLineCostsOf(l),
+                               OrderEditorLineIncomesOf(l));
 }
 
-struct OrderFieldControl
+struct OrderEditorFieldControl
 {
     const char16_t* dbname;
     int slot; // 0-6 the fixed fields, 10-13 custom texts, 20-21 custom dates
 };
 
-constexpr OrderFieldControl kOrderFieldControls[] = {
+constexpr OrderEditorFieldControl kOrderEditorFieldControls[] = {
     {u"contactorname", 0}, {u"compname", 1},  {u"selltitle", 2}, {u"sellno", 3},    {u"compphone", 4},
     {u"fax", 5},           {u"addr", 6},      {u"selfdef0", 10}, {u"selfdef1", 11}, {u"selfdef2", 12},
     {u"selfdef3", 13},     {u"selfdef4", 20}, {u"selfdef5", 21},
 };
 
-int OrderFieldSlot(const QString& dbname)
+int OrderEditorFieldSlot(const QString& dbname)
 {
-    for (const OrderFieldControl& c : kOrderFieldControls)
+    for (const OrderEditorFieldControl& c : kOrderEditorFieldControls)
         if (dbname.compare(QString::fromUtf16(c.dbname), Qt::CaseInsensitive) == 0)
             return c.slot;
     return -1;
@@ -314,19 +313,21 @@ void CDialogTransaction::BuildForm()
     auto* buttons = new QHBoxLayout;
     printButton = new QToolButton(this);
     printButton->setText(QStringLiteral("打印订单"));
-    printButton->setPopupMode(QToolButton::MenuButtonPopup);
-    // The arrow lists the templates at the moment it is pressed.
-    auto* printMenu = new QMenu(printButton);
-    printButton->setMenu(printMenu);
-    connect(printMenu, &QMenu::aboutToShow, this, [this, printMenu] {
-        // The kit shows its own menu: this one only stands for the arrow.
-        QMetaObject::invokeMethod(printMenu, &QMenu::close, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(this, &CDialogTransaction::OnPrintMenu, Qt::QueuedConnection);
-    });
+    printButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The arrow beside it lists the templates of the folder at the moment it is pressed.
+    printArrowButton = new QToolButton(this);
+    printArrowButton->setArrowType(Qt::DownArrow);
+    printArrowButton->setToolTip(QStringLiteral("选择打印模板"));
     printSettingsButton = new QPushButton(QStringLiteral("设置打印单"), this);
+    for (QToolButton* b : {printButton, printArrowButton})
+        b->setFixedHeight(printSettingsButton->sizeHint().height());
     okButton = new QPushButton(QStringLiteral("确定"), this);
     cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    buttons->addWidget(printButton);
+    auto* printPair = new QHBoxLayout;
+    printPair->setSpacing(0);
+    printPair->addWidget(printButton);
+    printPair->addWidget(printArrowButton);
+    buttons->addLayout(printPair);
     buttons->addWidget(printSettingsButton);
     buttons->addStretch();
     buttons->addWidget(okButton);
@@ -345,6 +346,7 @@ void CDialogTransaction::BuildForm()
     connect(costColumnsButton, &QPushButton::clicked, this, &CDialogTransaction::OnCostColumns);
     connect(lineColumnsButton, &QPushButton::clicked, this, &CDialogTransaction::OnLineColumns);
     connect(printButton, &QToolButton::clicked, this, &CDialogTransaction::OnPrint);
+    connect(printArrowButton, &QToolButton::clicked, this, &CDialogTransaction::OnPrintMenu);
     connect(printSettingsButton, &QPushButton::clicked, this, &CDialogTransaction::OnPrintSettings);
     connect(lineGrid, &ReportControl::itemClicked, this, &CDialogTransaction::OnLineClicked);
     connect(lineGrid, &ReportControl::focusChanged, this,
@@ -387,9 +389,9 @@ void CDialogTransaction::OnInitDialog()
     m_initialised = true;
     lineGrid->iniPath = m_iniPath;
     lineGrid->LoadColumnLayout();
-    m_afterSellDays = GetProfileInt(m_iniPath, OrderSettingsSection(), QStringLiteral("day"), 3);
+    m_afterSellDays = GetProfileInt(m_iniPath, OrderEditorSettingsSection(), QStringLiteral("day"), 3);
     afterSellCheck->setChecked(
-        GetProfileInt(m_iniPath, OrderSettingsSection(), QStringLiteral("bsetaftersell"), 0) != 0);
+        GetProfileInt(m_iniPath, OrderEditorSettingsSection(), QStringLiteral("bsetaftersell"), 0) != 0);
 
     LoadCostColumns();
     BuildLineColumns();
@@ -402,7 +404,7 @@ void CDialogTransaction::OnInitDialog()
     statusRadios[0]->setChecked(true);
 
     sellerCombo->clear();
-    sellerCombo->addItem(OrderNoSellerText());
+    sellerCombo->addItem(OrderEditorNoSellerText());
     std::vector<DeptMemberInfo> members;
     GetVisibleMembers(g_currentUser.rights.viewAllTransactions, g_currentUser.rights.viewDeptTransactions,
                       &members);
@@ -430,8 +432,8 @@ void CDialogTransaction::OnInitDialog()
         if (const QDateTime done = ParseStoredDateTime(t.donetime); done.isValid())
             doneTimeEdit->setDateTime(done);
     } else {
-        totalPriceEdit->setText(OrderMoneyText(t.doneprice));
-        totalNumEdit->setText(OrderMoneyText(t.productnum));
+        totalPriceEdit->setText(OrderEditorMoneyText(t.doneprice));
+        totalNumEdit->setText(OrderEditorMoneyText(t.productnum));
         m_customerId = t.customerid;
         m_productContentId = t.productcontentid;
         contactEdit->setText(t.contactorname);
@@ -445,7 +447,7 @@ void CDialogTransaction::OnInitDialog()
         m_productTable = t.producttable;
         m_processor = t.processor;
         m_recordTime = t.recordtime;
-        profitEdit->setText(OrderMoneyText(t.totalprofits));
+        profitEdit->setText(OrderEditorMoneyText(t.totalprofits));
         m_afterSellDays = t.aftersellday;
         afterSellCheck->setChecked(t.aftersell != 0);
         const QString texts[4] = {t.selfdef0, t.selfdef1, t.selfdef2, t.selfdef3};
@@ -468,7 +470,7 @@ void CDialogTransaction::OnInitDialog()
     FillLines();
     if (m_modifyMode == 0 && !m_lines.empty())
         RecalcTotals();
-    receivedEdit->setText(OrderMoneyText(t.areadyrecvprice));
+    receivedEdit->setText(OrderEditorMoneyText(t.areadyrecvprice));
     deliveryCombo->setCurrentIndex(t.isdelivery != 0 ? 1 : 0);
     paidCombo->setCurrentIndex(t.ispaid != 0 ? 1 : 0);
     ShowOrderFields();
@@ -487,6 +489,13 @@ void CDialogTransaction::OnInitDialog()
         lineGrid->AllowEdit(false);
         for (QLineEdit* e : findChildren<QLineEdit*>())
             e->setReadOnly(true);
+        for (QWidget* w : findChildren<QComboBox*>())
+            w->setEnabled(false);
+        for (QWidget* w : findChildren<QDateTimeEdit*>())
+            w->setEnabled(false);
+        for (QWidget* w : findChildren<QAbstractButton*>())
+            if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+                w->setEnabled(false);
         cancelButton->setText(QStringLiteral("关闭"));
     }
 }
@@ -549,7 +558,7 @@ void CDialogTransaction::BuildLineColumns()
     std::vector<ReportColumnInfo> defs;
     for (const ColumnFieldInfo& c : catalogue) {
         const QString db = c.dbname.toLower();
-        const int cell = OrderLineCellOf(db);
+        const int cell = OrderEditorLineCellOf(db);
         if (skipped.contains(db) || cell < 0)
             continue;
         ReportColumnInfo d;
@@ -570,7 +579,7 @@ void CDialogTransaction::BuildLineColumns()
     ReportColumnInfo summary;
     summary.caption = QStringLiteral("备注");
     summary.fieldName = QStringLiteral("summary");
-    summary.itemIndex = kOrderSummaryCell;
+    summary.itemIndex = kOrderEditorSummaryCell;
     summary.keepShown = 1;
     defs.push_back(summary);
     for (const ColumnFieldInfo& c : m_costColumns) {
@@ -579,7 +588,7 @@ void CDialogTransaction::BuildLineColumns()
         ReportColumnInfo d;
         d.caption = c.caption;
         d.fieldName = c.dbname;
-        d.itemIndex = (cost ? kOrderCostCell0 : kOrderRecvCell0) + k;
+        d.itemIndex = (cost ? kOrderEditorCostCell0 : kOrderEditorRecvCell0) + k;
         d.shown = c.isshow;
         defs.push_back(d);
     }
@@ -587,13 +596,13 @@ void CDialogTransaction::BuildLineColumns()
     lineGrid->RebuildColumns(defs);
     m_lineColumns = lineGrid->ApplyColumnLayout(defs);
     for (size_t i = 0; i < m_lineColumns.size() && i < defs.size(); ++i)
-        if (defs[i].itemIndex >= kOrderCostCell0 && defs[i].shown == 0 && m_lineColumns[i].column)
+        if (defs[i].itemIndex >= kOrderEditorCostCell0 && defs[i].shown == 0 && m_lineColumns[i].column)
             m_lineColumns[i].column->SetVisible(false);
 }
 
 QLabel* CDialogTransaction::OrderFieldLabel(const QString& dbname) const
 {
-    const int slot = OrderFieldSlot(dbname);
+    const int slot = OrderEditorFieldSlot(dbname);
     if (slot >= 0 && slot < 7)
         return m_fixedLabels[slot];
     if (slot >= 10 && slot < 14)
@@ -607,7 +616,7 @@ QWidget* CDialogTransaction::OrderFieldEdit(const QString& dbname) const
 {
     QWidget* const fixed[7] = {contactEdit, companyEdit, sellTitleEdit, sellNoEdit,
                                phoneEdit,   faxEdit,     addrEdit};
-    const int slot = OrderFieldSlot(dbname);
+    const int slot = OrderEditorFieldSlot(dbname);
     if (slot >= 0 && slot < 7)
         return fixed[slot];
     if (slot >= 10 && slot < 14)
@@ -682,9 +691,9 @@ void CDialogTransaction::RecalcTotals()
         total += l.totalprice;
         profit += l.profits;
     }
-    totalNumEdit->setText(OrderMoneyText(num));
-    totalPriceEdit->setText(OrderMoneyText(total));
-    profitEdit->setText(OrderMoneyText(profit));
+    totalNumEdit->setText(OrderEditorMoneyText(num));
+    totalPriceEdit->setText(OrderEditorMoneyText(total));
+    profitEdit->setText(OrderEditorMoneyText(profit));
 }
 
 void CDialogTransaction::OnLineClicked(ReportRecord* record, int)
@@ -749,7 +758,7 @@ void CDialogTransaction::AddProducts()
         l.includetax = 1;
         l.perprice = p.declareprice;
         l.basecost0 = p.costprice;
-        OrderRecomputeLine(l);
+        OrderEditorRecomputeLine(l);
         m_lines.push_back(l);
     }
     FillLines();
@@ -760,7 +769,7 @@ void CDialogTransaction::OnDeleteProduct()
 {
     m_lines = GridLines();
     if (m_selectedLine < 0 || m_selectedLine >= static_cast<int>(m_lines.size())) {
-        ShowMessage(OrderChooseText());
+        ShowMessage(OrderEditorChooseText());
         return;
     }
     m_lines.erase(m_lines.begin() + m_selectedLine);
@@ -773,7 +782,7 @@ void CDialogTransaction::OnLineUnitButton(ReportRecord* record, int itemIndex)
 {
     auto* row = dynamic_cast<CMessageRecordTradeProduct*>(record);
     // Only the unit cell's button chooses a unit; the cost and income cells are typed into.
-    if (!row || itemIndex != kOrderUnitCell || m_viewOnly)
+    if (!row || itemIndex != kOrderEditorUnitCell || m_viewOnly)
         return;
     TransactionProductInfo line;
     row->GetInfo(row->GetIndex(), &line);
@@ -787,7 +796,7 @@ void CDialogTransaction::OnLineUnitButton(ReportRecord* record, int itemIndex)
     line.unit = units.m_unitName;
     line.unitpercent = units.m_ratio;
     line.multunit = 1;
-    OrderRecomputeLine(line);
+    OrderEditorRecomputeLine(line);
     row->SetInfo(row->GetIndex(), line);
     lineGrid->Populate();
     RecalcTotals();
@@ -796,11 +805,11 @@ void CDialogTransaction::OnLineUnitButton(ReportRecord* record, int itemIndex)
 TransactionInfo CDialogTransaction::FormOrder() const
 {
     TransactionInfo t = m_transaction;
-    t.productnum = OrderLeadingNumber(totalNumEdit->text());
-    t.doneprice = OrderLeadingNumber(totalPriceEdit->text());
+    t.productnum = OrderEditorLeadingNumber(totalNumEdit->text());
+    t.doneprice = OrderEditorLeadingNumber(totalPriceEdit->text());
     t.customerid = m_customerId;
     t.productcontentid = m_productContentId;
-    t.totalprofits = OrderLeadingNumber(profitEdit->text());
+    t.totalprofits = OrderEditorLeadingNumber(profitEdit->text());
     t.processor = m_processor;
     t.recordtime = m_recordTime;
     t.producttable = m_productTable;
@@ -824,7 +833,7 @@ TransactionInfo CDialogTransaction::FormOrder() const
     t.donetime = doneTimeEdit->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     t.isdelivery = std::max(0, deliveryCombo->currentIndex());
     t.ispaid = std::max(0, paidCombo->currentIndex());
-    t.areadyrecvprice = OrderLeadingNumber(receivedEdit->text());
+    t.areadyrecvprice = OrderEditorLeadingNumber(receivedEdit->text());
     t.yingshouprice = t.doneprice - t.areadyrecvprice;
     for (int i = 0; i < 3; ++i)
         if (statusRadios[i]->isChecked())
@@ -912,9 +921,9 @@ void CDialogTransaction::SaveSettings()
     if (!m_initialised || m_settingsSaved)
         return;
     m_settingsSaved = true;
-    WriteProfileInt(m_iniPath, OrderSettingsSection(), QStringLiteral("day"),
+    WriteProfileInt(m_iniPath, OrderEditorSettingsSection(), QStringLiteral("day"),
                     afterSellDaysEdit->text().toInt());
-    WriteProfileInt(m_iniPath, OrderSettingsSection(), QStringLiteral("bsetaftersell"),
+    WriteProfileInt(m_iniPath, OrderEditorSettingsSection(), QStringLiteral("bsetaftersell"),
                     afterSellCheck->isChecked() ? 1 : 0);
     lineGrid->SaveColumnLayout(m_lineColumns);
 }
@@ -922,7 +931,7 @@ void CDialogTransaction::SaveSettings()
 void CDialogTransaction::OnOrderColumns()
 {
     if (!g_currentUser.IsAdministrator()) {
-        ShowMessage(OrderAdminOnlyColumnsText());
+        ShowMessage(OrderEditorAdminOnlyColumnsText());
         return;
     }
     CDialogColumn dialog(this);
@@ -986,7 +995,7 @@ void CDialogTransaction::SaveOrderColumns()
 void CDialogTransaction::OnCostColumns()
 {
     if (!g_currentUser.IsAdministrator()) {
-        ShowMessage(OrderAdminOnlyColumnsText());
+        ShowMessage(OrderEditorAdminOnlyColumnsText());
         return;
     }
     std::vector<ColumnFieldInfo> edited = m_costColumns;

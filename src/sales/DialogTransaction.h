@@ -97,6 +97,7 @@ public:
     QPushButton* costColumnsButton = nullptr;
     QPushButton* lineColumnsButton = nullptr;
     QToolButton* printButton = nullptr;
+    QToolButton* printArrowButton = nullptr;
     QPushButton* printSettingsButton = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;

@@ -12,7 +12,7 @@ class QWidget;
 // uses them: the order list, the customer editor's "交易记录" tab, the toolbar's "添加交易记录",
 // quotations turned into orders and return bills.
 
-// What the order editor ("交易信息") is given and gives back. It writes no order, line or
+// What the order editor ("交易记录") is given and gives back. It writes no order, line or
 // after-sales plan itself: after OK the caller stores order and lines through StoreOrder.
 struct OrderEditRequest
 {
@@ -20,10 +20,10 @@ struct OrderEditRequest
     std::vector<TransactionProductInfo> lines; // in and out; new lines with transactionproductid 0
     bool modify = false;                       // an existing order is edited
     bool viewOnly = false;                     // opened for viewing: its result is ignored
-    std::function<void()> columnsAdded;        // runs when the user added a custom order column
+    std::function<void()> columnsAdded;        // runs after the user set the custom order columns
 };
 
-// Runs the order editor modally; true on OK.
+// Runs the order editor modally; true on OK (never for an order opened to view only).
 bool RunOrderEditor(QWidget* parent, OrderEditRequest& request);
 
 // Stores an order and its lines all-or-nothing: a new order (transactionid 0) is inserted with

@@ -17,7 +17,7 @@ QString OrderStoreFailedText()
 }
 
 // The line's copies of its order, so the lists that show lines alone show where they came from.
-void OrderCopyIntoLine(const TransactionInfo& order, TransactionProductInfo& line)
+void OrderStoreCopyIntoLine(const TransactionInfo& order, TransactionProductInfo& line)
 {
     line.tradeid = order.transactionid;
     line.customerid = order.customerid;
@@ -32,7 +32,7 @@ void OrderCopyIntoLine(const TransactionInfo& order, TransactionProductInfo& lin
 
 // The return visit of a new order: due the order's day count after its deal time (after now
 // when the deal time does not read as one).
-AfterSellPlanInfo OrderAfterSalesPlan(const TransactionInfo& order)
+AfterSellPlanInfo OrderStoreAfterSalesPlan(const TransactionInfo& order)
 {
     QDateTime due = ParseStoredDateTime(order.donetime);
     if (!due.isValid())
@@ -52,8 +52,8 @@ AfterSellPlanInfo OrderAfterSalesPlan(const TransactionInfo& order)
     return plan;
 }
 
-bool OrderWriteAll(TransactionInfo& order, std::vector<TransactionProductInfo>& lines,
-                   const std::vector<TransactionProductInfo>& loaded, bool addAfterSalesPlan)
+bool OrderStoreWriteAll(TransactionInfo& order, std::vector<TransactionProductInfo>& lines,
+                        const std::vector<TransactionProductInfo>& loaded, bool addAfterSalesPlan)
 {
     const bool isNew = order.transactionid <= 0;
     if (isNew) {
@@ -71,7 +71,7 @@ bool OrderWriteAll(TransactionInfo& order, std::vector<TransactionProductInfo>& 
                });
     };
     for (TransactionProductInfo& line : lines) {
-        OrderCopyIntoLine(order, line);
+        OrderStoreCopyIntoLine(order, line);
         if (!isNew && wasLoaded(line.transactionproductid)) {
             if (UpdateTransactionProduct(line) != 1)
                 return false;
@@ -93,7 +93,7 @@ bool OrderWriteAll(TransactionInfo& order, std::vector<TransactionProductInfo>& 
         }
     }
     if (isNew && addAfterSalesPlan && order.aftersell != 0 &&
-        InsertAfterSellReturnPlan(OrderAfterSalesPlan(order)) != 1)
+        InsertAfterSellReturnPlan(OrderStoreAfterSalesPlan(order)) != 1)
         return false;
     return true;
 }
@@ -108,7 +108,7 @@ bool StoreOrder(TransactionInfo& order, std::vector<TransactionProductInfo>& lin
     bool stored = false;
     {
         DbTransaction transaction;
-        stored = transaction.ok() && OrderWriteAll(order, lines, loaded, addAfterSalesPlan) &&
+        stored = transaction.ok() && OrderStoreWriteAll(order, lines, loaded, addAfterSalesPlan) &&
                  transaction.Commit();
     }
     if (!stored) {

@@ -8,6 +8,7 @@
 #include "sales/OrderEditing.h"
 #include "sales/PageDialogTransactionInfo.h"
 
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -48,7 +49,8 @@ void RegisterOrderWindows()
     // "添加交易记录": the main frame has put the order list into the working pane; the list adds
     // the order and shows it. Without the list (not built yet) the order is added all the same.
     RegisterCommand(ID_ADD_TRANSACTION, [](QWidget* view) {
-        if (view && QMetaObject::invokeMethod(view, "AddTransaction"))
+        if (view && view->metaObject()->indexOfMethod("AddTransaction()") >= 0 &&
+            QMetaObject::invokeMethod(view, "AddTransaction"))
             return;
         OrderEditRequest request;
         if (RunOrderEditor(view, request))

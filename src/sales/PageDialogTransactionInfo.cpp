@@ -32,9 +32,9 @@ namespace {
 
 constexpr int kOrderTabListTop = 52;
 // Cells of an order row.
-constexpr int kOrderDeliveryCell = 3;
-constexpr int kOrderPaidCell = 4;
-constexpr int kOrderAuditCell = 5;
+constexpr int kOrderTabDeliveryCell = 3;
+constexpr int kOrderTabPaidCell = 4;
+constexpr int kOrderTabAuditCell = 5;
 
 QString OrderTabTotalsText(double total, double received, double outstanding)
 {
@@ -46,14 +46,14 @@ void OrderTabMarkStates(CMessageRecordTransaction* row)
 {
     const QString delivered = QStringLiteral("已完成");
     const QString paid = QStringLiteral("已收款");
-    for (int cell : {kOrderDeliveryCell, kOrderPaidCell, kOrderAuditCell}) {
+    for (int cell : {kOrderTabDeliveryCell, kOrderTabPaidCell, kOrderTabAuditCell}) {
         ReportRecordItem* item = row->GetItem(cell);
         if (!item)
             continue;
         item->ClearCaption();
         const QString text = item->GetCaption();
-        const bool red = (cell == kOrderDeliveryCell && text != delivered) ||
-                         (cell == kOrderPaidCell && text != paid) || cell == kOrderAuditCell;
+        const bool red = (cell == kOrderTabDeliveryCell && text != delivered) ||
+                         (cell == kOrderTabPaidCell && text != paid) || cell == kOrderTabAuditCell;
         item->SetCaption(ReportMarkup::HyperlinkBlock(text, red ? QStringLiteral("Red") : QString()));
     }
 }
@@ -272,6 +272,7 @@ void CPageDialogTransactionInfo::OnAddTransaction()
     request.order.addr = customer.address;
     request.columnsAdded = [this] {
         list->LoadColumnLayout();
+        CreateColumns();
         SetupReportColumns();
     };
     if (!RunOrderEditor(this, request))
@@ -301,6 +302,7 @@ void CPageDialogTransactionInfo::OnRowDblClick(ReportRecord* record, int)
     request.viewOnly = m_editor.IsReadOnly();
     request.columnsAdded = [this] {
         list->LoadColumnLayout();
+        CreateColumns();
         SetupReportColumns();
     };
     if (!RunOrderEditor(this, request) || request.viewOnly)
@@ -348,12 +350,12 @@ void CPageDialogTransactionInfo::OnDelete()
 void CPageDialogTransactionInfo::OnStatusLinkClick(ReportRecord* record, int itemIndex)
 {
     auto* row = OrderTabRow(record);
-    if (!row || (itemIndex != kOrderDeliveryCell && itemIndex != kOrderPaidCell))
+    if (!row || (itemIndex != kOrderTabDeliveryCell && itemIndex != kOrderTabPaidCell))
         return;
     TransactionInfo order;
     row->GetInfo(row->GetIndex(), &order);
     QMenu menu(this);
-    if (itemIndex == kOrderDeliveryCell) {
+    if (itemIndex == kOrderTabDeliveryCell) {
         const bool done = order.isdelivery != 0;
         QAction* records =
             menu.addAction(done ? QStringLiteral("查看发货记录") : QStringLiteral("添加发货记录"));

@@ -3,6 +3,8 @@
 #include "OrderTestSupport.h"
 
 #include "common/BillPrinting.h"
+#include "common/DialogColumn.h"
+#include "common/DialogHooks.h"
 #include "data/DefaultRows.h"
 #include "data/Loaders.h"
 #include "lists/MyReport.h"
@@ -19,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -272,6 +275,94 @@ TEST_F(OrderEditorTest, PrintsTheLinesAsTheGridShowsThem)
     OrderLogIn(5, RightsInfo{});
     EXPECT_FALSE(PrintBillFromTemplate(d.MakePrintRequest(BillOutput::Pdf), QString()));
     EXPECT_EQ(log.Last(), QStringLiteral("你没有权限打印订单"));
+}
+
+TEST_F(OrderEditorTest, CustomOrderColumnsAreTheAdministratorsAndStored)
+{
+    int changed = 0;
+    CDialogTransaction d;
+    d.m_columnsChanged = [&changed] { ++changed; };
+    d.OnInitDialog();
+    EXPECT_TRUE(d.customTextEdits[0]->isHidden());
+
+    OrderLogIn(5, RightsInfo{});
+    d.OnOrderColumns();
+    EXPECT_EQ(log.Last(), QStringLiteral("只有管理员admin有权添加自定义列"));
+    EXPECT_EQ(script.Count(), 0);
+
+    OrderLogIn(-1);
+    script.Next<CDialogColumn>([](CDialogColumn* c) {
+        for (ColumnFieldInfo& f : c->fieldRecords)
+            if (f.dbname == QStringLiteral("selfdef0")) {
+                f.isshow = 1;
+                f.isforce = 1;
+                f.caption = QStringLiteral("合同号");
+            }
+        return int(IDOK);
+    });
+    d.OnOrderColumns();
+    EXPECT_EQ(changed, 1);
+    EXPECT_FALSE(d.customTextEdits[0]->isHidden());
+    EXPECT_EQ(d.customTextLabels[0]->text(), QStringLiteral("合同号："));
+    EXPECT_EQ(OrderCount(QStringLiteral(
+                  "select count(*) as n from tradecolumns where databasecolumnname = 'selfdef0' "
+                  "and isshow = 1 and isforce = 1 and listctrlcolumnname = '合同号'")),
+              1);
+    // The required field is asked for on OK.
+    d.m_lines = {OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
+    d.FillLines();
+    d.RecalcTotals();
+    d.OnOK();
+    EXPECT_EQ(log.Last(), QStringLiteral("合同号不能为空"));
+    d.customTextEdits[0]->setText(QStringLiteral("HT-1"));
+    d.OnOK();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.m_transaction.selfdef0, QStringLiteral("HT-1"));
+}
+
+TEST_F(OrderEditorTest, ChosenCustomerFillsTheLinkedFields)
+{
+    ChooseCustomerDialog().Install([](CustomerInfo& chosen) {
+        chosen.customerid = 42;
+        chosen.contactor = QStringLiteral("钱七");
+        chosen.companyname = QStringLiteral("南方贸易");
+        chosen.phone = QStringLiteral("0571-1234");
+        chosen.fax = QStringLiteral("0571-5678");
+        chosen.address = QStringLiteral("杭州市");
+        return true;
+    });
+    CDialogTransaction d;
+    d.OnInitDialog();
+    d.phoneEdit->setText(QStringLiteral("typed"));
+    d.OnSearchCustomer();
+    ChooseCustomerDialog().Install({});
+    EXPECT_EQ(d.m_customerId, 42);
+    EXPECT_EQ(d.contactEdit->text(), QStringLiteral("钱七"));
+    EXPECT_EQ(d.companyEdit->text(), QStringLiteral("南方贸易"));
+    EXPECT_EQ(d.phoneEdit->text(), QStringLiteral("0571-1234"));
+    EXPECT_EQ(d.faxEdit->text(), QStringLiteral("0571-5678"));
+    EXPECT_EQ(d.addrEdit->text(), QStringLiteral("杭州市"));
+}
+
+TEST_F(OrderEditorTest, OrderOpenedToViewChangesNothing)
+{
+    OrderEditRequest request;
+    request.order.sellno = QStringLiteral("NO: 1");
+    request.order.seller = QStringLiteral("admin");
+    request.lines = {OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
+    request.modify = true;
+    request.viewOnly = true;
+    script.Next<CDialogTransaction>([](CDialogTransaction* d) {
+        EXPECT_TRUE(d->okButton->isHidden());
+        EXPECT_TRUE(d->addProductButton->isHidden());
+        EXPECT_FALSE(d->deliveryCombo->isEnabled());
+        EXPECT_TRUE(d->sellNoEdit->isReadOnly());
+        EXPECT_FALSE(d->lineGrid->IsAllowEdit());
+        return int(IDOK);
+    });
+    EXPECT_FALSE(RunOrderEditor(nullptr, request));
+    EXPECT_EQ(script.Count(), 1);
+    EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionlog")), 0);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The customer editor's "交易记录" tab and the order chooser, through their real windows.
+#include "OrderListStandIn.h"
 #include "OrderTestSupport.h"
 
+#include "common/CommandRegistry.h"
 #include "common/CustomerTabPages.h"
 #include "data/DefaultRows.h"
 #include "data/SalesHelpers.h"
@@ -235,6 +237,29 @@ TEST_F(OrderTabTest, ChooserReturnsThePickedOrder)
     CDialogQueryTransaction mine;
     mine.OnInitDialog();
     EXPECT_TRUE(mine.m_allOrders.empty());
+}
+
+TEST_F(OrderTabTest, ToolbarAddsAnOrderWithoutTheOrderList)
+{
+    RegisterSalesModule();
+    script.Next<CDialogTransaction>([](CDialogTransaction* d) {
+        d->m_lines = {OrderLine(1, QStringLiteral("螺丝"), 2, 30)};
+        d->FillLines();
+        d->RecalcTotals();
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
+    ASSERT_TRUE(RunRegisteredCommand(ID_ADD_TRANSACTION, nullptr));
+    EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionlog where doneprice = 60 and "
+                                        "sellno = 'NO: 20260305-001'")),
+              1);
+    EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionproduct")), 1);
+
+    // The order list in the working pane adds the order itself.
+    OrderListStandIn list;
+    ASSERT_TRUE(RunRegisteredCommand(ID_ADD_TRANSACTION, &list));
+    EXPECT_EQ(list.added, 1);
+    EXPECT_EQ(script.Count(), 1);
 }
 
 } // namespace
