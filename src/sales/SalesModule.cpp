@@ -1,3 +1,8 @@
 #include "sales/SalesModule.h"
 
-void RegisterSalesModule() {}
+#include "sales/OrderListModule.h"
+
+void RegisterSalesModule()
+{
+    RegisterOrderListWindows();
+}

@@ -1,0 +1,17 @@
+#include "data/LikeCondition.h"
+
+SqlCondition ContainsTextCondition(const QString& column, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    QString pattern;
+    pattern.reserve(text.size() + 4);
+    pattern += QLatin1Char('%');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    pattern += QLatin1Char('%');
+    return {QString(column + QStringLiteral(" like ? escape '\\'")), {pattern}};
+}
