@@ -352,6 +352,8 @@ void CTransactionView::SetupColumns()
     for (size_t i = 0; i < fixed.size(); ++i)
         columns.push_back(OrderListColumnOf(fixed[i], static_cast<int>(i)));
     list->RebuildColumns(columns);
+    // The links are one line of text: rows of one height, laid out without measuring each.
+    list->SetFixedRowHeight(true);
 }
 
 void CTransactionView::ReloadColumns()
