@@ -76,6 +76,11 @@ DialogHook<void(const TransactionInfo&)>& OrderReceivablePlansDialog()
     return HookBehind<&OrderReceivablePlansDialog>(PeltoModule::Finance);
 }
 
+DialogHook<bool(std::vector<ColumnFieldInfo>&)>& OtherCostColumnsDialog()
+{
+    return HookBehind<&OtherCostColumnsDialog>(PeltoModule::Finance);
+}
+
 DialogHook<void()>& TargetSettingsDialog()
 {
     return HookBehind<&TargetSettingsDialog>(PeltoModule::Team);

@@ -177,6 +177,10 @@ DialogHook<bool(SupplyProductInfo& entry, bool editMode)>& SupplyProductEntryDia
 DialogHook<void(TransactionInfo& order)>& OrderReceiptsDialog();
 // The receivable plans of one order ("收款计划").
 DialogHook<void(const TransactionInfo& order)>& OrderReceivablePlansDialog();
+// "额外成本与收入": the other costs and incomes of order lines (each entry's caption, shown flag
+// and its category "成本" or "收入"), opened by the order editor. True on OK with the entries as
+// edited; the caller stores them.
+DialogHook<bool(std::vector<ColumnFieldInfo>& columns)>& OtherCostColumnsDialog();
 
 // --- Served by team --------------------------------------------------------------------------
 

@@ -29,10 +29,18 @@ bool RunOrderEditor(QWidget* parent, OrderEditRequest& request);
 // Stores an order and its lines all-or-nothing: a new order (transactionid 0) is inserted with
 // its lines (its id set afterwards); an existing one is updated and its lines reconciled with
 // `loaded` (the lines as they were read before editing) by line id: new lines inserted, changed
-// ones updated by their own id, removed ones deleted. False after the message when nothing was
-// written.
+// ones updated by their own id, removed ones deleted. Every line takes the order's id, customer,
+// area, seller, number, subject, company, contact and deal time. With addAfterSalesPlan a new
+// order whose "添加售后回访" was ticked (aftersell) also gets its return-visit plan, due
+// aftersellday days after its deal time (the quotation list and the customer editor's tabs ask
+// for it; the order list does not). False after the message when nothing was written; order and
+// lines are then as they were handed in.
 bool StoreOrder(TransactionInfo& order, std::vector<TransactionProductInfo>& lines,
-                const std::vector<TransactionProductInfo>& loaded);
+                const std::vector<TransactionProductInfo>& loaded, bool addAfterSalesPlan = false);
+
+// Deletes an order with all its lines, all-or-nothing; what else refers to the order (receipts,
+// deliveries, plans, returns) stays. False after the message when nothing was deleted.
+bool DeleteOrder(int transactionid);
 
 // The order chooser ("查询交易记录"): true with the chosen order.
 bool ChooseOrder(QWidget* parent, TransactionInfo& chosen);

@@ -1,6 +1,5 @@
 #include "sales/OrderListModule.h"
 
-#include "common/CommandRegistry.h"
 #include "common/ViewRegistry.h"
 #include "sales/OrderListView.h"
 #include "sales/QueryTransactionView.h"
@@ -23,10 +22,4 @@ void RegisterOrderListWindows()
     RegisterViewClass(QStringLiteral("CQueryTransactionView"), NewOrderListView<CQueryTransactionView>);
     RegisterViewClass(QStringLiteral("CReturnGoodsView"), NewOrderListView<CReturnGoodsView>);
     RegisterViewClass(QStringLiteral("CReturnGoodsDetailView"), NewOrderListView<CReturnGoodsDetailView>);
-
-    // "添加交易记录": the main frame has put the order list into the working pane.
-    RegisterCommand(ID_ADD_TRANSACTION, [](QWidget* view) {
-        if (auto* orders = qobject_cast<CTransactionView*>(view))
-            orders->AddTransaction();
-    });
 }

@@ -24,6 +24,7 @@
 #include "platform/report/ReportRecords.h"
 #include "sales/DialogTransactionMoreQuery.h"
 #include "sales/OrderEditing.h"
+#include "sales/OrderStateLinks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -66,11 +67,6 @@ QString OrderListPaidText()
 {
     return QStringLiteral("已收款");
 }
-QString OrderListAuditPendingText()
-{
-    return QStringLiteral("未提交审核");
-}
-
 QString OrderListDay(const QDateTime& t)
 {
     return t.date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -273,31 +269,6 @@ bool CTransactionView::LoadTransactions()
     return true;
 }
 
-void CTransactionView::MarkStatusCells(ReportRecord* record)
-{
-    const auto* r = OrderListRecord(record);
-    if (!r)
-        return;
-    struct Rule
-    {
-        int cell;
-        QString plainWhen;
-        bool plainWhenEqual;
-    };
-    const Rule rules[] = {{kDeliveryCell, OrderListDeliveredText(), true},
-                          {kPaymentCell, OrderListPaidText(), true},
-                          {kAuditCell, OrderListAuditPendingText(), false}};
-    for (const Rule& rule : rules) {
-        ReportRecordItem* item = record->GetItem(rule.cell);
-        if (!item)
-            continue;
-        const QString text = r->CellText(rule.cell);
-        const bool equal = text.compare(rule.plainWhen, Qt::CaseInsensitive) == 0;
-        const bool plain = rule.plainWhenEqual ? equal : !equal;
-        item->SetCaption(ReportMarkup::HyperlinkBlock(text, plain ? QString() : QStringLiteral("Red")));
-    }
-}
-
 void CTransactionView::FillReport()
 {
     list->ResetContent();
@@ -319,7 +290,7 @@ void CTransactionView::UpdateStatus()
         received += r->CellNumber(kOrderListReceivedCell);
         outstanding += r->CellNumber(kOrderListOutstandingCell);
         profit += r->CellNumber(kOrderListProfitCell);
-        MarkStatusCells(record);
+        MarkOrderStateLinks(record);
     }
     list->Populate();
     summaryText =
@@ -419,11 +390,6 @@ void CTransactionView::AddTransaction()
     request.columnsAdded = [this] { ReloadColumns(); };
     if (!RunOrderEditor(this, request))
         return;
-    for (TransactionProductInfo& line : request.lines) {
-        line.customerid = request.order.customerid;
-        line.area = request.order.area;
-        line.sellor = request.order.seller;
-    }
     if (!StoreOrder(request.order, request.lines, {}))
         return;
     orders.push_back(request.order);
@@ -451,11 +417,6 @@ void CTransactionView::ModifyTransaction()
     request.columnsAdded = [this] { ReloadColumns(); };
     if (!RunOrderEditor(this, request))
         return;
-    for (TransactionProductInfo& line : request.lines) {
-        line.customerid = request.order.customerid;
-        line.area = request.order.area;
-        line.sellor = request.order.seller;
-    }
     if (!StoreOrder(request.order, request.lines, loaded))
         return;
     record->SetInfo(record->GetIndex(), request.order);
@@ -463,17 +424,6 @@ void CTransactionView::ModifyTransaction()
         if (o.transactionid == request.order.transactionid)
             o = request.order;
     UpdateStatus();
-}
-
-bool CTransactionView::DeleteTransaction(int transactionid)
-{
-    DbTransaction transaction;
-    return transaction.ok() &&
-           g_localDb.Execute(QStringLiteral("delete from transactionlog where transactionid = ?"),
-                             {transactionid}) &&
-           g_localDb.Execute(QStringLiteral("delete from transactionproduct where tradeid = ?"),
-                             {transactionid}) &&
-           transaction.Commit();
 }
 
 void CTransactionView::OnDeleteTransaction()
@@ -493,10 +443,8 @@ void CTransactionView::OnDeleteTransaction()
         if (!r)
             continue;
         const int id = OrderOf(r).transactionid;
-        if (!DeleteTransaction(id)) {
-            ShowMessage(QStringLiteral("删除成交记录失败"));
+        if (!DeleteOrder(id))
             break;
-        }
         std::erase_if(orders, [id](const TransactionInfo& o) { return o.transactionid == id; });
         records->RemoveAt(r->GetIndex());
     }

@@ -96,7 +96,8 @@ public:
     void ReloadColumns();
     void OnQuery();
 
-    void AddTransaction();
+    // Also the main frame's "添加交易记录" once it has put this list into the working pane.
+    Q_INVOKABLE void AddTransaction();
     void ModifyTransaction();
     void OnDeleteTransaction();
     void OnAssignAfterSalesPerson();
@@ -113,9 +114,6 @@ public:
     // Runs entry `entry` (0-based) of the status menu of the record's cell.
     void RunStatusCommand(ReportRecord* record, int itemIndex, int entry);
 
-    // Deletes the order and its lines in one transaction; false when nothing was deleted.
-    static bool DeleteTransaction(int transactionid);
-
     // The order of a record of the list.
     TransactionInfo OrderOf(const ReportRecord* record) const;
 
@@ -128,8 +126,6 @@ private:
     void ShowControls();
     void LayoutControls();
     void FillCombos();
-    // Reapplies the colour rule to the status cells of a record.
-    static void MarkStatusCells(ReportRecord* record);
     bool PrintBill(const TransactionInfo& order);
 };
 

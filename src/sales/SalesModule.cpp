@@ -1,8 +1,10 @@
 #include "sales/SalesModule.h"
 
 #include "sales/OrderListModule.h"
+#include "sales/OrderWindows.h"
 
 void RegisterSalesModule()
 {
+    RegisterOrderWindows();
     RegisterOrderListWindows();
 }

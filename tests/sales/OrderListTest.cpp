@@ -244,9 +244,11 @@ TEST_F(OrderListViewTest, TotalsAreThoseOfTheShownRows)
     ClearFilters();
     view->OnQuery();
     EXPECT_EQ(view->summaryText, u"总金额: 1000.00, 已收金额: 450.00, 未收金额: 550.00"_s);
-    for (const ReportColumnInfo& c : view->columns)
-        if (c.fieldName == u"totalprofits"_s)
+    for (const ReportColumnInfo& c : view->columns) {
+        if (c.fieldName == u"totalprofits"_s) {
             EXPECT_EQ(c.shown, 0);
+        }
+    }
 }
 
 TEST_F(OrderListViewTest, DeletingOrdersTakesTheirLines)
@@ -303,9 +305,11 @@ TEST_F(OrderListViewTest, MultiPrintMakesOneBillPerOrderLastSelectedFirst)
     for (int i = 0; i < 3; ++i) {
         const QString text = PdfText(folder + u"/%1.pdf"_s.arg(i + 1));
         EXPECT_TRUE(text.contains(expected[i])) << i;
-        for (const QString& other : all)
-            if (other != expected[i])
+        for (const QString& other : all) {
+            if (other != expected[i]) {
                 EXPECT_FALSE(text.contains(other)) << i;
+            }
+        }
     }
 
     // Without the print right nothing prints.

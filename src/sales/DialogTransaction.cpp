@@ -1,0 +1,1061 @@
+#include "sales/DialogTransaction.h"
+
+#include "common/DialogColumn.h"
+#include "common/DialogHooks.h"
+#include "common/DialogListHeadSet.h"
+#include "customers/CustomerEditRules.h"
+#include "data/Catalogues.h"
+#include "data/CurrentUser.h"
+#include "data/LocalDatabase.h"
+#include "data/Schema.h"
+#include "data/ScopedLookups.h"
+#include "data/SharedHelpers.h"
+#include "lists/BillLineNumberItem.h"
+#include "lists/MessageRecordTransaction.h"
+#include "lists/MyReport.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportRecords.h"
+#include "products/DialogProductUnit.h"
+#include "products/DialogSelectProduct.h"
+#include "sales/OrderEditing.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Cells of an order line in its grid row.
+constexpr int kOrderUnitCell = 4;
+constexpr int kOrderSummaryCell = 21;
+constexpr int kOrderCostCell0 = 22;
+constexpr int kOrderRecvCell0 = 28;
+
+QString OrderChooseText()
+{
+    return QStringLiteral("请选择");
+}
+
+QString OrderAdminOnlyColumnsText()
+{
+    return QStringLiteral("只有管理员admin有权添加自定义列");
+}
+
+QString OrderNoSellerText()
+{
+    return QStringLiteral("无销售人员");
+}
+
+QString OrderSettingsSection()
+{
+    return QStringLiteral("baseinfo");
+}
+
+// The number a text starts with (0 when none), as the amount fields are read.
+double OrderLeadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    int end = 0;
+    while (end < t.size() && (t[end].isDigit() || t[end] == QLatin1Char('.') ||
+                              (end == 0 && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))))
+        ++end;
+    for (; end > 0; --end) {
+        bool ok = false;
+        const double v = t.left(end).toDouble(&ok);
+        if (ok)
+            return v;
+    }
+    return 0.0;
+}
+
+QString OrderMoneyText(double v)
+{
+    return QString::asprintf("%.2f", v);
+}
+
+// The grid cell that shows a product catalogue column, or -1 for one the grid leaves out.
+int OrderLineCellOf(const QString& dbname)
+{
+    static const QHash<QString, int> cells = [] {
+        QHash<QString, int> h{{QStringLiteral("productname"), 0},  {QStringLiteral("productno"), 1},
+                              {QStringLiteral("specs"), 2},        {QStringLiteral("producttype"), 3},
+                              {QStringLiteral("unit"), 4},         {QStringLiteral("costprice"), 5},
+                              {QStringLiteral("declareprice"), 6}, {QStringLiteral("isused"), 7},
+                              {QStringLiteral("remindmin"), 8}};
+        for (int i = 0; i < 12; ++i)
+            h.insert(QStringLiteral("selfdef%1").arg(i), 9 + i);
+        return h;
+    }();
+    return cells.value(dbname.toLower(), -1);
+}
+
+double OrderLineCostsOf(const TransactionProductInfo& l)
+{
+    return l.selfcost0 + l.selfcost1 + l.selfcost2 + l.selfcost3 + l.selfcost4 + l.selfcost5;
+}
+
+double OrderLineIncomesOf(const TransactionProductInfo& l)
+{
+    return l.selfrecv0 + l.selfrecv1 + l.selfrecv2 + l.selfrecv3 + l.selfrecv4 + l.selfrecv5;
+}
+
+// Total and profit of a line from its quantity, price, discount, unit and extras.
+void OrderRecomputeLine(TransactionProductInfo& l)
+{
+    l.totalprice = BillLineTotal(l.num, l.perprice, l.discount, l.unitpercent);
+    l.profits = BillLineProfit(l.totalprice, l.num, l.unitpercent, l.basecost0, OrderLineCostsOf(l),
+                               OrderLineIncomesOf(l));
+}
+
+struct OrderFieldControl
+{
+    const char16_t* dbname;
+    int slot; // 0-6 the fixed fields, 10-13 custom texts, 20-21 custom dates
+};
+
+constexpr OrderFieldControl kOrderFieldControls[] = {
+    {u"contactorname", 0}, {u"compname", 1},  {u"selltitle", 2}, {u"sellno", 3},    {u"compphone", 4},
+    {u"fax", 5},           {u"addr", 6},      {u"selfdef0", 10}, {u"selfdef1", 11}, {u"selfdef2", 12},
+    {u"selfdef3", 13},     {u"selfdef4", 20}, {u"selfdef5", 21},
+};
+
+int OrderFieldSlot(const QString& dbname)
+{
+    for (const OrderFieldControl& c : kOrderFieldControls)
+        if (dbname.compare(QString::fromUtf16(c.dbname), Qt::CaseInsensitive) == 0)
+            return c.slot;
+    return -1;
+}
+
+} // namespace
+
+CDialogTransaction::CDialogTransaction(QWidget* parent)
+    : QDialog(parent), m_iniPath(ConfigPath(QStringLiteral("dlgTransaction.ini"))),
+      m_counter(ConfigPath(QStringLiteral("dlgTransaction.ini")), QStringLiteral("NO: "))
+{
+    setWindowTitle(QStringLiteral("交易记录"));
+    m_processor = g_currentUser.name;
+    m_recordTime = NowText();
+    m_templateFolder = ReadPrintTemplateFolder(kPrintTransaction);
+    BuildForm();
+}
+
+CDialogTransaction::~CDialogTransaction()
+{
+    // The grid reports its focus going while the children are destroyed: not to this any more.
+    lineGrid->disconnect(this);
+}
+
+void CDialogTransaction::BuildForm()
+{
+    auto* top = new QVBoxLayout(this);
+
+    auto* header = new QGroupBox(this);
+    auto* grid = new QGridLayout(header);
+    auto label = [this](const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    const QString fixedCaptions[7] = {QStringLiteral("联系人姓名："), QStringLiteral("单位名称："),
+                                      QStringLiteral("销售主题："),   QStringLiteral("订单号："),
+                                      QStringLiteral("联系电话："),   QStringLiteral("传真："),
+                                      QStringLiteral("地址：")};
+    for (int i = 0; i < 7; ++i)
+        m_fixedLabels[i] = label(fixedCaptions[i]);
+    sellTitleEdit = new QLineEdit(this);
+    sellNoEdit = new QLineEdit(this);
+    contactEdit = new QLineEdit(this);
+    contactEdit->setEnabled(false);
+    companyEdit = new QLineEdit(this);
+    companyEdit->setEnabled(false);
+    searchButton = new QPushButton(QStringLiteral("查询..."), this);
+    phoneEdit = new QLineEdit(this);
+    faxEdit = new QLineEdit(this);
+    addrEdit = new QLineEdit(this);
+
+    grid->addWidget(m_fixedLabels[2], 0, 0);
+    grid->addWidget(sellTitleEdit, 0, 1, 1, 2);
+    grid->addWidget(m_fixedLabels[3], 0, 3);
+    grid->addWidget(sellNoEdit, 0, 4, 1, 2);
+    grid->addWidget(m_fixedLabels[0], 1, 0);
+    grid->addWidget(contactEdit, 1, 1);
+    grid->addWidget(searchButton, 1, 2);
+    grid->addWidget(m_fixedLabels[1], 1, 3);
+    grid->addWidget(companyEdit, 1, 4, 1, 2);
+    grid->addWidget(m_fixedLabels[4], 2, 0);
+    grid->addWidget(phoneEdit, 2, 1, 1, 2);
+    grid->addWidget(m_fixedLabels[5], 2, 3);
+    grid->addWidget(faxEdit, 2, 4, 1, 2);
+    grid->addWidget(m_fixedLabels[6], 3, 0);
+    grid->addWidget(addrEdit, 3, 1, 1, 5);
+
+    for (int i = 0; i < 4; ++i) {
+        customTextLabels[i] = label(SpareTextCaption(i + 1) + QStringLiteral("："));
+        customTextEdits[i] = new QLineEdit(this);
+        grid->addWidget(customTextLabels[i], 4 + i / 2, (i % 2) * 3);
+        grid->addWidget(customTextEdits[i], 4 + i / 2, (i % 2) * 3 + 1, 1, 2);
+    }
+    for (int i = 0; i < 2; ++i) {
+        customDateLabels[i] = label(SpareTimeCaption(i + 1) + QStringLiteral("："));
+        customDateEdits[i] = new QDateEdit(Today(), this);
+        customDateEdits[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        customDateEdits[i]->setCalendarPopup(true);
+        grid->addWidget(customDateLabels[i], 6, i * 3);
+        grid->addWidget(customDateEdits[i], 6, i * 3 + 1, 1, 2);
+    }
+
+    auto* states = new QHBoxLayout;
+    states->addWidget(new QLabel(QStringLiteral("订单状态："), this));
+    const QString statusTexts[3] = {QStringLiteral("执行中"), QStringLiteral("完成"), QStringLiteral("终止")};
+    auto* statusGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        statusRadios[i] = new QRadioButton(statusTexts[i], this);
+        statusGroup->addButton(statusRadios[i], i);
+        states->addWidget(statusRadios[i]);
+    }
+    states->addSpacing(16);
+    dealStateCheck = new QCheckBox(QStringLiteral("将此客户状态设置为“成交客户”"), this);
+    dealStateCheck->setChecked(true);
+    states->addWidget(dealStateCheck);
+    states->addSpacing(16);
+    afterSellCheck = new QCheckBox(QStringLiteral("添加售后回访"), this);
+    afterSellDaysEdit = new QLineEdit(this);
+    afterSellDaysEdit->setValidator(new QIntValidator(0, 3650, afterSellDaysEdit));
+    afterSellDaysEdit->setFixedWidth(48);
+    afterSellDaysLabel = new QLabel(QStringLiteral("天后回访"), this);
+    states->addWidget(afterSellCheck);
+    states->addWidget(afterSellDaysEdit);
+    states->addWidget(afterSellDaysLabel);
+    states->addStretch();
+    grid->addLayout(states, 7, 0, 1, 6);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+    top->addWidget(header);
+
+    auto* lineButtons = new QHBoxLayout;
+    addProductButton = new QPushButton(QStringLiteral("添加产品"), this);
+    deleteProductButton = new QPushButton(QStringLiteral("删除产品"), this);
+    lineColumnsButton = new QPushButton(QStringLiteral("设置产品列"), this);
+    costColumnsButton = new QPushButton(QStringLiteral("添加额外成本与收入"), this);
+    orderColumnsButton = new QPushButton(QStringLiteral("添加自定义列"), this);
+    for (QPushButton* b : {addProductButton, deleteProductButton, lineColumnsButton, costColumnsButton})
+        lineButtons->addWidget(b);
+    lineButtons->addStretch();
+    lineButtons->addWidget(orderColumnsButton);
+    top->addLayout(lineButtons);
+
+    lineGrid = new CMyReport(this);
+    lineGrid->AllowEdit(true);
+    lineGrid->SetMultipleSelection(false);
+    lineGrid->setMinimumHeight(180);
+    top->addWidget(lineGrid, 1);
+
+    auto* sums = new QGridLayout;
+    totalNumEdit = new QLineEdit(this);
+    totalPriceEdit = new QLineEdit(this);
+    profitLabel = label(QStringLiteral("利润："));
+    profitEdit = new QLineEdit(this);
+    profitUnitLabel = new QLabel(QStringLiteral("元"), this);
+    doneTimeEdit = new QDateTimeEdit(Now(), this);
+    doneTimeEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    doneTimeEdit->setCalendarPopup(true);
+    sellerCombo = new QComboBox(this);
+    deliveryCombo = new QComboBox(this);
+    paidCombo = new QComboBox(this);
+    receivedEdit = new QLineEdit(this);
+    summaryEdit = new QLineEdit(this);
+    sums->addWidget(label(QStringLiteral("成交数目：")), 0, 0);
+    sums->addWidget(totalNumEdit, 0, 1);
+    sums->addWidget(label(QStringLiteral("成交总价：")), 0, 2);
+    sums->addWidget(totalPriceEdit, 0, 3);
+    sums->addWidget(profitLabel, 0, 4);
+    auto* profitBox = new QHBoxLayout;
+    profitBox->addWidget(profitEdit);
+    profitBox->addWidget(profitUnitLabel);
+    sums->addLayout(profitBox, 0, 5);
+    sums->addWidget(label(QStringLiteral("成交时间：")), 1, 0);
+    sums->addWidget(doneTimeEdit, 1, 1);
+    sums->addWidget(label(QStringLiteral("销售人员：")), 1, 2);
+    sums->addWidget(sellerCombo, 1, 3);
+    sums->addWidget(label(QStringLiteral("发货状态：")), 2, 0);
+    sums->addWidget(deliveryCombo, 2, 1);
+    sums->addWidget(label(QStringLiteral("回款状态：")), 2, 2);
+    sums->addWidget(paidCombo, 2, 3);
+    sums->addWidget(label(QStringLiteral("回款金额：")), 2, 4);
+    sums->addWidget(receivedEdit, 2, 5);
+    sums->addWidget(label(QStringLiteral("备注：")), 3, 0);
+    sums->addWidget(summaryEdit, 3, 1, 1, 5);
+    for (int c : {1, 3, 5})
+        sums->setColumnStretch(c, 1);
+    top->addLayout(sums);
+
+    auto* buttons = new QHBoxLayout;
+    printButton = new QToolButton(this);
+    printButton->setText(QStringLiteral("打印订单"));
+    printButton->setPopupMode(QToolButton::MenuButtonPopup);
+    // The arrow lists the templates at the moment it is pressed.
+    auto* printMenu = new QMenu(printButton);
+    printButton->setMenu(printMenu);
+    connect(printMenu, &QMenu::aboutToShow, this, [this, printMenu] {
+        // The kit shows its own menu: this one only stands for the arrow.
+        QMetaObject::invokeMethod(printMenu, &QMenu::close, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &CDialogTransaction::OnPrintMenu, Qt::QueuedConnection);
+    });
+    printSettingsButton = new QPushButton(QStringLiteral("设置打印单"), this);
+    okButton = new QPushButton(QStringLiteral("确定"), this);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    buttons->addWidget(printButton);
+    buttons->addWidget(printSettingsButton);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    top->addLayout(buttons);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+
+    connect(okButton, &QPushButton::clicked, this, &CDialogTransaction::OnOK);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(searchButton, &QPushButton::clicked, this, &CDialogTransaction::OnSearchCustomer);
+    connect(afterSellCheck, &QCheckBox::clicked, this, &CDialogTransaction::OnAfterSellClicked);
+    connect(addProductButton, &QPushButton::clicked, this, &CDialogTransaction::AddProducts);
+    connect(deleteProductButton, &QPushButton::clicked, this, &CDialogTransaction::OnDeleteProduct);
+    connect(orderColumnsButton, &QPushButton::clicked, this, &CDialogTransaction::OnOrderColumns);
+    connect(costColumnsButton, &QPushButton::clicked, this, &CDialogTransaction::OnCostColumns);
+    connect(lineColumnsButton, &QPushButton::clicked, this, &CDialogTransaction::OnLineColumns);
+    connect(printButton, &QToolButton::clicked, this, &CDialogTransaction::OnPrint);
+    connect(printSettingsButton, &QPushButton::clicked, this, &CDialogTransaction::OnPrintSettings);
+    connect(lineGrid, &ReportControl::itemClicked, this, &CDialogTransaction::OnLineClicked);
+    connect(lineGrid, &ReportControl::focusChanged, this,
+            [this](ReportRecord* record) { m_selectedLine = record ? record->GetIndex() : -1; });
+    connect(lineGrid, &ReportControl::itemButtonClicked, this,
+            [this](ReportRecord* record, int itemIndex, int) { OnLineUnitButton(record, itemIndex); });
+    connect(lineGrid, &CMyReport::billLineChanged, this, &CDialogTransaction::RecalcTotals);
+    resize(900, 680);
+}
+
+void CDialogTransaction::showEvent(QShowEvent* event)
+{
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CDialogTransaction::keyPressEvent(QKeyEvent* event)
+{
+    // Neither Escape nor Enter closes the order: a stray key must not lose or store it.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void CDialogTransaction::done(int result)
+{
+    SaveSettings();
+    QDialog::done(result);
+}
+
+void CDialogTransaction::OnInitDialog()
+{
+    m_initialised = true;
+    lineGrid->iniPath = m_iniPath;
+    lineGrid->LoadColumnLayout();
+    m_afterSellDays = GetProfileInt(m_iniPath, OrderSettingsSection(), QStringLiteral("day"), 3);
+    afterSellCheck->setChecked(
+        GetProfileInt(m_iniPath, OrderSettingsSection(), QStringLiteral("bsetaftersell"), 0) != 0);
+
+    LoadCostColumns();
+    BuildLineColumns();
+    m_orderColumns = LoadTradeColumns();
+
+    deliveryCombo->clear();
+    deliveryCombo->addItems({QStringLiteral("未发货"), QStringLiteral("已发货")});
+    paidCombo->clear();
+    paidCombo->addItems({QStringLiteral("未收款"), QStringLiteral("已收款")});
+    statusRadios[0]->setChecked(true);
+
+    sellerCombo->clear();
+    sellerCombo->addItem(OrderNoSellerText());
+    std::vector<DeptMemberInfo> members;
+    GetVisibleMembers(g_currentUser.rights.viewAllTransactions, g_currentUser.rights.viewDeptTransactions,
+                      &members);
+    for (const DeptMemberInfo& m : members)
+        if (sellerCombo->findText(m.name, Qt::MatchExactly) < 0)
+            sellerCombo->addItem(m.name);
+    sellerCombo->setCurrentIndex(0);
+    SelectSeller(g_currentUser.name);
+
+    const TransactionInfo& t = m_transaction;
+    if (m_modifyMode == 0) {
+        sellNoEdit->setText(m_counter.Draw());
+        // A caller that prefills a new order (a quotation, a customer) hands its fields in.
+        sellTitleEdit->setText(t.selltitle);
+        contactEdit->setText(t.contactorname);
+        companyEdit->setText(t.compname);
+        phoneEdit->setText(t.compphone);
+        faxEdit->setText(t.fax);
+        addrEdit->setText(t.addr);
+        summaryEdit->setText(t.summary);
+        if (m_customerId == 0)
+            m_customerId = t.customerid;
+        if (!t.seller.isEmpty())
+            SelectSeller(t.seller);
+        if (const QDateTime done = ParseStoredDateTime(t.donetime); done.isValid())
+            doneTimeEdit->setDateTime(done);
+    } else {
+        totalPriceEdit->setText(OrderMoneyText(t.doneprice));
+        totalNumEdit->setText(OrderMoneyText(t.productnum));
+        m_customerId = t.customerid;
+        m_productContentId = t.productcontentid;
+        contactEdit->setText(t.contactorname);
+        companyEdit->setText(t.compname);
+        phoneEdit->setText(t.compphone);
+        summaryEdit->setText(t.summary);
+        addrEdit->setText(t.addr);
+        faxEdit->setText(t.fax);
+        sellTitleEdit->setText(t.selltitle);
+        sellNoEdit->setText(t.sellno);
+        m_productTable = t.producttable;
+        m_processor = t.processor;
+        m_recordTime = t.recordtime;
+        profitEdit->setText(OrderMoneyText(t.totalprofits));
+        m_afterSellDays = t.aftersellday;
+        afterSellCheck->setChecked(t.aftersell != 0);
+        const QString texts[4] = {t.selfdef0, t.selfdef1, t.selfdef2, t.selfdef3};
+        for (int i = 0; i < 4; ++i)
+            customTextEdits[i]->setText(texts[i]);
+        const QString dates[2] = {t.selfdef4, t.selfdef5};
+        for (int i = 0; i < 2; ++i) {
+            const QDate d = ParseStoredDate(dates[i].left(10));
+            customDateEdits[i]->setDate(d.isValid() ? d : Today());
+        }
+        statusRadios[std::clamp(t.tradestatus, 0, 2)]->setChecked(true);
+        sellerCombo->setCurrentIndex(0);
+        SelectSeller(t.seller);
+        const QDateTime done = ParseStoredDateTime(t.donetime);
+        doneTimeEdit->setDateTime(done.isValid() ? done : Now());
+    }
+    afterSellDaysEdit->setText(QString::number(m_afterSellDays));
+    ShowAfterSellDays();
+
+    FillLines();
+    if (m_modifyMode == 0 && !m_lines.empty())
+        RecalcTotals();
+    receivedEdit->setText(OrderMoneyText(t.areadyrecvprice));
+    deliveryCombo->setCurrentIndex(t.isdelivery != 0 ? 1 : 0);
+    paidCombo->setCurrentIndex(t.ispaid != 0 ? 1 : 0);
+    ShowOrderFields();
+
+    if (!CanSeeCostPrice()) {
+        profitLabel->hide();
+        profitEdit->hide();
+        profitUnitLabel->hide();
+    }
+    if (m_viewOnly) {
+        // Opened to look at the order: everything shows, nothing changes.
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{okButton, searchButton, addProductButton, deleteProductButton,
+                                             orderColumnsButton, costColumnsButton})
+            w->hide();
+        lineGrid->AllowEdit(false);
+        for (QLineEdit* e : findChildren<QLineEdit*>())
+            e->setReadOnly(true);
+        cancelButton->setText(QStringLiteral("关闭"));
+    }
+}
+
+void CDialogTransaction::SelectSeller(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    for (int i = 0; i < sellerCombo->count(); ++i)
+        if (sellerCombo->itemText(i).startsWith(name, Qt::CaseInsensitive)) {
+            sellerCombo->setCurrentIndex(i);
+            return;
+        }
+}
+
+void CDialogTransaction::ShowAfterSellDays()
+{
+    const bool on = afterSellCheck->isChecked();
+    afterSellDaysEdit->setVisible(on);
+    afterSellDaysLabel->setVisible(on);
+}
+
+void CDialogTransaction::OnAfterSellClicked()
+{
+    ShowAfterSellDays();
+}
+
+void CDialogTransaction::LoadCostColumns()
+{
+    m_costColumns = BuildOtherCostColumns();
+    const std::vector<ColumnFieldInfo> stored = LoadTradeProductColumns();
+    for (ColumnFieldInfo& c : m_costColumns) {
+        for (const ColumnFieldInfo& s : stored)
+            if (s.dbname.compare(c.dbname, Qt::CaseInsensitive) == 0) {
+                c = s;
+                break;
+            }
+        c.category =
+            c.dbname.contains(QLatin1String("selfcost")) ? QStringLiteral("成本") : QStringLiteral("收入");
+    }
+}
+
+void CDialogTransaction::BuildLineColumns()
+{
+    static const QSet<QString> skipped{QStringLiteral("productpic"), QStringLiteral("curstorage"),
+                                       QStringLiteral("minnum"), QStringLiteral("remindmax"),
+                                       QStringLiteral("maxnum")};
+    static const QHash<QString, QString> replaced{{QStringLiteral("costprice"), QStringLiteral("数目")},
+                                                  {QStringLiteral("declareprice"), QStringLiteral("单价")},
+                                                  {QStringLiteral("isused"), QStringLiteral("折扣")},
+                                                  {QStringLiteral("remindmin"), QStringLiteral("总价")}};
+    static const QHash<QString, QString> replacedField{
+        {QStringLiteral("costprice"), QStringLiteral("purchasenum")},
+        {QStringLiteral("declareprice"), QStringLiteral("perprice")},
+        {QStringLiteral("isused"), QStringLiteral("discount")},
+        {QStringLiteral("remindmin"), QStringLiteral("totalprice")}};
+    std::vector<ColumnFieldInfo> catalogue = LoadProductColumns();
+    if (catalogue.empty())
+        catalogue = BuildProductColumns();
+    std::vector<ReportColumnInfo> defs;
+    for (const ColumnFieldInfo& c : catalogue) {
+        const QString db = c.dbname.toLower();
+        const int cell = OrderLineCellOf(db);
+        if (skipped.contains(db) || cell < 0)
+            continue;
+        ReportColumnInfo d;
+        d.itemIndex = cell;
+        d.columnType = c.columntype;
+        if (replaced.contains(db)) {
+            d.caption = replaced.value(db);
+            d.fieldName = replacedField.value(db);
+            d.shown = 1;
+            d.keepShown = 1;
+        } else {
+            d.caption = c.caption;
+            d.fieldName = c.dbname;
+            d.shown = c.isshow;
+        }
+        defs.push_back(d);
+    }
+    ReportColumnInfo summary;
+    summary.caption = QStringLiteral("备注");
+    summary.fieldName = QStringLiteral("summary");
+    summary.itemIndex = kOrderSummaryCell;
+    summary.keepShown = 1;
+    defs.push_back(summary);
+    for (const ColumnFieldInfo& c : m_costColumns) {
+        const bool cost = c.dbname.startsWith(QLatin1String("selfcost"), Qt::CaseInsensitive);
+        const int k = c.dbname.right(1).toInt();
+        ReportColumnInfo d;
+        d.caption = c.caption;
+        d.fieldName = c.dbname;
+        d.itemIndex = (cost ? kOrderCostCell0 : kOrderRecvCell0) + k;
+        d.shown = c.isshow;
+        defs.push_back(d);
+    }
+    // A cost or income column the catalogue hides stays hidden whatever the saved layout says.
+    lineGrid->RebuildColumns(defs);
+    m_lineColumns = lineGrid->ApplyColumnLayout(defs);
+    for (size_t i = 0; i < m_lineColumns.size() && i < defs.size(); ++i)
+        if (defs[i].itemIndex >= kOrderCostCell0 && defs[i].shown == 0 && m_lineColumns[i].column)
+            m_lineColumns[i].column->SetVisible(false);
+}
+
+QLabel* CDialogTransaction::OrderFieldLabel(const QString& dbname) const
+{
+    const int slot = OrderFieldSlot(dbname);
+    if (slot >= 0 && slot < 7)
+        return m_fixedLabels[slot];
+    if (slot >= 10 && slot < 14)
+        return customTextLabels[slot - 10];
+    if (slot >= 20 && slot < 22)
+        return customDateLabels[slot - 20];
+    return nullptr;
+}
+
+QWidget* CDialogTransaction::OrderFieldEdit(const QString& dbname) const
+{
+    QWidget* const fixed[7] = {contactEdit, companyEdit, sellTitleEdit, sellNoEdit,
+                               phoneEdit,   faxEdit,     addrEdit};
+    const int slot = OrderFieldSlot(dbname);
+    if (slot >= 0 && slot < 7)
+        return fixed[slot];
+    if (slot >= 10 && slot < 14)
+        return customTextEdits[slot - 10];
+    if (slot >= 20 && slot < 22)
+        return customDateEdits[slot - 20];
+    return nullptr;
+}
+
+QString CDialogTransaction::OrderFieldText(const QString& dbname) const
+{
+    QWidget* w = OrderFieldEdit(dbname);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text().trimmed();
+    if (auto* d = qobject_cast<QDateEdit*>(w))
+        return d->date().toString(QStringLiteral("yyyy-MM-dd"));
+    return {};
+}
+
+void CDialogTransaction::ShowOrderFields()
+{
+    for (const ColumnFieldInfo& c : m_orderColumns) {
+        QLabel* l = OrderFieldLabel(c.dbname);
+        QWidget* e = OrderFieldEdit(c.dbname);
+        if (!l && !e)
+            continue;
+        const bool shown = c.isshow != 0;
+        if (l) {
+            l->setVisible(shown);
+            l->setText(shown ? c.caption + QStringLiteral("：") : QString());
+        }
+        if (e)
+            e->setVisible(shown);
+        if (e == contactEdit)
+            searchButton->setVisible(shown);
+    }
+}
+
+void CDialogTransaction::FillLines()
+{
+    lineGrid->ResetContent();
+    for (const TransactionProductInfo& l : m_lines)
+        lineGrid->AddRecord(new CMessageRecordTradeProduct(l));
+    lineGrid->Populate();
+}
+
+std::vector<TransactionProductInfo> CDialogTransaction::GridLines() const
+{
+    std::vector<TransactionProductInfo> lines;
+    ReportRecords* records = lineGrid->GetRecords();
+    for (int i = 0; i < records->GetCount(); ++i) {
+        auto* r = dynamic_cast<CMessageRecordTradeProduct*>(records->GetAt(i));
+        if (!r)
+            continue;
+        // What the line keeps outside its cells comes from the line it was made from: the
+        // records are made from m_lines in order, and m_lines follows every refill.
+        TransactionProductInfo l =
+            i < static_cast<int>(m_lines.size()) ? m_lines[static_cast<size_t>(i)] : TransactionProductInfo();
+        r->GetInfo(i, &l);
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void CDialogTransaction::RecalcTotals()
+{
+    double num = 0;
+    double total = 0;
+    double profit = 0;
+    for (const TransactionProductInfo& l : GridLines()) {
+        num += l.num;
+        total += l.totalprice;
+        profit += l.profits;
+    }
+    totalNumEdit->setText(OrderMoneyText(num));
+    totalPriceEdit->setText(OrderMoneyText(total));
+    profitEdit->setText(OrderMoneyText(profit));
+}
+
+void CDialogTransaction::OnLineClicked(ReportRecord* record, int)
+{
+    m_selectedLine = record ? record->GetIndex() : -1;
+}
+
+void CDialogTransaction::OnSearchCustomer()
+{
+    CustomerInfo chosen;
+    if (!ChooseCustomerDialog().Open(chosen))
+        return;
+    m_customerId = chosen.customerid;
+    for (const ColumnFieldInfo& c : m_orderColumns) {
+        if (c.assdbcustomer.isEmpty() || c.columntype != 0)
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(OrderFieldEdit(c.dbname)))
+            edit->setText(CustomerFieldText(chosen, c.assdbcustomer));
+    }
+}
+
+void CDialogTransaction::AddProducts()
+{
+    CDialogSelectProduct chooser;
+    chooser.m_selectMode = 1;
+    if (ExecModal(&chooser) != IDOK)
+        return;
+    // What the grid holds now is what the new lines are added to.
+    m_lines = GridLines();
+    for (const ProductInfo& p : chooser.m_selectedProducts) {
+        const bool present =
+            std::any_of(m_lines.begin(), m_lines.end(),
+                        [&p](const TransactionProductInfo& l) { return l.productid == p.productid; });
+        if (present)
+            continue;
+        TransactionProductInfo l;
+        l.productid = p.productid;
+        l.productname = p.productname;
+        l.productno = p.productno;
+        l.specs = p.specs;
+        l.producttype = p.producttype;
+        l.unit = p.unit;
+        l.selfdef0 = p.selfdef0;
+        l.selfdef1 = p.selfdef1;
+        l.selfdef2 = p.selfdef2;
+        l.selfdef3 = p.selfdef3;
+        l.selfdef4 = p.selfdef4;
+        l.selfdef5 = p.selfdef5;
+        l.selfdef6 = p.selfdef6;
+        l.selfdef7 = p.selfdef7;
+        l.selfdef8 = p.selfdef8;
+        l.selfdef9 = p.selfdef9;
+        l.selfdef10 = p.selfdef10;
+        l.selfdef11 = p.selfdef11;
+        l.picpath = p.productpic;
+        l.unitid = p.unitid;
+        l.multunit = p.multunit;
+        l.multspecs = p.multspecs;
+        l.unitpercent = 1.0;
+        l.num = 1.0;
+        l.discount = 100.0;
+        l.includetax = 1;
+        l.perprice = p.declareprice;
+        l.basecost0 = p.costprice;
+        OrderRecomputeLine(l);
+        m_lines.push_back(l);
+    }
+    FillLines();
+    RecalcTotals();
+}
+
+void CDialogTransaction::OnDeleteProduct()
+{
+    m_lines = GridLines();
+    if (m_selectedLine < 0 || m_selectedLine >= static_cast<int>(m_lines.size())) {
+        ShowMessage(OrderChooseText());
+        return;
+    }
+    m_lines.erase(m_lines.begin() + m_selectedLine);
+    FillLines();
+    RecalcTotals();
+    m_selectedLine = -1;
+}
+
+void CDialogTransaction::OnLineUnitButton(ReportRecord* record, int itemIndex)
+{
+    auto* row = dynamic_cast<CMessageRecordTradeProduct*>(record);
+    // Only the unit cell's button chooses a unit; the cost and income cells are typed into.
+    if (!row || itemIndex != kOrderUnitCell || m_viewOnly)
+        return;
+    TransactionProductInfo line;
+    row->GetInfo(row->GetIndex(), &line);
+    CDialogProductUnit units(this);
+    units.m_unitId = line.unitid;
+    units.m_unitName = line.unit;
+    units.m_multUnit = 1;
+    if (ExecModal(&units) != IDOK)
+        return;
+    line.unitid = units.m_unitId;
+    line.unit = units.m_unitName;
+    line.unitpercent = units.m_ratio;
+    line.multunit = 1;
+    OrderRecomputeLine(line);
+    row->SetInfo(row->GetIndex(), line);
+    lineGrid->Populate();
+    RecalcTotals();
+}
+
+TransactionInfo CDialogTransaction::FormOrder() const
+{
+    TransactionInfo t = m_transaction;
+    t.productnum = OrderLeadingNumber(totalNumEdit->text());
+    t.doneprice = OrderLeadingNumber(totalPriceEdit->text());
+    t.customerid = m_customerId;
+    t.productcontentid = m_productContentId;
+    t.totalprofits = OrderLeadingNumber(profitEdit->text());
+    t.processor = m_processor;
+    t.recordtime = m_recordTime;
+    t.producttable = m_productTable;
+    t.compname = companyEdit->text().trimmed();
+    t.contactorname = contactEdit->text().trimmed();
+    t.compphone = phoneEdit->text().trimmed();
+    t.summary = summaryEdit->text().trimmed();
+    t.fax = faxEdit->text().trimmed();
+    t.addr = addrEdit->text().trimmed();
+    t.selltitle = sellTitleEdit->text().trimmed();
+    t.sellno = sellNoEdit->text().trimmed();
+    t.selfdef0 = customTextEdits[0]->text().trimmed();
+    t.selfdef1 = customTextEdits[1]->text().trimmed();
+    t.selfdef2 = customTextEdits[2]->text().trimmed();
+    t.selfdef3 = customTextEdits[3]->text().trimmed();
+    t.selfdef4 = customDateEdits[0]->date().toString(QStringLiteral("yyyy-MM-dd"));
+    t.selfdef5 = customDateEdits[1]->date().toString(QStringLiteral("yyyy-MM-dd"));
+    t.aftersellday = afterSellDaysEdit->text().toInt();
+    t.aftersell = afterSellCheck->isChecked() ? 1 : 0;
+    t.seller = sellerCombo->currentIndex() >= 0 ? sellerCombo->currentText() : QString();
+    t.donetime = doneTimeEdit->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    t.isdelivery = std::max(0, deliveryCombo->currentIndex());
+    t.ispaid = std::max(0, paidCombo->currentIndex());
+    t.areadyrecvprice = OrderLeadingNumber(receivedEdit->text());
+    t.yingshouprice = t.doneprice - t.areadyrecvprice;
+    for (int i = 0; i < 3; ++i)
+        if (statusRadios[i]->isChecked())
+            t.tradestatus = i;
+    return t;
+}
+
+bool CDialogTransaction::CheckOrderFields()
+{
+    for (const ColumnFieldInfo& c : m_orderColumns) {
+        if (c.isshow == 0)
+            continue;
+        const QString text = OrderFieldText(c.dbname);
+        if (c.isforce == 1 && text.isEmpty()) {
+            ShowMessage(QStringLiteral("%1不能为空").arg(c.caption));
+            return false;
+        }
+        if (c.isuniq != 1 || text.isEmpty() || !IsSchemaColumn(QStringLiteral("transactionlog"), c.dbname))
+            continue;
+        const QString sql =
+            QStringLiteral("select transactionid from transactionlog where transactionid != ? and %1 = ?")
+                .arg(c.dbname.toLower());
+        const int ownId = m_modifyMode ? m_transaction.transactionid : 0;
+        if (g_localDb.ExecQuery(sql, {ownId, text}) && g_localDb.GetRowCount() > 0) {
+            ShowMessage(
+                QStringLiteral("%1：%2，已经存在数据库中,\r\n为了防止重复添加请核查").arg(c.caption, text));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CDialogTransaction::OnOK()
+{
+    if (m_viewOnly) {
+        reject();
+        return;
+    }
+    if (m_modifyMode) {
+        if (!HasRight(&RightsInfo::modifyTransaction)) {
+            ShowMessage(QStringLiteral("您没有修改订单的权限"));
+            return;
+        }
+        if (m_transaction.seller.compare(g_currentUser.name, Qt::CaseInsensitive) != 0 &&
+            !HasRight(&RightsInfo::modifyOthersTransaction)) {
+            ShowMessage(QStringLiteral("您没有修改他人订单的权限"));
+            return;
+        }
+    }
+    if (!CheckOrderFields())
+        return;
+    if (totalNumEdit->text().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("产品数目不能为空"));
+        return;
+    }
+    if (totalPriceEdit->text().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("成交总价不能为空"));
+        return;
+    }
+    std::vector<TransactionProductInfo> lines = GridLines();
+    if (lines.empty()) {
+        ShowMessage(QStringLiteral("产品不能为空"));
+        return;
+    }
+    m_transaction = FormOrder();
+    m_lines = std::move(lines);
+    if (dealStateCheck->isChecked() && m_customerId > 0)
+        g_localDb.ExecSql(QStringLiteral("update customers set customerstate = ? where customerid = ?"),
+                          {QStringLiteral("成交客户"), m_customerId});
+    for (TransactionProductInfo& l : m_lines) {
+        l.sellor = m_transaction.seller;
+        l.sellno = m_transaction.sellno;
+        l.selltitle = m_transaction.selltitle;
+        l.compname = m_transaction.compname;
+        l.contactor = m_transaction.contactorname;
+        l.selltime = m_transaction.donetime;
+    }
+    SaveSettings();
+    m_counter.StoreIfDrawn();
+    accept();
+}
+
+void CDialogTransaction::SaveSettings()
+{
+    if (!m_initialised || m_settingsSaved)
+        return;
+    m_settingsSaved = true;
+    WriteProfileInt(m_iniPath, OrderSettingsSection(), QStringLiteral("day"),
+                    afterSellDaysEdit->text().toInt());
+    WriteProfileInt(m_iniPath, OrderSettingsSection(), QStringLiteral("bsetaftersell"),
+                    afterSellCheck->isChecked() ? 1 : 0);
+    lineGrid->SaveColumnLayout(m_lineColumns);
+}
+
+void CDialogTransaction::OnOrderColumns()
+{
+    if (!g_currentUser.IsAdministrator()) {
+        ShowMessage(OrderAdminOnlyColumnsText());
+        return;
+    }
+    CDialogColumn dialog(this);
+    dialog.setWindowTitle(QStringLiteral("联系记录列设置"));
+    dialog.treetype = 11;
+    dialog.hintText = CDialogColumn::HintFor(11);
+    dialog.columnInfos = CDialogColumn::BuildColumnInfos(11);
+    for (const ColumnFieldInfo& c : m_orderColumns) {
+        if (c.id == 0 || !OrderFieldEdit(c.dbname))
+            continue;
+        ColumnFieldInfo row = c;
+        row.origcolumnname = c.caption;
+        dialog.fieldRecords.push_back(row);
+    }
+    ExecModal(&dialog); // a cancelled dialog hands its rows back as they came in
+    for (const ColumnFieldInfo& row : dialog.fieldRecords)
+        for (ColumnFieldInfo& c : m_orderColumns)
+            if (c.dbname.compare(row.dbname, Qt::CaseInsensitive) == 0) {
+                c.isshow = row.isshow;
+                c.isforce = row.isforce;
+                c.isuniq = row.isuniq;
+                c.caption = row.caption;
+                c.assdbcustomer = row.assdbcustomer;
+                c.asscustomer = row.asscustomer;
+                break;
+            }
+    ShowOrderFields();
+    SaveOrderColumns();
+    if (m_columnsChanged)
+        m_columnsChanged();
+}
+
+void CDialogTransaction::SaveOrderColumns()
+{
+    DbTransaction transaction;
+    for (const ColumnFieldInfo& c : m_orderColumns) {
+        if (c.id == 0)
+            continue;
+        if (c.isshow != 0) {
+            g_localDb.ExecSql(
+                QStringLiteral("update tradecolumns set isshow = ?, listctrlcolumnname = ?, "
+                               "databasecolumnname = ?, isuniq = ?, isforce = ?, asscustomer = ?, "
+                               "assdbcustomer = ?, instoragefill = ? where listctrlcolumnsid = ?"),
+                {c.isshow, c.caption, c.dbname, c.isuniq, c.isforce, c.asscustomer, c.assdbcustomer,
+                 c.instoragefill, c.id});
+            continue;
+        }
+        // A hidden column keeps its caption.
+        g_localDb.ExecSql(
+            QStringLiteral("update tradecolumns set isshow = ?, databasecolumnname = ?, isuniq = ?, "
+                           "isforce = ?, asscustomer = ?, assdbcustomer = ?, instoragefill = ? "
+                           "where listctrlcolumnsid = ?"),
+            {c.isshow, c.dbname, c.isuniq, c.isforce, c.asscustomer, c.assdbcustomer, c.instoragefill, c.id});
+        if (c.columntype == 1)
+            g_localDb.ExecSql(QStringLiteral("delete from treeparametes where treetype = ? and dbname = ?"),
+                              {11, c.dbname});
+    }
+    transaction.Commit();
+}
+
+void CDialogTransaction::OnCostColumns()
+{
+    if (!g_currentUser.IsAdministrator()) {
+        ShowMessage(OrderAdminOnlyColumnsText());
+        return;
+    }
+    std::vector<ColumnFieldInfo> edited = m_costColumns;
+    if (!OtherCostColumnsDialog().Open(edited))
+        return;
+    for (const ColumnFieldInfo& row : edited)
+        for (ColumnFieldInfo& c : m_costColumns)
+            if (c.dbname.compare(row.dbname, Qt::CaseInsensitive) == 0) {
+                c.isshow = row.isshow;
+                c.caption = row.caption;
+                break;
+            }
+    SaveCostColumns();
+    // The lines as the grid holds them now are shown under the new columns.
+    m_lines = GridLines();
+    lineGrid->LoadColumnLayout();
+    BuildLineColumns();
+    FillLines();
+}
+
+void CDialogTransaction::SaveCostColumns()
+{
+    DbTransaction transaction;
+    for (const ColumnFieldInfo& c : m_costColumns)
+        if (c.id != 0)
+            g_localDb.ExecSql(
+                QStringLiteral("update tradeproductcolumn set isshow = ?, dbname = ?, columnname = ? "
+                               "where tradeproductcolumnid = ?"),
+                {c.isshow, c.dbname, c.caption, c.id});
+    transaction.Commit();
+}
+
+void CDialogTransaction::OnLineColumns()
+{
+    CDialogListHeadSet dialog(this);
+    dialog.columns = m_lineColumns;
+    if (ExecModal(&dialog) != IDOK)
+        return;
+    m_lineColumns = dialog.columns;
+    lineGrid->SaveColumnLayout(m_lineColumns);
+    lineGrid->LoadColumnLayout();
+    m_lines = GridLines();
+    BuildLineColumns();
+    FillLines();
+}
+
+BillPrintRequest CDialogTransaction::MakePrintRequest(BillOutput output) const
+{
+    TransactionInfo order = FormOrder();
+    // The salesperson prints as chosen, and nothing when none is.
+    if (sellerCombo->currentIndex() < 0)
+        order.seller.clear();
+    BillPrintRequest request = MakeOrderPrintRequest(order, GridLines(), output);
+    request.folder = m_templateFolder;
+    request.parent = const_cast<CDialogTransaction*>(this);
+    return request;
+}
+
+void CDialogTransaction::OnPrint()
+{
+    PrintBillFromTemplate(MakePrintRequest(BillOutput::Preview), QString(), &m_printState);
+}
+
+void CDialogTransaction::OnPrintMenu()
+{
+    PickTemplateFromMenu(MakePrintRequest(BillOutput::Preview), printButton, &m_printState);
+}
+
+void CDialogTransaction::OnPrintSettings()
+{
+    OpenPrintTemplateSettings(kPrintTransaction, &m_templateFolder);
+}

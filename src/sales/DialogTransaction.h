@@ -1,0 +1,153 @@
+#pragma once
+
+#include "common/BillPrinting.h"
+#include "data/Rows.h"
+#include "lists/ReportColumnInfo.h"
+#include "sales/SalesBillNumber.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class CMyReport;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QWidget;
+class ReportRecord;
+
+// "交易记录": the editor of one order: its header fields, the configurable order fields, and its
+// product lines in an editable grid whose running totals follow every edit. It writes no order:
+// on OK it fills m_transaction and m_lines and the caller stores them (StoreOrder). Its own writes
+// are the customer's "成交客户" state (when ticked), the order and cost column settings, and its
+// INI file (the after-sales defaults, the bill counter and the grid layout).
+class CDialogTransaction : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDialogTransaction(QWidget* parent = nullptr);
+    ~CDialogTransaction() override;
+
+    // Set by the caller before the dialog is shown; read back after OK.
+    TransactionInfo m_transaction;
+    std::vector<TransactionProductInfo> m_lines;
+    int m_modifyMode = 0; // 1: an existing order (no number drawn, the modify rights tested)
+    int m_viewOnly = 0;   // 1: opened to look at an order: OK only closes
+    int m_customerId = 0;
+    int m_productContentId = 0;
+    // Runs after the user changed the custom order columns (the caller rebuilds its list).
+    std::function<void()> m_columnsChanged;
+
+    // Hidden members.
+    QString m_processor;
+    QString m_recordTime;
+    QString m_productTable;
+    int m_afterSellDays = 3;
+    int m_selectedLine = -1;
+    std::vector<ColumnFieldInfo> m_orderColumns;
+    std::vector<ColumnFieldInfo> m_costColumns;
+    std::vector<ReportColumnInfo> m_lineColumns;
+    QString m_iniPath;           // config/dlgTransaction.ini, also the grid's layout file
+    QString m_templateFolder;    // the order templates
+    BillPrintState m_printState; // the last print
+    SalesBillCounter m_counter;
+
+    // Controls.
+    QLineEdit* sellTitleEdit = nullptr;
+    QLineEdit* sellNoEdit = nullptr;
+    QLineEdit* contactEdit = nullptr;
+    QLineEdit* companyEdit = nullptr;
+    QPushButton* searchButton = nullptr;
+    QLineEdit* phoneEdit = nullptr;
+    QLineEdit* faxEdit = nullptr;
+    QLineEdit* addrEdit = nullptr;
+    QRadioButton* statusRadios[3] = {};
+    QCheckBox* dealStateCheck = nullptr;
+    QCheckBox* afterSellCheck = nullptr;
+    QLineEdit* afterSellDaysEdit = nullptr;
+    QLabel* afterSellDaysLabel = nullptr;
+    QLabel* customTextLabels[4] = {};
+    QLineEdit* customTextEdits[4] = {};
+    QLabel* customDateLabels[2] = {};
+    QDateEdit* customDateEdits[2] = {};
+    CMyReport* lineGrid = nullptr;
+    QLineEdit* totalNumEdit = nullptr;
+    QLineEdit* totalPriceEdit = nullptr;
+    QLabel* profitLabel = nullptr;
+    QLineEdit* profitEdit = nullptr;
+    QLabel* profitUnitLabel = nullptr;
+    QDateTimeEdit* doneTimeEdit = nullptr;
+    QComboBox* sellerCombo = nullptr;
+    QComboBox* deliveryCombo = nullptr;
+    QComboBox* paidCombo = nullptr;
+    QLineEdit* receivedEdit = nullptr;
+    QLineEdit* summaryEdit = nullptr;
+    QPushButton* addProductButton = nullptr;
+    QPushButton* deleteProductButton = nullptr;
+    QPushButton* orderColumnsButton = nullptr;
+    QPushButton* costColumnsButton = nullptr;
+    QPushButton* lineColumnsButton = nullptr;
+    QToolButton* printButton = nullptr;
+    QPushButton* printSettingsButton = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+    void OnInitDialog();
+    void OnOK();
+    void OnSearchCustomer();
+    void OnAfterSellClicked();
+    void AddProducts();
+    void OnDeleteProduct();
+    void OnLineClicked(ReportRecord* record, int itemIndex);
+    void OnLineUnitButton(ReportRecord* record, int itemIndex);
+    void RecalcTotals();
+    void OnOrderColumns();
+    void OnCostColumns();
+    void OnLineColumns();
+    void OnPrint();
+    void OnPrintMenu();
+    void OnPrintSettings();
+
+    // The order and its lines as the form and the grid show them now (what OK and printing take).
+    TransactionInfo FormOrder() const;
+    std::vector<TransactionProductInfo> GridLines() const;
+
+    void BuildLineColumns();
+    void ShowOrderFields();
+    void FillLines();
+    void SaveOrderColumns();
+    void SaveCostColumns();
+    void LoadCostColumns();
+    void SaveSettings();
+    // The edit a configurable order column fills; null for a column without a control here.
+    QWidget* OrderFieldEdit(const QString& dbname) const;
+    QLabel* OrderFieldLabel(const QString& dbname) const;
+    QString OrderFieldText(const QString& dbname) const;
+    // What printing hands the print kit: the form's fields and the grid's lines as shown now.
+    BillPrintRequest MakePrintRequest(BillOutput output) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Every way the dialog ends (OK, Cancel, the window's close) keeps its settings.
+    void done(int result) override;
+
+private:
+    void BuildForm();
+    void ShowAfterSellDays();
+    void SelectSeller(const QString& name);
+    bool CheckOrderFields();
+
+    bool m_initialised = false;
+    bool m_settingsSaved = false;
+    QLabel* m_fixedLabels[7] = {}; // contact, company, subject, number, phone, fax, address
+};

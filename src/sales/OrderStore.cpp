@@ -1,0 +1,138 @@
+#include "sales/OrderEditing.h"
+
+#include "data/CurrentUser.h"
+#include "data/FollowupHelpers.h"
+#include "data/LocalDatabase.h"
+#include "data/SalesHelpers.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+
+#include <algorithm>
+
+namespace {
+
+QString OrderStoreFailedText()
+{
+    return QStringLiteral("保存订单失败");
+}
+
+// The line's copies of its order, so the lists that show lines alone show where they came from.
+void OrderCopyIntoLine(const TransactionInfo& order, TransactionProductInfo& line)
+{
+    line.tradeid = order.transactionid;
+    line.customerid = order.customerid;
+    line.area = order.area;
+    line.sellor = order.seller;
+    line.sellno = order.sellno;
+    line.selltitle = order.selltitle;
+    line.compname = order.compname;
+    line.contactor = order.contactorname;
+    line.selltime = order.donetime;
+}
+
+// The return visit of a new order: due the order's day count after its deal time (after now
+// when the deal time does not read as one).
+AfterSellPlanInfo OrderAfterSalesPlan(const TransactionInfo& order)
+{
+    QDateTime due = ParseStoredDateTime(order.donetime);
+    if (!due.isValid())
+        due = Now();
+    AfterSellPlanInfo plan;
+    plan.customerid = order.customerid;
+    plan.tradeid = order.transactionid;
+    plan.contactorname = order.contactorname;
+    plan.compname = order.compname;
+    plan.phone = order.compphone;
+    plan.plantime = due.addDays(order.aftersellday).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    plan.addtime = NowText();
+    plan.status = 0;
+    plan.addpersion = g_currentUser.name;
+    plan.appointpersion = g_currentUser.name;
+    plan.summary = QStringLiteral("添加成交记录生成售后提醒");
+    return plan;
+}
+
+bool OrderWriteAll(TransactionInfo& order, std::vector<TransactionProductInfo>& lines,
+                   const std::vector<TransactionProductInfo>& loaded, bool addAfterSalesPlan)
+{
+    const bool isNew = order.transactionid <= 0;
+    if (isNew) {
+        if (InsertTransaction(order) != 1)
+            return false;
+        order.transactionid = static_cast<int>(GetLastInsertId());
+    } else if (UpdateTransaction(order) != 1) {
+        return false;
+    }
+
+    // Lines are matched by their own id, so a product that appears twice keeps two lines.
+    auto wasLoaded = [&loaded](int id) {
+        return id > 0 && std::any_of(loaded.begin(), loaded.end(), [id](const TransactionProductInfo& l) {
+                   return l.transactionproductid == id;
+               });
+    };
+    for (TransactionProductInfo& line : lines) {
+        OrderCopyIntoLine(order, line);
+        if (!isNew && wasLoaded(line.transactionproductid)) {
+            if (UpdateTransactionProduct(line) != 1)
+                return false;
+            continue;
+        }
+        if (InsertTransactionProduct(line) != 1)
+            return false;
+        line.transactionproductid = static_cast<int>(GetLastInsertId());
+    }
+    if (!isNew) {
+        for (const TransactionProductInfo& old : loaded) {
+            const bool kept =
+                std::any_of(lines.begin(), lines.end(), [&old](const TransactionProductInfo& l) {
+                    return l.transactionproductid == old.transactionproductid;
+                });
+            if (!kept && old.transactionproductid > 0 &&
+                DeleteTransactionProduct(old.transactionproductid) != 1)
+                return false;
+        }
+    }
+    if (isNew && addAfterSalesPlan && order.aftersell != 0 &&
+        InsertAfterSellReturnPlan(OrderAfterSalesPlan(order)) != 1)
+        return false;
+    return true;
+}
+
+} // namespace
+
+bool StoreOrder(TransactionInfo& order, std::vector<TransactionProductInfo>& lines,
+                const std::vector<TransactionProductInfo>& loaded, bool addAfterSalesPlan)
+{
+    const TransactionInfo orderBefore = order;
+    const std::vector<TransactionProductInfo> linesBefore = lines;
+    bool stored = false;
+    {
+        DbTransaction transaction;
+        stored = transaction.ok() && OrderWriteAll(order, lines, loaded, addAfterSalesPlan) &&
+                 transaction.Commit();
+    }
+    if (!stored) {
+        // Nothing was written: the caller keeps what it had, new ids included.
+        order = orderBefore;
+        lines = linesBefore;
+        ShowMessage(OrderStoreFailedText());
+    }
+    return stored;
+}
+
+bool DeleteOrder(int transactionid)
+{
+    bool deleted = false;
+    {
+        DbTransaction transaction;
+        deleted = transaction.ok() &&
+                  g_localDb.Execute(QStringLiteral("delete from transactionlog where transactionid = ?"),
+                                    {transactionid}) &&
+                  g_localDb.Execute(QStringLiteral("delete from transactionproduct where tradeid = ?"),
+                                    {transactionid}) &&
+                  transaction.Commit();
+    }
+    if (!deleted)
+        ShowMessage(QStringLiteral("删除订单失败"));
+    return deleted;
+}

@@ -1,0 +1,277 @@
+// The order editor: the bill counter, the line arithmetic as the totals and the stored order
+// show it, adding products, a unit change, the refusals of OK, and printing the lines shown.
+#include "OrderTestSupport.h"
+
+#include "common/BillPrinting.h"
+#include "data/DefaultRows.h"
+#include "data/Loaders.h"
+#include "lists/MyReport.h"
+#include "platform/AppPaths.h"
+#include "platform/Profile.h"
+#include "platform/report/ReportRecord.h"
+#include "platform/report/ReportRecordItem.h"
+#include "platform/report/ReportRecords.h"
+#include "products/DialogProductUnit.h"
+#include "products/DialogSelectProduct.h"
+#include "sales/DialogTransaction.h"
+#include "sales/OrderEditing.h"
+#include "support/PdfText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+class OrderEditorTest : public OrderTest
+{
+protected:
+    void SetUp() override
+    {
+        OrderTest::SetUp();
+        ASSERT_GT(SeedTradeColumns(), 0);
+        ASSERT_GT(SeedProductColumns(), 0);
+    }
+
+    static QString Ini() { return ConfigPath(QStringLiteral("dlgTransaction.ini")); }
+
+    // Types a value into a cell of grid line `row`, as the in-place editor does.
+    static void Type(CDialogTransaction& d, int row, int cell, const QString& text)
+    {
+        ReportRecord* record = d.lineGrid->GetRecords()->GetAt(row);
+        ReportRecordItem* item = record->GetItem(cell);
+        item->OnEditChanged({d.lineGrid, record, nullptr, item}, text);
+    }
+
+    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 0, 0))};
+};
+
+TEST_F(OrderEditorTest, BillNumberIsDrawnOnceAndStoredOnlyOnOk)
+{
+    WriteProfileInt(Ini(), QStringLiteral("PrintNo"), QStringLiteral("curcount"), 7);
+    {
+        CDialogTransaction cancelled;
+        cancelled.OnInitDialog();
+        EXPECT_EQ(cancelled.sellNoEdit->text(), QStringLiteral("NO: 20260305-008"));
+        cancelled.reject();
+    }
+    EXPECT_EQ(GetProfileInt(Ini(), QStringLiteral("PrintNo"), QStringLiteral("curcount")), 7);
+
+    CDialogTransaction added;
+    added.m_lines = {OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
+    added.OnInitDialog();
+    EXPECT_EQ(added.sellNoEdit->text(), QStringLiteral("NO: 20260305-008"));
+    added.OnOK();
+    EXPECT_EQ(added.result(), QDialog::Accepted);
+    EXPECT_EQ(added.m_transaction.sellno, QStringLiteral("NO: 20260305-008"));
+    EXPECT_EQ(GetProfileInt(Ini(), QStringLiteral("PrintNo"), QStringLiteral("curcount")), 8);
+
+    // An existing order keeps its number and the counter.
+    CDialogTransaction modified;
+    modified.m_modifyMode = 1;
+    modified.m_transaction.sellno = QStringLiteral("NO: 20260101-003");
+    modified.m_transaction.seller = QStringLiteral("admin");
+    modified.m_lines = {OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
+    modified.OnInitDialog();
+    modified.OnOK();
+    EXPECT_EQ(modified.m_transaction.sellno, QStringLiteral("NO: 20260101-003"));
+    EXPECT_EQ(GetProfileInt(Ini(), QStringLiteral("PrintNo"), QStringLiteral("curcount")), 8);
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+}
+
+// One line edited in the grid: what the totals show, and what the order stores (cents).
+struct OrderArithmeticCase
+{
+    const char* what;
+    double num, price, discount, ratio, basecost;
+    int cell; // the cell typed into: 5 quantity, 6 price, 7 discount, 22 a cost, 28 an income
+    const char* typed;
+    const char* total;  // 成交总价 as shown
+    const char* profit; // 利润 as shown
+};
+
+const OrderArithmeticCase kOrderArithmetic[] = {
+    {"quantity", 1, 90, 100, 1, 70, 5, "2", "180.00", "40.00"},
+    {"discount in percent", 3, 10, 100, 1, 6, 7, "85", "25.50", "7.50"},
+    {"box of twelve", 1, 5, 100, 12, 0.25, 5, "2", "120.00", "114.00"},
+    {"rounded to cents", 1, 3.333, 100, 1, 0, 5, "3", "10.00", "10.00"},
+    {"a cost", 2, 50, 100, 1, 30, 22, "15", "100.00", "25.00"},
+    {"an income", 2, 50, 100, 1, 30, 28, "12.5", "100.00", "52.50"},
+};
+
+TEST_F(OrderEditorTest, LineArithmeticReachesTotalsAndTheStoredOrder)
+{
+    for (const OrderArithmeticCase& c : kOrderArithmetic) {
+        TransactionProductInfo line = OrderLine(1, QStringLiteral("螺丝"), c.num, c.price);
+        line.discount = c.discount;
+        line.unitpercent = c.ratio;
+        line.basecost0 = c.basecost;
+        CDialogTransaction d;
+        d.m_lines = {line};
+        d.OnInitDialog();
+        Type(d, 0, c.cell, QString::fromLatin1(c.typed));
+        EXPECT_EQ(d.totalPriceEdit->text(), QString::fromLatin1(c.total)) << c.what;
+        EXPECT_EQ(d.profitEdit->text(), QString::fromLatin1(c.profit)) << c.what;
+        d.OnOK();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << c.what;
+        TransactionInfo order = d.m_transaction;
+        ASSERT_TRUE(StoreOrder(order, d.m_lines, {})) << c.what;
+        const TransactionInfo stored = LoadTransaction(order.transactionid);
+        EXPECT_EQ(QString::number(stored.doneprice, 'f', 2), QString::fromLatin1(c.total)) << c.what;
+        EXPECT_EQ(QString::number(stored.totalprofits, 'f', 2), QString::fromLatin1(c.profit)) << c.what;
+        EXPECT_EQ(stored.yingshouprice, stored.doneprice) << c.what;
+        const auto lines = LoadTransactionProducts(order.transactionid);
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_EQ(QString::number(lines[0].totalprice, 'f', 2), QString::fromLatin1(c.total)) << c.what;
+    }
+}
+
+TEST_F(OrderEditorTest, UnitChangeRecomputesLineProfitAndTotalsAtOnce)
+{
+    TransactionProductInfo line = OrderLine(1, QStringLiteral("矿泉水"), 2, 3);
+    line.multunit = 1;
+    line.unitid = 4;
+    line.unit = QStringLiteral("瓶");
+    line.basecost0 = 1;
+    CDialogTransaction d;
+    d.m_lines = {line};
+    d.OnInitDialog();
+    EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("6.00"));
+    script.Next<CDialogProductUnit>([](CDialogProductUnit* u) {
+        EXPECT_EQ(u->m_unitName, QStringLiteral("瓶"));
+        u->m_unitName = QStringLiteral("箱");
+        u->m_ratio = 12;
+        return int(IDOK);
+    });
+    d.OnLineUnitButton(d.lineGrid->GetRecords()->GetAt(0), 4);
+    EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("72.00"));
+    EXPECT_EQ(d.profitEdit->text(), QStringLiteral("48.00"));
+    const auto lines = d.GridLines();
+    EXPECT_EQ(lines[0].unit, QStringLiteral("箱"));
+    EXPECT_EQ(lines[0].profits, 48);
+}
+
+TEST_F(OrderEditorTest, AddingProductsSkipsThoseOnTheBill)
+{
+    auto product = [](int id, const QString& name, double price, double cost) {
+        ProductInfo p;
+        p.productid = id;
+        p.productname = name;
+        p.declareprice = price;
+        p.costprice = cost;
+        p.unit = QStringLiteral("个");
+        return p;
+    };
+    CDialogTransaction d;
+    d.m_lines = {OrderLine(2, QStringLiteral("螺母"), 1, 5)};
+    d.OnInitDialog();
+    script.Next<CDialogSelectProduct>([&product](CDialogSelectProduct* s) {
+        EXPECT_EQ(s->m_selectMode, 1);
+        s->m_selectedProducts = {product(1, QStringLiteral("螺丝"), 10, 4),
+                                 product(2, QStringLiteral("螺母"), 5, 1),
+                                 product(3, QStringLiteral("垫片"), 2, 1)};
+        return int(IDOK);
+    });
+    d.AddProducts();
+    const auto lines = d.GridLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].productname, QStringLiteral("螺丝"));
+    EXPECT_EQ(lines[1].num, 1);
+    EXPECT_EQ(lines[1].discount, 100);
+    EXPECT_EQ(lines[1].totalprice, 10);
+    EXPECT_EQ(lines[1].profits, 6);
+    EXPECT_EQ(lines[1].includetax, 1);
+    EXPECT_EQ(lines[2].productname, QStringLiteral("垫片"));
+    EXPECT_EQ(d.totalNumEdit->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("17.00"));
+
+    d.OnDeleteProduct();
+    EXPECT_EQ(log.Last(), QStringLiteral("请选择"));
+    d.m_selectedLine = 0;
+    d.OnDeleteProduct();
+    EXPECT_EQ(d.GridLines().size(), 2u);
+    EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("12.00"));
+}
+
+TEST_F(OrderEditorTest, OkRefusesAndMarksTheDealCustomer)
+{
+    ASSERT_EQ(g_localDb.ExecSql(QStringLiteral(
+                  "insert into customers (companyname, customerstate) values('东方', '意向客户')")),
+              1);
+    const int customer = static_cast<int>(GetLastInsertId());
+    {
+        CDialogTransaction empty;
+        empty.OnInitDialog();
+        empty.OnOK();
+        EXPECT_EQ(log.Last(), QStringLiteral("产品数目不能为空"));
+        empty.totalNumEdit->setText(QStringLiteral("0"));
+        empty.totalPriceEdit->setText(QStringLiteral("0"));
+        empty.OnOK();
+        EXPECT_EQ(log.Last(), QStringLiteral("产品不能为空"));
+        EXPECT_NE(empty.result(), QDialog::Accepted);
+    }
+    {
+        OrderLogIn(5, RightsInfo{});
+        CDialogTransaction other;
+        other.m_modifyMode = 1;
+        other.m_transaction.seller = QStringLiteral("王五");
+        other.m_lines = {OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
+        other.OnInitDialog();
+        other.OnOK();
+        EXPECT_EQ(log.Last(), QStringLiteral("您没有修改订单的权限"));
+        RightsInfo modify;
+        modify.modifyTransaction = 1;
+        OrderLogIn(5, modify);
+        other.OnOK();
+        EXPECT_EQ(log.Last(), QStringLiteral("您没有修改他人订单的权限"));
+        OrderLogIn(-1);
+    }
+    CDialogTransaction d;
+    d.m_transaction.customerid = customer;
+    d.m_lines = {OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
+    d.OnInitDialog();
+    // A typed-over total is what the order stores.
+    d.totalPriceEdit->setText(QStringLiteral("9.5元"));
+    d.afterSellCheck->setChecked(true);
+    d.afterSellDaysEdit->setText(QStringLiteral("7"));
+    d.OnOK();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.m_transaction.doneprice, 9.5);
+    EXPECT_EQ(d.m_transaction.customerid, customer);
+    EXPECT_EQ(d.m_transaction.aftersell, 1);
+    EXPECT_EQ(d.m_transaction.aftersellday, 7);
+    EXPECT_EQ(d.m_transaction.seller, QStringLiteral("无销售人员"));
+    EXPECT_EQ(d.m_transaction.donetime, QStringLiteral("2026-03-05 14:00:00"));
+    EXPECT_EQ(d.m_transaction.selfdef4, QStringLiteral("2026-03-05"));
+    EXPECT_EQ(
+        OrderCount(QStringLiteral("select count(*) as n from customers where customerstate = '成交客户'")),
+        1);
+    // The after-sales choice is the next order's default.
+    EXPECT_EQ(GetProfileInt(Ini(), QStringLiteral("baseinfo"), QStringLiteral("day")), 7);
+    EXPECT_EQ(GetProfileInt(Ini(), QStringLiteral("baseinfo"), QStringLiteral("bsetaftersell")), 1);
+}
+
+TEST_F(OrderEditorTest, PrintsTheLinesAsTheGridShowsThem)
+{
+    CDialogTransaction d;
+    d.m_lines = {OrderLine(1, QStringLiteral("不锈钢螺丝"), 1, 10),
+                 OrderLine(2, QStringLiteral("铜螺母"), 1, 5)};
+    d.OnInitDialog();
+    d.sellTitleEdit->setText(QStringLiteral("春季订货"));
+    Type(d, 1, 5, QStringLiteral("7"));
+    BillPrintRequest request = d.MakePrintRequest(BillOutput::Pdf);
+    request.pdfPath = AppDir() + QStringLiteral("/order.pdf");
+    ASSERT_TRUE(PrintBillFromTemplate(request, QString())) << log.Last().toStdString();
+    const QString text = Squeezed(PdfText(request.pdfPath));
+    EXPECT_TRUE(text.contains(QStringLiteral("不锈钢螺丝"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("铜螺母"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("35.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("NO:20260305-001"))) << text.toStdString();
+
+    // Without the print right nothing prints.
+    OrderLogIn(5, RightsInfo{});
+    EXPECT_FALSE(PrintBillFromTemplate(d.MakePrintRequest(BillOutput::Pdf), QString()));
+    EXPECT_EQ(log.Last(), QStringLiteral("你没有权限打印订单"));
+}
+
+} // namespace
