@@ -4,6 +4,9 @@
 #include "app/AppModules.h"
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
+#include "common/WorkingPane.h"
+
+#include <QPointer>
 
 void InstallShellPanes(CMainFrame* frame)
 {
@@ -11,6 +14,10 @@ void InstallShellPanes(CMainFrame* frame)
     auto* guide = new CGuideView(frame);
     frame->SetNavigationPane(guide);
     frame->SetNavigator([guide](const QString& caption) { return guide->SelectItemByCaption(caption); });
+    QPointer<CMainFrame> alive(frame);
+    SetWorkingPaneSelector([alive](const QString& caption) -> QWidget* {
+        return alive && alive->SelectNavigationItem(caption) ? alive->WorkingView() : nullptr;
+    });
     QObject::connect(frame, &CMainFrame::navigationTreeChanged, guide, [guide] { guide->BuildTree(); });
     auto* dashboard = new CAdView(frame);
     frame->SetDashboardPane(dashboard);

@@ -365,6 +365,11 @@ void CTransactionView::OnQuery()
     FillReport();
 }
 
+void CTransactionView::ApplyNavigation(const NavigationEntry&)
+{
+    OnQuery();
+}
+
 TransactionInfo CTransactionView::OrderOf(const ReportRecord* record) const
 {
     TransactionInfo order;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/BillPrinting.h"
+#include "common/ViewRegistry.h"
 #include "data/LocalDatabase.h"
 #include "data/SalesRows.h"
 #include "lists/ReportColumnInfo.h"
@@ -25,7 +26,7 @@ class ReportRecord;
 // seller and a free text, with red status links for what is not yet delivered or paid and the
 // totals of the rows shown. Add, modify, delete, reassign the customers, export, columns,
 // multi-order printing and the delivery and payment menus of the status cells.
-class CTransactionView : public QWidget
+class CTransactionView : public QWidget, public INavigationTarget
 {
     Q_OBJECT
 
@@ -95,6 +96,8 @@ public:
     void SetupColumns();
     void ReloadColumns();
     void OnQuery();
+    // An order was added from elsewhere (a quotation turned into an order): the list reloads.
+    void ApplyNavigation(const NavigationEntry& entry) override;
 
     // Also the main frame's "添加交易记录" once it has put this list into the working pane.
     Q_INVOKABLE void AddTransaction();

@@ -2,9 +2,11 @@
 
 #include "sales/OrderListModule.h"
 #include "sales/OrderWindows.h"
+#include "sales/QuotationWindows.h"
 
 void RegisterSalesModule()
 {
     RegisterOrderWindows();
+    RegisterQuotationWindows();
     RegisterOrderListWindows();
 }

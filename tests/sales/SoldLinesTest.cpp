@@ -1,5 +1,6 @@
 #include "OrderListFixture.h"
 
+#include "lists/MessageRecord.h"
 #include "lists/MyReport.h"
 #include "sales/QueryTransactionView.h"
 

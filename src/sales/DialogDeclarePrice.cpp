@@ -1,0 +1,637 @@
+#include "sales/DialogDeclarePrice.h"
+
+#include "common/DialogContactColumn.h"
+#include "common/DialogHooks.h"
+#include "common/DialogListHeadSet.h"
+#include "data/Catalogues.h"
+#include "data/CurrentUser.h"
+#include "data/Loaders.h"
+#include "followup/ContactRecords.h"
+#include "lists/MessageRecordDeclare.h"
+#include "lists/MyReport.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
+#include "platform/report/ReportRecords.h"
+#include "products/DialogSelectProduct.h"
+#include "sales/SplitPrintButton.h"
+
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kQuotePrintNoSection = QStringLiteral("PrintNo");
+const QString kQuoteCounterKey = QStringLiteral("curcount");
+
+QString QuoteDayText(const QDateTime& t)
+{
+    return t.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDateTime QuoteParsedOrNow(const QString& text)
+{
+    const QDateTime t = ParseStoredDateTime(text.trimmed());
+    return t.isValid() ? t : Now();
+}
+
+// The fields of the quotation's print: the quotation's, and the contract's for its kind.
+void QuoteSetPrintFields(BillFieldTexts& f, const CDialogDeclarePrice& d)
+{
+    f.Set(QStringLiteral("declarepriceno"), d.number);
+    f.Set(QStringLiteral("contactorname"), d.contactPerson);
+    f.Set(QStringLiteral("compname"), d.companyName);
+    f.Set(QStringLiteral("phone"), d.phone);
+    f.Set(QStringLiteral("customertype"), d.fax);
+    f.Set(QStringLiteral("declaretime"), QuoteDayText(d.quotationDate));
+    f.Set(QStringLiteral("declareendtime"), QuoteDayText(d.validUntil));
+    f.Set(QStringLiteral("declarepersion"), d.quotingMember);
+    f.Set(QStringLiteral("summary"), d.remark);
+    f.Set(QStringLiteral("contactno"), d.contractValues[0]);
+    for (int i = 0; i < 7; ++i)
+        f.Set(QStringLiteral("selfdef%1").arg(i), d.contractValues[static_cast<size_t>(i + 1)]);
+}
+
+} // namespace
+
+CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("报价信息"));
+    quotationDate = Now();
+    validUntil = Now();
+    quotingMember = g_currentUser.name;
+    addPerson = g_currentUser.name;
+    iniPath = ConfigPath(QStringLiteral("dlgDeclare.ini"));
+    templateFolder = ReadPrintTemplateFolder(kPrintDeclare);
+
+    numberEdit = new QLineEdit(this);
+    contactEdit = new QLineEdit(this);
+    contactEdit->setReadOnly(true);
+    companyEdit = new QLineEdit(this);
+    phoneEdit = new QLineEdit(this);
+    faxEdit = new QLineEdit(this);
+    dateEdit = new QDateEdit(this);
+    validEdit = new QDateEdit(this);
+    for (QDateEdit* e : {dateEdit, validEdit}) {
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        e->setCalendarPopup(true);
+    }
+    memberEdit = new QLineEdit(this);
+    remarkEdit = new QPlainTextEdit(this);
+    remarkEdit->setMaximumHeight(60);
+    titleEdit = new QLineEdit(this);
+    totalEdit = new QLineEdit(this);
+    auto* money = new QDoubleValidator(totalEdit);
+    money->setNotation(QDoubleValidator::StandardNotation);
+    totalEdit->setValidator(money);
+    lineList = new CMyReport(this);
+    lineList->iniPath = iniPath;
+    findButton = new QPushButton(QStringLiteral("查找"), this);
+    addProductButton = new QPushButton(QStringLiteral("添加产品"), this);
+    deleteProductButton = new QPushButton(QStringLiteral("删除产品"), this);
+    auto* print = new SplitPrintButton(QStringLiteral("打印报价"), this);
+    printButton = print->mainButton;
+    printMenuButton = print->menuButton;
+    templateButton = new QPushButton(QStringLiteral("打印设置"), this);
+    columnButton = new QPushButton(QStringLiteral("产品列设置"), this);
+    contractButton = new QPushButton(QStringLiteral("添加合同信息"), this);
+    okButton = new QPushButton(QStringLiteral("确定"), this);
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+
+    auto label = [this](const char16_t* text) { return new QLabel(QString::fromUtf16(text), this); };
+    auto* form = new QGridLayout;
+    form->addWidget(label(u"报价单号："), 0, 0);
+    form->addWidget(numberEdit, 0, 1);
+    form->addWidget(label(u"报价主题："), 0, 2);
+    form->addWidget(titleEdit, 0, 3, 1, 3);
+    form->addWidget(label(u"客户联系人："), 1, 0);
+    auto* contactRow = new QHBoxLayout;
+    contactRow->addWidget(contactEdit, 1);
+    contactRow->addWidget(findButton);
+    form->addLayout(contactRow, 1, 1);
+    form->addWidget(label(u"客户名称："), 1, 2);
+    form->addWidget(companyEdit, 1, 3, 1, 3);
+    form->addWidget(label(u"客户电话："), 2, 0);
+    form->addWidget(phoneEdit, 2, 1);
+    form->addWidget(label(u"客户传真："), 2, 2);
+    form->addWidget(faxEdit, 2, 3);
+    form->addWidget(label(u"报价人："), 2, 4);
+    form->addWidget(memberEdit, 2, 5);
+    form->addWidget(label(u"报价日期："), 3, 0);
+    form->addWidget(dateEdit, 3, 1);
+    form->addWidget(label(u"报价有效截止日期："), 3, 2);
+    form->addWidget(validEdit, 3, 3);
+    form->addWidget(label(u"报价总额："), 3, 4);
+    form->addWidget(totalEdit, 3, 5);
+    form->addWidget(label(u"备注："), 4, 0, Qt::AlignTop);
+    form->addWidget(remarkEdit, 4, 1, 1, 5);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    form->setColumnStretch(5, 1);
+
+    // The contract number, then the seven custom contract fields (shown when named).
+    auto* contracts = new QGridLayout;
+    for (int i = 0; i < 8; ++i) {
+        contractLabels[static_cast<size_t>(i)] = new QLabel(QStringLiteral("合同编号"), this);
+        contractEdits[static_cast<size_t>(i)] = new QLineEdit(this);
+        contracts->addWidget(contractLabels[static_cast<size_t>(i)], i / 4, (i % 4) * 2);
+        contracts->addWidget(contractEdits[static_cast<size_t>(i)], i / 4, (i % 4) * 2 + 1);
+        contracts->setColumnStretch((i % 4) * 2 + 1, 1);
+    }
+
+    auto* lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(addProductButton);
+    lineButtons->addWidget(deleteProductButton);
+    lineButtons->addWidget(columnButton);
+    lineButtons->addStretch();
+    lineButtons->addWidget(contractButton);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(print);
+    bottom->addWidget(templateButton);
+    bottom->addStretch();
+    bottom->addWidget(okButton);
+    bottom->addWidget(cancelButton);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(form);
+    outer->addLayout(contracts);
+    outer->addLayout(lineButtons);
+    outer->addWidget(lineList, 1);
+    outer->addLayout(bottom);
+    resize(920, 600);
+
+    connect(findButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnChooseCustomer);
+    connect(addProductButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnAddProducts);
+    connect(deleteProductButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnDeleteProduct);
+    connect(lineList, &ReportControl::itemClicked, this, &CDialogDeclarePrice::OnLineClick);
+    connect(lineList, &CMyReport::billLineChanged, this, &CDialogDeclarePrice::RecalcTotals);
+    connect(printButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnPrint);
+    connect(printMenuButton, &QToolButton::clicked, this, &CDialogDeclarePrice::OnPrintMenu);
+    connect(templateButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnTemplateSettings);
+    connect(columnButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnColumnSettings);
+    connect(contractButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnContractSettings);
+    connect(okButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnOK);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CDialogDeclarePrice::~CDialogDeclarePrice()
+{
+    if (!columns.empty())
+        lineList->SaveColumnLayout(columns);
+}
+
+void CDialogDeclarePrice::OnInitDialog()
+{
+    contractCatalogue = LoadDeclareContactColumns();
+    lineList->LoadColumnLayout();
+    BuildLineColumns();
+    lineList->AllowEdit(true);
+    MakeLinesEditable();
+    if (modifyMode == 1) {
+        customerId = quotation.customerid;
+        addPerson = quotation.addpersion;
+        companyName = quotation.compname;
+        contactPerson = quotation.contactorname;
+        fax = quotation.customertype;
+        validUntil = QuoteParsedOrNow(quotation.declareendtime);
+        number = quotation.declarepriceno;
+        quotingMember = quotation.declarepersion;
+        quotationDate = QuoteParsedOrNow(quotation.declaretime);
+        phone = quotation.phone;
+        remark = quotation.summary;
+        title = quotation.declaretitle;
+        totalText = QString::number(quotation.declaretotalprice, 'f', 2);
+        contractValues = {contract.contactno, contract.selfdef0, contract.selfdef1, contract.selfdef2,
+                          contract.selfdef3,  contract.selfdef4, contract.selfdef5, contract.selfdef6};
+    } else {
+        // A quotation added for a known customer comes with its contact texts.
+        customerId = quotation.customerid;
+        contactPerson = quotation.contactorname;
+        companyName = quotation.compname;
+        phone = quotation.phone;
+        fax = quotation.customertype;
+        number = MakeQuotationNumber();
+    }
+    FillLines();
+    if (modifyMode != 1) {
+        double sum = 0.0;
+        for (const DeclareProductInfo& l : lines)
+            sum += l.totalprice;
+        totalText = QString::number(sum, 'f', 2);
+    }
+    UpdateData(false);
+    ShowContractFields();
+}
+
+QString CDialogDeclarePrice::MakeQuotationNumber()
+{
+    const QString prefix = Now().toString(QStringLiteral("'BaoJia: 'yyyyMMdd"));
+    counter = GetProfileInt(iniPath, kQuotePrintNoSection, kQuoteCounterKey) + 1;
+    return prefix + QStringLiteral("-%1").arg(counter, 3, 10, QLatin1Char('0'));
+}
+
+void CDialogDeclarePrice::SaveQuotationCounter()
+{
+    if (modifyMode == 1)
+        return;
+    DeleteProfileSection(iniPath, kQuotePrintNoSection);
+    WriteProfileString(iniPath, kQuotePrintNoSection, kQuoteCounterKey, QString::number(counter));
+}
+
+void CDialogDeclarePrice::BuildLineColumns()
+{
+    std::vector<ReportColumnInfo> defs = QuotationLineColumns(0);
+    lineList->RebuildColumns(defs);
+    columns = lineList->ApplyColumnLayout(defs);
+}
+
+void CDialogDeclarePrice::MakeLinesEditable()
+{
+    static const char* const kEditable[] = {"purchasenum", "perprice", "totalprice", "discount"};
+    for (const ReportColumnInfo& c : columns) {
+        if (!c.column)
+            continue;
+        const bool editable = std::any_of(std::begin(kEditable), std::end(kEditable), [&c](const char* f) {
+            return c.fieldName.compare(QLatin1String(f), Qt::CaseInsensitive) == 0;
+        });
+        c.column->SetEditable(editable);
+    }
+}
+
+void CDialogDeclarePrice::FillLines()
+{
+    lineList->ResetContent();
+    for (const DeclareProductInfo& l : lines)
+        lineList->AddRecord(new CMessageRecordDelareProduct(l));
+    lineList->Populate();
+}
+
+std::vector<DeclareProductInfo> CDialogDeclarePrice::ListedLines() const
+{
+    std::vector<DeclareProductInfo> out;
+    const ReportRecords* records = lineList->GetRecords();
+    for (int i = 0; i < records->GetCount(); ++i) {
+        auto* r = dynamic_cast<const CMessageRecordDelareProduct*>(records->GetAt(i));
+        if (!r)
+            continue;
+        // Fields the list has no cell for stay as the line had them.
+        DeclareProductInfo line =
+            i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : DeclareProductInfo();
+        r->GetInfo(i, &line);
+        out.push_back(line);
+    }
+    return out;
+}
+
+void CDialogDeclarePrice::RecalcTotals()
+{
+    UpdateData(true);
+    double sum = 0.0;
+    for (const DeclareProductInfo& l : ListedLines())
+        sum += l.totalprice;
+    totalText = QString::number(sum, 'f', 2);
+    UpdateData(false);
+}
+
+void CDialogDeclarePrice::UpdateData(bool save)
+{
+    if (save) {
+        number = numberEdit->text();
+        contactPerson = contactEdit->text();
+        companyName = companyEdit->text();
+        phone = phoneEdit->text();
+        fax = faxEdit->text();
+        quotationDate = QDateTime(dateEdit->date(), quotationDate.time());
+        validUntil = QDateTime(validEdit->date(), validUntil.time());
+        quotingMember = memberEdit->text();
+        remark = remarkEdit->toPlainText();
+        title = titleEdit->text();
+        totalText = totalEdit->text();
+        for (size_t i = 0; i < contractEdits.size(); ++i)
+            contractValues[i] = contractEdits[i]->text();
+        return;
+    }
+    numberEdit->setText(number);
+    contactEdit->setText(contactPerson);
+    companyEdit->setText(companyName);
+    phoneEdit->setText(phone);
+    faxEdit->setText(fax);
+    dateEdit->setDate(quotationDate.date());
+    validEdit->setDate(validUntil.date());
+    memberEdit->setText(quotingMember);
+    remarkEdit->setPlainText(remark);
+    titleEdit->setText(title);
+    totalEdit->setText(totalText);
+    for (size_t i = 0; i < contractEdits.size(); ++i)
+        contractEdits[i]->setText(contractValues[i]);
+}
+
+void CDialogDeclarePrice::OnChooseCustomer()
+{
+    CustomerInfo chosen;
+    if (!ChooseCustomerDialog().Open(chosen))
+        return;
+    UpdateData(true);
+    contactPerson = chosen.contactor;
+    companyName = chosen.companyname;
+    customerId = chosen.customerid;
+    phone = chosen.phone;
+    fax = chosen.fax;
+    UpdateData(false);
+}
+
+void CDialogDeclarePrice::OnAddProducts()
+{
+    CDialogSelectProduct chooser(this);
+    chooser.m_selectMode = 1;
+    if (ExecModal(&chooser) != IDOK)
+        return;
+    AddProducts(chooser.m_selectedProducts);
+}
+
+void CDialogDeclarePrice::AddProducts(const std::vector<ProductInfo>& products)
+{
+    // What was typed into the list stays when it is filled again.
+    lines = ListedLines();
+    for (const ProductInfo& p : products) {
+        if (std::any_of(lines.begin(), lines.end(),
+                        [&p](const DeclareProductInfo& l) { return l.productid == p.productid; }))
+            continue;
+        DeclareProductInfo l;
+        l.productid = p.productid;
+        l.productname = p.productname;
+        l.productno = p.productno;
+        l.specs = p.specs;
+        l.producttype = p.producttype;
+        l.unit = p.unit;
+        const QString* selfs[] = {&p.selfdef0, &p.selfdef1, &p.selfdef2,  &p.selfdef3,
+                                  &p.selfdef4, &p.selfdef5, &p.selfdef6,  &p.selfdef7,
+                                  &p.selfdef8, &p.selfdef9, &p.selfdef10, &p.selfdef11};
+        QString* targets[] = {&l.declareproductself0, &l.declareproductself1,  &l.declareproductself2,
+                              &l.declareproductself3, &l.declareproductself4,  &l.declareproductself5,
+                              &l.declareproductself6, &l.declareproductself7,  &l.declareproductself8,
+                              &l.declareproductself9, &l.declareproductself10, &l.declareproductself11};
+        for (int i = 0; i < 12; ++i)
+            *targets[i] = *selfs[i];
+        l.picpath = p.productpic;
+        l.unitid = p.unitid;
+        l.multunit = p.multunit;
+        l.multspecs = p.multspecs;
+        l.perprice = p.declareprice;
+        l.totalprice = p.declareprice;
+        l.costprice = p.costprice;
+        l.num = 1;
+        l.discount = 100;
+        l.unitpercent = 1;
+        l.includetax = 1;
+        lines.push_back(l);
+    }
+    FillLines();
+    RecalcTotals();
+}
+
+void CDialogDeclarePrice::OnLineClick(ReportRecord* record, int)
+{
+    selectedLine = record ? record->GetIndex() : -1;
+}
+
+void CDialogDeclarePrice::OnDeleteProduct()
+{
+    if (selectedLine < 0) {
+        ShowMessage(PleaseSelectText());
+        return;
+    }
+    lines = ListedLines();
+    if (selectedLine < static_cast<int>(lines.size()))
+        lines.erase(lines.begin() + selectedLine);
+    FillLines();
+    RecalcTotals();
+    selectedLine = -1;
+}
+
+void CDialogDeclarePrice::ShowContractFields()
+{
+    // The contract number is the base field: always there.
+    for (size_t i = 1; i < contractLabels.size(); ++i) {
+        contractLabels[i]->hide();
+        contractEdits[i]->hide();
+    }
+    for (const ContractColumnInfo& c : contractCatalogue) {
+        if (!c.databasecolumnname.startsWith(QLatin1String("selfdef"), Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int n = c.databasecolumnname.mid(7).toInt(&ok);
+        if (!ok || n < 0 || n > 6)
+            continue;
+        const size_t slot = static_cast<size_t>(n + 1);
+        if (c.isshow != 0) {
+            contractLabels[slot]->setText(c.listctrlcolumnname);
+            contractLabels[slot]->show();
+            contractEdits[slot]->show();
+        } else {
+            contractEdits[slot]->clear();
+        }
+    }
+    UpdateData(true);
+}
+
+void CDialogDeclarePrice::OnContractSettings()
+{
+    CDialogContactColumn dialog(this);
+    dialog.contractColumns = contractCatalogue;
+    dialog.OnInitDialog();
+    if (ExecModal(&dialog) != IDOK)
+        return;
+    contractCatalogue = dialog.contractColumns;
+    SaveContractColumns();
+    for (const ContractColumnInfo& removed : dialog.removedColumns) {
+        const QString column = removed.databasecolumnname;
+        // Only the catalogue's own columns are emptied.
+        static const QStringList kColumns = {QStringLiteral("contactno"), QStringLiteral("selfdef0"),
+                                             QStringLiteral("selfdef1"),  QStringLiteral("selfdef2"),
+                                             QStringLiteral("selfdef3"),  QStringLiteral("selfdef4"),
+                                             QStringLiteral("selfdef5"),  QStringLiteral("selfdef6")};
+        if (kColumns.contains(column, Qt::CaseInsensitive))
+            g_localDb.ExecSql(QStringLiteral("update declarecontact set %1 = ''").arg(column.toLower()));
+    }
+    ShowContractFields();
+}
+
+void CDialogDeclarePrice::SaveContractColumns()
+{
+    for (const ContractColumnInfo& c : contractCatalogue)
+        g_localDb.ExecSql(
+            QStringLiteral("update declarecontactcolumn set isshow = ?, listctrlcolumnname = ?, "
+                           "databasecolumnname = ? where listctrlcolumnsid = ?"),
+            {c.isshow, c.isshow != 0 ? c.listctrlcolumnname : QString(), c.databasecolumnname,
+             c.listctrlcolumnsid});
+}
+
+void CDialogDeclarePrice::OnColumnSettings()
+{
+    CDialogListHeadSet dialog(this);
+    dialog.columns = columns;
+    dialog.OnInitDialog();
+    if (ExecModal(&dialog) != IDOK)
+        return;
+    lines = ListedLines();
+    columns = dialog.columns;
+    lineList->SaveColumnLayout(columns);
+    lineList->LoadColumnLayout();
+    BuildLineColumns();
+    MakeLinesEditable();
+    FillLines();
+}
+
+void CDialogDeclarePrice::OnTemplateSettings()
+{
+    OpenPrintTemplateSettings(kPrintDeclare, &templateFolder);
+}
+
+BillPrintRequest CDialogDeclarePrice::MakePrintRequest(BillOutput output)
+{
+    UpdateData(true);
+    BillPrintRequest request;
+    request.kind = kPrintDeclare;
+    request.folder = templateFolder;
+    request.parent = this;
+    request.output = output;
+    QuoteSetPrintFields(request.fields, *this);
+    for (const DeclareProductInfo& l : ListedLines())
+        request.lines.push_back(BillPrintLineOf(l));
+    return request;
+}
+
+void CDialogDeclarePrice::OnPrint()
+{
+    PrintBillFromTemplate(MakePrintRequest(BillOutput::Preview), QString(), &printState);
+}
+
+void CDialogDeclarePrice::OnPrintMenu()
+{
+    PickTemplateFromMenu(MakePrintRequest(BillOutput::Preview), printMenuButton, &printState);
+}
+
+void CDialogDeclarePrice::OnOK()
+{
+    if (modifyMode == 1) {
+        if (!HasRight(&RightsInfo::modifyQuotation)) {
+            ShowMessage(QStringLiteral("您没有修改报价记录的权限"));
+            return;
+        }
+        if (quotation.addpersion.compare(g_currentUser.name, Qt::CaseInsensitive) != 0 &&
+            !HasRight(&RightsInfo::modifyOthersQuotation)) {
+            ShowMessage(QStringLiteral("您没有权限修改他人的报价记录"));
+            return;
+        }
+    }
+    UpdateData(true);
+    if (contactPerson.trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("客户联系人不能为空"));
+        return;
+    }
+    lines = ListedLines();
+    if (lines.empty()) {
+        ShowMessage(QStringLiteral("产品不能为空"));
+        return;
+    }
+    quotation.customerid = customerId;
+    quotation.addpersion = addPerson;
+    quotation.compname = companyName;
+    quotation.contactorname = contactPerson;
+    quotation.customertype = fax;
+    quotation.declareendtime = QuoteDayText(validUntil);
+    quotation.declarepriceno = number;
+    quotation.declarepersion = quotingMember;
+    quotation.declaretime = QuoteDayText(quotationDate);
+    quotation.phone = phone;
+    quotation.summary = remark;
+    quotation.declaretitle = title;
+    quotation.declaretotalprice = totalText.toDouble();
+    contract.customerid = customerId;
+    contract.contactno = contractValues[0];
+    QString* selfs[] = {&contract.selfdef0, &contract.selfdef1, &contract.selfdef2, &contract.selfdef3,
+                        &contract.selfdef4, &contract.selfdef5, &contract.selfdef6};
+    for (int i = 0; i < 7; ++i)
+        *selfs[i] = contractValues[static_cast<size_t>(i + 1)];
+    for (DeclareProductInfo& l : lines) {
+        l.customerid = customerId;
+        l.compname = companyName;
+        l.contactorname = contactPerson;
+        l.declaretime = quotation.declaretime;
+        l.declareno = number;
+        l.declaretitle = title;
+    }
+    SaveQuotationCounter();
+    accept();
+}
+
+bool AddQuotationWithEditor(QWidget* parent, const DeclarePriceInfo& preset, DeclarePriceInfo* stored)
+{
+    CDialogDeclarePrice editor(parent);
+    editor.quotation = preset;
+    editor.OnInitDialog();
+    if (ExecModal(&editor) != IDOK)
+        return false;
+    if (!StoreNewQuotation(editor.quotation, editor.lines, editor.contract))
+        return false;
+    *stored = editor.quotation;
+    return true;
+}
+
+bool ModifyQuotationWithEditor(QWidget* parent, DeclarePriceInfo& quotation)
+{
+    CDialogDeclarePrice editor(parent);
+    editor.modifyMode = 1;
+    editor.quotation = quotation;
+    editor.lines = LoadDeclareProducts(quotation.declarepriceid);
+    const std::vector<DeclareProductInfo> loaded = editor.lines;
+    editor.contract = LoadQuotationContract(quotation.declarepriceid);
+    editor.OnInitDialog();
+    if (ExecModal(&editor) != IDOK)
+        return false;
+    if (!StoreChangedQuotation(editor.quotation, editor.lines, loaded, editor.contract))
+        return false;
+    quotation = editor.quotation;
+    return true;
+}
+
+bool DeleteSelectedQuotations(CMyReport& list)
+{
+    if (!HasRight(&RightsInfo::deleteQuotation)) {
+        ShowMessage(QuotationDeleteRefusedText());
+        return false;
+    }
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
+        return false;
+    std::vector<int> positions;
+    std::vector<int> ids;
+    for (ReportRecord* r : list.GetSelectedRecords()) {
+        auto* record = dynamic_cast<CMessageRecordDeclare*>(r);
+        if (!record)
+            continue;
+        DeclarePriceInfo q;
+        record->GetInfo(record->GetIndex(), &q);
+        positions.push_back(record->GetIndex());
+        ids.push_back(q.declarepriceid);
+    }
+    if (ids.empty() || !DeleteQuotations(ids))
+        return false;
+    std::sort(positions.begin(), positions.end(), std::greater<int>());
+    for (int position : positions)
+        list.GetRecords()->RemoveAt(position);
+    return true;
+}

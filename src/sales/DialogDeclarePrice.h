@@ -1,0 +1,132 @@
+#pragma once
+
+#include "common/BillPrinting.h"
+#include "common/ContractColumnInfo.h"
+#include "data/ProductRows.h"
+#include "data/SalesRows.h"
+#include "lists/ReportColumnInfo.h"
+#include "sales/QuotationStore.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class CMyReport;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class ReportRecord;
+
+// "报价信息": one quotation with its header, its product lines (picked with the product chooser,
+// quantities, prices and discounts edited in place), its total, its contract fields and its
+// printing. It stores no quotation: on OK `quotation`, `lines` and `contract` hold what the
+// caller stores (StoreNewQuotation, StoreChangedQuotation). It writes the contract-field
+// catalogue and its bill-number counter itself.
+class CDialogDeclarePrice : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDialogDeclarePrice(QWidget* parent = nullptr);
+    ~CDialogDeclarePrice() override;
+
+    QString number;
+    QString contactPerson;
+    QString companyName;
+    QString phone;
+    QString fax;
+    QDateTime quotationDate;
+    QDateTime validUntil;
+    QString quotingMember;
+    QString remark;
+    DeclarePriceInfo quotation;
+    DeclareContactInfo contract;
+    std::vector<ContractColumnInfo> contractCatalogue;
+    std::vector<DeclareProductInfo> lines;
+    QString addPerson;
+    int customerId = 0;
+    int modifyMode = 0;
+    int selectedLine = -1;
+    std::array<QString, 8> contractValues; // 合同编号, then the seven slots
+    QString iniPath;
+    int counter = 0;
+    BillPrintState printState;
+    QString templateFolder;
+    std::vector<ReportColumnInfo> columns;
+    QString title;
+    QString totalText;
+
+    QLineEdit* numberEdit = nullptr;
+    QLineEdit* contactEdit = nullptr;
+    QLineEdit* companyEdit = nullptr;
+    QLineEdit* phoneEdit = nullptr;
+    QLineEdit* faxEdit = nullptr;
+    QDateEdit* dateEdit = nullptr;
+    QDateEdit* validEdit = nullptr;
+    QLineEdit* memberEdit = nullptr;
+    QPlainTextEdit* remarkEdit = nullptr;
+    QLineEdit* titleEdit = nullptr;
+    QLineEdit* totalEdit = nullptr;
+    CMyReport* lineList = nullptr;
+    std::array<QLabel*, 8> contractLabels{};
+    std::array<QLineEdit*, 8> contractEdits{};
+    QPushButton* findButton = nullptr;
+    QPushButton* addProductButton = nullptr;
+    QPushButton* deleteProductButton = nullptr;
+    QPushButton* printButton = nullptr;
+    QToolButton* printMenuButton = nullptr;
+    QPushButton* templateButton = nullptr;
+    QPushButton* columnButton = nullptr;
+    QPushButton* contractButton = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+    void OnInitDialog();
+    QString MakeQuotationNumber();
+    void SaveQuotationCounter();
+    void BuildLineColumns();
+    void FillLines();
+    void RecalcTotals();
+    void OnChooseCustomer();
+    void OnAddProducts();
+    // The chosen products as lines: each product once, none already quoted.
+    void AddProducts(const std::vector<ProductInfo>& products);
+    void OnDeleteProduct();
+    void OnLineClick(ReportRecord* record, int itemIndex);
+    void ShowContractFields();
+    void OnContractSettings();
+    void SaveContractColumns();
+    void OnColumnSettings();
+    void OnTemplateSettings();
+    void OnPrint();
+    void OnPrintMenu();
+    void OnOK();
+
+    // The print of the quotation as the dialog shows it now.
+    BillPrintRequest MakePrintRequest(BillOutput output);
+    void UpdateData(bool save);
+
+private:
+    // The lines as the list shows them (typed quantities, prices and discounts included).
+    std::vector<DeclareProductInfo> ListedLines() const;
+    void MakeLinesEditable();
+};
+
+class CMyReport;
+
+// What the quotation list and the customer editor's quotation tab do alike.
+// Opens the editor on a new quotation (preset: the customer's id and texts, when known) and
+// stores it; true with the stored quotation.
+bool AddQuotationWithEditor(QWidget* parent, const DeclarePriceInfo& preset, DeclarePriceInfo* stored);
+// Opens the editor on a stored quotation with its lines and contract fields and stores the
+// changes; true with the quotation as stored.
+bool ModifyQuotationWithEditor(QWidget* parent, DeclarePriceInfo& quotation);
+// Deletes the quotations of the list's selected rows after the right check and the question,
+// all or nothing, and removes their rows; true when rows were removed.
+bool DeleteSelectedQuotations(CMyReport& list);

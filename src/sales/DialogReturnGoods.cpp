@@ -1,0 +1,836 @@
+#include "sales/DialogReturnGoods.h"
+
+#include "common/DialogHooks.h"
+#include "common/DialogListHeadSet.h"
+#include "common/GbkLengthValidator.h"
+#include "data/Catalogues.h"
+#include "data/CurrentUser.h"
+#include "data/Loaders.h"
+#include "data/ScopedLookups.h"
+#include "lists/BillLineNumberItem.h"
+#include "lists/SheetColumnStyle.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "sales/OrderEditing.h"
+#include "sales/ReturnEditing.h"
+#include "sales/ReturnTexts.h"
+#include "sales/SplitPrintButton.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+QString ReturnDiscountRangeText()
+{
+    return QStringLiteral("折扣应该大于0小于10");
+}
+
+namespace {
+
+QString ReturnSelectLineText()
+{
+    return QStringLiteral("请选择产品");
+}
+
+constexpr int kReturnLayoutMax = 100;
+constexpr int kReturnFixedColumns = 11;
+
+const QString kReturnColumnSection = QStringLiteral("Column");
+const QString kReturnOrderSection = QStringLiteral("ColumnOrder");
+const QString kReturnWidthSection = QStringLiteral("ColumnWidth");
+const QString kReturnShowSection = QStringLiteral("ColumnShow");
+
+QString ReturnMoneyText(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+// Texts read as numbers by their leading numeric part; 0 when there is none.
+double ReturnLeadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    int end = 0;
+    bool digits = false, point = false;
+    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
+        ++end;
+    while (end < t.size()) {
+        if (t[end].isDigit())
+            digits = true;
+        else if (t[end] == u'.' && !point)
+            point = true;
+        else
+            break;
+        ++end;
+    }
+    return digits ? t.left(end).toDouble() : 0.0;
+}
+
+// The total of a returned line: its discount counts in tenths (10 = full price).
+double ReturnLineTotal(const ReturnProductInfo& line)
+{
+    return BillLineTotal(line.num, line.perprice, line.discount * 10.0, 1.0);
+}
+
+QString* ReturnSelfField(ReturnProductInfo& line, int index)
+{
+    QString* fields[] = {&line.returnproductself0, &line.returnproductself1,  &line.returnproductself2,
+                         &line.returnproductself3, &line.returnproductself4,  &line.returnproductself5,
+                         &line.returnproductself6, &line.returnproductself7,  &line.returnproductself8,
+                         &line.returnproductself9, &line.returnproductself10, &line.returnproductself11};
+    return index >= 0 && index < 12 ? fields[index] : nullptr;
+}
+
+// The in-place line editor of the returned lines: a double click opens it over the cell, Enter
+// or leaving it hands the text to the list's check.
+class ReturnCellEditStyle : public CSheetTextColumnStyle
+{
+public:
+    int WantsEditOnClick(CSheetListCtrl*, int, int, bool doubleClick) override { return doubleClick ? 1 : 0; }
+    QWidget* CreateEditorWindow(CSheetListCtrl* list, int row, int column) override
+    {
+        auto* editor = new QLineEdit(list->viewport());
+        editor->setGeometry(list->GetCellRect(row, column));
+        editor->setText(list->GetItemText(row, column));
+        editor->selectAll();
+        auto done = std::make_shared<bool>(false);
+        QObject::connect(editor, &QLineEdit::editingFinished, editor, [list, editor, row, column, done] {
+            if (*done)
+                return;
+            *done = true;
+            list->EndCellEdit(row, column, editor->text());
+            editor->hide();
+            editor->deleteLater();
+        });
+        return editor;
+    }
+};
+
+} // namespace
+
+// ----------------------------------------------------------------- the grid
+
+CReturnProductListCtrl::CReturnProductListCtrl(QWidget* parent) : CSheetListCtrl(parent) {}
+
+void CReturnProductListCtrl::SetupColumns(const std::vector<ReportColumnInfo>& definitions)
+{
+    while (GetColumnCount() > 0)
+        DeleteColumn(GetColumnCount() - 1);
+    for (size_t c = 0; c < definitions.size(); ++c)
+        InsertStyledColumn(static_cast<int>(c), definitions[c].caption, Qt::AlignLeft, 100,
+                           std::make_unique<ReturnCellEditStyle>());
+    const int count =
+        std::min(GetProfileInt(iniPath, kReturnColumnSection, QStringLiteral("colcount")), kReturnLayoutMax);
+    const int showCount = std::min(GetProfileInt(iniPath, kReturnShowSection, QStringLiteral("colshowcount")),
+                                   kReturnLayoutMax);
+    const int n = static_cast<int>(definitions.size());
+    if (count == n) {
+        std::vector<int> order;
+        for (int i = 0; i < count; ++i)
+            order.push_back(GetProfileInt(iniPath, kReturnOrderSection, QStringLiteral("col%1").arg(i), i));
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        bool permutation = true;
+        for (int i = 0; i < count; ++i)
+            permutation = permutation && sorted[i] == i;
+        if (permutation)
+            SetColumnOrderArray(order);
+    }
+    for (int c = 0; c < n; ++c) {
+        int width =
+            c < count ? GetProfileInt(iniPath, kReturnWidthSection, QStringLiteral("colwd%1").arg(c)) : 100;
+        bool shown = definitions[c].shown != 0;
+        if (c < showCount)
+            shown = GetProfileInt(iniPath, kReturnShowSection, QStringLiteral("colshow%1").arg(c), 1) != 0;
+        if (definitions[c].ownerFlag != 0) // stays hidden
+            shown = false;
+        ShowColumn(c, shown);
+        if (shown)
+            SetColumnWidth(c, width > 10 ? width : 100);
+        if (CSheetColumnStyle* style = GetColumnStyle(c))
+            style->sizable = shown;
+    }
+}
+
+void CReturnProductListCtrl::SaveColumnLayout(const std::vector<ReportColumnInfo>& definitions)
+{
+    if (iniPath.isEmpty())
+        return;
+    const int n = std::min(GetColumnCount(), kReturnLayoutMax);
+    for (const QString& section : {kReturnOrderSection, kReturnWidthSection, kReturnShowSection})
+        DeleteProfileSection(iniPath, section);
+    const std::vector<int> order = GetColumnOrderArray();
+    int shownKeys = 0;
+    for (int c = 0; c < n; ++c) {
+        WriteProfileInt(iniPath, kReturnOrderSection, QStringLiteral("col%1").arg(c),
+                        c < static_cast<int>(order.size()) ? order[c] : c);
+        WriteProfileInt(iniPath, kReturnWidthSection, QStringLiteral("colwd%1").arg(c), GetColumnWidth(c));
+        if (c < static_cast<int>(definitions.size())) {
+            WriteProfileInt(iniPath, kReturnShowSection, QStringLiteral("colshow%1").arg(c),
+                            definitions[c].shown);
+            ++shownKeys;
+        }
+    }
+    WriteProfileInt(iniPath, kReturnColumnSection, QStringLiteral("colcount"), n);
+    WriteProfileInt(iniPath, kReturnShowSection, QStringLiteral("colshowcount"), shownKeys);
+}
+
+bool CReturnProductListCtrl::CommitCellEdit(int row, int column, QWidget* editor, const QString& text)
+{
+    CSheetListCtrl::CommitCellEdit(row, column, editor, text);
+    return !checkEdit || checkEdit(row, column, text);
+}
+
+// ----------------------------------------------------------------- the dialog
+
+CDialogReturnGoods::CDialogReturnGoods(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("退货信息"));
+    returnDate = Now();
+    adder = g_currentUser.name;
+    seller = g_currentUser.name;
+    iniPath = ConfigPath(QStringLiteral("dlgReturn.ini"));
+    templateFolder = ReadPrintTemplateFolder(kPrintReturnGoods);
+
+    auto limited = [this](int bytes) {
+        auto* e = new QLineEdit(this);
+        if (bytes > 0)
+            e->setValidator(new CGbkLengthValidator(bytes, e));
+        return e;
+    };
+    contactEdit = limited(30);
+    contactEdit->setEnabled(false);
+    companyEdit = limited(200);
+    companyEdit->setEnabled(false);
+    reasonEdit = new QPlainTextEdit(this);
+    refundMethodEdit = limited(30);
+    addressEdit = limited(60);
+    methodEdit = limited(30);
+    dateEdit = new QDateEdit(this);
+    dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateEdit->setCalendarPopup(true);
+    remarkEdit = new QPlainTextEdit(this);
+    phoneEdit = limited(0);
+    faxEdit = limited(0);
+    sellerEdit = limited(0);
+    refundEdit = limited(0);
+    auto* money = new QDoubleValidator(refundEdit);
+    money->setNotation(QDoubleValidator::StandardNotation);
+    refundEdit->setValidator(money);
+    numberEdit = limited(0);
+    orderCombo = new QComboBox(this);
+    notInStockRadio = new QRadioButton(QStringLiteral("退货未入库"), this);
+    inStockRadio = new QRadioButton(QStringLiteral("退货已入库"), this);
+    queryButton = new QPushButton(QStringLiteral("查询..."), this);
+    grid = new CReturnProductListCtrl(this);
+    grid->iniPath = iniPath;
+    grid->checkEdit = [this](int row, int column, const QString& text) {
+        return CheckCellEdit(row, column, text);
+    };
+    addProductButton = new QPushButton(QStringLiteral("添加产品"), this);
+    addProductButton->hide();
+    modifyButton = new QPushButton(QStringLiteral("修改"), this);
+    deleteButton = new QPushButton(QStringLiteral("删除"), this);
+    stockInButton = new QPushButton(QStringLiteral("退货入库"), this);
+    auto* print = new SplitPrintButton(QStringLiteral("打印退货单"), this);
+    printButton = print->mainButton;
+    printMenuButton = print->menuButton;
+    templateButton = new QPushButton(QStringLiteral("设置退货单"), this);
+    columnButton = new QPushButton(QStringLiteral("产品列设置"), this);
+    okButton = new QPushButton(QStringLiteral("确定"), this);
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+
+    auto* form = new QGridLayout;
+    auto label = [this](const char16_t* text) { return new QLabel(QString::fromUtf16(text), this); };
+    form->addWidget(label(u"联系人姓名："), 0, 0);
+    form->addWidget(contactEdit, 0, 1);
+    form->addWidget(queryButton, 0, 2);
+    form->addWidget(label(u"单位名称："), 0, 3);
+    form->addWidget(companyEdit, 0, 4, 1, 3);
+    form->addWidget(label(u"电话："), 1, 0);
+    form->addWidget(phoneEdit, 1, 1, 1, 2);
+    form->addWidget(label(u"传真："), 1, 3);
+    form->addWidget(faxEdit, 1, 4);
+    form->addWidget(label(u"销售人员："), 1, 5);
+    form->addWidget(sellerEdit, 1, 6);
+    form->addWidget(label(u"关联交易："), 2, 0);
+    form->addWidget(orderCombo, 2, 1, 1, 2);
+    form->addWidget(label(u"退货单号："), 2, 3);
+    form->addWidget(numberEdit, 2, 4);
+    form->addWidget(label(u"退货时间："), 2, 5);
+    form->addWidget(dateEdit, 2, 6);
+    form->addWidget(label(u"退款方式："), 3, 0);
+    form->addWidget(refundMethodEdit, 3, 1, 1, 2);
+    form->addWidget(label(u"退货方式："), 3, 3);
+    form->addWidget(methodEdit, 3, 4);
+    form->addWidget(label(u"退款金额："), 3, 5);
+    form->addWidget(refundEdit, 3, 6);
+    form->addWidget(label(u"退货地址："), 4, 0);
+    form->addWidget(addressEdit, 4, 1, 1, 4);
+    auto* radios = new QHBoxLayout;
+    radios->addWidget(notInStockRadio);
+    radios->addWidget(inStockRadio);
+    form->addLayout(radios, 4, 5, 1, 2);
+    form->addWidget(label(u"退货原因："), 5, 0, Qt::AlignTop);
+    form->addWidget(reasonEdit, 5, 1, 1, 2);
+    form->addWidget(label(u"备注："), 5, 3, Qt::AlignTop);
+    form->addWidget(remarkEdit, 5, 4, 1, 3);
+    form->setRowMinimumHeight(5, 60);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(4, 1);
+    form->setColumnStretch(6, 1);
+    reasonEdit->setMaximumHeight(70);
+    remarkEdit->setMaximumHeight(70);
+
+    auto* lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(label(u"退货产品"));
+    lineButtons->addStretch();
+    for (QWidget* w : {static_cast<QWidget*>(addProductButton), static_cast<QWidget*>(modifyButton),
+                       static_cast<QWidget*>(deleteButton), static_cast<QWidget*>(stockInButton)})
+        lineButtons->addWidget(w);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(print);
+    bottom->addWidget(templateButton);
+    bottom->addWidget(columnButton);
+    bottom->addStretch();
+    bottom->addWidget(okButton);
+    bottom->addWidget(cancelButton);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(form);
+    outer->addLayout(lineButtons);
+    outer->addWidget(grid, 1);
+    outer->addLayout(bottom);
+    resize(880, 600);
+
+    connect(queryButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnQueryOrder);
+    connect(orderCombo, &QComboBox::activated, this, &CDialogReturnGoods::OnOrderChosen);
+    connect(modifyButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnModifyLine);
+    connect(deleteButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnDeleteLine);
+    connect(notInStockRadio, &QRadioButton::clicked, this, &CDialogReturnGoods::OnStockRadio);
+    connect(inStockRadio, &QRadioButton::clicked, this, &CDialogReturnGoods::OnStockRadio);
+    connect(stockInButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnStockIn);
+    connect(printButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnPrint);
+    connect(printMenuButton, &QToolButton::clicked, this, &CDialogReturnGoods::OnPrintMenu);
+    connect(templateButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnTemplateSettings);
+    connect(columnButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnColumnSettings);
+    connect(okButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnOK);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CDialogReturnGoods::~CDialogReturnGoods()
+{
+    grid->SaveColumnLayout(columns);
+}
+
+std::vector<ReportColumnInfo> CDialogReturnGoods::BuildColumns() const
+{
+    std::vector<ReportColumnInfo> defs;
+    for (const char16_t* caption : {u"产品编号", u"产品名称", u"规格", u"型号", u"单位", u"单价", u"数目",
+                                    u"折扣", u"总金额", u"是否含税", u"备注"}) {
+        ReportColumnInfo d;
+        d.caption = QString::fromUtf16(caption);
+        d.itemIndex = static_cast<int>(defs.size());
+        defs.push_back(d);
+    }
+    for (const ColumnFieldInfo& c : LoadProductColumns()) {
+        if (!c.dbname.startsWith(QLatin1String("selfdef"), Qt::CaseInsensitive))
+            continue;
+        ReportColumnInfo d;
+        d.caption = c.caption;
+        d.fieldName = c.dbname;
+        d.shown = c.isshow;
+        d.ownerFlag = c.isshow == 0 ? 1 : 0; // a product column not in use stays hidden
+        d.ownerIndex = c.dbname.mid(7).toInt();
+        d.itemIndex = static_cast<int>(defs.size());
+        defs.push_back(d);
+    }
+    return defs;
+}
+
+void CDialogReturnGoods::OnInitDialog()
+{
+    columns = BuildColumns();
+    grid->SetupColumns(columns);
+    grid->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { currentLine = current.isValid() ? current.row() : -1; });
+
+    // A new bill may come prefilled (booked from an order): its fields are taken as they are.
+    customerId = returnInfo.customerid;
+    linkedOrderId = returnInfo.tradeid;
+    companyName = returnInfo.compname;
+    contactName = returnInfo.contactorname;
+    remark = returnInfo.summary;
+    returnAddress = returnInfo.returngoodsaddr;
+    returnMethod = returnInfo.returngoodsmethod;
+    refundMethod = returnInfo.returnmoneymethod;
+    returnReason = returnInfo.returnreason;
+    phone = returnInfo.compphone;
+    fax = returnInfo.compfax;
+    stockStatus = returnInfo.returnproductstatus;
+    linkedOrderText = returnInfo.asstrade;
+    if (isModify == 1) {
+        refundAmount = returnInfo.returnmoney;
+        adder = returnInfo.addperson;
+        seller = returnInfo.sellor;
+        billNumber = returnInfo.returnno;
+        const QDateTime stored = ParseStoredDateTime(returnInfo.returntime.trimmed());
+        returnDate = stored.isValid() ? stored : Now();
+    } else {
+        if (!returnInfo.sellor.isEmpty())
+            seller = returnInfo.sellor;
+        billNumber = NextReturnNo();
+        refundAmount = 0.0;
+        for (const ReturnProductInfo& l : lines)
+            refundAmount += l.totalprice;
+    }
+    FillOrderCombo();
+    notInStockRadio->setChecked(stockStatus == 0);
+    inStockRadio->setChecked(stockStatus != 0);
+    stockInButton->setVisible(stockStatus == 0);
+    if (viewOnly) {
+        for (QWidget* w : {static_cast<QWidget*>(okButton), static_cast<QWidget*>(queryButton),
+                           static_cast<QWidget*>(deleteButton), static_cast<QWidget*>(stockInButton)})
+            w->setVisible(false);
+    }
+    FillGrid();
+    UpdateData(false);
+}
+
+QString CDialogReturnGoods::NextReturnNo()
+{
+    const QString prefix = Now().toString(QStringLiteral("'TH: 'yyyyMMdd"));
+    counter = GetProfileInt(iniPath, QStringLiteral("PrintNo"), QStringLiteral("curcount")) + 1;
+    return prefix + QStringLiteral("-%1").arg(counter, 3, 10, QLatin1Char('0'));
+}
+
+void CDialogReturnGoods::FillOrderCombo()
+{
+    linkedOrders =
+        linkedOrderId > 0 ? LoadTransactionTitle(linkedOrderId) : std::vector<TransactionBriefInfo>{};
+    orderCombo->clear();
+    orderCombo->addItem(QString());
+    for (const TransactionBriefInfo& o : linkedOrders)
+        orderCombo->addItem(o.selltitle);
+    int chosen = orderCombo->count() - 1;
+    if (!linkedOrderText.trimmed().isEmpty()) {
+        for (int i = 0; i < orderCombo->count(); ++i)
+            if (orderCombo->itemText(i).startsWith(linkedOrderText, Qt::CaseInsensitive)) {
+                chosen = i;
+                break;
+            }
+    }
+    orderCombo->setCurrentIndex(chosen);
+}
+
+void CDialogReturnGoods::UpdateData(bool save)
+{
+    if (save) {
+        contactName = contactEdit->text();
+        companyName = companyEdit->text();
+        returnReason = reasonEdit->toPlainText();
+        refundMethod = refundMethodEdit->text();
+        returnAddress = addressEdit->text();
+        returnMethod = methodEdit->text();
+        returnDate = QDateTime(dateEdit->date(), returnDate.time());
+        remark = remarkEdit->toPlainText();
+        phone = phoneEdit->text();
+        fax = faxEdit->text();
+        seller = sellerEdit->text();
+        refundAmount = refundEdit->text().toDouble();
+        billNumber = numberEdit->text();
+        linkedOrderText = orderCombo->currentText();
+        return;
+    }
+    contactEdit->setText(contactName);
+    companyEdit->setText(companyName);
+    reasonEdit->setPlainText(returnReason);
+    refundMethodEdit->setText(refundMethod);
+    addressEdit->setText(returnAddress);
+    methodEdit->setText(returnMethod);
+    dateEdit->setDate(returnDate.date());
+    remarkEdit->setPlainText(remark);
+    phoneEdit->setText(phone);
+    faxEdit->setText(fax);
+    sellerEdit->setText(seller);
+    refundEdit->setText(ReturnMoneyText(refundAmount));
+    numberEdit->setText(billNumber);
+}
+
+void CDialogReturnGoods::SetLineCells(int row)
+{
+    const ReturnProductInfo& l = lines[static_cast<size_t>(row)];
+    const QString texts[] = {l.productno,
+                             l.productname,
+                             l.specs,
+                             l.producttype,
+                             l.unit,
+                             ReturnMoneyText(l.perprice),
+                             ReturnMoneyText(l.num),
+                             ReturnMoneyText(l.discount),
+                             ReturnMoneyText(l.totalprice),
+                             l.includetax != 0 ? QStringLiteral("含税") : QStringLiteral("不含税"),
+                             l.summary};
+    for (int c = 0; c < kReturnFixedColumns; ++c)
+        grid->SetItemText(row, c, texts[c]);
+    for (int c = kReturnFixedColumns; c < static_cast<int>(columns.size()); ++c) {
+        ReturnProductInfo copy = l;
+        if (const QString* value = ReturnSelfField(copy, columns[static_cast<size_t>(c)].ownerIndex))
+            grid->SetItemText(row, c, *value);
+    }
+}
+
+void CDialogReturnGoods::FillGrid()
+{
+    grid->DeleteAllItems();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int row = grid->InsertItem(static_cast<int>(i), QString());
+        SetLineCells(row);
+    }
+}
+
+void CDialogReturnGoods::RecalcRefund()
+{
+    UpdateData(true);
+    refundAmount = 0.0;
+    for (const ReturnProductInfo& l : lines)
+        refundAmount += l.totalprice;
+    UpdateData(false);
+}
+
+void CDialogReturnGoods::OnQueryOrder()
+{
+    TransactionInfo order;
+    if (!ChooseOrder(this, order))
+        return;
+    UpdateData(true);
+    contactName = order.contactorname;
+    companyName = order.compname;
+    seller = order.seller;
+    linkedOrderId = order.transactionid;
+    customerId = order.customerid;
+    phone = order.compphone;
+    fax = order.fax;
+    lines.clear();
+    for (const TransactionProductInfo& t : LoadTransactionProducts(order.transactionid)) {
+        ReturnProductInfo l;
+        l.customerid = t.customerid;
+        l.productno = t.productno;
+        l.productname = t.productname;
+        l.specs = t.specs;
+        l.producttype = t.producttype;
+        l.unit = t.unit;
+        l.perprice = t.perprice;
+        l.num = t.num;
+        l.discount = t.discount / 10.0; // the order's percent in tenths
+        l.totalprice = t.totalprice;
+        l.includetax = t.includetax;
+        l.summary = t.summary;
+        l.productid = t.productid;
+        lines.push_back(l);
+    }
+    // The list names the order now linked, so the bill's 关联交易 text is that order's.
+    linkedOrderText = order.selltitle;
+    FillOrderCombo();
+    FillGrid();
+    UpdateData(false);
+    RecalcRefund();
+}
+
+void CDialogReturnGoods::OnOrderChosen(int index)
+{
+    if (index >= 1 && index <= static_cast<int>(linkedOrders.size()))
+        linkedOrderId = linkedOrders[static_cast<size_t>(index - 1)].transactionid;
+}
+
+void CDialogReturnGoods::OnDeleteLine()
+{
+    if (currentLine < 0 || currentLine >= static_cast<int>(lines.size())) {
+        ShowMessage(ReturnSelectLineText());
+        return;
+    }
+    lines.erase(lines.begin() + currentLine);
+    FillGrid();
+    RecalcRefund();
+    currentLine = -1;
+}
+
+void CDialogReturnGoods::OnModifyLine()
+{
+    if (currentLine < 0 || currentLine >= static_cast<int>(lines.size())) {
+        ShowMessage(ReturnSelectLineText());
+        return;
+    }
+    ReturnProductInfo& l = lines[static_cast<size_t>(currentLine)];
+    l.includetax = l.includetax != 0 ? 0 : 1;
+    SetLineCells(currentLine);
+}
+
+void CDialogReturnGoods::OnStockRadio()
+{
+    stockStatus = inStockRadio->isChecked() ? 1 : 0;
+    stockInButton->setVisible(stockStatus == 0 && !viewOnly);
+}
+
+bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= static_cast<int>(lines.size()))
+        return false;
+    ReturnProductInfo& l = lines[static_cast<size_t>(row)];
+    const double number = ReturnLeadingNumber(text);
+    switch (column) {
+    case 0:
+        l.productno = text;
+        return true;
+    case 1:
+        l.productname = text;
+        return true;
+    case 2:
+        l.specs = text;
+        return true;
+    case 3:
+        l.producttype = text;
+        return true;
+    case 4:
+        l.unit = text;
+        return true;
+    case 7:
+        if (number < 0 || number > 10) {
+            ShowMessage(ReturnDiscountRangeText());
+            return false;
+        }
+        l.discount = number;
+        [[fallthrough]];
+    case 5:
+    case 6:
+        if (column == 5)
+            l.perprice = number;
+        else if (column == 6)
+            l.num = number;
+        l.totalprice = ReturnLineTotal(l);
+        grid->SetItemText(row, 8, ReturnMoneyText(l.totalprice));
+        RecalcRefund();
+        return true;
+    case 8:
+        l.totalprice = number;
+        RecalcRefund();
+        return true;
+    case 9:
+        ShowMessage(QStringLiteral("请点击修改按钮修改"));
+        return false;
+    case 10:
+        l.summary = text;
+        return true;
+    default:
+        if (column > 10 && column < static_cast<int>(columns.size()))
+            if (QString* field = ReturnSelfField(l, columns[static_cast<size_t>(column)].ownerIndex))
+                *field = text;
+        return true;
+    }
+}
+
+void CDialogReturnGoods::OnStockIn()
+{
+    if (stockStatus != 0 || viewOnly)
+        return;
+    UpdateData(true);
+    std::vector<InStorageInfo> stockLines;
+    for (const ReturnProductInfo& l : lines) {
+        if (l.num <= 0)
+            continue;
+        InStorageInfo s;
+        s.productid = l.productid;
+        s.productname = l.productname;
+        s.productno = l.productno;
+        s.specs = l.specs;
+        s.producttype = l.producttype;
+        s.productunit = l.unit;
+        s.innum = l.num;
+        s.num = l.num;
+        s.type = StockIn;
+        s.isproc = 0;
+        s.addpersion = g_currentUser.name;
+        s.summary = remark;
+        s.supplierorcustomer = companyName;
+        s.intime = NowText();
+        const std::vector<QString> storages = GetEmptyLineList(l.productid);
+        if (storages.empty()) {
+            ShowMessage(QStringLiteral("产品: %1, 没有指定仓库，不能入库").arg(l.productname));
+            return;
+        }
+        s.storagename = storages.front();
+        stockLines.push_back(s);
+    }
+    if (stockLines.empty()) {
+        ShowMessage(QStringLiteral("没有需要提交入库的产品"));
+        return;
+    }
+    InStorageBillEdit edit;
+    edit.lines = stockLines;
+    edit.addPerson = g_currentUser.name;
+    edit.linkedPurchase = linkedOrderText;
+    edit.bill.storagename = stockLines.front().storagename;
+    edit.bill.addpersion = g_currentUser.name;
+    edit.bill.inpersion = g_currentUser.name;
+    edit.bill.intime = NowText();
+    edit.bill.addtime = NowText();
+    edit.bill.summary = remark;
+    edit.bill.assreturngoods = billNumber;
+    edit.bill.assreturngoodsid = returnInfo.returngoodsid;
+    edit.bill.asspurchase = linkedOrderText;
+    edit.stockedIn = true;
+    // Until the inventory module serves its bill editor, the goods go into the storage each
+    // line names at once, as a bill stocked in directly.
+    if (InStorageBillDialog().IsInstalled() && !InStorageBillDialog().Open(edit))
+        return;
+    edit.bill.instoragestatus = edit.stockedIn ? 1 : 0;
+    ReturnGoodsInfo stored = returnInfo;
+    if (isModify != 1)
+        stored.returngoodsid = 0;
+    if (!StoreReturnStockIn(stored, edit.bill, edit.lines, edit.stockedIn))
+        return;
+    stockStatus = 1;
+    inStockRadio->setChecked(true);
+    stockInButton->setVisible(false);
+}
+
+BillPrintRequest CDialogReturnGoods::MakePrintRequest(BillOutput output)
+{
+    UpdateData(true);
+    BillPrintRequest request;
+    request.kind = kPrintReturnGoods;
+    request.folder = templateFolder;
+    request.parent = this;
+    request.output = output;
+    BillFieldTexts& f = request.fields;
+    f.Set(QStringLiteral("contactorname"), contactName);
+    f.Set(QStringLiteral("compname"), companyName);
+    f.Set(QStringLiteral("compphone"), phone);
+    f.Set(QStringLiteral("compfax"), fax);
+    f.Set(QStringLiteral("returnreason"), returnReason);
+    f.Set(QStringLiteral("returnmoney"), ReturnMoneyText(refundAmount));
+    f.Set(QStringLiteral("returnmoneymethod"), refundMethod);
+    f.Set(QStringLiteral("returngoodsaddr"), returnAddress);
+    f.Set(QStringLiteral("returngoodsmethod"), returnMethod);
+    f.Set(QStringLiteral("returntime"), returnDate.toString(QStringLiteral("yyyy-MM-dd")));
+    f.Set(QStringLiteral("addperson"), adder);
+    f.Set(QStringLiteral("sellor"), seller);
+    f.Set(QStringLiteral("asstrade"), linkedOrderText);
+    f.Set(QStringLiteral("returnno"), billNumber);
+    f.Set(QStringLiteral("summary"), remark);
+    // The lines as the grid shows them: every edit of the grid is in `lines` already.
+    for (const ReturnProductInfo& l : lines)
+        request.lines.push_back(BillPrintLineOf(l));
+    return request;
+}
+
+void CDialogReturnGoods::OnPrint()
+{
+    PrintBillFromTemplate(MakePrintRequest(BillOutput::Preview), QString(), &printState);
+}
+
+void CDialogReturnGoods::OnPrintMenu()
+{
+    PickTemplateFromMenu(MakePrintRequest(BillOutput::Preview), printMenuButton, &printState);
+}
+
+void CDialogReturnGoods::OnTemplateSettings()
+{
+    OpenPrintTemplateSettings(kPrintReturnGoods, &templateFolder);
+}
+
+void CDialogReturnGoods::OnColumnSettings()
+{
+    CDialogListHeadSet dialog(this);
+    dialog.columns = columns;
+    dialog.OnInitDialog();
+    if (ExecModal(&dialog) != IDOK)
+        return;
+    std::vector<ReportColumnInfo> chosen = dialog.columns;
+    for (ReportColumnInfo& c : chosen)
+        if (c.ownerFlag != 0)
+            c.shown = 0;
+    grid->SaveColumnLayout(chosen);
+    columns = BuildColumns();
+    grid->SetupColumns(columns);
+    for (size_t c = 0; c < columns.size() && c < chosen.size(); ++c)
+        columns[c].shown = chosen[c].shown;
+    FillGrid();
+}
+
+void CDialogReturnGoods::OnOK()
+{
+    if (viewOnly)
+        return;
+    if (isModify == 1) {
+        if (!HasRight(&RightsInfo::modifyReturn)) {
+            ShowMessage(QStringLiteral("您没有权限修改退货记录"));
+            return;
+        }
+        if (returnInfo.addperson.compare(g_currentUser.name, Qt::CaseInsensitive) != 0 &&
+            !HasRight(&RightsInfo::modifyOthersReturn)) {
+            ShowMessage(QStringLiteral("您没有权限修改他人的退货记录"));
+            return;
+        }
+    } else {
+        DeleteProfileSection(iniPath, QStringLiteral("PrintNo"));
+        WriteProfileInt(iniPath, QStringLiteral("PrintNo"), QStringLiteral("curcount"), counter);
+    }
+    UpdateData(true);
+    if (contactName.trimmed().isEmpty() && companyName.trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("联系人与单位名称不能同时为空"));
+        return;
+    }
+    returnInfo.returnmoney = refundAmount;
+    returnInfo.tradeid = linkedOrderId;
+    returnInfo.customerid = customerId;
+    returnInfo.addperson = adder;
+    returnInfo.compname = companyName;
+    returnInfo.contactorname = contactName;
+    returnInfo.summary = remark.trimmed();
+    returnInfo.returngoodsaddr = returnAddress.trimmed();
+    returnInfo.returngoodsmethod = returnMethod.trimmed();
+    returnInfo.returnmoneymethod = refundMethod.trimmed();
+    returnInfo.returntime = returnDate.toString(QStringLiteral("yyyy-MM-dd"));
+    returnInfo.returnreason = returnReason;
+    returnInfo.compphone = phone;
+    returnInfo.compfax = fax;
+    returnInfo.sellor = seller;
+    returnInfo.returnproductstatus = stockStatus;
+    returnInfo.asstrade = linkedOrderText;
+    returnInfo.returnno = billNumber;
+    accept();
+}
+
+bool RunReturnEditor(QWidget* parent, ReturnEditRequest& request)
+{
+    CDialogReturnGoods dialog(parent);
+    dialog.isModify = request.bill.returngoodsid > 0 ? 1 : 0;
+    dialog.returnInfo = request.bill;
+    dialog.lines = request.lines;
+    dialog.viewOnly = request.viewOnly;
+    dialog.OnInitDialog();
+    if (ExecModal(&dialog) != IDOK || request.viewOnly)
+        return false;
+    const int id = request.bill.returngoodsid;
+    request.bill = dialog.returnInfo;
+    request.bill.returngoodsid = id;
+    request.lines = dialog.lines;
+    return true;
+}

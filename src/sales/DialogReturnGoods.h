@@ -1,0 +1,151 @@
+#pragma once
+
+#include "common/BillPrinting.h"
+#include "data/InventoryRows.h"
+#include "data/SalesRows.h"
+#include "lists/ReportColumnInfo.h"
+#include "lists/SheetListCtrl.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+// The returned lines' grid: cells are edited in place with a line editor (double click or F2),
+// every finished edit is checked by the owner, and the column layout lives in the owner's INI
+// file (sections Column, ColumnOrder, ColumnWidth, ColumnShow; at most 100 entries each).
+class CReturnProductListCtrl : public CSheetListCtrl
+{
+    Q_OBJECT
+
+public:
+    explicit CReturnProductListCtrl(QWidget* parent = nullptr);
+
+    QString iniPath;
+    // (row, column, text): true accepts the text, false keeps the cell as it was.
+    std::function<bool(int, int, const QString&)> checkEdit;
+
+    // One column per definition, in order, then the saved layout: order, widths and shown flags
+    // (a definition marked to stay hidden stays hidden; a shown column narrower than 11 gets 100).
+    void SetupColumns(const std::vector<ReportColumnInfo>& definitions);
+    // Writes order, widths and the definitions' shown flags.
+    void SaveColumnLayout(const std::vector<ReportColumnInfo>& definitions);
+
+    bool CommitCellEdit(int row, int column, QWidget* editor, const QString& text) override;
+};
+
+// "退货信息": one return bill and its returned lines. It writes nothing to the bill tables: on
+// OK returnInfo and lines hold the bill, and the caller stores them (StoreReturnBill). Only the
+// stock-in writes at once, since the goods are then in stock.
+class CDialogReturnGoods : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDialogReturnGoods(QWidget* parent = nullptr);
+    ~CDialogReturnGoods() override;
+
+    // Members bound to the controls.
+    QString contactName;
+    QString companyName;
+    QString returnReason;
+    QString refundMethod;
+    QString returnAddress;
+    QString returnMethod;
+    QDateTime returnDate;
+    QString remark;
+    int customerId = 0;
+    int linkedOrderId = 0;
+    int isModify = 0;
+    ReturnGoodsInfo returnInfo;
+    QString phone;
+    QString fax;
+    std::vector<ReturnProductInfo> lines;
+    int currentLine = -1;
+    QString adder;
+    QString seller;
+    double refundAmount = 0.0;
+    QString billNumber;
+    QString linkedOrderText;
+    std::vector<TransactionBriefInfo> linkedOrders;
+    int counter = 0;
+    QString iniPath;
+    int stockStatus = 0;
+    bool viewOnly = false; // opened to show the bill: nothing can be confirmed
+    QString templateFolder;
+    BillPrintState printState;
+    std::vector<ReportColumnInfo> columns;
+
+    // Controls.
+    QLineEdit* contactEdit = nullptr;
+    QLineEdit* companyEdit = nullptr;
+    QPlainTextEdit* reasonEdit = nullptr;
+    QLineEdit* refundMethodEdit = nullptr;
+    QLineEdit* addressEdit = nullptr;
+    QLineEdit* methodEdit = nullptr;
+    QDateEdit* dateEdit = nullptr;
+    QPlainTextEdit* remarkEdit = nullptr;
+    QLineEdit* phoneEdit = nullptr;
+    QLineEdit* faxEdit = nullptr;
+    QLineEdit* sellerEdit = nullptr;
+    QLineEdit* refundEdit = nullptr;
+    QLineEdit* numberEdit = nullptr;
+    QComboBox* orderCombo = nullptr;
+    QRadioButton* notInStockRadio = nullptr;
+    QRadioButton* inStockRadio = nullptr;
+    CReturnProductListCtrl* grid = nullptr;
+    QPushButton* queryButton = nullptr;
+    QPushButton* addProductButton = nullptr; // hidden
+    QPushButton* modifyButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* stockInButton = nullptr;
+    QPushButton* printButton = nullptr;
+    QToolButton* printMenuButton = nullptr;
+    QPushButton* templateButton = nullptr;
+    QPushButton* columnButton = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+    void OnInitDialog();
+    QString NextReturnNo();
+    void OnQueryOrder();
+    void OnOrderChosen(int index);
+    // "修改": the current line's 是否含税 changes between 含税 and 不含税.
+    void OnModifyLine();
+    void OnDeleteLine();
+    void OnStockRadio();
+    void OnStockIn();
+    // The check of a finished cell edit; true accepts the text.
+    bool CheckCellEdit(int row, int column, const QString& text);
+    void OnPrint();
+    void OnPrintMenu();
+    void OnTemplateSettings();
+    void OnColumnSettings();
+    void OnOK();
+
+    // The print of the bill as the dialog shows it (BillOutput::Preview unless a test asks).
+    BillPrintRequest MakePrintRequest(BillOutput output);
+
+    void UpdateData(bool save); // true: controls into members; false: members into controls
+    void FillGrid();
+    void RecalcRefund();
+
+private:
+    std::vector<ReportColumnInfo> BuildColumns() const;
+    void FillOrderCombo();
+    void SetLineCells(int row);
+};
+
+// Text shown by the check of 折扣 (also used by the tests).
+QString ReturnDiscountRangeText(); // "折扣应该大于0小于10"

@@ -1,0 +1,234 @@
+#include "QuoteReturnFixture.h"
+
+#include "data/Loaders.h"
+#include "data/StockHelpers.h"
+#include "platform/AppPaths.h"
+#include "platform/Profile.h"
+#include "sales/DialogQueryTransaction.h"
+#include "sales/DialogReturnGoods.h"
+#include "sales/ReturnEditing.h"
+#include "support/PdfText.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+class ReturnEditorTest : public QuoteReturnTest
+{
+protected:
+    static ReturnProductInfo Line(const QString& name, double num, double price, double discount)
+    {
+        ReturnProductInfo l;
+        l.productname = name;
+        l.num = num;
+        l.perprice = price;
+        l.discount = discount;
+        l.totalprice = num * price * discount / 10;
+        return l;
+    }
+    static QString Counter()
+    {
+        return GetProfileString(ConfigPath(QStringLiteral("dlgReturn.ini")), QStringLiteral("PrintNo"),
+                                QStringLiteral("curcount"));
+    }
+};
+
+TEST_F(ReturnEditorTest, CellEditsKeepLineTotalsAndTheRefund)
+{
+    MessageLog messages;
+    CDialogReturnGoods dialog;
+    dialog.lines = {Line(QStringLiteral("螺丝"), 1, 10, 8), Line(QStringLiteral("螺母"), 2, 5, 10)};
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.refundEdit->text(), QStringLiteral("18.00"));
+
+    ASSERT_TRUE(dialog.grid->EndCellEdit(0, 6, QStringLiteral("3")));
+    EXPECT_DOUBLE_EQ(dialog.lines[0].totalprice, 24.0);
+    EXPECT_EQ(dialog.grid->GetItemText(0, 8), QStringLiteral("24.00"));
+    EXPECT_EQ(dialog.refundEdit->text(), QStringLiteral("34.00"));
+
+    struct Case
+    {
+        const char* discount;
+        bool accepted;
+    } const cases[] = {{"10.5", false}, {"-1", false}, {"0", true}, {"10", true}};
+    for (const Case& c : cases) {
+        messages.Clear();
+        EXPECT_EQ(dialog.grid->EndCellEdit(1, 7, QString::fromLatin1(c.discount)), c.accepted) << c.discount;
+        EXPECT_EQ(messages.Contains(QStringLiteral("折扣应该大于0小于10")), !c.accepted) << c.discount;
+    }
+    EXPECT_DOUBLE_EQ(dialog.lines[1].discount, 10.0);
+
+    // 是否含税 is not typed over.
+    EXPECT_FALSE(dialog.grid->EndCellEdit(1, 9, QStringLiteral("含税")));
+    EXPECT_EQ(messages.Last(), QStringLiteral("请点击修改按钮修改"));
+    dialog.currentLine = 1;
+    dialog.OnModifyLine();
+    EXPECT_EQ(dialog.grid->GetItemText(1, 9), QStringLiteral("含税"));
+    EXPECT_EQ(dialog.lines[1].includetax, 1);
+
+    // Deleting every line leaves no refund.
+    dialog.currentLine = 1;
+    dialog.OnDeleteLine();
+    dialog.currentLine = 0;
+    dialog.OnDeleteLine();
+    EXPECT_EQ(dialog.refundEdit->text(), QStringLiteral("0.00"));
+    dialog.OnDeleteLine();
+    EXPECT_EQ(messages.Last(), QStringLiteral("请选择产品"));
+}
+
+TEST_F(ReturnEditorTest, TheBillCounterIsDrawnForNewBillsAndWrittenOnOK)
+{
+    MessageLog messages;
+    FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+    {
+        CDialogReturnGoods cancelled;
+        cancelled.OnInitDialog();
+        EXPECT_EQ(cancelled.numberEdit->text(), QStringLiteral("TH: 20260315-001"));
+    }
+    EXPECT_TRUE(Counter().isEmpty());
+
+    CDialogReturnGoods dialog;
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.numberEdit->text(), QStringLiteral("TH: 20260315-001"));
+    dialog.OnOK(); // no contact and no company: refused, the counter is taken nonetheless
+    EXPECT_EQ(messages.Last(), QStringLiteral("联系人与单位名称不能同时为空"));
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(Counter(), QStringLiteral("1"));
+
+    ReturnEditRequest modify;
+    modify.bill.returngoodsid = 9;
+    modify.bill.returnno = QStringLiteral("TH: 20260301-004");
+    modify.bill.addperson = QStringLiteral("张三");
+    modify.bill.compname = QStringLiteral("甲公司");
+    modify.bill.returnmoney = 99.5;
+    DialogScript script;
+    script.Next<CDialogReturnGoods>([](CDialogReturnGoods* d) {
+        EXPECT_EQ(d->numberEdit->text(), QStringLiteral("TH: 20260301-004"));
+        EXPECT_EQ(d->refundEdit->text(), QStringLiteral("99.50"));
+        d->OnOK();
+        return d->result();
+    });
+    ASSERT_TRUE(RunReturnEditor(nullptr, modify));
+    EXPECT_EQ(modify.bill.returngoodsid, 9);
+    EXPECT_EQ(Counter(), QStringLiteral("1"));
+
+    CDialogReturnGoods next;
+    next.OnInitDialog();
+    EXPECT_EQ(next.numberEdit->text(), QStringLiteral("TH: 20260315-002"));
+}
+
+TEST_F(ReturnEditorTest, ModifyRightsAreTestedOnOK)
+{
+    MessageLog messages;
+    g_currentUser.rightId = 3;
+    ReturnEditRequest request;
+    request.bill.returngoodsid = 4;
+    request.bill.addperson = QStringLiteral("李四");
+    request.bill.compname = QStringLiteral("甲公司");
+    DialogScript script;
+    script.Always<CDialogReturnGoods>([](CDialogReturnGoods* d) {
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    EXPECT_FALSE(RunReturnEditor(nullptr, request));
+    EXPECT_EQ(messages.Last(), QStringLiteral("您没有权限修改退货记录"));
+    g_currentUser.rights.modifyReturn = 1;
+    EXPECT_FALSE(RunReturnEditor(nullptr, request));
+    EXPECT_EQ(messages.Last(), QStringLiteral("您没有权限修改他人的退货记录"));
+    g_currentUser.rights.modifyOthersReturn = 1;
+    EXPECT_TRUE(RunReturnEditor(nullptr, request));
+}
+
+TEST_F(ReturnEditorTest, StockInWritesTheGoodsBackIntoStock)
+{
+    MessageLog messages;
+    const ProductInfo screw = StoreProduct(QStringLiteral("螺丝"), 10, 4);
+    CDialogReturnGoods dialog;
+    ReturnProductInfo zero = Line(QStringLiteral("螺丝"), 0, 10, 10);
+    zero.productid = screw.productid;
+    dialog.lines = {zero, zero};
+    dialog.OnInitDialog();
+    dialog.OnStockIn();
+    EXPECT_EQ(messages.Last(), QStringLiteral("没有需要提交入库的产品"));
+
+    dialog.lines[1].num = 3;
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from storage")));
+    dialog.OnStockIn();
+    EXPECT_EQ(messages.Last(), QStringLiteral("产品: 螺丝, 没有指定仓库，不能入库"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instoragebill")), 0);
+
+    ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage (storagename) values ('一号库')")), 1);
+    dialog.OnStockIn();
+    dialog.OnStockIn(); // once in stock, the goods are not booked in again
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage where productid = ? and innum = 3 "
+                                   "and isproc = 1 and storagename = '一号库'"),
+                    {screw.productid}),
+              1);
+    EXPECT_DOUBLE_EQ(LoadProduct(screw.productid).curstoragenum, 3.0);
+    EXPECT_EQ(dialog.stockStatus, 1);
+    EXPECT_TRUE(dialog.inStockRadio->isChecked());
+    EXPECT_TRUE(dialog.stockInButton->isHidden());
+}
+
+TEST_F(ReturnEditorTest, PrintingShowsTheBillAndItsLines)
+{
+    MessageLog messages;
+    CDialogReturnGoods dialog;
+    ReturnGoodsInfo bill;
+    bill.compname = QStringLiteral("甲公司");
+    dialog.returnInfo = bill;
+    dialog.lines = {Line(QStringLiteral("不锈钢螺丝"), 4, 2.5, 10)};
+    dialog.OnInitDialog();
+    ASSERT_TRUE(dialog.grid->EndCellEdit(0, 6, QStringLiteral("6")));
+    BillPrintRequest request = dialog.MakePrintRequest(BillOutput::Pdf);
+    request.pdfPath = AppDir() + QStringLiteral("/return.pdf");
+    ASSERT_TRUE(PrintBillFromTemplate(request, QString())) << messages.Last().toStdString();
+    const QString text = Squeezed(PdfText(request.pdfPath));
+    EXPECT_TRUE(text.contains(QStringLiteral("不锈钢螺丝")));
+    EXPECT_TRUE(text.contains(QStringLiteral("15.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("甲公司")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReturnEditorTest, TheChosenOrderGivesTheBillItsLinesWithTheDiscountInTenths)
+{
+    const TransactionInfo order = StoreTestOrder(7, QStringLiteral("三月订单"));
+    TransactionProductInfo line;
+    line.tradeid = order.transactionid;
+    line.customerid = 7;
+    line.productname = QStringLiteral("螺丝");
+    line.num = 4;
+    line.perprice = 10;
+    line.discount = 90;
+    line.totalprice = 36;
+    ASSERT_EQ(InsertTransactionProduct(line), 1);
+
+    DialogScript script;
+    script.Next<CDialogQueryTransaction>([&](CDialogQueryTransaction* d) {
+        d->m_result = order;
+        return IDOK;
+    });
+    CDialogReturnGoods dialog;
+    dialog.OnInitDialog();
+    dialog.OnQueryOrder();
+    ASSERT_EQ(dialog.lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(dialog.lines[0].discount, 9.0);
+    EXPECT_EQ(dialog.refundEdit->text(), QStringLiteral("36.00"));
+    EXPECT_EQ(dialog.companyEdit->text(), QStringLiteral("甲公司"));
+    EXPECT_EQ(dialog.linkedOrderId, order.transactionid);
+    EXPECT_EQ(dialog.orderCombo->currentText(), QStringLiteral("三月订单"));
+    // Editing the quantity keeps the copied discount: 3 × 10 × 0.9.
+    ASSERT_TRUE(dialog.grid->EndCellEdit(0, 6, QStringLiteral("3")));
+    EXPECT_EQ(dialog.refundEdit->text(), QStringLiteral("27.00"));
+
+    dialog.OnOK();
+    EXPECT_EQ(dialog.returnInfo.tradeid, order.transactionid);
+    EXPECT_EQ(dialog.returnInfo.asstrade, QStringLiteral("三月订单"));
+    EXPECT_DOUBLE_EQ(dialog.returnInfo.returnmoney, 27.0);
+}
+
+} // namespace
