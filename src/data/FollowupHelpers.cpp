@@ -57,6 +57,22 @@ int UpdatePlanAndSummary(const PlanAndSummaryInfo& p)
     return UpdateRow(p);
 }
 
+int InsertMemberReport(const MemberReportInfo& m)
+{
+    return InsertRowReturningCount(m);
+}
+
+int UpdateMemberReport(const MemberReportInfo& m)
+{
+    return UpdateRow(m);
+}
+
+int DeleteMemberReport(int memberreportid)
+{
+    return g_localDb.ExecSql(QStringLiteral("delete from memberreport where memberreportid = ?"),
+                             {memberreportid});
+}
+
 int InsertReplyReport(const ReplyReportInfo& r)
 {
     return InsertRowReturningCount(r);

@@ -28,6 +28,11 @@ int DeleteTimeSchedule(int timescheduleid);
 int InsertPlanAndSummary(const PlanAndSummaryInfo& info);
 int UpdatePlanAndSummary(const PlanAndSummaryInfo& info);
 
+// A member's work report: every column but the key. A record with memberreportid 0 updates no row.
+int InsertMemberReport(const MemberReportInfo& info);
+int UpdateMemberReport(const MemberReportInfo& info);
+int DeleteMemberReport(int memberreportid);
+
 int InsertReplyReport(const ReplyReportInfo& info);
 int DeleteReplyReport(int replyreportid);
 

@@ -179,6 +179,18 @@ template <> const RowTable<ReplyReportInfo>& TableOf<ReplyReportInfo>()
     return table;
 }
 
+template <> const RowTable<MemberReportInfo>& TableOf<MemberReportInfo>()
+{
+    using Row = MemberReportInfo;
+    static const RowTable<Row> table(
+        "memberreport", BIND_COLUMN(memberreportid),
+        {BIND_COLUMN(reporttype), BIND_COLUMN(begtime), BIND_COLUMN(timeperiode), BIND_COLUMN(summary),
+         BIND_COLUMN(nextplan), BIND_COLUMN(addtime), BIND_COLUMN(newcustomer), BIND_COLUMN(donecustomer),
+         BIND_COLUMN(donemoney), BIND_COLUMN(addpersion), BIND_COLUMN(reportstatus),
+         BIND_COLUMN(nextplanbegtime), BIND_COLUMN(contactcustomer)});
+    return table;
+}
+
 template <> const RowTable<AuditInfo>& TableOf<AuditInfo>()
 {
     using Row = AuditInfo;

@@ -22,6 +22,7 @@ template <> const RowTable<ContactRecordInfo>& TableOf<ContactRecordInfo>();
 template <> const RowTable<TimeScheduleInfo>& TableOf<TimeScheduleInfo>();
 template <> const RowTable<PlanAndSummaryInfo>& TableOf<PlanAndSummaryInfo>();
 template <> const RowTable<ReplyReportInfo>& TableOf<ReplyReportInfo>();
+template <> const RowTable<MemberReportInfo>& TableOf<MemberReportInfo>();
 template <> const RowTable<AuditInfo>& TableOf<AuditInfo>();
 template <> const RowTable<RightSetInfo>& TableOf<RightSetInfo>();
 template <> const RowTable<FileInfo>& TableOf<FileInfo>();

@@ -9,6 +9,7 @@
 #include "followup/MonthReportView.h"
 #include "followup/PageDialogContactRecord.h"
 #include "followup/RecentUnContactView.h"
+#include "followup/ReportView.h"
 #include "followup/WeekReportView.h"
 
 namespace {
@@ -37,6 +38,8 @@ void RegisterFollowupModule()
         if (auto* records = qobject_cast<CCustomerRecordView*>(view))
             records->OnAddContactRecord();
     });
+
+    RegisterWorkReportWindows();
 
     RegisterCustomerTabPage(QStringLiteral("联系记录"), [](ICustomerEditorContext& editor, QWidget* parent) {
         auto* page = new CPageDialogContactRecord(editor, parent);

@@ -32,11 +32,8 @@ CScheduleListView::CScheduleListView(const QString& iniName, QWidget* parent) : 
     list->iniPath = iniPath;
 }
 
-void CScheduleListView::SetupScheduleList(bool dateShown)
+std::vector<ReportColumnInfo> SetupScheduleColumns(CMyReport* list, bool dateShown)
 {
-    list->EnableMarkup(true);
-    connect(list, &ReportControl::hyperlinkClicked, this,
-            [this](ReportRecord* record, int, int) { OnScheduleLinkClick(record); });
     list->LoadColumnLayout();
     struct Def
     {
@@ -62,7 +59,6 @@ void CScheduleListView::SetupScheduleList(bool dateShown)
     for (ReportColumnInfo& c : defs)
         c.width = kDefs[c.itemIndex].width;
     defs[0].shown = dateShown ? 1 : 0;
-    columns = list->ApplyColumnLayout(defs);
     // Finished entries read blue, open ones red.
     list->SetItemMetricsHandler([](const ReportDrawArgs& args, ReportItemMetrics* metrics) {
         if (args.groupRow || !args.column || args.column->GetItemIndex() != kStatusItem || !args.item)
@@ -71,6 +67,15 @@ void CScheduleListView::SetupScheduleList(bool dateShown)
         if (!status.isEmpty())
             metrics->foreground = status == QStringLiteral("已完成") ? QColor(0, 0, 255) : QColor(255, 0, 0);
     });
+    return list->ApplyColumnLayout(defs);
+}
+
+void CScheduleListView::SetupScheduleList(bool dateShown)
+{
+    list->EnableMarkup(true);
+    connect(list, &ReportControl::hyperlinkClicked, this,
+            [this](ReportRecord* record, int, int) { OnScheduleLinkClick(record); });
+    columns = SetupScheduleColumns(list, dateShown);
 }
 
 TimeScheduleInfo CScheduleListView::RecordSchedule(const ReportRecord* record) const

@@ -14,6 +14,11 @@ class CMessageRecordTimeSchedule;
 class CMyReport;
 class ReportRecord;
 
+// The schedule list's seven columns on the list: "日期" (hidden unless dateShown), "日程内容",
+// "执行人", "完成状态", "执行结果", "点评", "日程添加人", the saved layout applied, the status read
+// blue when finished and red when open. Returns the columns as applied.
+std::vector<ReportColumnInfo> SetupScheduleColumns(CMyReport* list, bool dateShown);
+
 // What the day, week, month and overdue schedule views share: the list of schedules with its
 // seven columns, the markup of each row with its link "添加执行结果", the status colours, and the
 // commands on one entry (add, change, finish, delete). Each view saves through the same writes,

@@ -145,12 +145,13 @@ template <class Row> QStringList UnboundColumns()
 
 using EveryRowKind =
     std::tuple<CustomerInfo, ContactorInfo, ProtectDayInfo, ProtectNumInfo, ContactRecordInfo,
-               TimeScheduleInfo, PlanAndSummaryInfo, ReplyReportInfo, AuditInfo, RightSetInfo, FileInfo,
-               DeclarePriceInfo, DeclareProductInfo, TransactionInfo, TransactionProductInfo, ReturnGoodsInfo,
-               ReturnProductInfo, TransactionBriefInfo, DeliveryInfo, DeliveryProductInfo, AfterMarketInfo,
-               AfterSellPlanInfo, AfterSellReturnInfo, ProductInfo, InStorageInfo, InStorageBillInfo,
-               OutStorageBillInfo, StorageNameInfo, ProductCheckInfo, PurchaseInfo, PurchaseProductInfo,
-               SupplyProductInfo, PayPlanInfo, YingShouPlanInfo, YingShouRecordInfo, FeeInfo>;
+               TimeScheduleInfo, PlanAndSummaryInfo, ReplyReportInfo, MemberReportInfo, AuditInfo,
+               RightSetInfo, FileInfo, DeclarePriceInfo, DeclareProductInfo, TransactionInfo,
+               TransactionProductInfo, ReturnGoodsInfo, ReturnProductInfo, TransactionBriefInfo, DeliveryInfo,
+               DeliveryProductInfo, AfterMarketInfo, AfterSellPlanInfo, AfterSellReturnInfo, ProductInfo,
+               InStorageInfo, InStorageBillInfo, OutStorageBillInfo, StorageNameInfo, ProductCheckInfo,
+               PurchaseInfo, PurchaseProductInfo, SupplyProductInfo, PayPlanInfo, YingShouPlanInfo,
+               YingShouRecordInfo, FeeInfo>;
 
 } // namespace
 
