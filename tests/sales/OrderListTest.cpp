@@ -1,10 +1,13 @@
 #include "OrderListFixture.h"
 
+#include "common/DialogHooks.h"
+#include "common/ViewRegistry.h"
 #include "customers/CustomerView.h"
 #include "customers/DialogSelectSeller.h"
 #include "data/CustomerHelpers.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MyReport.h"
+#include "platform/Workbook.h"
 #include "platform/report/ReportMarkup.h"
 #include "sales/DialogTransactionMoreQuery.h"
 #include "sales/OrderListView.h"
@@ -436,6 +439,71 @@ TEST_F(OrderListViewTest, MoreQueryGivesBoundConditions)
         where.sql + u" group by customers.customerid having "_s + dialog.amountCondition.sql + u")"_s;
     EXPECT_EQ(Count(sql, where.params + dialog.amountCondition.params), 1);
     EXPECT_DOUBLE_EQ(CDialogTransactionMoreQuery::LeadingNumber(u"12.5元"_s), 12.5);
+}
+
+TEST_F(OrderListViewTest, TheReceiptsDialogBringsThePaidStateBack)
+{
+    SeedOrders();
+    OpenView();
+    ClearFilters();
+    view->OnQuery();
+    ReportRecord* b = view->list->GetRecords()->GetAt(1);
+    OrderReceiptsDialog().Install([](TransactionInfo& order) {
+        order.areadyrecvprice = order.doneprice;
+        order.ispaid = 1;
+    });
+    view->RunStatusCommand(b, CTransactionView::kPaymentCell, 0);
+    OrderReceiptsDialog().Install(nullptr);
+    EXPECT_EQ(b->GetItem(CTransactionView::kPaymentCell)->GetCaption(),
+              ReportMarkup::HyperlinkBlock(u"已收款"_s));
+    EXPECT_EQ(view->summaryText, u"总金额: 1000.00, 已收金额: 600.00, 未收金额: 400.00, 毛利: 70.00"_s);
+
+    // Without the finance module the user is told so and the row stays.
+    MessageLog messages;
+    view->RunStatusCommand(view->list->GetRecords()->GetAt(3), CTransactionView::kPaymentCell, 1);
+    EXPECT_EQ(messages.Texts().size(), 1);
+}
+
+TEST_F(OrderListViewTest, ExportWritesTheShownColumnsAsText)
+{
+    SeedOrders();
+    OpenView();
+    ClearFilters();
+    view->OnQuery();
+    const QString path = AppDir() + u"/orders.xlsx"_s;
+    {
+        PickerStub picker;
+        picker.Push(path);
+        MessageLog messages;
+        view->OnExport();
+    }
+    std::vector<QStringList> rows;
+    WorkbookError error = WorkbookError::None;
+    ASSERT_TRUE(ReadWorkbookSheet(path, u"成交记录"_s, &rows, &error));
+    ASSERT_EQ(rows.size(), 6u);
+    const int delivery = static_cast<int>(rows[0].indexOf(u"是否发货"_s));
+    const int title = static_cast<int>(rows[0].indexOf(u"销售主题"_s));
+    ASSERT_GE(delivery, 0);
+    EXPECT_EQ(rows[1][title], u"A"_s);
+    EXPECT_EQ(rows[1][delivery], u"已完成"_s);
+    EXPECT_EQ(rows[2][delivery], u"未发完"_s);
+    EXPECT_FALSE(rows[0].contains(u"审核状态"_s));
+
+    MessageLog messages;
+    g_currentUser.rightId = 2;
+    view->OnExport();
+    EXPECT_EQ(messages.Last(), u"你没有权限导出成交客户数据到Excel"_s);
+}
+
+TEST_F(OrderListViewTest, TheSalesItemsOpenTheirLists)
+{
+    for (const QString& name : {u"CTransactionView"_s, u"CQueryTransactionView"_s, u"CReturnGoodsView"_s,
+                                u"CReturnGoodsDetailView"_s}) {
+        EXPECT_TRUE(IsViewClassRegistered(name)) << name.toStdString();
+        QWidget* opened = CreateViewByClass(name, u"销售管理"_s);
+        EXPECT_EQ(ViewClassOf(opened), name);
+        delete opened;
+    }
 }
 
 } // namespace
