@@ -7,7 +7,7 @@
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/CustomerListHelpers.h"
-#include "data/LikeCondition.h"
+#include "data/ListConditions.h"
 #include "data/Loaders.h"
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
@@ -240,9 +240,8 @@ SqlCondition CTransactionView::BuildFilterCondition()
     if (useOtherQuery)
         c = c && BuildOtherCondition(conditionText);
     if (usePeriod)
-        c = c && SqlCondition{QStringLiteral("datediff('day', donetime, ?) <= 0 and "
-                                             "datediff('day', donetime, ?) >= 0"),
-                              {OrderListDay(periodFrom), OrderListDay(periodTo)}};
+        c = c &&
+            DayRangeCondition(QStringLiteral("donetime"), OrderListDay(periodFrom), OrderListDay(periodTo));
     return c;
 }
 

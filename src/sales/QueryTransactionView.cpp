@@ -3,6 +3,7 @@
 #include "common/DialogListHeadSet.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
+#include "data/ListConditions.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
 #include "lists/ExcelExport.h"
@@ -126,9 +127,8 @@ bool CQueryTransactionView::LoadLines()
         BuildVisibleRowsFilter(QStringLiteral("sellor"), g_currentUser.rights.viewAllTransactions != 0,
                                g_currentUser.rights.viewDeptTransactions != 0);
     if (usePeriod)
-        where = where && SqlCondition{QStringLiteral("datediff('day', selltime, ?) <= 0 and "
-                                                     "datediff('day', selltime, ?) >= 0"),
-                                      {SoldLinesDay(periodFrom), SoldLinesDay(periodTo)}};
+        where = where && DayRangeCondition(QStringLiteral("selltime"), SoldLinesDay(periodFrom),
+                                           SoldLinesDay(periodTo));
     QString sql = QStringLiteral("select * from transactionproduct");
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where.sql;

@@ -1,7 +1,7 @@
 #include "sales/ReturnListViews.h"
 
 #include "data/CurrentUser.h"
-#include "data/LikeCondition.h"
+#include "data/ListConditions.h"
 #include "data/Loaders.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
@@ -167,8 +167,7 @@ QDateEdit* ReturnListDateEdit(QWidget* parent)
 
 SqlCondition ReturnListPeriod(const QDate& from, const QDate& to)
 {
-    return {QStringLiteral("datediff('day', returntime, ?) <= 0 and datediff('day', returntime, ?) >= 0"),
-            {ReturnListDay(from), ReturnListDay(to)}};
+    return DayRangeCondition(QStringLiteral("returntime"), ReturnListDay(from), ReturnListDay(to));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "data/LikeCondition.h"
+#include "data/ListConditions.h"
 
 SqlCondition ContainsTextCondition(const QString& column, const QString& text)
 {
@@ -14,4 +14,12 @@ SqlCondition ContainsTextCondition(const QString& column, const QString& text)
     }
     pattern += QLatin1Char('%');
     return {QString(column + QStringLiteral(" like ? escape '\\'")), {pattern}};
+}
+
+SqlCondition DayRangeCondition(const QString& column, const QString& fromDay, const QString& toDay)
+{
+    return {QStringLiteral("substr(%1, 1, 10) >= ? and substr(%1, 1, 10) <= ? and "
+                           "datediff('day', %1, ?) <= 0 and datediff('day', %1, ?) >= 0")
+                .arg(column),
+            {fromDay, toDay, fromDay, toDay}};
 }
