@@ -6,18 +6,23 @@
 //     bench_customer_list [customers] [import rows]      (defaults 100000 and 10000)
 #include "customers/CustomerExcel.h"
 #include "customers/CustomerList.h"
+#include "customers/CustomerSearchConditions.h"
 #include "customers/CustomerView.h"
+#include "customers/DialogQueryCustomer.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "data/Seeding.h"
 #include "platform/AppPaths.h"
 #include "platform/Workbook.h"
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportColumns.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -115,6 +120,36 @@ double BareScan(const QString& path, size_t* rowCount)
     t.start();
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    std::vector<std::array<QString, 20>> rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::array<QString, 20> row;
+        for (int i = 0; i < 20; ++i)
+            row[static_cast<size_t>(i)] = QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    const double ms = Ms(t);
+    *rowCount = rows.size();
+    sqlite3_close(db);
+    return ms;
+}
+
+// The bare scan of a search: the same LIKE on the company name, stepped into 20 strings a row.
+double BareSearchScan(const QString& path, const QString& pattern, size_t* rowCount)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QString sql = QStringLiteral("select ");
+    for (int i = 0; i < 20; ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) + QLatin1String(kTextColumns[i]);
+    sql += QStringLiteral(" from customers where companyname like ? escape '\\'");
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    const QByteArray bound = pattern.toUtf8();
+    sqlite3_bind_text(stmt, 1, bound.constData(), static_cast<int>(bound.size()), SQLITE_TRANSIENT);
     std::vector<std::array<QString, 20>> rows;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         std::array<QString, 20> row;
@@ -245,6 +280,30 @@ int main(int argc, char** argv)
     std::printf("import %d rows ms (%d written, stop %d) %10.1f\n", importRows, outcome.written,
                 outcome.stoppedAtRow, importMs);
     std::printf("peak MB                        %10.1f\n", ProcStatusKb("VmHWM:") / 1024.0);
+
+    // The customer search window: a search by company name through its real query path (the
+    // condition, the load into records and the list fill), beside the bare scan of the same rows.
+    SeedConfigTables();
+    for (const QString& text : {QStringLiteral("有限公司4711"), QStringLiteral("上海市")}) {
+        for (int member = 0; member < 2; ++member) {
+            g_currentUser.name = member ? QStringLiteral("张三") : QStringLiteral("admin");
+            g_currentUser.rightId = member ? 2 : -1;
+            CDialogQueryCustomer search;
+            search.OnInitDialog();
+            for (size_t i = 0; i < search.queryFields.size(); ++i)
+                if (search.queryFields[i].databasecolumnname == QLatin1String("companyname"))
+                    search.fieldBox->setCurrentIndex(static_cast<int>(i));
+            search.conditionEdit->setText(text);
+            t.restart();
+            search.OnQuery();
+            const double searchMs = Ms(t);
+            size_t bareFound = 0;
+            const double bareSearchMs = BareSearchScan(path, LikeContainsPattern(text), &bareFound);
+            std::printf("search %-8s %-12s %6zu rows: %8.1f ms (bare scan %6zu rows %8.1f ms)\n",
+                        member ? "member" : "admin", qPrintable(text), search.list->loadedRows.size(),
+                        searchMs, bareFound, bareSearchMs);
+        }
+    }
     g_localDb.Close();
     return 0;
 }

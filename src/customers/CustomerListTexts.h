@@ -33,3 +33,9 @@ inline QString CustomerWriteFailedText()
 {
     return QStringLiteral("修改客户数据失败");
 }
+
+// The question every delete asks.
+inline QString ConfirmDeleteText()
+{
+    return QStringLiteral("您确定要删除？");
+}

@@ -3,6 +3,7 @@
 #include "common/DialogListHeadSet.h"
 #include "common/Modules.h"
 #include "customers/CustomerList.h"
+#include "customers/CustomerListCommands.h"
 #include "customers/CustomerListTexts.h"
 #include "data/CurrentUser.h"
 #include "data/ScopedLookups.h"
@@ -374,9 +375,5 @@ void CCustomerView::OnReportDblClick(ReportRecord* record, int itemIndex)
 bool CCustomerView::SelectedCustomers(std::vector<ReportRecord*>* records,
                                       const std::function<bool(const CustomerInfo&)>& test)
 {
-    if (list->GetSelectedRecords().empty()) {
-        ShowMessage(SelectFirstText());
-        return false;
-    }
-    return list->CollectSelected(records, test);
+    return SelectedListCustomers(list, records, test);
 }

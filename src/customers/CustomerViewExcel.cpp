@@ -1,6 +1,7 @@
 // The customer view's Excel exchange and mass messages.
 #include "customers/CustomerExcel.h"
 #include "customers/CustomerList.h"
+#include "customers/CustomerListCommands.h"
 #include "customers/CustomerListTexts.h"
 #include "customers/CustomerRecipients.h"
 #include "customers/CustomerView.h"
@@ -10,52 +11,6 @@
 #include "platform/Dialogs.h"
 
 #include <algorithm>
-
-namespace {
-
-bool MayExport()
-{
-    if (HasRight(&RightsInfo::exportCustomers))
-        return true;
-    ShowMessage(QStringLiteral("你没有权限导出客户数据到Excel"));
-    return false;
-}
-
-QString NoDataText()
-{
-    return QStringLiteral("没有数据");
-}
-
-// Exports the records as customers or as their contact persons, as the user chooses.
-void ExportRecords(CCustomerList* list, const std::vector<ReportRecord*>& records, QWidget* parent)
-{
-    CDialogExportImportType dialog(parent);
-    if (ExecModal(&dialog) != IDOK)
-        return;
-    QStringList captions;
-    std::vector<QStringList> rows;
-    if (dialog.kind == 0) {
-        if (records.empty()) {
-            ShowMessage(NoDataText());
-            return;
-        }
-        CustomerExportRows(records, list->appliedColumns, &captions, &rows);
-        ExportReportToExcel(captions, rows, CustomerSheetName());
-        return;
-    }
-    captions = ContactorSheetCaptions();
-    std::vector<CustomerInfo> customers;
-    for (ReportRecord* record : records)
-        customers.push_back(list->InfoOf(record));
-    ContactorExportRows(customers, &rows);
-    if (rows.empty()) {
-        ShowMessage(NoDataText());
-        return;
-    }
-    ExportReportToExcel(captions, rows, ContactorSheetName());
-}
-
-} // namespace
 
 void CCustomerView::OnImportExcel()
 {
@@ -88,13 +43,13 @@ void CCustomerView::OnImportExcel()
 
 void CCustomerView::OnExportExcel()
 {
-    if (MayExport())
-        ExportRecords(list, list->ShownRecords(), this);
+    if (MayExportCustomers())
+        ExportCustomerRecords(list, list->ShownRecords(), this);
 }
 
 void CCustomerView::OnExportSelectedToExcel()
 {
-    if (!MayExport())
+    if (!MayExportCustomers())
         return;
     if (list->GetSelectedRecords().empty()) {
         ShowMessage(SelectFirstText());
@@ -102,7 +57,7 @@ void CCustomerView::OnExportSelectedToExcel()
     }
     std::vector<ReportRecord*> selected = list->GetSelectedRecords();
     std::reverse(selected.begin(), selected.end());
-    ExportRecords(list, selected, this);
+    ExportCustomerRecords(list, selected, this);
 }
 
 void CCustomerView::OnSendSms()

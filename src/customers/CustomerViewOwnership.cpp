@@ -1,5 +1,6 @@
 // The customer view's ownership commands: assign an owner, share, set public, take public.
 #include "customers/CustomerList.h"
+#include "customers/CustomerListCommands.h"
 #include "customers/CustomerListTexts.h"
 #include "customers/CustomerOwnership.h"
 #include "customers/CustomerView.h"
@@ -13,60 +14,14 @@
 
 #include <memory>
 
-namespace {
-
-// The customer of a row, with a new owner shown (its own-time cell keeps the old day until the
-// next load).
-void ShowOwner(CCustomerList* list, ReportRecord* record, const QString& owner)
-{
-    CMessageRecordCustomer* r = CCustomerList::CustomerRecord(record);
-    CustomerInfo c = list->InfoOf(record);
-    c.seller = owner;
-    r->SetInfo(r->GetIndex(), c);
-}
-
-} // namespace
-
 bool CCustomerView::WriteOwners(const std::vector<ReportRecord*>& records, const QString& owner, bool limited)
 {
-    const QString today = TodayText();
-    const std::unique_ptr<CProtectionLimit> limit =
-        limited ? std::make_unique<CProtectionLimit>(owner) : nullptr;
-    for (ReportRecord* record : records) {
-        const CustomerInfo c = list->InfoOf(record);
-        if (limit && !limit->Allows(c.customertype)) {
-            ShowMessage(ProtectionExceededText());
-            return false;
-        }
-        if (!WriteCustomerOwner(c.customerid, owner, today)) {
-            ShowMessage(CustomerWriteFailedText());
-            return false;
-        }
-        ShowOwner(list, record, owner);
-    }
-    return true;
+    return WriteCustomerOwners(list, records, owner, limited);
 }
 
 void CCustomerView::OnAssignOwner()
 {
-    if (!HasRight(&RightsInfo::assignCustomerToDept)) {
-        ShowMessage(QStringLiteral("你没有权限指定领用人"));
-        return;
-    }
-    std::vector<ReportRecord*> records;
-    const bool admin = g_currentUser.IsAdministrator();
-    if (!SelectedCustomers(&records, [admin](const CustomerInfo& c) {
-            if (c.seller.isEmpty() && !admin) {
-                ShowMessage(QStringLiteral("只有管理员有权指派公共客户"));
-                return false;
-            }
-            return true;
-        }))
-        return;
-    CDialogSelectSeller dialog(this);
-    if (ExecModal(&dialog) != IDOK)
-        return;
-    if (WriteOwners(records, dialog.chosenOwner, true))
+    if (AssignCustomerOwner(list, this))
         RefreshCountLine();
 }
 

@@ -6,6 +6,7 @@
 #include "customers/CustomerContactHost.h"
 #include "customers/CustomerEdit.h"
 #include "customers/CustomerListViews.h"
+#include "customers/CustomerSearchWindows.h"
 #include "customers/PageDialogContactor.h"
 #include "platform/Dialogs.h"
 
@@ -31,4 +32,5 @@ void RegisterCustomersModule()
         });
     CustomerEditorDialog().Install([](int customerid) { return EditStoredCustomer(nullptr, customerid); });
     RegisterCustomerListViews();
+    RegisterCustomerSearchWindows();
 }

@@ -590,7 +590,7 @@ void CDialogContactRecord::OnConfirm()
     for (const FieldSpec& f : kFields) {
         if (f.kind == InputKind::Text && f.maxBytes > 0 &&
             GbkByteLength(InputText(Control(f.inputId))) > f.maxBytes) {
-            ShowMessage(QStringLiteral("请输入不超过 %1 个字符。").arg(f.maxBytes));
+            ShowMessage(TextTooLongText(f.maxBytes));
             Control(f.inputId)->setFocus();
             return;
         }

@@ -1,0 +1,696 @@
+#include "CustomerListFixture.h"
+
+#include "common/DialogCustomerMoreQueryPosSet.h"
+#include "common/ViewRegistry.h"
+#include "common/WindowPosInfo.h"
+#include "customers/CompeteView.h"
+#include "customers/CustomerBirthdayView.h"
+#include "customers/CustomerSearchConditions.h"
+#include "customers/CustomerSetView.h"
+#include "customers/CustomersModule.h"
+#include "customers/DialogAdvantageQuery.h"
+#include "customers/DialogCompete.h"
+#include "customers/DialogCustomerMoreCondition.h"
+#include "customers/DialogCustomerQuerySet.h"
+#include "customers/DialogQueryCustomer.h"
+#include "customers/DialogSetProtectCustomerDay.h"
+#include "data/Catalogues.h"
+#include "data/CustomerListHelpers.h"
+#include "data/Seeding.h"
+#include "lists/DropTreeCombo.h"
+#include "lists/StripeListCtrl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+// A seeded catalogue, the customers module and members 张三 and 李四 of department 1, 王五 of 2.
+class CustomerSearchTest : public CustomerListTest
+{
+protected:
+    void SetUp() override
+    {
+        CustomerListTest::SetUp();
+        ASSERT_EQ(SeedConfigTables(), 1);
+        RegisterCustomersModule();
+        const Customer rows[] = {
+            {.company = u"A"_s, .seller = u"张三"_s},
+            {.company = u"B"_s, .seller = u"李四"_s, .isshare = u"张三"_s},
+            {.company = u"C"_s, .seller = u"王五"_s, .isshare = u"李四;张三;"_s},
+            {.company = u"D"_s},
+            {.company = u"E"_s, .seller = u"王五"_s, .isshare = u"张三X"_s},
+            {.company = u"H"_s, .seller = u"李四"_s},
+        };
+        for (const Customer& c : rows)
+            ids[c.company] = AddCustomer(c);
+    }
+    void TearDown() override
+    {
+        ChooseCustomerDialog().Install({});
+        CustomerListTest::TearDown();
+    }
+
+    static void AddDeptMember(std::vector<DeptMemberInfo>* list, const QString& name, int dept)
+    {
+        DeptMemberInfo m;
+        m.name = name;
+        m.departmentid = dept;
+        list->push_back(m);
+    }
+
+    // Logs in as the administrator, a department head of department 1 or a plain member.
+    static void LogIn(int who)
+    {
+        LoginAs(who == 0 ? u"管理员"_s : u"张三"_s, who == 0 ? -1 : 2);
+        AddDeptMember(&g_currentUser.allMembers, u"张三"_s, 1);
+        AddDeptMember(&g_currentUser.allMembers, u"李四"_s, 1);
+        AddDeptMember(&g_currentUser.allMembers, u"王五"_s, 2);
+        if (who == 1) {
+            g_currentUser.departmentId = 1;
+            g_currentUser.rights.viewDeptCustomers = 1;
+            AddDeptMember(&g_currentUser.visibleMembers, u"张三"_s, 1);
+            AddDeptMember(&g_currentUser.visibleMembers, u"李四"_s, 1);
+        }
+    }
+
+    static QStringList Companies(const std::vector<CustomerInfo>& rows)
+    {
+        QStringList names;
+        for (const CustomerInfo& c : rows)
+            names << c.companyname;
+        names.sort();
+        return names;
+    }
+
+    static QStringList Found(const SqlCondition& where)
+    {
+        std::vector<CustomerInfo> rows;
+        EXPECT_TRUE(LoadCustomersWhere(where, &rows)) << where.sql.toStdString();
+        return Companies(rows);
+    }
+
+    static std::vector<int> FoundIds(const SqlCondition& where)
+    {
+        std::vector<CustomerInfo> rows;
+        EXPECT_TRUE(LoadCustomersWhere(where, &rows)) << where.sql.toStdString();
+        std::vector<int> found;
+        for (const CustomerInfo& c : rows)
+            found.push_back(c.customerid);
+        return found;
+    }
+
+    static int FieldIndex(CDialogQueryCustomer& d, const QString& column)
+    {
+        for (size_t i = 0; i < d.queryFields.size(); ++i)
+            if (d.queryFields[i].databasecolumnname == column)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    std::map<QString, int> ids;
+};
+
+TEST_F(CustomerSearchTest, EveryOfferedFieldMatchesTypedTextLiterally)
+{
+    const QString stored = u"x'y%z_w\\v"_s;
+    // Each searchable column holds the tricky text in one customer only.
+    const int d = ids[u"D"_s];
+    int checked = 0;
+    for (const CustomerColumnInfo& c : BuildCustomerColumns()) {
+        const QString column = CustomerSearchColumn(c.databasecolumnname);
+        if (column.isEmpty() || column == u"accbalance"_s)
+            continue;
+        ASSERT_EQ(
+            g_localDb.ExecSql(u"update customers set %1 = ? where customerid = ?"_s.arg(column), {stored, d}),
+            1);
+        for (const QString& typed : {u"'y%z_"_s, u"_w\\v"_s, stored})
+            EXPECT_EQ(FoundIds(CustomerFieldCondition(column, typed)), std::vector<int>{d})
+                << column.toStdString();
+        // '%' and '_' are no wildcards: "y_z" and "x%w" find nothing.
+        EXPECT_TRUE(FoundIds(CustomerFieldCondition(column, u"y_z"_s)).empty()) << column.toStdString();
+        EXPECT_TRUE(FoundIds(CustomerFieldCondition(column, u"x%w"_s)).empty()) << column.toStdString();
+        ASSERT_EQ(g_localDb.ExecSql(u"update customers set %1 = '' where customerid = ?"_s.arg(column), {d}),
+                  1);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 43); // the searchable columns of the list, accbalance (a number) aside
+    // A column the search does not offer, or no text, gives no condition.
+    EXPECT_TRUE(CustomerFieldCondition(u"customerid"_s, u"1"_s).isEmpty());
+    EXPECT_TRUE(CustomerFieldCondition(u"companyname or 1=1"_s, u"A"_s).isEmpty());
+    EXPECT_TRUE(CustomerFieldCondition(u"COMPANYNAME"_s, u"  "_s).isEmpty());
+    EXPECT_EQ(CustomerFieldCondition(u"COMPANYNAME"_s, u" A "_s).params, QVariantList{u"%A%"_s});
+}
+
+TEST_F(CustomerSearchTest, SearchShowsOnlyWhatTheUserMaySeeUnlessQueryAll)
+{
+    const QStringList all = {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"H"_s};
+    struct Case
+    {
+        int who;
+        int queryAll;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {0, 0, all},
+        {0, 1, all},
+        // His department's sellers and what is shared with him ("张三X" is someone else).
+        {1, 0, {u"A"_s, u"B"_s, u"C"_s, u"H"_s}},
+        {1, 1, all},
+        {2, 0, {u"A"_s, u"B"_s, u"C"_s}},
+        {2, 1, all},
+    };
+    for (const Case& c : cases) {
+        LogIn(c.who);
+        g_currentUser.queryCustType = c.queryAll;
+        CDialogQueryCustomer dialog;
+        dialog.OnInitDialog();
+        dialog.fieldBox->setCurrentIndex(FieldIndex(dialog, u"companyname"_s));
+        dialog.OnQuery();
+        EXPECT_EQ(Companies(dialog.list->loadedRows), c.expected) << c.who << " " << c.queryAll;
+        EXPECT_EQ(dialog.countLabel->text(), u"数目: %1"_s.arg(c.expected.size()));
+        // The condition narrows within the same rows.
+        dialog.conditionEdit->setText(u"H"_s);
+        dialog.OnQuery();
+        EXPECT_EQ(Companies(dialog.list->loadedRows),
+                  c.expected.contains(u"H"_s) ? QStringList{u"H"_s} : QStringList{});
+    }
+}
+
+TEST_F(CustomerSearchTest, QueryWithoutFieldAsksForOne)
+{
+    MessageLog log;
+    CDialogQueryCustomer dialog;
+    dialog.OnInitDialog();
+    dialog.fieldBox->setCurrentIndex(-1);
+    dialog.OnQuery();
+    EXPECT_EQ(log.Last(), u"请选择查询条件"_s);
+    EXPECT_TRUE(dialog.list->loadedRows.empty());
+}
+
+TEST_F(CustomerSearchTest, ChooserReturnsThePickedRow)
+{
+    MessageLog log;
+    DialogScript script;
+    script.Next<CDialogQueryCustomer>([](CDialogQueryCustomer* d) {
+        EXPECT_TRUE(d->confirmButton->isEnabled());
+        d->fieldBox->setCurrentIndex(FieldIndex(*d, u"companyname"_s));
+        d->conditionEdit->setText(u"B"_s);
+        d->OnQuery();
+        const std::vector<ReportRecord*> rows = d->list->GetDisplayedRecords();
+        EXPECT_EQ(rows.size(), 1u);
+        d->list->selectionModel()->select(d->list->GetModel()->index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        d->OnConfirm();
+        return d->result();
+    });
+    CustomerInfo chosen;
+    ASSERT_TRUE(ChooseCustomerDialog().Open(chosen));
+    EXPECT_EQ(chosen.customerid, ids[u"B"_s]);
+    EXPECT_EQ(chosen.seller, u"李四"_s);
+    EXPECT_EQ(chosen.isshare, u"张三"_s);
+
+    // A double-click picks at once; 确定 without a row says so and stays open.
+    script.Next<CDialogQueryCustomer>([](CDialogQueryCustomer* d) {
+        d->OnQuery();
+        d->OnConfirm();
+        EXPECT_EQ(d->result(), 0);
+        d->list->selectionModel()->select(d->list->GetModel()->index(2, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        d->OnReportDblClick(d->list->GetDisplayedRecords().at(2), 0);
+        return d->result();
+    });
+    ASSERT_TRUE(ChooseCustomerDialog().Open(chosen));
+    EXPECT_EQ(log.Texts(), QStringList{u"请选择"_s});
+    EXPECT_EQ(chosen.companyname, u"C"_s);
+
+    // Cancelled: nothing picked.
+    script.Next<CDialogQueryCustomer>([](CDialogQueryCustomer*) { return static_cast<int>(IDCANCEL); });
+    CustomerInfo untouched;
+    EXPECT_FALSE(ChooseCustomerDialog().Open(untouched));
+    EXPECT_EQ(untouched.customerid, 0);
+}
+
+TEST_F(CustomerSearchTest, BrowseOnlyGreysConfirmAndClosingRemembersTheField)
+{
+    CDialogQueryCustomer dialog;
+    dialog.browseOnly = 1;
+    dialog.OnInitDialog();
+    EXPECT_FALSE(dialog.confirmButton->isEnabled());
+    dialog.fieldBox->setCurrentIndex(3);
+    dialog.close();
+    EXPECT_EQ(GetProfileInt(dialog.list->iniPath, u"ColumnOrder"_s, u"selcondition"_s, -1), 3);
+    CDialogQueryCustomer again;
+    again.OnInitDialog();
+    EXPECT_EQ(again.fieldBox->currentIndex(), 3);
+}
+
+TEST_F(CustomerSearchTest, AdvancedQueryBoundsDealTimeAndSellerNarrowing)
+{
+    auto trade = [this](const QString& company, double price, const QString& day) {
+        ASSERT_EQ(g_localDb.ExecSql(
+                      u"insert into transactionlog (customerid, doneprice, donetime) values (?, ?, ?)"_s,
+                      {ids[company], price, day}),
+                  1);
+    };
+    trade(u"A"_s, 600, u"2026-12-01 09:00:00"_s);
+    trade(u"A"_s, 500, u"2026-12-05 18:00:00"_s);
+    trade(u"B"_s, 2000, u"2026-12-03 10:00:00"_s);
+    ASSERT_EQ(g_localDb.ExecSql(u"insert into returngoods (customerid, returnmoney) values (?, 50)"_s,
+                                {ids[u"H"_s]}),
+              1);
+    struct Case
+    {
+        const char* what;
+        int who;
+        std::function<void(AdvancedQueryOptions&)> set;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"nothing ticked", 0, [](AdvancedQueryOptions&) {}, {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"H"_s}},
+        {"amount at least 1000",
+         0,
+         [](AdvancedQueryOptions& o) {
+             o.boundOn[0] = true;
+             o.bounds[0] = u"1000"_s;
+         },
+         {u"A"_s, u"B"_s}},
+        {"amount and count",
+         0,
+         [](AdvancedQueryOptions& o) {
+             o.boundOn[0] = o.boundOn[2] = true;
+             o.bounds[0] = u"1000"_s;
+             o.bounds[2] = u"2"_s;
+         },
+         {u"A"_s}},
+        {"an empty bound is 0: only customers with transactions",
+         0,
+         [](AdvancedQueryOptions& o) { o.boundOn[0] = true; },
+         {u"A"_s, u"B"_s}},
+        {"amount at most",
+         0,
+         [](AdvancedQueryOptions& o) {
+             o.boundOn[1] = true;
+             o.bounds[1] = u"1100"_s;
+         },
+         {u"A"_s}},
+        {"deal time only, whole days",
+         0,
+         [](AdvancedQueryOptions& o) {
+             o.dealTimeOn = true;
+             o.dealFrom = o.dealTo = QDate(2026, 12, 5);
+         },
+         {u"A"_s}},
+        {"returns",
+         0,
+         [](AdvancedQueryOptions& o) {
+             o.boundOn[8] = true;
+             o.bounds[8] = u"10"_s;
+         },
+         {u"H"_s}},
+        {"seller",
+         0,
+         [](AdvancedQueryOptions& o) {
+             o.sellerOn = true;
+             o.seller = u"李四"_s;
+         },
+         {u"B"_s, u"H"_s}},
+        {"department",
+         0,
+         [](AdvancedQueryOptions& o) {
+             o.departmentOn = true;
+             o.departmentId = 1;
+         },
+         {u"A"_s, u"B"_s, u"H"_s}},
+        {"seller wins over department",
+         0,
+         [](AdvancedQueryOptions& o) {
+             o.departmentOn = o.sellerOn = true;
+             o.departmentId = 2;
+             o.seller = u"张三"_s;
+         },
+         {u"A"_s}},
+        {"a member's own rows only", 2, [](AdvancedQueryOptions&) {}, {u"A"_s}},
+        {"a seller never widens what a member sees",
+         2,
+         [](AdvancedQueryOptions& o) {
+             o.sellerOn = true;
+             o.seller = u"李四"_s;
+         },
+         {}},
+        {"department head and a department",
+         1,
+         [](AdvancedQueryOptions& o) {
+             o.departmentOn = true;
+             o.departmentId = 2;
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        LogIn(c.who);
+        AdvancedQueryOptions o;
+        c.set(o);
+        EXPECT_EQ(Found(AdvancedCustomerCondition(o)), c.expected) << c.what;
+    }
+}
+
+TEST_F(CustomerSearchTest, AdvancedDialogRemembersTickedOptions)
+{
+    {
+        CDialogAdvantageQuery d;
+        d.OnInitDialog();
+        d.fieldChecks[0]->setChecked(true);
+        d.fieldBoxes[0]->setCurrentIndex(2);
+        d.fieldEdits[0]->setText(u"abc"_s);
+        d.valueChecks[1]->setChecked(true);
+        d.valueBoxes[1]->setCurrentText(u"VIP客户"_s);
+        d.OnConfirm();
+        EXPECT_EQ(d.chosenColumns[0], d.fieldList[2].databasecolumnname);
+        EXPECT_EQ(d.Options().values[1], u"VIP客户"_s);
+    }
+    const QString ini = CDialogAdvantageQuery::IniFile();
+    EXPECT_EQ(GetProfileString(ini, u"QueryConditon"_s, u"conditon1"_s, {}), u"abc"_s);
+    EXPECT_EQ(GetProfileString(ini, u"QueryConditon"_s, u"typecondition"_s, {}), u"VIP客户"_s);
+    EXPECT_EQ(GetProfileKeys(ini, u"QueryConditon"_s).size(), 5); // the ticked options only
+    CDialogAdvantageQuery d;
+    d.OnInitDialog();
+    EXPECT_TRUE(d.fieldChecks[0]->isChecked());
+    EXPECT_EQ(d.fieldBoxes[0]->currentIndex(), 2);
+    EXPECT_TRUE(d.fieldEdits[0]->text().isEmpty());
+    EXPECT_EQ(d.valueBoxes[1]->currentText(), u"VIP客户"_s);
+    EXPECT_FALSE(d.fieldChecks[1]->isChecked());
+}
+
+TEST_F(CustomerSearchTest, MoreConditionsGiveBoundConditionAndSummary)
+{
+    for (const auto& [name, parent] :
+         {std::pair{u"西湖"_s, u"杭州"_s}, {u"灵隐"_s, u"西湖"_s}, {u"杭州"_s, u"西湖"_s}})
+        ASSERT_EQ(
+            g_localDb.ExecSql(
+                u"insert into treeparametes (parentname, name, dbname, treetype) values (?, ?, 'area', 0)"_s,
+                {parent, name}),
+            1);
+    g_localDb.ExecSql(u"update customers set customertype = '普通客户', area = '西湖', selfdeftime0 = "
+                      u"'2026-12-05 23:00:00' "
+                      u"where companyname = 'A'"_s);
+    g_localDb.ExecSql(
+        u"update customers set customertype = '普通客户', area = '灵隐' where companyname = 'B'"_s);
+    g_localDb.ExecSql(
+        u"update customers set customertype = 'VIP客户', area = '杭州' where companyname = 'C'"_s);
+    {
+        CDialogCustomerMoreCondition d;
+        d.OnInitDialog();
+        d.OnConfirm();
+        EXPECT_TRUE(d.conditionSql.isEmpty());
+        EXPECT_TRUE(d.conditionSummary.isEmpty());
+    }
+    {
+        CDialogCustomerMoreCondition d;
+        d.OnInitDialog();
+        d.Tick(1289)->setChecked(true);
+        d.Combo(1046)->setCurrentText(u"普通客户"_s);
+        d.OnConfirm();
+        EXPECT_EQ(d.conditionSql.sql, u"customers.customertype = ?"_s);
+        EXPECT_EQ(d.conditionSql.params, QVariantList{u"普通客户"_s});
+        EXPECT_EQ(d.conditionSummary, u"客户类型: 普通客户, "_s);
+        EXPECT_EQ(Found(d.conditionSql), (QStringList{u"A"_s, u"B"_s}));
+    }
+    {
+        // A time row: both days whole; it follows the value rows.
+        CDialogCustomerMoreCondition d;
+        d.OnInitDialog();
+        d.Tick(1288)->setChecked(true);
+        d.Combo(1758)->setCurrentText(u"未知"_s);
+        d.Tick(1300)->setChecked(true);
+        d.DateEdit(1383)->setDate(QDate(2026, 12, 1));
+        d.DateEdit(1384)->setDate(QDate(2026, 12, 5));
+        d.OnConfirm();
+        EXPECT_EQ(d.conditionSql.params, (QVariantList{u"未知"_s, u"2026-12-01"_s, u"2026-12-05"_s}));
+        EXPECT_TRUE(d.conditionSummary.endsWith(u": 2026-12-01~2026-12-05, "_s))
+            << d.conditionSummary.toStdString();
+        d.Tick(1288)->setChecked(false);
+        d.OnConfirm();
+        EXPECT_EQ(Found(d.conditionSql), QStringList{u"A"_s});
+    }
+    {
+        // The area and everything below it, each name once.
+        CDialogCustomerMoreCondition d;
+        d.OnInitDialog();
+        d.Tick(1292)->setChecked(true);
+        d.areaCombo->SelectPath(u"杭州/西湖"_s);
+        d.OnConfirm();
+        EXPECT_EQ(d.conditionSql.params, (QVariantList{u"西湖"_s, u"灵隐"_s, u"杭州"_s}));
+        EXPECT_EQ(d.conditionSummary, u"所在地区: 西湖, "_s);
+        EXPECT_EQ(Found(d.conditionSql), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+    }
+    {
+        // The free-text row: a quote is text like any other.
+        g_localDb.ExecSql(u"update customers set phone = '0571''8' where companyname = 'H'"_s);
+        CDialogCustomerMoreCondition d;
+        d.OnInitDialog();
+        d.Tick(1255)->setChecked(true);
+        d.Combo(1705)->setCurrentText(u"电话"_s);
+        d.otherEdit->setText(u" 1'8 "_s);
+        d.OnConfirm();
+        EXPECT_EQ(Found(d.conditionSql), QStringList{u"H"_s});
+        EXPECT_TRUE(d.conditionSummary.isEmpty());
+    }
+}
+
+TEST(CustomerBirthdayWindow, MonthAndDayWithinTheNextDays)
+{
+    struct Case
+    {
+        const char* birthday;
+        QDate today;
+        int days;
+        QDate shown; // invalid: not listed
+    };
+    const QDate dec30(2026, 12, 30);
+    const Case cases[] = {
+        {"1980-12-30", dec30, 0, dec30},
+        {"1980-12-31", dec30, 0, {}},
+        {"1980-12-30", dec30, -1, {}},
+        {"1980-12-31", dec30, 5, QDate(2026, 12, 31)},
+        {"1980-01-02 00:00:00", dec30, 5, QDate(2027, 1, 2)},
+        {"1980-01-04", dec30, 5, QDate(2027, 1, 4)},
+        {"1980-01-05", dec30, 5, {}},
+        {"1980-12-29", dec30, 5, {}},
+        {"1984-02-29", QDate(2027, 2, 27), 2, QDate(2027, 2, 28)},
+        {"1984-02-29", QDate(2028, 2, 28), 1, QDate(2028, 2, 29)},
+        {"1984/3/1", QDate(2027, 2, 28), 1, QDate(2027, 3, 1)},
+        {"not a date", dec30, 100, {}},
+        {"", dec30, 100, {}},
+    };
+    for (const Case& c : cases) {
+        QDate shown;
+        const bool listed =
+            CCustomerBirthdayView::BirthdayInWindow(QString::fromUtf8(c.birthday), c.today, c.days, &shown);
+        EXPECT_EQ(listed, c.shown.isValid()) << c.birthday << " " << c.days;
+        if (listed)
+            EXPECT_EQ(shown, c.shown) << c.birthday;
+    }
+}
+
+TEST_F(CustomerSearchTest, BirthdayViewListsVisibleContactsInTheWindow)
+{
+    FixedClock clock(QDateTime(QDate(2026, 12, 30), QTime(15, 0)));
+    auto person = [this](const QString& company, const QString& name, const QString& birthday) {
+        ASSERT_EQ(
+            g_localDb.ExecSql(u"insert into contactor (customerid, contactorname, birthday, mobilephone) "
+                              u"values (?, ?, ?, '139')"_s,
+                              {ids[company], name, birthday}),
+            1);
+    };
+    person(u"A"_s, u"甲"_s, u"1980-01-02"_s);
+    person(u"C"_s, u"乙"_s, u"1990-12-31"_s);
+    person(u"E"_s, u"丙"_s, u"1990-12-31"_s); // not his customer
+    person(u"A"_s, u"丁"_s, u"1990-06-01"_s);
+    WriteProfileInt(ConfigPath(u"birthday.ini"_s), u"baseinfo"_s, u"day"_s, 5);
+    LogIn(2);
+    CCustomerBirthdayView view;
+    ASSERT_EQ(view.list->GetItemCount(), 2);
+    EXPECT_EQ(view.list->GetItemText(0, 0), u"甲"_s);
+    EXPECT_EQ(view.list->GetItemText(0, 1), u"A"_s);
+    EXPECT_EQ(view.list->GetItemText(0, 2), u"2027-01-02 00:00:00"_s);
+    EXPECT_EQ(view.list->GetItemText(1, 0), u"乙"_s);
+    view.daysEdit->setValue(1);
+    view.OnConfirm();
+    EXPECT_EQ(view.list->GetItemCount(), 1);
+    view.close();
+    EXPECT_EQ(GetProfileInt(ConfigPath(u"birthday.ini"_s), u"baseinfo"_s, u"day"_s, 0), 1);
+}
+
+TEST_F(CustomerSearchTest, ProtectionRulesShowDesignedTextsAndKeepToTheAdministrator)
+{
+    ASSERT_EQ(g_localDb.ExecSql(u"insert into protectcustomerday (customertype, protectday, expireto, "
+                                u"protectdowncustomer, protectselfadd, buffertime, bufferstatus) "
+                                u"values ('VIP客户', 30, 2, 5, 0, 3, '潜在客户')"_s),
+              1);
+    ASSERT_EQ(
+        g_localDb.ExecSql(
+            u"insert into protectcustomernum (rightid, protectnum, customertype) values (999, 4, 'VIP客户')"_s),
+        1);
+    MessageLog log;
+    DialogScript script;
+    CCustomerSetView view;
+    ASSERT_EQ(view.dayList->GetItemCount(), 1);
+    const QStringList cells = {u"VIP客户"_s, u"30天"_s, u"未知"_s,    u"不回收"_s,
+                               u"回收"_s,    u"3天"_s,  u"潜在客户"_s};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(view.dayList->GetItemText(0, c), cells[c]);
+    EXPECT_EQ(view.numList->GetItemText(0, 0), QString()); // the right no longer exists
+    EXPECT_EQ(view.numList->GetItemText(0, 2), u"4个"_s);
+
+    // Add, modify (selection stays), delete (selection goes).
+    script.Always<CDialogSetProtectCustomerDay>([](CDialogSetProtectCustomerDay* d) {
+        d->OnInitDialog();
+        d->dayEdit->setText(u"60"_s);
+        d->bufferEdit->setText(u"0"_s);
+        d->expireBox->setCurrentIndex(1);
+        d->OnConfirm();
+        return d->result();
+    });
+    view.OnAddProtectDay();
+    ASSERT_EQ(view.dayRules.size(), 2u);
+    EXPECT_EQ(view.dayList->GetItemText(1, 2), u"管理员"_s);
+    EXPECT_EQ(Count(u"select count(*) as n from protectcustomerday where protectday = 60 and expireto = 1"_s),
+              1);
+    view.OnDayDblClick(0);
+    EXPECT_EQ(view.selectedDay, 0);
+    EXPECT_EQ(Count(u"select count(*) as n from protectcustomerday where protectday = 60"_s), 2);
+    view.OnDeleteProtectDay();
+    EXPECT_EQ(Count(u"select count(*) as n from protectcustomerday"_s), 1);
+    log.Clear();
+    view.OnDeleteProtectDay();
+    view.OnDayDblClick(-1);
+    EXPECT_EQ(log.Texts(), (QStringList{u"请选择需要删除的项"_s, u"请选择需要修改的项"_s}));
+
+    // A member is refused first, with or without a selection.
+    LogIn(2);
+    log.Clear();
+    view.selectedNum = 0;
+    for (auto command : {&CCustomerSetView::OnAddProtectDay, &CCustomerSetView::OnModifyProtectDay,
+                         &CCustomerSetView::OnDeleteProtectDay, &CCustomerSetView::OnAddProtectNum,
+                         &CCustomerSetView::OnModifyProtectNum, &CCustomerSetView::OnDeleteProtectNum})
+        (view.*command)();
+    EXPECT_EQ(log.Texts(), (QStringList{u"只有管理员才有权限添加"_s, u"只有管理员才有权限修改"_s,
+                                        u"只有管理员才有权限删除"_s, u"只有管理员才有权限添加"_s,
+                                        u"只有管理员才有权限修改"_s, u"只有管理员才有权限删除"_s}));
+    EXPECT_EQ(Count(u"select count(*) as n from protectcustomernum"_s), 1);
+}
+
+TEST_F(CustomerSearchTest, CompetitorChangesFollowTheChosenRowAfterSortAndAdd)
+{
+    MessageLog log;
+    DialogScript script;
+    CCompeteView view;
+    for (const QString& name : {u"乙公司"_s, u"甲公司"_s}) {
+        script.Next<CDialogCompete>([name](CDialogCompete* d) {
+            d->nameEdit->setText(name);
+            d->OnConfirm();
+            return d->result();
+        });
+        view.OnAddCompetitor();
+    }
+    ASSERT_EQ(view.list->GetItemCount(), 2);
+    view.list->SelectOnly(0); // 乙公司
+    view.list->setCurrentIndex(view.list->model()->index(0, 0));
+    view.OnHeaderClicked(0);
+    view.OnHeaderClicked(0); // the other way round
+    script.Next<CDialogCompete>([](CDialogCompete* d) {
+        EXPECT_EQ(d->nameEdit->text(), u"乙公司"_s);
+        d->textEdits[4]->setPlainText(u"改过"_s);
+        d->OnConfirm();
+        return d->result();
+    });
+    view.OnModifyCompetitor();
+    EXPECT_EQ(
+        Count(u"select count(*) as n from competelist where compname = '乙公司' and summary = '改过'"_s), 1);
+
+    // The editor's checks: an empty name, a name over 60 bytes (30 Chinese characters fit).
+    CDialogCompete d;
+    d.OnConfirm();
+    d.nameEdit->setText(QString(31, QChar(0x4E2D)));
+    d.OnConfirm();
+    EXPECT_EQ(log.Texts(), (QStringList{u"对手名称不能为空"_s, u"请输入不超过 60 个字符。"_s}));
+    d.nameEdit->setText(QString(30, QChar(0x4E2D)));
+    d.OnConfirm();
+    EXPECT_EQ(d.result(), static_cast<int>(QDialog::Accepted));
+
+    // Delete asks once and removes every selected row.
+    view.list->SelectRow(0, true);
+    view.list->SelectRow(1, true);
+    view.OnDeleteCompetitor();
+    EXPECT_EQ(Count(u"select count(*) as n from competelist"_s), 0);
+    EXPECT_EQ(view.list->GetItemCount(), 0);
+}
+
+TEST_F(CustomerSearchTest, QueryAllSwitchIsWrittenAtOnceAndColumnFlagsOnConfirm)
+{
+    CDialogCustomerQuerySet d;
+    d.catalogue = LoadListCtrlColumns();
+    d.OnInitDialog();
+    EXPECT_FALSE(d.queryAllCheck->isChecked());
+    d.queryAllCheck->click();
+    EXPECT_EQ(g_currentUser.queryCustType, 1);
+    EXPECT_EQ(Count(u"select querycusttype as n from gloabset"_s), 1);
+    d.reject();
+    EXPECT_EQ(Count(u"select querycusttype as n from gloabset"_s), 1);
+    d.OnConfirm();
+    EXPECT_EQ(d.result(), static_cast<int>(QDialog::Accepted));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomerSearchTest, TreeItemsAndChooserHooksOpenTheseWindows)
+{
+    for (const char* view : {"CCompeteView", "CCustomerBirthdayView", "CCustomerSetView"})
+        EXPECT_TRUE(IsViewClassRegistered(QLatin1String(view))) << view;
+    EXPECT_TRUE(ChooseCustomerDialog().IsInstalled());
+    ASSERT_TRUE(FindCustomerDialog());
+    ASSERT_TRUE(CustomerMoreConditionDialog());
+    // The customer list's "更多..." reloads with the chosen conditions.
+    DialogScript script;
+    script.Next<CDialogCustomerMoreCondition>([](CDialogCustomerMoreCondition* d) {
+        d->Tick(1289)->setChecked(true);
+        d->Combo(1046)->setCurrentText(u"VIP客户"_s);
+        d->OnConfirm();
+        return d->result();
+    });
+    g_localDb.ExecSql(u"update customers set customertype = 'VIP客户' where companyname = 'E'"_s);
+    OpenView();
+    view->OnMoreConditions();
+    EXPECT_EQ(Shown(), QStringList{u"E"_s});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomerSearchTest, MoreConditionsPlaceControlsFromTheLayoutFile)
+{
+    const QString ini = ConfigPath(u"customermorequery.ini"_s);
+    WriteLayoutRect(ini, ContentSection(u"customertype"_s), QRect(QPoint(300, 200), QPoint(449, 223)));
+    CDialogCustomerMoreCondition d;
+    d.OnInitDialog();
+    EXPECT_EQ(d.Combo(1046)->geometry(), QRect(QPoint(300, 200), QPoint(449, 223)));
+    // The designer's file is read again when it closes, whatever its result.
+    DialogScript script;
+    script.Next<CDialogCustomerMoreQueryPosSet>([&ini](CDialogCustomerMoreQueryPosSet*) {
+        WriteLayoutRect(ini, StaticSection(u"customertype"_s), QRect(10, 300, 80, 20));
+        return static_cast<int>(IDCANCEL);
+    });
+    d.OnLayoutDesigner();
+    EXPECT_EQ(d.Tick(1289)->geometry(), QRect(10, 300, 80, 20));
+    EXPECT_EQ(d.Combo(1046)->geometry(), QRect(QPoint(300, 200), QPoint(449, 223)));
+}
+
+} // namespace
