@@ -1,7 +1,6 @@
 #include "sales/DialogTransactionMoreQuery.h"
 
-#include "common/Modules.h"
-#include "customers/CustomerView.h"
+#include "customers/DialogCustomerMoreCondition.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "products/DialogSelectProduct.h"
@@ -112,16 +111,13 @@ void CDialogTransactionMoreQuery::ShowControls()
 
 void CDialogTransactionMoreQuery::OnCustomerCondition()
 {
-    if (!CustomerMoreConditionDialog()) {
-        ShowModuleNotBuilt(PeltoModule::Customers);
-        return;
-    }
-    SqlCondition condition;
-    if (!CustomerMoreConditionDialog()(this, &condition))
+    CDialogCustomerMoreCondition builder(this);
+    builder.OnInitDialog();
+    if (ExecModal(&builder) != IDOK)
         return;
     TakeControls();
-    customerCondition = condition;
-    customerConditionText = condition.isEmpty() ? QString() : QStringLiteral("已设置客户条件");
+    customerConditionText = builder.conditionSummary;
+    customerCondition = builder.conditionSql;
     ShowControls();
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/DialogHooks.h"
 #include "common/ViewRegistry.h"
-#include "customers/CustomerView.h"
+#include "customers/DialogCustomerMoreCondition.h"
 #include "customers/DialogSelectSeller.h"
 #include "data/CustomerHelpers.h"
 #include "lists/MessageRecordTransaction.h"
@@ -406,18 +406,22 @@ TEST_F(OrderListViewTest, MoreQueryGivesBoundConditions)
     dialog.addTimeCheck->setChecked(true);
     dialog.addTimeFromEdit->setDate(QDate(2026, 1, 1));
     dialog.addTimeToEdit->setDate(QDate(2026, 6, 30));
-    CustomerMoreConditionDialog() = [](QWidget*, SqlCondition* c) {
-        *c = {u"customers.customertype = ?"_s, {u"VIP'"_s}};
-        return true;
-    };
-    dialog.OnCustomerCondition();
-    CustomerMoreConditionDialog() = nullptr;
+    {
+        DialogScript script;
+        script.Next<CDialogCustomerMoreCondition>([](CDialogCustomerMoreCondition* d) {
+            d->conditionSql = {u"customers.customertype = ?"_s, {u"VIP'"_s}};
+            d->conditionSummary = u"客户类型: VIP'"_s;
+            return int(IDOK);
+        });
+        dialog.OnCustomerCondition();
+    }
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), int(IDOK));
     EXPECT_EQ(dialog.amountExpression, u"sum(transactionproduct.totalprice)"_s);
     EXPECT_EQ(dialog.amountCondition.params, (QVariantList{100.0, 0.0}));
     EXPECT_EQ(dialog.customerCondition.params, (QVariantList{u"VIP'"_s, u"2026-01-01"_s, u"2026-06-30"_s}));
-    EXPECT_EQ(dialog.customerConditionText, u"已设置客户条件"_s);
+    EXPECT_EQ(dialog.customerConditionText, u"客户类型: VIP'"_s);
+    EXPECT_EQ(dialog.customerEdit->text(), dialog.customerConditionText);
 
     // The conditions run as they are meant: customers with orders whose lines sum within bounds.
     CustomerInfo c;
