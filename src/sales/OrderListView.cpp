@@ -2,6 +2,7 @@
 
 #include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"
+#include "customers/CustomerListTexts.h"
 #include "customers/CustomerOwnership.h"
 #include "customers/DialogSelectSeller.h"
 #include "data/Catalogues.h"
@@ -493,11 +494,11 @@ void CTransactionView::OnAssignAfterSalesPerson()
         if (dialog.shareToSeller &&
             !g_localDb.Execute(QStringLiteral("update customers set isshare = seller where customerid = ?"),
                                {id})) {
-            ShowMessage(QStringLiteral("修改客户失败"));
+            ShowMessage(CustomerWriteFailedText());
             return;
         }
         if (UpdateCustomerColumn(QStringLiteral("seller"), owner, id) != 1) {
-            ShowMessage(QStringLiteral("修改客户失败"));
+            ShowMessage(CustomerWriteFailedText());
             return;
         }
     }
