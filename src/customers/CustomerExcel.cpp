@@ -417,8 +417,15 @@ void CustomerExportRows(const std::vector<ReportRecord*>& records,
     for (const ReportRecord* record : records) {
         QStringList cells;
         cells.reserve(static_cast<qsizetype>(items.size()));
-        for (int item : items)
-            cells.append(GetRecordItemText(record->GetItem(item)));
+        const auto* cellRecord = dynamic_cast<const CMessageRecord*>(record);
+        for (int item : items) {
+            if (cellRecord) {
+                cells.append(cellRecord->CellExportText(item));
+                continue;
+            }
+            std::unique_ptr<ReportRecordItem> scratch;
+            cells.append(GetRecordItemText(record->PeekItem(item, &scratch)));
+        }
         rows->push_back(std::move(cells));
     }
 }

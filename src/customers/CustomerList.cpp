@@ -30,7 +30,11 @@ CCustomerList::CCustomerList(const QString& iniFile, QWidget* parent) : CMyRepor
     });
 }
 
-CCustomerList::~CCustomerList() = default;
+CCustomerList::~CCustomerList()
+{
+    // The records read loadedRows: they go first.
+    ResetContent();
+}
 
 std::vector<ReportColumnInfo> CCustomerList::ColumnInfos() const
 {
@@ -78,18 +82,26 @@ void CCustomerList::SaveLayout()
 
 bool CCustomerList::Load(const SqlCondition& where)
 {
-    if (!LoadCustomersWhere(where, &loadedRows)) {
+    std::vector<CustomerInfo> rows;
+    if (!LoadCustomersWhere(where, &rows)) {
         ShowMessage(CustomerQueryFailedText());
         return false;
     }
+    // The list shows the rows of the last FillReport until the next one.
+    if (shownRows)
+        shownRows->Keep(std::move(loadedRows));
+    shownRows.reset();
+    loadedRows = std::move(rows);
     return true;
 }
 
 void CCustomerList::FillReport()
 {
     ResetContent();
-    for (const CustomerInfo& c : loadedRows)
-        AddRecord(new CMessageRecordCustomer(c));
+    shownRows = std::make_shared<CustomerRowStore>(&loadedRows);
+    const int count = static_cast<int>(loadedRows.size());
+    for (int i = 0; i < count; ++i)
+        AddRecord(new CMessageRecordCustomer(shownRows, i));
     ApplyColumnFilters();
 }
 

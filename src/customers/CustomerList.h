@@ -6,9 +6,11 @@
 #include "lists/MyReport.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CMessageRecordCustomer;
+class CustomerRowStore;
 
 // The customer list of the customer view and of the customer search dialog: the customer
 // columns from the catalogue and the layout file, the rows of the last load (one
@@ -26,7 +28,10 @@ public:
     ~CCustomerList() override;
 
     // The catalogue of customer columns (entry i is the column with item index i), the column
-    // definitions as applied, and the rows of the last load.
+    // definitions as applied, and the rows of the last load. The records FillReport makes read
+    // their cells from loadedRows where they are: besides Load, change them only by adding
+    // rows at the end or by rewriting a row together with its record (SetInfo); after any
+    // other change, FillReport.
     std::vector<CustomerColumnInfo> catalogue;
     std::vector<ReportColumnInfo> appliedColumns;
     std::vector<CustomerInfo> loadedRows;
@@ -81,4 +86,7 @@ Q_SIGNALS:
 
 private:
     std::vector<ReportColumnInfo> ColumnInfos() const;
+
+    // The rows the records of the last FillReport show (loadedRows, or the rows they replaced).
+    std::shared_ptr<CustomerRowStore> shownRows;
 };

@@ -705,6 +705,21 @@ QString CSqliteRowView::Text(int index) const
     }
 }
 
+bool CSqliteRowView::Utf8(int index, QByteArrayView* bytes) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_NULL:
+        *bytes = {};
+        return true;
+    case SQLITE_TEXT:
+        *bytes = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+                                sqlite3_column_bytes(m_stmt, index));
+        return true;
+    default:
+        return false;
+    }
+}
+
 CSqliteTable CSqliteDatabase::GetTable(const QString& sql, const QVariantList& params)
 {
     CheckOpen();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -118,6 +119,9 @@ public:
     int Int(int index) const;
     double Float(int index) const;
     QString Text(int index) const;
+    // The UTF-8 bytes of a text value (none for NULL) as the engine holds them, valid until
+    // the next step; false for a value of another type (read that with Text).
+    bool Utf8(int index, QByteArrayView* bytes) const;
 
 private:
     sqlite3_stmt* m_stmt;

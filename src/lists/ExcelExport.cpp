@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
 #include <unordered_set>
 
 namespace {
@@ -74,8 +75,15 @@ bool ExportReportRecords(const CMyReport& list, const std::vector<ReportRecord*>
     rows.reserve(records.size());
     for (const ReportRecord* record : records) {
         QStringList cells;
-        for (const int item : items)
-            cells.append(GetRecordItemText(record->GetItem(item)));
+        const auto* cellRecord = dynamic_cast<const CMessageRecord*>(record);
+        for (const int item : items) {
+            if (cellRecord) {
+                cells.append(cellRecord->CellExportText(item));
+                continue;
+            }
+            std::unique_ptr<ReportRecordItem> scratch;
+            cells.append(GetRecordItemText(record->PeekItem(item, &scratch)));
+        }
         rows.push_back(std::move(cells));
     }
     return ExportReportToExcel(captions, rows, sheetName);

@@ -4,6 +4,8 @@
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportRecords.h"
 
+#include <memory>
+
 ReportRecordItemText* CMessageRecord::AddText(const QString& text)
 {
     return EmplaceItem<ReportRecordItemText>(text);
@@ -52,7 +54,16 @@ CMessageRecord* CMessageRecord::RecordAt(int index) const
 QString CMessageRecord::GetRecordItemText(int row, int item) const
 {
     const CMessageRecord* record = RecordAt(row);
-    return record ? ::GetRecordItemText(record->GetItem(item)) : QString();
+    return record ? record->CellExportText(item) : QString();
+}
+
+QString CMessageRecord::CellExportText(int index) const
+{
+    // A text cell exports its value.
+    if (QString text; PeekPlainText(index, &text))
+        return text;
+    std::unique_ptr<ReportRecordItem> scratch;
+    return ::GetRecordItemText(PeekItem(index, &scratch));
 }
 
 QString GetRecordItemText(const ReportRecordItem* item)
@@ -62,7 +73,10 @@ QString GetRecordItemText(const ReportRecordItem* item)
 
 QString CMessageRecord::CellText(int index) const
 {
-    const ReportRecordItem* item = GetItem(index);
+    if (QString text; PeekPlainText(index, &text))
+        return text;
+    std::unique_ptr<ReportRecordItem> scratch;
+    const ReportRecordItem* item = PeekItem(index, &scratch);
     if (!item)
         return {};
     if (const auto* text = dynamic_cast<const ReportRecordItemText*>(item))
@@ -72,7 +86,8 @@ QString CMessageRecord::CellText(int index) const
 
 double CMessageRecord::CellNumber(int index) const
 {
-    const ReportRecordItem* item = GetItem(index);
+    std::unique_ptr<ReportRecordItem> scratch;
+    const ReportRecordItem* item = PeekItem(index, &scratch);
     if (!item)
         return 0;
     if (const auto* number = dynamic_cast<const ReportRecordItemNumber*>(item))
@@ -82,7 +97,8 @@ double CMessageRecord::CellNumber(int index) const
 
 int CMessageRecord::CellCheck(int index) const
 {
-    const ReportRecordItem* item = GetItem(index);
+    std::unique_ptr<ReportRecordItem> scratch;
+    const ReportRecordItem* item = PeekItem(index, &scratch);
     return item && item->IsChecked() ? 1 : 0;
 }
 

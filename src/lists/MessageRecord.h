@@ -54,6 +54,8 @@ public:
     CMessageRecord* RecordAt(int index) const;
     // The export text of cell `item` of the record at `row` of this record's collection.
     QString GetRecordItemText(int row, int item) const;
+    // The export text of this record's cell `index` (see ::GetRecordItemText).
+    QString CellExportText(int index) const;
 
     // ---- reading and writing cells by index (any kind of cell)
     // Text cells give their value, date cells their caption (the date in the cell's format),
@@ -82,6 +84,7 @@ template <class Info> struct RecordCell
     std::function<void(const CMessageRecord*, int, Info*)> read;         // (record, cell index, out)
     std::function<void(CMessageRecord*, int, const Info&)> write;        // (record, cell index, row)
     std::function<bool(const Info&)> button;                             // in-cell "..." when true
+    QString Info::*plainText = nullptr; // a plain text cell of this field (its value as it is)
 
     // The cell carries the "..." button (always, or when the row says so).
     RecordCell WithButton(std::function<bool(const Info&)> when = {}) const
@@ -134,15 +137,33 @@ public:
 
     int Count() const { return static_cast<int>(m_cells.size()); }
 
+    // The value of cell `index` when it is a plain text cell of a field; false otherwise.
+    bool PlainText(int index, const Info& info, QString* text) const
+    {
+        if (index < 0 || index >= Count() || !m_cells[static_cast<size_t>(index)].plainText)
+            return false;
+        *text = info.*(m_cells[static_cast<size_t>(index)].plainText);
+        return true;
+    }
+
     // Appends one cell per entry to the record (a new record).
     void Build(CMessageRecord* record, const Info& info) const
     {
         record->ReserveItems(record->GetItemCount() + Count());
-        for (const RecordCell<Info>& cell : m_cells) {
-            ReportRecordItem* item = cell.make(record, info);
-            if (cell.button && item && cell.button(info))
-                CMessageRecord::AddInlineButton(item);
-        }
+        for (int i = 0; i < Count(); ++i)
+            MakeCell(record, i, info);
+    }
+    // Appends the one cell of entry `index` (a record that makes its cells on demand makes
+    // them this way); nothing outside the table.
+    ReportRecordItem* MakeCell(CMessageRecord* record, int index, const Info& info) const
+    {
+        if (index < 0 || index >= Count())
+            return nullptr;
+        const RecordCell<Info>& cell = m_cells[static_cast<size_t>(index)];
+        ReportRecordItem* item = cell.make(record, info);
+        if (cell.button && item && cell.button(info))
+            CMessageRecord::AddInlineButton(item);
+        return item;
     }
     // Reads the cells back into the fields they were made from; fields without a cell stay.
     void Read(const CMessageRecord* record, Info* out) const
@@ -177,7 +198,8 @@ template <class Info> RecordCell<Info> Text(QString Info::*field)
     return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddText(i.*field); },
             [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellText(c); },
             [field](CMessageRecord* r, int c, const Info& i) { r->SetCellText(c, i.*field); },
-            {}};
+            {},
+            field};
 }
 
 template <class Info> RecordCell<Info> TextEdit(QString Info::*field)

@@ -101,9 +101,40 @@ void SetCustomerCell(CMessageRecord* record, int firstCell, const QString& value
     }
 }
 
-CMessageRecordCustomer::CMessageRecordCustomer(CustomerInfo info)
+CustomerRowStore::CustomerRowStore(const std::vector<CustomerInfo>* rows) : m_rows(rows) {}
+
+CustomerRowStore::CustomerRowStore(std::vector<CustomerInfo> rows) : m_own(std::move(rows)), m_rows(&m_own) {}
+
+void CustomerRowStore::Keep(std::vector<CustomerInfo>&& rows)
 {
-    CustomerRecordCells().Build(this, info);
+    m_own = std::move(rows);
+    m_rows = &m_own;
+}
+
+const CustomerInfo& CustomerRowStore::Row(int index) const
+{
+    static const CustomerInfo none;
+    if (!m_rows || index < 0 || index >= static_cast<int>(m_rows->size()))
+        return none;
+    return (*m_rows)[static_cast<size_t>(index)];
+}
+
+CMessageRecordCustomer::CMessageRecordCustomer(CustomerInfo info)
+    : CMessageRecordCustomer(
+          std::make_shared<const CustomerRowStore>(std::vector<CustomerInfo>{std::move(info)}), 0)
+{
+}
+
+CMessageRecordCustomer::CMessageRecordCustomer(std::shared_ptr<const CustomerRowStore> store, int row)
+    : m_store(std::move(store)), m_row(row)
+{
+    SetItemsOnDemand(CustomerRecordCells().Count());
+}
+
+void CMessageRecordCustomer::MakeItem(int index)
+{
+    if (m_store)
+        CustomerRecordCells().MakeCell(this, index, m_store->Row(m_row));
 }
 
 void CMessageRecordCustomer::GetInfo(int index, CustomerInfo* out) const
@@ -119,6 +150,11 @@ void CMessageRecordCustomer::SetInfo(int index, CustomerInfo info)
 void CMessageRecordCustomer::SetCustomerCellByColumn(int index, const QString& value, const QString& dbColumn)
 {
     SetCustomerCell(RecordAt(index), 0, value, dbColumn);
+}
+
+bool CMessageRecordCustomer::PlainItemText(int index, QString* text) const
+{
+    return m_store && CustomerRecordCells().PlainText(index, m_store->Row(m_row), text);
 }
 
 int CMessageRecordCustomer::CellCount()

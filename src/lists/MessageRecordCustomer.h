@@ -3,15 +3,45 @@
 #include "data/CustomerRows.h"
 #include "lists/MessageRecord.h"
 
+#include <memory>
 #include <vector>
 
+// The rows customer records show their cells from: rows a list keeps (the records hold an index
+// into them, not a copy), or rows of the store's own. A list of 100,000 customers so holds
+// every text once, and cells only where they were drawn, edited or asked for.
+class CustomerRowStore
+{
+public:
+    // Rows the owner keeps: they must stay as they are while records show them, except for
+    // rows added at the end or a row rewritten together with its record (SetInfo); before they
+    // change otherwise, the owner hands them over with Keep.
+    explicit CustomerRowStore(const std::vector<CustomerInfo>* rows);
+    // Rows of the store's own.
+    explicit CustomerRowStore(std::vector<CustomerInfo> rows);
+    CustomerRowStore(const CustomerRowStore&) = delete;
+    CustomerRowStore& operator=(const CustomerRowStore&) = delete;
+
+    // Takes over the owner's rows, which are about to be replaced: the records built on them
+    // go on showing them.
+    void Keep(std::vector<CustomerInfo>&& rows);
+    // The row at `index`; an empty row outside the rows.
+    const CustomerInfo& Row(int index) const;
+
+private:
+    std::vector<CustomerInfo> m_own;
+    const std::vector<CustomerInfo>* m_rows;
+};
+
 // A customer of the customer lists: one cell per entry of the customer column catalogue (cell
-// i is the catalogue entry with item index i), then the hidden customer id.
+// i is the catalogue entry with item index i), then the hidden customer id. The cells are made
+// from the customer's row when first needed.
 class CMessageRecordCustomer : public CMessageRecord
 {
 public:
     CMessageRecordCustomer() = default;
     explicit CMessageRecordCustomer(CustomerInfo info);
+    // Row `row` of the store.
+    CMessageRecordCustomer(std::shared_ptr<const CustomerRowStore> store, int row);
 
     void GetInfo(int index, CustomerInfo* out) const;
     void SetInfo(int index, CustomerInfo info);
@@ -20,6 +50,14 @@ public:
     void SetCustomerCellByColumn(int index, const QString& value, const QString& dbColumn);
 
     static int CellCount();
+
+protected:
+    void MakeItem(int index) override;
+    bool PlainItemText(int index, QString* text) const override;
+
+private:
+    std::shared_ptr<const CustomerRowStore> m_store;
+    int m_row = 0;
 };
 
 // The customer cells, in order, as every list that shows customers lays them out.

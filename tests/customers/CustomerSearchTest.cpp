@@ -19,6 +19,7 @@
 #include "data/Seeding.h"
 #include "lists/DropTreeCombo.h"
 #include "lists/StripeListCtrl.h"
+#include "platform/Profile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,6 +4,7 @@
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportRecord.h"
+#include "platform/report/ReportRecordItem.h"
 #include "platform/report/ReportRecordItemDateTime.h"
 #include "platform/report/ReportRecordItemNumber.h"
 #include "platform/report/ReportRecordItemText.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
 
 namespace {
 
@@ -115,13 +117,21 @@ private:
 struct SortKey
 {
     const ReportRecordItem* item = nullptr;
+    std::unique_ptr<ReportRecordItem> scratch; // a cell made for the sort only
     QByteArray text;
     bool isText = false;
 };
 
-SortKey MakeKey(const ReportRecordItem* item, GbkKeys& keys)
+SortKey MakeKey(const ReportRecord* record, int index, GbkKeys& keys)
 {
     SortKey k;
+    // A plain text cell sorts by its text alone: no cell needs to be made for it.
+    if (QString text; record->PeekPlainText(index, &text)) {
+        k.isText = true;
+        k.text = keys.Make(text);
+        return k;
+    }
+    const ReportRecordItem* item = record->PeekItem(index, &k.scratch);
     k.item = item;
     if (const auto* t = dynamic_cast<const ReportRecordItemText*>(item)) {
         k.isText = true;
@@ -197,7 +207,8 @@ bool ReportModel::PassesFilter(const ReportRecord* record) const
         const ReportColumn* column = columns->GetAt(c);
         if (!column->IsVisible())
             continue;
-        if (const ReportRecordItem* item = record->GetItem(column->GetItemIndex()))
+        std::unique_ptr<ReportRecordItem> scratch;
+        if (const ReportRecordItem* item = record->PeekItem(column->GetItemIndex(), &scratch))
             if (m_control->DisplayText(item).contains(text, Qt::CaseInsensitive))
                 return true;
     }
@@ -222,11 +233,22 @@ std::vector<ReportRecord*> ReportModel::SortedRecords(const std::vector<ReportRe
     for (ReportRecord* r : records) {
         Entry e{r, {}, {}};
         if (group)
-            e.group = MakeKey(r->GetItem(group->GetItemIndex()), gbk);
+            e.group = MakeKey(r, group->GetItemIndex(), gbk);
         if (sort)
-            e.sort = MakeKey(r->GetItem(sort->GetItemIndex()), gbk);
+            e.sort = MakeKey(r, sort->GetItemIndex(), gbk);
         entries.push_back(std::move(e));
     }
+    // A column of text and other cells compares text cells with their neighbours as cells.
+    auto cellsForMixed = [&entries](SortKey Entry::*key, const ReportColumn* column) {
+        if (!column ||
+            std::all_of(entries.begin(), entries.end(), [key](const Entry& e) { return (e.*key).isText; }))
+            return;
+        for (Entry& e : entries)
+            if ((e.*key).isText && !(e.*key).item)
+                (e.*key).item = e.record->PeekItem(column->GetItemIndex(), &(e.*key).scratch);
+    };
+    cellsForMixed(&Entry::group, group);
+    cellsForMixed(&Entry::sort, sort);
     const bool ascending = m_control->IsSortAscending();
     // Stable: rows that compare equal keep the order their records were added in.
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
@@ -284,7 +306,8 @@ void ReportModel::Rebuild()
     for (ReportRecord* r : shown) {
         ReportRow* parentRow = nullptr;
         if (group) {
-            const ReportRecordItem* item = r->GetItem(group->GetItemIndex());
+            std::unique_ptr<ReportRecordItem> scratch;
+            const ReportRecordItem* item = r->PeekItem(group->GetItemIndex(), &scratch);
             const QString caption = item ? item->GetGroupCaption() : QString();
             if (!groupRow || caption != groupRow->groupCaption) {
                 groupRow = NewRow(nullptr, nullptr, static_cast<int>(m_top.size()));

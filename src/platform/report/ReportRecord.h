@@ -2,6 +2,8 @@
 
 #include "platform/report/ReportTypes.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -15,6 +17,10 @@ struct ReportRow;
 // One row of data: an ordered list of cells (item i is what a column with item index i shows)
 // and, optionally, child records shown under it in the tree column. A record owns its items;
 // the collection it was added to owns the record.
+//
+// A record may also make its cells on demand (SetItemsOnDemand): a list of 100,000 rows then
+// holds cells only for what was drawn, edited or otherwise asked for by GetItem, and readers
+// that only look at a cell (sorting, filtering, export) use PeekItem, which keeps nothing.
 class ReportRecord
 {
 public:
@@ -39,10 +45,20 @@ public:
     }
     // Room for this many cells (a hint).
     void ReserveItems(int count);
-    int GetItemCount() const { return static_cast<int>(m_items.size()); }
-    // Null when the record has no item at that index.
+    int GetItemCount() const { return m_onDemand >= 0 ? m_onDemand : static_cast<int>(m_items.size()); }
+    // Null when the record has no item at that index. A cell made on demand is made here and
+    // kept: it is the cell from now on (edits go to it).
     ReportRecordItem* GetItem(int index) const;
+    // The cell for a quick look: the cell when it exists; for a cell not made yet, a copy made
+    // for the caller alone and handed over in `scratch` (the record keeps nothing). Null like
+    // GetItem.
+    const ReportRecordItem* PeekItem(int index, std::unique_ptr<ReportRecordItem>* scratch) const;
     int IndexOfItem(const ReportRecordItem* item) const;
+    // Whether cell `index` exists as an item (always, for a record whose cells are added).
+    bool IsItemMade(int index) const;
+    // The value of cell `index` when it is a plain text cell (a text item without caption) that
+    // is not made yet and the record can tell it without making it; false otherwise.
+    bool PeekPlainText(int index, QString* text) const;
 
     // Position in the collection the record belongs to (insertion order); -1 before it is added.
     int GetIndex() const { return m_index; }
@@ -59,12 +75,32 @@ public:
     // leaves the metrics as they are.
     virtual void GetItemMetrics(const ReportDrawArgs& args, ReportItemMetrics* metrics) const;
 
+protected:
+    // The record has `count` cells that it makes when first asked for (MakeItem). Call once,
+    // in the constructor, before any cell is added.
+    void SetItemsOnDemand(int count);
+    // Makes cell `index` (0 <= index < the count) of a record with cells on demand by adding
+    // exactly one item (AddItem or EmplaceItem), which becomes that cell.
+    virtual void MakeItem(int index);
+    // For PeekPlainText: the value of cell `index` (not made yet) when it would be a plain text
+    // cell. The default knows none.
+    virtual bool PlainItemText(int index, QString* text) const;
+
 private:
     friend class ReportRecords;
     friend class ReportModel;
     void AppendItem(ReportRecordItem* item);
     void* AllocateItem(size_t size, size_t align);
     bool InStorage(const void* p) const;
+    ReportRecordItem* MadeItem(int index) const;
+    ReportRecordItem* MakeItemNow(int index, bool keep) const;
+
+    // A cell made on demand, by index; kept sorted by index.
+    struct MadeCell
+    {
+        int index;
+        ReportRecordItem* item;
+    };
 
     struct Block;
     struct BlockFree
@@ -72,10 +108,15 @@ private:
         void operator()(Block* b) const;
     };
     std::vector<ReportRecordItem*> m_items; // owned: in m_storage, or made with new
+    std::vector<MadeCell> m_made;           // cells made on demand (owned like m_items)
     std::unique_ptr<Block, BlockFree> m_storage;
     std::unique_ptr<ReportRecords> m_childs;
     ReportRecords* m_records = nullptr;
     ReportRow* m_row = nullptr; // the row showing it after the last populate; owned by the model
     int m_index = -1;
+    int m_onDemand = -1; // the count of cells made on demand; -1: cells are added
+    int m_making = -1;   // the cell MakeItem is making
+    bool m_makingScratch = false;
     bool m_expanded = true;
+    ReportRecordItem* m_scratch = nullptr; // the cell made for PeekItem
 };
