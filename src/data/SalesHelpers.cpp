@@ -166,3 +166,8 @@ DeliveryInfo LoadDelivery(int deliveryid)
 {
     return LoadRowById<DeliveryInfo>(deliveryid);
 }
+
+double TransactionOutstanding(const TransactionInfo& order)
+{
+    return order.doneprice - order.areadyrecvprice;
+}

@@ -8,6 +8,10 @@
 // come from GetLastInsertId() right after the insert. A transaction's tradestatus is ispaid
 // times isdelivery: 1 ("完成") only when it is both paid and delivered.
 
+// What an order still owes: its total less what was received. Every list and total of orders
+// shows this, never a stored copy.
+double TransactionOutstanding(const TransactionInfo& order);
+
 int InsertDeclarePrice(const DeclarePriceInfo& info);
 int InsertDeclareProduct(const DeclareProductInfo& info);
 

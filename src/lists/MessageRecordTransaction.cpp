@@ -2,6 +2,8 @@
 
 #include "lists/RecordRegistry.h"
 
+#include "data/SalesHelpers.h"
+
 #include "lists/BillLineNumberItem.h"
 #include "lists/RecordCellKinds.h"
 
@@ -26,11 +28,13 @@ const RecordCells<T>& TransactionCells()
         Cell::Fixed<T>(QStringLiteral("未提交审核")),
         Cell::Money(&T::doneprice),
         Cell::Money(&T::areadyrecvprice),
-        // Still outstanding: built from the two amounts, read and rewritten as yingshouprice.
-        Cell::Custom<T>([](CMessageRecord* r, const T& i)
-                            -> ReportRecordItem* { return r->AddMoney(i.doneprice - i.areadyrecvprice); },
-                        [](const CMessageRecord* r, int c, T* o) { o->yingshouprice = r->CellNumber(c); },
-                        [](CMessageRecord* r, int c, const T& i) { r->SetCellNumber(c, i.yingshouprice); }),
+        // Still outstanding: always made from the two amounts; read back as yingshouprice.
+        Cell::Custom<T>(
+            [](CMessageRecord* r, const T& i) -> ReportRecordItem* {
+                return r->AddMoney(TransactionOutstanding(i));
+            },
+            [](const CMessageRecord* r, int c, T* o) { o->yingshouprice = r->CellNumber(c); },
+            [](CMessageRecord* r, int c, const T& i) { r->SetCellNumber(c, TransactionOutstanding(i)); }),
         Cell::Money(&T::totalprofits),
         Cell::CodeLabel(&T::tradestatus,
                         {QStringLiteral("处理中"), QStringLiteral("完成"), QStringLiteral("终止")}),

@@ -18,6 +18,7 @@
 #include "platform/report/ReportRecords.h"
 #include "sales/DialogBuyProduct.h"
 #include "sales/OrderEditing.h"
+#include "sales/OrderStateLinks.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -34,29 +35,6 @@ constexpr int kOrderTabListTop = 52;
 // Cells of an order row.
 constexpr int kOrderTabDeliveryCell = 3;
 constexpr int kOrderTabPaidCell = 4;
-constexpr int kOrderTabAuditCell = 5;
-
-QString OrderTabTotalsText(double total, double received, double outstanding)
-{
-    return QString::asprintf("总金额: %.2f, 已收金额: %.2f, 未收金额: %.2f", total, received, outstanding);
-}
-
-// The three state cells as links, red while something is still to do.
-void OrderTabMarkStates(CMessageRecordTransaction* row)
-{
-    const QString delivered = QStringLiteral("已完成");
-    const QString paid = QStringLiteral("已收款");
-    for (int cell : {kOrderTabDeliveryCell, kOrderTabPaidCell, kOrderTabAuditCell}) {
-        ReportRecordItem* item = row->GetItem(cell);
-        if (!item)
-            continue;
-        item->ClearCaption();
-        const QString text = item->GetCaption();
-        const bool red = (cell == kOrderTabDeliveryCell && text != delivered) ||
-                         (cell == kOrderTabPaidCell && text != paid) || cell == kOrderTabAuditCell;
-        item->SetCaption(ReportMarkup::HyperlinkBlock(text, red ? QStringLiteral("Red") : QString()));
-    }
-}
 
 CMessageRecordTransaction* OrderTabRow(ReportRecord* record)
 {
@@ -219,7 +197,7 @@ void CPageDialogTransactionInfo::FillList()
 {
     list->ResetContent();
     for (const TransactionInfo& t : orders)
-        OrderTabMarkStates(list->AddRecord(new CMessageRecordTransaction(t)));
+        MarkOrderStateLinks(list->AddRecord(new CMessageRecordTransaction(t)));
     RefreshStatusAndTotals();
 }
 
@@ -232,13 +210,13 @@ void CPageDialogTransactionInfo::RefreshStatusAndTotals()
         auto* row = OrderTabRow(records->GetAt(i));
         if (!row)
             continue;
-        OrderTabMarkStates(row);
+        MarkOrderStateLinks(row);
         total += row->CellNumber(6);
         received += row->CellNumber(7);
     }
     list->Populate();
     // The outstanding amount is the total less what was received, for every order alike.
-    totalsText = OrderTabTotalsText(total, received, total - received);
+    totalsText = OrderTotalsText(total, received, total - received);
     totalsLabel->setText(totalsText);
     LayoutControls();
 }

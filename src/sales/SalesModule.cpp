@@ -1,5 +1,6 @@
 #include "sales/SalesModule.h"
 
+#include "sales/OrderListModule.h"
 #include "sales/OrderWindows.h"
 #include "sales/QuotationWindows.h"
 
@@ -7,4 +8,5 @@ void RegisterSalesModule()
 {
     RegisterOrderWindows();
     RegisterQuotationWindows();
+    RegisterOrderListWindows();
 }

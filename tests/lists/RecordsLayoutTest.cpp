@@ -253,7 +253,12 @@ TEST(RecordLayoutTest, TransactionOutstandingCell)
     t.areadyrecvprice = 1000;
     auto* r = list.Add<CMessageRecordTransaction>(t);
     EXPECT_EQ(Shown(r, 8), "390.00");
+    // A stored copy of the outstanding amount never shows: it is always the total less what was
+    // received.
     t.yingshouprice = 1390;
+    r->SetInfo(0, t);
+    EXPECT_EQ(Shown(r, 8), "390.00");
+    t.areadyrecvprice = 0;
     r->SetInfo(0, t);
     EXPECT_EQ(Shown(r, 8), "1390.00");
     EXPECT_EQ(Shown(r, 5), "未提交审核");

@@ -1,0 +1,199 @@
+// The order list and the sold-lines list over a big order book: 50,000 orders with 200,000
+// lines over four years. Opens the order list for one year and the sold-lines list for every
+// line, each beside a bare prepared SELECT stepping the same rows (every column) into memory.
+//
+//     bench_order_list [orders] [lines per order]      (defaults 50000 and 4)
+#include "data/CurrentUser.h"
+#include "data/LocalDatabase.h"
+#include "data/SalesHelpers.h"
+#include "lists/MyReport.h"
+#include "platform/AppPaths.h"
+#include "sales/OrderListView.h"
+#include "sales/QueryTransactionView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+double Ms(const QElapsedTimer& t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+void CreateOrders(int orders, int linesPerOrder)
+{
+    std::mt19937 rng(42);
+    static const char* const sellers[] = {"admin", "张三", "李四", "王五"};
+    static const char* const products[] = {"办公桌", "办公椅", "文件柜", "会议桌", "沙发", "书架"};
+    DbTransaction transaction;
+    for (int o = 0; o < orders; ++o) {
+        TransactionInfo t;
+        t.selltitle = QStringLiteral("办公家具采购%1").arg(o);
+        t.sellno = QStringLiteral("XS%1").arg(o, 8, 10, QLatin1Char('0'));
+        t.seller = QString::fromUtf8(sellers[rng() % 4]);
+        t.processor = t.seller;
+        t.compname = QStringLiteral("上海星光贸易有限公司%1").arg(rng() % 5000);
+        t.contactorname = QStringLiteral("王经理");
+        t.compphone = QStringLiteral("021-%1").arg(rng() % 90000000 + 10000000);
+        t.addr = QStringLiteral("上海市中山路%1号").arg(rng() % 999);
+        // Four years, 2023 to 2026.
+        t.donetime = QStringLiteral("%1-%2-%3 10:20:30")
+                         .arg(2023 + o % 4)
+                         .arg(rng() % 12 + 1, 2, 10, QLatin1Char('0'))
+                         .arg(rng() % 28 + 1, 2, 10, QLatin1Char('0'));
+        t.recordtime = t.donetime;
+        t.doneprice = 0;
+        std::vector<TransactionProductInfo> lines;
+        for (int l = 0; l < linesPerOrder; ++l) {
+            TransactionProductInfo p;
+            p.productname = QString::fromUtf8(products[rng() % 6]);
+            p.productno = QStringLiteral("P%1").arg(rng() % 1000);
+            p.specs = QStringLiteral("1200*600");
+            p.unit = QStringLiteral("张");
+            p.num = rng() % 10 + 1;
+            p.perprice = rng() % 1000 + 100;
+            p.totalprice = p.num * p.perprice;
+            p.sellor = t.seller;
+            p.selltitle = t.selltitle;
+            p.sellno = t.sellno;
+            p.compname = t.compname;
+            p.selltime = t.donetime;
+            t.doneprice += p.totalprice;
+            lines.push_back(p);
+        }
+        t.areadyrecvprice = rng() % 2 ? t.doneprice : 0;
+        t.ispaid = t.areadyrecvprice >= t.doneprice ? 1 : 0;
+        t.isdelivery = rng() % 2;
+        t.productnum = linesPerOrder;
+        InsertTransaction(t);
+        const int id = static_cast<int>(GetLastInsertId());
+        for (TransactionProductInfo& p : lines) {
+            p.tradeid = id;
+            InsertTransactionProduct(p);
+        }
+    }
+    transaction.Commit();
+}
+
+// The bare scan: one prepared statement stepping every column of each row into memory.
+double BareScan(const QString& path, const char* sql, size_t* rowCount)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    std::vector<std::vector<QVariant>> rows;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(static_cast<size_t>(columns));
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                row.emplace_back(sqlite3_column_int64(stmt, i));
+                break;
+            case SQLITE_FLOAT:
+                row.emplace_back(sqlite3_column_double(stmt, i));
+                break;
+            default:
+                row.emplace_back(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                      sqlite3_column_bytes(stmt, i)));
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    const double ms = Ms(t);
+    *rowCount = rows.size();
+    sqlite3_close(db);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const int orders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
+    const int linesPerOrder = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 4;
+    QTemporaryDir dir;
+    g_appDir = dir.path();
+    QDir(dir.path()).mkpath(QStringLiteral("config"));
+    const QString path = dir.path() + QStringLiteral("/data.db");
+    g_localDb.SetPath(path);
+    QString error;
+    if (!g_localDb.Open(&error)) {
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+        return 1;
+    }
+    g_currentUser.loggedIn = 1;
+    g_currentUser.name = QStringLiteral("admin");
+    g_currentUser.rightId = -1;
+    CreateOrders(orders, linesPerOrder);
+
+    size_t yearRows = 0, lineRows = 0;
+    // The bare connection has no datediff: it scans the same year by its text.
+    const double bareYearMs = BareScan(
+        path, "select * from transactionlog where donetime >= '2026-01-01' and donetime < '2027-01-01'",
+        &yearRows);
+    const double bareLinesMs = BareScan(path, "select * from transactionproduct", &lineRows);
+
+    CTransactionView orderList;
+    orderList.resize(1400, 900);
+    orderList.OnInitialUpdate();
+    orderList.show();
+    QCoreApplication::processEvents();
+    orderList.sellerCheck->setChecked(false);
+    orderList.fromEdit->setDate(QDate(2026, 1, 1));
+    orderList.toEdit->setDate(QDate(2026, 12, 31));
+    QElapsedTimer t;
+    t.start();
+    orderList.LoadTransactions();
+    const double orderLoadMs = Ms(t);
+    orderList.FillReport();
+    QCoreApplication::processEvents();
+    const double orderMs = Ms(t);
+
+    CQueryTransactionView lineList;
+    lineList.resize(1400, 900);
+    lineList.OnInitialUpdate();
+    lineList.show();
+    QCoreApplication::processEvents();
+    lineList.periodCheck->setChecked(false);
+    t.restart();
+    lineList.LoadLines();
+    const double lineLoadMs = Ms(t);
+    lineList.FillReport();
+    QCoreApplication::processEvents();
+    const double lineMs = Ms(t);
+
+    std::printf("orders of the year             %10zu (shown %d)\n", yearRows, orderList.list->GetRowCount());
+    std::printf("bare scan ms                   %10.1f\n", bareYearMs);
+    std::printf("order list query + fill ms     %10.1f\n", orderMs);
+    std::printf("  of which the query ms        %10.1f\n", orderLoadMs);
+    std::printf("order list / bare             %10.2f\n", orderMs / bareYearMs);
+    std::printf("lines                          %10zu (shown %d)\n", lineRows, lineList.list->GetRowCount());
+    std::printf("bare scan ms                   %10.1f\n", bareLinesMs);
+    std::printf("sold-lines query + fill ms     %10.1f\n", lineMs);
+    std::printf("  of which the query ms        %10.1f\n", lineLoadMs);
+    std::printf("sold lines / bare              %10.2f\n", lineMs / bareLinesMs);
+    g_localDb.Close();
+    return 0;
+}

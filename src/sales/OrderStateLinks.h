@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class ReportRecord;
+
+// What every list of orders (the order list, the customer's order tab) shows alike.
+
+// The delivery, payment and audit cells of an order row as links: plain once delivered
+// ("已完成") or paid ("已收款"), red while not; the audit ("未提交审核") always red.
+void MarkOrderStateLinks(ReportRecord* record);
+
+// The totals line of the orders shown; the outstanding amount is the sum of each order's total
+// less what was received (TransactionOutstanding).
+QString OrderTotalsText(double total, double received, double outstanding);

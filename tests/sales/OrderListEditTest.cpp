@@ -1,0 +1,151 @@
+#include "OrderListFixture.h"
+
+#include "data/Loaders.h"
+#include "data/RowTable.h"
+#include "data/RowTables.h"
+#include "lists/MessageRecordTransaction.h"
+#include "lists/MyReport.h"
+#include "sales/DialogReturnGoods.h"
+#include "sales/DialogTransaction.h"
+#include "sales/OrderListView.h"
+#include "sales/ReturnListViews.h"
+
+#include <QCheckBox>
+
+namespace {
+
+class OrderListEditTest : public OrderListTest
+{
+protected:
+    static TransactionProductInfo Line(const QString& product, int productid, double num, double price)
+    {
+        TransactionProductInfo l;
+        l.productname = product;
+        l.productid = productid;
+        l.num = num;
+        l.perprice = price;
+        l.totalprice = num * price;
+        return l;
+    }
+
+    static QStringList StoredLines(int tradeid)
+    {
+        QStringList names;
+        for (const TransactionProductInfo& l : LoadTransactionProducts(tradeid))
+            names << QStringLiteral("%1x%2").arg(l.productname).arg(l.num);
+        return names;
+    }
+};
+
+TEST_F(OrderListEditTest, AddAndModifyGoThroughTheEditorAndTheStore)
+{
+    CTransactionView view;
+    view.OnInitialUpdate();
+    DialogScript script;
+    script.Next<CDialogTransaction>([](CDialogTransaction* d) {
+        d->m_transaction.selltitle = u"新订单"_s;
+        d->m_transaction.seller = u"张三"_s;
+        d->m_transaction.donetime = u"2026-12-10 09:00:00"_s;
+        d->m_transaction.doneprice = 50;
+        d->m_lines = {Line(u"桌子"_s, 1, 2, 10), Line(u"椅子"_s, 2, 3, 10)};
+        return int(IDOK);
+    });
+    view.AddTransaction();
+    ASSERT_EQ(view.list->GetRecords()->GetCount(), 1);
+    const TransactionInfo added = view.OrderOf(view.list->GetRecords()->GetAt(0));
+    ASSERT_GT(added.transactionid, 0);
+    EXPECT_EQ(added.selltitle, u"新订单"_s);
+    EXPECT_EQ(StoredLines(added.transactionid), (QStringList{u"桌子x2"_s, u"椅子x3"_s}));
+    EXPECT_EQ(view.summaryText, u"总金额: 50.00, 已收金额: 0.00, 未收金额: 50.00, 毛利: 0.00"_s);
+
+    // 修改 before a row was clicked does nothing.
+    view.ModifyTransaction();
+    EXPECT_EQ(script.Count(), 1);
+
+    // The editor gets the stored order and lines; a removed line goes, a new one comes.
+    view.OnReportClick(view.list->GetRecords()->GetAt(0));
+    script.Next<CDialogTransaction>([](CDialogTransaction* d) {
+        EXPECT_EQ(d->m_lines.size(), 2u);
+        d->m_transaction.selltitle = u"改过的订单"_s;
+        d->m_transaction.doneprice = 80;
+        d->m_lines.erase(d->m_lines.begin() + 1);
+        d->m_lines[0].num = 5;
+        d->m_lines.push_back(Line(u"柜子"_s, 3, 1, 30));
+        return int(IDOK);
+    });
+    view.ModifyTransaction();
+    EXPECT_EQ(LoadTransaction(added.transactionid).selltitle, u"改过的订单"_s);
+    EXPECT_EQ(view.OrderOf(view.list->GetRecords()->GetAt(0)).selltitle, u"改过的订单"_s);
+    EXPECT_EQ(StoredLines(added.transactionid), (QStringList{u"桌子x5"_s, u"柜子x1"_s}));
+    EXPECT_EQ(view.summaryText, u"总金额: 80.00, 已收金额: 0.00, 未收金额: 80.00, 毛利: 0.00"_s);
+
+    // Cancelled: nothing changes.
+    script.Next<CDialogTransaction>([](CDialogTransaction* d) {
+        d->m_transaction.selltitle = u"不要"_s;
+        return int(IDCANCEL);
+    });
+    view.ModifyTransaction();
+    EXPECT_EQ(LoadTransaction(added.transactionid).selltitle, u"改过的订单"_s);
+}
+
+TEST_F(OrderListEditTest, ReturnBillsAreModifiedAndDeletedWithTheirLines)
+{
+    TransactionInfo order = AddOrder(Order(u"订单"_s, u"张三"_s, u"2026-12-01"_s), u"桌子"_s);
+    ASSERT_EQ(SetTransactionReturn(1, 30, order.transactionid), 1);
+    std::vector<int> bills;
+    for (const QString& contact : {u"甲"_s, u"乙"_s}) {
+        ReturnGoodsInfo b;
+        b.contactorname = contact;
+        b.sellor = u"张三"_s;
+        b.addperson = u"张三"_s;
+        b.returntime = u"2026-12-10"_s;
+        b.tradeid = order.transactionid;
+        b.returnmoney = 30;
+        ASSERT_EQ(InsertRowReturningCount(b), 1);
+        bills.push_back(static_cast<int>(GetLastInsertId()));
+        ReturnProductInfo p;
+        p.returngoodid = bills.back();
+        p.productname = u"旧"_s;
+        ASSERT_EQ(InsertRowReturningCount(p), 1);
+    }
+    CReturnGoodsView view;
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.ReturnGoods().size(), 2u);
+
+    // Modify the first bill: its lines are replaced by the editor's, with the bill's names.
+    view.currentRow = 0;
+    DialogScript script;
+    script.Next<CDialogReturnGoods>([](CDialogReturnGoods* d) {
+        EXPECT_EQ(d->lines.size(), 1u);
+        d->returnInfo.returnreason = u"质量问题"_s;
+        ReturnProductInfo p;
+        p.productname = u"新"_s;
+        p.num = 2;
+        p.perprice = 15;
+        p.totalprice = 30;
+        d->lines = {p};
+        return int(IDOK);
+    });
+    view.OnModifyReturn();
+    const std::vector<ReturnProductInfo> lines = LoadReturnProducts(bills[0]);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].productname, u"新"_s);
+    EXPECT_EQ(lines[0].contactorname, u"甲"_s);
+    EXPECT_EQ(lines[0].returnpersion, u"张三"_s);
+    EXPECT_EQ(LoadReturnGoods(bills[0]).returnreason, u"质量问题"_s);
+    EXPECT_EQ(view.lineList->GetItemCount(), 1);
+
+    // Delete both: bills and lines go, the order has no return left.
+    view.billList->SelectRow(0, true);
+    view.billList->SelectRow(1, true);
+    MessageLog messages;
+    view.OnDeleteReturn();
+    EXPECT_EQ(messages.Texts(), QStringList{u"您确定要删除？"_s});
+    EXPECT_EQ(Count(u"select count(*) as n from returngoods"_s), 0);
+    EXPECT_EQ(Count(u"select count(*) as n from returnproduct"_s), 0);
+    EXPECT_EQ(LoadTransaction(order.transactionid).isreturn, 0);
+    EXPECT_EQ(view.totalText, u"退货金额: 0.00"_s);
+    EXPECT_EQ(view.currentRow, -1);
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+#include "OrderListFixture.h"
+
+#include "data/RowTable.h"
+#include "data/RowTables.h"
+#include "sales/ReturnListViews.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class ReturnListTest : public OrderListTest
+{
+protected:
+    static ReturnGoodsInfo AddBill(const QString& contact, const QString& seller, const QString& returntime,
+                                   double money, int tradeid = 0, int status = 0)
+    {
+        ReturnGoodsInfo b;
+        b.contactorname = contact;
+        b.sellor = seller;
+        b.returntime = returntime;
+        b.returnmoney = money;
+        b.tradeid = tradeid;
+        b.returnproductstatus = status;
+        EXPECT_EQ(InsertRowReturningCount(b), 1);
+        b.returngoodsid = static_cast<int>(GetLastInsertId());
+        return b;
+    }
+
+    static void AddLine(int bill, const QString& product, const QString& person, const QString& returntime,
+                        double total = 10)
+    {
+        ReturnProductInfo p;
+        p.returngoodid = bill;
+        p.productname = product;
+        p.addpersion = person;
+        p.returnpersion = person;
+        p.returntime = returntime;
+        p.num = 1;
+        p.totalprice = total;
+        EXPECT_EQ(InsertRowReturningCount(p), 1);
+    }
+
+    static QStringList Column(CStripeListCtrl* list, int column)
+    {
+        QStringList texts;
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            texts << list->GetItemText(r, column);
+        return texts;
+    }
+};
+
+TEST_F(ReturnListTest, BillsOfTodayThenOfAnyDayWithTheirTotal)
+{
+    AddBill(u"甲"_s, u"张三"_s, u"2026-12-10"_s, 30.5, 0, 1);
+    AddBill(u"乙"_s, u"李四"_s, u"2026-12-09"_s, 20);
+    AddBill(u"丙"_s, u"张三"_s, u"2026-12-10"_s, 100);
+    CReturnGoodsView view;
+    view.resize(1200, 700);
+    view.OnInitialUpdate();
+    EXPECT_EQ(Column(view.billList, 0), (QStringList{u"甲"_s, u"丙"_s}));
+    EXPECT_EQ(Column(view.billList, 7), (QStringList{u"已入库"_s, u"未入库"_s}));
+    EXPECT_EQ(view.totalLabel->text(), u"退货金额: 130.50"_s);
+
+    view.fromEdit->setDate(QDate(2026, 12, 9));
+    view.toEdit->setDate(QDate(2026, 12, 9));
+    view.OnQuery();
+    EXPECT_EQ(Column(view.billList, 0), QStringList{u"乙"_s});
+
+    view.periodCheck->setChecked(false);
+    view.OnQuery();
+    EXPECT_EQ(Column(view.billList, 0).size(), 3);
+    EXPECT_EQ(view.totalText, u"退货金额: 150.50"_s);
+
+    // The refund column sorts by amount: smallest first, then largest first.
+    view.OnHeaderClick(9);
+    view.OnHeaderClick(9);
+    const QStringList first = Column(view.billList, 9);
+    view.OnHeaderClick(9);
+    const QStringList second = Column(view.billList, 9);
+    EXPECT_EQ(first.size(), 3);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first == (QStringList{u"20.00"_s, u"30.50"_s, u"100.00"_s}) ||
+                second == (QStringList{u"20.00"_s, u"30.50"_s, u"100.00"_s}));
+
+    // Nothing listed: the total is 0.
+    view.periodCheck->setChecked(true);
+    view.fromEdit->setDate(QDate(2020, 1, 1));
+    view.toEdit->setDate(QDate(2020, 1, 1));
+    view.OnQuery();
+    EXPECT_EQ(view.totalText, u"退货金额: 0.00"_s);
+}
+
+TEST_F(ReturnListTest, CommandsSayWhatIsMissing)
+{
+    CReturnGoodsView view;
+    view.OnInitialUpdate();
+    MessageLog messages;
+    view.OnAddReturn();
+    view.OnModifyReturn();
+    view.OnReturnDetails();
+    view.OnDeleteReturn();
+    view.OnExportExcel();
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{u"退货信息请找到相应的订单, 在订单中添加"_s, u"请选择修改的项"_s,
+                           u"请选择退货记录"_s, u"请选择要删除的列"_s, u"请选择要导出的项目"_s}));
+    messages.Clear();
+    LogInAsMember(u"李四"_s);
+    view.OnDeleteReturn();
+    view.OnExportExcel();
+    EXPECT_EQ(messages.Texts(), (QStringList{u"您没有权限删除退货记录"_s, u"你没有权限导出数据到Excel"_s}));
+}
+
+TEST_F(ReturnListTest, ClickingABillShowsItsLines)
+{
+    const ReturnGoodsInfo b = AddBill(u"甲"_s, u"张三"_s, u"2026-12-10"_s, 30);
+    AddLine(b.returngoodsid, u"桌子"_s, u"张三"_s, u"2026-12-10"_s);
+    AddLine(b.returngoodsid, u"椅子"_s, u"张三"_s, u"2026-12-10"_s);
+    CReturnGoodsView view;
+    view.OnInitialUpdate();
+    view.OnListClick(0);
+    EXPECT_EQ(Column(view.lineList, 1), (QStringList{u"桌子"_s, u"椅子"_s}));
+    EXPECT_EQ(Column(view.lineList, 9), (QStringList{u"不含税"_s, u"不含税"_s}));
+    // A click beside the rows leaves the lines.
+    view.OnListClick(-1);
+    EXPECT_EQ(view.lineList->GetItemCount(), 2);
+}
+
+TEST_F(ReturnListTest, APlainMemberSeesHisOwnReturns)
+{
+    const ReturnGoodsInfo mine = AddBill(u"甲"_s, u"李四"_s, u"2026-12-10"_s, 30);
+    const ReturnGoodsInfo other = AddBill(u"乙"_s, u"张三"_s, u"2026-12-10"_s, 40);
+    AddLine(mine.returngoodsid, u"桌子"_s, u"李四"_s, u"2026-12-10"_s);
+    AddLine(other.returngoodsid, u"椅子"_s, u"张三"_s, u"2026-12-10"_s);
+    LogInAsMember(u"李四"_s);
+    CReturnGoodsView bills;
+    bills.OnInitialUpdate();
+    EXPECT_EQ(Column(bills.billList, 0), QStringList{u"甲"_s});
+    EXPECT_EQ(bills.totalText, u"退货金额: 30.00"_s);
+    CReturnGoodsDetailView lines;
+    lines.OnInitialUpdate();
+    EXPECT_EQ(Column(lines.lineList, 6), QStringList{u"桌子"_s});
+}
+
+TEST_F(ReturnListTest, ReturnedLinesByPeriodAndField)
+{
+    AddLine(1, u"桌子"_s, u"张三"_s, u"2026-12-10"_s, 10);
+    AddLine(1, u"椅子"_s, u"李四"_s, u"2026-12-10 17:00:00"_s, 20);
+    AddLine(2, u"柜子"_s, u"王五"_s, u"2013-10-2"_s, 30);
+    AddLine(2, u"沙发"_s, u"张三"_s, u"2013-09-30"_s, 40);
+    CReturnGoodsDetailView view;
+    view.resize(1100, 600);
+    view.OnInitialUpdate();
+    EXPECT_EQ(Column(view.lineList, 6), (QStringList{u"桌子"_s, u"椅子"_s}));
+    EXPECT_EQ(view.totalLabel->text(), u"数目: 2"_s);
+
+    view.periodCheck->setChecked(false);
+    view.otherCheck->setChecked(true);
+    view.fieldCombo->setCurrentIndex(7); // 销售员
+    view.conditionEdit->setText(u" 张 "_s);
+    view.OnQuery();
+    EXPECT_EQ(Column(view.lineList, 6), (QStringList{u"桌子"_s, u"沙发"_s}));
+
+    // A blank text adds no condition.
+    view.conditionEdit->setText(u"  "_s);
+    view.OnQuery();
+    EXPECT_EQ(view.totalText, u"数目: 4"_s);
+
+    // Dates sort as dates: 2013-10-2 comes after 2013-09-30.
+    view.Lines().OnHeaderClick(0);
+    const QStringList sorted = Column(view.lineList, 0);
+    const int early = static_cast<int>(sorted.indexOf(u"2013-09-30"_s));
+    const int late = static_cast<int>(sorted.indexOf(u"2013-10-2"_s));
+    const int today = static_cast<int>(sorted.indexOf(u"2026-12-10"_s));
+    EXPECT_TRUE((early < late && late < today) || (early > late && late > today));
+
+    // Nothing to export.
+    view.periodCheck->setChecked(true);
+    view.otherCheck->setChecked(false);
+    view.fromEdit->setDate(QDate(2020, 1, 1));
+    view.toEdit->setDate(QDate(2020, 1, 1));
+    view.OnQuery();
+    EXPECT_EQ(view.totalText, u"数目: 0"_s);
+    MessageLog messages;
+    view.OnExportExcel();
+    EXPECT_EQ(messages.Texts(), QStringList{u"没有要导出的数据"_s});
+}
+
+} // namespace
