@@ -124,23 +124,25 @@ CTransactionView::CTransactionView(QWidget* parent) : QWidget(parent)
     list = new CMyReport(this);
     list->iniPath = iniPath;
 
+    // The first strip fits the working pane of a 1200-pixel main window.
     periodCheck->setGeometry(10, 10, 82, 24);
-    fromEdit->setGeometry(95, 10, 110, 24);
-    to->setGeometry(210, 10, 20, 24);
-    toEdit->setGeometry(230, 10, 110, 24);
-    deliveryCheck->setGeometry(355, 10, 52, 24);
-    deliveryCombo->setGeometry(408, 10, 80, 24);
-    paymentCheck->setGeometry(500, 10, 52, 24);
-    paymentCombo->setGeometry(553, 10, 80, 24);
-    returnCheck->setGeometry(645, 10, 52, 24);
-    returnCombo->setGeometry(698, 10, 80, 24);
-    sellerCheck->setGeometry(790, 10, 70, 24);
-    sellerCombo->setGeometry(862, 10, 110, 24);
+    fromEdit->setGeometry(95, 10, 105, 24);
+    to->setGeometry(204, 10, 20, 24);
+    toEdit->setGeometry(222, 10, 105, 24);
+    deliveryCheck->setGeometry(338, 10, 52, 24);
+    deliveryCombo->setGeometry(390, 10, 80, 24);
+    paymentCheck->setGeometry(480, 10, 52, 24);
+    paymentCombo->setGeometry(532, 10, 80, 24);
+    returnCheck->setGeometry(622, 10, 52, 24);
+    returnCombo->setGeometry(674, 10, 80, 24);
+    sellerCheck->setGeometry(764, 10, 70, 24);
+    sellerCombo->setGeometry(834, 10, 100, 24);
     otherCheck->setGeometry(10, 45, 82, 24);
-    fieldCombo->setGeometry(95, 45, 110, 24);
-    conditionLabel->setGeometry(210, 45, 30, 24);
-    conditionEdit->setGeometry(240, 45, 150, 24);
-    queryButton->setGeometry(400, 44, 70, 26);
+    fieldCombo->setGeometry(95, 45, 105, 24);
+    conditionLabel->setGeometry(204, 45, 30, 24);
+    conditionEdit->setGeometry(234, 45, 130, 24);
+    queryButton->setGeometry(372, 44, 70, 26);
+    summaryLabel->setWordWrap(true);
     for (QPushButton* b : {addButton, modifyButton, deleteButton, exportButton, assignButton, printButton})
         b->resize(100, 28);
 
@@ -643,7 +645,8 @@ void CTransactionView::LayoutControls()
     int k = 0;
     for (QPushButton* b : {addButton, modifyButton, deleteButton, exportButton, assignButton, printButton})
         b->move(x, v.top() + 90 + (k++) * (h + 10));
-    summaryLabel->setGeometry(480, 45, std::max(60, v.width() - 480 - 100), 24);
+    // the totals take two lines when the pane is narrow
+    summaryLabel->setGeometry(450, 40, std::max(60, v.width() - 450 - 95), 38);
     settingsButton->setGeometry(v.right() - 85, 44, 80, 26);
 }
 
