@@ -101,24 +101,6 @@ void SetCustomerCell(CMessageRecord* record, int firstCell, const QString& value
     }
 }
 
-CustomerRowStore::CustomerRowStore(const std::vector<CustomerInfo>* rows) : m_rows(rows) {}
-
-CustomerRowStore::CustomerRowStore(std::vector<CustomerInfo> rows) : m_own(std::move(rows)), m_rows(&m_own) {}
-
-void CustomerRowStore::Keep(std::vector<CustomerInfo>&& rows)
-{
-    m_own = std::move(rows);
-    m_rows = &m_own;
-}
-
-const CustomerInfo& CustomerRowStore::Row(int index) const
-{
-    static const CustomerInfo none;
-    if (!m_rows || index < 0 || index >= static_cast<int>(m_rows->size()))
-        return none;
-    return (*m_rows)[static_cast<size_t>(index)];
-}
-
 CMessageRecordCustomer::CMessageRecordCustomer(CustomerInfo info)
     : CMessageRecordCustomer(
           std::make_shared<const CustomerRowStore>(std::vector<CustomerInfo>{std::move(info)}), 0)

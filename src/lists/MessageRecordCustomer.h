@@ -2,34 +2,16 @@
 
 #include "data/CustomerRows.h"
 #include "lists/MessageRecord.h"
+#include "lists/RecordRowStore.h"
 
 #include <memory>
 #include <vector>
 
-// The rows customer records show their cells from: rows a list keeps (the records hold an index
-// into them, not a copy), or rows of the store's own. A list of 100,000 customers so holds
-// every text once, and cells only where they were drawn, edited or asked for.
-class CustomerRowStore
+// The customer rows customer records show their cells from.
+class CustomerRowStore : public RecordRowStore<CustomerInfo>
 {
 public:
-    // Rows the owner keeps: they must stay as they are while records show them, except for
-    // rows added at the end or a row rewritten together with its record (SetInfo); before they
-    // change otherwise, the owner hands them over with Keep.
-    explicit CustomerRowStore(const std::vector<CustomerInfo>* rows);
-    // Rows of the store's own.
-    explicit CustomerRowStore(std::vector<CustomerInfo> rows);
-    CustomerRowStore(const CustomerRowStore&) = delete;
-    CustomerRowStore& operator=(const CustomerRowStore&) = delete;
-
-    // Takes over the owner's rows, which are about to be replaced: the records built on them
-    // go on showing them.
-    void Keep(std::vector<CustomerInfo>&& rows);
-    // The row at `index`; an empty row outside the rows.
-    const CustomerInfo& Row(int index) const;
-
-private:
-    std::vector<CustomerInfo> m_own;
-    const std::vector<CustomerInfo>* m_rows;
+    using RecordRowStore::RecordRowStore;
 };
 
 // A customer of the customer lists: one cell per entry of the customer column catalogue (cell

@@ -169,8 +169,27 @@ const RecordCells<TradeLine>& TradeDetailCells()
 } // namespace
 
 CMessageRecordTransaction::CMessageRecordTransaction(TransactionInfo info)
+    : CMessageRecordTransaction(
+          std::make_shared<const TransactionRowStore>(std::vector<TransactionInfo>{std::move(info)}), 0)
 {
-    TransactionCells().Build(this, info);
+}
+
+CMessageRecordTransaction::CMessageRecordTransaction(std::shared_ptr<const TransactionRowStore> store,
+                                                     int row)
+    : m_store(std::move(store)), m_row(row)
+{
+    SetItemsOnDemand(TransactionCells().Count());
+}
+
+void CMessageRecordTransaction::MakeItem(int index)
+{
+    if (m_store)
+        TransactionCells().MakeCell(this, index, m_store->Row(m_row));
+}
+
+bool CMessageRecordTransaction::PlainItemText(int index, QString* text) const
+{
+    return m_store && TransactionCells().PlainText(index, m_store->Row(m_row), text);
 }
 
 void CMessageRecordTransaction::GetInfo(int index, TransactionInfo* out) const

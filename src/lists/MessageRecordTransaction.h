@@ -2,19 +2,35 @@
 
 #include "data/SalesRows.h"
 #include "lists/MessageRecord.h"
+#include "lists/RecordRowStore.h"
 
-// A transaction (order) of the transaction lists.
+#include <memory>
+
+using TransactionRowStore = RecordRowStore<TransactionInfo>;
+
+// A transaction (order) of the transaction lists. The cells are made from the order's row when
+// first needed.
 class CMessageRecordTransaction : public CMessageRecord
 {
 public:
     CMessageRecordTransaction() = default;
     explicit CMessageRecordTransaction(TransactionInfo info);
+    // Row `row` of the store.
+    CMessageRecordTransaction(std::shared_ptr<const TransactionRowStore> store, int row);
 
     // Cell 8 (still outstanding) comes back in yingshouprice.
     void GetInfo(int index, TransactionInfo* out) const;
     void SetInfo(int index, TransactionInfo info);
 
     static int CellCount();
+
+protected:
+    void MakeItem(int index) override;
+    bool PlainItemText(int index, QString* text) const override;
+
+private:
+    std::shared_ptr<const TransactionRowStore> m_store;
+    int m_row = 0;
 };
 
 // An editable product line of the transaction editor: quantity, price, discount, total and the

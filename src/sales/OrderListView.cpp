@@ -253,6 +253,9 @@ bool CTransactionView::LoadTransactions()
     const SqlCondition filter = BuildFilterCondition();
     if (!g_currentUser.loggedIn)
         return true;
+    if (shownOrders)
+        shownOrders->Keep(std::move(orders));
+    shownOrders.reset();
     orders.clear();
     const SqlCondition where =
         filter &&
@@ -261,21 +264,22 @@ bool CTransactionView::LoadTransactions()
     QString sql = QStringLiteral("select * from transactionlog");
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where.sql;
-    std::vector<TransactionInfo> loaded;
     if (!StepRows<TransactionInfo>(sql, where.params,
-                                   [&loaded](TransactionInfo&& t) { loaded.push_back(std::move(t)); })) {
+                                   [this](TransactionInfo&& t) { orders.push_back(std::move(t)); })) {
+        orders.clear();
         ShowMessage(OrderListQueryFailedText());
         return false;
     }
-    orders = std::move(loaded);
     return true;
 }
 
 void CTransactionView::FillReport()
 {
     list->ResetContent();
-    for (const TransactionInfo& order : orders)
-        list->AddRecord(new CMessageRecordTransaction(order));
+    shownOrders = std::make_shared<TransactionRowStore>(&orders);
+    const int count = static_cast<int>(orders.size());
+    for (int i = 0; i < count; ++i)
+        list->AddRecord(new CMessageRecordTransaction(shownOrders, i));
     UpdateStatus();
 }
 
@@ -445,6 +449,10 @@ void CTransactionView::OnDeleteTransaction()
     if (ShowMessage(QStringLiteral("您确定要删除？"), MB_YESNO, QStringLiteral("提示")) != IDYES)
         return;
     ReportRecords* records = list->GetRecords();
+    // The records shown keep their rows while the deleted ones leave the loaded rows.
+    if (shownOrders)
+        shownOrders->Keep(std::vector<TransactionInfo>(orders));
+    shownOrders.reset();
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         const auto* r = OrderListRecord(*it);
         if (!r)

@@ -4,6 +4,7 @@
 #include "common/ViewRegistry.h"
 #include "data/LocalDatabase.h"
 #include "data/SalesRows.h"
+#include "lists/MessageRecordTransaction.h"
 #include "lists/ReportColumnInfo.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class CMyReport;
@@ -39,7 +41,9 @@ public:
     static constexpr int kAuditCell = 5;
 
     std::vector<TransactionInfo> orders; // the last load
-    int selectedIndex = -1;              // record index of the last clicked row
+    // The loaded rows the records show; they keep showing them until the next FillReport.
+    std::shared_ptr<TransactionRowStore> shownOrders;
+    int selectedIndex = -1; // record index of the last clicked row
     std::vector<ReportColumnInfo> columns;
     QString iniPath;
     int initialised = 0;
