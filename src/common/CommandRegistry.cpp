@@ -25,6 +25,11 @@ bool IsCommandRegistered(int command)
     return Commands().contains(command);
 }
 
+std::function<void()> SaveCommands()
+{
+    return [saved = Commands()] { Commands() = saved; };
+}
+
 bool RunRegisteredCommand(int command, QWidget* workingView)
 {
     const auto it = Commands().find(command);

@@ -47,5 +47,7 @@ using CommandHandler = std::function<void(QWidget* workingView)>;
 // Sets the handler of a command; a later registration replaces it, an empty handler removes it.
 void RegisterCommand(int command, CommandHandler handler);
 bool IsCommandRegistered(int command);
+// Takes the registered commands as they are now; calling the result puts exactly them back.
+std::function<void()> SaveCommands();
 // Runs the command's handler; false when none is registered.
 bool RunRegisteredCommand(int command, QWidget* workingView);

@@ -45,6 +45,11 @@ bool IsCustomerTabPageRegistered(const QString& caption)
     return Pages().contains(caption);
 }
 
+std::function<void()> SaveCustomerTabPages()
+{
+    return [saved = Pages()] { Pages() = saved; };
+}
+
 QWidget* CreateCustomerTabPage(const QString& caption, ICustomerEditorContext& editor, QWidget* parent)
 {
     const auto it = Pages().find(caption);

@@ -67,6 +67,8 @@ using CustomerTabPageFactory = std::function<QWidget*(ICustomerEditorContext& ed
 // Sets the page of a caption; a later registration replaces it, an empty factory removes it.
 void RegisterCustomerTabPage(const QString& caption, CustomerTabPageFactory factory);
 bool IsCustomerTabPageRegistered(const QString& caption);
+// Takes the registered pages as they are now; calling the result puts exactly them back.
+std::function<void()> SaveCustomerTabPages();
 
 // The registered page of the caption, or a page naming the module that serves it.
 QWidget* CreateCustomerTabPage(const QString& caption, ICustomerEditorContext& editor, QWidget* parent);

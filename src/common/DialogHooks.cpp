@@ -1,15 +1,50 @@
 #include "common/DialogHooks.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace {
+
+// Every hook made so far, in the order they were made, for SaveDialogHooks.
+struct MadeHook
+{
+    std::function<std::function<void()>()> save;
+    std::function<void()> uninstall;
+};
+
+std::vector<MadeHook>& MadeHooks()
+{
+    static std::vector<MadeHook> hooks;
+    return hooks;
+}
 
 // The one hook object behind an accessor, made on first use.
 template <auto Accessor> auto& HookBehind(PeltoModule server)
 {
-    static std::remove_reference_t<decltype(Accessor())> hook(server);
+    static auto& hook = [server]() -> auto&
+    {
+        static std::remove_reference_t<decltype(Accessor())> made(server);
+        MadeHooks().push_back({[] { return made.Save(); }, [] { made.Install({}); }});
+        return made;
+    }
+    ();
     return hook;
 }
 
 } // namespace
+
+std::function<void()> SaveDialogHooks()
+{
+    std::vector<std::function<void()>> restore;
+    for (const MadeHook& hook : MadeHooks())
+        restore.push_back(hook.save());
+    return [restore] {
+        for (const std::function<void()>& put : restore)
+            put();
+        for (std::size_t i = restore.size(); i < MadeHooks().size(); ++i)
+            MadeHooks()[i].uninstall();
+    };
+}
 
 DialogHook<bool(bool, std::vector<ModuleShowInfo>&, const std::vector<int>&)>& ModuleDisplayDialog()
 {

@@ -51,6 +51,11 @@ public:
     // Installs the dialog; an empty function uninstalls it.
     void Install(Function open) { m_open = std::move(open); }
     bool IsInstalled() const { return static_cast<bool>(m_open); }
+    // Takes the installed dialog as it is now; calling the result installs it again.
+    std::function<void()> Save()
+    {
+        return [this, saved = m_open] { m_open = saved; };
+    }
     PeltoModule Server() const { return m_server; }
 
     R Open(Args... args) const
@@ -121,6 +126,10 @@ struct MailRecipientInfo
 // "显示界面设置": the navigation items with tick boxes. User mode (rightsMode false): rows are the
 // items offered, checkedIds the ticked ones; rights mode (the rights editor): every item is
 // offered and rows are the ticked ones. True when confirmed, with rows the ticked items.
+// Takes every hook's dialog as it is now; calling the result installs exactly them again (a hook
+// first used since is uninstalled).
+std::function<void()> SaveDialogHooks();
+
 DialogHook<bool(bool rightsMode, std::vector<ModuleShowInfo>& rows, const std::vector<int>& checkedIds)>&
 ModuleDisplayDialog();
 

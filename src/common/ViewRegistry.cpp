@@ -26,6 +26,11 @@ bool IsViewClassRegistered(const QString& className)
     return Registry().contains(className);
 }
 
+std::function<void()> SaveViewClasses()
+{
+    return [saved = Registry()] { Registry() = saved; };
+}
+
 QWidget* CreateViewByClass(const QString& className, const QString& moduleName)
 {
     QWidget* view = nullptr;

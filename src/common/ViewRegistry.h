@@ -40,6 +40,8 @@ public:
 using ViewFactory = std::function<QWidget*()>;
 void RegisterViewClass(const QString& className, ViewFactory factory);
 bool IsViewClassRegistered(const QString& className);
+// Takes the registered classes as they are now; calling the result puts exactly them back.
+std::function<void()> SaveViewClasses();
 
 // A new view of the class (never null), tagged with its class name and deleted when closed.
 // moduleName is what the stand-in page shows.

@@ -3,6 +3,7 @@
 #include "app/PeltoApp.h"
 #include "app/SetupWizard.h"
 #include "common/DialogFormPosSet.h"
+#include "common/RegistrySnapshot.h"
 #include "data/CurrentUser.h"
 #include "support/Fixtures.h"
 
@@ -29,6 +30,8 @@ protected:
     }
 
     QByteArray savedTmp;
+    // The start-up registers every module: the tests after this one find the registries as before.
+    CRegistrySnapshot registries;
     MessageLog messages;
     DialogScript dialogs;
 };
