@@ -516,10 +516,8 @@ void CTransactionView::OnAssignAfterSalesPerson()
 
 void CTransactionView::OnExport()
 {
-    if (!HasRight(&RightsInfo::exportTransactions)) {
-        ShowMessage(QStringLiteral("你没有权限导出成交客户数据到Excel"));
+    if (!CheckOrderExportRight())
         return;
-    }
     ExportListToExcel(*list, QStringLiteral("成交记录"));
 }
 

@@ -1,6 +1,8 @@
 #include "sales/OrderStateLinks.h"
 
+#include "data/CurrentUser.h"
 #include "lists/MessageRecordTransaction.h"
+#include "platform/Dialogs.h"
 #include "platform/report/ReportMarkup.h"
 
 void MarkOrderStateLinks(ReportRecord* record)
@@ -31,4 +33,12 @@ void MarkOrderStateLinks(ReportRecord* record)
 QString OrderTotalsText(double total, double received, double outstanding)
 {
     return QString::asprintf("总金额: %.2f, 已收金额: %.2f, 未收金额: %.2f", total, received, outstanding);
+}
+
+bool CheckOrderExportRight()
+{
+    if (HasRight(&RightsInfo::exportTransactions))
+        return true;
+    ShowMessage(QStringLiteral("你没有权限导出成交客户数据到Excel"));
+    return false;
 }

@@ -13,3 +13,7 @@ void MarkOrderStateLinks(ReportRecord* record);
 // The totals line of the orders shown; the outstanding amount is the sum of each order's total
 // less what was received (TransactionOutstanding).
 QString OrderTotalsText(double total, double received, double outstanding);
+
+// The export right of order lists; says "你没有权限导出成交客户数据到Excel" and returns false
+// without it.
+bool CheckOrderExportRight();

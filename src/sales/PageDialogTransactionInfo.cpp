@@ -373,10 +373,8 @@ void CPageDialogTransactionInfo::OnBoughtProducts()
 
 void CPageDialogTransactionInfo::OnExport()
 {
-    if (!HasRight(&RightsInfo::exportTransactions)) {
-        ShowMessage(QStringLiteral("你没有权限导出成交客户数据到Excel"));
+    if (!CheckOrderExportRight())
         return;
-    }
     ExportListRecords(*list, columns, QStringLiteral("成交记录"));
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportRecords.h"
+#include "sales/OrderStateLinks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -228,10 +229,8 @@ void CQueryTransactionView::OnQuery()
 
 void CQueryTransactionView::OnExport()
 {
-    if (!HasRight(&RightsInfo::exportTransactions)) {
-        ShowMessage(QStringLiteral("你没有权限导出成交客户数据到Excel"));
+    if (!CheckOrderExportRight())
         return;
-    }
     ExportListToExcel(*list, QStringLiteral("采购明细"));
 }
 
