@@ -1,6 +1,7 @@
 #include "followup/PageDialogContactRecord.h"
 
 #include "common/CustomerTabPages.h"
+#include "common/DatePicker.h"
 #include "common/DialogListHeadSet.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
@@ -46,13 +47,9 @@ CPageDialogContactRecord::CPageDialogContactRecord(ICustomerEditorContext& edito
     const QDate today = Today();
     fromDate = QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0));
     toDate = Now();
-    fromEdit = new QDateEdit(fromDate.date(), this);
+    fromEdit = MakeDatePicker(this, fromDate.date());
     auto* to = new QLabel(QStringLiteral("到"), this);
-    toEdit = new QDateEdit(toDate.date(), this);
-    for (QDateEdit* e : {fromEdit, toEdit}) {
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        e->setCalendarPopup(true);
-    }
+    toEdit = MakeDatePicker(this, toDate.date());
     queryButton = new QPushButton(QStringLiteral("查询"), this);
     countLabel = new QLabel(QStringLiteral("联系记录次数"), this);
     exportButton = new QPushButton(QStringLiteral("导出到Excel"), this);

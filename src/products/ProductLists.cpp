@@ -28,14 +28,6 @@ std::vector<ReportColumnInfo> SetUpListColumns(CMyReport* list, std::vector<Repo
     return list->ApplyColumnLayout(std::move(columns));
 }
 
-QDateEdit* MakeDatePicker(QWidget* parent)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return picker;
-}
-
 QString PickerDayText(const QDateEdit* picker)
 {
     return picker->date().toString(QStringLiteral("yyyy-MM-dd"));

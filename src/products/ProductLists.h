@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DatePicker.h"
+
 #include "lists/ReportColumnInfo.h"
 
 #include <QString>
@@ -21,7 +23,5 @@ QString ListLayoutPath(const char* iniName);
 // definitions with the layout applied.
 std::vector<ReportColumnInfo> SetUpListColumns(CMyReport* list, std::vector<ReportColumnInfo> columns);
 
-// A date picker with a calendar, showing "yyyy-MM-dd".
-QDateEdit* MakeDatePicker(QWidget* parent);
 // The picker's day as stored ("yyyy-MM-dd").
 QString PickerDayText(const QDateEdit* picker);

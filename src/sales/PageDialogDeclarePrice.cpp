@@ -1,6 +1,7 @@
 #include "sales/PageDialogDeclarePrice.h"
 
 #include "common/CustomerTabPages.h"
+#include "common/DatePicker.h"
 #include "data/CurrentUser.h"
 #include "data/RowTables.h"
 #include "followup/ContactRecords.h"
@@ -62,13 +63,9 @@ CPageDialogDeclarePrice::CPageDialogDeclarePrice(ICustomerEditorContext& editor,
     const QDate today = Today();
     fromDate = QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0));
     toDate = Now();
-    fromEdit = new QDateEdit(fromDate.date(), this);
+    fromEdit = MakeDatePicker(this, fromDate.date());
     auto* to = new QLabel(QStringLiteral("到"), this);
-    toEdit = new QDateEdit(toDate.date(), this);
-    for (QDateEdit* e : {fromEdit, toEdit}) {
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        e->setCalendarPopup(true);
-    }
+    toEdit = MakeDatePicker(this, toDate.date());
     queryButton = new QPushButton(QStringLiteral("查询"), this);
     totalLabel = new QLabel(QStringLiteral("报价数目"), this);
     exportButton = new QPushButton(QStringLiteral("导出到Excel"), this);

@@ -801,26 +801,26 @@ std::vector<ColumnSpec> TemplateColumns(const ReportTemplate& t)
     const std::vector<TemplateColumn> columns = DetailColumns(t);
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         const TemplateColumn& col = columns[static_cast<size_t>(i)];
-        ColumnSpec spec;
-        spec.origin = i;
+        ColumnSpec wish;
+        wish.origin = i;
         const TemplateControl* head =
             col.title >= 0 ? &titles->controls[static_cast<size_t>(col.title)] : nullptr;
         const TemplateControl* cell =
             col.cell >= 0 ? &detail->controls[static_cast<size_t>(col.cell)] : nullptr;
         if (head)
-            spec.title = head->text;
+            wish.title = head->text;
         if (cell) {
-            spec.field = cell->field;
-            spec.align = cell->hAlign;
-            spec.format = cell->format;
+            wish.field = cell->field;
+            wish.align = cell->hAlign;
+            wish.format = cell->format;
         }
-        spec.width = ControlBox(cell ? *cell : *head).width();
-        out.push_back(spec);
+        wish.width = ControlBox(cell ? *cell : *head).width();
+        out.push_back(wish);
     }
     return out;
 }
 
-void SetColumns(ReportTemplate& t, const std::vector<ColumnSpec>& specs)
+void SetColumns(ReportTemplate& t, const std::vector<ColumnSpec>& wanted)
 {
     const std::vector<TemplateColumn> columns = DetailColumns(t);
     InsertDetailGrid(t);
@@ -850,9 +850,9 @@ void SetColumns(ReportTemplate& t, const std::vector<ColumnSpec>& specs)
     }
     std::vector<TemplateControl> newTitles, newCells;
     ReportTemplate names = t; // for unique names of new boxes
-    for (const ColumnSpec& spec : specs) {
-        const bool known = spec.origin >= 0 && spec.origin < static_cast<int>(columns.size());
-        const TemplateColumn col = known ? columns[static_cast<size_t>(spec.origin)] : TemplateColumn{};
+    for (const ColumnSpec& wish : wanted) {
+        const bool known = wish.origin >= 0 && wish.origin < static_cast<int>(columns.size());
+        const TemplateColumn col = known ? columns[static_cast<size_t>(wish.origin)] : TemplateColumn{};
         TemplateControl head = col.title >= 0 ? titles.controls[static_cast<size_t>(col.title)]
                                               : GridCell(TemplateControlKind::StaticBox, 0, 0, titles.height);
         if (col.title < 0) {
@@ -867,16 +867,16 @@ void SetColumns(ReportTemplate& t, const std::vector<ColumnSpec>& specs)
             cell.name = UniqueControlName(names, QStringLiteral("列内容"));
             names.bands.front().controls.push_back(cell);
         }
-        head.text = spec.title;
-        cell.field = spec.field;
-        cell.hAlign = spec.align;
-        cell.format = spec.format;
+        head.text = wish.title;
+        cell.field = wish.field;
+        cell.hAlign = wish.align;
+        cell.format = wish.format;
         head.x = cell.x = x;
-        head.width = cell.width = std::max(1.0, spec.width);
+        head.width = cell.width = std::max(1.0, wish.width);
         x += head.width;
         newTitles.push_back(head);
         newCells.push_back(cell);
-        t.AddField(spec.field);
+        t.AddField(wish.field);
     }
     titles.controls = keepTitles;
     titles.controls.insert(titles.controls.end(), newTitles.begin(), newTitles.end());
