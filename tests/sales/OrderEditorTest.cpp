@@ -115,10 +115,10 @@ TEST_F(OrderEditorTest, LineArithmeticReachesTotalsAndTheStoredOrder)
         Type(d, 0, c.cell, QString::fromLatin1(c.typed));
         EXPECT_EQ(d.totalPriceEdit->text(), QString::fromLatin1(c.total)) << c.what;
         EXPECT_EQ(d.profitEdit->text(), QString::fromLatin1(c.profit)) << c.what;
-        d.OnOK();
+        d.OnOK(); // stores the order
         ASSERT_EQ(d.result(), QDialog::Accepted) << c.what;
-        TransactionInfo order = d.m_transaction;
-        ASSERT_TRUE(StoreOrder(order, d.m_lines, {})) << c.what;
+        const TransactionInfo order = d.m_transaction;
+        ASSERT_GT(order.transactionid, 0) << c.what;
         const TransactionInfo stored = LoadTransaction(order.transactionid);
         EXPECT_EQ(QString::number(stored.doneprice, 'f', 2), QString::fromLatin1(c.total)) << c.what;
         EXPECT_EQ(QString::number(stored.totalprofits, 'f', 2), QString::fromLatin1(c.profit)) << c.what;
@@ -233,13 +233,20 @@ TEST_F(OrderEditorTest, OkRefusesAndMarksTheDealCustomer)
     d.m_transaction.customerid = customer;
     d.m_lines = {OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
     d.OnInitDialog();
-    // A typed-over total is what the order stores.
-    d.totalPriceEdit->setText(QStringLiteral("9.5元"));
+    // A typed-over total is what the order stores; text that is no number is refused.
     d.afterSellCheck->setChecked(true);
     d.afterSellDaysEdit->setText(QStringLiteral("7"));
+    for (const QString& typed : {QStringLiteral("9.5元"), QStringLiteral("1e"), QStringLiteral("nan")}) {
+        d.totalPriceEdit->setText(typed);
+        d.OnOK();
+        EXPECT_EQ(log.Last(), QStringLiteral("成交总价：“%1”不是有效的数字").arg(typed));
+        EXPECT_NE(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionlog")), 0);
+    d.totalPriceEdit->setText(QStringLiteral("9.505"));
     d.OnOK();
     ASSERT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(d.m_transaction.doneprice, 9.5);
+    EXPECT_EQ(d.m_transaction.doneprice, 9.51);
     EXPECT_EQ(d.m_transaction.customerid, customer);
     EXPECT_EQ(d.m_transaction.aftersell, 1);
     EXPECT_EQ(d.m_transaction.aftersellday, 7);

@@ -91,17 +91,25 @@ TEST_F(ReturnEditorTest, TheBillCounterIsDrawnForNewBillsAndWrittenOnOK)
     CDialogReturnGoods dialog;
     dialog.OnInitDialog();
     EXPECT_EQ(dialog.numberEdit->text(), QStringLiteral("TH: 20260315-001"));
-    dialog.OnOK(); // no contact and no company: refused, the counter is taken nonetheless
+    dialog.OnOK(); // no contact and no company: refused, and the number is not used up
     EXPECT_EQ(messages.Last(), QStringLiteral("联系人与单位名称不能同时为空"));
     EXPECT_EQ(dialog.result(), 0);
+    EXPECT_TRUE(Counter().isEmpty());
+    // Stored: the bill takes its number and the counter is written.
+    dialog.companyEdit->setText(QStringLiteral("甲公司"));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(LoadReturnGoods(dialog.returnInfo.returngoodsid).returnno, QStringLiteral("TH: 20260315-001"));
     EXPECT_EQ(Counter(), QStringLiteral("1"));
 
     ReturnEditRequest modify;
-    modify.bill.returngoodsid = 9;
     modify.bill.returnno = QStringLiteral("TH: 20260301-004");
     modify.bill.addperson = QStringLiteral("张三");
     modify.bill.compname = QStringLiteral("甲公司");
     modify.bill.returnmoney = 99.5;
+    std::vector<ReturnProductInfo> none;
+    ASSERT_TRUE(StoreReturnBill(modify.bill, none));
+    const int id = modify.bill.returngoodsid;
     DialogScript script;
     script.Next<CDialogReturnGoods>([](CDialogReturnGoods* d) {
         EXPECT_EQ(d->numberEdit->text(), QStringLiteral("TH: 20260301-004"));
@@ -110,7 +118,7 @@ TEST_F(ReturnEditorTest, TheBillCounterIsDrawnForNewBillsAndWrittenOnOK)
         return d->result();
     });
     ASSERT_TRUE(RunReturnEditor(nullptr, modify));
-    EXPECT_EQ(modify.bill.returngoodsid, 9);
+    EXPECT_EQ(modify.bill.returngoodsid, id);
     EXPECT_EQ(Counter(), QStringLiteral("1"));
 
     CDialogReturnGoods next;
@@ -121,11 +129,11 @@ TEST_F(ReturnEditorTest, TheBillCounterIsDrawnForNewBillsAndWrittenOnOK)
 TEST_F(ReturnEditorTest, ModifyRightsAreTestedOnOK)
 {
     MessageLog messages;
-    g_currentUser.rightId = 3;
     ReturnEditRequest request;
-    request.bill.returngoodsid = 4;
     request.bill.addperson = QStringLiteral("李四");
     request.bill.compname = QStringLiteral("甲公司");
+    ASSERT_TRUE(StoreReturnBill(request.bill, request.lines));
+    g_currentUser.rightId = 3;
     DialogScript script;
     script.Always<CDialogReturnGoods>([](CDialogReturnGoods* d) {
         d->OnOK();
@@ -161,14 +169,24 @@ TEST_F(ReturnEditorTest, StockInWritesTheGoodsBackIntoStock)
     ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage (storagename) values ('一号库')")), 1);
     dialog.OnStockIn();
     dialog.OnStockIn(); // once in stock, the goods are not booked in again
+    EXPECT_EQ(dialog.stockStatus, 1);
+    EXPECT_TRUE(dialog.inStockRadio->isChecked());
+    EXPECT_FALSE(dialog.notInStockRadio->isEnabled());
+    EXPECT_TRUE(dialog.stockInButton->isHidden());
+    // A new bill takes its stock-in with it when it is stored, not before.
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage")), 0);
+    dialog.companyEdit->setText(QStringLiteral("甲公司"));
+    dialog.OnOK();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage where productid = ? and innum = 3 "
                                    "and isproc = 1 and storagename = '一号库'"),
                     {screw.productid}),
               1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instoragebill where assreturngoodsid = ?"),
+                    {dialog.returnInfo.returngoodsid}),
+              1);
     EXPECT_DOUBLE_EQ(LoadProduct(screw.productid).curstoragenum, 3.0);
-    EXPECT_EQ(dialog.stockStatus, 1);
-    EXPECT_TRUE(dialog.inStockRadio->isChecked());
-    EXPECT_TRUE(dialog.stockInButton->isHidden());
+    EXPECT_EQ(LoadReturnGoods(dialog.returnInfo.returngoodsid).returnproductstatus, 1);
 }
 
 TEST_F(ReturnEditorTest, PrintingShowsTheBillAndItsLines)
