@@ -18,6 +18,7 @@
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportRecords.h"
 #include "products/DialogSelectProduct.h"
+#include "sales/BillDialogKeys.h"
 #include "sales/SplitPrintButton.h"
 
 #include <QDateEdit>
@@ -108,7 +109,6 @@ CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
     columnButton = new QPushButton(QStringLiteral("产品列设置"), this);
     contractButton = new QPushButton(QStringLiteral("添加合同信息"), this);
     okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setDefault(true);
     cancelButton = new QPushButton(QStringLiteral("取消"), this);
 
     auto label = [this](const char16_t* text) { return new QLabel(QString::fromUtf16(text), this); };
@@ -182,6 +182,8 @@ CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
     connect(templateButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnTemplateSettings);
     connect(columnButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnColumnSettings);
     connect(contractButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnContractSettings);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnOK);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -653,4 +655,10 @@ bool DeleteSelectedQuotations(CMyReport& list)
     for (int position : positions)
         list.GetRecords()->RemoveAt(position);
     return true;
+}
+
+void CDialogDeclarePrice::keyPressEvent(QKeyEvent* event)
+{
+    if (!SwallowBillDialogCloseKey(event))
+        QDialog::keyPressEvent(event);
 }

@@ -118,6 +118,10 @@ public:
     BillPrintRequest MakePrintRequest(BillOutput output);
     void UpdateData(bool save);
 
+protected:
+    // Neither Escape nor Enter closes the bill (SwallowBillDialogCloseKey).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // The lines as the list shows them (typed quantities, prices and discounts included).
     std::vector<DeclareProductInfo> ListedLines() const;

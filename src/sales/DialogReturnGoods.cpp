@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
+#include "sales/BillDialogKeys.h"
 #include "sales/OrderEditing.h"
 #include "sales/ReturnEditing.h"
 #include "sales/SplitPrintButton.h"
@@ -244,7 +245,6 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
     templateButton = new QPushButton(QStringLiteral("设置退货单"), this);
     columnButton = new QPushButton(QStringLiteral("产品列设置"), this);
     okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setDefault(true);
     cancelButton = new QPushButton(QStringLiteral("取消"), this);
 
     auto* form = new QGridLayout;
@@ -309,6 +309,11 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
     outer->addLayout(bottom);
     resize(880, 600);
 
+    // A typed number shows as the line holds it ("1" becomes "1.00").
+    connect(grid, &CSheetListCtrl::endLabelEdit, this, [this](int row, int column, const QString&) {
+        if (column >= 5 && column <= 8 && row >= 0 && row < static_cast<int>(lines.size()))
+            SetLineCells(row);
+    });
     connect(queryButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnQueryOrder);
     connect(orderCombo, &QComboBox::activated, this, &CDialogReturnGoods::OnOrderChosen);
     connect(modifyButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnModifyLine);
@@ -320,6 +325,8 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
     connect(printMenuButton, &QToolButton::clicked, this, &CDialogReturnGoods::OnPrintMenu);
     connect(templateButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnTemplateSettings);
     connect(columnButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnColumnSettings);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnOK);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -812,4 +819,10 @@ bool RunReturnEditor(QWidget* parent, ReturnEditRequest& request)
     request.bill = dialog.returnInfo;
     request.lines = dialog.lines;
     return true;
+}
+
+void CDialogReturnGoods::keyPressEvent(QKeyEvent* event)
+{
+    if (!SwallowBillDialogCloseKey(event))
+        QDialog::keyPressEvent(event);
 }

@@ -149,6 +149,10 @@ public:
     void FillGrid();
     void RecalcRefund();
 
+protected:
+    // Neither Escape nor Enter closes the bill (SwallowBillDialogCloseKey).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     std::vector<ReportColumnInfo> BuildColumns() const;
     void FillOrderCombo();

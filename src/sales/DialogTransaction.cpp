@@ -22,6 +22,7 @@
 #include "platform/report/ReportRecords.h"
 #include "products/DialogProductUnit.h"
 #include "products/DialogSelectProduct.h"
+#include "sales/BillDialogKeys.h"
 #include "sales/OrderEditing.h"
 #include "sales/ReturnEditing.h"
 
@@ -370,16 +371,8 @@ void CDialogTransaction::showEvent(QShowEvent* event)
 
 void CDialogTransaction::keyPressEvent(QKeyEvent* event)
 {
-    // Neither Escape nor Enter closes the order: a stray key must not lose or store it.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
+    if (!SwallowBillDialogCloseKey(event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void CDialogTransaction::done(int result)

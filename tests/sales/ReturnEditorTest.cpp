@@ -9,7 +9,9 @@
 #include "sales/ReturnEditing.h"
 #include "support/PdfText.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -59,6 +61,17 @@ TEST_F(ReturnEditorTest, CellEditsKeepLineTotalsAndTheRefund)
     EXPECT_EQ(messages.Last(), QStringLiteral("退款金额：“nan”不是有效的数字"));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     dialog.refundEdit->setText(QStringLiteral("34.00"));
+
+    // Enter, which ends a cell edit, and Escape neither store nor drop the bill.
+    dialog.show();
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(dialog.grid, &press);
+        EXPECT_TRUE(dialog.isVisible()) << key;
+    }
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from returngoods")), 0);
+    dialog.hide();
 
     struct Case
     {
