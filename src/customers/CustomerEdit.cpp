@@ -10,6 +10,7 @@
 #include "data/CustomerHelpers.h"
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
+#include "data/SharedHelpers.h"
 #include "lists/DropTreeCombo.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -144,7 +145,6 @@ void CCustomerEdit::OnInitDialog()
         fields.push_back(entry);
     }
 
-    m_storedContactor = record.contactor;
     FillChoiceLists();
     if (modifyFlag) {
         LoadForm();
@@ -181,6 +181,11 @@ void CCustomerEdit::OnInitDialog()
         bar->setCurrentIndex(currentTab);
     }
     m_initialised = true;
+    // What the form shows of a stored customer now is what OK compares with.
+    if (CustomerId() > 0) {
+        m_storedCustomer = FormCustomer();
+        m_storedCustomer.customerid = CustomerId();
+    }
     ShowCurrentTab();
     LayoutFrame();
     ApplyReadOnly();
@@ -602,7 +607,7 @@ bool CCustomerEdit::RunChecks(int ownId)
         return false;
     }
     if (modifyFlag == 1 && !MayModifyCustomer(seller)) {
-        ShowMessage(NoRightToModifyOthersText());
+        ShowMessage(ModifyCustomerRefusedText(seller));
         return false;
     }
     return true;
@@ -610,26 +615,18 @@ bool CCustomerEdit::RunChecks(int ownId)
 
 void CCustomerEdit::OnOK()
 {
-    if (!RunChecks(record.customerid > 0 ? record.customerid : 0))
+    const int storedId = CustomerId();
+    if (!RunChecks(storedId))
         return;
     CustomerInfo confirmed = FormCustomer();
-    const bool renamed = confirmed.contactor != m_storedContactor;
-    if (modifyFlag == 1) {
-        if (renamed)
-            UpdatePrimaryContactorName(confirmed.contactor, customerId);
-    } else if (record.customerid > 0) {
-        // A tab page stored the customer early: the row takes the final form now.
-        DbTransaction transaction;
-        bool stored = transaction.ok() && UpdateCustomer(confirmed) == 1;
-        if (stored && renamed)
-            stored = g_localDb.Execute(
-                QStringLiteral(
-                    "update contactor set contactorname = ? where isprimary = 1 and customerid = ?"),
-                {confirmed.contactor, confirmed.customerid});
-        if (!stored || !transaction.Commit()) {
+    if (storedId > 0) {
+        // Edited, or stored early by a tab page: the row takes what the user changed, nothing else.
+        confirmed.customerid = storedId;
+        if (!StoreCustomerChanges(m_storedCustomer, confirmed)) {
             ShowMessage(UpdateCustomerFailedText());
             return;
         }
+        m_storedCustomer = confirmed;
     }
     results.clear();
     results.push_back(confirmed);
@@ -673,10 +670,16 @@ bool CCustomerEdit::SaveCustomer()
         return false;
     }
     record = c;
-    m_storedContactor = c.contactor;
+    m_storedCustomer = c;
     if (!listed)
         contactors.push_back(primary);
     return true;
+}
+
+bool CCustomerEdit::MayAddRecords() const
+{
+    // A member the customer is shared with adds his own records to a customer he only sees.
+    return !readOnly || (CustomerId() > 0 && IsSharedWith(record.isshare, g_currentUser.name));
 }
 
 void CCustomerEdit::SetContactName(const QString& name)
@@ -742,13 +745,9 @@ bool RunModifyingEditor(QWidget* parent, CustomerInfo* customer, const std::func
         *contactSummary = editor.contactSummary;
     if (result != IDOK || editor.results.empty())
         return false;
-    CustomerInfo confirmed = editor.results.front();
-    confirmed.customerid = customer->customerid;
-    if (UpdateCustomer(confirmed) != 1) {
-        ShowMessage(UpdateCustomerFailedText());
-        return false;
-    }
-    *customer = confirmed;
+    // The editor stored what the user changed; the caller shows the row as it is now.
+    const CustomerInfo stored = LoadCustomer(customer->customerid);
+    *customer = stored.customerid > 0 ? stored : editor.results.front();
     return true;
 }
 

@@ -80,8 +80,15 @@ QString CheckCustomerFields(const std::vector<CustomerColumnInfo>& fields, const
 
 bool MayModifyCustomer(const QString& seller)
 {
+    if (seller.trimmed().isEmpty())
+        return g_currentUser.IsAdministrator();
     return g_currentUser.name.compare(seller, Qt::CaseInsensitive) == 0 ||
            HasRight(&RightsInfo::modifyOthersCustomer);
+}
+
+QString ModifyCustomerRefusedText(const QString& seller)
+{
+    return seller.trimmed().isEmpty() ? PublicCustomerModifyRefusedText() : NoRightToModifyOthersText();
 }
 
 QString NoRightToModifyOthersText()
@@ -89,11 +96,29 @@ QString NoRightToModifyOthersText()
     return QStringLiteral("你没有权限修改他人的客户数据");
 }
 
-int UpdatePrimaryContactorName(const QString& name, int customerId)
+QString PublicCustomerModifyRefusedText()
 {
-    return g_localDb.ExecSql(
-        QStringLiteral("update contactor set contactorname = ? where isprimary = 1 and customerid = ?"),
-        {name, customerId});
+    return QStringLiteral("只有管理员有权修改共享客户");
+}
+
+bool StoreCustomerChanges(const CustomerInfo& before, const CustomerInfo& after)
+{
+    DbTransaction transaction;
+    if (!transaction.ok())
+        return false;
+    // The row must still be there, also when no column changed.
+    if (!g_localDb.ExecQuery(QStringLiteral("select customerid from customers where customerid = ?"),
+                             {after.customerid}) ||
+        g_localDb.GetRowCount() != 1)
+        return false;
+    if (UpdateChangedColumns(before, after) != 1)
+        return false;
+    if (after.contactor != before.contactor &&
+        !g_localDb.Execute(
+            QStringLiteral("update contactor set contactorname = ? where isprimary = 1 and customerid = ?"),
+            {after.contactor, after.customerid}))
+        return false;
+    return transaction.Commit();
 }
 
 bool InsertCustomerWithPrimaryContactor(CustomerInfo* customer, ContactorInfo* primary)
