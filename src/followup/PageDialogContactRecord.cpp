@@ -197,8 +197,10 @@ void CPageDialogContactRecord::OnAddRecord()
     editor.customer = customer;
     editor.contactors = m_editor.Contactors();
     if (editor.contactors.empty()) {
+        // The customer's own contact name stands for its primary contact person.
         ContactorInfo only;
         only.contactorname = customer.contactor;
+        only.isprimary = 1;
         editor.contactors.push_back(only);
     }
     editor.OnInitDialog();

@@ -34,10 +34,11 @@ TEST_F(CustomerWritesTest, EditorOkWritesOnlyWhatTheUserChanged)
     DialogScript script;
     script.Next<CCustomerEdit>([&c](CCustomerEdit* e) {
         // While the editor is open an order marks the deal and the owner shares the customer.
-        EXPECT_EQ(g_localDb.ExecSql(
-                      u"update customers set customerstate = '成交客户', isshare = '李四;' where customerid = ?"_s,
-                      {c.customerid}),
-                  1);
+        EXPECT_EQ(
+            g_localDb.ExecSql(
+                u"update customers set customerstate = '成交客户', isshare = '李四;' where customerid = ?"_s,
+                {c.customerid}),
+            1);
         SetText(*e, kPhoneId, u"0571-1"_s);
         e->OnOK();
         return e->result() == QDialog::Accepted ? IDOK : IDCANCEL;
@@ -123,8 +124,8 @@ TEST_F(CustomerWritesTest, AFailedWriteIsShownAndChangesNothing)
     const auto importRow = [this] {
         const QString path = AppDir() + u"/customers.xlsx"_s;
         WorkbookError error = WorkbookError::None;
-        ASSERT_TRUE(WriteXlsxSheet(path, u"客户"_s, {u"单位名称"_s, u"联系人姓名"_s}, {{u"丙公司"_s, u"丙"_s}},
-                                   &error));
+        ASSERT_TRUE(WriteXlsxSheet(path, u"客户"_s, {u"单位名称"_s, u"联系人姓名"_s},
+                                   {{u"丙公司"_s, u"丙"_s}}, &error));
         CCustomerView view;
         DialogScript script;
         script.Next<CDialogExportImportType>([](CDialogExportImportType* d) {
@@ -147,7 +148,8 @@ TEST_F(CustomerWritesTest, AFailedWriteIsShownAndChangesNothing)
         };
     };
     const Case cases[] = {
-        {"editor: the customer row", u"before update on customers"_s, editCustomer, u"更新客户到数据库中失败"_s},
+        {"editor: the customer row", u"before update on customers"_s, editCustomer,
+         u"更新客户到数据库中失败"_s},
         {"editor: the primary contact person's name", u"before update on contactor"_s, editCustomer,
          u"更新客户到数据库中失败"_s},
         {"import: the row's primary contact person", u"before insert on contactor"_s, importRow,
@@ -158,11 +160,13 @@ TEST_F(CustomerWritesTest, AFailedWriteIsShownAndChangesNothing)
          deleteRule(&CCustomerSetView::OnDeleteProtectNum), u"删除保护数目失败"_s},
     };
     StoreCustomer(u"甲公司"_s, u"王"_s, u"张三"_s);
-    ASSERT_EQ(g_localDb.ExecSql(u"insert into protectcustomerday (customertype, protectday) values ('VIP客户', 30)"_s),
-              1);
     ASSERT_EQ(g_localDb.ExecSql(
-                  u"insert into protectcustomernum (rightid, protectnum, customertype) values (2, 4, 'VIP客户')"_s),
+                  u"insert into protectcustomerday (customertype, protectday) values ('VIP客户', 30)"_s),
               1);
+    ASSERT_EQ(
+        g_localDb.ExecSql(
+            u"insert into protectcustomernum (rightid, protectnum, customertype) values (2, 4, 'VIP客户')"_s),
+        1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RefusingTrigger refuse(c.trigger);

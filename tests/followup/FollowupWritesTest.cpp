@@ -63,8 +63,9 @@ TEST_F(FollowupTest, ASharedMemberAddsHisContactRecordAndFinishesTheScheduleByIt
     RegisterCustomersModule();
     RegisterFollowupModule();
     const int customer = InsertCustomer(u"甲公司"_s, u"王五"_s);
-    ASSERT_EQ(g_localDb.ExecSql(u"update customers set isshare = '赵六;李四;' where customerid = ?"_s, {customer}),
-              1);
+    ASSERT_EQ(
+        g_localDb.ExecSql(u"update customers set isshare = '赵六;李四;' where customerid = ?"_s, {customer}),
+        1);
     InsertContact(customer, u"2026-12-01 09:00:00"_s, u"王五"_s);
     InsertContact(customer, u"2026-12-02 09:00:00"_s, u"李四"_s);
     InsertSchedule(u"李四"_s, u"2026-12-16 15:00:00"_s, u"回访甲公司"_s, 0, customer);
@@ -86,6 +87,9 @@ TEST_F(FollowupTest, ASharedMemberAddsHisContactRecordAndFinishesTheScheduleByIt
         EXPECT_TRUE(page->addButton->isEnabled());
         EXPECT_FALSE(page->deleteButton->isEnabled());
         dialogs.Next<CDialogContactRecord>([](CDialogContactRecord* d) {
+            // The editor comes with the customer's contact person named.
+            EXPECT_EQ(qobject_cast<QComboBox*>(d->FieldInput(u"contactorname"_s))->currentText(),
+                      u"甲公司联系人"_s);
             qobject_cast<QPlainTextEdit*>(d->FieldInput(u"contactcontent"_s))->setPlainText(u"电话回访"_s);
             return Confirm(d, [d] { d->OnConfirm(); });
         });
@@ -96,8 +100,8 @@ TEST_F(FollowupTest, ASharedMemberAddsHisContactRecordAndFinishesTheScheduleByIt
     ASSERT_EQ(view->list->GetRecords()->GetCount(), 1);
     view->OnScheduleLinkClick(view->list->GetRecords()->GetAt(0));
     EXPECT_TRUE(dialogs.Unhandled().isEmpty()) << dialogs.Unhandled().join(u',').toStdString();
-    EXPECT_EQ(Column(u"select * from contactrecord where customerid = ? and member = ?"_s, u"contactcontent"_s,
-                     {customer, u"李四"_s}),
+    EXPECT_EQ(Column(u"select * from contactrecord where customerid = ? and member = ?"_s,
+                     u"contactcontent"_s, {customer, u"李四"_s}),
               (QStringList{u"电话"_s, u"电话回访"_s}));
     EXPECT_EQ(Column(u"select * from timeschedule"_s, u"finishstatus"_s), QStringList{u"1"_s});
     EXPECT_EQ(Column(u"select * from timeschedule"_s, u"contentresult"_s), QStringList{u"内容: 电话回访"_s});
@@ -109,10 +113,11 @@ TEST_F(FollowupTest, ContactRecordSearchMatchesTheTypedTextItself)
 {
     const int customer = InsertCustomer(u"甲公司"_s, u"张三"_s);
     for (const QString& content : {u"100%满意"_s, u"100 满意"_s, u"a_b"_s, u"axb"_s, uR"(c\d)"_s, u"cd"_s})
-        ASSERT_EQ(g_localDb.ExecSql(
-                      u"insert into contactrecord (customerid, member, contactcontent) values(?, '张三', ?)"_s,
-                      {customer, content}),
-                  1);
+        ASSERT_EQ(
+            g_localDb.ExecSql(
+                u"insert into contactrecord (customerid, member, contactcontent) values(?, '张三', ?)"_s,
+                {customer, content}),
+            1);
     auto view = OpenFollowupView<CCustomerRecordView>("CCustomerRecordView");
     ASSERT_TRUE(view);
     struct Case
@@ -227,7 +232,8 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
              contactEditor(false);
              view->OnModifyContactRecord();
              ContactRecordInfo shown;
-             static_cast<CMessageRecordContactRecord*>(view->list->GetRecords()->GetAt(0))->GetInfo(0, &shown);
+             static_cast<CMessageRecordContactRecord*>(view->list->GetRecords()->GetAt(0))
+                 ->GetInfo(0, &shown);
              EXPECT_EQ(shown.contactcontent, u"电话"_s);
          },
          u"保存联系记录失败"_s},

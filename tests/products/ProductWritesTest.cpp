@@ -95,7 +95,7 @@ TEST_F(ProductWritesTest, EditorCommandsThatWriteAtOnceNeedTheProductRight)
         c.run(dlg);
         EXPECT_EQ(log.Texts(), QStringList{"您没有权限修改产品"});
     }
-    EXPECT_EQ(script.Count(), 0);              // no unit or price dialog opened
+    EXPECT_EQ(script.Count(), 0);             // no unit or price dialog opened
     EXPECT_TRUE(picker.Captions().isEmpty()); // no file asked for
 
     // With the right the dialogs open.

@@ -154,9 +154,10 @@ TEST_F(CustomerEditorTabsTest, TabsOfASharedCustomerListAndAddTheMembersOwnRows)
         // His own order, from the tab of a customer he only sees.
         ConfirmNextOrder();
         orders->OnAddTransaction();
-        EXPECT_EQ(OrderCount(u"select count(*) as n from transactionlog where customerid = ? and seller = ?"_s,
-                             {id, u"李四"_s}),
-                  2);
+        EXPECT_EQ(
+            OrderCount(u"select count(*) as n from transactionlog where customerid = ? and seller = ?"_s,
+                       {id, u"李四"_s}),
+            2);
         orders->OnQuery();
         EXPECT_EQ(orders->orders.size(), c.ownOnly ? 2u : 3u);
     }

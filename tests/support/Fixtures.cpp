@@ -120,7 +120,8 @@ QStringList TableDump(std::initializer_list<const char*> tables)
                                             QStringList cells;
                                             for (int c = 0; c < row.ColumnCount(); ++c)
                                                 cells << row.Text(c);
-                                            rows << name + QStringLiteral(": ") + cells.join(QLatin1Char('|'));
+                                            rows
+                                                << name + QStringLiteral(": ") + cells.join(QLatin1Char('|'));
                                         }))
             << name.toStdString();
     }
