@@ -1,5 +1,6 @@
 // What the customer windows write: only what the user changed, all or nothing, and only with the
 // right to.
+#include "CustomerListFixture.h"
 #include "CustomerTestFixture.h"
 
 #include "customers/CustomerEditRules.h"
@@ -18,11 +19,6 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 using CustomerWritesTest = CustomerTest;
-
-QStringList CustomerTables()
-{
-    return TableDump({"customers", "contactor", "protectcustomerday", "protectcustomernum"});
-}
 
 TEST_F(CustomerWritesTest, EditorOkWritesOnlyWhatTheUserChanged)
 {
@@ -100,13 +96,6 @@ TEST_F(CustomerWritesTest, OnlyTheAdministratorChangesACustomerOfThePublicPool)
 TEST_F(CustomerWritesTest, AFailedWriteIsShownAndChangesNothing)
 {
     FixedClock clock(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
-    struct Case
-    {
-        const char* what;
-        QString trigger;
-        std::function<void()> act;
-        QString message;
-    };
     // The editor on the stored customer, with a new company and contact name.
     const auto editCustomer = [] {
         CustomerInfo c = LoadCustomer(1);
@@ -127,14 +116,7 @@ TEST_F(CustomerWritesTest, AFailedWriteIsShownAndChangesNothing)
         ASSERT_TRUE(WriteXlsxSheet(path, u"客户"_s, {u"单位名称"_s, u"联系人姓名"_s},
                                    {{u"丙公司"_s, u"丙"_s}}, &error));
         CCustomerView view;
-        DialogScript script;
-        script.Next<CDialogExportImportType>([](CDialogExportImportType* d) {
-            d->kind = 0;
-            return IDOK;
-        });
-        PickerStub picker;
-        picker.Push(path);
-        view.OnImportExcel();
+        ImportThroughView(view, 0, path);
     };
     const auto deleteRule = [](void (CCustomerSetView::*command)()) {
         return [command] {
@@ -147,7 +129,7 @@ TEST_F(CustomerWritesTest, AFailedWriteIsShownAndChangesNothing)
             EXPECT_EQ(view.numList->GetItemCount(), 1);
         };
     };
-    const Case cases[] = {
+    const std::vector<RefusedWrite> rows = {
         {"editor: the customer row", u"before update on customers"_s, editCustomer,
          u"更新客户到数据库中失败"_s},
         {"editor: the primary contact person's name", u"before update on contactor"_s, editCustomer,
@@ -167,15 +149,9 @@ TEST_F(CustomerWritesTest, AFailedWriteIsShownAndChangesNothing)
         g_localDb.ExecSql(
             u"insert into protectcustomernum (rightid, protectnum, customertype) values (2, 4, 'VIP客户')"_s),
         1);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RefusingTrigger refuse(c.trigger);
-        const QStringList before = CustomerTables();
-        MessageLog messages;
-        c.act();
-        EXPECT_EQ(messages.Texts(), QStringList{c.message});
-        EXPECT_EQ(CustomerTables(), before);
-    }
+    MessageLog messages;
+    CheckRefusedWrites(rows, {"customers", "contactor", "protectcustomerday", "protectcustomernum"},
+                       messages);
 }
 
 } // namespace

@@ -201,14 +201,7 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
         editor->selectedReply = 0;
         return editor;
     };
-    struct Case
-    {
-        const char* what;
-        QString trigger;
-        std::function<void()> act;
-        QString message;
-    };
-    const Case cases[] = {
+    const std::vector<RefusedWrite> rows = {
         {"contact record: add", u"before insert on contactrecord"_s,
          [&] {
              auto view = contactList();
@@ -331,17 +324,8 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
          },
          u"保存失败"_s},
     };
-    const auto tables = [] {
-        return TableDump({"contactrecord", "timeschedule", "memberreport", "replyreport", "planandsummary"});
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RefusingTrigger refuse(c.trigger);
-        const QStringList before = tables();
-        MessageLog messages;
-        c.act();
-        EXPECT_EQ(messages.Last(), c.message);
-        EXPECT_EQ(tables(), before);
-    }
+    MessageLog messages;
+    CheckRefusedWrites(
+        rows, {"contactrecord", "timeschedule", "memberreport", "replyreport", "planandsummary"}, messages);
     EXPECT_TRUE(dialogs.Unhandled().isEmpty()) << dialogs.Unhandled().join(u',').toStdString();
 }

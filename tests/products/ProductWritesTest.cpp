@@ -187,14 +187,7 @@ TEST_F(ProductWritesTest, AFailedWriteIsShownAndNotListed)
         dlg->OnPriceItemChanged(0);
         return dlg;
     };
-    struct Case
-    {
-        const char* what;
-        const char* trigger;
-        std::function<void()> act;
-        QString message;
-    };
-    const Case cases[] = {
+    const std::vector<RefusedWrite> rows = {
         {"plain unit: add", "before insert on productunit",
          [&] {
              auto dlg = plainUnits();
@@ -311,16 +304,7 @@ TEST_F(ProductWritesTest, AFailedWriteIsShownAndNotListed)
          },
          "删除价格失败"},
     };
-    const auto tables = [] { return TableDump({"productunit", "unitgroup", "ProductContent", "stepprice"}); };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RefusingTrigger refuse(QString::fromUtf8(c.trigger));
-        const QStringList before = tables();
-        log.Clear();
-        c.act();
-        EXPECT_EQ(log.Texts(), QStringList{c.message});
-        EXPECT_EQ(tables(), before);
-    }
+    CheckRefusedWrites(rows, {"productunit", "unitgroup", "ProductContent", "stepprice"}, log);
     EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(',').toStdString();
 }
 

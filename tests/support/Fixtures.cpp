@@ -140,6 +140,20 @@ RefusingTrigger::~RefusingTrigger()
     EXPECT_TRUE(g_localDb.Execute(QStringLiteral("drop trigger if exists refuse_write")));
 }
 
+void CheckRefusedWrites(const std::vector<RefusedWrite>& rows, std::initializer_list<const char*> tables,
+                        MessageLog& messages)
+{
+    for (const RefusedWrite& row : rows) {
+        SCOPED_TRACE(row.what);
+        RefusingTrigger refuse(row.trigger);
+        const QStringList before = TableDump(tables);
+        messages.Clear();
+        row.act();
+        EXPECT_EQ(messages.Last(), row.message);
+        EXPECT_EQ(TableDump(tables), before);
+    }
+}
+
 QString SourceDir()
 {
     const QByteArray s = qgetenv("PELTO_SOURCE_DIR");

@@ -142,5 +142,20 @@ public:
     RefusingTrigger& operator=(const RefusingTrigger&) = delete;
 };
 
+// One row of a failure table: the write a trigger refuses ("before delete on contactrecord"),
+// the command that makes it (it may check its window too), and the message the user then sees.
+struct RefusedWrite
+{
+    const char* what;
+    QString trigger;
+    std::function<void()> act;
+    QString message;
+};
+
+// Runs each row with its trigger in place: the last message shown is the row's, and the tables
+// hold exactly what they held before.
+void CheckRefusedWrites(const std::vector<RefusedWrite>& rows, std::initializer_list<const char*> tables,
+                        MessageLog& messages);
+
 // The folder of the source tree (for fixture files under tests/).
 QString SourceDir();
