@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -692,14 +693,20 @@ void CCustomerEdit::ApplyReadOnly()
 {
     if (!readOnly)
         return;
+    // Texts stay selectable, on the window's colour so that they do not look typeable.
+    QPalette shown = palette();
+    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
     for (const CustomerFieldControl& f : CustomerFieldControls()) {
         QWidget* w = Control(f.contentId);
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             edit->setReadOnly(true);
-        else if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            edit->setPalette(shown);
+        } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
             text->setReadOnly(true);
-        else
+            text->setPalette(shown);
+        } else {
             w->setEnabled(false);
+        }
         if (f.valueButtonId)
             Control(f.valueButtonId)->setEnabled(false);
     }

@@ -113,12 +113,16 @@ bool StoreCustomerChanges(const CustomerInfo& before, const CustomerInfo& after)
         return false;
     if (UpdateChangedColumns(before, after) != 1)
         return false;
-    if (after.contactor != before.contactor &&
-        !g_localDb.Execute(
-            QStringLiteral("update contactor set contactorname = ? where isprimary = 1 and customerid = ?"),
-            {after.contactor, after.customerid}))
+    if (after.contactor != before.contactor && !UpdatePrimaryContactorName(after.contactor, after.customerid))
         return false;
     return transaction.Commit();
+}
+
+bool UpdatePrimaryContactorName(const QString& name, int customerId)
+{
+    return g_localDb.Execute(
+        QStringLiteral("update contactor set contactorname = ? where isprimary = 1 and customerid = ?"),
+        {name, customerId});
 }
 
 bool InsertCustomerWithPrimaryContactor(CustomerInfo* customer, ContactorInfo* primary)

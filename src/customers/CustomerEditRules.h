@@ -37,6 +37,10 @@ QString ModifyCustomerRefusedText(const QString& seller);
 QString NoRightToModifyOthersText();       // "你没有权限修改他人的客户数据"
 QString PublicCustomerModifyRefusedText(); // "只有管理员有权修改共享客户"
 
+// The primary contact person of the customer takes the name. False when the statement fails (a
+// customer without a primary contact person is no failure).
+bool UpdatePrimaryContactorName(const QString& name, int customerId);
+
 // Stores what an editor changed of a stored customer (after.customerid), all or nothing: only
 // the columns whose values differ from `before` (the customer as the editor showed it), so a
 // state, owner or field written meanwhile by someone else (an order marking the deal) stays;
