@@ -3,10 +3,10 @@
 // also after a header filter lengthens the count line.
 #include "customers/CustomerList.h"
 #include "customers/CustomerView.h"
-#include "data/CurrentUser.h"
 #include "sales/ReturnListViews.h"
-#include "support/Fixtures.h"
 #include "support/LayoutChecks.h"
+
+#include "NavigationFixture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -16,27 +16,12 @@
 #include <functional>
 #include <memory>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace {
 
-class PaneLayoutTest : public DbTest
+// A logged-in administrator on a real data.db.
+class PaneLayoutTest : public NavigationTest
 {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        g_currentUser = CurrentUserInfo{};
-        g_currentUser.loggedIn = 1;
-        g_currentUser.rightId = -1;
-        g_currentUser.name = u"管理员"_s;
-    }
-    void TearDown() override
-    {
-        g_currentUser = CurrentUserInfo{};
-        DbTest::TearDown();
-    }
-
     // The working pane of the 1200 x 800 main window.
     static constexpr QSize kPane{940, 560};
 };
