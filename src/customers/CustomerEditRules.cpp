@@ -1,5 +1,6 @@
 #include "customers/CustomerEditRules.h"
 
+#include "common/RecordEvents.h"
 #include "data/CurrentUser.h"
 #include "data/CustomerHelpers.h"
 #include "data/LocalDatabase.h"
@@ -115,7 +116,10 @@ bool StoreCustomerChanges(const CustomerInfo& before, const CustomerInfo& after)
         return false;
     if (after.contactor != before.contactor && !UpdatePrimaryContactorName(after.contactor, after.customerid))
         return false;
-    return transaction.Commit();
+    if (!transaction.Commit())
+        return false;
+    NotifyRecordSaved(SavedRecordKind::Customer);
+    return true;
 }
 
 bool UpdatePrimaryContactorName(const QString& name, int customerId)
@@ -143,6 +147,7 @@ bool InsertCustomerWithPrimaryContactor(CustomerInfo* customer, ContactorInfo* p
     customer->customerid = id;
     if (primary)
         *primary = person;
+    NotifyRecordSaved(SavedRecordKind::Customer);
     return true;
 }
 
