@@ -131,8 +131,8 @@ public:
         for (const Binding& c : m_columns) {
             if (!(c.use & UpdateUse))
                 continue;
-            const QVariant value = StoredValue(after, c.member);
-            if (value == StoredValue(before, c.member))
+            const QVariant value = StoredValue(after, c.member, c.use);
+            if (value == StoredValue(before, c.member, c.use))
                 continue;
             updated << QLatin1String(c.column) + QStringLiteral(" = ?");
             changed << value;
@@ -141,7 +141,7 @@ public:
             return false;
         *sql = QStringLiteral("update %1 set %2 where %3 = ?")
                    .arg(QLatin1String(m_name), updated.join(QStringLiteral(", ")), m_keyName);
-        changed << StoredValue(after, m_key.member);
+        changed << StoredValue(after, m_key.member, 0u);
         *values = changed;
         return true;
     }
