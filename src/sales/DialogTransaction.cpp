@@ -902,16 +902,9 @@ void CDialogTransaction::OnOK()
     }
     if (!CheckTypedNumbers())
         return;
+    // Stored here, all or nothing (every line takes the order's copies with it): a failure leaves
+    // the dialog open with what was typed.
     TransactionInfo order = FormOrder();
-    for (TransactionProductInfo& l : lines) {
-        l.sellor = order.seller;
-        l.sellno = order.sellno;
-        l.selltitle = order.selltitle;
-        l.compname = order.compname;
-        l.contactor = order.contactorname;
-        l.selltime = order.donetime;
-    }
-    // Stored here, all or nothing: a failure leaves the dialog open with what was typed.
     OrderStoreOptions options;
     options.addAfterSalesPlan = m_addAfterSalesPlan;
     options.markDealCustomer = dealStateCheck->isChecked();

@@ -343,17 +343,7 @@ TEST_F(QuotationTest, NamingAContractFieldShowsItAndDroppingOneEmptiesItsValues)
     ASSERT_TRUE(StoreChangedQuotation(q, lines, lines, contract));
 
     DialogScript script;
-    script.Next<CDialogContactColumn>([](CDialogContactColumn* d) {
-        for (ContractColumnInfo& c : d->contractColumns)
-            if (c.databasecolumnname == QStringLiteral("selfdef1")) {
-                c.isshow = 1;
-                c.listctrlcolumnname = QStringLiteral("交货期");
-            }
-        for (const ContractColumnInfo& c : d->contractColumns)
-            if (c.databasecolumnname == QStringLiteral("selfdef0"))
-                d->removedColumns.push_back(c);
-        return IDOK;
-    });
+    script.Next<CDialogContactColumn>(NameDeliveryDropFirstContractField);
     CDialogDeclarePrice d;
     d.OnInitDialog();
     d.OnContractSettings();

@@ -120,17 +120,7 @@ TEST_F(WriteFailuresTest, EachListedWriteFailsWholeAndSaysSo)
          QStringLiteral("1"),
          QStringLiteral("保存合同信息设置失败"),
          [](WriteFailuresTest&, DialogScript& script) {
-             script.Next<CDialogContactColumn>([](CDialogContactColumn* d) {
-                 for (ContractColumnInfo& c : d->contractColumns)
-                     if (c.databasecolumnname == QStringLiteral("selfdef1")) {
-                         c.isshow = 1;
-                         c.listctrlcolumnname = QStringLiteral("交货期");
-                     }
-                 for (const ContractColumnInfo& c : d->contractColumns)
-                     if (c.databasecolumnname == QStringLiteral("selfdef0"))
-                         d->removedColumns.push_back(c);
-                 return int(IDOK);
-             });
+             script.Next<CDialogContactColumn>(NameDeliveryDropFirstContractField);
              CDialogDeclarePrice d;
              d.OnInitDialog();
              d.OnContractSettings();
