@@ -1,12 +1,13 @@
 #include "common/RegistrySnapshot.h"
 
+#include "common/BillKinds.h"
 #include "common/CommandRegistry.h"
 #include "common/CustomerTabPages.h"
 #include "common/DialogHooks.h"
 #include "common/ViewRegistry.h"
 
 CRegistrySnapshot::CRegistrySnapshot()
-    : m_restore{SaveViewClasses(), SaveCommands(), SaveCustomerTabPages(), SaveDialogHooks()}
+    : m_restore{SaveViewClasses(), SaveCommands(), SaveCustomerTabPages(), SaveDialogHooks(), SaveBillKinds()}
 {
 }
 

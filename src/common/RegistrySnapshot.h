@@ -4,7 +4,7 @@
 #include <vector>
 
 // Everything the registries of common hold (views, commands, customer-editor tab pages, dialog
-// hooks), taken when it is made and put back when it goes: code that registers modules (a test
+// hooks, bill kinds), taken when it is made and put back when it goes: code that registers modules (a test
 // that starts the whole program) leaves the registries as it found them.
 class CRegistrySnapshot
 {

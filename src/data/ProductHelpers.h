@@ -35,16 +35,6 @@ int SetProductPicture(int productid, const QString& fileName);
 // blank text and for a field the search does not offer.
 SqlCondition BuildProductSearchCondition(const QString& field, const QString& text);
 
-// Whether another product (any product but excludeId; 0 excludes none) already holds value in
-// the column dbname. Failed also for a name that is no column of product.
-enum class ValueTaken
-{
-    No,
-    Yes,
-    Failed
-};
-ValueTaken IsProductValueTaken(const QString& dbname, const QString& value, int excludeId);
-
 // ---- step prices
 std::vector<StepPriceInfo> LoadStepPrices(int productid, bool* ok = nullptr);
 qint64 InsertStepPrice(const StepPriceInfo& info);

@@ -6,6 +6,7 @@
 #include "data/SalesRows.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/ReportColumnInfo.h"
+#include "sales/SalesBillKinds.h"
 
 #include <QDateTime>
 #include <QString>

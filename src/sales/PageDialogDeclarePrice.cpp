@@ -3,6 +3,7 @@
 #include "common/CustomerTabPages.h"
 #include "common/DatePicker.h"
 #include "data/CurrentUser.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "followup/ContactRecords.h"
 #include "lists/MessageRecordDeclare.h"
@@ -50,9 +51,9 @@ std::vector<ReportColumnInfo> QuoteTabColumns()
     return defs;
 }
 
-QString QuoteTabTotalText(double total)
+QString QuoteTabTotalText(Money total)
 {
-    return QStringLiteral("总金额: %1").arg(total, 0, 'f', 2);
+    return QStringLiteral("总金额: %1").arg(total.Text());
 }
 
 } // namespace
@@ -153,10 +154,10 @@ bool CPageDialogDeclarePrice::LoadQuotations()
 void CPageDialogDeclarePrice::FillList()
 {
     list->ResetContent();
-    double sum = 0.0;
+    Money sum;
     for (const DeclarePriceInfo& q : quotations) {
         list->AddRecord(new CMessageRecordDeclare(q));
-        sum += q.declaretotalprice;
+        sum += Money::FromDouble(q.declaretotalprice);
     }
     list->Populate();
     totalText = QuoteTabTotalText(sum);
@@ -167,10 +168,10 @@ void CPageDialogDeclarePrice::RefreshTotal()
 {
     list->Populate();
     const ReportRecords* records = list->GetRecords();
-    double sum = 0.0;
+    Money sum;
     for (int i = 0; i < records->GetCount(); ++i)
         if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
-            sum += r->CellNumber(4);
+            sum += Money::FromDouble(r->CellNumber(4));
     totalText = QuoteTabTotalText(sum);
     totalLabel->setText(totalText);
 }

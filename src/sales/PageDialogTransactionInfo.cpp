@@ -196,16 +196,17 @@ void CPageDialogTransactionInfo::FillList()
 
 void CPageDialogTransactionInfo::RefreshStatusAndTotals()
 {
-    double total = 0;
-    double received = 0;
+    // Sums of the stored amounts, in whole cents.
+    Money total;
+    Money received;
     ReportRecords* records = list->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i) {
         auto* row = OrderTabRow(records->GetAt(i));
         if (!row)
             continue;
         MarkOrderStateLinks(row);
-        total += row->CellNumber(6);
-        received += row->CellNumber(7);
+        total += Money::FromDouble(row->CellNumber(6));
+        received += Money::FromDouble(row->CellNumber(7));
     }
     list->Populate();
     // The outstanding amount is the total less what was received, for every order alike.
