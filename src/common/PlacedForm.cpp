@@ -38,7 +38,9 @@ void LimitPlainText(QPlainTextEdit* edit, int maxBytes)
     });
 }
 
-QWidget* MakeInput(const FormFieldDef& f, QWidget* parent)
+} // namespace
+
+QWidget* MakeFormInput(const FormFieldDef& f, QWidget* parent)
 {
     switch (f.input) {
     case FormInput::MultiLine: {
@@ -85,6 +87,24 @@ QWidget* MakeInput(const FormFieldDef& f, QWidget* parent)
     return edit;
 }
 
+void MoveFormToStoredRect(QWidget* form, const QRect& stored)
+{
+    QRect r = stored;
+    r.setSize(r.size().expandedTo(QSize(200, 150)));
+    QScreen* screen = QGuiApplication::screenAt(r.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect avail = screen->availableGeometry();
+        r.setSize(r.size().boundedTo(avail.size()));
+        r.moveLeft(std::clamp(r.left(), avail.left(), avail.right() - r.width() + 1));
+        r.moveTop(std::clamp(r.top(), avail.top(), avail.bottom() - r.height() + 1));
+    }
+    form->setGeometry(r);
+}
+
+namespace {
+
 bool IsChoice(FormInput input)
 {
     return input == FormInput::Choice || input == FormInput::SortedChoice;
@@ -109,7 +129,7 @@ void CPlacedForm::CreateFieldControls(Qt::Alignment labelAlignment)
         label->setAlignment(labelAlignment);
         label->hide();
         Register(f.labelId, label);
-        QWidget* input = MakeInput(f, m_form);
+        QWidget* input = MakeFormInput(f, m_form);
         input->setObjectName(QLatin1String(f.dbname));
         input->hide();
         Register(f.inputId, input);
@@ -372,16 +392,5 @@ void CPlacedForm::MoveWindow(const QSize& defaultSize)
         return;
     }
     // A stored window keeps its place, as far as the screen it was on allows.
-    QRect r = windowRect;
-    r.setSize(r.size().expandedTo(QSize(200, 150)));
-    QScreen* screen = QGuiApplication::screenAt(r.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect avail = screen->availableGeometry();
-        r.setSize(r.size().boundedTo(avail.size()));
-        r.moveLeft(std::clamp(r.left(), avail.left(), avail.right() - r.width() + 1));
-        r.moveTop(std::clamp(r.top(), avail.top(), avail.bottom() - r.height() + 1));
-    }
-    m_form->setGeometry(r);
+    MoveFormToStoredRect(m_form, windowRect);
 }

@@ -72,6 +72,13 @@ struct FormPlacedControl
     const char* follows = nullptr;
 };
 
+// The input of a field, as a hidden-until-shown child of parent: by its kind, a line limited to
+// maxBytes GBK bytes, a several-line text cut at maxBytes as it is typed.
+QWidget* MakeFormInput(const FormFieldDef& field, QWidget* parent);
+// Puts a form at the window rectangle its layout file holds, kept on the screen it is on (at
+// least 200 × 150, at most the screen's free area).
+void MoveFormToStoredRect(QWidget* form, const QRect& stored);
+
 class CPlacedForm
 {
 public:
