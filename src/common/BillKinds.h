@@ -19,11 +19,9 @@
 // its module.
 //
 //     BillKind kind;
-//     kind.number = kPrintDelivery;                    // as the forms and the settings file number it
-//     kind.key = QStringLiteral("delivery");           // printtempset.ini: "delivery", "deliverypath"
-//     kind.folderName = QStringLiteral("发货单");       // printtemplate/发货单
-//     kind.shippedResource = QStringLiteral("delivery"); // :/templates/delivery.grf and .ini
-//     kind.shippedName = QStringLiteral("发货单");
+//     // number of the forms and the settings file; printtempset.ini "delivery" and "deliverypath";
+//     // printtemplate/发货单; :/templates/delivery.grf copied there as 发货单.grf
+//     kind.Name(kPrintDelivery, u"delivery"_s, u"发货单"_s, u"delivery"_s, u"发货单"_s);
 //     kind.fields = {{"recvname", u"收货单位"}, {"fees", u"邮寄费用", BillFieldFormat::Amount}, ...};
 //     RegisterBillKind(kind);
 //
@@ -98,6 +96,16 @@ struct BillKind
     // The right needed to print (the member's flag) and the refusal; null: anyone may print.
     int RightsInfo::*printRight = nullptr;
     QString printRefusedText;
+
+    // Names the kind: number, settings key, default folder and shipped template with its name.
+    void Name(int kindNumber, QString settingsKey, QString folder, QString resource, QString fileName)
+    {
+        number = kindNumber;
+        key = std::move(settingsKey);
+        folderName = std::move(folder);
+        shippedResource = std::move(resource);
+        shippedName = std::move(fileName);
+    }
 };
 
 // Registers the kind under its number; registering the number again replaces it.

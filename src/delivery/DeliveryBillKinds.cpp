@@ -9,11 +9,8 @@ using F = BillFieldFormat;
 BillKind DeliveryKind()
 {
     BillKind k;
-    k.number = kPrintDelivery;
-    k.key = QStringLiteral("delivery");
-    k.folderName = QStringLiteral("发货单");
-    k.shippedResource = QStringLiteral("delivery");
-    k.shippedName = QStringLiteral("发货单");
+    k.Name(kPrintDelivery, QStringLiteral("delivery"), QStringLiteral("发货单"), QStringLiteral("delivery"),
+           QStringLiteral("发货单"));
     k.fields = {{"recvname", u"收货单位"},
                 {"contactorname", u"联系人"},
                 {"contactorphone", u"联系电话"},
@@ -37,11 +34,8 @@ BillKind DeliveryKind()
 BillKind ComplaintKind()
 {
     BillKind k;
-    k.number = kPrintAftermarket;
-    k.key = QStringLiteral("aftermarket");
-    k.folderName = QStringLiteral("投诉单");
-    k.shippedResource = QStringLiteral("complaint");
-    k.shippedName = QStringLiteral("投诉处理单");
+    k.Name(kPrintAftermarket, QStringLiteral("aftermarket"), QStringLiteral("投诉单"),
+           QStringLiteral("complaint"), QStringLiteral("投诉处理单"));
     k.fields = {{"contactorname", u"联系人"},
                 {"compname", u"单位名称"},
                 {"donepers", u"处理人"},

@@ -20,11 +20,8 @@ BillLineColumns StockLineColumns(const QString& quantity)
 BillKind OutStorageKind()
 {
     BillKind k;
-    k.number = kPrintOutStorage;
-    k.key = QStringLiteral("outstorage");
-    k.folderName = QStringLiteral("出库单");
-    k.shippedResource = QStringLiteral("outstorage");
-    k.shippedName = QStringLiteral("出库单");
+    k.Name(kPrintOutStorage, QStringLiteral("outstorage"), QStringLiteral("出库单"),
+           QStringLiteral("outstorage"), QStringLiteral("出库单"));
     k.fields = {
         {"outstoragetitle", u"出库主题"}, {"outstorageno", u"出库单号"},    {"storagename", u"仓库名称"},
         {"addpersion", u"填单人"},        {"asstradetitle", u"关联订单"},   {"outtime", u"出库时间", F::Day},
@@ -37,11 +34,8 @@ BillKind OutStorageKind()
 BillKind InStorageKind()
 {
     BillKind k;
-    k.number = kPrintInStorage;
-    k.key = QStringLiteral("instorage");
-    k.folderName = QStringLiteral("入库单");
-    k.shippedResource = QStringLiteral("instorage");
-    k.shippedName = QStringLiteral("入库单");
+    k.Name(kPrintInStorage, QStringLiteral("instorage"), QStringLiteral("入库单"),
+           QStringLiteral("instorage"), QStringLiteral("入库单"));
     k.fields = {{"instoragetitle", u"入库主题"},  {"instorageno", u"入库单号"},
                 {"storagename", u"库存名称"},     {"addpersion", u"填单人"},
                 {"asspurchase", u"关联采购"},     {"assreturngoods", u"关联退货"},

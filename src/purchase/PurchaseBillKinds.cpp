@@ -5,11 +5,8 @@
 void RegisterPurchaseBillKinds()
 {
     BillKind k;
-    k.number = kPrintPurchase;
-    k.key = QStringLiteral("purchase");
-    k.folderName = QStringLiteral("采购单");
-    k.shippedResource = QStringLiteral("purchase");
-    k.shippedName = QStringLiteral("采购单");
+    k.Name(kPrintPurchase, QStringLiteral("purchase"), QStringLiteral("采购单"), QStringLiteral("purchase"),
+           QStringLiteral("采购单"));
     k.fields = {{"contactor", u"联系人"},
                 {"supplier", u"供应商"},
                 {"phone", u"电话"},

@@ -33,11 +33,8 @@ PrintParameterInfo CatalogueEntry(const QString& caption, const QString& field)
 BillKind OrderKind()
 {
     BillKind k;
-    k.number = kPrintTransaction;
-    k.key = QStringLiteral("transaction");
-    k.folderName = QStringLiteral("订单");
-    k.shippedResource = QStringLiteral("order");
-    k.shippedName = QStringLiteral("销售订单");
+    k.Name(kPrintTransaction, QStringLiteral("transaction"), QStringLiteral("订单"), QStringLiteral("order"),
+           QStringLiteral("销售订单"));
     k.fields = {{"sellno"}, {"contactorname"}, {"compname"}, {"compphone"},
                 {"fax"},    {"addr"},          {"donetime"}, {"doneprice", nullptr, F::Amount},
                 {"seller"}, {"processor"},     {"summary"}};
@@ -64,11 +61,8 @@ BillKind OrderKind()
 BillKind QuotationKind()
 {
     BillKind k;
-    k.number = kPrintDeclare;
-    k.key = QStringLiteral("declare");
-    k.folderName = QStringLiteral("报价单");
-    k.shippedResource = QStringLiteral("quotation");
-    k.shippedName = QStringLiteral("报价单");
+    k.Name(kPrintDeclare, QStringLiteral("declare"), QStringLiteral("报价单"), QStringLiteral("quotation"),
+           QStringLiteral("报价单"));
     k.fields = QuotationFields();
     k.agreedTotalField = QStringLiteral("declaretotalprice");
     k.agreedCaption = QStringLiteral("报价总额");
@@ -80,11 +74,8 @@ BillKind QuotationKind()
 BillKind ContractKind()
 {
     BillKind k = QuotationKind();
-    k.number = kPrintContract;
-    k.key = QStringLiteral("contact");
-    k.folderName = QStringLiteral("合同");
-    k.shippedResource = QStringLiteral("contract");
-    k.shippedName = QStringLiteral("销售合同");
+    k.Name(kPrintContract, QStringLiteral("contact"), QStringLiteral("合同"), QStringLiteral("contract"),
+           QStringLiteral("销售合同"));
     k.fields.emplace_back("contactno");
     for (int i = 0; i < 7; ++i)
         k.fields.emplace_back(QStringLiteral("selfdef%1").arg(i));
@@ -104,11 +95,8 @@ BillKind ContractKind()
 BillKind ReturnKind()
 {
     BillKind k;
-    k.number = kPrintReturnGoods;
-    k.key = QStringLiteral("returngoods");
-    k.folderName = QStringLiteral("退货单");
-    k.shippedResource = QStringLiteral("return");
-    k.shippedName = QStringLiteral("退货单");
+    k.Name(kPrintReturnGoods, QStringLiteral("returngoods"), QStringLiteral("退货单"),
+           QStringLiteral("return"), QStringLiteral("退货单"));
     k.fields = {{"contactorname", u"联系人"},
                 {"compname", u"单位名称"},
                 {"compphone", u"联系电话"},
