@@ -95,6 +95,7 @@ TEST_F(PrintingTest, AKindRegisteredByItsModulePrintsItsFieldsAndLines)
     // A template in the kind's default folder, its parameters bound in the companion file.
     const QString folder = ReadPrintTemplateFolder(kPrintServiceTicket);
     EXPECT_EQ(folder, AppDir() + QStringLiteral("/printtemplate/服务单"));
+    ASSERT_TRUE(QDir().mkpath(folder)); // a kind that ships no template has its folder made by the user
     ReportTemplate t = ParameterTemplate(
         {QStringLiteral("单号"), QStringLiteral("客户"), QStringLiteral("日期"), QStringLiteral("费用"),
          QStringLiteral("急"), QStringLiteral("大写"), QStringLiteral("说明")});
