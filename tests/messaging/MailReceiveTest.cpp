@@ -192,7 +192,10 @@ TEST_F(MailReceiveTest, DeletingTwoOfThreeLeavesTheRightOne)
     m_receiver.OnDeleteMail();
     EXPECT_EQ(log.Last(), u"请选择"_s);
 
+    Show(1);
+    EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"主题: second"_s));
     Show(0);
+    EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"主题: first"_s));
     log.Answer(IDNO);
     m_receiver.OnDeleteMail();
     EXPECT_EQ(log.Last(), u"您确定要删除邮件吗，删除会自动同步到邮件服务器，不可恢复"_s);
@@ -208,6 +211,7 @@ TEST_F(MailReceiveTest, DeletingTwoOfThreeLeavesTheRightOne)
     EXPECT_EQ(Servers().Messages(kBox).size(), 1u);
     Show(0);
     EXPECT_TRUE(ReadPage(m_receiver).contains(u"主题: second"_s));
+    EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"主题: second"_s));
     EXPECT_EQ(log.Texts().count(u"删除异常"_s), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/WorkerThread.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -103,8 +104,11 @@ void CDialogRecvEmail::OnInitDialog()
     mailList->InsertColumn(2, QStringLiteral("时间"), Qt::AlignLeft, 150);
     mailList->InsertColumn(3, QStringLiteral("发件人"), Qt::AlignLeft, 180);
     mailList->InsertColumn(4, QStringLiteral("主题"), Qt::AlignLeft, 300);
+    mailList->horizontalHeader()->setStretchLastSection(true);
     mailList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
     setWindowTitle(account.address);
+    m_idleStatus = QStringLiteral("点击“收取邮件”读取邮箱中的邮件");
+    statusLabel->setText(m_idleStatus);
 }
 
 bool CDialogRecvEmail::IsBusy() const
@@ -139,7 +143,7 @@ void CDialogRecvEmail::Run(const QString& status, Job job, std::function<void()>
 void CDialogRecvEmail::OnWorkerFinished()
 {
     SetBusy(false);
-    statusLabel->clear();
+    statusLabel->setText(m_idleStatus);
     std::function<void()> then = std::move(m_then);
     m_then = nullptr;
     if (m_closeResult >= 0) {
@@ -172,9 +176,17 @@ void CDialogRecvEmail::OnReceive()
                     ShowMessage(ConnectPop3FailedText() + QLatin1Char('\n') + listing->result.text);
                 return;
             }
+            // what was read in this window stays read
+            for (ReceivedMailInfo& mail : listing->mails) {
+                for (const ReceivedMailInfo& before : mails) {
+                    if (before.uid == mail.uid)
+                        mail.readFlag = before.readFlag;
+                }
+            }
             mails = listing->mails;
             RefreshMessageList();
-            statusLabel->setText(QStringLiteral("共%1封邮件").arg(mails.size()));
+            m_idleStatus = QStringLiteral("共%1封邮件").arg(mails.size());
+            statusLabel->setText(m_idleStatus);
         });
 }
 

@@ -74,6 +74,7 @@ private:
     MailTransferSettings m_settings;
     ParsedMail m_shown;
     QString m_shownUid;
+    QString m_idleStatus; // the status line between two pieces of work
     int m_pendingRow = -1;
     int m_closeResult = -1;
     bool m_initialised = false;

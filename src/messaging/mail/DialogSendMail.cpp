@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,10 +156,12 @@ void CDialogSendMail::OnInitDialog()
         return;
     m_initialised = true;
     recipientList->InsertColumn(0, QStringLiteral("序号"), Qt::AlignLeft, 50);
-    recipientList->InsertColumn(1, QStringLiteral("联系人"), Qt::AlignLeft, 100);
-    recipientList->InsertColumn(2, QStringLiteral("单位名称"), Qt::AlignLeft, 100);
-    recipientList->InsertColumn(3, QStringLiteral("状态"), Qt::AlignLeft, 100);
-    recipientList->InsertColumn(4, QStringLiteral("电子邮件"), Qt::AlignLeft, 200);
+    // wide enough for a company's full name; the address takes what is left
+    recipientList->InsertColumn(1, QStringLiteral("联系人"), Qt::AlignLeft, 90);
+    recipientList->InsertColumn(2, QStringLiteral("单位名称"), Qt::AlignLeft, 190);
+    recipientList->InsertColumn(3, QStringLiteral("状态"), Qt::AlignLeft, 80);
+    recipientList->InsertColumn(4, QStringLiteral("电子邮件"), Qt::AlignLeft, 150);
+    recipientList->horizontalHeader()->setStretchLastSection(true);
     recipientList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
     LoadMailAccounts();
     RefreshSenderCombo();

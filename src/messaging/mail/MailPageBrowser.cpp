@@ -17,10 +17,12 @@ void CMailPageBrowser::ShowPage(const QString& pageFile)
 {
     const QFileInfo page(pageFile);
     m_folder = page.absoluteDir().canonicalPath();
-    // the same address again would not be read again
-    clear();
-    setSource(QUrl());
-    Navigate(page.absoluteFilePath());
+    // every message is shown from the same file: the same address is read again
+    const QUrl url = QUrl::fromLocalFile(page.absoluteFilePath());
+    if (source() == url)
+        reload();
+    else
+        setSource(url);
 }
 
 QVariant CMailPageBrowser::loadResource(int type, const QUrl& name)
