@@ -303,7 +303,7 @@ void CDialogSendMail::OnLoadTemplate()
         if (SaveDefaultTemplatePath(settingsFile, path))
             defaultTemplatePath = path;
         else
-            ShowMessage(QStringLiteral("设置无法保存到文件%1").arg(settingsFile));
+            ShowMessage(SettingsNotSavedText(settingsFile));
     }
     ReadHtmlIntoBody(path);
 }

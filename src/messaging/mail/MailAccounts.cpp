@@ -1,6 +1,7 @@
 #include "messaging/mail/MailAccounts.h"
 
 #include "data/SettingsCipher.h"
+#include "messaging/mail/MailTexts.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "platform/mail/SafeFileName.h"
@@ -62,7 +63,7 @@ bool SaveMailAccounts(const QString& file, const std::vector<MailAccountInfo>& a
     }
     ok = ok && WriteProfileInt(file, kAccountSection, QStringLiteral("colcount"), int(accounts.size()));
     if (!ok)
-        *error = QStringLiteral("设置无法保存到文件%1").arg(file);
+        *error = SettingsNotSavedText(file);
     return ok;
 }
 

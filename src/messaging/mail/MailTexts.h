@@ -24,3 +24,8 @@ inline QString ConnectPop3FailedText()
 {
     return QStringLiteral("连接POP3服务器失败");
 }
+
+inline QString SettingsNotSavedText(const QString& file)
+{
+    return QStringLiteral("设置无法保存到文件%1").arg(file);
+}
