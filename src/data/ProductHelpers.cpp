@@ -335,32 +335,6 @@ ProductColumnFlags BuildProductColumnFlags(const std::vector<ColumnFieldInfo>& c
     return flags;
 }
 
-bool SaveProductColumns(const std::vector<ColumnFieldInfo>& columns)
-{
-    DbTransaction transaction;
-    for (const ColumnFieldInfo& c : columns) {
-        if (c.id == 0)
-            continue; // entries that only place controls have no row
-        // a hidden field keeps its stored caption
-        const bool ok =
-            c.isshow
-                ? Exec(
-                      QStringLiteral("update productcolumn set isshow = ?, columnname = ?, dbcolumnname = ?, "
-                                     "isuniq = ?, isforce = ?, instoragefill = ? where productcolumnid = ?"),
-                      {c.isshow, c.caption, c.dbname, c.isuniq, c.isforce, c.instoragefill, c.id})
-                : Exec(QStringLiteral("update productcolumn set isshow = ?, dbcolumnname = ?, isuniq = ?, "
-                                      "isforce = ?, instoragefill = ? where productcolumnid = ?"),
-                       {c.isshow, c.dbname, c.isuniq, c.isforce, c.instoragefill, c.id});
-        if (!ok)
-            return false;
-        // a hidden choice field gives up its values
-        if (!c.isshow && c.columntype == 1 &&
-            !Exec(QStringLiteral("delete from treeparametes where treetype = 9 and dbname = ?"), {c.dbname}))
-            return false;
-    }
-    return transaction.Commit();
-}
-
 std::vector<InStorageInfo> LoadProductMovements(int productid, const QString& from, const QString& to,
                                                 const QString& storage, bool* ok)
 {

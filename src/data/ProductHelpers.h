@@ -72,10 +72,6 @@ std::vector<ColumnFieldInfo> MergeProductColumns(std::vector<ColumnFieldInfo> bu
                                                  const std::vector<ColumnFieldInfo>& stored);
 // The instoragefill flags of the name columns and selfdef0 to selfdef11 (ignoring case).
 ProductColumnFlags BuildProductColumnFlags(const std::vector<ColumnFieldInfo>& columns);
-// Writes isshow, caption (shown entries only), dbcolumnname, isuniq, isforce and instoragefill
-// of every entry with a row id, and drops the value list of each hidden choice column, in one
-// transaction. False, with nothing changed, when a statement fails.
-bool SaveProductColumns(const std::vector<ColumnFieldInfo>& columns);
 
 // ---- stock movements, purchases and suppliers of one product
 // The processed movements of the product from the day `from` to the day `to` (both included,

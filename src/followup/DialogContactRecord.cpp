@@ -608,40 +608,10 @@ void CDialogContactRecord::OnColumnSettings()
 
 bool CDialogContactRecord::SaveFieldCatalogue()
 {
-    DbTransaction transaction;
-    if (!transaction.ok())
-        return false;
-    for (const ContactRecordColumnInfo& c : catalogue) {
-        if (c.contactrecordcolumnid == 0)
-            continue; // the layout rows
-        bool ok = false;
-        if (c.isshow == 1) {
-            ok = g_localDb.Execute(
-                QStringLiteral("update contactrecordcolumn set isshow = ?, listctrlcolumnname = ?, "
-                               "databasecolumnname = ?, columntype = ?, isuniq = ?, isforce = ?, "
-                               "origname = ?, asscustomername = ?, asscustomerdbname = ? "
-                               "where contactrecordcolumnid = ?"),
-                {c.isshow, c.listctrlcolumnname, c.databasecolumnname, c.columntype, c.isuniq, c.isforce,
-                 c.origname, c.asscustomername, c.asscustomerdbname, c.contactrecordcolumnid});
-        } else {
-            // A field out of use keeps its caption.
-            ok = g_localDb.Execute(
-                QStringLiteral("update contactrecordcolumn set isshow = ?, databasecolumnname = ?, "
-                               "columntype = ?, isuniq = ?, isforce = ?, origname = ?, "
-                               "asscustomername = ?, asscustomerdbname = ? "
-                               "where contactrecordcolumnid = ?"),
-                {c.isshow, c.databasecolumnname, c.columntype, c.isuniq, c.isforce, c.origname,
-                 c.asscustomername, c.asscustomerdbname, c.contactrecordcolumnid});
-            // A value list taken out of use loses its values.
-            if (ok && c.columntype == 1)
-                ok = g_localDb.Execute(
-                    QStringLiteral("delete from treeparametes where treetype = ? and dbname = ?"),
-                    {10, c.databasecolumnname});
-        }
-        if (!ok)
-            return false;
-    }
-    return transaction.Commit();
+    std::vector<ColumnFieldInfo> rows;
+    for (const ContactRecordColumnInfo& c : catalogue)
+        rows.push_back(ContactFormEntry(c));
+    return ::SaveFieldCatalogue(ContactRecordCatalogueTable(), rows);
 }
 
 void CDialogContactRecord::ApplyFieldVisibility()

@@ -775,7 +775,7 @@ void CDialogProduct::OnSetColumns()
         if (index >= 0)
             combo->setCurrentIndex(index);
     }
-    if (!SaveProductColumns(m_form.entries))
+    if (!SaveFieldCatalogue(ProductCatalogueTable(), m_form.entries))
         ShowMessage(QStringLiteral("保存产品列设置失败"));
 }
 

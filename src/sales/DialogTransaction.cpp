@@ -952,7 +952,7 @@ void CDialogTransaction::OnOrderColumns()
                 c.asscustomer = row.asscustomer;
                 break;
             }
-    if (!SaveOrderColumns()) {
+    if (!SaveFieldCatalogue(TradeCatalogueTable(), m_orderColumns)) {
         // Nothing was written: the form shows the columns as they are stored.
         m_orderColumns = before;
         ShowOrderFields();
@@ -962,38 +962,6 @@ void CDialogTransaction::OnOrderColumns()
     ShowOrderFields();
     if (m_columnsChanged)
         m_columnsChanged();
-}
-
-bool CDialogTransaction::SaveOrderColumns()
-{
-    DbTransaction transaction;
-    bool ok = transaction.ok();
-    for (const ColumnFieldInfo& c : m_orderColumns) {
-        if (!ok)
-            break;
-        if (c.id == 0)
-            continue;
-        if (c.isshow != 0) {
-            ok = g_localDb.Execute(
-                QStringLiteral("update tradecolumns set isshow = ?, listctrlcolumnname = ?, "
-                               "databasecolumnname = ?, isuniq = ?, isforce = ?, asscustomer = ?, "
-                               "assdbcustomer = ?, instoragefill = ? where listctrlcolumnsid = ?"),
-                {c.isshow, c.caption, c.dbname, c.isuniq, c.isforce, c.asscustomer, c.assdbcustomer,
-                 c.instoragefill, c.id});
-            continue;
-        }
-        // A hidden column keeps its caption.
-        ok = g_localDb.Execute(
-            QStringLiteral("update tradecolumns set isshow = ?, databasecolumnname = ?, isuniq = ?, "
-                           "isforce = ?, asscustomer = ?, assdbcustomer = ?, instoragefill = ? "
-                           "where listctrlcolumnsid = ?"),
-            {c.isshow, c.dbname, c.isuniq, c.isforce, c.asscustomer, c.assdbcustomer, c.instoragefill, c.id});
-        if (ok && c.columntype == 1)
-            ok = g_localDb.Execute(
-                QStringLiteral("delete from treeparametes where treetype = ? and dbname = ?"),
-                {11, c.dbname});
-    }
-    return ok && transaction.Commit();
 }
 
 void CDialogTransaction::OnCostColumns()

@@ -126,7 +126,6 @@ public:
     void ShowOrderFields();
     void FillLines();
     // One transaction each, every statement checked; false when nothing was written.
-    bool SaveOrderColumns();
     bool SaveCostColumns();
     void LoadCostColumns();
     void SaveSettings();
