@@ -1,4 +1,5 @@
 #include "followup/ContactRecords.h"
+#include "lists/ListTexts.h"
 
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
@@ -183,29 +184,9 @@ QString ContactExportRefusedText()
     return QStringLiteral("您没有权限导出联系记录");
 }
 
-QString ConfirmDeleteText()
-{
-    return QStringLiteral("您确定要删除？");
-}
-
-QString ConfirmCaption()
-{
-    return QStringLiteral("提示");
-}
-
-QString PleaseSelectText()
-{
-    return QStringLiteral("请选择");
-}
-
 QString ContactRecordSheetName()
 {
     return QStringLiteral("联系记录");
-}
-
-QString CountLineText(int count)
-{
-    return QStringLiteral("数目: %1").arg(count);
 }
 
 bool DeleteSelectedContactRecords(CMyReport& list, const std::function<int(int)>& deleteRow)
@@ -214,7 +195,7 @@ bool DeleteSelectedContactRecords(CMyReport& list, const std::function<int(int)>
         ShowMessage(ContactDeleteRefusedText());
         return false;
     }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return false;
     const std::vector<ReportRecord*> selected = list.GetSelectedRecords();
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {

@@ -1,4 +1,5 @@
 #include "followup/CustomerRecordView.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"

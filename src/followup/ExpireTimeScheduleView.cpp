@@ -1,4 +1,5 @@
 #include "followup/ExpireTimeScheduleView.h"
+#include "lists/ListTexts.h"
 
 #include "data/CurrentUser.h"
 #include "followup/ContactRecords.h"

@@ -1,4 +1,5 @@
 #include "followup/PageDialogContactRecord.h"
+#include "lists/ListTexts.h"
 
 #include "common/CustomerTabPages.h"
 #include "common/DatePicker.h"

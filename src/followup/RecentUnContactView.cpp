@@ -1,4 +1,5 @@
 #include "followup/RecentUnContactView.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogFilterComb.h"
 #include "common/DialogFilterNumber.h"

@@ -1,4 +1,5 @@
 #include "followup/ReportView.h"
+#include "lists/ListTexts.h"
 
 #include "common/CommandRegistry.h"
 #include "data/CurrentUser.h"
@@ -263,7 +264,7 @@ void CReportView::OnDeleteReport()
         ShowMessage(QStringLiteral("您没有删除工作报告的权限"));
         return;
     }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return;
     const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {

@@ -1,4 +1,5 @@
 #include "followup/ScheduleListView.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogHooks.h"
 #include "data/CurrentUser.h"
@@ -186,7 +187,7 @@ void CScheduleListView::DeleteSelectedSchedules()
         ShowMessage(QStringLiteral("你没有权限删除"));
         return;
     }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return;
     std::vector<ReportRecord*> selected = list->GetSelectedRecords();
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {

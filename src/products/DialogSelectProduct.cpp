@@ -1,4 +1,5 @@
 #include "products/DialogSelectProduct.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogListHeadSet.h"
 #include "common/DialogPicShow.h"
@@ -7,13 +8,14 @@
 #include "data/ProductHelpers.h"
 #include "lists/BitmapTreeCtrl.h"
 #include "lists/CheckAllReportHeader.h"
+#include "lists/ListColumns.h"
 #include "lists/MessageRecordProduct.h"
 #include "lists/MyReport.h"
+#include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportRecords.h"
 #include "products/ProductCatalogueTree.h"
-#include "products/ProductLists.h"
 #include "products/ProductPictures.h"
 #include "products/ProductTexts.h"
 
@@ -41,7 +43,7 @@ CDialogSelectProduct::CDialogSelectProduct(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("产品"));
     resize(1060, 660);
-    m_iniPath = ListLayoutPath("dlgselproduct.ini");
+    m_iniPath = ConfigPath(QStringLiteral("dlgselproduct.ini"));
     auto* queryLabel = new QLabel(QStringLiteral("查询产品："), this);
     queryLabel->setGeometry(10, 14, 70, 24);
     m_queryColumnCombo = new QComboBox(this);
@@ -367,7 +369,7 @@ void CDialogSelectProduct::OnOK()
             m_selectedProducts.push_back(product);
     }
     if (m_selectedProducts.empty()) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     m_clickedProduct = ProductInfo();

@@ -1,6 +1,7 @@
 // The product manager's commands of CDialogSelectProduct: add, change and delete products. Adding
 // and changing run the product editor and write what it collected; the list's rows change in
 // place, m_products stays as last read.
+#include "lists/ListTexts.h"
 #include "products/DialogSelectProduct.h"
 
 #include "data/CurrentUser.h"
@@ -73,7 +74,7 @@ void CDialogSelectProduct::OnModifyProduct()
     ReportRecord* record = selected.empty() ? m_list->GetFocusedRecord() : selected.front();
     auto* row = dynamic_cast<CMessageRecordProduct*>(record);
     if (!row) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     const int index = row->GetIndex();

@@ -1,4 +1,5 @@
 #include "products/DialogUnitSet.h"
+#include "lists/ListTexts.h"
 
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
@@ -183,7 +184,7 @@ void CDialogUnitSet::OnModifyUnit()
         ReadTicks();
         const std::vector<ReportRecord*> selected = m_reportUnits->GetSelectedRecords();
         if (selected.empty()) {
-            ShowMessage(ProductText::PleaseChoose());
+            ShowMessage(PleaseSelectText());
             return;
         }
         const int row = selected.front()->GetIndex();
@@ -204,7 +205,7 @@ void CDialogUnitSet::OnModifyUnit()
     }
     const int row = m_listSingle->currentRow();
     if (row < 0 || row >= static_cast<int>(m_singleUnits.size())) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     ProductUnitInfo& unit = m_singleUnits[static_cast<size_t>(row)];
@@ -243,7 +244,7 @@ void CDialogUnitSet::OnDeleteUnit()
     }
     const int row = m_listSingle->currentRow();
     if (row < 0 || row >= static_cast<int>(m_singleUnits.size())) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     DeleteProductUnit(m_singleUnits[static_cast<size_t>(row)].productunitid);
@@ -288,7 +289,7 @@ void CDialogUnitSet::OnOK()
     }
     const int row = m_listSingle->currentRow();
     if (row < 0 || row >= static_cast<int>(m_singleUnits.size())) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     m_result = {m_singleUnits[static_cast<size_t>(row)]};

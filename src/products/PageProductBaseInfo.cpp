@@ -2,12 +2,12 @@
 
 #include "data/Loaders.h"
 #include "data/StockHelpers.h"
+#include "lists/ListColumns.h"
 #include "lists/MessageRecordProductStorage.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportMarkup.h"
 #include "products/PageProductInStorage.h"
-#include "products/ProductLists.h"
 
 #include <QLabel>
 

@@ -1,15 +1,17 @@
 #include "products/PageProductInStorage.h"
 
+#include "common/DatePicker.h"
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
 #include "lists/ExcelExport.h"
+#include "lists/ListColumns.h"
 #include "lists/MessageRecordProductInOutDetail.h"
 #include "lists/MyReport.h"
+#include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportMarkup.h"
 #include "products/OtherModuleDialogs.h"
-#include "products/ProductLists.h"
 #include "products/ProductTexts.h"
 
 #include <QDateEdit>
@@ -22,7 +24,7 @@ CPageProductInStorage::CPageProductInStorage(QWidget* parent) : QDialog(parent)
     resize(760, 460);
     m_dateTo = Now();
     m_dateFrom = QDateTime(QDate(m_dateTo.date().year(), m_dateTo.date().month(), 1), QTime(0, 0));
-    m_iniPath = ListLayoutPath("pageinstorage.ini");
+    m_iniPath = ConfigPath(QStringLiteral("pageinstorage.ini"));
     auto* timeLabel = new QLabel(QStringLiteral("时间："), this);
     timeLabel->setGeometry(10, 12, 40, 24);
     m_fromPicker = MakeDatePicker(this);

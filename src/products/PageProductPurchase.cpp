@@ -1,18 +1,20 @@
 #include "products/PageProductPurchase.h"
 
+#include "common/DatePicker.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
 #include "data/SharedHelpers.h"
 #include "lists/ExcelExport.h"
+#include "lists/ListColumns.h"
 #include "lists/MessageRecordPurchaseProductDetail.h"
 #include "lists/MyReport.h"
+#include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/ColorRef.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportMarkup.h"
 #include "products/OtherModuleDialogs.h"
-#include "products/ProductLists.h"
 #include "products/ProductTexts.h"
 
 #include <QDateEdit>
@@ -37,7 +39,7 @@ CPageProductPurchase::CPageProductPurchase(QWidget* parent) : QWidget(parent)
 {
     m_dateTo = Now();
     m_dateFrom = QDateTime(QDate(m_dateTo.date().year(), m_dateTo.date().month(), 1), QTime(0, 0));
-    m_iniPath = ListLayoutPath("pageproductpurchase.ini");
+    m_iniPath = ConfigPath(QStringLiteral("pageproductpurchase.ini"));
     m_fromPicker = MakeDatePicker(this);
     m_fromPicker->setGeometry(5, 12, 120, 24);
     auto* toLabel = new QLabel(QStringLiteral("到"), this);

@@ -1,17 +1,19 @@
 #include "products/PageProductSupplyInfo.h"
+#include "lists/ListTexts.h"
 
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/SharedHelpers.h"
 #include "lists/ExcelExport.h"
+#include "lists/ListColumns.h"
 #include "lists/MessageRecordSupplyProduct.h"
 #include "lists/MyReport.h"
+#include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportRecords.h"
 #include "products/DialogProduct.h"
 #include "products/OtherModuleDialogs.h"
-#include "products/ProductLists.h"
 #include "products/ProductTexts.h"
 
 #include <QCheckBox>
@@ -21,7 +23,7 @@
 
 CPageProductSupplyInfo::CPageProductSupplyInfo(QWidget* parent) : QWidget(parent)
 {
-    m_iniPath = ListLayoutPath("pagesupplyproduct.ini");
+    m_iniPath = ConfigPath(QStringLiteral("pagesupplyproduct.ini"));
     auto* add = new QPushButton(QStringLiteral("添加供应信息"), this);
     add->setGeometry(5, 2, 110, 26);
     auto* remove = new QPushButton(QStringLiteral("删除供应信息"), this);
@@ -126,7 +128,7 @@ void CPageProductSupplyInfo::OnSupplyDblClk(int itemIndex)
         return;
     const std::vector<ReportRecord*> selected = m_report->GetSelectedRecords();
     if (selected.empty()) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     // changing a supplier's offer asks the right that adding it asks
@@ -156,7 +158,7 @@ void CPageProductSupplyInfo::OnDeleteSupply()
         ShowMessage(QStringLiteral("您没有权限删除供应商产品信息"));
         return;
     }
-    if (ShowMessage(QStringLiteral("您确定要删除？"), MB_YESNO, QStringLiteral("提示")) != IDYES)
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return;
     std::set<int, std::greater<int>> rows;
     for (ReportRecord* r : m_report->GetSelectedRecords())

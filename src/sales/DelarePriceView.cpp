@@ -1,4 +1,5 @@
 #include "sales/DelarePriceView.h"
+#include "lists/ListTexts.h"
 
 #include "data/CurrentUser.h"
 #include "data/RowTables.h"

@@ -1,4 +1,5 @@
 #include "sales/DialogDeclarePrice.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogContactColumn.h"
 #include "common/DialogHooks.h"
@@ -609,7 +610,7 @@ bool DeleteSelectedQuotations(CMyReport& list)
         ShowMessage(QuotationDeleteRefusedText());
         return false;
     }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return false;
     std::vector<int> positions;
     std::vector<int> ids;

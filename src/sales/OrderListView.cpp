@@ -1,4 +1,5 @@
 #include "sales/OrderListView.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"
@@ -446,7 +447,7 @@ void CTransactionView::OnDeleteTransaction()
     std::vector<ReportRecord*> selected = list->GetSelectedRecords();
     if (selected.empty())
         return;
-    if (ShowMessage(QStringLiteral("您确定要删除？"), MB_YESNO, QStringLiteral("提示")) != IDYES)
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return;
     ReportRecords* records = list->GetRecords();
     // The records shown keep their rows while the deleted ones leave the loaded rows.

@@ -1,4 +1,5 @@
 #include "sales/PageDialogDeclarePrice.h"
+#include "lists/ListTexts.h"
 
 #include "common/CustomerTabPages.h"
 #include "common/DatePicker.h"

@@ -1,4 +1,5 @@
 #include "sales/PageDialogTransactionInfo.h"
+#include "lists/ListTexts.h"
 
 #include "common/CustomerTabPages.h"
 #include "common/DatePicker.h"
@@ -306,7 +307,7 @@ void CPageDialogTransactionInfo::OnDelete()
         ShowMessage(PleaseSelectText());
         return;
     }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return;
     // Last selected first; a failure stops with that row and those before it kept.
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {

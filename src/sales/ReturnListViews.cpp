@@ -1,4 +1,5 @@
 #include "sales/ReturnListViews.h"
+#include "lists/ListTexts.h"
 
 #include "data/CurrentUser.h"
 #include "data/ListConditions.h"
@@ -406,7 +407,7 @@ void CReturnGoodsView::OnDeleteReturn()
         currentRow = -1;
         return;
     }
-    if (ShowMessage(QStringLiteral("您确定要删除？"), MB_YESNO, QStringLiteral("提示")) != IDYES)
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return;
     const std::vector<ReturnGoodsInfo> bills = ReturnGoods();
     for (const int row : rows)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "customers/PlainRecordList.h"
 #include "data/LocalDatabase.h"
 #include "data/SalesRows.h"
+#include "lists/PlainRecordList.h"
 
 #include <QDate>
 #include <QString>

@@ -1,0 +1,56 @@
+#include "common/listpage/CustomerTabPage.h"
+
+#include "common/CustomerTabPages.h"
+#include "data/CurrentUser.h"
+#include "data/SharedHelpers.h"
+
+CCustomerTabPage::CCustomerTabPage(ICustomerEditorContext& editor, QWidget* parent)
+    : CListPage(parent), m_editor(editor)
+{
+}
+
+void CCustomerTabPage::BuildTab(ListPageSpec spec)
+{
+    Build(std::move(spec));
+    SetReadOnly(m_editor.IsReadOnly());
+}
+
+int CCustomerTabPage::CustomerId() const
+{
+    return m_editor.CustomerId();
+}
+
+CustomerInfo CCustomerTabPage::Customer() const
+{
+    return m_editor.CurrentCustomer();
+}
+
+bool CCustomerTabPage::OwnRowsOnly(const CustomerInfo& customer)
+{
+    const CurrentUserInfo& user = g_currentUser;
+    if (user.IsAdministrator() || user.rights.viewSharedCustomerOthersInfo != 0)
+        return false;
+    if (customer.seller.compare(user.name, Qt::CaseInsensitive) == 0)
+        return false;
+    return IsSharedWith(customer.isshare, user.name);
+}
+
+SqlCondition CCustomerTabPage::CustomerCondition(const QString& column) const
+{
+    return {column + QStringLiteral(" = ?"), {CustomerId()}};
+}
+
+SqlCondition CCustomerTabPage::OwnRowsCondition(const CustomerInfo& customer,
+                                                const QString& memberColumn) const
+{
+    if (!OwnRowsOnly(customer))
+        return {};
+    return {memberColumn + QStringLiteral(" = ? collate nocase"), {g_currentUser.name}};
+}
+
+bool CCustomerTabPage::EnsureCustomerStored()
+{
+    if (m_editor.CustomerId() > 0)
+        return true;
+    return AskToSaveCustomer(m_editor);
+}

@@ -1,0 +1,115 @@
+#include "common/listpage/ListRights.h"
+
+#include "data/CurrentUser.h"
+#include "data/ScopedLookups.h"
+#include "data/SharedHelpers.h"
+#include "platform/Dialogs.h"
+
+#include <iterator>
+
+namespace {
+
+using R = RightsInfo;
+constexpr ListPlace V = ListPlace::View;
+constexpr ListPlace T = ListPlace::CustomerTab;
+
+// clang-format off
+const ListRightsRow kListRights[] = {
+    // key, place, table, owner column,
+    //   view all, view department,
+    //   export right and refusal, modify right and refusal, delete right and refusal
+    {u"CCompeteView", V, "competelist", nullptr},
+    {u"CCustomerView", V, "customers", "seller", nullptr, nullptr,
+     &R::viewAllCustomers, &R::viewDeptCustomers,
+     &R::exportCustomers, u"你没有权限导出客户数据到Excel", nullptr, nullptr,
+     &R::deleteCustomer, u"你没有权限删除客户数据"},
+    {u"CCustomerBirthdayView", V, "contactor", "seller", "customers", "isshare",
+     &R::viewAllCustomers, &R::viewDeptCustomers},
+};
+// clang-format on
+
+int RightsInfo::*RightOf(const ListRightsRow& row, ListCommand command)
+{
+    switch (command) {
+    case ListCommand::Export:
+        return row.exportRight;
+    case ListCommand::Modify:
+        return row.modifyRight;
+    case ListCommand::Delete:
+        return row.deleteRight;
+    case ListCommand::Add:
+    case ListCommand::None:
+        break;
+    }
+    return nullptr;
+}
+
+const char16_t* RefusalOf(const ListRightsRow& row, ListCommand command)
+{
+    switch (command) {
+    case ListCommand::Export:
+        return row.exportRefused;
+    case ListCommand::Modify:
+        return row.modifyRefused;
+    case ListCommand::Delete:
+        return row.deleteRefused;
+    case ListCommand::Add:
+    case ListCommand::None:
+        break;
+    }
+    return nullptr;
+}
+
+bool Flag(int RightsInfo::*flag)
+{
+    return flag && g_currentUser.rights.*flag != 0;
+}
+
+} // namespace
+
+std::span<const ListRightsRow> ListRightsTable()
+{
+    return kListRights;
+}
+
+const ListRightsRow* FindListRights(const QString& key)
+{
+    for (const ListRightsRow& row : kListRights)
+        if (key == QString::fromUtf16(row.key))
+            return &row;
+    return nullptr;
+}
+
+bool HasListRight(const ListRightsRow& row, ListCommand command)
+{
+    int RightsInfo::*right = RightOf(row, command);
+    return !right || HasRight(right);
+}
+
+bool MayRunListCommand(const ListRightsRow& row, ListCommand command)
+{
+    if (HasListRight(row, command))
+        return true;
+    if (const char16_t* refused = RefusalOf(row, command))
+        ShowMessage(QString::fromUtf16(refused));
+    return false;
+}
+
+SqlCondition VisibleRowsCondition(const ListRightsRow& row)
+{
+    if (!row.ownerColumn)
+        return {};
+    const QString prefix = row.ownerTable ? QLatin1String(row.ownerTable) + QLatin1Char('.') : QString();
+    const SqlCondition own = BuildVisibleRowsFilter(prefix + QLatin1String(row.ownerColumn),
+                                                    Flag(row.viewAll), Flag(row.viewDept));
+    if (own.isEmpty() || !row.shareColumn)
+        return own;
+    return own || BuildShareListCondition(prefix + QLatin1String(row.shareColumn), g_currentUser.name);
+}
+
+std::vector<DeptMemberInfo> VisibleMembersOf(const ListRightsRow& row)
+{
+    std::vector<DeptMemberInfo> members;
+    GetVisibleMembers(Flag(row.viewAll) ? 1 : 0, Flag(row.viewDept) ? 1 : 0, &members);
+    return members;
+}
