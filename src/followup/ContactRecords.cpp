@@ -129,31 +129,6 @@ QString ContactSummaryText(const ContactRecordInfo& record)
     return text;
 }
 
-bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo>& columns,
-                       const QString& sheetName, int skipBlankItem)
-{
-    QStringList captions;
-    std::vector<int> items;
-    for (const ReportColumnInfo& c : columns) {
-        if (c.shown != 0 && !c.caption.trimmed().isEmpty()) {
-            captions << c.caption;
-            items.push_back(c.itemIndex);
-        }
-    }
-    std::vector<QStringList> rows;
-    const ReportRecords* records = list.GetRecords();
-    for (int r = 0; r < records->GetCount(); ++r) {
-        const ReportRecord* record = records->GetAt(r);
-        if (skipBlankItem >= 0 && GetRecordItemText(record->GetItem(skipBlankItem)).trimmed().isEmpty())
-            continue;
-        QStringList line;
-        for (int item : items)
-            line << GetRecordItemText(record->GetItem(item));
-        rows.push_back(line);
-    }
-    return ExportReportToExcel(captions, rows, sheetName);
-}
-
 QString ContactQueryFailedText()
 {
     return QStringLiteral("查询数据库表Contactrecord失败");

@@ -43,12 +43,6 @@ int CountReturnVisits(int contactrecordid);
 // empty when both are blank: what the customer editor tells a schedule finished from it.
 QString ContactSummaryText(const ContactRecordInfo& record);
 
-// Exports every record of the list in the order the records were added (not the displayed
-// order): the definitions that are shown and have a caption, each cell's export text. Records
-// whose cell `skipBlankItem` is blank are left out (-1: none).
-bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo>& columns,
-                       const QString& sheetName, int skipBlankItem = -1);
-
 // Deletes the list's selected contact records, last selected first, after the right check and
 // the question; deleteRow deletes one stored record by id (1 when done). The first failure is
 // reported ("删除联系记录失败") and its row and those before it stay. False when nothing was tried.

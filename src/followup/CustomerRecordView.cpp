@@ -11,6 +11,7 @@
 #include "data/SharedHelpers.h"
 #include "followup/ContactRecords.h"
 #include "followup/DialogContactRecord.h"
+#include "lists/ExcelExport.h"
 #include "lists/MessageRecordContact.h"
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"

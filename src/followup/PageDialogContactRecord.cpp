@@ -10,6 +10,7 @@
 #include "data/RowTables.h"
 #include "followup/ContactRecords.h"
 #include "followup/DialogContactRecord.h"
+#include "lists/ExcelExport.h"
 #include "lists/MessageRecordContact.h"
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"

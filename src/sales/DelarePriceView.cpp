@@ -4,7 +4,7 @@
 #include "data/CurrentUser.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
-#include "followup/ContactRecords.h"
+#include "lists/ExcelExport.h"
 #include "lists/MessageRecordDeclare.h"
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"

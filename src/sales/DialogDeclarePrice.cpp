@@ -7,7 +7,7 @@
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
-#include "followup/ContactRecords.h"
+#include "lists/ExcelExport.h"
 #include "lists/MessageRecordDeclare.h"
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"

@@ -5,7 +5,7 @@
 #include "common/DatePicker.h"
 #include "data/CurrentUser.h"
 #include "data/RowTables.h"
-#include "followup/ContactRecords.h"
+#include "lists/ExcelExport.h"
 #include "lists/MessageRecordDeclare.h"
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"

@@ -9,7 +9,7 @@
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
 #include "data/SharedHelpers.h"
-#include "followup/ContactRecords.h"
+#include "lists/ExcelExport.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"

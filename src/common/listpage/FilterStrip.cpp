@@ -106,6 +106,9 @@ CStripFilter::CStripFilter(FilterSpec spec, QWidget* parent) : QWidget(parent), 
         m_check->setChecked(m_spec.checked);
         row->addWidget(m_check);
     }
+    // Without a check box a filter may name itself with a label ("报告时间", "执行人").
+    if (!m_check && !m_spec.label.isEmpty() && m_spec.kind != FilterKind::Text)
+        row->addWidget(new QLabel(m_spec.label, this));
     switch (m_spec.kind) {
     case FilterKind::Period: {
         m_first = MakeDatePicker(this, PeriodStartDay(m_spec.from));
@@ -121,6 +124,8 @@ CStripFilter::CStripFilter(FilterSpec spec, QWidget* parent) : QWidget(parent), 
     case FilterKind::Members:
     case FilterKind::Choice:
         m_combo = new QComboBox(this);
+        if (m_spec.picked)
+            connect(m_combo, &QComboBox::activated, this, [this] { m_spec.picked(); });
         m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         m_combo->setMinimumContentsLength(4);
         row->addWidget(m_combo);
@@ -270,10 +275,19 @@ void CStripFilter::Refill(const std::vector<DeptMemberInfo>& members)
             m_combo->addItem(m_spec.allCaption);
         for (const DeptMemberInfo& m : members)
             m_combo->addItem(m.name);
-        int index = m_combo->count() > 0 ? 0 : -1;
-        if (m_spec.selectSelf)
-            index = m_combo->findText(g_currentUser.name, Qt::MatchFixedString);
-        m_combo->setCurrentIndex(index);
+        const int first = m_combo->count() > 0 ? 0 : -1;
+        const int self = m_combo->findText(g_currentUser.name, Qt::MatchFixedString);
+        switch (m_spec.memberStart) {
+        case MemberStart::Self:
+            m_combo->setCurrentIndex(self);
+            break;
+        case MemberStart::SelfOrFirst:
+            m_combo->setCurrentIndex(self >= 0 ? self : first);
+            break;
+        case MemberStart::First:
+            m_combo->setCurrentIndex(first);
+            break;
+        }
     } else if (m_spec.kind == FilterKind::Choice && m_spec.loadEntries) {
         m_entries = m_spec.entries;
         for (ChoiceEntry& e : m_spec.loadEntries())

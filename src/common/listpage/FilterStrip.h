@@ -39,6 +39,14 @@ enum class PeriodFrom
     ThreeDaysBack,
 };
 
+// The member a member choice starts on.
+enum class MemberStart
+{
+    Self,        // the user's own name (none when he is not listed)
+    SelfOrFirst, // the user's own name, else the first entry
+    First,       // the first entry
+};
+
 // One field of a free-text filter: its caption in the drop-down and the column searched.
 struct TextField
 {
@@ -67,9 +75,11 @@ struct FilterSpec
     std::vector<ChoiceEntry> entries;
     // Choice: entries made when the view opens (after the login), put after `entries`.
     std::function<std::vector<ChoiceEntry>()> loadEntries;
-    int selected = 0;       // Choice: the entry chosen first (-1: none)
-    bool selectSelf = true; // Members: choose the user's own name first (else the first entry)
-    QString allCaption;     // Members: a first entry that restricts nothing ("全部"); empty: none
+    int selected = 0;                            // Choice: the entry chosen first (-1: none)
+    MemberStart memberStart = MemberStart::Self; // Members: the entry chosen first
+    QString allCaption; // Members: a first entry that restricts nothing ("全部"); empty: none
+    // Members, Choice: run when the user picks an entry (a view that reloads at once).
+    std::function<void()> picked;
     std::function<QWidget*(QWidget* parent)> make; // Custom
     std::function<SqlCondition()> condition;       // Custom: empty while off
 };

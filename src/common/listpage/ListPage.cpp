@@ -245,6 +245,11 @@ void CListPage::SetDetailWidget(QWidget* widget)
     m_splitter->addWidget(widget);
 }
 
+void CListPage::SetHeaderWidget(QWidget* widget)
+{
+    m_pageLayout->insertWidget(m_pageLayout->indexOf(m_strip) + 1, widget);
+}
+
 void CListPage::OnInitialUpdate()
 {
     if (m_opened)
@@ -410,6 +415,8 @@ void CListPage::OnDeleteSelected()
             ShowMessage(spec.failedText);
     std::vector<ReportRecord*> deleted;
     for (ReportRecord* record : records) {
+        if (spec.skip && spec.skip(record))
+            continue;
         if (spec.deleteOne(record))
             deleted.push_back(record);
         else if (!spec.failedText.isEmpty())

@@ -98,6 +98,8 @@ struct DeleteSpec
     std::function<bool(int row)> deleteRow;
     QString failedText;      // shown once for each row whose delete failed
     QString noSelectionText; // shown when nothing is selected (then nothing is asked)
+    // Rows the delete passes over without a word (a blank day row); empty: none.
+    std::function<bool(ReportRecord* record)> skip;
     bool lastSelectedFirst = true;
     bool keepRows = false; // the rows stay in the list (the view reloads in RowsChanged);
                            // a plain list always keeps them
@@ -191,6 +193,8 @@ protected:
     void SetColumns(std::vector<ReportColumnInfo> columns) { m_columns = std::move(columns); }
     // Puts a widget across the whole width below the list and its buttons.
     void SetDetailWidget(QWidget* widget);
+    // Puts a widget across the whole width between the strip and the list.
+    void SetHeaderWidget(QWidget* widget);
     // Makes the columns from the declaration and applies the saved layout.
     void MakeColumns();
 
