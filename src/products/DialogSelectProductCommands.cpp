@@ -56,8 +56,7 @@ void CDialogSelectProduct::OnAddProduct()
     if (ExecModal(&editor) != IDOK)
         return;
     for (ProductInfo product : editor.m_result) {
-        const int id =
-            InsertProductWithChildren(product, editor.m_stepPrices, editor.m_pageSupply->m_pendingSupply);
+        const int id = InsertProductWithChildren(product, editor.m_stepPrices, editor.PendingSupply());
         if (id == 0) {
             ShowMessage(QStringLiteral("插入产品到数据库中失败"));
             break;

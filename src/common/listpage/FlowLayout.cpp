@@ -4,6 +4,13 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int kStretchMinimum = 60;
+constexpr int kStretchBase = 240;
+
+} // namespace
+
 CFlowLayout::CFlowLayout(QWidget* parent, int spacing) : QLayout(parent)
 {
     setSpacing(spacing);
@@ -97,10 +104,12 @@ int CFlowLayout::Arrange(const QRect& rect, bool place) const
     const int gap = spacing();
     const int width = std::max(1, area.width());
 
-    // The width an item takes before the stretch is shared out.
+    // The width an item takes before the stretch is shared out: a stretching item (a wrapping
+    // text) asks for its text's width up to kStretchBase, so a short text never forces a break.
     auto baseWidth = [width](const Entry& e) {
         const QSize hint = e.item->sizeHint();
-        const int w = (e.flags & Stretch) ? std::max(e.item->minimumSize().width(), 1) : hint.width();
+        const int w =
+            (e.flags & Stretch) ? std::clamp(hint.width(), kStretchMinimum, kStretchBase) : hint.width();
         return std::min(w, width);
     };
 

@@ -6,7 +6,7 @@
 // A layout that places its items left to right and starts a new line when the next item does
 // not fit, so a strip of controls never runs under its neighbours when the pane is narrow.
 // An item may ask for a line of its own start (BreakBefore) and may take what is left of its
-// line (Stretch); such an item keeps at least its minimum width and wraps its text by the
+// line (Stretch); such an item asks for the width of its text (within bounds) and wraps it by the
 // height it asks for at the width it gets. Items of one line are centred vertically.
 class CFlowLayout final : public QLayout
 {

@@ -27,9 +27,6 @@ namespace {
 // The row of a page that names none: every row and every command for everyone.
 const ListRightsRow kUnguardedRow{u"", ListPlace::View, "", nullptr};
 
-// The narrowest the status line gets before it moves to a line of its own.
-constexpr int kStatusMinimumWidth = 180;
-
 } // namespace
 
 StripItem FilterItem(FilterSpec spec)
@@ -171,7 +168,6 @@ void CListPage::BuildStripItem(const StripItem& item)
     case StripItemKind::Status:
         m_status = new QLabel(m_strip);
         m_status->setWordWrap(true);
-        m_status->setMinimumWidth(kStatusMinimumWidth);
         m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_strip->AddItem(m_status, CFlowLayout::Stretch);
         break;
@@ -310,6 +306,11 @@ void CListPage::SetStatusText(const QString& text)
         return;
     m_status->setText(text);
     m_status->setToolTip(text);
+}
+
+bool CListPage::CheckRight(ListCommand command) const
+{
+    return MayRunListCommand(*m_rights, command);
 }
 
 SqlCondition CListPage::VisibleRows() const
@@ -468,6 +469,13 @@ void CListPage::SaveLayout()
     if (!m_opened || !m_report || m_spec.layoutFile.isEmpty())
         return;
     m_report->SaveColumnLayout(m_columns);
+}
+
+void CListPage::showEvent(QShowEvent* event)
+{
+    if (!m_opened && m_spec.openOnShow)
+        OnInitialUpdate();
+    QWidget::showEvent(event);
 }
 
 void CListPage::closeEvent(QCloseEvent* event)

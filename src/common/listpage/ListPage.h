@@ -120,7 +120,8 @@ struct ListPageSpec
     std::function<std::vector<ReportColumnInfo>()> currentColumns;
     QString sheetName; // the export's sheet
     DeleteSpec remove;
-    bool loadOnOpen = true; // OnInitialUpdate loads and fills
+    bool loadOnOpen = true;  // OnInitialUpdate loads and fills
+    bool openOnShow = false; // the first showing runs OnInitialUpdate (a tab made before its data)
 };
 
 class CListPage : public QWidget
@@ -182,6 +183,8 @@ protected:
     // status line. The default lays the rows out.
     virtual void RowsChanged();
 
+    // Whether the user may run the command by the page's row; false after its refusal text.
+    bool CheckRight(ListCommand command) const;
     // The rows the user may see of the page's table (see ListRights.h).
     SqlCondition VisibleRows() const;
     std::vector<DeptMemberInfo> VisibleMembers() const;
@@ -203,6 +206,7 @@ protected:
     bool IsReadOnly() const { return m_readOnly; }
 
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildStripItem(const StripItem& item);

@@ -12,6 +12,7 @@ namespace {
 using R = RightsInfo;
 constexpr ListPlace V = ListPlace::View;
 constexpr ListPlace T = ListPlace::CustomerTab;
+constexpr ListPlace P = ListPlace::ProductTab;
 
 // clang-format off
 const ListRightsRow kListRights[] = {
@@ -45,6 +46,20 @@ const ListRightsRow kListRights[] = {
      &R::viewAllReports, &R::viewDeptReports,
      nullptr, nullptr, nullptr, nullptr,
      &R::deleteSchedule, u"您没有删除工作报告的权限"},
+    // The product editor's tabs and the ledger of one product.
+    {u"CPageProductBaseInfo", P, "instorage", nullptr},
+    {u"CPageProductInStorage", P, "instorage", nullptr, nullptr, nullptr,
+     nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {u"CPageProductPurchase", P, "purchaseproduct", "purchasepersion", nullptr, nullptr,
+     &R::viewAllPurchases, &R::viewDeptPurchases,
+     &R::exportPurchases, u"你没有权限导出数据到Excel"},
+    {u"CPageProductSupplyInfo", P, "supplyproduct", "ownpersion", "suppliertable", nullptr,
+     &R::viewAllSuppliers, &R::viewDeptSuppliers,
+     &R::exportSuppliers, u"您没有权限导出供应商信息",
+     &R::editSuppliers, u"您没有权限修改供应商产品信息",
+     &R::editSuppliers, u"您没有权限删除供应商产品信息",
+     "supplyerid", "suppliertabletid"},
 };
 // clang-format on
 

@@ -25,6 +25,7 @@ enum class ListPlace
 {
     View,        // a view of the working pane, keyed by its class name
     CustomerTab, // a tab page of the customer editor, keyed by its caption
+    ProductTab,  // a page of the product editor or its ledger, keyed by its class name
 };
 
 struct ListRightsRow
@@ -33,8 +34,9 @@ struct ListRightsRow
     ListPlace place;
     const char* table;       // the table whose rows the list shows
     const char* ownerColumn; // the column naming the row's member; null: no owner
-    // The table of the owner column when it is not `table`: the customer (customers.customerid
-    // = table.customerid) whose owner the row follows. Null: `table` itself.
+    // The table of the owner column when it is not `table`: the row follows the owner of the
+    // ownerTable row whose ownerKey equals the row's linkColumn (a contact person follows his
+    // customer: contactor.customerid = customers.customerid). Null: `table` itself.
     const char* ownerTable = nullptr;
     // The customers' share column: rows of customers shared with the member are his too.
     const char* shareColumn = nullptr;
@@ -46,6 +48,9 @@ struct ListRightsRow
     const char16_t* modifyRefused = nullptr;
     int RightsInfo::*deleteRight = nullptr;
     const char16_t* deleteRefused = nullptr;
+    // With an ownerTable: the row's column and the ownerTable's column that link them.
+    const char* linkColumn = "customerid";
+    const char* ownerKey = "customerid";
 };
 
 // The whole table, in no particular order.
