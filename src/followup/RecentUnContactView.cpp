@@ -69,6 +69,7 @@ CRecentUnContactView::CRecentUnContactView(QWidget* parent) : CListPage(parent)
                   WordWrapBox(),
                   ColumnSettingsButton()};
     spec.strip[3].filter.caption = QStringLiteral("包含从未联系客户");
+    spec.strip[3].filter.widens = true;
     spec.defineColumns = [this] { return ColumnDefinitions(); };
     // Nothing is loaded until "查询".
     spec.loadOnOpen = false;

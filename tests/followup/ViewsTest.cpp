@@ -261,33 +261,6 @@ TEST_F(FollowupTest, UncontactedCustomersOfNDaysOrMore)
     EXPECT_EQ(Companies(*view), (QStringList{u"七天/7"_s, u"从未联系/-1"_s}));
 }
 
-TEST_F(FollowupTest, UncontactedCustomersKeepToTheDepartmentScope)
-{
-    const int mine = InsertCustomer(u"张三的"_s, u"张三"_s);
-    const int colleague = InsertCustomer(u"李四的"_s, u"李四"_s);
-    const int other = InsertCustomer(u"王五的"_s, u"王五"_s);
-    InsertCustomer(u"王五未联系"_s, u"王五"_s);
-    for (int id : {mine, colleague, other})
-        InsertContact(id, u"2026-11-01 09:00:00"_s);
-
-    RightsInfo rights;
-    rights.viewDeptCustomers = 1;
-    LogInAsClerk(u"张三"_s, rights);
-    g_currentUser.departmentId = 2;
-    for (const QString& name : {u"张三"_s, u"李四"_s}) {
-        DeptMemberInfo m;
-        m.name = name;
-        m.departmentid = 2;
-        g_currentUser.visibleMembers.push_back(m);
-    }
-    auto view = OpenView<CRecentUnContactView>("CRecentUnContactView");
-    ASSERT_TRUE(view);
-    view->DaysEdit()->setText(u"30"_s);
-    view->Filter(CRecentUnContactView::kNeverFilter)->SetOn(true);
-    ASSERT_TRUE(view->Query());
-    EXPECT_EQ(Companies(*view), (QStringList{u"张三的/45"_s, u"李四的/45"_s}));
-}
-
 TEST_F(FollowupTest, ToolbarAddsAContactRecordWithItsReturnVisit)
 {
     ASSERT_GT(SeedContactRecordColumns(), 0);

@@ -68,6 +68,8 @@ struct FilterSpec
     FilterKind kind = FilterKind::Period;
     QString caption; // the check box; empty: no check box and the filter always applies
     bool checked = false;
+    // Ticking the box adds rows instead of narrowing them ("包含从未联系客户"); the others narrow.
+    bool widens = false;
     QString column; // Period, Members: the column compared; empty: the view reads the values itself
     PeriodFrom from = PeriodFrom::Today;
     QString label; // Text: the label before the edit ("条件")
@@ -111,6 +113,7 @@ public:
     bool IsOn() const;
     void SetOn(bool on);
     bool HasCheckBox() const { return m_check != nullptr; }
+    bool Widens() const { return m_spec.widens; }
 
     // Period.
     QDate FirstDay() const;

@@ -234,7 +234,7 @@ void CListPage::SetDetailWidget(QWidget* widget)
     if (!m_splitter) {
         m_splitter = new QSplitter(Qt::Vertical, this);
         m_splitter->setChildrenCollapsible(false);
-        m_pageLayout->replaceWidget(m_upper, m_splitter);
+        delete m_pageLayout->replaceWidget(m_upper, m_splitter);
         m_splitter->addWidget(m_upper);
         m_pageLayout->setStretchFactor(m_splitter, 1);
     }

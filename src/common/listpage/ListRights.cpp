@@ -47,7 +47,7 @@ const ListRightsRow kListRights[] = {
      nullptr, nullptr, nullptr, nullptr,
      &R::deleteSchedule, u"您没有删除工作报告的权限"},
     // The product editor's tabs and the ledger of one product.
-    {u"CPageProductBaseInfo", P, "instorage", nullptr},
+    {u"CPageProductBaseInfo", P, "storage", nullptr},
     {u"CPageProductInStorage", P, "instorage", nullptr, nullptr, nullptr,
      nullptr, nullptr,
      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
