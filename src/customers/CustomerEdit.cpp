@@ -1,6 +1,7 @@
 #include "customers/CustomerEdit.h"
 
 #include "common/LayoutRect.h"
+#include "common/RecordEvents.h"
 #include "common/WindowPosInfo.h"
 #include "customers/CustomerEditRules.h"
 #include "customers/CustomerFormFields.h"
@@ -663,8 +664,10 @@ bool CCustomerEdit::SaveCustomer()
     bool stored = false;
     if (listed) {
         stored = InsertCustomer(c) == 1;
-        if (stored)
+        if (stored) {
             c.customerid = static_cast<int>(GetLastInsertId());
+            NotifyRecordSaved(SavedRecordKind::Customer);
+        }
     } else {
         stored = InsertCustomerWithPrimaryContactor(&c, &primary);
     }
@@ -749,6 +752,7 @@ bool RunModifyingEditor(QWidget* parent, CustomerInfo* customer, const std::func
         return false;
     }
     *customer = confirmed;
+    NotifyRecordSaved(SavedRecordKind::Customer);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "customers/CustomerEditRules.h"
 
+#include "common/RecordEvents.h"
 #include "data/CurrentUser.h"
 #include "data/CustomerHelpers.h"
 #include "data/LocalDatabase.h"
@@ -114,6 +115,7 @@ bool InsertCustomerWithPrimaryContactor(CustomerInfo* customer, ContactorInfo* p
     customer->customerid = id;
     if (primary)
         *primary = person;
+    NotifyRecordSaved(SavedRecordKind::Customer);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "followup/ContactRecords.h"
 #include "lists/ListTexts.h"
 
+#include "common/RecordEvents.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
@@ -90,6 +91,7 @@ bool StoreNewContactRecord(ContactRecordInfo* record)
     if (!transaction.Commit())
         return false;
     *record = stored;
+    NotifyRecordSaved(SavedRecordKind::ContactRecord);
     return true;
 }
 
@@ -111,7 +113,10 @@ bool StoreChangedContactRecord(const ContactRecordInfo& before, const ContactRec
             }
         }
     }
-    return transaction.Commit();
+    if (!transaction.Commit())
+        return false;
+    NotifyRecordSaved(SavedRecordKind::ContactRecord);
+    return true;
 }
 
 QString ContactSummaryText(const ContactRecordInfo& record)

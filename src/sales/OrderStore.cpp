@@ -1,5 +1,6 @@
 #include "sales/OrderEditing.h"
 
+#include "common/RecordEvents.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
 #include "data/LocalDatabase.h"
@@ -116,8 +117,10 @@ bool StoreOrder(TransactionInfo& order, std::vector<TransactionProductInfo>& lin
         order = orderBefore;
         lines = linesBefore;
         ShowMessage(OrderStoreFailedText());
+        return false;
     }
-    return stored;
+    NotifyRecordSaved(SavedRecordKind::Order);
+    return true;
 }
 
 bool DeleteOrder(int transactionid)
@@ -132,7 +135,10 @@ bool DeleteOrder(int transactionid)
                                     {transactionid}) &&
                   transaction.Commit();
     }
-    if (!deleted)
+    if (!deleted) {
         ShowMessage(QStringLiteral("删除订单失败"));
-    return deleted;
+        return false;
+    }
+    NotifyRecordSaved(SavedRecordKind::Order);
+    return true;
 }

@@ -507,8 +507,6 @@ CReturnGoodsDetailView::CReturnGoodsDetailView(QWidget* parent) : QWidget(parent
     fieldCombo->setGeometry(440, 12, 100, 24);
     conditionEdit->setGeometry(545, 12, 140, 24);
     queryButton->setGeometry(695, 11, 70, 26);
-    totalLabel->setGeometry(775, 12, 120, 24);
-    exportButton->setGeometry(900, 11, 100, 26);
 
     connect(queryButton, &QPushButton::clicked, this, &CReturnGoodsDetailView::OnQuery);
     connect(exportButton, &QPushButton::clicked, this, &CReturnGoodsDetailView::OnExportExcel);
@@ -614,10 +612,19 @@ void CReturnGoodsDetailView::OnExportExcel()
 
 void CReturnGoodsDetailView::LayoutControls()
 {
+    const QRect v = rect();
+    // The count and "导出到Excel" follow the query button; where the pane is too narrow for them
+    // they take a second row, never the pane's edge.
+    const int exportWidth = std::max(100, exportButton->sizeHint().width());
+    const bool oneRow = v.width() >= 775 + 125 + exportWidth + 10;
+    const int left = oneRow ? 775 : 10;
+    const int y = oneRow ? 12 : 46;
+    totalLabel->setGeometry(left, y, 120, 24);
+    exportButton->setGeometry(left + 125, y - 1, exportWidth, 26);
     if (!initialised)
         return;
-    const QRect v = rect();
-    lineList->setGeometry(5, 50, std::max(0, v.width() - 10), std::max(0, v.height() - 50));
+    const int top = oneRow ? 50 : 80;
+    lineList->setGeometry(5, top, std::max(0, v.width() - 10), std::max(0, v.height() - top));
 }
 
 void CReturnGoodsDetailView::resizeEvent(QResizeEvent* event)
