@@ -12,7 +12,10 @@ CCustomerTabPage::CCustomerTabPage(ICustomerEditorContext& editor, QWidget* pare
 void CCustomerTabPage::BuildTab(ListPageSpec spec)
 {
     Build(std::move(spec));
-    SetReadOnly(m_editor.IsReadOnly());
+    // An editor that only shows the customer changes nothing.
+    AllowCommand(ListCommand::Add, !m_editor.IsReadOnly());
+    AllowCommand(ListCommand::Modify, !m_editor.IsReadOnly());
+    AllowCommand(ListCommand::Delete, !m_editor.IsReadOnly());
 }
 
 int CCustomerTabPage::CustomerId() const

@@ -328,14 +328,19 @@ SqlCondition CListPage::FilterCondition() const
     return m_strip->Condition();
 }
 
-void CListPage::SetReadOnly(bool readOnly)
+void CListPage::AllowCommand(ListCommand command, bool allowed)
 {
-    m_readOnly = readOnly;
-    for (const auto& [declared, button] : m_buttons) {
-        const ListCommand c = declared.command;
-        if (c == ListCommand::Add || c == ListCommand::Modify || c == ListCommand::Delete)
-            button->setEnabled(!readOnly);
-    }
+    std::erase(m_refused, command);
+    if (!allowed)
+        m_refused.push_back(command);
+    for (const auto& [declared, button] : m_buttons)
+        if (declared.command == command)
+            button->setEnabled(allowed);
+}
+
+bool CListPage::IsAllowed(ListCommand command) const
+{
+    return std::find(m_refused.begin(), m_refused.end(), command) == m_refused.end();
 }
 
 bool CListPage::RunDeclared(ListCommand command)
@@ -351,9 +356,7 @@ bool CListPage::RunDeclared(ListCommand command)
 
 bool CListPage::RunCommand(ListCommand command)
 {
-    const bool changesRows =
-        command == ListCommand::Add || command == ListCommand::Modify || command == ListCommand::Delete;
-    if (m_readOnly && changesRows)
+    if (!IsAllowed(command))
         return false;
     if (!MayRunListCommand(*m_rights, command))
         return false;
@@ -386,7 +389,7 @@ void CListPage::OnDeleteSelected()
 {
     const DeleteSpec& spec = m_spec.remove;
     const bool plain = m_plain != nullptr;
-    if ((plain ? !spec.deleteRow : !spec.deleteOne) || m_readOnly)
+    if ((plain ? !spec.deleteRow : !spec.deleteOne) || !IsAllowed(ListCommand::Delete))
         return;
     if (!HasListRight(*m_rights, ListCommand::Delete)) {
         MayRunListCommand(*m_rights, ListCommand::Delete);

@@ -201,9 +201,10 @@ protected:
     // Makes the columns from the declaration and applies the saved layout.
     void MakeColumns();
 
-    // Refuses the commands that change rows (a page that only shows them).
-    void SetReadOnly(bool readOnly);
-    bool IsReadOnly() const { return m_readOnly; }
+    // Allows or refuses a command whatever the rights (a page that only shows its rows): a
+    // refused one is not run and its buttons are greyed.
+    void AllowCommand(ListCommand command, bool allowed);
+    bool IsAllowed(ListCommand command) const;
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -227,5 +228,5 @@ private:
     std::vector<std::pair<ListButton, QPushButton*>> m_buttons;
     std::vector<ReportColumnInfo> m_columns;
     bool m_opened = false;
-    bool m_readOnly = false;
+    std::vector<ListCommand> m_refused;
 };
