@@ -2,6 +2,8 @@
 #include "lists/ListTexts.h"
 
 #include "common/PlaceholderPane.h"
+#include "data/CurrentUser.h"
+#include "data/SharedHelpers.h"
 #include "platform/Dialogs.h"
 
 #include <QWidget>
@@ -24,6 +26,12 @@ const CustomerTabInfo kTabs[] = {
 };
 
 } // namespace
+
+bool CustomerTabShowsOwnRowsOnly(const CustomerInfo& customer)
+{
+    return IsSharedWith(customer.isshare, g_currentUser.name) &&
+           !HasRight(&RightsInfo::viewSharedCustomerOthersInfo);
+}
 
 bool AskToSaveCustomer(ICustomerEditorContext& editor)
 {

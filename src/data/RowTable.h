@@ -116,6 +116,30 @@ public:
         return values;
     }
 
+    // The update of only the update columns whose values differ between before and after, for
+    // the row with after's key: false (sql and values untouched) when no column differs.
+    bool ChangedUpdate(const Row& before, const Row& after, QString* sql, QVariantList* values) const
+    {
+        QStringList updated;
+        QVariantList changed;
+        for (const Binding& c : m_columns) {
+            if (!(c.use & UpdateUse))
+                continue;
+            const QVariant value = StoredValue(after, c.member);
+            if (value == StoredValue(before, c.member))
+                continue;
+            updated << QLatin1String(c.column) + QStringLiteral(" = ?");
+            changed << value;
+        }
+        if (updated.isEmpty())
+            return false;
+        *sql = QStringLiteral("update %1 set %2 where %3 = ?")
+                   .arg(QLatin1String(m_name), updated.join(QStringLiteral(", ")), m_keyName);
+        changed << StoredValue(after, m_key.member);
+        *values = changed;
+        return true;
+    }
+
     // Copies the key and the read columns of the current row of g_localDb's result into the
     // record. A column the result does not have leaves its member as it is, so a query may
     // select only some columns ("select purchaseid, purchaseno from purchase ...").
@@ -255,6 +279,19 @@ template <class Row> int UpdateRow(const Row& row)
 {
     const RowTable<Row>& t = TableOf<Row>();
     return g_localDb.ExecSql(t.UpdateSql(), t.UpdateValues(row));
+}
+
+// Writes only the update columns whose values differ between before and after to the row with
+// after's key, so that columns the caller did not change keep what others stored meanwhile.
+// Returns the rows changed: 1, or 0 on failure or when no row has the key. When no column differs
+// nothing is written and the result is 1.
+template <class Row> int UpdateChangedColumns(const Row& before, const Row& after)
+{
+    QString sql;
+    QVariantList values;
+    if (!TableOf<Row>().ChangedUpdate(before, after, &sql, &values))
+        return 1;
+    return g_localDb.ExecSql(sql, values);
 }
 
 // The rows of "select * from <table> where <condition>", in the database's order, into out.

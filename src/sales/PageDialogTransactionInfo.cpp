@@ -79,10 +79,10 @@ CPageDialogTransactionInfo::CPageDialogTransactionInfo(ICustomerEditorContext& e
     connect(list, &ReportControl::hyperlinkClicked, this,
             [this](ReportRecord* record, int itemIndex, int) { OnStatusLinkClick(record, itemIndex); });
 
-    // A page of an editor that only shows the customer changes nothing.
-    const bool readOnly = m_editor.IsReadOnly();
-    addButton->setEnabled(!readOnly);
-    deleteButton->setEnabled(!readOnly);
+    // A page of an editor that only shows the customer changes nothing; a member the customer is
+    // shared with still adds his own orders.
+    addButton->setEnabled(m_editor.MayAddRecords());
+    deleteButton->setEnabled(!m_editor.IsReadOnly());
 }
 
 CPageDialogTransactionInfo::~CPageDialogTransactionInfo()
@@ -172,11 +172,7 @@ bool CPageDialogTransactionInfo::LoadTransactions()
     const int id = CustomerId();
     if (id <= 0 || !g_currentUser.loggedIn)
         return true;
-    // A customer shared with the user alone shows him only his own orders, unless he may see
-    // what others added to shared customers.
-    const bool ownOnly = !customer.isshare.trimmed().isEmpty() &&
-                         customer.isshare.trimmed() == g_currentUser.name &&
-                         g_currentUser.rights.viewSharedCustomerOthersInfo == 0;
+    const bool ownOnly = CustomerTabShowsOwnRowsOnly(customer);
     orders.clear();
     if (!g_localDb.ExecQuery(QStringLiteral("select * from transactionlog where customerid = ?"), {id})) {
         ShowMessage(QStringLiteral("查询数据库 transactionlog失败"));
@@ -230,7 +226,7 @@ void CPageDialogTransactionInfo::OnQuery()
 
 void CPageDialogTransactionInfo::OnAddTransaction()
 {
-    if (m_editor.IsReadOnly())
+    if (!m_editor.MayAddRecords())
         return;
     customer = m_editor.CurrentCustomer();
     if (customer.customerid <= 0) {
