@@ -154,41 +154,7 @@ QString ContactModifyRefusedText()
     return QStringLiteral("您没有权限修改联系记录");
 }
 
-QString ContactDeleteRefusedText()
-{
-    return QStringLiteral("您没有权限删除联系记录");
-}
-
-QString ContactExportRefusedText()
-{
-    return QStringLiteral("您没有权限导出联系记录");
-}
-
 QString ContactRecordSheetName()
 {
     return QStringLiteral("联系记录");
-}
-
-bool DeleteSelectedContactRecords(CMyReport& list, const std::function<int(int)>& deleteRow)
-{
-    if (!HasRight(&RightsInfo::deleteContactRecord)) {
-        ShowMessage(ContactDeleteRefusedText());
-        return false;
-    }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
-        return false;
-    const std::vector<ReportRecord*> selected = list.GetSelectedRecords();
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        auto* record = dynamic_cast<CMessageRecordContactRecord*>(*it);
-        if (!record)
-            continue;
-        ContactRecordInfo info;
-        record->GetInfo(record->GetIndex(), &info);
-        if (deleteRow(info.contactrecordid) != 1) {
-            ShowMessage(ContactDeleteFailedText());
-            break;
-        }
-        list.GetRecords()->RemoveAt(record->GetIndex());
-    }
-    return true;
 }

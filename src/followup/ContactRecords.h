@@ -43,17 +43,10 @@ int CountReturnVisits(int contactrecordid);
 // empty when both are blank: what the customer editor tells a schedule finished from it.
 QString ContactSummaryText(const ContactRecordInfo& record);
 
-// Deletes the list's selected contact records, last selected first, after the right check and
-// the question; deleteRow deletes one stored record by id (1 when done). The first failure is
-// reported ("删除联系记录失败") and its row and those before it stay. False when nothing was tried.
-bool DeleteSelectedContactRecords(CMyReport& list, const std::function<int(int)>& deleteRow);
-
 // Texts the contact-record windows share.
 QString ContactQueryFailedText();        // "查询数据库表Contactrecord失败"
 QString ContactSaveFailedText();         // "保存联系记录失败"
 QString ContactDeleteFailedText();       // "删除联系记录失败"
 QString ContactModifyRefusedText();      // "您没有权限修改联系记录"
-QString ContactDeleteRefusedText();      // "您没有权限删除联系记录"
-QString ContactExportRefusedText();      // "您没有权限导出联系记录"
 QString ContactRecordSheetName();        // "联系记录"
 QString ContactRecordReturnVisitTitle(); // "客户回访"

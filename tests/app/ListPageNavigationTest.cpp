@@ -43,6 +43,7 @@ TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
         {u"客户管理>公共客户池", u"CCustomerView"},
         {u"客户管理>客户生日提醒", u"CCustomerBirthdayView"},
         {u"销售管理>竞争对手管理", u"CCompeteView"},
+        {u"客户跟进管理>客户联系记录", u"CCustomerRecordView"},
         {u"客户跟进管理>最近未联系客户", u"CRecentUnContactView"},
         {u"客户跟进管理>日程/回访安排>逾期未完成日程/回访", u"CExpireTimeScheduleView"},
         {u"客户跟进管理>日程/回访安排>本日日程/回访", u"CDayReportView"},

@@ -371,7 +371,12 @@ TEST_F(VisibilityTableTest, EveryListShowsWhatTheRightsAllowAndRefusesWhatTheyDo
     for (const ListRightsRow& row : ListRightsTable()) {
         const std::string key = QString::fromUtf16(row.key).toStdString();
         SCOPED_TRACE(key + " (" + PlaceName(row.place) + ")");
-        ASSERT_TRUE(g_localDb.Execute(u"delete from "_s + QLatin1String(row.table)));
+        // The customer the tabs list stays.
+        ASSERT_TRUE(g_localDb.Execute(
+            u"delete from %1 where %2"_s.arg(QLatin1String(row.table),
+                                             QLatin1String(row.table) == u"customers"_s ? u"customerid != ?"_s
+                                                                                        : u"? > 0"_s),
+            {m_sharedCustomer}));
         if (row.ownerTable && QLatin1String(row.ownerTable) != QLatin1String(row.table))
             ASSERT_TRUE(g_localDb.Execute(u"delete from %1 where %2 != ?"_s.arg(QLatin1String(row.ownerTable),
                                                                                 QLatin1String(row.ownerKey)),

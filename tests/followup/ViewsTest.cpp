@@ -268,7 +268,7 @@ TEST_F(FollowupTest, ToolbarAddsAContactRecordWithItsReturnVisit)
     InsertContact(customer, u"2026-12-15 09:00:00"_s);
     auto view = OpenView<CCustomerRecordView>("CCustomerRecordView");
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->list->GetRecords()->GetCount(), 1);
+    EXPECT_EQ(view->List()->GetRecords()->GetCount(), 1);
 
     DialogScript dialogs;
     dialogs.Next<CDialogContactRecord>([customer](CDialogContactRecord* d) {
@@ -279,8 +279,8 @@ TEST_F(FollowupTest, ToolbarAddsAContactRecordWithItsReturnVisit)
         return Accept(d, [d] { d->OnConfirm(); });
     });
     ASSERT_TRUE(RunRegisteredCommand(ID_ADD_CONTACT_RECORD, view.get()));
-    EXPECT_EQ(view->list->GetRecords()->GetCount(), 2);
-    EXPECT_EQ(view->countLabel->text(), u"数目: 2"_s);
+    EXPECT_EQ(view->List()->GetRecords()->GetCount(), 2);
+    EXPECT_EQ(view->StatusText(), u"数目: 2"_s);
     EXPECT_EQ(Column(u"select * from contactrecord where contactcontent = ?"_s, u"member"_s, {u"寄样品"_s}),
               QStringList{u"张三"_s});
     EXPECT_EQ(Column(u"select * from timeschedule"_s, u"asscustomer"_s), QStringList{u"单位: 甲公司"_s});
@@ -326,7 +326,7 @@ TEST_F(FollowupTest, CustomerTabAddsUnderAnEarlySavedCustomer)
     auto* page =
         qobject_cast<CPageDialogContactRecord*>(CreateCustomerTabPage(u"联系记录"_s, editor, &parent));
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->countLabel->text(), u"数目: 0"_s);
+    EXPECT_EQ(page->StatusText(), u"数目: 0"_s);
 
     MessageLog messages; // answers Yes to "save the customer first"
     DialogScript dialogs;
@@ -340,7 +340,7 @@ TEST_F(FollowupTest, CustomerTabAddsUnderAnEarlySavedCustomer)
     EXPECT_EQ(messages.Texts(), QStringList{u"客户信息没有保存请保存后再添加"_s});
     EXPECT_EQ(editor.saves, 1);
     EXPECT_EQ(editor.summary, u"内容: 介绍产品"_s);
-    EXPECT_EQ(page->countLabel->text(), u"数目: 1"_s);
+    EXPECT_EQ(page->StatusText(), u"数目: 1"_s);
     const QString id = QString::number(editor.customer.customerid);
     EXPECT_EQ(Column(u"select * from contactrecord"_s, u"customerid"_s), QStringList{id});
     EXPECT_EQ(Column(u"select * from timeschedule"_s, u"customerid"_s), QStringList{id});
@@ -348,5 +348,5 @@ TEST_F(FollowupTest, CustomerTabAddsUnderAnEarlySavedCustomer)
 
     // The page finds the record of the customer stored early.
     page->OnQuery();
-    EXPECT_EQ(page->countLabel->text(), u"数目: 1"_s);
+    EXPECT_EQ(page->StatusText(), u"数目: 1"_s);
 }

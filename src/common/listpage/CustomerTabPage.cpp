@@ -2,7 +2,6 @@
 
 #include "common/CustomerTabPages.h"
 #include "data/CurrentUser.h"
-#include "data/SharedHelpers.h"
 
 CCustomerTabPage::CCustomerTabPage(ICustomerEditorContext& editor, QWidget* parent)
     : CListPage(parent), m_editor(editor)
@@ -12,8 +11,9 @@ CCustomerTabPage::CCustomerTabPage(ICustomerEditorContext& editor, QWidget* pare
 void CCustomerTabPage::BuildTab(ListPageSpec spec)
 {
     Build(std::move(spec));
-    // An editor that only shows the customer changes nothing.
-    AllowCommand(ListCommand::Add, !m_editor.IsReadOnly());
+    // An editor that only shows the customer changes nothing; a member the customer is shared
+    // with still adds his own records.
+    AllowCommand(ListCommand::Add, m_editor.MayAddRecords());
     AllowCommand(ListCommand::Modify, !m_editor.IsReadOnly());
     AllowCommand(ListCommand::Delete, !m_editor.IsReadOnly());
 }
@@ -30,12 +30,7 @@ CustomerInfo CCustomerTabPage::Customer() const
 
 bool CCustomerTabPage::OwnRowsOnly(const CustomerInfo& customer)
 {
-    const CurrentUserInfo& user = g_currentUser;
-    if (user.IsAdministrator() || user.rights.viewSharedCustomerOthersInfo != 0)
-        return false;
-    if (customer.seller.compare(user.name, Qt::CaseInsensitive) == 0)
-        return false;
-    return IsSharedWith(customer.isshare, user.name);
+    return CustomerTabShowsOwnRowsOnly(customer);
 }
 
 SqlCondition CCustomerTabPage::CustomerCondition(const QString& column) const

@@ -13,10 +13,11 @@ class ICustomerEditorContext;
 
 // A tab of the customer editor that lists one kind of record of the editor's customer: a list
 // page keyed by the tab's caption in the visibility table, which
-//   - shows the editor's read-only state: add, modify and delete are refused (their buttons
-//     greyed) while the editor only shows the customer;
-//   - applies the one share rule: a member the customer is shared with, who neither owns it nor
-//     may see what others add to shared customers, sees only the rows he added (OwnRowsOnly);
+//   - shows the editor's read-only state: modify and delete are refused (their buttons greyed)
+//     while the editor only shows the customer, add unless the editor lets the member add his
+//     own records (a customer shared with him);
+//   - applies the one share rule: a member the customer is shared with, who may not see what
+//     others add to shared customers, sees only the rows he added (OwnRowsOnly);
 //   - stores a new customer first when a record is added under it (EnsureCustomerStored);
 //   - keeps its layout file, saved when the editor destroys the page.
 // The derived tab declares its strip, buttons and columns like any list page and loads its rows
@@ -33,9 +34,8 @@ public:
     // The customer as the editor shows it now.
     CustomerInfo Customer() const;
 
-    // Whether the current user sees only the rows he added: the customer is shared with him (the
-    // one share rule), he does not own it, and he lacks the right to see what others added to
-    // shared customers.
+    // Whether the current user sees only the rows he added (CustomerTabShowsOwnRowsOnly: the
+    // customer is shared with him and he may not see what others added to shared customers).
     static bool OwnRowsOnly(const CustomerInfo& customer);
 
 protected:

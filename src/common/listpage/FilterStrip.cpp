@@ -253,7 +253,8 @@ SqlCondition CStripFilter::Condition() const
         if (index < 0 || index >= static_cast<int>(m_spec.fields.size()))
             return {};
         const QString& column = m_spec.fields[static_cast<size_t>(index)].column;
-        return column.isEmpty() ? SqlCondition() : ContainsTextCondition(column, Text());
+        // What is typed loses its leading and trailing blanks.
+        return column.isEmpty() ? SqlCondition() : ContainsTextCondition(column, Text().trimmed());
     }
     case FilterKind::Choice: {
         const int index = CurrentIndex();

@@ -26,7 +26,7 @@ enum class FilterKind
 {
     Period,  // two day pickers with "到" between them: the column's day lies within both, inclusive
     Members, // a drop-down of the members the user may see: the column equals the chosen name
-    Text,    // a drop-down of fields and a free text: the field contains the text as typed
+    Text,    // a drop-down of fields and a free text: the field contains the text (trimmed)
     Choice,  // a drop-down of entries, each with its own condition
     Custom,  // widgets and a condition of the view's own
 };

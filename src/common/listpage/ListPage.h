@@ -163,6 +163,9 @@ public:
 
     // Writes the list's layout file (also done on close and on destruction).
     void SaveLayout();
+    // Makes the columns from the declaration and applies the saved layout (again, after the
+    // column catalogue changed).
+    void MakeColumns();
 
 protected:
     explicit CListPage(QWidget* parent = nullptr);
@@ -198,8 +201,6 @@ protected:
     void SetDetailWidget(QWidget* widget);
     // Puts a widget across the whole width between the strip and the list.
     void SetHeaderWidget(QWidget* widget);
-    // Makes the columns from the declaration and applies the saved layout.
-    void MakeColumns();
 
     // Allows or refuses a command whatever the rights (a page that only shows its rows): a
     // refused one is not run and its buttons are greyed.
