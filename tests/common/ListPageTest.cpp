@@ -1,8 +1,11 @@
 // The list page kit: what the filter strip's declarations select, and a page that lays itself
 // out without overlaps, refuses the commands its row guards and deletes row by row.
 #include "common/listpage/ListPage.h"
+#include "common/CustomerTabPages.h"
+#include "common/listpage/CustomerTabPage.h"
 #include "common/listpage/FilterStrip.h"
 #include "data/CurrentUser.h"
+#include "data/Loaders.h"
 #include "data/LocalDatabase.h"
 #include "lists/MessageRecord.h"
 #include "lists/MyReport.h"
@@ -20,7 +23,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class FilterStripTest : public DbTest
+class ListPageTest : public DbTest
 {
 protected:
     void SetUp() override
@@ -85,7 +88,7 @@ enum FilterId
     kType = 4,
 };
 
-TEST_F(FilterStripTest, EachDeclaredFilterSelectsByBoundValues)
+TEST_F(ListPageTest, EachDeclaredFilterSelectsByBoundValues)
 {
     CFilterStrip strip;
     strip.AddFilter(PeriodFilter(kPeriod, u"添加时间"_s, u"addtime"_s, PeriodFrom::MonthStart, false));
@@ -169,7 +172,7 @@ TEST_F(FilterStripTest, EachDeclaredFilterSelectsByBoundValues)
     }
 }
 
-TEST_F(FilterStripTest, FiltersWithoutACheckBoxAlwaysApplyAndAllRestrictsNothing)
+TEST_F(ListPageTest, FiltersWithoutACheckBoxAlwaysApplyAndAllRestrictsNothing)
 {
     CFilterStrip strip;
     FilterSpec period = PeriodFilter(kPeriod, {}, u"addtime"_s, PeriodFrom::Today);
@@ -252,7 +255,7 @@ protected:
     }
 };
 
-TEST_F(FilterStripTest, ThePageRefusesByItsRowAndDeletesRowByRow)
+TEST_F(ListPageTest, ThePageRefusesByItsRowAndDeletesRowByRow)
 {
     g_currentUser.rightId = 3; // a member with no rights
     CTestPage page(u"CCustomerView"_s);
@@ -285,7 +288,7 @@ TEST_F(FilterStripTest, ThePageRefusesByItsRowAndDeletesRowByRow)
     EXPECT_EQ(static_cast<CMessageRecord*>(page.List()->GetRecords()->GetAt(0))->CellText(0), u"坏"_s);
 }
 
-TEST_F(FilterStripTest, ANarrowPageWrapsItsStripAndStatusWithoutOverlaps)
+TEST_F(ListPageTest, ANarrowPageWrapsItsStripAndStatusWithoutOverlaps)
 {
     CTestPage page(u"CCustomerView"_s);
     page.OnInitialUpdate();
@@ -313,6 +316,148 @@ TEST_F(FilterStripTest, ANarrowPageWrapsItsStripAndStatusWithoutOverlaps)
         // The list starts below the strip.
         EXPECT_GE(page.List()->mapTo(&page, QPoint(0, 0)).y(), page.Strip()->geometry().bottom()) << width;
     }
+}
+
+} // namespace
+
+namespace {
+
+// An editor of one stored customer, read-only or not.
+class TabEditor final : public ICustomerEditorContext
+{
+public:
+    int CustomerId() const final override { return id; }
+    CustomerInfo CurrentCustomer() final override { return LoadCustomer(id); }
+    bool SaveCustomer() final override
+    {
+        ++saves;
+        id = stored;
+        return stored > 0;
+    }
+    bool IsReadOnly() const final override { return readOnly; }
+    bool MayAddRecords() const final override { return mayAdd; }
+
+    int id = 0;
+    int stored = 0;
+    int saves = 0;
+    bool readOnly = false;
+    bool mayAdd = true;
+};
+
+// A tab of the customer's contact records, as a module would declare one.
+class CTestTab final : public CCustomerTabPage
+{
+public:
+    explicit CTestTab(ICustomerEditorContext& editor) : CCustomerTabPage(editor, nullptr)
+    {
+        ListPageSpec spec;
+        spec.rightsKey = u"联系记录"_s;
+        spec.strip = {QueryButton(), StatusLine()};
+        spec.buttons = {{u"添加"_s, ListCommand::Add, [this] { added += EnsureCustomerStored() ? 1 : 0; }},
+                        {u"修改"_s, ListCommand::Modify, [this] { ++modified; }},
+                        {u"删除"_s, ListCommand::Delete}};
+        spec.remove.deleteOne = [](ReportRecord*) { return true; };
+        BuildTab(std::move(spec));
+    }
+
+    QStringList rows;
+    int added = 0;
+    int modified = 0;
+
+protected:
+    bool LoadRows() final override
+    {
+        rows.clear();
+        const SqlCondition where = CustomerCondition() && OwnRowsCondition(Customer(), u"member"_s);
+        EXPECT_TRUE(g_localDb.ExecQuery(u"select contactcontent from contactrecord where "_s + where.sql +
+                                            u" order by contacttime"_s,
+                                        where.params));
+        for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
+            QString content;
+            g_localDb.GetStringField(u"contactcontent"_s, &content);
+            rows << content;
+        }
+        return true;
+    }
+    void FillList() final override {}
+};
+
+TEST_F(ListPageTest, ATabShowsASharedMemberHisOwnRowsAndFollowsTheEditorsState)
+{
+    ASSERT_EQ(
+        g_localDb.ExecSql(
+            u"insert into customers (companyname, seller, isshare) values ('甲', '王五', '赵六;李四;')"_s),
+        1);
+    const int customer = static_cast<int>(GetLastInsertId());
+    for (const auto& [member, content] :
+         {std::pair{u"王五"_s, u"王五的"_s}, {u"李四"_s, u"李四的"_s}, {u"赵六"_s, u"赵六的"_s}})
+        ASSERT_EQ(
+            g_localDb.ExecSql(u"insert into contactrecord (customerid, member, contactcontent, contacttime) "
+                              u"values (?, ?, ?, '2026-12-01')"_s,
+                              {customer, member, content}),
+            1);
+    TabEditor editor;
+    editor.id = customer;
+    struct Case
+    {
+        const char* who;
+        QString name;
+        int rightId;
+        int othersInfo; // viewSharedCustomerOthersInfo
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"the owner", u"王五"_s, 3, 0, {u"王五的"_s, u"李四的"_s, u"赵六的"_s}},
+        {"a member it is shared with", u"李四"_s, 3, 0, {u"李四的"_s}},
+        {"the same name in other letters", u"李四"_s.toUpper(), 3, 0, {u"李四的"_s}},
+        {"a shared member who may see the others'", u"李四"_s, 3, 1, {u"王五的"_s, u"李四的"_s, u"赵六的"_s}},
+        {"the administrator", u"李四"_s, -1, 0, {u"王五的"_s, u"李四的"_s, u"赵六的"_s}},
+    };
+    for (const Case& c : cases) {
+        g_currentUser.name = c.name;
+        g_currentUser.rightId = c.rightId;
+        g_currentUser.rights = RightsInfo{};
+        g_currentUser.rights.viewSharedCustomerOthersInfo = c.othersInfo;
+        CTestTab tab(editor);
+        tab.OnInitialUpdate();
+        EXPECT_EQ(tab.rows, c.rows) << c.who;
+    }
+
+    // A read-only editor refuses modify and delete; add follows the editor.
+    g_currentUser.name = u"李四"_s;
+    g_currentUser.rightId = -1;
+    editor.readOnly = true;
+    CTestTab shown(editor);
+    shown.OnInitialUpdate();
+    EXPECT_TRUE(shown.Button(u"添加"_s)->isEnabled());
+    EXPECT_FALSE(shown.Button(u"修改"_s)->isEnabled());
+    EXPECT_FALSE(shown.Button(u"删除"_s)->isEnabled());
+    MessageLog log;
+    EXPECT_FALSE(shown.RunCommand(ListCommand::Modify));
+    EXPECT_FALSE(shown.RunCommand(ListCommand::Delete));
+    EXPECT_TRUE(shown.RunCommand(ListCommand::Add));
+    EXPECT_EQ(shown.modified, 0);
+    EXPECT_EQ(shown.added, 1);
+    EXPECT_TRUE(log.Texts().isEmpty()); // nothing asked, nothing refused aloud
+    editor.mayAdd = false;
+    CTestTab closed(editor);
+    EXPECT_FALSE(closed.Button(u"添加"_s)->isEnabled());
+    EXPECT_FALSE(closed.RunCommand(ListCommand::Add));
+
+    // A new customer is stored before a record is added under it, when the user says so.
+    TabEditor fresh;
+    fresh.stored = customer;
+    CTestTab adding(fresh);
+    log.Answer(IDNO);
+    adding.RunCommand(ListCommand::Add);
+    EXPECT_EQ(adding.added, 0);
+    EXPECT_EQ(fresh.saves, 0);
+    adding.RunCommand(ListCommand::Add); // yes
+    EXPECT_EQ(log.Texts(),
+              (QStringList{u"客户信息没有保存请保存后再添加"_s, u"客户信息没有保存请保存后再添加"_s}));
+    EXPECT_EQ(fresh.saves, 1);
+    EXPECT_EQ(adding.added, 1);
+    EXPECT_EQ(adding.CustomerId(), customer);
 }
 
 } // namespace
