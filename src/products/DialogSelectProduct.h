@@ -74,7 +74,6 @@ public:
     void OnPictureClick(ReportRecord* record);
     void OnColumnSettings();
     void OnWordWrap();
-    void OnSize();
     void SaveColumns();
 
     // The product manager's commands.
@@ -90,7 +89,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 
 private:
