@@ -247,9 +247,8 @@ void CPageDialogTransactionInfo::OnAddTransaction()
         CreateColumns();
         SetupReportColumns();
     };
+    request.addAfterSalesPlan = true;
     if (!RunOrderEditor(this, request))
-        return;
-    if (!StoreOrder(request.order, request.lines, {}, true))
         return;
     orders.push_back(request.order);
     list->AddRecord(new CMessageRecordTransaction(request.order));
@@ -268,8 +267,7 @@ void CPageDialogTransactionInfo::OnRowDblClick(ReportRecord* record, int)
     // The row shows the deal day only: the editor gets the order as stored.
     if (const TransactionInfo stored = LoadTransaction(request.order.transactionid); stored.transactionid > 0)
         request.order = stored;
-    const std::vector<TransactionProductInfo> loaded = LoadTransactionProducts(request.order.transactionid);
-    request.lines = loaded;
+    request.lines = LoadTransactionProducts(request.order.transactionid);
     request.modify = true;
     request.viewOnly = m_editor.IsReadOnly();
     request.columnsAdded = [this] {
@@ -277,9 +275,7 @@ void CPageDialogTransactionInfo::OnRowDblClick(ReportRecord* record, int)
         CreateColumns();
         SetupReportColumns();
     };
-    if (!RunOrderEditor(this, request) || request.viewOnly)
-        return;
-    if (!StoreOrder(request.order, request.lines, loaded))
+    if (!RunOrderEditor(this, request))
         return;
     row->SetInfo(row->GetIndex(), request.order);
     RefreshStatusAndTotals();

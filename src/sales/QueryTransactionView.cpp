@@ -4,6 +4,7 @@
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/ListConditions.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
 #include "lists/ExcelExport.h"
@@ -146,14 +147,15 @@ bool CQueryTransactionView::LoadLines()
 void CQueryTransactionView::FillReport()
 {
     list->ResetContent();
-    double num = 0, amount = 0;
+    double num = 0;
+    Money amount;
     for (const TransactionProductInfo& line : lines) {
         list->AddRecord(new CMessageRecordTradeProductDetail(line));
-        num += line.num;
-        amount += line.totalprice;
+        num = AddQuantities(num, line.num);
+        amount += Money::FromDouble(line.totalprice);
     }
     list->Populate();
-    summaryText = QString::asprintf("数目: %.2f, 金额: %.2f", num, amount);
+    summaryText = QStringLiteral("数目: %1, 金额: %2").arg(QString::asprintf("%.2f", num), amount.Text());
     ShowControls();
 }
 

@@ -4,6 +4,7 @@
 #include "data/CurrentUser.h"
 #include "data/ListConditions.h"
 #include "data/Loaders.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
 #include "lists/ExcelExport.h"
@@ -193,6 +194,7 @@ CReturnGoodsView::CReturnGoodsView(QWidget* parent) : QWidget(parent)
     queryButton = new QPushButton(QStringLiteral("查询"), this);
     totalLabel = new QLabel(this);
     m_bills = std::make_unique<CPlainRecords<ReturnGoodsInfo>>(billList, iniPath, ReturnBillColumns());
+    m_bills->SetNewColumnFlag(true);
 
     periodCheck->setGeometry(10, 10, 82, 24);
     fromEdit->setGeometry(95, 10, 110, 24);
@@ -277,10 +279,10 @@ bool CReturnGoodsView::LoadReturnGoods()
 void CReturnGoodsView::FillList()
 {
     m_bills->Fill();
-    double sum = 0;
+    Money sum;
     for (const ReturnGoodsInfo& r : ReturnGoods())
-        sum += r.returnmoney;
-    totalText = QString::asprintf("退货金额: %.2f", sum);
+        sum += Money::FromDouble(r.returnmoney);
+    totalText = QStringLiteral("退货金额: %1").arg(sum.Text());
     ShowControls();
 }
 
@@ -353,23 +355,10 @@ bool CReturnGoodsView::EditBill(int row)
     ReturnEditRequest request;
     request.bill = bills[static_cast<size_t>(row)];
     request.lines = LoadReturnProducts(request.bill.returngoodsid);
+    // The editor stores the bill and its lines inside its OK.
     if (!RunReturnEditor(this, request))
         return false;
-    ReturnGoodsInfo bill = request.bill;
-    bill.returngoodsid = bills[static_cast<size_t>(row)].returngoodsid;
-    for (ReturnProductInfo& line : request.lines) {
-        line.returngoodid = bill.returngoodsid;
-        line.customerid = bill.customerid;
-        line.tradeid = bill.tradeid;
-        line.compname = bill.compname;
-        line.contactorname = bill.contactorname;
-        line.returntime = bill.returntime;
-        line.asstrade = bill.asstrade;
-        line.returnpersion = bill.addperson;
-    }
-    if (!StoreReturnBill(bill, request.lines))
-        return false;
-    bills[static_cast<size_t>(row)] = bill;
+    bills[static_cast<size_t>(row)] = request.bill;
     FillList();
     returnProducts = request.lines;
     FillProductList();
@@ -498,6 +487,7 @@ CReturnGoodsDetailView::CReturnGoodsDetailView(QWidget* parent) : QWidget(parent
     exportButton = new QPushButton(QStringLiteral("导出到Excel"), this);
     lineList = new CStripeListCtrl(this);
     m_lines = std::make_unique<CPlainRecords<ReturnProductInfo>>(lineList, iniPath, ReturnDetailColumns());
+    m_lines->SetNewColumnFlag(true);
 
     periodCheck->setGeometry(10, 12, 82, 24);
     fromEdit->setGeometry(95, 12, 110, 24);
