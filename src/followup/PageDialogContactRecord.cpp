@@ -34,15 +34,14 @@ CPageDialogContactRecord::CPageDialogContactRecord(ICustomerEditorContext& edito
     spec.rightsKey = QStringLiteral("联系记录");
     spec.layoutFile = QStringLiteral("PageDialogContactRecord.ini");
     // The pickers (this month) restrict no query.
-    spec.strip = {
-        FilterItem(PeriodFilter(0, {}, {}, PeriodFrom::MonthStart)),
-        QueryButton(),
-        StatusLine(),
-        WordWrapBox(),
-        StripButton({QStringLiteral("导出到Excel"), ListCommand::Export, [this] { OnExport(); }}),
-        StripButton({QStringLiteral("添加联系记录"), ListCommand::Add, [this] { OnAddRecord(); }}),
-        StripButton({QStringLiteral("删除"), ListCommand::Delete}),
-        StripButton({QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyRecord(); }, true})};
+    spec.strip = {FilterItem(PeriodFilter(0, {}, {}, PeriodFrom::MonthStart)),
+                  QueryButton(),
+                  StatusLine(),
+                  WordWrapBox(),
+                  StripButton({QStringLiteral("导出到Excel"), ListCommand::Export, [this] { OnExport(); }}),
+                  StripButton({QStringLiteral("添加联系记录"), ListCommand::Add, [this] { OnAddRecord(); }}),
+                  StripButton({QStringLiteral("删除"), ListCommand::Delete})};
+    spec.commands[ListCommand::Modify] = [this] { OnModifyRecord(); }; // the double-click
     spec.defineColumns = [this] { return CatalogueColumns(false); };
     spec.currentColumns = [this] { return CatalogueColumns(true); };
     spec.remove.deleteOne = [](ReportRecord* record) {
@@ -78,7 +77,7 @@ bool CPageDialogContactRecord::LoadRows()
     }
     // Newest contact first when the tab opens; "查询" keeps the database's order.
     if (!m_sortedOnce)
-        SortNewestFirst(loaded, &ContactRecordInfo::contacttime);
+        SortByTime(loaded, &ContactRecordInfo::contacttime, TimeOrder::NewestFirst);
     m_sortedOnce = true;
     m_records = std::move(loaded);
     return true;

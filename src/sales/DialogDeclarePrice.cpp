@@ -631,33 +631,6 @@ bool ModifyQuotationWithEditor(QWidget* parent, DeclarePriceInfo& quotation)
     return true;
 }
 
-bool DeleteSelectedQuotations(CMyReport& list)
-{
-    if (!HasRight(&RightsInfo::deleteQuotation)) {
-        ShowMessage(QuotationDeleteRefusedText());
-        return false;
-    }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
-        return false;
-    std::vector<int> positions;
-    std::vector<int> ids;
-    for (ReportRecord* r : list.GetSelectedRecords()) {
-        auto* record = dynamic_cast<CMessageRecordDeclare*>(r);
-        if (!record)
-            continue;
-        DeclarePriceInfo q;
-        record->GetInfo(record->GetIndex(), &q);
-        positions.push_back(record->GetIndex());
-        ids.push_back(q.declarepriceid);
-    }
-    if (ids.empty() || !DeleteQuotations(ids))
-        return false;
-    std::sort(positions.begin(), positions.end(), std::greater<int>());
-    for (int position : positions)
-        list.GetRecords()->RemoveAt(position);
-    return true;
-}
-
 void CDialogDeclarePrice::keyPressEvent(QKeyEvent* event)
 {
     if (!SwallowBillDialogCloseKey(event))

@@ -56,10 +56,8 @@ TEST_F(PaneLayoutTest, StripsFitThePaneOfTheFirstWindow)
              return view;
          },
          [](QWidget* w) {
-             auto* view = static_cast<CReturnGoodsDetailView*>(w);
-             QList<QWidget*> controls = VisibleChildren(view);
-             controls.removeOne(view->lineList);
-             return std::pair{controls, view->rect()};
+             QWidget* strip = static_cast<CReturnGoodsDetailView*>(w)->Strip();
+             return std::pair{VisibleChildren(strip), strip->rect()};
          }},
     };
     for (const Case& c : cases) {

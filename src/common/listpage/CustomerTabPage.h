@@ -56,15 +56,21 @@ private:
     ICustomerEditorContext& m_editor;
 };
 
-// Sorts rows newest first by a stored date-time text; texts that read as no time go last, in
-// their order.
-template <class Row> void SortNewestFirst(std::vector<Row>& rows, QString Row::*time)
+// The order a tab sorts its rows in once, when it opens.
+enum class TimeOrder
 {
-    std::stable_sort(rows.begin(), rows.end(), [time](const Row& a, const Row& b) {
+    NewestFirst,
+    OldestFirst,
+};
+
+// Sorts rows by a stored date-time text; texts that read as no time go last, in their order.
+template <class Row> void SortByTime(std::vector<Row>& rows, QString Row::*time, TimeOrder order)
+{
+    std::stable_sort(rows.begin(), rows.end(), [time, order](const Row& a, const Row& b) {
         const QDateTime ta = ParseStoredDateTime(a.*time);
         const QDateTime tb = ParseStoredDateTime(b.*time);
         if (ta.isValid() != tb.isValid())
             return ta.isValid();
-        return ta.isValid() && ta > tb;
+        return ta.isValid() && (order == TimeOrder::NewestFirst ? ta > tb : ta < tb);
     });
 }

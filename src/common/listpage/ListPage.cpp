@@ -351,6 +351,11 @@ bool CListPage::RunDeclared(ListCommand command)
             return true;
         }
     }
+    const auto it = m_spec.commands.find(command);
+    if (it != m_spec.commands.end() && it->second) {
+        it->second();
+        return true;
+    }
     return false;
 }
 
@@ -414,6 +419,8 @@ void CListPage::OnDeleteSelected()
     }
     if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return;
+    if (spec.before)
+        spec.before();
     for (int row : rows)
         if (!spec.deleteRow(row) && !spec.failedText.isEmpty())
             ShowMessage(spec.failedText);

@@ -98,6 +98,8 @@ struct DeleteSpec
     std::function<bool(int row)> deleteRow;
     QString failedText;      // shown once for each row whose delete failed
     QString noSelectionText; // shown when nothing is selected (then nothing is asked)
+    // Runs once the question was answered Yes, before the first row is deleted.
+    std::function<void()> before;
     // Rows the delete passes over without a word (a blank day row); empty: none.
     std::function<bool(ReportRecord* record)> skip;
     bool lastSelectedFirst = true;
@@ -114,6 +116,8 @@ struct ListPageSpec
     std::function<CMyReport*(QWidget* parent)> makeList;
     std::vector<StripItem> strip;
     std::vector<ListButton> buttons; // the column on the right, top down
+    // Guarded commands no button carries (a menu's, a double-click's): RunCommand runs them.
+    std::map<ListCommand, std::function<void()>> commands;
     // Report: the built-in column definitions, and those to apply the saved layout to (the
     // built-in ones with the stored column settings); empty `current`: the built-in ones.
     std::function<std::vector<ReportColumnInfo>()> defineColumns;
