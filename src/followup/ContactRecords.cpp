@@ -158,3 +158,13 @@ QString ContactRecordSheetName()
 {
     return QStringLiteral("联系记录");
 }
+
+bool DeleteListedContactRecord(ReportRecord* record)
+{
+    auto* r = dynamic_cast<CMessageRecordContactRecord*>(record);
+    if (!r)
+        return false;
+    ContactRecordInfo info;
+    r->GetInfo(r->GetIndex(), &info);
+    return DeleteContactRecord(info.contactrecordid) == 1;
+}

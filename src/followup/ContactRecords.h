@@ -10,6 +10,7 @@
 #include <vector>
 
 class CMyReport;
+class ReportRecord;
 
 // What the contact-record list and the customer editor's contact-record tab share: the columns
 // from the field catalogue, storing a record with its return visit, the summary a record leaves
@@ -38,6 +39,10 @@ bool StoreNewContactRecord(ContactRecordInfo* record);
 bool StoreChangedContactRecord(const ContactRecordInfo& before, const ContactRecordInfo& after);
 // The return visits made for the record (type 0, typeid its id).
 int CountReturnVisits(int contactrecordid);
+
+// Deletes the contact record a list row shows; false when it is no contact-record row or the
+// delete failed.
+bool DeleteListedContactRecord(ReportRecord* record);
 
 // "内容: <content>\r\n结果: <result>" of a record (each part only when it is not blank; trimmed),
 // empty when both are blank: what the customer editor tells a schedule finished from it.

@@ -52,14 +52,7 @@ CCustomerRecordView::CCustomerRecordView(QWidget* parent) : CListPage(parent)
                     {QStringLiteral("导出Excel"), ListCommand::Export, [this] { OnExport(); }}};
     spec.defineColumns = [this] { return CatalogueColumns(false); };
     spec.currentColumns = [this] { return CatalogueColumns(true); };
-    spec.remove.deleteOne = [](ReportRecord* record) {
-        auto* r = dynamic_cast<CMessageRecordContactRecord*>(record);
-        if (!r)
-            return false;
-        ContactRecordInfo info;
-        r->GetInfo(r->GetIndex(), &info);
-        return DeleteContactRecord(info.contactrecordid) == 1;
-    };
+    spec.remove.deleteOne = DeleteListedContactRecord;
     spec.remove.failedText = ContactDeleteFailedText();
     Build(std::move(spec));
     connect(List(), &ReportControl::itemDoubleClicked, this, &CCustomerRecordView::OnListDblClk);

@@ -44,14 +44,7 @@ CPageDialogContactRecord::CPageDialogContactRecord(ICustomerEditorContext& edito
     spec.commands[ListCommand::Modify] = [this] { OnModifyRecord(); }; // the double-click
     spec.defineColumns = [this] { return CatalogueColumns(false); };
     spec.currentColumns = [this] { return CatalogueColumns(true); };
-    spec.remove.deleteOne = [](ReportRecord* record) {
-        auto* r = dynamic_cast<CMessageRecordContactRecord*>(record);
-        if (!r)
-            return false;
-        ContactRecordInfo info;
-        r->GetInfo(r->GetIndex(), &info);
-        return ::DeleteContactRecord(info.contactrecordid) == 1;
-    };
+    spec.remove.deleteOne = DeleteListedContactRecord;
     spec.remove.failedText = ContactDeleteFailedText();
     BuildTab(std::move(spec));
     SetStatusText(QStringLiteral("联系记录次数"));

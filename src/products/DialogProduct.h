@@ -2,7 +2,9 @@
 
 #include "common/ProductTabPages.h"
 
-#include "data/Rows.h"
+#include "data/CustomerRows.h"
+#include "data/ProductRows.h"
+#include "data/PurchaseRows.h"
 
 #include <QDialog>
 #include <QMap>

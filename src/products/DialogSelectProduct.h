@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/CustomerRows.h"
 #include "data/LocalDatabase.h"
-#include "data/Rows.h"
+#include "data/MessagingRows.h"
+#include "data/ProductRows.h"
 #include "lists/ReportColumnInfo.h"
 
 #include <QDialog>
