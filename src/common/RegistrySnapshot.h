@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-// Everything the registries of common hold (views, commands, customer-editor tab pages, dialog
-// hooks, bill kinds), taken when it is made and put back when it goes: code that registers modules (a test
-// that starts the whole program) leaves the registries as it found them.
+// Everything the registries of common hold (views, commands, customer-editor and product tab
+// pages, dialog hooks, bill kinds), taken when it is made and put back when it goes: code that registers
+// modules (a test that starts the whole program) leaves the registries as it found them.
 class CRegistrySnapshot
 {
 public:
