@@ -2,11 +2,13 @@
 
 #include "common/CommandRegistry.h"
 #include "common/CustomerTabPages.h"
-#include "common/DialogHooks.h"
 #include "common/ViewRegistry.h"
+#include "common/WorkingPane.h"
+#include "common/hooks/DialogHook.h"
 
 CRegistrySnapshot::CRegistrySnapshot()
-    : m_restore{SaveViewClasses(), SaveCommands(), SaveCustomerTabPages(), SaveDialogHooks()}
+    : m_restore{SaveViewClasses(), SaveCommands(), SaveCustomerTabPages(), SaveDialogHooks(),
+                SaveWorkingPaneSelector()}
 {
 }
 

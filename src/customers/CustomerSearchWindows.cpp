@@ -1,7 +1,7 @@
 #include "customers/CustomerSearchWindows.h"
 
-#include "common/DialogHooks.h"
 #include "common/ViewRegistry.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "customers/CompeteView.h"
 #include "customers/CustomerBirthdayView.h"
 #include "customers/CustomerSetView.h"

@@ -1,6 +1,6 @@
 #include "followup/ScheduleListView.h"
 
-#include "common/DialogHooks.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
 #include "data/LocalDatabase.h"

@@ -1,8 +1,9 @@
 #include "sales/DialogDeclarePrice.h"
 
 #include "common/DialogContactColumn.h"
-#include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"
+#include "common/hooks/CustomerDialogs.h"
+#include "common/hooks/PrintingDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
@@ -505,7 +506,7 @@ void CDialogDeclarePrice::OnColumnSettings()
 
 void CDialogDeclarePrice::OnTemplateSettings()
 {
-    OpenPrintTemplateSettings(kPrintDeclare, &templateFolder);
+    PrintTemplateSettingsDialog().Open(kPrintDeclare, templateFolder);
 }
 
 BillPrintRequest CDialogDeclarePrice::MakePrintRequest(BillOutput output)

@@ -1,7 +1,8 @@
 #include "sales/OrderListView.h"
 
-#include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"
+#include "common/hooks/DeliveryDialogs.h"
+#include "common/hooks/FinanceDialogs.h"
 #include "customers/CustomerListTexts.h"
 #include "customers/CustomerOwnership.h"
 #include "customers/DialogSelectSeller.h"

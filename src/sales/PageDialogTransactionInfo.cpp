@@ -2,7 +2,8 @@
 
 #include "common/CustomerTabPages.h"
 #include "common/DatePicker.h"
-#include "common/DialogHooks.h"
+#include "common/hooks/DeliveryDialogs.h"
+#include "common/hooks/FinanceDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"

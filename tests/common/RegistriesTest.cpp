@@ -1,8 +1,10 @@
 // The registries modules plug into: commands, dialog hooks and the customer editor's tab pages.
 #include "common/CommandRegistry.h"
 #include "common/CustomerTabPages.h"
-#include "common/DialogHooks.h"
 #include "common/PlaceholderPane.h"
+#include "common/hooks/CustomerDialogs.h"
+#include "common/hooks/FinanceDialogs.h"
+#include "common/hooks/PrintingDialogs.h"
 #include "support/Fixtures.h"
 
 #include <QWidget>

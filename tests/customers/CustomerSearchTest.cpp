@@ -51,11 +51,6 @@ protected:
         for (const Customer& c : rows)
             ids[c.company] = AddCustomer(c);
     }
-    void TearDown() override
-    {
-        ChooseCustomerDialog().Install({});
-        CustomerListTest::TearDown();
-    }
 
     static void AddDeptMember(std::vector<DeptMemberInfo>* list, const QString& name, int dept)
     {

@@ -85,7 +85,6 @@ TEST_F(ChooserTest, QueryProductCommandOpensTheManager)
     });
     EXPECT_TRUE(RunRegisteredCommand(ID_QUERY_PRODUCT, nullptr));
     EXPECT_EQ(script.Count(), 1);
-    RegisterCommand(ID_QUERY_PRODUCT, {});
 }
 
 TEST_F(ChooserTest, SearchBindsTheTextForEveryOfferedColumn)
