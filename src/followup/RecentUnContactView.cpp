@@ -292,7 +292,7 @@ void CRecentUnContactView::OnReportHeaderFilter(int x, int y)
     QMenu menu(this);
     menu.addAction(QStringLiteral("不过滤"))->setData(ID_NO_FILTER);
     menu.addAction(QStringLiteral("过滤"))->setData(ID_FILTER);
-    const QAction* chosen = menu.exec(list->mapToGlobal(QPoint(x, y)));
+    const QAction* chosen = ExecMenu(&menu, list->mapToGlobal(QPoint(x, y)));
     if (chosen)
         RunFilterCommand(chosen->data().toInt(), column->GetItemIndex());
 }

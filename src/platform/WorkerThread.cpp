@@ -70,3 +70,19 @@ void CWorkerThread::OnJobEnded(quint64 id, const QString& failure)
     m_failure = failure;
     Q_EMIT finished(failure.isEmpty());
 }
+
+bool StartDetachedJob(std::function<void()> job)
+{
+    try {
+        std::thread([job = std::move(job)] {
+            try {
+                job();
+            } catch (...) {
+                // nothing may escape a thread
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}

@@ -50,3 +50,9 @@ private:
     bool m_running = false;
     QString m_failure;
 };
+
+// A short blocking call that a caller may stop waiting for (a name lookup with a time-out): runs
+// the job on a thread nobody joins, which ends when the job returns. The job owns everything it
+// touches (shared state, copies); an exception that leaves it is dropped. False when the system
+// has no thread to give: nothing runs then.
+bool StartDetachedJob(std::function<void()> job);

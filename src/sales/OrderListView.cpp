@@ -597,7 +597,7 @@ void CTransactionView::OnHyperlinkClick(ReportRecord* record, int itemIndex)
     QMenu menu(this);
     for (const QString& e : entries)
         menu.addAction(e);
-    QAction* chosen = menu.exec(QCursor::pos());
+    QAction* chosen = ExecMenu(&menu, QCursor::pos());
     if (!chosen)
         return;
     RunStatusCommand(record, itemIndex, static_cast<int>(menu.actions().indexOf(chosen)));
@@ -646,7 +646,7 @@ void CTransactionView::OnRowMenu(ReportRecord* record, const QPoint& globalPos)
     QMenu menu(this);
     for (const QString& e : RowMenuEntries())
         menu.addAction(e);
-    QAction* chosen = menu.exec(globalPos);
+    QAction* chosen = ExecMenu(&menu, globalPos);
     if (chosen)
         RunRowCommand(record, static_cast<int>(menu.actions().indexOf(chosen)));
 }

@@ -44,8 +44,8 @@ TEST(ExecMenu, TheScriptPicksByTheTextTheUserReadsAndTheItemRuns)
     EXPECT_EQ(ExecMenu(&m.menu, {}), nullptr); // nothing scripted: dismissed
     EXPECT_EQ(m.triggered, (QList<QAction*>{m.open, m.nested}));
     ASSERT_EQ(script.Offered().size(), 4u);
-    EXPECT_EQ(script.Offered()[0], (QStringList{QStringLiteral("打开"), QStringLiteral("删除"),
-                                                QStringLiteral("导出到Excel")}));
+    EXPECT_EQ(script.Offered()[0],
+              (QStringList{QStringLiteral("打开"), QStringLiteral("删除"), QStringLiteral("导出到Excel")}));
 }
 
 TEST(ExecMenu, WhatTheUserCannotClickIsNotPicked)
