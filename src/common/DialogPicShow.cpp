@@ -169,21 +169,12 @@ void CDialogPicShow::LoadFolder(const QString& folder)
         new QListWidgetItem(QIcon(blank), pictureNames.last(), pictureList);
     }
     Relayout();
+    if (m_closeResult)
+        return;
     // A worker still busy with an earlier listing stops at its next picture; this listing's
     // thumbnails are made when it has ended (its late ones carry an old generation).
-    m_thumbPaths = paths;
-    m_thumbsWaiting = true;
-    m_thumbWorker->Cancel();
-    StartThumbnails();
-}
-
-void CDialogPicShow::StartThumbnails()
-{
-    if (!m_thumbsWaiting || m_thumbWorker->IsRunning() || m_closeResult)
-        return;
-    m_thumbsWaiting = false;
     const int generation = m_generation.load();
-    m_thumbWorker->Start([this, paths = m_thumbPaths, generation](const std::atomic_bool& cancel) {
+    m_thumbWorker->Restart([this, paths, generation](const std::atomic_bool& cancel) {
         for (int i = 0; i < paths.size() && !cancel.load(); ++i) {
             QImageReader reader(paths[i]);
             reader.setDecideFormatFromContent(true);
@@ -195,7 +186,7 @@ void CDialogPicShow::StartThumbnails()
 
 bool CDialogPicShow::IsThumbnailWorkerRunning() const
 {
-    return m_thumbWorker->IsRunning() || m_thumbsWaiting;
+    return m_thumbWorker->IsRunning();
 }
 
 bool CDialogPicShow::IsDownloadWorkerRunning() const
@@ -371,14 +362,12 @@ void CDialogPicShow::OnDownloadsFinished(bool complete, int fetched)
 
 void CDialogPicShow::OnWorkerEnded()
 {
-    StartThumbnails();
     if (m_closeResult && !m_thumbWorker->IsRunning() && !m_downloadWorker->IsRunning())
         QDialog::done(*std::exchange(m_closeResult, std::nullopt));
 }
 
 void CDialogPicShow::OnDestroy()
 {
-    m_thumbsWaiting = false;
     m_downloadWorker->Stop();
     m_thumbWorker->Stop();
 }
@@ -387,7 +376,6 @@ void CDialogPicShow::done(int result)
 {
     // The workers stop at their next step; the dialog closes when both have ended, without
     // holding up the event loop meanwhile.
-    m_thumbsWaiting = false;
     m_thumbWorker->Cancel();
     m_downloadWorker->Cancel();
     if (m_thumbWorker->IsRunning() || m_downloadWorker->IsRunning()) {

@@ -87,7 +87,6 @@ protected:
 private:
     class Canvas;
     void Relayout();
-    void StartThumbnails();
     void StartDownloads();
     void OnThumbnailReady(int generation, int index, const QImage& thumbnail);
     void OnDownloadsFinished(bool complete, int fetched);
@@ -100,7 +99,5 @@ private:
     CWorkerThread* m_thumbWorker = nullptr;
     CWorkerThread* m_downloadWorker = nullptr;
     std::atomic_int m_generation{0};
-    QStringList m_thumbPaths;         // of the listing whose thumbnails are to be made
-    bool m_thumbsWaiting = false;     // that listing waits for the previous worker to end
     std::optional<int> m_closeResult; // a close that waits for the workers
 };

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -20,8 +21,25 @@ CWorkerThread::~CWorkerThread()
     Stop();
 }
 
+void CWorkerThread::Cancel()
+{
+    m_waiting = {};
+    m_cancel = true;
+}
+
+void CWorkerThread::Restart(Job job)
+{
+    if (!m_running) {
+        Start(std::move(job));
+        return;
+    }
+    m_waiting = std::move(job);
+    m_cancel = true;
+}
+
 void CWorkerThread::Stop()
 {
+    m_waiting = {};
     m_cancel = true;
     if (m_thread.joinable())
         m_thread.join();
@@ -67,6 +85,11 @@ void CWorkerThread::OnJobEnded(quint64 id, const QString& failure)
     if (m_thread.joinable())
         m_thread.join(); // the job has returned: this waits only for the thread to leave
     m_running = false;
+    if (m_waiting) {
+        // the job replaced by this one is not reported
+        Start(std::exchange(m_waiting, {}));
+        return;
+    }
     m_failure = failure;
     Q_EMIT finished(failure.isEmpty());
 }

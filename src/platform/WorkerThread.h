@@ -27,12 +27,17 @@ public:
     // Starts the job; false (and nothing runs) while an earlier job has not finished. When the
     // system has no thread to give, the job runs at once on the caller's thread.
     bool Start(Job job);
-    void Cancel() { m_cancel = true; }
+    // Starts the job, or, while an earlier one runs, cancels that one and starts this one as soon
+    // as it has ended (a later Restart replaces a job still waiting). Only the end of the job that
+    // was not replaced is sent by `finished`: the latest listing or transfer wins.
+    void Restart(Job job);
+    // Cancels the running job and drops one still waiting to start.
+    void Cancel();
     // Cancels and joins, blocking until the job has seen the flag; `finished` is not sent then.
     // Owners whose job uses the owner itself call it in their destructor.
     void Stop();
     bool IsCancelled() const { return m_cancel.load(); }
-    // From Start until `finished` was sent.
+    // From Start until `finished` was sent (a job waiting to start included).
     bool IsRunning() const { return m_running; }
     // Why the last job failed, as the user reads it: an exception left it. Empty when it returned.
     QString Failure() const { return m_failure; }
@@ -48,6 +53,7 @@ private:
     quint64 m_jobs = 0; // the number of the job started last
     std::atomic_bool m_cancel{false};
     bool m_running = false;
+    Job m_waiting; // the job Restart starts when the running one has ended
     QString m_failure;
 };
 

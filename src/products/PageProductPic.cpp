@@ -98,19 +98,11 @@ void CPageProductPic::LoadLocalPictures(const QString& folder)
         m_listPictures->clear();
     }
     ++m_generation;
+    if (m_stopping)
+        return;
     // a worker still busy with an earlier listing stops at its next picture; this listing starts
     // when it has ended
-    m_thumbsWaiting = true;
-    m_thumbWorker->Cancel();
-    StartThumbnails();
-}
-
-void CPageProductPic::StartThumbnails()
-{
-    if (!m_thumbsWaiting || m_thumbWorker->IsRunning() || m_stopping)
-        return;
-    m_thumbsWaiting = false;
-    m_thumbWorker->Start(
+    m_thumbWorker->Restart(
         [this, folder = m_shownFolder, generation = m_generation](const std::atomic_bool& stop) {
             // listing checks every file's content: on the worker, so a big folder keeps the window live
             const QStringList names = LocalPictureNames(folder);
@@ -126,13 +118,12 @@ void CPageProductPic::StartThumbnails()
 void CPageProductPic::OnThumbnailsEnded()
 {
     m_listPictures->viewport()->update();
-    StartThumbnails();
     CheckStopped();
 }
 
 bool CPageProductPic::IsThumbnailWorkerRunning() const
 {
-    return m_thumbWorker->IsRunning() || m_thumbsWaiting;
+    return m_thumbWorker->IsRunning();
 }
 
 void CPageProductPic::OnPicturesListed(int generation, const QStringList& diskNames)
@@ -319,7 +310,6 @@ bool CPageProductPic::IsBusy() const
 void CPageProductPic::StopWorkers()
 {
     m_stopping = true;
-    m_thumbsWaiting = false;
     m_thumbWorker->Cancel();
     m_download->Cancel();
     // a delete already sent is let finish: its answer says whether the picture left the server

@@ -74,7 +74,6 @@ private:
     void OnThumbnailReady(int generation, int index, const QImage& thumbnail);
     void OnDownloadFinished(bool ok, int count, const QString& message);
     void OnDeleteFinished(bool ok, int count, const QString& message);
-    void StartThumbnails();
     void OnThumbnailsEnded();
     void CheckStopped();
     QString DiskName(int index) const;
@@ -83,7 +82,6 @@ private:
     CTransferTask* m_download = nullptr;
     CTransferTask* m_delete = nullptr;
     CWorkerThread* m_thumbWorker = nullptr;
-    bool m_thumbsWaiting = false; // a listing waits for the worker of the one before to end
-    int m_generation = 0;         // of the listing shown; late signals of earlier ones are dropped
+    int m_generation = 0; // of the listing shown; late signals of earlier ones are dropped
     bool m_stopping = false;
 };

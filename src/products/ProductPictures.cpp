@@ -158,35 +158,25 @@ CTransferTask::~CTransferTask()
 
 bool CTransferTask::IsRunning() const
 {
-    return m_worker->IsRunning() || m_waiting;
+    return m_worker->IsRunning();
 }
 
 void CTransferTask::Cancel()
 {
-    m_waiting = {};
     m_worker->Cancel();
 }
 
 void CTransferTask::Start(Work work)
 {
-    if (m_worker->IsRunning()) {
-        m_waiting = std::move(work);
-        m_worker->Cancel();
-        return;
-    }
-    m_outcome = {};
-    m_worker->Start([this, work = std::move(work)](const std::atomic_bool& stop) { m_outcome = work(stop); });
+    // a run still going is stopped for this one and not reported
+    m_worker->Restart([this, work = std::move(work)](const std::atomic_bool& stop) {
+        m_outcome = {};
+        m_outcome = work(stop);
+    });
 }
 
 void CTransferTask::OnWorkerEnded(bool ok)
 {
-    if (m_waiting) {
-        // the run that was cancelled for this one is not reported
-        Work next = std::move(m_waiting);
-        m_waiting = {};
-        Start(std::move(next));
-        return;
-    }
     if (!ok)
         m_outcome = {false, m_outcome.count, m_worker->Failure()};
     Q_EMIT finished(m_outcome.ok, m_outcome.count, m_outcome.message);

@@ -94,6 +94,5 @@ private:
     void OnWorkerEnded(bool ok);
 
     CWorkerThread* m_worker = nullptr;
-    Work m_waiting;            // the work to start when the run going has ended
     TransferOutcome m_outcome; // written by the worker, read once it has ended
 };

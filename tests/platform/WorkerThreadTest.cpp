@@ -65,4 +65,36 @@ TEST(WorkerThread, TheEventLoopRunsWhileTheJobDoesAndACancelEndsIt)
     ASSERT_TRUE(WaitUntil([&] { return ended.count() == 2; }));
 }
 
+// The latest job wins: a running one is cancelled, a waiting one replaced, and only the end of
+// the one that ran last is reported; Cancel drops a job still waiting.
+TEST(WorkerThread, RestartRunsOnlyTheLatestJobAfterTheRunningOneHasEnded)
+{
+    CWorkerThread worker;
+    QSignalSpy ended(&worker, &CWorkerThread::finished);
+    std::atomic_bool firstStopped{false};
+    std::atomic_int ran{0};
+    worker.Restart([&](const std::atomic_bool& cancel) {
+        while (!cancel.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        firstStopped = true;
+    });
+    worker.Restart([&](const std::atomic_bool&) { ran = 2; });
+    worker.Restart([&](const std::atomic_bool&) { ran = 3; });
+    EXPECT_TRUE(worker.IsRunning());
+    ASSERT_TRUE(WaitUntil([&] { return ended.count() == 1; }));
+    EXPECT_TRUE(firstStopped.load());
+    EXPECT_EQ(ran.load(), 3);
+    EXPECT_FALSE(worker.IsRunning());
+
+    worker.Restart([](const std::atomic_bool& cancel) {
+        while (!cancel.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    worker.Restart([&](const std::atomic_bool&) { ran = 4; });
+    worker.Cancel();
+    ASSERT_TRUE(WaitUntil([&] { return ended.count() == 2; }));
+    EXPECT_EQ(ran.load(), 3);
+    EXPECT_FALSE(worker.IsRunning());
+}
+
 } // namespace
