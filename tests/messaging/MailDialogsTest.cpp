@@ -1,6 +1,6 @@
 #include "MailFixture.h"
 
-#include "common/DialogHooks.h"
+#include "common/hooks/MessagingDialogs.h"
 #include "lists/StripeListCtrl.h"
 #include "messaging/MessagingModule.h"
 #include "messaging/mail/DialogDeleteAttach.h"
