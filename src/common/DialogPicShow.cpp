@@ -76,8 +76,9 @@ CDialogPicShow::CDialogPicShow(QWidget* parent) : QDialog(parent)
             Qt::QueuedConnection);
     m_thumbWorker = new CWorkerThread(this);
     m_downloadWorker = new CWorkerThread(this);
-    connect(m_thumbWorker, &CWorkerThread::finished, this, &CDialogPicShow::OnWorkerEnded);
-    connect(m_downloadWorker, &CWorkerThread::finished, this, &CDialogPicShow::OnWorkerEnded);
+    for (const CWorkerThread* worker : {m_thumbWorker, m_downloadWorker})
+        connect(worker, &CWorkerThread::finished, this,
+                [this, worker](bool ok) { OnWorkerEnded(worker, ok); });
 }
 
 CDialogPicShow::~CDialogPicShow()
@@ -360,8 +361,10 @@ void CDialogPicShow::OnDownloadsFinished(bool complete, int fetched)
         LoadFolder(localFolder);
 }
 
-void CDialogPicShow::OnWorkerEnded()
+void CDialogPicShow::OnWorkerEnded(const CWorkerThread* worker, bool ok)
 {
+    if (!ok && !m_closeResult)
+        ShowMessage(worker->Failure());
     if (m_closeResult && !m_thumbWorker->IsRunning() && !m_downloadWorker->IsRunning())
         QDialog::done(*std::exchange(m_closeResult, std::nullopt));
 }

@@ -92,7 +92,7 @@ private:
     void OnDownloadsFinished(bool complete, int fetched);
     // A worker has ended: a listing that waited for the thumbnail worker starts, a close that
     // waited for both takes effect.
-    void OnWorkerEnded();
+    void OnWorkerEnded(const CWorkerThread* worker, bool ok);
 
     bool m_layoutReady = false;
     bool m_initialised = false;

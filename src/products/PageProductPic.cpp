@@ -115,8 +115,10 @@ void CPageProductPic::LoadLocalPictures(const QString& folder)
         });
 }
 
-void CPageProductPic::OnThumbnailsEnded()
+void CPageProductPic::OnThumbnailsEnded(bool ok)
 {
+    if (!ok && !m_stopping)
+        ShowMessage(m_thumbWorker->Failure());
     m_listPictures->viewport()->update();
     CheckStopped();
 }

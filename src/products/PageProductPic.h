@@ -74,7 +74,7 @@ private:
     void OnThumbnailReady(int generation, int index, const QImage& thumbnail);
     void OnDownloadFinished(bool ok, int count, const QString& message);
     void OnDeleteFinished(bool ok, int count, const QString& message);
-    void OnThumbnailsEnded();
+    void OnThumbnailsEnded(bool ok);
     void CheckStopped();
     QString DiskName(int index) const;
 
