@@ -37,16 +37,14 @@ const int kButtonOrder[] = {
 
 } // namespace
 
-std::function<bool(QWidget*, SqlCondition*)>& CustomerMoreConditionDialog()
+DialogHook<bool(QWidget*, SqlCondition&)>& CustomerMoreConditionDialog()
 {
-    static std::function<bool(QWidget*, SqlCondition*)> dialog;
-    return dialog;
+    return HookBehind<&CustomerMoreConditionDialog>(PeltoModule::Customers);
 }
 
-std::function<void(QWidget*)>& FindCustomerDialog()
+DialogHook<void(QWidget*)>& FindCustomerDialog()
 {
-    static std::function<void(QWidget*)> dialog;
-    return dialog;
+    return HookBehind<&FindCustomerDialog>(PeltoModule::Customers);
 }
 
 QString CCustomerView::LayoutFile()
@@ -326,11 +324,7 @@ void CCustomerView::OnQuery()
 void CCustomerView::OnMoreConditions()
 {
     SqlCondition condition;
-    if (!CustomerMoreConditionDialog()) {
-        ShowModuleNotBuilt(PeltoModule::Customers);
-        return;
-    }
-    if (!CustomerMoreConditionDialog()(this, &condition) || condition.isEmpty())
+    if (!CustomerMoreConditionDialog().Open(this, condition) || condition.isEmpty())
         return;
     if (QueryCustomers(condition))
         FillReport();
@@ -358,11 +352,7 @@ void CCustomerView::OnColumnSettings()
 
 void CCustomerView::OnFindCustomer()
 {
-    if (!FindCustomerDialog()) {
-        ShowModuleNotBuilt(PeltoModule::Customers);
-        return;
-    }
-    FindCustomerDialog()(this);
+    FindCustomerDialog().Open(this);
 }
 
 void CCustomerView::OnCustomerDetails()
