@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-// Everything the modules plug into common (views, commands, customer-editor tab pages, every
-// dialog hook, the working-pane selector), taken when it is made and put back when it goes: code
-// that registers modules or installs a hook leaves them as it found them. Every test of the
+// Everything the modules plug into common (views, commands, customer-editor and product tab pages,
+// every dialog hook, the working-pane selector), taken when it is made and put back when it goes:
+// code that registers modules or installs a hook leaves them as it found them. Every test of the
 // layers from common up runs inside one (tests/support/common), so no test puts an entry back by
 // hand.
 //
