@@ -204,6 +204,7 @@ TEST_F(ChooserTest, CostAndStockLimitColumnsNeverAppear)
 
 TEST_F(ChooserTest, AddWritesTheProductWithItsPricesAndSuppliers)
 {
+    RegisterProductsModule(); // the editor's supplier tab
     CDialogSelectProduct d;
     d.OnInitDialog();
     OpenFolder(d, "配件");
