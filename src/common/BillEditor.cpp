@@ -1,6 +1,7 @@
 #include "common/BillEditor.h"
 
 #include "common/SplitPrintButton.h"
+#include "common/hooks/PrintingDialogs.h"
 #include "platform/AppPaths.h"
 
 #include <QKeyEvent>
@@ -40,7 +41,7 @@ void CBillEditor::OnPrintMenu()
 
 void CBillEditor::OnPrintSettings()
 {
-    OpenPrintTemplateSettings(m_kind, &templateFolder);
+    PrintTemplateSettingsDialog().Open(m_kind, templateFolder);
 }
 
 SplitPrintButton* CBillEditor::MakePrintButton(const QString& caption)

@@ -3,9 +3,9 @@
 
 #include "common/BillKinds.h"
 #include "common/DialogContactColumn.h"
-#include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"
 #include "common/SplitPrintButton.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"

@@ -1,10 +1,10 @@
 #include "sales/DialogReturnGoods.h"
 
 #include "common/BillKinds.h"
-#include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"
 #include "common/GbkLengthValidator.h"
 #include "common/SplitPrintButton.h"
+#include "common/hooks/InventoryDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"

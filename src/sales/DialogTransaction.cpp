@@ -1,9 +1,10 @@
 #include "sales/DialogTransaction.h"
 
 #include "common/DialogColumn.h"
-#include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"
 #include "common/SplitPrintButton.h"
+#include "common/hooks/CustomerDialogs.h"
+#include "common/hooks/FinanceDialogs.h"
 #include "customers/CustomerEditRules.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"

@@ -39,9 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        SetTemplateMenuHook(nullptr);
         SetPrinterHook(nullptr);
-        SetPrintTemplateSettingsOpener(nullptr);
         g_currentUser = savedUser;
         registries.reset();
         DbTest::TearDown();
