@@ -1,0 +1,39 @@
+#pragma once
+
+#include "stats/MemberStatistics.h"
+
+#include <QDialog>
+
+class QLabel;
+class QTreeWidget;
+
+// "统计概况": one member's figures per month, year or day (summed from his daily figures), listed,
+// exported to Excel and drawn as a chart.
+class CDialogPersionalStatics : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CDialogPersionalStatics(QWidget* parent = nullptr);
+
+    // Columns, then the sums and the list.
+    void OnInitDialog();
+    // "生成图表": the chart of the daily figures, summed by the chart per period.
+    void OnChart();
+    // "导出到Excel".
+    void OnExport();
+
+    QTreeWidget* list() const { return m_list; }
+    const MemberStatsByKey& result() const { return m_result; }
+
+    MemberStatsByKey dailyStatistics;
+    int periodMode = 0; // 0 by month, 1 by year, 2 by day
+    QString label;      // shown above the list
+    QString chartTitle;
+
+private:
+    void Fill();
+
+    QLabel* m_label = nullptr;
+    QTreeWidget* m_list = nullptr;
+    MemberStatsByKey m_result;
+};
