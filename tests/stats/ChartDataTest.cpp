@@ -49,12 +49,19 @@ TEST(ChartData, SetRangeShiftsToZero)
     EXPECT_EQ(axes.xMax, 7);
     EXPECT_EQ(axes.xShift, 0);
 
-    lo = 5, hi = 5;
+    lo = 0, hi = 0;
     axes.SetRange(kChartAxisY, lo, hi);
     EXPECT_EQ(axes.yMin, 0);
     EXPECT_DOUBLE_EQ(axes.yMax, 2 * kChartEpsilon);
-    EXPECT_EQ(axes.yShift, -(5 - kChartEpsilon));
-    EXPECT_EQ(axes.prevYMax, 10.0); // the range before the call is kept
+    EXPECT_EQ(axes.yShift, kChartEpsilon);
+    // Away from 0 the tolerance vanishes in the value (5 - epsilon is 5): the range still opens,
+    // so that the mapping never divides by a zero span.
+    lo = 5, hi = 5;
+    axes.SetRange(kChartAxisY, lo, hi);
+    EXPECT_GT(axes.yMax, 0);
+    EXPECT_LT(axes.yMax, 1e-14);
+    EXPECT_NEAR(axes.yShift, -5, 1e-14);
+    EXPECT_EQ(axes.prevYMax, 2 * kChartEpsilon); // the range before the call is kept
 }
 
 TEST(ChartData, WindowedSeriesDropsItsOldestPoint)

@@ -98,7 +98,7 @@ TEST(ChartLayout, PartsTakeTheirShares)
     EXPECT_EQ(r.plot, QRect(0, 40, 600, 300));
     // A legend that does not fit measures (0, 0): the plot takes its place.
     r = ComputeChartLayout(QRect(0, 0, 600, 400), false, false, true, 4,
-                           [](const QRect&) { return QSize(); });
+                           [](const QRect&) { return QSize(0, 0); });
     EXPECT_TRUE(r.legend.isEmpty());
     EXPECT_EQ(r.plot, QRect(0, 0, 600, 400));
 }
@@ -366,4 +366,38 @@ TEST_F(ChartCtrlTest, SaveBitmapWritesA24BitBmp)
     for (const QPoint& at : {QPoint(0, 0), QPoint(160, 100), QPoint(320, 202), QPoint(100, 150)})
         EXPECT_EQ(read.pixel(at), composed.pixel(at)) << at.x() << "," << at.y();
     EXPECT_EQ(chart.SaveBitmap(dir.filePath(QStringLiteral("missing/chart1.bmp"))), 1);
+}
+
+TEST(ChartAxesDraw, LabelStepsDoubleUntilTheLabelsFit)
+{
+    struct Case
+    {
+        QSize plot;
+        bool doubled;
+    } cases[] = {{QSize(400, 300), false}, {QSize(400, 60), true}};
+    for (const Case& c : cases) {
+        CChartAxes axes;
+        axes.SetFlags(kChartFlagsChart | 0x1);
+        axes.SetLabelFormat(kChartAxisY, QStringLiteral("%.2f"));
+        double lo = 2, hi = 9;
+        axes.SetRange(kChartAxisY, lo, hi);
+        axes.SetSteps(kChartAxisY, 0.7, 1.4);
+        lo = 0, hi = 100;
+        axes.SetRange(kChartAxisX, lo, hi);
+        axes.SetSteps(kChartAxisX, 1, 1);
+        CChartMemDC dc;
+        dc.Init(QRect(QPoint(0, 0), c.plot));
+        QRect plot(QPoint(0, 0), c.plot);
+        axes.Draw(&dc, &plot);
+        // Six labels of 2.00 to 9.00 fit into 300 pixels; into 60 only every second or fourth.
+        if (c.doubled)
+            EXPECT_GE(axes.yLabelStepInUse, 2.8);
+        else
+            EXPECT_DOUBLE_EQ(axes.yLabelStepInUse, 1.4);
+        // A hundred x labels never fit into 400 pixels: the step doubles.
+        EXPECT_GE(axes.xLabelStepInUse, 8);
+        // The labels and captions took room from the plot.
+        EXPECT_LT(plot.width(), c.plot.width());
+        EXPECT_LT(plot.height(), c.plot.height());
+    }
 }

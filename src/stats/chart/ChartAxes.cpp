@@ -18,6 +18,21 @@ namespace {
 // Loops over axis values stop here, whatever steps a caller gives.
 constexpr int kMaxAxisSteps = 5000;
 
+// Calls f(v) for v = from, from + step, ... up to `to`. Each value is computed from its index and
+// the end is given a little slack, so that rounding in the steps never drops the last value.
+template <class F> void ForEachStep(double from, double to, double step, F f)
+{
+    if (!(step > 0))
+        return;
+    const double end = to + step * 1e-9;
+    for (int k = 0; k < kMaxAxisSteps; ++k) {
+        const double v = from + k * step;
+        if (v > end)
+            break;
+        f(v);
+    }
+}
+
 bool IsTimeAxis(int chartFlags)
 {
     return (chartFlags & 0x300) != 0;
@@ -92,6 +107,12 @@ void CChartAxes::SetRange(int axis, double& minimum, double& maximum)
     if (minimum == maximum) {
         minimum -= kChartEpsilon;
         maximum += kChartEpsilon;
+        // Away from 0 the tolerance is lost in the value itself; a zero span would divide the
+        // mapping by zero, so the range opens by the nearest representable values instead.
+        if (minimum == maximum) {
+            minimum = std::nextafter(minimum, -std::numeric_limits<double>::infinity());
+            maximum = std::nextafter(maximum, std::numeric_limits<double>::infinity());
+        }
     }
     double shift = 0;
     if (axis & kChartAxisX) {
@@ -226,18 +247,16 @@ void CChartAxes::Draw(CChartMemDC* target, QRect* plot)
     int wx = 0, hx = 0, wy = 0, hy = 0;
     {
         const double step = time ? 1.0 : xLabelStep;
-        int n = 0;
-        for (double v = xMin; v <= xMax && step > 0 && n < kMaxAxisSteps; v += step, ++n) {
+        ForEachStep(xMin, xMax, step, [&](double v) {
             const QSize s = TextSize(p, XLabel(v));
             wx = std::max(wx, s.width());
             hx = s.height();
-        }
-        n = 0;
-        for (double v = yMin; v <= yMax && yLabelStep > 0 && n < kMaxAxisSteps; v += yLabelStep, ++n) {
+        });
+        ForEachStep(yMin, yMax, yLabelStep, [&](double v) {
             const QSize s = TextSize(p, YLabel(v));
             wy = std::max(wy, s.width());
             hy = s.height();
-        }
+        });
     }
     int l = plotRect.left(), t = plotRect.top();
     int r = l + plotRect.width(), b = t + plotRect.height();
@@ -368,23 +387,20 @@ void CChartAxes::DrawLabels(CChartMemDC* target, int wx, int hx, int wy, int hy,
             for (int n = 0; v < xMax && n < kMaxAxisSteps; v += s, ++n)
                 place(v);
             place(xMax);
-        } else if (xLabelStepInUse > 0) {
-            int n = 0;
-            for (double v = xMin; v <= xMax && n < kMaxAxisSteps; v += xLabelStepInUse, ++n)
-                place(v);
+        } else {
+            ForEachStep(xMin, xMax, xLabelStepInUse, place);
         }
     }
     if (yLabels && yLabelStepInUse > 0) {
         const int x0 =
             yUsual ? hy / 2 - 2 + 2 * yCaptionHeight : plotRect.left() + plotRect.width() + wy / 2 - 3;
-        int n = 0;
-        for (double v = yMin; v <= yMax && n < kMaxAxisSteps; v += yLabelStepInUse, ++n) {
+        ForEachStep(yMin, yMax, yLabelStepInUse, [&](double v) {
             const QString text = YLabel(v);
             const QSize s = TextSize(p, text);
             const int cy = YPixel(v) - (yUsual ? 0 : dy);
             p->drawText(QRect(x0, cy - s.height() / 2, wy, s.height()), Qt::AlignRight | Qt::AlignVCenter,
                         text);
-        }
+        });
     }
     p->setPen(QPen(ColorFromRef(axisColour), 1));
 }
@@ -442,10 +458,8 @@ void CChartAxes::DrawGrid(CChartMemDC* target)
                 for (int n = 0; v <= xMax && n < kMaxAxisSteps; v += s, ++n)
                     line(v);
             }
-        } else if (step > 0) {
-            int n = 0;
-            for (double v = xMin; v <= xMax && n < kMaxAxisSteps; v += step, ++n)
-                line(v);
+        } else {
+            ForEachStep(xMin, xMax, step, line);
         }
         const int x1 = XPixel(xMax);
         p->drawLine(x1 + dx, t, x1 + dx, b - dy);
@@ -454,16 +468,13 @@ void CChartAxes::DrawGrid(CChartMemDC* target)
         const double step = (yFlags & 0x40) ? yMajorStep : yLabelStepInUse;
         auto line = [&](int y) { p->drawPolyline(QPolygon({{r, y - dy}, {l + dx, y - dy}, {l, y}})); };
         double last = yMin;
-        if (step > 0) {
-            int n = 0;
-            for (double v = yMin; v <= yMax && n < kMaxAxisSteps; v += step, ++n) {
-                line(YPixel(v));
-                last = v;
-            }
-        }
+        ForEachStep(yMin, yMax, step, [&](double v) {
+            line(YPixel(v));
+            last = v;
+        });
         if ((yFlags & 0x400) && yMin - yShift < 0)
             line(YPixel(yShift));
-        if (last != yMax)
+        if (YPixel(last) != YPixel(yMax))
             line(YPixel(yMax));
     }
 }
@@ -492,9 +503,7 @@ void CChartAxes::DrawTicks(CChartMemDC* target)
         } else {
             const double step = (xFlags & 0x2) ? xMajorStep : (xFlags & 0x1) ? xLabelStep : 0;
             if (step > 0) {
-                int n = 0;
-                for (double v = xMin; v <= xMax && n < kMaxAxisSteps; v += step, ++n)
-                    tick(v, 0);
+                ForEachStep(xMin, xMax, step, [&](double v) { tick(v, 0); });
             } else {
                 tick(xMin, 0);
             }
@@ -514,9 +523,7 @@ void CChartAxes::DrawTicks(CChartMemDC* target)
         };
         const double step = (yFlags & 0x2) ? yMajorStep : (yFlags & 0x1) ? yLabelStep : 0;
         if (step > 0) {
-            int n = 0;
-            for (double v = yMin; v <= yMax && n < kMaxAxisSteps; v += step, ++n)
-                tick(v);
+            ForEachStep(yMin, yMax, step, tick);
         } else {
             tick(yMin);
         }
