@@ -285,6 +285,32 @@ TEST_F(ChartCtrlTest, OneTextRequestPerPointEntered)
     EXPECT_EQ(clicked->label, names[2]);
 }
 
+TEST_F(ChartCtrlTest, DoubleClickBesidePointsReachesTheOwner)
+{
+    QWidget owner;
+    auto* chart = new CChartCtrl(&owner);
+    chart->move(30, 20);
+    FillBars(*chart);
+    PlotOnly(*chart, 400, 300);
+    chart->Refresh();
+    struct Catcher : QObject
+    {
+        QPoint at{-1, -1};
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseButtonDblClick)
+                at = static_cast<QMouseEvent*>(e)->position().toPoint();
+            return false;
+        }
+    } catcher;
+    owner.installEventFilter(&catcher);
+    int hits = 0;
+    QObject::connect(chart, &CChartCtrl::pointDoubleClicked, [&](CChartPoint*) { ++hits; });
+    Send(chart->plot(), QEvent::MouseButtonDblClick, QPoint(3, 3), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(catcher.at, QPoint(33, 23)); // in the owner's coordinates
+}
+
 TEST_F(ChartCtrlTest, CtrlDragTurnsTheView)
 {
     struct Case

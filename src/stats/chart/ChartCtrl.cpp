@@ -431,3 +431,9 @@ void CChartCtrl::mousePressEvent(QMouseEvent* event)
     else
         event->accept();
 }
+
+void CChartCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click beside every point goes on to the owner.
+    event->ignore();
+}
