@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 MemberStatInfo Figures(int newCustomers, int deals, double amount, int contacts, double received = 0,
@@ -303,9 +305,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        g_currentUser = CurrentUserInfo{};
-        g_currentUser.loggedIn = 1;
-        g_currentUser.rightId = -1;
+        m_user = std::make_unique<UserGuard>(-1, 1);
         // Folders: 办公用品 (1) with 纸张 (2) below it; 食品 (3) comes before its parent 饮料 (4).
         Folder(1, u"办公用品", u"");
         Folder(2, u"纸张", u"办公用品");
@@ -323,7 +323,7 @@ protected:
     }
     void TearDown() override
     {
-        g_currentUser = CurrentUserInfo{};
+        m_user.reset();
         DbTest::TearDown();
     }
     void Folder(int id, const char16_t* name, const char16_t* parent)
@@ -345,6 +345,7 @@ protected:
                            "totalprice, productname, productno) values (?, ?, ?, ?, ?, ?)"),
             {trade, product, num, total, QString::fromUtf16(name), QStringLiteral("NO-%1").arg(product)}));
     }
+    std::unique_ptr<UserGuard> m_user;
 };
 
 TEST_F(SoldProductsTest, FoldersCarryTheirOwnProductsTotals)

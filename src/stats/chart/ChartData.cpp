@@ -181,22 +181,28 @@ int CChartSeriesSet::SetKind(int kind)
     return m_kind;
 }
 
+namespace {
+
+// The pie settings are clamped, never refused.
+double ClampPieSetting(double value, double lowest, double highest)
+{
+    if (value + kChartEpsilon > highest)
+        return highest;
+    if (value + kChartEpsilon < lowest)
+        return lowest;
+    return value;
+}
+
+} // namespace
+
 void CChartSeriesSet::SetPieDepth(double depth)
 {
-    if (depth + kChartEpsilon > 100)
-        depth = 100;
-    else if (depth + kChartEpsilon < 0)
-        depth = 0;
-    m_pieDepth = depth;
+    m_pieDepth = ClampPieSetting(depth, 0, 100);
 }
 
 void CChartSeriesSet::SetPieTilt(double tilt)
 {
-    if (tilt + kChartEpsilon > 49.5)
-        tilt = 49.5;
-    else if (tilt + kChartEpsilon < 5)
-        tilt = 5;
-    m_pieTilt = tilt;
+    m_pieTilt = ClampPieSetting(tilt, 5, 49.5);
 }
 
 void CChartSeriesSet::RecomputeExtent()

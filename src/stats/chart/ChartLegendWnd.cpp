@@ -156,30 +156,38 @@ void CChartLegendWnd::SetItemsTextColor(ChartColour colour)
             item->SetTextColor(colour);
 }
 
+namespace {
+
+// The item at index, or none past the ends.
+CChartLegendItem* LegendItemAt(const std::vector<std::unique_ptr<CChartLegendItem>>& items, int index)
+{
+    return index >= 0 && size_t(index) < items.size() ? items[size_t(index)].get() : nullptr;
+}
+
+} // namespace
+
 void CChartLegendWnd::SetSeriesItemColor(ChartColour colour, int index)
 {
-    if (index >= 0 && size_t(index) < m_seriesItems.size())
-        m_seriesItems[size_t(index)]->SetColour(colour);
+    if (CChartLegendItem* item = LegendItemAt(m_seriesItems, index))
+        item->SetColour(colour);
 }
 
 ChartColour CChartLegendWnd::GetSeriesItemColor(int index) const
 {
-    if (index >= 0 && size_t(index) < m_seriesItems.size())
-        return m_seriesItems[size_t(index)]->colour();
-    return 0;
+    const CChartLegendItem* item = LegendItemAt(m_seriesItems, index);
+    return item ? item->colour() : 0;
 }
 
 void CChartLegendWnd::SetPointItemColor(ChartColour colour, int index)
 {
-    if (index >= 0 && size_t(index) < m_pointItems.size())
-        m_pointItems[size_t(index)]->SetColour(colour);
+    if (CChartLegendItem* item = LegendItemAt(m_pointItems, index))
+        item->SetColour(colour);
 }
 
 ChartColour CChartLegendWnd::GetPointItemColor(int index) const
 {
-    if (index >= 0 && size_t(index) < m_pointItems.size())
-        return m_pointItems[size_t(index)]->colour();
-    return 0;
+    const CChartLegendItem* item = LegendItemAt(m_pointItems, index);
+    return item ? item->colour() : 0;
 }
 
 int CChartLegendWnd::SetFont(uint8_t size, const QString& face, int style)
