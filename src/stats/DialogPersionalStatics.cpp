@@ -1,16 +1,22 @@
 #include "stats/DialogPersionalStatics.h"
 
-#include "data/CurrentUser.h"
-#include "lists/ExcelExport.h"
+#include "lists/PlainRecordList.h"
 #include "platform/Dialogs.h"
 #include "stats/DialogChart.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+QString PeriodAmountText(double value)
+{
+    return QString::asprintf("%.2f", value);
+}
+
+} // namespace
 
 CDialogPersionalStatics::CDialogPersionalStatics(QWidget* parent) : QDialog(parent)
 {
@@ -18,11 +24,22 @@ CDialogPersionalStatics::CDialogPersionalStatics(QWidget* parent) : QDialog(pare
     auto* layout = new QVBoxLayout(this);
     m_label = new QLabel(this);
     layout->addWidget(m_label);
-    m_list = new QTreeWidget(this);
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->header()->setSectionsMovable(true);
+    m_list = new CStripeListCtrl(this);
     m_list->setMinimumSize(640, 320);
+    using Row = PeriodRow;
+    m_records = std::make_unique<CPlainRecords<Row>>(
+        m_list, QString(),
+        std::vector<PlainColumn<Row>>{
+            {QStringLiteral("日期"), [](const Row& r) { return r.first; }},
+            {QStringLiteral("发展新客户数目"),
+             [](const Row& r) { return QString::number(r.second.newCustomers); }},
+            {QStringLiteral("成交客户数目"),
+             [](const Row& r) { return QString::number(r.second.dealCount); }},
+            {QStringLiteral("成交额"), [](const Row& r) { return PeriodAmountText(r.second.dealAmount); }},
+            {QStringLiteral("已收账款"),
+             [](const Row& r) { return PeriodAmountText(r.second.receivedAmount); }},
+            {QStringLiteral("未收账款"),
+             [](const Row& r) { return PeriodAmountText(r.second.unreceivedAmount); }}});
     layout->addWidget(m_list);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -35,31 +52,21 @@ CDialogPersionalStatics::CDialogPersionalStatics(QWidget* parent) : QDialog(pare
     layout->addLayout(buttons);
 }
 
+CDialogPersionalStatics::~CDialogPersionalStatics() = default;
+
 void CDialogPersionalStatics::OnInitDialog()
 {
     m_label->setText(label);
-    const QStringList captions = {QStringLiteral("日期"),         QStringLiteral("发展新客户数目"),
-                                  QStringLiteral("成交客户数目"), QStringLiteral("成交额"),
-                                  QStringLiteral("已收账款"),     QStringLiteral("未收账款")};
-    m_list->setHeaderLabels(captions);
-    for (int i = 0; i < captions.size(); ++i)
-        m_list->setColumnWidth(i, 100);
+    if (m_list->GetColumnCount() == 0)
+        m_records->Open();
     Fill();
 }
 
 void CDialogPersionalStatics::Fill()
 {
-    m_list->clear();
     m_result = SumMemberStatsByPeriod(dailyStatistics, periodMode);
-    for (const auto& [key, s] : m_result) {
-        auto* item = new QTreeWidgetItem(m_list);
-        item->setText(0, key);
-        item->setText(1, QString::number(s.newCustomers));
-        item->setText(2, QString::number(s.dealCount));
-        item->setText(3, QString::asprintf("%.2f", s.dealAmount));
-        item->setText(4, QString::asprintf("%.2f", s.receivedAmount));
-        item->setText(5, QString::asprintf("%.2f", s.unreceivedAmount));
-    }
+    m_records->rows.assign(m_result.begin(), m_result.end());
+    m_records->Fill();
 }
 
 void CDialogPersionalStatics::OnChart()
@@ -75,13 +82,5 @@ void CDialogPersionalStatics::OnChart()
 
 void CDialogPersionalStatics::OnExport()
 {
-    if (!g_currentUser.rights.exportStatistics && !g_currentUser.IsAdministrator()) {
-        ShowMessage(QStringLiteral("你没有权限导出数据到Excel"));
-        return;
-    }
-    if (m_list->topLevelItemCount() == 0) {
-        ShowMessage(QStringLiteral("没有要导出的数据"));
-        return;
-    }
-    ExportListToExcel(*m_list->model(), QStringLiteral("成员统计"));
+    m_records->Export(&RightsInfo::exportStatistics, QStringLiteral("成员统计"));
 }

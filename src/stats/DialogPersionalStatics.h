@@ -4,8 +4,12 @@
 
 #include <QDialog>
 
+#include <memory>
+#include <utility>
+
+class CStripeListCtrl;
+template <class Row> class CPlainRecords;
 class QLabel;
-class QTreeWidget;
 
 // "统计概况": one member's figures per month, year or day (summed from his daily figures), listed,
 // exported to Excel and drawn as a chart.
@@ -14,6 +18,7 @@ class CDialogPersionalStatics : public QDialog
     Q_OBJECT
 public:
     explicit CDialogPersionalStatics(QWidget* parent = nullptr);
+    ~CDialogPersionalStatics() override;
 
     // Columns, then the sums and the list.
     void OnInitDialog();
@@ -22,7 +27,7 @@ public:
     // "导出到Excel".
     void OnExport();
 
-    QTreeWidget* list() const { return m_list; }
+    CStripeListCtrl* list() const { return m_list; }
     const MemberStatsByKey& result() const { return m_result; }
 
     MemberStatsByKey dailyStatistics;
@@ -33,7 +38,10 @@ public:
 private:
     void Fill();
 
+    using PeriodRow = std::pair<QString, MemberStatInfo>;
+
     QLabel* m_label = nullptr;
-    QTreeWidget* m_list = nullptr;
+    CStripeListCtrl* m_list = nullptr;
+    std::unique_ptr<CPlainRecords<PeriodRow>> m_records;
     MemberStatsByKey m_result;
 };

@@ -3,6 +3,7 @@
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
 #include "lists/BitmapTreeCtrl.h"
+#include "lists/PlainRecordList.h"
 #include "platform/Dialogs.h"
 
 #include <QHBoxLayout>
@@ -26,9 +27,18 @@ CDialogStaticsBuyProduct::CDialogStaticsBuyProduct(QWidget* parent) : QDialog(pa
     auto* split = new QSplitter(this);
     m_tree = new CBitmapTreeCtrl(split);
     m_tree->setHeaderHidden(true);
-    m_list = new QTreeWidget(split);
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list = new CStripeListCtrl(split);
+    using Row = ProductSaleTotal;
+    m_shown = std::make_unique<CPlainRecords<Row>>(
+        m_list, QString(),
+        std::vector<PlainColumn<Row>>{
+            {QStringLiteral("产品名称"), [](const Row& r) { return r.productName; }},
+            {QStringLiteral("销售数目"), [](const Row& r) { return SaleCountText(r.saleCount); }},
+            {QStringLiteral("销售总额"),
+             [](const Row& r) { return QString::asprintf("%.2f", r.saleAmount); }},
+            {QStringLiteral("产品编号"), [](const Row& r) { return r.productNo; }},
+            {QStringLiteral("型号"), [](const Row& r) { return r.productType; }},
+            {QStringLiteral("规格"), [](const Row& r) { return r.specs; }}});
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 2);
     split->setSizes({240, 620});
@@ -38,14 +48,12 @@ CDialogStaticsBuyProduct::CDialogStaticsBuyProduct(QWidget* parent) : QDialog(pa
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { ShowFolder(current); });
 }
 
+CDialogStaticsBuyProduct::~CDialogStaticsBuyProduct() = default;
+
 void CDialogStaticsBuyProduct::OnInitDialog()
 {
-    const QStringList captions = {QStringLiteral("产品名称"), QStringLiteral("销售数目"),
-                                  QStringLiteral("销售总额"), QStringLiteral("产品编号"),
-                                  QStringLiteral("型号"),     QStringLiteral("规格")};
-    m_list->setHeaderLabels(captions);
-    for (int i = 0; i < captions.size(); ++i)
-        m_list->setColumnWidth(i, 100);
+    if (m_list->GetColumnCount() == 0)
+        m_shown->Open();
 
     QString error;
     if (!LoadProductSaleTotals(transactionIds, &m_products, &error))
@@ -104,19 +112,12 @@ void CDialogStaticsBuyProduct::FillTree()
 
 void CDialogStaticsBuyProduct::ShowFolder(QTreeWidgetItem* item)
 {
-    m_list->clear();
-    if (!item)
-        return;
-    const int folder = CBitmapTreeCtrl::GetItemData(item);
-    for (const auto& [id, p] : m_products) {
-        if (p.contentId != folder)
-            continue;
-        auto* row = new QTreeWidgetItem(m_list);
-        row->setText(0, p.productName);
-        row->setText(1, SaleCountText(p.saleCount));
-        row->setText(2, QString::asprintf("%.2f", p.saleAmount));
-        row->setText(3, p.productNo);
-        row->setText(4, p.productType);
-        row->setText(5, p.specs);
+    m_shown->rows.clear();
+    if (item) {
+        const int folder = CBitmapTreeCtrl::GetItemData(item);
+        for (const auto& [id, p] : m_products)
+            if (p.contentId == folder)
+                m_shown->rows.push_back(p);
     }
+    m_shown->Fill();
 }

@@ -6,10 +6,12 @@
 #include <QDialog>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CBitmapTreeCtrl;
-class QTreeWidget;
+class CStripeListCtrl;
+template <class Row> class CPlainRecords;
 class QTreeWidgetItem;
 
 // "销售产品": what one member sold in the given deals, by catalogue folder: the folders carry the
@@ -19,6 +21,7 @@ class CDialogStaticsBuyProduct : public QDialog
     Q_OBJECT
 public:
     explicit CDialogStaticsBuyProduct(QWidget* parent = nullptr);
+    ~CDialogStaticsBuyProduct() override;
 
     // Reads the deals' lines, sums them per product and folder, fills the tree.
     void OnInitDialog();
@@ -26,7 +29,7 @@ public:
     void ShowFolder(QTreeWidgetItem* item);
 
     CBitmapTreeCtrl* tree() const { return m_tree; }
-    QTreeWidget* list() const { return m_list; }
+    CStripeListCtrl* list() const { return m_list; }
     const std::map<int, ProductSaleTotal>& productTotals() const { return m_products; }
     const std::map<int, ProductSaleTotal>& folderTotals() const { return m_folders; }
 
@@ -36,7 +39,8 @@ private:
     void FillTree();
 
     CBitmapTreeCtrl* m_tree = nullptr;
-    QTreeWidget* m_list = nullptr;
+    CStripeListCtrl* m_list = nullptr;
+    std::unique_ptr<CPlainRecords<ProductSaleTotal>> m_shown; // the products of the chosen folder
     std::map<int, ProductSaleTotal> m_products;
     std::map<int, ProductSaleTotal> m_folders;
     std::vector<ProductContentInfo> m_catalogue;

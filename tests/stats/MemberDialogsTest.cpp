@@ -1,6 +1,7 @@
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "lists/BitmapTreeCtrl.h"
+#include "lists/StripeListCtrl.h"
 #include "platform/AppPaths.h"
 #include "platform/ShellServices.h"
 #include "stats/DialogChart.h"
@@ -49,13 +50,13 @@ QStringList BarLabels(const CChartCtrl& chart)
     return labels;
 }
 
-QStringList RowTexts(const QTreeWidget* list)
+QStringList RowTexts(const CStripeListCtrl* list)
 {
     QStringList rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    for (int i = 0; i < list->GetItemCount(); ++i) {
         QStringList cells;
-        for (int c = 0; c < list->columnCount(); ++c)
-            cells << list->topLevelItem(i)->text(c);
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            cells << list->GetItemText(i, c);
         rows << cells.join(u'|');
     }
     return rows;
@@ -261,7 +262,7 @@ TEST_F(PersonalStatisticsTest, RowsPerPeriod)
         Open(c.period);
         EXPECT_EQ(RowTexts(dialog.list()), c.rows) << c.period;
     }
-    EXPECT_EQ(dialog.list()->headerItem()->text(5), QStringLiteral("未收账款"));
+    EXPECT_EQ(dialog.list()->GetColumnHeading(5), QStringLiteral("未收账款"));
 }
 
 TEST_F(PersonalStatisticsTest, ExportNeedsTheRightAndRows)
@@ -279,6 +280,15 @@ TEST_F(PersonalStatisticsTest, ExportNeedsTheRightAndRows)
         dialog.OnInitDialog();
         dialog.OnExport();
         EXPECT_EQ(messages.Last(), QStringLiteral("没有要导出的数据"));
+    }
+    {
+        UserGuard user(-1, 0); // the administrator needs no flag
+        Open(1);
+        PickerStub picker;
+        const QString path = AppDir() + QStringLiteral("/成员统计.xlsx");
+        picker.Push(path);
+        dialog.OnExport();
+        EXPECT_TRUE(QFile::exists(path)) << messages.Last().toStdString();
     }
 }
 
