@@ -1,6 +1,5 @@
 #include "common/BillPrinting.h"
 
-#include "common/Modules.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/DeliveryRows.h"
@@ -162,9 +161,6 @@ void AppendConfigured(std::vector<PrintParameterInfo>& out, const QString& capti
     p.billField = field;
     out.push_back(p);
 }
-
-TemplateMenuHook g_menuHook;
-PrintTemplateSettingsOpener g_settingsOpener;
 
 QString MoneyText(double value)
 {
@@ -771,36 +767,13 @@ bool PickTemplateFromMenu(const BillPrintRequest& request, QWidget* button, Bill
     QStringList list;
     for (const QString& n : names)
         list.append(n);
-    int chosen = -1;
-    if (g_menuHook) {
-        chosen = g_menuHook(list);
-    } else {
-        QMenu menu(button);
-        for (int i = 0; i < list.size(); ++i)
-            menu.addAction(list[i])->setData(i);
-        const QPoint at = button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos();
-        if (QAction* action = menu.exec(at))
-            chosen = action->data().toInt();
-    }
+    QMenu menu(button);
+    for (int i = 0; i < list.size(); ++i)
+        menu.addAction(list[i])->setData(i);
+    const QPoint at = button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos();
+    QAction* action = ExecMenu(&menu, at);
+    const int chosen = action ? action->data().toInt() : -1;
     if (chosen < 0 || chosen >= list.size())
         return false;
     return PrintBillFromTemplate(request, list[chosen], state);
-}
-
-void SetTemplateMenuHook(TemplateMenuHook hook)
-{
-    g_menuHook = std::move(hook);
-}
-
-void SetPrintTemplateSettingsOpener(PrintTemplateSettingsOpener opener)
-{
-    g_settingsOpener = std::move(opener);
-}
-
-void OpenPrintTemplateSettings(int kind, QString* folder)
-{
-    if (g_settingsOpener)
-        g_settingsOpener(kind, folder);
-    else
-        ShowModuleNotBuilt(PeltoModule::Printing);
 }

@@ -30,7 +30,8 @@ struct TransactionProductInfo;
 // Printing a bill from a template. Every printable bill form (orders, quotations, returns,
 // deliveries, complaints, stock bills, purchases) keeps the folder of its kind's templates,
 // hands the texts of its bill fields and its lines to PrintBillFromTemplate and opens the
-// settings through OpenPrintTemplateSettings. The templates of a kind lie in one folder as
+// settings through the PrintTemplateSettingsDialog hook (common/hooks/PrintingDialogs.h). The templates of a
+// kind lie in one folder as
 // ".grf" files, each with a companion ".ini" whose section "Param" binds bill fields (keys) to
 // template parameters (values); config/printtempset.ini names each kind's folder and default.
 
@@ -227,14 +228,3 @@ bool PrintBillFromTemplate(const BillPrintRequest& request, const QString& templ
 // The drop-down of a form's print button: tests the print right, lists the templates of the
 // folder in a menu at the button's bottom-left corner and prints with the one chosen.
 bool PickTemplateFromMenu(const BillPrintRequest& request, QWidget* button, BillPrintState* state = nullptr);
-
-// Tests: answers the drop-down menu in place of the user (the chosen index, -1 for none).
-using TemplateMenuHook = std::function<int(const QStringList& names)>;
-void SetTemplateMenuHook(TemplateMenuHook hook);
-
-// The print-settings button of a form: the printing module registers the settings dialog here.
-// The opener shows it for the kind and the form's folder and leaves in `folder` the folder the
-// form prints from afterwards (whatever the dialog returned).
-using PrintTemplateSettingsOpener = std::function<void(int kind, QString* folder)>;
-void SetPrintTemplateSettingsOpener(PrintTemplateSettingsOpener opener);
-void OpenPrintTemplateSettings(int kind, QString* folder);

@@ -4,10 +4,10 @@
 
 #include "common/DialogColumn.h"
 #include "common/DialogContactRecordPosSet.h"
-#include "common/DialogHooks.h"
 #include "common/GbkLengthValidator.h"
 #include "common/LayoutRect.h"
 #include "common/WindowPosInfo.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"

@@ -2,8 +2,9 @@
 #include "lists/ListTexts.h"
 
 #include "common/DialogContactColumn.h"
-#include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"
+#include "common/hooks/CustomerDialogs.h"
+#include "common/hooks/PrintingDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
@@ -506,7 +507,7 @@ void CDialogDeclarePrice::OnColumnSettings()
 
 void CDialogDeclarePrice::OnTemplateSettings()
 {
-    OpenPrintTemplateSettings(kPrintDeclare, &templateFolder);
+    PrintTemplateSettingsDialog().Open(kPrintDeclare, templateFolder);
 }
 
 BillPrintRequest CDialogDeclarePrice::MakePrintRequest(BillOutput output)

@@ -1,8 +1,9 @@
 #include "sales/DialogReturnGoods.h"
 
-#include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"
 #include "common/GbkLengthValidator.h"
+#include "common/hooks/InventoryDialogs.h"
+#include "common/hooks/PrintingDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
@@ -739,7 +740,7 @@ void CDialogReturnGoods::OnPrintMenu()
 
 void CDialogReturnGoods::OnTemplateSettings()
 {
-    OpenPrintTemplateSettings(kPrintReturnGoods, &templateFolder);
+    PrintTemplateSettingsDialog().Open(kPrintReturnGoods, templateFolder);
 }
 
 void CDialogReturnGoods::OnColumnSettings()

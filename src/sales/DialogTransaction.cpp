@@ -1,8 +1,10 @@
 #include "sales/DialogTransaction.h"
 
 #include "common/DialogColumn.h"
-#include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"
+#include "common/hooks/CustomerDialogs.h"
+#include "common/hooks/FinanceDialogs.h"
+#include "common/hooks/PrintingDialogs.h"
 #include "customers/CustomerEditRules.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
@@ -1117,5 +1119,5 @@ void CDialogTransaction::OnPrintMenu()
 
 void CDialogTransaction::OnPrintSettings()
 {
-    OpenPrintTemplateSettings(kPrintTransaction, &m_templateFolder);
+    PrintTemplateSettingsDialog().Open(kPrintTransaction, m_templateFolder);
 }

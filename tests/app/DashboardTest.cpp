@@ -2,9 +2,9 @@
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
 #include "app/ShellPanes.h"
-#include "common/DialogHooks.h"
 #include "common/RecordEvents.h"
 #include "common/ViewRegistry.h"
+#include "common/hooks/TeamDialogs.h"
 #include "customers/CustomerEditRules.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
@@ -361,11 +361,32 @@ TEST_F(DashboardTest, TargetsAndAnnouncementsOpenTheTeamModulesDialogs)
     messages.Clear();
     ad->OnSetTarget();
     ad->OnDblclkAnnouncementList(0);
-    TargetSettingsDialog().Install({});
-    AnnouncementDialog().Install({});
     EXPECT_EQ(targets, 1);
     EXPECT_EQ(shown, u"公告内容"_s);
     EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(DashboardTest, TheTargetsTakeTheWidthTheRemindersAndAnnouncementsLeave)
+{
+    MakeFrame();
+    frame->show();
+    for (int frameWidth : {1100, 1500}) {
+        frame->resize(frameWidth, 800);
+        QCoreApplication::processEvents();
+        const int width = ad->width();
+        const QRect targets = ad->targetList->geometry();
+        const QRect reminders = ad->reminderList->geometry();
+        const QRect announcements = ad->announcementList->geometry();
+        EXPECT_EQ(reminders.width(), 205) << width;
+        EXPECT_EQ(announcements.width(), 305) << width;
+        EXPECT_LT(targets.right(), reminders.left()) << width;
+        EXPECT_LT(reminders.right(), announcements.left()) << width;
+        EXPECT_GE(targets.width(), width - 540) << width;
+        EXPECT_LE(announcements.right(), width) << width;
+        for (const QRect& list : {targets, reminders, announcements})
+            EXPECT_GE(list.height(), ad->height() - 30) << width;
+        EXPECT_LT(ad->setTargetButton->geometry().bottom(), targets.top()) << width;
+    }
 }
 
 } // namespace

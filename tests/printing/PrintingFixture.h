@@ -27,9 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        SetTemplateMenuHook(nullptr);
         SetPrinterHook(nullptr);
-        SetPrintTemplateSettingsOpener(nullptr);
         g_currentUser = savedUser;
         DbTest::TearDown();
     }

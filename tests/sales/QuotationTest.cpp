@@ -393,7 +393,6 @@ TEST_F(QuotationTest, AQuotationBecomesAnOrderWithItsLinesTotalsAndReturnVisit)
     });
     TransactionInfo order;
     ASSERT_TRUE(CreateOrderFromQuotation(nullptr, q, &order)) << messages.Last().toStdString();
-    SetWorkingPaneSelector({});
     ASSERT_GT(order.transactionid, 0);
     const TransactionInfo stored = LoadTransaction(order.transactionid);
     EXPECT_EQ(stored.customerid, customer.customerid);
