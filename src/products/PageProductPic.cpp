@@ -13,20 +13,29 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 CPageProductPic::CPageProductPic(QWidget* parent) : QWidget(parent)
 {
     auto* upload = new QPushButton(QStringLiteral("上传图片"), this);
-    upload->setGeometry(5, 10, 90, 28);
     auto* remove = new QPushButton(QStringLiteral("删除图片"), this);
-    remove->setGeometry(100, 10, 90, 28);
     auto* setMain = new QPushButton(QStringLiteral("设为主图片"), this);
-    setMain->setGeometry(195, 10, 90, 28);
     m_listPictures = new QListWidget(this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(upload);
+    buttons->addWidget(remove);
+    buttons->addWidget(setMain);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(5, 10, 5, 0);
+    layout->setSpacing(12);
+    layout->addLayout(buttons);
+    layout->addWidget(m_listPictures, 1);
     m_listPictures->setViewMode(QListView::IconMode);
     m_listPictures->setIconSize(QSize(CDialogPicShow::thumbWidth, CDialogPicShow::thumbHeight));
     m_listPictures->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -69,22 +78,11 @@ void CPageProductPic::OnInitDialog()
 {
     m_layoutReady = 1;
     m_productFolder = LocalPictureFolder(m_productInfo.productid);
-    resizeEvent(nullptr);
     LoadLocalPictures(m_productFolder);
     const int productid = m_productInfo.productid;
     if (productid > 0)
         m_download->Start(
             [productid](const std::atomic_bool& stop) { return SyncProductPictures(productid, stop); });
-}
-
-void CPageProductPic::resizeEvent(QResizeEvent* event)
-{
-    if (event)
-        QWidget::resizeEvent(event);
-    if (!m_layoutReady)
-        return;
-    const QRect c = rect();
-    m_listPictures->setGeometry(c.left(), c.top() + 50, c.right() - 5, c.height() - 50);
 }
 
 void CPageProductPic::LoadLocalPictures(const QString& folder)

@@ -68,7 +68,6 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnPicturesListed(int generation, const QStringList& diskNames);
