@@ -6,6 +6,7 @@
 //     bench_customer_list [customers] [import rows]      (defaults 100000 and 10000)
 #include "customers/CustomerExcel.h"
 #include "customers/CustomerList.h"
+#include "customers/CustomerListCommands.h"
 #include "customers/CustomerSearchConditions.h"
 #include "customers/CustomerView.h"
 #include "customers/DialogQueryCustomer.h"
@@ -13,6 +14,7 @@
 #include "data/LocalDatabase.h"
 #include "data/Seeding.h"
 #include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
 #include "platform/Workbook.h"
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportColumns.h"
@@ -49,6 +51,14 @@ long ProcStatusKb(const char* key)
         if (line.startsWith(key))
             return line.mid(static_cast<int>(strlen(key))).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// Starts a new measure of the process's peak resident size (VmHWM).
+void ResetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 double Ms(const QElapsedTimer& t)
@@ -226,15 +236,31 @@ int main(int argc, char** argv)
     list->filters.clear();
     list->ApplyColumnFilters();
 
-    // Export: the rows of every record as the list shows them, written to .xlsx.
+    // Export: every row the list shows through the list's export command (kind "客户", the file
+    // picker and the messages answered), written to .xlsx. Its peak memory is the process's
+    // highest resident size while it runs (the peak is reset before it starts).
+    const QString exported = dir.path() + QStringLiteral("/export.xlsx");
+    SetModalHook([](QDialog*) { return static_cast<int>(IDOK); });
+    SetPickHook([&exported](PickKind, const QString&, const QString&) { return exported; });
+    QStringList exportMessages;
+    SetMessageHook([&exportMessages](const QString& text, unsigned, const QString&) {
+        exportMessages << text;
+        return static_cast<int>(IDOK);
+    });
+    const std::vector<ReportRecord*> shown = list->ShownRecords();
+    ResetPeakMemory();
+    const double rssBeforeExport = ProcStatusKb("VmRSS:") / 1024.0;
     t.restart();
+    ExportCustomerRecords(list, shown, &view);
+    const double exportMs = Ms(t);
+    const double exportPeak = ProcStatusKb("VmHWM:") / 1024.0;
+    SetModalHook(nullptr);
+    SetPickHook(nullptr);
+    SetMessageHook(nullptr);
     QStringList captions;
     std::vector<QStringList> rows;
-    CustomerExportRows(list->ShownRecords(), list->appliedColumns, &captions, &rows);
+    CustomerExportRows({}, list->appliedColumns, &captions, &rows);
     WorkbookError werror = WorkbookError::None;
-    const QString exported = dir.path() + QStringLiteral("/export.xlsx");
-    WriteXlsxSheet(exported, CustomerSheetName(), captions, rows, &werror);
-    const double exportMs = Ms(t);
 
     // Import: a 10,000-row sheet of new companies, read and written in one transaction.
     std::mt19937 rng(7);
@@ -276,10 +302,11 @@ int main(int argc, char** argv)
     std::printf("(load + sort) / bare scan      %10.2f\n", (loadMs + sortMs) / bareMs);
     std::printf("list MB (RSS growth)           %10.1f\n", rssLoaded - rssBefore);
     std::printf("header filter ms (%6d left) %10.1f\n", filteredRows, filterMs);
-    std::printf("export %zu rows ms         %10.1f\n", rows.size(), exportMs);
+    std::printf("export %zu rows ms         %10.1f   (%s)\n", shown.size(), exportMs,
+                qPrintable(exportMessages.join(QStringLiteral(" / "))));
+    std::printf("export peak MB (before %.1f)   %10.1f\n", rssBeforeExport, exportPeak);
     std::printf("import %d rows ms (%d written, stop %d) %10.1f\n", importRows, outcome.written,
                 outcome.stoppedAtRow, importMs);
-    std::printf("peak MB                        %10.1f\n", ProcStatusKb("VmHWM:") / 1024.0);
 
     // The customer search window: a search by company name through its real query path (the
     // condition, the load into records and the list fill), beside the bare scan of the same rows.
