@@ -10,7 +10,7 @@ using TransactionRowStore = RecordRowStore<TransactionInfo>;
 
 // A transaction (order) of the transaction lists. The cells are made from the order's row when
 // first needed.
-class CMessageRecordTransaction : public CMessageRecord
+class CMessageRecordTransaction : public CStoredRowRecord<TransactionInfo>
 {
 public:
     CMessageRecordTransaction() = default;
@@ -23,14 +23,6 @@ public:
     void SetInfo(int index, TransactionInfo info);
 
     static int CellCount();
-
-protected:
-    void MakeItem(int index) override;
-    bool PlainItemText(int index, QString* text) const override;
-
-private:
-    std::shared_ptr<const TransactionRowStore> m_store;
-    int m_row = 0;
 };
 
 // An editable product line of the transaction editor: quantity, price, discount, total and the
