@@ -215,8 +215,14 @@ int CMessageRecordTradeProduct::CellCount()
 }
 
 CMessageRecordTradeProductDetail::CMessageRecordTradeProductDetail(TransactionProductInfo info)
+    : CStoredRowRecord(TradeDetailCells(), std::move(info))
 {
-    TradeDetailCells().Build(this, info);
+}
+
+CMessageRecordTradeProductDetail::CMessageRecordTradeProductDetail(
+    std::shared_ptr<const TradeLineRowStore> store, int row)
+    : CStoredRowRecord(TradeDetailCells(), std::move(store), row)
+{
 }
 
 int CMessageRecordTradeProductDetail::CellCount()

@@ -39,12 +39,17 @@ public:
     static int CellCount();
 };
 
-// A sold product line of the read-only lists.
-class CMessageRecordTradeProductDetail : public CMessageRecord
+using TradeLineRowStore = RecordRowStore<TransactionProductInfo>;
+
+// A sold product line of the read-only lists. The cells are made from the line when first
+// needed.
+class CMessageRecordTradeProductDetail : public CStoredRowRecord<TransactionProductInfo>
 {
 public:
     CMessageRecordTradeProductDetail() = default;
     explicit CMessageRecordTradeProductDetail(TransactionProductInfo info);
+    // Row `row` of the store.
+    CMessageRecordTradeProductDetail(std::shared_ptr<const TradeLineRowStore> store, int row);
 
     static int CellCount();
 };

@@ -261,11 +261,10 @@ bool CTransactionView::LoadTransactions()
         filter &&
         BuildVisibleRowsFilter(QStringLiteral("seller"), g_currentUser.rights.viewAllTransactions != 0,
                                g_currentUser.rights.viewDeptTransactions != 0);
-    QString sql = QStringLiteral("select * from transactionlog");
+    QString from = QStringLiteral(" from transactionlog");
     if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.sql;
-    if (!StepRows<TransactionInfo>(sql, where.params,
-                                   [this](TransactionInfo&& t) { orders.push_back(std::move(t)); })) {
+        from += QStringLiteral(" where ") + where.sql;
+    if (!LoadRowsCounted(from, where.params, &orders)) {
         orders.clear();
         ShowMessage(OrderListQueryFailedText());
         return false;

@@ -123,6 +123,10 @@ bool CQueryTransactionView::LoadLines()
     TakeControls();
     if (!g_currentUser.loggedIn)
         return true;
+    // The list shows the lines of the last FillReport until the next one.
+    if (shownLines)
+        shownLines->Keep(std::move(lines));
+    shownLines.reset();
     lines.clear();
     SqlCondition where =
         BuildVisibleRowsFilter(QStringLiteral("sellor"), g_currentUser.rights.viewAllTransactions != 0,
@@ -130,12 +134,11 @@ bool CQueryTransactionView::LoadLines()
     if (usePeriod)
         where = where && DayRangeCondition(QStringLiteral("selltime"), SoldLinesDay(periodFrom),
                                            SoldLinesDay(periodTo));
-    QString sql = QStringLiteral("select * from transactionproduct");
+    QString from = QStringLiteral(" from transactionproduct");
     if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.sql;
+        from += QStringLiteral(" where ") + where.sql;
     std::vector<TransactionProductInfo> loaded;
-    if (!StepRows<TransactionProductInfo>(
-            sql, where.params, [&loaded](TransactionProductInfo&& l) { loaded.push_back(std::move(l)); })) {
+    if (!LoadRowsCounted(from, where.params, &loaded)) {
         ShowMessage(QStringLiteral("查询数据库 transactionproduct失败"));
         return false;
     }
@@ -146,11 +149,12 @@ bool CQueryTransactionView::LoadLines()
 void CQueryTransactionView::FillReport()
 {
     list->ResetContent();
+    shownLines = std::make_shared<TradeLineRowStore>(&lines);
     double num = 0, amount = 0;
-    for (const TransactionProductInfo& line : lines) {
-        list->AddRecord(new CMessageRecordTradeProductDetail(line));
-        num += line.num;
-        amount += line.totalprice;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        list->AddRecord(new CMessageRecordTradeProductDetail(shownLines, i));
+        num += lines[size_t(i)].num;
+        amount += lines[size_t(i)].totalprice;
     }
     list->Populate();
     summaryText = QString::asprintf("数目: %.2f, 金额: %.2f", num, amount);

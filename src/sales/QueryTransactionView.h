@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class CMyReport;
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 struct ColumnFieldInfo;
+template <class Info> class RecordRowStore;
 
 // "交易明细": the sold product lines the user may see, of a sale period, with their order,
 // customer, product and cost columns and the total quantity and amount. Reads only: query,
@@ -61,6 +63,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The lines the records of the last FillReport show (lines, or the lines they replaced).
+    std::shared_ptr<RecordRowStore<TransactionProductInfo>> shownLines;
+
     void TakeControls();
     void ShowControls();
     void LayoutControls();
