@@ -1,18 +1,20 @@
 // Program start to the login window: starts itself as the program would start (a new process
 // running the program's own start-up: the application object, CPeltoApp::InitInstance) and
 // times from the moment before the process was spawned to the login window's first paint,
-// with the moments main() began and the application object stood. Then, in the same process,
-// the work the start-up leaves until after the login (the module registries a logged-in user
-// needs), beside the time of showing an empty dialog.
+// with the moments main() began, the application object stood and the login window was made.
+// Then, in one process, what the start-up leaves until it is needed: the workbook libraries,
+// opened by the first workbook written, the first .xlsx read and the first .xls looked at
+// (each beside the same work done again).
 //
 //     bench_startup [runs]      (default 15; the first, warming the file cache, is not counted)
-#include "app/AppModules.h"
 #include "app/LoginDialog.h"
 #include "app/PeltoApp.h"
 #include "platform/Dialogs.h"
+#include "platform/Workbook.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -171,19 +174,49 @@ int main(int argc, char** argv)
     PrintRange("spawn to login window made", madeMs);
     PrintRange("spawn to login window painted", shownMs);
 
-    // What start-up leaves until after the login, timed on its own, beside an empty dialog shown
-    // in the same process.
+    // What start-up leaves until it is needed: the workbook libraries, opened by the first
+    // workbook written, .xlsx read and .xls looked at; each timed twice.
     QApplication app(argc, argv);
-    long long t = NowNs();
+    const QString book = home.filePath(QStringLiteral("book.xlsx"));
+    const QString oldBook = home.filePath(QStringLiteral("book.xls"));
+    QFile xls(oldBook);
+    if (xls.open(QIODevice::WriteOnly))
+        xls.write(QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0')); // no workbook inside
+    xls.close();
+    const struct
     {
-        QDialog empty;
-        ShowUntilPainted(&empty);
+        const char* what;
+        std::function<void()> work;
+    } steps[] = {
+        {"write a small workbook",
+         [&] {
+             WorkbookError error = WorkbookError::None;
+             WriteXlsxSheet(book, QStringLiteral("客户"), {QStringLiteral("名称")}, {{QStringLiteral("甲")}},
+                            &error);
+         }},
+        {"read it back",
+         [&] {
+             std::vector<QStringList> rows;
+             WorkbookError error = WorkbookError::None;
+             ReadWorkbookSheet(book, QStringLiteral("客户"), &rows, &error);
+         }},
+        {"look at an .xls",
+         [&] {
+             WorkbookError error = WorkbookError::None;
+             ReadWorkbookSheetNames(oldBook, &error);
+         }},
+    };
+    for (const auto& step : steps) {
+        double first = 0;
+        for (int run = 0; run < 2; ++run) {
+            const long long t = NowNs();
+            step.work();
+            const double ms = static_cast<double>(NowNs() - t) / 1e6;
+            if (run == 0)
+                first = ms;
+            else
+                std::printf("%-36s first %7.1f   again %7.1f ms\n", step.what, first, ms);
+        }
     }
-    const double emptyMs = static_cast<double>(NowNs() - t) / 1e6;
-    t = NowNs();
-    RegisterAllModules();
-    const double registerMs = static_cast<double>(NowNs() - t) / 1e6;
-    std::printf("%-36s %7.1f ms\n", "first empty dialog painted", emptyMs);
-    std::printf("%-36s %7.1f ms\n", "module registration", registerMs);
     return 0;
 }

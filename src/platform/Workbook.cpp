@@ -1,5 +1,6 @@
 #include "platform/Workbook.h"
 
+#include "platform/LazyLibrary.h"
 #include "platform/WorkbookInternal.h"
 
 #include <QDate>
@@ -38,6 +39,29 @@ FileKind DetectKind(const QString& path)
     if (head == QByteArray::fromHex("D0CF11E0A1B11AE1"))
         return FileKind::Xls;
     return FileKind::Other;
+}
+
+// libxlsxwriter, opened when the first workbook is written; null when it cannot be loaded.
+struct XlsxWriterApi
+{
+    decltype(&workbook_new_opt) newWorkbook = nullptr;
+    decltype(&workbook_add_worksheet) addWorksheet = nullptr;
+    decltype(&worksheet_write_string) writeString = nullptr;
+    decltype(&workbook_close) close = nullptr;
+};
+
+const XlsxWriterApi* XlsxWriter()
+{
+    static const XlsxWriterApi* const api = [] {
+        static LazyLibrary library(PELTO_XLSXWRITER_LIBRARY);
+        static XlsxWriterApi functions;
+        const bool bound = library.Bind(functions.newWorkbook, "workbook_new_opt") &&
+                           library.Bind(functions.addWorksheet, "workbook_add_worksheet") &&
+                           library.Bind(functions.writeString, "worksheet_write_string") &&
+                           library.Bind(functions.close, "workbook_close");
+        return bound ? &functions : nullptr;
+    }();
+    return api;
 }
 
 bool Fail(WorkbookError* error, WorkbookError what)
@@ -270,11 +294,12 @@ bool WriteXlsxSheetRows(const QString& path, const QString& sheetName, const QSt
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = tempDir.data();
-    lxw_workbook* book = workbook_new_opt(tempName.constData(), &options);
+    const XlsxWriterApi* lxw = XlsxWriter();
+    lxw_workbook* book = lxw ? lxw->newWorkbook(tempName.constData(), &options) : nullptr;
     if (!book)
         return Fail(error, WorkbookError::CannotOpen);
     WorkbookError failure = WorkbookError::None;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, XlsxSheetName(sheetName).toUtf8().constData());
+    lxw_worksheet* sheet = lxw->addWorksheet(book, XlsxSheetName(sheetName).toUtf8().constData());
     if (!sheet)
         failure = WorkbookError::WriteFailed;
     QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
@@ -289,7 +314,7 @@ bool WriteXlsxSheetRows(const QString& path, const QString& sheetName, const QSt
         bytes.resize(toUtf8.requiredSpace(text.size()) + 1);
         char* end = toUtf8.appendToBuffer(bytes.data(), text);
         *end = '\0';
-        if (worksheet_write_string(sheet, r, c, bytes.constData(), nullptr) != LXW_NO_ERROR)
+        if (lxw->writeString(sheet, r, c, bytes.constData(), nullptr) != LXW_NO_ERROR)
             failure = WorkbookError::WriteFailed;
     };
     for (int c = 0; c < columns; ++c)
@@ -300,7 +325,7 @@ bool WriteXlsxSheetRows(const QString& path, const QString& sheetName, const QSt
             write(lxw_row_t(r + 1), lxw_col_t(c), cells[c]);
     }
     // Closing writes the file and frees the workbook, also after a failed cell.
-    if (workbook_close(book) != LXW_NO_ERROR && failure == WorkbookError::None)
+    if (lxw->close(book) != LXW_NO_ERROR && failure == WorkbookError::None)
         failure = WorkbookError::WriteFailed;
     if (failure != WorkbookError::None)
         return Fail(error, failure);
