@@ -17,12 +17,15 @@ LABEL = 24.0   # width of a label cell of the data block
 GREY = "#e8e8e8"
 
 PRICED = [  # field, width, align, format
-    ("序号", 12, "center", ""),
-    ("产品名称", 56, "left", ""),
-    ("规格", 30, "left", ""),
-    ("单位", 14, "center", ""),
-    ("数目", 20, "right", ""),
-    ("单价", 24, "right", "%.2f"),
+    ("序号", 8, "center", ""),
+    ("产品编号", 20, "left", ""),
+    ("产品名称", 30, "left", ""),
+    ("规格", 24, "left", ""),
+    ("型号", 20, "left", ""),
+    ("单位", 10, "center", ""),
+    ("数目", 14, "right", ""),
+    ("折扣", 12, "right", ""),
+    ("单价", 18, "right", "%.2f"),
     ("总价", 24, "right", "%.2f"),
 ]
 STORAGE = [
@@ -38,6 +41,14 @@ PRICED_FIELDS = ["序号", "产品名称", "产品编号", "规格", "型号", "
     "自定义%d" % i for i in range(1, 13)]
 STORAGE_FIELDS = ["序号", "产品名称", "产品编号", "规格", "型号", "单位", "数目"] + [
     "自定义%d" % i for i in range(1, 13)] + ["仓库"]
+
+# The bills whose total is an agreed amount the user may type over (订单金额, 报价总额, 退款金额):
+# their total and its capitals print that amount, which the program gives as parameters bound to
+# these bill fields, and a note names both amounts when it differs from the sum of the lines.
+AGREED = {"order", "quotation", "contract", "return"}
+AGREED_TOTAL = ("合计金额", "billtotal")
+AGREED_CAPITAL = ("合计金额大写", "billtotalcapital")
+AGREED_NOTE = ("金额说明", "billtotalnote")
 
 # kind: resource name, title, line layout, (number label, field), (date label, field),
 # data rows [(label, field) or two of them], large text boxes [(label, field, height)],
@@ -134,6 +145,8 @@ def make(kind):
 
     def param(label, field):
         bindings.append((field, label))
+        if label in params:
+            return label
         params.append(label)
         return label
 
@@ -172,11 +185,13 @@ def make(kind):
         fields = PRICED_FIELDS if lines is PRICED else STORAGE_FIELDS
         titles, detail = [], []
         x = 0.0
+        # Ten priced columns fit the page in a slightly smaller type.
+        small = {"size": 9} if lines is PRICED else None
         for field, width, align, fmt in lines:
             titles.append(cell("staticBox", x, 0, width, 8, back=GREY, text=field, align="center",
-                               font={"bold": True}))
+                               font={"bold": True, **(small or {})}))
             detail.append(cell("fieldBox", x, 0, width, ROW, field=field, align=align, format=fmt,
-                               wordWrap=align == "left"))
+                               wordWrap=align == "left", font=small))
             x += width
         bands.append({"type": "columnTitles", "height": 8, "controls": titles})
         bands.append({"type": "detail", "height": ROW, "canGrow": True, "controls": detail})
@@ -191,12 +206,16 @@ def make(kind):
                            font={"bold": True}))
         x = label_width
         started = False
+        agreed = lines is PRICED and name in AGREED
         for field, width, align, fmt in lines:
             if field == "数目":
                 started = True
             if not started:
                 continue
-            if field in ("数目", "总价"):
+            if agreed and field == "总价":
+                footer.append(cell("staticBox", x, 0, width, 8, parameter=param(*AGREED_TOTAL), align="right",
+                                   font={"bold": True}))
+            elif field in ("数目", "总价"):
                 footer.append(cell("summaryBox", x, 0, width, 8, field=field, format=fmt, align="right",
                                    font={"bold": True}))
             else:
@@ -205,9 +224,17 @@ def make(kind):
         fy = 8.0
         if lines is PRICED:
             footer.append(label_cell(0, fy, 40, 8, "合计金额（大写）"))
-            footer.append(cell("summaryBox", 40, fy, WIDTH - 40, 8, field="总价", format="大写金额",
-                               font={"bold": True}))
+            if agreed:
+                footer.append(cell("staticBox", 40, fy, WIDTH - 40, 8, parameter=param(*AGREED_CAPITAL),
+                                   font={"bold": True}))
+            else:
+                footer.append(cell("summaryBox", 40, fy, WIDTH - 40, 8, field="总价", format="大写金额",
+                                   font={"bold": True}))
             fy += 8.0
+        if agreed:
+            footer.append(box("staticBox", 0, fy, WIDTH, 6, parameter=param(*AGREED_NOTE), align="right",
+                              font={"size": 9}))
+            fy += 6.0
     for label, field, height in boxes:
         footer.append(label_cell(0, fy, LABEL, height, label))
         footer.append(value_cell(LABEL, fy, WIDTH - LABEL, height, param(label, field), wrap=True))

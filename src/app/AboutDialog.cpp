@@ -21,7 +21,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
     auto* maker = new QLabel(QStringLiteral("客户关系管理软件"), this);
     auto* rights = new QLabel(QStringLiteral("版权所有 (C) Tandrel"), this);
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(kWebSite), this);
-    connect(link, &QLabel::linkActivated, this, [](const QString& url) { ShellOpenUrl(url); });
+    connect(link, &QLabel::linkActivated, this, [](const QString& url) { OpenWebAddress(url); });
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "common/DialogHooks.h"
+#include "common/RecordEvents.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "lists/StripeListCtrl.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -114,6 +116,18 @@ CAdView::CAdView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent), fram
             [this](const QModelIndex& index) { OnDblclkAnnouncementList(index.row()); });
     connect(targetList, &CStripeListCtrl::columnClick, this, &CAdView::OnTargetHeaderClicked);
     connect(setTargetButton, &QPushButton::clicked, this, &CAdView::OnSetTarget);
+    // A saved order, customer or contact record changes the month's figures: the targets follow,
+    // once per turn of the event loop however many records were saved in it.
+    connect(&RecordEvents(), &CRecordEvents::recordSaved, this, [this] {
+        if (targetsRefreshPending)
+            return;
+        targetsRefreshPending = true;
+        QTimer::singleShot(0, this, [this] {
+            targetsRefreshPending = false;
+            if (layoutReady)
+                RefreshTargets();
+        });
+    });
 }
 
 CAdView::~CAdView()

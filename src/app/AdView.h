@@ -39,7 +39,8 @@ struct TargetProgressInfo
 
 // The home dashboard above the working pane: the month target appraisal of the members the
 // user may appraise, today's reminders (each count also raised as a popup) and the announcements
-// for the home page. Nothing refreshes by itself; each list has a "刷新" command.
+// for the home page. Each list has a "刷新" command; the targets also refresh when an order, a
+// customer or a contact record is saved.
 class CAdView : public QWidget
 {
     Q_OBJECT
@@ -102,4 +103,5 @@ private:
     QLabel* announcementLabel = nullptr;
     QLabel* targetLabel = nullptr;
     int layoutReady = 0;
+    bool targetsRefreshPending = false;
 };

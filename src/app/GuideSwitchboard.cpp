@@ -2,6 +2,7 @@
 // view of the working pane.
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
+#include "common/ModulePlaceholder.h"
 #include "common/ViewRegistry.h"
 #include "lists/BitmapTreeCtrl.h"
 
@@ -12,6 +13,33 @@
 namespace {
 
 std::array<QPointer<QWidget>, static_cast<size_t>(KeptSlot::Count)> g_keptViews;
+
+// What a stand-in page says under an item that opens no view of its own.
+QString NoPageOfItsOwnText()
+{
+    return QStringLiteral("此项没有单独的页面");
+}
+
+// The rule an item matches, past the category dispatch (null when none).
+const NavigationRule* ViewRuleOf(QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* parent = item->parent();
+    int from = 0;
+    for (;;) {
+        const NavigationMatch match =
+            MatchNavigationRule(item->text(0), parent != nullptr, parent ? parent->text(0) : QString(), from);
+        if (!match.rule || match.rule->viewClass)
+            return match.rule;
+        from = NavigationRuleIndex(match.rule) + 1;
+    }
+}
+
+// A stand-in page in the working pane carries the caption of the item just selected.
+void ShowItemOnPlaceholder(QWidget* view, const QString& caption)
+{
+    if (auto* page = qobject_cast<CModulePlaceholder*>(view))
+        page->ShowItem(caption);
+}
 
 } // namespace
 
@@ -38,17 +66,17 @@ void CGuideView::LeaveWorkingPane(QWidget* view)
     frame->SetWorkingView(view);
 }
 
-QWidget* CGuideView::ShowViewClass(const QString& className, const QString& moduleName)
+QWidget* CGuideView::ShowViewClass(const QString& className, const QString& caption)
 {
     QWidget* current = frame->WorkingView();
     if (current && ViewClassOf(current) == className)
         return current;
-    QWidget* view = CreateViewByClass(className, moduleName);
+    QWidget* view = CreateViewByClass(className, caption);
     LeaveWorkingPane(view);
     return view;
 }
 
-QWidget* CGuideView::ShowKeptView(KeptSlot slot, const QString& className, const QString& moduleName,
+QWidget* CGuideView::ShowKeptView(KeptSlot slot, const QString& className, const QString& caption,
                                   bool* reused)
 {
     QPointer<QWidget>& kept = KeptSlotRef(slot);
@@ -64,7 +92,7 @@ QWidget* CGuideView::ShowKeptView(KeptSlot slot, const QString& className, const
         return current;
     }
     *reused = false;
-    QWidget* view = CreateViewByClass(className, moduleName);
+    QWidget* view = CreateViewByClass(className, caption);
     LeaveWorkingPane(view);
     kept = view;
     return view;
@@ -74,11 +102,12 @@ void CGuideView::RunRule(const NavigationRule& rule, const QString& caption)
 {
     const QString className = QString::fromLatin1(rule.viewClass);
     if (rule.slot == KeptSlot::None) {
-        ShowViewClass(className, caption);
+        ShowItemOnPlaceholder(ShowViewClass(className, caption), caption);
         return;
     }
     NavigationEntry entry;
     QWidget* view = ShowKeptView(rule.slot, className, caption, &entry.reused);
+    ShowItemOnPlaceholder(view, caption);
     entry.call = QString::fromLatin1(rule.entry);
     entry.filter = rule.filter;
     if (auto* target = dynamic_cast<INavigationTarget*>(view))
@@ -148,6 +177,7 @@ bool CGuideView::DispatchCategory(QTreeWidgetItem* item, QTreeWidgetItem* parent
         entry.filter = row.treetype == 7 ? 0 : row.treetype == 8 ? 1 : -1;
     }
     QWidget* view = ShowKeptView(slot, className, item->text(0), &entry.reused);
+    ShowItemOnPlaceholder(view, item->text(0));
     if (auto* target = dynamic_cast<INavigationTarget*>(view))
         target->ApplyNavigation(entry);
     return true;
@@ -166,8 +196,10 @@ void CGuideView::OnSelChanged()
     int from = 0;
     for (;;) {
         const NavigationMatch match = MatchNavigationRule(caption, parent != nullptr, parentCaption, from);
-        if (!match.rule)
+        if (!match.rule) {
+            FollowSelectionOnPlaceholder(item);
             return;
+        }
         if (!match.rule->categoryDispatch) {
             RunRule(*match.rule, caption);
             return;
@@ -176,4 +208,24 @@ void CGuideView::OnSelChanged()
             return;
         from = NavigationRuleIndex(match.rule) + 1;
     }
+}
+
+void CGuideView::FollowSelectionOnPlaceholder(QTreeWidgetItem* item)
+{
+    // An item that opens no view leaves the working pane as it is. A stand-in page there follows
+    // the selection all the same, so it never shows the caption of another item: it names the
+    // module of the nearest item above that opens a view, while that view is not built.
+    auto* page = qobject_cast<CModulePlaceholder*>(frame->WorkingView());
+    if (!page)
+        return;
+    QString note = NoPageOfItsOwnText();
+    for (QTreeWidgetItem* above = item->parent(); above; above = above->parent()) {
+        if (const NavigationRule* rule = ViewRuleOf(above)) {
+            const QString className = QString::fromLatin1(rule->viewClass);
+            if (!IsViewClassRegistered(className))
+                note = ModuleNotBuiltText(ViewClassModule(className));
+            break;
+        }
+    }
+    page->ShowItem(item->text(0), note);
 }

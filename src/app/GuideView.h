@@ -106,8 +106,9 @@ private:
     QTreeWidgetItem* NewItem(const TreeParamInfo& row, int image);
 
     // Switching.
-    QWidget* ShowViewClass(const QString& className, const QString& moduleName);
-    QWidget* ShowKeptView(KeptSlot slot, const QString& className, const QString& moduleName, bool* reused);
+    QWidget* ShowViewClass(const QString& className, const QString& caption);
+    QWidget* ShowKeptView(KeptSlot slot, const QString& className, const QString& caption, bool* reused);
+    void FollowSelectionOnPlaceholder(QTreeWidgetItem* item);
     void RunRule(const NavigationRule& rule, const QString& caption);
     bool DispatchCategory(QTreeWidgetItem* item, QTreeWidgetItem* parent);
     static void CollectSubtreeCaptions(QTreeWidgetItem* item, QStringList* captions);

@@ -375,7 +375,7 @@ void CMainFrame::OnTrayExit()
 
 void CMainFrame::OnHelp()
 {
-    ShellOpenUrl(UserGuideUrl());
+    OpenWebAddress(UserGuideUrl());
 }
 
 void CMainFrame::OnSetupWizard()
@@ -435,7 +435,7 @@ void CMainFrame::OnPopupLinkClicked(CPopupWindow* popup, int linkId)
         if (link.id != linkId)
             continue;
         if (!link.url.isEmpty()) {
-            ShellOpenUrl(link.url);
+            OpenWebAddress(link.url);
             popup->close();
             return;
         }

@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/ShellPanes.h"
 #include "data/CurrentUser.h"
+#include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/SingleInstance.h"
 
@@ -21,13 +22,16 @@ CPeltoApp::~CPeltoApp() = default;
 
 QString CPeltoApp::LockFilePath()
 {
-    return QDir::temp().filePath(QStringLiteral("morvatek_velmaroon.lock"));
+    // One copy per data folder: two users, or two data folders, each run their own.
+    return AppPath(QStringLiteral("morvatek_velmaroon.lock"));
 }
 
 bool CPeltoApp::InitInstance()
 {
     SetMessageCaption(QStringLiteral("Tandrel"));
     RegisterAllModules();
+    if (!g_appDir.isEmpty())
+        QDir().mkpath(g_appDir);
     singleInstanceLock = std::make_unique<CSingleInstanceLock>(LockFilePath());
     // A lock that cannot be made at all: start without single-instance protection.
     if (singleInstanceLock->TryLock() == CSingleInstanceLock::Outcome::HeldByOther) {

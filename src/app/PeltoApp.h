@@ -7,8 +7,8 @@
 class CMainFrame;
 class CSingleInstanceLock;
 
-// The program's start and end: one instance per machine, the login before any window, then the
-// main frame.
+// The program's start and end: one instance per data folder, the login before any window, then
+// the main frame.
 class CPeltoApp
 {
 public:
@@ -24,7 +24,7 @@ public:
 
     CMainFrame* MainFrame() const { return mainFrame.get(); }
 
-    // The single-instance lock in the temp folder.
+    // The single-instance lock in the program's folder (g_appDir), beside data.db.
     static QString LockFilePath();
 
 private:

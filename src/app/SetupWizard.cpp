@@ -130,7 +130,7 @@ void CSetupWizard::OnNext()
 void CSetupWizard::OnWizardLinkClick(const QString& tag)
 {
     if (tag.isEmpty()) {
-        ShellOpenUrl(UserGuideUrl());
+        OpenWebAddress(UserGuideUrl());
         return;
     }
     const QString file = HelpPageOfTag(tag);

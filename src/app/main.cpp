@@ -1,4 +1,5 @@
 #include "app/PeltoApp.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 
@@ -6,6 +7,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
+    InstallQtChineseTranslations();
     CPeltoApp peltoApp;
     if (!peltoApp.InitInstance())
         return 0;

@@ -138,6 +138,13 @@ constexpr CatalogEntry kInStorageCatalog[] = {
     {u"填单时间", u"addtime"},        {u"备注", u"summary"},
 };
 
+// The agreed total of a priced bill: its figure, its capitals and the note when the lines differ.
+constexpr CatalogEntry kAgreedTotalCatalog[] = {
+    {u"合计金额", u"billtotal"},
+    {u"合计金额（大写）", u"billtotalcapital"},
+    {u"金额说明", u"billtotalnote"},
+};
+
 template <size_t N> void Append(std::vector<PrintParameterInfo>& out, const CatalogEntry (&entries)[N])
 {
     for (const CatalogEntry& e : entries) {
@@ -159,9 +166,9 @@ void AppendConfigured(std::vector<PrintParameterInfo>& out, const QString& capti
 TemplateMenuHook g_menuHook;
 PrintTemplateSettingsOpener g_settingsOpener;
 
-QString Money(double value)
+QString MoneyText(double value)
 {
-    return QString::number(value, 'f', 2);
+    return Money::FromDouble(value).Text();
 }
 
 } // namespace
@@ -311,7 +318,15 @@ std::vector<PrintParameterInfo> GetPrintParameterCatalog(int kind)
     default:
         break;
     }
+    if (HasAgreedTotal(kind))
+        Append(out, kAgreedTotalCatalog);
     return out;
+}
+
+bool HasAgreedTotal(int kind)
+{
+    return kind == kPrintTransaction || kind == kPrintDeclare || kind == kPrintContract ||
+           kind == kPrintReturnGoods;
 }
 
 std::vector<PrintParameterInfo> LoadPrintParameterBindings(int kind, const QString& iniPath)
@@ -342,18 +357,20 @@ QStringList BillFieldNames(int kind)
             out.append(QString::fromLatin1(prefix) + QString::number(i));
         return out;
     };
+    const QStringList agreed =
+        HasAgreedTotal(kind) ? list({u"billtotal", u"billtotalcapital", u"billtotalnote"}) : QStringList();
     switch (kind) {
     case kPrintTransaction:
         return list({u"sellno", u"contactorname", u"compname", u"compphone", u"fax", u"addr", u"donetime",
                      u"doneprice", u"seller", u"processor", u"summary"}) +
-               numbered("selfdef", 0, 7) + list({u"contactneed", u"integ"});
+               numbered("selfdef", 0, 7) + list({u"contactneed", u"integ"}) + agreed;
     case kPrintDeclare:
     case kPrintContract: {
         QStringList names = list({u"declarepriceno", u"contactorname", u"compname", u"phone", u"customertype",
                                   u"declaretime", u"declareendtime", u"declarepersion", u"summary"});
         if (kind == kPrintContract)
             names += list({u"contactno"}) + numbered("selfdef", 0, 6);
-        return names;
+        return names + agreed;
     }
     case kPrintDelivery:
         return list({u"expresscompname", u"fax", u"deliveryphone", u"recvname", u"recvaddr", u"contactorname",
@@ -366,7 +383,8 @@ QStringList BillFieldNames(int kind)
     case kPrintReturnGoods:
         return list({u"contactorname", u"compname", u"compphone", u"compfax", u"returnreason", u"returnmoney",
                      u"returnmoneymethod", u"returngoodsaddr", u"returngoodsmethod", u"returntime",
-                     u"addperson", u"sellor", u"asstrade", u"returnno", u"summary"});
+                     u"addperson", u"sellor", u"asstrade", u"returnno", u"summary"}) +
+               agreed;
     case kPrintAftermarket:
         return list({u"contactorname", u"compname", u"donepers", u"status", u"time", u"mergedep", u"reason",
                      u"donesuggest", u"doneresult", u"summary"});
@@ -391,7 +409,7 @@ BillFieldTexts BillFieldTextsOf(const TransactionInfo& o)
     t.Set(QStringLiteral("fax"), o.fax);
     t.Set(QStringLiteral("addr"), o.addr);
     t.Set(QStringLiteral("donetime"), o.donetime);
-    t.Set(QStringLiteral("doneprice"), Money(o.doneprice));
+    t.Set(QStringLiteral("doneprice"), MoneyText(o.doneprice));
     t.Set(QStringLiteral("seller"), o.seller);
     t.Set(QStringLiteral("processor"), o.processor);
     t.Set(QStringLiteral("summary"), o.summary);
@@ -400,7 +418,7 @@ BillFieldTexts BillFieldTextsOf(const TransactionInfo& o)
     for (int i = 0; i < 8; ++i)
         t.Set(QStringLiteral("selfdef%1").arg(i), *selfdefs[i]);
     t.Set(QStringLiteral("contactneed"), o.contactneed ? QStringLiteral("需要") : QStringLiteral("不需要"));
-    t.Set(QStringLiteral("integ"), Money(o.integ));
+    t.Set(QStringLiteral("integ"), MoneyText(o.integ));
     return t;
 }
 
@@ -432,7 +450,7 @@ BillFieldTexts BillFieldTextsOf(const DeliveryInfo& d)
     t.Set(QStringLiteral("deliverypersion"), d.deliverypersion);
     t.Set(QStringLiteral("deliverytime"), d.deliverytime);
     t.Set(QStringLiteral("deliverno"), d.deliverno);
-    t.Set(QStringLiteral("fees"), Money(d.fees));
+    t.Set(QStringLiteral("fees"), MoneyText(d.fees));
     t.Set(QStringLiteral("arrivetime"), d.arrivetime);
     t.Set(QStringLiteral("expectarrivetime"), d.expectarrivetime);
     t.Set(QStringLiteral("summary"), d.summary);
@@ -699,12 +717,26 @@ bool PrintBillFromTemplate(const BillPrintRequest& request, const QString& templ
     if (state)
         state->bindings = bindings;
 
+    // The agreed total, its capitals and the note come from the same cents.
+    BillFieldTexts fields = request.fields;
+    if (request.agreedTotal) {
+        Money linesTotal;
+        for (const BillPrintLine& l : request.lines)
+            linesTotal += Money::FromDouble(l.total);
+        const Money agreed = *request.agreedTotal;
+        fields.Set(QStringLiteral("billtotal"), agreed.Text());
+        fields.Set(QStringLiteral("billtotalcapital"), agreed.Capitals());
+        fields.Set(QStringLiteral("billtotalnote"),
+                   agreed == linesTotal ? QString()
+                                        : QStringLiteral("明细合计：%1　%2：%3")
+                                              .arg(linesTotal.Text(), request.agreedCaption, agreed.Text()));
+    }
     // Several fields may feed one parameter: the later binding in catalog order wins.
     TemplateFill fill;
     for (const PrintParameterInfo& b : bindings) {
         if (b.paramName.isEmpty() || !report.HasParameter(b.paramName))
             continue;
-        if (const QString* text = request.fields.Find(b.billField))
+        if (const QString* text = fields.Find(b.billField))
             fill.SetParameter(b.paramName, *text);
     }
     const BillLinesSource lines(request.layout, request.lines);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Money.h"
 #include "platform/reporting/TemplateFill.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -117,6 +119,12 @@ private:
 // which supplies the editor's and more; for kind 2 the quotation's and the contract's).
 QStringList BillFieldNames(int kind);
 
+// The bill fields of an agreed total (orders, quotations, contracts, returns): "billtotal" (合计
+// 金额, the figure), "billtotalcapital" (合计金额大写, the same cents in capitals) and
+// "billtotalnote" (金额说明: "明细合计：120.00　订单金额：100.00" when the agreed amount differs
+// from the sum of the lines, else empty). PrintBillFromTemplate fills them from the request.
+bool HasAgreedTotal(int kind);
+
 // The texts of the stored bills, with the designed formats (amounts "%.2f").
 BillFieldTexts BillFieldTextsOf(const TransactionInfo& order);
 BillFieldTexts BillFieldTextsOf(const DeclarePriceInfo& quotation);
@@ -189,6 +197,10 @@ struct BillPrintRequest
     BillFieldTexts fields;
     BillLineLayout layout = BillLineLayout::Priced;
     std::vector<BillPrintLine> lines; // none for a complaint
+    // The bill's agreed amount, which the user may type over (订单金额, 报价总额, 退款金额) and
+    // its caption: the printed total and its capitals are this amount.
+    std::optional<Money> agreedTotal;
+    QString agreedCaption;
     BillOutput output = BillOutput::Preview;
     QString pdfPath;
     QWidget* parent = nullptr;

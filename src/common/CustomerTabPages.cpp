@@ -1,6 +1,8 @@
 #include "common/CustomerTabPages.h"
 
 #include "common/PlaceholderPane.h"
+#include "data/CurrentUser.h"
+#include "data/SharedHelpers.h"
 #include "platform/Dialogs.h"
 
 #include <QWidget>
@@ -23,6 +25,12 @@ const CustomerTabInfo kTabs[] = {
 };
 
 } // namespace
+
+bool CustomerTabShowsOwnRowsOnly(const CustomerInfo& customer)
+{
+    return IsSharedWith(customer.isshare, g_currentUser.name) &&
+           !HasRight(&RightsInfo::viewSharedCustomerOthersInfo);
+}
 
 bool AskToSaveCustomer(ICustomerEditorContext& editor)
 {

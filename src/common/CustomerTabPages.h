@@ -38,9 +38,13 @@ public:
     // record under it; true when the customer is stored (CustomerId() is then its id). The editor
     // shows its own message when the form's checks or the insert fail.
     virtual bool SaveCustomer() = 0;
-    // True when the editor only shows the customer: pages list records but add, change and delete
-    // nothing.
+    // True when the editor only shows the customer: pages list records but change and delete
+    // nothing, and add only what MayAddRecords allows.
     virtual bool IsReadOnly() const = 0;
+    // Whether a page may add the member's own records (contact records, quotations, orders) under
+    // the customer: always in an editor that may change the customer, and in a read-only one when
+    // the customer is shared with the member (his own records on a shared customer).
+    virtual bool MayAddRecords() const { return !IsReadOnly(); }
     // The customer's contact persons as the editor holds them (loaded when it opened, kept up to
     // date by its contact-person tab); a page offers them when it adds a record for the customer.
     // The editor without such a list offers none.
@@ -55,6 +59,11 @@ public:
 protected:
     ~ICustomerEditorContext() = default;
 };
+
+// Whether a tab lists only the current member's own rows of the customer: the customer is shared
+// with him (IsSharedWith, the one share rule) and he may not see what others added to shared
+// customers. Every tab of the editor decides "own rows only" here.
+bool CustomerTabShowsOwnRowsOnly(const CustomerInfo& customer);
 
 // Asks "客户信息没有保存请保存后再添加" (Yes/No) and on Yes saves the customer; true when it is
 // stored now. A page calls it when its customer has no id yet, before adding a record under it,

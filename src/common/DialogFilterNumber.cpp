@@ -1,14 +1,14 @@
 #include "common/DialogFilterNumber.h"
 
 #include "common/FilterDialogFrame.h"
+#include "data/Money.h"
+#include "platform/Dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-#include <cstdlib>
 
 CDialogFilterNumber::CDialogFilterNumber(QWidget* parent) : QDialog(parent)
 {
@@ -53,13 +53,19 @@ void CDialogFilterNumber::OnOK()
     useLess = lessCheck->isChecked() ? 1 : 0;
     greaterText = greaterEdit->text();
     lessText = lessEdit->text();
-    // the leading number of the text, as the C library reads it; 0 when there is none
-    const auto readNumber = [](const QString& text) {
-        return std::atof(text.trimmed().toLatin1().constData());
-    };
-    if (useGreater)
-        greaterValue = readNumber(greaterText);
-    if (useLess)
-        lessValue = readNumber(lessText);
+    // A ticked bound takes a number; anything else is refused, the dialog stays open.
+    std::optional<double> greater, less;
+    if (useGreater && !(greater = ParseTypedNumber(greaterText))) {
+        ShowMessage(TypedNumberRefusedText(greaterCheck->text(), greaterText));
+        return;
+    }
+    if (useLess && !(less = ParseTypedNumber(lessText))) {
+        ShowMessage(TypedNumberRefusedText(lessCheck->text(), lessText));
+        return;
+    }
+    if (greater)
+        greaterValue = *greater;
+    if (less)
+        lessValue = *less;
     accept();
 }

@@ -21,7 +21,7 @@ public:
     int useLess = 1;
     QString greaterText;
     QString lessText;
-    double greaterValue = 0; // results; a text that is no number reads as 0
+    double greaterValue = 0; // results; OK refuses a ticked bound whose text is no number
     double lessValue = 0;
 
     QLabel* captionLabel = nullptr;

@@ -3,15 +3,21 @@
 #include <QString>
 #include <QWidget>
 
-// A pane that names the module that will fill it, until that module's view exists.
+class QLabel;
+
+// A pane that stands in for what is not built yet: a title, and a note below it saying why it
+// is empty.
 class CPlaceholderPane : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit CPlaceholderPane(const QString& moduleName, QWidget* parent = nullptr);
-    QString ModuleName() const { return moduleName; }
+    explicit CPlaceholderPane(const QString& title, QWidget* parent = nullptr);
+    QString Title() const;
+    QString Note() const;
+    void SetTexts(const QString& title, const QString& note);
 
 private:
-    QString moduleName;
+    QLabel* titleLabel = nullptr;
+    QLabel* noteLabel = nullptr;
 };

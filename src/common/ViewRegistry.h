@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Modules.h"
+
 #include <QString>
 #include <QStringList>
 class QWidget;
@@ -44,7 +46,10 @@ bool IsViewClassRegistered(const QString& className);
 std::function<void()> SaveViewClasses();
 
 // A new view of the class (never null), tagged with its class name and deleted when closed.
-// moduleName is what the stand-in page shows.
-QWidget* CreateViewByClass(const QString& className, const QString& moduleName);
+// While the class is not registered, a page carrying `caption` (the navigation item selected)
+// and naming the module that will fill it stands in.
+QWidget* CreateViewByClass(const QString& className, const QString& caption);
+// The module whose view the class is (Shell for the shell's own views and unknown classes).
+PeltoModule ViewClassModule(const QString& className);
 // The class name a view was created with (empty for other widgets).
 QString ViewClassOf(const QWidget* view);

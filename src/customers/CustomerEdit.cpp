@@ -1,6 +1,7 @@
 #include "customers/CustomerEdit.h"
 
 #include "common/LayoutRect.h"
+#include "common/RecordEvents.h"
 #include "common/WindowPosInfo.h"
 #include "customers/CustomerEditRules.h"
 #include "customers/CustomerFormFields.h"
@@ -10,6 +11,7 @@
 #include "data/CustomerHelpers.h"
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
+#include "data/SharedHelpers.h"
 #include "lists/DropTreeCombo.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -22,6 +24,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -144,7 +147,6 @@ void CCustomerEdit::OnInitDialog()
         fields.push_back(entry);
     }
 
-    m_storedContactor = record.contactor;
     FillChoiceLists();
     if (modifyFlag) {
         LoadForm();
@@ -181,6 +183,11 @@ void CCustomerEdit::OnInitDialog()
         bar->setCurrentIndex(currentTab);
     }
     m_initialised = true;
+    // What the form shows of a stored customer now is what OK compares with.
+    if (CustomerId() > 0) {
+        m_storedCustomer = FormCustomer();
+        m_storedCustomer.customerid = CustomerId();
+    }
     ShowCurrentTab();
     LayoutFrame();
     ApplyReadOnly();
@@ -602,7 +609,7 @@ bool CCustomerEdit::RunChecks(int ownId)
         return false;
     }
     if (modifyFlag == 1 && !MayModifyCustomer(seller)) {
-        ShowMessage(NoRightToModifyOthersText());
+        ShowMessage(ModifyCustomerRefusedText(seller));
         return false;
     }
     return true;
@@ -610,26 +617,18 @@ bool CCustomerEdit::RunChecks(int ownId)
 
 void CCustomerEdit::OnOK()
 {
-    if (!RunChecks(record.customerid > 0 ? record.customerid : 0))
+    const int storedId = CustomerId();
+    if (!RunChecks(storedId))
         return;
     CustomerInfo confirmed = FormCustomer();
-    const bool renamed = confirmed.contactor != m_storedContactor;
-    if (modifyFlag == 1) {
-        if (renamed)
-            UpdatePrimaryContactorName(confirmed.contactor, customerId);
-    } else if (record.customerid > 0) {
-        // A tab page stored the customer early: the row takes the final form now.
-        DbTransaction transaction;
-        bool stored = transaction.ok() && UpdateCustomer(confirmed) == 1;
-        if (stored && renamed)
-            stored = g_localDb.Execute(
-                QStringLiteral(
-                    "update contactor set contactorname = ? where isprimary = 1 and customerid = ?"),
-                {confirmed.contactor, confirmed.customerid});
-        if (!stored || !transaction.Commit()) {
+    if (storedId > 0) {
+        // Edited, or stored early by a tab page: the row takes what the user changed, nothing else.
+        confirmed.customerid = storedId;
+        if (!StoreCustomerChanges(m_storedCustomer, confirmed)) {
             ShowMessage(UpdateCustomerFailedText());
             return;
         }
+        m_storedCustomer = confirmed;
     }
     results.clear();
     results.push_back(confirmed);
@@ -663,8 +662,10 @@ bool CCustomerEdit::SaveCustomer()
     bool stored = false;
     if (listed) {
         stored = InsertCustomer(c) == 1;
-        if (stored)
+        if (stored) {
             c.customerid = static_cast<int>(GetLastInsertId());
+            NotifyRecordSaved(SavedRecordKind::Customer);
+        }
     } else {
         stored = InsertCustomerWithPrimaryContactor(&c, &primary);
     }
@@ -673,10 +674,16 @@ bool CCustomerEdit::SaveCustomer()
         return false;
     }
     record = c;
-    m_storedContactor = c.contactor;
+    m_storedCustomer = c;
     if (!listed)
         contactors.push_back(primary);
     return true;
+}
+
+bool CCustomerEdit::MayAddRecords() const
+{
+    // A member the customer is shared with adds his own records to a customer he only sees.
+    return !readOnly || (CustomerId() > 0 && IsSharedWith(record.isshare, g_currentUser.name));
 }
 
 void CCustomerEdit::SetContactName(const QString& name)
@@ -689,14 +696,20 @@ void CCustomerEdit::ApplyReadOnly()
 {
     if (!readOnly)
         return;
+    // Texts stay selectable, on the window's colour so that they do not look typeable.
+    QPalette shown = palette();
+    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
     for (const CustomerFieldControl& f : CustomerFieldControls()) {
         QWidget* w = Control(f.contentId);
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             edit->setReadOnly(true);
-        else if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            edit->setPalette(shown);
+        } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
             text->setReadOnly(true);
-        else
+            text->setPalette(shown);
+        } else {
             w->setEnabled(false);
+        }
         if (f.valueButtonId)
             Control(f.valueButtonId)->setEnabled(false);
     }
@@ -742,13 +755,9 @@ bool RunModifyingEditor(QWidget* parent, CustomerInfo* customer, const std::func
         *contactSummary = editor.contactSummary;
     if (result != IDOK || editor.results.empty())
         return false;
-    CustomerInfo confirmed = editor.results.front();
-    confirmed.customerid = customer->customerid;
-    if (UpdateCustomer(confirmed) != 1) {
-        ShowMessage(UpdateCustomerFailedText());
-        return false;
-    }
-    *customer = confirmed;
+    // The editor stored what the user changed; the caller shows the row as it is now.
+    const CustomerInfo stored = LoadCustomer(customer->customerid);
+    *customer = stored.customerid > 0 ? stored : editor.results.front();
     return true;
 }
 

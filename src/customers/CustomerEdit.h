@@ -44,8 +44,10 @@ struct TabPageInfo
 //
 // After IDOK `results` holds one customer. Its customerid is the stored customer's id when
 // editing, 0 for a new customer the caller has to insert, or the id a tab page's early save gave
-// it (the editor has then already written the confirmed form to that row). Tab pages write their
-// own records at once, so they stay written after IDCANCEL too.
+// it. A stored customer (edited, or saved early) is written by OK itself: only the fields the
+// user changed, with the primary contact person's name, in one transaction; when that fails the
+// editor says so and stays open. Tab pages write their own records at once, so they stay written
+// after IDCANCEL too.
 class CCustomerEdit : public QDialog, public ICustomerEditorContext, public ICustomerContactHost
 {
     Q_OBJECT
@@ -132,6 +134,7 @@ public:
     CustomerInfo CurrentCustomer() override;
     bool SaveCustomer() override;
     bool IsReadOnly() const override { return readOnly; }
+    bool MayAddRecords() const override;
 
     // ICustomerContactHost.
     std::vector<ContactorInfo> Contactors() const override { return contactors; }
@@ -165,9 +168,9 @@ private:
 
     QMap<int, QPointer<QWidget>> m_controls;
     QMap<int, QString> m_storedCaptions; // catalogue captions as stored, by row id
-    // The contact name as stored: pages read the form into record, so the rename of the primary
-    // contact person compares with this.
-    QString m_storedContactor;
+    // The stored customer as the form showed it when it opened (or when a page stored it early):
+    // OK writes only what differs from it. Pages read the form into record, so this is kept apart.
+    CustomerInfo m_storedCustomer;
     QSize m_defaultSize;
     bool m_initialised = false;
     bool m_hasStoredWindow = false;
@@ -182,9 +185,9 @@ private:
 bool AddCustomerThroughEditor(QWidget* parent, CustomerInfo* stored,
                               const std::function<void()>& columnsChanged = {});
 
-// Edits a stored customer: opens read-only for a member who may not change another member's
-// customer (MayModifyCustomer), then updates the row. True with the updated customer; false when
-// the user cancelled or the update failed (after "更新客户到数据库中失败").
+// Edits a stored customer: opens read-only for a member who may not change the customer
+// (MayModifyCustomer); the editor's OK stores the changes. True with the customer as stored now;
+// false when the user cancelled.
 bool ModifyCustomerThroughEditor(QWidget* parent, CustomerInfo* customer,
                                  const std::function<void()>& columnsChanged = {});
 // The same for the customer of an id; false without a message when there is no such customer.

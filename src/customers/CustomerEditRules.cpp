@@ -1,5 +1,6 @@
 #include "customers/CustomerEditRules.h"
 
+#include "common/RecordEvents.h"
 #include "data/CurrentUser.h"
 #include "data/CustomerHelpers.h"
 #include "data/LocalDatabase.h"
@@ -80,8 +81,15 @@ QString CheckCustomerFields(const std::vector<CustomerColumnInfo>& fields, const
 
 bool MayModifyCustomer(const QString& seller)
 {
+    if (seller.trimmed().isEmpty())
+        return g_currentUser.IsAdministrator();
     return g_currentUser.name.compare(seller, Qt::CaseInsensitive) == 0 ||
            HasRight(&RightsInfo::modifyOthersCustomer);
+}
+
+QString ModifyCustomerRefusedText(const QString& seller)
+{
+    return seller.trimmed().isEmpty() ? PublicCustomerModifyRefusedText() : NoRightToModifyOthersText();
 }
 
 QString NoRightToModifyOthersText()
@@ -89,9 +97,34 @@ QString NoRightToModifyOthersText()
     return QStringLiteral("你没有权限修改他人的客户数据");
 }
 
-int UpdatePrimaryContactorName(const QString& name, int customerId)
+QString PublicCustomerModifyRefusedText()
 {
-    return g_localDb.ExecSql(
+    return QStringLiteral("只有管理员有权修改共享客户");
+}
+
+bool StoreCustomerChanges(const CustomerInfo& before, const CustomerInfo& after)
+{
+    DbTransaction transaction;
+    if (!transaction.ok())
+        return false;
+    // The row must still be there, also when no column changed.
+    if (!g_localDb.ExecQuery(QStringLiteral("select customerid from customers where customerid = ?"),
+                             {after.customerid}) ||
+        g_localDb.GetRowCount() != 1)
+        return false;
+    if (UpdateChangedColumns(before, after) != 1)
+        return false;
+    if (after.contactor != before.contactor && !UpdatePrimaryContactorName(after.contactor, after.customerid))
+        return false;
+    if (!transaction.Commit())
+        return false;
+    NotifyRecordSaved(SavedRecordKind::Customer);
+    return true;
+}
+
+bool UpdatePrimaryContactorName(const QString& name, int customerId)
+{
+    return g_localDb.Execute(
         QStringLiteral("update contactor set contactorname = ? where isprimary = 1 and customerid = ?"),
         {name, customerId});
 }
@@ -114,6 +147,7 @@ bool InsertCustomerWithPrimaryContactor(CustomerInfo* customer, ContactorInfo* p
     customer->customerid = id;
     if (primary)
         *primary = person;
+    NotifyRecordSaved(SavedRecordKind::Customer);
     return true;
 }
 

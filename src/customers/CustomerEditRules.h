@@ -28,12 +28,25 @@ QString CheckCustomerFields(const std::vector<CustomerColumnInfo>& fields, const
                             int ownId);
 
 // Whether the logged-in member may change a customer of that owner: his own (the names equal
-// ignoring case), or with the right to change other members' customers, or as administrator.
+// ignoring case), or with the right to change other members' customers, or as administrator. A
+// customer of the public pool (no owner) only the administrator changes.
 bool MayModifyCustomer(const QString& seller);
-QString NoRightToModifyOthersText(); // "你没有权限修改他人的客户数据"
+// The refusal when MayModifyCustomer says no: "只有管理员有权修改共享客户" for a customer of
+// the public pool, else "你没有权限修改他人的客户数据".
+QString ModifyCustomerRefusedText(const QString& seller);
+QString NoRightToModifyOthersText();       // "你没有权限修改他人的客户数据"
+QString PublicCustomerModifyRefusedText(); // "只有管理员有权修改共享客户"
 
-// The primary contact person of the customer takes the name. Rows changed (0 on failure).
-int UpdatePrimaryContactorName(const QString& name, int customerId);
+// The primary contact person of the customer takes the name. False when the statement fails (a
+// customer without a primary contact person is no failure).
+bool UpdatePrimaryContactorName(const QString& name, int customerId);
+
+// Stores what an editor changed of a stored customer (after.customerid), all or nothing: only
+// the columns whose values differ from `before` (the customer as the editor showed it), so a
+// state, owner or field written meanwhile by someone else (an order marking the deal) stays;
+// and, when the contact name changed (exact comparison), the primary contact person's name.
+// False when a statement fails or the customer is gone; nothing is then written.
+bool StoreCustomerChanges(const CustomerInfo& before, const CustomerInfo& after);
 
 // Inserts a new customer and, in the same transaction, its primary contact person (isprimary 1,
 // named after the customer's contactor). On success customer->customerid is the new id and,

@@ -238,7 +238,8 @@ bool ImportContactorRow(const std::map<int, int>& map, const QStringList& cells,
 }
 
 // Runs every data row of a sheet through `row` in one transaction; rows before a failing row
-// stay written.
+// stay written, while the failing row leaves nothing of itself (a customer without its primary
+// contact person, say): each row is a savepoint of its own.
 template <class RowImport>
 ImportOutcome RunImport(const std::vector<QStringList>& rows, ImportOutcome outcome, RowImport row)
 {
@@ -251,7 +252,15 @@ ImportOutcome RunImport(const std::vector<QStringList>& rows, ImportOutcome outc
     }
     for (size_t r = 1; r < rows.size(); ++r) {
         bool written = false;
-        if (!row(rows[r], &written, &outcome.error)) {
+        DbTransaction rowTransaction;
+        bool stored = rowTransaction.ok() && row(rows[r], &written, &outcome.error);
+        if (stored && !rowTransaction.Commit()) {
+            stored = false;
+            outcome.error = g_localDb.LastError();
+        }
+        if (!stored) {
+            if (outcome.error.isEmpty())
+                outcome.error = g_localDb.LastError();
             outcome.stoppedAtRow = static_cast<int>(r) + 1;
             break;
         }
@@ -355,14 +364,19 @@ ImportOutcome ImportCustomerSheet(const std::vector<QStringList>& rows,
         map[k] = position;
     }
     std::map<QString, std::unique_ptr<CProtectionLimit>> limits;
-    return RunImport(rows, outcome, [&](const QStringList& cells, bool* written, QString* error) {
+    std::vector<CustomerInfo> stored;
+    outcome = RunImport(rows, outcome, [&](const QStringList& cells, bool* written, QString* error) {
         CustomerInfo c;
         if (!ImportCustomerRow(map, cells, &limits, &c, written, error))
             return false;
         if (*written)
-            added->push_back(c);
+            stored.push_back(c);
         return true;
     });
+    // Only what the run kept reaches the list (nothing when its commit failed).
+    stored.resize(std::min(stored.size(), static_cast<size_t>(outcome.written)));
+    added->insert(added->end(), stored.begin(), stored.end());
+    return outcome;
 }
 
 ImportOutcome ImportContactorSheet(const std::vector<QStringList>& rows)

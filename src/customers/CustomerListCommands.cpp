@@ -1,5 +1,6 @@
 #include "customers/CustomerListCommands.h"
 
+#include "customers/CustomerEditRules.h"
 #include "customers/CustomerExcel.h"
 #include "customers/CustomerList.h"
 #include "customers/CustomerListTexts.h"
@@ -112,11 +113,11 @@ bool BatchModifyCustomerColumn(CCustomerList* list, const QString& value, const 
         const CustomerInfo c = list->InfoOf(record);
         if (c.seller.compare(g_currentUser.name, Qt::CaseInsensitive) != 0 &&
             !HasRight(&RightsInfo::modifyOthersCustomer)) {
-            ShowMessage(QStringLiteral("你没有权限修改他人的客户数据"));
+            ShowMessage(NoRightToModifyOthersText());
             return false;
         }
         if (c.seller.trimmed().isEmpty() && !admin) {
-            ShowMessage(QStringLiteral("只有管理员有权修改共享客户"));
+            ShowMessage(PublicCustomerModifyRefusedText());
             return false;
         }
         if (UpdateCustomerColumn(column, value, c.customerid) != 1) {

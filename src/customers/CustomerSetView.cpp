@@ -268,8 +268,12 @@ void CCustomerSetView::OnDeleteProtectDay()
         return;
     }
     const auto it = dayRules.begin() + selectedDay;
-    g_localDb.ExecSql(QStringLiteral("delete from protectcustomerday where protectcustomerdayid = ?"),
-                      {it->protectcustomerdayid});
+    // A rule somebody deleted meanwhile just leaves the list; a failed delete keeps it there.
+    if (!g_localDb.Execute(QStringLiteral("delete from protectcustomerday where protectcustomerdayid = ?"),
+                           {it->protectcustomerdayid})) {
+        ShowMessage(QStringLiteral("删除保护天数失败"));
+        return;
+    }
     dayRules.erase(it);
     selectedDay = -1;
     FillProtectDayList();
@@ -332,8 +336,11 @@ void CCustomerSetView::OnDeleteProtectNum()
         return;
     }
     const auto it = numRules.begin() + selectedNum;
-    g_localDb.ExecSql(QStringLiteral("delete from protectcustomernum where protectcustomernumid = ?"),
-                      {it->protectcustomernumid});
+    if (!g_localDb.Execute(QStringLiteral("delete from protectcustomernum where protectcustomernumid = ?"),
+                           {it->protectcustomernumid})) {
+        ShowMessage(QStringLiteral("删除保护数目失败"));
+        return;
+    }
     numRules.erase(it);
     selectedNum = -1;
     FillProtectNumList();

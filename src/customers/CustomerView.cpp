@@ -21,11 +21,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
 // The strip of query controls above the list.
-constexpr int kStripHeight = 50;
+constexpr int kStripHeight = 70;
 constexpr int kGap = 10;
 
 const int kButtonOrder[] = {
@@ -55,9 +56,16 @@ QString CCustomerView::LayoutFile()
 
 CCustomerView::CCustomerView(QWidget* parent) : QWidget(parent)
 {
+    // Two rows: the conditions, then the count line with the list's own settings, so that a long
+    // count line (a header filter adds its condition) never runs under the controls beside it.
     m_strip = new QWidget(this);
-    auto* row = new QHBoxLayout(m_strip);
-    row->setContentsMargins(4, 0, 4, 0);
+    auto* rows = new QVBoxLayout(m_strip);
+    rows->setContentsMargins(4, 4, 4, 2);
+    rows->setSpacing(4);
+    auto* row = new QHBoxLayout;
+    auto* countRow = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(countRow);
     periodCheck = new QCheckBox(QStringLiteral("添加时间"), m_strip);
     firstDayEdit = new QDateEdit(m_strip);
     lastDayEdit = new QDateEdit(m_strip);
@@ -77,7 +85,8 @@ CCustomerView::CCustomerView(QWidget* parent) : QWidget(parent)
     moreButton = new QPushButton(QStringLiteral("更多..."), m_strip);
     queryButton = new QPushButton(QStringLiteral("查询"), m_strip);
     countLabel = new QLabel(m_strip);
-    countLabel->setMinimumWidth(80);
+    // The line takes the room left and is cut there; its tooltip holds the whole text.
+    countLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     wrapCheck = new QCheckBox(QStringLiteral("自动换行"), m_strip);
     settingsButton = new QPushButton(QStringLiteral("设置"), m_strip);
     row->addWidget(periodCheck);
@@ -89,10 +98,10 @@ CCustomerView::CCustomerView(QWidget* parent) : QWidget(parent)
     row->addWidget(ownerBox);
     row->addWidget(moreButton);
     row->addWidget(queryButton);
-    row->addSpacing(8);
-    row->addWidget(countLabel, 1);
-    row->addWidget(wrapCheck);
-    row->addWidget(settingsButton);
+    row->addStretch(1);
+    countRow->addWidget(countLabel, 1);
+    countRow->addWidget(wrapCheck);
+    countRow->addWidget(settingsButton);
 
     const std::pair<int, const char16_t*> buttons[] = {{IDC_ADD, u"添加新客户"},
                                                        {IDC_MODIFY, u"修改客户信息"},

@@ -75,6 +75,8 @@ CDialogQueryCustomer::CDialogQueryCustomer(QWidget* parent) : QDialog(parent)
 
     list = new CCustomerList(LayoutFile(), this);
     countLabel = new QLabel(this);
+    // A long count line (with a header filter's condition) is cut, never widens the dialog.
+    countLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     wrapCheck = new QCheckBox(QStringLiteral("自动换行"), this);
     confirmButton = new QPushButton(QStringLiteral("确定"), this);
     confirmButton->setAutoDefault(false);

@@ -67,6 +67,8 @@ void CPlainRecordList::OnHeaderClick(int column)
 {
     if (column == m_sortedColumn)
         m_sortFlag = !m_sortFlag;
+    else if (newColumnGreaterFirst)
+        m_sortFlag = true;
     m_sortedColumn = column;
     SortRows(column, m_sortFlag);
     Fill();

@@ -43,6 +43,10 @@ public:
     void SaveSettings() const;
     // A header click on the column.
     void OnHeaderClick(int column);
+
+    // Set: a click on another column sorts it with the greater value first (the return lists),
+    // instead of keeping the flag.
+    bool newColumnGreaterFirst = false;
     // Rebuilds the list from the rows.
     virtual void Fill() = 0;
 

@@ -166,8 +166,22 @@ bool CLocalDatabase::Open(QString* error)
             return false;
         }
     }
-    // The indexes the lists filter and sort by; older files get them on their next opening.
+    // The indexes the lists filter and sort by, and the columns added since a file was made;
+    // older files get them on their next opening.
     const int created = tableCreated;
+    for (const SchemaAddedColumn& c : SchemaAddedColumns()) {
+        try {
+            if (db.ExecScalar(QStringLiteral("select count(*) from pragma_table_info(?) where name = ?"),
+                              {QString::fromUtf16(c.table), QString::fromUtf16(c.column)}) == 0)
+                db.ExecDml(QString::fromUtf16(c.alterSql));
+        } catch (const CSqliteException& e) {
+            lastError = FailureText(e);
+            if (error)
+                *error = failedToOpen + lastError;
+            rollBack();
+            return false;
+        }
+    }
     for (const char16_t* index : SchemaIndexes()) {
         try {
             db.ExecDml(QString::fromUtf16(index));

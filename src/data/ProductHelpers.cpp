@@ -171,9 +171,9 @@ int UpdateStepPrice(const StepPriceInfo& info)
     return UpdateRow(info);
 }
 
-int DeleteStepPrice(int steppriceid)
+bool DeleteStepPrice(int steppriceid)
 {
-    return g_localDb.ExecSql(QStringLiteral("delete from stepprice where steppriceid = ?"), {steppriceid});
+    return g_localDb.Execute(QStringLiteral("delete from stepprice where steppriceid = ?"), {steppriceid});
 }
 
 std::vector<ProductUnitInfo> LoadGroupUnits(int groupnameid, bool* ok)
@@ -201,9 +201,9 @@ int UpdateProductUnit(const ProductUnitInfo& info)
     return UpdateRow(info);
 }
 
-int DeleteProductUnit(int productunitid)
+bool DeleteProductUnit(int productunitid)
 {
-    return g_localDb.ExecSql(QStringLiteral("delete from productunit where productunitid = ?"),
+    return g_localDb.Execute(QStringLiteral("delete from productunit where productunitid = ?"),
                              {productunitid});
 }
 
@@ -222,8 +222,11 @@ bool SaveUnitGroup(int groupId, std::vector<ProductUnitInfo>* units, int* savedG
     for (ProductUnitInfo& u : saved) {
         u.groupnameid = groupId;
         if (u.productunitid != 0) {
-            // a unit deleted meanwhile changes no row; that is no failure of the group
-            UpdateProductUnit(u);
+            // a unit deleted meanwhile changes no row; that is no failure of the group, while a
+            // statement that fails is
+            const RowTable<ProductUnitInfo>& table = TableOf<ProductUnitInfo>();
+            if (!g_localDb.Execute(table.UpdateSql(), table.UpdateValues(u)))
+                return false;
             continue;
         }
         const qint64 id = InsertProductUnit(u);
@@ -257,9 +260,9 @@ int UpdateProductContent(const ProductContentInfo& info)
     return UpdateRow(info);
 }
 
-int DeleteProductContent(int productcontentid)
+bool DeleteProductContent(int productcontentid)
 {
-    return g_localDb.ExecSql(QStringLiteral("delete from ProductContent where productcontentid = ?"),
+    return g_localDb.Execute(QStringLiteral("delete from ProductContent where productcontentid = ?"),
                              {productcontentid});
 }
 

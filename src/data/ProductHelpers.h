@@ -49,14 +49,16 @@ ValueTaken IsProductValueTaken(const QString& dbname, const QString& value, int 
 std::vector<StepPriceInfo> LoadStepPrices(int productid, bool* ok = nullptr);
 qint64 InsertStepPrice(const StepPriceInfo& info);
 int UpdateStepPrice(const StepPriceInfo& info);
-int DeleteStepPrice(int steppriceid);
+// False when the statement fails; a row that is gone already is no failure.
+bool DeleteStepPrice(int steppriceid);
 
 // ---- units: plain units have groupnameid 0; a unit group is the rows of one groupnameid
 std::vector<ProductUnitInfo> LoadGroupUnits(int groupnameid, bool* ok = nullptr);
 std::vector<ProductUnitInfo> LoadSingleUnits(bool* ok = nullptr);
 qint64 InsertProductUnit(const ProductUnitInfo& info);
 int UpdateProductUnit(const ProductUnitInfo& info);
-int DeleteProductUnit(int productunitid);
+// False when the statement fails; a unit that is gone already is no failure.
+bool DeleteProductUnit(int productunitid);
 // Stores a unit group in one transaction: when groupId is 0 a unitgroup row named after the
 // first unit is inserted first; every unit then takes the group's id and is updated (it has an
 // id) or inserted (it takes its new id). False, with nothing written, when a statement fails.
@@ -67,7 +69,8 @@ std::vector<ProductContentInfo> LoadProductContents(bool* ok = nullptr);
 qint64 InsertProductContent(const ProductContentInfo& info);
 // Writes contentname and parentname of the folder with its id.
 int UpdateProductContent(const ProductContentInfo& info);
-int DeleteProductContent(int productcontentid);
+// False when the statement fails; a folder that is gone already is no failure.
+bool DeleteProductContent(int productcontentid);
 // Whether a product is filed in the folder; true as well when the query fails, so a folder is
 // never renamed or deleted on a guess.
 bool FolderHoldsProducts(int productcontentid);

@@ -1,15 +1,10 @@
 #include "data/PurchaseFinanceHelpers.h"
 
 #include "data/LocalDatabase.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 
 #include <vector>
-
-namespace {
-
-constexpr double kAmountTolerance = 0.000001;
-
-} // namespace
 
 int InsertPurchase(const PurchaseInfo& p)
 {
@@ -51,7 +46,7 @@ bool UpdatePurchasePaidState(int purchaseid, double paidTotal)
     int needinstorage = 0;
     g_localDb.GetFloatField(QStringLiteral("purchaseacc"), &purchaseacc);
     g_localDb.GetIntField(QStringLiteral("needinstorage"), &needinstorage);
-    const int haspaid = paidTotal + kAmountTolerance >= purchaseacc ? 1 : 0;
+    const int haspaid = AmountCovers(paidTotal, purchaseacc) ? 1 : 0;
     const int status = needinstorage != 0 ? 0 : (haspaid ? 2 : 0);
     if (SetPurchasePaidState(haspaid, status, purchaseacc - paidTotal, purchaseid) != 1)
         return false;

@@ -37,6 +37,9 @@ enum ColumnUse : unsigned
     WriteUse = InsertUse | UpdateUse,
     InsertReadUse = ReadUse | InsertUse,
     EveryUse = ReadUse | InsertUse | UpdateUse,
+    // A double that is not money (a quantity, discount or unit ratio): written at its own
+    // precision. Every other double is an amount, written rounded to the cent (Money).
+    ExactUse = 8u,
 };
 
 // One column and the member of the row structure that mirrors it.
@@ -63,6 +66,8 @@ template <class Row> using ColumnList = std::vector<ColumnBinding<Row>>;
     {                                                                                                        \
 #member, &Row::member, use                                                                           \
     }
+// A quantity, discount or ratio column, used for everything: BIND_EXACT(num).
+#define BIND_EXACT(member) BIND_COLUMN_USE(member, EveryUse | ExactUse)
 
 // Puts column lists one after the other, so that tables share the lists of common columns.
 template <class Row, class... Lists> ColumnList<Row> JoinColumns(ColumnList<Row> first, const Lists&... rest)
@@ -108,15 +113,40 @@ public:
     // "select * from <table> where " (the caller adds the condition).
     const QString& SelectSql() const { return m_selectSql; }
 
-    // The values of the insert, in the order of InsertSql(). Amounts are rounded to two decimals
-    // as the stored statements write them ("%.2f").
+    // The values of the insert, in the order of InsertSql(). Amounts are rounded to the cent as
+    // the stored statements write them ("%.2f"); quantities, discounts and ratios (ExactUse) are
+    // written as they are.
     QVariantList InsertValues(const Row& row) const { return Values(row, InsertUse); }
     // The values of the update, the key last.
     QVariantList UpdateValues(const Row& row) const
     {
         QVariantList values = Values(row, UpdateUse);
-        values << StoredValue(row, m_key.member);
+        values << StoredValue(row, m_key.member, 0u);
         return values;
+    }
+
+    // The update of only the update columns whose values differ between before and after, for
+    // the row with after's key: false (sql and values untouched) when no column differs.
+    bool ChangedUpdate(const Row& before, const Row& after, QString* sql, QVariantList* values) const
+    {
+        QStringList updated;
+        QVariantList changed;
+        for (const Binding& c : m_columns) {
+            if (!(c.use & UpdateUse))
+                continue;
+            const QVariant value = StoredValue(after, c.member, c.use);
+            if (value == StoredValue(before, c.member, c.use))
+                continue;
+            updated << QLatin1String(c.column) + QStringLiteral(" = ?");
+            changed << value;
+        }
+        if (updated.isEmpty())
+            return false;
+        *sql = QStringLiteral("update %1 set %2 where %3 = ?")
+                   .arg(QLatin1String(m_name), updated.join(QStringLiteral(", ")), m_keyName);
+        changed << StoredValue(after, m_key.member, 0u);
+        *values = changed;
+        return true;
     }
 
     // Copies the key and the read columns of the current row of g_localDb's result into the
@@ -146,12 +176,12 @@ public:
     }
 
 private:
-    static QVariant StoredValue(const Row& row, const typename Binding::Member& member)
+    static QVariant StoredValue(const Row& row, const typename Binding::Member& member, unsigned use)
     {
         return std::visit(
-            [&row](auto p) -> QVariant {
+            [&row, use](auto p) -> QVariant {
                 if constexpr (std::is_same_v<std::decay_t<decltype(row.*p)>, double>)
-                    return Amount(row.*p);
+                    return (use & ExactUse) ? QVariant(row.*p) : Amount(row.*p);
                 else
                     return QVariant::fromValue(row.*p);
             },
@@ -164,7 +194,7 @@ private:
         values.reserve(static_cast<qsizetype>(m_columns.size()) + 1);
         for (const Binding& c : m_columns)
             if (c.use & use)
-                values << StoredValue(row, c.member);
+                values << StoredValue(row, c.member, c.use);
         return values;
     }
 
@@ -218,6 +248,19 @@ template <class Row> int UpdateRow(const Row& row)
 {
     const RowTable<Row>& t = TableOf<Row>();
     return g_localDb.ExecSql(t.UpdateSql(), t.UpdateValues(row));
+}
+
+// Writes only the update columns whose values differ between before and after to the row with
+// after's key, so that columns the caller did not change keep what others stored meanwhile.
+// Returns the rows changed: 1, or 0 on failure or when no row has the key. When no column differs
+// nothing is written and the result is 1.
+template <class Row> int UpdateChangedColumns(const Row& before, const Row& after)
+{
+    QString sql;
+    QVariantList values;
+    if (!TableOf<Row>().ChangedUpdate(before, after, &sql, &values))
+        return 1;
+    return g_localDb.ExecSql(sql, values);
 }
 
 // The rows of "select * from <table> where <condition>", in the database's order, into out.

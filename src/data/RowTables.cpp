@@ -7,7 +7,7 @@ template <class Row> ColumnList<Row> ProductSnapshotColumns()
 {
     return {BIND_COLUMN(productid),  BIND_COLUMN(productno),   BIND_COLUMN(productname),
             BIND_COLUMN(specs),      BIND_COLUMN(producttype), BIND_COLUMN(unit),
-            BIND_COLUMN(perprice),   BIND_COLUMN(num),         BIND_COLUMN(discount),
+            BIND_COLUMN(perprice),   BIND_EXACT(num),          BIND_EXACT(discount),
             BIND_COLUMN(totalprice), BIND_COLUMN(includetax),  BIND_COLUMN(summary)};
 }
 
@@ -15,14 +15,14 @@ template <class Row> ColumnList<Row> ProductSnapshotColumns()
 template <class Row> ColumnList<Row> ProductUnitColumns()
 {
     return {BIND_COLUMN(picpath), BIND_COLUMN(unitid), BIND_COLUMN(multunit), BIND_COLUMN(multspecs),
-            BIND_COLUMN(unitpercent)};
+            BIND_EXACT(unitpercent)};
 }
 
 // What came back of an order, delivery or purchase line.
 template <class Row> ColumnList<Row> LineReturnColumns()
 {
-    return {BIND_COLUMN(type), BIND_COLUMN(returnnum), BIND_COLUMN(returnperprice),
-            BIND_COLUMN(returndiscount), BIND_COLUMN(returntotalprice)};
+    return {BIND_COLUMN(type), BIND_EXACT(returnnum), BIND_COLUMN(returnperprice), BIND_EXACT(returndiscount),
+            BIND_COLUMN(returntotalprice)};
 }
 
 // The user-defined fields selfdef0 to selfdef7, and to selfdef11.
@@ -266,9 +266,9 @@ template <> const RowTable<TransactionInfo>& TableOf<TransactionInfo>()
                 BIND_COLUMN(compphone),        BIND_COLUMN(fax),           BIND_COLUMN(addr),
                 BIND_COLUMN(productcontentid), BIND_COLUMN(productname),   BIND_COLUMN(producttable),
                 BIND_COLUMN(isreturn),         BIND_COLUMN(contactneed),   BIND_COLUMN(contactstatus),
-                BIND_COLUMN(productnum),       BIND_COLUMN(doneprice),     BIND_COLUMN(isdelivery),
+                BIND_EXACT(productnum),        BIND_COLUMN(doneprice),     BIND_COLUMN(isdelivery),
                 BIND_COLUMN(ispaid),           BIND_COLUMN(yingshouprice), BIND_COLUMN(donetime),
-                BIND_COLUMN(seller),           BIND_COLUMN(integ),         BIND_COLUMN(processor),
+                BIND_COLUMN(seller),           BIND_EXACT(integ),          BIND_COLUMN(processor),
                 BIND_COLUMN(summary)},
             SelfDef8Columns<Row>(),
             ColumnList<Row>{BIND_COLUMN(aftersell), BIND_COLUMN(aftersellday), BIND_COLUMN(totalprofits),
@@ -283,16 +283,15 @@ template <> const RowTable<TransactionProductInfo>& TableOf<TransactionProductIn
 {
     using Row = TransactionProductInfo;
     // The line's copies of its bill's title, number, company, contact and time serve the lists
-    // that show lines on their own; the line's record never reads them back.
+    // that show lines on their own (交易明细), so they are read back with the line.
     static const RowTable<Row> table(
         "transactionproduct", BIND_COLUMN(transactionproductid),
         JoinColumns(ColumnList<Row>{BIND_COLUMN(tradeid), BIND_COLUMN(customerid)},
                     ProductSnapshotColumns<Row>(),
-                    ColumnList<Row>{BIND_COLUMN(profits), BIND_COLUMN_USE(selltitle, WriteUse),
-                                    BIND_COLUMN_USE(sellno, WriteUse), BIND_COLUMN_USE(compname, WriteUse),
-                                    BIND_COLUMN_USE(contactor, WriteUse), BIND_COLUMN(area),
-                                    BIND_COLUMN(sellor), BIND_COLUMN_USE(selltime, WriteUse),
-                                    BIND_COLUMN(tichengpercent), BIND_COLUMN(pricename)},
+                    ColumnList<Row>{BIND_COLUMN(profits), BIND_COLUMN(selltitle), BIND_COLUMN(sellno),
+                                    BIND_COLUMN(compname), BIND_COLUMN(contactor), BIND_COLUMN(area),
+                                    BIND_COLUMN(sellor), BIND_COLUMN(selltime), BIND_EXACT(tichengpercent),
+                                    BIND_COLUMN(pricename)},
                     SelfDef12Columns<Row>(), ProductUnitColumns<Row>(), LineReturnColumns<Row>(),
                     ColumnList<Row>{BIND_COLUMN(selfcost0), BIND_COLUMN(selfcost1), BIND_COLUMN(selfcost2),
                                     BIND_COLUMN(selfcost3), BIND_COLUMN(selfcost4), BIND_COLUMN(selfcost5),
@@ -332,7 +331,8 @@ template <> const RowTable<ReturnProductInfo>& TableOf<ReturnProductInfo>()
                                     BIND_COLUMN(returnproductself4), BIND_COLUMN(returnproductself5),
                                     BIND_COLUMN(returnproductself6), BIND_COLUMN(returnproductself7),
                                     BIND_COLUMN(returnproductself8), BIND_COLUMN(returnproductself9),
-                                    BIND_COLUMN(returnproductself10), BIND_COLUMN(returnproductself11)}));
+                                    BIND_COLUMN(returnproductself10), BIND_COLUMN(returnproductself11),
+                                    BIND_EXACT(unitpercent)}));
     return table;
 }
 
@@ -373,7 +373,7 @@ template <> const RowTable<DeliveryInfo>& TableOf<DeliveryInfo>()
                                       BIND_COLUMN(deliverymethod),
                                       BIND_COLUMN(sendno),
                                       BIND_COLUMN(deliveryproductvalue),
-                                      BIND_COLUMN(deliveryproductnum),
+                                      BIND_EXACT(deliveryproductnum),
                                       BIND_COLUMN(addpersion),
                                       BIND_COLUMN(asstradetitle),
                                       BIND_COLUMN(expectarrivetime),
@@ -442,15 +442,15 @@ template <> const RowTable<ProductInfo>& TableOf<ProductInfo>()
     static const RowTable<Row> table(
         "product", BIND_COLUMN(productid),
         JoinColumns(ColumnList<Row>{BIND_COLUMN(productname), BIND_COLUMN(unit), BIND_COLUMN(costprice),
-                                    BIND_COLUMN(declareprice), BIND_COLUMN(remindmin), BIND_COLUMN(minnum),
-                                    BIND_COLUMN(remindmax), BIND_COLUMN(maxnum), BIND_COLUMN(productcontent),
+                                    BIND_COLUMN(declareprice), BIND_COLUMN(remindmin), BIND_EXACT(minnum),
+                                    BIND_COLUMN(remindmax), BIND_EXACT(maxnum), BIND_COLUMN(productcontent),
                                     BIND_COLUMN(productno), BIND_COLUMN(specs), BIND_COLUMN(producttype)},
                     SelfDef12Columns<Row>(),
                     ColumnList<Row>{BIND_COLUMN(productpic), BIND_COLUMN(isused),
                                     // the stock operations keep it: an edited product never writes it back
-                                    BIND_COLUMN_USE(curstoragenum, InsertReadUse), BIND_COLUMN(unitid),
-                                    BIND_COLUMN(multunit), BIND_COLUMN(multprice), BIND_COLUMN(multspecs),
-                                    BIND_COLUMN(usedstorage)}));
+                                    BIND_COLUMN_USE(curstoragenum, InsertReadUse | ExactUse),
+                                    BIND_COLUMN(unitid), BIND_COLUMN(multunit), BIND_COLUMN(multprice),
+                                    BIND_COLUMN(multspecs), BIND_COLUMN(usedstorage)}));
     return table;
 }
 
@@ -464,7 +464,7 @@ template <> const RowTable<InStorageInfo>& TableOf<InStorageInfo>()
                                       BIND_COLUMN(specs),
                                       BIND_COLUMN(producttype),
                                       BIND_COLUMN(storagename),
-                                      BIND_COLUMN(innum),
+                                      BIND_EXACT(innum),
                                       BIND_COLUMN(intime),
                                       BIND_COLUMN(procpersion),
                                       BIND_COLUMN(addpersion),
@@ -488,15 +488,15 @@ template <> const RowTable<InStorageInfo>& TableOf<InStorageInfo>()
                                       BIND_COLUMN(inproductselfdef11),
                                       BIND_COLUMN(billname),
                                       BIND_COLUMN(productpic),
-                                      BIND_COLUMN(outnum),
+                                      BIND_EXACT(outnum),
                                       BIND_COLUMN(unitid),
                                       BIND_COLUMN(multspecs),
                                       BIND_COLUMN(multunit),
-                                      BIND_COLUMN(unitpercent),
+                                      BIND_EXACT(unitpercent),
                                       BIND_COLUMN(puchaseid),
                                       BIND_COLUMN(tradepurchaseno),
                                       BIND_COLUMN(customersupplyerid),
-                                      BIND_COLUMN(discount),
+                                      BIND_EXACT(discount),
                                       BIND_COLUMN(perprice),
                                       BIND_COLUMN(totalprice)});
     return table;
@@ -540,8 +540,8 @@ template <> const RowTable<ProductCheckInfo>& TableOf<ProductCheckInfo>()
     using Row = ProductCheckInfo;
     static const RowTable<Row> table("productcheck", BIND_COLUMN(productcheckid),
                                      {BIND_COLUMN(checkstorageid), BIND_COLUMN(productid),
-                                      BIND_COLUMN(productinfo), BIND_COLUMN(accnum), BIND_COLUMN(actualnum),
-                                      BIND_COLUMN(disnum), BIND_COLUMN(perprice), BIND_COLUMN(totalprice),
+                                      BIND_COLUMN(productinfo), BIND_EXACT(accnum), BIND_EXACT(actualnum),
+                                      BIND_EXACT(disnum), BIND_COLUMN(perprice), BIND_COLUMN(totalprice),
                                       BIND_COLUMN(summary)});
     return table;
 }
@@ -560,7 +560,7 @@ template <> const RowTable<ProductUnitInfo>& TableOf<ProductUnitInfo>()
     using Row = ProductUnitInfo;
     static const RowTable<Row> table("productunit", BIND_COLUMN(productunitid),
                                      {BIND_COLUMN(groupnameid), BIND_COLUMN(groupname), BIND_COLUMN(unit),
-                                      BIND_COLUMN(baseunit), BIND_COLUMN(unitpercent),
+                                      BIND_COLUMN(baseunit), BIND_EXACT(unitpercent),
                                       BIND_COLUMN(isbaseunit)});
     return table;
 }
@@ -614,7 +614,7 @@ template <> const RowTable<PurchaseProductInfo>& TableOf<PurchaseProductInfo>()
         "purchaseproduct", BIND_COLUMN(purchaseproductid),
         JoinColumns(ColumnList<Row>{BIND_COLUMN(purchaseid), BIND_COLUMN(customerid)},
                     ProductSnapshotColumns<Row>(),
-                    ColumnList<Row>{BIND_COLUMN(innum), BIND_COLUMN(uninnum), BIND_COLUMN(purchasepersion),
+                    ColumnList<Row>{BIND_EXACT(innum), BIND_EXACT(uninnum), BIND_COLUMN(purchasepersion),
                                     BIND_COLUMN(purchasetitle), BIND_COLUMN(purchaseno),
                                     BIND_COLUMN(supplier), BIND_COLUMN(purchasetime)},
                     SelfDef12Columns<Row>(), ProductUnitColumns<Row>(), LineReturnColumns<Row>()));
@@ -652,7 +652,7 @@ template <> const RowTable<YingShouPlanInfo>& TableOf<YingShouPlanInfo>()
         {BIND_COLUMN(customerid), BIND_COLUMN(tradeid), BIND_COLUMN(contactname), BIND_COLUMN(compname),
          BIND_COLUMN(compphone), BIND_COLUMN(yinshouprice), BIND_COLUMN(owetime), BIND_COLUMN(expectrecvtime),
          BIND_COLUMN(isyingshoufinish), BIND_COLUMN(addtime), BIND_COLUMN(responspersion),
-         BIND_COLUMN(addpersion), BIND_COLUMN(summary), BIND_COLUMN(expireday), BIND_COLUMN(expirefees),
+         BIND_COLUMN(addpersion), BIND_COLUMN(summary), BIND_EXACT(expireday), BIND_COLUMN(expirefees),
          BIND_COLUMN(sellno), BIND_COLUMN(selltitle), BIND_COLUMN(yingshouplancount)});
     return table;
 }

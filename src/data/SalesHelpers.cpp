@@ -1,6 +1,7 @@
 #include "data/SalesHelpers.h"
 
 #include "data/LocalDatabase.h"
+#include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
 
@@ -13,13 +14,6 @@ int InsertDeclareProduct(const DeclareProductInfo& d)
 {
     return InsertRowReturningCount(d);
 }
-
-namespace {
-
-// Amounts compared after they were stored with two decimals.
-constexpr double kQuantityTolerance = 0.000001;
-
-} // namespace
 
 int InsertTransaction(const TransactionInfo& t)
 {
@@ -94,17 +88,25 @@ void GetTransactionAmounts(int transactionid, double* doneprice, double* areadyr
 
 bool IsTransactionDelivered(int tradeid, int* isdelivery)
 {
-    // The products whose ordered total exceeds what delivered bills carried of them.
+    // Per product what was ordered and what delivered bills carried of it.
     const QString sql = QStringLiteral(
-        "select count(*) as shortcount from (select productid, sum(num) as ordered from transactionproduct "
-        "where tradeid = ? group by productid) o where o.ordered - (select coalesce(sum(d.num), 0) "
-        "from deliveryproduct d where d.tradeid = ? and d.productid = o.productid and d.deliverytime != '') "
-        "> ?");
-    if (!g_localDb.ExecQuery(sql, {tradeid, tradeid, kQuantityTolerance}) || g_localDb.GetRowCount() < 1)
+        "select o.ordered as ordered, (select coalesce(sum(d.num), 0) from deliveryproduct d "
+        "where d.tradeid = ? and d.productid = o.productid and d.deliverytime != '') as delivered "
+        "from (select productid, sum(num) as ordered from transactionproduct where tradeid = ? "
+        "group by productid) o");
+    if (!g_localDb.ExecQuery(sql, {tradeid, tradeid}))
         return false;
-    int shortCount = 0;
-    g_localDb.GetIntField(QStringLiteral("shortcount"), &shortCount);
-    *isdelivery = shortCount == 0 ? 1 : 0;
+    bool all = true;
+    if (g_localDb.GetRowCount() > 0) {
+        while (!g_localDb.IsEof()) {
+            double ordered = 0.0, delivered = 0.0;
+            g_localDb.GetFloatField(QStringLiteral("ordered"), &ordered);
+            g_localDb.GetFloatField(QStringLiteral("delivered"), &delivered);
+            all = all && QuantityCovers(delivered, ordered);
+            g_localDb.NextRow();
+        }
+    }
+    *isdelivery = all ? 1 : 0;
     return true;
 }
 
@@ -146,8 +148,9 @@ bool UpdateTransactionPaidState(int tradeid)
     const double received = GetReceivedTotal(tradeid, &ok);
     if (!ok)
         return false;
-    const int ispaid = received + kQuantityTolerance >= doneprice ? 1 : 0;
-    if (SetTransactionPaid(ispaid, received, doneprice - received, tradeid) != 1)
+    const int ispaid = AmountCovers(received, doneprice) ? 1 : 0;
+    const Money outstanding = Money::FromDouble(doneprice) - Money::FromDouble(received);
+    if (SetTransactionPaid(ispaid, received, outstanding.ToDouble(), tradeid) != 1)
         return false;
     return transaction.Commit();
 }
@@ -169,5 +172,5 @@ DeliveryInfo LoadDelivery(int deliveryid)
 
 double TransactionOutstanding(const TransactionInfo& order)
 {
-    return order.doneprice - order.areadyrecvprice;
+    return (Money::FromDouble(order.doneprice) - Money::FromDouble(order.areadyrecvprice)).ToDouble();
 }

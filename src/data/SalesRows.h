@@ -181,7 +181,6 @@ struct TransactionProductInfo
     double selfrecv5 = 0.0;
 };
 
-// One returnproduct row (a returned line).
 // One returngoods row: a return bill against one order.
 struct ReturnGoodsInfo
 {
@@ -243,6 +242,7 @@ struct ReturnProductInfo
     QString returnproductself10;
     QString returnproductself11;
     QString addpersion;
+    double unitpercent = 1.0; // base units per unit of the line, as the order sold it
 };
 
 // A short transactionlog row: the transactions of a customer, or one transaction's title.

@@ -14,7 +14,18 @@ const char16_t* const kIndexes[] = {
     u"create index if not exists customers_addtime on customers(addtime)",
     u"create index if not exists customers_companyname on customers(companyname)",
 };
+// A returned line keeps the unit it was sold in: unitpercent base units per unit (1 for the lines
+// of older files, which knew no other).
+const SchemaAddedColumn kAddedColumns[] = {
+    {u"returnproduct", u"unitpercent",
+     u"alter table returnproduct add column unitpercent float not null default 1"},
+};
 } // namespace
+
+std::span<const SchemaAddedColumn> SchemaAddedColumns()
+{
+    return kAddedColumns;
+}
 
 std::span<const char16_t* const> SchemaIndexes()
 {

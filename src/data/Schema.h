@@ -25,3 +25,13 @@ bool IsSchemaColumn(const QString& table, const QString& column);
 // The indexes of the tables ("create index if not exists ..."), made after the tables whenever a
 // file is opened.
 std::span<const char16_t* const> SchemaIndexes();
+
+// A column added to a table after files were made without it: "alter table ... add column ...",
+// run when a file is opened whose table lacks the column.
+struct SchemaAddedColumn
+{
+    const char16_t* table;
+    const char16_t* column;
+    const char16_t* alterSql;
+};
+std::span<const SchemaAddedColumn> SchemaAddedColumns();

@@ -1,19 +1,12 @@
 #include "data/StockHelpers.h"
 
 #include "data/LocalDatabase.h"
+#include "data/Money.h"
 #include "data/ProductHelpers.h"
 #include "data/RowTables.h"
-#include "data/SqlWrite.h"
 #include "platform/Clock.h"
 
 #include <vector>
-
-namespace {
-
-// Quantities are stored with two decimals; compare them with this much slack.
-constexpr double kStockTolerance = 0.000001;
-
-} // namespace
 
 int InsertInStorage(const InStorageInfo& s)
 {
@@ -60,7 +53,7 @@ bool CarryOutStockBill(int instoragebillid, int type)
         g_localDb.GetFloatField(QStringLiteral("innum"), &innum);
         g_localDb.GetFloatField(QStringLiteral("outnum"), &outnum);
         g_localDb.GetFloatField(QStringLiteral("unitpercent"), &unitpercent);
-        c.quantity = IsStockInKind(type) ? innum * unitpercent : -outnum * unitpercent;
+        c.quantity = (IsStockInKind(type) ? innum : -outnum) * unitpercent;
         changes.push_back(c);
         g_localDb.NextRow();
     }
@@ -69,7 +62,7 @@ bool CarryOutStockBill(int instoragebillid, int type)
     for (const Change& c : changes)
         if (!g_localDb.Execute(
                 QStringLiteral("update product set curstoragenum = curstoragenum + (?) where productid = ?"),
-                {Amount(c.quantity), c.productid}))
+                {c.quantity, c.productid}))
             return false;
     if (!g_localDb.Execute(
             QStringLiteral("update instorage set isproc = 1 where instoragebillid = ? and type = ?"),
@@ -109,14 +102,14 @@ int IncreaseProductStock(int productid, double quantity)
 {
     return g_localDb.ExecSql(
         QStringLiteral("update product set curstoragenum = curstoragenum + (?) where productid = ?"),
-        {Amount(quantity), productid});
+        {quantity, productid});
 }
 
 int DecreaseProductStock(int productid, double quantity)
 {
     return g_localDb.ExecSql(
         QStringLiteral("update product set curstoragenum = curstoragenum - (?) where productid = ?"),
-        {Amount(quantity), productid});
+        {quantity, productid});
 }
 
 bool CheckStockForOut(int productid, const QString& storagename, double outnum, QString* message)
@@ -142,7 +135,7 @@ bool CheckStockForOut(int productid, const QString& storagename, double outnum, 
         }
     }
     const double stock = curinnum - curoutnum;
-    if (outnum <= stock + kStockTolerance)
+    if (QuantityCovers(stock, outnum))
         return true;
     *message = QString::asprintf("库存数目%.2f小于出库数目%.2f", stock, outnum);
     return false;

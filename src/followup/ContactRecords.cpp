@@ -1,5 +1,6 @@
 #include "followup/ContactRecords.h"
 
+#include "common/RecordEvents.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
@@ -89,6 +90,7 @@ bool StoreNewContactRecord(ContactRecordInfo* record)
     if (!transaction.Commit())
         return false;
     *record = stored;
+    NotifyRecordSaved(SavedRecordKind::ContactRecord);
     return true;
 }
 
@@ -110,7 +112,10 @@ bool StoreChangedContactRecord(const ContactRecordInfo& before, const ContactRec
             }
         }
     }
-    return transaction.Commit();
+    if (!transaction.Commit())
+        return false;
+    NotifyRecordSaved(SavedRecordKind::ContactRecord);
+    return true;
 }
 
 QString ContactSummaryText(const ContactRecordInfo& record)

@@ -5,6 +5,7 @@
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
+#include "data/ListConditions.h"
 #include "data/RowTables.h"
 #include "data/ScopedLookups.h"
 #include "data/SharedHelpers.h"
@@ -158,8 +159,8 @@ SqlCondition CCustomerRecordView::BuildSearchCondition()
     const int index = searchFieldCombo->currentIndex();
     if (text.isEmpty() || index < 0 || index >= static_cast<int>(std::size(kSearchFields)))
         return {};
-    return {QString(QLatin1String(kSearchFields[index].column) + QStringLiteral(" like ?")),
-            {QString(QStringLiteral("%") + text + QStringLiteral("%"))}};
+    // '%', '_' and the backslash in the text match themselves, as in the customer search.
+    return ContainsTextCondition(QLatin1String(kSearchFields[index].column), text);
 }
 
 bool CCustomerRecordView::LoadRecords()

@@ -545,9 +545,13 @@ void CDialogContactRecord::FillFromCustomer(const CustomerInfo& chosen)
             continue;
         QWidget* input = Control(row.contentid);
         if (column == QLatin1String("contactor") && row.columntype == 1) {
-            // Reloaded for a stored customer; a new one keeps the persons its opener gave.
-            if (customerId > 0)
-                contactors = LoadContactors(customerId);
+            // Reloaded for a stored customer; a new one, or one without stored persons, keeps
+            // the persons its opener gave (the customer's contact name at least).
+            if (customerId > 0) {
+                std::vector<ContactorInfo> stored = LoadContactors(customerId);
+                if (!stored.empty() || contactors.empty())
+                    contactors = std::move(stored);
+            }
             if (input == Control(1715))
                 FillContactList(1);
             continue;

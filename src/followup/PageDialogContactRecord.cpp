@@ -75,10 +75,10 @@ CPageDialogContactRecord::CPageDialogContactRecord(ICustomerEditorContext& edito
     connect(wrapCheck, &QCheckBox::clicked, this, &CPageDialogContactRecord::OnWordWrap);
     connect(list, &ReportControl::itemDoubleClicked, this, &CPageDialogContactRecord::OnRowDblClick);
 
-    // A page of an editor that only shows the customer changes nothing.
-    const bool readOnly = m_editor.IsReadOnly();
-    addButton->setEnabled(!readOnly);
-    deleteButton->setEnabled(!readOnly);
+    // A page of an editor that only shows the customer changes nothing; a member the customer is
+    // shared with still adds his own records.
+    addButton->setEnabled(m_editor.MayAddRecords());
+    deleteButton->setEnabled(!m_editor.IsReadOnly());
 }
 
 CPageDialogContactRecord::~CPageDialogContactRecord()
@@ -136,10 +136,7 @@ bool CPageDialogContactRecord::LoadRecords()
         ShowMessage(ContactQueryFailedText());
         return false;
     }
-    // A customer shared with the user alone shows him only his own records, unless he may see
-    // what others added to shared customers.
-    const bool ownOnly = !customer.isshare.isEmpty() && customer.isshare == g_currentUser.name &&
-                         g_currentUser.rights.viewSharedCustomerOthersInfo == 0;
+    const bool ownOnly = CustomerTabShowsOwnRowsOnly(customer);
     records.clear();
     for (const ContactRecordInfo& r : loaded)
         if (!ownOnly || r.member.compare(g_currentUser.name, Qt::CaseInsensitive) == 0)
@@ -181,7 +178,7 @@ void CPageDialogContactRecord::OnWordWrap()
 
 void CPageDialogContactRecord::OnAddRecord()
 {
-    if (m_editor.IsReadOnly())
+    if (!m_editor.MayAddRecords())
         return;
     customer = m_editor.CurrentCustomer();
     if (customer.customerid <= 0) {
@@ -200,8 +197,10 @@ void CPageDialogContactRecord::OnAddRecord()
     editor.customer = customer;
     editor.contactors = m_editor.Contactors();
     if (editor.contactors.empty()) {
+        // The customer's own contact name stands for its primary contact person.
         ContactorInfo only;
         only.contactorname = customer.contactor;
+        only.isprimary = 1;
         editor.contactors.push_back(only);
     }
     editor.OnInitDialog();

@@ -1,5 +1,6 @@
 #include "lists/BillLineNumberItem.h"
 
+#include "data/Money.h"
 #include "lists/MyReport.h"
 #include "platform/report/ReportRecord.h"
 
@@ -62,13 +63,15 @@ enum CheckCell
 
 double BillLineTotal(double num, double perprice, double discountPercent, double unitpercent)
 {
-    return unitpercent * (perprice * (num * discountPercent)) * 0.01;
+    return LineTotal(perprice, num, discountPercent, DiscountScale::Percent, unitpercent).ToDouble();
 }
 
 double BillLineProfit(double total, double num, double unitpercent, double basecost, double costs,
                       double incomes)
 {
-    return total + incomes - num * unitpercent * basecost - costs;
+    const Money cost = LineTotal(basecost, num, 100, DiscountScale::Percent, unitpercent);
+    return (Money::FromDouble(total) + Money::FromDouble(incomes) - cost - Money::FromDouble(costs))
+        .ToDouble();
 }
 
 void CBillLineNumberItem::OnEditChanged(const ReportEditArgs& args, const QString& text)

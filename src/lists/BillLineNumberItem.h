@@ -4,11 +4,12 @@
 
 class ReportRecord;
 
-// The arithmetic of a bill line, the one place every bill-line cell takes it from.
-// Total: unitpercent × (perprice × (num × discount)) × 0.01, the discount in percent (100: none).
+// The arithmetic of a bill line, the one place every bill-line cell takes it from (LineTotal of
+// data/Money.h: exact, rounded once to the cent).
+// Total: perprice × num × discount × 0.01 × unitpercent, the discount in percent (100: none).
 double BillLineTotal(double num, double perprice, double discountPercent, double unitpercent);
-// Profit: total + incomes − num × unitpercent × basecost − costs (the base cost is per base unit,
-// the quantity in the line's unit of unitpercent base units).
+// Profit: total + incomes − num × unitpercent × basecost − costs, in cents (the base cost is per
+// base unit, the quantity in the line's unit of unitpercent base units).
 double BillLineProfit(double total, double num, double unitpercent, double basecost, double costs,
                       double incomes);
 

@@ -29,7 +29,7 @@ const RecordCells<Quote>& DeclareCells()
         Cell::DateOrToday(&Quote::declaretime, DayFormat(), DayFormat()),
         Cell::DateOrToday(&Quote::declareendtime, DayFormat(), DayFormat()),
         Cell::Text(&Quote::declarepriceno),
-        Cell::Number(&Quote::declaretotalprice),
+        Cell::Money(&Quote::declaretotalprice),
         Cell::Text(&Quote::contactorname),
         Cell::Text(&Quote::compname),
         Cell::Text(&Quote::phone),

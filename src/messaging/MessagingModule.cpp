@@ -1,3 +1,14 @@
 #include "messaging/MessagingModule.h"
 
-void RegisterMessagingModule() {}
+#include "common/DialogHooks.h"
+#include "messaging/mail/DialogSendMail.h"
+#include "platform/Dialogs.h"
+
+void RegisterMessagingModule()
+{
+    MassMailDialog().Install([](const std::vector<MailRecipientInfo>& recipients) {
+        CDialogSendMail dialog;
+        dialog.recipients = recipients;
+        ExecModal(&dialog);
+    });
+}

@@ -74,7 +74,7 @@ constexpr MenuItem kItems[] = {
     {2, nullptr, u"对象浏览窗口(&E)", ItemKind::View, kToggleExplorer, false},
     {2, nullptr, u"属性编辑窗口(&P)", ItemKind::View, kToggleInspector, true},
     {2, nullptr, u"布局窗口位于左边(&L)", ItemKind::View, kLayoutLeft, false},
-    {2, nullptr, u"布局窗口位于右边(&R", ItemKind::View, kLayoutRight, true},
+    {2, nullptr, u"布局窗口位于右边(&R)", ItemKind::View, kLayoutRight, true},
     {2, nullptr, u"普通视图(&N)\tF3", ItemKind::View, kNormalView, false},
     {2, nullptr, u"页面视图(&G)\tF4", ItemKind::View, kPageView, true},
     {2, nullptr, u"中文界面", ItemKind::View, kNativeUI, false},

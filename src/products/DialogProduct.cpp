@@ -263,6 +263,13 @@ void CDialogProduct::BuildTemplate()
     connect(m_remindMax, &QCheckBox::toggled, this, &CDialogProduct::OnRemindMax);
     connect(contentButton, &QPushButton::clicked, this, &CDialogProduct::OnChooseContent);
     connect(unitButton, &QPushButton::clicked, this, &CDialogProduct::OnSetUnit);
+    // A plain unit picked from the list is the product's unit; a unit group keeps its base unit.
+    connect(m_unitCombo, &QComboBox::activated, this, [this](int index) {
+        if (m_multUnit == 1 || index < 0 || index >= static_cast<int>(m_units.size()))
+            return;
+        m_unit = m_units[static_cast<size_t>(index)].unit;
+        m_unitId = 0;
+    });
     connect(priceButton, &QPushButton::clicked, this, &CDialogProduct::OnStepPrices);
     connect(m_tab, &QTabWidget::currentChanged, this, &CDialogProduct::OnTabChange);
 }
@@ -367,6 +374,15 @@ void CDialogProduct::OnInitDialog()
     LoadContents();
     if (m_productInfo.multunit == 1) {
         LoadGroupUnits();
+    } else if (m_editMode != 1 && m_productInfo.unit.isEmpty()) {
+        // A new product offers the plain units at once; none is its unit until one is picked.
+        m_units.clear();
+        if (g_currentUser.loggedIn) {
+            bool ok = false;
+            m_units = LoadSingleUnits(&ok);
+            if (!ok)
+                ShowMessage(ProductText::UnitQueryFailed());
+        }
     } else {
         ProductUnitInfo unit;
         unit.productunitid = m_productInfo.unitid;
@@ -450,6 +466,9 @@ void CDialogProduct::FillUnitCombo()
         if (m_units[i].isbaseunit == 1)
             chosen = static_cast<int>(i);
     }
+    // A product that has no plain unit yet shows none, so what shows is what is stored.
+    if (m_multUnit != 1 && m_productInfo.multunit != 1 && m_unit.isEmpty())
+        chosen = -1;
     if (m_unitCombo->count() > 0)
         m_unitCombo->setCurrentIndex(chosen);
 }
@@ -607,10 +626,8 @@ void CDialogProduct::OnRemindMax()
 
 void CDialogProduct::OnOK()
 {
-    if (!HasRight(&RightsInfo::editProductsAndStorages)) {
-        ShowMessage(QStringLiteral("您没有权限修改产品"));
+    if (!CheckProductEditRight())
         return;
-    }
     if (QTreeWidgetItem* item = m_contentCombo->GetTree()->currentItem())
         m_contentId = m_contentCombo->GetItemData(item);
     if (m_contentId < 1) {
@@ -761,6 +778,9 @@ void CDialogProduct::OnChooseContent()
 
 void CDialogProduct::OnSetUnit()
 {
+    // the unit dialog writes the plain units at once
+    if (!CheckProductEditRight())
+        return;
     CDialogUnitSet dlg(this);
     dlg.m_multUnit = m_multUnit;
     dlg.m_unitId = m_unitId;
@@ -791,6 +811,9 @@ void CDialogProduct::OnSetUnit()
 
 void CDialogProduct::OnStepPrices()
 {
+    // a stored product's prices are written at once
+    if (!CheckProductEditRight())
+        return;
     CDialogProductPriceAss dlg(this);
     dlg.m_productId = m_productInfo.productid;
     if (m_productInfo.productid == 0)
@@ -885,4 +908,12 @@ void CDialogProduct::done(int result)
         return;
     }
     QDialog::done(result);
+}
+
+bool CheckProductEditRight()
+{
+    if (HasRight(&RightsInfo::editProductsAndStorages))
+        return true;
+    ShowMessage(ProductText::NoRightToModifyProduct());
+    return false;
 }

@@ -145,3 +145,7 @@ private:
     bool m_initialised = false;
     int m_pendingResult = -1; // a close that waits for the pictures tab's workers
 };
+
+// The right of the product editor's OK and of its commands that write at once (units, step
+// prices, pictures): without editProductsAndStorages it says "您没有权限修改产品" and is false.
+bool CheckProductEditRight();

@@ -107,8 +107,13 @@ void CDialogProductPriceAss::OnAddPrice()
     price.productid = m_productId;
     price.price = priceText.toDouble(); // text that is no number counts as 0
     price.pricename = name;
-    if (m_productId > 0)
+    if (m_productId > 0) {
         price.steppriceid = static_cast<int>(InsertStepPrice(price));
+        if (price.steppriceid == 0) {
+            ShowMessage(QStringLiteral("添加价格失败"));
+            return;
+        }
+    }
     m_prices.push_back(price);
     FillPriceList();
 }
@@ -124,9 +129,13 @@ void CDialogProductPriceAss::OnModifyPrice()
     dlg.m_price = static_cast<float>(price.price);
     if (ExecModal(&dlg) != IDOK)
         return;
-    price.price = dlg.m_price;
-    if (m_productId > 0)
-        UpdateStepPrice(price);
+    StepPriceInfo changed = price;
+    changed.price = dlg.m_price;
+    if (m_productId > 0 && UpdateStepPrice(changed) != 1) {
+        ShowMessage(QStringLiteral("修改价格失败"));
+        return;
+    }
+    price = changed;
     FillPriceList();
 }
 
@@ -138,8 +147,10 @@ void CDialogProductPriceAss::OnDeletePrice()
     }
     const auto at = m_prices.begin() + m_selectedIndex;
     // a price never stored has id 0 and deletes nothing
-    if (at->steppriceid != 0)
-        DeleteStepPrice(at->steppriceid);
+    if (at->steppriceid != 0 && !DeleteStepPrice(at->steppriceid)) {
+        ShowMessage(QStringLiteral("删除价格失败"));
+        return;
+    }
     m_prices.erase(at);
     FillPriceList();
     m_selectedIndex = -1;

@@ -135,6 +135,11 @@ void CDialogSelectProduct::OnInitDialog()
         m_queryColumnCombo->setCurrentIndex(0);
     m_layoutReady = 1;
     OnSize();
+    // The chooser opens on the products of the default folder (the first, as the product editor
+    // takes it), not on an empty list.
+    if (!m_contents.empty())
+        if (QTreeWidgetItem* first = m_tree->FindItemByData(m_contents.front().productcontentid))
+            m_tree->setCurrentItem(first);
 }
 
 void CDialogSelectProduct::LoadContents()

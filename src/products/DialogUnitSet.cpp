@@ -19,6 +19,20 @@
 #include <functional>
 #include <set>
 
+namespace {
+
+QString UnitModifyFailedText()
+{
+    return QStringLiteral("修改产品单位失败");
+}
+
+QString UnitDeleteFailedText()
+{
+    return QStringLiteral("删除产品单位失败");
+}
+
+} // namespace
+
 CDialogUnitSet::CDialogUnitSet(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("产品度量单位"));
@@ -173,6 +187,10 @@ void CDialogUnitSet::OnAddUnit()
     ProductUnitInfo unit;
     unit.unit = dlg.m_unitName;
     unit.productunitid = static_cast<int>(InsertProductUnit(unit));
+    if (unit.productunitid == 0) {
+        ShowMessage(QStringLiteral("添加产品单位失败"));
+        return;
+    }
     m_singleUnits.push_back(unit);
     FillSingleList();
 }
@@ -195,10 +213,12 @@ void CDialogUnitSet::OnModifyUnit()
         dlg.m_unitInfo = unit;
         if (ExecModal(&dlg) != IDOK)
             return;
-        unit = dlg.m_unitInfo;
         // a unit not stored yet (id 0) is stored by OK
-        if (unit.productunitid != 0)
-            UpdateProductUnit(unit);
+        if (dlg.m_unitInfo.productunitid != 0 && UpdateProductUnit(dlg.m_unitInfo) != 1) {
+            ShowMessage(UnitModifyFailedText());
+            return;
+        }
+        unit = dlg.m_unitInfo;
         FillGroupReport();
         return;
     }
@@ -214,8 +234,13 @@ void CDialogUnitSet::OnModifyUnit()
     dlg.m_ownerList = m_listSingle;
     if (ExecModal(&dlg) != IDOK)
         return;
-    unit.unit = dlg.m_unitName;
-    UpdateProductUnit(unit);
+    ProductUnitInfo renamed = unit;
+    renamed.unit = dlg.m_unitName;
+    if (UpdateProductUnit(renamed) != 1) {
+        ShowMessage(UnitModifyFailedText());
+        return;
+    }
+    unit = renamed;
     FillSingleList();
     m_listSingle->setCurrentRow(row);
 }
@@ -234,8 +259,10 @@ void CDialogUnitSet::OnDeleteUnit()
             if (row < 0 || row >= static_cast<int>(m_groupUnits.size()))
                 continue;
             const auto at = m_groupUnits.begin() + row;
-            if (at->productunitid != 0)
-                DeleteProductUnit(at->productunitid);
+            if (at->productunitid != 0 && !DeleteProductUnit(at->productunitid)) {
+                ShowMessage(UnitDeleteFailedText());
+                break;
+            }
             m_groupUnits.erase(at);
         }
         FillGroupReport();
@@ -246,7 +273,10 @@ void CDialogUnitSet::OnDeleteUnit()
         ShowMessage(ProductText::PleaseChoose());
         return;
     }
-    DeleteProductUnit(m_singleUnits[static_cast<size_t>(row)].productunitid);
+    if (!DeleteProductUnit(m_singleUnits[static_cast<size_t>(row)].productunitid)) {
+        ShowMessage(UnitDeleteFailedText());
+        return;
+    }
     m_singleUnits.erase(m_singleUnits.begin() + row);
     FillSingleList();
 }

@@ -203,12 +203,17 @@ void CPageProductPic::OnPictureDblClk(int index)
 
 void CPageProductPic::OnSetMainPicture()
 {
+    if (!CheckProductEditRight())
+        return;
     if (m_currentIndex >= 0 && m_currentIndex < m_fileNames.size())
         SetMainPicture(m_fileNames[m_currentIndex]);
 }
 
 void CPageProductPic::OnDeletePicture()
 {
+    // the picture leaves this machine and the file server at once
+    if (!CheckProductEditRight())
+        return;
     if (m_currentIndex < 0) {
         ShowMessage(ProductText::PleaseChoose());
         return;
@@ -256,6 +261,8 @@ void CPageProductPic::OnDeleteFinished(bool ok, int, const QString& message)
 
 void CPageProductPic::OnUploadPictures()
 {
+    if (!CheckProductEditRight())
+        return;
     if (m_productInfo.productid <= 0) {
         ShowMessage(QStringLiteral("请先保存产品再上传图片"));
         return;

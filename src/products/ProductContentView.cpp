@@ -33,6 +33,10 @@ const QString& SheetName()
     static const QString name = QStringLiteral("产品目录");
     return name;
 }
+QString FolderAddFailedText()
+{
+    return QStringLiteral("添加产品目录失败");
+}
 bool MayEditCatalogue()
 {
     return HasRight(&RightsInfo::editProductsAndStorages);
@@ -114,6 +118,10 @@ void CProductContentView::AddFolder(const QString& parentName)
     folder.contentname = dlg.m_folderName;
     folder.parentname = parentName;
     folder.productcontentid = static_cast<int>(InsertProductContent(folder));
+    if (folder.productcontentid == 0) {
+        ShowMessage(FolderAddFailedText());
+        return;
+    }
     m_contents.push_back(folder);
     BuildFolderTree();
 }
@@ -171,8 +179,13 @@ void CProductContentView::OnRenameFolder()
     for (ProductContentInfo& c : m_contents) {
         if (c.productcontentid != id)
             continue;
-        c.contentname = dlg.m_folderName;
-        UpdateProductContent(c);
+        ProductContentInfo renamed = c;
+        renamed.contentname = dlg.m_folderName;
+        if (UpdateProductContent(renamed) != 1) {
+            ShowMessage(QStringLiteral("修改产品目录失败"));
+            return;
+        }
+        c = renamed;
         break;
     }
     BuildFolderTree();
@@ -198,7 +211,10 @@ void CProductContentView::OnDeleteFolder()
         ShowMessage(QStringLiteral("该产品目录，有关联产品,不能删除"));
         return;
     }
-    DeleteProductContent(id);
+    if (!DeleteProductContent(id)) {
+        ShowMessage(QStringLiteral("删除产品目录失败"));
+        return;
+    }
     std::erase_if(m_contents, [id](const ProductContentInfo& c) { return c.productcontentid == id; });
     BuildFolderTree();
 }
@@ -263,6 +279,11 @@ void CProductContentView::OnImportFolders()
         if (folderColumn >= 0 && folderColumn < row.size())
             folder.contentname = row[folderColumn];
         folder.productcontentid = static_cast<int>(InsertProductContent(folder));
+        if (folder.productcontentid == 0) {
+            // the rows before stay, as each is written at once
+            ShowMessage(FolderAddFailedText());
+            break;
+        }
         m_contents.push_back(folder);
     }
     BuildFolderTree();

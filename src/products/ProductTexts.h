@@ -41,4 +41,9 @@ inline QString ExportToExcel()
 {
     return QStringLiteral("导出到Excel");
 }
+// The product editor's OK and every command of it that writes at once.
+inline QString NoRightToModifyProduct()
+{
+    return QStringLiteral("您没有权限修改产品");
+}
 } // namespace ProductText

@@ -1,6 +1,7 @@
 #include "sales/DelarePriceView.h"
 
 #include "data/CurrentUser.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
 #include "followup/ContactRecords.h"
@@ -119,10 +120,10 @@ bool CDelarePriceView::LoadQuotations()
 void CDelarePriceView::FillQuotationList()
 {
     list->ResetContent();
-    double sum = 0.0;
+    Money sum;
     for (const DeclarePriceInfo& q : quotations) {
         list->AddRecord(new CMessageRecordDeclare(q));
-        sum += q.declaretotalprice;
+        sum += Money::FromDouble(q.declaretotalprice);
     }
     list->Populate();
     statusText = QuotationTotalsText(static_cast<int>(quotations.size()), sum);
@@ -133,10 +134,10 @@ void CDelarePriceView::RefreshQuotationStatus()
 {
     list->Populate();
     const ReportRecords* records = list->GetRecords();
-    double sum = 0.0;
+    Money sum;
     for (int i = 0; i < records->GetCount(); ++i)
         if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
-            sum += r->CellNumber(4);
+            sum += Money::FromDouble(r->CellNumber(4));
     statusText = QuotationTotalsText(records->GetCount(), sum);
     statusLabel->setText(statusText);
 }

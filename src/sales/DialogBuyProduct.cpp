@@ -2,6 +2,7 @@
 
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
+#include "data/Money.h"
 #include "data/RowIo.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
@@ -137,14 +138,14 @@ void CDialogBuyProduct::FillGrid()
 {
     grid->ResetContent();
     double num = 0;
-    double amount = 0;
+    Money amount;
     for (const TransactionProductInfo& l : m_lines) {
         grid->AddRecord(new CMessageRecordTradeProductDetail(l));
         num += l.num * l.unitpercent;
-        amount += l.totalprice;
+        amount += Money::FromDouble(l.totalprice);
     }
     grid->Populate();
-    m_summaryText = QString::asprintf("数目: %.2f, 金额: %.2f", num, amount);
+    m_summaryText = QStringLiteral("数目: %1, 金额: %2").arg(QString::asprintf("%.2f", num), amount.Text());
     summaryLabel->setText(m_summaryText);
 }
 

@@ -6,6 +6,7 @@
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
+#include "data/Money.h"
 #include "followup/ContactRecords.h"
 #include "lists/MessageRecordDeclare.h"
 #include "lists/MyReport.h"
@@ -17,6 +18,7 @@
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportRecords.h"
 #include "products/DialogSelectProduct.h"
+#include "sales/BillDialogKeys.h"
 #include "sales/SplitPrintButton.h"
 
 #include <QDateEdit>
@@ -107,7 +109,6 @@ CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
     columnButton = new QPushButton(QStringLiteral("产品列设置"), this);
     contractButton = new QPushButton(QStringLiteral("添加合同信息"), this);
     okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setDefault(true);
     cancelButton = new QPushButton(QStringLiteral("取消"), this);
 
     auto label = [this](const char16_t* text) { return new QLabel(QString::fromUtf16(text), this); };
@@ -181,6 +182,8 @@ CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
     connect(templateButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnTemplateSettings);
     connect(columnButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnColumnSettings);
     connect(contractButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnContractSettings);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnOK);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -199,6 +202,7 @@ void CDialogDeclarePrice::OnInitDialog()
     lineList->AllowEdit(true);
     MakeLinesEditable();
     if (modifyMode == 1) {
+        loadedLines = lines;
         customerId = quotation.customerid;
         addPerson = quotation.addpersion;
         companyName = quotation.compname;
@@ -211,7 +215,7 @@ void CDialogDeclarePrice::OnInitDialog()
         phone = quotation.phone;
         remark = quotation.summary;
         title = quotation.declaretitle;
-        totalText = QString::number(quotation.declaretotalprice, 'f', 2);
+        totalText = Money::FromDouble(quotation.declaretotalprice).Text();
         contractValues = {contract.contactno, contract.selfdef0, contract.selfdef1, contract.selfdef2,
                           contract.selfdef3,  contract.selfdef4, contract.selfdef5, contract.selfdef6};
     } else {
@@ -225,10 +229,10 @@ void CDialogDeclarePrice::OnInitDialog()
     }
     FillLines();
     if (modifyMode != 1) {
-        double sum = 0.0;
+        Money sum;
         for (const DeclareProductInfo& l : lines)
-            sum += l.totalprice;
-        totalText = QString::number(sum, 'f', 2);
+            sum += Money::FromDouble(l.totalprice);
+        totalText = sum.Text();
     }
     UpdateData(false);
     ShowContractFields();
@@ -293,10 +297,10 @@ std::vector<DeclareProductInfo> CDialogDeclarePrice::ListedLines() const
 void CDialogDeclarePrice::RecalcTotals()
 {
     UpdateData(true);
-    double sum = 0.0;
+    Money sum;
     for (const DeclareProductInfo& l : ListedLines())
-        sum += l.totalprice;
-    totalText = QString::number(sum, 'f', 2);
+        sum += Money::FromDouble(l.totalprice);
+    totalText = sum.Text();
     UpdateData(false);
 }
 
@@ -449,29 +453,38 @@ void CDialogDeclarePrice::OnContractSettings()
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;
+    const std::vector<ContractColumnInfo> before = contractCatalogue;
     contractCatalogue = dialog.contractColumns;
-    SaveContractColumns();
-    for (const ContractColumnInfo& removed : dialog.removedColumns) {
-        const QString column = removed.databasecolumnname;
-        // Only the catalogue's own columns are emptied.
-        static const QStringList kColumns = {QStringLiteral("contactno"), QStringLiteral("selfdef0"),
-                                             QStringLiteral("selfdef1"),  QStringLiteral("selfdef2"),
-                                             QStringLiteral("selfdef3"),  QStringLiteral("selfdef4"),
-                                             QStringLiteral("selfdef5"),  QStringLiteral("selfdef6")};
-        if (kColumns.contains(column, Qt::CaseInsensitive))
-            g_localDb.ExecSql(QStringLiteral("update declarecontact set %1 = ''").arg(column.toLower()));
+    if (!SaveContractColumns(dialog.removedColumns)) {
+        // Nothing was written: the form keeps the fields as they are stored.
+        contractCatalogue = before;
+        ShowMessage(QStringLiteral("保存合同信息设置失败"));
+        return;
     }
     ShowContractFields();
 }
 
-void CDialogDeclarePrice::SaveContractColumns()
+bool CDialogDeclarePrice::SaveContractColumns(const std::vector<ContractColumnInfo>& removed)
 {
+    DbTransaction transaction;
+    bool ok = transaction.ok();
     for (const ContractColumnInfo& c : contractCatalogue)
-        g_localDb.ExecSql(
-            QStringLiteral("update declarecontactcolumn set isshow = ?, listctrlcolumnname = ?, "
-                           "databasecolumnname = ? where listctrlcolumnsid = ?"),
-            {c.isshow, c.isshow != 0 ? c.listctrlcolumnname : QString(), c.databasecolumnname,
-             c.listctrlcolumnsid});
+        ok = ok && g_localDb.Execute(QStringLiteral("update declarecontactcolumn set isshow = ?, "
+                                                    "listctrlcolumnname = ?, databasecolumnname = ? "
+                                                    "where listctrlcolumnsid = ?"),
+                                     {c.isshow, c.isshow != 0 ? c.listctrlcolumnname : QString(),
+                                      c.databasecolumnname, c.listctrlcolumnsid});
+    // A dropped field loses its values in every quotation; only the catalogue's own columns.
+    static const QStringList kColumns = {QStringLiteral("contactno"), QStringLiteral("selfdef0"),
+                                         QStringLiteral("selfdef1"),  QStringLiteral("selfdef2"),
+                                         QStringLiteral("selfdef3"),  QStringLiteral("selfdef4"),
+                                         QStringLiteral("selfdef5"),  QStringLiteral("selfdef6")};
+    for (const ContractColumnInfo& r : removed)
+        if (kColumns.contains(r.databasecolumnname, Qt::CaseInsensitive))
+            ok = ok &&
+                 g_localDb.Execute(
+                     QStringLiteral("update declarecontact set %1 = ''").arg(r.databasecolumnname.toLower()));
+    return ok && transaction.Commit();
 }
 
 void CDialogDeclarePrice::OnColumnSettings()
@@ -506,17 +519,29 @@ BillPrintRequest CDialogDeclarePrice::MakePrintRequest(BillOutput output)
     QuoteSetPrintFields(request.fields, *this);
     for (const DeclareProductInfo& l : ListedLines())
         request.lines.push_back(BillPrintLineOf(l));
+    request.agreedTotal = Money::FromTypedText(totalText);
+    request.agreedCaption = QStringLiteral("报价总额");
     return request;
+}
+
+bool CDialogDeclarePrice::CheckTotal()
+{
+    if (Money::FromTypedText(totalEdit->text()))
+        return true;
+    ShowMessage(TypedNumberRefusedText(QStringLiteral("报价总额"), totalEdit->text()));
+    return false;
 }
 
 void CDialogDeclarePrice::OnPrint()
 {
-    PrintBillFromTemplate(MakePrintRequest(BillOutput::Preview), QString(), &printState);
+    if (CheckTotal())
+        PrintBillFromTemplate(MakePrintRequest(BillOutput::Preview), QString(), &printState);
 }
 
 void CDialogDeclarePrice::OnPrintMenu()
 {
-    PickTemplateFromMenu(MakePrintRequest(BillOutput::Preview), printMenuButton, &printState);
+    if (CheckTotal())
+        PickTemplateFromMenu(MakePrintRequest(BillOutput::Preview), printMenuButton, &printState);
 }
 
 void CDialogDeclarePrice::OnOK()
@@ -554,7 +579,9 @@ void CDialogDeclarePrice::OnOK()
     quotation.phone = phone;
     quotation.summary = remark;
     quotation.declaretitle = title;
-    quotation.declaretotalprice = totalText.toDouble();
+    if (!CheckTotal())
+        return;
+    quotation.declaretotalprice = Money::FromTypedText(totalText)->ToDouble();
     contract.customerid = customerId;
     contract.contactno = contractValues[0];
     QString* selfs[] = {&contract.selfdef0, &contract.selfdef1, &contract.selfdef2, &contract.selfdef3,
@@ -569,6 +596,11 @@ void CDialogDeclarePrice::OnOK()
         l.declareno = number;
         l.declaretitle = title;
     }
+    // Stored here, all or nothing: a failure leaves the dialog open with what was typed.
+    const bool stored = modifyMode == 1 ? StoreChangedQuotation(quotation, lines, loadedLines, contract)
+                                        : StoreNewQuotation(quotation, lines, contract);
+    if (!stored)
+        return;
     SaveQuotationCounter();
     accept();
 }
@@ -580,8 +612,6 @@ bool AddQuotationWithEditor(QWidget* parent, const DeclarePriceInfo& preset, Dec
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK)
         return false;
-    if (!StoreNewQuotation(editor.quotation, editor.lines, editor.contract))
-        return false;
     *stored = editor.quotation;
     return true;
 }
@@ -592,12 +622,9 @@ bool ModifyQuotationWithEditor(QWidget* parent, DeclarePriceInfo& quotation)
     editor.modifyMode = 1;
     editor.quotation = quotation;
     editor.lines = LoadDeclareProducts(quotation.declarepriceid);
-    const std::vector<DeclareProductInfo> loaded = editor.lines;
     editor.contract = LoadQuotationContract(quotation.declarepriceid);
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK)
-        return false;
-    if (!StoreChangedQuotation(editor.quotation, editor.lines, loaded, editor.contract))
         return false;
     quotation = editor.quotation;
     return true;
@@ -628,4 +655,10 @@ bool DeleteSelectedQuotations(CMyReport& list)
     for (int position : positions)
         list.GetRecords()->RemoveAt(position);
     return true;
+}
+
+void CDialogDeclarePrice::keyPressEvent(QKeyEvent* event)
+{
+    if (!SwallowBillDialogCloseKey(event))
+        QDialog::keyPressEvent(event);
 }

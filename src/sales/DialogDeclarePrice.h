@@ -26,9 +26,10 @@ class ReportRecord;
 
 // "报价信息": one quotation with its header, its product lines (picked with the product chooser,
 // quantities, prices and discounts edited in place), its total, its contract fields and its
-// printing. It stores no quotation: on OK `quotation`, `lines` and `contract` hold what the
-// caller stores (StoreNewQuotation, StoreChangedQuotation). It writes the contract-field
-// catalogue and its bill-number counter itself.
+// printing. Its OK stores the quotation with its lines and contract fields (StoreNewQuotation,
+// StoreChangedQuotation with the lines as they came in) and stays open with the message when
+// that fails; on OK `quotation`, `lines` and `contract` are as stored. It also writes the
+// contract-field catalogue (all or nothing) and, once the quotation is stored, its bill counter.
 class CDialogDeclarePrice : public QDialog
 {
     Q_OBJECT
@@ -50,6 +51,7 @@ public:
     DeclareContactInfo contract;
     std::vector<ContractColumnInfo> contractCatalogue;
     std::vector<DeclareProductInfo> lines;
+    std::vector<DeclareProductInfo> loadedLines; // a stored quotation's lines as handed in
     QString addPerson;
     int customerId = 0;
     int modifyMode = 0;
@@ -102,16 +104,23 @@ public:
     void OnLineClick(ReportRecord* record, int itemIndex);
     void ShowContractFields();
     void OnContractSettings();
-    void SaveContractColumns();
+    // The catalogue and the values of dropped fields, one transaction; false when nothing changed.
+    bool SaveContractColumns(const std::vector<ContractColumnInfo>& removed);
     void OnColumnSettings();
     void OnTemplateSettings();
     void OnPrint();
     void OnPrintMenu();
     void OnOK();
 
+    // The total typed into 报价总额 by the checked parser; false after the message.
+    bool CheckTotal();
     // The print of the quotation as the dialog shows it now.
     BillPrintRequest MakePrintRequest(BillOutput output);
     void UpdateData(bool save);
+
+protected:
+    // Neither Escape nor Enter closes the bill (SwallowBillDialogCloseKey).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The lines as the list shows them (typed quantities, prices and discounts included).
@@ -122,10 +131,10 @@ private:
 class CMyReport;
 
 // What the quotation list and the customer editor's quotation tab do alike.
-// Opens the editor on a new quotation (preset: the customer's id and texts, when known) and
+// Opens the editor on a new quotation (preset: the customer's id and texts, when known), which
 // stores it; true with the stored quotation.
 bool AddQuotationWithEditor(QWidget* parent, const DeclarePriceInfo& preset, DeclarePriceInfo* stored);
-// Opens the editor on a stored quotation with its lines and contract fields and stores the
+// Opens the editor on a stored quotation with its lines and contract fields, which stores the
 // changes; true with the quotation as stored.
 bool ModifyQuotationWithEditor(QWidget* parent, DeclarePriceInfo& quotation);
 // Deletes the quotations of the list's selected rows after the right check and the question,

@@ -6,6 +6,7 @@
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
+#include "data/Money.h"
 #include "data/ScopedLookups.h"
 #include "lists/BillLineNumberItem.h"
 #include "lists/SheetColumnStyle.h"
@@ -13,9 +14,9 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
+#include "sales/BillDialogKeys.h"
 #include "sales/OrderEditing.h"
 #include "sales/ReturnEditing.h"
-#include "sales/ReturnTexts.h"
 #include "sales/SplitPrintButton.h"
 
 #include <QComboBox>
@@ -58,33 +59,23 @@ const QString kReturnShowSection = QStringLiteral("ColumnShow");
 
 QString ReturnMoneyText(double value)
 {
-    return QString::number(value, 'f', 2);
+    return Money::FromDouble(value).Text();
 }
 
-// Texts read as numbers by their leading numeric part; 0 when there is none.
-double ReturnLeadingNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    int end = 0;
-    bool digits = false, point = false;
-    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
-        ++end;
-    while (end < t.size()) {
-        if (t[end].isDigit())
-            digits = true;
-        else if (t[end] == u'.' && !point)
-            point = true;
-        else
-            break;
-        ++end;
-    }
-    return digits ? t.left(end).toDouble() : 0.0;
-}
-
-// The total of a returned line: its discount counts in tenths (10 = full price).
+// The total of a returned line: its discount counts in tenths (10 = full price), its quantity in
+// the unit it was sold in (unitpercent base units each).
 double ReturnLineTotal(const ReturnProductInfo& line)
 {
-    return BillLineTotal(line.num, line.perprice, line.discount * 10.0, 1.0);
+    return LineTotal(line.perprice, line.num, line.discount, DiscountScale::Tenths, line.unitpercent)
+        .ToDouble();
+}
+
+Money ReturnLinesTotal(const std::vector<ReturnProductInfo>& lines)
+{
+    Money sum;
+    for (const ReturnProductInfo& l : lines)
+        sum += Money::FromDouble(l.totalprice);
+    return sum;
 }
 
 QString* ReturnSelfField(ReturnProductInfo& line, int index)
@@ -254,7 +245,6 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
     templateButton = new QPushButton(QStringLiteral("设置退货单"), this);
     columnButton = new QPushButton(QStringLiteral("产品列设置"), this);
     okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setDefault(true);
     cancelButton = new QPushButton(QStringLiteral("取消"), this);
 
     auto* form = new QGridLayout;
@@ -319,6 +309,11 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
     outer->addLayout(bottom);
     resize(880, 600);
 
+    // A typed number shows as the line holds it ("1" becomes "1.00").
+    connect(grid, &CSheetListCtrl::endLabelEdit, this, [this](int row, int column, const QString&) {
+        if (column >= 5 && column <= 8 && row >= 0 && row < static_cast<int>(lines.size()))
+            SetLineCells(row);
+    });
     connect(queryButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnQueryOrder);
     connect(orderCombo, &QComboBox::activated, this, &CDialogReturnGoods::OnOrderChosen);
     connect(modifyButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnModifyLine);
@@ -330,6 +325,8 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
     connect(printMenuButton, &QToolButton::clicked, this, &CDialogReturnGoods::OnPrintMenu);
     connect(templateButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnTemplateSettings);
     connect(columnButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnColumnSettings);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnOK);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -397,13 +394,14 @@ void CDialogReturnGoods::OnInitDialog()
         if (!returnInfo.sellor.isEmpty())
             seller = returnInfo.sellor;
         billNumber = NextReturnNo();
-        refundAmount = 0.0;
-        for (const ReturnProductInfo& l : lines)
-            refundAmount += l.totalprice;
+        refundAmount = ReturnLinesTotal(lines).ToDouble();
     }
+    // A stored bill back in stock stays so: its goods are never taken in twice.
+    stockLocked = isModify == 1 && returnInfo.returngoodsid > 0 && returnInfo.returnproductstatus == 1;
     FillOrderCombo();
     notInStockRadio->setChecked(stockStatus == 0);
     inStockRadio->setChecked(stockStatus != 0);
+    notInStockRadio->setEnabled(!stockLocked);
     stockInButton->setVisible(stockStatus == 0);
     if (viewOnly) {
         for (QWidget* w : {static_cast<QWidget*>(okButton), static_cast<QWidget*>(queryButton),
@@ -452,7 +450,9 @@ void CDialogReturnGoods::UpdateData(bool save)
         phone = phoneEdit->text();
         fax = faxEdit->text();
         seller = sellerEdit->text();
-        refundAmount = refundEdit->text().toDouble();
+        // What CheckRefund refuses leaves the amount as it was.
+        if (const std::optional<Money> typed = Money::FromTypedText(refundEdit->text()))
+            refundAmount = typed->ToDouble();
         billNumber = numberEdit->text();
         linkedOrderText = orderCombo->currentText();
         return;
@@ -507,10 +507,16 @@ void CDialogReturnGoods::FillGrid()
 void CDialogReturnGoods::RecalcRefund()
 {
     UpdateData(true);
-    refundAmount = 0.0;
-    for (const ReturnProductInfo& l : lines)
-        refundAmount += l.totalprice;
+    refundAmount = ReturnLinesTotal(lines).ToDouble();
     UpdateData(false);
+}
+
+bool CDialogReturnGoods::CheckRefund()
+{
+    if (Money::FromTypedText(refundEdit->text()))
+        return true;
+    ShowMessage(TypedNumberRefusedText(QStringLiteral("退款金额"), refundEdit->text()));
+    return false;
 }
 
 void CDialogReturnGoods::OnQueryOrder()
@@ -526,24 +532,7 @@ void CDialogReturnGoods::OnQueryOrder()
     customerId = order.customerid;
     phone = order.compphone;
     fax = order.fax;
-    lines.clear();
-    for (const TransactionProductInfo& t : LoadTransactionProducts(order.transactionid)) {
-        ReturnProductInfo l;
-        l.customerid = t.customerid;
-        l.productno = t.productno;
-        l.productname = t.productname;
-        l.specs = t.specs;
-        l.producttype = t.producttype;
-        l.unit = t.unit;
-        l.perprice = t.perprice;
-        l.num = t.num;
-        l.discount = t.discount / 10.0; // the order's percent in tenths
-        l.totalprice = t.totalprice;
-        l.includetax = t.includetax;
-        l.summary = t.summary;
-        l.productid = t.productid;
-        lines.push_back(l);
-    }
+    lines = ReturnLinesFromOrder(LoadTransactionProducts(order.transactionid));
     // The list names the order now linked, so the bill's 关联交易 text is that order's.
     linkedOrderText = order.selltitle;
     FillOrderCombo();
@@ -583,6 +572,8 @@ void CDialogReturnGoods::OnModifyLine()
 
 void CDialogReturnGoods::OnStockRadio()
 {
+    if (stockLocked)
+        inStockRadio->setChecked(true);
     stockStatus = inStockRadio->isChecked() ? 1 : 0;
     stockInButton->setVisible(stockStatus == 0 && !viewOnly);
 }
@@ -592,7 +583,16 @@ bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
     if (row < 0 || row >= static_cast<int>(lines.size()))
         return false;
     ReturnProductInfo& l = lines[static_cast<size_t>(row)];
-    const double number = ReturnLeadingNumber(text);
+    // The number cells take a typed number only; anything else is refused with its message.
+    double number = 0.0;
+    if (column >= 5 && column <= 8) {
+        const std::optional<double> typed = ParseTypedNumber(text);
+        if (!typed) {
+            ShowMessage(TypedNumberRefusedText(columns[static_cast<size_t>(column)].caption, text));
+            return false;
+        }
+        number = *typed;
+    }
     switch (column) {
     case 0:
         l.productno = text;
@@ -627,7 +627,7 @@ bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
         RecalcRefund();
         return true;
     case 8:
-        l.totalprice = number;
+        l.totalprice = Money::FromDouble(number).ToDouble();
         RecalcRefund();
         return true;
     case 9:
@@ -646,40 +646,16 @@ bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
 
 void CDialogReturnGoods::OnStockIn()
 {
-    if (stockStatus != 0 || viewOnly)
+    if (stockStatus != 0 || stockLocked || viewOnly)
+        return;
+    const bool stored = isModify == 1 && returnInfo.returngoodsid > 0;
+    // A stored bill is changed by its stock-in: the rights come first, before anything is written.
+    if (stored && !CheckReturnModifyRights(returnInfo.addperson))
         return;
     UpdateData(true);
     std::vector<InStorageInfo> stockLines;
-    for (const ReturnProductInfo& l : lines) {
-        if (l.num <= 0)
-            continue;
-        InStorageInfo s;
-        s.productid = l.productid;
-        s.productname = l.productname;
-        s.productno = l.productno;
-        s.specs = l.specs;
-        s.producttype = l.producttype;
-        s.productunit = l.unit;
-        s.innum = l.num;
-        s.num = l.num;
-        s.type = StockIn;
-        s.isproc = 0;
-        s.addpersion = g_currentUser.name;
-        s.summary = remark;
-        s.supplierorcustomer = companyName;
-        s.intime = NowText();
-        const std::vector<QString> storages = GetEmptyLineList(l.productid);
-        if (storages.empty()) {
-            ShowMessage(QStringLiteral("产品: %1, 没有指定仓库，不能入库").arg(l.productname));
-            return;
-        }
-        s.storagename = storages.front();
-        stockLines.push_back(s);
-    }
-    if (stockLines.empty()) {
-        ShowMessage(QStringLiteral("没有需要提交入库的产品"));
+    if (!MakeReturnStockLines(lines, remark, companyName, &stockLines))
         return;
-    }
     InStorageBillEdit edit;
     edit.lines = stockLines;
     edit.addPerson = g_currentUser.name;
@@ -698,14 +674,22 @@ void CDialogReturnGoods::OnStockIn()
     // line names at once, as a bill stocked in directly.
     if (InStorageBillDialog().IsInstalled() && !InStorageBillDialog().Open(edit))
         return;
-    edit.bill.instoragestatus = edit.stockedIn ? 1 : 0;
-    ReturnGoodsInfo stored = returnInfo;
-    if (isModify != 1)
-        stored.returngoodsid = 0;
-    if (!StoreReturnStockIn(stored, edit.bill, edit.lines, edit.stockedIn))
-        return;
+    ReturnStockIn stockIn;
+    stockIn.bill = edit.bill;
+    stockIn.lines = edit.lines;
+    stockIn.stockedIn = edit.stockedIn;
+    if (stored) {
+        if (!StoreReturnStockIn(returnInfo, stockIn))
+            return;
+        returnInfo.returnproductstatus = 1;
+    } else {
+        // A new bill takes its stock-in with it when it is stored, or not at all.
+        pendingStockIn = stockIn;
+    }
     stockStatus = 1;
+    stockLocked = true;
     inStockRadio->setChecked(true);
+    notInStockRadio->setEnabled(false);
     stockInButton->setVisible(false);
 }
 
@@ -717,6 +701,8 @@ BillPrintRequest CDialogReturnGoods::MakePrintRequest(BillOutput output)
     request.folder = templateFolder;
     request.parent = this;
     request.output = output;
+    request.agreedTotal = Money::FromDouble(refundAmount);
+    request.agreedCaption = QStringLiteral("退款金额");
     BillFieldTexts& f = request.fields;
     f.Set(QStringLiteral("contactorname"), contactName);
     f.Set(QStringLiteral("compname"), companyName);
@@ -741,12 +727,14 @@ BillPrintRequest CDialogReturnGoods::MakePrintRequest(BillOutput output)
 
 void CDialogReturnGoods::OnPrint()
 {
-    PrintBillFromTemplate(MakePrintRequest(BillOutput::Preview), QString(), &printState);
+    if (CheckRefund())
+        PrintBillFromTemplate(MakePrintRequest(BillOutput::Preview), QString(), &printState);
 }
 
 void CDialogReturnGoods::OnPrintMenu()
 {
-    PickTemplateFromMenu(MakePrintRequest(BillOutput::Preview), printMenuButton, &printState);
+    if (CheckRefund())
+        PickTemplateFromMenu(MakePrintRequest(BillOutput::Preview), printMenuButton, &printState);
 }
 
 void CDialogReturnGoods::OnTemplateSettings()
@@ -777,43 +765,44 @@ void CDialogReturnGoods::OnOK()
 {
     if (viewOnly)
         return;
-    if (isModify == 1) {
-        if (!HasRight(&RightsInfo::modifyReturn)) {
-            ShowMessage(QStringLiteral("您没有权限修改退货记录"));
-            return;
-        }
-        if (returnInfo.addperson.compare(g_currentUser.name, Qt::CaseInsensitive) != 0 &&
-            !HasRight(&RightsInfo::modifyOthersReturn)) {
-            ShowMessage(QStringLiteral("您没有权限修改他人的退货记录"));
-            return;
-        }
-    } else {
-        // The number is taken at every OK of a new bill, also one refused below.
-        counter.StoreIfDrawn();
-    }
+    if (isModify == 1 && !CheckReturnModifyRights(returnInfo.addperson))
+        return;
+    if (!CheckRefund())
+        return;
     UpdateData(true);
     if (contactName.trimmed().isEmpty() && companyName.trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("联系人与单位名称不能同时为空"));
         return;
     }
-    returnInfo.returnmoney = refundAmount;
-    returnInfo.tradeid = linkedOrderId;
-    returnInfo.customerid = customerId;
-    returnInfo.addperson = adder;
-    returnInfo.compname = companyName;
-    returnInfo.contactorname = contactName;
-    returnInfo.summary = remark.trimmed();
-    returnInfo.returngoodsaddr = returnAddress.trimmed();
-    returnInfo.returngoodsmethod = returnMethod.trimmed();
-    returnInfo.returnmoneymethod = refundMethod.trimmed();
-    returnInfo.returntime = returnDate.toString(QStringLiteral("yyyy-MM-dd"));
-    returnInfo.returnreason = returnReason;
-    returnInfo.compphone = phone;
-    returnInfo.compfax = fax;
-    returnInfo.sellor = seller;
-    returnInfo.returnproductstatus = stockStatus;
-    returnInfo.asstrade = linkedOrderText;
-    returnInfo.returnno = billNumber;
+    ReturnGoodsInfo bill = returnInfo;
+    bill.returnmoney = refundAmount;
+    bill.tradeid = linkedOrderId;
+    bill.customerid = customerId;
+    bill.addperson = adder;
+    bill.compname = companyName;
+    bill.contactorname = contactName;
+    bill.summary = remark.trimmed();
+    bill.returngoodsaddr = returnAddress.trimmed();
+    bill.returngoodsmethod = returnMethod.trimmed();
+    bill.returnmoneymethod = refundMethod.trimmed();
+    bill.returntime = returnDate.toString(QStringLiteral("yyyy-MM-dd"));
+    bill.returnreason = returnReason;
+    bill.compphone = phone;
+    bill.compfax = fax;
+    bill.sellor = seller;
+    bill.returnproductstatus = stockStatus;
+    bill.asstrade = linkedOrderText;
+    bill.returnno = billNumber;
+    if (isModify != 1)
+        bill.returngoodsid = 0;
+    // Stored here, all or nothing: a failure leaves the dialog open with what was typed.
+    std::vector<ReturnProductInfo> stored = lines;
+    if (!StoreReturnBill(bill, stored, pendingStockIn ? &*pendingStockIn : nullptr))
+        return;
+    returnInfo = bill;
+    lines = std::move(stored);
+    // The number is used up only by a stored bill.
+    counter.StoreIfDrawn();
     accept();
 }
 
@@ -827,9 +816,13 @@ bool RunReturnEditor(QWidget* parent, ReturnEditRequest& request)
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK || request.viewOnly)
         return false;
-    const int id = request.bill.returngoodsid;
     request.bill = dialog.returnInfo;
-    request.bill.returngoodsid = id;
     request.lines = dialog.lines;
     return true;
+}
+
+void CDialogReturnGoods::keyPressEvent(QKeyEvent* event)
+{
+    if (!SwallowBillDialogCloseKey(event))
+        QDialog::keyPressEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "data/SalesRows.h"
 #include "lists/ReportColumnInfo.h"
 #include "lists/SheetListCtrl.h"
+#include "sales/ReturnEditing.h"
 #include "sales/SalesBillNumber.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -46,9 +48,10 @@ public:
     bool CommitCellEdit(int row, int column, QWidget* editor, const QString& text) override;
 };
 
-// "退货信息": one return bill and its returned lines. It writes nothing to the bill tables: on
-// OK returnInfo and lines hold the bill, and the caller stores them (StoreReturnBill). Only the
-// stock-in writes at once, since the goods are then in stock.
+// "退货信息": one return bill and its returned lines. Its OK stores the bill with its lines
+// (StoreReturnBill) and stays open with the message when that fails; the bill counter is written
+// once the bill is stored. The stock-in of a stored bill writes at once; that of a new bill is
+// kept and stored with the bill. Goods back in stock are never taken in again.
 class CDialogReturnGoods : public QDialog
 {
     Q_OBJECT
@@ -83,7 +86,9 @@ public:
     SalesBillCounter counter;
     QString iniPath;
     int stockStatus = 0;
-    bool viewOnly = false; // opened to show the bill: nothing can be confirmed
+    bool stockLocked = false;                    // back in stock: "退货未入库" cannot be chosen
+    std::optional<ReturnStockIn> pendingStockIn; // a new bill's stock-in, stored with it
+    bool viewOnly = false;                       // opened to show the bill: nothing can be confirmed
     QString templateFolder;
     BillPrintState printState;
     std::vector<ReportColumnInfo> columns;
@@ -119,6 +124,8 @@ public:
     QPushButton* cancelButton = nullptr;
 
     void OnInitDialog();
+    // The refund typed into 退款金额 by the checked parser; false after the message.
+    bool CheckRefund();
     QString NextReturnNo();
     void OnQueryOrder();
     void OnOrderChosen(int index);
@@ -141,6 +148,10 @@ public:
     void UpdateData(bool save); // true: controls into members; false: members into controls
     void FillGrid();
     void RecalcRefund();
+
+protected:
+    // Neither Escape nor Enter closes the bill (SwallowBillDialogCloseKey).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::vector<ReportColumnInfo> BuildColumns() const;

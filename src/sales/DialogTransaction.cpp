@@ -7,6 +7,7 @@
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "data/Money.h"
 #include "data/Schema.h"
 #include "data/ScopedLookups.h"
 #include "data/SharedHelpers.h"
@@ -21,7 +22,9 @@
 #include "platform/report/ReportRecords.h"
 #include "products/DialogProductUnit.h"
 #include "products/DialogSelectProduct.h"
+#include "sales/BillDialogKeys.h"
 #include "sales/OrderEditing.h"
+#include "sales/ReturnEditing.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -71,26 +74,24 @@ QString OrderEditorSettingsSection()
     return QStringLiteral("baseinfo");
 }
 
-// The number a text starts with (0 when none), as the amount fields are read.
-double OrderEditorLeadingNumber(const QString& text)
+QString OrderEditorColumnsFailedText()
 {
-    const QString t = text.trimmed();
-    int end = 0;
-    while (end < t.size() && (t[end].isDigit() || t[end] == QLatin1Char('.') ||
-                              (end == 0 && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))))
-        ++end;
-    for (; end > 0; --end) {
-        bool ok = false;
-        const double v = t.left(end).toDouble(&ok);
-        if (ok)
-            return v;
-    }
-    return 0.0;
+    return QStringLiteral("保存列设置失败");
+}
+
+// A typed field that CheckTypedNumbers has let through; an amount is rounded once to the cent.
+double OrderEditorNumber(const QLineEdit* edit)
+{
+    return ParseTypedNumber(edit->text()).value_or(0.0);
+}
+Money OrderEditorAmount(const QLineEdit* edit)
+{
+    return Money::FromTypedText(edit->text()).value_or(Money());
 }
 
 QString OrderEditorMoneyText(double v)
 {
-    return QString::asprintf("%.2f", v);
+    return Money::FromDouble(v).Text();
 }
 
 // The grid cell that shows a product catalogue column, or -1 for one the grid leaves out.
@@ -319,6 +320,8 @@ void CDialogTransaction::BuildForm()
     printArrowButton->setArrowType(Qt::DownArrow);
     printArrowButton->setToolTip(QStringLiteral("选择打印模板"));
     printSettingsButton = new QPushButton(QStringLiteral("设置打印单"), this);
+    addReturnButton = new QPushButton(QStringLiteral("添加退货"), this);
+    addReturnButton->hide();
     for (QToolButton* b : {printButton, printArrowButton})
         b->setFixedHeight(printSettingsButton->sizeHint().height());
     okButton = new QPushButton(QStringLiteral("确定"), this);
@@ -329,6 +332,7 @@ void CDialogTransaction::BuildForm()
     printPair->addWidget(printArrowButton);
     buttons->addLayout(printPair);
     buttons->addWidget(printSettingsButton);
+    buttons->addWidget(addReturnButton);
     buttons->addStretch();
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
@@ -348,6 +352,7 @@ void CDialogTransaction::BuildForm()
     connect(printButton, &QToolButton::clicked, this, &CDialogTransaction::OnPrint);
     connect(printArrowButton, &QToolButton::clicked, this, &CDialogTransaction::OnPrintMenu);
     connect(printSettingsButton, &QPushButton::clicked, this, &CDialogTransaction::OnPrintSettings);
+    connect(addReturnButton, &QPushButton::clicked, this, &CDialogTransaction::OnAddReturn);
     connect(lineGrid, &ReportControl::itemClicked, this, &CDialogTransaction::OnLineClicked);
     connect(lineGrid, &ReportControl::focusChanged, this,
             [this](ReportRecord* record) { m_selectedLine = record ? record->GetIndex() : -1; });
@@ -366,16 +371,8 @@ void CDialogTransaction::showEvent(QShowEvent* event)
 
 void CDialogTransaction::keyPressEvent(QKeyEvent* event)
 {
-    // Neither Escape nor Enter closes the order: a stray key must not lose or store it.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
+    if (!SwallowBillDialogCloseKey(event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void CDialogTransaction::done(int result)
@@ -396,6 +393,8 @@ void CDialogTransaction::OnInitDialog()
     LoadCostColumns();
     BuildLineColumns();
     m_orderColumns = LoadTradeColumns();
+    if (m_modifyMode)
+        m_loadedLines = m_lines;
 
     deliveryCombo->clear();
     deliveryCombo->addItems({QStringLiteral("未发货"), QStringLiteral("已发货")});
@@ -433,7 +432,7 @@ void CDialogTransaction::OnInitDialog()
             doneTimeEdit->setDateTime(done);
     } else {
         totalPriceEdit->setText(OrderEditorMoneyText(t.doneprice));
-        totalNumEdit->setText(OrderEditorMoneyText(t.productnum));
+        totalNumEdit->setText(QuantityText(t.productnum));
         m_customerId = t.customerid;
         m_productContentId = t.productcontentid;
         contactEdit->setText(t.contactorname);
@@ -475,6 +474,8 @@ void CDialogTransaction::OnInitDialog()
     paidCombo->setCurrentIndex(t.ispaid != 0 ? 1 : 0);
     ShowOrderFields();
 
+    // A return is booked against what the order stored.
+    addReturnButton->setVisible(m_modifyMode && m_transaction.transactionid > 0 && !m_viewOnly);
     if (!CanSeeCostPrice()) {
         profitLabel->hide();
         profitEdit->hide();
@@ -683,17 +684,18 @@ std::vector<TransactionProductInfo> CDialogTransaction::GridLines() const
 
 void CDialogTransaction::RecalcTotals()
 {
+    // The totals are the sums of the lines' rounded totals and profits, to the cent.
     double num = 0;
-    double total = 0;
-    double profit = 0;
+    Money total;
+    Money profit;
     for (const TransactionProductInfo& l : GridLines()) {
-        num += l.num;
-        total += l.totalprice;
-        profit += l.profits;
+        num = AddQuantities(num, l.num);
+        total += Money::FromDouble(l.totalprice);
+        profit += Money::FromDouble(l.profits);
     }
-    totalNumEdit->setText(OrderEditorMoneyText(num));
-    totalPriceEdit->setText(OrderEditorMoneyText(total));
-    profitEdit->setText(OrderEditorMoneyText(profit));
+    totalNumEdit->setText(QuantityText(num));
+    totalPriceEdit->setText(total.Text());
+    profitEdit->setText(profit.Text());
 }
 
 void CDialogTransaction::OnLineClicked(ReportRecord* record, int)
@@ -805,11 +807,11 @@ void CDialogTransaction::OnLineUnitButton(ReportRecord* record, int itemIndex)
 TransactionInfo CDialogTransaction::FormOrder() const
 {
     TransactionInfo t = m_transaction;
-    t.productnum = OrderEditorLeadingNumber(totalNumEdit->text());
-    t.doneprice = OrderEditorLeadingNumber(totalPriceEdit->text());
+    t.productnum = OrderEditorNumber(totalNumEdit);
+    t.doneprice = OrderEditorAmount(totalPriceEdit).ToDouble();
     t.customerid = m_customerId;
     t.productcontentid = m_productContentId;
-    t.totalprofits = OrderEditorLeadingNumber(profitEdit->text());
+    t.totalprofits = OrderEditorAmount(profitEdit).ToDouble();
     t.processor = m_processor;
     t.recordtime = m_recordTime;
     t.producttable = m_productTable;
@@ -833,8 +835,8 @@ TransactionInfo CDialogTransaction::FormOrder() const
     t.donetime = doneTimeEdit->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     t.isdelivery = std::max(0, deliveryCombo->currentIndex());
     t.ispaid = std::max(0, paidCombo->currentIndex());
-    t.areadyrecvprice = OrderEditorLeadingNumber(receivedEdit->text());
-    t.yingshouprice = t.doneprice - t.areadyrecvprice;
+    t.areadyrecvprice = OrderEditorAmount(receivedEdit).ToDouble();
+    t.yingshouprice = (OrderEditorAmount(totalPriceEdit) - OrderEditorAmount(receivedEdit)).ToDouble();
     for (int i = 0; i < 3; ++i)
         if (statusRadios[i]->isChecked())
             t.tradestatus = i;
@@ -898,22 +900,56 @@ void CDialogTransaction::OnOK()
         ShowMessage(QStringLiteral("产品不能为空"));
         return;
     }
-    m_transaction = FormOrder();
+    if (!CheckTypedNumbers())
+        return;
+    // Stored here, all or nothing (every line takes the order's copies with it): a failure leaves
+    // the dialog open with what was typed.
+    TransactionInfo order = FormOrder();
+    OrderStoreOptions options;
+    options.addAfterSalesPlan = m_addAfterSalesPlan;
+    options.markDealCustomer = dealStateCheck->isChecked();
+    if (!StoreOrder(order, lines, m_loadedLines, options))
+        return;
+    m_transaction = order;
     m_lines = std::move(lines);
-    if (dealStateCheck->isChecked() && m_customerId > 0)
-        g_localDb.ExecSql(QStringLiteral("update customers set customerstate = ? where customerid = ?"),
-                          {QStringLiteral("成交客户"), m_customerId});
-    for (TransactionProductInfo& l : m_lines) {
-        l.sellor = m_transaction.seller;
-        l.sellno = m_transaction.sellno;
-        l.selltitle = m_transaction.selltitle;
-        l.compname = m_transaction.compname;
-        l.contactor = m_transaction.contactorname;
-        l.selltime = m_transaction.donetime;
-    }
     SaveSettings();
+    // The number is used up only by a stored order.
     m_counter.StoreIfDrawn();
     accept();
+}
+
+bool CDialogTransaction::CheckTypedNumbers()
+{
+    const std::pair<const QLineEdit*, QString> fields[] = {
+        {totalNumEdit, QStringLiteral("成交数目")},
+        {totalPriceEdit, QStringLiteral("成交总价")},
+        {profitEdit, QStringLiteral("利润")},
+        {receivedEdit, QStringLiteral("回款金额")},
+    };
+    for (const auto& [edit, caption] : fields) {
+        // An empty profit or received amount is none; the totals were checked for that before.
+        if (edit->text().trimmed().isEmpty())
+            continue;
+        if (!ParseTypedNumber(edit->text())) {
+            ShowMessage(TypedNumberRefusedText(caption, edit->text()));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CDialogTransaction::OnAddReturn()
+{
+    if (m_transaction.transactionid <= 0)
+        return;
+    if (!AddReturnFromOrder(this, m_transaction.transactionid))
+        return;
+    // The order now carries its return mark: a later OK keeps it.
+    const TransactionInfo stored = LoadTransaction(m_transaction.transactionid);
+    if (stored.transactionid > 0) {
+        m_transaction.isreturn = stored.isreturn;
+        m_transaction.returnmonery = stored.returnmonery;
+    }
 }
 
 void CDialogTransaction::SaveSettings()
@@ -947,6 +983,7 @@ void CDialogTransaction::OnOrderColumns()
         dialog.fieldRecords.push_back(row);
     }
     ExecModal(&dialog); // a cancelled dialog hands its rows back as they came in
+    const std::vector<ColumnFieldInfo> before = m_orderColumns;
     for (const ColumnFieldInfo& row : dialog.fieldRecords)
         for (ColumnFieldInfo& c : m_orderColumns)
             if (c.dbname.compare(row.dbname, Qt::CaseInsensitive) == 0) {
@@ -958,20 +995,29 @@ void CDialogTransaction::OnOrderColumns()
                 c.asscustomer = row.asscustomer;
                 break;
             }
+    if (!SaveOrderColumns()) {
+        // Nothing was written: the form shows the columns as they are stored.
+        m_orderColumns = before;
+        ShowOrderFields();
+        ShowMessage(OrderEditorColumnsFailedText());
+        return;
+    }
     ShowOrderFields();
-    SaveOrderColumns();
     if (m_columnsChanged)
         m_columnsChanged();
 }
 
-void CDialogTransaction::SaveOrderColumns()
+bool CDialogTransaction::SaveOrderColumns()
 {
     DbTransaction transaction;
+    bool ok = transaction.ok();
     for (const ColumnFieldInfo& c : m_orderColumns) {
+        if (!ok)
+            break;
         if (c.id == 0)
             continue;
         if (c.isshow != 0) {
-            g_localDb.ExecSql(
+            ok = g_localDb.Execute(
                 QStringLiteral("update tradecolumns set isshow = ?, listctrlcolumnname = ?, "
                                "databasecolumnname = ?, isuniq = ?, isforce = ?, asscustomer = ?, "
                                "assdbcustomer = ?, instoragefill = ? where listctrlcolumnsid = ?"),
@@ -980,16 +1026,17 @@ void CDialogTransaction::SaveOrderColumns()
             continue;
         }
         // A hidden column keeps its caption.
-        g_localDb.ExecSql(
+        ok = g_localDb.Execute(
             QStringLiteral("update tradecolumns set isshow = ?, databasecolumnname = ?, isuniq = ?, "
                            "isforce = ?, asscustomer = ?, assdbcustomer = ?, instoragefill = ? "
                            "where listctrlcolumnsid = ?"),
             {c.isshow, c.dbname, c.isuniq, c.isforce, c.asscustomer, c.assdbcustomer, c.instoragefill, c.id});
-        if (c.columntype == 1)
-            g_localDb.ExecSql(QStringLiteral("delete from treeparametes where treetype = ? and dbname = ?"),
-                              {11, c.dbname});
+        if (ok && c.columntype == 1)
+            ok = g_localDb.Execute(
+                QStringLiteral("delete from treeparametes where treetype = ? and dbname = ?"),
+                {11, c.dbname});
     }
-    transaction.Commit();
+    return ok && transaction.Commit();
 }
 
 void CDialogTransaction::OnCostColumns()
@@ -1001,6 +1048,7 @@ void CDialogTransaction::OnCostColumns()
     std::vector<ColumnFieldInfo> edited = m_costColumns;
     if (!OtherCostColumnsDialog().Open(edited))
         return;
+    const std::vector<ColumnFieldInfo> before = m_costColumns;
     for (const ColumnFieldInfo& row : edited)
         for (ColumnFieldInfo& c : m_costColumns)
             if (c.dbname.compare(row.dbname, Qt::CaseInsensitive) == 0) {
@@ -1008,7 +1056,11 @@ void CDialogTransaction::OnCostColumns()
                 c.caption = row.caption;
                 break;
             }
-    SaveCostColumns();
+    if (!SaveCostColumns()) {
+        m_costColumns = before;
+        ShowMessage(OrderEditorColumnsFailedText());
+        return;
+    }
     // The lines as the grid holds them now are shown under the new columns.
     m_lines = GridLines();
     lineGrid->LoadColumnLayout();
@@ -1016,16 +1068,17 @@ void CDialogTransaction::OnCostColumns()
     FillLines();
 }
 
-void CDialogTransaction::SaveCostColumns()
+bool CDialogTransaction::SaveCostColumns()
 {
     DbTransaction transaction;
+    bool ok = transaction.ok();
     for (const ColumnFieldInfo& c : m_costColumns)
-        if (c.id != 0)
-            g_localDb.ExecSql(
+        if (ok && c.id != 0)
+            ok = g_localDb.Execute(
                 QStringLiteral("update tradeproductcolumn set isshow = ?, dbname = ?, columnname = ? "
                                "where tradeproductcolumnid = ?"),
                 {c.isshow, c.dbname, c.caption, c.id});
-    transaction.Commit();
+    return ok && transaction.Commit();
 }
 
 void CDialogTransaction::OnLineColumns()
@@ -1056,12 +1109,14 @@ BillPrintRequest CDialogTransaction::MakePrintRequest(BillOutput output) const
 
 void CDialogTransaction::OnPrint()
 {
-    PrintBillFromTemplate(MakePrintRequest(BillOutput::Preview), QString(), &m_printState);
+    if (CheckTypedNumbers())
+        PrintBillFromTemplate(MakePrintRequest(BillOutput::Preview), QString(), &m_printState);
 }
 
 void CDialogTransaction::OnPrintMenu()
 {
-    PickTemplateFromMenu(MakePrintRequest(BillOutput::Preview), printButton, &m_printState);
+    if (CheckTypedNumbers())
+        PickTemplateFromMenu(MakePrintRequest(BillOutput::Preview), printButton, &m_printState);
 }
 
 void CDialogTransaction::OnPrintSettings()

@@ -25,10 +25,11 @@ class QWidget;
 class ReportRecord;
 
 // "交易记录": the editor of one order: its header fields, the configurable order fields, and its
-// product lines in an editable grid whose running totals follow every edit. It writes no order:
-// on OK it fills m_transaction and m_lines and the caller stores them (StoreOrder). Its own writes
-// are the customer's "成交客户" state (when ticked), the order and cost column settings, and its
-// INI file (the after-sales defaults, the bill counter and the grid layout).
+// product lines in an editable grid whose running totals follow every edit. Its OK stores the
+// order with its lines (StoreOrder), the customer's "成交客户" state when ticked and, when asked,
+// the return visit, all or nothing; when that fails it stays open with the message and what was
+// typed. Its other writes are the order and cost column settings and its INI file (the
+// after-sales defaults, the bill counter once the order is stored, and the grid layout).
 class CDialogTransaction : public QDialog
 {
     Q_OBJECT
@@ -44,6 +45,9 @@ public:
     int m_viewOnly = 0;   // 1: opened to look at an order: OK only closes
     int m_customerId = 0;
     int m_productContentId = 0;
+    bool m_addAfterSalesPlan = false; // a new order's ticked return visit is stored with it
+    // The lines of the stored order as they were handed in (modify mode), which OK reconciles.
+    std::vector<TransactionProductInfo> m_loadedLines;
     // Runs after the user changed the custom order columns (the caller rebuilds its list).
     std::function<void()> m_columnsChanged;
 
@@ -99,6 +103,7 @@ public:
     QToolButton* printButton = nullptr;
     QToolButton* printArrowButton = nullptr;
     QPushButton* printSettingsButton = nullptr;
+    QPushButton* addReturnButton = nullptr; // "添加退货", for a stored order
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
@@ -117,6 +122,11 @@ public:
     void OnPrint();
     void OnPrintMenu();
     void OnPrintSettings();
+    // "添加退货": a return bill taken over from the stored order (AddReturnFromOrder).
+    void OnAddReturn();
+    // The typed numbers (成交数目, 成交总价, 利润, 回款金额) read by the checked parser; false
+    // after the message naming the first one refused.
+    bool CheckTypedNumbers();
 
     // The order and its lines as the form and the grid show them now (what OK and printing take).
     TransactionInfo FormOrder() const;
@@ -125,8 +135,9 @@ public:
     void BuildLineColumns();
     void ShowOrderFields();
     void FillLines();
-    void SaveOrderColumns();
-    void SaveCostColumns();
+    // One transaction each, every statement checked; false when nothing was written.
+    bool SaveOrderColumns();
+    bool SaveCostColumns();
     void LoadCostColumns();
     void SaveSettings();
     // The edit a configurable order column fills; null for a column without a control here.

@@ -1,6 +1,7 @@
 #include "sales/DialogTransactionMoreQuery.h"
 
 #include "customers/DialogCustomerMoreCondition.h"
+#include "data/Money.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "products/DialogSelectProduct.h"
@@ -12,8 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <cstdlib>
 
 namespace {
 
@@ -135,26 +134,29 @@ void CDialogTransactionMoreQuery::OnProductCondition()
     ShowControls();
 }
 
-double CDialogTransactionMoreQuery::LeadingNumber(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::strtod(bytes.constData(), nullptr);
-}
-
 void CDialogTransactionMoreQuery::OnOK()
 {
     TakeControls();
-    auto bound = [](const QString& op, const QString& text) {
-        const double value = QString::number(LeadingNumber(text), 'f', 2).toDouble();
-        return SqlCondition{OrderMoreQuerySum() + op + QStringLiteral("?"), {value}};
+    // A ticked amount takes a number; anything else is refused and the dialog stays open.
+    std::optional<Money> above, below;
+    if (useTotalAbove && !(above = Money::FromTypedText(totalAboveText))) {
+        ShowMessage(TypedNumberRefusedText(totalAboveCheck->text(), totalAboveText));
+        return;
+    }
+    if (useTotalBelow && !(below = Money::FromTypedText(totalBelowText))) {
+        ShowMessage(TypedNumberRefusedText(totalBelowCheck->text(), totalBelowText));
+        return;
+    }
+    auto bound = [](const QString& op, Money value) {
+        return SqlCondition{OrderMoreQuerySum() + op + QStringLiteral("?"), {value.ToDouble()}};
     };
     amountCondition = {};
-    if (useTotalAbove) {
-        amountCondition = bound(QStringLiteral(">="), totalAboveText);
+    if (above) {
+        amountCondition = bound(QStringLiteral(">="), *above);
         amountExpression = OrderMoreQuerySum();
     }
-    if (useTotalBelow) {
-        amountCondition = amountCondition && bound(QStringLiteral("<="), totalBelowText);
+    if (below) {
+        amountCondition = amountCondition && bound(QStringLiteral("<="), *below);
         amountExpression = OrderMoreQuerySum();
     }
     if (useAddTime)

@@ -49,10 +49,8 @@ public:
 
     void OnCustomerCondition();
     void OnProductCondition();
+    // Refuses a ticked amount that is no number (checked parser) with its message.
     void OnOK();
-
-    // The number a bound text starts with, as the C library reads it; 0 when none.
-    static double LeadingNumber(const QString& text);
 
 private:
     void TakeControls();

@@ -10,6 +10,7 @@
 #include "data/CustomerListHelpers.h"
 #include "data/ListConditions.h"
 #include "data/Loaders.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
 #include "data/ScopedLookups.h"
@@ -26,6 +27,7 @@
 #include "sales/DialogTransactionMoreQuery.h"
 #include "sales/OrderEditing.h"
 #include "sales/OrderStateLinks.h"
+#include "sales/ReturnEditing.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -159,6 +161,8 @@ CTransactionView::CTransactionView(QWidget* parent) : QWidget(parent)
             [this](ReportRecord* r, int) { OnReportDblClick(r); });
     connect(list, &ReportControl::hyperlinkClicked, this,
             [this](ReportRecord* r, int item, int) { OnHyperlinkClick(r, item); });
+    connect(list, &ReportControl::itemRightClicked, this,
+            [this](ReportRecord* r, int, const QPoint& at) { OnRowMenu(r, at); });
 }
 
 void CTransactionView::OnInitialUpdate()
@@ -284,24 +288,24 @@ void CTransactionView::FillReport()
 
 void CTransactionView::UpdateStatus()
 {
-    double done = 0, received = 0, outstanding = 0, profit = 0;
+    Money done, received, outstanding, profit;
     ReportRecords* records = list->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i) {
         ReportRecord* record = records->GetAt(i);
         const auto* r = OrderListRecord(record);
         if (!r)
             continue;
-        done += r->CellNumber(kOrderListDoneCell);
-        received += r->CellNumber(kOrderListReceivedCell);
-        outstanding += r->CellNumber(kOrderListOutstandingCell);
-        profit += r->CellNumber(kOrderListProfitCell);
+        done += Money::FromDouble(r->CellNumber(kOrderListDoneCell));
+        received += Money::FromDouble(r->CellNumber(kOrderListReceivedCell));
+        outstanding += Money::FromDouble(r->CellNumber(kOrderListOutstandingCell));
+        profit += Money::FromDouble(r->CellNumber(kOrderListProfitCell));
         MarkOrderStateLinks(record);
     }
     list->Populate();
-    summaryText =
-        QString::asprintf("总金额: %.2f, 已收金额: %.2f, 未收金额: %.2f", done, received, outstanding);
+    summaryText = QStringLiteral("总金额: %1, 已收金额: %2, 未收金额: %3")
+                      .arg(done.Text(), received.Text(), outstanding.Text());
     if (CanSeeCostPrice())
-        summaryText += QString::asprintf(", 毛利: %.2f", profit);
+        summaryText += QStringLiteral(", 毛利: %1").arg(profit.Text());
     summaryLabel->setText(summaryText);
 }
 
@@ -400,8 +404,6 @@ void CTransactionView::AddTransaction()
     request.columnsAdded = [this] { ReloadColumns(); };
     if (!RunOrderEditor(this, request))
         return;
-    if (!StoreOrder(request.order, request.lines, {}))
-        return;
     orders.push_back(request.order);
     list->AddRecord(new CMessageRecordTransaction(request.order));
     UpdateStatus();
@@ -422,12 +424,9 @@ void CTransactionView::ModifyTransaction()
     if (request.order.transactionid == 0)
         request.order = shown;
     request.lines = LoadTransactionProducts(request.order.transactionid);
-    const std::vector<TransactionProductInfo> loaded = request.lines;
     request.modify = true;
     request.columnsAdded = [this] { ReloadColumns(); };
     if (!RunOrderEditor(this, request))
-        return;
-    if (!StoreOrder(request.order, request.lines, loaded))
         return;
     record->SetInfo(record->GetIndex(), request.order);
     for (TransactionInfo& o : orders)
@@ -628,6 +627,49 @@ void CTransactionView::RunStatusCommand(ReportRecord* record, int itemIndex, int
     r->SetInfo(r->GetIndex(), order);
     for (TransactionInfo& o : orders)
         if (o.transactionid == order.transactionid)
+            o = order;
+    UpdateStatus();
+}
+
+QStringList CTransactionView::RowMenuEntries()
+{
+    return {QStringLiteral("添加退货")};
+}
+
+void CTransactionView::OnRowMenu(ReportRecord* record, const QPoint& globalPos)
+{
+    if (!OrderListRecord(record))
+        return;
+    OnReportClick(record);
+    QMenu menu(this);
+    for (const QString& e : RowMenuEntries())
+        menu.addAction(e);
+    QAction* chosen = menu.exec(globalPos);
+    if (chosen)
+        RunRowCommand(record, static_cast<int>(menu.actions().indexOf(chosen)));
+}
+
+void CTransactionView::RunRowCommand(ReportRecord* record, int entry)
+{
+    if (entry == 0)
+        AddReturn(record);
+}
+
+void CTransactionView::AddReturn(ReportRecord* record)
+{
+    auto* r = OrderListRecord(record);
+    if (!r)
+        return;
+    const int id = OrderOf(r).transactionid;
+    if (!AddReturnFromOrder(this, id))
+        return;
+    // The row shows the order's return mark as stored now.
+    const TransactionInfo order = LoadTransaction(id);
+    if (order.transactionid == 0)
+        return;
+    r->SetInfo(r->GetIndex(), order);
+    for (TransactionInfo& o : orders)
+        if (o.transactionid == id)
             o = order;
     UpdateStatus();
 }

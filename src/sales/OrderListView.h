@@ -121,6 +121,14 @@ public:
     // Runs entry `entry` (0-based) of the status menu of the record's cell.
     void RunStatusCommand(ReportRecord* record, int itemIndex, int entry);
 
+    // The row menu of an order (right click): "添加退货".
+    static QStringList RowMenuEntries();
+    void OnRowMenu(ReportRecord* record, const QPoint& globalPos);
+    // Runs entry `entry` (0-based) of the row menu for the record's order.
+    void RunRowCommand(ReportRecord* record, int entry);
+    // "添加退货": a return bill taken over from the row's order; the row then shows its mark.
+    void AddReturn(ReportRecord* record);
+
     // The order of a record of the list.
     TransactionInfo OrderOf(const ReportRecord* record) const;
 

@@ -7,6 +7,8 @@ BillPrintRequest MakeOrderPrintRequest(const TransactionInfo& order,
     request.kind = kPrintTransaction;
     request.folder = ReadPrintTemplateFolder(kPrintTransaction);
     request.fields = BillFieldTextsOf(order);
+    request.agreedTotal = Money::FromDouble(order.doneprice);
+    request.agreedCaption = QStringLiteral("订单金额");
     request.layout = BillLineLayout::Priced;
     request.lines.reserve(lines.size());
     for (const TransactionProductInfo& line : lines)

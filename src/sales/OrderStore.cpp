@@ -1,5 +1,6 @@
 #include "sales/OrderEditing.h"
 
+#include "common/RecordEvents.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
 #include "data/LocalDatabase.h"
@@ -53,7 +54,7 @@ AfterSellPlanInfo OrderStoreAfterSalesPlan(const TransactionInfo& order)
 }
 
 bool OrderStoreWriteAll(TransactionInfo& order, std::vector<TransactionProductInfo>& lines,
-                        const std::vector<TransactionProductInfo>& loaded, bool addAfterSalesPlan)
+                        const std::vector<TransactionProductInfo>& loaded, OrderStoreOptions options)
 {
     const bool isNew = order.transactionid <= 0;
     if (isNew) {
@@ -92,8 +93,14 @@ bool OrderStoreWriteAll(TransactionInfo& order, std::vector<TransactionProductIn
                 return false;
         }
     }
-    if (isNew && addAfterSalesPlan && order.aftersell != 0 &&
+    if (isNew && options.addAfterSalesPlan && order.aftersell != 0 &&
         InsertAfterSellReturnPlan(OrderStoreAfterSalesPlan(order)) != 1)
+        return false;
+    // The customer is a deal customer once the order is stored, and only then. A customer that
+    // no longer exists changes no row, which is no failure.
+    if (options.markDealCustomer && order.customerid > 0 &&
+        !g_localDb.Execute(QStringLiteral("update customers set customerstate = ? where customerid = ?"),
+                           {QStringLiteral("成交客户"), order.customerid}))
         return false;
     return true;
 }
@@ -101,23 +108,25 @@ bool OrderStoreWriteAll(TransactionInfo& order, std::vector<TransactionProductIn
 } // namespace
 
 bool StoreOrder(TransactionInfo& order, std::vector<TransactionProductInfo>& lines,
-                const std::vector<TransactionProductInfo>& loaded, bool addAfterSalesPlan)
+                const std::vector<TransactionProductInfo>& loaded, OrderStoreOptions options)
 {
     const TransactionInfo orderBefore = order;
     const std::vector<TransactionProductInfo> linesBefore = lines;
     bool stored = false;
     {
         DbTransaction transaction;
-        stored = transaction.ok() && OrderStoreWriteAll(order, lines, loaded, addAfterSalesPlan) &&
-                 transaction.Commit();
+        stored =
+            transaction.ok() && OrderStoreWriteAll(order, lines, loaded, options) && transaction.Commit();
     }
     if (!stored) {
         // Nothing was written: the caller keeps what it had, new ids included.
         order = orderBefore;
         lines = linesBefore;
         ShowMessage(OrderStoreFailedText());
+        return false;
     }
-    return stored;
+    NotifyRecordSaved(SavedRecordKind::Order);
+    return true;
 }
 
 bool DeleteOrder(int transactionid)
@@ -132,7 +141,10 @@ bool DeleteOrder(int transactionid)
                                     {transactionid}) &&
                   transaction.Commit();
     }
-    if (!deleted)
+    if (!deleted) {
         ShowMessage(QStringLiteral("删除订单失败"));
-    return deleted;
+        return false;
+    }
+    NotifyRecordSaved(SavedRecordKind::Order);
+    return true;
 }

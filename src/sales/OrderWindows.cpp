@@ -19,6 +19,7 @@ bool RunOrderEditor(QWidget* parent, OrderEditRequest& request)
     dialog.m_lines = request.lines;
     dialog.m_modifyMode = request.modify ? 1 : 0;
     dialog.m_viewOnly = request.viewOnly ? 1 : 0;
+    dialog.m_addAfterSalesPlan = request.addAfterSalesPlan;
     dialog.m_columnsChanged = request.columnsAdded;
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK || request.viewOnly)
@@ -53,7 +54,6 @@ void RegisterOrderWindows()
             QMetaObject::invokeMethod(view, "AddTransaction"))
             return;
         OrderEditRequest request;
-        if (RunOrderEditor(view, request))
-            StoreOrder(request.order, request.lines, {});
+        RunOrderEditor(view, request);
     });
 }

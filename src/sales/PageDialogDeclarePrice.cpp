@@ -92,8 +92,10 @@ CPageDialogDeclarePrice::CPageDialogDeclarePrice(ICustomerEditorContext& editor,
     connect(list, &ReportControl::itemClicked, this, &CPageDialogDeclarePrice::OnRowClick);
     connect(list, &ReportControl::itemDoubleClicked, this, &CPageDialogDeclarePrice::OnRowDblClick);
 
+    // A member the customer is shared with adds his own quotations to a customer he only sees.
     const bool readOnly = m_editor.IsReadOnly();
-    for (QPushButton* b : {addButton, deleteButton, orderButton})
+    addButton->setEnabled(m_editor.MayAddRecords());
+    for (QPushButton* b : {deleteButton, orderButton})
         b->setEnabled(!readOnly);
 }
 
@@ -140,10 +142,7 @@ bool CPageDialogDeclarePrice::LoadQuotations()
         ShowMessage(QuotationQueryFailedText());
         return false;
     }
-    // A customer shared with the user alone shows him only his own quotations, unless he may
-    // see what others added to shared customers.
-    const bool ownOnly = !customer.isshare.isEmpty() && customer.isshare == g_currentUser.name &&
-                         g_currentUser.rights.viewSharedCustomerOthersInfo == 0;
+    const bool ownOnly = CustomerTabShowsOwnRowsOnly(customer);
     quotations.clear();
     for (const DeclarePriceInfo& q : loaded)
         if (!ownOnly || q.addpersion.compare(g_currentUser.name, Qt::CaseInsensitive) == 0)
@@ -211,7 +210,7 @@ void CPageDialogDeclarePrice::OnRowDblClick(ReportRecord* record, int itemIndex)
 
 void CPageDialogDeclarePrice::OnAddQuotation()
 {
-    if (m_editor.IsReadOnly())
+    if (!m_editor.MayAddRecords())
         return;
     customer = m_editor.CurrentCustomer();
     if (customer.customerid <= 0) {

@@ -78,10 +78,10 @@ CPageDialogTransactionInfo::CPageDialogTransactionInfo(ICustomerEditorContext& e
     connect(list, &ReportControl::hyperlinkClicked, this,
             [this](ReportRecord* record, int itemIndex, int) { OnStatusLinkClick(record, itemIndex); });
 
-    // A page of an editor that only shows the customer changes nothing.
-    const bool readOnly = m_editor.IsReadOnly();
-    addButton->setEnabled(!readOnly);
-    deleteButton->setEnabled(!readOnly);
+    // A page of an editor that only shows the customer changes nothing; a member the customer is
+    // shared with still adds his own orders.
+    addButton->setEnabled(m_editor.MayAddRecords());
+    deleteButton->setEnabled(!m_editor.IsReadOnly());
 }
 
 CPageDialogTransactionInfo::~CPageDialogTransactionInfo()
@@ -171,11 +171,7 @@ bool CPageDialogTransactionInfo::LoadTransactions()
     const int id = CustomerId();
     if (id <= 0 || !g_currentUser.loggedIn)
         return true;
-    // A customer shared with the user alone shows him only his own orders, unless he may see
-    // what others added to shared customers.
-    const bool ownOnly = !customer.isshare.trimmed().isEmpty() &&
-                         customer.isshare.trimmed() == g_currentUser.name &&
-                         g_currentUser.rights.viewSharedCustomerOthersInfo == 0;
+    const bool ownOnly = CustomerTabShowsOwnRowsOnly(customer);
     orders.clear();
     if (!g_localDb.ExecQuery(QStringLiteral("select * from transactionlog where customerid = ?"), {id})) {
         ShowMessage(QStringLiteral("查询数据库 transactionlog失败"));
@@ -229,7 +225,7 @@ void CPageDialogTransactionInfo::OnQuery()
 
 void CPageDialogTransactionInfo::OnAddTransaction()
 {
-    if (m_editor.IsReadOnly())
+    if (!m_editor.MayAddRecords())
         return;
     customer = m_editor.CurrentCustomer();
     if (customer.customerid <= 0) {
@@ -250,9 +246,8 @@ void CPageDialogTransactionInfo::OnAddTransaction()
         CreateColumns();
         SetupReportColumns();
     };
+    request.addAfterSalesPlan = true;
     if (!RunOrderEditor(this, request))
-        return;
-    if (!StoreOrder(request.order, request.lines, {}, true))
         return;
     orders.push_back(request.order);
     list->AddRecord(new CMessageRecordTransaction(request.order));
@@ -271,8 +266,7 @@ void CPageDialogTransactionInfo::OnRowDblClick(ReportRecord* record, int)
     // The row shows the deal day only: the editor gets the order as stored.
     if (const TransactionInfo stored = LoadTransaction(request.order.transactionid); stored.transactionid > 0)
         request.order = stored;
-    const std::vector<TransactionProductInfo> loaded = LoadTransactionProducts(request.order.transactionid);
-    request.lines = loaded;
+    request.lines = LoadTransactionProducts(request.order.transactionid);
     request.modify = true;
     request.viewOnly = m_editor.IsReadOnly();
     request.columnsAdded = [this] {
@@ -280,9 +274,7 @@ void CPageDialogTransactionInfo::OnRowDblClick(ReportRecord* record, int)
         CreateColumns();
         SetupReportColumns();
     };
-    if (!RunOrderEditor(this, request) || request.viewOnly)
-        return;
-    if (!StoreOrder(request.order, request.lines, loaded))
+    if (!RunOrderEditor(this, request))
         return;
     row->SetInfo(row->GetIndex(), request.order);
     RefreshStatusAndTotals();

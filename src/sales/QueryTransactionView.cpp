@@ -4,6 +4,7 @@
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/ListConditions.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
 #include "lists/ExcelExport.h"
@@ -150,14 +151,15 @@ void CQueryTransactionView::FillReport()
 {
     list->ResetContent();
     shownLines = std::make_shared<TradeLineRowStore>(&lines);
-    double num = 0, amount = 0;
+    double num = 0;
+    Money amount;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         list->AddRecord(new CMessageRecordTradeProductDetail(shownLines, i));
-        num += lines[size_t(i)].num;
-        amount += lines[size_t(i)].totalprice;
+        num = AddQuantities(num, lines[size_t(i)].num);
+        amount += Money::FromDouble(lines[size_t(i)].totalprice);
     }
     list->Populate();
-    summaryText = QString::asprintf("数目: %.2f, 金额: %.2f", num, amount);
+    summaryText = QStringLiteral("数目: %1, 金额: %2").arg(QString::asprintf("%.2f", num), amount.Text());
     ShowControls();
 }
 

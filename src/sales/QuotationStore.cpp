@@ -5,6 +5,7 @@
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
 #include "lists/BillLineNumberItem.h"
@@ -41,9 +42,9 @@ QString QuotationSelectToModifyText()
     return QStringLiteral("请选择修改的报价");
 }
 
-QString QuotationTotalsText(int count, double total)
+QString QuotationTotalsText(int count, Money total)
 {
-    return QStringLiteral("数目: %1, 总金额: %2").arg(count).arg(total, 0, 'f', 2);
+    return QStringLiteral("数目: %1, 总金额: %2").arg(count).arg(total.Text());
 }
 
 QString QuotationExportRefusedText()
@@ -210,6 +211,7 @@ bool CreateOrderFromQuotation(QWidget* parent, const DeclarePriceInfo& quotation
         order.compphone = quotation.phone;
         order.fax = quotation.customertype;
     }
+    Money done, profits;
     for (const DeclareProductInfo& q : LoadDeclareProducts(quotation.declarepriceid)) {
         TransactionProductInfo line;
         line.includetax = q.includetax;
@@ -241,17 +243,20 @@ bool CreateOrderFromQuotation(QWidget* parent, const DeclarePriceInfo& quotation
             *targets[i] = *selfs[i];
         line.basecost0 = q.costprice;
         line.profits = BillLineProfit(q.totalprice, q.num, q.unitpercent, q.costprice, 0.0, 0.0);
-        order.productnum += q.num;
-        order.doneprice += q.totalprice;
-        order.totalprofits += line.profits;
+        order.productnum = AddQuantities(order.productnum, q.num);
+        done += Money::FromDouble(q.totalprice);
+        profits += Money::FromDouble(line.profits);
         request.lines.push_back(line);
     }
+    order.doneprice = done.ToDouble();
+    order.totalprofits = profits.ToDouble();
     order.yingshouprice = order.doneprice;
 
     // The order list takes the working pane, also when the editor is then cancelled.
     SelectWorkingPaneItem(QStringLiteral("成交记录"));
-    // The order, its lines and the return visit asked for are stored all or nothing.
-    if (!RunOrderEditor(parent, request) || !StoreOrder(order, request.lines, {}, true))
+    // The editor stores the order, its lines and the return visit asked for, all or nothing.
+    request.addAfterSalesPlan = true;
+    if (!RunOrderEditor(parent, request))
         return false;
     if (stored)
         *stored = order;

@@ -3,29 +3,23 @@
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
 #include "data/RowTables.h"
-#include "data/SalesHelpers.h"
+#include "data/ScopedLookups.h"
 #include "data/SqlWrite.h"
 #include "data/StockHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "sales/ReturnTexts.h"
+
+namespace {
 
 QString ReturnSaveFailedText()
 {
     return QStringLiteral("保存退货记录失败");
 }
 
-QString ReturnDeleteFailedText()
-{
-    return QStringLiteral("删除退货记录失败");
-}
-
 QString ReturnStockInFailedText()
 {
     return QStringLiteral("退货入库失败");
 }
-
-namespace {
 
 // The order's return mark follows the return bills it still has: flagged while there is one,
 // the returned amount their sum. An order id below 1 has no mark to keep.
@@ -54,50 +48,212 @@ bool ReturnDeleteLines(int returngoodsid)
                              {returngoodsid});
 }
 
+// The stock bill and its lines, carried into stock when stocked in directly, and the bill marked
+// back in stock; inside the caller's transaction.
+bool ReturnWriteStockIn(int returngoodsid, const ReturnStockIn& stockIn)
+{
+    InStorageBillInfo bill = stockIn.bill;
+    bill.assreturngoodsid = returngoodsid;
+    bill.instoragestatus = stockIn.stockedIn ? 1 : 0;
+    bool ok = InsertInStorageBill(bill) == 1;
+    const int stockBillId = ok ? static_cast<int>(GetLastInsertId()) : 0;
+    for (InStorageInfo line : stockIn.lines) {
+        if (!ok)
+            break;
+        line.instoragebillid = stockBillId;
+        line.type = StockIn;
+        line.isproc = 0;
+        ok = InsertInStorage(line) == 1;
+    }
+    if (ok && stockIn.stockedIn)
+        ok = CarryOutStockBill(stockBillId, StockIn);
+    return ok && g_localDb.Execute(
+                     QStringLiteral("update returngoods set returnproductstatus = 1 where returngoodsid = ?"),
+                     {returngoodsid});
+}
+
 } // namespace
 
-bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& lines)
+bool CheckReturnModifyRights(const QString& addperson)
+{
+    if (!HasRight(&RightsInfo::modifyReturn)) {
+        ShowMessage(QStringLiteral("您没有权限修改退货记录"));
+        return false;
+    }
+    if (addperson.compare(g_currentUser.name, Qt::CaseInsensitive) != 0 &&
+        !HasRight(&RightsInfo::modifyOthersReturn)) {
+        ShowMessage(QStringLiteral("您没有权限修改他人的退货记录"));
+        return false;
+    }
+    return true;
+}
+
+std::vector<ReturnProductInfo> ReturnLinesFromOrder(const std::vector<TransactionProductInfo>& lines)
+{
+    std::vector<ReturnProductInfo> out;
+    for (const TransactionProductInfo& t : lines) {
+        ReturnProductInfo l;
+        l.customerid = t.customerid;
+        l.productno = t.productno;
+        l.productname = t.productname;
+        l.specs = t.specs;
+        l.producttype = t.producttype;
+        l.unit = t.unit;
+        l.unitpercent = t.unitpercent > 0 ? t.unitpercent : 1.0;
+        l.perprice = t.perprice;
+        l.num = t.num;
+        l.discount = t.discount / 10.0; // the order's percent in tenths
+        l.totalprice = t.totalprice;
+        l.includetax = t.includetax;
+        l.summary = t.summary;
+        l.productid = t.productid;
+        out.push_back(l);
+    }
+    return out;
+}
+
+bool MakeReturnStockLines(const std::vector<ReturnProductInfo>& lines, const QString& remark,
+                          const QString& companyName, std::vector<InStorageInfo>* stockLines)
+{
+    stockLines->clear();
+    for (const ReturnProductInfo& l : lines) {
+        if (l.num <= 0)
+            continue;
+        InStorageInfo s;
+        s.productid = l.productid;
+        s.productname = l.productname;
+        s.productno = l.productno;
+        s.specs = l.specs;
+        s.producttype = l.producttype;
+        // A line in another unit goes back as that many base units of the product.
+        const double ratio = l.unitpercent > 0 ? l.unitpercent : 1.0;
+        s.productunit = l.unit;
+        if (ratio != 1.0) {
+            const ProductInfo product = LoadProduct(l.productid);
+            if (!product.unit.isEmpty())
+                s.productunit = product.unit;
+        }
+        s.innum = l.num * ratio;
+        s.num = s.innum;
+        s.unitpercent = 1.0;
+        s.type = StockIn;
+        s.isproc = 0;
+        s.addpersion = g_currentUser.name;
+        s.summary = remark;
+        s.supplierorcustomer = companyName;
+        s.intime = NowText();
+        const std::vector<QString> storages = GetEmptyLineList(l.productid);
+        if (storages.empty()) {
+            ShowMessage(QStringLiteral("产品: %1, 没有指定仓库，不能入库").arg(l.productname));
+            stockLines->clear();
+            return false;
+        }
+        s.storagename = storages.front();
+        stockLines->push_back(s);
+    }
+    if (stockLines->empty()) {
+        ShowMessage(QStringLiteral("没有需要提交入库的产品"));
+        return false;
+    }
+    return true;
+}
+
+bool AddReturnFromOrder(QWidget* parent, int transactionid)
+{
+    // Booking a return changes the return bills and the order's mark.
+    if (!HasRight(&RightsInfo::modifyReturn)) {
+        ShowMessage(QStringLiteral("您没有权限修改退货记录"));
+        return false;
+    }
+    const TransactionInfo order = LoadTransaction(transactionid);
+    if (order.transactionid <= 0) {
+        ShowMessage(QStringLiteral("请选择成交记录"));
+        return false;
+    }
+    ReturnEditRequest request;
+    ReturnGoodsInfo& bill = request.bill;
+    bill.tradeid = order.transactionid;
+    bill.customerid = order.customerid;
+    bill.contactorname = order.contactorname;
+    bill.compname = order.compname;
+    bill.compphone = order.compphone;
+    bill.compfax = order.fax;
+    bill.sellor = order.seller;
+    bill.asstrade = order.selltitle;
+    request.lines = ReturnLinesFromOrder(LoadTransactionProducts(order.transactionid));
+    return RunReturnEditor(parent, request);
+}
+
+bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& lines,
+                     const ReturnStockIn* stockIn)
 {
     std::vector<ReturnProductInfo> stored = lines;
+    ReturnGoodsInfo written = bill;
     int id = bill.returngoodsid;
     int formerOrder = 0;
     {
         DbTransaction transaction;
         bool ok = transaction.ok();
         if (ok && id > 0) {
-            // A bill linked to another order now leaves the former order's mark to be recomputed.
-            formerOrder = LoadReturnGoods(id).tradeid;
-            ok = UpdateRow(bill) == 1 && ReturnDeleteLines(id);
+            // A bill linked to another order now leaves the former order's mark to be recomputed;
+            // goods back in stock stay back in stock.
+            const ReturnGoodsInfo before = LoadReturnGoods(id);
+            formerOrder = before.tradeid;
+            if (before.returnproductstatus == 1)
+                written.returnproductstatus = 1;
+            ok = UpdateRow(written) == 1 && ReturnDeleteLines(id);
         } else if (ok) {
-            ok = InsertRowReturningCount(bill) == 1;
+            ok = InsertRowReturningCount(written) == 1;
             id = ok ? static_cast<int>(GetLastInsertId()) : 0;
         }
         for (ReturnProductInfo& line : stored) {
             if (!ok)
                 break;
             line.returngoodid = id;
-            line.customerid = bill.customerid;
-            line.tradeid = bill.tradeid;
-            line.compname = bill.compname;
-            line.contactorname = bill.contactorname;
-            line.returntime = bill.returntime;
-            line.asstrade = bill.asstrade;
-            line.returnpersion = bill.addperson;
-            line.addpersion = bill.addperson;
+            line.customerid = written.customerid;
+            line.tradeid = written.tradeid;
+            line.compname = written.compname;
+            line.contactorname = written.contactorname;
+            line.returntime = written.returntime;
+            line.asstrade = written.asstrade;
+            line.returnpersion = written.addperson;
+            line.addpersion = written.addperson;
             ok = InsertRowReturningCount(line) == 1;
             if (ok)
                 line.returnproductid = static_cast<int>(GetLastInsertId());
         }
-        ok = ok && ReturnRecomputeOrderMark(bill.tradeid);
-        if (ok && formerOrder != bill.tradeid)
+        if (ok && stockIn && bill.returngoodsid <= 0) {
+            ok = ReturnWriteStockIn(id, *stockIn);
+            written.returnproductstatus = 1;
+        }
+        ok = ok && ReturnRecomputeOrderMark(written.tradeid);
+        if (ok && formerOrder != written.tradeid)
             ok = ReturnRecomputeOrderMark(formerOrder);
         if (!ok || !transaction.Commit()) {
             ShowMessage(ReturnSaveFailedText());
             return false;
         }
     }
-    bill.returngoodsid = id;
+    written.returngoodsid = id;
+    bill = written;
     lines = std::move(stored);
+    return true;
+}
+
+bool StoreReturnStockIn(const ReturnGoodsInfo& bill, const ReturnStockIn& stockIn)
+{
+    DbTransaction transaction;
+    bool ok = transaction.ok();
+    if (ok && LoadReturnGoods(bill.returngoodsid).returnproductstatus == 1) {
+        // Goods back in stock are never taken in twice.
+        ShowMessage(QStringLiteral("退货已入库，不能再次入库"));
+        return false;
+    }
+    ok = ok && ReturnWriteStockIn(bill.returngoodsid, stockIn);
+    if (!ok || !transaction.Commit()) {
+        ShowMessage(ReturnStockInFailedText());
+        return false;
+    }
     return true;
 }
 
@@ -112,35 +268,7 @@ bool DeleteReturnBill(const ReturnGoodsInfo& bill)
                                       {bill.returngoodsid}) &&
                     ReturnRecomputeOrderMark(tradeid);
     if (!ok || !transaction.Commit()) {
-        ShowMessage(ReturnDeleteFailedText());
-        return false;
-    }
-    return true;
-}
-
-bool StoreReturnStockIn(const ReturnGoodsInfo& bill, const InStorageBillInfo& stockBill,
-                        const std::vector<InStorageInfo>& stockLines, bool stockedIn)
-{
-    DbTransaction transaction;
-    bool ok = transaction.ok() && InsertInStorageBill(stockBill) == 1;
-    const int stockBillId = ok ? static_cast<int>(GetLastInsertId()) : 0;
-    for (InStorageInfo line : stockLines) {
-        if (!ok)
-            break;
-        line.instoragebillid = stockBillId;
-        line.type = StockIn;
-        line.isproc = 0;
-        ok = InsertInStorage(line) == 1;
-    }
-    if (ok && stockedIn)
-        ok = CarryOutStockBill(stockBillId, StockIn);
-    // A stored bill is marked at once; a new one takes the mark with its first save.
-    if (ok && bill.returngoodsid > 0)
-        ok = g_localDb.Execute(
-            QStringLiteral("update returngoods set returnproductstatus = 1 where returngoodsid = ?"),
-            {bill.returngoodsid});
-    if (!ok || !transaction.Commit()) {
-        ShowMessage(ReturnStockInFailedText());
+        ShowMessage(QStringLiteral("删除退货记录失败"));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/InventoryRows.h"
 #include "data/SalesRows.h"
 
 #include <vector>
@@ -9,23 +10,56 @@ class QWidget;
 // The return editor and the return store as the sales windows use them: the order list and the
 // order editor book returns, the return list modifies and deletes them.
 
-// What the return editor ("退货信息") is given and gives back. It writes nothing to the
-// database: after OK the caller stores bill and lines through StoreReturnBill.
+// The stock-in of a bill's returned goods: the in-storage bill and its lines (in base units), and
+// whether they went into stock at once ("直接入库") or wait for the storekeeper.
+struct ReturnStockIn
+{
+    InStorageBillInfo bill;
+    std::vector<InStorageInfo> lines;
+    bool stockedIn = true;
+};
+
+// What the return editor ("退货信息") is given and gives back. The editor stores the bill inside
+// its OK (StoreReturnBill) and stays open with the message when that fails.
 struct ReturnEditRequest
 {
-    ReturnGoodsInfo bill;                 // in and out; returnmoney is the bill's total on OK
+    ReturnGoodsInfo bill;                 // in and out; a new bill has returngoodsid 0
     std::vector<ReturnProductInfo> lines; // in and out
     bool viewOnly = false;
 };
 
-// Runs the return editor modally; true on OK.
+// Runs the return editor modally; true when the bill was stored (request then as stored).
 bool RunReturnEditor(QWidget* parent, ReturnEditRequest& request);
 
+// "添加退货": a new return bill taken over from a stored order (its lines with their units, its
+// customer, contact, seller and subject, the refund the lines' total), edited and stored. Needs
+// the right to change returns. True when a bill was stored.
+bool AddReturnFromOrder(QWidget* parent, int transactionid);
+
+// The order's lines as returned lines: quantity, price and unit as sold, the discount in tenths.
+std::vector<ReturnProductInfo> ReturnLinesFromOrder(const std::vector<TransactionProductInfo>& lines);
+
+// The stock lines of a bill's returned goods: one per line with a quantity, in the product's base
+// unit (num × unitpercent), into the first storage the product can go back to. Empty with the
+// message when a product has no storage or no line has a quantity.
+bool MakeReturnStockLines(const std::vector<ReturnProductInfo>& lines, const QString& remark,
+                          const QString& companyName, std::vector<InStorageInfo>* stockLines);
+
 // Stores a return bill and its lines all-or-nothing: a new bill (returngoodsid 0) is inserted
-// (its id set afterwards), an existing one updated with its lines replaced; then the order's
-// return mark is set. False after the message when nothing was written.
-bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& lines);
+// (its id set afterwards) with the stock-in kept for it, if any; an existing one updated with its
+// lines replaced (a bill back in stock stays so). Then the order's return mark is set. False
+// after the message when nothing was written.
+bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& lines,
+                     const ReturnStockIn* stockIn = nullptr);
+
+// Writes the stock-in of a stored bill and marks it back in stock, all-or-nothing; refused (with
+// the message) when the stored bill is back in stock already. False after the message.
+bool StoreReturnStockIn(const ReturnGoodsInfo& bill, const ReturnStockIn& stockIn);
 
 // Deletes a return bill with its lines and recomputes the order's return mark and returned
 // amount from its remaining return bills, all-or-nothing. False after the message.
 bool DeleteReturnBill(const ReturnGoodsInfo& bill);
+
+// Whether the current member may change the bill (added by `addperson`): "修改退货记录", and
+// "修改他人退货记录" for another member's bill. False after the message.
+bool CheckReturnModifyRights(const QString& addperson);

@@ -3,6 +3,7 @@
 #include "data/CurrentUser.h"
 #include "data/ListConditions.h"
 #include "data/Loaders.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
 #include "lists/ExcelExport.h"
@@ -192,6 +193,7 @@ CReturnGoodsView::CReturnGoodsView(QWidget* parent) : QWidget(parent)
     queryButton = new QPushButton(QStringLiteral("查询"), this);
     totalLabel = new QLabel(this);
     m_bills = std::make_unique<CPlainRecords<ReturnGoodsInfo>>(billList, iniPath, ReturnBillColumns());
+    m_bills->newColumnGreaterFirst = true;
 
     periodCheck->setGeometry(10, 10, 82, 24);
     fromEdit->setGeometry(95, 10, 110, 24);
@@ -276,10 +278,10 @@ bool CReturnGoodsView::LoadReturnGoods()
 void CReturnGoodsView::FillList()
 {
     m_bills->Fill();
-    double sum = 0;
+    Money sum;
     for (const ReturnGoodsInfo& r : ReturnGoods())
-        sum += r.returnmoney;
-    totalText = QString::asprintf("退货金额: %.2f", sum);
+        sum += Money::FromDouble(r.returnmoney);
+    totalText = QStringLiteral("退货金额: %1").arg(sum.Text());
     ShowControls();
 }
 
@@ -352,23 +354,10 @@ bool CReturnGoodsView::EditBill(int row)
     ReturnEditRequest request;
     request.bill = bills[static_cast<size_t>(row)];
     request.lines = LoadReturnProducts(request.bill.returngoodsid);
+    // The editor stores the bill and its lines inside its OK.
     if (!RunReturnEditor(this, request))
         return false;
-    ReturnGoodsInfo bill = request.bill;
-    bill.returngoodsid = bills[static_cast<size_t>(row)].returngoodsid;
-    for (ReturnProductInfo& line : request.lines) {
-        line.returngoodid = bill.returngoodsid;
-        line.customerid = bill.customerid;
-        line.tradeid = bill.tradeid;
-        line.compname = bill.compname;
-        line.contactorname = bill.contactorname;
-        line.returntime = bill.returntime;
-        line.asstrade = bill.asstrade;
-        line.returnpersion = bill.addperson;
-    }
-    if (!StoreReturnBill(bill, request.lines))
-        return false;
-    bills[static_cast<size_t>(row)] = bill;
+    bills[static_cast<size_t>(row)] = request.bill;
     FillList();
     returnProducts = request.lines;
     FillProductList();
@@ -497,6 +486,7 @@ CReturnGoodsDetailView::CReturnGoodsDetailView(QWidget* parent) : QWidget(parent
     exportButton = new QPushButton(QStringLiteral("导出到Excel"), this);
     lineList = new CStripeListCtrl(this);
     m_lines = std::make_unique<CPlainRecords<ReturnProductInfo>>(lineList, iniPath, ReturnDetailColumns());
+    m_lines->newColumnGreaterFirst = true;
 
     periodCheck->setGeometry(10, 12, 82, 24);
     fromEdit->setGeometry(95, 12, 110, 24);
@@ -506,8 +496,6 @@ CReturnGoodsDetailView::CReturnGoodsDetailView(QWidget* parent) : QWidget(parent
     fieldCombo->setGeometry(440, 12, 100, 24);
     conditionEdit->setGeometry(545, 12, 140, 24);
     queryButton->setGeometry(695, 11, 70, 26);
-    totalLabel->setGeometry(775, 12, 120, 24);
-    exportButton->setGeometry(900, 11, 100, 26);
 
     connect(queryButton, &QPushButton::clicked, this, &CReturnGoodsDetailView::OnQuery);
     connect(exportButton, &QPushButton::clicked, this, &CReturnGoodsDetailView::OnExportExcel);
@@ -613,10 +601,19 @@ void CReturnGoodsDetailView::OnExportExcel()
 
 void CReturnGoodsDetailView::LayoutControls()
 {
+    const QRect v = rect();
+    // The count and "导出到Excel" follow the query button; where the pane is too narrow for them
+    // they take a second row, never the pane's edge.
+    const int exportWidth = std::max(100, exportButton->sizeHint().width());
+    const bool oneRow = v.width() >= 775 + 125 + exportWidth + 10;
+    const int left = oneRow ? 775 : 10;
+    const int y = oneRow ? 12 : 46;
+    totalLabel->setGeometry(left, y, 120, 24);
+    exportButton->setGeometry(left + 125, y - 1, exportWidth, 26);
     if (!initialised)
         return;
-    const QRect v = rect();
-    lineList->setGeometry(5, 50, std::max(0, v.width() - 10), std::max(0, v.height() - 50));
+    const int top = oneRow ? 50 : 80;
+    lineList->setGeometry(5, top, std::max(0, v.width() - 10), std::max(0, v.height() - top));
 }
 
 void CReturnGoodsDetailView::resizeEvent(QResizeEvent* event)

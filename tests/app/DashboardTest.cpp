@@ -3,12 +3,16 @@
 #include "app/MainFrame.h"
 #include "app/ShellPanes.h"
 #include "common/DialogHooks.h"
+#include "common/RecordEvents.h"
 #include "common/ViewRegistry.h"
+#include "customers/CustomerEditRules.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "followup/ContactRecords.h"
 #include "lists/StripeListCtrl.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
+#include "sales/OrderEditing.h"
 #include "support/Fixtures.h"
 
 #include "NavigationFixture.h"
@@ -208,6 +212,65 @@ TEST_F(DashboardTest, MonthTargetsAgainstTheMonthsFiguresWithColouredRatios)
         EXPECT_EQ(ad->targetList->CellTextColor(i, 2), QColor(Qt::black));
         EXPECT_EQ(ad->targetList->CellBackColor(i, 4),
                   i % 2 == 0 ? ad->targetList->EvenRowColor() : ad->targetList->OddRowColor());
+    }
+}
+
+TEST_F(DashboardTest, SavingAnOrderCustomerOrContactRecordRefreshesTheMonthTargets)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> save;
+        int column;
+        QString before;
+        QString after;
+    };
+    const Case cases[] = {
+        {"order",
+         [] {
+             TransactionInfo order;
+             order.seller = u"张三"_s;
+             order.donetime = u"2026-05-10 09:00:00"_s;
+             order.doneprice = 250;
+             std::vector<TransactionProductInfo> lines;
+             ASSERT_TRUE(StoreOrder(order, lines, {}));
+         },
+         2, u"0.00"_s, u"250.00"_s},
+        {"customer",
+         [] {
+             CustomerInfo customer;
+             customer.companyname = u"新公司"_s;
+             customer.contactor = u"王五"_s;
+             customer.seller = u"张三"_s;
+             customer.addtime = u"2026-05-10 09:00:00"_s;
+             ASSERT_TRUE(InsertCustomerWithPrimaryContactor(&customer));
+         },
+         8, u"0"_s, u"1"_s},
+        // A contact record changes no figure of its own; the deal written behind the list's back
+        // shows once the record is saved.
+        {"contact record",
+         [] {
+             Exec(u"insert into transactionlog (seller, donetime, doneprice) values(?, ?, ?)"_s,
+                  {u"张三"_s, u"2026-05-11 09:00:00"_s, 75});
+             ContactRecordInfo record;
+             record.compname = u"新公司"_s;
+             record.member = u"张三"_s;
+             record.contacttime = u"2026-05-15 09:00:00"_s;
+             ASSERT_TRUE(StoreNewContactRecord(&record));
+         },
+         2, u"0.00"_s, u"75.00"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_localDb.ExecSql(u"delete from transactionlog"_s, {});
+        g_localDb.ExecSql(u"delete from customers"_s, {});
+        MakeFrame();
+        ASSERT_EQ(ad->targetList->GetItemText(0, 1), u"张三"_s);
+        EXPECT_EQ(ad->targetList->GetItemText(0, c.column), c.before);
+        c.save();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ad->targetList->GetItemText(0, c.column), c.after);
+        frame.reset();
     }
 }
 

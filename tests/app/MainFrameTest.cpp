@@ -78,7 +78,10 @@ protected:
         g_currentUser = CurrentUserInfo{};
         g_currentUser.account = QStringLiteral("admin");
         g_currentUser.name = QStringLiteral("管理员");
-        SetOpenUrlHook([this](const QString& url) { opened << url; });
+        SetOpenUrlHook([this](const QString& url) {
+            opened << url;
+            return browserPresent;
+        });
     }
     void TearDown() override
     {
@@ -91,6 +94,7 @@ protected:
     MessageLog messages;
     DialogScript dialogs;
     QStringList opened;
+    bool browserPresent = true;
 };
 
 TEST_F(MainFrameTest, ShowsTheUserInTheStatusBarAndThePanes)
@@ -261,6 +265,26 @@ TEST_F(MainFrameTest, TheWizardShowsAtStartUntilItsBoxIsUnticked)
 }
 
 // Each "点击详情" opens the page of its step, built into the program, in the program's browser.
+TEST_F(MainFrameTest, WithoutABrowserTheHelpCommandsSaySoAndNameTheAddress)
+{
+    browserPresent = false;
+    CMainFrame frame;
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"帮助", [&] { frame.RunCommand(ID_HELP); }},
+        {"帮助文档 of the wizard",
+         [&] {
+             CSetupWizard wizard(&frame);
+             wizard.OnWizardLinkClick(QString());
+         }},
+    };
+    for (const auto& [what, open] : ways) {
+        messages.Clear();
+        open();
+        EXPECT_EQ(messages.Texts(), QStringList{NoBrowserText(UserGuideUrl())}) << what;
+    }
+    EXPECT_TRUE(NoBrowserText(UserGuideUrl()).endsWith(UserGuideUrl()));
+}
+
 TEST_F(MainFrameTest, EachWizardLinkShowsTheHelpPageOfItsStep)
 {
     struct Case

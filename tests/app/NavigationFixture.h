@@ -144,10 +144,12 @@ protected:
     }
 
     // The item at a path of captions ("客户管理/客户池").
-    QTreeWidgetItem* Item(const QString& path) const
+    QTreeWidgetItem* Item(const QString& path) const { return Item(path.split(u'/')); }
+    // The item at a list of captions, for captions that hold a '/' ("产品/仓库管理").
+    QTreeWidgetItem* Item(const QStringList& parts) const
     {
         QTreeWidgetItem* item = nullptr;
-        for (const QString& part : path.split(u'/')) {
+        for (const QString& part : parts) {
             QTreeWidgetItem* next = nullptr;
             const int n = item ? item->childCount() : guide->navTree->topLevelItemCount();
             for (int i = 0; i < n && !next; ++i) {
@@ -162,10 +164,11 @@ protected:
         return item;
     }
 
-    void Select(const QString& path)
+    void Select(const QString& path) { Select(path.split(u'/')); }
+    void Select(const QStringList& parts)
     {
-        QTreeWidgetItem* item = Item(path);
-        ASSERT_TRUE(item) << path.toStdString();
+        QTreeWidgetItem* item = Item(parts);
+        ASSERT_TRUE(item) << parts.join(u'|').toStdString();
         guide->navTree->setCurrentItem(item);
         Flush();
     }

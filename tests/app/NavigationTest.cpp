@@ -200,6 +200,49 @@ TEST_F(NavigationTest, SeededItemsWithoutARuleAndGuardedRulesLeaveThePane)
     EXPECT_EQ(frame->WorkingView(), settings);
 }
 
+TEST_F(NavigationTest, AStandInPageCarriesTheSelectedCaptionAndNamesItsModule)
+{
+    MakeFrame();
+    // Each selection after the one before it (the same stand-in page is kept by the later ones).
+    struct Case
+    {
+        QStringList path;
+        QString title;
+        QString note;
+    };
+    const Case cases[] = {
+        {{u"销售管理"_s, u"快递管理"_s}, u"快递管理"_s, u"发货与售后管理模块尚未完成"_s},
+        // no view of its own: the page follows, naming the module of the item above it
+        {{u"售后管理"_s, u"售后服务预约/提醒"_s}, u"售后服务预约/提醒"_s, u"发货与售后管理模块尚未完成"_s},
+        {{u"售后管理"_s}, u"售后管理"_s, u"发货与售后管理模块尚未完成"_s},
+        {{u"售后管理"_s, u"售后回访提醒"_s}, u"售后回访提醒"_s, u"发货与售后管理模块尚未完成"_s},
+        {{u"办公管理"_s}, u"办公管理"_s, u"财务管理模块尚未完成"_s},
+        // the same view class: the page stays and takes the new caption
+        {{u"办公管理"_s, u"待办记事"_s}, u"待办记事"_s, u"财务管理模块尚未完成"_s},
+        {{u"办公管理"_s, u"审核管理"_s, u"我提交的"_s}, u"我提交的"_s, u"团队管理模块尚未完成"_s},
+        {{u"办公管理"_s, u"审核管理"_s, u"我提交的"_s, u"已完成"_s}, u"已完成"_s, u"团队管理模块尚未完成"_s},
+        {{u"客户管理"_s, u"客户状态"_s, u"意向客户"_s}, u"意向客户"_s, u"客户管理模块尚未完成"_s},
+        {{u"客户跟进管理"_s, u"工作报告"_s, u"提交状态"_s}, u"提交状态"_s, u"客户跟进管理模块尚未完成"_s},
+        {{u"产品/仓库管理"_s, u"仓库管理"_s, u"产品组装"_s}, u"产品组装"_s, u"仓库管理模块尚未完成"_s},
+        {{u"财务管理"_s, u"预收预付"_s}, u"预收预付"_s, u"财务管理模块尚未完成"_s},
+    };
+    for (const Case& c : cases) {
+        Select(c.path);
+        ASSERT_TRUE(Placeholder()) << c.path.join(u'|').toStdString();
+        EXPECT_EQ(Placeholder()->Title(), c.title) << c.path.join(u'|').toStdString();
+        EXPECT_EQ(Placeholder()->Note(), c.note) << c.path.join(u'|').toStdString();
+    }
+
+    // Under a built view the item has no page of its own; a real view stays as it is.
+    RegisterViewClass(u"CReportView"_s, [] { return new QWidget; });
+    Select(QStringList{u"客户跟进管理"_s, u"工作报告"_s, u"提交状态"_s});
+    EXPECT_EQ(Placeholder()->Note(), u"此项没有单独的页面"_s);
+    Select(u"设置"_s);
+    QWidget* settings = frame->WorkingView();
+    Select(u"售后管理/售后服务"_s);
+    EXPECT_EQ(frame->WorkingView(), settings);
+}
+
 TEST_F(NavigationTest, CategoryItemsFilterTheirViewByTheValueAndEverythingBelowIt)
 {
     MakeFrame();

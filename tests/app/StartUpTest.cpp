@@ -5,9 +5,11 @@
 #include "common/DialogFormPosSet.h"
 #include "common/RegistrySnapshot.h"
 #include "data/CurrentUser.h"
+#include "platform/AppPaths.h"
 #include "support/Fixtures.h"
 
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -18,18 +20,13 @@ protected:
     {
         TempAppDirTest::SetUp();
         g_currentUser = CurrentUserInfo{};
-        // The single-instance lock lies in the temp folder: keep it in this test's folder.
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", AppDir().toLocal8Bit());
     }
     void TearDown() override
     {
-        qputenv("TMPDIR", savedTmp);
         g_currentUser = CurrentUserInfo{};
         TempAppDirTest::TearDown();
     }
 
-    QByteArray savedTmp;
     // The start-up registers every module: the tests after this one find the registries as before.
     CRegistrySnapshot registries;
     MessageLog messages;
@@ -80,6 +77,30 @@ TEST_F(StartUpTest, LoginThenMainFrameThenWizardAndOnlyOneInstance)
     EXPECT_FALSE(third.InitInstance());
     EXPECT_TRUE(messages.Texts().isEmpty()); // the lock was released
     EXPECT_EQ(dialogs.Count(), before + 1);
+}
+
+TEST_F(StartUpTest, OneCopyPerDataFolder)
+{
+    // A copy on this folder holds its lock from before its login on (here the login is cancelled).
+    CPeltoApp running;
+    EXPECT_FALSE(running.InitInstance());
+    ASSERT_EQ(dialogs.Unhandled().size(), 1);
+
+    // Another data folder (another user's, or a second one of the same user) runs its own copy,
+    // whatever the temporary folder is.
+    QTemporaryDir otherFolder;
+    const QString first = g_appDir;
+    g_appDir = otherFolder.path();
+    CPeltoApp elsewhere;
+    EXPECT_FALSE(elsewhere.InitInstance());
+    EXPECT_EQ(dialogs.Unhandled().size(), 2); // its login was shown
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    g_appDir = first;
+
+    CPeltoApp second;
+    EXPECT_FALSE(second.InitInstance());
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Tandrel已经运行了！")});
+    EXPECT_EQ(dialogs.Unhandled().size(), 2); // no login shown
 }
 
 } // namespace

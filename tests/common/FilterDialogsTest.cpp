@@ -89,20 +89,28 @@ TEST(FilterDialogs, CombPlacesValuesInTheTreesFindOrder)
     EXPECT_EQ(dlg.checkedValues, QStringList{"零售"});
 }
 
-TEST(FilterDialogs, NumberReadsTickedBoxesOnly)
+TEST(FilterDialogs, NumberReadsTickedBoxesOnlyAndRefusesWhatIsNoNumber)
 {
     struct Case
     {
         bool greater, less;
         QString greaterText, lessText;
+        bool accepted;
         double greaterValue, lessValue;
+        QString message; // shown when refused
     };
     const Case cases[] = {
-        {true, true, "", "", 0, 0},
-        {true, true, "12.5", "abc", 12.5, 0},
-        {false, true, "99", "100", 0, 100},
+        {true, true, "12.5", "-3", true, 12.5, -3, {}},
+        {false, true, "abc", "100", true, 0, 100, {}},
+        {false, false, "", "", true, 0, 0, {}},
+        {true, true, "12.5", "abc", false, 0, 0, "金额小于：“abc”不是有效的数字"},
+        {true, false, "1e", "", false, 0, 0, "金额大于：“1e”不是有效的数字"},
+        {true, false, "inf", "", false, 0, 0, "金额大于：“inf”不是有效的数字"},
+        {false, true, "", "0x10", false, 0, 0, "金额小于：“0x10”不是有效的数字"},
+        {true, true, "", "", false, 0, 0, "金额大于：请输入数字"},
     };
     for (const Case& c : cases) {
+        MessageLog messages;
         CDialogFilterNumber dlg;
         dlg.greaterLabel = "金额大于";
         dlg.lessLabel = "金额小于";
@@ -114,6 +122,13 @@ TEST(FilterDialogs, NumberReadsTickedBoxesOnly)
         dlg.greaterEdit->setText(c.greaterText);
         dlg.lessEdit->setText(c.lessText);
         dlg.OnOK();
+        const QString what = c.greaterText + " / " + c.lessText;
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted) << what.toStdString();
+        if (!c.accepted) {
+            EXPECT_EQ(messages.Texts(), QStringList{c.message}) << what.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(messages.Texts().isEmpty());
         EXPECT_EQ(dlg.useGreater, c.greater ? 1 : 0);
         EXPECT_EQ(dlg.useLess, c.less ? 1 : 0);
         EXPECT_DOUBLE_EQ(dlg.greaterValue, c.greaterValue);

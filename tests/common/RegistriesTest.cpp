@@ -120,7 +120,7 @@ TEST(CustomerTabPages, ARegisteredPageIsMadeForTheEditorOtherwiseItsModuleIsName
     QWidget* missing = CreateCustomerTabPage(QStringLiteral("联系记录"), editor, &tabs);
     auto* placeholder = qobject_cast<CPlaceholderPane*>(missing);
     ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->ModuleName(), QStringLiteral("客户跟进管理模块尚未完成"));
+    EXPECT_EQ(placeholder->Title(), QStringLiteral("客户跟进管理模块尚未完成"));
     EXPECT_EQ(missing->parent(), &tabs);
 
     ICustomerEditorContext* seen = nullptr;

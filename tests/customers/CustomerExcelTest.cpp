@@ -31,17 +31,7 @@ protected:
     }
 
     // Runs the import command of the kind (0 customers, 1 contact persons) on the file.
-    void Import(int kind, const QString& path)
-    {
-        DialogScript script;
-        script.Next<CDialogExportImportType>([kind](CDialogExportImportType* d) {
-            d->kind = kind;
-            return IDOK;
-        });
-        PickerStub picker;
-        picker.Push(path);
-        view->OnImportExcel();
-    }
+    void Import(int kind, const QString& path) { ImportThroughView(*view, kind, path); }
 
     std::unique_ptr<FixedClock> clock;
     int files = 0;

@@ -3,6 +3,7 @@
 #include "common/DialogHooks.h"
 #include "customers/CustomerList.h"
 #include "customers/CustomerView.h"
+#include "customers/DialogExportImportType.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "lists/MessageRecordCustomer.h"
@@ -22,6 +23,19 @@ using namespace Qt::Literals::StringLiterals;
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+// Runs the view's Excel import of the kind (0 customers, 1 contact persons) on the file.
+inline void ImportThroughView(CCustomerView& view, int kind, const QString& path)
+{
+    DialogScript script;
+    script.Next<CDialogExportImportType>([kind](CDialogExportImportType* d) {
+        d->kind = kind;
+        return IDOK;
+    });
+    PickerStub picker;
+    picker.Push(path);
+    view.OnImportExcel();
 }
 
 // A real data.db with members and customers, a logged-in user and a customer view over them.

@@ -29,7 +29,7 @@ TEST_F(CustomerTabsTest, WithoutSettingsEveryTabShowsAndPositionTwoOpens)
     // The module that serves the page is not built here: its page names it.
     auto* placeholder = qobject_cast<CPlaceholderPane*>(editor.CurrentPage());
     ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->ModuleName(), QStringLiteral("客户跟进管理模块尚未完成"));
+    EXPECT_EQ(placeholder->Title(), QStringLiteral("客户跟进管理模块尚未完成"));
 
     editor.OnSelChangeTab(0);
     EXPECT_NE(qobject_cast<CPageDialogContactor*>(editor.CurrentPage()), nullptr);

@@ -131,7 +131,11 @@ TEST_F(LoadersTest, TransactionAndItsLinesRoundTrip)
     line.selfcost5 = 4.25;
     line.selfrecv0 = 1.5;
     line.selfdef11 = QStringLiteral("d11");
-    line.selltitle = QStringLiteral("not read back");
+    line.selltitle = QStringLiteral("销售主题");
+    line.sellno = QStringLiteral("NO: 1");
+    line.compname = QStringLiteral("甲公司");
+    line.contactor = QStringLiteral("李四");
+    line.selltime = QStringLiteral("2026-03-05 10:00:00");
     ASSERT_EQ(InsertTransactionProduct(line), 1);
     const std::vector<TransactionProductInfo> lines = LoadTransactionProducts(id);
     ASSERT_EQ(lines.size(), 1u);
@@ -140,7 +144,12 @@ TEST_F(LoadersTest, TransactionAndItsLinesRoundTrip)
     EXPECT_EQ(lines[0].selfcost5, 4.25);
     EXPECT_EQ(lines[0].selfrecv0, 1.5);
     EXPECT_EQ(lines[0].selfdef11, QStringLiteral("d11"));
-    EXPECT_TRUE(lines[0].selltitle.isEmpty()); // the line's copy of the bill title is not read
+    // The line's copies of its order are read back, for the lists of lines (交易明细).
+    EXPECT_EQ(lines[0].selltitle, QStringLiteral("销售主题"));
+    EXPECT_EQ(lines[0].sellno, QStringLiteral("NO: 1"));
+    EXPECT_EQ(lines[0].compname, QStringLiteral("甲公司"));
+    EXPECT_EQ(lines[0].contactor, QStringLiteral("李四"));
+    EXPECT_EQ(lines[0].selltime, QStringLiteral("2026-03-05 10:00:00"));
 }
 
 TEST_F(LoadersTest, ContactsDeliveriesAndStockLinesAreSelectedAsDesigned)

@@ -1,4 +1,6 @@
 #include "data/RowTables.h"
+#include "data/Sqlite.h"
+#include "platform/AppPaths.h"
 
 #include "QueryText.h"
 #include "QuickDbTest.h"
@@ -201,4 +203,59 @@ TEST_F(RowTablesTest, StatementsNameEachColumnOnce)
     EXPECT_EQ(s.storagename, QStringLiteral("一号库"));
     EXPECT_EQ(s.canprocpersion, QStringLiteral("kept"));
     EXPECT_EQ(s.storageid, 0);
+}
+
+TEST_F(RowTablesTest, AmountsAreStoredToTheCentQuantitiesAndRatiosAsTheyAre)
+{
+    // A line of 2.125 boxes of a thousandth (0.001 base units) at 12.345 a piece, 95.5 % off.
+    TransactionProductInfo line;
+    line.num = 2.125;
+    line.unitpercent = 0.001;
+    line.discount = 95.5;
+    line.perprice = 12.345;
+    line.totalprice = 9.995;
+    ASSERT_EQ(InsertRowReturningCount(line), 1);
+    const TransactionProductInfo read =
+        LoadRowById<TransactionProductInfo>(static_cast<int>(GetLastInsertId()));
+    EXPECT_EQ(read.num, 2.125);
+    EXPECT_EQ(read.unitpercent, 0.001);
+    EXPECT_EQ(read.discount, 95.5);
+    EXPECT_EQ(read.perprice, 12.35); // amounts: once, half away from zero, from the decimal value
+    EXPECT_EQ(read.totalprice, 10.0);
+
+    // A unit ratio of a unit group and an order's quantity keep theirs too.
+    ProductUnitInfo unit;
+    unit.unitpercent = 0.125;
+    ASSERT_EQ(InsertRowReturningCount(unit), 1);
+    EXPECT_EQ(LoadRowById<ProductUnitInfo>(static_cast<int>(GetLastInsertId())).unitpercent, 0.125);
+    TransactionInfo order;
+    order.productnum = 2.5;
+    order.doneprice = 12.345;
+    ASSERT_EQ(InsertRowReturningCount(order), 1);
+    const TransactionInfo stored = LoadRowById<TransactionInfo>(static_cast<int>(GetLastInsertId()));
+    EXPECT_EQ(stored.productnum, 2.5);
+    EXPECT_EQ(stored.doneprice, 12.35);
+}
+
+TEST_F(RowTablesTest, AReturnedLineKeepsItsUnitAlsoInAnOlderFile)
+{
+    // A file made before returned lines kept their unit: the column is added when it is opened.
+    const QString path = g_appDir + QStringLiteral("/data.db");
+    g_localDb.Close();
+    {
+        CSqliteDatabase old;
+        old.Open(path);
+        old.ExecDml(QStringLiteral("drop table returnproduct"));
+        old.ExecDml(QStringLiteral("create table returnproduct(returnproductid integer PRIMARY KEY "
+                                   "autoincrement, returngoodid int not null default 0, num float not null "
+                                   "default 0)"));
+        old.ExecDml(QStringLiteral("insert into returnproduct (returngoodid, num) values (1, 2)"));
+        old.Close();
+    }
+    QString error;
+    ASSERT_TRUE(g_localDb.Open(&error)) << error.toStdString();
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select num, unitpercent from returnproduct")));
+    double ratio = 0;
+    g_localDb.GetFloatField(QStringLiteral("unitpercent"), &ratio);
+    EXPECT_EQ(ratio, 1.0);
 }

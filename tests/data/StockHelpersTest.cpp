@@ -100,9 +100,9 @@ TEST_F(StockHelpersTest, RunningTotalArithmetic)
         double expected;
     };
     const Case cases[] = {
-        {true, 2.346, 12.35},                      // the statement carries two decimals
-        {false, 0.35, 12.0},  {false, -3.0, 15.0}, // a negative quantity stays valid
-        {true, -5.0, 10.0},   {false, 20.0, -10.0},
+        {true, 2.346, 12.346},                        // a quantity keeps its own precision
+        {false, 0.35, 11.996}, {false, -3.0, 14.996}, // a negative quantity stays valid
+        {true, -5.0, 9.996},   {false, 20.0, -10.004},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.increase ? IncreaseProductStock(p, c.quantity) : DecreaseProductStock(p, c.quantity), 1);

@@ -7,7 +7,9 @@
 #include "support/Fixtures.h"
 
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -116,6 +118,31 @@ TEST(ReportDisplayTest, MarkupEscapesValuesAndShowsThemBack)
         "<TextBlock><Hyperlink TextDecorations=\"\" Foreground=\"Red\">12.00</Hyperlink></TextBlock>"));
     EXPECT_FALSE(plain.blocks[0].runs[0].underline);
     EXPECT_EQ(plain.blocks[0].runs[0].color, QColor(255, 0, 0));
+}
+
+TEST(ReportDisplayTest, InAWrappingColumnMarkupLinesGoOnBelowInsteadOfBeingCut)
+{
+    const ReportMarkup::Document doc = ReportMarkup::Parse(QStringLiteral(
+        "<StackPanel><TextBlock>单位: 北京演示机械有限公司 联系人: 王五 电话: 010-62345678</TextBlock>"
+        "<TextBlock><Hyperlink>添加执行结果</Hyperlink></TextBlock></StackPanel>"));
+    const QFont font;
+    const int line = QFontMetrics(font).height();
+    const int width = 150;
+    EXPECT_GT(ReportMarkup::Measure(doc, font, width).width(), width); // unwrapped: cut at the edge
+    const QSize wrapped = ReportMarkup::Measure(doc, font, width, true);
+    EXPECT_LE(wrapped.width(), width);
+    EXPECT_GE(wrapped.height(), 3 * line);
+
+    // Drawn the same way: the link stands below the wrapped lines, inside the cell, and is hit there.
+    const QRect cell(0, 0, width, wrapped.height());
+    QImage image(cell.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    std::vector<std::pair<int, QRect>> links;
+    ReportMarkup::Draw(&painter, doc, cell, font, Qt::black, &links, true);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_TRUE(cell.contains(links[0].second));
+    EXPECT_GE(links[0].second.top(), 2 * line);
+    EXPECT_EQ(ReportMarkup::LinkAt(doc, cell, font, links[0].second.center(), true), 0);
 }
 
 TEST(ReportDisplayTest, ButtonsFilterBoxAndSelectionOrder)

@@ -32,11 +32,11 @@ TEST_F(PrintingTest, CatalogPerKind)
         const char16_t* lastField;
     };
     const Case cases[] = {
-        {1, 9, u"报价单号", u"declarepriceno", u"summary"},
-        {2, 10, u"合同编号", u"contactno", u"summary"},
+        {1, 12, u"报价单号", u"declarepriceno", u"billtotalnote"},
+        {2, 13, u"合同编号", u"contactno", u"billtotalnote"},
         {3, 15, u"收货单位", u"recvname", u"summary"},
         {4, 9, u"出库主题", u"outstoragetitle", u"summary"},
-        {5, 15, u"联系人", u"contactorname", u"returnno"},
+        {5, 18, u"联系人", u"contactorname", u"billtotalnote"},
         {6, 10, u"联系人", u"contactorname", u"summary"},
         {7, 10, u"联系人", u"contactor", u"purchasetilte"},
         {8, 10, u"入库主题", u"instoragetitle", u"summary"},
@@ -55,7 +55,16 @@ TEST_F(PrintingTest, CatalogPerKind)
     // The contract's own fields come first, then the quotation's.
     EXPECT_EQ(Fields(GetPrintParameterCatalog(2)).mid(1), Fields(GetPrintParameterCatalog(1)));
 
-    // Orders: the shown rows of tradecolumns, in their order, under their captions.
+    // The bills with an agreed total end with its figure, its capitals and the note.
+    for (int kind : {0, 1, 2, 5}) {
+        const QStringList fields = Fields(GetPrintParameterCatalog(kind));
+        EXPECT_EQ(fields.mid(fields.size() - 3),
+                  (QStringList{QStringLiteral("billtotal"), QStringLiteral("billtotalcapital"),
+                               QStringLiteral("billtotalnote")}))
+            << kind;
+    }
+
+    // Orders: the shown rows of tradecolumns, in their order, under their captions, then the total.
     g_localDb.ExecSql(QStringLiteral("update tradecolumns set isshow = 0 where databasecolumnname = 'fax'"),
                       {});
     g_localDb.ExecSql(QStringLiteral("update tradecolumns set listctrlcolumnname = '客户单位' "
@@ -66,6 +75,8 @@ TEST_F(PrintingTest, CatalogPerKind)
         if (c.isshow)
             expected.append(c.dbname);
     }
+    expected << QStringLiteral("billtotal") << QStringLiteral("billtotalcapital")
+             << QStringLiteral("billtotalnote");
     const std::vector<PrintParameterInfo> orders = GetPrintParameterCatalog(0);
     EXPECT_EQ(Fields(orders), expected);
     EXPECT_FALSE(Fields(orders).contains(QStringLiteral("fax")));
@@ -80,12 +91,13 @@ TEST_F(PrintingTest, BindingsAreReadFromTheCompanionIni)
     WriteFile(ini, "[Param]\r\nDeclarePriceNo=单号\r\ncompname=客户\r\nunknown=其他\r\n=空键\r\n"
                    "[Other]\r\nphone=电话\r\n");
     const std::vector<PrintParameterInfo> bindings = LoadPrintParameterBindings(1, ini);
-    ASSERT_EQ(bindings.size(), 9u);
+    ASSERT_EQ(bindings.size(), 12u);
     QStringList names;
     for (const PrintParameterInfo& b : bindings)
         names.append(b.paramName);
     EXPECT_EQ(names,
-              QStringList({QStringLiteral("单号"), {}, QStringLiteral("客户"), {}, {}, {}, {}, {}, {}}));
+              QStringList(
+                  {QStringLiteral("单号"), {}, QStringLiteral("客户"), {}, {}, {}, {}, {}, {}, {}, {}, {}}));
 
     // A missing file: the catalog with nothing bound.
     for (const PrintParameterInfo& b : LoadPrintParameterBindings(1, Folder() + QStringLiteral("/无.ini")))

@@ -49,7 +49,9 @@ TEST_P(DefaultTemplateTest, PrintsEveryBoundFieldAndEveryLine)
                                     [&](const PrintParameterInfo& e) { return e.paramName == parameter; });
         ASSERT_NE(b, bindings.end()) << "unbound parameter " << parameter.toStdString();
         EXPECT_TRUE(supplied.contains(b->billField)) << b->billField.toStdString();
-        expectedTexts.append(Sample(b->billField));
+        // The agreed total is the printing's own: its figure and capitals are checked below.
+        if (!b->billField.startsWith(QLatin1String("billtotal")))
+            expectedTexts.append(Sample(b->billField));
     }
     ASSERT_GE(expectedTexts.size(), 6);
 
@@ -74,6 +76,10 @@ TEST_P(DefaultTemplateTest, PrintsEveryBoundFieldAndEveryLine)
         line.warehouse = QStringLiteral("一号库");
         total += line.total;
         request.lines.push_back(line);
+    }
+    if (HasAgreedTotal(kind)) {
+        request.agreedTotal = Money::FromDouble(total);
+        request.agreedCaption = QStringLiteral("订单金额");
     }
     request.output = BillOutput::Pdf;
     request.pdfPath = AppDir() + QStringLiteral("/bill.pdf");

@@ -251,18 +251,28 @@ TEST_F(DesignerTest, EveryMenuItemIsThereInItsPlace)
     EXPECT_EQ(d->MenuAction(QStringLiteral("撤消(&U)\tCtrl+Z"))->shortcut(),
               QKeySequence(QStringLiteral("Ctrl+Z")));
     EXPECT_EQ(d->MenuAction(QStringLiteral("页面视图(&G)\tF4"))->shortcut(), QKeySequence(Qt::Key_F4));
-    int items = 0;
+    EXPECT_EQ(entries(d->menuBar->actions()[2]->menu()),
+              QStringList({QStringLiteral("对象浏览窗口(&E)"), QStringLiteral("属性编辑窗口(&P)"),
+                           QStringLiteral("-"), QStringLiteral("布局窗口位于左边(&L)"),
+                           QStringLiteral("布局窗口位于右边(&R)"), QStringLiteral("-"),
+                           QStringLiteral("普通视图(&N)\tF3"), QStringLiteral("页面视图(&G)\tF4"),
+                           QStringLiteral("-"), QStringLiteral("中文界面"), QStringLiteral("英文界面")}));
+    // Every item of every menu shows its whole caption (no bracket left open) and is found by it
+    // in its menu.
     for (QAction* top : d->menuBar->actions()) {
-        for (QAction* a : top->menu()->actions()) {
-            if (a->menu()) {
-                const QList<QAction*> sub = a->menu()->actions();
-                items += static_cast<int>(
-                    std::count_if(sub.begin(), sub.end(), [](QAction* x) { return !x->isSeparator(); }));
-            } else if (!a->isSeparator())
-                ++items;
+        QList<QMenu*> menus = top->menu()->findChildren<QMenu*>();
+        menus.prepend(top->menu());
+        for (const QMenu* menu : menus) {
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator() || a->menu())
+                    continue;
+                const QString caption = a->text().section(QLatin1Char('\t'), 0, 0);
+                EXPECT_EQ(caption.count(QLatin1Char('(')), caption.count(QLatin1Char(')')))
+                    << caption.toStdString();
+                EXPECT_EQ(d->MenuAction(a->text(), menu->title()), a) << caption.toStdString();
+            }
         }
     }
-    EXPECT_EQ(items, 70);
 }
 
 TEST_F(DesignerTest, NewTemplatesAreSavedThroughSaveAsAndReadBackTheSame)
@@ -373,7 +383,7 @@ TEST_F(DesignerTest, ViewMenuTogglesPanesLayoutViewAndLanguage)
     Trigger(*d, QStringLiteral("属性编辑窗口(&P)"));
     EXPECT_FALSE(designer->ShowInspector());
 
-    Trigger(*d, QStringLiteral("布局窗口位于右边(&R"));
+    Trigger(*d, QStringLiteral("布局窗口位于右边(&R)"));
     EXPECT_EQ(designer->dockWidgetArea(designer->explorerDock), Qt::RightDockWidgetArea);
     EXPECT_FALSE(designer->ShowInspector()); // moving the panes does not show a hidden one
     Trigger(*d, QStringLiteral("布局窗口位于左边(&L)"));

@@ -74,7 +74,7 @@ TEST_F(PrintBillTest, TheDefaultTemplateGetsTheBoundFieldsAndTheLines)
     EXPECT_TRUE(text.contains(QStringLiteral("办公桌")));
     EXPECT_TRUE(text.contains(QStringLiteral("600.00")));
     EXPECT_EQ(state.templatePath, folder + QStringLiteral("/甲.grf"));
-    ASSERT_EQ(state.bindings.size(), 9u);
+    ASSERT_EQ(state.bindings.size(), 12u);
     EXPECT_EQ(state.bindings[0].paramName, QStringLiteral("单号"));
 }
 

@@ -65,12 +65,12 @@ TEST_F(ChooserTest, FolderListsOnlyItsOwnProducts)
 {
     CDialogSelectProduct d;
     d.OnInitDialog();
-    EXPECT_EQ(d.m_list->GetRecords()->GetCount(), 0); // empty until asked
-    OpenFolder(d, "工具");
+    // It opens on the default folder, the first of the catalogue.
     EXPECT_EQ(Names(d), (QStringList{"锤子", "扳手", "旧锯"}));
     EXPECT_EQ(d.m_contentId, tools);
     OpenFolder(d, "配件");
     EXPECT_EQ(Names(d), (QStringList{"螺丝"}));
+    EXPECT_EQ(d.m_contentId, parts);
 }
 
 TEST_F(ChooserTest, QueryProductCommandOpensTheManager)

@@ -115,10 +115,10 @@ TEST_F(OrderEditorTest, LineArithmeticReachesTotalsAndTheStoredOrder)
         Type(d, 0, c.cell, QString::fromLatin1(c.typed));
         EXPECT_EQ(d.totalPriceEdit->text(), QString::fromLatin1(c.total)) << c.what;
         EXPECT_EQ(d.profitEdit->text(), QString::fromLatin1(c.profit)) << c.what;
-        d.OnOK();
+        d.OnOK(); // stores the order
         ASSERT_EQ(d.result(), QDialog::Accepted) << c.what;
-        TransactionInfo order = d.m_transaction;
-        ASSERT_TRUE(StoreOrder(order, d.m_lines, {})) << c.what;
+        const TransactionInfo order = d.m_transaction;
+        ASSERT_GT(order.transactionid, 0) << c.what;
         const TransactionInfo stored = LoadTransaction(order.transactionid);
         EXPECT_EQ(QString::number(stored.doneprice, 'f', 2), QString::fromLatin1(c.total)) << c.what;
         EXPECT_EQ(QString::number(stored.totalprofits, 'f', 2), QString::fromLatin1(c.profit)) << c.what;
@@ -233,13 +233,20 @@ TEST_F(OrderEditorTest, OkRefusesAndMarksTheDealCustomer)
     d.m_transaction.customerid = customer;
     d.m_lines = {OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
     d.OnInitDialog();
-    // A typed-over total is what the order stores.
-    d.totalPriceEdit->setText(QStringLiteral("9.5元"));
+    // A typed-over total is what the order stores; text that is no number is refused.
     d.afterSellCheck->setChecked(true);
     d.afterSellDaysEdit->setText(QStringLiteral("7"));
+    for (const QString& typed : {QStringLiteral("9.5元"), QStringLiteral("1e"), QStringLiteral("nan")}) {
+        d.totalPriceEdit->setText(typed);
+        d.OnOK();
+        EXPECT_EQ(log.Last(), QStringLiteral("成交总价：“%1”不是有效的数字").arg(typed));
+        EXPECT_NE(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionlog")), 0);
+    d.totalPriceEdit->setText(QStringLiteral("9.505"));
     d.OnOK();
     ASSERT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(d.m_transaction.doneprice, 9.5);
+    EXPECT_EQ(d.m_transaction.doneprice, 9.51);
     EXPECT_EQ(d.m_transaction.customerid, customer);
     EXPECT_EQ(d.m_transaction.aftersell, 1);
     EXPECT_EQ(d.m_transaction.aftersellday, 7);
@@ -275,6 +282,73 @@ TEST_F(OrderEditorTest, PrintsTheLinesAsTheGridShowsThem)
     OrderLogIn(5, RightsInfo{});
     EXPECT_FALSE(PrintBillFromTemplate(d.MakePrintRequest(BillOutput::Pdf), QString()));
     EXPECT_EQ(log.Last(), QStringLiteral("你没有权限打印订单"));
+}
+
+TEST_F(OrderEditorTest, TheOrderTotalIsTheSumOfTheRoundedLineTotalsToTheCent)
+{
+    // 19.99 at half price is 9.995: 10.00, not 9.99. Three lines of a third are 0.33 each.
+    TransactionProductInfo half = OrderLine(1, QStringLiteral("台灯"), 1, 19.99);
+    half.discount = 50;
+    half.totalprice = 0;
+    TransactionProductInfo third = OrderLine(2, QStringLiteral("笔"), 1, 1.0 / 3.0);
+    CDialogTransaction d;
+    d.m_lines = {half, third, third, third};
+    d.m_lines[2].productid = 3;
+    d.m_lines[3].productid = 4;
+    d.OnInitDialog();
+    Type(d, 0, 5, QStringLiteral("1")); // the line computes its total
+    for (int row = 1; row < 4; ++row)
+        Type(d, row, 5, QStringLiteral("1"));
+    EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("10.99"));
+    d.OnOK();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    const int id = d.m_transaction.transactionid;
+    EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionproduct where tradeid = ? and "
+                                        "totalprice = 10"),
+                         {id}),
+              1);
+    EXPECT_EQ(
+        OrderCount(QStringLiteral("select count(*) as n from transactionlog where transactionid = ? and "
+                                  "doneprice = round((select sum(totalprice) from transactionproduct "
+                                  "where tradeid = ?), 2)"),
+                   {id, id}),
+        1);
+}
+
+TEST_F(OrderEditorTest, ThePrintedTotalIsTheAgreedAmountInFiguresAndCapitals)
+{
+    TransactionProductInfo screw = OrderLine(1, QStringLiteral("不锈钢螺丝"), 2, 60);
+    screw.productno = QStringLiteral("LS-08");
+    screw.producttype = QStringLiteral("M8");
+    screw.discount = 95;
+    screw.totalprice = 114;
+    CDialogTransaction d;
+    d.m_lines = {screw, OrderLine(2, QStringLiteral("铜螺母"), 1, 6)};
+    d.OnInitDialog();
+    // The lines' sum is the bill's total and its capitals.
+    BillPrintRequest request = d.MakePrintRequest(BillOutput::Pdf);
+    request.pdfPath = AppDir() + QStringLiteral("/order.pdf");
+    ASSERT_TRUE(PrintBillFromTemplate(request, QString())) << log.Last().toStdString();
+    QString text = Squeezed(PdfText(request.pdfPath));
+    for (const char16_t* shown :
+         {u"产品编号", u"型号", u"折扣", u"LS-08", u"M8", u"95", u"114.00", u"120.00", u"壹佰贰拾元整"})
+        EXPECT_TRUE(text.contains(QString::fromUtf16(shown))) << QString::fromUtf16(shown).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("明细合计")));
+
+    // Typed over, the agreed amount is the total; the lines' sum is printed beside it, captioned.
+    d.totalPriceEdit->setText(QStringLiteral("100"));
+    request = d.MakePrintRequest(BillOutput::Pdf);
+    request.pdfPath = AppDir() + QStringLiteral("/agreed.pdf");
+    ASSERT_TRUE(PrintBillFromTemplate(request, QString())) << log.Last().toStdString();
+    text = Squeezed(PdfText(request.pdfPath));
+    EXPECT_TRUE(text.contains(QStringLiteral("壹佰元整"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("壹佰贰拾元整")));
+    EXPECT_TRUE(text.contains(QStringLiteral("明细合计：120.00订单金额：100.00"))) << text.toStdString();
+
+    // A total that is no number is refused before anything prints.
+    d.totalPriceEdit->setText(QStringLiteral("1e"));
+    d.OnPrint();
+    EXPECT_EQ(log.Last(), QStringLiteral("成交总价：“1e”不是有效的数字"));
 }
 
 TEST_F(OrderEditorTest, CustomOrderColumnsAreTheAdministratorsAndStored)

@@ -11,6 +11,9 @@
 #include "sales/ReturnListViews.h"
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -25,7 +28,22 @@ protected:
         l.num = num;
         l.perprice = price;
         l.totalprice = num * price;
+        l.discount = 100;
         return l;
+    }
+
+    // The user's part in the order editor: the subject, the lines and the total typed over,
+    // then OK, which stores the order.
+    static int Confirm(CDialogTransaction* d, const QString& title, std::vector<TransactionProductInfo> lines,
+                       const QString& total)
+    {
+        d->sellTitleEdit->setText(title);
+        d->m_lines = std::move(lines);
+        d->FillLines();
+        d->RecalcTotals();
+        d->totalPriceEdit->setText(total);
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
     }
 
     static QStringList StoredLines(int tradeid)
@@ -43,12 +61,8 @@ TEST_F(OrderListEditTest, AddAndModifyGoThroughTheEditorAndTheStore)
     view.OnInitialUpdate();
     DialogScript script;
     script.Next<CDialogTransaction>([](CDialogTransaction* d) {
-        d->m_transaction.selltitle = u"新订单"_s;
-        d->m_transaction.seller = u"张三"_s;
-        d->m_transaction.donetime = u"2026-12-10 09:00:00"_s;
-        d->m_transaction.doneprice = 50;
-        d->m_lines = {Line(u"桌子"_s, 1, 2, 10), Line(u"椅子"_s, 2, 3, 10)};
-        return int(IDOK);
+        d->doneTimeEdit->setDateTime(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        return Confirm(d, u"新订单"_s, {Line(u"桌子"_s, 1, 2, 10), Line(u"椅子"_s, 2, 3, 10)}, u"50"_s);
     });
     view.AddTransaction();
     ASSERT_EQ(view.list->GetRecords()->GetCount(), 1);
@@ -66,12 +80,11 @@ TEST_F(OrderListEditTest, AddAndModifyGoThroughTheEditorAndTheStore)
     view.OnReportClick(view.list->GetRecords()->GetAt(0));
     script.Next<CDialogTransaction>([](CDialogTransaction* d) {
         EXPECT_EQ(d->m_lines.size(), 2u);
-        d->m_transaction.selltitle = u"改过的订单"_s;
-        d->m_transaction.doneprice = 80;
-        d->m_lines.erase(d->m_lines.begin() + 1);
-        d->m_lines[0].num = 5;
-        d->m_lines.push_back(Line(u"柜子"_s, 3, 1, 30));
-        return int(IDOK);
+        std::vector<TransactionProductInfo> lines = d->m_lines;
+        lines.erase(lines.begin() + 1);
+        lines[0].num = 5;
+        lines.push_back(Line(u"柜子"_s, 3, 1, 30));
+        return Confirm(d, u"改过的订单"_s, lines, u"80"_s);
     });
     view.ModifyTransaction();
     EXPECT_EQ(LoadTransaction(added.transactionid).selltitle, u"改过的订单"_s);
@@ -81,7 +94,7 @@ TEST_F(OrderListEditTest, AddAndModifyGoThroughTheEditorAndTheStore)
 
     // Cancelled: nothing changes.
     script.Next<CDialogTransaction>([](CDialogTransaction* d) {
-        d->m_transaction.selltitle = u"不要"_s;
+        d->sellTitleEdit->setText(u"不要"_s);
         return int(IDCANCEL);
     });
     view.ModifyTransaction();
@@ -117,14 +130,16 @@ TEST_F(OrderListEditTest, ReturnBillsAreModifiedAndDeletedWithTheirLines)
     DialogScript script;
     script.Next<CDialogReturnGoods>([](CDialogReturnGoods* d) {
         EXPECT_EQ(d->lines.size(), 1u);
-        d->returnInfo.returnreason = u"质量问题"_s;
+        d->reasonEdit->setPlainText(u"质量问题"_s);
         ReturnProductInfo p;
         p.productname = u"新"_s;
         p.num = 2;
         p.perprice = 15;
         p.totalprice = 30;
         d->lines = {p};
-        return int(IDOK);
+        d->FillGrid();
+        d->OnOK(); // stores the bill
+        return d->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
     });
     view.OnModifyReturn();
     const std::vector<ReturnProductInfo> lines = LoadReturnProducts(bills[0]);

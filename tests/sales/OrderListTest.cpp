@@ -415,6 +415,18 @@ TEST_F(OrderListViewTest, MoreQueryGivesBoundConditions)
         });
         dialog.OnCustomerCondition();
     }
+    // A ticked amount that is no number is refused, never read as 0.
+    {
+        MessageLog messages;
+        for (const QString& typed : {u"abc"_s, u"1e"_s, u"nan"_s, u"0x10"_s, QString()}) {
+            dialog.totalBelowEdit->setText(typed);
+            dialog.OnOK();
+            EXPECT_NE(dialog.result(), int(IDOK)) << typed.toStdString();
+        }
+        EXPECT_EQ(messages.Texts().first(), u"累计成交金额小于：“abc”不是有效的数字"_s);
+        EXPECT_EQ(messages.Texts().last(), u"累计成交金额小于：请输入数字"_s);
+    }
+    dialog.totalBelowEdit->setText(u"0"_s);
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), int(IDOK));
     EXPECT_EQ(dialog.amountExpression, u"sum(transactionproduct.totalprice)"_s);
@@ -442,7 +454,6 @@ TEST_F(OrderListViewTest, MoreQueryGivesBoundConditions)
         u"transactionproduct.tradeid = transactionlog.transactionid and "_s +
         where.sql + u" group by customers.customerid having "_s + dialog.amountCondition.sql + u")"_s;
     EXPECT_EQ(Count(sql, where.params + dialog.amountCondition.params), 1);
-    EXPECT_DOUBLE_EQ(CDialogTransactionMoreQuery::LeadingNumber(u"12.5元"_s), 12.5);
 }
 
 TEST_F(OrderListViewTest, TheReceiptsDialogBringsThePaidStateBack)

@@ -116,7 +116,7 @@ TEST_F(OrderStoreTest, FailingLineWritesNothingAndSaysSo)
     ASSERT_TRUE(g_localDb.ExecSql(QStringLiteral("drop table transactionproduct")) >= 0);
     TransactionInfo order = NewOrder();
     std::vector<TransactionProductInfo> lines{OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
-    EXPECT_FALSE(StoreOrder(order, lines, {}, true));
+    EXPECT_FALSE(StoreOrder(order, lines, {}, {.addAfterSalesPlan = true}));
     EXPECT_EQ(order.transactionid, 0);
     EXPECT_EQ(lines[0].transactionproductid, 0);
     EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionlog")), 0);
@@ -147,7 +147,7 @@ TEST_F(OrderStoreTest, ReturnVisitPlanOnlyWhenAskedAndTicked)
         order.aftersellday = 5;
         order.donetime = c.donetime;
         std::vector<TransactionProductInfo> lines{OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
-        ASSERT_TRUE(StoreOrder(order, lines, {}, c.ask));
+        ASSERT_TRUE(StoreOrder(order, lines, {}, {.addAfterSalesPlan = c.ask}));
         if (c.plantime.isEmpty()) {
             EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from aftersellreturnplan")), 0)
                 << c.donetime.toStdString();
@@ -166,9 +166,9 @@ TEST_F(OrderStoreTest, ReturnVisitPlanOnlyWhenAskedAndTicked)
     TransactionInfo order = NewOrder();
     order.aftersell = 1;
     std::vector<TransactionProductInfo> lines;
-    ASSERT_TRUE(StoreOrder(order, lines, {}, false));
+    ASSERT_TRUE(StoreOrder(order, lines, {}));
     ASSERT_TRUE(g_localDb.ExecSql(QStringLiteral("delete from aftersellreturnplan")) >= 0);
-    ASSERT_TRUE(StoreOrder(order, lines, {}, true));
+    ASSERT_TRUE(StoreOrder(order, lines, {}, {.addAfterSalesPlan = true}));
     EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from aftersellreturnplan")), 0);
 }
 

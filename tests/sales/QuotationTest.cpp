@@ -10,6 +10,8 @@
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
+#include "platform/report/ReportRecord.h"
+#include "platform/report/ReportRecordItem.h"
 #include "platform/report/ReportRecords.h"
 #include "sales/DelarePriceView.h"
 #include "sales/DialogDeclarePrice.h"
@@ -134,13 +136,23 @@ TEST_F(QuotationTest, EditorLinesTotalsAndTheCounterDrawnOnce)
 
     d.OnOK();
     EXPECT_EQ(messages.Last(), QStringLiteral("客户联系人不能为空"));
+    // A typed-over total that is no number is refused, never stored as 0.
+    d.contactEdit->setText(QStringLiteral("王经理"));
+    d.totalEdit->setText(QStringLiteral("inf"));
+    d.OnOK();
+    EXPECT_EQ(messages.Last(), QStringLiteral("报价总额：“inf”不是有效的数字"));
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declareprice")), 0);
+    d.RecalcTotals();
     EXPECT_TRUE(GetProfileString(ConfigPath(QStringLiteral("dlgDeclare.ini")), QStringLiteral("PrintNo"),
                                  QStringLiteral("curcount"))
                     .isEmpty());
-    d.contactEdit->setText(QStringLiteral("王经理"));
-    d.OnOK();
+    d.OnOK(); // stores the quotation
     ASSERT_EQ(d.result(), QDialog::Accepted);
     ASSERT_EQ(d.lines.size(), 2u);
+    EXPECT_GT(d.lines[0].declareproductid, 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declareprice where declaretotalprice = 40")),
+              1);
     EXPECT_DOUBLE_EQ(d.lines[0].totalprice, 30.0);
     EXPECT_EQ(d.lines[0].declareno, QStringLiteral("BaoJia: 20260305-001"));
     EXPECT_DOUBLE_EQ(d.quotation.declaretotalprice, 40.0);
@@ -191,8 +203,26 @@ TEST_F(QuotationTest, TheListShowsWhatTheMemberMaySeeAndDeletesSelectedRows)
     CDelarePriceView admin;
     admin.OnInitialUpdate();
     EXPECT_EQ(admin.statusLabel->text(), QStringLiteral("数目: 3, 总金额: 1800.00"));
+    // Amounts show with two decimals.
+    EXPECT_EQ(admin.list->GetRecords()->GetAt(0)->GetItem(4)->GetCaption(), QStringLiteral("300.00"));
 
+    // The quotation rights decide, not the order rights.
     g_currentUser.rightId = 5;
+    g_currentUser.rights.viewAllTransactions = 1;
+    g_currentUser.rights.viewDeptTransactions = 1;
+    {
+        CDelarePriceView orderRights;
+        orderRights.OnInitialUpdate();
+        EXPECT_EQ(orderRights.statusLabel->text(), QStringLiteral("数目: 2, 总金额: 1200.00"));
+    }
+    g_currentUser.rights = RightsInfo{};
+    g_currentUser.rights.viewAllQuotations = 1;
+    {
+        CDelarePriceView quotationRights;
+        quotationRights.OnInitialUpdate();
+        EXPECT_EQ(quotationRights.statusLabel->text(), QStringLiteral("数目: 3, 总金额: 1800.00"));
+    }
+    g_currentUser.rights = RightsInfo{};
     CDelarePriceView member;
     member.OnInitialUpdate();
     EXPECT_EQ(member.statusLabel->text(), QStringLiteral("数目: 2, 总金额: 1200.00"));
@@ -303,7 +333,7 @@ TEST_F(QuotationTest, TheNavigationItemAndTheCustomerTabOpenTheQuotationWindows)
     delete page;
 }
 
-TEST_F(QuotationTest, NamingAndDroppingAContractFieldKeepsTheCatalogueAndTheValues)
+TEST_F(QuotationTest, NamingAContractFieldShowsItAndDroppingOneEmptiesItsValues)
 {
     const ProductInfo desk = StoreProduct(QStringLiteral("办公桌"), 300, 200);
     DeclarePriceInfo q = StoreQuotation(0, QStringLiteral("张三"), {Line(desk, 1)}, 300);
@@ -313,17 +343,7 @@ TEST_F(QuotationTest, NamingAndDroppingAContractFieldKeepsTheCatalogueAndTheValu
     ASSERT_TRUE(StoreChangedQuotation(q, lines, lines, contract));
 
     DialogScript script;
-    script.Next<CDialogContactColumn>([](CDialogContactColumn* d) {
-        for (ContractColumnInfo& c : d->contractColumns)
-            if (c.databasecolumnname == QStringLiteral("selfdef1")) {
-                c.isshow = 1;
-                c.listctrlcolumnname = QStringLiteral("交货期");
-            }
-        for (const ContractColumnInfo& c : d->contractColumns)
-            if (c.databasecolumnname == QStringLiteral("selfdef0"))
-                d->removedColumns.push_back(c);
-        return IDOK;
-    });
+    script.Next<CDialogContactColumn>(NameDeliveryDropFirstContractField);
     CDialogDeclarePrice d;
     d.OnInitDialog();
     d.OnContractSettings();

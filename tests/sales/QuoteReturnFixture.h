@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DialogContactColumn.h"
 #include "data/CurrentUser.h"
 #include "data/CustomerHelpers.h"
 #include "data/LocalDatabase.h"
@@ -62,6 +63,21 @@ protected:
         EXPECT_EQ(InsertTransaction(o), 1);
         o.transactionid = static_cast<int>(GetLastInsertId());
         return o;
+    }
+
+    // The user's part in the contract-field settings: the second spare field named "交货期",
+    // the first one dropped.
+    static int NameDeliveryDropFirstContractField(CDialogContactColumn* d)
+    {
+        for (ContractColumnInfo& c : d->contractColumns)
+            if (c.databasecolumnname == QStringLiteral("selfdef1")) {
+                c.isshow = 1;
+                c.listctrlcolumnname = QStringLiteral("交货期");
+            }
+        for (const ContractColumnInfo& c : d->contractColumns)
+            if (c.databasecolumnname == QStringLiteral("selfdef0"))
+                d->removedColumns.push_back(c);
+        return IDOK;
     }
 
     static ProductInfo StoreProduct(const QString& name, double declareprice, double costprice)

@@ -9,7 +9,9 @@
 #include "sales/ReturnEditing.h"
 #include "support/PdfText.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -46,6 +48,30 @@ TEST_F(ReturnEditorTest, CellEditsKeepLineTotalsAndTheRefund)
     EXPECT_DOUBLE_EQ(dialog.lines[0].totalprice, 24.0);
     EXPECT_EQ(dialog.grid->GetItemText(0, 8), QStringLiteral("24.00"));
     EXPECT_EQ(dialog.refundEdit->text(), QStringLiteral("34.00"));
+
+    // A cell or a refund that is no number is refused, never read as 0.
+    EXPECT_FALSE(dialog.grid->EndCellEdit(0, 6, QStringLiteral("1e")));
+    EXPECT_EQ(messages.Last(), QStringLiteral("数目：“1e”不是有效的数字"));
+    EXPECT_FALSE(dialog.grid->EndCellEdit(0, 5, QStringLiteral("0x10")));
+    EXPECT_EQ(messages.Last(), QStringLiteral("单价：“0x10”不是有效的数字"));
+    EXPECT_DOUBLE_EQ(dialog.lines[0].num, 3.0);
+    dialog.refundEdit->setText(QStringLiteral("nan"));
+    dialog.companyEdit->setText(QStringLiteral("甲公司"));
+    dialog.OnOK();
+    EXPECT_EQ(messages.Last(), QStringLiteral("退款金额：“nan”不是有效的数字"));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    dialog.refundEdit->setText(QStringLiteral("34.00"));
+
+    // Enter, which ends a cell edit, and Escape neither store nor drop the bill.
+    dialog.show();
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(dialog.grid, &press);
+        EXPECT_TRUE(dialog.isVisible()) << key;
+    }
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from returngoods")), 0);
+    dialog.hide();
 
     struct Case
     {
@@ -91,17 +117,25 @@ TEST_F(ReturnEditorTest, TheBillCounterIsDrawnForNewBillsAndWrittenOnOK)
     CDialogReturnGoods dialog;
     dialog.OnInitDialog();
     EXPECT_EQ(dialog.numberEdit->text(), QStringLiteral("TH: 20260315-001"));
-    dialog.OnOK(); // no contact and no company: refused, the counter is taken nonetheless
+    dialog.OnOK(); // no contact and no company: refused, and the number is not used up
     EXPECT_EQ(messages.Last(), QStringLiteral("联系人与单位名称不能同时为空"));
     EXPECT_EQ(dialog.result(), 0);
+    EXPECT_TRUE(Counter().isEmpty());
+    // Stored: the bill takes its number and the counter is written.
+    dialog.companyEdit->setText(QStringLiteral("甲公司"));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(LoadReturnGoods(dialog.returnInfo.returngoodsid).returnno, QStringLiteral("TH: 20260315-001"));
     EXPECT_EQ(Counter(), QStringLiteral("1"));
 
     ReturnEditRequest modify;
-    modify.bill.returngoodsid = 9;
     modify.bill.returnno = QStringLiteral("TH: 20260301-004");
     modify.bill.addperson = QStringLiteral("张三");
     modify.bill.compname = QStringLiteral("甲公司");
     modify.bill.returnmoney = 99.5;
+    std::vector<ReturnProductInfo> none;
+    ASSERT_TRUE(StoreReturnBill(modify.bill, none));
+    const int id = modify.bill.returngoodsid;
     DialogScript script;
     script.Next<CDialogReturnGoods>([](CDialogReturnGoods* d) {
         EXPECT_EQ(d->numberEdit->text(), QStringLiteral("TH: 20260301-004"));
@@ -110,7 +144,7 @@ TEST_F(ReturnEditorTest, TheBillCounterIsDrawnForNewBillsAndWrittenOnOK)
         return d->result();
     });
     ASSERT_TRUE(RunReturnEditor(nullptr, modify));
-    EXPECT_EQ(modify.bill.returngoodsid, 9);
+    EXPECT_EQ(modify.bill.returngoodsid, id);
     EXPECT_EQ(Counter(), QStringLiteral("1"));
 
     CDialogReturnGoods next;
@@ -121,11 +155,11 @@ TEST_F(ReturnEditorTest, TheBillCounterIsDrawnForNewBillsAndWrittenOnOK)
 TEST_F(ReturnEditorTest, ModifyRightsAreTestedOnOK)
 {
     MessageLog messages;
-    g_currentUser.rightId = 3;
     ReturnEditRequest request;
-    request.bill.returngoodsid = 4;
     request.bill.addperson = QStringLiteral("李四");
     request.bill.compname = QStringLiteral("甲公司");
+    ASSERT_TRUE(StoreReturnBill(request.bill, request.lines));
+    g_currentUser.rightId = 3;
     DialogScript script;
     script.Always<CDialogReturnGoods>([](CDialogReturnGoods* d) {
         d->OnOK();
@@ -161,14 +195,24 @@ TEST_F(ReturnEditorTest, StockInWritesTheGoodsBackIntoStock)
     ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage (storagename) values ('一号库')")), 1);
     dialog.OnStockIn();
     dialog.OnStockIn(); // once in stock, the goods are not booked in again
+    EXPECT_EQ(dialog.stockStatus, 1);
+    EXPECT_TRUE(dialog.inStockRadio->isChecked());
+    EXPECT_FALSE(dialog.notInStockRadio->isEnabled());
+    EXPECT_TRUE(dialog.stockInButton->isHidden());
+    // A new bill takes its stock-in with it when it is stored, not before.
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage")), 0);
+    dialog.companyEdit->setText(QStringLiteral("甲公司"));
+    dialog.OnOK();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage where productid = ? and innum = 3 "
                                    "and isproc = 1 and storagename = '一号库'"),
                     {screw.productid}),
               1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instoragebill where assreturngoodsid = ?"),
+                    {dialog.returnInfo.returngoodsid}),
+              1);
     EXPECT_DOUBLE_EQ(LoadProduct(screw.productid).curstoragenum, 3.0);
-    EXPECT_EQ(dialog.stockStatus, 1);
-    EXPECT_TRUE(dialog.inStockRadio->isChecked());
-    EXPECT_TRUE(dialog.stockInButton->isHidden());
+    EXPECT_EQ(LoadReturnGoods(dialog.returnInfo.returngoodsid).returnproductstatus, 1);
 }
 
 TEST_F(ReturnEditorTest, PrintingShowsTheBillAndItsLines)

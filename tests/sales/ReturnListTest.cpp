@@ -75,16 +75,18 @@ TEST_F(ReturnListTest, BillsOfTodayThenOfAnyDayWithTheirTotal)
     EXPECT_EQ(Column(view.billList, 0).size(), 3);
     EXPECT_EQ(view.totalText, u"退货金额: 150.50"_s);
 
-    // The refund column sorts by amount: smallest first, then largest first.
+    // The refund column sorts by amount: a new column largest first, the same column again
+    // smallest first, then largest first again; another column starts largest first.
+    const QStringList largestFirst{u"100.00"_s, u"30.50"_s, u"20.00"_s};
+    const QStringList smallestFirst{u"20.00"_s, u"30.50"_s, u"100.00"_s};
     view.OnHeaderClick(9);
+    EXPECT_EQ(Column(view.billList, 9), largestFirst);
     view.OnHeaderClick(9);
-    const QStringList first = Column(view.billList, 9);
+    EXPECT_EQ(Column(view.billList, 9), smallestFirst);
     view.OnHeaderClick(9);
-    const QStringList second = Column(view.billList, 9);
-    EXPECT_EQ(first.size(), 3);
-    EXPECT_NE(first, second);
-    EXPECT_TRUE(first == (QStringList{u"20.00"_s, u"30.50"_s, u"100.00"_s}) ||
-                second == (QStringList{u"20.00"_s, u"30.50"_s, u"100.00"_s}));
+    EXPECT_EQ(Column(view.billList, 9), largestFirst);
+    view.OnHeaderClick(0);
+    EXPECT_EQ(Column(view.billList, 0), (QStringList{u"乙"_s, u"甲"_s, u"丙"_s})); // yi, jia, bing
 
     // Nothing listed: the total is 0.
     view.periodCheck->setChecked(true);
@@ -169,13 +171,14 @@ TEST_F(ReturnListTest, ReturnedLinesByPeriodAndField)
     view.OnQuery();
     EXPECT_EQ(view.totalText, u"数目: 4"_s);
 
-    // Dates sort as dates: 2013-10-2 comes after 2013-09-30.
+    // Dates sort as dates: 2013-10-2 comes after 2013-09-30. The list was sorted by its first
+    // column, smallest first: a click there turns it to largest first, the next back again.
     view.Lines().OnHeaderClick(0);
-    const QStringList sorted = Column(view.lineList, 0);
-    const int early = static_cast<int>(sorted.indexOf(u"2013-09-30"_s));
-    const int late = static_cast<int>(sorted.indexOf(u"2013-10-2"_s));
-    const int today = static_cast<int>(sorted.indexOf(u"2026-12-10"_s));
-    EXPECT_TRUE((early < late && late < today) || (early > late && late > today));
+    QStringList sorted = Column(view.lineList, 0);
+    EXPECT_EQ(sorted.mid(2), (QStringList{u"2013-10-2"_s, u"2013-09-30"_s}));
+    view.Lines().OnHeaderClick(0);
+    sorted = Column(view.lineList, 0);
+    EXPECT_EQ(sorted.mid(0, 2), (QStringList{u"2013-09-30"_s, u"2013-10-2"_s}));
 
     // Nothing to export.
     view.periodCheck->setChecked(true);

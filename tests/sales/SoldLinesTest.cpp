@@ -1,7 +1,9 @@
 #include "OrderListFixture.h"
 
+#include "data/Seeding.h"
 #include "lists/MessageRecord.h"
 #include "lists/MyReport.h"
+#include "sales/OrderEditing.h"
 #include "sales/QueryTransactionView.h"
 
 #include <QCheckBox>
@@ -100,6 +102,44 @@ TEST_F(SoldLinesTest, ACostColumnOfTheCatalogueRenamesAndHides)
                                       [](const ReportColumnInfo& c) { return c.caption == u"备注"_s; });
     ASSERT_NE(summary, view->columns.end());
     EXPECT_EQ(summary->itemIndex, 25);
+}
+
+} // namespace
+
+namespace {
+
+// Each sold line shows when, under which subject and number and to whom it was sold: the lines
+// of an order stored through the store and the demonstration data's lines alike.
+TEST_F(SoldLinesTest, EveryLineShowsItsOrdersTimeSubjectNumberAndCustomer)
+{
+    ASSERT_EQ(InsertDemoData(), 1);
+    TransactionInfo order = Order(u"年末订货"_s, u"张三"_s, u"2026-12-08 10:00:00"_s);
+    order.sellno = u"NO: 20261208-001"_s;
+    order.compname = u"甲公司"_s;
+    TransactionProductInfo line;
+    line.productname = u"桌子"_s;
+    line.num = 1;
+    line.totalprice = 100;
+    std::vector<TransactionProductInfo> lines{line, line};
+    ASSERT_TRUE(StoreOrder(order, lines, {}));
+    OpenView();
+    view->periodCheck->setChecked(false);
+    view->OnQuery();
+    const std::vector<ReportRecord*> rows = view->list->GetDisplayedRecords();
+    ASSERT_GT(rows.size(), 2u);
+    int ours = 0;
+    for (ReportRecord* r : rows) {
+        const auto* row = dynamic_cast<CMessageRecord*>(r);
+        for (int cell : {0, 1, 2, 4}) // 成交时间, 销售主题, 订单编号, 客户名称
+            EXPECT_FALSE(row->CellText(cell).isEmpty()) << row->CellText(8).toStdString() << " cell " << cell;
+        if (row->CellText(2) == u"NO: 20261208-001"_s) {
+            ++ours;
+            EXPECT_EQ(row->CellText(0).left(10), u"2026-12-08"_s);
+            EXPECT_EQ(row->CellText(1), u"年末订货"_s);
+            EXPECT_EQ(row->CellText(4), u"甲公司"_s);
+        }
+    }
+    EXPECT_EQ(ours, 2);
 }
 
 } // namespace

@@ -29,11 +29,14 @@ DialogScript::DialogScript()
 {
     SetModalHook([this](QDialog* dialog) {
         ++m_count;
+        // A handler may open further dialogs or add handlers while it runs: each runs as a copy
+        // and is found again by its number afterwards.
         for (size_t i = 0; i < m_handlers.size(); ++i) {
-            const int r = m_handlers[i].run(dialog);
+            const Handler handler = m_handlers[i];
+            const int r = handler.run(dialog);
             if (r >= 0) {
-                if (!m_handlers[i].always)
-                    m_handlers.erase(m_handlers.begin() + static_cast<std::ptrdiff_t>(i));
+                if (!handler.always)
+                    std::erase_if(m_handlers, [&handler](const Handler& h) { return h.id == handler.id; });
                 return r;
             }
         }
@@ -105,6 +108,50 @@ void DbTest::SetUp()
 void DbTest::TearDown()
 {
     TempAppDirTest::TearDown();
+}
+
+QStringList TableDump(std::initializer_list<const char*> tables)
+{
+    QStringList rows;
+    for (const char* table : tables) {
+        const QString name = QString::fromLatin1(table);
+        EXPECT_TRUE(g_localDb.StepQuery(QStringLiteral("select * from %1 order by rowid").arg(name), {},
+                                        [&](const CSqliteRowView& row) {
+                                            QStringList cells;
+                                            for (int c = 0; c < row.ColumnCount(); ++c)
+                                                cells << row.Text(c);
+                                            rows
+                                                << name + QStringLiteral(": ") + cells.join(QLatin1Char('|'));
+                                        }))
+            << name.toStdString();
+    }
+    return rows;
+}
+
+RefusingTrigger::RefusingTrigger(const QString& when)
+{
+    EXPECT_TRUE(g_localDb.Execute(
+        QStringLiteral("create trigger refuse_write %1 begin select raise(abort, 'refused'); end").arg(when)))
+        << g_localDb.LastError().toStdString();
+}
+
+RefusingTrigger::~RefusingTrigger()
+{
+    EXPECT_TRUE(g_localDb.Execute(QStringLiteral("drop trigger if exists refuse_write")));
+}
+
+void CheckRefusedWrites(const std::vector<RefusedWrite>& rows, std::initializer_list<const char*> tables,
+                        MessageLog& messages)
+{
+    for (const RefusedWrite& row : rows) {
+        SCOPED_TRACE(row.what);
+        RefusingTrigger refuse(row.trigger);
+        const QStringList before = TableDump(tables);
+        messages.Clear();
+        row.act();
+        EXPECT_EQ(messages.Last(), row.message);
+        EXPECT_EQ(TableDump(tables), before);
+    }
 }
 
 QString SourceDir()

@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <typeindex>
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
                                       return handler(t);
                                   return -1;
                               },
-                              false});
+                              false, ++m_lastId});
     }
     // Handles every dialog of type T.
     template <class T> void Always(std::function<int(T*)> handler)
@@ -65,7 +66,7 @@ public:
                                       return handler(t);
                                   return -1;
                               },
-                              true});
+                              true, ++m_lastId});
     }
     const QStringList& Unhandled() const { return m_unhandled; }
     int Count() const { return m_count; }
@@ -75,8 +76,10 @@ private:
     {
         std::function<int(QDialog*)> run;
         bool always;
+        int id;
     };
     std::vector<Handler> m_handlers;
+    int m_lastId = 0;
     QStringList m_unhandled;
     int m_count = 0;
 };
@@ -123,6 +126,36 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+// Every row of the tables as text ("table: a|b|c"), table by table in row order: what a test
+// compares to say that a failed command wrote nothing.
+QStringList TableDump(std::initializer_list<const char*> tables);
+
+// Makes writes fail while it lives: a trigger "<when> on <table>" (for example "before update
+// on customers") that raises.
+class RefusingTrigger
+{
+public:
+    explicit RefusingTrigger(const QString& when);
+    ~RefusingTrigger();
+    RefusingTrigger(const RefusingTrigger&) = delete;
+    RefusingTrigger& operator=(const RefusingTrigger&) = delete;
+};
+
+// One row of a failure table: the write a trigger refuses ("before delete on contactrecord"),
+// the command that makes it (it may check its window too), and the message the user then sees.
+struct RefusedWrite
+{
+    const char* what;
+    QString trigger;
+    std::function<void()> act;
+    QString message;
+};
+
+// Runs each row with its trigger in place: the last message shown is the row's, and the tables
+// hold exactly what they held before.
+void CheckRefusedWrites(const std::vector<RefusedWrite>& rows, std::initializer_list<const char*> tables,
+                        MessageLog& messages);
 
 // The folder of the source tree (for fixture files under tests/).
 QString SourceDir();

@@ -67,7 +67,8 @@ void ReportDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                                    .adjusted(TextMargin - 1, 0, -TextMargin, 0);
         const QColor text = opt.state & QStyle::State_Selected ? opt.palette.color(QPalette::HighlightedText)
                                                                : opt.palette.color(QPalette::Text);
-        ReportMarkup::Draw(painter, ReportMarkup::Parse(item->GetCaption()), textRect, opt.font, text);
+        ReportMarkup::Draw(painter, ReportMarkup::Parse(item->GetCaption()), textRect, opt.font, text,
+                           nullptr, column && column->IsWordWrap());
     } else {
         QStyledItemDelegate::paint(painter, opt, index);
     }
@@ -100,8 +101,21 @@ QSize ReportDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
     const ReportColumn* column = model->ColumnAt(index.column());
     if (item && m_control->IsMarkupEnabled() && ReportMarkup::IsMarkup(item->GetCaption())) {
         // pictures that stretch are measured at the width their column gives them
-        const int width = column ? std::max(1, column->GetWidth() - 2 * TextMargin) : 0;
-        const QSize m = ReportMarkup::Measure(ReportMarkup::Parse(item->GetCaption()), option.font, width);
+        int width = column ? std::max(1, column->GetWidth() - 2 * TextMargin) : 0;
+        const bool wrap = column && column->IsWordWrap();
+        if (wrap) {
+            // Wrapped lines are measured in the very rectangle paint() draws them in.
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            opt.rect = ContentRect(item, QRect(0, 0, column->GetWidth(), 100000));
+            opt.text.clear();
+            QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+            width = std::max(1, style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget)
+                                    .adjusted(TextMargin - 1, 0, -TextMargin, 0)
+                                    .width());
+        }
+        const QSize m =
+            ReportMarkup::Measure(ReportMarkup::Parse(item->GetCaption()), option.font, width, wrap);
         size = size.expandedTo(QSize(m.width() + 2 * TextMargin, m.height() + 2));
     }
     if (item && column && column->IsWordWrap() && !m_control->IsFixedRowHeight()) {
@@ -160,7 +174,9 @@ int ReportDelegate::LinkAt(const QModelIndex& index, const QRect& cell, const QP
     QStyle* style = m_control->style();
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, m_control)
                                .adjusted(TextMargin - 1, 0, -TextMargin, 0);
-    return ReportMarkup::LinkAt(ReportMarkup::Parse(item->GetCaption()), textRect, opt.font, point);
+    const ReportColumn* column = m_control->GetModel()->ColumnAt(index.column());
+    return ReportMarkup::LinkAt(ReportMarkup::Parse(item->GetCaption()), textRect, opt.font, point,
+                                column && column->IsWordWrap());
 }
 
 bool ReportDelegate::eventFilter(QObject* object, QEvent* event)

@@ -112,11 +112,13 @@ Tag ParseTag(QStringView body)
     return tag;
 }
 
-// Positions of the runs of a document laid out in a rectangle.
+// Positions of the runs of a document laid out in a rectangle; a wrapped text run is placed
+// once per line it takes, each time with its part of the text.
 struct Placed
 {
     const Run* run;
     QRect rect;
+    QString text;
 };
 
 QFont RunFont(const QFont& base, const Run& run)
@@ -165,28 +167,88 @@ QSize RunSize(const Run& run, const QFont& base, int availableWidth = 0)
     return {fm.horizontalAdvance(run.text), fm.height()};
 }
 
-std::vector<Placed> Layout(const Document& doc, const QRect& rect, const QFont& font)
+// The longest start of the text that fits in `room` pixels, ending after a blank when one lies
+// in it (Latin words stay whole); at least one character when `mustTake`.
+qsizetype FittingLength(const QString& text, const QFontMetrics& fm, int room, bool mustTake)
 {
-    std::vector<Placed> placed;
-    std::vector<int> heights;
-    int total = 0;
-    for (const Block& b : doc.blocks) {
-        int h = QFontMetrics(font).height();
-        for (const Run& r : b.runs)
-            h = std::max(h, RunSize(r, font, rect.width()).height());
-        heights.push_back(h);
-        total += h;
+    qsizetype fit = 0;
+    while (fit < text.size() && fm.horizontalAdvance(text.left(fit + 1)) <= room)
+        ++fit;
+    if (fit < text.size()) {
+        const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), fit - 1);
+        if (blank > 0)
+            fit = blank + 1;
     }
-    int y = rect.top() + (total < rect.height() ? (rect.height() - total) / 2 : 0);
-    for (size_t bi = 0; bi < doc.blocks.size(); ++bi) {
-        int x = rect.left();
-        const int h = heights[bi];
-        for (const Run& r : doc.blocks[bi].runs) {
-            const QSize s = RunSize(r, font, rect.width());
-            placed.push_back({&r, QRect(x, y + (h - s.height()) / 2, s.width(), s.height())});
+    return fit == 0 && mustTake ? 1 : fit;
+}
+
+// The document's lines: a block is one line, or with `wrap` as many as its runs need within
+// the width (a run too long for the rest of a line goes on in the next).
+struct Line
+{
+    std::vector<Placed> parts; // rectangles relative to the line's top left
+    int height = 0;
+};
+
+std::vector<Line> BreakLines(const Document& doc, int width, const QFont& font, bool wrap)
+{
+    std::vector<Line> lines;
+    const int plain = QFontMetrics(font).height();
+    for (const Block& b : doc.blocks) {
+        lines.push_back({{}, plain});
+        int x = 0;
+        auto place = [&](const Run& r, const QString& text, QSize s) {
+            lines.back().parts.push_back({&r, QRect(QPoint(x, 0), s), text});
+            lines.back().height = std::max(lines.back().height, s.height());
             x += s.width();
+        };
+        auto newLine = [&] {
+            lines.push_back({{}, plain});
+            x = 0;
+        };
+        for (const Run& r : b.runs) {
+            if (!wrap || width <= 0 || !r.imagePath.isEmpty()) {
+                const QSize s = RunSize(r, font, width);
+                if (wrap && width > 0 && x > 0 && x + s.width() > width)
+                    newLine();
+                place(r, r.text, s);
+                continue;
+            }
+            const QFontMetrics fm(RunFont(font, r));
+            QString rest = r.text;
+            while (!rest.isEmpty()) {
+                const qsizetype n = FittingLength(rest, fm, width - x, x == 0);
+                if (n == 0) {
+                    newLine();
+                    continue;
+                }
+                const QString part = rest.left(n);
+                place(r, part, {fm.horizontalAdvance(part), fm.height()});
+                rest = rest.mid(n);
+                if (!rest.isEmpty())
+                    newLine();
+            }
         }
-        y += h;
+    }
+    return lines;
+}
+
+std::vector<Placed> Layout(const Document& doc, const QRect& rect, const QFont& font, bool wrap)
+{
+    const std::vector<Line> lines = BreakLines(doc, rect.width(), font, wrap);
+    int total = 0;
+    for (const Line& l : lines)
+        total += l.height;
+    std::vector<Placed> placed;
+    int y = rect.top() + (total < rect.height() ? (rect.height() - total) / 2 : 0);
+    for (const Line& l : lines) {
+        for (const Placed& p : l.parts) {
+            const QSize s = p.rect.size();
+            placed.push_back({p.run,
+                              QRect(QPoint(rect.left() + p.rect.left(), y + (l.height - s.height()) / 2), s),
+                              p.text});
+        }
+        y += l.height;
     }
     return placed;
 }
@@ -343,30 +405,26 @@ QString PlainText(const QString& markup)
     return lines.join(QLatin1Char('\n'));
 }
 
-QSize Measure(const Document& doc, const QFont& font, int width)
+QSize Measure(const Document& doc, const QFont& font, int width, bool wrap)
 {
     int w = 0;
     int h = 0;
-    for (const Block& b : doc.blocks) {
-        int bw = 0;
-        int bh = QFontMetrics(font).height();
-        for (const Run& r : b.runs) {
-            const QSize s = RunSize(r, font, width);
-            bw += s.width();
-            bh = std::max(bh, s.height());
-        }
-        w = std::max(w, bw);
-        h += bh;
+    for (const Line& l : BreakLines(doc, width, font, wrap)) {
+        int lw = 0;
+        for (const Placed& p : l.parts)
+            lw += p.rect.width();
+        w = std::max(w, lw);
+        h += l.height;
     }
     return {w, h};
 }
 
 void Draw(QPainter* painter, const Document& doc, const QRect& rect, const QFont& font, const QColor& text,
-          std::vector<std::pair<int, QRect>>* linkRects)
+          std::vector<std::pair<int, QRect>>* linkRects, bool wrap)
 {
     painter->save();
     painter->setClipRect(rect, Qt::IntersectClip);
-    for (const Placed& p : Layout(doc, rect, font)) {
+    for (const Placed& p : Layout(doc, rect, font, wrap)) {
         const Run& r = *p.run;
         if (!r.imagePath.isEmpty()) {
             const QString file = ImageFile(r.imagePath);
@@ -383,7 +441,7 @@ void Draw(QPainter* painter, const Document& doc, const QRect& rect, const QFont
         } else {
             painter->setFont(RunFont(font, r));
             painter->setPen(r.color.isValid() ? r.color : text);
-            painter->drawText(p.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, r.text);
+            painter->drawText(p.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, p.text);
         }
         if (linkRects && r.link >= 0)
             linkRects->push_back({r.link, p.rect});
@@ -391,9 +449,9 @@ void Draw(QPainter* painter, const Document& doc, const QRect& rect, const QFont
     painter->restore();
 }
 
-int LinkAt(const Document& doc, const QRect& rect, const QFont& font, const QPoint& point)
+int LinkAt(const Document& doc, const QRect& rect, const QFont& font, const QPoint& point, bool wrap)
 {
-    for (const Placed& p : Layout(doc, rect, font))
+    for (const Placed& p : Layout(doc, rect, font, wrap))
         if (p.run->link >= 0 && p.rect.contains(point))
             return p.run->link;
     return -1;

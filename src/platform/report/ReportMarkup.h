@@ -54,13 +54,15 @@ struct Document
 };
 Document Parse(const QString& markup);
 
+// With `wrap` (a column with word wrap) a line longer than the width goes on in the next line,
+// breaking after a blank where it can; without it each block is one line, cut at the edge.
 // Size the document takes with that font.
-QSize Measure(const Document& doc, const QFont& font, int width);
+QSize Measure(const Document& doc, const QFont& font, int width, bool wrap = false);
 // Draws the document into the rectangle (vertically centred when it fits); when linkRects is
 // given it receives each link's rectangle with its number.
 void Draw(QPainter* painter, const Document& doc, const QRect& rect, const QFont& font, const QColor& text,
-          std::vector<std::pair<int, QRect>>* linkRects = nullptr);
+          std::vector<std::pair<int, QRect>>* linkRects = nullptr, bool wrap = false);
 // The link number at a point, laying the document out in the rectangle as Draw does; -1 if none.
-int LinkAt(const Document& doc, const QRect& rect, const QFont& font, const QPoint& point);
+int LinkAt(const Document& doc, const QRect& rect, const QFont& font, const QPoint& point, bool wrap = false);
 
 } // namespace ReportMarkup

@@ -16,6 +16,6 @@ QString FormatTemplateNumber(double value, const QString& format);
 // "%Y-%m-%d" and "%Y-%m-%d %H:%M:%S"), texts as they are. Invalid or null values give "".
 QString FormatTemplateValue(const QVariant& value, const QString& format);
 
-// 12345.67 -> "壹万贰仟叁佰肆拾伍元陆角柒分"; whole amounts end in "整"; rounded to fen; a
-// negative amount starts with "负".
+// 12345.67 -> "壹万贰仟叁佰肆拾伍元陆角柒分" (ChineseCapitalAmountOfCents of the cents the value
+// prints as with "%.2f", so capitals and figure agree).
 QString ChineseCapitalAmount(double value);

@@ -8,6 +8,8 @@
 #include "support/PdfText.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -15,6 +17,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace {
 
@@ -299,6 +302,57 @@ TEST_F(TemplateRendererTest, PrinterAndPreviewGoThroughTheHooks)
     PreviewTemplate(t, fill);
     EXPECT_EQ(previewPages, PdfPageCount(out));
     SetPrinterHook(nullptr);
+}
+
+TEST_F(TemplateRendererTest, ThePreviewFitsTheScreenAndThePrintDialogOffersAPdfInTheDocuments)
+{
+    ReportTemplate t = ListTemplate();
+    t.title = QStringLiteral("送货/清单"); // a name that is no path
+    const Rows rows = Numbered(3);
+    TemplateFill fill;
+    fill.records = &rows;
+    // The user's home is this test's folder, with a documents folder.
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", AppDir().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(QDir(AppDir()).mkpath(QStringLiteral("Documents")));
+    const QString offered = AppDir() + QStringLiteral("/Documents/送货_清单.pdf");
+    DialogScript script;
+    QRect shown;
+    QString previewFile;
+    script.Next<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+        shown = dialog->geometry();
+        previewFile = dialog->printer()->outputFileName();
+        return IDCANCEL;
+    });
+    PreviewTemplate(t, fill);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(shown)) << shown.width() << "x" << shown.height();
+    EXPECT_GE(shown.height(), screen.height() / 2);
+    EXPECT_EQ(previewFile, offered);
+    EXPECT_FALSE(QFile::exists(offered)); // offered only: the preview writes nothing
+
+    QString dialogFile;
+    script.Next<QPrintDialog>([&](QPrintDialog* dialog) {
+        dialogFile = dialog->printer()->outputFileName();
+        return IDCANCEL;
+    });
+    QString error;
+    EXPECT_FALSE(PrintTemplate(t, fill, true, &error));
+    EXPECT_EQ(dialogFile, offered);
+
+    // Without a documents folder the home folder is offered.
+    ASSERT_TRUE(QDir(AppDir() + QStringLiteral("/Documents")).removeRecursively());
+    script.Next<QPrintDialog>([&](QPrintDialog* dialog) {
+        dialogFile = dialog->printer()->outputFileName();
+        return IDCANCEL;
+    });
+    EXPECT_FALSE(PrintTemplate(t, fill, true, &error));
+    EXPECT_EQ(dialogFile, AppDir() + QStringLiteral("/送货_清单.pdf"));
+    qputenv("HOME", savedHome);
+    if (!savedConfig.isEmpty())
+        qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 TEST_F(TemplateRendererTest, EveryControlKindIsDrawn)

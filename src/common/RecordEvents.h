@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+// The kinds of record whose saving other windows follow.
+enum class SavedRecordKind
+{
+    Order,
+    Customer,
+    ContactRecord,
+};
+
+// Modules tell here that a record was stored (after its transaction committed); windows of any
+// layer that show figures made from such records (the dashboard's month targets) connect to
+// recordSaved and refresh. Modules never learn who listens.
+class CRecordEvents : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void recordSaved(SavedRecordKind kind);
+};
+
+CRecordEvents& RecordEvents();
+void NotifyRecordSaved(SavedRecordKind kind);

@@ -1,0 +1,312 @@
+#include "data/Money.h"
+
+#include "platform/ChineseAmount.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// An exact decimal number: digits × 10^exponent, the digits least significant first and without
+// zeros at the top (zero has none). Products of a few of them stay small (a line multiplies four
+// numbers of at most 17 digits), so plain digit arithmetic is quick enough and never rounds.
+struct ExactDecimal
+{
+    bool negative = false;
+    std::vector<int> digits;
+    int exponent = 0;
+
+    bool IsZero() const { return digits.empty(); }
+    void Trim()
+    {
+        while (!digits.empty() && digits.back() == 0)
+            digits.pop_back();
+        if (digits.empty())
+            negative = false;
+    }
+};
+
+// Reads "[+-]digits[.digits][e[+-]digits]"; the exponent only when allowed (the shortest text of
+// a double may carry one, a typed number may not). Blanks around are allowed.
+std::optional<ExactDecimal> ParseDecimal(QStringView text, bool allowExponent)
+{
+    text = text.trimmed();
+    ExactDecimal d;
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        d.negative = text[i] == u'-';
+        ++i;
+    }
+    std::vector<int> mostFirst;
+    int fractionDigits = 0;
+    bool point = false;
+    bool anyDigit = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            mostFirst.push_back(c.unicode() - u'0');
+            anyDigit = true;
+            if (point)
+                ++fractionDigits;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    int exponent = 0;
+    if (i < text.size()) {
+        if (!allowExponent || (text[i] != u'e' && text[i] != u'E'))
+            return std::nullopt;
+        ++i;
+        bool expNegative = false;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+            expNegative = text[i] == u'-';
+            ++i;
+        }
+        if (i >= text.size())
+            return std::nullopt;
+        for (; i < text.size(); ++i) {
+            if (text[i] < u'0' || text[i] > u'9' || exponent > 100000)
+                return std::nullopt;
+            exponent = exponent * 10 + (text[i].unicode() - u'0');
+        }
+        if (expNegative)
+            exponent = -exponent;
+    }
+    d.digits.assign(mostFirst.rbegin(), mostFirst.rend());
+    d.exponent = exponent - fractionDigits;
+    d.Trim();
+    return d;
+}
+
+// The exact value of a double: its shortest decimal text, which reads back as the same double.
+ExactDecimal DecimalOf(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    const QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return ParseDecimal(text, true).value_or(ExactDecimal{});
+}
+
+ExactDecimal Multiply(const ExactDecimal& a, const ExactDecimal& b)
+{
+    ExactDecimal r;
+    if (a.IsZero() || b.IsZero())
+        return r;
+    std::vector<long long> sums(a.digits.size() + b.digits.size(), 0);
+    for (size_t i = 0; i < a.digits.size(); ++i)
+        for (size_t j = 0; j < b.digits.size(); ++j)
+            sums[i + j] += static_cast<long long>(a.digits[i]) * b.digits[j];
+    long long carry = 0;
+    r.digits.resize(sums.size());
+    for (size_t k = 0; k < sums.size(); ++k) {
+        const long long v = sums[k] + carry;
+        r.digits[k] = static_cast<int>(v % 10);
+        carry = v / 10;
+    }
+    while (carry > 0) {
+        r.digits.push_back(static_cast<int>(carry % 10));
+        carry /= 10;
+    }
+    r.negative = a.negative != b.negative;
+    r.exponent = a.exponent + b.exponent;
+    r.Trim();
+    return r;
+}
+
+// |a| compared with |b| once both are written with the same exponent.
+int CompareMagnitudes(const std::vector<int>& a, const std::vector<int>& b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (size_t k = a.size(); k-- > 0;)
+        if (a[k] != b[k])
+            return a[k] < b[k] ? -1 : 1;
+    return 0;
+}
+
+std::vector<int> Shifted(const ExactDecimal& d, int toExponent)
+{
+    std::vector<int> digits(static_cast<size_t>(d.exponent - toExponent), 0);
+    digits.insert(digits.end(), d.digits.begin(), d.digits.end());
+    while (!digits.empty() && digits.back() == 0)
+        digits.pop_back();
+    return digits;
+}
+
+ExactDecimal Add(const ExactDecimal& a, const ExactDecimal& b)
+{
+    if (a.IsZero())
+        return b;
+    if (b.IsZero())
+        return a;
+    ExactDecimal r;
+    r.exponent = std::min(a.exponent, b.exponent);
+    const std::vector<int> x = Shifted(a, r.exponent);
+    const std::vector<int> y = Shifted(b, r.exponent);
+    if (a.negative == b.negative) {
+        r.negative = a.negative;
+        int carry = 0;
+        for (size_t k = 0; k < std::max(x.size(), y.size()) || carry; ++k) {
+            const int v = (k < x.size() ? x[k] : 0) + (k < y.size() ? y[k] : 0) + carry;
+            r.digits.push_back(v % 10);
+            carry = v / 10;
+        }
+    } else {
+        const bool xLarger = CompareMagnitudes(x, y) >= 0;
+        const std::vector<int>& big = xLarger ? x : y;
+        const std::vector<int>& small = xLarger ? y : x;
+        r.negative = xLarger ? a.negative : b.negative;
+        int borrow = 0;
+        for (size_t k = 0; k < big.size(); ++k) {
+            int v = big[k] - (k < small.size() ? small[k] : 0) - borrow;
+            borrow = v < 0 ? 1 : 0;
+            r.digits.push_back(v + 10 * borrow);
+        }
+    }
+    r.Trim();
+    return r;
+}
+
+// The number rounded to `places` decimals, half away from zero, as a whole number of
+// 10^-places; the 64-bit end nearest when it does not fit.
+qint64 RoundedUnits(const ExactDecimal& d, int places)
+{
+    const int shift = d.exponent + places; // value in units = digits × 10^shift
+    std::vector<int> digits = d.digits;
+    if (shift >= 0) {
+        digits.insert(digits.begin(), static_cast<size_t>(std::min(shift, 40)), 0);
+    } else {
+        const size_t dropped = static_cast<size_t>(-shift);
+        const bool up = dropped <= digits.size() && digits[dropped - 1] >= 5;
+        digits.erase(digits.begin(),
+                     digits.begin() + static_cast<qsizetype>(std::min(dropped, digits.size())));
+        // Half away from zero: the magnitude goes up, whatever the sign.
+        for (size_t k = 0; up; ++k) {
+            if (k == digits.size())
+                digits.push_back(0);
+            if (++digits[k] < 10)
+                break;
+            digits[k] = 0;
+        }
+    }
+    while (!digits.empty() && digits.back() == 0)
+        digits.pop_back();
+    const quint64 limit = d.negative ? quint64(std::numeric_limits<qint64>::max()) + 1
+                                     : quint64(std::numeric_limits<qint64>::max());
+    quint64 magnitude = 0;
+    for (size_t k = digits.size(); k-- > 0;) {
+        if (magnitude > (limit - static_cast<quint64>(digits[k])) / 10) {
+            magnitude = limit;
+            break;
+        }
+        magnitude = magnitude * 10 + static_cast<quint64>(digits[k]);
+    }
+    if (!d.negative)
+        return static_cast<qint64>(magnitude);
+    return magnitude == limit ? std::numeric_limits<qint64>::min() : -static_cast<qint64>(magnitude);
+}
+
+double ToDouble(const ExactDecimal& d)
+{
+    if (d.IsZero())
+        return 0.0;
+    QString text = d.negative ? QStringLiteral("-") : QString();
+    for (size_t k = d.digits.size(); k-- > 0;)
+        text += QChar(u'0' + d.digits[k]);
+    text += QStringLiteral("e%1").arg(d.exponent);
+    return text.toDouble(); // correctly rounded: the nearest double
+}
+
+// Quantities are told apart to the millionth.
+constexpr int kQuantityPlaces = 6;
+
+} // namespace
+
+Money Money::FromDouble(double value)
+{
+    return FromCents(RoundedUnits(DecimalOf(value), 2));
+}
+
+std::optional<Money> Money::FromTypedText(const QString& text)
+{
+    const std::optional<ExactDecimal> d = ParseDecimal(text, false);
+    if (!d)
+        return std::nullopt;
+    return FromCents(RoundedUnits(*d, 2));
+}
+
+double Money::ToDouble() const
+{
+    return Text().toDouble();
+}
+
+QString Money::Text() const
+{
+    const quint64 magnitude =
+        m_cents < 0 ? quint64(0) - static_cast<quint64>(m_cents) : static_cast<quint64>(m_cents);
+    return QStringLiteral("%1%2.%3")
+        .arg(m_cents < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString Money::Capitals() const
+{
+    return ChineseCapitalAmountOfCents(m_cents);
+}
+
+Money LineTotal(double price, double quantity, double discount, DiscountScale scale, double unitRatio)
+{
+    ExactDecimal product = Multiply(Multiply(DecimalOf(price), DecimalOf(quantity)),
+                                    Multiply(DecimalOf(discount), DecimalOf(unitRatio)));
+    product.exponent -= scale == DiscountScale::Percent ? 2 : 1;
+    return Money::FromCents(RoundedUnits(product, 2));
+}
+
+double AddQuantities(double a, double b)
+{
+    return ToDouble(Add(DecimalOf(a), DecimalOf(b)));
+}
+
+QString QuantityText(double quantity)
+{
+    const ExactDecimal d = DecimalOf(quantity);
+    const int places = std::max(2, std::min(-d.exponent, 12));
+    return QString::number(quantity, 'f', d.IsZero() ? 2 : places);
+}
+
+bool AmountCovers(double have, double need)
+{
+    return Money::FromDouble(have) >= Money::FromDouble(need);
+}
+
+bool QuantityCovers(double have, double need)
+{
+    return RoundedUnits(DecimalOf(have), kQuantityPlaces) >= RoundedUnits(DecimalOf(need), kQuantityPlaces);
+}
+
+std::optional<double> ParseTypedNumber(const QString& text)
+{
+    const std::optional<ExactDecimal> d = ParseDecimal(text, false);
+    if (!d)
+        return std::nullopt;
+    const double value = ToDouble(*d);
+    if (!std::isfinite(value))
+        return std::nullopt; // more digits than any double holds
+    return value;
+}
+
+QString TypedNumberRefusedText(const QString& caption, const QString& text)
+{
+    const QString lead = caption.isEmpty() ? QString() : caption + QStringLiteral("：");
+    if (text.trimmed().isEmpty())
+        return lead + QStringLiteral("请输入数字");
+    return lead + QStringLiteral("“%1”不是有效的数字").arg(text.trimmed());
+}

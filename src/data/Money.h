@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+#include <compare>
+#include <optional>
+
+// Money is exact. An amount is a whole number of cents in a 64-bit integer, made from the decimal
+// text of the number (the shortest text that reads back as a stored double, or what the user
+// typed), never rounded through a binary double: 9.995 is 9.995, and rounds to 10.00.
+//
+//     Money total;
+//     for (const TransactionProductInfo& l : lines)
+//         total += Money::FromDouble(l.totalprice);   // the sum of the rounded line totals
+//     order.doneprice = total.ToDouble();              // stored and shown as total.Text()
+//
+// Quantities, discounts and unit ratios keep their own precision; only a line total (and what is
+// made of line totals) is rounded, once, half away from zero, to the cent.
+class Money
+{
+public:
+    constexpr Money() = default;
+    static constexpr Money FromCents(qint64 cents)
+    {
+        Money m;
+        m.m_cents = cents;
+        return m;
+    }
+    // The amount a double stands for, rounded once to the cent, half away from zero (12.345 is
+    // 12.35, -0.005 is -0.01). Not a number is 0; beyond the 64-bit range the nearest end.
+    static Money FromDouble(double value);
+    // A typed amount in plain decimal notation (ParseTypedNumber), rounded once to the cent;
+    // nothing for any other text.
+    static std::optional<Money> FromTypedText(const QString& text);
+
+    constexpr qint64 Cents() const { return m_cents; }
+    // The double nearest the amount, as it is stored in the database's float columns.
+    double ToDouble() const;
+    // "%.2f": "-12.50", "0.00".
+    QString Text() const;
+    // The amount in Chinese capital numerals ("壹拾元整"), from the same cents as Text().
+    QString Capitals() const;
+
+    constexpr Money operator+(Money other) const { return FromCents(m_cents + other.m_cents); }
+    constexpr Money operator-(Money other) const { return FromCents(m_cents - other.m_cents); }
+    constexpr Money operator-() const { return FromCents(-m_cents); }
+    constexpr Money& operator+=(Money other)
+    {
+        m_cents += other.m_cents;
+        return *this;
+    }
+    constexpr Money& operator-=(Money other)
+    {
+        m_cents -= other.m_cents;
+        return *this;
+    }
+    constexpr auto operator<=>(const Money&) const = default;
+
+private:
+    qint64 m_cents = 0;
+};
+
+// How a bill line counts its discount: orders, quotations and purchases in percent (100 = full
+// price), returns in tenths (10 = full price).
+enum class DiscountScale
+{
+    Percent = 100,
+    Tenths = 10,
+};
+
+// The total of a bill line: price × quantity × discount ÷ scale × unit ratio, each factor taken
+// at its own precision, rounded once to the cent, half away from zero. 1 × 19.99 at 50 % is
+// 10.00; 2 boxes of 12 at 5.00 a piece are 120.00.
+Money LineTotal(double price, double quantity, double discount, DiscountScale scale, double unitRatio = 1.0);
+
+// The sum of two quantities at their own precision (0.1 + 0.2 is 0.3, not 0.30000000000000004).
+double AddQuantities(double a, double b);
+// A quantity as the designed "%.2f" shows it, with the further decimals it has (2.00, 2.125).
+QString QuantityText(double quantity);
+
+// The one rule for "is it enough": what is kept as money is compared in whole cents, what is kept
+// as a quantity to the millionth, so sums read back from the database never miss by a rounding.
+bool AmountCovers(double have, double need);
+bool QuantityCovers(double have, double need);
+
+// The one parser of numbers the user types: optional blanks, an optional sign, digits with at most
+// one decimal point ("12", "-3.5", ".5", "7."). Anything else is refused: half-typed text ("1e",
+// "-", "."), exponents, "nan", "inf", hex, separators. Refused text is never read as 0.
+std::optional<double> ParseTypedNumber(const QString& text);
+// What is shown when a typed number is refused: "成交总价：“1e”不是有效的数字" (caption and
+// text), "“1e”不是有效的数字" without a caption, "成交总价：请输入数字" for an empty text.
+QString TypedNumberRefusedText(const QString& caption, const QString& text);

@@ -1,0 +1,336 @@
+#include "messaging/mail/DialogRecvEmail.h"
+
+#include "lists/StripeListCtrl.h"
+#include "messaging/mail/MailPage.h"
+#include "messaging/mail/MailPageBrowser.h"
+#include "messaging/mail/MailTexts.h"
+#include "platform/Dialogs.h"
+#include "platform/WorkerThread.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QString Megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+
+QString ReadText(bool read)
+{
+    return read ? QStringLiteral("是") : QStringLiteral("否");
+}
+
+} // namespace
+
+CDialogRecvEmail::CDialogRecvEmail(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("接收收件"));
+    resize(900, 640);
+    auto* layout = new QHBoxLayout(this);
+    tree = new QTreeWidget(this);
+    tree->setHeaderHidden(true);
+    tree->setFixedWidth(120);
+    layout->addWidget(tree);
+
+    auto* right = new QVBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    receiveButton = new QPushButton(QStringLiteral("收取邮件"), this);
+    deleteButton = new QPushButton(QStringLiteral("删除邮件"), this);
+    downloadButton = new QPushButton(QStringLiteral("下载附件"), this);
+    statusLabel = new QLabel(this);
+    buttons->addWidget(receiveButton);
+    buttons->addWidget(deleteButton);
+    buttons->addWidget(downloadButton);
+    buttons->addSpacing(12);
+    buttons->addWidget(statusLabel, 1);
+    right->addLayout(buttons);
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    mailList = new CStripeListCtrl(splitter);
+    mailList->SetSingleSelection(true);
+    browser = new CMailPageBrowser(splitter);
+    splitter->addWidget(mailList);
+    splitter->addWidget(browser);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 2);
+    splitter->setChildrenCollapsible(false);
+    right->addWidget(splitter, 1);
+    layout->addLayout(right, 1);
+
+    m_worker = new CWorkerThread(this);
+    connect(m_worker, &CWorkerThread::finished, this, &CDialogRecvEmail::OnWorkerFinished);
+    connect(receiveButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnReceive);
+    connect(deleteButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnDeleteMail);
+    connect(downloadButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnDownloadAttachments);
+    connect(mailList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const std::vector<int> rows = mailList->GetSelectedRows();
+        if (!rows.empty())
+            OnMessageSelected(rows.front());
+    });
+}
+
+CDialogRecvEmail::~CDialogRecvEmail()
+{
+    // the job uses this window's settings: it ends before they go
+    m_worker->Stop();
+}
+
+void CDialogRecvEmail::showEvent(QShowEvent* event)
+{
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CDialogRecvEmail::OnInitDialog()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("收件箱")}));
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("已发送")}));
+    mailList->InsertColumn(0, QStringLiteral("序号"), Qt::AlignLeft, 50);
+    mailList->InsertColumn(1, QStringLiteral("读否"), Qt::AlignLeft, 50);
+    mailList->InsertColumn(2, QStringLiteral("时间"), Qt::AlignLeft, 150);
+    mailList->InsertColumn(3, QStringLiteral("发件人"), Qt::AlignLeft, 180);
+    mailList->InsertColumn(4, QStringLiteral("主题"), Qt::AlignLeft, 300);
+    mailList->horizontalHeader()->setStretchLastSection(true);
+    mailList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
+    setWindowTitle(account.address);
+    m_idleStatus = QStringLiteral("点击“收取邮件”读取邮箱中的邮件");
+    statusLabel->setText(m_idleStatus);
+}
+
+bool CDialogRecvEmail::IsBusy() const
+{
+    return m_worker->IsRunning();
+}
+
+QString CDialogRecvEmail::PageFile() const
+{
+    return MessagePageFile(ReceivedMailFolder(account.address));
+}
+
+void CDialogRecvEmail::SetBusy(bool busy)
+{
+    receiveButton->setEnabled(!busy);
+    deleteButton->setEnabled(!busy);
+    downloadButton->setEnabled(!busy);
+}
+
+void CDialogRecvEmail::Run(const QString& status, Job job, std::function<void()> then)
+{
+    m_then = std::move(then);
+    // the limits as the settings say now
+    m_settings = LoadMailTransferSettings(MailSettingsFile());
+    statusLabel->setText(status);
+    SetBusy(true);
+    m_worker->Start([job = std::move(job), settings = m_settings](const std::atomic_bool& cancel) {
+        job(settings, cancel);
+    });
+}
+
+void CDialogRecvEmail::OnWorkerFinished()
+{
+    SetBusy(false);
+    statusLabel->setText(m_idleStatus);
+    std::function<void()> then = std::move(m_then);
+    m_then = nullptr;
+    if (m_closeResult >= 0) {
+        QDialog::done(m_closeResult);
+        return;
+    }
+    if (then)
+        then();
+    if (!IsBusy() && m_pendingRow >= 0) {
+        const int row = m_pendingRow;
+        m_pendingRow = -1;
+        Fetch(row);
+    }
+}
+
+void CDialogRecvEmail::OnReceive()
+{
+    if (IsBusy())
+        return;
+    OnInitDialog();
+    auto listing = std::make_shared<MailboxListing>();
+    Run(
+        QStringLiteral("正在收取邮件..."),
+        [listing, account = account](const MailTransferSettings& settings, const std::atomic_bool& cancel) {
+            *listing = ReadMailboxList(account, settings, cancel);
+        },
+        [this, listing] {
+            if (!listing->result.Ok()) {
+                if (listing->result.failure != MailFailure::Cancelled)
+                    ShowMessage(ConnectPop3FailedText() + QLatin1Char('\n') + listing->result.text);
+                return;
+            }
+            // what was read in this window stays read
+            for (ReceivedMailInfo& mail : listing->mails) {
+                for (const ReceivedMailInfo& before : mails) {
+                    if (before.uid == mail.uid)
+                        mail.readFlag = before.readFlag;
+                }
+            }
+            mails = listing->mails;
+            RefreshMessageList();
+            m_idleStatus = QStringLiteral("共%1封邮件").arg(mails.size());
+            statusLabel->setText(m_idleStatus);
+        });
+}
+
+void CDialogRecvEmail::RefreshMessageList()
+{
+    const QSignalBlocker blocker(mailList->selectionModel());
+    mailList->DeleteAllItems();
+    selectedRow = -1;
+    for (size_t k = 0; k < mails.size(); ++k) {
+        const ReceivedMailInfo& mail = mails[k];
+        const int row = mailList->InsertItem(int(k), QString::number(k + 1));
+        mailList->SetItemText(row, 1, ReadText(mail.readFlag != 0));
+        mailList->SetItemText(row, 2, mail.time);
+        mailList->SetItemText(row, 3, mail.sender);
+        mailList->SetItemText(row, 4, mail.subject);
+    }
+}
+
+void CDialogRecvEmail::OnMessageSelected(int row)
+{
+    if (row < 0 || row >= int(mails.size()))
+        return;
+    selectedRow = row;
+    if (IsBusy()) {
+        m_pendingRow = row; // shown once the work under way has ended
+        return;
+    }
+    Fetch(row);
+}
+
+void CDialogRecvEmail::Fetch(int row)
+{
+    if (row < 0 || row >= int(mails.size()))
+        return;
+    const QString uid = mails[size_t(row)].uid;
+    auto fetched = std::make_shared<FetchedMail>();
+    Run(
+        QStringLiteral("正在读取邮件..."),
+        [fetched, uid, account = account](const MailTransferSettings& settings,
+                                          const std::atomic_bool& cancel) {
+            *fetched = FetchMailByUid(account, settings, uid, cancel);
+        },
+        [this, fetched, uid] {
+            if (fetched->result.failure == MailFailure::Cancelled)
+                return;
+            if (!fetched->result.Ok()) {
+                ShowMessage(ConnectPop3FailedText() + QLatin1Char('\n') + fetched->result.text);
+                return;
+            }
+            if (fetched->gone) {
+                ShowMessage(QStringLiteral("这封邮件已不在服务器上, 请重新收取邮件"));
+                return;
+            }
+            if (fetched->tooLarge) {
+                ShowMessage(QStringLiteral("这封邮件有%1MB, 超过了%2MB的限制, 没有收取")
+                                .arg(Megabytes(fetched->size), Megabytes(m_settings.maxMessageBytes)));
+                return;
+            }
+            QString error;
+            if (!WriteMessagePage(ReceivedMailFolder(account.address), fetched->mail, &error)) {
+                ShowMessage(error);
+                return;
+            }
+            m_shown = fetched->mail;
+            m_shownUid = uid;
+            for (size_t k = 0; k < mails.size(); ++k) {
+                if (mails[k].uid == uid) {
+                    mails[k].readFlag = 1;
+                    mailList->SetItemText(int(k), 1, ReadText(true));
+                }
+            }
+            browser->ShowPage(PageFile());
+        });
+}
+
+void CDialogRecvEmail::OnDeleteMail()
+{
+    if (IsBusy())
+        return;
+    if (selectedRow < 0 || selectedRow >= int(mails.size())) {
+        ShowMessage(ChooseText());
+        return;
+    }
+    if (ShowMessage(QStringLiteral("您确定要删除邮件吗，删除会自动同步到邮件服务器，不可恢复"),
+                    MB_YESNO | MB_ICONQUESTION, QStringLiteral("提示")) != IDYES)
+        return;
+    const QString uid = mails[size_t(selectedRow)].uid;
+    auto result = std::make_shared<MailResult>();
+    auto gone = std::make_shared<bool>(false);
+    Run(
+        QStringLiteral("正在删除邮件..."),
+        [result, gone, uid, account = account](const MailTransferSettings& settings,
+                                               const std::atomic_bool& cancel) {
+            *result = DeleteMailByUid(account, settings, uid, gone.get(), cancel);
+        },
+        [this, result] {
+            if (result->failure == MailFailure::Cancelled)
+                return;
+            if (!result->Ok()) {
+                ShowMessage(QStringLiteral("删除异常") + QLatin1Char('\n') + result->text);
+                return;
+            }
+            // the rows follow the server again; the page of the deleted message stays shown
+            OnReceive();
+        });
+}
+
+void CDialogRecvEmail::OnDownloadAttachments()
+{
+    if (IsBusy())
+        return;
+    if (m_shownUid.isEmpty() || selectedRow < 0 || selectedRow >= int(mails.size()) ||
+        mails[size_t(selectedRow)].uid != m_shownUid) {
+        ShowMessage(ChooseText());
+        return;
+    }
+    if (m_shown.attachments.empty()) {
+        ShowMessage(QStringLiteral("这封邮件没有附件"));
+        return;
+    }
+    const QString folder = PickFolder(QStringLiteral("保存附件到"));
+    if (folder.isEmpty())
+        return;
+    QStringList saved;
+    QString error;
+    const bool ok = SaveAttachments(folder, m_shown, &saved, &error);
+    QString text;
+    if (!saved.isEmpty())
+        text = QStringLiteral("已保存%1个附件到%2:\n%3")
+                   .arg(saved.size())
+                   .arg(folder, saved.join(QLatin1Char('\n')));
+    if (!ok)
+        text = text.isEmpty() ? error : text + QStringLiteral("\n") + error;
+    ShowMessage(text);
+}
+
+void CDialogRecvEmail::done(int result)
+{
+    if (IsBusy()) {
+        // closes once the worker has seen the cancel flag
+        m_closeResult = result;
+        m_pendingRow = -1;
+        m_worker->Cancel();
+        return;
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "messaging/mail/MailAccounts.h"
+#include "messaging/mail/MailJobs.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class CMailPageBrowser;
+class CStripeListCtrl;
+class CWorkerThread;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// "接收收件": the messages waiting in one mailbox on its POP3 server. "收取邮件" lists them all;
+// choosing one fetches it and shows its page (recv.html in the mailbox's RecvMail folder);
+// "删除邮件" deletes the chosen message on the server and lists the mailbox again; "下载附件"
+// saves the shown message's attachments into a folder the user picks. Rows keep each message's
+// unique id, by which it is shown and deleted. The network work runs on a worker; closing the
+// window while it runs stops it first.
+class CDialogRecvEmail : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDialogRecvEmail(QWidget* parent = nullptr);
+    ~CDialogRecvEmail() override;
+
+    // Set before the window opens.
+    MailAccountInfo account;
+
+    QTreeWidget* tree = nullptr;
+    CStripeListCtrl* mailList = nullptr;
+    CMailPageBrowser* browser = nullptr;
+    QPushButton* receiveButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* downloadButton = nullptr;
+    QLabel* statusLabel = nullptr;
+
+    std::vector<ReceivedMailInfo> mails;
+    int selectedRow = -1;
+
+    void OnInitDialog();
+    void OnReceive();
+    void RefreshMessageList();
+    void OnMessageSelected(int row);
+    void OnDeleteMail();
+    void OnDownloadAttachments();
+
+    // Whether network work is under way.
+    bool IsBusy() const;
+    // The message whose page is shown (empty uid: none).
+    QString ShownUid() const { return m_shownUid; }
+    const ParsedMail& ShownMail() const { return m_shown; }
+    QString PageFile() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    using Job = std::function<void(const MailTransferSettings& settings, const std::atomic_bool& cancel)>;
+    // Starts network work with the settings as they are now; `then` runs on this thread after it.
+    void Run(const QString& status, Job job, std::function<void()> then);
+    void OnWorkerFinished();
+    void SetBusy(bool busy);
+    void Fetch(int row);
+
+    CWorkerThread* m_worker = nullptr;
+    std::function<void()> m_then;
+    MailTransferSettings m_settings;
+    ParsedMail m_shown;
+    QString m_shownUid;
+    QString m_idleStatus; // the status line between two pieces of work
+    int m_pendingRow = -1;
+    int m_closeResult = -1;
+    bool m_initialised = false;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+// Composing and reading mail messages with GMime: UTF-8 throughout, subjects and file names
+// encoded as the standards say, attachments read from disk while the message is written.
+
+// A picture of an HTML body, sent as an inline part that the body names as "cid:<contentId>".
+struct MailInlinePicture
+{
+    QString path;
+    QString contentId;
+};
+
+// What one mail says; the recipient is given when it is written.
+struct OutgoingMail
+{
+    QString from;
+    QString subject;
+    QString html;
+    std::vector<MailInlinePicture> pictures;
+    std::vector<QString> attachments; // full paths; each is sent under its own file name
+    QDateTime date;
+};
+
+// A new content id for an inline part ("<unique>@<domain of the sender>").
+QString NewMailContentId(const QString& from);
+
+// Writes the mail addressed to `to` alone into `file`, with CRLF line ends, ready for SMTP.
+// False with the reason when a file cannot be read or the message cannot be written.
+bool WriteMailMessage(const OutgoingMail& mail, const QString& to, const QString& file, QString* error);
+
+// One part of a received message.
+struct MailPart
+{
+    QString fileName;    // as the sender named it (decoded); may be empty or hostile
+    QString contentType; // "image/png"
+    QString contentId;   // without the angle brackets
+    QByteArray data;     // decoded
+};
+
+// A received message, as much of it as parses.
+struct ParsedMail
+{
+    QString subject;
+    QString from; // the sender's address
+    QDateTime date;
+    QString body; // the HTML body, or the plain text body when there is no HTML one
+    bool isHtml = false;
+    std::vector<MailPart> attachments;
+    std::vector<MailPart> inlineParts; // parts an HTML body names by content id
+};
+
+// Reads a whole message, or only its header (then the body and parts stay empty). Anything
+// parses: a broken structure gives what could be read, an unknown charset the text as it is.
+ParsedMail ParseMailMessage(const QByteArray& raw);

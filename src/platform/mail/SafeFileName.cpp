@@ -1,0 +1,36 @@
+#include "platform/mail/SafeFileName.h"
+
+namespace {
+
+constexpr qsizetype kMaxNameBytes = 255;
+
+bool IsUnsafeChar(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control ||
+           c.category() == QChar::Other_Format || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+} // namespace
+
+QString SafeFileComponent(const QString& name, const QString& fallback)
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name)
+        safe.append(IsUnsafeChar(c) ? QLatin1Char('_') : c);
+    safe = safe.trimmed();
+    bool dotsOnly = true;
+    for (const QChar c : safe)
+        dotsOnly = dotsOnly && c == QLatin1Char('.');
+    if (dotsOnly)
+        return fallback;
+    if (safe.toUtf8().size() <= kMaxNameBytes)
+        return safe;
+    // keep a short extension, cut the stem
+    const qsizetype dot = safe.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 && safe.size() - dot <= 16 ? safe.mid(dot) : QString();
+    QString stem = safe.left(safe.size() - extension.size());
+    while (!stem.isEmpty() && (stem + extension).toUtf8().size() > kMaxNameBytes)
+        stem.chop(stem.size() >= 2 && stem.at(stem.size() - 1).isLowSurrogate() ? 2 : 1);
+    return stem + extension;
+}

@@ -1,0 +1,134 @@
+#include "data/Money.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+struct LineCase
+{
+    double price;
+    double quantity;
+    double discount;
+    DiscountScale scale;
+    double ratio;
+    const char* total;
+};
+
+TEST(MoneyTest, LineTotalsRoundOnceHalfAwayFromZero)
+{
+    const LineCase cases[] = {
+        {19.99, 1, 50, DiscountScale::Percent, 1, "10.00"},   // 9.995: half a cent up
+        {19.97, 1, 50, DiscountScale::Percent, 1, "9.99"},    // 9.985 up, not to even
+        {0.333, 3, 100, DiscountScale::Percent, 1, "1.00"},   // 0.999
+        {0.3333, 3, 100, DiscountScale::Percent, 1, "1.00"},  // 0.9999
+        {1.004, 1, 100, DiscountScale::Percent, 1, "1.00"},   // 1.004 down
+        {2.675, 1, 100, DiscountScale::Percent, 1, "2.68"},   // 2.67499999... as a double
+        {-19.99, 1, 50, DiscountScale::Percent, 1, "-10.00"}, // away from zero below it too
+        {-1.004, 1, 100, DiscountScale::Percent, 1, "-1.00"},
+        {99.99, 7, 95, DiscountScale::Percent, 1, "664.93"},     // 664.9335
+        {99.99, 7, 9.5, DiscountScale::Tenths, 1, "664.93"},     // the same in tenths
+        {10, 3, 8, DiscountScale::Tenths, 1, "24.00"},           // a return line at 8 tenths
+        {5, 2, 100, DiscountScale::Percent, 12, "120.00"},       // 2 boxes of 12 at 5 a piece
+        {5, 1, 10, DiscountScale::Tenths, 12, "60.00"},          // one box of them returned
+        {12.5, 3, 100, DiscountScale::Percent, 0.001, "0.04"},   // 0.0375 in a unit of 1/1000
+        {1234.5, 0.001, 100, DiscountScale::Percent, 1, "1.23"}, // 1.2345
+        {0, 7, 100, DiscountScale::Percent, 1, "0.00"},
+    };
+    for (const LineCase& c : cases)
+        EXPECT_EQ(LineTotal(c.price, c.quantity, c.discount, c.scale, c.ratio).Text(), QLatin1String(c.total))
+            << c.price << " x " << c.quantity << " x " << c.discount << " x " << c.ratio;
+}
+
+TEST(MoneyTest, StoredAmountsAreTheirDecimalValueRoundedOnce)
+{
+    const std::pair<double, const char*> cases[] = {
+        {12.345, "12.35"}, {12.344, "12.34"}, {0.125, "0.13"},  {-0.005, "-0.01"},
+        {-0.004, "0.00"},  {2.675, "2.68"},   {1e-300, "0.00"}, {123456789012.5, "123456789012.50"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(Money::FromDouble(value).Text(), QLatin1String(text)) << value;
+    EXPECT_EQ(Money::FromDouble(12.345).ToDouble(), 12.35);
+}
+
+TEST(MoneyTest, BillTotalsAreSumsOfRoundedLines)
+{
+    // A thousand lines of one cent are ten yuan to the cent; the doubles drift below it.
+    Money total;
+    double drifting = 0.0;
+    for (int i = 0; i < 1000; ++i) {
+        total += LineTotal(0.01, 1, 100, DiscountScale::Percent);
+        drifting += 0.01;
+    }
+    EXPECT_EQ(total.Text(), QStringLiteral("10.00"));
+    EXPECT_NE(drifting, 10.0);
+    EXPECT_EQ(total.ToDouble(), 10.0);
+
+    // Three lines of 1/3: each rounded, then summed.
+    Money thirds;
+    for (int i = 0; i < 3; ++i)
+        thirds += LineTotal(1.0 / 3.0, 1, 100, DiscountScale::Percent);
+    EXPECT_EQ(thirds.Text(), QStringLiteral("0.99"));
+}
+
+TEST(MoneyTest, CapitalsComeFromTheSameCentsAsTheFigures)
+{
+    const std::tuple<qint64, const char*, const char16_t*> cases[] = {
+        {0, "0.00", u"零元整"},
+        {1, "0.01", u"壹分"},
+        {1000, "10.00", u"壹拾元整"},
+        {-1, "-0.01", u"负壹分"},
+        {12345, "123.45", u"壹佰贰拾叁元肆角伍分"},
+        {100000001, "1000000.01", u"壹佰万元零壹分"},
+        {-1234567, "-12345.67", u"负壹万贰仟叁佰肆拾伍元陆角柒分"},
+    };
+    for (const auto& [cents, figure, capitals] : cases) {
+        const Money m = Money::FromCents(cents);
+        EXPECT_EQ(m.Text(), QLatin1String(figure));
+        EXPECT_EQ(m.Capitals(), QString::fromUtf16(capitals));
+    }
+    // The line total of 19.99 at half price is written 10.00 and 壹拾元整, never 9.99.
+    const Money half = LineTotal(19.99, 1, 50, DiscountScale::Percent);
+    EXPECT_EQ(half.Text(), QStringLiteral("10.00"));
+    EXPECT_EQ(half.Capitals(), QStringLiteral("壹拾元整"));
+}
+
+TEST(MoneyTest, TypedNumbersAreCheckedNeverReadAsZero)
+{
+    const std::pair<const char16_t*, double> accepted[] = {
+        {u"12", 12}, {u" -3.5 ", -3.5}, {u".5", 0.5}, {u"7.", 7}, {u"+2", 2}, {u"0019.990", 19.99},
+    };
+    for (const auto& [text, value] : accepted) {
+        const std::optional<double> v = ParseTypedNumber(QString::fromUtf16(text));
+        ASSERT_TRUE(v.has_value()) << QString::fromUtf16(text).toStdString();
+        EXPECT_EQ(*v, value);
+    }
+    const char16_t* const refused[] = {u"",  u"  ", u"1e",    u"1e5",   u"nan", u"inf",  u"-inf", u"0x10",
+                                       u"-", u".",  u"1.2.3", u"1,000", u"12a", u"１２", u"- 1",  u"1 000"};
+    for (const char16_t* text : refused)
+        EXPECT_FALSE(ParseTypedNumber(QString::fromUtf16(text)).has_value())
+            << QString::fromUtf16(text).toStdString();
+
+    EXPECT_EQ(Money::FromTypedText(QStringLiteral("12.345"))->Text(), QStringLiteral("12.35"));
+    EXPECT_FALSE(Money::FromTypedText(QStringLiteral("1e")).has_value());
+    EXPECT_EQ(TypedNumberRefusedText(QStringLiteral("成交总价"), QStringLiteral(" 1e ")),
+              QStringLiteral("成交总价：“1e”不是有效的数字"));
+    EXPECT_EQ(TypedNumberRefusedText(QString(), QStringLiteral("nan")),
+              QStringLiteral("“nan”不是有效的数字"));
+    EXPECT_EQ(TypedNumberRefusedText(QStringLiteral("大于"), QString()), QStringLiteral("大于：请输入数字"));
+}
+
+TEST(MoneyTest, QuantitiesKeepTheirPrecisionAndCompareByOneRule)
+{
+    EXPECT_EQ(AddQuantities(0.1, 0.2), 0.3);
+    EXPECT_EQ(AddQuantities(2.5, -0.125), 2.375);
+    // What the database sums back (0.1 + 0.2) covers what was asked (0.3), and not a hair more.
+    EXPECT_TRUE(QuantityCovers(0.1 + 0.2, 0.3));
+    EXPECT_TRUE(QuantityCovers(0.3, 0.1 + 0.2));
+    EXPECT_FALSE(QuantityCovers(0.299999, 0.3));
+    EXPECT_TRUE(AmountCovers(0.1 + 0.2, 0.3));
+    EXPECT_FALSE(AmountCovers(99.99, 100));
+}
+
+} // namespace

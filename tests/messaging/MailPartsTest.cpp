@@ -1,0 +1,230 @@
+#include "MailFixture.h"
+
+#include "messaging/mail/MailBody.h"
+#include "messaging/mail/MailPage.h"
+#include "platform/Profile.h"
+#include "platform/mail/SafeFileName.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(MailServerAddress, TakesHostsPortsAndTheTwoSchemesOfEachProtocol)
+{
+    struct Case
+    {
+        QString text;
+        MailProtocol protocol;
+        QString url; // empty: refused
+    };
+    const Case cases[] = {
+        {u"smtp.qq.com"_s, MailProtocol::Smtp, u"smtp://smtp.qq.com:25"_s},
+        {u" smtp.qq.com:587 "_s, MailProtocol::Smtp, u"smtp://smtp.qq.com:587"_s},
+        {u"smtp://mail.x.cn:2525/"_s, MailProtocol::Smtp, u"smtp://mail.x.cn:2525"_s},
+        {u"SMTPS://mail.x.cn"_s, MailProtocol::Smtp, u"smtps://mail.x.cn:465"_s},
+        {u"smtps://127.0.0.1:10465"_s, MailProtocol::Smtp, u"smtps://127.0.0.1:10465"_s},
+        {u"pop.qq.com"_s, MailProtocol::Pop3, u"pop3://pop.qq.com:110"_s},
+        {u"pop3s://pop.qq.com"_s, MailProtocol::Pop3, u"pop3s://pop.qq.com:995"_s},
+        {u"[::1]:1100"_s, MailProtocol::Pop3, u"pop3://[::1]:1100"_s},
+        {u"pop3s://mail.x.cn"_s, MailProtocol::Smtp, {}},
+        {u"http://mail.x.cn"_s, MailProtocol::Smtp, {}},
+        {u"file:///etc/passwd"_s, MailProtocol::Pop3, {}},
+        {u"smtp://user@mail.x.cn"_s, MailProtocol::Smtp, {}},
+        {u"mail.x.cn/path"_s, MailProtocol::Smtp, {}},
+        {u"mail.x.cn:0"_s, MailProtocol::Smtp, {}},
+        {u"mail.x.cn:70000"_s, MailProtocol::Smtp, {}},
+        {u"mail x.cn"_s, MailProtocol::Smtp, {}},
+        {QString(), MailProtocol::Smtp, {}},
+    };
+    for (const Case& c : cases) {
+        const auto address = ParseMailServer(c.text, c.protocol);
+        EXPECT_EQ(address ? address->Url(c.protocol) : QString(), c.url) << c.text.toStdString();
+    }
+}
+
+TEST(MailFileNames, APeersNameBecomesOneComponentInsideTheFolder)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"报价单.xlsx"_s, u"报价单.xlsx"_s},
+        {u"../../etc/passwd"_s, u".._.._etc_passwd"_s},
+        {u"/etc/cron.d/x"_s, u"_etc_cron.d_x"_s},
+        {u"a\\b.doc"_s, u"a_b.doc"_s},
+        {u".."_s, u"附件1"_s},
+        {u"..."_s, u"附件1"_s},
+        {u"  "_s, u"附件1"_s},
+        {QString(), u"附件1"_s},
+        {u"bad\nname\r\x01.txt"_s, u"bad_name__.txt"_s},
+        {u"rtl\u202Egpj.exe"_s, u"rtl_gpj.exe"_s},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(SafeFileComponent(name, u"附件1"_s), expected) << name.toStdString();
+
+    const QString longName = QString(300, u'长') + u".pdf"_s;
+    const QString cut = SafeFileComponent(longName, u"x"_s);
+    EXPECT_LE(cut.toUtf8().size(), 255);
+    EXPECT_TRUE(cut.endsWith(u".pdf"_s));
+}
+
+class MailPartsTest : public MailTest
+{
+};
+
+TEST_F(MailPartsTest, LocalPicturesBecomeInlinePartsAndTheBodyKeepsItsLetters)
+{
+    const QString picture = MakeFile(u"tpl/Logo.PNG"_s, PngBytes());
+    MakeFile(u"tpl/notes.txt"_s, "not a picture");
+    const QString base = QFileInfo(picture).absolutePath();
+    const QString html =
+        u"<P>Hello 客户</P><IMG SRC=\"Logo.PNG\" Width=\"8\"><img src=\"http://x.cn/a.png\">"
+        u"<img src='Logo.PNG'><img src=\"cid:given\"><img alt=\"no source\"><p>Logo.PNG</p>"_s;
+    const BodyPictures body = InlineBodyPictures(html, base, u"me@pelto.test"_s);
+    ASSERT_TRUE(body.failure.isEmpty()) << body.failure.toStdString();
+    ASSERT_EQ(body.pictures.size(), 1u); // one part for the same source
+    EXPECT_EQ(body.pictures[0].path, QFileInfo(picture).absoluteFilePath());
+    const QString cid = u"cid:"_s + body.pictures[0].contentId;
+    EXPECT_TRUE(body.pictures[0].contentId.endsWith(u"@pelto.test"_s));
+    EXPECT_EQ(body.html, u"<P>Hello 客户</P><IMG SRC=\""_s + cid +
+                             u"\" Width=\"8\"><img src=\"http://x.cn/a.png\"><img src='"_s + cid +
+                             u"'><img src=\"cid:given\"><img alt=\"no source\"><p>Logo.PNG</p>"_s);
+
+    // an absolute path and a file: address name the picture as well
+    const BodyPictures absolute =
+        InlineBodyPictures(u"<img src=\"file://"_s + picture + u"\">"_s, {}, u"a@b"_s);
+    EXPECT_EQ(absolute.pictures.size(), 1u);
+
+    struct Refused
+    {
+        QString html;
+        QString failure;
+    };
+    const Refused refused[] = {
+        {u"<img src=\"notes.txt\">"_s, u"notes.txt不是图片文件, 邮件没有发送"_s},
+        {u"<img src=\"/etc/passwd\">"_s, u"/etc/passwd不是图片文件, 邮件没有发送"_s},
+        {u"<img src=\"missing.png\">"_s, u"找不到图片missing.png, 邮件没有发送"_s},
+    };
+    for (const Refused& r : refused) {
+        const BodyPictures stopped = InlineBodyPictures(r.html, base, u"me@pelto.test"_s);
+        EXPECT_EQ(stopped.failure, r.failure);
+        EXPECT_TRUE(stopped.pictures.empty());
+    }
+}
+
+TEST_F(MailPartsTest, TemplatesAreReadInTheirCharsetAndCutAfterTheLastTag)
+{
+    QStringEncoder utf16(QStringEncoder::Utf16LE);
+    const QByteArray wide = "\xFF\xFE" + QByteArray(utf16(u"<html><p>宽字符</p></html>\r\n尾巴"_s));
+    EXPECT_EQ(ReadHtmlFile(MakeFile(u"wide.htm"_s, wide)), u"<html><p>宽字符</p></html>"_s);
+    EXPECT_EQ(ReadHtmlFile(MakeFile(u"utf8.htm"_s, u"<p>中文</p>\n"_s.toUtf8())), u"<p>中文</p>"_s);
+    EXPECT_EQ(ReadHtmlFile(MakeFile(u"none.htm"_s, "no tags at all")), QString());
+    EXPECT_FALSE(ReadHtmlFile(m_dir.filePath(u"absent.htm"_s)).has_value());
+    EXPECT_FALSE(ReadHtmlFile(MakeFile(u"empty16.htm"_s, "\xFF\xFE")).has_value());
+}
+
+TEST_F(MailPartsTest, AccountsKeepTheirPasswordsEncipheredAndExactly)
+{
+    const QString file = MailSettingsFile();
+    ASSERT_TRUE(WriteProfileString(file, u"send"_s, u"default"_s, u"/t/a.html"_s));
+    const QString longest = QString(71, u'x');
+    std::vector<MailAccountInfo> accounts = {
+        {u"a@x.cn"_s, u"PassWord"_s, u"smtp.x.cn"_s, u"pop.x.cn"_s},
+        {u"b@x.cn"_s, longest, u"smtps://s.x.cn"_s, u"pop3s://p.x.cn"_s}};
+    QString error;
+    ASSERT_TRUE(SaveMailAccounts(file, accounts, &error));
+    const QString stored = GetProfileString(file, u"SendMail"_s, u"psw0"_s);
+    EXPECT_EQ(stored.size(), 96);
+    EXPECT_FALSE(stored.contains(u"PassWord"_s));
+    const std::vector<MailAccountInfo> loaded = LoadMailAccounts(file);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].password, u"PassWord"_s);
+    EXPECT_EQ(loaded[1].password, longest);
+    EXPECT_EQ(loaded[1].pop3Server, u"pop3s://p.x.cn"_s);
+    EXPECT_EQ(LoadDefaultTemplatePath(file), u"/t/a.html"_s);
+
+    // a password beyond the stored form is refused and nothing changes
+    accounts.push_back({u"c@x.cn"_s, QString(72, u'y'), u"s"_s, u"p"_s});
+    EXPECT_FALSE(SaveMailAccounts(file, accounts, &error));
+    EXPECT_EQ(error, SecretTooLongMessage());
+    EXPECT_EQ(LoadMailAccounts(file).size(), 2u);
+
+    // a count above the stored mailboxes gives empty ones; an empty list leaves the count alone
+    ASSERT_TRUE(WriteProfileInt(file, u"SendMail"_s, u"colcount"_s, 3));
+    const std::vector<MailAccountInfo> padded = LoadMailAccounts(file);
+    ASSERT_EQ(padded.size(), 3u);
+    EXPECT_TRUE(padded[2].address.isEmpty() && padded[2].password.isEmpty());
+    ASSERT_TRUE(SaveMailAccounts(file, {}, &error));
+    EXPECT_EQ(GetProfileKeys(file, u"SendMail"_s), QStringList{u"colcount"_s});
+    EXPECT_EQ(GetProfileString(file, u"SendMail"_s, u"colcount"_s), u"0"_s);
+    EXPECT_EQ(LoadDefaultTemplatePath(file), u"/t/a.html"_s);
+}
+
+TEST_F(MailPartsTest, SavedAttachmentsNeverReplaceAFileAndStayInTheFolder)
+{
+    ParsedMail mail;
+    mail.attachments = {{u"报价.txt"_s, u"text/plain"_s, {}, "new one"},
+                        {u"../../escape.txt"_s, u"text/plain"_s, {}, "x"},
+                        {QString(), u"application/octet-stream"_s, {}, QByteArray(2049, 'z')}};
+    const QString folder = m_dir.filePath(u"saved"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    MakeFile(u"saved/报价.txt"_s, "old one");
+    QStringList saved;
+    QString error;
+    ASSERT_TRUE(SaveAttachments(folder, mail, &saved, &error)) << error.toStdString();
+    EXPECT_EQ(saved, (QStringList{u"报价 (2).txt"_s, u".._.._escape.txt"_s, u"附件3"_s}));
+    QFile old(folder + u"/报价.txt"_s);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old one");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary file left
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(u"escape.txt"_s)));
+    EXPECT_EQ(AttachmentListText(mail), u"报价.txt(1KB).._.._escape.txt(1KB)附件3(3KB)"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MailPartsTest, AWrittenMessageHasCrlfLinesEncodedHeadersAndReadsBackWhole)
+{
+    const QByteArray png = PngBytes();
+    const QString picture = MakeFile(u"p.png"_s, png);
+    const QString attachment = MakeFile(u"合同 草稿.txt"_s, QByteArray(5000, 'a') + "\nend\n");
+    OutgoingMail mail;
+    mail.from = u"me@pelto.test"_s;
+    mail.subject = u"报价单: 第一季度"_s;
+    mail.pictures = {{picture, NewMailContentId(mail.from)}};
+    mail.html = u"<p>您好</p><img src=\"cid:"_s + mail.pictures[0].contentId + u"\">"_s;
+    mail.attachments = {attachment};
+    mail.date = QDateTime(QDate(2024, 3, 1), QTime(9, 30));
+    const QString file = m_dir.filePath(u"out.eml"_s);
+    QString error;
+    ASSERT_TRUE(WriteMailMessage(mail, u"you@pelto.test"_s, file, &error)) << error.toStdString();
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QByteArray raw = out.readAll();
+    EXPECT_EQ(raw.count('\n'), raw.count("\r\n"));
+    EXPECT_FALSE(raw.contains(u"报价单"_s.toUtf8())); // headers travel encoded
+    EXPECT_TRUE(raw.contains("To: you@pelto.test"));
+
+    const ParsedMail back = ParseMailMessage(raw);
+    EXPECT_EQ(back.subject, mail.subject);
+    EXPECT_EQ(back.from, u"me@pelto.test"_s);
+    EXPECT_EQ(back.date, mail.date);
+    EXPECT_TRUE(back.isHtml);
+    EXPECT_TRUE(back.body.contains(u"您好"_s));
+    ASSERT_EQ(back.inlineParts.size(), 1u);
+    EXPECT_EQ(back.inlineParts[0].contentId, mail.pictures[0].contentId);
+    EXPECT_EQ(back.inlineParts[0].data, png);
+    ASSERT_EQ(back.attachments.size(), 1u);
+    EXPECT_EQ(back.attachments[0].fileName, u"合同 草稿.txt"_s);
+    EXPECT_EQ(back.attachments[0].data, QByteArray(5000, 'a') + "\nend\n");
+
+    // an attachment that went away after it was chosen stops the message
+    EXPECT_TRUE(QFile::remove(attachment));
+    EXPECT_FALSE(WriteMailMessage(mail, u"you@pelto.test"_s, file, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace

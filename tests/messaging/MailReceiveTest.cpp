@@ -1,0 +1,218 @@
+#include "MailFixture.h"
+
+#include "lists/StripeListCtrl.h"
+#include "messaging/mail/DialogRecvEmail.h"
+#include "messaging/mail/MailPage.h"
+#include "messaging/mail/MailPageBrowser.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextDocument>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kBox = u"box@pelto.test"_s;
+
+QByteArray Crlf(QByteArray text)
+{
+    text.replace("\r\n", "\n");
+    return text.replace("\n", "\r\n");
+}
+
+QByteArray Plain(const QByteArray& subject, const QByteArray& body = "body\n")
+{
+    return Crlf("From: someone@pelto.test\nTo: box@pelto.test\nSubject: " + subject +
+                "\nDate: Fri, 01 Mar 2024 09:30:00 +0800\n\n" + body);
+}
+
+QString ReadPage(const CDialogRecvEmail& r)
+{
+    QFile file(r.PageFile());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class MailReceiveTest : public MailServerTest
+{
+protected:
+    void SetUp() override
+    {
+        MailServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(Servers().ClearMailbox(kBox));
+        m_receiver.account = ServerAccount(kBox);
+        m_receiver.OnInitDialog();
+    }
+
+    void Put(const QString& name, const QByteArray& message)
+    {
+        ASSERT_TRUE(Servers().PutMessage(kBox, name, message));
+    }
+
+    void Receive()
+    {
+        m_receiver.OnReceive();
+        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+    }
+    void Show(int row)
+    {
+        m_receiver.mailList->SelectOnly(row);
+        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+    }
+    QStringList Subjects() const
+    {
+        QStringList subjects;
+        for (const ReceivedMailInfo& mail : m_receiver.mails)
+            subjects << mail.subject;
+        return subjects;
+    }
+
+    CDialogRecvEmail m_receiver;
+};
+
+TEST_F(MailReceiveTest, ASingleMessageIsListedAndItsPageSaysWhatItLacks)
+{
+    MessageLog log;
+    Put(u"1.one"_s,
+        Crlf("From: someone@pelto.test\nDate: Fri, 01 Mar 2024 09:30:00 +0800\n\njust text & <tags>\n"));
+    Receive();
+    ASSERT_EQ(m_receiver.mails.size(), 1u);
+    EXPECT_EQ(m_receiver.mails[0].time, u"2024-03-01 09:30:00"_s);
+    EXPECT_EQ(m_receiver.mailList->GetItemText(0, 3), u"someone@pelto.test"_s);
+    Show(0);
+    const QString page = ReadPage(m_receiver);
+    EXPECT_TRUE(page.contains(u"主题: 空 来源: someone@pelto.test 附件: 无"_s)) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"just text &amp; &lt;tags&gt;"_s));
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+
+    // received again: listed once, numbered from 1
+    Receive();
+    EXPECT_EQ(m_receiver.mails.size(), 1u);
+    EXPECT_EQ(m_receiver.mailList->GetItemText(0, 0), u"1"_s);
+}
+
+TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmless)
+{
+    MessageLog log;
+    SetSetting(u"Limits"_s, u"maxmessagemb"_s, u"1"_s);
+    Put(u"1.broken"_s, Crlf("From: a@pelto.test\nSubject: broken\nMIME-Version: 1.0\n"
+                            "Content-Type: multipart/mixed; boundary=\"XX\"\n\n--XX\n"
+                            "Content-Type: text/html; charset=utf-8\n\n<p>part one survives</p>\n--XX\n"
+                            "Content-Type: application/pdf; name=\"cut.pdf\"\n"
+                            "Content-Transfer-Encoding: base64\n\nJVBERi0x"));
+    Put(u"2.base64"_s, Crlf("From: a@pelto.test\nSubject: bad base64\nMIME-Version: 1.0\n"
+                            "Content-Type: multipart/mixed; boundary=\"B\"\n\n--B\n"
+                            "Content-Type: text/plain\n\nsee attachment\n--B\n"
+                            "Content-Type: application/octet-stream\n"
+                            "Content-Disposition: attachment; filename=\"data.bin\"\n"
+                            "Content-Transfer-Encoding: base64\n\nSGVs@@@bG8h!!\n--B--\n"));
+    Put(u"3.charset"_s, Crlf("From: a@pelto.test\nSubject: unknown charset\nMIME-Version: 1.0\n"
+                             "Content-Type: text/plain; charset=x-no-such-charset\n"
+                             "Content-Transfer-Encoding: 8bit\n\n") +
+                            ToGb18030(u"未知字符集的正文"_s) + "\r\n");
+    Put(u"4.hostile"_s,
+        Crlf("From: a@pelto.test\nSubject: =?utf-8?B?" + u"<b>粗体</b>"_s.toUtf8().toBase64() +
+             "?=\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"H\"\n\n--H\n"
+             "Content-Type: multipart/related; boundary=\"R\"\n\n--R\n"
+             "Content-Type: text/html; charset=utf-8\n\n"
+             "<p>hello</p><img src=\"cid:logo@x\"><img src=\"file:///etc/hosts\">"
+             "<img src=\"http://tracker.invalid/t.png\">\n--R\n"
+             "Content-Type: image/png\nContent-ID: <logo@x>\nContent-Transfer-Encoding: base64\n\n" +
+             PngBytes().toBase64() +
+             "\n--R--\n--H\n"
+             "Content-Type: text/plain\nContent-Disposition: attachment; filename=\"../../evil.sh\"\n\nrm "
+             "-rf ~\n--H\n"
+             "Content-Type: text/plain\nContent-Disposition: attachment; "
+             "filename=\"/etc/cron.d/x\"\n\nx\n--H\n"
+             "Content-Type: text/plain\nContent-Disposition: attachment; filename=\"..\"\n\ndots\n--H\n"
+             "Content-Type: text/plain\nContent-Disposition: attachment; "
+             "filename*=utf-8''con%01trol%0A.txt\n\nc\n"
+             "--H\nContent-Type: application/octet-stream\nContent-Disposition: "
+             "attachment\n\nnameless\n--H--\n"));
+    Put(u"5.oversize"_s, Plain("too big", QByteArray(1536 * 1024, 'x') + "\n"));
+    Receive();
+    ASSERT_EQ(Subjects(), (QStringList{u"broken"_s, u"bad base64"_s, u"unknown charset"_s, u"<b>粗体</b>"_s,
+                                       u"too big"_s}));
+
+    Show(0);
+    EXPECT_TRUE(ReadPage(m_receiver).contains(u"part one survives"_s));
+    EXPECT_TRUE(ReadPage(m_receiver).contains(u"附件: cut.pdf("_s));
+    Show(1);
+    EXPECT_TRUE(ReadPage(m_receiver).contains(u"附件: data.bin(1KB)"_s));
+    EXPECT_TRUE(m_receiver.ShownMail().attachments[0].data.startsWith("Hel"));
+    Show(2);
+    EXPECT_TRUE(ReadPage(m_receiver).contains(u"未知字符集的正文"_s));
+
+    Show(3);
+    const QString page = ReadPage(m_receiver);
+    EXPECT_TRUE(page.contains(u"主题: &lt;b&gt;粗体&lt;/b&gt;"_s)) << page.toStdString();
+    EXPECT_TRUE(
+        page.contains(u"附件: .._.._evil.sh(1KB)_etc_cron.d_x(1KB)附件3(1KB)con_trol_.txt(1KB)附件5(1KB)"_s));
+    EXPECT_TRUE(page.contains(u"src=\"cid-1.png\""_s));
+    CMailPageBrowser* browser = m_receiver.browser;
+    const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl(u"cid-1.png"_s)).isNull());
+    EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource, QUrl(u"file:///etc/hosts"_s)).isNull());
+    EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource, QUrl(u"../../data.db"_s)).isNull());
+    EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource, QUrl(u"http://tracker.invalid/t.png"_s))
+                    .isNull());
+    EXPECT_TRUE(folder.endsWith(u"/box@pelto.test/RecvMail"_s));
+
+    PickerStub picker;
+    const QString target = m_dir.filePath(u"picked"_s);
+    QDir().mkpath(target);
+    picker.Push(target);
+    m_receiver.OnDownloadAttachments();
+    EXPECT_EQ(
+        QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList{u".._.._evil.sh"_s, u"_etc_cron.d_x"_s, u"con_trol_.txt"_s, u"附件3"_s, u"附件5"_s}));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(u"evil.sh"_s)));
+
+    log.Clear();
+    Show(4);
+    EXPECT_EQ(log.Last(), u"这封邮件有1.5MB, 超过了1.0MB的限制, 没有收取"_s);
+    EXPECT_NE(m_receiver.ShownUid(), m_receiver.mails[4].uid);
+}
+
+TEST_F(MailReceiveTest, DeletingTwoOfThreeLeavesTheRightOne)
+{
+    MessageLog log;
+    Put(u"1.a"_s, Plain("first"));
+    Put(u"2.b"_s, Plain("second"));
+    Put(u"3.c"_s, Plain("third"));
+    Receive();
+    ASSERT_EQ(Subjects(), (QStringList{u"first"_s, u"second"_s, u"third"_s}));
+
+    m_receiver.mailList->clearSelection();
+    m_receiver.selectedRow = -1;
+    m_receiver.OnDeleteMail();
+    EXPECT_EQ(log.Last(), u"请选择"_s);
+
+    Show(1);
+    EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"主题: second"_s));
+    Show(0);
+    EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"主题: first"_s));
+    log.Answer(IDNO);
+    m_receiver.OnDeleteMail();
+    EXPECT_EQ(log.Last(), u"您确定要删除邮件吗，删除会自动同步到邮件服务器，不可恢复"_s);
+    EXPECT_FALSE(m_receiver.IsBusy());
+
+    m_receiver.OnDeleteMail(); // answered yes
+    ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+    ASSERT_EQ(Subjects(), (QStringList{u"second"_s, u"third"_s}));
+    Show(1);
+    m_receiver.OnDeleteMail();
+    ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+    ASSERT_EQ(Subjects(), QStringList{u"second"_s});
+    EXPECT_EQ(Servers().Messages(kBox).size(), 1u);
+    Show(0);
+    EXPECT_TRUE(ReadPage(m_receiver).contains(u"主题: second"_s));
+    EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"主题: second"_s));
+    EXPECT_EQ(log.Texts().count(u"删除异常"_s), 0);
+}
+
+} // namespace
