@@ -1,4 +1,5 @@
 #include "app/AdView.h"
+#include "lists/ListTexts.h"
 
 #include "app/MainFrame.h"
 #include "common/DialogHooks.h"
@@ -265,7 +266,7 @@ void CAdView::SelectNavigationItem(int row)
 void CAdView::OnDblclkReminderList(int row)
 {
     if (row < 0) {
-        ShowMessage(QStringLiteral("请选择"));
+        ShowMessage(PleaseSelectText());
         return;
     }
     SelectNavigationItem(row);
@@ -313,7 +314,7 @@ void CAdView::FillAnnouncementList()
 void CAdView::OnDblclkAnnouncementList(int row)
 {
     if (row < 0 || row >= static_cast<int>(announcements.size())) {
-        ShowMessage(QStringLiteral("请选择"));
+        ShowMessage(PleaseSelectText());
         return;
     }
     const AnnouncementInfo a = announcements[static_cast<size_t>(row)];

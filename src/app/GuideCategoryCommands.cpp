@@ -10,6 +10,7 @@
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "lists/BitmapTreeCtrl.h"
+#include "lists/ListTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
@@ -265,7 +266,7 @@ void CGuideView::MoveSelected(int step)
 {
     QTreeWidgetItem* s = navTree->currentItem();
     if (!s) {
-        ShowMessage(QStringLiteral("请选择"));
+        ShowMessage(PleaseSelectText());
         return;
     }
     if (IsCategoryRoot(s->text(0))) {
@@ -303,7 +304,7 @@ void CGuideView::SortSelectedSiblings(bool descending)
 {
     QTreeWidgetItem* s = navTree->currentItem();
     if (!s) {
-        ShowMessage(QStringLiteral("请选择"));
+        ShowMessage(PleaseSelectText());
         return;
     }
     if (IsCategoryRoot(s->text(0))) {

@@ -4,6 +4,7 @@
 #include "data/LocalDatabase.h"
 #include "data/Seeding.h"
 #include "data/SettingsCipher.h"
+#include "lists/ListTexts.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
@@ -177,7 +178,7 @@ bool CLoginDialog::OnLogin()
     LoadGloabset();
     SaveSettings();
     if (g_localDb.TableCreated() && ShowMessage(QStringLiteral("初次安装, 是否生成演示数据"),
-                                                MB_YESNO | MB_ICONQUESTION, QStringLiteral("提示")) == IDYES)
+                                                MB_YESNO | MB_ICONQUESTION, PromptCaption()) == IDYES)
         InsertDemoData();
     done(IDOK);
     return true;

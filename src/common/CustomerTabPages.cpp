@@ -1,4 +1,5 @@
 #include "common/CustomerTabPages.h"
+#include "lists/ListTexts.h"
 
 #include "common/PlaceholderPane.h"
 #include "data/CurrentUser.h"
@@ -34,8 +35,7 @@ bool CustomerTabShowsOwnRowsOnly(const CustomerInfo& customer)
 
 bool AskToSaveCustomer(ICustomerEditorContext& editor)
 {
-    if (ShowMessage(QStringLiteral("客户信息没有保存请保存后再添加"), MB_YESNO, QStringLiteral("提示")) !=
-        IDYES)
+    if (ShowMessage(QStringLiteral("客户信息没有保存请保存后再添加"), MB_YESNO, PromptCaption()) != IDYES)
         return false;
     return editor.SaveCustomer();
 }

@@ -9,3 +9,8 @@ QDateEdit* MakeDatePicker(QWidget* parent, const QDate& day)
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return picker;
 }
+
+QString PickerDayText(const QDateEdit* picker)
+{
+    return picker->date().toString(QStringLiteral("yyyy-MM-dd"));
+}

@@ -1,4 +1,5 @@
 #include "common/DialogComboxSelfDef.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogComboxContentName.h"
 #include "platform/Dialogs.h"
@@ -71,7 +72,7 @@ void CDialogComboxSelfDef::OnModify()
 {
     const int row = valueList->currentRow();
     if (row < 0 || row >= listValues.size()) {
-        ShowMessage(QStringLiteral("请选择"));
+        ShowMessage(PleaseSelectText());
         return;
     }
     CDialogComboxContentName dlg(valueList, this);
@@ -89,7 +90,7 @@ void CDialogComboxSelfDef::OnDelete()
 {
     const int row = valueList->currentRow();
     if (row < 0 || row >= listValues.size()) {
-        ShowMessage(QStringLiteral("请选择"));
+        ShowMessage(PleaseSelectText());
         return;
     }
     listValues.removeAt(row);

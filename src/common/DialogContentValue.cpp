@@ -1,4 +1,5 @@
 #include "common/DialogContentValue.h"
+#include "lists/ListTexts.h"
 
 #include "common/CategoryNavigation.h"
 #include "common/CategoryValues.h"
@@ -127,7 +128,7 @@ QTreeWidgetItem* CDialogContentValue::Selected(bool warn) const
 {
     QTreeWidgetItem* item = valueTree->currentItem();
     if (!item && warn)
-        ShowMessage(QStringLiteral("请选择"));
+        ShowMessage(PleaseSelectText());
     return item;
 }
 

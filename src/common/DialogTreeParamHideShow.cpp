@@ -1,4 +1,5 @@
 #include "common/DialogTreeParamHideShow.h"
+#include "lists/ListTexts.h"
 
 #include "platform/Dialogs.h"
 
@@ -59,7 +60,7 @@ void CDialogTreeParamHideShow::Move(int delta)
 {
     const int row = checkList->currentRow();
     if (row < 0) {
-        ShowMessage(QStringLiteral("请选择"));
+        ShowMessage(PleaseSelectText());
         return;
     }
     const int other = row + delta;

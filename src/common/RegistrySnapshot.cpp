@@ -3,10 +3,12 @@
 #include "common/CommandRegistry.h"
 #include "common/CustomerTabPages.h"
 #include "common/DialogHooks.h"
+#include "common/ProductTabPages.h"
 #include "common/ViewRegistry.h"
 
 CRegistrySnapshot::CRegistrySnapshot()
-    : m_restore{SaveViewClasses(), SaveCommands(), SaveCustomerTabPages(), SaveDialogHooks()}
+    : m_restore{SaveViewClasses(), SaveCommands(), SaveCustomerTabPages(), SaveProductTabPages(),
+                SaveDialogHooks()}
 {
 }
 

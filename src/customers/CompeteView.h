@@ -1,40 +1,25 @@
 #pragma once
 
+#include "common/listpage/ListPage.h"
 #include "customers/DialogCompete.h"
-
-#include <QWidget>
+#include "lists/PlainRecordList.h"
 
 #include <vector>
 
-class CStripeListCtrl;
-class QPushButton;
-
 // "竞争对手管理": the competitors (table competelist) with add, modify and delete. The column order
 // and the sort state are kept in config/competeview.ini.
-class CCompeteView : public QWidget
+class CCompeteView final : public CListPage
 {
     Q_OBJECT
 
 public:
     explicit CCompeteView(QWidget* parent = nullptr);
 
-    CStripeListCtrl* list = nullptr;
-    QPushButton* addButton = nullptr;
-    QPushButton* modifyButton = nullptr;
-    QPushButton* deleteButton = nullptr;
+    // The rows as the list shows them (row i shows element i), and the chosen competitor (0:
+    // none).
+    const std::vector<CompeteInfo>& Competitors() const { return m_records.rows; }
+    int SelectedId() const { return m_selectedId; }
 
-    std::vector<CompeteInfo> competitors; // list row i shows element i
-    int selectedId = 0;                   // the competitor the user chose (0: none)
-    int nSortedCol = 0;
-    int bAscending = 0;
-
-    void OnInitialUpdate();
-    void LoadListSettings();
-    void SaveListSettings();
-    bool LoadCompetitors();
-    void FillCompeteList();
-    void SortCompetitors(int column, int flag);
-    void OnHeaderClicked(int column);
     void OnAddCompetitor();
     void OnModifyCompetitor();
     void OnDeleteCompetitor();
@@ -45,11 +30,16 @@ public:
     static int DeleteCompetitor(int competeid);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool LoadRows() final override;
+    void FillList() final override;
+    void OnOpening() final override;
+    void RowsChanged() final override;
+    void closeEvent(QCloseEvent* event) final override;
 
 private:
-    void Layout();
     void SelectById(int competeid);
     int IndexOfId(int competeid) const;
+
+    CPlainRecords<CompeteInfo> m_records;
+    int m_selectedId = 0;
 };

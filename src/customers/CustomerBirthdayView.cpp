@@ -3,7 +3,6 @@
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/RowTables.h"
-#include "data/SharedHelpers.h"
 #include "lists/StripeListCtrl.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -11,8 +10,6 @@
 #include "platform/Profile.h"
 
 #include <QCloseEvent>
-#include <QLabel>
-#include <QPushButton>
 #include <QSpinBox>
 
 namespace {
@@ -37,61 +34,47 @@ QDate ParseBirthdayDate(const QString& text)
 
 } // namespace
 
-CCustomerBirthdayView::CCustomerBirthdayView(QWidget* parent) : QWidget(parent)
+CCustomerBirthdayView::CCustomerBirthdayView(QWidget* parent) : CListPage(parent)
 {
-    auto* before = new QLabel(QStringLiteral("提前"), this);
-    daysEdit = new QSpinBox(this);
-    daysEdit->setRange(-100, 100);
-    auto* after = new QLabel(QStringLiteral("天提醒"), this);
-    confirmButton = new QPushButton(QStringLiteral("确定"), this);
-    before->setGeometry(5, 4, before->sizeHint().width(), 22);
-    daysEdit->setGeometry(before->geometry().right() + 4, 3, 60, 24);
-    after->setGeometry(daysEdit->geometry().right() + 4, 4, after->sizeHint().width(), 22);
-    confirmButton->setGeometry(after->geometry().right() + 10, 2, confirmButton->sizeHint().width(), 26);
-    list = new CStripeListCtrl(this);
+    ListPageSpec spec;
+    spec.rightsKey = QStringLiteral("CCustomerBirthdayView");
+    spec.listKind = ListKind::Plain;
+    spec.strip = {StripLabel(QStringLiteral("提前")),
+                  FilterItem(CustomFilter(0,
+                                          [this](QWidget* parent) {
+                                              m_daysEdit = new QSpinBox(parent);
+                                              m_daysEdit->setRange(-100, 100);
+                                              return m_daysEdit;
+                                          })),
+                  StripLabel(QStringLiteral("天提醒")),
+                  StripButton({QStringLiteral("确定"), ListCommand::None, [this] { OnConfirm(); }})};
+    Build(std::move(spec));
     const char16_t* captions[4] = {u"姓名", u"公司名称", u"生日", u"手机"};
     for (int i = 0; i < 4; ++i)
-        list->InsertColumn(i, QString::fromUtf16(captions[i]), Qt::AlignLeft, i == 2 ? 140 : 100);
-    list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
-                           LVS_EX_HEADERDRAGDROP);
-    connect(confirmButton, &QPushButton::clicked, this, &CCustomerBirthdayView::OnConfirm);
+        PlainList()->InsertColumn(i, QString::fromUtf16(captions[i]), Qt::AlignLeft, i == 2 ? 140 : 100);
+    PlainList()->SetExtendedStyle(PlainList()->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
+                                  LVS_EX_HEADERDRAGDROP);
     OnInitialUpdate();
-}
-
-void CCustomerBirthdayView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const QRect r = rect();
-    list->setGeometry(r.left() + 5, r.top() + 30, std::max(0, r.width() - 10), std::max(0, r.height() - 40));
 }
 
 void CCustomerBirthdayView::closeEvent(QCloseEvent* event)
 {
     SaveRemindDays();
-    QWidget::closeEvent(event);
+    CListPage::closeEvent(event);
 }
 
-void CCustomerBirthdayView::OnInitialUpdate()
+void CCustomerBirthdayView::OnOpening()
 {
-    remindDays = GetProfileInt(BirthdayIniPath(), QStringLiteral("baseinfo"), QStringLiteral("day"), 3);
-    daysEdit->setValue(remindDays);
-    LoadBirthdayContactors();
-    FilterBirthdays();
-    FillBirthdayList();
+    m_daysEdit->setValue(
+        GetProfileInt(BirthdayIniPath(), QStringLiteral("baseinfo"), QStringLiteral("day"), 3));
 }
 
-bool CCustomerBirthdayView::LoadBirthdayContactors()
+bool CCustomerBirthdayView::LoadRows()
 {
-    candidates.clear();
+    m_candidates.clear();
     if (!g_currentUser.loggedIn)
         return true;
-    // The customers the user may see, his own and those shared with him, in one query.
-    SqlCondition visible =
-        BuildVisibleRowsFilter(QStringLiteral("customers.seller"), g_currentUser.rights.viewAllCustomers != 0,
-                               g_currentUser.rights.viewDeptCustomers != 0);
-    if (!visible.isEmpty())
-        visible = visible || BuildShareListCondition(QStringLiteral("customers.isshare"), g_currentUser.name);
-    const SqlCondition where = SqlCondition{QStringLiteral("contactor.birthday != ''"), {}} && visible;
+    const SqlCondition where = SqlCondition{QStringLiteral("contactor.birthday != ''"), {}} && VisibleRows();
     const QString sql =
         QStringLiteral("select contactor.*, customers.companyname as birthdaycompany from contactor "
                        "join customers on customers.customerid = contactor.customerid where ") +
@@ -104,7 +87,7 @@ bool CCustomerBirthdayView::LoadBirthdayContactors()
         ContactorCompanyInfo c;
         ReadRow(&c.contactor);
         g_localDb.GetStringField(QStringLiteral("birthdaycompany"), &c.companyname);
-        candidates.push_back(c);
+        m_candidates.push_back(c);
         g_localDb.NextRow();
     }
     return true;
@@ -131,12 +114,11 @@ bool CCustomerBirthdayView::BirthdayInWindow(const QString& birthday, const QDat
 
 void CCustomerBirthdayView::FilterBirthdays()
 {
-    remindDays = daysEdit->value();
-    shownRows.clear();
+    m_shownRows.clear();
     const QDate today = Now().date();
-    for (const ContactorCompanyInfo& c : candidates) {
+    for (const ContactorCompanyInfo& c : m_candidates) {
         QDate day;
-        if (!BirthdayInWindow(c.contactor.birthday, today, remindDays, &day))
+        if (!BirthdayInWindow(c.contactor.birthday, today, m_daysEdit->value(), &day))
             continue;
         BirthdayRowInfo row;
         row.contactorid = c.contactor.contactorid;
@@ -144,15 +126,17 @@ void CCustomerBirthdayView::FilterBirthdays()
         row.companyname = c.companyname;
         row.birthday = day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
         row.mobilephone = c.contactor.mobilephone;
-        shownRows.push_back(row);
+        m_shownRows.push_back(row);
     }
 }
 
-void CCustomerBirthdayView::FillBirthdayList()
+void CCustomerBirthdayView::FillList()
 {
+    FilterBirthdays();
+    CStripeListCtrl* list = PlainList();
     list->DeleteAllItems();
-    for (size_t i = 0; i < shownRows.size(); ++i) {
-        const BirthdayRowInfo& r = shownRows[i];
+    for (size_t i = 0; i < m_shownRows.size(); ++i) {
+        const BirthdayRowInfo& r = m_shownRows[i];
         const int row = list->InsertItem(static_cast<int>(i), r.contactorname);
         list->SetItemText(row, 1, r.companyname);
         list->SetItemText(row, 2, r.birthday);
@@ -162,12 +146,11 @@ void CCustomerBirthdayView::FillBirthdayList()
 
 void CCustomerBirthdayView::OnConfirm()
 {
-    FilterBirthdays();
-    FillBirthdayList();
+    FillList();
 }
 
 void CCustomerBirthdayView::SaveRemindDays()
 {
-    remindDays = daysEdit->value();
-    WriteProfileInt(BirthdayIniPath(), QStringLiteral("baseinfo"), QStringLiteral("day"), remindDays);
+    WriteProfileInt(BirthdayIniPath(), QStringLiteral("baseinfo"), QStringLiteral("day"),
+                    m_daysEdit->value());
 }

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "common/listpage/ListPage.h"
 #include "data/CustomerRows.h"
 
 #include <QDate>
-#include <QWidget>
 
 #include <vector>
 
-class CStripeListCtrl;
-class QPushButton;
 class QSpinBox;
 
 // A contact person with a birthday and the company of his customer.
@@ -28,27 +26,20 @@ struct BirthdayRowInfo
     QString mobilephone;
 };
 
-// "客户生日提醒": the contact persons of the customers the user may see whose birthday falls
-// within the next N days, today included ("提前" N "天提醒", kept in config/birthday.ini).
-class CCustomerBirthdayView : public QWidget
+// "客户生日提醒": the contact persons of the customers the user may see (his own, his department's
+// or all by his rights, and those shared with him) whose birthday falls within the next N days,
+// today included ("提前" N "天提醒", kept in config/birthday.ini).
+class CCustomerBirthdayView final : public CListPage
 {
     Q_OBJECT
 
 public:
     explicit CCustomerBirthdayView(QWidget* parent = nullptr);
 
-    QSpinBox* daysEdit = nullptr;
-    QPushButton* confirmButton = nullptr;
-    CStripeListCtrl* list = nullptr;
+    QSpinBox* DaysEdit() const { return m_daysEdit; }
+    const std::vector<BirthdayRowInfo>& ShownRows() const { return m_shownRows; }
 
-    std::vector<ContactorCompanyInfo> candidates;
-    std::vector<BirthdayRowInfo> shownRows;
-    int remindDays = 3;
-
-    void OnInitialUpdate();
-    bool LoadBirthdayContactors();
-    void FilterBirthdays();
-    void FillBirthdayList();
+    // "确定": the window again over the contacts as loaded.
     void OnConfirm();
     void SaveRemindDays();
 
@@ -58,6 +49,15 @@ public:
     static bool BirthdayInWindow(const QString& birthday, const QDate& today, int days, QDate* shown);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool LoadRows() final override;
+    void FillList() final override;
+    void OnOpening() final override;
+    void closeEvent(QCloseEvent* event) final override;
+
+private:
+    void FilterBirthdays();
+
+    QSpinBox* m_daysEdit = nullptr;
+    std::vector<ContactorCompanyInfo> m_candidates;
+    std::vector<BirthdayRowInfo> m_shownRows;
 };

@@ -1,4 +1,5 @@
 #include "customers/CustomerList.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogFilterComb.h"
 #include "common/DialogFilterText.h"
@@ -52,13 +53,13 @@ std::vector<ReportColumnInfo> CCustomerList::ColumnInfos() const
     return infos;
 }
 
-void CCustomerList::DefineColumns()
+std::vector<ReportColumnInfo> CCustomerList::BuiltInColumns()
 {
     catalogue = BuildCustomerColumns();
-    RebuildColumns(ColumnInfos());
+    return ColumnInfos();
 }
 
-void CCustomerList::ReloadColumns()
+std::vector<ReportColumnInfo> CCustomerList::StoredColumns()
 {
     catalogue = BuildCustomerColumns();
     for (const CustomerColumnInfo& stored : LoadListCtrlColumns()) {
@@ -71,7 +72,17 @@ void CCustomerList::ReloadColumns()
             }
         }
     }
-    RebuildColumns(ColumnInfos());
+    return ColumnInfos();
+}
+
+void CCustomerList::DefineColumns()
+{
+    RebuildColumns(BuiltInColumns());
+}
+
+void CCustomerList::ReloadColumns()
+{
+    RebuildColumns(StoredColumns());
     appliedColumns = ApplyColumnLayout(ColumnInfos());
 }
 

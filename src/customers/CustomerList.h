@@ -39,6 +39,10 @@ public:
     std::vector<ColumnFilterInfo> filters;
     QString filterDescription;
 
+    // The definitions of the built-in catalogue, and of the built-in catalogue overlaid with the
+    // stored column settings (listctrlcolumns); each makes its catalogue the list's.
+    std::vector<ReportColumnInfo> BuiltInColumns();
+    std::vector<ReportColumnInfo> StoredColumns();
     // The columns of the built-in catalogue.
     void DefineColumns();
     // The built-in catalogue overlaid with the stored column settings (listctrlcolumns), with the

@@ -1,4 +1,5 @@
 #include "customers/CustomerListCommands.h"
+#include "lists/ListTexts.h"
 
 #include "customers/CustomerEditRules.h"
 #include "customers/CustomerExcel.h"
@@ -25,7 +26,7 @@ bool SelectedListCustomers(CCustomerList* list, std::vector<ReportRecord*>* reco
                            const std::function<bool(const CustomerInfo&)>& test)
 {
     if (list->GetSelectedRecords().empty()) {
-        ShowMessage(SelectFirstText());
+        ShowMessage(PleaseSelectText());
         return false;
     }
     return list->CollectSelected(records, test);
@@ -38,7 +39,7 @@ bool DeleteSelectedCustomers(CCustomerList* list)
         return false;
     }
     if (list->GetSelectedRecords().empty()) {
-        ShowMessage(SelectFirstText());
+        ShowMessage(PleaseSelectText());
         return false;
     }
     if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)

@@ -1,5 +1,7 @@
 #include "customers/CustomerListLoads.h"
 
+#include "common/listpage/ListRights.h"
+
 #include "data/CurrentUser.h"
 #include "data/Schema.h"
 #include "data/SharedHelpers.h"
@@ -29,8 +31,10 @@ SqlCondition CustomerStripCondition(const CustomerQueryStrip& strip)
 
 SqlCondition CustomerVisibilityCondition()
 {
-    return BuildVisibleRowsFilter(QStringLiteral("seller"), g_currentUser.rights.viewAllCustomers != 0,
-                                  g_currentUser.rights.viewDeptCustomers != 0);
+    // The customer list's row of the visibility table; the search and the chooser see alike.
+    const ListRightsRow* rights = FindListRights(QStringLiteral("CCustomerView"));
+    return rights ? VisibleRowsCondition(*rights)
+                  : BuildVisibleRowsFilter(QStringLiteral("seller"), false, false);
 }
 
 SqlCondition CustomerValuesCondition(const QString& column, const QStringList& values)

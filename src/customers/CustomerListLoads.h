@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/CustomerRows.h"
-#include "data/LocalDatabase.h"
+#include "data/SqlCondition.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "customers/CustomerView.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogListHeadSet.h"
 #include "common/Modules.h"
@@ -21,19 +22,29 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
-// The strip of query controls above the list.
-constexpr int kStripHeight = 70;
-constexpr int kGap = 10;
-
-const int kButtonOrder[] = {
-    CCustomerView::IDC_ADD,          CCustomerView::IDC_MODIFY,     CCustomerView::IDC_DELETE,
-    CCustomerView::IDC_IMPORT,       CCustomerView::IDC_EXPORT,     CCustomerView::IDC_ASSIGN,
-    CCustomerView::IDC_CONTACT_PLAN, CCustomerView::IDC_SET_PUBLIC, CCustomerView::IDC_SEND_SMS,
-    CCustomerView::IDC_SEND_MAIL,    CCustomerView::IDC_TAKE_PUBLIC};
+struct CustomerViewButton
+{
+    int id;
+    const char16_t* caption;
+    ListCommand command;
+};
+// The button column, top down.
+const CustomerViewButton kCustomerViewButtons[] = {
+    {CCustomerView::IDC_ADD, u"添加新客户", ListCommand::Add},
+    {CCustomerView::IDC_MODIFY, u"修改客户信息", ListCommand::Modify},
+    {CCustomerView::IDC_DELETE, u"删除客户信息", ListCommand::Delete},
+    {CCustomerView::IDC_IMPORT, u"从Excel导入客户", ListCommand::None},
+    {CCustomerView::IDC_EXPORT, u"导出到Excel", ListCommand::Export},
+    {CCustomerView::IDC_ASSIGN, u"指定领用人", ListCommand::None},
+    {CCustomerView::IDC_CONTACT_PLAN, u"添加联系计划", ListCommand::None},
+    {CCustomerView::IDC_SET_PUBLIC, u"设为公共客户", ListCommand::None},
+    {CCustomerView::IDC_SEND_SMS, u"发送短信", ListCommand::None},
+    {CCustomerView::IDC_SEND_MAIL, u"发送邮件", ListCommand::None},
+    {CCustomerView::IDC_TAKE_PUBLIC, u"领用公共客户", ListCommand::None},
+};
 
 } // namespace
 
@@ -54,148 +65,90 @@ QString CCustomerView::LayoutFile()
     return QStringLiteral("cusview.ini");
 }
 
-CCustomerView::CCustomerView(QWidget* parent) : QWidget(parent)
+CCustomerView::CCustomerView(QWidget* parent) : CListPage(parent)
 {
-    // Two rows: the conditions, then the count line with the list's own settings, so that a long
-    // count line (a header filter adds its condition) never runs under the controls beside it.
-    m_strip = new QWidget(this);
-    auto* rows = new QVBoxLayout(m_strip);
-    rows->setContentsMargins(4, 4, 4, 2);
-    rows->setSpacing(4);
-    auto* row = new QHBoxLayout;
-    auto* countRow = new QHBoxLayout;
-    rows->addLayout(row);
-    rows->addLayout(countRow);
-    periodCheck = new QCheckBox(QStringLiteral("添加时间"), m_strip);
-    firstDayEdit = new QDateEdit(m_strip);
-    lastDayEdit = new QDateEdit(m_strip);
-    for (QDateEdit* edit : {firstDayEdit, lastDayEdit}) {
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    const QDateTime now = Now();
-    firstDayEdit->setDate(now.addSecs(-3 * 24 * 3600).date());
-    lastDayEdit->setDate(now.date());
-    // The whole date shows: the strip never squeezes the two date boxes.
-    for (QDateEdit* edit : {firstDayEdit, lastDayEdit})
-        edit->setMinimumWidth(edit->sizeHint().width());
-    ownerCheck = new QCheckBox(QStringLiteral("领用人"), m_strip);
-    ownerBox = new QComboBox(m_strip);
-    ownerBox->setMinimumContentsLength(6);
-    moreButton = new QPushButton(QStringLiteral("更多..."), m_strip);
-    queryButton = new QPushButton(QStringLiteral("查询"), m_strip);
-    countLabel = new QLabel(m_strip);
-    // The line takes the room left and is cut there; its tooltip holds the whole text.
-    countLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    wrapCheck = new QCheckBox(QStringLiteral("自动换行"), m_strip);
-    settingsButton = new QPushButton(QStringLiteral("设置"), m_strip);
-    row->addWidget(periodCheck);
-    row->addWidget(firstDayEdit);
-    row->addWidget(new QLabel(QStringLiteral("到"), m_strip));
-    row->addWidget(lastDayEdit);
-    row->addSpacing(8);
-    row->addWidget(ownerCheck);
-    row->addWidget(ownerBox);
-    row->addWidget(moreButton);
-    row->addWidget(queryButton);
-    row->addStretch(1);
-    countRow->addWidget(countLabel, 1);
-    countRow->addWidget(wrapCheck);
-    countRow->addWidget(settingsButton);
+    const std::function<void()> handlers[] = {[this] { OnAddCustomer(); },
+                                              [this] { OnModifyCustomer(); },
+                                              [this] { OnDeleteCustomer(); },
+                                              [this] { OnImportExcel(); },
+                                              [this] { OnExportExcel(); },
+                                              [this] { OnAssignOwner(); },
+                                              {}, // no command is bound to "添加联系计划"
+                                              [this] { OnSetPublic(); },
+                                              [this] { OnSendSms(); },
+                                              [this] { OnSendMail(); },
+                                              [this] { OnTakePublicCustomer(); }};
+    ListPageSpec spec;
+    spec.rightsKey = QStringLiteral("CCustomerView");
+    spec.layoutFile = LayoutFile();
+    spec.makeList = [this](QWidget* parent) {
+        m_list = new CCustomerList(LayoutFile(), parent);
+        return m_list;
+    };
+    spec.defineColumns = [this] { return m_list->BuiltInColumns(); };
+    spec.currentColumns = [this] { return m_list->StoredColumns(); };
+    // The loads read the period and owner themselves (CustomerQueryStrip).
+    spec.strip = {FilterItem(PeriodFilter(IDC_PERIOD, QStringLiteral("添加时间"), {},
+                                          PeriodFrom::ThreeDaysBack, false)),
+                  FilterItem(MembersFilter(IDC_OWNER, QStringLiteral("领用人"), {}, false)),
+                  StripButton({QStringLiteral("更多..."), ListCommand::None, [this] { OnMoreConditions(); }}),
+                  QueryButton(),
+                  StatusLine(),
+                  WordWrapBox(),
+                  ColumnSettingsButton()};
+    for (size_t i = 0; i < std::size(kCustomerViewButtons); ++i)
+        spec.buttons.push_back({QString::fromUtf16(kCustomerViewButtons[i].caption),
+                                kCustomerViewButtons[i].command, handlers[i]});
+    // The first load waits for the navigation or for the view to be shown.
+    spec.loadOnOpen = false;
+    Build(std::move(spec));
 
-    const std::pair<int, const char16_t*> buttons[] = {{IDC_ADD, u"添加新客户"},
-                                                       {IDC_MODIFY, u"修改客户信息"},
-                                                       {IDC_DELETE, u"删除客户信息"},
-                                                       {IDC_IMPORT, u"从Excel导入客户"},
-                                                       {IDC_EXPORT, u"导出到Excel"},
-                                                       {IDC_ASSIGN, u"指定领用人"},
-                                                       {IDC_CONTACT_PLAN, u"添加联系计划"},
-                                                       {IDC_SET_PUBLIC, u"设为公共客户"},
-                                                       {IDC_SEND_SMS, u"发送短信"},
-                                                       {IDC_SEND_MAIL, u"发送邮件"},
-                                                       {IDC_TAKE_PUBLIC, u"领用公共客户"}};
-    for (const auto& [id, caption] : buttons)
-        m_buttons[id] = new QPushButton(QString::fromUtf16(caption), this);
-
-    list = new CCustomerList(LayoutFile(), this);
-    list->LoadColumnLayout();
-    list->DefineColumns();
-    list->ReloadColumns();
-    FillSellerCombo();
-
-    connect(Button(IDC_ADD), &QPushButton::clicked, this, &CCustomerView::OnAddCustomer);
-    connect(Button(IDC_MODIFY), &QPushButton::clicked, this, &CCustomerView::OnModifyCustomer);
-    connect(Button(IDC_DELETE), &QPushButton::clicked, this, &CCustomerView::OnDeleteCustomer);
-    connect(Button(IDC_IMPORT), &QPushButton::clicked, this, &CCustomerView::OnImportExcel);
-    connect(Button(IDC_EXPORT), &QPushButton::clicked, this, &CCustomerView::OnExportExcel);
-    connect(Button(IDC_ASSIGN), &QPushButton::clicked, this, &CCustomerView::OnAssignOwner);
-    connect(Button(IDC_SET_PUBLIC), &QPushButton::clicked, this, &CCustomerView::OnSetPublic);
-    connect(Button(IDC_SEND_SMS), &QPushButton::clicked, this, &CCustomerView::OnSendSms);
-    connect(Button(IDC_SEND_MAIL), &QPushButton::clicked, this, &CCustomerView::OnSendMail);
-    connect(Button(IDC_TAKE_PUBLIC), &QPushButton::clicked, this, &CCustomerView::OnTakePublicCustomer);
-    connect(moreButton, &QPushButton::clicked, this, &CCustomerView::OnMoreConditions);
-    connect(queryButton, &QPushButton::clicked, this, &CCustomerView::OnQuery);
-    connect(wrapCheck, &QCheckBox::clicked, this, &CCustomerView::OnWordWrap);
-    connect(settingsButton, &QPushButton::clicked, this, &CCustomerView::OnColumnSettings);
-    connect(list, &ReportControl::itemDoubleClicked, this, &CCustomerView::OnReportDblClick);
-    connect(list, &ReportControl::itemRightClicked, this,
+    connect(m_list, &ReportControl::itemDoubleClicked, this, &CCustomerView::OnReportDblClick);
+    connect(m_list, &ReportControl::itemRightClicked, this,
             [this](ReportRecord*, int, const QPoint& globalPos) { OnReportRightClick(globalPos); });
-    connect(list, &CCustomerList::rowsFiltered, this, &CCustomerView::RefreshCountLine);
-    Layout();
+    connect(m_list, &CCustomerList::rowsFiltered, this, &CCustomerView::RefreshCountLine);
+    OnInitialUpdate();
 }
 
 CCustomerView::~CCustomerView() = default;
 
 QPushButton* CCustomerView::Button(int id) const
 {
-    const auto it = m_buttons.find(id);
-    return it == m_buttons.end() ? nullptr : it->second;
-}
-
-void CCustomerView::Layout()
-{
-    int w = 0;
-    int h = 0;
-    for (const auto& [id, button] : m_buttons) {
-        w = std::max(w, button->sizeHint().width());
-        h = std::max(h, button->sizeHint().height());
-    }
-    const QRect r = rect();
-    m_strip->setGeometry(0, 0, r.width() - w - kGap, kStripHeight);
-    list->setGeometry(r.left(), r.top() + kStripHeight, std::max(0, r.width() - w - kGap),
-                      std::max(0, r.height() - kStripHeight));
-    int k = 0;
-    for (int id : kButtonOrder)
-        m_buttons[id]->setGeometry(r.right() - w - 5, r.top() + kStripHeight + k++ * (h + kGap), w, h);
-}
-
-void CCustomerView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Layout();
+    for (const CustomerViewButton& b : kCustomerViewButtons)
+        if (b.id == id)
+            return Button(QString::fromUtf16(b.caption));
+    return nullptr;
 }
 
 void CCustomerView::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    CListPage::showEvent(event);
     // A view shown without a navigation load (the pane at start-up) loads once by itself.
     if (!m_loadedOnce)
         QTimer::singleShot(0, this, [this] {
             if (!m_loadedOnce)
-                OnInitialUpdate();
+                Reload();
         });
 }
 
-void CCustomerView::closeEvent(QCloseEvent* event)
+bool CCustomerView::LoadRows()
 {
-    list->SaveLayout();
-    QWidget::closeEvent(event);
+    return QueryCustomers();
 }
 
-void CCustomerView::OnInitialUpdate()
+void CCustomerView::FillList()
 {
-    if (QueryCustomers())
-        FillReport();
+    FillReport();
+}
+
+void CCustomerView::ColumnsApplied()
+{
+    m_list->appliedColumns = Columns();
+}
+
+void CCustomerView::RowsChanged()
+{
+    RefreshCountLine();
 }
 
 void CCustomerView::ApplyNavigation(const NavigationEntry& entry)
@@ -222,23 +175,25 @@ void CCustomerView::ApplyNavigation(const NavigationEntry& entry)
 
 void CCustomerView::ReadStrip()
 {
-    strip.periodOn = periodCheck->isChecked();
-    strip.firstDay = firstDayEdit->date();
-    strip.lastDay = lastDayEdit->date();
-    strip.ownerOn = ownerCheck->isChecked();
-    strip.owner = ownerBox->currentText();
+    const CStripFilter* period = Filter(IDC_PERIOD);
+    const CStripFilter* owner = Filter(IDC_OWNER);
+    m_strip.periodOn = period->IsOn();
+    m_strip.firstDay = period->FirstDay();
+    m_strip.lastDay = period->LastDay();
+    m_strip.ownerOn = owner->IsOn();
+    m_strip.owner = owner->CurrentText();
 }
 
 void CCustomerView::ClearValueQuery()
 {
-    valueColumn.clear();
-    values.clear();
+    m_valueColumn.clear();
+    m_values.clear();
 }
 
 bool CCustomerView::RunLoad(const SqlCondition& where)
 {
     m_loadedOnce = true;
-    return list->Load(where);
+    return m_list->Load(where);
 }
 
 bool CCustomerView::QueryCustomers(const SqlCondition& extra)
@@ -247,7 +202,7 @@ bool CCustomerView::QueryCustomers(const SqlCondition& extra)
     ClearValueQuery();
     if (!g_currentUser.loggedIn)
         return true;
-    return RunLoad(CustomerQueryCondition(strip, extra));
+    return RunLoad(CustomerQueryCondition(m_strip, extra));
 }
 
 bool CCustomerView::QueryCustomersByValues(const QString& column, const QStringList& valueList)
@@ -255,10 +210,10 @@ bool CCustomerView::QueryCustomersByValues(const QString& column, const QStringL
     ClearValueQuery();
     if (!g_currentUser.loggedIn)
         return true;
-    valueColumn = column;
-    values = valueList;
+    m_valueColumn = column;
+    m_values = valueList;
     // The strip as last read: this load does not read the controls.
-    return RunLoad(CustomerValuesQueryCondition(strip, column, valueList));
+    return RunLoad(CustomerValuesQueryCondition(m_strip, column, valueList));
 }
 
 bool CCustomerView::ShowSharedCustomers()
@@ -288,39 +243,26 @@ bool CCustomerView::ShowPublicPool()
 void CCustomerView::FillReport()
 {
     // The header filters apply to the new rows at once: the count line then names them.
-    list->FillReport();
+    m_list->FillReport();
     RefreshCountLine();
 }
 
 void CCustomerView::RefreshCountLine()
 {
-    list->viewport()->update();
-    countLabel->setText(list->CountLineText());
-    countLabel->setToolTip(countLabel->text());
+    m_list->viewport()->update();
+    SetStatusText(m_list->CountLineText());
 }
 
 void CCustomerView::FillSellerCombo()
 {
-    ownerBox->clear();
-    std::vector<DeptMemberInfo> members;
-    GetVisibleMembers(g_currentUser.rights.viewAllCustomers, g_currentUser.rights.viewDeptCustomers,
-                      &members);
-    for (const DeptMemberInfo& m : members)
-        ownerBox->addItem(m.name);
-    ownerBox->setCurrentIndex(ownerBox->findText(g_currentUser.name));
+    Filter(IDC_OWNER)->Refill(VisibleMembers());
 }
 
 void CCustomerView::ReloadColumns()
 {
-    list->ReloadColumns();
-    list->FillReport();
+    MakeColumns();
+    m_list->FillReport();
     RefreshCountLine();
-}
-
-void CCustomerView::OnQuery()
-{
-    if (QueryCustomers())
-        FillReport();
 }
 
 void CCustomerView::OnMoreConditions()
@@ -334,26 +276,6 @@ void CCustomerView::OnMoreConditions()
         return;
     if (QueryCustomers(condition))
         FillReport();
-}
-
-void CCustomerView::OnWordWrap()
-{
-    list->SetWordWrap(wrapCheck->isChecked());
-}
-
-void CCustomerView::OnColumnSettings()
-{
-    CDialogListHeadSet dialog(this);
-    dialog.columns = list->appliedColumns;
-    if (ExecModal(&dialog) != IDOK)
-        return;
-    list->appliedColumns = dialog.columns;
-    list->SaveColumnLayout(list->appliedColumns);
-    list->LoadColumnLayout();
-    list->RebuildColumns(list->appliedColumns);
-    list->appliedColumns = list->ApplyColumnLayout(dialog.columns);
-    list->FillReport();
-    RefreshCountLine();
 }
 
 void CCustomerView::OnFindCustomer()
@@ -378,11 +300,11 @@ void CCustomerView::OnViewContacts()
 void CCustomerView::OnReportDblClick(ReportRecord* record, int itemIndex)
 {
     if (record && itemIndex >= 0)
-        OnModifyCustomer();
+        RunCommand(ListCommand::Modify);
 }
 
 bool CCustomerView::SelectedCustomers(std::vector<ReportRecord*>* records,
                                       const std::function<bool(const CustomerInfo&)>& test)
 {
-    return SelectedListCustomers(list, records, test);
+    return SelectedListCustomers(m_list, records, test);
 }

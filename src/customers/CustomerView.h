@@ -1,20 +1,15 @@
 #pragma once
 
 #include "common/ViewRegistry.h"
+#include "common/listpage/ListPage.h"
 #include "customers/CustomerListLoads.h"
 
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
-#include <map>
 #include <vector>
 
 class CCustomerList;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
 class QMenu;
 class QPushButton;
 class ReportRecord;
@@ -22,7 +17,7 @@ class ReportRecord;
 // The customer list of the working pane ("客户管理", "客户池", the category values below them,
 // "共享客户" and its two children, "公共客户池"): the customers the current user may see, a
 // column of command buttons on the right and a strip of query controls above the list.
-class CCustomerView : public QWidget, public INavigationTarget
+class CCustomerView final : public CListPage, public INavigationTarget
 {
     Q_OBJECT
 
@@ -44,6 +39,9 @@ public:
         IDC_SEND_SMS = 1318,
         IDC_SEND_MAIL = 1319,
         IDC_TAKE_PUBLIC = 1320,
+        // The query strip.
+        IDC_PERIOD = 1248,
+        IDC_OWNER = 1312,
     };
     // Commands of the right-click menu and the view's menu.
     enum Command
@@ -62,28 +60,16 @@ public:
         kBatchCommandBase = 6000,
     };
 
-    CCustomerList* list = nullptr;
+    CCustomerList* Customers() const { return m_list; }
     QPushButton* Button(int id) const;
-    QCheckBox* periodCheck = nullptr;
-    QDateEdit* firstDayEdit = nullptr;
-    QDateEdit* lastDayEdit = nullptr;
-    QCheckBox* ownerCheck = nullptr;
-    QComboBox* ownerBox = nullptr;
-    QPushButton* moreButton = nullptr;
-    QPushButton* queryButton = nullptr;
-    QLabel* countLabel = nullptr;
-    QCheckBox* wrapCheck = nullptr;
-    QPushButton* settingsButton = nullptr;
-
+    using CListPage::Button;
     // The query strip as last read from its controls.
-    CustomerQueryStrip strip;
+    const CustomerQueryStrip& QueryStrip() const { return m_strip; }
     // The remembered value query of the last category load (cleared by every other load).
-    QString valueColumn;
-    QStringList values;
+    const QString& ValueColumn() const { return m_valueColumn; }
+    const QStringList& Values() const { return m_values; }
 
-    // The first load (when no navigation load came first).
-    void OnInitialUpdate();
-    void ApplyNavigation(const NavigationEntry& entry) override;
+    void ApplyNavigation(const NavigationEntry& entry) final override;
 
     // The six loads: true when the load ran (or nobody is logged in), false after
     // "查询数据库 customers失败" with the rows as they were.
@@ -104,10 +90,7 @@ public:
     void OnAddCustomer();
     void OnModifyCustomer();
     void OnDeleteCustomer();
-    void OnQuery();
     void OnMoreConditions();
-    void OnWordWrap();
-    void OnColumnSettings();
     void OnFindCustomer();
     void OnCustomerDetails();
     void OnViewContacts();
@@ -139,12 +122,13 @@ public:
     static QString LayoutFile();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool LoadRows() final override;
+    void FillList() final override;
+    void ColumnsApplied() final override;
+    void RowsChanged() final override;
+    void showEvent(QShowEvent* event) final override;
 
 private:
-    void Layout();
     bool RunLoad(const SqlCondition& where);
     void ClearValueQuery();
     // The selected customers in ascending row order (the customers read from their rows); false
@@ -155,8 +139,10 @@ private:
     // when limited; false when the limit stopped it.
     bool WriteOwners(const std::vector<ReportRecord*>& records, const QString& owner, bool limited);
 
-    std::map<int, QPushButton*> m_buttons;
-    QWidget* m_strip = nullptr;
+    CCustomerList* m_list = nullptr;
+    CustomerQueryStrip m_strip;
+    QString m_valueColumn;
+    QStringList m_values;
     bool m_loadedOnce = false;
 };
 

@@ -20,7 +20,7 @@
 
 void CCustomerView::OnDeleteCustomer()
 {
-    if (DeleteSelectedCustomers(list))
+    if (DeleteSelectedCustomers(m_list))
         RefreshCountLine();
 }
 
@@ -34,7 +34,7 @@ QMenu* CCustomerView::BuildPopupMenu(QWidget* parent)
                                                      {ID_MENU_ASSIGN, u"指派领用人"}};
     for (const auto& [id, caption] : items)
         menu->addAction(QString::fromUtf16(caption))->setData(id);
-    AddBatchColumnMenu(menu, list->catalogue, kBatchCommandBase);
+    AddBatchColumnMenu(menu, m_list->catalogue, kBatchCommandBase);
     // The commands of the view's own menu that no button carries.
     menu->addSeparator();
     menu->addAction(QStringLiteral("共享给"))->setData(ID_SHARE);
@@ -85,18 +85,18 @@ void CCustomerView::RunPopupCommand(int command)
     default:
         break;
     }
-    RunBatchColumnCommand(list, list->catalogue, command, kBatchCommandBase, this);
+    RunBatchColumnCommand(m_list, m_list->catalogue, command, kBatchCommandBase, this);
 }
 
 void CCustomerView::OnBatchModifyColumn(const QString& value, const QString& column)
 {
-    if (BatchModifyCustomerColumn(list, value, column))
+    if (BatchModifyCustomerColumn(m_list, value, column))
         RefreshCountLine();
 }
 
 void CCustomerView::OnPopupMenuSettings()
 {
-    const QString file = list->iniPath;
+    const QString file = m_list->iniPath;
     CDialogCustomerPopupMenuSet dialog(this);
     dialog.choice = GetProfileInt(file, QStringLiteral("PopupSet"), QStringLiteral("DefaultMenu"), 0);
     if (ExecModal(&dialog) == IDOK)

@@ -3,6 +3,7 @@
 #include "customers/CustomerList.h"
 #include "customers/CustomerListTexts.h"
 #include "customers/CustomerView.h"
+#include "lists/ListTexts.h"
 #include "lists/MessageRecordCustomer.h"
 #include "platform/Dialogs.h"
 
@@ -14,41 +15,41 @@ void CCustomerView::OnAddCustomer()
     if (!AddCustomerDialog().Open(this, stored, [this] { ReloadColumns(); }))
         return;
     // The editor stored it: the row joins the list (and the rows a refill shows) at once.
-    list->loadedRows.push_back(stored);
-    list->AddRecord(new CMessageRecordCustomer(stored));
-    list->Populate();
+    m_list->loadedRows.push_back(stored);
+    m_list->AddRecord(new CMessageRecordCustomer(stored));
+    m_list->Populate();
     RefreshCountLine();
 }
 
 void CCustomerView::OnModifyCustomer()
 {
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    const std::vector<ReportRecord*> selected = m_list->GetSelectedRecords();
     CMessageRecordCustomer* record =
         selected.empty() ? nullptr : CCustomerList::CustomerRecord(selected.front());
     if (!record) {
-        ShowMessage(SelectFirstText());
+        ShowMessage(PleaseSelectText());
         return;
     }
-    CustomerInfo customer = list->InfoOf(record);
+    CustomerInfo customer = m_list->InfoOf(record);
     const int customerid = customer.customerid;
     if (!ModifyCustomerDialog().Open(this, customer, [this] { ReloadColumns(); }))
         return;
     customer.customerid = customerid;
     // The editor may have reloaded the columns (and so the rows): find the row again by id.
-    const auto row = std::find_if(list->loadedRows.begin(), list->loadedRows.end(),
+    const auto row = std::find_if(m_list->loadedRows.begin(), m_list->loadedRows.end(),
                                   [customerid](const CustomerInfo& c) { return c.customerid == customerid; });
-    if (row != list->loadedRows.end())
+    if (row != m_list->loadedRows.end())
         *row = customer;
-    for (ReportRecord* shown : list->GetDisplayedRecords()) {
+    for (ReportRecord* shown : m_list->GetDisplayedRecords()) {
         CMessageRecordCustomer* r = CCustomerList::CustomerRecord(shown);
-        if (r && list->InfoOf(r).customerid == customerid)
+        if (r && m_list->InfoOf(r).customerid == customerid)
             r->SetInfo(r->GetIndex(), customer);
     }
-    if (!valueColumn.trimmed().isEmpty()) {
-        const QString column = valueColumn;
-        const QStringList valueList = values;
+    if (!m_valueColumn.trimmed().isEmpty()) {
+        const QString column = m_valueColumn;
+        const QStringList valueList = m_values;
         if (QueryCustomersByValues(column, valueList))
-            list->FillReport();
+            m_list->FillReport();
     }
     RefreshCountLine();
 }

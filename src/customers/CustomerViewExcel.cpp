@@ -8,6 +8,7 @@
 #include "customers/DialogExportImportType.h"
 #include "data/CurrentUser.h"
 #include "lists/ExcelExport.h"
+#include "lists/ListTexts.h"
 #include "platform/Dialogs.h"
 
 #include <algorithm>
@@ -29,13 +30,13 @@ void CCustomerView::OnImportExcel()
                          rows))
         return;
     std::vector<CustomerInfo> added;
-    const ImportOutcome outcome = dialog.kind == 0 ? ImportCustomerSheet(rows, list->appliedColumns, &added)
+    const ImportOutcome outcome = dialog.kind == 0 ? ImportCustomerSheet(rows, m_list->appliedColumns, &added)
                                                    : ImportContactorSheet(rows);
     if (!outcome.started) {
         ShowMessage(outcome.error);
         return;
     }
-    list->loadedRows.insert(list->loadedRows.end(), added.begin(), added.end());
+    m_list->loadedRows.insert(m_list->loadedRows.end(), added.begin(), added.end());
     FillReport();
     if (outcome.stoppedAtRow > 0)
         ShowMessage(ImportStoppedText(outcome));
@@ -44,20 +45,20 @@ void CCustomerView::OnImportExcel()
 void CCustomerView::OnExportExcel()
 {
     if (MayExportCustomers())
-        ExportCustomerRecords(list, list->ShownRecords(), this);
+        ExportCustomerRecords(m_list, m_list->ShownRecords(), this);
 }
 
 void CCustomerView::OnExportSelectedToExcel()
 {
     if (!MayExportCustomers())
         return;
-    if (list->GetSelectedRecords().empty()) {
-        ShowMessage(SelectFirstText());
+    if (m_list->GetSelectedRecords().empty()) {
+        ShowMessage(PleaseSelectText());
         return;
     }
-    std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    std::vector<ReportRecord*> selected = m_list->GetSelectedRecords();
     std::reverse(selected.begin(), selected.end());
-    ExportCustomerRecords(list, selected, this);
+    ExportCustomerRecords(m_list, selected, this);
 }
 
 void CCustomerView::OnSendSms()
@@ -67,7 +68,7 @@ void CCustomerView::OnSendSms()
         return;
     std::vector<CustomerInfo> customers;
     for (ReportRecord* record : records)
-        customers.push_back(list->InfoOf(record));
+        customers.push_back(m_list->InfoOf(record));
     MassSmsDialog().Open(BuildSmsRecipients(customers));
 }
 
@@ -78,6 +79,6 @@ void CCustomerView::OnSendMail()
         return;
     std::vector<CustomerInfo> customers;
     for (ReportRecord* record : records)
-        customers.push_back(list->InfoOf(record));
+        customers.push_back(m_list->InfoOf(record));
     MassMailDialog().Open(BuildMailRecipients(customers));
 }

@@ -16,12 +16,12 @@
 
 bool CCustomerView::WriteOwners(const std::vector<ReportRecord*>& records, const QString& owner, bool limited)
 {
-    return WriteCustomerOwners(list, records, owner, limited);
+    return WriteCustomerOwners(m_list, records, owner, limited);
 }
 
 void CCustomerView::OnAssignOwner()
 {
-    if (AssignCustomerOwner(list, this))
+    if (AssignCustomerOwner(m_list, this))
         RefreshCountLine();
 }
 
@@ -45,7 +45,7 @@ void CCustomerView::OnShareCustomers()
         return;
     const QString text = BuildShareText(dialog.chosen);
     for (ReportRecord* record : records) {
-        CustomerInfo c = list->InfoOf(record);
+        CustomerInfo c = m_list->InfoOf(record);
         if (UpdateCustomerColumn(QStringLiteral("isshare"), text, c.customerid) != 1) {
             ShowMessage(CustomerWriteFailedText());
             break;

@@ -1,4 +1,5 @@
 #include "customers/DialogCustomerTabHide.h"
+#include "lists/ListTexts.h"
 
 #include "common/CustomerTabPages.h"
 #include "platform/AppPaths.h"
@@ -116,7 +117,7 @@ void CDialogCustomerTabHide::Move(int delta)
 {
     const QList<QListWidgetItem*> selected = tabList->selectedItems();
     if (selected.isEmpty()) {
-        ShowMessage(QStringLiteral("请选择"));
+        ShowMessage(PleaseSelectText());
         return;
     }
     const int row = tabList->row(selected.front());

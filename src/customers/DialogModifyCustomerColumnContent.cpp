@@ -1,4 +1,5 @@
 #include "customers/DialogModifyCustomerColumnContent.h"
+#include "lists/ListTexts.h"
 
 #include "customers/CustomerListTexts.h"
 #include "data/Catalogues.h"

@@ -1,4 +1,5 @@
 #include "customers/DialogQueryCustomer.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogHooks.h"
 #include "customers/CustomerList.h"
@@ -212,7 +213,7 @@ void CDialogQueryCustomer::OnConfirm()
     CMessageRecordCustomer* record =
         selected.empty() ? nullptr : CCustomerList::CustomerRecord(selected.front());
     if (!record) {
-        ShowMessage(SelectFirstText());
+        ShowMessage(PleaseSelectText());
         return;
     }
     pickedCustomer = list->InfoOf(record);
@@ -248,7 +249,7 @@ void CDialogQueryCustomer::OnModifyCustomer()
     CMessageRecordCustomer* record =
         selected.empty() ? nullptr : CCustomerList::CustomerRecord(selected.front());
     if (!record) {
-        ShowMessage(SelectFirstText());
+        ShowMessage(PleaseSelectText());
         return;
     }
     CustomerInfo customer = list->InfoOf(record);

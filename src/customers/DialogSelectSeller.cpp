@@ -1,4 +1,5 @@
 #include "customers/DialogSelectSeller.h"
+#include "lists/ListTexts.h"
 
 #include "customers/CustomerListTexts.h"
 #include "customers/CustomerOwnership.h"
@@ -63,7 +64,7 @@ void CDialogSelectSeller::OnConfirm()
 {
     const int i = memberList->currentRow();
     if (i < 0 || !memberList->currentItem()->isSelected()) {
-        ShowMessage(SelectFirstText());
+        ShowMessage(PleaseSelectText());
         return;
     }
     if (i == 0)

@@ -1,4 +1,5 @@
 #include "customers/DialogSelectSharePeople.h"
+#include "lists/ListTexts.h"
 
 #include "customers/CustomerListTexts.h"
 #include "customers/CustomerOwnership.h"
@@ -65,7 +66,7 @@ void CDialogSelectSharePeople::OnConfirm()
         return;
     }
     if (rows.empty()) {
-        ShowMessage(SelectFirstText());
+        ShowMessage(PleaseSelectText());
         return;
     }
     if (rows.size() > 1 && rows.front() == 0) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "customers/PlainRecordList.h"
 #include "data/CustomerRows.h"
+#include "lists/PlainRecordList.h"
 
 #include <QWidget>
 

@@ -462,33 +462,6 @@ bool DbTransaction::Commit()
     return m_committed;
 }
 
-// ---------------------------------------------------------------- SqlCondition
-
-namespace {
-SqlCondition Join(const SqlCondition& a, const SqlCondition& b, const char* op)
-{
-    if (a.isEmpty())
-        return b;
-    if (b.isEmpty())
-        return a;
-    SqlCondition c;
-    c.sql = QLatin1Char('(') + a.sql + QStringLiteral(") ") + QLatin1String(op) + QStringLiteral(" (") +
-            b.sql + QLatin1Char(')');
-    c.params = a.params + b.params;
-    return c;
-}
-} // namespace
-
-SqlCondition SqlCondition::operator&&(const SqlCondition& other) const
-{
-    return Join(*this, other, "and");
-}
-
-SqlCondition SqlCondition::operator||(const SqlCondition& other) const
-{
-    return Join(*this, other, "or");
-}
-
 SqlCondition BuildDateCondition(const QString& x, const QString& y, int kind)
 {
     // The stored texts are already local time: no 'localtime' modifier, which would take them

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SqlCondition.h"
 #include "data/Sqlite.h"
 #include "platform/AppPaths.h"
 
@@ -148,18 +149,6 @@ private:
     bool m_begun = false;
     bool m_done = false;
     bool m_committed = false;
-};
-
-// A condition that travels between components: SQL text with "?" placeholders and its values.
-struct SqlCondition
-{
-    QString sql;
-    QVariantList params;
-
-    bool isEmpty() const { return sql.trimmed().isEmpty(); }
-    // "(a) and (b)"; an empty side is left out.
-    SqlCondition operator&&(const SqlCondition& other) const;
-    SqlCondition operator||(const SqlCondition& other) const;
 };
 
 // The date comparison expressions. Kind 0: the days from the date of y to the date of x;

@@ -1,4 +1,5 @@
 #include "followup/ContactRecords.h"
+#include "lists/ListTexts.h"
 
 #include "common/RecordEvents.h"
 #include "data/Catalogues.h"
@@ -133,31 +134,6 @@ QString ContactSummaryText(const ContactRecordInfo& record)
     return text;
 }
 
-bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo>& columns,
-                       const QString& sheetName, int skipBlankItem)
-{
-    QStringList captions;
-    std::vector<int> items;
-    for (const ReportColumnInfo& c : columns) {
-        if (c.shown != 0 && !c.caption.trimmed().isEmpty()) {
-            captions << c.caption;
-            items.push_back(c.itemIndex);
-        }
-    }
-    std::vector<QStringList> rows;
-    const ReportRecords* records = list.GetRecords();
-    for (int r = 0; r < records->GetCount(); ++r) {
-        const ReportRecord* record = records->GetAt(r);
-        if (skipBlankItem >= 0 && GetRecordItemText(record->GetItem(skipBlankItem)).trimmed().isEmpty())
-            continue;
-        QStringList line;
-        for (int item : items)
-            line << GetRecordItemText(record->GetItem(item));
-        rows.push_back(line);
-    }
-    return ExportReportToExcel(captions, rows, sheetName);
-}
-
 QString ContactQueryFailedText()
 {
     return QStringLiteral("查询数据库表Contactrecord失败");
@@ -178,61 +154,17 @@ QString ContactModifyRefusedText()
     return QStringLiteral("您没有权限修改联系记录");
 }
 
-QString ContactDeleteRefusedText()
-{
-    return QStringLiteral("您没有权限删除联系记录");
-}
-
-QString ContactExportRefusedText()
-{
-    return QStringLiteral("您没有权限导出联系记录");
-}
-
-QString ConfirmDeleteText()
-{
-    return QStringLiteral("您确定要删除？");
-}
-
-QString ConfirmCaption()
-{
-    return QStringLiteral("提示");
-}
-
-QString PleaseSelectText()
-{
-    return QStringLiteral("请选择");
-}
-
 QString ContactRecordSheetName()
 {
     return QStringLiteral("联系记录");
 }
 
-QString CountLineText(int count)
+bool DeleteListedContactRecord(ReportRecord* record)
 {
-    return QStringLiteral("数目: %1").arg(count);
-}
-
-bool DeleteSelectedContactRecords(CMyReport& list, const std::function<int(int)>& deleteRow)
-{
-    if (!HasRight(&RightsInfo::deleteContactRecord)) {
-        ShowMessage(ContactDeleteRefusedText());
+    auto* r = dynamic_cast<CMessageRecordContactRecord*>(record);
+    if (!r)
         return false;
-    }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
-        return false;
-    const std::vector<ReportRecord*> selected = list.GetSelectedRecords();
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        auto* record = dynamic_cast<CMessageRecordContactRecord*>(*it);
-        if (!record)
-            continue;
-        ContactRecordInfo info;
-        record->GetInfo(record->GetIndex(), &info);
-        if (deleteRow(info.contactrecordid) != 1) {
-            ShowMessage(ContactDeleteFailedText());
-            break;
-        }
-        list.GetRecords()->RemoveAt(record->GetIndex());
-    }
-    return true;
+    ContactRecordInfo info;
+    r->GetInfo(r->GetIndex(), &info);
+    return DeleteContactRecord(info.contactrecordid) == 1;
 }

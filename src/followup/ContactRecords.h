@@ -10,6 +10,7 @@
 #include <vector>
 
 class CMyReport;
+class ReportRecord;
 
 // What the contact-record list and the customer editor's contact-record tab share: the columns
 // from the field catalogue, storing a record with its return visit, the summary a record leaves
@@ -39,31 +40,18 @@ bool StoreChangedContactRecord(const ContactRecordInfo& before, const ContactRec
 // The return visits made for the record (type 0, typeid its id).
 int CountReturnVisits(int contactrecordid);
 
+// Deletes the contact record a list row shows; false when it is no contact-record row or the
+// delete failed.
+bool DeleteListedContactRecord(ReportRecord* record);
+
 // "内容: <content>\r\n结果: <result>" of a record (each part only when it is not blank; trimmed),
 // empty when both are blank: what the customer editor tells a schedule finished from it.
 QString ContactSummaryText(const ContactRecordInfo& record);
-
-// Exports every record of the list in the order the records were added (not the displayed
-// order): the definitions that are shown and have a caption, each cell's export text. Records
-// whose cell `skipBlankItem` is blank are left out (-1: none).
-bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo>& columns,
-                       const QString& sheetName, int skipBlankItem = -1);
-
-// Deletes the list's selected contact records, last selected first, after the right check and
-// the question; deleteRow deletes one stored record by id (1 when done). The first failure is
-// reported ("删除联系记录失败") and its row and those before it stay. False when nothing was tried.
-bool DeleteSelectedContactRecords(CMyReport& list, const std::function<int(int)>& deleteRow);
 
 // Texts the contact-record windows share.
 QString ContactQueryFailedText();        // "查询数据库表Contactrecord失败"
 QString ContactSaveFailedText();         // "保存联系记录失败"
 QString ContactDeleteFailedText();       // "删除联系记录失败"
 QString ContactModifyRefusedText();      // "您没有权限修改联系记录"
-QString ContactDeleteRefusedText();      // "您没有权限删除联系记录"
-QString ContactExportRefusedText();      // "您没有权限导出联系记录"
-QString ConfirmDeleteText();             // "您确定要删除？"
-QString ConfirmCaption();                // "提示"
-QString PleaseSelectText();              // "请选择"
 QString ContactRecordSheetName();        // "联系记录"
-QString CountLineText(int count);        // "数目: %d"
 QString ContactRecordReturnVisitTitle(); // "客户回访"

@@ -1,31 +1,19 @@
 #include "followup/CustomerRecordView.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogHooks.h"
-#include "common/DialogListHeadSet.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
-#include "data/ListConditions.h"
 #include "data/RowTables.h"
-#include "data/ScopedLookups.h"
-#include "data/SharedHelpers.h"
 #include "followup/ContactRecords.h"
 #include "followup/DialogContactRecord.h"
+#include "lists/ExcelExport.h"
 #include "lists/MessageRecordContact.h"
 #include "lists/MyReport.h"
-#include "platform/AppPaths.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportMarkup.h"
 #include "platform/report/ReportRecords.h"
-
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -44,147 +32,61 @@ const SearchField kSearchFields[] = {
 
 } // namespace
 
-CCustomerRecordView::CCustomerRecordView(QWidget* parent) : QWidget(parent)
+CCustomerRecordView::CCustomerRecordView(QWidget* parent) : CListPage(parent)
 {
-    iniPath = ConfigPath(QStringLiteral("custreordview.ini"));
-    fromDate = Now().addDays(-3);
-    toDate = Now();
-
-    timeCheck = new QCheckBox(QStringLiteral("联系时间"), this);
-    fromEdit = new QDateEdit(this);
-    auto* to = new QLabel(QStringLiteral("到"), this);
-    toEdit = new QDateEdit(this);
-    for (QDateEdit* e : {fromEdit, toEdit}) {
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        e->setCalendarPopup(true);
-    }
-    sellerCheck = new QCheckBox(QStringLiteral("业务员"), this);
-    sellerCombo = new QComboBox(this);
-    searchCheck = new QCheckBox(QStringLiteral("其他条件"), this);
-    searchFieldCombo = new QComboBox(this);
-    searchEdit = new QLineEdit(this);
-    queryButton = new QPushButton(QStringLiteral("查询"), this);
-    countLabel = new QLabel(this);
-    wrapCheck = new QCheckBox(QStringLiteral("自动换行"), this);
-    settingsButton = new QPushButton(QStringLiteral("设置"), this);
-    addButton = new QPushButton(QStringLiteral("添加联系记录"), this);
-    modifyButton = new QPushButton(QStringLiteral("修改"), this);
-    deleteButton = new QPushButton(QStringLiteral("删除"), this);
-    exportButton = new QPushButton(QStringLiteral("导出Excel"), this);
-    list = new CMyReport(this);
-    list->iniPath = iniPath;
-
-    timeCheck->setGeometry(10, 10, 82, 24);
-    fromEdit->setGeometry(95, 10, 110, 24);
-    to->setGeometry(210, 10, 20, 24);
-    toEdit->setGeometry(230, 10, 110, 24);
-    sellerCheck->setGeometry(360, 10, 70, 24);
-    sellerCombo->setGeometry(432, 10, 130, 24);
-    searchCheck->setGeometry(10, 45, 82, 24);
-    searchFieldCombo->setGeometry(95, 45, 110, 24);
-    searchEdit->setGeometry(210, 45, 170, 24);
-    queryButton->setGeometry(390, 44, 70, 26);
-    for (QPushButton* b : {addButton, modifyButton, deleteButton, exportButton})
-        b->resize(100, 28);
-
-    connect(addButton, &QPushButton::clicked, this, &CCustomerRecordView::OnAddContactRecord);
-    connect(modifyButton, &QPushButton::clicked, this, &CCustomerRecordView::OnModifyContactRecord);
-    connect(deleteButton, &QPushButton::clicked, this, &CCustomerRecordView::OnDeleteContactRecords);
-    connect(queryButton, &QPushButton::clicked, this, &CCustomerRecordView::OnQuery);
-    connect(exportButton, &QPushButton::clicked, this, &CCustomerRecordView::OnExport);
-    connect(settingsButton, &QPushButton::clicked, this, &CCustomerRecordView::OnColumnSettings);
-    connect(wrapCheck, &QCheckBox::clicked, this, &CCustomerRecordView::OnWordWrap);
-    connect(list, &ReportControl::itemDoubleClicked, this, &CCustomerRecordView::OnListDblClk);
-    connect(list, &ReportControl::hyperlinkClicked, this,
+    std::vector<TextField> fields;
+    for (const SearchField& f : kSearchFields)
+        fields.push_back({QString::fromUtf16(f.caption), QLatin1String(f.column)});
+    ListPageSpec spec;
+    spec.rightsKey = QStringLiteral("CCustomerRecordView");
+    spec.layoutFile = QStringLiteral("custreordview.ini");
+    spec.strip = {FilterItem(PeriodFilter(kTimeFilter, QStringLiteral("联系时间"),
+                                          QStringLiteral("contacttime"), PeriodFrom::ThreeDaysBack, true)),
+                  // The owner is read by the load itself: the first load does without it.
+                  FilterItem(MembersFilter(kSellerFilter, QStringLiteral("业务员"), {}, true)), LineBreak(),
+                  FilterItem(TextFilter(kSearchFilter, QStringLiteral("其他条件"), {}, std::move(fields))),
+                  QueryButton(), StatusLine(), WordWrapBox(), ColumnSettingsButton()};
+    spec.buttons = {{QStringLiteral("添加联系记录"), ListCommand::Add, [this] { OnAddContactRecord(); }},
+                    {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyContactRecord(); }},
+                    {QStringLiteral("删除"), ListCommand::Delete},
+                    {QStringLiteral("导出Excel"), ListCommand::Export, [this] { OnExport(); }}};
+    spec.defineColumns = [this] { return CatalogueColumns(false); };
+    spec.currentColumns = [this] { return CatalogueColumns(true); };
+    spec.remove.deleteOne = DeleteListedContactRecord;
+    spec.remove.failedText = ContactDeleteFailedText();
+    Build(std::move(spec));
+    connect(List(), &ReportControl::itemDoubleClicked, this, &CCustomerRecordView::OnListDblClk);
+    connect(List(), &ReportControl::hyperlinkClicked, this,
             [this](ReportRecord* record, int item, int) { OnContactLinkClick(record, item); });
 }
 
-void CCustomerRecordView::OnInitialUpdate()
+std::vector<ReportColumnInfo> CCustomerRecordView::CatalogueColumns(bool stored)
 {
-    ShowControls();
-    list->EnableMarkup(true);
-    list->SetHighlightColors(QColor(212, 227, 227), QColor(0, 0, 255));
-    list->LoadColumnLayout();
-    DefineColumns();
-    SetupColumns();
-    LoadRecords();
-    FillList();
-    for (const SearchField& f : kSearchFields)
-        searchFieldCombo->addItem(QString::fromUtf16(f.caption));
-    searchFieldCombo->setCurrentIndex(0);
-    FillSellerList();
-    initialised = 1;
-    LayoutControls();
+    m_catalogue = stored ? ContactRecordListCatalogue() : BuildContactRecordColumns();
+    return ContactRecordColumnDefinitions(m_catalogue);
 }
 
-void CCustomerRecordView::DefineColumns()
+void CCustomerRecordView::OnOpening()
 {
-    catalogue = BuildContactRecordColumns();
-    list->RebuildColumns(ContactRecordColumnDefinitions(catalogue));
+    List()->EnableMarkup(true);
+    List()->SetHighlightColors(QColor(212, 227, 227), QColor(0, 0, 255));
 }
 
-void CCustomerRecordView::SetupColumns()
+bool CCustomerRecordView::LoadRows()
 {
-    catalogue = ContactRecordListCatalogue();
-    columns = list->ApplyColumnLayout(ContactRecordColumnDefinitions(catalogue));
-}
-
-void CCustomerRecordView::TakeControls()
-{
-    searchText = searchEdit->text();
-    useTimeRange = timeCheck->isChecked() ? 1 : 0;
-    fromDate = QDateTime(fromEdit->date(), fromDate.time());
-    toDate = QDateTime(toEdit->date(), toDate.time());
-    useSeller = sellerCheck->isChecked() ? 1 : 0;
-    useSearch = searchCheck->isChecked() ? 1 : 0;
-    wordWrap = wrapCheck->isChecked() ? 1 : 0;
-}
-
-void CCustomerRecordView::ShowControls()
-{
-    searchEdit->setText(searchText);
-    timeCheck->setChecked(useTimeRange != 0);
-    fromEdit->setDate(fromDate.date());
-    toEdit->setDate(toDate.date());
-    sellerCheck->setChecked(useSeller != 0);
-    searchCheck->setChecked(useSearch != 0);
-    countLabel->setText(countText);
-    wrapCheck->setChecked(wordWrap != 0);
-}
-
-SqlCondition CCustomerRecordView::BuildSearchCondition()
-{
-    TakeControls();
-    const QString text = searchText.trimmed();
-    const int index = searchFieldCombo->currentIndex();
-    if (text.isEmpty() || index < 0 || index >= static_cast<int>(std::size(kSearchFields)))
-        return {};
-    // '%', '_' and the backslash in the text match themselves, as in the customer search.
-    return ContainsTextCondition(QLatin1String(kSearchFields[index].column), text);
-}
-
-bool CCustomerRecordView::LoadRecords()
-{
-    TakeControls();
     SqlCondition where;
-    if (useSeller && sellerCombo->currentIndex() >= 0)
-        where = where && SqlCondition{QStringLiteral("member = ?"), {sellerCombo->currentText()}};
-    if (useTimeRange)
-        where = where && SqlCondition{QStringLiteral("datediff('day', contacttime, ?) <= 0 and "
-                                                     "datediff('day', contacttime, ?) >= 0"),
-                                      {fromDate.date().toString(QStringLiteral("yyyy-MM-dd")),
-                                       toDate.date().toString(QStringLiteral("yyyy-MM-dd"))}};
-    if (useSearch)
-        where = where && BuildSearchCondition();
-    where = where &&
-            BuildVisibleRowsFilter(QStringLiteral("member"), g_currentUser.rights.viewAllContactRecords != 0,
-                                   g_currentUser.rights.viewDeptContactRecords != 0);
+    // The owner list is filled only after the first load, which therefore takes no owner.
+    const CStripFilter* seller = Filter(kSellerFilter);
+    if (m_loadedOnce && seller->IsOn() && seller->CurrentIndex() >= 0)
+        where = where && SqlCondition{QStringLiteral("member = ?"), {seller->CurrentText()}};
+    m_loadedOnce = true;
+    where = where && Filter(kTimeFilter)->Condition() && Filter(kSearchFilter)->Condition() && VisibleRows();
     std::vector<ContactRecordInfo> loaded;
     if (!QueryRowsWhere(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params, &loaded)) {
         ShowMessage(ContactQueryFailedText());
         return false;
     }
-    rows = loaded;
+    m_rows = std::move(loaded);
     return true;
 }
 
@@ -201,39 +103,25 @@ void CCustomerRecordView::MarkLink(ReportRecord* record)
 
 void CCustomerRecordView::FillList()
 {
-    list->ResetContent();
-    for (const ContactRecordInfo& r : rows)
-        MarkLink(list->AddRecord(new CMessageRecordContactRecord(r)));
-    list->Populate();
-    countText = CountLineText(static_cast<int>(rows.size()));
-    ShowControls();
+    List()->ResetContent();
+    for (const ContactRecordInfo& r : m_rows)
+        MarkLink(List()->AddRecord(new CMessageRecordContactRecord(r)));
+    List()->Populate();
+    SetStatusText(CountLineText(static_cast<int>(m_rows.size())));
 }
 
 void CCustomerRecordView::RefreshLinks()
 {
-    ReportRecords* records = list->GetRecords();
+    ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i)
         MarkLink(records->GetAt(i));
-    list->Populate();
-    countText = CountLineText(records->GetCount());
-    countLabel->setText(countText);
+    List()->Populate();
+    SetStatusText(CountLineText(records->GetCount()));
 }
 
-void CCustomerRecordView::FillSellerList()
+void CCustomerRecordView::RowsChanged()
 {
-    sellerCombo->clear();
-    std::vector<DeptMemberInfo> members;
-    GetVisibleMembers(g_currentUser.rights.viewAllContactRecords, g_currentUser.rights.viewDeptContactRecords,
-                      &members);
-    for (const DeptMemberInfo& m : members)
-        sellerCombo->addItem(m.name);
-    sellerCombo->setCurrentIndex(sellerCombo->findText(g_currentUser.name, Qt::MatchFixedString));
-}
-
-void CCustomerRecordView::OnQuery()
-{
-    if (LoadRecords())
-        FillList();
+    RefreshLinks();
 }
 
 void CCustomerRecordView::OnAddContactRecord()
@@ -249,17 +137,13 @@ void CCustomerRecordView::OnAddContactRecord()
         ShowMessage(ContactSaveFailedText());
         return;
     }
-    list->AddRecord(new CMessageRecordContactRecord(added));
+    List()->AddRecord(new CMessageRecordContactRecord(added));
     RefreshLinks();
 }
 
 void CCustomerRecordView::OnModifyContactRecord()
 {
-    if (!HasRight(&RightsInfo::modifyContactRecord)) {
-        ShowMessage(ContactModifyRefusedText());
-        return;
-    }
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
     auto* record = selected.empty() ? nullptr : dynamic_cast<CMessageRecordContactRecord*>(selected.front());
     if (!record) {
         ShowMessage(PleaseSelectText());
@@ -286,47 +170,12 @@ void CCustomerRecordView::OnModifyContactRecord()
 void CCustomerRecordView::OnListDblClk(ReportRecord*, int itemIndex)
 {
     if (itemIndex >= 0)
-        OnModifyContactRecord();
-}
-
-int CCustomerRecordView::DeleteRecordRow(int contactrecordid)
-{
-    return DeleteContactRecord(contactrecordid);
-}
-
-void CCustomerRecordView::OnDeleteContactRecords()
-{
-    if (DeleteSelectedContactRecords(*list, [this](int id) { return DeleteRecordRow(id); }))
-        RefreshLinks();
+        RunCommand(ListCommand::Modify);
 }
 
 void CCustomerRecordView::OnExport()
 {
-    if (!HasRight(&RightsInfo::exportContactRecords)) {
-        ShowMessage(ContactExportRefusedText());
-        return;
-    }
-    ExportListRecords(*list, columns, ContactRecordSheetName());
-}
-
-void CCustomerRecordView::OnColumnSettings()
-{
-    CDialogListHeadSet dialog(this);
-    dialog.columns = columns;
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
-        return;
-    columns = dialog.columns;
-    list->SaveColumnLayout(columns);
-    list->LoadColumnLayout();
-    DefineColumns();
-    columns = list->ApplyColumnLayout(columns);
-}
-
-void CCustomerRecordView::OnWordWrap()
-{
-    TakeControls();
-    list->SetWordWrap(wordWrap != 0);
+    ExportListRecords(*List(), Columns(), ContactRecordSheetName());
 }
 
 void CCustomerRecordView::OnContactLinkClick(ReportRecord* record, int itemIndex)
@@ -338,34 +187,4 @@ void CCustomerRecordView::OnContactLinkClick(ReportRecord* record, int itemIndex
     r->GetInfo(r->GetIndex(), &info);
     if (info.customerid > 0)
         CustomerEditorDialog().Open(info.customerid);
-}
-
-void CCustomerRecordView::closeEvent(QCloseEvent* event)
-{
-    list->SaveColumnLayout(columns);
-    QWidget::closeEvent(event);
-}
-
-void CCustomerRecordView::LayoutControls()
-{
-    if (!initialised)
-        return;
-    const QRect v = rect();
-    const int w = addButton->width();
-    const int h = addButton->height();
-    list->setGeometry(v.left(), v.top() + 80, std::max(0, v.right() - w - 10), std::max(0, v.height() - 80));
-    const int x = v.right() - w - 5;
-    addButton->move(x, v.top() + 90);
-    modifyButton->move(x, v.top() + h + 100);
-    deleteButton->move(x, v.top() + 2 * h + 110);
-    exportButton->move(x, v.top() + 3 * (h + 40));
-    countLabel->setGeometry(475, 45, std::max(60, v.width() - 475 - 200), 24);
-    wrapCheck->setGeometry(v.right() - 190, 45, 90, 24);
-    settingsButton->setGeometry(v.right() - 90, 44, 80, 26);
-}
-
-void CCustomerRecordView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    LayoutControls();
 }

@@ -16,85 +16,52 @@
 #include <QMenu>
 #include <QPushButton>
 
-namespace {
-
-// Selects the entry equal to the name (ignoring case); the first entry when none is.
-void SelectName(QComboBox* combo, const QString& name)
+CDayReportView::CDayReportView(QWidget* parent) : CScheduleListView(parent)
 {
-    int index = combo->count() > 0 ? 0 : -1;
-    for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
-            index = i;
-            break;
-        }
-    }
-    combo->setCurrentIndex(index);
-}
-
-} // namespace
-
-CDayReportView::CDayReportView(QWidget* parent)
-    : CScheduleListView(QStringLiteral("reportdayview.ini"), parent)
-{
-    dateText = TodayText();
-    prevButton = new QPushButton(QStringLiteral("上一天"), this);
-    dateLabel = new QLabel(this);
-    dateLabel->setAlignment(Qt::AlignCenter);
-    nextButton = new QPushButton(QStringLiteral("下一天"), this);
-    auto* executorLabel = new QLabel(QStringLiteral("执行人"), this);
-    executorCombo = new QComboBox(this);
-    prevButton->setGeometry(10, 3, 70, 24);
-    dateLabel->setGeometry(85, 3, 110, 24);
-    nextButton->setGeometry(200, 3, 70, 24);
-    executorLabel->setGeometry(285, 3, 50, 24);
-    executorCombo->setGeometry(335, 3, 150, 24);
-    connect(prevButton, &QPushButton::clicked, this, &CDayReportView::OnPrevDay);
-    connect(nextButton, &QPushButton::clicked, this, &CDayReportView::OnNextDay);
-    connect(executorCombo, &QComboBox::activated, this, [this] { OnExecutorChange(); });
-    connect(list, &ReportControl::itemDoubleClicked, this, [this](ReportRecord* record, int item) {
+    m_dateText = TodayText();
+    FilterSpec executor = MembersFilter(kExecutorFilter, {}, {});
+    executor.label = QStringLiteral("执行人");
+    executor.memberStart = MemberStart::SelfOrFirst;
+    executor.picked = [this] { OnExecutorChange(); };
+    ListPageSpec spec;
+    spec.rightsKey = QStringLiteral("CDayReportView");
+    spec.strip = {StripButton({QStringLiteral("上一天"), ListCommand::None, [this] { OnPrevDay(); }}),
+                  FilterItem(CustomFilter(0,
+                                          [this](QWidget* parent) {
+                                              m_dateLabel = new QLabel(parent);
+                                              m_dateLabel->setAlignment(Qt::AlignCenter);
+                                              m_dateLabel->setMinimumWidth(
+                                                  m_dateLabel->fontMetrics().horizontalAdvance(m_dateText) +
+                                                  24);
+                                              return m_dateLabel;
+                                          })),
+                  StripButton({QStringLiteral("下一天"), ListCommand::None, [this] { OnNextDay(); }}),
+                  FilterItem(std::move(executor))};
+    BuildScheduleList(std::move(spec), QStringLiteral("reportdayview.ini"), false);
+    connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* record, int item) {
         if (item >= 0)
             OnRowDblClick(record);
     });
-    connect(list, &ReportControl::itemRightClicked, this,
+    connect(List(), &ReportControl::itemRightClicked, this,
             [this](ReportRecord* record, int, const QPoint& globalPos) { OnRowRClick(record, globalPos); });
 }
 
-void CDayReportView::OnInitialUpdate()
+void CDayReportView::OnOpening()
 {
-    SetupScheduleList(false);
-    list->SetSortColumn(columns[0].column, true);
-    list->SetWordWrap(true);
-    list->SetGridColor(QColor(153, 153, 153));
-    list->SetHighlightColors(QColor(144, 196, 255), QColor());
-
-    executorCombo->clear();
-    executorCombo->addItems(VisibleScheduleMembers());
-    SelectName(executorCombo, g_currentUser.name);
-    ShowControls();
-
-    LoadDay();
-    FillList();
-    initialised = 1;
-    LayoutControls();
+    CScheduleListView::OnOpening();
+    List()->SetSortColumn(Columns()[0].column, true);
+    List()->SetWordWrap(true);
+    List()->SetGridColor(QColor(153, 153, 153));
+    List()->SetHighlightColors(QColor(144, 196, 255), QColor());
+    m_dateLabel->setText(m_dateText);
 }
 
-void CDayReportView::TakeControls()
+bool CDayReportView::LoadRows()
 {
-    executorName = executorCombo->currentText();
-}
-
-void CDayReportView::ShowControls()
-{
-    dateLabel->setText(dateText);
-}
-
-bool CDayReportView::LoadDay()
-{
-    TakeControls();
     if (!g_currentUser.loggedIn)
         return true;
-    const QDate day = ParseStoredDate(dateText);
-    if (!LoadExecutorSchedules(executorName, day, day, &entries)) {
+    const QDate day = ParseStoredDate(m_dateText);
+    if (!LoadExecutorSchedules(Filter(kExecutorFilter)->CurrentText(), day, day, &m_entries)) {
         ShowMessage(ScheduleQueryFailedText());
         return false;
     }
@@ -103,48 +70,52 @@ bool CDayReportView::LoadDay()
 
 void CDayReportView::FillList()
 {
-    list->ResetContent();
-    const QDate day = ParseStoredDate(dateText);
+    List()->ResetContent();
+    const QDate day = ParseStoredDate(m_dateText);
     if (!day.isValid()) {
         ShowMessage(QStringLiteral("时间格式不正确"));
         return;
     }
-    std::vector<TimeScheduleInfo> rows = entries;
+    std::vector<TimeScheduleInfo> rows = m_entries;
     if (rows.empty()) {
         TimeScheduleInfo blank;
-        blank.scheduletime = dateText;
+        blank.scheduletime = m_dateText;
         rows.push_back(blank);
     }
     for (const TimeScheduleInfo& s : rows)
         AddScheduleRecord(s);
     RepopulateList();
     // The first column the user sees says how to add.
-    for (ReportColumn* column : list->GetColumns()->GetDisplayOrder()) {
+    for (ReportColumn* column : List()->GetColumns()->GetDisplayOrder()) {
         if (!column->IsVisible())
             continue;
-        for (const ReportColumnInfo& c : columns)
+        for (const ReportColumnInfo& c : Columns())
             if (c.column == column)
                 column->SetCaption(c.caption + RightClickAddHint());
         break;
     }
-    ShowControls();
+    m_dateLabel->setText(m_dateText);
 }
 
 void CDayReportView::RefreshList()
 {
     RepopulateList();
-    ShowControls();
+    m_dateLabel->setText(m_dateText);
+}
+
+void CDayReportView::RowsChanged()
+{
+    RefreshList();
 }
 
 void CDayReportView::ShiftDay(int days)
 {
-    QDate day = ParseStoredDate(dateText);
+    QDate day = ParseStoredDate(m_dateText);
     if (!day.isValid())
         day = Today();
-    dateText = day.addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
-    ShowControls();
-    LoadDay();
-    FillList();
+    m_dateText = day.addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
+    m_dateLabel->setText(m_dateText);
+    Reload();
 }
 
 void CDayReportView::OnPrevDay()
@@ -159,8 +130,7 @@ void CDayReportView::OnNextDay()
 
 void CDayReportView::OnExecutorChange()
 {
-    LoadDay();
-    FillList();
+    Reload();
 }
 
 void CDayReportView::OnRowDblClick(ReportRecord*)
@@ -171,13 +141,13 @@ void CDayReportView::OnRowDblClick(ReportRecord*)
 
 void CDayReportView::OnRowRClick(ReportRecord* record, const QPoint& globalPos)
 {
-    const QPoint point = list->viewport()->mapFromGlobal(globalPos);
-    const ReportHitInfo hit = list->HitTest(point);
+    const QPoint point = List()->viewport()->mapFromGlobal(globalPos);
+    const ReportHitInfo hit = List()->HitTest(point);
     QDate groupDay;
     if (!record) {
         if (!hit.groupRow)
             return;
-        groupDay = ParseStoredDate(list->indexAt(point).data().toString().left(10));
+        groupDay = ParseStoredDate(List()->indexAt(point).data().toString().left(10));
         if (!groupDay.isValid())
             return;
     }
@@ -193,10 +163,10 @@ void CDayReportView::OnRowRClick(ReportRecord* record, const QPoint& globalPos)
     add(ID_EXPORT_SCHEDULES, u"导出到Excel");
     const QAction* chosen = menu.exec(globalPos);
     if (chosen)
-        RunCommand(chosen->data().toInt(), groupDay);
+        RunMenuCommand(chosen->data().toInt(), groupDay);
 }
 
-void CDayReportView::RunCommand(int command, const QDate& groupDay)
+void CDayReportView::RunMenuCommand(int command, const QDate& groupDay)
 {
     if (command == ID_EXPORT_SCHEDULES) {
         ExportDay();
@@ -210,11 +180,10 @@ void CDayReportView::RunCommand(int command, const QDate& groupDay)
         return;
     }
     if (command == ID_DELETE_SCHEDULE) {
-        DeleteSelectedSchedules();
-        RefreshList();
+        RunCommand(ListCommand::Delete);
         return;
     }
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
     if (selected.empty())
         return;
     ReportRecord* record = selected.front();
@@ -245,23 +214,8 @@ void CDayReportView::ExportDay()
 void CDayReportView::AfterScheduleResult(bool customerLinked)
 {
     if (customerLinked) {
-        LoadDay();
-        FillList();
+        Reload();
     } else {
         RefreshList();
     }
-}
-
-void CDayReportView::LayoutControls()
-{
-    if (!initialised)
-        return;
-    const QRect c = rect();
-    list->setGeometry(10, 30, std::max(0, c.right() - 10), std::max(0, c.height() - 40));
-}
-
-void CDayReportView::resizeEvent(QResizeEvent* event)
-{
-    CScheduleListView::resizeEvent(event);
-    LayoutControls();
 }

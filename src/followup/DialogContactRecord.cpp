@@ -1,5 +1,7 @@
 #include "followup/DialogContactRecord.h"
 
+#include "common/listpage/ListPage.h"
+
 #include "common/DialogColumn.h"
 #include "common/DialogContactRecordPosSet.h"
 #include "common/DialogHooks.h"
@@ -13,8 +15,6 @@
 #include "data/RowTables.h"
 #include "followup/ComboText.h"
 #include "followup/ContactRecords.h"
-#include "followup/CustomerRecordView.h"
-#include "followup/PageDialogContactRecord.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -700,12 +700,10 @@ void CDialogContactRecord::OnColumnSettings()
     ShowMembers();
     if (!SaveFieldCatalogue())
         ShowMessage(QStringLiteral("保存列设置失败"));
-    if (ownerKind == 0) {
-        if (auto* view = qobject_cast<CCustomerRecordView*>(ownerView.data()))
-            view->SetupColumns();
-    } else if (auto* page = qobject_cast<CPageDialogContactRecord*>(ownerView.data())) {
-        page->SetupReportColumns();
-    }
+    // The list that opened the editor (the contact-record list or the customer's tab) shows the
+    // changed catalogue.
+    if (auto* page = qobject_cast<CListPage*>(ownerView.data()))
+        page->MakeColumns();
 }
 
 bool CDialogContactRecord::SaveFieldCatalogue()

@@ -1,43 +1,44 @@
 #include "followup/ExpireTimeScheduleView.h"
 
 #include "data/CurrentUser.h"
-#include "followup/ContactRecords.h"
 #include "followup/Schedules.h"
+#include "lists/ListTexts.h"
 #include "lists/MyReport.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportRecord.h"
 
-CExpireTimeScheduleView::CExpireTimeScheduleView(QWidget* parent)
-    : CScheduleListView(QStringLiteral("reportexpireview.ini"), parent)
+CExpireTimeScheduleView::CExpireTimeScheduleView(QWidget* parent) : CScheduleListView(parent)
 {
-    connect(list, &ReportControl::itemDoubleClicked, this, [this](ReportRecord* record, int item) {
+    ListPageSpec spec;
+    spec.rightsKey = QStringLiteral("CExpireTimeScheduleView");
+    BuildScheduleList(std::move(spec), QStringLiteral("reportexpireview.ini"), true);
+    connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* record, int item) {
         if (item >= 0)
             OnListDblClk(record);
     });
 }
 
-void CExpireTimeScheduleView::OnInitialUpdate()
+void CExpireTimeScheduleView::OnOpening()
 {
-    SetupScheduleList(true);
+    CScheduleListView::OnOpening();
     // Grouped by the column the user sees third (the executor unless he moved the columns).
-    const std::vector<ReportColumn*> order = list->GetColumns()->GetDisplayOrder();
+    const std::vector<ReportColumn*> order = List()->GetColumns()->GetDisplayOrder();
     if (order.size() > 2)
-        list->SetGroupColumn(order[2]);
-    list->SetWordWrap(true);
-    initialised = 1;
-    LayoutControls();
-    LoadSchedules();
-    FillList();
+        List()->SetGroupColumn(order[2]);
+    List()->SetWordWrap(true);
 }
 
-bool CExpireTimeScheduleView::LoadSchedules()
+bool CExpireTimeScheduleView::LoadRows()
 {
-    schedules.clear();
+    m_schedules.clear();
     if (!g_currentUser.loggedIn)
         return true;
-    if (!LoadOverdueSchedules(VisibleScheduleMembers(), Today(), &schedules)) {
+    QStringList members;
+    for (const DeptMemberInfo& m : VisibleMembers())
+        members << m.name;
+    if (!LoadOverdueSchedules(members, Today(), &m_schedules)) {
         ShowMessage(ScheduleQueryFailedText());
         return false;
     }
@@ -46,15 +47,15 @@ bool CExpireTimeScheduleView::LoadSchedules()
 
 void CExpireTimeScheduleView::FillList()
 {
-    list->ResetContent();
-    for (const TimeScheduleInfo& s : schedules)
+    List()->ResetContent();
+    for (const TimeScheduleInfo& s : m_schedules)
         AddScheduleRecord(s);
     RepopulateList();
 }
 
 void CExpireTimeScheduleView::OnListDblClk(ReportRecord*)
 {
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
     if (selected.empty()) {
         ShowMessage(PleaseSelectText());
         return;
@@ -66,24 +67,8 @@ void CExpireTimeScheduleView::OnListDblClk(ReportRecord*)
 
 void CExpireTimeScheduleView::AfterScheduleResult(bool customerLinked)
 {
-    if (customerLinked) {
-        LoadSchedules();
-        FillList();
-    } else {
+    if (customerLinked)
+        Reload();
+    else
         RepopulateList();
-    }
-}
-
-void CExpireTimeScheduleView::LayoutControls()
-{
-    if (!initialised)
-        return;
-    const QRect c = rect();
-    list->setGeometry(10, 10, std::max(0, c.width() - 10), std::max(0, c.height() - 10));
-}
-
-void CExpireTimeScheduleView::resizeEvent(QResizeEvent* event)
-{
-    CScheduleListView::resizeEvent(event);
-    LayoutControls();
 }

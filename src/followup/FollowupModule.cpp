@@ -43,7 +43,7 @@ void RegisterFollowupModule()
 
     RegisterCustomerTabPage(QStringLiteral("联系记录"), [](ICustomerEditorContext& editor, QWidget* parent) {
         auto* page = new CPageDialogContactRecord(editor, parent);
-        page->OnInitDialog();
+        page->OnInitialUpdate();
         return page;
     });
 }

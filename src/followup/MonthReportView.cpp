@@ -1,8 +1,10 @@
 #include "followup/MonthReportView.h"
 
 CMonthReportView::CMonthReportView(QWidget* parent)
-    : CPeriodReportView(QStringLiteral("reportmonthview.ini"),
-                        {u"月报告", u"上一月", u"下一月", u"本月计划：", u"本月总结：", u"本月日程"}, parent)
+    : CPeriodReportView(
+          QStringLiteral("reportmonthview.ini"),
+          {u"CMonthReportView", u"月报告", u"上一月", u"下一月", u"本月计划：", u"本月总结：", u"本月日程"},
+          parent)
 {
 }
 

@@ -1,33 +1,19 @@
 #include "followup/PageDialogContactRecord.h"
+#include "lists/ListTexts.h"
 
 #include "common/CustomerTabPages.h"
-#include "common/DatePicker.h"
-#include "common/DialogListHeadSet.h"
 #include "data/Catalogues.h"
-#include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
 #include "data/RowTables.h"
 #include "followup/ContactRecords.h"
 #include "followup/DialogContactRecord.h"
+#include "lists/ExcelExport.h"
 #include "lists/MessageRecordContact.h"
 #include "lists/MyReport.h"
-#include "platform/AppPaths.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportRecords.h"
 
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QDateEdit>
-#include <QLabel>
-#include <QPushButton>
-
-#include <algorithm>
-#include <initializer_list>
-
 namespace {
-
-constexpr int kListTop = 52;
 
 // The company column starts hidden: every row is this customer's.
 std::vector<ReportColumnInfo> PageDefinitions(const std::vector<ContactRecordColumnInfo>& catalogue)
@@ -42,151 +28,75 @@ std::vector<ReportColumnInfo> PageDefinitions(const std::vector<ContactRecordCol
 } // namespace
 
 CPageDialogContactRecord::CPageDialogContactRecord(ICustomerEditorContext& editor, QWidget* parent)
-    : QWidget(parent), m_editor(editor)
+    : CCustomerTabPage(editor, parent)
 {
-    const QDate today = Today();
-    fromDate = QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0));
-    toDate = Now();
-    fromEdit = MakeDatePicker(this, fromDate.date());
-    auto* to = new QLabel(QStringLiteral("到"), this);
-    toEdit = MakeDatePicker(this, toDate.date());
-    queryButton = new QPushButton(QStringLiteral("查询"), this);
-    countLabel = new QLabel(QStringLiteral("联系记录次数"), this);
-    exportButton = new QPushButton(QStringLiteral("导出到Excel"), this);
-    addButton = new QPushButton(QStringLiteral("添加联系记录"), this);
-    deleteButton = new QPushButton(QStringLiteral("删除"), this);
-    settingsButton = new QPushButton(QStringLiteral("设置"), this);
-    settingsButton->hide();
-    wrapCheck = new QCheckBox(QStringLiteral("自动换行"), this);
-    list = new CMyReport(this);
-    list->iniPath = ConfigPath(QStringLiteral("PageDialogContactRecord.ini"));
-
-    fromEdit->setGeometry(8, 12, 110, 24);
-    to->setGeometry(123, 12, 20, 24);
-    toEdit->setGeometry(143, 12, 110, 24);
-    queryButton->setGeometry(262, 11, 64, 26);
-    countLabel->setGeometry(335, 12, 120, 24);
-
-    connect(queryButton, &QPushButton::clicked, this, &CPageDialogContactRecord::OnQuery);
-    connect(exportButton, &QPushButton::clicked, this, &CPageDialogContactRecord::OnExport);
-    connect(addButton, &QPushButton::clicked, this, &CPageDialogContactRecord::OnAddRecord);
-    connect(deleteButton, &QPushButton::clicked, this, &CPageDialogContactRecord::OnDelete);
-    connect(settingsButton, &QPushButton::clicked, this, &CPageDialogContactRecord::OnColumnSettings);
-    connect(wrapCheck, &QCheckBox::clicked, this, &CPageDialogContactRecord::OnWordWrap);
-    connect(list, &ReportControl::itemDoubleClicked, this, &CPageDialogContactRecord::OnRowDblClick);
-
-    // A page of an editor that only shows the customer changes nothing; a member the customer is
-    // shared with still adds his own records.
-    addButton->setEnabled(m_editor.MayAddRecords());
-    deleteButton->setEnabled(!m_editor.IsReadOnly());
+    ListPageSpec spec;
+    spec.rightsKey = QStringLiteral("联系记录");
+    spec.layoutFile = QStringLiteral("PageDialogContactRecord.ini");
+    // The pickers (this month) restrict no query.
+    spec.strip = {FilterItem(PeriodFilter(0, {}, {}, PeriodFrom::MonthStart)),
+                  QueryButton(),
+                  StatusLine(),
+                  WordWrapBox(),
+                  StripButton({QStringLiteral("导出到Excel"), ListCommand::Export, [this] { OnExport(); }}),
+                  StripButton({QStringLiteral("添加联系记录"), ListCommand::Add, [this] { OnAddRecord(); }}),
+                  StripButton({QStringLiteral("删除"), ListCommand::Delete})};
+    spec.commands[ListCommand::Modify] = [this] { OnModifyRecord(); }; // the double-click
+    spec.defineColumns = [this] { return CatalogueColumns(false); };
+    spec.currentColumns = [this] { return CatalogueColumns(true); };
+    spec.remove.deleteOne = DeleteListedContactRecord;
+    spec.remove.failedText = ContactDeleteFailedText();
+    BuildTab(std::move(spec));
+    SetStatusText(QStringLiteral("联系记录次数"));
+    connect(List(), &ReportControl::itemDoubleClicked, this, &CPageDialogContactRecord::OnRowDblClick);
 }
 
-CPageDialogContactRecord::~CPageDialogContactRecord()
+std::vector<ReportColumnInfo> CPageDialogContactRecord::CatalogueColumns(bool stored) const
 {
-    // The editor destroys its pages without closing them.
-    if (initialised)
-        SaveColumnLayout();
+    return stored ? PageDefinitions(ContactRecordListCatalogue())
+                  : ContactRecordColumnDefinitions(BuildContactRecordColumns());
 }
 
-int CPageDialogContactRecord::CustomerId() const
-{
-    return m_editor.CustomerId();
-}
-
-void CPageDialogContactRecord::OnInitDialog()
-{
-    customer = m_editor.CurrentCustomer();
-    list->LoadColumnLayout();
-    CreateColumns();
-    SetupReportColumns();
-    LoadRecords();
-    // Newest contact first; times that do not read as one go last.
-    std::stable_sort(records.begin(), records.end(),
-                     [](const ContactRecordInfo& a, const ContactRecordInfo& b) {
-                         const QDateTime ta = ParseStoredDateTime(a.contacttime);
-                         const QDateTime tb = ParseStoredDateTime(b.contacttime);
-                         if (ta.isValid() != tb.isValid())
-                             return ta.isValid();
-                         return ta.isValid() && ta > tb;
-                     });
-    FillList();
-    initialised = 1;
-    LayoutControls();
-}
-
-void CPageDialogContactRecord::CreateColumns()
-{
-    catalogue = BuildContactRecordColumns();
-    list->RebuildColumns(ContactRecordColumnDefinitions(catalogue));
-}
-
-void CPageDialogContactRecord::SetupReportColumns()
-{
-    catalogue = ContactRecordListCatalogue();
-    columns = list->ApplyColumnLayout(PageDefinitions(catalogue));
-}
-
-bool CPageDialogContactRecord::LoadRecords()
+bool CPageDialogContactRecord::LoadRows()
 {
     const int id = CustomerId();
     if (id <= 0)
         return true;
+    const SqlCondition where = CustomerCondition() && OwnRowsCondition(Customer(), QStringLiteral("member"));
     std::vector<ContactRecordInfo> loaded;
-    if (!QueryRowsWhere(QStringLiteral("customerid = ?"), {id}, &loaded)) {
+    if (!QueryRowsWhere(where.sql, where.params, &loaded)) {
         ShowMessage(ContactQueryFailedText());
         return false;
     }
-    const bool ownOnly = CustomerTabShowsOwnRowsOnly(customer);
-    records.clear();
-    for (const ContactRecordInfo& r : loaded)
-        if (!ownOnly || r.member.compare(g_currentUser.name, Qt::CaseInsensitive) == 0)
-            records.push_back(r);
+    // Newest contact first when the tab opens; "查询" keeps the database's order.
+    if (!m_sortedOnce)
+        SortByTime(loaded, &ContactRecordInfo::contacttime, TimeOrder::NewestFirst);
+    m_sortedOnce = true;
+    m_records = std::move(loaded);
     return true;
 }
 
 void CPageDialogContactRecord::FillList()
 {
-    list->ResetContent();
-    for (const ContactRecordInfo& r : records)
-        list->AddRecord(new CMessageRecordContactRecord(r));
-    list->Populate();
-    countText = CountLineText(static_cast<int>(records.size()));
-    countLabel->setText(countText);
+    List()->ResetContent();
+    for (const ContactRecordInfo& r : m_records)
+        List()->AddRecord(new CMessageRecordContactRecord(r));
+    List()->Populate();
+    SetStatusText(CountLineText(static_cast<int>(m_records.size())));
 }
 
-void CPageDialogContactRecord::RefreshCount()
+void CPageDialogContactRecord::RowsChanged()
 {
-    list->Populate();
-    countText = CountLineText(list->GetRecords()->GetCount());
-    countLabel->setText(countText);
-}
-
-void CPageDialogContactRecord::OnQuery()
-{
-    fromDate = QDateTime(fromEdit->date(), fromDate.time());
-    toDate = QDateTime(toEdit->date(), toDate.time());
-    customer = m_editor.CurrentCustomer();
-    if (LoadRecords())
-        FillList();
-}
-
-void CPageDialogContactRecord::OnWordWrap()
-{
-    wordWrap = wrapCheck->isChecked() ? 1 : 0;
-    list->SetWordWrap(wordWrap != 0);
+    List()->Populate();
+    SetStatusText(CountLineText(List()->GetRecords()->GetCount()));
 }
 
 void CPageDialogContactRecord::OnAddRecord()
 {
-    if (!m_editor.MayAddRecords())
+    if (!IsAllowed(ListCommand::Add) || !EnsureCustomerStored())
         return;
-    customer = m_editor.CurrentCustomer();
-    if (customer.customerid <= 0) {
-        if (!AskToSaveCustomer(m_editor))
-            return;
-        customer = m_editor.CurrentCustomer();
-        customer.customerid = m_editor.CustomerId();
-    }
+    CustomerInfo customer = Customer();
+    customer.customerid = CustomerId();
     CDialogContactRecord editor;
     editor.ownerView = this;
     editor.ownerKind = 1;
@@ -195,7 +105,7 @@ void CPageDialogContactRecord::OnAddRecord()
     editor.customerId = customer.customerid;
     editor.presetCustomer = 1;
     editor.customer = customer;
-    editor.contactors = m_editor.Contactors();
+    editor.contactors = Editor().Contactors();
     if (editor.contactors.empty()) {
         // The customer's own contact name stands for its primary contact person.
         ContactorInfo only;
@@ -211,21 +121,21 @@ void CPageDialogContactRecord::OnAddRecord()
         ShowMessage(ContactSaveFailedText());
         return;
     }
-    records.push_back(added);
-    list->AddRecord(new CMessageRecordContactRecord(added));
-    m_editor.SetContactSummary(ContactSummaryText(added));
-    RefreshCount();
+    m_records.push_back(added);
+    List()->AddRecord(new CMessageRecordContactRecord(added));
+    Editor().SetContactSummary(ContactSummaryText(added));
+    RowsChanged();
 }
 
 void CPageDialogContactRecord::OnRowDblClick(ReportRecord*, int itemIndex)
 {
-    if (itemIndex < 0 || m_editor.IsReadOnly())
-        return;
-    if (!HasRight(&RightsInfo::modifyContactRecord)) {
-        ShowMessage(ContactModifyRefusedText());
-        return;
-    }
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    if (itemIndex >= 0)
+        RunCommand(ListCommand::Modify);
+}
+
+void CPageDialogContactRecord::OnModifyRecord()
+{
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
     auto* record = selected.empty() ? nullptr : dynamic_cast<CMessageRecordContactRecord*>(selected.front());
     if (!record) {
         ShowMessage(PleaseSelectText());
@@ -246,74 +156,10 @@ void CPageDialogContactRecord::OnRowDblClick(ReportRecord*, int itemIndex)
         return;
     }
     record->SetInfo(record->GetIndex(), editor.record);
-    RefreshCount();
-}
-
-int CPageDialogContactRecord::DeleteContactRecord(int contactrecordid)
-{
-    return ::DeleteContactRecord(contactrecordid);
-}
-
-void CPageDialogContactRecord::OnDelete()
-{
-    if (m_editor.IsReadOnly())
-        return;
-    if (DeleteSelectedContactRecords(*list, [this](int id) { return DeleteContactRecord(id); }))
-        RefreshCount();
+    RowsChanged();
 }
 
 void CPageDialogContactRecord::OnExport()
 {
-    if (!HasRight(&RightsInfo::exportContactRecords)) {
-        ShowMessage(ContactExportRefusedText());
-        return;
-    }
-    ExportListRecords(*list, columns, ContactRecordSheetName());
-}
-
-void CPageDialogContactRecord::OnColumnSettings()
-{
-    CDialogListHeadSet dialog(this);
-    dialog.columns = columns;
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
-        return;
-    columns = dialog.columns;
-    SaveColumnLayout();
-    list->LoadColumnLayout();
-    CreateColumns();
-    columns = list->ApplyColumnLayout(columns);
-}
-
-void CPageDialogContactRecord::SaveColumnLayout()
-{
-    list->SaveColumnLayout(columns);
-}
-
-void CPageDialogContactRecord::closeEvent(QCloseEvent* event)
-{
-    SaveColumnLayout();
-    QWidget::closeEvent(event);
-}
-
-void CPageDialogContactRecord::LayoutControls()
-{
-    if (!initialised)
-        return;
-    const QRect c = rect();
-    list->setGeometry(0, kListTop, c.width(), std::max(0, c.height() - kListTop));
-    int x = c.width() - 8;
-    for (QWidget* w : std::initializer_list<QWidget*>{deleteButton, addButton, exportButton}) {
-        const int width = w == deleteButton ? 60 : 100;
-        x -= width;
-        w->setGeometry(x, 11, width, 26);
-        x -= 6;
-    }
-    wrapCheck->setGeometry(x - 90, 12, 90, 24);
-}
-
-void CPageDialogContactRecord::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    LayoutControls();
+    ExportListRecords(*List(), Columns(), ContactRecordSheetName());
 }

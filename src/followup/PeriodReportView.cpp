@@ -14,11 +14,12 @@
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportRecord.h"
 
-#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <optional>
@@ -54,118 +55,130 @@ const QString& AddCommentCaption()
     return text;
 }
 
-constexpr int kButtonWidth = 72;
-constexpr int kButtonHeight = 24;
-
 } // namespace
 
 CPeriodReportView::CPeriodReportView(const QString& iniName, const Texts& texts, QWidget* parent)
-    : CScheduleListView(iniName, parent), m_texts(texts)
+    : CScheduleListView(parent), m_texts(texts)
 {
-    titleLabel = new QLabel(QString::fromUtf16(texts.title), this);
-    prevButton = new QPushButton(QString::fromUtf16(texts.prev), this);
-    periodLabel = new QLabel(this);
-    nextButton = new QPushButton(QString::fromUtf16(texts.next), this);
-    auto* memberLabel = new QLabel(QStringLiteral("执行人"), this);
-    memberCombo = new QComboBox(this);
-    panelButton = new QPushButton(QStringLiteral("计划>>"), this);
-    titleLabel->setGeometry(8, 3, 50, 24);
-    prevButton->setGeometry(60, 3, 64, 24);
-    periodLabel->setGeometry(130, 3, 230, 24);
-    periodLabel->setAlignment(Qt::AlignCenter);
-    nextButton->setGeometry(365, 3, 64, 24);
-    memberLabel->setGeometry(440, 3, 45, 24);
-    memberCombo->setGeometry(485, 3, 150, 24);
-    panelButton->setGeometry(645, 3, 80, 24);
+    FilterSpec member = MembersFilter(kMemberFilter, {}, {});
+    member.label = QStringLiteral("执行人");
+    member.memberStart = MemberStart::SelfOrFirst;
+    member.picked = [this] { OnMemberChanged(); };
+    ListPageSpec spec;
+    spec.rightsKey = QString::fromUtf16(texts.view);
+    spec.strip = {
+        StripLabel(QString::fromUtf16(texts.title)),
+        StripButton({QString::fromUtf16(texts.prev), ListCommand::None, [this] { OnPrevPeriod(); }}),
+        FilterItem(CustomFilter(0,
+                                [this](QWidget* parent) {
+                                    m_periodLabel = new QLabel(parent);
+                                    m_periodLabel->setAlignment(Qt::AlignCenter);
+                                    m_periodLabel->setMinimumWidth(
+                                        m_periodLabel->fontMetrics().horizontalAdvance(
+                                            QStringLiteral("第12月(2000-12-01~2000-12-31)")) +
+                                        16);
+                                    return m_periodLabel;
+                                })),
+        StripButton({QString::fromUtf16(texts.next), ListCommand::None, [this] { OnNextPeriod(); }}),
+        FilterItem(std::move(member)),
+        StripButton({QStringLiteral("计划>>"), ListCommand::None, [this] { OnTogglePlanPanel(); }})};
+    BuildScheduleList(std::move(spec), iniName, false);
+    m_panelButton = Button(QStringLiteral("计划>>"));
+    m_planPanel = MakePanel(0);
+    m_summaryPanel = MakePanel(1);
+    SetHeaderWidget(m_planPanel);
+    SetDetailWidget(m_summaryPanel);
+    m_planPanel->hide();
+    m_summaryPanel->hide();
 
-    planLabel = new QLabel(QString::fromUtf16(texts.plan), this);
-    planEdit = NewReadOnlyEdit(this);
-    addPlanButton = new QPushButton(AddPlanCaption(), this);
-    planCommentEdit = NewReadOnlyEdit(this);
-    commentPlanButton = new QPushButton(AddCommentCaption(), this);
-    summaryLabel = new QLabel(QString::fromUtf16(texts.summary), this);
-    summaryEdit = NewReadOnlyEdit(this);
-    addSummaryButton = new QPushButton(AddSummaryCaption(), this);
-    summaryCommentEdit = NewReadOnlyEdit(this);
-    commentSummaryButton = new QPushButton(AddCommentCaption(), this);
-    for (QPushButton* b : {addPlanButton, commentPlanButton, addSummaryButton, commentSummaryButton})
-        b->resize(kButtonWidth, kButtonHeight);
-    planLabel->setGeometry(5, 32, 72, 18);
-    summaryLabel->resize(72, 18);
-    addPlanButton->move(3, 55);
-
-    connect(prevButton, &QPushButton::clicked, this, &CPeriodReportView::OnPrevPeriod);
-    connect(nextButton, &QPushButton::clicked, this, &CPeriodReportView::OnNextPeriod);
-    connect(memberCombo, &QComboBox::activated, this, [this] { OnMemberChanged(); });
-    connect(panelButton, &QPushButton::clicked, this, &CPeriodReportView::OnTogglePlanPanel);
-    connect(addPlanButton, &QPushButton::clicked, this, &CPeriodReportView::OnAddPlan);
-    connect(commentPlanButton, &QPushButton::clicked, this, &CPeriodReportView::OnCommentPlan);
-    connect(addSummaryButton, &QPushButton::clicked, this, &CPeriodReportView::OnAddSummary);
-    connect(commentSummaryButton, &QPushButton::clicked, this, &CPeriodReportView::OnCommentSummary);
-    connect(list, &ReportControl::itemDoubleClicked, this, [this](ReportRecord* record, int item) {
+    connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* record, int item) {
         if (item >= 0)
             OnListDblClk(record);
     });
-    connect(list, &ReportControl::itemRightClicked, this,
+    connect(List(), &ReportControl::itemRightClicked, this,
             [this](ReportRecord* record, int, const QPoint& globalPos) { OnListRClick(record, globalPos); });
+}
+
+QWidget* CPeriodReportView::MakePanel(int contenttype)
+{
+    const bool plan = contenttype == 0;
+    auto* panel = new QWidget(this);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QString::fromUtf16(plan ? m_texts.plan : m_texts.summary), panel));
+    auto* add = new QPushButton(plan ? AddPlanCaption() : AddSummaryCaption(), panel);
+    left->addWidget(add);
+    left->addStretch(1);
+    QPlainTextEdit* text = NewReadOnlyEdit(panel);
+    QPlainTextEdit* comment = NewReadOnlyEdit(panel);
+    for (QPlainTextEdit* edit : {text, comment})
+        edit->setFixedHeight(65);
+    auto* right = new QVBoxLayout;
+    auto* commentButton = new QPushButton(AddCommentCaption(), panel);
+    right->addWidget(commentButton);
+    right->addStretch(1);
+    row->addLayout(left);
+    row->addWidget(text, 2);
+    row->addWidget(comment, 1);
+    row->addLayout(right);
+    if (plan) {
+        m_addPlanButton = add;
+        m_planEdit = text;
+        m_planCommentEdit = comment;
+        m_commentPlanButton = commentButton;
+        connect(add, &QPushButton::clicked, this, &CPeriodReportView::OnAddPlan);
+        connect(commentButton, &QPushButton::clicked, this, &CPeriodReportView::OnCommentPlan);
+    } else {
+        m_addSummaryButton = add;
+        m_summaryEdit = text;
+        m_summaryCommentEdit = comment;
+        m_commentSummaryButton = commentButton;
+        connect(add, &QPushButton::clicked, this, &CPeriodReportView::OnAddSummary);
+        connect(commentButton, &QPushButton::clicked, this, &CPeriodReportView::OnCommentSummary);
+    }
+    return panel;
 }
 
 void CPeriodReportView::SetPeriod(const SchedulePeriod& period)
 {
-    periodStart = DayText(period.first);
-    periodEnd = DayText(period.last);
-    periodText = PeriodCaption(period);
+    m_periodStart = DayText(period.first);
+    m_periodEnd = DayText(period.last);
+    m_periodText = PeriodCaption(period);
 }
 
-void CPeriodReportView::OnInitialUpdate()
+void CPeriodReportView::OnOpening()
 {
+    CScheduleListView::OnOpening();
     // The period is set here, not in the constructor: it needs the derived view's rules.
     SetPeriod(PeriodOf(Today()));
-    SetupScheduleList(false);
-    list->SetGroupColumn(columns[0].column);
-    list->SetGroupTextHandler([](const QString& caption, int position) {
+    List()->SetGroupColumn(Columns()[0].column);
+    List()->SetGroupTextHandler([](const QString& caption, int position) {
         return position == 0 ? caption + RightClickAddHint() : caption;
     });
-    list->SetGridColor(QColor(153, 153, 153));
-    list->SetWordWrap(true);
-    list->SetHighlightColors(QColor(144, 196, 255), QColor());
-
-    memberCombo->clear();
-    memberCombo->addItems(VisibleScheduleMembers());
-    memberCombo->setCurrentIndex(memberCombo->count() > 0 ? 0 : -1);
-    for (int i = 0; i < memberCombo->count(); ++i) {
-        if (memberCombo->itemText(i).compare(g_currentUser.name, Qt::CaseInsensitive) == 0) {
-            memberCombo->setCurrentIndex(i);
-            break;
-        }
-    }
-    ShowMembers();
-
-    LoadSchedules();
-    FillScheduleList();
-    initialised = 1;
-    LayoutControls();
+    List()->SetGridColor(QColor(153, 153, 153));
+    List()->SetWordWrap(true);
+    List()->SetHighlightColors(QColor(144, 196, 255), QColor());
     LoadPlans();
     ShowPlanRows();
-    ShowMembers();
+    ShowTexts();
 }
 
-void CPeriodReportView::ShowMembers()
+void CPeriodReportView::ShowTexts()
 {
-    periodLabel->setText(periodText);
-    planEdit->setPlainText(planText);
-    summaryEdit->setPlainText(summaryText);
-    planCommentEdit->setPlainText(planComment);
-    summaryCommentEdit->setPlainText(summaryComment);
+    m_periodLabel->setText(m_periodText);
+    m_planEdit->setPlainText(m_planText);
+    m_summaryEdit->setPlainText(m_summaryText);
+    m_planCommentEdit->setPlainText(m_planComment);
+    m_summaryCommentEdit->setPlainText(m_summaryComment);
 }
 
-bool CPeriodReportView::LoadSchedules()
+bool CPeriodReportView::LoadRows()
 {
-    memberName = memberCombo->currentText();
     if (!g_currentUser.loggedIn)
         return true;
-    if (!LoadExecutorSchedules(memberName, ParseStoredDate(periodStart), ParseStoredDate(periodEnd),
-                               &schedules)) {
+    if (!LoadExecutorSchedules(Filter(kMemberFilter)->CurrentText(), ParseStoredDate(m_periodStart),
+                               ParseStoredDate(m_periodEnd), &m_schedules)) {
         ShowMessage(ScheduleQueryFailedText());
         return false;
     }
@@ -174,13 +187,13 @@ bool CPeriodReportView::LoadSchedules()
 
 bool CPeriodReportView::LoadPlans()
 {
-    memberName = memberCombo->currentText();
     if (!g_currentUser.loggedIn)
         return true;
     if (!QueryRowsWhere(
             QStringLiteral("timetype = ? and procpersion = ? and datediff('day', asstime, ?) <= 0 "
                            "and datediff('day', asstime, ?) >= 0"),
-            {PlanTimeType(), memberName, periodStart, periodEnd}, &planRows)) {
+            {PlanTimeType(), Filter(kMemberFilter)->CurrentText(), m_periodStart, m_periodEnd},
+            &m_planRows)) {
         ShowMessage(QStringLiteral("查询数据库planandsummary失败"));
         return false;
     }
@@ -196,11 +209,11 @@ bool CPeriodReportView::CompareScheduleTime(const TimeScheduleInfo& a, const Tim
     return ta.isValid() && ta < tb;
 }
 
-void CPeriodReportView::FillScheduleList()
+void CPeriodReportView::FillList()
 {
-    list->ResetContent();
-    const QDate first = ParseStoredDate(periodStart);
-    const QDate last = ParseStoredDate(periodEnd);
+    List()->ResetContent();
+    const QDate first = ParseStoredDate(m_periodStart);
+    const QDate last = ParseStoredDate(m_periodEnd);
     if (!first.isValid() || !last.isValid()) {
         ShowMessage(QStringLiteral("时间格式不正确"));
         return;
@@ -208,70 +221,75 @@ void CPeriodReportView::FillScheduleList()
     // Every day without an entry gets a blank row to add one.
     for (QDate day = first; day <= last; day = day.addDays(1)) {
         const QString text = DayText(day);
-        const bool has = std::any_of(schedules.begin(), schedules.end(), [&text](const TimeScheduleInfo& s) {
-            return s.scheduletime.left(10).compare(text, Qt::CaseInsensitive) == 0;
-        });
+        const bool has =
+            std::any_of(m_schedules.begin(), m_schedules.end(), [&text](const TimeScheduleInfo& s) {
+                return s.scheduletime.left(10).compare(text, Qt::CaseInsensitive) == 0;
+            });
         if (!has) {
             TimeScheduleInfo blank;
             blank.scheduletime = text;
-            schedules.push_back(blank);
+            m_schedules.push_back(blank);
         }
     }
-    std::stable_sort(schedules.begin(), schedules.end(), CompareScheduleTime);
-    for (const TimeScheduleInfo& s : schedules)
+    std::stable_sort(m_schedules.begin(), m_schedules.end(), CompareScheduleTime);
+    for (const TimeScheduleInfo& s : m_schedules)
         AddScheduleRecord(s);
     RepopulateList();
-    ShowMembers();
+    ShowTexts();
 }
 
 void CPeriodReportView::Refresh()
 {
     RepopulateList();
-    ShowMembers();
+    ShowTexts();
+}
+
+void CPeriodReportView::RowsChanged()
+{
+    Refresh();
 }
 
 void CPeriodReportView::ShowPlanRows()
 {
-    for (const PlanAndSummaryInfo& row : planRows) {
+    for (const PlanAndSummaryInfo& row : m_planRows) {
         if (row.timetype != PlanTimeType())
             continue;
         const bool hasText = !row.content.trimmed().isEmpty();
         const bool hasComment = !row.comment.trimmed().isEmpty();
         if (row.contenttype == 0) {
-            addPlanButton->setText(hasText ? QStringLiteral("修改计划") : AddPlanCaption());
-            planText = row.content;
-            commentPlanButton->setText(hasComment ? QStringLiteral("修改点评") : AddCommentCaption());
-            planComment = row.comment;
+            m_addPlanButton->setText(hasText ? QStringLiteral("修改计划") : AddPlanCaption());
+            m_planText = row.content;
+            m_commentPlanButton->setText(hasComment ? QStringLiteral("修改点评") : AddCommentCaption());
+            m_planComment = row.comment;
         } else if (row.contenttype == 1) {
-            addSummaryButton->setText(hasText ? QStringLiteral("修改总结") : AddSummaryCaption());
-            summaryText = row.content;
-            commentSummaryButton->setText(hasComment ? QStringLiteral("修改点评") : AddCommentCaption());
-            summaryComment = row.comment;
+            m_addSummaryButton->setText(hasText ? QStringLiteral("修改总结") : AddSummaryCaption());
+            m_summaryText = row.content;
+            m_commentSummaryButton->setText(hasComment ? QStringLiteral("修改点评") : AddCommentCaption());
+            m_summaryComment = row.comment;
         }
     }
 }
 
 void CPeriodReportView::ReloadForPeriodOrMember()
 {
-    ShowMembers();
-    LoadSchedules();
-    FillScheduleList();
+    ShowTexts();
+    Reload();
     LoadPlans();
-    planText.clear();
-    planComment.clear();
-    summaryText.clear();
-    summaryComment.clear();
-    addPlanButton->setText(AddPlanCaption());
-    addSummaryButton->setText(AddSummaryCaption());
-    commentPlanButton->setText(AddCommentCaption());
-    commentSummaryButton->setText(AddCommentCaption());
+    m_planText.clear();
+    m_planComment.clear();
+    m_summaryText.clear();
+    m_summaryComment.clear();
+    m_addPlanButton->setText(AddPlanCaption());
+    m_addSummaryButton->setText(AddSummaryCaption());
+    m_commentPlanButton->setText(AddCommentCaption());
+    m_commentSummaryButton->setText(AddCommentCaption());
     ShowPlanRows();
-    ShowMembers();
+    ShowTexts();
 }
 
 void CPeriodReportView::ShiftPeriod(bool forward)
 {
-    const QDate from = ParseStoredDate(forward ? periodEnd : periodStart);
+    const QDate from = ParseStoredDate(forward ? m_periodEnd : m_periodStart);
     if (!from.isValid()) {
         ShowMessage(QStringLiteral("时间不正确"));
         return;
@@ -297,7 +315,7 @@ void CPeriodReportView::OnMemberChanged()
 
 PlanAndSummaryInfo* CPeriodReportView::FirstPlanRow(int contenttype)
 {
-    for (PlanAndSummaryInfo& row : planRows)
+    for (PlanAndSummaryInfo& row : m_planRows)
         if (row.timetype == PlanTimeType() && row.contenttype == contenttype && row.issubmit == 1)
             return &row;
     return nullptr;
@@ -306,7 +324,7 @@ PlanAndSummaryInfo* CPeriodReportView::FirstPlanRow(int contenttype)
 void CPeriodReportView::EditPlanText(int contenttype)
 {
     const bool plan = contenttype == 0;
-    QString& shown = plan ? planText : summaryText;
+    QString& shown = plan ? m_planText : m_summaryText;
     // The text dialog of the kind, on the given text; the text typed, or nothing after Cancel.
     auto edit = [this, plan](const QString& text) -> std::optional<QString> {
         if (plan) {
@@ -343,14 +361,14 @@ void CPeriodReportView::EditPlanText(int contenttype)
         }
         *row = changed;
         shown = *text;
-        ShowMembers();
+        ShowTexts();
         return;
     }
     const std::optional<QString> text = edit(QString());
     if (!text)
         return;
     PlanAndSummaryInfo row;
-    row.asstime = periodStart;
+    row.asstime = m_periodStart;
     row.timetype = PlanTimeType();
     row.contenttype = contenttype;
     row.issubmit = 1;
@@ -361,11 +379,11 @@ void CPeriodReportView::EditPlanText(int contenttype)
         return;
     }
     row.planandsummaryid = static_cast<int>(GetLastInsertId());
-    planRows.push_back(row);
+    m_planRows.push_back(row);
     shown = *text;
-    (plan ? addPlanButton : addSummaryButton)
+    (plan ? m_addPlanButton : m_addSummaryButton)
         ->setText(plan ? QStringLiteral("修改计划") : QStringLiteral("修改总结"));
-    ShowMembers();
+    ShowTexts();
 }
 
 void CPeriodReportView::CommentPlanText(int contenttype)
@@ -375,7 +393,7 @@ void CPeriodReportView::CommentPlanText(int contenttype)
         ShowMessage(plan ? QStringLiteral("您没有权限点评计划") : QStringLiteral("您没有权限点评总结"));
         return;
     }
-    if ((plan ? planText : summaryText).trimmed().isEmpty()) {
+    if ((plan ? m_planText : m_summaryText).trimmed().isEmpty()) {
         ShowMessage(plan ? QStringLiteral("计划未提交, 不能点评") : QStringLiteral("总结未提交, 不能点评"));
         return;
     }
@@ -394,8 +412,8 @@ void CPeriodReportView::CommentPlanText(int contenttype)
         return;
     }
     *row = changed;
-    (plan ? planComment : summaryComment) = changed.comment;
-    ShowMembers();
+    (plan ? m_planComment : m_summaryComment) = changed.comment;
+    ShowTexts();
 }
 
 void CPeriodReportView::OnAddPlan()
@@ -420,9 +438,10 @@ void CPeriodReportView::OnCommentSummary()
 
 void CPeriodReportView::OnTogglePlanPanel()
 {
-    planPanelShown = planPanelShown ? 0 : 1;
-    panelButton->setText(planPanelShown ? QStringLiteral("<<计划") : QStringLiteral("计划>>"));
-    LayoutControls();
+    m_planPanelShown = !m_planPanelShown;
+    m_panelButton->setText(m_planPanelShown ? QStringLiteral("<<计划") : QStringLiteral("计划>>"));
+    m_planPanel->setVisible(m_planPanelShown);
+    m_summaryPanel->setVisible(m_planPanelShown);
 }
 
 void CPeriodReportView::OnListDblClk(ReportRecord*)
@@ -433,12 +452,12 @@ void CPeriodReportView::OnListDblClk(ReportRecord*)
 
 void CPeriodReportView::OnListRClick(ReportRecord* record, const QPoint& globalPos)
 {
-    const QPoint point = list->viewport()->mapFromGlobal(globalPos);
+    const QPoint point = List()->viewport()->mapFromGlobal(globalPos);
     QDate groupDay;
     if (!record) {
-        if (!list->HitTest(point).groupRow)
+        if (!List()->HitTest(point).groupRow)
             return;
-        groupDay = ParseStoredDate(list->indexAt(point).data().toString().left(10));
+        groupDay = ParseStoredDate(List()->indexAt(point).data().toString().left(10));
         if (!groupDay.isValid())
             return;
     }
@@ -454,10 +473,10 @@ void CPeriodReportView::OnListRClick(ReportRecord* record, const QPoint& globalP
     add(ID_EXPORT_SCHEDULES, u"导出到Excel");
     const QAction* chosen = menu.exec(globalPos);
     if (chosen)
-        RunCommand(chosen->data().toInt(), groupDay);
+        RunMenuCommand(chosen->data().toInt(), groupDay);
 }
 
-void CPeriodReportView::RunCommand(int command, const QDate& groupDay)
+void CPeriodReportView::RunMenuCommand(int command, const QDate& groupDay)
 {
     if (command == ID_EXPORT_SCHEDULES) {
         ExportSchedules(QString::fromUtf16(m_texts.sheet));
@@ -471,11 +490,10 @@ void CPeriodReportView::RunCommand(int command, const QDate& groupDay)
         return;
     }
     if (command == ID_DELETE_SCHEDULE) {
-        DeleteSelectedSchedules();
-        Refresh();
+        RunCommand(ListCommand::Delete);
         return;
     }
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
     if (selected.empty())
         return;
     ReportRecord* record = selected.front();
@@ -500,51 +518,8 @@ void CPeriodReportView::RunCommand(int command, const QDate& groupDay)
 void CPeriodReportView::AfterScheduleResult(bool customerLinked)
 {
     if (customerLinked) {
-        LoadSchedules();
-        FillScheduleList();
+        Reload();
     } else {
         Refresh();
     }
-}
-
-void CPeriodReportView::LayoutControls()
-{
-    if (!initialised)
-        return;
-    const QRect v = rect();
-    const int w = v.width();
-    QWidget* panel[] = {planLabel,          addPlanButton,       planEdit,         planCommentEdit,
-                        commentPlanButton,  summaryLabel,        addSummaryButton, summaryEdit,
-                        summaryCommentEdit, commentSummaryButton};
-    if (!planPanelShown) {
-        list->setGeometry(10, 30, std::max(0, v.right() - 10), std::max(0, v.height() - 40));
-        for (QWidget* c : panel)
-            c->hide();
-        return;
-    }
-    list->setGeometry(10, 90, std::max(0, v.right() - 10), std::max(0, v.height() - 190));
-    const int h = list->height();
-    const int bw = addPlanButton->width();
-    const int bh = addPlanButton->height();
-    const int lw = summaryLabel->width();
-    const int lh = summaryLabel->height();
-    const int textWidth = std::max(40, ((w - lw - bw) * 2 - 60) / 3);
-    const int commentWidth = std::max(40, (w - lw - bw - 30) / 3 - 5);
-    commentPlanButton->setGeometry(v.right() - bw - 5, 40, bw, bh);
-    summaryLabel->setGeometry(10, h + 110, lw, lh);
-    addSummaryButton->setGeometry(10, h + 130, bw, bh);
-    summaryEdit->setGeometry(lw + 15, h + 110, textWidth, 65);
-    planEdit->setGeometry(lw + 15, 25, textWidth, 65);
-    const int pw = planEdit->width();
-    planCommentEdit->setGeometry(lw + pw + 40, 25, commentWidth, 65);
-    summaryCommentEdit->setGeometry(lw + pw + 40, h + 110, commentWidth, 65);
-    commentSummaryButton->setGeometry(v.right() - bw - 5, h + 125, bw, bh);
-    for (QWidget* c : panel)
-        c->show();
-}
-
-void CPeriodReportView::resizeEvent(QResizeEvent* event)
-{
-    CScheduleListView::resizeEvent(event);
-    LayoutControls();
 }

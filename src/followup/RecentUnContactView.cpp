@@ -1,15 +1,14 @@
 #include "followup/RecentUnContactView.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogFilterComb.h"
 #include "common/DialogFilterNumber.h"
 #include "common/DialogFilterText.h"
 #include "common/DialogFilterTime.h"
 #include "common/DialogHooks.h"
-#include "common/DialogListHeadSet.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
-#include "data/SharedHelpers.h"
 #include "followup/ContactRecords.h"
 #include "lists/FilterReportHeader.h"
 #include "lists/MessageRecordAnalysis.h"
@@ -21,13 +20,10 @@
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportRecords.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 
 namespace {
 
@@ -51,56 +47,46 @@ QString FilterTitle(const QString& caption)
 
 } // namespace
 
-CRecentUnContactView::CRecentUnContactView(QWidget* parent) : QWidget(parent)
+CRecentUnContactView::CRecentUnContactView(QWidget* parent) : CListPage(parent)
 {
-    iniPath = ConfigPath(QStringLiteral("RecentUnContact.ini"));
-    auto* before = new QLabel(QStringLiteral("超过："), this);
-    daysEdit = new QLineEdit(this);
-    daysEdit->setValidator(new QIntValidator(0, 99999, daysEdit));
-    auto* after = new QLabel(QStringLiteral("天未联系客户"), this);
-    neverCheck = new QCheckBox(QStringLiteral("包含从未联系客户"), this);
-    queryButton = new QPushButton(QStringLiteral("查询"), this);
-    statusLabel = new QLabel(this);
-    wrapCheck = new QCheckBox(QStringLiteral("自动换行"), this);
-    settingsButton = new QPushButton(QStringLiteral("设置"), this);
-    before->setGeometry(8, 12, 40, 22);
-    daysEdit->setGeometry(48, 12, 50, 22);
-    after->setGeometry(102, 12, 85, 22);
-    neverCheck->setGeometry(190, 12, 140, 22);
-    queryButton->setGeometry(335, 11, 64, 24);
-    list = new CMyReport(this);
-    list->iniPath = iniPath;
-    connect(queryButton, &QPushButton::clicked, this, [this] { OnQuery(); });
-    connect(wrapCheck, &QCheckBox::clicked, this, &CRecentUnContactView::OnWordWrap);
-    connect(settingsButton, &QPushButton::clicked, this, &CRecentUnContactView::OnColumnSettings);
-    connect(list, &CMyReport::reportHeaderFilter, this, &CRecentUnContactView::OnReportHeaderFilter);
-    connect(list, &ReportControl::itemDoubleClicked, this, [this](ReportRecord* record, int item) {
+    ListPageSpec spec;
+    spec.rightsKey = QStringLiteral("CRecentUnContactView");
+    spec.layoutFile = QStringLiteral("RecentUnContact.ini");
+    spec.strip = {StripLabel(QStringLiteral("超过：")),
+                  FilterItem(CustomFilter(
+                      0,
+                      [this](QWidget* parent) {
+                          m_daysEdit = new QLineEdit(parent);
+                          m_daysEdit->setValidator(new QIntValidator(0, 99999, m_daysEdit));
+                          m_daysEdit->setFixedWidth(
+                              m_daysEdit->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 16);
+                          return m_daysEdit;
+                      })),
+                  StripLabel(QStringLiteral("天未联系客户")),
+                  FilterItem(CustomFilter(kNeverFilter, {})),
+                  QueryButton(),
+                  StatusLine(),
+                  WordWrapBox(),
+                  ColumnSettingsButton()};
+    spec.strip[3].filter.caption = QStringLiteral("包含从未联系客户");
+    spec.strip[3].filter.widens = true;
+    spec.defineColumns = [this] { return ColumnDefinitions(); };
+    // Nothing is loaded until "查询".
+    spec.loadOnOpen = false;
+    Build(std::move(spec));
+    connect(List(), &CMyReport::reportHeaderFilter, this, &CRecentUnContactView::OnReportHeaderFilter);
+    connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* record, int item) {
         if (item >= 0)
             OnListDblClk(record);
     });
 }
 
-void CRecentUnContactView::CreateColumns(const std::vector<ReportColumnInfo>& defs)
+std::vector<ReportColumnInfo> CRecentUnContactView::ColumnDefinitions()
 {
-    list->RebuildColumns(defs);
-    // Never-contacted customers read red.
-    list->SetItemMetricsHandler([](const ReportDrawArgs& args, ReportItemMetrics* metrics) {
-        if (!args.groupRow && args.column && args.column->GetItemIndex() == 0 && args.item &&
-            args.item->GetCaption() == NeverContactedText())
-            metrics->foreground = QColor(255, 0, 0);
-    });
-}
-
-void CRecentUnContactView::OnInitialUpdate()
-{
-    list->LoadColumnLayout();
-    days = GetProfileInt(iniPath, kDaySection, kDayKey, 7);
-    ShowControls();
-
     // The customer catalogue: the built-in columns, each replaced by its stored row.
-    customerColumns = BuildCustomerColumns();
+    m_customerColumns = BuildCustomerColumns();
     for (const CustomerColumnInfo& stored : LoadListCtrlColumns()) {
-        for (CustomerColumnInfo& c : customerColumns) {
+        for (CustomerColumnInfo& c : m_customerColumns) {
             if (c.databasecolumnname.compare(stored.databasecolumnname, Qt::CaseInsensitive) == 0) {
                 const int item = c.itemIndex;
                 c = stored;
@@ -115,7 +101,7 @@ void CRecentUnContactView::OnInitialUpdate()
     first.itemIndex = 0;
     first.keepShown = 1;
     defs.push_back(first);
-    for (const CustomerColumnInfo& c : customerColumns) {
+    for (const CustomerColumnInfo& c : m_customerColumns) {
         ReportColumnInfo d;
         d.caption = c.listctrlcolumnname;
         d.fieldName = c.databasecolumnname;
@@ -123,41 +109,41 @@ void CRecentUnContactView::OnInitialUpdate()
         d.shown = c.isshow;
         defs.push_back(d);
     }
-    CreateColumns(defs);
-    columns = list->ApplyColumnLayout(defs);
-    list->SetReportHeader(new CFilterReportHeader(list));
-    initialised = 1;
-    LayoutControls();
+    return defs;
 }
 
-void CRecentUnContactView::TakeControls()
+void CRecentUnContactView::OnOpening()
+{
+    // Never-contacted customers read red.
+    List()->SetItemMetricsHandler([](const ReportDrawArgs& args, ReportItemMetrics* metrics) {
+        if (!args.groupRow && args.column && args.column->GetItemIndex() == 0 && args.item &&
+            args.item->GetCaption() == NeverContactedText())
+            metrics->foreground = QColor(255, 0, 0);
+    });
+    List()->SetReportHeader(new CFilterReportHeader(List()));
+    m_days = GetProfileInt(LayoutPath(), kDaySection, kDayKey, 7);
+    m_daysEdit->setText(QString::number(m_days));
+}
+
+bool CRecentUnContactView::Query()
+{
+    if (!LoadRows())
+        return false;
+    FillList();
+    return true;
+}
+
+bool CRecentUnContactView::LoadRows()
 {
     bool ok = false;
-    const int typed = daysEdit->text().trimmed().toInt(&ok);
+    const int typed = m_daysEdit->text().trimmed().toInt(&ok);
     if (ok)
-        days = typed;
+        m_days = typed;
     else
         ShowMessage(QStringLiteral("请输入一个整数。"));
-    includeNeverContacted = neverCheck->isChecked() ? 1 : 0;
-    wordWrap = wrapCheck->isChecked() ? 1 : 0;
-}
-
-void CRecentUnContactView::ShowControls()
-{
-    daysEdit->setText(QString::number(days));
-    neverCheck->setChecked(includeNeverContacted != 0);
-    wrapCheck->setChecked(wordWrap != 0);
-    statusLabel->setText(statusText);
-}
-
-bool CRecentUnContactView::OnQuery()
-{
-    TakeControls();
     const QString today = TodayText();
     const QString daysSql = QStringLiteral("datediff('day', contactrecord.contacttime, ?)");
-    const SqlCondition seller =
-        BuildVisibleRowsFilter(QStringLiteral("customers.seller"), g_currentUser.rights.viewAllCustomers != 0,
-                               g_currentUser.rights.viewDeptCustomers != 0);
+    const SqlCondition seller = VisibleRows();
     // The visible-rows condition is a whole, in parentheses, beside the join.
     QString sql = QStringLiteral("select customers.*, min(") + daysSql +
                   QStringLiteral(") as uncontactday from customers, contactrecord "
@@ -168,12 +154,12 @@ bool CRecentUnContactView::OnQuery()
         params += seller.params;
     }
     sql += QStringLiteral(" group by customers.customerid having min(") + daysSql + QStringLiteral(") >= ?");
-    params << today << days;
+    params << today << m_days;
     if (!g_localDb.ExecQuery(sql, params)) {
         ShowMessage(QStringLiteral("查询数据库customers失败"));
         return false;
     }
-    rows.clear();
+    std::vector<RecentUnContactInfo> rows;
     if (g_localDb.GetRowCount() > 0) {
         while (!g_localDb.IsEof()) {
             RecentUnContactInfo row;
@@ -183,7 +169,7 @@ bool CRecentUnContactView::OnQuery()
             g_localDb.NextRow();
         }
     }
-    if (includeNeverContacted) {
+    if (Filter(kNeverFilter)->IsOn()) {
         QString never = QStringLiteral("select * from customers where ");
         QVariantList neverParams;
         if (!seller.isEmpty()) {
@@ -205,21 +191,20 @@ bool CRecentUnContactView::OnQuery()
             }
         }
     }
-    FillList();
+    m_rows = std::move(rows);
     return true;
 }
 
 void CRecentUnContactView::FillList()
 {
-    list->ResetContent();
-    for (const RecentUnContactInfo& row : rows) {
-        auto* record = list->AddRecord(new CMessageRecordRecentUnContactCustomer(row));
+    List()->ResetContent();
+    for (const RecentUnContactInfo& row : m_rows) {
+        auto* record = List()->AddRecord(new CMessageRecordRecentUnContactCustomer(row));
         if (row.daysUncontacted == -1)
             record->GetItem(0)->SetCaption(NeverContactedText());
     }
-    list->Populate();
-    statusText = CountLineText(static_cast<int>(rows.size()));
-    ShowControls();
+    List()->Populate();
+    SetStatusText(CountLineText(static_cast<int>(m_rows.size())));
 }
 
 bool CRecentUnContactView::Passes(const ColumnFilter& filter, const ReportRecord* record) const
@@ -258,10 +243,9 @@ bool CRecentUnContactView::Passes(const ColumnFilter& filter, const ReportRecord
 void CRecentUnContactView::ApplyColumnFilters()
 {
     FillList();
-    statusText.clear();
-    filterText.clear();
-    ReportRecords* records = list->GetRecords();
-    for (const ColumnFilter& filter : filters) {
+    QString filterText;
+    ReportRecords* records = List()->GetRecords();
+    for (const ColumnFilter& filter : m_filters) {
         filterText += filter.description;
         for (int i = 0; i < records->GetCount();) {
             if (Passes(filter, records->GetAt(i)))
@@ -270,29 +254,28 @@ void CRecentUnContactView::ApplyColumnFilters()
                 records->RemoveAt(i);
         }
     }
-    list->Populate();
+    List()->Populate();
     const int left = records->GetCount();
-    statusText = filterText.trimmed().isEmpty()
-                     ? CountLineText(left)
-                     : CountLineText(left) + QStringLiteral(", 查询条件: ") + filterText;
-    ShowControls();
+    SetStatusText(filterText.trimmed().isEmpty()
+                      ? CountLineText(left)
+                      : CountLineText(left) + QStringLiteral(", 查询条件: ") + filterText);
 }
 
 void CRecentUnContactView::ReplaceFilter(const ColumnFilter& filter)
 {
-    std::erase_if(filters, [&filter](const ColumnFilter& f) { return f.column == filter.column; });
-    filters.push_back(filter);
+    std::erase_if(m_filters, [&filter](const ColumnFilter& f) { return f.column == filter.column; });
+    m_filters.push_back(filter);
 }
 
 void CRecentUnContactView::OnReportHeaderFilter(int x, int y)
 {
-    const ReportColumn* column = list->HitTestHeaderColumn(QPoint(x, y));
+    const ReportColumn* column = List()->HitTestHeaderColumn(QPoint(x, y));
     if (!column)
         return;
     QMenu menu(this);
     menu.addAction(QStringLiteral("不过滤"))->setData(ID_NO_FILTER);
     menu.addAction(QStringLiteral("过滤"))->setData(ID_FILTER);
-    const QAction* chosen = menu.exec(list->mapToGlobal(QPoint(x, y)));
+    const QAction* chosen = menu.exec(List()->mapToGlobal(QPoint(x, y)));
     if (chosen)
         RunFilterCommand(chosen->data().toInt(), column->GetItemIndex());
 }
@@ -300,7 +283,7 @@ void CRecentUnContactView::OnReportHeaderFilter(int x, int y)
 void CRecentUnContactView::RunFilterCommand(int command, int itemIndex)
 {
     if (command == ID_NO_FILTER) {
-        std::erase_if(filters, [itemIndex](const ColumnFilter& f) { return f.column == itemIndex; });
+        std::erase_if(m_filters, [itemIndex](const ColumnFilter& f) { return f.column == itemIndex; });
         ApplyColumnFilters();
         return;
     }
@@ -333,9 +316,9 @@ void CRecentUnContactView::RunFilterCommand(int command, int itemIndex)
         return;
     }
     const size_t entry = static_cast<size_t>(itemIndex - 1);
-    if (entry >= customerColumns.size())
+    if (entry >= m_customerColumns.size())
         return;
-    const CustomerColumnInfo& c = customerColumns[entry];
+    const CustomerColumnInfo& c = m_customerColumns[entry];
     filter.caption = c.listctrlcolumnname;
     switch (c.columntype) {
     case 0: {
@@ -394,7 +377,7 @@ void CRecentUnContactView::RunFilterCommand(int command, int itemIndex)
 
 void CRecentUnContactView::OnListDblClk(ReportRecord*)
 {
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
     const auto* record = selected.empty()
                              ? nullptr
                              : dynamic_cast<const CMessageRecordRecentUnContactCustomer*>(selected.front());
@@ -406,55 +389,18 @@ void CRecentUnContactView::OnListDblClk(ReportRecord*)
         CustomerEditorDialog().Open(row.customer.customerid);
 }
 
-void CRecentUnContactView::OnWordWrap()
-{
-    wordWrap = wrapCheck->isChecked() ? 1 : 0;
-    list->SetWordWrap(wordWrap != 0);
-}
-
-void CRecentUnContactView::OnColumnSettings()
-{
-    CDialogListHeadSet dialog(this);
-    dialog.columns = columns;
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
-        return;
-    columns = dialog.columns;
-    list->SaveColumnLayout(columns);
-    list->LoadColumnLayout();
-    CreateColumns(columns);
-    columns = list->ApplyColumnLayout(columns);
-}
-
 void CRecentUnContactView::SaveSettings()
 {
-    list->SaveColumnLayout(columns);
+    SaveLayout();
     bool ok = false;
-    const int typed = daysEdit->text().trimmed().toInt(&ok);
+    const int typed = m_daysEdit->text().trimmed().toInt(&ok);
     if (ok)
-        days = typed;
-    WriteProfileInt(iniPath, kDaySection, kDayKey, days);
+        m_days = typed;
+    WriteProfileInt(LayoutPath(), kDaySection, kDayKey, m_days);
 }
 
 void CRecentUnContactView::closeEvent(QCloseEvent* event)
 {
     SaveSettings();
-    QWidget::closeEvent(event);
-}
-
-void CRecentUnContactView::LayoutControls()
-{
-    if (!initialised)
-        return;
-    const QRect c = rect();
-    list->setGeometry(5, 45, std::max(0, c.width() - 10), std::max(0, c.height() - 50));
-    statusLabel->setGeometry(410, 12, std::max(60, c.width() - 410 - 190), 22);
-    wrapCheck->setGeometry(c.width() - 180, 12, 90, 22);
-    settingsButton->setGeometry(c.width() - 80, 11, 70, 24);
-}
-
-void CRecentUnContactView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    LayoutControls();
+    CListPage::closeEvent(event);
 }

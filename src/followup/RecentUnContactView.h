@@ -1,28 +1,23 @@
 #pragma once
 
+#include "common/listpage/ListPage.h"
 #include "data/CustomerRows.h"
 #include "data/FollowupRows.h"
-#include "lists/ReportColumnInfo.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <vector>
 
-class CMyReport;
-class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class ReportRecord;
 
 // "最近未联系客户": the customers whose last contact record lies N days back or more (and, when
 // ticked, those never contacted), with the days since that contact before the customer's
 // columns. Header filters narrow the rows; a double click opens the customer. N and the column
 // layout live in RecentUnContact.ini. Nothing is loaded until "查询".
-class CRecentUnContactView : public QWidget
+class CRecentUnContactView final : public CListPage
 {
     Q_OBJECT
 
@@ -54,48 +49,36 @@ public:
 
     explicit CRecentUnContactView(QWidget* parent = nullptr);
 
-    int days = 7;
-    int includeNeverContacted = 0;
-    int initialised = 0;
-    std::vector<RecentUnContactInfo> rows;
-    std::vector<CustomerColumnInfo> customerColumns;
-    QString iniPath;
-    QString statusText;
-    std::vector<ReportColumnInfo> columns;
-    int wordWrap = 0;
-    std::vector<ColumnFilter> filters;
-    QString filterText;
+    // The filter of "包含从未联系客户".
+    static constexpr int kNeverFilter = 1;
 
-    CMyReport* list = nullptr;
-    QLineEdit* daysEdit = nullptr;
-    QCheckBox* neverCheck = nullptr;
-    QPushButton* queryButton = nullptr;
-    QLabel* statusLabel = nullptr;
-    QCheckBox* wrapCheck = nullptr;
-    QPushButton* settingsButton = nullptr;
+    const std::vector<RecentUnContactInfo>& Rows() const { return m_rows; }
+    QLineEdit* DaysEdit() const { return m_daysEdit; }
 
-    void OnInitialUpdate();
-    bool OnQuery();
-    void FillList();
+    // "查询": false after the failure message (the rows stay as they were).
+    bool Query();
     void ApplyColumnFilters();
     // The header's filter request at (x, y) of the list: the menu, then RunFilterCommand.
     void OnReportHeaderFilter(int x, int y);
     // "不过滤" or "过滤" on the column with that item index.
     void RunFilterCommand(int command, int itemIndex);
     void OnListDblClk(ReportRecord* record);
-    void OnWordWrap();
-    void OnColumnSettings();
     void SaveSettings();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool LoadRows() final override;
+    void FillList() final override;
+    void OnOpening() final override;
+    void closeEvent(QCloseEvent* event) final override;
 
 private:
-    void CreateColumns(const std::vector<ReportColumnInfo>& defs);
-    void TakeControls();
-    void ShowControls();
-    void LayoutControls();
+    std::vector<ReportColumnInfo> ColumnDefinitions();
     void ReplaceFilter(const ColumnFilter& filter);
     bool Passes(const ColumnFilter& filter, const ReportRecord* record) const;
+
+    QLineEdit* m_daysEdit = nullptr;
+    int m_days = 7;
+    std::vector<RecentUnContactInfo> m_rows;
+    std::vector<CustomerColumnInfo> m_customerColumns;
+    std::vector<ColumnFilter> m_filters;
 };

@@ -1,4 +1,5 @@
 #include "followup/ScheduleListView.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogHooks.h"
 #include "data/CurrentUser.h"
@@ -8,6 +9,8 @@
 #include "followup/DialogMonthReport.h"
 #include "followup/DilaogTimeScheduleResult.h"
 #include "followup/Schedules.h"
+#include "lists/ExcelExport.h"
+#include "lists/ListColumns.h"
 #include "lists/MessageRecordContact.h"
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"
@@ -16,8 +19,6 @@
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportRecords.h"
 
-#include <QCloseEvent>
-
 namespace {
 
 constexpr int kContentItem = 1;
@@ -25,41 +26,38 @@ constexpr int kStatusItem = 3;
 
 } // namespace
 
-CScheduleListView::CScheduleListView(const QString& iniName, QWidget* parent) : QWidget(parent)
-{
-    iniPath = ConfigPath(iniName);
-    list = new CMyReport(this);
-    list->iniPath = iniPath;
-}
+namespace {
 
-std::vector<ReportColumnInfo> SetupScheduleColumns(CMyReport* list, bool dateShown)
+std::vector<ReportColumnInfo> ScheduleColumnDefinitions()
 {
-    list->LoadColumnLayout();
     struct Def
     {
         const char16_t* caption;
         const char* field;
-        int width;
     };
     static constexpr Def kDefs[] = {
-        {u"日期", "scheduletime", 100},      {u"日程内容", "content", 300},
-        {u"执行人", "procpersion", 100},     {u"完成状态", "finishstatus", 100},
-        {u"执行结果", "contentresult", 100}, {u"点评", "comment", 100},
-        {u"日程添加人", "addpersion", 100},
+        {u"日期", "scheduletime"},     {u"日程内容", "content"},       {u"执行人", "procpersion"},
+        {u"完成状态", "finishstatus"}, {u"执行结果", "contentresult"}, {u"点评", "comment"},
+        {u"日程添加人", "addpersion"},
     };
     std::vector<ReportColumnInfo> defs;
-    for (const Def& d : kDefs) {
-        ReportColumnInfo c;
-        c.caption = QString::fromUtf16(d.caption);
-        c.fieldName = QLatin1String(d.field);
-        c.itemIndex = static_cast<int>(defs.size());
-        defs.push_back(c);
-    }
-    list->RebuildColumns(defs);
-    for (ReportColumnInfo& c : defs)
-        c.width = kDefs[c.itemIndex].width;
+    for (const Def& d : kDefs)
+        defs.push_back(ListColumn(d.field, QString::fromUtf16(d.caption), static_cast<int>(defs.size())));
+    return defs;
+}
+
+// The definitions the saved layout is applied to: the content wide, the date shown or not.
+std::vector<ReportColumnInfo> ScheduleColumnsToApply(bool dateShown)
+{
+    std::vector<ReportColumnInfo> defs = ScheduleColumnDefinitions();
+    defs[kContentItem].width = 300;
     defs[0].shown = dateShown ? 1 : 0;
-    // Finished entries read blue, open ones red.
+    return defs;
+}
+
+// Finished entries read blue, open ones red.
+void SetScheduleStatusColours(CMyReport* list)
+{
     list->SetItemMetricsHandler([](const ReportDrawArgs& args, ReportItemMetrics* metrics) {
         if (args.groupRow || !args.column || args.column->GetItemIndex() != kStatusItem || !args.item)
             return;
@@ -67,15 +65,53 @@ std::vector<ReportColumnInfo> SetupScheduleColumns(CMyReport* list, bool dateSho
         if (!status.isEmpty())
             metrics->foreground = status == QStringLiteral("已完成") ? QColor(0, 0, 255) : QColor(255, 0, 0);
     });
-    return list->ApplyColumnLayout(defs);
 }
 
-void CScheduleListView::SetupScheduleList(bool dateShown)
+} // namespace
+
+std::vector<ReportColumnInfo> SetupScheduleColumns(CMyReport* list, bool dateShown)
 {
-    list->EnableMarkup(true);
-    connect(list, &ReportControl::hyperlinkClicked, this,
+    list->LoadColumnLayout();
+    list->RebuildColumns(ScheduleColumnDefinitions());
+    SetScheduleStatusColours(list);
+    return list->ApplyColumnLayout(ScheduleColumnsToApply(dateShown));
+}
+
+CScheduleListView::CScheduleListView(QWidget* parent) : CListPage(parent) {}
+
+void CScheduleListView::BuildScheduleList(ListPageSpec spec, const QString& iniName, bool dateShown)
+{
+    m_dateShown = dateShown;
+    spec.layoutFile = iniName;
+    spec.defineColumns = ScheduleColumnDefinitions;
+    spec.currentColumns = [dateShown] { return ScheduleColumnsToApply(dateShown); };
+    spec.remove.skip = [this](ReportRecord* record) {
+        return RecordSchedule(record).content.trimmed().isEmpty(); // a blank day row is a free slot
+    };
+    spec.remove.deleteOne = [this](ReportRecord* record) {
+        const TimeScheduleInfo s = RecordSchedule(record);
+        if (!CheckScheduleExecutor(s.procpersion))
+            return false;
+        if (DeleteTimeSchedule(s.timescheduleid) != 1) {
+            ShowMessage(ScheduleDeleteFailedText());
+            return false;
+        }
+        return true;
+    };
+    Build(std::move(spec));
+}
+
+void CScheduleListView::OnOpening()
+{
+    List()->EnableMarkup(true);
+    connect(List(), &ReportControl::hyperlinkClicked, this,
             [this](ReportRecord* record, int, int) { OnScheduleLinkClick(record); });
-    columns = SetupScheduleColumns(list, dateShown);
+    SetScheduleStatusColours(List());
+}
+
+void CScheduleListView::RowsChanged()
+{
+    RepopulateList();
 }
 
 TimeScheduleInfo CScheduleListView::RecordSchedule(const ReportRecord* record) const
@@ -88,12 +124,12 @@ TimeScheduleInfo CScheduleListView::RecordSchedule(const ReportRecord* record) c
 
 ReportRecord* CScheduleListView::RecordAt(const QPoint& viewportPoint) const
 {
-    return list->HitTest(viewportPoint).record;
+    return List()->HitTest(viewportPoint).record;
 }
 
 CMessageRecordTimeSchedule* CScheduleListView::AddScheduleRecord(const TimeScheduleInfo& schedule)
 {
-    auto* record = list->AddRecord(new CMessageRecordTimeSchedule(schedule));
+    auto* record = List()->AddRecord(new CMessageRecordTimeSchedule(schedule));
     const QString markup = BuildSchedulePopupMarkup(schedule);
     if (!markup.isEmpty())
         record->GetItem(kContentItem)->SetCaption(markup);
@@ -115,8 +151,8 @@ void CScheduleListView::RewriteScheduleRecord(ReportRecord* record, const TimeSc
 
 void CScheduleListView::RepopulateList()
 {
-    list->Populate();
-    list->viewport()->update();
+    List()->Populate();
+    List()->viewport()->update();
 }
 
 std::optional<TimeScheduleInfo> CScheduleListView::AddScheduleOn(const QDate& day)
@@ -169,7 +205,7 @@ bool CScheduleListView::AddOnBlankRow(ReportRecord* record)
 
 bool CScheduleListView::EditSelectedRow()
 {
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
     if (selected.empty()) {
         ShowMessage(PleaseSelectText());
         return false;
@@ -180,45 +216,21 @@ bool CScheduleListView::EditSelectedRow()
     return AddOnBlankRow(record);
 }
 
-void CScheduleListView::DeleteSelectedSchedules()
-{
-    if (!HasRight(&RightsInfo::deleteSchedule)) {
-        ShowMessage(QStringLiteral("你没有权限删除"));
-        return;
-    }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
-        return;
-    std::vector<ReportRecord*> selected = list->GetSelectedRecords();
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        const TimeScheduleInfo s = RecordSchedule(*it);
-        if (s.content.trimmed().isEmpty())
-            continue; // a blank day row stands for a free slot
-        if (!CheckScheduleExecutor(s.procpersion))
-            break;
-        if (DeleteTimeSchedule(s.timescheduleid) != 1) {
-            ShowMessage(ScheduleDeleteFailedText());
-            break;
-        }
-        list->GetRecords()->RemoveAt((*it)->GetIndex());
-    }
-    RepopulateList();
-}
-
 void CScheduleListView::ExportSchedules(const QString& sheetName)
 {
     // Blank day rows are no data: a list of them alone exports nothing.
     bool any = false;
-    for (int r = 0; r < list->GetRecords()->GetCount() && !any; ++r)
-        any = !RecordSchedule(list->GetRecords()->GetAt(r)).content.trimmed().isEmpty();
+    for (int r = 0; r < List()->GetRecords()->GetCount() && !any; ++r)
+        any = !RecordSchedule(List()->GetRecords()->GetAt(r)).content.trimmed().isEmpty();
     if (!any) {
         ShowMessage(NoDataText());
         return;
     }
     // Every column with a caption, the hidden date included.
-    std::vector<ReportColumnInfo> all = columns;
+    std::vector<ReportColumnInfo> all = Columns();
     for (ReportColumnInfo& c : all)
         c.shown = 1;
-    ExportListRecords(*list, all, sheetName, kContentItem);
+    ExportListRecords(*List(), all, sheetName, kContentItem);
 }
 
 void CScheduleListView::OnScheduleLinkClick(ReportRecord* record)
@@ -254,15 +266,4 @@ void CScheduleListView::OnScheduleLinkClick(ReportRecord* record)
         return;
     }
     AfterScheduleResult(true);
-}
-
-void CScheduleListView::SaveColumnLayout()
-{
-    list->SaveColumnLayout(columns);
-}
-
-void CScheduleListView::closeEvent(QCloseEvent* event)
-{
-    SaveColumnLayout();
-    QWidget::closeEvent(event);
 }

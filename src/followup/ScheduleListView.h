@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/listpage/ListPage.h"
 #include "data/FollowupRows.h"
 #include "lists/ReportColumnInfo.h"
 
 #include <QDate>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 #include <vector>
@@ -19,11 +19,11 @@ class ReportRecord;
 // blue when finished and red when open. Returns the columns as applied.
 std::vector<ReportColumnInfo> SetupScheduleColumns(CMyReport* list, bool dateShown);
 
-// What the day, week, month and overdue schedule views share: the list of schedules with its
+// What the day, week, month and overdue schedule views share: a list page of schedules with its
 // seven columns, the markup of each row with its link "添加执行结果", the status colours, and the
 // commands on one entry (add, change, finish, delete). Each view saves through the same writes,
 // which keep an entry's source (type, typeid), and says how it refreshes after a change.
-class CScheduleListView : public QWidget
+class CScheduleListView : public CListPage
 {
     Q_OBJECT
 
@@ -37,11 +37,6 @@ public:
         ID_EXPORT_SCHEDULES = 32895,
     };
 
-    CMyReport* list = nullptr;
-    std::vector<ReportColumnInfo> columns; // as last applied
-    QString iniPath;
-    int initialised = 0;
-
     // The schedule a row of the list shows.
     TimeScheduleInfo RecordSchedule(const ReportRecord* record) const;
     // The record of the list's row at a position of its viewport; null over a group row or
@@ -52,16 +47,14 @@ public:
     // no customer, otherwise the customer editor, whose contact summary finishes the entry.
     void OnScheduleLinkClick(ReportRecord* record);
 
-    // Writes the list's column layout (the view's WM_CLOSE).
-    void SaveColumnLayout();
-
 protected:
-    CScheduleListView(const QString& iniName, QWidget* parent);
+    explicit CScheduleListView(QWidget* parent);
 
-    // The list's columns: "日期" (hidden unless dateShown), "日程内容", "执行人", "完成状态",
-    // "执行结果", "点评", "日程添加人", with the saved layout applied; markup and the link
-    // handler on.
-    void SetupScheduleList(bool dateShown);
+    // Completes the view's declaration with what every schedule list has (the layout file, the
+    // columns, the delete of the selected entries) and builds the page.
+    void BuildScheduleList(ListPageSpec spec, const QString& iniName, bool dateShown);
+    // The markup, its link and the status colours; a view that overrides it calls it first.
+    void OnOpening() override;
 
     // A row for the schedule at the end of the list's records (shown after the next populate),
     // its content cell showing the markup.
@@ -81,9 +74,6 @@ protected:
     // The list's double-click: modifies the selected entry, or adds one on a selected blank row
     // ("请选择" with nothing selected). True when the list changed.
     bool EditSelectedRow();
-    // Deletes the selected entries (blank day rows are skipped), last selected first, after the
-    // right check and the question. A failed delete is reported and its row stays.
-    void DeleteSelectedSchedules();
     // Exports the records in their order; rows without content are left out. "没有数据" when no
     // row has content.
     void ExportSchedules(const QString& sheetName);
@@ -93,6 +83,8 @@ protected:
     virtual void AfterScheduleResult(bool customerLinked) = 0;
     // Lays the rows out again (populate) and redraws.
     void RepopulateList();
+    void RowsChanged() override;
 
-    void closeEvent(QCloseEvent* event) override;
+private:
+    bool m_dateShown = false;
 };

@@ -1,5 +1,7 @@
 #include "followup/Schedules.h"
 
+#include "common/listpage/ListRights.h"
+
 #include "data/CurrentUser.h"
 #include "data/RowTables.h"
 #include "data/ScopedLookups.h"
@@ -102,9 +104,10 @@ bool LoadOverdueSchedules(const QStringList& executors, const QDate& today,
 
 QStringList VisibleScheduleMembers()
 {
-    std::vector<DeptMemberInfo> members;
-    GetVisibleMembers(g_currentUser.rights.viewAllSchedules, g_currentUser.rights.viewDeptSchedules,
-                      &members);
+    // The schedule lists' rows of the visibility table all name the schedule rights.
+    const ListRightsRow* rights = FindListRights(QStringLiteral("CDayReportView"));
+    const std::vector<DeptMemberInfo> members =
+        rights ? VisibleMembersOf(*rights) : std::vector<DeptMemberInfo>();
     QStringList names;
     for (const DeptMemberInfo& m : members)
         names << m.name;

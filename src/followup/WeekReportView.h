@@ -4,7 +4,7 @@
 
 // "本周日程/回访": one member's week, Monday to Sunday, with the week's plan and summary
 // (planandsummary rows of timetype 1 dated on the Monday).
-class CWeekReportView : public CPeriodReportView
+class CWeekReportView final : public CPeriodReportView
 {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ public:
     void OnNextWeek() { OnNextPeriod(); }
 
 protected:
-    SchedulePeriod PeriodOf(const QDate& day) const override;
-    QString PeriodCaption(const SchedulePeriod& period) const override;
-    int PlanTimeType() const override { return weekTimeType; }
+    SchedulePeriod PeriodOf(const QDate& day) const final override;
+    QString PeriodCaption(const SchedulePeriod& period) const final override;
+    int PlanTimeType() const final override { return weekTimeType; }
 };

@@ -1,4 +1,5 @@
 #include "followup/WorkReportEditor.h"
+#include "lists/ListTexts.h"
 
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
@@ -395,7 +396,7 @@ void CWorkReportEditor::OnDeleteReply()
         ShowMessage(QStringLiteral("您只能删除自己的回复"));
         return;
     }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return;
     if (DeleteReplyReport(reply.replyreportid) != 1) {
         ShowMessage(QStringLiteral("删除回复失败"));

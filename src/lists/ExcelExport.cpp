@@ -9,6 +9,7 @@
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportRecord.h"
+#include "platform/report/ReportRecords.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -197,4 +198,30 @@ bool ExportSelectedToExcel(const CMyReport& list, const QString& sheetName, cons
         return false;
     }
     return ExportReportRecords(list, records, sheetName);
+}
+
+bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo>& columns,
+                       const QString& sheetName, int skipBlankItem)
+{
+    QStringList captions;
+    std::vector<int> items;
+    for (const ReportColumnInfo& c : columns) {
+        if (c.shown != 0 && !c.caption.trimmed().isEmpty()) {
+            captions << c.caption;
+            items.push_back(c.itemIndex);
+        }
+    }
+    std::vector<QStringList> rows;
+    const ReportRecords* records = list.GetRecords();
+    for (int r = 0; r < records->GetCount(); ++r) {
+        const ReportRecord* record = records->GetAt(r);
+        if (skipBlankItem >= 0 &&
+            ReportControl::GetRecordItemText(record->GetItem(skipBlankItem)).trimmed().isEmpty())
+            continue;
+        QStringList line;
+        for (int item : items)
+            line << ReportControl::GetRecordItemText(record->GetItem(item));
+        rows.push_back(line);
+    }
+    return ExportReportToExcel(captions, rows, sheetName);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "lists/ReportColumnInfo.h"
+
 #include <functional>
 #include <vector>
 
@@ -54,6 +56,12 @@ bool ExportSelectedToExcel(const QAbstractItemModel& list, const std::vector<int
 bool ExportListToExcel(const CMyReport& list, const QString& sheetName);
 bool ExportSelectedToExcel(const CMyReport& list, const QString& sheetName,
                            const QString& noSelectionMessage = QString());
+
+// Exports every record of the list in the order the records were added (not the displayed
+// order): the definitions that are shown and have a caption, each cell's export text. Records
+// whose cell `skipBlankItem` is blank are left out (-1: none).
+bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo>& columns,
+                       const QString& sheetName, int skipBlankItem = -1);
 
 // Lets the user choose a workbook and reads its sheet `sheetName`: the row count (header
 // included), the column count and the rows, the column names first. False, after telling the

@@ -141,9 +141,9 @@ CDialogProduct::CDialogProduct(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("产品信息"));
     m_layoutIni = ConfigPath(QStringLiteral("productposset.ini"));
-    m_pageBaseInfo = new CPageProductBaseInfo;
-    m_pagePurchase = new CPageProductPurchase;
-    m_pageSupply = new CPageProductSupplyInfo;
+    m_pageBaseInfo = CreateProductTabPage(QStringLiteral("CPageProductBaseInfo"), *this, nullptr);
+    m_pagePurchase = CreateProductTabPage(QStringLiteral("CPageProductPurchase"), *this, nullptr);
+    m_pageSupply = CreateProductTabPage(QStringLiteral("CPageProductSupplyInfo"), *this, nullptr);
     m_pagePic = new CPageProductPic;
     BuildTemplate();
     connect(m_pagePic, &CPageProductPic::workersStopped, this, [this] {
@@ -401,11 +401,7 @@ void CDialogProduct::OnInitDialog()
     m_tab->addTab(m_pagePurchase, QStringLiteral("采购记录"));
     m_tab->addTab(m_pageSupply, QStringLiteral("供应商信息"));
     m_tab->addTab(m_pagePic, QStringLiteral("图片信息"));
-    m_pageBaseInfo->m_productInfo = m_productInfo;
-    m_pagePurchase->m_productInfo = m_productInfo;
-    m_pageSupply->m_productInfo = m_productInfo;
     m_pagePic->m_productInfo = m_productInfo;
-    m_pageSupply->m_owner = this;
     m_pagePic->m_owner = this;
     m_layoutReady = 1;
     OnSize();
@@ -758,6 +754,21 @@ void CDialogProduct::StoreResult()
 void CDialogProduct::CollectProductInfo()
 {
     m_productInfo = BuildProduct();
+}
+
+ProductInfo CDialogProduct::CurrentProduct()
+{
+    // Before the form is filled the record is what the caller gave.
+    if (m_layoutReady)
+        CollectProductInfo();
+    return m_productInfo;
+}
+
+std::vector<SupplyProductInfo> CDialogProduct::PendingSupply() const
+{
+    if (const auto* supply = qobject_cast<const CPageProductSupplyInfo*>(m_pageSupply))
+        return supply->PendingSupply();
+    return {};
 }
 
 void CDialogProduct::OnChooseContent()

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "data/Rows.h"
+#include "common/ProductTabPages.h"
+
+#include "data/CustomerRows.h"
+#include "data/ProductRows.h"
+#include "data/PurchaseRows.h"
 
 #include <QDialog>
 #include <QMap>
@@ -24,7 +28,7 @@ class QTabWidget;
 // file of the form-layout designer. Below the fields four tabs show the product's stock,
 // purchases, suppliers and pictures. OK validates and leaves the product for the caller, who
 // writes it; the catalogue, unit, step-price and column dialogs it opens write their own tables.
-class CDialogProduct : public QDialog
+class CDialogProduct final : public QDialog, public IProductEditorContext
 {
     Q_OBJECT
 
@@ -67,9 +71,11 @@ public:
     int m_contentId = -1;
     std::vector<StepPriceInfo> m_stepPrices; // prices of a product not stored yet
     std::vector<ProductContentInfo> m_contents;
-    CPageProductBaseInfo* m_pageBaseInfo = nullptr;
-    CPageProductPurchase* m_pagePurchase = nullptr;
-    CPageProductSupplyInfo* m_pageSupply = nullptr;
+    // The list tabs, made through the product tab registry (placeholders while a module that
+    // owns one is missing).
+    QWidget* m_pageBaseInfo = nullptr;
+    QWidget* m_pagePurchase = nullptr;
+    QWidget* m_pageSupply = nullptr;
     CPageProductPic* m_pagePic = nullptr;
     int m_curTab = 0;
     QTabWidget* m_tab = nullptr;
@@ -116,6 +122,10 @@ public:
     void StoreResult();
     // The control values into m_productInfo, as saving does, without closing.
     void CollectProductInfo();
+    // The product as the form shows it now (CollectProductInfo first): what the tabs list.
+    ProductInfo CurrentProduct() final override;
+    // The suppliers added on the supplier tab while the product was not stored yet.
+    std::vector<SupplyProductInfo> PendingSupply() const;
     void OnChooseContent();
     void OnSetUnit();
     void OnStepPrices();

@@ -1,4 +1,5 @@
 #include "products/DialogProductUnit.h"
+#include "lists/ListTexts.h"
 
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
@@ -73,7 +74,7 @@ void CDialogProductUnit::OnInitDialog()
 void CDialogProductUnit::OnOK()
 {
     if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_units.size())) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     const ProductUnitInfo& unit = m_units[static_cast<size_t>(m_selectedIndex)];

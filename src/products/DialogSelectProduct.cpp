@@ -1,5 +1,8 @@
 #include "products/DialogSelectProduct.h"
 
+#include "common/listpage/FlowLayout.h"
+#include "lists/ListTexts.h"
+
 #include "common/DialogListHeadSet.h"
 #include "common/DialogPicShow.h"
 #include "data/Catalogues.h"
@@ -7,22 +10,26 @@
 #include "data/ProductHelpers.h"
 #include "lists/BitmapTreeCtrl.h"
 #include "lists/CheckAllReportHeader.h"
+#include "lists/ListColumns.h"
 #include "lists/MessageRecordProduct.h"
 #include "lists/MyReport.h"
+#include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportRecords.h"
 #include "products/ProductCatalogueTree.h"
-#include "products/ProductLists.h"
 #include "products/ProductPictures.h"
 #include "products/ProductTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -41,33 +48,37 @@ CDialogSelectProduct::CDialogSelectProduct(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("产品"));
     resize(1060, 660);
-    m_iniPath = ListLayoutPath("dlgselproduct.ini");
-    auto* queryLabel = new QLabel(QStringLiteral("查询产品："), this);
-    queryLabel->setGeometry(10, 14, 70, 24);
-    m_queryColumnCombo = new QComboBox(this);
-    m_queryColumnCombo->setGeometry(82, 12, 120, 26);
-    m_searchEdit = new QLineEdit(this);
-    m_searchEdit->setGeometry(208, 12, 170, 26);
-    auto* query = new QPushButton(ProductText::Query(), this);
-    query->setGeometry(384, 11, 60, 28);
+    m_iniPath = ConfigPath(QStringLiteral("dlgselproduct.ini"));
+    // The strip wraps when the window is narrow; the tree and the list share the rest, the
+    // buttons stand below them.
+    auto* strip = new QWidget(this);
+    auto* flow = new CFlowLayout(strip, 6);
+    auto* search = new QWidget(strip);
+    auto* searchRow = new QHBoxLayout(search);
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchRow->addWidget(new QLabel(QStringLiteral("查询产品："), search));
+    m_queryColumnCombo = new QComboBox(search);
+    m_queryColumnCombo->setMinimumContentsLength(8);
+    searchRow->addWidget(m_queryColumnCombo);
+    m_searchEdit = new QLineEdit(search);
+    m_searchEdit->setMinimumWidth(170);
+    searchRow->addWidget(m_searchEdit);
+    flow->AddWidget(search);
+    auto* query = new QPushButton(ProductText::Query(), strip);
     query->setDefault(true);
-    auto* add = new QPushButton(QStringLiteral("添加产品"), this);
-    add->setGeometry(454, 11, 80, 28);
-    auto* modify = new QPushButton(QStringLiteral("修改产品"), this);
-    modify->setGeometry(538, 11, 80, 28);
-    auto* remove = new QPushButton(QStringLiteral("删除产品"), this);
-    remove->setGeometry(622, 11, 80, 28);
-    auto* settings = new QPushButton(QStringLiteral("设置"), this);
-    settings->setGeometry(706, 11, 60, 28);
-    m_wordWrapCheck = new QCheckBox(ProductText::WordWrap(), this);
-    m_wordWrapCheck->setGeometry(774, 13, 90, 24);
+    auto* add = new QPushButton(QStringLiteral("添加产品"), strip);
+    auto* modify = new QPushButton(QStringLiteral("修改产品"), strip);
+    auto* remove = new QPushButton(QStringLiteral("删除产品"), strip);
+    auto* settings = new QPushButton(QStringLiteral("设置"), strip);
+    m_wordWrapCheck = new QCheckBox(ProductText::WordWrap(), strip);
     // the import and export of products are not part of this window: shown, but not offered
-    auto* importButton = new QPushButton(QStringLiteral("导入产品"), this);
-    importButton->setGeometry(868, 11, 80, 28);
+    auto* importButton = new QPushButton(QStringLiteral("导入产品"), strip);
     importButton->setEnabled(false);
-    auto* exportButton = new QPushButton(QStringLiteral("导出产品"), this);
-    exportButton->setGeometry(952, 11, 80, 28);
+    auto* exportButton = new QPushButton(QStringLiteral("导出产品"), strip);
     exportButton->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{query, add, modify, remove, settings, m_wordWrapCheck,
+                                                      importButton, exportButton})
+        flow->AddWidget(w);
     m_tree = new CBitmapTreeCtrl(this);
     m_tree->setHeaderHidden(true);
     m_list = new CMyReport(this);
@@ -75,10 +86,24 @@ CDialogSelectProduct::CDialogSelectProduct(QWidget* parent) : QDialog(parent)
     // a click on the check column's header ticks every row, the next unticks them
     m_list->SetReportHeader(new CCheckAllReportHeader(m_list));
     m_btnOk = new QPushButton(ProductText::Ok(), this);
-    m_btnOk->resize(90, 28);
     m_btnCancel = new QPushButton(ProductText::Cancel(), this);
-    m_btnCancel->resize(90, 28);
     m_download = new CTransferTask(this);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(m_tree);
+    split->addWidget(m_list);
+    split->setStretchFactor(1, 1);
+    split->setSizes({250, 790});
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_btnOk);
+    buttons->addSpacing(60);
+    buttons->addWidget(m_btnCancel);
+    buttons->addStretch(1);
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(strip);
+    page->addWidget(split, 1);
+    page->addLayout(buttons);
 
     connect(query, &QPushButton::clicked, this, &CDialogSelectProduct::OnQuery);
     connect(m_searchEdit, &QLineEdit::returnPressed, this, &CDialogSelectProduct::OnQuery);
@@ -134,7 +159,6 @@ void CDialogSelectProduct::OnInitDialog()
     if (m_queryColumnCombo->count() > 0)
         m_queryColumnCombo->setCurrentIndex(0);
     m_layoutReady = 1;
-    OnSize();
     // The chooser opens on the products of the default folder (the first, as the product editor
     // takes it), not on an empty list.
     if (!m_contents.empty())
@@ -372,7 +396,7 @@ void CDialogSelectProduct::OnOK()
             m_selectedProducts.push_back(product);
     }
     if (m_selectedProducts.empty()) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     m_clickedProduct = ProductInfo();
@@ -433,26 +457,6 @@ void CDialogSelectProduct::OnWordWrap()
 {
     m_wordWrap = m_wordWrapCheck->isChecked() ? 1 : 0;
     m_list->SetWordWrap(m_wordWrap != 0);
-}
-
-void CDialogSelectProduct::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    OnSize();
-}
-
-void CDialogSelectProduct::OnSize()
-{
-    if (!m_layoutReady)
-        return;
-    const QRect c = rect();
-    const QSize button = m_btnOk->size();
-    m_tree->setGeometry(c.left() + 5, c.top() + 50, 250, c.height() - 95);
-    const int treeWidth = m_tree->viewport()->width() > 0 ? m_tree->width() : 250;
-    m_list->setGeometry(c.left() + treeWidth + 15, c.top() + 50, c.right() - treeWidth - 15, c.height() - 95);
-    const int top = c.bottom() - button.height() - 10;
-    m_btnOk->move(c.left() + 300, top);
-    m_btnCancel->move(c.left() + 2 * button.width() + 450, top);
 }
 
 void CDialogSelectProduct::SaveColumns()

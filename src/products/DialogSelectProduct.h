@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/CustomerRows.h"
 #include "data/LocalDatabase.h"
-#include "data/Rows.h"
+#include "data/MessagingRows.h"
+#include "data/ProductRows.h"
 #include "lists/ReportColumnInfo.h"
 
 #include <QDialog>
@@ -74,7 +76,6 @@ public:
     void OnPictureClick(ReportRecord* record);
     void OnColumnSettings();
     void OnWordWrap();
-    void OnSize();
     void SaveColumns();
 
     // The product manager's commands.
@@ -90,7 +91,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 
 private:

@@ -1,6 +1,7 @@
 // The product manager's commands of CDialogSelectProduct: add, change and delete products. Adding
 // and changing run the product editor and write what it collected; the list's rows change in
 // place, m_products stays as last read.
+#include "lists/ListTexts.h"
 #include "products/DialogSelectProduct.h"
 
 #include "data/CurrentUser.h"
@@ -55,8 +56,7 @@ void CDialogSelectProduct::OnAddProduct()
     if (ExecModal(&editor) != IDOK)
         return;
     for (ProductInfo product : editor.m_result) {
-        const int id =
-            InsertProductWithChildren(product, editor.m_stepPrices, editor.m_pageSupply->m_pendingSupply);
+        const int id = InsertProductWithChildren(product, editor.m_stepPrices, editor.PendingSupply());
         if (id == 0) {
             ShowMessage(QStringLiteral("插入产品到数据库中失败"));
             break;
@@ -73,7 +73,7 @@ void CDialogSelectProduct::OnModifyProduct()
     ReportRecord* record = selected.empty() ? m_list->GetFocusedRecord() : selected.front();
     auto* row = dynamic_cast<CMessageRecordProduct*>(record);
     if (!row) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     const int index = row->GetIndex();

@@ -1,4 +1,5 @@
 #include "products/DialogUnitSet.h"
+#include "lists/ListTexts.h"
 
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
@@ -201,7 +202,7 @@ void CDialogUnitSet::OnModifyUnit()
         ReadTicks();
         const std::vector<ReportRecord*> selected = m_reportUnits->GetSelectedRecords();
         if (selected.empty()) {
-            ShowMessage(ProductText::PleaseChoose());
+            ShowMessage(PleaseSelectText());
             return;
         }
         const int row = selected.front()->GetIndex();
@@ -224,7 +225,7 @@ void CDialogUnitSet::OnModifyUnit()
     }
     const int row = m_listSingle->currentRow();
     if (row < 0 || row >= static_cast<int>(m_singleUnits.size())) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     ProductUnitInfo& unit = m_singleUnits[static_cast<size_t>(row)];
@@ -270,7 +271,7 @@ void CDialogUnitSet::OnDeleteUnit()
     }
     const int row = m_listSingle->currentRow();
     if (row < 0 || row >= static_cast<int>(m_singleUnits.size())) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     if (!DeleteProductUnit(m_singleUnits[static_cast<size_t>(row)].productunitid)) {
@@ -318,7 +319,7 @@ void CDialogUnitSet::OnOK()
     }
     const int row = m_listSingle->currentRow();
     if (row < 0 || row >= static_cast<int>(m_singleUnits.size())) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     m_result = {m_singleUnits[static_cast<size_t>(row)]};

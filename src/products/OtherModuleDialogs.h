@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/Rows.h"
+#include "data/InventoryRows.h"
+#include "data/PurchaseRows.h"
 
 class QWidget;
 

@@ -1,57 +1,57 @@
 #pragma once
 
-#include "data/Rows.h"
-#include "lists/ReportColumnInfo.h"
+#include "common/ProductTabPages.h"
+#include "common/listpage/ListPage.h"
+#include "data/InventoryRows.h"
 
-#include <QDateTime>
 #include <QDialog>
 
 #include <vector>
 
-class CMyReport;
-class QDateEdit;
-class QLabel;
 class ReportRecord;
 
-// "进仓出库记录": the processed stock movements of one product in a period (whole days, both
-// ends included), in one storage or all, with the period's totals; each bill number links to its
-// stock bill. Opens on the current month.
-class CPageProductInStorage : public QDialog
+// The list of "进仓出库记录": the processed stock movements of one product in a period (whole
+// days, both ends included), in one storage or all, with the period's totals; each bill number
+// links to its stock bill. Opens on the current month.
+class CProductLedgerPage final : public CListPage
 {
     Q_OBJECT
 
 public:
-    explicit CPageProductInStorage(QWidget* parent = nullptr);
-    ~CPageProductInStorage() override;
+    CProductLedgerPage(IProductEditorContext& host, QWidget* parent = nullptr);
 
-    ProductInfo m_productInfo; // set by the caller
-    QString m_iniPath;
-    std::vector<InStorageInfo> m_movements;
-    QDateTime m_dateFrom; // the first day of this month, 00:00:00
-    QDateTime m_dateTo;   // now
-    int m_layoutReady = 0;
-    QString m_totalText;
-    std::vector<ReportColumnInfo> m_columnDefs;
-    CMyReport* m_list = nullptr;
-    QString m_storageFilter; // empty: every storage
+    static constexpr int kPeriodFilter = 1;
 
-    QDateEdit* m_fromPicker = nullptr;
-    QDateEdit* m_toPicker = nullptr;
-    QLabel* m_totalLabel = nullptr;
-
-    void OnInitDialog();
-    void OnQuery();
-    void LoadMovements(int productid);
-    void FillMovementList();
+    const std::vector<InStorageInfo>& Movements() const { return m_movements; }
     void OnBillClick(ReportRecord* record);
-    void OnExport();
-    void OnDestroy();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void done(int result) override;
+    bool LoadRows() final override;
+    void FillList() final override;
 
 private:
-    bool m_destroyed = false;
+    IProductEditorContext& m_host;
+    std::vector<InStorageInfo> m_movements;
+};
+
+// "进仓出库记录" as a window of its own, on one product and storage (empty: every storage).
+class CPageProductInStorage final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CPageProductInStorage(const ProductInfo& product, const QString& storage, QWidget* parent = nullptr);
+    ~CPageProductInStorage() override;
+
+    const QString& StorageFilter() const { return m_storage; }
+    // The ledger's list page.
+    CProductLedgerPage* Ledger() const { return m_page; }
+
+protected:
+    void done(int result) final override;
+
+private:
+    CProductOnly m_host;
+    QString m_storage;
+    CProductLedgerPage* m_page = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "products/PageProductPic.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogPicShow.h"
 #include "common/DialogUpFileStatus.h"
@@ -215,7 +216,7 @@ void CPageProductPic::OnDeletePicture()
     if (!CheckProductEditRight())
         return;
     if (m_currentIndex < 0) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     if (!m_currentImage.isNull() && m_currentIndex < m_fileNames.size()) {

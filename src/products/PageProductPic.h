@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/Rows.h"
+#include "data/MessagingRows.h"
+#include "data/ProductRows.h"
 
 #include <QImage>
 #include <QStringList>

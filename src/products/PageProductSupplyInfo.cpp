@@ -1,93 +1,65 @@
 #include "products/PageProductSupplyInfo.h"
+#include "lists/ListTexts.h"
 
+#include "common/ProductTabPages.h"
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
 #include "data/PurchaseFinanceHelpers.h"
-#include "data/SharedHelpers.h"
-#include "lists/ExcelExport.h"
+#include "lists/ListColumns.h"
 #include "lists/MessageRecordSupplyProduct.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportRecords.h"
-#include "products/DialogProduct.h"
 #include "products/OtherModuleDialogs.h"
-#include "products/ProductLists.h"
 #include "products/ProductTexts.h"
-
-#include <QCheckBox>
-#include <QPushButton>
 
 #include <set>
 
-CPageProductSupplyInfo::CPageProductSupplyInfo(QWidget* parent) : QWidget(parent)
+CPageProductSupplyInfo::CPageProductSupplyInfo(IProductEditorContext& host, QWidget* parent)
+    : CListPage(parent), m_host(host)
 {
-    m_iniPath = ListLayoutPath("pagesupplyproduct.ini");
-    auto* add = new QPushButton(QStringLiteral("添加供应信息"), this);
-    add->setGeometry(5, 2, 110, 26);
-    auto* remove = new QPushButton(QStringLiteral("删除供应信息"), this);
-    remove->setGeometry(120, 2, 110, 26);
-    auto* exportButton = new QPushButton(QStringLiteral("导出供应信息"), this);
-    exportButton->setGeometry(235, 2, 110, 26);
-    m_wordWrapCheck = new QCheckBox(ProductText::WordWrap(), this);
-    m_wordWrapCheck->setGeometry(355, 2, 100, 26);
-    m_report = new CMyReport(this);
-    m_report->iniPath = m_iniPath;
-    connect(add, &QPushButton::clicked, this, &CPageProductSupplyInfo::OnAddSupply);
-    connect(remove, &QPushButton::clicked, this, &CPageProductSupplyInfo::OnDeleteSupply);
-    connect(exportButton, &QPushButton::clicked, this, &CPageProductSupplyInfo::OnExportSupply);
-    connect(m_wordWrapCheck, &QCheckBox::toggled, this, &CPageProductSupplyInfo::OnWordWrap);
-    connect(m_report, &ReportControl::itemDoubleClicked, this,
+    ListPageSpec spec;
+    spec.rightsKey = QStringLiteral("CPageProductSupplyInfo");
+    spec.layoutFile = QStringLiteral("pagesupplyproduct.ini");
+    spec.strip = {
+        StripButton({QStringLiteral("添加供应信息"), ListCommand::None, [this] { OnAddSupply(); }}),
+        StripButton({QStringLiteral("删除供应信息"), ListCommand::Delete, [this] { OnDeleteSupply(); }}),
+        StripButton({QStringLiteral("导出供应信息"), ListCommand::Export}), WordWrapBox()};
+    spec.defineColumns = [] {
+        return std::vector<ReportColumnInfo>{ListColumn("supplyer", QStringLiteral("供应商"), 0),
+                                             ListColumn("contactor", QStringLiteral("联系人"), 1),
+                                             ListColumn("phone", QStringLiteral("联系电话"), 2),
+                                             ListColumn("productname", QStringLiteral("产品名称"), 3, 0),
+                                             ListColumn("productspecs", QStringLiteral("规格"), 4, 0),
+                                             ListColumn("producttype", QStringLiteral("型号"), 5, 0),
+                                             ListColumn("productno", QStringLiteral("产品编号"), 6, 0),
+                                             ListColumn("supplyprice", QStringLiteral("供应价格"), 7),
+                                             ListColumn("sellprice", QStringLiteral("市场价"), 8),
+                                             ListColumn("otherinfo", QStringLiteral("其他信息"), 9),
+                                             ListColumn("summary", QStringLiteral("备注"), 10)};
+    };
+    spec.sheetName = QStringLiteral("产品供应商信息");
+    spec.openOnShow = true;
+    Build(std::move(spec));
+    connect(List(), &ReportControl::itemDoubleClicked, this,
             [this](ReportRecord*, int itemIndex) { OnSupplyDblClk(itemIndex); });
 }
 
-CPageProductSupplyInfo::~CPageProductSupplyInfo()
+bool CPageProductSupplyInfo::LoadRows()
 {
-    OnDestroy();
+    m_product = m_host.CurrentProduct();
+    if (m_product.productid <= 0 || !g_currentUser.loggedIn)
+        return true;
+    m_supplyRows = LoadProductSupplies(m_product.productid, VisibleRows());
+    return true;
 }
 
-void CPageProductSupplyInfo::showEvent(QShowEvent* event)
+void CPageProductSupplyInfo::FillList()
 {
-    if (!m_layoutReady)
-        OnInitDialog();
-    QWidget::showEvent(event);
-}
-
-void CPageProductSupplyInfo::OnInitDialog()
-{
-    m_columns = SetUpListColumns(m_report, {ListColumn("supplyer", QStringLiteral("供应商"), 0),
-                                            ListColumn("contactor", QStringLiteral("联系人"), 1),
-                                            ListColumn("phone", QStringLiteral("联系电话"), 2),
-                                            ListColumn("productname", QStringLiteral("产品名称"), 3, 0),
-                                            ListColumn("productspecs", QStringLiteral("规格"), 4, 0),
-                                            ListColumn("producttype", QStringLiteral("型号"), 5, 0),
-                                            ListColumn("productno", QStringLiteral("产品编号"), 6, 0),
-                                            ListColumn("supplyprice", QStringLiteral("供应价格"), 7),
-                                            ListColumn("sellprice", QStringLiteral("市场价"), 8),
-                                            ListColumn("otherinfo", QStringLiteral("其他信息"), 9),
-                                            ListColumn("summary", QStringLiteral("备注"), 10)});
-    m_layoutReady = 1;
-    resizeEvent(nullptr);
-    LoadSupplyProducts();
-    FillSupplyList();
-}
-
-int CPageProductSupplyInfo::LoadSupplyProducts()
-{
-    if (m_productInfo.productid <= 0 || !g_currentUser.loggedIn)
-        return 1;
-    const SqlCondition visible =
-        BuildVisibleRowsFilter(QStringLiteral("ownpersion"), HasRight(&RightsInfo::viewAllSuppliers),
-                               HasRight(&RightsInfo::viewDeptSuppliers));
-    m_supplyRows = LoadProductSupplies(m_productInfo.productid, visible);
-    return 1;
-}
-
-void CPageProductSupplyInfo::FillSupplyList()
-{
-    m_report->ResetContent();
+    List()->ResetContent();
     for (const SupplyProductInfo& s : m_supplyRows)
-        m_report->AddRecord(new CMessageRecordSupplyProduct(s));
-    m_report->Populate();
+        List()->AddRecord(new CMessageRecordSupplyProduct(s));
+    List()->Populate();
 }
 
 void CPageProductSupplyInfo::OnAddSupply()
@@ -96,44 +68,37 @@ void CPageProductSupplyInfo::OnAddSupply()
         ShowMessage(QStringLiteral("您没有权限添加供应商产品信息"));
         return;
     }
-    if (!m_owner) {
-        ShowMessage(QStringLiteral("产品信息对话框指针为空, 不能添加"));
-        return;
-    }
-    m_owner->CollectProductInfo();
-    m_productInfo = m_owner->m_productInfo;
+    m_product = m_host.CurrentProduct();
     SupplyProductInfo entry;
-    entry.productid = m_productInfo.productid;
-    entry.productname = m_productInfo.productname;
-    entry.productno = m_productInfo.productno;
-    entry.productspecs = m_productInfo.specs;
-    entry.producttype = m_productInfo.producttype;
+    entry.productid = m_product.productid;
+    entry.productname = m_product.productname;
+    entry.productno = m_product.productno;
+    entry.productspecs = m_product.specs;
+    entry.producttype = m_product.producttype;
     if (!EditSupplyProduct(&entry, false, this))
         return;
-    if (m_productInfo.productid <= 0) {
+    if (m_product.productid <= 0) {
         entry.supplyproductid = 0;
         m_pendingSupply.push_back(entry); // stored with the product
     } else if (InsertSupplyProduct(entry) > 0) {
         entry.supplyproductid = static_cast<int>(GetLastInsertId());
     }
-    m_report->AddRecord(new CMessageRecordSupplyProduct(entry));
-    m_report->Populate();
+    List()->AddRecord(new CMessageRecordSupplyProduct(entry));
+    List()->Populate();
 }
 
 void CPageProductSupplyInfo::OnSupplyDblClk(int itemIndex)
 {
     if (itemIndex < 0)
         return;
-    const std::vector<ReportRecord*> selected = m_report->GetSelectedRecords();
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
     if (selected.empty()) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     // changing a supplier's offer asks the right that adding it asks
-    if (!HasRight(&RightsInfo::editSuppliers)) {
-        ShowMessage(QStringLiteral("您没有权限修改供应商产品信息"));
+    if (!CheckRight(ListCommand::Modify))
         return;
-    }
     auto* row = dynamic_cast<CMessageRecordSupplyProduct*>(selected.front());
     if (!row)
         return;
@@ -145,23 +110,20 @@ void CPageProductSupplyInfo::OnSupplyDblClk(int itemIndex)
     row->SetInfo(index, entry);
     if (entry.supplyproductid != 0)
         UpdateSupplyProduct(entry);
-    else if (m_productInfo.productid <= 0 && index < static_cast<int>(m_pendingSupply.size()))
+    else if (m_product.productid <= 0 && index < static_cast<int>(m_pendingSupply.size()))
         m_pendingSupply[static_cast<size_t>(index)] = entry;
-    m_report->Populate();
+    List()->Populate();
 }
 
 void CPageProductSupplyInfo::OnDeleteSupply()
 {
-    if (!HasRight(&RightsInfo::editSuppliers)) {
-        ShowMessage(QStringLiteral("您没有权限删除供应商产品信息"));
-        return;
-    }
-    if (ShowMessage(QStringLiteral("您确定要删除？"), MB_YESNO, QStringLiteral("提示")) != IDYES)
+    // The right is the page's row's (RunCommand): pending entries leave by their index.
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return;
     std::set<int, std::greater<int>> rows;
-    for (ReportRecord* r : m_report->GetSelectedRecords())
+    for (ReportRecord* r : List()->GetSelectedRecords())
         rows.insert(r->GetIndex());
-    ReportRecords* records = m_report->GetRecords();
+    ReportRecords* records = List()->GetRecords();
     for (int index : rows) {
         auto* row = dynamic_cast<CMessageRecordSupplyProduct*>(records->GetAt(index));
         if (!row)
@@ -170,42 +132,9 @@ void CPageProductSupplyInfo::OnDeleteSupply()
         row->GetInfo(index, &entry);
         if (entry.supplyproductid != 0)
             DeleteSupplyProduct(entry.supplyproductid);
-        else if (m_productInfo.productid <= 0 && index < static_cast<int>(m_pendingSupply.size()))
+        else if (m_product.productid <= 0 && index < static_cast<int>(m_pendingSupply.size()))
             m_pendingSupply.erase(m_pendingSupply.begin() + index);
         records->RemoveAt(index);
     }
-    m_report->Populate();
-}
-
-void CPageProductSupplyInfo::OnWordWrap()
-{
-    m_wordWrap = m_wordWrapCheck->isChecked() ? 1 : 0;
-    m_report->SetWordWrap(m_wordWrap != 0);
-}
-
-void CPageProductSupplyInfo::OnExportSupply()
-{
-    if (!HasRight(&RightsInfo::exportSuppliers)) {
-        ShowMessage(QStringLiteral("您没有权限导出供应商信息"));
-        return;
-    }
-    ExportListToExcel(*m_report, QStringLiteral("产品供应商信息"));
-}
-
-void CPageProductSupplyInfo::resizeEvent(QResizeEvent* event)
-{
-    if (event)
-        QWidget::resizeEvent(event);
-    if (!m_layoutReady)
-        return;
-    const QRect c = rect();
-    m_report->setGeometry(c.left(), c.top() + 30, c.right() - 5, c.height() - 30);
-}
-
-void CPageProductSupplyInfo::OnDestroy()
-{
-    if (m_destroyed || !m_layoutReady)
-        return;
-    m_destroyed = true;
-    m_report->SaveColumnLayout(m_columns);
+    List()->Populate();
 }

@@ -1,52 +1,36 @@
 #pragma once
 
-#include "data/Rows.h"
-#include "lists/ReportColumnInfo.h"
-
-#include <QWidget>
+#include "common/listpage/ListPage.h"
+#include "data/PurchaseRows.h"
 
 #include <vector>
 
-class CDialogProduct;
-class CMyReport;
-class QCheckBox;
+class IProductEditorContext;
 
-// "供应商信息", the product editor's third tab: who supplies the product at what price. For a
-// stored product every change is written at once; for one not stored yet the entries wait in
-// m_pendingSupply (row i of the list is entry i) until the product is inserted.
-class CPageProductSupplyInfo : public QWidget
+// "供应商信息", the product editor's third tab: who supplies the product at what price, of the
+// suppliers the user may see. For a stored product every change is written at once; for one not
+// stored yet the entries wait (PendingSupply(), row i of the list is entry i) until the product
+// is inserted.
+class CPageProductSupplyInfo final : public CListPage
 {
     Q_OBJECT
 
 public:
-    explicit CPageProductSupplyInfo(QWidget* parent = nullptr);
-    ~CPageProductSupplyInfo() override;
+    CPageProductSupplyInfo(IProductEditorContext& host, QWidget* parent = nullptr);
 
-    CDialogProduct* m_owner = nullptr;
-    ProductInfo m_productInfo;
-    std::vector<SupplyProductInfo> m_pendingSupply;
-    std::vector<SupplyProductInfo> m_supplyRows;
-    int m_layoutReady = 0;
-    std::vector<ReportColumnInfo> m_columns;
-    CMyReport* m_report = nullptr;
-    QString m_iniPath;
-    int m_wordWrap = 0;
-    QCheckBox* m_wordWrapCheck = nullptr;
+    const std::vector<SupplyProductInfo>& PendingSupply() const { return m_pendingSupply; }
 
-    void OnInitDialog();
-    int LoadSupplyProducts();
-    void FillSupplyList();
     void OnAddSupply();
     void OnSupplyDblClk(int itemIndex);
     void OnDeleteSupply();
-    void OnWordWrap();
-    void OnExportSupply();
-    void OnDestroy();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool LoadRows() final override;
+    void FillList() final override;
 
 private:
-    bool m_destroyed = false;
+    IProductEditorContext& m_host;
+    ProductInfo m_product;
+    std::vector<SupplyProductInfo> m_pendingSupply;
+    std::vector<SupplyProductInfo> m_supplyRows;
 };

@@ -1,4 +1,5 @@
 #include "products/ProductContentView.h"
+#include "lists/ListTexts.h"
 
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
@@ -223,7 +224,7 @@ void CProductContentView::OnOK()
 {
     QTreeWidgetItem* item = m_tree->currentItem();
     if (!item) {
-        ShowMessage(ProductText::PleaseChoose());
+        ShowMessage(PleaseSelectText());
         return;
     }
     m_chosenName = item->text(0);

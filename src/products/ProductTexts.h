@@ -5,10 +5,6 @@
 // Texts the product windows share.
 namespace ProductText {
 
-inline QString PleaseChoose()
-{
-    return QStringLiteral("请选择");
-}
 inline QString Ok()
 {
     return QStringLiteral("确定");

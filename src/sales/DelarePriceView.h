@@ -1,70 +1,39 @@
 #pragma once
 
+#include "common/listpage/ListPage.h"
 #include "data/SalesRows.h"
-#include "lists/ReportColumnInfo.h"
-
-#include <QDateTime>
-#include <QString>
-#include <QWidget>
 
 #include <vector>
 
-class CMyReport;
-class QCheckBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class ReportRecord;
 
 // "报价管理": the quotations the user may see, with their count and total; add, modify and delete
 // through the quotation editor, and "生成交易单", which turns the selected quotation into an
 // order shown in the order list.
-class CDelarePriceView : public QWidget
+class CDelarePriceView final : public CListPage
 {
     Q_OBJECT
 
 public:
     explicit CDelarePriceView(QWidget* parent = nullptr);
 
-    std::vector<DeclarePriceInfo> quotations; // the last load, plus those added since
-    QString iniPath;
-    int selectedRow = -1;
-    std::vector<ReportColumnInfo> columns;
-    QString statusText;
-    int periodBox = 0;
-    QDateTime fromDate;
-    QDateTime toDate;
-    int laidOut = 0;
+    static constexpr int kPeriodFilter = 1288;
 
-    CMyReport* list = nullptr;
-    QCheckBox* periodCheck = nullptr;
-    QDateEdit* fromEdit = nullptr;
-    QDateEdit* toEdit = nullptr;
-    QPushButton* queryButton = nullptr;
-    QLineEdit* filterEdit = nullptr;
-    QLabel* statusLabel = nullptr;
-    QPushButton* addButton = nullptr;
-    QPushButton* modifyButton = nullptr;
-    QPushButton* deleteButton = nullptr;
-    QPushButton* orderButton = nullptr;
+    // The last load, plus those added since.
+    const std::vector<DeclarePriceInfo>& Quotations() const { return m_quotations; }
 
-    void OnInitialUpdate();
-    bool LoadQuotations();
-    void FillQuotationList();
-    void RefreshQuotationStatus();
-    void OnQuery();
     void OnAdd();
     void OnModify();
-    void OnDelete();
     void CreateOrderFromQuotation();
     void OnListClick(ReportRecord* record, int itemIndex);
     void OnListDblClick(ReportRecord* record, int itemIndex);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool LoadRows() final override;
+    void FillList() final override;
+    void RowsChanged() final override;
 
 private:
-    void LayoutControls();
+    std::vector<DeclarePriceInfo> m_quotations;
+    int m_selectedRow = -1;
 };

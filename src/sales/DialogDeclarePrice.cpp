@@ -1,4 +1,5 @@
 #include "sales/DialogDeclarePrice.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogContactColumn.h"
 #include "common/DialogHooks.h"
@@ -7,7 +8,7 @@
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
-#include "followup/ContactRecords.h"
+#include "lists/ExcelExport.h"
 #include "lists/MessageRecordDeclare.h"
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"
@@ -627,33 +628,6 @@ bool ModifyQuotationWithEditor(QWidget* parent, DeclarePriceInfo& quotation)
     if (ExecModal(&editor) != IDOK)
         return false;
     quotation = editor.quotation;
-    return true;
-}
-
-bool DeleteSelectedQuotations(CMyReport& list)
-{
-    if (!HasRight(&RightsInfo::deleteQuotation)) {
-        ShowMessage(QuotationDeleteRefusedText());
-        return false;
-    }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, ConfirmCaption()) != IDYES)
-        return false;
-    std::vector<int> positions;
-    std::vector<int> ids;
-    for (ReportRecord* r : list.GetSelectedRecords()) {
-        auto* record = dynamic_cast<CMessageRecordDeclare*>(r);
-        if (!record)
-            continue;
-        DeclarePriceInfo q;
-        record->GetInfo(record->GetIndex(), &q);
-        positions.push_back(record->GetIndex());
-        ids.push_back(q.declarepriceid);
-    }
-    if (ids.empty() || !DeleteQuotations(ids))
-        return false;
-    std::sort(positions.begin(), positions.end(), std::greater<int>());
-    for (int position : positions)
-        list.GetRecords()->RemoveAt(position);
     return true;
 }
 

@@ -137,6 +137,3 @@ bool AddQuotationWithEditor(QWidget* parent, const DeclarePriceInfo& preset, Dec
 // Opens the editor on a stored quotation with its lines and contract fields, which stores the
 // changes; true with the quotation as stored.
 bool ModifyQuotationWithEditor(QWidget* parent, DeclarePriceInfo& quotation);
-// Deletes the quotations of the list's selected rows after the right check and the question,
-// all or nothing, and removes their rows; true when rows were removed.
-bool DeleteSelectedQuotations(CMyReport& list);

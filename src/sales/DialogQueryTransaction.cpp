@@ -1,4 +1,5 @@
 #include "sales/DialogQueryTransaction.h"
+#include "lists/ListTexts.h"
 
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
@@ -224,7 +225,7 @@ void CDialogQueryTransaction::FillList()
 void CDialogQueryTransaction::OnOK()
 {
     if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_foundOrders.size())) {
-        ShowMessage(QStringLiteral("请选择"));
+        ShowMessage(PleaseSelectText());
         return;
     }
     m_result = m_foundOrders[static_cast<size_t>(m_selectedIndex)];

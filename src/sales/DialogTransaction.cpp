@@ -12,6 +12,7 @@
 #include "data/ScopedLookups.h"
 #include "data/SharedHelpers.h"
 #include "lists/BillLineNumberItem.h"
+#include "lists/ListTexts.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"
@@ -53,11 +54,6 @@ constexpr int kOrderEditorUnitCell = 4;
 constexpr int kOrderEditorSummaryCell = 21;
 constexpr int kOrderEditorCostCell0 = 22;
 constexpr int kOrderEditorRecvCell0 = 28;
-
-QString OrderEditorChooseText()
-{
-    return QStringLiteral("请选择");
-}
 
 QString OrderEditorAdminOnlyColumnsText()
 {
@@ -771,7 +767,7 @@ void CDialogTransaction::OnDeleteProduct()
 {
     m_lines = GridLines();
     if (m_selectedLine < 0 || m_selectedLine >= static_cast<int>(m_lines.size())) {
-        ShowMessage(OrderEditorChooseText());
+        ShowMessage(PleaseSelectText());
         return;
     }
     m_lines.erase(m_lines.begin() + m_selectedLine);

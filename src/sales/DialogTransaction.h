@@ -1,7 +1,8 @@
 #pragma once
 
 #include "common/BillPrinting.h"
-#include "data/Rows.h"
+#include "data/CustomerRows.h"
+#include "data/SalesRows.h"
 #include "lists/ReportColumnInfo.h"
 #include "sales/SalesBillNumber.h"
 

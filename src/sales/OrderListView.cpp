@@ -1,25 +1,20 @@
 #include "sales/OrderListView.h"
+#include "lists/ListTexts.h"
 
 #include "common/DialogHooks.h"
-#include "common/DialogListHeadSet.h"
 #include "customers/CustomerListTexts.h"
 #include "customers/CustomerOwnership.h"
 #include "customers/DialogSelectSeller.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/CustomerListHelpers.h"
-#include "data/ListConditions.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
-#include "data/ScopedLookups.h"
 #include "data/SharedHelpers.h"
-#include "lists/ExcelExport.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MyReport.h"
-#include "platform/AppPaths.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportMarkup.h"
@@ -29,16 +24,9 @@
 #include "sales/OrderStateLinks.h"
 #include "sales/ReturnEditing.h"
 
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QComboBox>
 #include <QCursor>
-#include <QDateEdit>
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 
 #include <memory>
 #include <set>
@@ -70,11 +58,6 @@ QString OrderListPaidText()
 {
     return QStringLiteral("已收款");
 }
-QString OrderListDay(const QDateTime& t)
-{
-    return t.date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 CMessageRecordTransaction* OrderListRecord(const ReportRecord* record)
 {
     return dynamic_cast<CMessageRecordTransaction*>(const_cast<ReportRecord*>(record));
@@ -87,209 +70,127 @@ QString OrderListQueryFailedText()
     return QStringLiteral("查询数据库 transactionlog失败");
 }
 
-CTransactionView::CTransactionView(QWidget* parent) : QWidget(parent)
+CTransactionView::CTransactionView(QWidget* parent) : CListPage(parent)
 {
-    iniPath = ConfigPath(QStringLiteral("transactionview.ini"));
-    const QDateTime now = Now();
-    periodFrom = QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
-    periodTo = now;
+    std::vector<TextField> fields;
+    for (const OrderListTextField& f : kOrderListTextFields)
+        fields.push_back({QString::fromUtf16(f.caption), QLatin1String(f.column)});
+    // "无欠款" is an order whose receipts cover its total.
+    FilterSpec seller =
+        MembersFilter(kSellerFilter, QStringLiteral("销售员"), QStringLiteral("seller"), true);
+    seller.memberStart = MemberStart::First;
+    ListPageSpec spec;
+    spec.rightsKey = QStringLiteral("CTransactionView");
+    spec.layoutFile = QStringLiteral("transactionview.ini");
+    spec.strip = {
+        FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("成交时间"), QStringLiteral("donetime"),
+                                PeriodFrom::MonthStart)),
+        FilterItem(ChoiceFilter(kDeliveryFilter, QStringLiteral("发货"),
+                                {{QStringLiteral("未发货"), {QStringLiteral("isdelivery = ?"), {0}}},
+                                 {QStringLiteral("已发货"), {QStringLiteral("isdelivery = ?"), {1}}}})),
+        FilterItem(ChoiceFilter(kPaymentFilter, QStringLiteral("回款"),
+                                {{QStringLiteral("无欠款"), {QStringLiteral("ispaid = ?"), {1}}},
+                                 {QStringLiteral("有欠款"), {QStringLiteral("ispaid = ?"), {0}}}})),
+        FilterItem(ChoiceFilter(kReturnFilter, QStringLiteral("退货"),
+                                {{QStringLiteral("无退货"), {QStringLiteral("isreturn = ?"), {0}}},
+                                 {QStringLiteral("有退货"), {QStringLiteral("isreturn = ?"), {1}}}})),
+        FilterItem(std::move(seller)),
+        LineBreak(),
+        FilterItem(
+            TextFilter(kOtherFilter, QStringLiteral("其他查询"), QStringLiteral("条件"), std::move(fields))),
+        QueryButton(),
+        StatusLine(),
+        ColumnSettingsButton()};
+    spec.buttons = {
+        {QStringLiteral("添加成交记录"), ListCommand::Add, [this] { AddTransaction(); }},
+        {QStringLiteral("修改"), ListCommand::Modify, [this] { ModifyTransaction(); }},
+        {QStringLiteral("删除"), ListCommand::Delete},
+        {QStringLiteral("导出到Excel"), ListCommand::Export},
+        {QStringLiteral("指派售后人员"), ListCommand::None, [this] { OnAssignAfterSalesPerson(); }},
+        {QStringLiteral("多单打印"), ListCommand::None, [this] { OnPrint(); }}};
+    spec.defineColumns = [this] { return ColumnDefinitions(false); };
+    spec.currentColumns = [this] { return ColumnDefinitions(true); };
+    spec.sheetName = QStringLiteral("成交记录");
+    spec.remove.before = [this] { KeepShownRows(); };
+    spec.remove.deleteOne = [this](ReportRecord* record) {
+        if (!OrderListRecord(record))
+            return false;
+        const int id = OrderOf(record).transactionid;
+        if (!DeleteOrder(id)) // says why it failed
+            return false;
+        std::erase_if(m_orders, [id](const TransactionInfo& o) { return o.transactionid == id; });
+        return true;
+    };
+    Build(std::move(spec));
 
-    periodCheck = new QCheckBox(QStringLiteral("成交时间"), this);
-    fromEdit = new QDateEdit(this);
-    auto* to = new QLabel(QStringLiteral("到"), this);
-    toEdit = new QDateEdit(this);
-    for (QDateEdit* e : {fromEdit, toEdit}) {
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        e->setCalendarPopup(true);
-    }
-    deliveryCheck = new QCheckBox(QStringLiteral("发货"), this);
-    deliveryCombo = new QComboBox(this);
-    paymentCheck = new QCheckBox(QStringLiteral("回款"), this);
-    paymentCombo = new QComboBox(this);
-    returnCheck = new QCheckBox(QStringLiteral("退货"), this);
-    returnCombo = new QComboBox(this);
-    sellerCheck = new QCheckBox(QStringLiteral("销售员"), this);
-    sellerCombo = new QComboBox(this);
-    otherCheck = new QCheckBox(QStringLiteral("其他查询"), this);
-    fieldCombo = new QComboBox(this);
-    auto* conditionLabel = new QLabel(QStringLiteral("条件"), this);
-    conditionEdit = new QLineEdit(this);
-    queryButton = new QPushButton(QStringLiteral("查询"), this);
-    summaryLabel = new QLabel(this);
-    settingsButton = new QPushButton(QStringLiteral("设置"), this);
-    addButton = new QPushButton(QStringLiteral("添加成交记录"), this);
-    modifyButton = new QPushButton(QStringLiteral("修改"), this);
-    deleteButton = new QPushButton(QStringLiteral("删除"), this);
-    exportButton = new QPushButton(QStringLiteral("导出到Excel"), this);
-    assignButton = new QPushButton(QStringLiteral("指派售后人员"), this);
-    printButton = new QPushButton(QStringLiteral("多单打印"), this);
-    list = new CMyReport(this);
-    list->iniPath = iniPath;
-
-    // The first strip fits the working pane of a 1200-pixel main window.
-    periodCheck->setGeometry(10, 10, 82, 24);
-    fromEdit->setGeometry(95, 10, 105, 24);
-    to->setGeometry(204, 10, 20, 24);
-    toEdit->setGeometry(222, 10, 105, 24);
-    deliveryCheck->setGeometry(338, 10, 52, 24);
-    deliveryCombo->setGeometry(390, 10, 80, 24);
-    paymentCheck->setGeometry(480, 10, 52, 24);
-    paymentCombo->setGeometry(532, 10, 80, 24);
-    returnCheck->setGeometry(622, 10, 52, 24);
-    returnCombo->setGeometry(674, 10, 80, 24);
-    sellerCheck->setGeometry(764, 10, 70, 24);
-    sellerCombo->setGeometry(834, 10, 100, 24);
-    otherCheck->setGeometry(10, 45, 82, 24);
-    fieldCombo->setGeometry(95, 45, 105, 24);
-    conditionLabel->setGeometry(204, 45, 30, 24);
-    conditionEdit->setGeometry(234, 45, 130, 24);
-    queryButton->setGeometry(372, 44, 70, 26);
-    summaryLabel->setWordWrap(true);
-    for (QPushButton* b : {addButton, modifyButton, deleteButton, exportButton, assignButton, printButton})
-        b->resize(100, 28);
-
-    connect(queryButton, &QPushButton::clicked, this, &CTransactionView::OnQuery);
-    connect(addButton, &QPushButton::clicked, this, &CTransactionView::AddTransaction);
-    connect(modifyButton, &QPushButton::clicked, this, &CTransactionView::ModifyTransaction);
-    connect(deleteButton, &QPushButton::clicked, this, &CTransactionView::OnDeleteTransaction);
-    connect(exportButton, &QPushButton::clicked, this, &CTransactionView::OnExport);
-    connect(assignButton, &QPushButton::clicked, this, &CTransactionView::OnAssignAfterSalesPerson);
-    connect(printButton, &QPushButton::clicked, this, &CTransactionView::OnPrint);
-    connect(settingsButton, &QPushButton::clicked, this, &CTransactionView::OnColumnSettings);
-    connect(list, &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnReportClick(r); });
-    connect(list, &ReportControl::itemDoubleClicked, this,
+    connect(List(), &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnReportClick(r); });
+    connect(List(), &ReportControl::itemDoubleClicked, this,
             [this](ReportRecord* r, int) { OnReportDblClick(r); });
-    connect(list, &ReportControl::hyperlinkClicked, this,
+    connect(List(), &ReportControl::hyperlinkClicked, this,
             [this](ReportRecord* r, int item, int) { OnHyperlinkClick(r, item); });
-    connect(list, &ReportControl::itemRightClicked, this,
+    connect(List(), &ReportControl::itemRightClicked, this,
             [this](ReportRecord* r, int, const QPoint& at) { OnRowMenu(r, at); });
 }
 
-void CTransactionView::OnInitialUpdate()
+CTransactionView::~CTransactionView()
 {
-    list->EnableMarkup(true);
-    list->SetHighlightColors(QColor(212, 227, 227), QColor(0, 0, 255));
-    list->LoadColumnLayout();
-    SetupColumns();
-    ReloadColumns();
-    FillCombos();
-    ShowControls();
-    initialised = 1;
-    LayoutControls();
-    LoadTransactions();
-    FillReport();
+    // The records read the rows: they go first.
+    List()->ResetContent();
 }
 
-void CTransactionView::FillCombos()
+void CTransactionView::OnOpening()
 {
-    for (const OrderListTextField& f : kOrderListTextFields)
-        fieldCombo->addItem(QString::fromUtf16(f.caption));
-    deliveryCombo->addItems({QStringLiteral("未发货"), QStringLiteral("已发货")});
-    returnCombo->addItems({QStringLiteral("无退货"), QStringLiteral("有退货")});
-    paymentCombo->addItems({QStringLiteral("无欠款"), QStringLiteral("有欠款")});
-    std::vector<DeptMemberInfo> members;
-    GetVisibleMembers(g_currentUser.rights.viewAllTransactions, g_currentUser.rights.viewDeptTransactions,
-                      &members);
-    for (const DeptMemberInfo& m : members)
-        sellerCombo->addItem(m.name);
-    for (QComboBox* c : {fieldCombo, deliveryCombo, returnCombo, paymentCombo, sellerCombo})
-        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+    List()->EnableMarkup(true);
+    List()->SetHighlightColors(QColor(212, 227, 227), QColor(0, 0, 255));
+    // The links are one line of text: rows of one height, laid out without measuring each.
+    List()->SetFixedRowHeight(true);
 }
 
-void CTransactionView::TakeControls()
+SqlCondition CTransactionView::BuildFilterCondition() const
 {
-    usePeriod = periodCheck->isChecked() ? 1 : 0;
-    periodFrom = QDateTime(fromEdit->date(), periodFrom.time());
-    periodTo = QDateTime(toEdit->date(), periodTo.time());
-    useOtherQuery = otherCheck->isChecked() ? 1 : 0;
-    conditionText = conditionEdit->text();
-    useDeliveryFilter = deliveryCheck->isChecked() ? 1 : 0;
-    usePaymentFilter = paymentCheck->isChecked() ? 1 : 0;
-    useReturnFilter = returnCheck->isChecked() ? 1 : 0;
-    useSellerFilter = sellerCheck->isChecked() ? 1 : 0;
+    return FilterCondition();
 }
 
-void CTransactionView::ShowControls()
-{
-    periodCheck->setChecked(usePeriod != 0);
-    fromEdit->setDate(periodFrom.date());
-    toEdit->setDate(periodTo.date());
-    otherCheck->setChecked(useOtherQuery != 0);
-    conditionEdit->setText(conditionText);
-    deliveryCheck->setChecked(useDeliveryFilter != 0);
-    paymentCheck->setChecked(usePaymentFilter != 0);
-    returnCheck->setChecked(useReturnFilter != 0);
-    sellerCheck->setChecked(useSellerFilter != 0);
-    summaryLabel->setText(summaryText);
-}
-
-SqlCondition CTransactionView::BuildOtherCondition(const QString& text)
-{
-    const int index = fieldCombo->currentIndex();
-    if (text.isEmpty() || index < 0 || index >= static_cast<int>(std::size(kOrderListTextFields)))
-        return {};
-    return ContainsTextCondition(QLatin1String(kOrderListTextFields[index].column), text);
-}
-
-SqlCondition CTransactionView::BuildFilterCondition()
-{
-    TakeControls();
-    SqlCondition c;
-    if (useDeliveryFilter)
-        c = c && SqlCondition{QStringLiteral("isdelivery = ?"), {deliveryCombo->currentIndex() == 0 ? 0 : 1}};
-    // "无欠款" is an order whose receipts cover its total.
-    if (usePaymentFilter)
-        c = c && SqlCondition{QStringLiteral("ispaid = ?"), {paymentCombo->currentIndex() == 0 ? 1 : 0}};
-    if (useReturnFilter)
-        c = c && SqlCondition{QStringLiteral("isreturn = ?"), {returnCombo->currentIndex() == 0 ? 0 : 1}};
-    if (useSellerFilter && sellerCombo->currentIndex() >= 0)
-        c = c && SqlCondition{QStringLiteral("seller = ?"), {sellerCombo->currentText()}};
-    if (useOtherQuery)
-        c = c && BuildOtherCondition(conditionText);
-    if (usePeriod)
-        c = c &&
-            DayRangeCondition(QStringLiteral("donetime"), OrderListDay(periodFrom), OrderListDay(periodTo));
-    return c;
-}
-
-bool CTransactionView::LoadTransactions()
+bool CTransactionView::LoadRows()
 {
     const SqlCondition filter = BuildFilterCondition();
     if (!g_currentUser.loggedIn)
         return true;
-    if (shownOrders)
-        shownOrders->Keep(std::move(orders));
-    shownOrders.reset();
-    orders.clear();
-    const SqlCondition where =
-        filter &&
-        BuildVisibleRowsFilter(QStringLiteral("seller"), g_currentUser.rights.viewAllTransactions != 0,
-                               g_currentUser.rights.viewDeptTransactions != 0);
+    KeepShownRows();
+    m_orders.clear();
+    const SqlCondition where = filter && VisibleRows();
     QString from = QStringLiteral(" from transactionlog");
     if (!where.isEmpty())
         from += QStringLiteral(" where ") + where.sql;
-    if (!LoadRowsCounted(from, where.params, &orders)) {
-        orders.clear();
+    if (!LoadRowsCounted(from, where.params, &m_orders)) {
+        m_orders.clear();
         ShowMessage(OrderListQueryFailedText());
         return false;
     }
     return true;
 }
 
-void CTransactionView::FillReport()
+void CTransactionView::KeepShownRows()
 {
-    list->ResetContent();
-    shownOrders = std::make_shared<TransactionRowStore>(&orders);
-    const int count = static_cast<int>(orders.size());
+    if (m_shownOrders)
+        m_shownOrders->Keep(std::vector<TransactionInfo>(m_orders));
+    m_shownOrders.reset();
+}
+
+void CTransactionView::FillList()
+{
+    List()->ResetContent();
+    m_shownOrders = std::make_shared<TransactionRowStore>(&m_orders);
+    const int count = static_cast<int>(m_orders.size());
     for (int i = 0; i < count; ++i)
-        list->AddRecord(new CMessageRecordTransaction(shownOrders, i));
+        List()->AddRecord(new CMessageRecordTransaction(m_shownOrders, i));
     UpdateStatus();
 }
 
 void CTransactionView::UpdateStatus()
 {
     Money done, received, outstanding, profit;
-    ReportRecords* records = list->GetRecords();
+    ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i) {
         ReportRecord* record = records->GetAt(i);
         const auto* r = OrderListRecord(record);
@@ -301,12 +202,18 @@ void CTransactionView::UpdateStatus()
         profit += Money::FromDouble(r->CellNumber(kOrderListProfitCell));
         MarkOrderStateLinks(record);
     }
-    list->Populate();
-    summaryText = QStringLiteral("总金额: %1, 已收金额: %2, 未收金额: %3")
-                      .arg(done.Text(), received.Text(), outstanding.Text());
+    List()->Populate();
+    QString summary = QStringLiteral("总金额: %1, 已收金额: %2, 未收金额: %3")
+                          .arg(done.Text(), received.Text(), outstanding.Text());
     if (CanSeeCostPrice())
-        summaryText += QStringLiteral(", 毛利: %1").arg(profit.Text());
-    summaryLabel->setText(summaryText);
+        summary += QStringLiteral(", 毛利: %1").arg(profit.Text());
+    SetStatusText(summary);
+}
+
+void CTransactionView::RowsChanged()
+{
+    UpdateStatus();
+    m_selectedIndex = -1;
 }
 
 namespace {
@@ -325,38 +232,35 @@ ReportColumnInfo OrderListColumnOf(const ColumnFieldInfo& f, int index)
 
 } // namespace
 
-void CTransactionView::SetupColumns()
-{
-    columns.clear();
-    const std::vector<ColumnFieldInfo> fixed = BuildTransactionColumns();
-    for (size_t i = 0; i < fixed.size(); ++i)
-        columns.push_back(OrderListColumnOf(fixed[i], static_cast<int>(i)));
-    list->RebuildColumns(columns);
-    // The links are one line of text: rows of one height, laid out without measuring each.
-    list->SetFixedRowHeight(true);
-}
-
-void CTransactionView::ReloadColumns()
+std::vector<ReportColumnInfo> CTransactionView::ColumnDefinitions(bool stored) const
 {
     std::vector<ColumnFieldInfo> fixed = BuildTransactionColumns();
-    for (const ColumnFieldInfo& custom : LoadTradeColumns())
-        for (ColumnFieldInfo& f : fixed)
-            if (f.dbname.compare(custom.dbname, Qt::CaseInsensitive) == 0) {
-                f = custom;
-                break;
-            }
+    if (stored) {
+        for (const ColumnFieldInfo& custom : LoadTradeColumns())
+            for (ColumnFieldInfo& f : fixed)
+                if (f.dbname.compare(custom.dbname, Qt::CaseInsensitive) == 0) {
+                    f = custom;
+                    break;
+                }
+    }
     const bool cost = CanSeeCostPrice();
-    columns.clear();
+    std::vector<ReportColumnInfo> columns;
     for (size_t i = 0; i < fixed.size(); ++i) {
         ReportColumnInfo c = OrderListColumnOf(fixed[i], static_cast<int>(i));
-        if (c.fieldName.compare(QStringLiteral("totalprofits"), Qt::CaseInsensitive) == 0)
+        if (stored && c.fieldName.compare(QStringLiteral("totalprofits"), Qt::CaseInsensitive) == 0)
             c.shown = cost ? 1 : 0;
-        if (c.fieldName.compare(QStringLiteral("aftersellday"), Qt::CaseInsensitive) == 0)
+        if (stored && c.fieldName.compare(QStringLiteral("aftersellday"), Qt::CaseInsensitive) == 0)
             c.shown = 0;
         columns.push_back(c);
     }
-    columns = list->ApplyColumnLayout(columns);
+    return columns;
+}
+
+void CTransactionView::ColumnsApplied()
+{
     // A saved layout never shows the profit to a user without the cost right, nor the audit.
+    const bool cost = CanSeeCostPrice();
+    std::vector<ReportColumnInfo> columns = Columns();
     for (ReportColumnInfo& c : columns) {
         const bool profit = c.fieldName.compare(QStringLiteral("totalprofits"), Qt::CaseInsensitive) == 0;
         const bool audit = c.fieldName.compare(QStringLiteral("aftersellday"), Qt::CaseInsensitive) == 0;
@@ -366,12 +270,7 @@ void CTransactionView::ReloadColumns()
                 c.column->SetVisible(false);
         }
     }
-}
-
-void CTransactionView::OnQuery()
-{
-    LoadTransactions();
-    FillReport();
+    SetColumns(std::move(columns));
 }
 
 void CTransactionView::ApplyNavigation(const NavigationEntry&)
@@ -389,32 +288,32 @@ TransactionInfo CTransactionView::OrderOf(const ReportRecord* record) const
 
 void CTransactionView::OnReportClick(ReportRecord* record)
 {
-    selectedIndex = OrderListRecord(record) ? record->GetIndex() : -1;
+    m_selectedIndex = OrderListRecord(record) ? record->GetIndex() : -1;
 }
 
 void CTransactionView::OnReportDblClick(ReportRecord* record)
 {
     OnReportClick(record);
-    ModifyTransaction();
+    RunCommand(ListCommand::Modify);
 }
 
 void CTransactionView::AddTransaction()
 {
     OrderEditRequest request;
-    request.columnsAdded = [this] { ReloadColumns(); };
+    request.columnsAdded = [this] { MakeColumns(); };
     if (!RunOrderEditor(this, request))
         return;
-    orders.push_back(request.order);
-    list->AddRecord(new CMessageRecordTransaction(request.order));
+    m_orders.push_back(request.order);
+    List()->AddRecord(new CMessageRecordTransaction(request.order));
     UpdateStatus();
 }
 
 void CTransactionView::ModifyTransaction()
 {
-    ReportRecords* records = list->GetRecords();
-    if (selectedIndex < 0 || selectedIndex >= records->GetCount())
+    ReportRecords* records = List()->GetRecords();
+    if (m_selectedIndex < 0 || m_selectedIndex >= records->GetCount())
         return;
-    auto* record = OrderListRecord(records->GetAt(selectedIndex));
+    auto* record = OrderListRecord(records->GetAt(m_selectedIndex));
     if (!record)
         return;
     // The stored order, whole: the row holds only the columns it shows.
@@ -425,44 +324,14 @@ void CTransactionView::ModifyTransaction()
         request.order = shown;
     request.lines = LoadTransactionProducts(request.order.transactionid);
     request.modify = true;
-    request.columnsAdded = [this] { ReloadColumns(); };
+    request.columnsAdded = [this] { MakeColumns(); };
     if (!RunOrderEditor(this, request))
         return;
     record->SetInfo(record->GetIndex(), request.order);
-    for (TransactionInfo& o : orders)
+    for (TransactionInfo& o : m_orders)
         if (o.transactionid == request.order.transactionid)
             o = request.order;
     UpdateStatus();
-}
-
-void CTransactionView::OnDeleteTransaction()
-{
-    if (!HasRight(&RightsInfo::deleteTransaction)) {
-        ShowMessage(QStringLiteral("您没有删除交易记录的权限"));
-        return;
-    }
-    std::vector<ReportRecord*> selected = list->GetSelectedRecords();
-    if (selected.empty())
-        return;
-    if (ShowMessage(QStringLiteral("您确定要删除？"), MB_YESNO, QStringLiteral("提示")) != IDYES)
-        return;
-    ReportRecords* records = list->GetRecords();
-    // The records shown keep their rows while the deleted ones leave the loaded rows.
-    if (shownOrders)
-        shownOrders->Keep(std::vector<TransactionInfo>(orders));
-    shownOrders.reset();
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        const auto* r = OrderListRecord(*it);
-        if (!r)
-            continue;
-        const int id = OrderOf(r).transactionid;
-        if (!DeleteOrder(id))
-            break;
-        std::erase_if(orders, [id](const TransactionInfo& o) { return o.transactionid == id; });
-        records->RemoveAt(r->GetIndex());
-    }
-    UpdateStatus();
-    selectedIndex = -1;
 }
 
 void CTransactionView::OnAssignAfterSalesPerson()
@@ -471,7 +340,7 @@ void CTransactionView::OnAssignAfterSalesPerson()
         ShowMessage(QStringLiteral("你没有权限指定领用人"));
         return;
     }
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
     std::vector<int> customers;
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         const int id = OrderOf(*it).customerid;
@@ -512,28 +381,6 @@ void CTransactionView::OnAssignAfterSalesPerson()
     }
 }
 
-void CTransactionView::OnExport()
-{
-    if (!CheckOrderExportRight())
-        return;
-    ExportListToExcel(*list, QStringLiteral("成交记录"));
-}
-
-void CTransactionView::OnColumnSettings()
-{
-    CDialogListHeadSet dialog(this);
-    dialog.columns = columns;
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
-        return;
-    columns = dialog.columns;
-    list->SaveColumnLayout(columns);
-    list->LoadColumnLayout();
-    SetupColumns();
-    ReloadColumns();
-    UpdateStatus();
-}
-
 void CTransactionView::OnMoreQuery()
 {
     CDialogTransactionMoreQuery dialog(this);
@@ -543,13 +390,13 @@ void CTransactionView::OnMoreQuery()
 bool CTransactionView::PrintBill(const TransactionInfo& order)
 {
     BillPrintRequest request =
-        MakeOrderPrintRequest(order, LoadTransactionProducts(order.transactionid), printOutput);
+        MakeOrderPrintRequest(order, LoadTransactionProducts(order.transactionid), m_printOutput);
     request.parent = this;
-    if (printOutput == BillOutput::Pdf)
-        request.pdfPath = QDir(printPdfFolder).filePath(QStringLiteral("%1.pdf").arg(printedCount + 1));
-    if (!PrintBillFromTemplate(request, QString(), &printState))
+    if (m_printOutput == BillOutput::Pdf)
+        request.pdfPath = QDir(m_printPdfFolder).filePath(QStringLiteral("%1.pdf").arg(m_printedCount + 1));
+    if (!PrintBillFromTemplate(request, QString(), &m_printState))
         return false;
-    ++printedCount;
+    ++m_printedCount;
     return true;
 }
 
@@ -558,7 +405,7 @@ void CTransactionView::OnPrint()
     if (!CheckBillPrintRight(kPrintTransaction))
         return;
     // The last selected row prints first.
-    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         const TransactionInfo shown = OrderOf(*it);
         if (shown.transactionid == 0)
@@ -625,7 +472,7 @@ void CTransactionView::RunStatusCommand(ReportRecord* record, int itemIndex, int
     if (!readBack)
         return;
     r->SetInfo(r->GetIndex(), order);
-    for (TransactionInfo& o : orders)
+    for (TransactionInfo& o : m_orders)
         if (o.transactionid == order.transactionid)
             o = order;
     UpdateStatus();
@@ -668,37 +515,14 @@ void CTransactionView::AddReturn(ReportRecord* record)
     if (order.transactionid == 0)
         return;
     r->SetInfo(r->GetIndex(), order);
-    for (TransactionInfo& o : orders)
+    for (TransactionInfo& o : m_orders)
         if (o.transactionid == id)
             o = order;
     UpdateStatus();
 }
 
-void CTransactionView::closeEvent(QCloseEvent* event)
+void CTransactionView::PrintTo(BillOutput output, const QString& pdfFolder)
 {
-    list->SaveColumnLayout(columns);
-    QWidget::closeEvent(event);
-}
-
-void CTransactionView::LayoutControls()
-{
-    if (!initialised)
-        return;
-    const QRect v = rect();
-    const int w = addButton->width();
-    const int h = addButton->height();
-    list->setGeometry(v.left(), v.top() + 80, std::max(0, v.right() - w - 10), std::max(0, v.height() - 90));
-    const int x = v.right() - w - 5;
-    int k = 0;
-    for (QPushButton* b : {addButton, modifyButton, deleteButton, exportButton, assignButton, printButton})
-        b->move(x, v.top() + 90 + (k++) * (h + 10));
-    // the totals take two lines when the pane is narrow
-    summaryLabel->setGeometry(450, 40, std::max(60, v.width() - 450 - 95), 38);
-    settingsButton->setGeometry(v.right() - 85, 44, 80, 26);
-}
-
-void CTransactionView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    LayoutControls();
+    m_printOutput = output;
+    m_printPdfFolder = pdfFolder;
 }

@@ -43,7 +43,7 @@ void RegisterOrderWindows()
 {
     RegisterCustomerTabPage(QStringLiteral("交易记录"), [](ICustomerEditorContext& editor, QWidget* parent) {
         auto* page = new CPageDialogTransactionInfo(editor, parent);
-        page->OnInitDialog();
+        page->OnInitialUpdate();
         return page;
     });
 

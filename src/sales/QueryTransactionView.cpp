@@ -1,27 +1,13 @@
 #include "sales/QueryTransactionView.h"
 
-#include "common/DialogListHeadSet.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
-#include "data/ListConditions.h"
 #include "data/Money.h"
 #include "data/RowTables.h"
-#include "data/SharedHelpers.h"
-#include "lists/ExcelExport.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MyReport.h"
-#include "platform/AppPaths.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportRecords.h"
-#include "sales/OrderStateLinks.h"
-
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QDateEdit>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -45,96 +31,37 @@ bool SoldLinesSkipped(const QString& dbname)
     return false;
 }
 
-QString SoldLinesDay(const QDateTime& t)
-{
-    return t.date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 } // namespace
 
-CQueryTransactionView::CQueryTransactionView(QWidget* parent) : QWidget(parent)
+CQueryTransactionView::CQueryTransactionView(QWidget* parent) : CListPage(parent)
 {
-    iniPath = ConfigPath(QStringLiteral("QueryTransactionView.ini"));
-    const QDateTime now = Now();
-    periodFrom = QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
-    periodTo = now;
-
-    periodCheck = new QCheckBox(QStringLiteral("成交日期"), this);
-    fromEdit = new QDateEdit(this);
-    auto* to = new QLabel(QStringLiteral("到"), this);
-    toEdit = new QDateEdit(this);
-    for (QDateEdit* e : {fromEdit, toEdit}) {
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        e->setCalendarPopup(true);
-    }
-    queryButton = new QPushButton(QStringLiteral("查询"), this);
-    exportButton = new QPushButton(QStringLiteral("导出到Excel"), this);
-    columnsButton = new QPushButton(QStringLiteral("列设置"), this);
-    auto* filterLabel = new QLabel(QStringLiteral("结果中过滤："), this);
-    filterBox = new QLineEdit(this);
-    summaryLabel = new QLabel(this);
-    list = new CMyReport(this);
-    list->iniPath = iniPath;
-
-    periodCheck->setGeometry(10, 10, 82, 24);
-    fromEdit->setGeometry(95, 10, 110, 24);
-    to->setGeometry(210, 10, 20, 24);
-    toEdit->setGeometry(230, 10, 110, 24);
-    queryButton->setGeometry(355, 9, 70, 26);
-    exportButton->setGeometry(435, 9, 100, 26);
-    columnsButton->setGeometry(545, 9, 80, 26);
-    filterLabel->setGeometry(10, 43, 85, 24);
-    filterBox->setGeometry(95, 43, 245, 24);
-
-    connect(queryButton, &QPushButton::clicked, this, &CQueryTransactionView::OnQuery);
-    connect(exportButton, &QPushButton::clicked, this, &CQueryTransactionView::OnExport);
-    connect(columnsButton, &QPushButton::clicked, this, &CQueryTransactionView::OnColumnSettings);
+    ListPageSpec spec;
+    spec.rightsKey = QStringLiteral("CQueryTransactionView");
+    spec.layoutFile = QStringLiteral("QueryTransactionView.ini");
+    spec.strip = {
+        FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("成交日期"), QStringLiteral("selltime"),
+                                PeriodFrom::MonthStart)),
+        QueryButton(),
+        StripButton({QStringLiteral("导出到Excel"), ListCommand::Export}),
+        ColumnSettingsButton(QStringLiteral("列设置")),
+        LineBreak(),
+        QuickFilterBox(QStringLiteral("结果中过滤："), QStringLiteral("输入订单号,产品名称,规格,型号等查询")),
+        StatusLine()};
+    spec.defineColumns = ColumnDefinitions;
+    spec.sheetName = QStringLiteral("采购明细");
+    Build(std::move(spec));
 }
 
-void CQueryTransactionView::OnInitialUpdate()
+bool CQueryTransactionView::LoadRows()
 {
-    list->LoadColumnLayout();
-    SetupColumns();
-    ApplyColumns();
-    initialised = 1;
-    LayoutControls();
-    list->AttachFilterEdit(filterBox, QStringLiteral("输入订单号,产品名称,规格,型号等查询"));
-    ShowControls();
-    LoadLines();
-    FillReport();
-}
-
-void CQueryTransactionView::TakeControls()
-{
-    usePeriod = periodCheck->isChecked() ? 1 : 0;
-    periodFrom = QDateTime(fromEdit->date(), periodFrom.time());
-    periodTo = QDateTime(toEdit->date(), periodTo.time());
-}
-
-void CQueryTransactionView::ShowControls()
-{
-    periodCheck->setChecked(usePeriod != 0);
-    fromEdit->setDate(periodFrom.date());
-    toEdit->setDate(periodTo.date());
-    summaryLabel->setText(summaryText);
-}
-
-bool CQueryTransactionView::LoadLines()
-{
-    TakeControls();
     if (!g_currentUser.loggedIn)
         return true;
-    // The list shows the lines of the last FillReport until the next one.
-    if (shownLines)
-        shownLines->Keep(std::move(lines));
-    shownLines.reset();
-    lines.clear();
-    SqlCondition where =
-        BuildVisibleRowsFilter(QStringLiteral("sellor"), g_currentUser.rights.viewAllTransactions != 0,
-                               g_currentUser.rights.viewDeptTransactions != 0);
-    if (usePeriod)
-        where = where && DayRangeCondition(QStringLiteral("selltime"), SoldLinesDay(periodFrom),
-                                           SoldLinesDay(periodTo));
+    // The list shows the lines of the last FillList until the next one.
+    if (m_shownLines)
+        m_shownLines->Keep(std::move(m_lines));
+    m_shownLines.reset();
+    m_lines.clear();
+    const SqlCondition where = VisibleRows() && FilterCondition();
     QString from = QStringLiteral(" from transactionproduct");
     if (!where.isEmpty())
         from += QStringLiteral(" where ") + where.sql;
@@ -143,29 +70,28 @@ bool CQueryTransactionView::LoadLines()
         ShowMessage(QStringLiteral("查询数据库 transactionproduct失败"));
         return false;
     }
-    lines = std::move(loaded);
+    m_lines = std::move(loaded);
     return true;
 }
 
-void CQueryTransactionView::FillReport()
+void CQueryTransactionView::FillList()
 {
-    list->ResetContent();
-    shownLines = std::make_shared<TradeLineRowStore>(&lines);
+    List()->ResetContent();
+    m_shownLines = std::make_shared<TradeLineRowStore>(&m_lines);
     double num = 0;
     Money amount;
-    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-        list->AddRecord(new CMessageRecordTradeProductDetail(shownLines, i));
-        num = AddQuantities(num, lines[size_t(i)].num);
-        amount += Money::FromDouble(lines[size_t(i)].totalprice);
+    for (int i = 0; i < static_cast<int>(m_lines.size()); ++i) {
+        List()->AddRecord(new CMessageRecordTradeProductDetail(m_shownLines, i));
+        num = AddQuantities(num, m_lines[size_t(i)].num);
+        amount += Money::FromDouble(m_lines[size_t(i)].totalprice);
     }
-    list->Populate();
-    summaryText = QStringLiteral("数目: %1, 金额: %2").arg(QString::asprintf("%.2f", num), amount.Text());
-    ShowControls();
+    List()->Populate();
+    SetStatusText(QStringLiteral("数目: %1, 金额: %2").arg(QString::asprintf("%.2f", num), amount.Text()));
 }
 
-void CQueryTransactionView::SetupColumns()
+std::vector<ReportColumnInfo> CQueryTransactionView::ColumnDefinitions()
 {
-    columns.clear();
+    std::vector<ReportColumnInfo> columns;
     static const char16_t* const kFixed[] = {u"成交时间", u"销售主题", u"订单编号", u"销售员",
                                              u"客户名称", u"单价",     u"数目",     u"总金额"};
     int index = 0;
@@ -207,7 +133,7 @@ void CQueryTransactionView::SetupColumns()
         c.itemIndex = kSoldLinesCostCell + cost++;
         columns.push_back(c);
     }
-    list->RebuildColumns(columns);
+    return columns;
 }
 
 std::vector<ColumnFieldInfo> CQueryTransactionView::BuildCostColumns()
@@ -220,57 +146,4 @@ std::vector<ColumnFieldInfo> CQueryTransactionView::BuildCostColumns()
                 break;
             }
     return entries;
-}
-
-void CQueryTransactionView::ApplyColumns()
-{
-    columns = list->ApplyColumnLayout(columns);
-}
-
-void CQueryTransactionView::OnQuery()
-{
-    LoadLines();
-    FillReport();
-}
-
-void CQueryTransactionView::OnExport()
-{
-    if (!CheckOrderExportRight())
-        return;
-    ExportListToExcel(*list, QStringLiteral("采购明细"));
-}
-
-void CQueryTransactionView::OnColumnSettings()
-{
-    CDialogListHeadSet dialog(this);
-    dialog.columns = columns;
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
-        return;
-    columns = dialog.columns;
-    list->SaveColumnLayout(columns);
-    list->LoadColumnLayout();
-    SetupColumns();
-    ApplyColumns();
-}
-
-void CQueryTransactionView::closeEvent(QCloseEvent* event)
-{
-    list->SaveColumnLayout(columns);
-    QWidget::closeEvent(event);
-}
-
-void CQueryTransactionView::LayoutControls()
-{
-    if (!initialised)
-        return;
-    const QRect v = rect();
-    list->setGeometry(v.left() + 5, v.top() + 75, std::max(0, v.width() - 10), std::max(0, v.height() - 85));
-    summaryLabel->setGeometry(355, 43, std::max(60, v.width() - 365), 24);
-}
-
-void CQueryTransactionView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    LayoutControls();
 }

@@ -14,7 +14,7 @@ void RegisterQuotationWindows()
     });
     RegisterCustomerTabPage(QStringLiteral("报价记录"), [](ICustomerEditorContext& editor, QWidget* parent) {
         auto* page = new CPageDialogDeclarePrice(editor, parent);
-        page->OnInitDialog();
+        page->OnInitialUpdate();
         return page;
     });
 }

@@ -1,27 +1,22 @@
 #include "sales/ReturnListViews.h"
+#include "lists/ListTexts.h"
 
 #include "data/CurrentUser.h"
 #include "data/ListConditions.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
 #include "data/RowTables.h"
-#include "data/SharedHelpers.h"
 #include "lists/ExcelExport.h"
 #include "lists/ListViewModel.h"
+#include "lists/StripeListCtrl.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "sales/ReturnEditing.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 
 namespace {
 
@@ -158,302 +153,10 @@ std::vector<ReturnBillLineColumn> ReturnBillLineColumns()
     };
 }
 
-QDateEdit* ReturnListDateEdit(QWidget* parent)
-{
-    auto* e = new QDateEdit(parent);
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    e->setCalendarPopup(true);
-    return e;
-}
-
 SqlCondition ReturnListPeriod(const QDate& from, const QDate& to)
 {
     return DayRangeCondition(QStringLiteral("returntime"), ReturnListDay(from), ReturnListDay(to));
 }
-
-} // namespace
-
-// ------------------------------------------------------------------------------ return bills
-
-CReturnGoodsView::CReturnGoodsView(QWidget* parent) : QWidget(parent)
-{
-    iniPath = ConfigPath(QStringLiteral("returngoodsview.ini"));
-    periodFrom = Now().date();
-    periodTo = periodFrom;
-
-    billList = new CStripeListCtrl(this);
-    lineList = new CStripeListCtrl(this);
-    addButton = new QPushButton(QStringLiteral("添加退货管理"), this);
-    modifyButton = new QPushButton(QStringLiteral("修改"), this);
-    deleteButton = new QPushButton(QStringLiteral("删除"), this);
-    periodCheck = new QCheckBox(QStringLiteral("退货时间"), this);
-    fromEdit = ReturnListDateEdit(this);
-    auto* to = new QLabel(QStringLiteral("到"), this);
-    toEdit = ReturnListDateEdit(this);
-    queryButton = new QPushButton(QStringLiteral("查询"), this);
-    totalLabel = new QLabel(this);
-    m_bills = std::make_unique<CPlainRecords<ReturnGoodsInfo>>(billList, iniPath, ReturnBillColumns());
-    m_bills->newColumnGreaterFirst = true;
-
-    periodCheck->setGeometry(10, 10, 82, 24);
-    fromEdit->setGeometry(95, 10, 110, 24);
-    to->setGeometry(210, 10, 20, 24);
-    toEdit->setGeometry(230, 10, 110, 24);
-    queryButton->setGeometry(355, 9, 70, 26);
-    for (QPushButton* b : {addButton, modifyButton, deleteButton})
-        b->resize(100, 28);
-    billList->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    connect(addButton, &QPushButton::clicked, this, &CReturnGoodsView::OnAddReturn);
-    connect(modifyButton, &QPushButton::clicked, this, &CReturnGoodsView::OnModifyReturn);
-    connect(deleteButton, &QPushButton::clicked, this, &CReturnGoodsView::OnDeleteReturn);
-    connect(queryButton, &QPushButton::clicked, this, &CReturnGoodsView::OnQuery);
-    connect(billList, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { OnListClick(index.isValid() ? index.row() : -1); });
-    connect(billList, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { OnListDoubleClick(index.isValid() ? index.row() : -1); });
-    connect(billList, &QWidget::customContextMenuRequested, this, &CReturnGoodsView::OnListRightClick);
-}
-
-CReturnGoodsView::~CReturnGoodsView() = default;
-
-void CReturnGoodsView::OnInitialUpdate()
-{
-    ShowControls();
-    for (const ReturnBillLineColumn& c : ReturnBillLineColumns())
-        lineList->InsertColumn(lineList->GetColumnCount(), QString::fromUtf16(c.caption), Qt::AlignLeft, 100);
-    lineList->SetExtendedStyle(lineList->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
-                               LVS_EX_HEADERDRAGDROP);
-    m_bills->Open();
-    connect(billList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    currentRow = current.row();
-            });
-    initialised = 1;
-    LayoutControls();
-    LoadReturnGoods();
-    FillList();
-}
-
-void CReturnGoodsView::TakeControls()
-{
-    usePeriod = periodCheck->isChecked() ? 1 : 0;
-    periodFrom = fromEdit->date();
-    periodTo = toEdit->date();
-}
-
-void CReturnGoodsView::ShowControls()
-{
-    periodCheck->setChecked(usePeriod != 0);
-    fromEdit->setDate(periodFrom);
-    toEdit->setDate(periodTo);
-    totalLabel->setText(totalText);
-}
-
-bool CReturnGoodsView::LoadReturnGoods()
-{
-    TakeControls();
-    if (!g_currentUser.loggedIn)
-        return true;
-    ReturnGoods().clear();
-    SqlCondition where =
-        BuildVisibleRowsFilter(QStringLiteral("sellor"), g_currentUser.rights.viewAllReturns != 0,
-                               g_currentUser.rights.viewDeptReturns != 0);
-    if (usePeriod)
-        where = where && ReturnListPeriod(periodFrom, periodTo);
-    QString sql = QStringLiteral("select * from returngoods");
-    if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.sql;
-    std::vector<ReturnGoodsInfo> loaded;
-    if (!StepRows<ReturnGoodsInfo>(sql, where.params,
-                                   [&loaded](ReturnGoodsInfo&& r) { loaded.push_back(std::move(r)); })) {
-        ShowMessage(QStringLiteral("查询数据库 returngoods失败"));
-        return false;
-    }
-    ReturnGoods() = std::move(loaded);
-    return true;
-}
-
-void CReturnGoodsView::FillList()
-{
-    m_bills->Fill();
-    Money sum;
-    for (const ReturnGoodsInfo& r : ReturnGoods())
-        sum += Money::FromDouble(r.returnmoney);
-    totalText = QStringLiteral("退货金额: %1").arg(sum.Text());
-    ShowControls();
-}
-
-void CReturnGoodsView::FillProductList()
-{
-    lineList->DeleteAllItems();
-    const std::vector<ReturnBillLineColumn> cols = ReturnBillLineColumns();
-    for (size_t r = 0; r < returnProducts.size(); ++r) {
-        const int row = lineList->InsertItem(static_cast<int>(r), cols.front().text(returnProducts[r]));
-        for (size_t c = 1; c < cols.size(); ++c)
-            lineList->SetItemText(row, static_cast<int>(c), cols[c].text(returnProducts[r]));
-    }
-}
-
-void CReturnGoodsView::OnQuery()
-{
-    LoadReturnGoods();
-    FillList();
-}
-
-void CReturnGoodsView::OnAddReturn()
-{
-    ShowMessage(QStringLiteral("退货信息请找到相应的订单, 在订单中添加"));
-}
-
-void CReturnGoodsView::OnListClick(int row)
-{
-    clickedRow = row;
-    if (row < 0 || row >= static_cast<int>(ReturnGoods().size()))
-        return;
-    returnProducts = LoadReturnProducts(ReturnGoods()[static_cast<size_t>(row)].returngoodsid);
-    FillProductList();
-}
-
-void CReturnGoodsView::OnListDoubleClick(int row)
-{
-    if (row < 0)
-        return;
-    clickedRow = row;
-    currentRow = row;
-    OnModifyReturn();
-}
-
-void CReturnGoodsView::OnListRightClick(const QPoint& pos)
-{
-    const QModelIndex index = billList->indexAt(pos);
-    clickedRow = index.isValid() ? index.row() : -1;
-    QMenu menu(this);
-    QAction* details = menu.addAction(QStringLiteral("退货详情"));
-    menu.addAction(QStringLiteral("客户详情"));
-    QAction* exportAction = menu.addAction(QStringLiteral("导出到Excel"));
-    QAction* chosen = menu.exec(billList->viewport()->mapToGlobal(pos));
-    if (chosen == details)
-        OnReturnDetails();
-    else if (chosen == exportAction)
-        OnExportExcel();
-}
-
-void CReturnGoodsView::OnHeaderClick(int column)
-{
-    m_bills->OnHeaderClick(column);
-    FillList();
-}
-
-bool CReturnGoodsView::EditBill(int row)
-{
-    std::vector<ReturnGoodsInfo>& bills = ReturnGoods();
-    if (row < 0 || row >= static_cast<int>(bills.size()))
-        return false;
-    ReturnEditRequest request;
-    request.bill = bills[static_cast<size_t>(row)];
-    request.lines = LoadReturnProducts(request.bill.returngoodsid);
-    // The editor stores the bill and its lines inside its OK.
-    if (!RunReturnEditor(this, request))
-        return false;
-    bills[static_cast<size_t>(row)] = request.bill;
-    FillList();
-    returnProducts = request.lines;
-    FillProductList();
-    return true;
-}
-
-void CReturnGoodsView::OnModifyReturn()
-{
-    if (currentRow < 0 || currentRow >= static_cast<int>(ReturnGoods().size())) {
-        ShowMessage(QStringLiteral("请选择修改的项"));
-        return;
-    }
-    EditBill(currentRow);
-}
-
-void CReturnGoodsView::OnReturnDetails()
-{
-    if (clickedRow < 0 || clickedRow >= static_cast<int>(ReturnGoods().size())) {
-        ShowMessage(QStringLiteral("请选择退货记录"));
-        return;
-    }
-    currentRow = clickedRow;
-    EditBill(currentRow);
-}
-
-void CReturnGoodsView::OnDeleteReturn()
-{
-    if (!HasRight(&RightsInfo::deleteReturn)) {
-        ShowMessage(QStringLiteral("您没有权限删除退货记录"));
-        return;
-    }
-    const std::vector<int> rows = billList->GetSelectedRows();
-    if (rows.empty()) {
-        ShowMessage(QStringLiteral("请选择要删除的列"));
-        currentRow = -1;
-        return;
-    }
-    if (ShowMessage(QStringLiteral("您确定要删除？"), MB_YESNO, QStringLiteral("提示")) != IDYES)
-        return;
-    const std::vector<ReturnGoodsInfo> bills = ReturnGoods();
-    for (const int row : rows)
-        if (row >= 0 && row < static_cast<int>(bills.size()) &&
-            !DeleteReturnBill(bills[static_cast<size_t>(row)]))
-            break;
-    LoadReturnGoods();
-    FillList();
-    currentRow = -1;
-}
-
-void CReturnGoodsView::OnExportExcel()
-{
-    if (!HasRight(&RightsInfo::exportReturns)) {
-        ShowMessage(QStringLiteral("你没有权限导出数据到Excel"));
-        return;
-    }
-    const std::vector<int> rows = billList->GetSelectedRows();
-    if (rows.empty()) {
-        ShowMessage(QStringLiteral("请选择要导出的项目"));
-        return;
-    }
-    ExportSelectedToExcel(*billList->ListModel(), rows, QStringLiteral("退货管理"));
-}
-
-void CReturnGoodsView::closeEvent(QCloseEvent* event)
-{
-    m_bills->SaveSettings();
-    QWidget::closeEvent(event);
-}
-
-void CReturnGoodsView::LayoutControls()
-{
-    if (!initialised)
-        return;
-    const QRect v = rect();
-    const int w = addButton->width();
-    const int h = addButton->height();
-    const int top = 45;
-    const int listHeight = std::max(0, (v.height() - top) * 3 / 4 - 5);
-    billList->setGeometry(5, top, std::max(0, v.width() - w - 20), listHeight);
-    lineList->setGeometry(5, top + listHeight + 5, std::max(0, v.width() - 10),
-                          std::max(0, v.height() - top - listHeight - 10));
-    int k = 0;
-    for (QPushButton* b : {addButton, modifyButton, deleteButton})
-        b->move(v.width() - w - 8, top + (k++) * (h + 10));
-    totalLabel->setGeometry(440, 10, std::max(60, v.width() - 450), 24);
-}
-
-void CReturnGoodsView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    LayoutControls();
-}
-
-// ------------------------------------------------------------------------------ returned lines
-
-namespace {
 
 struct ReturnDetailField
 {
@@ -468,97 +171,241 @@ const ReturnDetailField kReturnDetailFields[] = {
 
 } // namespace
 
-CReturnGoodsDetailView::CReturnGoodsDetailView(QWidget* parent) : QWidget(parent)
+// ------------------------------------------------------------------------------ return bills
+
+CReturnGoodsView::CReturnGoodsView(QWidget* parent)
+    : CListPage(parent),
+      m_bills(nullptr, ConfigPath(QStringLiteral("returngoodsview.ini")), ReturnBillColumns())
 {
-    iniPath = ConfigPath(QStringLiteral("ReturnDetailView.ini"));
-    periodFrom = Now().date();
-    periodTo = periodFrom;
+    ListPageSpec spec;
+    spec.rightsKey = QStringLiteral("CReturnGoodsView");
+    spec.listKind = ListKind::Plain;
+    spec.strip = {FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("退货时间"), {}, PeriodFrom::Today)),
+                  QueryButton(), StatusLine()};
+    spec.buttons = {{QStringLiteral("添加退货管理"), ListCommand::None, [this] { OnAddReturn(); }},
+                    {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyReturn(); }},
+                    {QStringLiteral("删除"), ListCommand::Delete}};
+    spec.commands[ListCommand::Export] = [this] { ExportSelected(); }; // the row menu's
+    spec.remove.deleteRow = [this](int row) {
+        // DeleteReturnBill says why it failed.
+        return row >= 0 && row < static_cast<int>(m_bills.rows.size()) &&
+               DeleteReturnBill(m_bills.rows[static_cast<size_t>(row)]);
+    };
+    spec.remove.noSelectionText = QStringLiteral("请选择要删除的列");
+    spec.remove.lastSelectedFirst = false;
+    Build(std::move(spec));
+    m_bills.SetList(PlainList());
+    m_bills.SetNewColumnFlag(true);
+    m_lineList = new CStripeListCtrl(this);
+    SetDetailWidget(m_lineList);
+    PlainList()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PlainList(), &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { OnListClick(index.isValid() ? index.row() : -1); });
+    connect(PlainList(), &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { OnListDoubleClick(index.isValid() ? index.row() : -1); });
+    connect(PlainList(), &QWidget::customContextMenuRequested, this, &CReturnGoodsView::OnListRightClick);
+}
 
-    periodCheck = new QCheckBox(QStringLiteral("退货时间"), this);
-    fromEdit = ReturnListDateEdit(this);
-    auto* to = new QLabel(QStringLiteral("到"), this);
-    toEdit = ReturnListDateEdit(this);
-    otherCheck = new QCheckBox(QStringLiteral("其他条件"), this);
-    fieldCombo = new QComboBox(this);
-    conditionEdit = new QLineEdit(this);
-    queryButton = new QPushButton(QStringLiteral("查询"), this);
-    totalLabel = new QLabel(this);
-    exportButton = new QPushButton(QStringLiteral("导出到Excel"), this);
-    lineList = new CStripeListCtrl(this);
-    m_lines = std::make_unique<CPlainRecords<ReturnProductInfo>>(lineList, iniPath, ReturnDetailColumns());
-    m_lines->newColumnGreaterFirst = true;
+CReturnGoodsView::~CReturnGoodsView() = default;
 
-    periodCheck->setGeometry(10, 12, 82, 24);
-    fromEdit->setGeometry(95, 12, 110, 24);
-    to->setGeometry(210, 12, 20, 24);
-    toEdit->setGeometry(230, 12, 110, 24);
-    otherCheck->setGeometry(355, 12, 82, 24);
-    fieldCombo->setGeometry(440, 12, 100, 24);
-    conditionEdit->setGeometry(545, 12, 140, 24);
-    queryButton->setGeometry(695, 11, 70, 26);
+void CReturnGoodsView::OnOpening()
+{
+    for (const ReturnBillLineColumn& c : ReturnBillLineColumns())
+        m_lineList->InsertColumn(m_lineList->GetColumnCount(), QString::fromUtf16(c.caption), Qt::AlignLeft,
+                                 100);
+    m_lineList->SetExtendedStyle(m_lineList->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
+                                 LVS_EX_HEADERDRAGDROP);
+    m_bills.Open();
+    connect(PlainList()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    m_currentRow = current.row();
+            });
+}
 
-    connect(queryButton, &QPushButton::clicked, this, &CReturnGoodsDetailView::OnQuery);
-    connect(exportButton, &QPushButton::clicked, this, &CReturnGoodsDetailView::OnExportExcel);
+bool CReturnGoodsView::LoadRows()
+{
+    if (!g_currentUser.loggedIn)
+        return true;
+    m_bills.rows.clear();
+    const CStripFilter* period = Filter(kPeriodFilter);
+    SqlCondition where = VisibleRows();
+    if (period->IsOn())
+        where = where && ReturnListPeriod(period->FirstDay(), period->LastDay());
+    QString sql = QStringLiteral("select * from returngoods");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.sql;
+    std::vector<ReturnGoodsInfo> loaded;
+    if (!StepRows<ReturnGoodsInfo>(sql, where.params,
+                                   [&loaded](ReturnGoodsInfo&& r) { loaded.push_back(std::move(r)); })) {
+        ShowMessage(QStringLiteral("查询数据库 returngoods失败"));
+        return false;
+    }
+    m_bills.rows = std::move(loaded);
+    return true;
+}
+
+void CReturnGoodsView::FillList()
+{
+    m_bills.Fill();
+    Money sum;
+    for (const ReturnGoodsInfo& r : m_bills.rows)
+        sum += Money::FromDouble(r.returnmoney);
+    SetStatusText(QStringLiteral("退货金额: %1").arg(sum.Text()));
+}
+
+void CReturnGoodsView::RowsChanged()
+{
+    Reload();
+    m_currentRow = -1;
+}
+
+void CReturnGoodsView::FillProductList()
+{
+    m_lineList->DeleteAllItems();
+    const std::vector<ReturnBillLineColumn> cols = ReturnBillLineColumns();
+    for (size_t r = 0; r < m_returnProducts.size(); ++r) {
+        const int row = m_lineList->InsertItem(static_cast<int>(r), cols.front().text(m_returnProducts[r]));
+        for (size_t c = 1; c < cols.size(); ++c)
+            m_lineList->SetItemText(row, static_cast<int>(c), cols[c].text(m_returnProducts[r]));
+    }
+}
+
+void CReturnGoodsView::OnAddReturn()
+{
+    ShowMessage(QStringLiteral("退货信息请找到相应的订单, 在订单中添加"));
+}
+
+void CReturnGoodsView::OnListClick(int row)
+{
+    m_clickedRow = row;
+    if (row < 0 || row >= static_cast<int>(m_bills.rows.size()))
+        return;
+    m_returnProducts = LoadReturnProducts(m_bills.rows[static_cast<size_t>(row)].returngoodsid);
+    FillProductList();
+}
+
+void CReturnGoodsView::OnListDoubleClick(int row)
+{
+    if (row < 0)
+        return;
+    m_clickedRow = row;
+    m_currentRow = row;
+    RunCommand(ListCommand::Modify);
+}
+
+void CReturnGoodsView::OnListRightClick(const QPoint& pos)
+{
+    const QModelIndex index = PlainList()->indexAt(pos);
+    m_clickedRow = index.isValid() ? index.row() : -1;
+    QMenu menu(this);
+    QAction* details = menu.addAction(QStringLiteral("退货详情"));
+    menu.addAction(QStringLiteral("客户详情"));
+    QAction* exportAction = menu.addAction(QStringLiteral("导出到Excel"));
+    QAction* chosen = menu.exec(PlainList()->viewport()->mapToGlobal(pos));
+    if (chosen == details)
+        OnReturnDetails();
+    else if (chosen == exportAction)
+        RunCommand(ListCommand::Export);
+}
+
+void CReturnGoodsView::OnHeaderClick(int column)
+{
+    m_bills.OnHeaderClick(column);
+    FillList();
+}
+
+bool CReturnGoodsView::EditBill(int row)
+{
+    std::vector<ReturnGoodsInfo>& bills = m_bills.rows;
+    if (row < 0 || row >= static_cast<int>(bills.size()))
+        return false;
+    ReturnEditRequest request;
+    request.bill = bills[static_cast<size_t>(row)];
+    request.lines = LoadReturnProducts(request.bill.returngoodsid);
+    // The editor stores the bill and its lines inside its OK.
+    if (!RunReturnEditor(this, request))
+        return false;
+    bills[static_cast<size_t>(row)] = request.bill;
+    FillList();
+    m_returnProducts = request.lines;
+    FillProductList();
+    return true;
+}
+
+void CReturnGoodsView::OnModifyReturn()
+{
+    if (m_currentRow < 0 || m_currentRow >= static_cast<int>(m_bills.rows.size())) {
+        ShowMessage(QStringLiteral("请选择修改的项"));
+        return;
+    }
+    EditBill(m_currentRow);
+}
+
+void CReturnGoodsView::OnReturnDetails()
+{
+    if (m_clickedRow < 0 || m_clickedRow >= static_cast<int>(m_bills.rows.size())) {
+        ShowMessage(QStringLiteral("请选择退货记录"));
+        return;
+    }
+    m_currentRow = m_clickedRow;
+    EditBill(m_currentRow);
+}
+
+void CReturnGoodsView::ExportSelected()
+{
+    const std::vector<int> rows = PlainList()->GetSelectedRows();
+    if (rows.empty()) {
+        ShowMessage(QStringLiteral("请选择要导出的项目"));
+        return;
+    }
+    ExportSelectedToExcel(*PlainList()->ListModel(), rows, QStringLiteral("退货管理"));
+}
+
+void CReturnGoodsView::closeEvent(QCloseEvent* event)
+{
+    m_bills.SaveSettings();
+    CListPage::closeEvent(event);
+}
+
+// ------------------------------------------------------------------------------ returned lines
+
+CReturnGoodsDetailView::CReturnGoodsDetailView(QWidget* parent)
+    : CListPage(parent),
+      m_lines(nullptr, ConfigPath(QStringLiteral("ReturnDetailView.ini")), ReturnDetailColumns())
+{
+    std::vector<TextField> fields;
+    for (const ReturnDetailField& f : kReturnDetailFields)
+        fields.push_back({QString::fromUtf16(f.caption), QLatin1String(f.column)});
+    ListPageSpec spec;
+    spec.rightsKey = QStringLiteral("CReturnGoodsDetailView");
+    spec.listKind = ListKind::Plain;
+    spec.strip = {
+        FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("退货时间"), QStringLiteral("returntime"),
+                                PeriodFrom::Today)),
+        FilterItem(TextFilter(kOtherFilter, QStringLiteral("其他条件"), {}, std::move(fields))),
+        QueryButton(), StatusLine(),
+        StripButton({QStringLiteral("导出到Excel"), ListCommand::Export, [this] { OnExportExcel(); }})};
+    Build(std::move(spec));
+    m_lines.SetList(PlainList());
+    m_lines.SetNewColumnFlag(true);
 }
 
 CReturnGoodsDetailView::~CReturnGoodsDetailView() = default;
 
-void CReturnGoodsDetailView::OnInitialUpdate()
+void CReturnGoodsDetailView::OnOpening()
 {
-    ShowControls();
-    for (const ReturnDetailField& f : kReturnDetailFields)
-        fieldCombo->addItem(QString::fromUtf16(f.caption));
-    fieldCombo->setCurrentIndex(0);
-    m_lines->Open();
+    m_lines.Open();
     // The columns keep the order the settings give them.
-    lineList->horizontalHeader()->setSectionsMovable(false);
-    initialised = 1;
-    LayoutControls();
-    QueryReturnProducts();
-    FillList();
+    PlainList()->horizontalHeader()->setSectionsMovable(false);
 }
 
-void CReturnGoodsDetailView::TakeControls()
+bool CReturnGoodsDetailView::LoadRows()
 {
-    usePeriod = periodCheck->isChecked() ? 1 : 0;
-    periodFrom = fromEdit->date();
-    periodTo = toEdit->date();
-    useOtherCondition = otherCheck->isChecked() ? 1 : 0;
-    conditionText = conditionEdit->text();
-}
-
-void CReturnGoodsDetailView::ShowControls()
-{
-    periodCheck->setChecked(usePeriod != 0);
-    fromEdit->setDate(periodFrom);
-    toEdit->setDate(periodTo);
-    otherCheck->setChecked(useOtherCondition != 0);
-    conditionEdit->setText(conditionText);
-    totalLabel->setText(totalText);
-}
-
-SqlCondition CReturnGoodsDetailView::BuildOtherCondition(QString text)
-{
-    text = text.trimmed();
-    const int index = fieldCombo->currentIndex();
-    if (text.isEmpty() || index < 0 || index >= static_cast<int>(std::size(kReturnDetailFields)))
-        return {};
-    return ContainsTextCondition(QLatin1String(kReturnDetailFields[index].column), text);
-}
-
-bool CReturnGoodsDetailView::QueryReturnProducts()
-{
-    TakeControls();
     if (!g_currentUser.loggedIn)
         return true;
-    ReturnProducts().clear();
-    SqlCondition where =
-        BuildVisibleRowsFilter(QStringLiteral("addpersion"), g_currentUser.rights.viewAllReturns != 0,
-                               g_currentUser.rights.viewDeptReturns != 0);
-    if (usePeriod)
-        where = where && ReturnListPeriod(periodFrom, periodTo);
-    if (useOtherCondition)
-        where = where && BuildOtherCondition(conditionText);
+    m_lines.rows.clear();
+    const SqlCondition where = VisibleRows() && FilterCondition();
     QString sql = QStringLiteral("select * from returnproduct");
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where.sql;
@@ -568,56 +415,32 @@ bool CReturnGoodsDetailView::QueryReturnProducts()
         ShowMessage(QStringLiteral("查询数据库 returnproduct失败"));
         return false;
     }
-    ReturnProducts() = std::move(loaded);
+    m_lines.rows = std::move(loaded);
     return true;
 }
 
 void CReturnGoodsDetailView::FillList()
 {
-    m_lines->Fill();
-    totalText = QStringLiteral("数目: %1").arg(ReturnProducts().size());
-    ShowControls();
-}
-
-void CReturnGoodsDetailView::OnQuery()
-{
-    QueryReturnProducts();
-    FillList();
+    m_lines.Fill();
+    SetStatusText(CountLineText(static_cast<int>(m_lines.rows.size())));
 }
 
 void CReturnGoodsDetailView::OnHeaderClick(int column)
 {
-    m_lines->OnHeaderClick(column);
+    m_lines.OnHeaderClick(column);
 }
 
 void CReturnGoodsDetailView::OnExportExcel()
 {
-    if (lineList->GetItemCount() == 0) {
+    if (PlainList()->GetItemCount() == 0) {
         ShowMessage(QStringLiteral("没有要导出的数据"));
         return;
     }
-    ExportListToExcel(*lineList->ListModel(), QStringLiteral("退货明细"));
+    ExportListToExcel(*PlainList()->ListModel(), QStringLiteral("退货明细"));
 }
 
-void CReturnGoodsDetailView::LayoutControls()
+void CReturnGoodsDetailView::closeEvent(QCloseEvent* event)
 {
-    const QRect v = rect();
-    // The count and "导出到Excel" follow the query button; where the pane is too narrow for them
-    // they take a second row, never the pane's edge.
-    const int exportWidth = std::max(100, exportButton->sizeHint().width());
-    const bool oneRow = v.width() >= 775 + 125 + exportWidth + 10;
-    const int left = oneRow ? 775 : 10;
-    const int y = oneRow ? 12 : 46;
-    totalLabel->setGeometry(left, y, 120, 24);
-    exportButton->setGeometry(left + 125, y - 1, exportWidth, 26);
-    if (!initialised)
-        return;
-    const int top = oneRow ? 50 : 80;
-    lineList->setGeometry(5, top, std::max(0, v.width() - 10), std::max(0, v.height() - top));
-}
-
-void CReturnGoodsDetailView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    LayoutControls();
+    m_lines.SaveSettings();
+    CListPage::closeEvent(event);
 }

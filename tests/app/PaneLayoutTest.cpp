@@ -40,13 +40,13 @@ TEST_F(PaneLayoutTest, StripsFitThePaneOfTheFirstWindow)
          [] {
              auto* view = new CCustomerView;
              // a header filter puts its condition into the count line
-             view->list->filterDescription = u"单位名称 包含 杭州示例科技有限公司的全部分公司"_s;
+             view->Customers()->filterDescription = u"单位名称 包含 杭州示例科技有限公司的全部分公司"_s;
              return view;
          },
          [](QWidget* w) {
              auto* view = static_cast<CCustomerView*>(w);
              view->RefreshCountLine();
-             QWidget* strip = view->periodCheck->parentWidget();
+             QWidget* strip = view->Strip();
              return std::pair{VisibleChildren(strip), strip->rect()};
          }},
         {"退货明细",
@@ -56,10 +56,8 @@ TEST_F(PaneLayoutTest, StripsFitThePaneOfTheFirstWindow)
              return view;
          },
          [](QWidget* w) {
-             auto* view = static_cast<CReturnGoodsDetailView*>(w);
-             QList<QWidget*> controls = VisibleChildren(view);
-             controls.removeOne(view->lineList);
-             return std::pair{controls, view->rect()};
+             QWidget* strip = static_cast<CReturnGoodsDetailView*>(w)->Strip();
+             return std::pair{VisibleChildren(strip), strip->rect()};
          }},
     };
     for (const Case& c : cases) {

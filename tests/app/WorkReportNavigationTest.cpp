@@ -21,11 +21,11 @@ TEST_F(NavigationTest, ReportItemsShareTheReportListAndTheToolbarAddsADayReport)
     Select(u"客户跟进管理/工作报告/周报"_s);
     auto* reports = qobject_cast<CReportView*>(frame->WorkingView());
     ASSERT_TRUE(reports);
-    EXPECT_EQ(reports->reportType, 1);
-    EXPECT_EQ(reports->columns[4].caption, u"本周总结"_s);
+    EXPECT_EQ(reports->ReportType(), 1);
+    EXPECT_EQ(reports->Columns()[4].caption, u"本周总结"_s);
     Select(u"客户跟进管理/工作报告/月报"_s);
     EXPECT_EQ(frame->WorkingView(), reports);
-    EXPECT_EQ(reports->reportType, 2);
+    EXPECT_EQ(reports->ReportType(), 2);
 
     DialogScript script;
     script.Next<CDialogDayReport>([](CDialogDayReport* editor) {
@@ -35,5 +35,5 @@ TEST_F(NavigationTest, ReportItemsShareTheReportListAndTheToolbarAddsADayReport)
     frame->RunCommand(ID_ADD_WORK_PLAN);
     EXPECT_EQ(script.Count(), 1);
     EXPECT_EQ(frame->WorkingView(), reports);
-    EXPECT_EQ(reports->reportType, 0);
+    EXPECT_EQ(reports->ReportType(), 0);
 }

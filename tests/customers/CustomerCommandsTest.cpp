@@ -61,7 +61,7 @@ TEST_F(CustomerCommandsTest, HeaderFiltersOfEveryKindCombineAndSurviveALoad)
         d->filterText = u"上海"_s;
         return IDOK;
     });
-    ASSERT_TRUE(view->list->RunHeaderFilterCommand(kAddressColumn, CCustomerList::kFilterCommand));
+    ASSERT_TRUE(view->Customers()->RunHeaderFilterCommand(kAddressColumn, CCustomerList::kFilterCommand));
     EXPECT_EQ(SortedShown(), (QStringList{u"A"_s, u"B"_s, u"D"_s, u"E"_s}));
     EXPECT_EQ(CountLine(), u"数目: 4, 查询条件:  地址包含上海"_s);
 
@@ -69,7 +69,7 @@ TEST_F(CustomerCommandsTest, HeaderFiltersOfEveryKindCombineAndSurviveALoad)
         d->checkedValues = {u"vip"_s};
         return IDOK;
     });
-    ASSERT_TRUE(view->list->RunHeaderFilterCommand(kTypeColumn, CCustomerList::kFilterCommand));
+    ASSERT_TRUE(view->Customers()->RunHeaderFilterCommand(kTypeColumn, CCustomerList::kFilterCommand));
     EXPECT_EQ(SortedShown(), (QStringList{u"A"_s, u"D"_s, u"E"_s}));
 
     script.Next<CDialogFilterTime>([](CDialogFilterTime* d) {
@@ -77,24 +77,24 @@ TEST_F(CustomerCommandsTest, HeaderFiltersOfEveryKindCombineAndSurviveALoad)
         d->beforeText = u"2026-12-01"_s;
         return IDOK;
     });
-    ASSERT_TRUE(view->list->RunHeaderFilterCommand(kFirstDateColumn, CCustomerList::kFilterCommand));
+    ASSERT_TRUE(view->Customers()->RunHeaderFilterCommand(kFirstDateColumn, CCustomerList::kFilterCommand));
     EXPECT_EQ(SortedShown(), QStringList{u"A"_s});
     EXPECT_EQ(CountLine(), u"数目: 1, 查询条件:  地址包含上海 客户类型等于vip %1小于: 2026-12-01"_s.arg(
-                               view->list->catalogue[kFirstDateColumn].listctrlcolumnname));
+                               view->Customers()->catalogue[kFirstDateColumn].listctrlcolumnname));
 
     // Filtering a column again replaces its filter; a cancelled dialog changes nothing.
     script.Next<CDialogFilterText>([](CDialogFilterText* d) {
         d->filterText = u"北京"_s;
         return IDOK;
     });
-    ASSERT_TRUE(view->list->RunHeaderFilterCommand(kAddressColumn, CCustomerList::kFilterCommand));
+    ASSERT_TRUE(view->Customers()->RunHeaderFilterCommand(kAddressColumn, CCustomerList::kFilterCommand));
     EXPECT_EQ(SortedShown(), QStringList{u"C"_s});
     script.Next<CDialogFilterText>([](CDialogFilterText*) { return IDCANCEL; });
-    EXPECT_FALSE(view->list->RunHeaderFilterCommand(kAddressColumn, CCustomerList::kFilterCommand));
+    EXPECT_FALSE(view->Customers()->RunHeaderFilterCommand(kAddressColumn, CCustomerList::kFilterCommand));
     EXPECT_EQ(SortedShown(), QStringList{u"C"_s});
 
     // A new load shows its rows through the filters still set, and the count line says which.
-    ASSERT_TRUE(view->list->RunHeaderFilterCommand(kFirstDateColumn, CCustomerList::kNoFilterCommand));
+    ASSERT_TRUE(view->Customers()->RunHeaderFilterCommand(kFirstDateColumn, CCustomerList::kNoFilterCommand));
     AddWithAddress(u"F"_s, u"北京海淀"_s, u"VIP"_s, u"2026-12-02"_s);
     view->OnQuery();
     EXPECT_EQ(SortedShown(), (QStringList{u"C"_s, u"F"_s}));
@@ -105,10 +105,10 @@ TEST_F(CustomerCommandsTest, HeaderFiltersOfEveryKindCombineAndSurviveALoad)
         d->checkedValues = {};
         return IDOK;
     });
-    ASSERT_TRUE(view->list->RunHeaderFilterCommand(kTypeColumn, CCustomerList::kFilterCommand));
+    ASSERT_TRUE(view->Customers()->RunHeaderFilterCommand(kTypeColumn, CCustomerList::kFilterCommand));
     EXPECT_TRUE(Shown().isEmpty());
-    ASSERT_TRUE(view->list->RunHeaderFilterCommand(kTypeColumn, CCustomerList::kNoFilterCommand));
-    ASSERT_TRUE(view->list->RunHeaderFilterCommand(kAddressColumn, CCustomerList::kNoFilterCommand));
+    ASSERT_TRUE(view->Customers()->RunHeaderFilterCommand(kTypeColumn, CCustomerList::kNoFilterCommand));
+    ASSERT_TRUE(view->Customers()->RunHeaderFilterCommand(kAddressColumn, CCustomerList::kNoFilterCommand));
     EXPECT_EQ(Shown().size(), 6);
     EXPECT_EQ(CountLine(), u"数目: 6"_s);
 }
@@ -136,8 +136,8 @@ TEST_F(CustomerCommandsTest, BatchChangeWritesOnlyTheSelectedRows)
     EXPECT_EQ(Column(u"A"_s, u"customertype"_s), u"VIP"_s);
     EXPECT_EQ(Column(u"B"_s, u"customertype"_s), u"普通"_s);
     EXPECT_EQ(Column(u"C"_s, u"customertype"_s), u"VIP"_s);
-    for (ReportRecord* r : view->list->GetDisplayedRecords()) {
-        const CustomerInfo c = view->list->InfoOf(r);
+    for (ReportRecord* r : view->Customers()->GetDisplayedRecords()) {
+        const CustomerInfo c = view->Customers()->InfoOf(r);
         EXPECT_EQ(c.customertype, c.companyname == u"B"_s ? u"普通"_s : u"VIP"_s)
             << c.companyname.toStdString();
     }
@@ -243,7 +243,7 @@ TEST_F(CustomerCommandsTest, AddAndModifyGoThroughTheCustomerEditor)
     EXPECT_EQ(Shown().size(), 2);
 
     log.Clear();
-    view->list->clearSelection();
+    view->Customers()->clearSelection();
     view->OnModifyCustomer();
     EXPECT_EQ(log.Last(), u"请选择"_s);
 
@@ -279,8 +279,8 @@ TEST_F(CustomerCommandsTest, ADoubleClickSettingIsStoredInTheLayoutFile)
         return IDOK;
     });
     view->RunPopupCommand(CCustomerView::ID_POPUP_SETTINGS);
-    EXPECT_EQ(GetProfileInt(view->list->iniPath, u"PopupSet"_s, u"DefaultMenu"_s, 0), 1);
-    EXPECT_TRUE(view->list->iniPath.endsWith(u"/config/cusview.ini"_s));
+    EXPECT_EQ(GetProfileInt(view->Customers()->iniPath, u"PopupSet"_s, u"DefaultMenu"_s, 0), 1);
+    EXPECT_TRUE(view->Customers()->iniPath.endsWith(u"/config/cusview.ini"_s));
 }
 
 } // namespace

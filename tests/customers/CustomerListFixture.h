@@ -138,8 +138,8 @@ protected:
     QStringList Shown() const
     {
         QStringList names;
-        for (ReportRecord* r : view->list->GetDisplayedRecords())
-            names << view->list->InfoOf(r).companyname;
+        for (ReportRecord* r : view->Customers()->GetDisplayedRecords())
+            names << view->Customers()->InfoOf(r).companyname;
         return names;
     }
 
@@ -147,7 +147,7 @@ protected:
     QStringList Loaded() const
     {
         QStringList names;
-        for (const CustomerInfo& c : view->list->loadedRows)
+        for (const CustomerInfo& c : view->Customers()->loadedRows)
             names << c.companyname;
         names.sort();
         return names;
@@ -156,19 +156,19 @@ protected:
     // Selects the shown rows of these companies, in the order given.
     void Select(const QStringList& companies)
     {
-        view->list->clearSelection();
-        const std::vector<ReportRecord*> shown = view->list->GetDisplayedRecords();
+        view->Customers()->clearSelection();
+        const std::vector<ReportRecord*> shown = view->Customers()->GetDisplayedRecords();
         for (const QString& company : companies) {
             for (size_t i = 0; i < shown.size(); ++i) {
-                if (view->list->InfoOf(shown[i]).companyname == company)
-                    view->list->selectionModel()->select(
-                        view->list->GetModel()->index(static_cast<int>(i), 0),
+                if (view->Customers()->InfoOf(shown[i]).companyname == company)
+                    view->Customers()->selectionModel()->select(
+                        view->Customers()->GetModel()->index(static_cast<int>(i), 0),
                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
             }
         }
     }
 
-    QString CountLine() const { return view->countLabel->text(); }
+    QString CountLine() const { return view->StatusText(); }
 
     std::unique_ptr<CCustomerView> view;
 };

@@ -21,7 +21,7 @@ TEST_F(CustomerListRowsTest, ALoadLeavesTheListAsFilledUntilTheNextFill)
     view->FillReport();
     ASSERT_EQ(Shown(), (QStringList{u"A"_s, u"B"_s}));
     // The user changed one row's owner by hand.
-    auto* second = CCustomerList::CustomerRecord(view->list->GetRecords()->GetAt(1));
+    auto* second = CCustomerList::CustomerRecord(view->Customers()->GetRecords()->GetAt(1));
     second->SetCustomerCellByColumn(1, u"王五"_s, u"seller"_s);
 
     ASSERT_EQ(g_localDb.ExecSql(u"update customers set companyname = 'A2' where customerid = ?"_s, {a}), 1);
@@ -29,16 +29,17 @@ TEST_F(CustomerListRowsTest, ALoadLeavesTheListAsFilledUntilTheNextFill)
     ASSERT_TRUE(view->QueryCustomers());
     EXPECT_EQ(Loaded(), (QStringList{u"A2"_s, u"B"_s, u"C"_s}));
     EXPECT_EQ(Shown(), (QStringList{u"A"_s, u"B"_s}));
-    EXPECT_EQ(view->list->InfoOf(second).seller, u"王五"_s);
+    EXPECT_EQ(view->Customers()->InfoOf(second).seller, u"王五"_s);
     QStringList captions;
     std::vector<QStringList> exported;
-    CustomerExportRows(view->list->ShownRecords(), view->list->appliedColumns, &captions, &exported);
+    CustomerExportRows(view->Customers()->ShownRecords(), view->Customers()->appliedColumns, &captions,
+                       &exported);
     ASSERT_EQ(exported.size(), 2u);
     EXPECT_EQ(exported[0][captions.indexOf(u"单位名称"_s)], u"A"_s);
 
     view->FillReport();
     EXPECT_EQ(Shown(), (QStringList{u"A2"_s, u"B"_s, u"C"_s}));
-    EXPECT_EQ(view->list->InfoOf(view->list->GetRecords()->GetAt(1)).seller, u"李四"_s);
+    EXPECT_EQ(view->Customers()->InfoOf(view->Customers()->GetRecords()->GetAt(1)).seller, u"李四"_s);
 }
 
 TEST_F(CustomerListRowsTest, ABigLoadReadsEveryTextAsStored)

@@ -4,6 +4,7 @@
 #include "customers/CustomersModule.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 
 namespace {
@@ -93,10 +94,10 @@ TEST_F(CustomerLoadsTest, EachLoadGivesTheCustomersTheUserMaySee)
     };
     auto query = [](bool period, const QString& owner) {
         return [period, owner](CCustomerView* v) {
-            v->periodCheck->setChecked(period);
-            v->ownerCheck->setChecked(!owner.isEmpty());
+            v->Filter(CCustomerView::IDC_PERIOD)->SetOn(period);
+            v->Filter(CCustomerView::IDC_OWNER)->SetOn(!owner.isEmpty());
             if (!owner.isEmpty())
-                v->ownerBox->setCurrentText(owner);
+                v->Filter(CCustomerView::IDC_OWNER)->Combo()->setCurrentText(owner);
             return v->QueryCustomers();
         };
     };
@@ -167,11 +168,11 @@ TEST_F(CustomerLoadsTest, EachLoadGivesTheCustomersTheUserMaySee)
 TEST_F(CustomerLoadsTest, NobodyLoggedInLoadsNothing)
 {
     OpenView();
-    view->list->loadedRows.resize(1);
+    view->Customers()->loadedRows.resize(1);
     g_currentUser.loggedIn = 0;
     EXPECT_TRUE(view->QueryCustomers());
     EXPECT_TRUE(view->ShowPublicPool());
-    EXPECT_EQ(view->list->loadedRows.size(), 1u);
+    EXPECT_EQ(view->Customers()->loadedRows.size(), 1u);
 }
 
 TEST_F(CustomerLoadsTest, AFailedLoadKeepsTheRowsAndSaysSo)
@@ -217,14 +218,14 @@ TEST_F(CustomerLoadsTest, TheNavigationOpensTheListForEveryCustomerItem)
         SCOPED_TRACE(step.entry.call.toStdString());
         target->ApplyNavigation(step.entry);
         QStringList shown;
-        for (ReportRecord* r : customers->list->GetDisplayedRecords())
-            shown << customers->list->InfoOf(r).companyname;
+        for (ReportRecord* r : customers->Customers()->GetDisplayedRecords())
+            shown << customers->Customers()->InfoOf(r).companyname;
         shown.sort();
         EXPECT_EQ(shown, step.expected);
-        EXPECT_EQ(customers->countLabel->text(), u"数目: %1"_s.arg(step.expected.size()));
+        EXPECT_EQ(customers->StatusText(), u"数目: %1"_s.arg(step.expected.size()));
     }
     // The owner box lists the members the user may see, with himself chosen.
-    EXPECT_EQ(customers->ownerBox->currentText(), u"张三"_s);
+    EXPECT_EQ(customers->Filter(CCustomerView::IDC_OWNER)->CurrentText(), u"张三"_s);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_F(CustomerListTest, MassMessagesWithoutTheMessagingModuleSaySo)
     OpenView();
     ASSERT_TRUE(view->QueryCustomers());
     view->FillReport();
-    view->list->clearSelection();
+    view->Customers()->clearSelection();
     view->OnSendSms();
     EXPECT_EQ(log.Last(), u"请选择"_s);
     Select({u"A"_s});

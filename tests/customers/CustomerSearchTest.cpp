@@ -515,14 +515,14 @@ TEST_F(CustomerSearchTest, BirthdayViewListsVisibleContactsInTheWindow)
     WriteProfileInt(ConfigPath(u"birthday.ini"_s), u"baseinfo"_s, u"day"_s, 5);
     LogIn(2);
     CCustomerBirthdayView view;
-    ASSERT_EQ(view.list->GetItemCount(), 2);
-    EXPECT_EQ(view.list->GetItemText(0, 0), u"甲"_s);
-    EXPECT_EQ(view.list->GetItemText(0, 1), u"A"_s);
-    EXPECT_EQ(view.list->GetItemText(0, 2), u"2027-01-02 00:00:00"_s);
-    EXPECT_EQ(view.list->GetItemText(1, 0), u"乙"_s);
-    view.daysEdit->setValue(1);
+    ASSERT_EQ(view.PlainList()->GetItemCount(), 2);
+    EXPECT_EQ(view.PlainList()->GetItemText(0, 0), u"甲"_s);
+    EXPECT_EQ(view.PlainList()->GetItemText(0, 1), u"A"_s);
+    EXPECT_EQ(view.PlainList()->GetItemText(0, 2), u"2027-01-02 00:00:00"_s);
+    EXPECT_EQ(view.PlainList()->GetItemText(1, 0), u"乙"_s);
+    view.DaysEdit()->setValue(1);
     view.OnConfirm();
-    EXPECT_EQ(view.list->GetItemCount(), 1);
+    EXPECT_EQ(view.PlainList()->GetItemCount(), 1);
     view.close();
     EXPECT_EQ(GetProfileInt(ConfigPath(u"birthday.ini"_s), u"baseinfo"_s, u"day"_s, 0), 1);
 }
@@ -599,11 +599,11 @@ TEST_F(CustomerSearchTest, CompetitorChangesFollowTheChosenRowAfterSortAndAdd)
         });
         view.OnAddCompetitor();
     }
-    ASSERT_EQ(view.list->GetItemCount(), 2);
-    view.list->SelectOnly(0); // 乙公司
-    view.list->setCurrentIndex(view.list->model()->index(0, 0));
-    view.OnHeaderClicked(0);
-    view.OnHeaderClicked(0); // the other way round
+    ASSERT_EQ(view.PlainList()->GetItemCount(), 2);
+    view.PlainList()->SelectOnly(0); // 乙公司
+    view.PlainList()->setCurrentIndex(view.PlainList()->model()->index(0, 0));
+    Q_EMIT view.PlainList()->columnClick(0);
+    Q_EMIT view.PlainList()->columnClick(0); // the other way round
     script.Next<CDialogCompete>([](CDialogCompete* d) {
         EXPECT_EQ(d->nameEdit->text(), u"乙公司"_s);
         d->textEdits[4]->setPlainText(u"改过"_s);
@@ -625,11 +625,11 @@ TEST_F(CustomerSearchTest, CompetitorChangesFollowTheChosenRowAfterSortAndAdd)
     EXPECT_EQ(d.result(), static_cast<int>(QDialog::Accepted));
 
     // Delete asks once and removes every selected row.
-    view.list->SelectRow(0, true);
-    view.list->SelectRow(1, true);
+    view.PlainList()->SelectRow(0, true);
+    view.PlainList()->SelectRow(1, true);
     view.OnDeleteCompetitor();
     EXPECT_EQ(Count(u"select count(*) as n from competelist"_s), 0);
-    EXPECT_EQ(view.list->GetItemCount(), 0);
+    EXPECT_EQ(view.PlainList()->GetItemCount(), 0);
 }
 
 TEST_F(CustomerSearchTest, QueryAllSwitchIsWrittenAtOnceAndColumnFlagsOnConfirm)

@@ -83,9 +83,9 @@ TEST_F(FollowupTest, ASharedMemberAddsHisContactRecordAndFinishesTheScheduleByIt
         if (!page)
             return IDCANCEL;
         // His own records only, by the share rule; he adds, he deletes nothing.
-        EXPECT_EQ(page->countLabel->text(), u"数目: 1"_s);
-        EXPECT_TRUE(page->addButton->isEnabled());
-        EXPECT_FALSE(page->deleteButton->isEnabled());
+        EXPECT_EQ(page->StatusText(), u"数目: 1"_s);
+        EXPECT_TRUE(page->Button(u"添加联系记录"_s)->isEnabled());
+        EXPECT_FALSE(page->Button(u"删除"_s)->isEnabled());
         dialogs.Next<CDialogContactRecord>([](CDialogContactRecord* d) {
             // The editor comes with the customer's contact person named.
             EXPECT_EQ(qobject_cast<QComboBox*>(d->FieldInput(u"contactorname"_s))->currentText(),
@@ -94,11 +94,11 @@ TEST_F(FollowupTest, ASharedMemberAddsHisContactRecordAndFinishesTheScheduleByIt
             return Confirm(d, [d] { d->OnConfirm(); });
         });
         page->OnAddRecord();
-        EXPECT_EQ(page->countLabel->text(), u"数目: 2"_s);
+        EXPECT_EQ(page->StatusText(), u"数目: 2"_s);
         return IDCANCEL; // the only way out of an editor that only shows
     });
-    ASSERT_EQ(view->list->GetRecords()->GetCount(), 1);
-    view->OnScheduleLinkClick(view->list->GetRecords()->GetAt(0));
+    ASSERT_EQ(view->List()->GetRecords()->GetCount(), 1);
+    view->OnScheduleLinkClick(view->List()->GetRecords()->GetAt(0));
     EXPECT_TRUE(dialogs.Unhandled().isEmpty()) << dialogs.Unhandled().join(u',').toStdString();
     EXPECT_EQ(Column(u"select * from contactrecord where customerid = ? and member = ?"_s,
                      u"contactcontent"_s, {customer, u"李四"_s}),
@@ -132,15 +132,16 @@ TEST_F(FollowupTest, ContactRecordSearchMatchesTheTypedTextItself)
         {uR"(\)"_s, {uR"(c\d)"_s}},
         {u" 满意 "_s, {u"100%满意"_s, u"100 满意"_s}},
     };
-    view->searchCheck->setChecked(true);
-    view->sellerCheck->setChecked(false);
-    view->timeCheck->setChecked(false);
-    view->searchFieldCombo->setCurrentText(u"联系内容"_s);
+    CStripFilter* search = view->Filter(CCustomerRecordView::kSearchFilter);
+    search->SetOn(true);
+    view->Filter(CCustomerRecordView::kSellerFilter)->SetOn(false);
+    view->Filter(CCustomerRecordView::kTimeFilter)->SetOn(false);
+    search->Combo()->setCurrentText(u"联系内容"_s);
     for (const Case& c : cases) {
-        view->searchEdit->setText(c.typed);
+        search->SetText(c.typed);
         view->OnQuery();
         QStringList found;
-        for (const ContactRecordInfo& r : view->rows)
+        for (const ContactRecordInfo& r : view->Rows())
             found << r.contactcontent;
         EXPECT_EQ(found, c.found) << c.typed.toStdString();
     }
@@ -185,12 +186,12 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
     };
     const auto contactList = [] {
         auto view = OpenFollowupView<CCustomerRecordView>("CCustomerRecordView");
-        EXPECT_EQ(view->list->GetRecords()->GetCount(), 1);
+        EXPECT_EQ(view->List()->GetRecords()->GetCount(), 1);
         return view;
     };
     const auto dayView = [] {
         auto view = OpenFollowupView<CDayReportView>("CDayReportView");
-        EXPECT_TRUE(view->list->SetFocusedRecord(view->list->GetRecords()->GetAt(0)));
+        EXPECT_TRUE(view->List()->SetFocusedRecord(view->List()->GetRecords()->GetAt(0)));
         return view;
     };
     const auto reportEditor = [report] {
@@ -207,7 +208,7 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
              auto view = contactList();
              contactEditor(false);
              view->OnAddContactRecord();
-             EXPECT_EQ(view->list->GetRecords()->GetCount(), 1);
+             EXPECT_EQ(view->List()->GetRecords()->GetCount(), 1);
          },
          u"保存联系记录失败"_s},
         {"contact record: its return visit", u"before insert on timeschedule"_s,
@@ -215,17 +216,17 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
              auto view = contactList();
              contactEditor(true);
              view->OnAddContactRecord();
-             EXPECT_EQ(view->list->GetRecords()->GetCount(), 1);
+             EXPECT_EQ(view->List()->GetRecords()->GetCount(), 1);
          },
          u"保存联系记录失败"_s},
         {"contact record: modify", u"before update on contactrecord"_s,
          [&] {
              auto view = contactList();
-             view->list->SelectAllRows();
+             view->List()->SelectAllRows();
              contactEditor(false);
              view->OnModifyContactRecord();
              ContactRecordInfo shown;
-             static_cast<CMessageRecordContactRecord*>(view->list->GetRecords()->GetAt(0))
+             static_cast<CMessageRecordContactRecord*>(view->List()->GetRecords()->GetAt(0))
                  ->GetInfo(0, &shown);
              EXPECT_EQ(shown.contactcontent, u"电话"_s);
          },
@@ -233,32 +234,32 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
         {"contact record: delete", u"before delete on contactrecord"_s,
          [&] {
              auto view = contactList();
-             view->list->SelectAllRows();
-             view->OnDeleteContactRecords();
-             EXPECT_EQ(view->list->GetRecords()->GetCount(), 1);
+             view->List()->SelectAllRows();
+             view->RunCommand(ListCommand::Delete);
+             EXPECT_EQ(view->List()->GetRecords()->GetCount(), 1);
          },
          u"删除联系记录失败"_s},
         {"schedule: add", u"before insert on timeschedule"_s,
          [&] {
              auto view = dayView();
              scheduleEditor();
-             view->RunCommand(CScheduleListView::ID_ADD_SCHEDULE);
-             EXPECT_EQ(view->list->GetRecords()->GetCount(), 1);
+             view->RunMenuCommand(CScheduleListView::ID_ADD_SCHEDULE);
+             EXPECT_EQ(view->List()->GetRecords()->GetCount(), 1);
          },
          u"保存日程失败"_s},
         {"schedule: modify", u"before update on timeschedule"_s,
          [&] {
              auto view = dayView();
              scheduleEditor();
-             view->RunCommand(CScheduleListView::ID_MODIFY_SCHEDULE);
-             EXPECT_EQ(view->RecordSchedule(view->list->GetRecords()->GetAt(0)).content, u"拜访乙"_s);
+             view->RunMenuCommand(CScheduleListView::ID_MODIFY_SCHEDULE);
+             EXPECT_EQ(view->RecordSchedule(view->List()->GetRecords()->GetAt(0)).content, u"拜访乙"_s);
          },
          u"保存日程失败"_s},
         {"schedule: delete", u"before delete on timeschedule"_s,
          [&] {
              auto view = dayView();
-             view->RunCommand(CScheduleListView::ID_DELETE_SCHEDULE);
-             EXPECT_EQ(view->list->GetRecords()->GetCount(), 1);
+             view->RunMenuCommand(CScheduleListView::ID_DELETE_SCHEDULE);
+             EXPECT_EQ(view->List()->GetRecords()->GetCount(), 1);
          },
          u"删除日程失败"_s},
         {"schedule: its result", u"before update on timeschedule"_s,
@@ -268,7 +269,7 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
                  d->resultEdit->setPlainText(u"已送到"_s);
                  return Confirm(d, [d] { d->OnOK(); });
              });
-             view->OnScheduleLinkClick(view->list->GetRecords()->GetAt(0));
+             view->OnScheduleLinkClick(view->List()->GetRecords()->GetAt(0));
          },
          u"保存日程失败"_s},
         {"work report: store", u"before insert on memberreport"_s,
@@ -281,16 +282,16 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
                  return IDOK;
              });
              ASSERT_TRUE(RunRegisteredCommand(ID_ADD_WORK_PLAN, &view));
-             EXPECT_EQ(view.list->GetRecords()->GetCount(), 1);
+             EXPECT_EQ(view.List()->GetRecords()->GetCount(), 1);
          },
          u"保存工作报告失败"_s},
         {"work report: delete", u"before delete on memberreport"_s,
          [&] {
              CReportView view;
              view.OnInitialUpdate();
-             view.list->SelectAllRows();
-             view.OnDeleteReport();
-             EXPECT_EQ(view.list->GetRecords()->GetCount(), 1);
+             view.List()->SelectAllRows();
+             view.RunCommand(ListCommand::Delete);
+             EXPECT_EQ(view.List()->GetRecords()->GetCount(), 1);
          },
          u"删除工作报告失败"_s},
         {"reply: add", u"before insert on replyreport"_s,
@@ -320,7 +321,7 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
                  return Confirm(d, [d] { d->OnConfirm(); });
              });
              view->OnAddPlan();
-             EXPECT_TRUE(view->planEdit->toPlainText().isEmpty());
+             EXPECT_TRUE(view->PlanEdit()->toPlainText().isEmpty());
          },
          u"保存失败"_s},
     };

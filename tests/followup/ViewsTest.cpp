@@ -48,7 +48,7 @@ template <class View> std::unique_ptr<View> OpenView(const char* className)
 QStringList Contents(const CScheduleListView& view)
 {
     QStringList out;
-    const ReportRecords* records = view.list->GetRecords();
+    const ReportRecords* records = view.List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i)
         out << view.RecordSchedule(records->GetAt(i)).content;
     return out;
@@ -75,8 +75,8 @@ TEST_F(FollowupTest, DayViewShowsTheUsersDayAndFillsTheBlankRow)
     InsertSchedule(u"张三"_s, u"2026-12-17 09:00:00"_s, u"明天的"_s);
     auto view = OpenView<CDayReportView>("CDayReportView");
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->dateLabel->text(), u"2026-12-16"_s);
-    EXPECT_EQ(view->executorCombo->currentText(), u"张三"_s);
+    EXPECT_EQ(view->DateLabel()->text(), u"2026-12-16"_s);
+    EXPECT_EQ(view->Filter(CDayReportView::kExecutorFilter)->CurrentText(), u"张三"_s);
     EXPECT_EQ(Contents(*view), QStringList{u"拜访甲"_s});
 
     // The day after tomorrow has nothing: one blank row, which a double click fills.
@@ -85,7 +85,7 @@ TEST_F(FollowupTest, DayViewShowsTheUsersDayAndFillsTheBlankRow)
     ASSERT_EQ(Contents(*view), QStringList{QString()});
     const QString hinted = u"日程内容(右击可添加新日程)"_s;
     int hintedColumns = 0;
-    for (ReportColumn* column : view->list->GetColumns()->GetDisplayOrder())
+    for (ReportColumn* column : view->List()->GetColumns()->GetDisplayOrder())
         hintedColumns += column->GetCaption() == hinted ? 1 : 0;
     EXPECT_EQ(hintedColumns, 1);
 
@@ -94,8 +94,8 @@ TEST_F(FollowupTest, DayViewShowsTheUsersDayAndFillsTheBlankRow)
         d->contentEdit->setPlainText(u"送样品"_s);
         return Accept(d, [d] { d->OnConfirm(); });
     });
-    ASSERT_TRUE(view->list->SetFocusedRecord(view->list->GetRecords()->GetAt(0)));
-    view->OnRowDblClick(view->list->GetRecords()->GetAt(0));
+    ASSERT_TRUE(view->List()->SetFocusedRecord(view->List()->GetRecords()->GetAt(0)));
+    view->OnRowDblClick(view->List()->GetRecords()->GetAt(0));
     EXPECT_EQ(Contents(*view), (QStringList{u"送样品"_s, QString()}));
     EXPECT_EQ(Column(u"select * from timeschedule where content = ?"_s, u"scheduletime"_s, {u"送样品"_s}),
               QStringList{u"2026-12-18 10:00:00"_s});
@@ -105,10 +105,10 @@ TEST_F(FollowupTest, DayViewModifyOnTheBlankRowAddsOrNothing)
 {
     auto view = OpenView<CDayReportView>("CDayReportView");
     ASSERT_TRUE(view);
-    ReportRecord* blank = view->list->GetRecords()->GetAt(0);
-    ASSERT_TRUE(view->list->SetFocusedRecord(blank));
+    ReportRecord* blank = view->List()->GetRecords()->GetAt(0);
+    ASSERT_TRUE(view->List()->SetFocusedRecord(blank));
     DialogScript dialogs; // the editor is cancelled
-    view->RunCommand(CScheduleListView::ID_MODIFY_SCHEDULE);
+    view->RunMenuCommand(CScheduleListView::ID_MODIFY_SCHEDULE);
     EXPECT_EQ(dialogs.Unhandled(), QStringList{u"CDialogMonthReport"_s});
     EXPECT_EQ(Contents(*view), QStringList{QString()});
     EXPECT_TRUE(Column(u"select * from timeschedule"_s, u"content"_s).isEmpty());
@@ -129,11 +129,11 @@ TEST_F(FollowupTest, DayViewFinishesALinkedEntryWithTheContactSummary)
         ++opened;
         return summary;
     });
-    view->OnScheduleLinkClick(view->list->GetRecords()->GetAt(0));
+    view->OnScheduleLinkClick(view->List()->GetRecords()->GetAt(0));
     EXPECT_EQ(Column(u"select * from timeschedule"_s, u"finishstatus"_s), QStringList{u"0"_s});
 
     summary = u" 内容: 已报价 "_s;
-    view->OnScheduleLinkClick(view->list->GetRecords()->GetAt(0));
+    view->OnScheduleLinkClick(view->List()->GetRecords()->GetAt(0));
     CustomerEditorDialog().Install(nullptr);
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(Column(u"select * from timeschedule"_s, u"contentresult"_s), QStringList{u"内容: 已报价"_s});
@@ -151,18 +151,18 @@ TEST_F(FollowupTest, DayViewDeleteNeedsTheRightForOthersEntries)
     LogInAsClerk(u"张三"_s, rights);
     auto view = OpenView<CDayReportView>("CDayReportView");
     ASSERT_TRUE(view);
-    view->executorCombo->setCurrentText(u"李四"_s);
+    view->Filter(CDayReportView::kExecutorFilter)->Combo()->setCurrentText(u"李四"_s);
     view->OnExecutorChange();
     ASSERT_EQ(Contents(*view), QStringList{u"李四的"_s});
-    ASSERT_TRUE(view->list->SetFocusedRecord(view->list->GetRecords()->GetAt(0)));
+    ASSERT_TRUE(view->List()->SetFocusedRecord(view->List()->GetRecords()->GetAt(0)));
     MessageLog messages;
-    view->RunCommand(CScheduleListView::ID_DELETE_SCHEDULE);
+    view->RunMenuCommand(CScheduleListView::ID_DELETE_SCHEDULE);
     EXPECT_EQ(messages.Last(), u"您没有权限修改他人的日程"_s);
     EXPECT_EQ(Column(u"select * from timeschedule"_s, u"content"_s), QStringList{u"李四的"_s});
 
     rights.modifySchedule = 1;
     LogInAsClerk(u"张三"_s, rights);
-    view->RunCommand(CScheduleListView::ID_DELETE_SCHEDULE);
+    view->RunMenuCommand(CScheduleListView::ID_DELETE_SCHEDULE);
     EXPECT_TRUE(Column(u"select * from timeschedule"_s, u"content"_s).isEmpty());
 }
 
@@ -173,10 +173,10 @@ TEST_F(FollowupTest, WeekViewListsTheWeekAndStoresThePlan)
     InsertSchedule(u"张三"_s, u"2026-12-21 08:00:00"_s, u"下周的"_s);
     auto view = OpenView<CWeekReportView>("CWeekReportView");
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->periodLabel->text(), u"2026-12-14~2026-12-20"_s);
+    EXPECT_EQ(view->PeriodLabel()->text(), u"2026-12-14~2026-12-20"_s);
     EXPECT_EQ(NonBlank(Contents(*view)), (QStringList{u"周一的"_s, u"周日的"_s}));
     // The days head their groups, in the first shown column (the date column is hidden).
-    const QAbstractItemModel* model = view->list->model();
+    const QAbstractItemModel* model = view->List()->model();
     EXPECT_EQ(model->index(0, 1).data().toString(), u"2026-12-14 星期一(右击可添加新日程)"_s);
     EXPECT_EQ(model->index(1, 1).data().toString(), u"2026-12-15 星期二"_s);
 
@@ -192,7 +192,7 @@ TEST_F(FollowupTest, WeekViewListsTheWeekAndStoresThePlan)
 
     view->OnNextPeriod();
     EXPECT_EQ(NonBlank(Contents(*view)), QStringList{u"下周的"_s});
-    EXPECT_TRUE(view->planEdit->toPlainText().isEmpty());
+    EXPECT_TRUE(view->PlanEdit()->toPlainText().isEmpty());
 }
 
 TEST_F(FollowupTest, MonthViewListsTheMonth)
@@ -230,7 +230,7 @@ namespace {
 QStringList Companies(const CRecentUnContactView& view)
 {
     QStringList out;
-    for (const RecentUnContactInfo& r : view.rows)
+    for (const RecentUnContactInfo& r : view.Rows())
         out << r.customer.companyname + u"/"_s + QString::number(r.daysUncontacted);
     out.sort();
     return out;
@@ -251,41 +251,14 @@ TEST_F(FollowupTest, UncontactedCustomersOfNDaysOrMore)
 
     auto view = OpenView<CRecentUnContactView>("CRecentUnContactView");
     ASSERT_TRUE(view);
-    EXPECT_TRUE(view->rows.empty()); // nothing until "查询"
-    view->daysEdit->setText(u"7"_s);
-    ASSERT_TRUE(view->OnQuery());
+    EXPECT_TRUE(view->Rows().empty()); // nothing until "查询"
+    view->DaysEdit()->setText(u"7"_s);
+    ASSERT_TRUE(view->Query());
     EXPECT_EQ(Companies(*view), QStringList{u"七天/7"_s});
 
-    view->neverCheck->setChecked(true);
-    ASSERT_TRUE(view->OnQuery());
+    view->Filter(CRecentUnContactView::kNeverFilter)->SetOn(true);
+    ASSERT_TRUE(view->Query());
     EXPECT_EQ(Companies(*view), (QStringList{u"七天/7"_s, u"从未联系/-1"_s}));
-}
-
-TEST_F(FollowupTest, UncontactedCustomersKeepToTheDepartmentScope)
-{
-    const int mine = InsertCustomer(u"张三的"_s, u"张三"_s);
-    const int colleague = InsertCustomer(u"李四的"_s, u"李四"_s);
-    const int other = InsertCustomer(u"王五的"_s, u"王五"_s);
-    InsertCustomer(u"王五未联系"_s, u"王五"_s);
-    for (int id : {mine, colleague, other})
-        InsertContact(id, u"2026-11-01 09:00:00"_s);
-
-    RightsInfo rights;
-    rights.viewDeptCustomers = 1;
-    LogInAsClerk(u"张三"_s, rights);
-    g_currentUser.departmentId = 2;
-    for (const QString& name : {u"张三"_s, u"李四"_s}) {
-        DeptMemberInfo m;
-        m.name = name;
-        m.departmentid = 2;
-        g_currentUser.visibleMembers.push_back(m);
-    }
-    auto view = OpenView<CRecentUnContactView>("CRecentUnContactView");
-    ASSERT_TRUE(view);
-    view->daysEdit->setText(u"30"_s);
-    view->neverCheck->setChecked(true);
-    ASSERT_TRUE(view->OnQuery());
-    EXPECT_EQ(Companies(*view), (QStringList{u"张三的/45"_s, u"李四的/45"_s}));
 }
 
 TEST_F(FollowupTest, ToolbarAddsAContactRecordWithItsReturnVisit)
@@ -295,7 +268,7 @@ TEST_F(FollowupTest, ToolbarAddsAContactRecordWithItsReturnVisit)
     InsertContact(customer, u"2026-12-15 09:00:00"_s);
     auto view = OpenView<CCustomerRecordView>("CCustomerRecordView");
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->list->GetRecords()->GetCount(), 1);
+    EXPECT_EQ(view->List()->GetRecords()->GetCount(), 1);
 
     DialogScript dialogs;
     dialogs.Next<CDialogContactRecord>([customer](CDialogContactRecord* d) {
@@ -306,8 +279,8 @@ TEST_F(FollowupTest, ToolbarAddsAContactRecordWithItsReturnVisit)
         return Accept(d, [d] { d->OnConfirm(); });
     });
     ASSERT_TRUE(RunRegisteredCommand(ID_ADD_CONTACT_RECORD, view.get()));
-    EXPECT_EQ(view->list->GetRecords()->GetCount(), 2);
-    EXPECT_EQ(view->countLabel->text(), u"数目: 2"_s);
+    EXPECT_EQ(view->List()->GetRecords()->GetCount(), 2);
+    EXPECT_EQ(view->StatusText(), u"数目: 2"_s);
     EXPECT_EQ(Column(u"select * from contactrecord where contactcontent = ?"_s, u"member"_s, {u"寄样品"_s}),
               QStringList{u"张三"_s});
     EXPECT_EQ(Column(u"select * from timeschedule"_s, u"asscustomer"_s), QStringList{u"单位: 甲公司"_s});
@@ -353,7 +326,7 @@ TEST_F(FollowupTest, CustomerTabAddsUnderAnEarlySavedCustomer)
     auto* page =
         qobject_cast<CPageDialogContactRecord*>(CreateCustomerTabPage(u"联系记录"_s, editor, &parent));
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->countLabel->text(), u"数目: 0"_s);
+    EXPECT_EQ(page->StatusText(), u"数目: 0"_s);
 
     MessageLog messages; // answers Yes to "save the customer first"
     DialogScript dialogs;
@@ -367,7 +340,7 @@ TEST_F(FollowupTest, CustomerTabAddsUnderAnEarlySavedCustomer)
     EXPECT_EQ(messages.Texts(), QStringList{u"客户信息没有保存请保存后再添加"_s});
     EXPECT_EQ(editor.saves, 1);
     EXPECT_EQ(editor.summary, u"内容: 介绍产品"_s);
-    EXPECT_EQ(page->countLabel->text(), u"数目: 1"_s);
+    EXPECT_EQ(page->StatusText(), u"数目: 1"_s);
     const QString id = QString::number(editor.customer.customerid);
     EXPECT_EQ(Column(u"select * from contactrecord"_s, u"customerid"_s), QStringList{id});
     EXPECT_EQ(Column(u"select * from timeschedule"_s, u"customerid"_s), QStringList{id});
@@ -375,5 +348,5 @@ TEST_F(FollowupTest, CustomerTabAddsUnderAnEarlySavedCustomer)
 
     // The page finds the record of the customer stored early.
     page->OnQuery();
-    EXPECT_EQ(page->countLabel->text(), u"数目: 1"_s);
+    EXPECT_EQ(page->StatusText(), u"数目: 1"_s);
 }

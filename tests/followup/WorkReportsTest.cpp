@@ -425,24 +425,24 @@ TEST_F(WorkReportsTest, ListShowsOwnReportsAndOthersSubmittedOnes)
     AddReport(kWeekReport, u"王五"_s, u"2026-12-13"_s, 1); // another kind
     CReportView view;
     view.OnInitialUpdate();
-    EXPECT_EQ(view.reporterCombo->currentText(), u"张三"_s);
-    EXPECT_EQ(view.reports.size(), 1u);
-    view.reporterCombo->setCurrentIndex(0); // 全部
+    EXPECT_EQ(view.Filter(CReportView::kReporterFilter)->CurrentText(), u"张三"_s);
+    EXPECT_EQ(view.Reports().size(), 1u);
+    view.Filter(CReportView::kReporterFilter)->SetCurrentIndex(0); // 全部
     view.OnQuery();
-    ASSERT_EQ(view.reports.size(), 2u);
-    EXPECT_EQ(Cell(view.list, 1, 3), u"已提交"_s);
-    view.reporterCombo->setCurrentText(u"李四"_s);
+    ASSERT_EQ(view.Reports().size(), 2u);
+    EXPECT_EQ(Cell(view.List(), 1, 3), u"已提交"_s);
+    view.Filter(CReportView::kReporterFilter)->Combo()->setCurrentText(u"李四"_s);
     view.OnQuery();
-    EXPECT_EQ(view.reports.size(), 1u);
+    EXPECT_EQ(view.Reports().size(), 1u);
 
     NavigationEntry week;
     week.call = u"SetupColumns"_s;
     week.filter = kWeekReport;
-    view.reporterCombo->setCurrentIndex(0);
+    view.Filter(CReportView::kReporterFilter)->SetCurrentIndex(0);
     view.ApplyNavigation(week);
-    ASSERT_EQ(view.reports.size(), 1u);
-    EXPECT_EQ(Cell(view.list, 0, 0), u"周报"_s);
-    EXPECT_EQ(view.columns[4].caption, u"本周总结"_s);
+    ASSERT_EQ(view.Reports().size(), 1u);
+    EXPECT_EQ(Cell(view.List(), 0, 0), u"周报"_s);
+    EXPECT_EQ(view.Columns()[4].caption, u"本周总结"_s);
 }
 
 TEST_F(WorkReportsTest, ListDeleteNeedsTheRightAndAsks)
@@ -450,19 +450,19 @@ TEST_F(WorkReportsTest, ListDeleteNeedsTheRightAndAsks)
     AddReport(kDayReport, u"张三"_s, u"2026-12-10"_s, 0);
     CReportView view;
     view.OnInitialUpdate();
-    ASSERT_EQ(view.list->GetRecords()->GetCount(), 1);
+    ASSERT_EQ(view.List()->GetRecords()->GetCount(), 1);
     MessageLog messages;
     LogInAsClerk(u"张三"_s);
-    view.OnDeleteReport();
+    view.RunCommand(ListCommand::Delete);
     EXPECT_EQ(messages.Last(), u"您没有删除工作报告的权限"_s);
     RightsInfo rights;
     rights.deleteSchedule = 1;
     LogInAsClerk(u"张三"_s, rights);
-    view.list->SelectAllRows();
+    view.List()->SelectAllRows();
     messages.Answer(IDYES);
-    view.OnDeleteReport();
+    view.RunCommand(ListCommand::Delete);
     EXPECT_EQ(ReportCount(), 0);
-    EXPECT_EQ(view.list->GetRecords()->GetCount(), 0);
+    EXPECT_EQ(view.List()->GetRecords()->GetCount(), 0);
 }
 
 TEST_F(WorkReportsTest, ToolbarCommandOpensTheDayEditorAndStoresItsReport)
@@ -479,7 +479,7 @@ TEST_F(WorkReportsTest, ToolbarCommandOpensTheDayEditorAndStoresItsReport)
     ASSERT_TRUE(RunRegisteredCommand(ID_ADD_WORK_PLAN, &view));
     EXPECT_EQ(Column(u"select summary from memberreport where reportstatus = 1"_s, u"summary"_s),
               QStringList{u"今日拜访"_s});
-    EXPECT_EQ(view.list->GetRecords()->GetCount(), 1);
+    EXPECT_EQ(view.List()->GetRecords()->GetCount(), 1);
 }
 
 TEST_F(WorkReportsTest, ScheduleReferenceListsTheMembersDaysInclusive)

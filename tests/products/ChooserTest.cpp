@@ -1,6 +1,7 @@
 #include "ProductFixture.h"
 
 #include "common/CommandRegistry.h"
+#include "common/DialogHooks.h"
 #include "lists/BitmapTreeCtrl.h"
 #include "lists/MessageRecordProduct.h"
 #include "lists/MyReport.h"
@@ -212,9 +213,16 @@ TEST_F(ChooserTest, AddWritesTheProductWithItsPricesAndSuppliers)
         EXPECT_EQ(e->m_contentId, parts); // starts in the folder being looked at
         qobject_cast<QLineEdit*>(e->ValueControl("productname"))->setText("垫圈");
         e->m_stepPrices = {StepPriceInfo{0, 0, {}, 0, 1.5, "批发"}};
-        SupplyProductInfo s;
-        s.supplyer = "五金厂";
-        e->m_pageSupply->m_pendingSupply = {s};
+        // A supplier added on the tab of a product not stored yet waits for the product.
+        SupplyProductEntryDialog().Install([](SupplyProductInfo& s, bool) {
+            s.supplyer = "五金厂";
+            return true;
+        });
+        auto* supply = qobject_cast<CPageProductSupplyInfo*>(e->m_pageSupply);
+        EXPECT_TRUE(supply);
+        if (supply)
+            supply->OnAddSupply();
+        SupplyProductEntryDialog().Install({});
         e->OnOK();
         return static_cast<int>(IDOK);
     });

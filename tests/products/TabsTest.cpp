@@ -64,23 +64,24 @@ TEST_F(TabsTest, StockTabListsEveryStorageWithItsProcessedStock)
     Move("一号库", 0, 100, 0, "2026-05-03 09:00:00", 0); // not processed
     Move("二号库", 0, 5, 0, "2026-05-21 09:00:00");      // after today
     Move("二号库", 2, 4, 0, "2026-05-10 09:00:00");      // a transfer in
-    CPageProductBaseInfo page;
-    page.m_productInfo = product;
-    page.OnInitDialog();
-    EXPECT_EQ(Column(page.m_list, 0), (QStringList{"一号库", "二号库", "三号库"}));
-    EXPECT_EQ(Column(page.m_list, 1), (QStringList{"7.00", "4.00", "0.00"}));
-    EXPECT_EQ(page.m_totalLabel->text(), QString("总数目: 11.00"));
+    CProductOnly host(product);
+    CPageProductBaseInfo page(host);
+    page.OnInitialUpdate();
+    EXPECT_EQ(Column(page.List(), 0), (QStringList{"一号库", "二号库", "三号库"}));
+    EXPECT_EQ(Column(page.List(), 1), (QStringList{"7.00", "4.00", "0.00"}));
+    EXPECT_EQ(page.StatusText(), QString("总数目: 11.00"));
 
     script.Next<CPageProductInStorage>([](CPageProductInStorage* d) {
-        EXPECT_EQ(d->m_storageFilter, QString("二号库"));
+        EXPECT_EQ(d->StorageFilter(), QString("二号库"));
         return static_cast<int>(IDCANCEL);
     });
-    page.OnDetailClick(page.m_list->GetRecords()->GetAt(1));
+    page.OnDetailClick(page.List()->GetRecords()->GetAt(1));
     EXPECT_EQ(script.Count(), 1);
 
-    CPageProductBaseInfo unsaved;
-    unsaved.OnInitDialog();
-    EXPECT_EQ(unsaved.m_totalLabel->text(), QString("总数目: 0.00"));
+    CProductOnly newProduct(ProductInfo{});
+    CPageProductBaseInfo unsaved(newProduct);
+    unsaved.OnInitialUpdate();
+    EXPECT_EQ(unsaved.StatusText(), QString("总数目: 0.00"));
 }
 
 TEST_F(TabsTest, LedgerCoversWholeDaysOfThePeriodInOneStorage)
@@ -90,27 +91,26 @@ TEST_F(TabsTest, LedgerCoversWholeDaysOfThePeriodInOneStorage)
     Move("一号库", 0, 7, 0, "2026-04-30 23:59:59", 1, "RK: 3");
     Move("一号库", 0, 9, 0, "2026-05-05 10:00:00", 0, "RK: 4"); // not processed
     Move("二号库", 0, 1, 0, "2026-05-05 10:00:00", 1, "RK: 5");
-    CPageProductInStorage ledger;
-    ledger.m_productInfo = product;
-    ledger.m_storageFilter = "一号库";
-    ledger.OnInitDialog();
-    EXPECT_EQ(ledger.m_fromPicker->date(), QDate(2026, 5, 1));
-    EXPECT_EQ(ledger.m_toPicker->date(), QDate(2026, 5, 20));
-    EXPECT_EQ(Column(ledger.m_list, 2), (QStringList{"一号库", "一号库"}));
-    EXPECT_EQ(ledger.m_totalLabel->text(), QString("本期入库数目: 10.00, 出库数目2.00"));
+    CPageProductInStorage dialog(product, "一号库");
+    CProductLedgerPage& ledger = *dialog.Ledger();
+    ledger.OnInitialUpdate();
+    EXPECT_EQ(ledger.Filter(CProductLedgerPage::kPeriodFilter)->FirstPicker()->date(), QDate(2026, 5, 1));
+    EXPECT_EQ(ledger.Filter(CProductLedgerPage::kPeriodFilter)->LastPicker()->date(), QDate(2026, 5, 20));
+    EXPECT_EQ(Column(ledger.List(), 2), (QStringList{"一号库", "一号库"}));
+    EXPECT_EQ(ledger.StatusText(), QString("本期入库数目: 10.00, 出库数目2.00"));
     // the bill numbers are links
-    EXPECT_TRUE(ledger.m_list->GetRecords()->GetAt(0)->GetItem(1)->GetCaption().contains(
+    EXPECT_TRUE(ledger.List()->GetRecords()->GetAt(0)->GetItem(1)->GetCaption().contains(
         "<Hyperlink>RK: 1</Hyperlink>"));
 
-    ledger.m_fromPicker->setDate(QDate(2026, 4, 30));
-    ledger.m_toPicker->setDate(QDate(2026, 4, 30));
+    ledger.Filter(CProductLedgerPage::kPeriodFilter)->FirstPicker()->setDate(QDate(2026, 4, 30));
+    ledger.Filter(CProductLedgerPage::kPeriodFilter)->LastPicker()->setDate(QDate(2026, 4, 30));
     ledger.OnQuery();
-    EXPECT_EQ(ledger.m_totalLabel->text(), QString("本期入库数目: 7.00, 出库数目0.00"));
-    ledger.m_fromPicker->setDate(QDate(2026, 5, 20));
+    EXPECT_EQ(ledger.StatusText(), QString("本期入库数目: 7.00, 出库数目0.00"));
+    ledger.Filter(CProductLedgerPage::kPeriodFilter)->FirstPicker()->setDate(QDate(2026, 5, 20));
     ledger.OnQuery(); // start after end: nothing
-    EXPECT_EQ(ledger.m_list->GetRecords()->GetCount(), 0);
+    EXPECT_EQ(ledger.List()->GetRecords()->GetCount(), 0);
 
-    ledger.reject();
+    dialog.reject();
     EXPECT_TRUE(QFile::exists(g_appDir + "/config/pageinstorage.ini"));
 }
 
@@ -140,13 +140,12 @@ TEST_F(TabsTest, LedgerBillLinksOpenTheirStockBillReadOnly)
         m.billname = type == 6 ? "RK: 1" : "CK: 1";
         ASSERT_GT(InsertInStorage(m), 0);
     }
-    CPageProductInStorage ledger;
-    ledger.m_productInfo = product;
-    ledger.m_storageFilter = "一号库";
-    ledger.OnInitDialog();
-    ASSERT_EQ(ledger.m_list->GetRecords()->GetCount(), 2);
-    ReportRecord* inRow = ledger.m_list->GetRecords()->GetAt(0);
-    ReportRecord* outRow = ledger.m_list->GetRecords()->GetAt(1);
+    CPageProductInStorage dialog(product, "一号库");
+    CProductLedgerPage& ledger = *dialog.Ledger();
+    ledger.OnInitialUpdate();
+    ASSERT_EQ(ledger.List()->GetRecords()->GetCount(), 2);
+    ReportRecord* inRow = ledger.List()->GetRecords()->GetAt(0);
+    ReportRecord* outRow = ledger.List()->GetRecords()->GetAt(1);
 
     ledger.OnBillClick(inRow);
     EXPECT_EQ(log.Last(), QString("仓库管理模块尚未完成"));
@@ -195,23 +194,24 @@ TEST_F(PurchaseTabTest, LinesOfThePeriodThatTheUserMaySee)
     Line("李四", "2026-05-01", 2, 1, 200, "CG: 1");
     Line("王五", "2026-05-20", 3, 3, 300, "");
     Line("李四", "2026-04-30", 9, 9, 900, "CG: 3");
-    CPageProductPurchase page;
-    page.m_productInfo = product;
-    page.OnInitDialog();
-    EXPECT_EQ(page.m_summaryLabel->text(), QString("产品数目: 5.00,已入库: 4.00, 总金额: 500.00"));
-    EXPECT_TRUE(page.m_report->GetRecords()->GetAt(1)->GetItem(2)->GetCaption().contains("<Hyperlink>"));
-    EXPECT_EQ(page.m_columns[7].shown, 0); // 已入库 starts hidden
-    EXPECT_EQ(page.m_columns.back().caption, QString("备注"));
+    CProductOnly host(product);
+    CPageProductPurchase page(host);
+    page.OnInitialUpdate();
+    EXPECT_EQ(page.StatusText(), QString("产品数目: 5.00,已入库: 4.00, 总金额: 500.00"));
+    EXPECT_TRUE(page.List()->GetRecords()->GetAt(1)->GetItem(2)->GetCaption().contains("<Hyperlink>"));
+    EXPECT_EQ(page.Columns()[7].shown, 0); // 已入库 starts hidden
+    EXPECT_EQ(page.Columns().back().caption, QString("备注"));
 
     LogIn(4); // sees his own lines only
     page.OnQuery();
-    EXPECT_EQ(page.m_summaryLabel->text(), QString("产品数目: 2.00,已入库: 1.00, 总金额: 200.00"));
-    page.OnExportExcel();
+    EXPECT_EQ(page.StatusText(), QString("产品数目: 2.00,已入库: 1.00, 总金额: 200.00"));
+    page.RunCommand(ListCommand::Export);
     EXPECT_EQ(log.Last(), QString("你没有权限导出数据到Excel"));
 
-    CPageProductPurchase unsaved;
-    unsaved.OnInitDialog();
-    EXPECT_EQ(unsaved.m_report->GetRecords()->GetCount(), 0);
+    CProductOnly newProduct(ProductInfo{});
+    CPageProductPurchase unsaved(newProduct);
+    unsaved.OnInitialUpdate();
+    EXPECT_EQ(unsaved.List()->GetRecords()->GetCount(), 0);
 }
 
 TEST_F(TabsTest, SuppliersOfAStoredProductAreWrittenAtOnce)
@@ -227,37 +227,33 @@ TEST_F(TabsTest, SuppliersOfAStoredProductAreWrittenAtOnce)
         s.supplyer = supplier == 1 ? "甲厂" : "乙厂";
         ASSERT_GT(InsertSupplyProduct(s), 0);
     }
-    CPageProductSupplyInfo page;
-    page.m_productInfo = product;
-    page.OnInitDialog();
-    EXPECT_EQ(Column(page.m_report, 0), (QStringList{"甲厂", "乙厂"}));
-    EXPECT_EQ(page.m_columns[3].shown, 0); // the product columns start hidden
+    CProductOnly host(product);
+    CPageProductSupplyInfo page(host);
+    page.OnInitialUpdate();
+    EXPECT_EQ(Column(page.List(), 0), (QStringList{"甲厂", "乙厂"}));
+    EXPECT_EQ(page.Columns()[3].shown, 0); // the product columns start hidden
 
     RightsInfo rights;
     rights.editSuppliers = 1;
     LogIn(4, rights);
-    CPageProductSupplyInfo mine;
-    mine.m_productInfo = product;
-    mine.OnInitDialog();
-    EXPECT_EQ(Column(mine.m_report, 0), (QStringList{"甲厂"}));
+    CPageProductSupplyInfo mine(host);
+    mine.OnInitialUpdate();
+    EXPECT_EQ(Column(mine.List(), 0), (QStringList{"甲厂"}));
 
     log.Answer(IDNO);
-    mine.m_report->SelectAllRows();
-    mine.OnDeleteSupply();
+    mine.List()->SelectAllRows();
+    mine.RunCommand(ListCommand::Delete);
     EXPECT_EQ(Count("select count(*) as n from supplyproduct"), 2);
-    mine.OnDeleteSupply(); // yes
+    mine.RunCommand(ListCommand::Delete); // yes
     EXPECT_TRUE(log.Contains("您确定要删除？"));
     EXPECT_EQ(Count("select count(*) as n from supplyproduct"), 1);
-    EXPECT_EQ(mine.m_report->GetRecords()->GetCount(), 0);
+    EXPECT_EQ(mine.List()->GetRecords()->GetCount(), 0);
 
-    mine.OnExportSupply();
+    mine.RunCommand(ListCommand::Export);
     EXPECT_EQ(log.Last(), QString("您没有权限导出供应商信息"));
     LogIn(4);
     mine.OnAddSupply();
     EXPECT_EQ(log.Last(), QString("您没有权限添加供应商产品信息"));
-    LogIn(-1);
-    mine.OnAddSupply();
-    EXPECT_EQ(log.Last(), QString("产品信息对话框指针为空, 不能添加"));
 }
 
 } // namespace

@@ -142,13 +142,13 @@ TEST_F(CustomerEditorTabsTest, TabsOfASharedCustomerListAndAddTheMembersOwnRows)
         EXPECT_EQ(editor.MayAddRecords(), c.mayAdd);
         auto* orders = Tab<CPageDialogTransactionInfo>(editor, u"交易记录"_s);
         ASSERT_NE(orders, nullptr);
-        EXPECT_EQ(orders->orders.size(), c.ownOnly ? 1u : 2u);
-        EXPECT_EQ(orders->addButton->isEnabled(), c.mayAdd);
-        EXPECT_FALSE(orders->deleteButton->isEnabled());
+        EXPECT_EQ(orders->Orders().size(), c.ownOnly ? 1u : 2u);
+        EXPECT_EQ(orders->Button(u"添加交易"_s)->isEnabled(), c.mayAdd);
+        EXPECT_FALSE(orders->Button(u"删除"_s)->isEnabled());
         auto* quotations = Tab<CPageDialogDeclarePrice>(editor, u"报价记录"_s);
         ASSERT_NE(quotations, nullptr);
-        EXPECT_EQ(quotations->quotations.size(), c.ownOnly ? 1u : 2u);
-        EXPECT_EQ(quotations->addButton->isEnabled(), c.mayAdd);
+        EXPECT_EQ(quotations->Quotations().size(), c.ownOnly ? 1u : 2u);
+        EXPECT_EQ(quotations->Button(u"添加报价"_s)->isEnabled(), c.mayAdd);
         if (!c.mayAdd)
             continue;
         // His own order, from the tab of a customer he only sees.
@@ -159,7 +159,7 @@ TEST_F(CustomerEditorTabsTest, TabsOfASharedCustomerListAndAddTheMembersOwnRows)
                        {id, u"李四"_s}),
             2);
         orders->OnQuery();
-        EXPECT_EQ(orders->orders.size(), c.ownOnly ? 2u : 3u);
+        EXPECT_EQ(orders->Orders().size(), c.ownOnly ? 2u : 3u);
     }
 }
 

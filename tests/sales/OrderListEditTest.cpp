@@ -65,19 +65,19 @@ TEST_F(OrderListEditTest, AddAndModifyGoThroughTheEditorAndTheStore)
         return Confirm(d, u"新订单"_s, {Line(u"桌子"_s, 1, 2, 10), Line(u"椅子"_s, 2, 3, 10)}, u"50"_s);
     });
     view.AddTransaction();
-    ASSERT_EQ(view.list->GetRecords()->GetCount(), 1);
-    const TransactionInfo added = view.OrderOf(view.list->GetRecords()->GetAt(0));
+    ASSERT_EQ(view.List()->GetRecords()->GetCount(), 1);
+    const TransactionInfo added = view.OrderOf(view.List()->GetRecords()->GetAt(0));
     ASSERT_GT(added.transactionid, 0);
     EXPECT_EQ(added.selltitle, u"新订单"_s);
     EXPECT_EQ(StoredLines(added.transactionid), (QStringList{u"桌子x2"_s, u"椅子x3"_s}));
-    EXPECT_EQ(view.summaryText, u"总金额: 50.00, 已收金额: 0.00, 未收金额: 50.00, 毛利: 0.00"_s);
+    EXPECT_EQ(view.StatusText(), u"总金额: 50.00, 已收金额: 0.00, 未收金额: 50.00, 毛利: 0.00"_s);
 
     // 修改 before a row was clicked does nothing.
     view.ModifyTransaction();
     EXPECT_EQ(script.Count(), 1);
 
     // The editor gets the stored order and lines; a removed line goes, a new one comes.
-    view.OnReportClick(view.list->GetRecords()->GetAt(0));
+    view.OnReportClick(view.List()->GetRecords()->GetAt(0));
     script.Next<CDialogTransaction>([](CDialogTransaction* d) {
         EXPECT_EQ(d->m_lines.size(), 2u);
         std::vector<TransactionProductInfo> lines = d->m_lines;
@@ -88,9 +88,9 @@ TEST_F(OrderListEditTest, AddAndModifyGoThroughTheEditorAndTheStore)
     });
     view.ModifyTransaction();
     EXPECT_EQ(LoadTransaction(added.transactionid).selltitle, u"改过的订单"_s);
-    EXPECT_EQ(view.OrderOf(view.list->GetRecords()->GetAt(0)).selltitle, u"改过的订单"_s);
+    EXPECT_EQ(view.OrderOf(view.List()->GetRecords()->GetAt(0)).selltitle, u"改过的订单"_s);
     EXPECT_EQ(StoredLines(added.transactionid), (QStringList{u"桌子x5"_s, u"柜子x1"_s}));
-    EXPECT_EQ(view.summaryText, u"总金额: 80.00, 已收金额: 0.00, 未收金额: 80.00, 毛利: 0.00"_s);
+    EXPECT_EQ(view.StatusText(), u"总金额: 80.00, 已收金额: 0.00, 未收金额: 80.00, 毛利: 0.00"_s);
 
     // Cancelled: nothing changes.
     script.Next<CDialogTransaction>([](CDialogTransaction* d) {
@@ -126,7 +126,7 @@ TEST_F(OrderListEditTest, ReturnBillsAreModifiedAndDeletedWithTheirLines)
     ASSERT_EQ(view.ReturnGoods().size(), 2u);
 
     // Modify the first bill: its lines are replaced by the editor's, with the bill's names.
-    view.currentRow = 0;
+    view.PlainList()->setCurrentIndex(view.PlainList()->model()->index(0, 0));
     DialogScript script;
     script.Next<CDialogReturnGoods>([](CDialogReturnGoods* d) {
         EXPECT_EQ(d->lines.size(), 1u);
@@ -148,19 +148,19 @@ TEST_F(OrderListEditTest, ReturnBillsAreModifiedAndDeletedWithTheirLines)
     EXPECT_EQ(lines[0].contactorname, u"甲"_s);
     EXPECT_EQ(lines[0].returnpersion, u"张三"_s);
     EXPECT_EQ(LoadReturnGoods(bills[0]).returnreason, u"质量问题"_s);
-    EXPECT_EQ(view.lineList->GetItemCount(), 1);
+    EXPECT_EQ(view.LineList()->GetItemCount(), 1);
 
     // Delete both: bills and lines go, the order has no return left.
-    view.billList->SelectRow(0, true);
-    view.billList->SelectRow(1, true);
+    view.PlainList()->SelectRow(0, true);
+    view.PlainList()->SelectRow(1, true);
     MessageLog messages;
-    view.OnDeleteReturn();
+    view.RunCommand(ListCommand::Delete);
     EXPECT_EQ(messages.Texts(), QStringList{u"您确定要删除？"_s});
     EXPECT_EQ(Count(u"select count(*) as n from returngoods"_s), 0);
     EXPECT_EQ(Count(u"select count(*) as n from returnproduct"_s), 0);
     EXPECT_EQ(LoadTransaction(order.transactionid).isreturn, 0);
-    EXPECT_EQ(view.totalText, u"退货金额: 0.00"_s);
-    EXPECT_EQ(view.currentRow, -1);
+    EXPECT_EQ(view.StatusText(), u"退货金额: 0.00"_s);
+    EXPECT_EQ(view.CurrentRow(), -1);
 }
 
 } // namespace

@@ -101,12 +101,12 @@ TEST_F(OrderTabTest, ListsTheCustomersOrdersNewestFirstWithTotals)
     auto* page = dynamic_cast<CPageDialogTransactionInfo*>(
         CreateCustomerTabPage(QStringLiteral("交易记录"), editor, &host));
     ASSERT_NE(page, nullptr);
-    const auto rows = Rows(*page->list);
+    const auto rows = Rows(*page->List());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].transactionid, newest);
-    EXPECT_EQ(page->totalsLabel->text(), QStringLiteral("总金额: 150.00, 已收金额: 90.00, 未收金额: 60.00"));
+    EXPECT_EQ(page->StatusText(), QStringLiteral("总金额: 150.00, 已收金额: 90.00, 未收金额: 60.00"));
     // The delivery cell of an undelivered order is a red link; the paid one a plain link.
-    ReportRecord* first = page->list->GetRecords()->GetAt(0);
+    ReportRecord* first = page->List()->GetRecords()->GetAt(0);
     EXPECT_TRUE(first->GetItem(3)->GetCaption().contains(QStringLiteral("Foreground=\"Red\"")));
     EXPECT_FALSE(first->GetItem(4)->GetCaption().contains(QStringLiteral("Red")));
 
@@ -116,8 +116,8 @@ TEST_F(OrderTabTest, ListsTheCustomersOrdersNewestFirstWithTotals)
     editor.customer.isshare = QStringLiteral("李四");
     AddOrder(5, QStringLiteral("2026-02-05 10:00:00"), 20, 0, QStringLiteral("李四"));
     page->OnQuery();
-    ASSERT_EQ(Rows(*page->list).size(), 1u);
-    EXPECT_EQ(Rows(*page->list)[0].seller, QStringLiteral("李四"));
+    ASSERT_EQ(Rows(*page->List()).size(), 1u);
+    EXPECT_EQ(Rows(*page->List())[0].seller, QStringLiteral("李四"));
 }
 
 TEST_F(OrderTabTest, AddingUnderANewCustomerSavesItFirstAndStoresThePlan)
@@ -131,7 +131,7 @@ TEST_F(OrderTabTest, AddingUnderANewCustomerSavesItFirstAndStoresThePlan)
     auto* page = dynamic_cast<CPageDialogTransactionInfo*>(
         CreateCustomerTabPage(QStringLiteral("交易记录"), editor, &host));
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->totalsLabel->text(), QStringLiteral("总金额: 0.00, 已收金额: 0.00, 未收金额: 0.00"));
+    EXPECT_EQ(page->StatusText(), QStringLiteral("总金额: 0.00, 已收金额: 0.00, 未收金额: 0.00"));
 
     script.Next<CDialogTransaction>([](CDialogTransaction* d) {
         EXPECT_EQ(d->companyEdit->text(), QStringLiteral("新客户公司"));
@@ -148,8 +148,8 @@ TEST_F(OrderTabTest, AddingUnderANewCustomerSavesItFirstAndStoresThePlan)
     EXPECT_TRUE(log.Contains(QStringLiteral("客户信息没有保存请保存后再添加")));
     ASSERT_EQ(editor.saves, 1);
     ASSERT_GT(page->CustomerId(), 0);
-    ASSERT_EQ(Rows(*page->list).size(), 1u);
-    EXPECT_EQ(page->totalsLabel->text(), QStringLiteral("总金额: 60.00, 已收金额: 0.00, 未收金额: 60.00"));
+    ASSERT_EQ(Rows(*page->List()).size(), 1u);
+    EXPECT_EQ(page->StatusText(), QStringLiteral("总金额: 60.00, 已收金额: 0.00, 未收金额: 60.00"));
     EXPECT_EQ(
         OrderCount(QStringLiteral(
                        "select count(*) as n from transactionlog where customerid = ? and doneprice = 60"),
@@ -166,12 +166,12 @@ TEST_F(OrderTabTest, AddingUnderANewCustomerSavesItFirstAndStoresThePlan)
 
     // The page knows the customer now: "查询" finds the order again.
     page->OnQuery();
-    EXPECT_EQ(Rows(*page->list).size(), 1u);
+    EXPECT_EQ(Rows(*page->List()).size(), 1u);
 
     // Deleting it takes its lines too.
-    page->list->SelectAllRows();
-    page->OnDelete();
-    EXPECT_EQ(Rows(*page->list).size(), 0u);
+    page->List()->SelectAllRows();
+    page->RunCommand(ListCommand::Delete);
+    EXPECT_EQ(Rows(*page->List()).size(), 0u);
     EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionproduct")), 0);
     EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionlog")), 0);
 }

@@ -202,9 +202,9 @@ TEST_F(QuotationTest, TheListShowsWhatTheMemberMaySeeAndDeletesSelectedRows)
 
     CDelarePriceView admin;
     admin.OnInitialUpdate();
-    EXPECT_EQ(admin.statusLabel->text(), QStringLiteral("数目: 3, 总金额: 1800.00"));
+    EXPECT_EQ(admin.StatusText(), QStringLiteral("数目: 3, 总金额: 1800.00"));
     // Amounts show with two decimals.
-    EXPECT_EQ(admin.list->GetRecords()->GetAt(0)->GetItem(4)->GetCaption(), QStringLiteral("300.00"));
+    EXPECT_EQ(admin.List()->GetRecords()->GetAt(0)->GetItem(4)->GetCaption(), QStringLiteral("300.00"));
 
     // The quotation rights decide, not the order rights.
     g_currentUser.rightId = 5;
@@ -213,26 +213,26 @@ TEST_F(QuotationTest, TheListShowsWhatTheMemberMaySeeAndDeletesSelectedRows)
     {
         CDelarePriceView orderRights;
         orderRights.OnInitialUpdate();
-        EXPECT_EQ(orderRights.statusLabel->text(), QStringLiteral("数目: 2, 总金额: 1200.00"));
+        EXPECT_EQ(orderRights.StatusText(), QStringLiteral("数目: 2, 总金额: 1200.00"));
     }
     g_currentUser.rights = RightsInfo{};
     g_currentUser.rights.viewAllQuotations = 1;
     {
         CDelarePriceView quotationRights;
         quotationRights.OnInitialUpdate();
-        EXPECT_EQ(quotationRights.statusLabel->text(), QStringLiteral("数目: 3, 总金额: 1800.00"));
+        EXPECT_EQ(quotationRights.StatusText(), QStringLiteral("数目: 3, 总金额: 1800.00"));
     }
     g_currentUser.rights = RightsInfo{};
     CDelarePriceView member;
     member.OnInitialUpdate();
-    EXPECT_EQ(member.statusLabel->text(), QStringLiteral("数目: 2, 总金额: 1200.00"));
+    EXPECT_EQ(member.StatusText(), QStringLiteral("数目: 2, 总金额: 1200.00"));
 
-    member.list->SelectAllRows();
-    member.OnDelete();
+    member.List()->SelectAllRows();
+    member.RunCommand(ListCommand::Delete);
     EXPECT_EQ(messages.Last(), QStringLiteral("您没有删除报价的权限"));
     g_currentUser.rights.deleteQuotation = 1;
-    member.OnDelete();
-    EXPECT_EQ(member.statusLabel->text(), QStringLiteral("数目: 0, 总金额: 0.00"));
+    member.RunCommand(ListCommand::Delete);
+    EXPECT_EQ(member.StatusText(), QStringLiteral("数目: 0, 总金额: 0.00"));
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declareprice")), 1);
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declareproduct")), 1);
 
@@ -267,9 +267,9 @@ TEST_F(QuotationTest, TheTabListsTheCustomersQuotationsAndKnowsTheIdAfterAnEarly
     editor.customer.companyname = QStringLiteral("新公司");
     editor.customer.contactor = QStringLiteral("赵六");
     CPageDialogDeclarePrice page(editor);
-    page.OnInitDialog();
-    EXPECT_EQ(page.list->GetRecords()->GetCount(), 0);
-    EXPECT_EQ(page.totalLabel->text(), QStringLiteral("总金额: 0.00"));
+    page.OnInitialUpdate();
+    EXPECT_EQ(page.List()->GetRecords()->GetCount(), 0);
+    EXPECT_EQ(page.StatusText(), QStringLiteral("总金额: 0.00"));
 
     DialogScript script;
     script.Next<CDialogDeclarePrice>([&](CDialogDeclarePrice* d) {
@@ -285,13 +285,13 @@ TEST_F(QuotationTest, TheTabListsTheCustomersQuotationsAndKnowsTheIdAfterAnEarly
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declareprice where customerid = ?"),
                     {page.CustomerId()}),
               1);
-    EXPECT_EQ(page.totalLabel->text(), QStringLiteral("总金额: 300.00"));
+    EXPECT_EQ(page.StatusText(), QStringLiteral("总金额: 300.00"));
 
     StoreQuotation(page.CustomerId(), QStringLiteral("张三"), {Line(desk, 2)}, 600);
     StoreQuotation(page.CustomerId() + 1, QStringLiteral("张三"), {Line(desk, 3)}, 900);
     page.OnQuery();
-    EXPECT_EQ(page.list->GetRecords()->GetCount(), 2);
-    EXPECT_EQ(page.totalLabel->text(), QStringLiteral("总金额: 900.00"));
+    EXPECT_EQ(page.List()->GetRecords()->GetCount(), 2);
+    EXPECT_EQ(page.StatusText(), QStringLiteral("总金额: 900.00"));
 
     CDialogDeclareProductList products;
     products.customerId = page.CustomerId();

@@ -115,8 +115,8 @@ TEST_F(ReturnFromOrderTest, ANewUserReturnsOneOfTwoBoxesFromTheOrderList)
     });
     ChooseWaterInBoxes();
     orders.AddTransaction();
-    ASSERT_EQ(orders.list->GetRecords()->GetCount(), 1);
-    ReportRecord* row = orders.list->GetRecords()->GetAt(0);
+    ASSERT_EQ(orders.List()->GetRecords()->GetCount(), 1);
+    ReportRecord* row = orders.List()->GetRecords()->GetAt(0);
     const TransactionInfo order = orders.OrderOf(row);
     ASSERT_GT(order.transactionid, 0);
     // The deal state follows the stored order.
@@ -162,13 +162,13 @@ TEST_F(ReturnFromOrderTest, ANewUserReturnsOneOfTwoBoxesFromTheOrderList)
     CReturnGoodsView returns;
     returns.resize(1200, 700);
     returns.OnInitialUpdate();
-    ASSERT_EQ(returns.billList->GetItemCount(), 1);
-    EXPECT_EQ(returns.billList->GetItemText(0, 1), u"东方水业"_s);
-    EXPECT_EQ(returns.billList->GetItemText(0, 9), u"60.00"_s);
-    EXPECT_EQ(returns.totalText, u"退货金额: 60.00"_s);
+    ASSERT_EQ(returns.PlainList()->GetItemCount(), 1);
+    EXPECT_EQ(returns.PlainList()->GetItemText(0, 1), u"东方水业"_s);
+    EXPECT_EQ(returns.PlainList()->GetItemText(0, 9), u"60.00"_s);
+    EXPECT_EQ(returns.StatusText(), u"退货金额: 60.00"_s);
 
     // Stocked in from the list's editor: one box is twelve bottles, and only once.
-    returns.currentRow = 0;
+    returns.PlainList()->setCurrentIndex(returns.PlainList()->model()->index(0, 0));
     script.Next<CDialogReturnGoods>([](CDialogReturnGoods* r) {
         r->OnStockIn();
         r->OnOK();
@@ -180,7 +180,7 @@ TEST_F(ReturnFromOrderTest, ANewUserReturnsOneOfTwoBoxesFromTheOrderList)
                     u"unitpercent = 1 and productunit = '瓶' and isproc = 1"_s,
                     {water.productid}),
               1);
-    returns.currentRow = 0;
+    returns.PlainList()->setCurrentIndex(returns.PlainList()->model()->index(0, 0));
     script.Next<CDialogReturnGoods>([](CDialogReturnGoods* r) {
         EXPECT_FALSE(r->notInStockRadio->isEnabled());
         r->notInStockRadio->setChecked(true); // ticking "退货未入库" again does not reopen it

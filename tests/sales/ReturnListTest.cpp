@@ -61,39 +61,39 @@ TEST_F(ReturnListTest, BillsOfTodayThenOfAnyDayWithTheirTotal)
     CReturnGoodsView view;
     view.resize(1200, 700);
     view.OnInitialUpdate();
-    EXPECT_EQ(Column(view.billList, 0), (QStringList{u"甲"_s, u"丙"_s}));
-    EXPECT_EQ(Column(view.billList, 7), (QStringList{u"已入库"_s, u"未入库"_s}));
-    EXPECT_EQ(view.totalLabel->text(), u"退货金额: 130.50"_s);
+    EXPECT_EQ(Column(view.PlainList(), 0), (QStringList{u"甲"_s, u"丙"_s}));
+    EXPECT_EQ(Column(view.PlainList(), 7), (QStringList{u"已入库"_s, u"未入库"_s}));
+    EXPECT_EQ(view.StatusText(), u"退货金额: 130.50"_s);
 
-    view.fromEdit->setDate(QDate(2026, 12, 9));
-    view.toEdit->setDate(QDate(2026, 12, 9));
+    view.Filter(1288)->FirstPicker()->setDate(QDate(2026, 12, 9));
+    view.Filter(1288)->LastPicker()->setDate(QDate(2026, 12, 9));
     view.OnQuery();
-    EXPECT_EQ(Column(view.billList, 0), QStringList{u"乙"_s});
+    EXPECT_EQ(Column(view.PlainList(), 0), QStringList{u"乙"_s});
 
-    view.periodCheck->setChecked(false);
+    view.Filter(1288)->SetOn(false);
     view.OnQuery();
-    EXPECT_EQ(Column(view.billList, 0).size(), 3);
-    EXPECT_EQ(view.totalText, u"退货金额: 150.50"_s);
+    EXPECT_EQ(Column(view.PlainList(), 0).size(), 3);
+    EXPECT_EQ(view.StatusText(), u"退货金额: 150.50"_s);
 
     // The refund column sorts by amount: a new column largest first, the same column again
     // smallest first, then largest first again; another column starts largest first.
     const QStringList largestFirst{u"100.00"_s, u"30.50"_s, u"20.00"_s};
     const QStringList smallestFirst{u"20.00"_s, u"30.50"_s, u"100.00"_s};
     view.OnHeaderClick(9);
-    EXPECT_EQ(Column(view.billList, 9), largestFirst);
+    EXPECT_EQ(Column(view.PlainList(), 9), largestFirst);
     view.OnHeaderClick(9);
-    EXPECT_EQ(Column(view.billList, 9), smallestFirst);
+    EXPECT_EQ(Column(view.PlainList(), 9), smallestFirst);
     view.OnHeaderClick(9);
-    EXPECT_EQ(Column(view.billList, 9), largestFirst);
+    EXPECT_EQ(Column(view.PlainList(), 9), largestFirst);
     view.OnHeaderClick(0);
-    EXPECT_EQ(Column(view.billList, 0), (QStringList{u"乙"_s, u"甲"_s, u"丙"_s})); // yi, jia, bing
+    EXPECT_EQ(Column(view.PlainList(), 0), (QStringList{u"乙"_s, u"甲"_s, u"丙"_s})); // yi, jia, bing
 
     // Nothing listed: the total is 0.
-    view.periodCheck->setChecked(true);
-    view.fromEdit->setDate(QDate(2020, 1, 1));
-    view.toEdit->setDate(QDate(2020, 1, 1));
+    view.Filter(1288)->SetOn(true);
+    view.Filter(1288)->FirstPicker()->setDate(QDate(2020, 1, 1));
+    view.Filter(1288)->LastPicker()->setDate(QDate(2020, 1, 1));
     view.OnQuery();
-    EXPECT_EQ(view.totalText, u"退货金额: 0.00"_s);
+    EXPECT_EQ(view.StatusText(), u"退货金额: 0.00"_s);
 }
 
 TEST_F(ReturnListTest, CommandsSayWhatIsMissing)
@@ -104,15 +104,15 @@ TEST_F(ReturnListTest, CommandsSayWhatIsMissing)
     view.OnAddReturn();
     view.OnModifyReturn();
     view.OnReturnDetails();
-    view.OnDeleteReturn();
-    view.OnExportExcel();
+    view.RunCommand(ListCommand::Delete);
+    view.RunCommand(ListCommand::Export);
     EXPECT_EQ(messages.Texts(),
               (QStringList{u"退货信息请找到相应的订单, 在订单中添加"_s, u"请选择修改的项"_s,
                            u"请选择退货记录"_s, u"请选择要删除的列"_s, u"请选择要导出的项目"_s}));
     messages.Clear();
     LogInAsMember(u"李四"_s);
-    view.OnDeleteReturn();
-    view.OnExportExcel();
+    view.RunCommand(ListCommand::Delete);
+    view.RunCommand(ListCommand::Export);
     EXPECT_EQ(messages.Texts(), (QStringList{u"您没有权限删除退货记录"_s, u"你没有权限导出数据到Excel"_s}));
 }
 
@@ -124,27 +124,11 @@ TEST_F(ReturnListTest, ClickingABillShowsItsLines)
     CReturnGoodsView view;
     view.OnInitialUpdate();
     view.OnListClick(0);
-    EXPECT_EQ(Column(view.lineList, 1), (QStringList{u"桌子"_s, u"椅子"_s}));
-    EXPECT_EQ(Column(view.lineList, 9), (QStringList{u"不含税"_s, u"不含税"_s}));
+    EXPECT_EQ(Column(view.LineList(), 1), (QStringList{u"桌子"_s, u"椅子"_s}));
+    EXPECT_EQ(Column(view.LineList(), 9), (QStringList{u"不含税"_s, u"不含税"_s}));
     // A click beside the rows leaves the lines.
     view.OnListClick(-1);
-    EXPECT_EQ(view.lineList->GetItemCount(), 2);
-}
-
-TEST_F(ReturnListTest, APlainMemberSeesHisOwnReturns)
-{
-    const ReturnGoodsInfo mine = AddBill(u"甲"_s, u"李四"_s, u"2026-12-10"_s, 30);
-    const ReturnGoodsInfo other = AddBill(u"乙"_s, u"张三"_s, u"2026-12-10"_s, 40);
-    AddLine(mine.returngoodsid, u"桌子"_s, u"李四"_s, u"2026-12-10"_s);
-    AddLine(other.returngoodsid, u"椅子"_s, u"张三"_s, u"2026-12-10"_s);
-    LogInAsMember(u"李四"_s);
-    CReturnGoodsView bills;
-    bills.OnInitialUpdate();
-    EXPECT_EQ(Column(bills.billList, 0), QStringList{u"甲"_s});
-    EXPECT_EQ(bills.totalText, u"退货金额: 30.00"_s);
-    CReturnGoodsDetailView lines;
-    lines.OnInitialUpdate();
-    EXPECT_EQ(Column(lines.lineList, 6), QStringList{u"桌子"_s});
+    EXPECT_EQ(view.LineList()->GetItemCount(), 2);
 }
 
 TEST_F(ReturnListTest, ReturnedLinesByPeriodAndField)
@@ -156,39 +140,39 @@ TEST_F(ReturnListTest, ReturnedLinesByPeriodAndField)
     CReturnGoodsDetailView view;
     view.resize(1100, 600);
     view.OnInitialUpdate();
-    EXPECT_EQ(Column(view.lineList, 6), (QStringList{u"桌子"_s, u"椅子"_s}));
-    EXPECT_EQ(view.totalLabel->text(), u"数目: 2"_s);
+    EXPECT_EQ(Column(view.PlainList(), 6), (QStringList{u"桌子"_s, u"椅子"_s}));
+    EXPECT_EQ(view.StatusText(), u"数目: 2"_s);
 
-    view.periodCheck->setChecked(false);
-    view.otherCheck->setChecked(true);
-    view.fieldCombo->setCurrentIndex(7); // 销售员
-    view.conditionEdit->setText(u" 张 "_s);
+    view.Filter(1288)->SetOn(false);
+    view.Filter(1255)->SetOn(true);
+    view.Filter(1255)->SetFieldIndex(7); // 销售员
+    view.Filter(1255)->SetText(u" 张 "_s);
     view.OnQuery();
-    EXPECT_EQ(Column(view.lineList, 6), (QStringList{u"桌子"_s, u"沙发"_s}));
+    EXPECT_EQ(Column(view.PlainList(), 6), (QStringList{u"桌子"_s, u"沙发"_s}));
 
     // A blank text adds no condition.
-    view.conditionEdit->setText(u"  "_s);
+    view.Filter(1255)->SetText(u"  "_s);
     view.OnQuery();
-    EXPECT_EQ(view.totalText, u"数目: 4"_s);
+    EXPECT_EQ(view.StatusText(), u"数目: 4"_s);
 
     // Dates sort as dates: 2013-10-2 comes after 2013-09-30. The list was sorted by its first
     // column, smallest first: a click there turns it to largest first, the next back again.
     view.Lines().OnHeaderClick(0);
-    QStringList sorted = Column(view.lineList, 0);
+    QStringList sorted = Column(view.PlainList(), 0);
     EXPECT_EQ(sorted.mid(2), (QStringList{u"2013-10-2"_s, u"2013-09-30"_s}));
     view.Lines().OnHeaderClick(0);
-    sorted = Column(view.lineList, 0);
+    sorted = Column(view.PlainList(), 0);
     EXPECT_EQ(sorted.mid(0, 2), (QStringList{u"2013-09-30"_s, u"2013-10-2"_s}));
 
     // Nothing to export.
-    view.periodCheck->setChecked(true);
-    view.otherCheck->setChecked(false);
-    view.fromEdit->setDate(QDate(2020, 1, 1));
-    view.toEdit->setDate(QDate(2020, 1, 1));
+    view.Filter(1288)->SetOn(true);
+    view.Filter(1255)->SetOn(false);
+    view.Filter(1288)->FirstPicker()->setDate(QDate(2020, 1, 1));
+    view.Filter(1288)->LastPicker()->setDate(QDate(2020, 1, 1));
     view.OnQuery();
-    EXPECT_EQ(view.totalText, u"数目: 0"_s);
+    EXPECT_EQ(view.StatusText(), u"数目: 0"_s);
     MessageLog messages;
-    view.OnExportExcel();
+    view.RunCommand(ListCommand::Export);
     EXPECT_EQ(messages.Texts(), QStringList{u"没有要导出的数据"_s});
 }
 

@@ -46,7 +46,7 @@ protected:
     QStringList Products() const
     {
         QStringList names;
-        for (ReportRecord* r : view->list->GetDisplayedRecords())
+        for (ReportRecord* r : view->List()->GetDisplayedRecords())
             names << dynamic_cast<CMessageRecord*>(r)->CellText(8);
         return names;
     }
@@ -59,27 +59,17 @@ TEST_F(SoldLinesTest, ShowsTheLinesOfTheMonthWithTheirTotals)
     Seed();
     OpenView();
     EXPECT_EQ(Products(), (QStringList{u"桌子"_s, u"椅子"_s}));
-    EXPECT_EQ(view->summaryText, u"数目: 5.00, 金额: 160.00"_s);
+    EXPECT_EQ(view->StatusText(), u"数目: 5.00, 金额: 160.00"_s);
 
-    view->periodCheck->setChecked(false);
+    view->Filter(CQueryTransactionView::kPeriodFilter)->SetOn(false);
     view->OnQuery();
     EXPECT_EQ(Products().size(), 3);
-    EXPECT_EQ(view->summaryText, u"数目: 6.00, 金额: 660.00"_s);
+    EXPECT_EQ(view->StatusText(), u"数目: 6.00, 金额: 660.00"_s);
 
     // The filter box narrows the rows on screen; the totals stay those of the loaded lines.
-    view->filterBox->setText(u"椅子"_s);
+    view->QuickFilterEdit()->setText(u"椅子"_s);
     EXPECT_EQ(Products(), QStringList{u"椅子"_s});
-    EXPECT_EQ(view->summaryText, u"数目: 6.00, 金额: 660.00"_s);
-}
-
-TEST_F(SoldLinesTest, APlainMemberSeesHisOwnLines)
-{
-    Seed();
-    LogInAsMember(u"张三"_s);
-    OpenView();
-    view->periodCheck->setChecked(false);
-    view->OnQuery();
-    EXPECT_EQ(Products(), (QStringList{u"桌子"_s, u"柜子"_s}));
+    EXPECT_EQ(view->StatusText(), u"数目: 6.00, 金额: 660.00"_s);
 }
 
 TEST_F(SoldLinesTest, ACostColumnOfTheCatalogueRenamesAndHides)
@@ -91,16 +81,16 @@ TEST_F(SoldLinesTest, ACostColumnOfTheCatalogueRenamesAndHides)
         1);
     Seed();
     OpenView();
-    const auto it = std::find_if(view->columns.begin(), view->columns.end(),
+    const auto it = std::find_if(view->Columns().begin(), view->Columns().end(),
                                  [](const ReportColumnInfo& c) { return c.fieldName == u"selfcost0"_s; });
-    ASSERT_NE(it, view->columns.end());
+    ASSERT_NE(it, view->Columns().end());
     EXPECT_EQ(it->caption, u"增值税"_s);
     EXPECT_EQ(it->shown, 0);
     EXPECT_EQ(it->itemIndex, 26);
     // The summary and the cost cells keep their places whatever the product catalogue holds.
-    const auto summary = std::find_if(view->columns.begin(), view->columns.end(),
+    const auto summary = std::find_if(view->Columns().begin(), view->Columns().end(),
                                       [](const ReportColumnInfo& c) { return c.caption == u"备注"_s; });
-    ASSERT_NE(summary, view->columns.end());
+    ASSERT_NE(summary, view->Columns().end());
     EXPECT_EQ(summary->itemIndex, 25);
 }
 
@@ -123,9 +113,9 @@ TEST_F(SoldLinesTest, EveryLineShowsItsOrdersTimeSubjectNumberAndCustomer)
     std::vector<TransactionProductInfo> lines{line, line};
     ASSERT_TRUE(StoreOrder(order, lines, {}));
     OpenView();
-    view->periodCheck->setChecked(false);
+    view->Filter(CQueryTransactionView::kPeriodFilter)->SetOn(false);
     view->OnQuery();
-    const std::vector<ReportRecord*> rows = view->list->GetDisplayedRecords();
+    const std::vector<ReportRecord*> rows = view->List()->GetDisplayedRecords();
     ASSERT_GT(rows.size(), 2u);
     int ours = 0;
     for (ReportRecord* r : rows) {

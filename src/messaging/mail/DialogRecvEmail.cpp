@@ -1,5 +1,6 @@
 #include "messaging/mail/DialogRecvEmail.h"
 
+#include "lists/ListTexts.h"
 #include "lists/StripeListCtrl.h"
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
@@ -267,11 +268,11 @@ void CDialogRecvEmail::OnDeleteMail()
     if (IsBusy())
         return;
     if (selectedRow < 0 || selectedRow >= int(mails.size())) {
-        ShowMessage(ChooseText());
+        ShowMessage(PleaseSelectText());
         return;
     }
     if (ShowMessage(QStringLiteral("您确定要删除邮件吗，删除会自动同步到邮件服务器，不可恢复"),
-                    MB_YESNO | MB_ICONQUESTION, QStringLiteral("提示")) != IDYES)
+                    MB_YESNO | MB_ICONQUESTION, PromptCaption()) != IDYES)
         return;
     const QString uid = mails[size_t(selectedRow)].uid;
     auto result = std::make_shared<MailResult>();
@@ -300,7 +301,7 @@ void CDialogRecvEmail::OnDownloadAttachments()
         return;
     if (m_shownUid.isEmpty() || selectedRow < 0 || selectedRow >= int(mails.size()) ||
         mails[size_t(selectedRow)].uid != m_shownUid) {
-        ShowMessage(ChooseText());
+        ShowMessage(PleaseSelectText());
         return;
     }
     if (m_shown.attachments.empty()) {

@@ -1,5 +1,6 @@
 #include "messaging/mail/DialogSendMail.h"
 
+#include "lists/ListTexts.h"
 #include "lists/StripeListCtrl.h"
 #include "messaging/mail/DialogDeleteAttach.h"
 #include "messaging/mail/DialogRecvEmail.h"
@@ -232,7 +233,7 @@ void CDialogSendMail::OnModifyRecipient()
     if (IsSending())
         return;
     if (selectedIndex < 0 || selectedIndex >= int(recipients.size())) {
-        ShowMessage(ChooseText());
+        ShowMessage(PleaseSelectText());
         return;
     }
     CDialogRecvMailInfo dialog(this);
@@ -250,7 +251,7 @@ void CDialogSendMail::OnDeleteRecipient()
     if (IsSending())
         return;
     if (selectedIndex < 0 || selectedIndex >= int(recipients.size())) {
-        ShowMessage(ChooseText());
+        ShowMessage(PleaseSelectText());
         return;
     }
     recipients.erase(recipients.begin() + selectedIndex);

@@ -1,6 +1,7 @@
 #include "messaging/mail/DialogSendMailInfo.h"
 
 #include "data/SettingsCipher.h"
+#include "lists/ListTexts.h"
 #include "lists/StripeListCtrl.h"
 #include "messaging/mail/MailTexts.h"
 #include "platform/Dialogs.h"
@@ -173,7 +174,7 @@ void CDialogSendMailInfo::OnAddAccount()
 void CDialogSendMailInfo::OnDeleteAccount()
 {
     if (selectedIndex < 0 || selectedIndex >= int(accounts.size())) {
-        ShowMessage(ChooseText());
+        ShowMessage(PleaseSelectText());
         return;
     }
     accounts.erase(accounts.begin() + selectedIndex);

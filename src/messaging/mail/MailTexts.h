@@ -4,11 +4,6 @@
 
 // Texts the mail windows share.
 
-inline QString ChooseText()
-{
-    return QStringLiteral("请选择");
-}
-
 inline QString MailAddressFormatText()
 {
     return QStringLiteral("电子邮件格式不正确");

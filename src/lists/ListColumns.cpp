@@ -1,9 +1,6 @@
-#include "products/ProductLists.h"
+#include "lists/ListColumns.h"
 
 #include "lists/MyReport.h"
-#include "platform/AppPaths.h"
-
-#include <QDateEdit>
 
 ReportColumnInfo ListColumn(const char* field, const QString& caption, int itemIndex, int shown, int width)
 {
@@ -16,9 +13,16 @@ ReportColumnInfo ListColumn(const char* field, const QString& caption, int itemI
     return c;
 }
 
-QString ListLayoutPath(const char* iniName)
+std::vector<ReportColumnInfo> CaptionColumns(std::initializer_list<const char16_t*> captions)
 {
-    return ConfigPath(QLatin1String(iniName));
+    std::vector<ReportColumnInfo> columns;
+    for (const char16_t* caption : captions) {
+        ReportColumnInfo c;
+        c.caption = QString::fromUtf16(caption);
+        c.itemIndex = static_cast<int>(columns.size());
+        columns.push_back(c);
+    }
+    return columns;
 }
 
 std::vector<ReportColumnInfo> SetUpListColumns(CMyReport* list, std::vector<ReportColumnInfo> columns)
@@ -26,9 +30,4 @@ std::vector<ReportColumnInfo> SetUpListColumns(CMyReport* list, std::vector<Repo
     list->LoadColumnLayout();
     list->RebuildColumns(columns);
     return list->ApplyColumnLayout(std::move(columns));
-}
-
-QString PickerDayText(const QDateEdit* picker)
-{
-    return picker->date().toString(QStringLiteral("yyyy-MM-dd"));
 }

@@ -1,4 +1,4 @@
-#include "customers/PlainRecordList.h"
+#include "lists/PlainRecordList.h"
 
 #include "data/CurrentUser.h"
 #include "lists/ExcelExport.h"
@@ -67,8 +67,8 @@ void CPlainRecordList::OnHeaderClick(int column)
 {
     if (column == m_sortedColumn)
         m_sortFlag = !m_sortFlag;
-    else if (newColumnGreaterFirst)
-        m_sortFlag = true;
+    else if (m_newColumnFlagSet)
+        m_sortFlag = m_newColumnFlag;
     m_sortedColumn = column;
     SortRows(column, m_sortFlag);
     Fill();

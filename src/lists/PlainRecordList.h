@@ -19,7 +19,8 @@
 // "bAscending").
 //
 // The sort flag: set, the greater value comes first; clear, the smaller. A click on the sorted
-// column turns the flag over; a click on another column keeps it.
+// column turns the flag over; a click on another column keeps it (or sets it, for the lists
+// that start every new column with the greater value: SetNewColumnFlag(true)).
 class CPlainRecordList
 {
 public:
@@ -32,6 +33,8 @@ public:
     CPlainRecordList& operator=(const CPlainRecordList&) = delete;
 
     CStripeListCtrl* List() const { return m_list; }
+    // The list the rows fill, when it was not known at construction.
+    void SetList(CStripeListCtrl* list) { m_list = list; }
     int SortedColumn() const { return m_sortedColumn; }
     bool SortFlag() const { return m_sortFlag; }
 
@@ -43,10 +46,12 @@ public:
     void SaveSettings() const;
     // A header click on the column.
     void OnHeaderClick(int column);
-
-    // Set: a click on another column sorts it with the greater value first (the return lists),
-    // instead of keeping the flag.
-    bool newColumnGreaterFirst = false;
+    // The flag a click on another column sorts with; unset: the flag stays as it is.
+    void SetNewColumnFlag(bool flag)
+    {
+        m_newColumnFlag = flag;
+        m_newColumnFlagSet = true;
+    }
     // Rebuilds the list from the rows.
     virtual void Fill() = 0;
 
@@ -62,6 +67,8 @@ protected:
     QString m_iniPath;
     int m_sortedColumn = 0;
     bool m_sortFlag = false;
+    bool m_newColumnFlag = false;
+    bool m_newColumnFlagSet = false;
     std::vector<int> m_columnOrder;
 };
 

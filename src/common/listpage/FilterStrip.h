@@ -1,0 +1,186 @@
+#pragma once
+
+#include "data/SqlCondition.h"
+#include "data/TeamRows.h"
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class CFlowLayout;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+// The filter strip above a list, built from a declaration with Qt layouts: each filter is one
+// group (its check box with its pickers, choice or text) that moves to the next line as a whole
+// when the pane is too narrow. A ticked filter (or one without a check box) adds its condition;
+// the strip joins them, each parenthesised, in the order declared. Every value is bound.
+
+enum class FilterKind
+{
+    Period,  // two day pickers with "到" between them: the column's day lies within both, inclusive
+    Members, // a drop-down of the members the user may see: the column equals the chosen name
+    Text,    // a drop-down of fields and a free text: the field contains the text (trimmed)
+    Choice,  // a drop-down of entries, each with its own condition
+    Custom,  // widgets and a condition of the view's own
+};
+
+// Where a period starts when the view opens; it always ends today.
+enum class PeriodFrom
+{
+    Today,
+    MonthStart,
+    ThreeDaysBack,
+};
+
+// The member a member choice starts on.
+enum class MemberStart
+{
+    Self,        // the user's own name (none when he is not listed)
+    SelfOrFirst, // the user's own name, else the first entry
+    First,       // the first entry
+};
+
+// One field of a free-text filter: its caption in the drop-down and the column searched.
+struct TextField
+{
+    QString caption;
+    QString column; // empty: the field searches nothing
+};
+
+// One entry of a choice filter and what choosing it adds (empty: nothing).
+struct ChoiceEntry
+{
+    QString caption;
+    SqlCondition condition;
+};
+
+// The declaration of one filter. Build it with the functions below.
+struct FilterSpec
+{
+    int id = 0; // the view's name for the filter (the designed control id)
+    FilterKind kind = FilterKind::Period;
+    QString caption; // the check box; empty: no check box and the filter always applies
+    bool checked = false;
+    // Ticking the box adds rows instead of narrowing them ("包含从未联系客户"); the others narrow.
+    bool widens = false;
+    QString column; // Period, Members: the column compared; empty: the view reads the values itself
+    PeriodFrom from = PeriodFrom::Today;
+    QString label; // Text: the label before the edit ("条件")
+    std::vector<TextField> fields;
+    std::vector<ChoiceEntry> entries;
+    // Choice: entries made when the view opens (after the login), put after `entries`.
+    std::function<std::vector<ChoiceEntry>()> loadEntries;
+    int selected = 0;                            // Choice: the entry chosen first (-1: none)
+    MemberStart memberStart = MemberStart::Self; // Members: the entry chosen first
+    QString allCaption; // Members: a first entry that restricts nothing ("全部"); empty: none
+    // Members, Choice: run when the user picks an entry (a view that reloads at once).
+    std::function<void()> picked;
+    std::function<QWidget*(QWidget* parent)> make; // Custom
+    std::function<SqlCondition()> condition;       // Custom: empty while off
+};
+
+FilterSpec PeriodFilter(int id, const QString& caption, const QString& column, PeriodFrom from,
+                        bool checked = true);
+FilterSpec MembersFilter(int id, const QString& caption, const QString& column, bool checked = false);
+FilterSpec TextFilter(int id, const QString& caption, const QString& label, std::vector<TextField> fields,
+                      bool checked = false);
+FilterSpec ChoiceFilter(int id, const QString& caption, std::vector<ChoiceEntry> entries,
+                        bool checked = false);
+FilterSpec CustomFilter(int id, std::function<QWidget*(QWidget* parent)> make,
+                        std::function<SqlCondition()> condition = {});
+
+// One filter of a strip, as the view and the tests drive it.
+class CStripFilter final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CStripFilter(FilterSpec spec, QWidget* parent);
+
+    int Id() const { return m_spec.id; }
+    FilterKind Kind() const { return m_spec.kind; }
+    const QString& Caption() const { return m_spec.caption; }
+    const QString& Column() const { return m_spec.column; }
+
+    // Ticked, or without a check box.
+    bool IsOn() const;
+    void SetOn(bool on);
+    bool HasCheckBox() const { return m_check != nullptr; }
+    bool Widens() const { return m_spec.widens; }
+
+    // Period.
+    QDate FirstDay() const;
+    QDate LastDay() const;
+    void SetPeriod(const QDate& first, const QDate& last);
+    // Text.
+    QString Text() const;
+    void SetText(const QString& text);
+    int FieldIndex() const;
+    void SetFieldIndex(int index);
+    // Members and Choice: the drop-down.
+    int CurrentIndex() const;
+    QString CurrentText() const;
+    void SetCurrentIndex(int index);
+    int EntryCount() const;
+    QString EntryText(int index) const;
+
+    // What the filter adds while on; empty while off.
+    SqlCondition Condition() const;
+    // Fills the member and loaded choice drop-downs (again), keeping nothing of before.
+    void Refill(const std::vector<DeptMemberInfo>& members);
+
+    QCheckBox* CheckBox() const { return m_check; }
+    QComboBox* Combo() const { return m_combo; }
+    QLineEdit* Edit() const { return m_edit; }
+    QDateEdit* FirstPicker() const { return m_first; }
+    QDateEdit* LastPicker() const { return m_last; }
+    // Custom: the view's widget.
+    QWidget* CustomWidget() const { return m_custom; }
+
+private:
+    FilterSpec m_spec;
+    std::vector<ChoiceEntry> m_entries; // Choice: declared and loaded
+    QCheckBox* m_check = nullptr;
+    QDateEdit* m_first = nullptr;
+    QDateEdit* m_last = nullptr;
+    QComboBox* m_combo = nullptr;
+    QLineEdit* m_edit = nullptr;
+    QWidget* m_custom = nullptr;
+};
+
+// The strip: filters and the other items of the declaration, laid out by a flow layout.
+class CFilterStrip final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CFilterStrip(QWidget* parent = nullptr);
+
+    // Adds a filter at the end of the strip.
+    CStripFilter* AddFilter(FilterSpec spec);
+    // Adds another widget of the strip (a button, the status line); flags of CFlowLayout.
+    void AddItem(QWidget* widget, int flags = 0);
+    // The next item starts a new line.
+    void BreakLine();
+
+    const std::vector<CStripFilter*>& Filters() const { return m_filters; }
+    // The filter of that id; null when there is none.
+    CStripFilter* Filter(int id) const;
+    // The conditions of the filters that are on, in the order declared.
+    SqlCondition Condition() const;
+    // Refills every member and loaded drop-down.
+    void Refill(const std::vector<DeptMemberInfo>& members);
+    bool IsEmpty() const;
+
+private:
+    CFlowLayout* m_flow = nullptr;
+    std::vector<CStripFilter*> m_filters;
+    bool m_breakNext = false;
+};

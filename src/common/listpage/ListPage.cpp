@@ -1,0 +1,495 @@
+#include "common/listpage/ListPage.h"
+
+#include "common/DialogListHeadSet.h"
+#include "common/listpage/FlowLayout.h"
+#include "lists/ExcelExport.h"
+#include "lists/ListTexts.h"
+#include "lists/MyReport.h"
+#include "lists/StripeListCtrl.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/report/ReportRecord.h"
+#include "platform/report/ReportRecords.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The row of a page that names none: every row and every command for everyone.
+const ListRightsRow kUnguardedRow{u"", ListPlace::View, "", nullptr};
+
+} // namespace
+
+StripItem FilterItem(FilterSpec spec)
+{
+    StripItem item;
+    item.kind = StripItemKind::Filter;
+    item.filter = std::move(spec);
+    return item;
+}
+
+StripItem QueryButton(const QString& caption)
+{
+    StripItem item;
+    item.kind = StripItemKind::Query;
+    item.caption = caption;
+    return item;
+}
+
+StripItem StripButton(ListButton button)
+{
+    StripItem item;
+    item.kind = StripItemKind::Button;
+    item.button = std::move(button);
+    return item;
+}
+
+StripItem StatusLine()
+{
+    StripItem item;
+    item.kind = StripItemKind::Status;
+    return item;
+}
+
+StripItem WordWrapBox()
+{
+    StripItem item;
+    item.kind = StripItemKind::WordWrap;
+    return item;
+}
+
+StripItem ColumnSettingsButton(const QString& caption)
+{
+    StripItem item;
+    item.kind = StripItemKind::ColumnSettings;
+    item.caption = caption;
+    return item;
+}
+
+StripItem QuickFilterBox(const QString& label, const QString& hint)
+{
+    StripItem item;
+    item.kind = StripItemKind::QuickFilter;
+    item.caption = label;
+    item.hint = hint;
+    return item;
+}
+
+StripItem StripLabel(const QString& text)
+{
+    StripItem item;
+    item.kind = StripItemKind::Label;
+    item.caption = text;
+    return item;
+}
+
+StripItem LineBreak()
+{
+    StripItem item;
+    item.kind = StripItemKind::Break;
+    return item;
+}
+
+// ---------------------------------------------------------------- CListPage
+
+CListPage::CListPage(QWidget* parent) : QWidget(parent), m_rights(&kUnguardedRow) {}
+
+CListPage::~CListPage()
+{
+    // Tab pages are destroyed without being closed.
+    SaveLayout();
+}
+
+void CListPage::Build(ListPageSpec spec)
+{
+    m_spec = std::move(spec);
+    if (const ListRightsRow* row = FindListRights(m_spec.rightsKey))
+        m_rights = row;
+
+    m_pageLayout = new QVBoxLayout(this);
+    m_pageLayout->setContentsMargins(4, 4, 4, 4);
+    m_pageLayout->setSpacing(4);
+
+    m_strip = new CFilterStrip(this);
+    for (const StripItem& item : m_spec.strip)
+        BuildStripItem(item);
+    m_pageLayout->addWidget(m_strip);
+    m_strip->setVisible(!m_strip->IsEmpty());
+
+    m_upper = new QWidget(this);
+    auto* body = new QHBoxLayout(m_upper);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(6);
+    if (m_spec.listKind == ListKind::Plain) {
+        m_plain = new CStripeListCtrl(m_upper);
+        body->addWidget(m_plain, 1);
+    } else {
+        m_report = m_spec.makeList ? m_spec.makeList(m_upper) : new CMyReport(m_upper);
+        m_report->setParent(m_upper);
+        m_report->iniPath = LayoutPath();
+        body->addWidget(m_report, 1);
+    }
+    if (!m_spec.buttons.empty()) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(8);
+        for (const ListButton& b : m_spec.buttons)
+            column->addWidget(MakeButton(b, m_upper));
+        column->addStretch(1);
+        body->addLayout(column);
+    }
+    m_pageLayout->addWidget(m_upper, 1);
+}
+
+void CListPage::BuildStripItem(const StripItem& item)
+{
+    switch (item.kind) {
+    case StripItemKind::Filter:
+        m_strip->AddFilter(item.filter);
+        break;
+    case StripItemKind::Query: {
+        auto* query = new QPushButton(item.caption, m_strip);
+        connect(query, &QPushButton::clicked, this, &CListPage::OnQuery);
+        m_buttons.push_back({ListButton{item.caption, ListCommand::None, {}, false}, query});
+        m_strip->AddItem(query);
+        break;
+    }
+    case StripItemKind::Button:
+        m_strip->AddItem(MakeButton(item.button, m_strip));
+        break;
+    case StripItemKind::Status:
+        m_status = new QLabel(m_strip);
+        m_status->setWordWrap(true);
+        m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_strip->AddItem(m_status, CFlowLayout::Stretch);
+        break;
+    case StripItemKind::WordWrap:
+        m_wrap = new QCheckBox(QStringLiteral("自动换行"), m_strip);
+        connect(m_wrap, &QCheckBox::clicked, this, &CListPage::OnWordWrap);
+        m_strip->AddItem(m_wrap);
+        break;
+    case StripItemKind::ColumnSettings: {
+        auto* settings = new QPushButton(item.caption, m_strip);
+        connect(settings, &QPushButton::clicked, this, &CListPage::OnColumnSettings);
+        m_buttons.push_back({ListButton{item.caption, ListCommand::None, {}, false}, settings});
+        m_strip->AddItem(settings);
+        break;
+    }
+    case StripItemKind::QuickFilter: {
+        auto* box = new QWidget(m_strip);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        if (!item.caption.isEmpty())
+            row->addWidget(new QLabel(item.caption, box));
+        m_quickFilter = new QLineEdit(box);
+        m_quickFilter->setPlaceholderText(item.hint);
+        m_quickFilter->setMinimumWidth(
+            std::max(200, m_quickFilter->fontMetrics().horizontalAdvance(item.hint) + 16));
+        row->addWidget(m_quickFilter);
+        m_strip->AddItem(box);
+        break;
+    }
+    case StripItemKind::Label:
+        m_strip->AddItem(new QLabel(item.caption, m_strip));
+        break;
+    case StripItemKind::Break:
+        m_strip->BreakLine();
+        break;
+    }
+}
+
+QPushButton* CListPage::MakeButton(const ListButton& button, QWidget* parent)
+{
+    auto* b = new QPushButton(button.caption, parent);
+    b->setVisible(!button.hidden);
+    // A hidden button keeps no room in the column.
+    QSizePolicy policy = b->sizePolicy();
+    policy.setRetainSizeWhenHidden(false);
+    b->setSizePolicy(policy);
+    const ListCommand command = button.command;
+    const std::function<void()> run = button.run;
+    if (command != ListCommand::None)
+        connect(b, &QPushButton::clicked, this, [this, command] { RunCommand(command); });
+    else if (run)
+        connect(b, &QPushButton::clicked, this, run);
+    m_buttons.push_back({button, b});
+    return b;
+}
+
+QString CListPage::LayoutPath() const
+{
+    return m_spec.layoutFile.isEmpty() ? QString() : ConfigPath(m_spec.layoutFile);
+}
+
+void CListPage::SetDetailWidget(QWidget* widget)
+{
+    if (!m_splitter) {
+        m_splitter = new QSplitter(Qt::Vertical, this);
+        m_splitter->setChildrenCollapsible(false);
+        delete m_pageLayout->replaceWidget(m_upper, m_splitter);
+        m_splitter->addWidget(m_upper);
+        m_pageLayout->setStretchFactor(m_splitter, 1);
+    }
+    m_splitter->addWidget(widget);
+}
+
+void CListPage::SetHeaderWidget(QWidget* widget)
+{
+    m_pageLayout->insertWidget(m_pageLayout->indexOf(m_strip) + 1, widget);
+}
+
+void CListPage::OnInitialUpdate()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    MakeColumns();
+    if (m_quickFilter && m_report)
+        m_report->AttachFilterEdit(m_quickFilter, m_quickFilter->placeholderText());
+    m_strip->Refill(VisibleMembers());
+    OnOpening();
+    if (m_spec.loadOnOpen)
+        Reload();
+}
+
+void CListPage::MakeColumns()
+{
+    if (!m_report || !m_spec.defineColumns)
+        return;
+    m_report->LoadColumnLayout();
+    m_report->RebuildColumns(m_spec.defineColumns());
+    m_columns =
+        m_report->ApplyColumnLayout(m_spec.currentColumns ? m_spec.currentColumns() : m_spec.defineColumns());
+    ColumnsApplied();
+}
+
+void CListPage::OnQuery()
+{
+    Reload();
+}
+
+void CListPage::Reload()
+{
+    LoadRows();
+    FillList();
+}
+
+CStripFilter* CListPage::Filter(int id) const
+{
+    return m_strip->Filter(id);
+}
+
+QPushButton* CListPage::Button(const QString& caption) const
+{
+    for (const auto& [declared, button] : m_buttons)
+        if (declared.caption == caption)
+            return button;
+    return nullptr;
+}
+
+QString CListPage::StatusText() const
+{
+    return m_status ? m_status->text() : QString();
+}
+
+void CListPage::SetStatusText(const QString& text)
+{
+    if (!m_status)
+        return;
+    m_status->setText(text);
+    m_status->setToolTip(text);
+}
+
+bool CListPage::CheckRight(ListCommand command) const
+{
+    return MayRunListCommand(*m_rights, command);
+}
+
+SqlCondition CListPage::VisibleRows() const
+{
+    return VisibleRowsCondition(*m_rights);
+}
+
+std::vector<DeptMemberInfo> CListPage::VisibleMembers() const
+{
+    return VisibleMembersOf(*m_rights);
+}
+
+SqlCondition CListPage::FilterCondition() const
+{
+    return m_strip->Condition();
+}
+
+void CListPage::AllowCommand(ListCommand command, bool allowed)
+{
+    std::erase(m_refused, command);
+    if (!allowed)
+        m_refused.push_back(command);
+    for (const auto& [declared, button] : m_buttons)
+        if (declared.command == command)
+            button->setEnabled(allowed);
+}
+
+bool CListPage::IsAllowed(ListCommand command) const
+{
+    return std::find(m_refused.begin(), m_refused.end(), command) == m_refused.end();
+}
+
+bool CListPage::RunDeclared(ListCommand command)
+{
+    for (const auto& [declared, button] : m_buttons) {
+        if (declared.command == command && declared.run) {
+            declared.run();
+            return true;
+        }
+    }
+    const auto it = m_spec.commands.find(command);
+    if (it != m_spec.commands.end() && it->second) {
+        it->second();
+        return true;
+    }
+    return false;
+}
+
+bool CListPage::RunCommand(ListCommand command)
+{
+    if (!IsAllowed(command))
+        return false;
+    if (!MayRunListCommand(*m_rights, command))
+        return false;
+    if (RunDeclared(command))
+        return true;
+    if (command == ListCommand::Delete && (m_spec.remove.deleteOne || m_spec.remove.deleteRow)) {
+        OnDeleteSelected();
+        return true;
+    }
+    if (command == ListCommand::Export) {
+        OnExport();
+        return true;
+    }
+    return false;
+}
+
+void CListPage::OnExport()
+{
+    if (!HasListRight(*m_rights, ListCommand::Export)) {
+        MayRunListCommand(*m_rights, ListCommand::Export);
+        return;
+    }
+    if (m_report)
+        ExportListToExcel(*m_report, m_spec.sheetName);
+    else if (m_plain)
+        ExportListToExcel(*m_plain->model(), m_spec.sheetName);
+}
+
+void CListPage::OnDeleteSelected()
+{
+    const DeleteSpec& spec = m_spec.remove;
+    const bool plain = m_plain != nullptr;
+    if ((plain ? !spec.deleteRow : !spec.deleteOne) || !IsAllowed(ListCommand::Delete))
+        return;
+    if (!HasListRight(*m_rights, ListCommand::Delete)) {
+        MayRunListCommand(*m_rights, ListCommand::Delete);
+        return;
+    }
+    std::vector<ReportRecord*> records;
+    std::vector<int> rows;
+    if (plain) {
+        rows = m_plain->GetSelectedRows();
+        std::sort(rows.begin(), rows.end());
+        if (spec.lastSelectedFirst)
+            std::reverse(rows.begin(), rows.end());
+    } else {
+        records = m_report->GetSelectedRecords();
+        if (spec.lastSelectedFirst)
+            std::reverse(records.begin(), records.end());
+    }
+    if (records.empty() && rows.empty()) {
+        if (!spec.noSelectionText.isEmpty())
+            ShowMessage(spec.noSelectionText);
+        return;
+    }
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
+        return;
+    if (spec.before)
+        spec.before();
+    for (int row : rows)
+        if (!spec.deleteRow(row) && !spec.failedText.isEmpty())
+            ShowMessage(spec.failedText);
+    std::vector<ReportRecord*> deleted;
+    for (ReportRecord* record : records) {
+        if (spec.skip && spec.skip(record))
+            continue;
+        if (spec.deleteOne(record))
+            deleted.push_back(record);
+        else if (!spec.failedText.isEmpty())
+            ShowMessage(spec.failedText);
+    }
+    if (!spec.keepRows) {
+        // Highest index first, so the indexes of the records still to go stay valid.
+        std::sort(deleted.begin(), deleted.end(),
+                  [](const ReportRecord* a, const ReportRecord* b) { return a->GetIndex() > b->GetIndex(); });
+        for (ReportRecord* record : deleted)
+            m_report->GetRecords()->RemoveAt(record->GetIndex());
+    }
+    RowsChanged();
+}
+
+void CListPage::RowsChanged()
+{
+    if (m_report)
+        m_report->Populate();
+}
+
+void CListPage::OnColumnSettings()
+{
+    if (!m_report)
+        return;
+    CDialogListHeadSet dialog(this);
+    dialog.columns = m_columns;
+    dialog.OnInitDialog();
+    if (ExecModal(&dialog) != IDOK)
+        return;
+    m_columns = dialog.columns;
+    m_report->SaveColumnLayout(m_columns);
+    m_report->LoadColumnLayout();
+    if (m_spec.defineColumns)
+        m_report->RebuildColumns(m_spec.defineColumns());
+    m_columns = m_report->ApplyColumnLayout(m_columns);
+    ColumnsApplied();
+    RowsChanged();
+}
+
+void CListPage::OnWordWrap()
+{
+    if (m_report && m_wrap)
+        m_report->SetWordWrap(m_wrap->isChecked());
+}
+
+void CListPage::SaveLayout()
+{
+    if (!m_opened || !m_report || m_spec.layoutFile.isEmpty())
+        return;
+    m_report->SaveColumnLayout(m_columns);
+}
+
+void CListPage::showEvent(QShowEvent* event)
+{
+    if (!m_opened && m_spec.openOnShow)
+        OnInitialUpdate();
+    QWidget::showEvent(event);
+}
+
+void CListPage::closeEvent(QCloseEvent* event)
+{
+    SaveLayout();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,237 @@
+#pragma once
+
+#include "common/listpage/FilterStrip.h"
+#include "common/listpage/ListRights.h"
+#include "lists/ReportColumnInfo.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class CFilterStrip;
+class CMyReport;
+class CStripeListCtrl;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QVBoxLayout;
+class ReportRecord;
+
+// The list page: the base of every list view and customer-editor tab, which the module declares
+// rather than lays out. The page is, top to bottom: the filter strip (filters, buttons, the
+// status line, the word-wrap box and the column settings, in the declared order, wrapping when
+// the pane is narrow), then the list with the column of command buttons on its right, then an
+// optional detail list across the whole width.
+//
+// A view derives from CListPage (or CCustomerTabPage), fills a ListPageSpec in its constructor
+// and hands it to Build(); it implements LoadRows() and FillList(). The page then does:
+//   - OnInitialUpdate(): the list's columns and saved layout, the strip's member choices (the
+//     members the user may see by the list's rights row), OnOpening(), then the first load;
+//   - "查询" (OnQuery): LoadRows(), then FillList();
+//   - the column settings ("设置"), word wrap and the layout file, saved when the page closes
+//     or is destroyed;
+//   - the guarded commands (RunCommand): export, modify and delete test the rights of the
+//     page's row of the visibility table (ListRights.h) and refuse with its text;
+//   - delete: "请选择..." when asked for, the one question, the view's delete of each selected
+//     row (the last selected first), one failure message per row that failed, the deleted rows
+//     leave the list, then RowsChanged().
+
+// A command button of the page.
+struct ListButton
+{
+    QString caption;
+    ListCommand command = ListCommand::None; // guarded commands run through RunCommand
+    std::function<void()> run;               // Delete and Export: empty runs the page's own
+    bool hidden = false;                     // designed but not shown
+};
+
+// An item of the strip other than a filter.
+enum class StripItemKind
+{
+    Filter,
+    Query,          // the "查询" button
+    Button,         // a button of the view (ListButton)
+    Status,         // the count or totals line, taking what is left of its line
+    WordWrap,       // "自动换行"
+    ColumnSettings, // "设置" or "列设置"
+    QuickFilter,    // a text box that narrows the shown rows (with an optional label before it)
+    Label,          // a fixed text
+    Break,          // the next item starts a new line
+};
+
+struct StripItem
+{
+    StripItemKind kind = StripItemKind::Filter;
+    FilterSpec filter;
+    ListButton button;
+    QString caption; // Query, ColumnSettings, QuickFilter (label), Label
+    QString hint;    // QuickFilter
+};
+
+StripItem FilterItem(FilterSpec spec);
+StripItem QueryButton(const QString& caption = QStringLiteral("查询"));
+StripItem StripButton(ListButton button);
+StripItem StatusLine();
+StripItem WordWrapBox();
+StripItem ColumnSettingsButton(const QString& caption = QStringLiteral("设置"));
+StripItem QuickFilterBox(const QString& label, const QString& hint);
+StripItem StripLabel(const QString& text);
+StripItem LineBreak();
+
+enum class ListKind
+{
+    Report, // a CMyReport with its layout file
+    Plain,  // a striped list control (the plain record list)
+};
+
+// What delete does for a view.
+struct DeleteSpec
+{
+    // Deletes the stored row of one selected record (report list) or list row (plain list);
+    // false when it failed.
+    std::function<bool(ReportRecord* record)> deleteOne;
+    std::function<bool(int row)> deleteRow;
+    QString failedText;      // shown once for each row whose delete failed
+    QString noSelectionText; // shown when nothing is selected (then nothing is asked)
+    // Runs once the question was answered Yes, before the first row is deleted.
+    std::function<void()> before;
+    // Rows the delete passes over without a word (a blank day row); empty: none.
+    std::function<bool(ReportRecord* record)> skip;
+    bool lastSelectedFirst = true;
+    bool keepRows = false; // the rows stay in the list (the view reloads in RowsChanged);
+                           // a plain list always keeps them
+};
+
+struct ListPageSpec
+{
+    QString rightsKey;  // the page's row of the visibility table
+    QString layoutFile; // the list's layout file in the config folder; empty: none
+    ListKind listKind = ListKind::Report;
+    // Report: makes the list (a CMyReport of the view's own kind); empty: a plain CMyReport.
+    std::function<CMyReport*(QWidget* parent)> makeList;
+    std::vector<StripItem> strip;
+    std::vector<ListButton> buttons; // the column on the right, top down
+    // Guarded commands no button carries (a menu's, a double-click's): RunCommand runs them.
+    std::map<ListCommand, std::function<void()>> commands;
+    // Report: the built-in column definitions, and those to apply the saved layout to (the
+    // built-in ones with the stored column settings); empty `current`: the built-in ones.
+    std::function<std::vector<ReportColumnInfo>()> defineColumns;
+    std::function<std::vector<ReportColumnInfo>()> currentColumns;
+    QString sheetName; // the export's sheet
+    DeleteSpec remove;
+    bool loadOnOpen = true;  // OnInitialUpdate loads and fills
+    bool openOnShow = false; // the first showing runs OnInitialUpdate (a tab made before its data)
+};
+
+class CListPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~CListPage() override;
+
+    // Columns, member choices, OnOpening(), the first load. Once.
+    void OnInitialUpdate();
+    // "查询".
+    void OnQuery();
+    // Reloads and refills (also what a navigation entry does).
+    void Reload();
+
+    // A guarded command: the right of the page's row, then the command (a declared button's, or
+    // for Delete and Export the page's own). False when it was refused or nothing runs it.
+    bool RunCommand(ListCommand command);
+    void OnExport();
+    void OnDeleteSelected();
+    void OnColumnSettings();
+    void OnWordWrap();
+
+    CMyReport* List() const { return m_report; }
+    CStripeListCtrl* PlainList() const { return m_plain; }
+    CFilterStrip* Strip() const { return m_strip; }
+    CStripFilter* Filter(int id) const;
+    QPushButton* Button(const QString& caption) const;
+    QLabel* StatusLabel() const { return m_status; }
+    QString StatusText() const;
+    QCheckBox* WordWrapCheck() const { return m_wrap; }
+    QLineEdit* QuickFilterEdit() const { return m_quickFilter; }
+    const ListRightsRow& Rights() const { return *m_rights; }
+    const std::vector<ReportColumnInfo>& Columns() const { return m_columns; }
+    bool IsOpened() const { return m_opened; }
+    // The full path of the layout file; empty when the page keeps none.
+    QString LayoutPath() const;
+
+    // Writes the list's layout file (also done on close and on destruction).
+    void SaveLayout();
+    // Makes the columns from the declaration and applies the saved layout (again, after the
+    // column catalogue changed).
+    void MakeColumns();
+
+protected:
+    explicit CListPage(QWidget* parent = nullptr);
+    // Lays the page out from the declaration; once, from the derived constructor.
+    void Build(ListPageSpec spec);
+
+    // Reads the rows of the list from the database; false (after the view's failure message)
+    // when the query failed.
+    virtual bool LoadRows() = 0;
+    // Rebuilds the list from the loaded rows and writes the status line.
+    virtual void FillList() = 0;
+    // After OnInitialUpdate made the columns and before the first load.
+    virtual void OnOpening() {}
+    // After the columns were made again (settings) or the saved layout applied: a view hides
+    // what the user may not see.
+    virtual void ColumnsApplied() {}
+    // After rows were added, changed or deleted in place: lay the rows out and rewrite the
+    // status line. The default lays the rows out.
+    virtual void RowsChanged();
+
+    // Whether the user may run the command by the page's row; false after its refusal text.
+    bool CheckRight(ListCommand command) const;
+    // The rows the user may see of the page's table (see ListRights.h).
+    SqlCondition VisibleRows() const;
+    std::vector<DeptMemberInfo> VisibleMembers() const;
+    // The conditions of the strip's filters that are on.
+    SqlCondition FilterCondition() const;
+
+    void SetStatusText(const QString& text);
+    // Replaces the applied column definitions (a view that makes its columns itself).
+    void SetColumns(std::vector<ReportColumnInfo> columns) { m_columns = std::move(columns); }
+    // Puts a widget across the whole width below the list and its buttons.
+    void SetDetailWidget(QWidget* widget);
+    // Puts a widget across the whole width between the strip and the list.
+    void SetHeaderWidget(QWidget* widget);
+
+    // Allows or refuses a command whatever the rights (a page that only shows its rows): a
+    // refused one is not run and its buttons are greyed.
+    void AllowCommand(ListCommand command, bool allowed);
+    bool IsAllowed(ListCommand command) const;
+
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildStripItem(const StripItem& item);
+    QPushButton* MakeButton(const ListButton& button, QWidget* parent);
+    bool RunDeclared(ListCommand command);
+
+    ListPageSpec m_spec;
+    const ListRightsRow* m_rights = nullptr;
+    CMyReport* m_report = nullptr;
+    CStripeListCtrl* m_plain = nullptr;
+    CFilterStrip* m_strip = nullptr;
+    QLabel* m_status = nullptr;
+    QCheckBox* m_wrap = nullptr;
+    QLineEdit* m_quickFilter = nullptr;
+    QVBoxLayout* m_pageLayout = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QWidget* m_upper = nullptr;
+    std::vector<std::pair<ListButton, QPushButton*>> m_buttons;
+    std::vector<ReportColumnInfo> m_columns;
+    bool m_opened = false;
+    std::vector<ListCommand> m_refused;
+};

@@ -1,0 +1,187 @@
+#include "common/listpage/ListRights.h"
+
+#include "data/CurrentUser.h"
+#include "data/ScopedLookups.h"
+#include "data/SharedHelpers.h"
+#include "platform/Dialogs.h"
+
+#include <iterator>
+
+namespace {
+
+using R = RightsInfo;
+constexpr ListPlace V = ListPlace::View;
+constexpr ListPlace T = ListPlace::CustomerTab;
+constexpr ListPlace P = ListPlace::ProductTab;
+
+// clang-format off
+const ListRightsRow kListRights[] = {
+    // key, place, table, owner column,
+    //   view all, view department,
+    //   export right and refusal, modify right and refusal, delete right and refusal
+    {u"CCompeteView", V, "competelist", nullptr},
+    {u"CCustomerView", V, "customers", "seller", nullptr, nullptr,
+     &R::viewAllCustomers, &R::viewDeptCustomers,
+     &R::exportCustomers, u"你没有权限导出客户数据到Excel", nullptr, nullptr,
+     &R::deleteCustomer, u"你没有权限删除客户数据"},
+    {u"CCustomerBirthdayView", V, "contactor", "seller", "customers", "isshare",
+     &R::viewAllCustomers, &R::viewDeptCustomers},
+    {u"CDayReportView", V, "timeschedule", "procpersion", nullptr, nullptr,
+     &R::viewAllSchedules, &R::viewDeptSchedules,
+     nullptr, nullptr, nullptr, nullptr,
+     &R::deleteSchedule, u"你没有权限删除"},
+    {u"CWeekReportView", V, "timeschedule", "procpersion", nullptr, nullptr,
+     &R::viewAllSchedules, &R::viewDeptSchedules,
+     nullptr, nullptr, nullptr, nullptr,
+     &R::deleteSchedule, u"你没有权限删除"},
+    {u"CMonthReportView", V, "timeschedule", "procpersion", nullptr, nullptr,
+     &R::viewAllSchedules, &R::viewDeptSchedules,
+     nullptr, nullptr, nullptr, nullptr,
+     &R::deleteSchedule, u"你没有权限删除"},
+    {u"CExpireTimeScheduleView", V, "timeschedule", "procpersion", nullptr, nullptr,
+     &R::viewAllSchedules, &R::viewDeptSchedules},
+    {u"CCustomerRecordView", V, "contactrecord", "member", nullptr, nullptr,
+     &R::viewAllContactRecords, &R::viewDeptContactRecords,
+     &R::exportContactRecords, u"您没有权限导出联系记录",
+     &R::modifyContactRecord, u"您没有权限修改联系记录",
+     &R::deleteContactRecord, u"您没有权限删除联系记录"},
+    {u"CRecentUnContactView", V, "customers", "seller", "customers", nullptr,
+     &R::viewAllCustomers, &R::viewDeptCustomers},
+    {u"CReportView", V, "memberreport", "addpersion", nullptr, nullptr,
+     &R::viewAllReports, &R::viewDeptReports,
+     nullptr, nullptr, nullptr, nullptr,
+     &R::deleteSchedule, u"您没有删除工作报告的权限"},
+    {u"CTransactionView", V, "transactionlog", "seller", nullptr, nullptr,
+     &R::viewAllTransactions, &R::viewDeptTransactions,
+     &R::exportTransactions, u"你没有权限导出成交客户数据到Excel", nullptr, nullptr,
+     &R::deleteTransaction, u"您没有删除交易记录的权限"},
+    {u"CDelarePriceView", V, "declareprice", "addpersion", nullptr, nullptr,
+     &R::viewAllQuotations, &R::viewDeptQuotations,
+     nullptr, nullptr, nullptr, nullptr,
+     &R::deleteQuotation, u"您没有删除报价的权限"},
+    {u"CQueryTransactionView", V, "transactionproduct", "sellor", nullptr, nullptr,
+     &R::viewAllTransactions, &R::viewDeptTransactions,
+     &R::exportTransactions, u"你没有权限导出成交客户数据到Excel"},
+    {u"CReturnGoodsView", V, "returngoods", "sellor", nullptr, nullptr,
+     &R::viewAllReturns, &R::viewDeptReturns,
+     &R::exportReturns, u"你没有权限导出数据到Excel", nullptr, nullptr,
+     &R::deleteReturn, u"您没有权限删除退货记录"},
+    {u"CReturnGoodsDetailView", V, "returnproduct", "addpersion", nullptr, nullptr,
+     &R::viewAllReturns, &R::viewDeptReturns},
+    // The customer editor's tabs: the rows of one customer; the owner column names who added a
+    // row (the sharing member's own rows).
+    {u"联系记录", T, "contactrecord", "member", nullptr, nullptr,
+     nullptr, nullptr,
+     &R::exportContactRecords, u"您没有权限导出联系记录",
+     &R::modifyContactRecord, u"您没有权限修改联系记录",
+     &R::deleteContactRecord, u"您没有权限删除联系记录"},
+    {u"报价记录", T, "declareprice", "addpersion", nullptr, nullptr,
+     nullptr, nullptr,
+     &R::exportQuotations, u"你没有权限导出数据到Excel", nullptr, nullptr,
+     &R::deleteQuotation, u"您没有删除报价的权限"},
+    {u"交易记录", T, "transactionlog", "seller", nullptr, nullptr,
+     nullptr, nullptr,
+     &R::exportTransactions, u"你没有权限导出成交客户数据到Excel", nullptr, nullptr,
+     &R::deleteTransaction, u"您没有删除交易记录的权限"},
+    // The product editor's tabs and the ledger of one product.
+    {u"CPageProductBaseInfo", P, "storage", nullptr},
+    {u"CPageProductInStorage", P, "instorage", nullptr, nullptr, nullptr,
+     nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {u"CPageProductPurchase", P, "purchaseproduct", "purchasepersion", nullptr, nullptr,
+     &R::viewAllPurchases, &R::viewDeptPurchases,
+     &R::exportPurchases, u"你没有权限导出数据到Excel"},
+    {u"CPageProductSupplyInfo", P, "supplyproduct", "ownpersion", "suppliertable", nullptr,
+     &R::viewAllSuppliers, &R::viewDeptSuppliers,
+     &R::exportSuppliers, u"您没有权限导出供应商信息",
+     &R::editSuppliers, u"您没有权限修改供应商产品信息",
+     &R::editSuppliers, u"您没有权限删除供应商产品信息",
+     "supplyerid", "suppliertabletid"},
+};
+// clang-format on
+
+int RightsInfo::*RightOf(const ListRightsRow& row, ListCommand command)
+{
+    switch (command) {
+    case ListCommand::Export:
+        return row.exportRight;
+    case ListCommand::Modify:
+        return row.modifyRight;
+    case ListCommand::Delete:
+        return row.deleteRight;
+    case ListCommand::Add:
+    case ListCommand::None:
+        break;
+    }
+    return nullptr;
+}
+
+const char16_t* RefusalOf(const ListRightsRow& row, ListCommand command)
+{
+    switch (command) {
+    case ListCommand::Export:
+        return row.exportRefused;
+    case ListCommand::Modify:
+        return row.modifyRefused;
+    case ListCommand::Delete:
+        return row.deleteRefused;
+    case ListCommand::Add:
+    case ListCommand::None:
+        break;
+    }
+    return nullptr;
+}
+
+bool Flag(int RightsInfo::*flag)
+{
+    return flag && g_currentUser.rights.*flag != 0;
+}
+
+} // namespace
+
+std::span<const ListRightsRow> ListRightsTable()
+{
+    return kListRights;
+}
+
+const ListRightsRow* FindListRights(const QString& key)
+{
+    for (const ListRightsRow& row : kListRights)
+        if (key == QString::fromUtf16(row.key))
+            return &row;
+    return nullptr;
+}
+
+bool HasListRight(const ListRightsRow& row, ListCommand command)
+{
+    int RightsInfo::*right = RightOf(row, command);
+    return !right || HasRight(right);
+}
+
+bool MayRunListCommand(const ListRightsRow& row, ListCommand command)
+{
+    if (HasListRight(row, command))
+        return true;
+    if (const char16_t* refused = RefusalOf(row, command))
+        ShowMessage(QString::fromUtf16(refused));
+    return false;
+}
+
+SqlCondition VisibleRowsCondition(const ListRightsRow& row)
+{
+    if (!row.ownerColumn)
+        return {};
+    const QString prefix = row.ownerTable ? QLatin1String(row.ownerTable) + QLatin1Char('.') : QString();
+    const SqlCondition own = BuildVisibleRowsFilter(prefix + QLatin1String(row.ownerColumn),
+                                                    Flag(row.viewAll), Flag(row.viewDept));
+    if (own.isEmpty() || !row.shareColumn)
+        return own;
+    return own || BuildShareListCondition(prefix + QLatin1String(row.shareColumn), g_currentUser.name);
+}
+
+std::vector<DeptMemberInfo> VisibleMembersOf(const ListRightsRow& row)
+{
+    std::vector<DeptMemberInfo> members;
+    GetVisibleMembers(Flag(row.viewAll) ? 1 : 0, Flag(row.viewDept) ? 1 : 0, &members);
+    return members;
+}

@@ -1,0 +1,76 @@
+// Every list of the working pane built on the list page opens from its navigation item, as a list
+// page, and loads without a failure message.
+#include "NavigationFixture.h"
+
+#include "common/listpage/ListPage.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class ListPageNavigationTest : public NavigationTest
+{
+protected:
+    // The item at a path of captions joined by '>' (captions may hold '/').
+    QTreeWidgetItem* Find(const QString& path) const
+    {
+        QTreeWidgetItem* item = nullptr;
+        for (const QString& part : path.split(u'>')) {
+            QTreeWidgetItem* next = nullptr;
+            const int n = item ? item->childCount() : guide->navTree->topLevelItemCount();
+            for (int i = 0; i < n && !next; ++i) {
+                QTreeWidgetItem* c = item ? item->child(i) : guide->navTree->topLevelItem(i);
+                if (c->text(0) == part)
+                    next = c;
+            }
+            if (!next)
+                return nullptr;
+            item = next;
+        }
+        return item;
+    }
+};
+
+TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
+{
+    struct Case
+    {
+        const char16_t* path;
+        const char16_t* view;
+    };
+    const Case cases[] = {
+        {u"客户管理", u"CCustomerView"},
+        {u"客户管理>公共客户池", u"CCustomerView"},
+        {u"客户管理>客户生日提醒", u"CCustomerBirthdayView"},
+        {u"销售管理", u"CTransactionView"},
+        {u"销售管理>成交记录", u"CTransactionView"},
+        {u"销售管理>交易明细", u"CQueryTransactionView"},
+        {u"销售管理>报价管理", u"CDelarePriceView"},
+        {u"销售管理>竞争对手管理", u"CCompeteView"},
+        {u"售后管理>退货管理", u"CReturnGoodsView"},
+        {u"售后管理>退货明细", u"CReturnGoodsDetailView"},
+        {u"客户跟进管理>客户联系记录", u"CCustomerRecordView"},
+        {u"客户跟进管理>最近未联系客户", u"CRecentUnContactView"},
+        {u"客户跟进管理>日程/回访安排>逾期未完成日程/回访", u"CExpireTimeScheduleView"},
+        {u"客户跟进管理>日程/回访安排>本日日程/回访", u"CDayReportView"},
+        {u"客户跟进管理>日程/回访安排>本周日程/回访", u"CWeekReportView"},
+        {u"客户跟进管理>日程/回访安排>本月日程/回访", u"CMonthReportView"},
+        {u"客户跟进管理>工作报告>周报", u"CReportView"},
+    };
+    MakeFrame();
+    RegisterAllModules();
+    frame->show();
+    for (const Case& c : cases) {
+        const QString path = QString::fromUtf16(c.path);
+        QTreeWidgetItem* item = Find(path);
+        ASSERT_TRUE(item) << path.toStdString();
+        guide->navTree->setCurrentItem(item);
+        Flush();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(WorkingClass(), QString::fromUtf16(c.view)) << path.toStdString();
+        EXPECT_TRUE(qobject_cast<CListPage*>(frame->WorkingView())) << path.toStdString();
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
+}
+
+} // namespace
