@@ -196,7 +196,7 @@ int main(int argc, char** argv)
             rssLoaded = ProcStatusKb("VmRSS:") / 1024.0;
     }
 
-    CCustomerList* list = view.list;
+    CCustomerList* list = view.Customers();
     ReportColumn* company = nullptr;
     for (int i = 0; i < list->GetColumns()->GetCount(); ++i)
         if (list->GetColumns()->GetAt(i)->GetItemIndex() == 1)

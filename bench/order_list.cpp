@@ -3,6 +3,7 @@
 // line, each beside a bare prepared SELECT stepping the same rows (every column) into memory.
 //
 //     bench_order_list [orders] [lines per order]      (defaults 50000 and 4)
+#include "common/listpage/FilterStrip.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/SalesHelpers.h"
@@ -14,8 +15,6 @@
 #include "BenchTiming.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -162,14 +161,13 @@ int main(int argc, char** argv)
     orderList.OnInitialUpdate();
     orderList.show();
     QCoreApplication::processEvents();
-    orderList.sellerCheck->setChecked(false);
-    orderList.fromEdit->setDate(QDate(2026, 1, 1));
-    orderList.toEdit->setDate(QDate(2026, 12, 31));
-    BestTime orderLoad, order;
+    orderList.Filter(CTransactionView::kSellerFilter)->SetOn(false);
+    orderList.Filter(CTransactionView::kPeriodFilter)->SetOn(true);
+    orderList.Filter(CTransactionView::kPeriodFilter)->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    BestTime order;
     for (int run = 0; run < kRuns; ++run)
         order.Run([&] {
-            orderLoad.Run([&] { orderList.LoadTransactions(); });
-            orderList.FillReport();
+            orderList.OnQuery();
             QCoreApplication::processEvents();
         });
 
@@ -178,26 +176,25 @@ int main(int argc, char** argv)
     lineList.OnInitialUpdate();
     lineList.show();
     QCoreApplication::processEvents();
-    lineList.periodCheck->setChecked(false);
-    BestTime lineLoad, line;
+    lineList.Filter(CQueryTransactionView::kPeriodFilter)->SetOn(false);
+    BestTime line;
     for (int run = 0; run < kRuns; ++run)
         line.Run([&] {
-            lineLoad.Run([&] { lineList.LoadLines(); });
-            lineList.FillReport();
+            lineList.OnQuery();
             QCoreApplication::processEvents();
         });
 
     std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
-    std::printf("orders of the year             %10zu (shown %d)\n", yearRows, orderList.list->GetRowCount());
+    std::printf("orders of the year             %10zu (shown %d)\n", yearRows,
+                orderList.List()->GetRowCount());
     std::printf("bare scan                      %10.1f %10.1f\n", bareYear.wallMs, bareYear.cpuMs);
     std::printf("order list query + fill        %10.1f %10.1f\n", order.wallMs, order.cpuMs);
-    std::printf("  of which the query           %10.1f %10.1f\n", orderLoad.wallMs, orderLoad.cpuMs);
     std::printf("order list / bare              %10.2f %10.2f\n", order.wallMs / bareYear.wallMs,
                 order.cpuMs / bareYear.cpuMs);
-    std::printf("lines                          %10zu (shown %d)\n", lineRows, lineList.list->GetRowCount());
+    std::printf("lines                          %10zu (shown %d)\n", lineRows,
+                lineList.List()->GetRowCount());
     std::printf("bare scan                      %10.1f %10.1f\n", bareLines.wallMs, bareLines.cpuMs);
     std::printf("sold-lines query + fill        %10.1f %10.1f\n", line.wallMs, line.cpuMs);
-    std::printf("  of which the query           %10.1f %10.1f\n", lineLoad.wallMs, lineLoad.cpuMs);
     std::printf("sold lines / bare              %10.2f %10.2f\n", line.wallMs / bareLines.wallMs,
                 line.cpuMs / bareLines.cpuMs);
     g_localDb.Close();
