@@ -11,6 +11,8 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -93,9 +95,29 @@ CAdView::CAdView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent), fram
     announcementLabel = new QLabel(QStringLiteral("公告："), this);
     targetLabel = new QLabel(QStringLiteral("本月目标考核"), this);
     setTargetButton = new QPushButton(QStringLiteral("设置目标"), this);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{reminderLabel, announcementLabel, targetLabel, setTargetButton})
-        w->adjustSize();
+    // The targets take what the two fixed columns on the right leave.
+    auto* targetHead = new QHBoxLayout;
+    targetHead->setSpacing(10);
+    targetHead->addWidget(targetLabel);
+    targetHead->addWidget(setTargetButton);
+    targetHead->addStretch(1);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(5, 0, 10, 5);
+    grid->setHorizontalSpacing(5);
+    grid->setVerticalSpacing(2);
+    grid->addLayout(targetHead, 0, 0);
+    grid->addWidget(reminderLabel, 0, 1);
+    grid->addWidget(announcementLabel, 0, 2);
+    grid->addWidget(targetList, 1, 0);
+    grid->addWidget(reminderList, 1, 1);
+    grid->addWidget(announcementList, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(1, 205);
+    grid->setColumnMinimumWidth(2, 305);
+    grid->setRowStretch(1, 1);
+    reminderList->setFixedWidth(205);
+    announcementList->setFixedWidth(305);
+    targetList->setMinimumWidth(0);
 
     connect(reminderList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         ShowRefreshMenu(reminderList, pos, [this] {
@@ -147,7 +169,6 @@ void CAdView::ShowRefreshMenu(QAbstractItemView* list, const QPoint& pos, std::f
 void CAdView::OnInitialUpdate()
 {
     layoutReady = 1;
-    LayoutControls();
     CountReminders();
     RaiseReminderPopups();
     LoadTargetListLayout();
@@ -163,26 +184,6 @@ void CAdView::OnInitialUpdate()
     LoadAnnouncements();
     FillAnnouncementList();
     RefreshTargets();
-}
-
-void CAdView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (layoutReady)
-        LayoutControls();
-}
-
-void CAdView::LayoutControls()
-{
-    const QRect r = rect();
-    const int listHeight = std::max(0, r.height() - 25);
-    targetList->setGeometry(r.left() + 5, r.top() + 20, std::max(0, r.width() - 540), listHeight);
-    targetLabel->move(r.left() + 5, r.top() + 5);
-    announcementLabel->move(r.right() + 1 - 315, r.top() + 5);
-    reminderLabel->move(r.right() + 1 - 530, r.top() + 5);
-    announcementList->setGeometry(r.right() + 1 - 315, r.top() + 20, 305, listHeight);
-    reminderList->setGeometry(r.right() + 1 - 530, r.top() + 20, 205, listHeight);
-    setTargetButton->move(r.left() + 105, r.top());
 }
 
 int CAdView::CountReminders()

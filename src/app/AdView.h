@@ -91,11 +91,7 @@ public:
     CStripeListCtrl* targetList = nullptr; // ratio cells coloured through its colour table
     QPushButton* setTargetButton = nullptr;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void LayoutControls();
     void ShowRefreshMenu(QAbstractItemView* list, const QPoint& pos, std::function<void()> refresh);
 
     CMainFrame* frame = nullptr;

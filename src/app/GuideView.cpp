@@ -11,10 +11,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <set>
@@ -63,6 +65,17 @@ CGuideView::CGuideView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent)
     settingsButton = new QPushButton(QStringLiteral("设置"), this);
     settingsButton->setDefault(true);
     connect(settingsButton, &QPushButton::clicked, this, &CGuideView::OnSettingsButton);
+    settingsButton->setFixedSize(35, 20);
+    // the settings button sits at the top right above the tree
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 2, 1);
+    layout->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 5, 0);
+    top->addStretch(1);
+    top->addWidget(settingsButton);
+    layout->addLayout(top);
+    layout->addWidget(navTree, 1);
 
     BuildTree();
     SetCategoryNavigation(this);
@@ -73,13 +86,6 @@ CGuideView::~CGuideView()
     if (CategoryNavigation() == this)
         SetCategoryNavigation(nullptr);
     SaveShownItems();
-}
-
-void CGuideView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    navTree->setGeometry(0, 20, std::max(0, width() - 2), std::max(0, height() - 21));
-    settingsButton->setGeometry(width() - 42, 0, 35, 20);
 }
 
 int CGuideView::ItemId(const QTreeWidgetItem* item)

@@ -89,9 +89,6 @@ public:
     std::vector<int> shownIds;
     QString showInfoIniPath;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     // Tree building.
     void LoadCategoryRows();

@@ -11,11 +11,11 @@
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
-
-constexpr int kButtonBand = 30;
 
 std::vector<PlainColumn<ContactorInfo>> ContactColumns()
 {
@@ -62,6 +62,19 @@ CPageDialogContactor::CPageDialogContactor(ICustomerEditorContext& editor, ICust
     exportButton = button(QStringLiteral("导出到Excel"), &CPageDialogContactor::OnExport);
     contactList = new CStripeListCtrl(this);
     contactList->SetSingleSelection(true);
+    // the buttons in a row above the list
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    for (QPushButton* b : {addButton, deleteButton, primaryButton, exportButton}) {
+        b->setMinimumWidth(90);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 1, 0, 0);
+    layout->setSpacing(3);
+    layout->addLayout(buttons);
+    layout->addWidget(contactList, 1);
     connect(contactList, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { OnModifyContactor(index.isValid() ? index.row() : -1); });
     m_records = std::make_unique<CPlainRecords<ContactorInfo>>(
@@ -85,18 +98,6 @@ void CPageDialogContactor::OnInitDialog()
     addButton->setEnabled(!readOnly);
     deleteButton->setEnabled(!readOnly);
     primaryButton->setEnabled(!readOnly);
-}
-
-void CPageDialogContactor::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    int x = 0;
-    for (QPushButton* b : {addButton, deleteButton, primaryButton, exportButton}) {
-        const int w = qMax(90, b->sizeHint().width());
-        b->setGeometry(x, 1, w, kButtonBand - 4);
-        x += w + 6;
-    }
-    contactList->setGeometry(0, kButtonBand, width(), qMax(0, height() - kButtonBand));
 }
 
 int CPageDialogContactor::SelectedRow() const

@@ -45,9 +45,6 @@ public:
     // The row selected in the list now; -1 when none.
     int SelectedRow() const;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     ICustomerEditorContext& m_editor;
     ICustomerContactHost* m_host;

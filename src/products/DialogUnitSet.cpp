@@ -13,8 +13,10 @@
 #include "products/ProductTexts.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -39,12 +41,25 @@ CDialogUnitSet::CDialogUnitSet(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("产品度量单位"));
     resize(420, 380);
     m_multUnitCheck = new QCheckBox(QStringLiteral("启用多单位"), this);
-    m_multUnitCheck->move(10, 15);
     m_listSingle = new QListWidget(this);
     m_reportUnits = new CMyReport(this);
+    // the check box above, the units (one list or the other is shown) and the buttons below
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 15, 10, 10);
+    layout->setSpacing(10);
+    layout->addWidget(m_multUnitCheck);
+    layout->addWidget(m_listSingle, 1);
+    layout->addWidget(m_reportUnits, 1);
+    auto* buttonRow = new QHBoxLayout;
     const char16_t* captions[] = {u"添加", u"修改", u"删除", u"确定", u"取消"};
-    for (const char16_t* c : captions)
-        m_buttons.push_back(new QPushButton(QString::fromUtf16(c), this));
+    for (const char16_t* c : captions) {
+        auto* button = new QPushButton(QString::fromUtf16(c), this);
+        button->setMinimumWidth(70);
+        buttonRow->addWidget(button);
+        m_buttons.push_back(button);
+    }
+    buttonRow->addStretch(1);
+    layout->addLayout(buttonRow);
     connect(m_multUnitCheck, &QCheckBox::toggled, this, [this](bool on) {
         m_multUnit = on ? 1 : 0;
         OnMultUnit();
@@ -64,25 +79,6 @@ void CDialogUnitSet::showEvent(QShowEvent* event)
     if (!m_initialised)
         OnInitDialog();
     QDialog::showEvent(event);
-}
-
-void CDialogUnitSet::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    PlaceControls();
-}
-
-void CDialogUnitSet::PlaceControls()
-{
-    const QRect c = rect();
-    const QRect listRect(c.left(), c.top() + 50, c.width() - 10, c.height() - 100);
-    m_listSingle->setGeometry(listRect);
-    m_reportUnits->setGeometry(listRect);
-    int x = c.left() + 10;
-    for (QPushButton* b : m_buttons) {
-        b->setGeometry(x, c.bottom() - 38, 70, 28);
-        x += 80;
-    }
 }
 
 void CDialogUnitSet::OnInitDialog()
@@ -119,7 +115,6 @@ void CDialogUnitSet::OnInitDialog()
             LoadSingleUnitList();
         }
     }
-    PlaceControls();
     OnMultUnit();
 }
 

@@ -45,13 +45,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void LoadSingleUnitList();
     // The base-unit ticks of the report into m_groupUnits.
     void ReadTicks();
-    void PlaceControls();
     bool m_initialised = false;
     bool m_singleLoaded = false;
     std::vector<QPushButton*> m_buttons;

@@ -368,4 +368,27 @@ TEST_F(DashboardTest, TargetsAndAnnouncementsOpenTheTeamModulesDialogs)
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
+TEST_F(DashboardTest, TheTargetsTakeTheWidthTheRemindersAndAnnouncementsLeave)
+{
+    MakeFrame();
+    frame->show();
+    for (int frameWidth : {1100, 1500}) {
+        frame->resize(frameWidth, 800);
+        QCoreApplication::processEvents();
+        const int width = ad->width();
+        const QRect targets = ad->targetList->geometry();
+        const QRect reminders = ad->reminderList->geometry();
+        const QRect announcements = ad->announcementList->geometry();
+        EXPECT_EQ(reminders.width(), 205) << width;
+        EXPECT_EQ(announcements.width(), 305) << width;
+        EXPECT_LT(targets.right(), reminders.left()) << width;
+        EXPECT_LT(reminders.right(), announcements.left()) << width;
+        EXPECT_GE(targets.width(), width - 540) << width;
+        EXPECT_LE(announcements.right(), width) << width;
+        for (const QRect& list : {targets, reminders, announcements})
+            EXPECT_GE(list.height(), ad->height() - 30) << width;
+        EXPECT_LT(ad->setTargetButton->geometry().bottom(), targets.top()) << width;
+    }
+}
+
 } // namespace
