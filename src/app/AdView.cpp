@@ -2,8 +2,8 @@
 #include "lists/ListTexts.h"
 
 #include "app/MainFrame.h"
-#include "common/DialogHooks.h"
 #include "common/RecordEvents.h"
+#include "common/hooks/TeamDialogs.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "lists/StripeListCtrl.h"
@@ -163,7 +163,7 @@ void CAdView::ShowRefreshMenu(QAbstractItemView* list, const QPoint& pos, std::f
 {
     QMenu menu(this);
     menu.addAction(QStringLiteral("刷新"), this, std::move(refresh));
-    menu.exec(list->viewport()->mapToGlobal(pos));
+    ExecMenu(&menu, list->viewport()->mapToGlobal(pos));
 }
 
 void CAdView::OnInitialUpdate()

@@ -2,8 +2,8 @@
 
 #include "app/DialogShowSet.h"
 #include "app/SetView.h"
-#include "common/DialogHooks.h"
 #include "common/ViewRegistry.h"
+#include "common/hooks/ShellDialogs.h"
 #include "customers/CustomersModule.h"
 #include "delivery/DeliveryModule.h"
 #include "finance/FinanceModule.h"

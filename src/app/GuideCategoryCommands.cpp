@@ -91,7 +91,7 @@ void CGuideView::OnTreeRightClick(const QPoint& pos)
     menu.addAction(QStringLiteral("顺序排列"), this, &CGuideView::OnSortAscending);
     menu.addAction(QStringLiteral("反序排列"), this, &CGuideView::OnSortDescending);
     menu.addAction(QStringLiteral("隐藏"), this, &CGuideView::OnHideItems);
-    menu.exec(navTree->viewport()->mapToGlobal(pos));
+    ExecMenu(&menu, navTree->viewport()->mapToGlobal(pos));
 }
 
 void CGuideView::OnAddItem()

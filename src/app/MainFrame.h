@@ -89,7 +89,7 @@ public:
     bool HasTrayIcon() const { return tray != nullptr; }
 
     // "设置": the modules of the display settings, shown ticked in the module display dialog
-    // (ModuleDisplayDialog, common/DialogHooks.h); what is confirmed is saved and the navigation
+    // (ModuleDisplayDialog, common/hooks/ShellDialogs.h); what is confirmed is saved and the navigation
     // tree built again.
     void OnDisplaySettings();
     std::vector<ModuleShowInfo> moduleShowList;

@@ -70,7 +70,11 @@ CSetView::CSetView(QWidget* parent) : QWidget(parent), iniPath(ConfigPath(QStrin
     dbForm->addRow(QStringLiteral("确认新密码："), dbConfirmPasswordEdit);
     dbForm->addRow(QString(), dbChangeButton);
     m_passwordWorker = new CWorkerThread(this);
-    connect(m_passwordWorker, &CWorkerThread::finished, this, [this] { OnDatabasePasswordSent(); });
+    connect(m_passwordWorker, &CWorkerThread::finished, this, [this](bool ok) {
+        if (!ok)
+            m_passwordReply = m_passwordWorker->Failure();
+        OnDatabasePasswordSent();
+    });
 
     autoLoginCheck = new QCheckBox(QStringLiteral("登录时自动登录"), this);
     autoLoginCheck->setChecked(GetProfileInt(iniPath, kSettingsSection, QStringLiteral("autologin"), 0) != 0);

@@ -13,41 +13,16 @@
 #include <vector>
 
 class QWidget;
-struct AfterMarketInfo;
-struct DeclarePriceInfo;
-struct DeclareProductInfo;
-struct DeliveryInfo;
-struct DeliveryProductInfo;
-struct InStorageBillInfo;
-struct InStorageInfo;
-struct OutStorageBillInfo;
-struct PurchaseInfo;
-struct PurchaseProductInfo;
-struct ReturnProductInfo;
-struct TransactionInfo;
-struct TransactionProductInfo;
 
 // Printing a bill from a template. Every printable bill form (orders, quotations, returns,
 // deliveries, complaints, stock bills, purchases) keeps the folder of its kind's templates,
 // hands the texts of its bill fields and its lines to PrintBillFromTemplate and opens the
-// settings through OpenPrintTemplateSettings. The templates of a kind lie in one folder as
+// settings through the PrintTemplateSettingsDialog hook (common/hooks/PrintingDialogs.h). The templates of a
+// kind lie in one folder as
 // ".grf" files, each with a companion ".ini" whose section "Param" binds bill fields (keys) to
 // template parameters (values); config/printtempset.ini names each kind's folder and default.
-
-// The bill kinds, as the forms and the settings file number them.
-enum PrintBillKind
-{
-    kPrintTransaction = 0, // order
-    kPrintDeclare = 1,     // quotation
-    kPrintContract = 2,    // contract of a quotation
-    kPrintDelivery = 3,
-    kPrintOutStorage = 4,
-    kPrintReturnGoods = 5,
-    kPrintAftermarket = 6, // after-sales complaint
-    kPrintPurchase = 7,
-    kPrintInStorage = 8,
-};
-constexpr int kPrintBillKindCount = 9;
+// The kinds themselves (their numbers, fields, lines and rights) are registered by their modules
+// (BillKinds.h); a number no module registered has no folder, no fields and prints nothing.
 
 // One bindable bill field, or one binding of a template parameter.
 struct PrintParameterInfo
@@ -62,9 +37,10 @@ struct PrintParameterInfo
 // ----------------------------------------------------------------- settings and folders
 
 QString PrintTemplateSettingsPath(); // config/printtempset.ini
-// "transaction", "declare", "contact", "delivery", ...; empty outside 0 to 8.
+// The kind's key in the settings file ("transaction", "declare", ...); empty for a kind no module
+// registered.
 QString PrintKindKey(int kind);
-// g_appDir/printtemplate/<订单, 报价单, ...>; empty outside 0 to 8.
+// g_appDir/printtemplate/<订单, 报价单, ...>; empty for a kind no module registered.
 QString DefaultPrintTemplateFolder(int kind);
 // The kind's template folder (what a printable form reads when it is made): the settings
 // file's "<key>path", or the default folder. When the folder holds no template, the kind's
@@ -75,7 +51,8 @@ QString ReadPrintTemplateFolder(int kind);
 QString ReadDefaultPrintTemplate(int kind);
 // Both keys of the kind (what OK of the settings dialog stores).
 void WritePrintTemplateSettings(int kind, const QString& templateName, const QString& folder);
-// The file name the kind's shipped template gets in its folder ("销售订单.grf", ...).
+// The file name the kind's shipped template gets in its folder ("销售订单.grf", ...); empty for
+// a kind that ships none.
 QString ShippedTemplateFileName(int kind);
 // Copies the shipped template when the folder holds none; true when it copied.
 bool InstallShippedTemplate(int kind, const QString& folder);
@@ -89,8 +66,9 @@ QString CompanionIniPath(const QString& templatePath);
 
 // ----------------------------------------------------------------- bindings
 
-// The kind's bindable fields with caption and bill field name; kinds 0 and 2 read their
-// configurable fields from the database (shown ones only). Any other kind: empty.
+// The kind's bindable fields with caption and bill field name (a kind may read its configurable
+// fields from the database, shown ones only), then the agreed total's fields of a kind that has
+// one. A kind no module registered: empty.
 std::vector<PrintParameterInfo> GetPrintParameterCatalog(int kind);
 // The catalog, each entry's parameter name read from section "Param" of the companion INI
 // file. Empty while no user is logged in.
@@ -110,13 +88,14 @@ public:
         return it == m_texts.constEnd() ? nullptr : &it.value();
     }
     int Count() const { return static_cast<int>(m_texts.size()); }
+    // Takes every text of other (its text wins where both have the field).
+    void Add(const BillFieldTexts& other) { m_texts.insert(other.m_texts); }
 
 private:
     QHash<QString, QString> m_texts;
 };
 
-// The bill field names the printing forms of a kind supply (for kind 0 those of the order list,
-// which supplies the editor's and more; for kind 2 the quotation's and the contract's).
+// The bill field names the printing forms of a kind supply: its fields, then the agreed total's.
 QStringList BillFieldNames(int kind);
 
 // The bill fields of an agreed total (orders, quotations, contracts, returns): "billtotal" (合计
@@ -124,15 +103,6 @@ QStringList BillFieldNames(int kind);
 // "billtotalnote" (金额说明: "明细合计：120.00　订单金额：100.00" when the agreed amount differs
 // from the sum of the lines, else empty). PrintBillFromTemplate fills them from the request.
 bool HasAgreedTotal(int kind);
-
-// The texts of the stored bills, with the designed formats (amounts "%.2f").
-BillFieldTexts BillFieldTextsOf(const TransactionInfo& order);
-BillFieldTexts BillFieldTextsOf(const DeclarePriceInfo& quotation);
-BillFieldTexts BillFieldTextsOf(const DeliveryInfo& delivery);
-BillFieldTexts BillFieldTextsOf(const OutStorageBillInfo& bill);
-BillFieldTexts BillFieldTextsOf(const AfterMarketInfo& complaint);
-BillFieldTexts BillFieldTextsOf(const PurchaseInfo& purchase);
-BillFieldTexts BillFieldTextsOf(const InStorageBillInfo& bill);
 
 // One line of a bill as it is printed.
 struct BillPrintLine
@@ -149,13 +119,6 @@ struct BillPrintLine
     std::array<QString, 12> custom; // 自定义1 to 自定义12
     QString warehouse;
 };
-
-BillPrintLine BillPrintLineOf(const TransactionProductInfo& line);
-BillPrintLine BillPrintLineOf(const DeclareProductInfo& line);
-BillPrintLine BillPrintLineOf(const ReturnProductInfo& line);
-BillPrintLine BillPrintLineOf(const DeliveryProductInfo& line);
-BillPrintLine BillPrintLineOf(const PurchaseProductInfo& line);
-BillPrintLine BillPrintLineOf(const InStorageInfo& line);
 
 // Priced lines: 序号 产品名称 产品编号 规格 型号 单位 数目 折扣 单价 总价 自定义1-12.
 // Storage lines: 序号 产品名称 产品编号 规格 型号 单位 数目 自定义1-12 仓库.
@@ -192,7 +155,7 @@ enum class BillOutput
 // the user sees is what prints.
 struct BillPrintRequest
 {
-    int kind = kPrintTransaction;
+    int kind = -1;
     QString folder; // the form's template folder
     BillFieldTexts fields;
     BillLineLayout layout = BillLineLayout::Priced;
@@ -213,8 +176,8 @@ struct BillPrintState
     std::vector<PrintParameterInfo> bindings;
 };
 
-// The print right of the kind (orders: "打印成交记录"); shows "你没有权限打印订单" and returns
-// false without it. Printing tests it itself.
+// The print right of the kind (orders: "打印成交记录"), with the refusal its module registered
+// ("你没有权限打印订单"); false after the message without it. Printing tests it itself.
 bool CheckBillPrintRight(int kind);
 
 // Prints the bill with the named template of its folder, or with the kind's default template
@@ -227,14 +190,3 @@ bool PrintBillFromTemplate(const BillPrintRequest& request, const QString& templ
 // The drop-down of a form's print button: tests the print right, lists the templates of the
 // folder in a menu at the button's bottom-left corner and prints with the one chosen.
 bool PickTemplateFromMenu(const BillPrintRequest& request, QWidget* button, BillPrintState* state = nullptr);
-
-// Tests: answers the drop-down menu in place of the user (the chosen index, -1 for none).
-using TemplateMenuHook = std::function<int(const QStringList& names)>;
-void SetTemplateMenuHook(TemplateMenuHook hook);
-
-// The print-settings button of a form: the printing module registers the settings dialog here.
-// The opener shows it for the kind and the form's folder and leaves in `folder` the folder the
-// form prints from afterwards (whatever the dialog returned).
-using PrintTemplateSettingsOpener = std::function<void(int kind, QString* folder)>;
-void SetPrintTemplateSettingsOpener(PrintTemplateSettingsOpener opener);
-void OpenPrintTemplateSettings(int kind, QString* folder);

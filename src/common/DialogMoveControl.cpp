@@ -1,5 +1,7 @@
 #include "common/DialogMoveControl.h"
 
+#include "platform/Dialogs.h"
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
@@ -352,7 +354,7 @@ void CDialogMoveControl::mousePressEvent(QMouseEvent* event)
             return;
         }
         std::unique_ptr<QMenu> menu(BuildContextMenu(this));
-        menu->exec(event->globalPosition().toPoint());
+        ExecMenu(menu.get(), event->globalPosition().toPoint());
         return;
     }
     QDialog::mousePressEvent(event);

@@ -76,8 +76,9 @@ CDialogPicShow::CDialogPicShow(QWidget* parent) : QDialog(parent)
             Qt::QueuedConnection);
     m_thumbWorker = new CWorkerThread(this);
     m_downloadWorker = new CWorkerThread(this);
-    connect(m_thumbWorker, &CWorkerThread::finished, this, &CDialogPicShow::OnWorkerEnded);
-    connect(m_downloadWorker, &CWorkerThread::finished, this, &CDialogPicShow::OnWorkerEnded);
+    for (const CWorkerThread* worker : {m_thumbWorker, m_downloadWorker})
+        connect(worker, &CWorkerThread::finished, this,
+                [this, worker](bool ok) { OnWorkerEnded(worker, ok); });
 }
 
 CDialogPicShow::~CDialogPicShow()
@@ -169,21 +170,12 @@ void CDialogPicShow::LoadFolder(const QString& folder)
         new QListWidgetItem(QIcon(blank), pictureNames.last(), pictureList);
     }
     Relayout();
+    if (m_closeResult)
+        return;
     // A worker still busy with an earlier listing stops at its next picture; this listing's
     // thumbnails are made when it has ended (its late ones carry an old generation).
-    m_thumbPaths = paths;
-    m_thumbsWaiting = true;
-    m_thumbWorker->Cancel();
-    StartThumbnails();
-}
-
-void CDialogPicShow::StartThumbnails()
-{
-    if (!m_thumbsWaiting || m_thumbWorker->IsRunning() || m_closeResult)
-        return;
-    m_thumbsWaiting = false;
     const int generation = m_generation.load();
-    m_thumbWorker->Start([this, paths = m_thumbPaths, generation](const std::atomic_bool& cancel) {
+    m_thumbWorker->Restart([this, paths, generation](const std::atomic_bool& cancel) {
         for (int i = 0; i < paths.size() && !cancel.load(); ++i) {
             QImageReader reader(paths[i]);
             reader.setDecideFormatFromContent(true);
@@ -195,7 +187,7 @@ void CDialogPicShow::StartThumbnails()
 
 bool CDialogPicShow::IsThumbnailWorkerRunning() const
 {
-    return m_thumbWorker->IsRunning() || m_thumbsWaiting;
+    return m_thumbWorker->IsRunning();
 }
 
 bool CDialogPicShow::IsDownloadWorkerRunning() const
@@ -369,16 +361,16 @@ void CDialogPicShow::OnDownloadsFinished(bool complete, int fetched)
         LoadFolder(localFolder);
 }
 
-void CDialogPicShow::OnWorkerEnded()
+void CDialogPicShow::OnWorkerEnded(const CWorkerThread* worker, bool ok)
 {
-    StartThumbnails();
+    if (!ok && !m_closeResult)
+        ShowMessage(worker->Failure());
     if (m_closeResult && !m_thumbWorker->IsRunning() && !m_downloadWorker->IsRunning())
         QDialog::done(*std::exchange(m_closeResult, std::nullopt));
 }
 
 void CDialogPicShow::OnDestroy()
 {
-    m_thumbsWaiting = false;
     m_downloadWorker->Stop();
     m_thumbWorker->Stop();
 }
@@ -387,7 +379,6 @@ void CDialogPicShow::done(int result)
 {
     // The workers stop at their next step; the dialog closes when both have ended, without
     // holding up the event loop meanwhile.
-    m_thumbsWaiting = false;
     m_thumbWorker->Cancel();
     m_downloadWorker->Cancel();
     if (m_thumbWorker->IsRunning() || m_downloadWorker->IsRunning()) {

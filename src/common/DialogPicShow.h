@@ -87,20 +87,17 @@ protected:
 private:
     class Canvas;
     void Relayout();
-    void StartThumbnails();
     void StartDownloads();
     void OnThumbnailReady(int generation, int index, const QImage& thumbnail);
     void OnDownloadsFinished(bool complete, int fetched);
     // A worker has ended: a listing that waited for the thumbnail worker starts, a close that
     // waited for both takes effect.
-    void OnWorkerEnded();
+    void OnWorkerEnded(const CWorkerThread* worker, bool ok);
 
     bool m_layoutReady = false;
     bool m_initialised = false;
     CWorkerThread* m_thumbWorker = nullptr;
     CWorkerThread* m_downloadWorker = nullptr;
     std::atomic_int m_generation{0};
-    QStringList m_thumbPaths;         // of the listing whose thumbnails are to be made
-    bool m_thumbsWaiting = false;     // that listing waits for the previous worker to end
     std::optional<int> m_closeResult; // a close that waits for the workers
 };

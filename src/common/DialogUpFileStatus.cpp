@@ -3,6 +3,7 @@
 #include "lists/MessageRecordDelivery.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
+#include "platform/WorkerThread.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "platform/report/ReportRecords.h"
 
@@ -25,11 +26,19 @@ CDialogUpFileStatus::CDialogUpFileStatus(QWidget* parent) : QDialog(parent)
             Qt::QueuedConnection);
     connect(this, &CDialogUpFileStatus::batchFinished, this, &CDialogUpFileStatus::OnBatchFinished,
             Qt::QueuedConnection);
+    m_worker = new CWorkerThread(this);
+    connect(m_worker, &CWorkerThread::finished, this, &CDialogUpFileStatus::OnWorkerEnded);
 }
 
 CDialogUpFileStatus::~CDialogUpFileStatus()
 {
-    StopWorker();
+    // The worker signals this dialog: it ends before the dialog does.
+    m_worker->Stop();
+}
+
+bool CDialogUpFileStatus::IsWorkerRunning() const
+{
+    return m_worker->IsRunning();
 }
 
 void CDialogUpFileStatus::showEvent(QShowEvent* event)
@@ -62,27 +71,20 @@ void CDialogUpFileStatus::OnInitDialog()
         return;
 
     doneFlag = false;
-    m_stop = false;
-    m_running = true;
-    const std::vector<UploadFileInfo> files = uploadList;
-    m_thread = std::thread([this, files] {
+    m_worker->Start([this, files = uploadList](const std::atomic_bool& stop) {
         // the worker only reads its copy of the list and signals; the dialog owns the rows
-        bool complete = true;
-        QString message;
         for (size_t i = 0; i < files.size(); ++i) {
             const int index = static_cast<int>(i);
             const FileServerResult r = g_fileServer.Upload(
                 files[i].filename, files[i].filetype, files[i].bareName,
-                [this, index](double percent) { Q_EMIT fileProgress(index, percent); }, &m_stop);
+                [this, index](double percent) { Q_EMIT fileProgress(index, percent); }, &stop);
             if (!r.ok) {
-                complete = false;
-                message = r.message;
-                break;
+                Q_EMIT batchFinished(false, r.message);
+                return;
             }
             Q_EMIT fileUploaded(index);
         }
-        Q_EMIT batchFinished(complete, m_stop.load(), message);
-        m_running = false;
+        Q_EMIT batchFinished(true, QString());
     });
 }
 
@@ -103,36 +105,35 @@ void CDialogUpFileStatus::OnFileUploaded(int index)
     OnFileProgress(index, 100.0);
 }
 
-void CDialogUpFileStatus::OnBatchFinished(bool complete, bool cancelled, const QString& message)
+void CDialogUpFileStatus::OnBatchFinished(bool complete, const QString& message)
 {
-    if (m_thread.joinable())
-        m_thread.join();
     doneFlag = complete;
     messageText = message;
+}
+
+void CDialogUpFileStatus::OnWorkerEnded(bool ok)
+{
+    if (!ok) {
+        doneFlag = false;
+        messageText = m_worker->Failure();
+    }
     if (m_pendingResult >= 0) {
         const int result = m_pendingResult;
         m_pendingResult = -1;
         QDialog::done(result);
         return;
     }
-    if (!cancelled && !message.isEmpty())
-        ShowMessage(message);
+    if (!m_worker->IsCancelled() && !messageText.isEmpty())
+        ShowMessage(messageText);
 }
 
 void CDialogUpFileStatus::done(int result)
 {
-    if (m_running.load()) {
+    if (m_worker->IsRunning()) {
         // the window closes once the worker has seen the stop request (within its current exchange)
-        m_stop = true;
+        m_worker->Cancel();
         m_pendingResult = result;
         return;
     }
     QDialog::done(result);
-}
-
-void CDialogUpFileStatus::StopWorker()
-{
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
 }

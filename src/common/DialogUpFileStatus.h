@@ -4,18 +4,18 @@
 
 #include <QDialog>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 class CMyReport;
+class CWorkerThread;
 class QLabel;
 
 // "文件传输状态": uploads a list prepared by its caller to the file server as soon as it opens,
 // one row per file with its share sent, and keeps the files the server confirmed. The upload
 // runs on a worker thread through the one file-server client; the worker only signals, the
-// dialog fills its rows. A failure ends the batch with one message. Closing before the end
-// cancels the worker and closes once it has stopped, without holding up the window.
+// dialog fills its rows. A failure (also one the worker did not expect) ends the batch with one
+// message. Closing before the end cancels the worker and closes once it has stopped, without
+// holding up the window.
 class CDialogUpFileStatus : public QDialog
 {
     Q_OBJECT
@@ -38,13 +38,13 @@ public:
     QLabel* statusLabel = nullptr;
 
     void OnInitDialog();
-    bool IsWorkerRunning() const { return m_running.load(); }
+    bool IsWorkerRunning() const;
 
 Q_SIGNALS:
     // From the worker, queued to the dialog.
     void fileProgress(int index, double percent);
     void fileUploaded(int index);
-    void batchFinished(bool complete, bool cancelled, const QString& message);
+    void batchFinished(bool complete, const QString& message);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,12 +53,10 @@ protected:
 private:
     void OnFileProgress(int index, double percent);
     void OnFileUploaded(int index);
-    void OnBatchFinished(bool complete, bool cancelled, const QString& message);
-    void StopWorker();
+    void OnBatchFinished(bool complete, const QString& message);
+    void OnWorkerEnded(bool ok);
 
     bool m_initialised = false;
     int m_pendingResult = -1; // a close waiting for the worker to stop
-    std::thread m_thread;
-    std::atomic_bool m_stop{false};
-    std::atomic_bool m_running{false};
+    CWorkerThread* m_worker = nullptr;
 };

@@ -3,9 +3,13 @@
 #include <functional>
 #include <vector>
 
-// Everything the registries of common hold (views, commands, customer-editor and product tab
-// pages, dialog hooks), taken when it is made and put back when it goes: code that registers modules (a test
-// that starts the whole program) leaves the registries as it found them.
+// Everything the modules plug into common (views, commands, customer-editor and product tab pages,
+// every dialog hook, the working-pane selector, the bill kinds), taken when it is made and put back when it
+// goes: code that registers modules or installs a hook leaves them as it found them. Every test of the layers
+// from common up runs inside one (tests/support/common), so no test puts an entry back by hand.
+//
+// A new registry in common gives a Save function (takes its entries now; calling the result puts
+// them back) and adds it to the list in RegistrySnapshot.cpp.
 class CRegistrySnapshot
 {
 public:

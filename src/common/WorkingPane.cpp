@@ -20,3 +20,8 @@ QWidget* SelectWorkingPaneItem(const QString& caption)
     const WorkingPaneSelector& selector = WorkingPaneSelectorSlot();
     return selector ? selector(caption) : nullptr;
 }
+
+std::function<void()> SaveWorkingPaneSelector()
+{
+    return [saved = WorkingPaneSelectorSlot()] { WorkingPaneSelectorSlot() = saved; };
+}

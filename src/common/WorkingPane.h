@@ -15,3 +15,5 @@ class QWidget;
 using WorkingPaneSelector = std::function<QWidget*(const QString& caption)>;
 void SetWorkingPaneSelector(WorkingPaneSelector selector);
 QWidget* SelectWorkingPaneItem(const QString& caption);
+// Takes the selector as it is now; calling the result installs it again.
+std::function<void()> SaveWorkingPaneSelector();

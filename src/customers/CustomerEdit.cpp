@@ -1,6 +1,7 @@
 #include "customers/CustomerEdit.h"
 
 #include "common/LayoutRect.h"
+#include "common/PlacedForm.h"
 #include "common/RecordEvents.h"
 #include "common/WindowPosInfo.h"
 #include "customers/CustomerEditRules.h"
@@ -21,13 +22,11 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 
 #include <algorithm>
@@ -38,13 +37,6 @@ namespace {
 const char* const kChoiceOrder[] = {"customertype",   "valueeval",      "customerstate",  "fromwhere",
                                     "selfdefcombox0", "selfdefcombox1", "selfdefcombox2", "selfdefcombox3",
                                     "selfdefcombox4", "selfdefcombox5", "hotcustomer"};
-
-// The region is stored as the chosen item's own caption, never as its path.
-QString AreaCaption(const QString& shown)
-{
-    const int slash = shown.lastIndexOf(QLatin1Char('/'));
-    return (slash < 0 ? shown : shown.mid(slash + 1)).trimmed();
-}
 
 } // namespace
 
@@ -214,16 +206,8 @@ void CCustomerEdit::FillCombo(int contentId, const QString& dbname, const QStrin
 
 void CCustomerEdit::SelectStoredChoice(int contentId, const QString& value)
 {
-    QComboBox* combo = Combo(contentId);
-    if (!combo)
-        return;
-    // The entry equal to the stored value; a value no longer listed stays as it is.
-    int index = combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0 && !value.isEmpty()) {
-        combo->addItem(value);
-        index = combo->count() - 1;
-    }
-    combo->setCurrentIndex(index);
+    if (QComboBox* combo = Combo(contentId))
+        CPlacedForm::SetInputText(combo, value);
 }
 
 void CCustomerEdit::FillAreaTree(bool keepShown)
@@ -264,10 +248,7 @@ void CCustomerEdit::FillChoiceLists()
 
 void CCustomerEdit::SelectArea(const QString& area)
 {
-    CDropTreeCombo* tree = AreaTree();
-    QTreeWidgetItem* item = area.isEmpty() ? nullptr : tree->FindItemByText(area, false);
-    // A region no longer among the values is shown as stored.
-    tree->SelectPath(item ? tree->GetItemPath(item) : area);
+    CPlacedForm::SetInputText(AreaTree(), area);
 }
 
 void CCustomerEdit::LoadForm()
@@ -281,28 +262,7 @@ void CCustomerEdit::LoadForm()
     for (const CustomerFieldControl& f : CustomerFieldControls()) {
         const QString dbname = QLatin1String(f.dbname);
         const QString value = CustomerFieldText(record, dbname);
-        QWidget* w = Control(f.contentId);
-        switch (f.kind) {
-        case CustomerFieldKind::Text:
-        case CustomerFieldKind::Number:
-            qobject_cast<QLineEdit*>(w)->setText(value);
-            break;
-        case CustomerFieldKind::MultiLine:
-            qobject_cast<QPlainTextEdit*>(w)->setPlainText(value);
-            break;
-        case CustomerFieldKind::Choice:
-        case CustomerFieldKind::Sorted:
-            SelectStoredChoice(f.contentId, value);
-            break;
-        case CustomerFieldKind::Region:
-            SelectArea(value);
-            break;
-        case CustomerFieldKind::Date: {
-            const QDate date = ParseStoredDate(value);
-            qobject_cast<QDateEdit*>(w)->setDate(date.isValid() ? date : Today());
-            break;
-        }
-        }
+        CPlacedForm::SetInputText(Control(f.contentId), value);
     }
 }
 
@@ -369,18 +329,7 @@ void CCustomerEdit::MoveToWindowRect()
         return;
     }
     // A stored window keeps its place, as far as the screen it was on allows.
-    QRect r = windowRect;
-    r.setSize(r.size().expandedTo(QSize(200, 150)));
-    QScreen* screen = QGuiApplication::screenAt(r.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect avail = screen->availableGeometry();
-        r.setSize(r.size().boundedTo(avail.size()));
-        r.moveLeft(std::clamp(r.left(), avail.left(), avail.right() - r.width() + 1));
-        r.moveTop(std::clamp(r.top(), avail.top(), avail.bottom() - r.height() + 1));
-    }
-    setGeometry(r);
+    MoveFormToStoredRect(this, windowRect);
 }
 
 void CCustomerEdit::ApplyLayout()
@@ -564,28 +513,9 @@ CustomerInfo CCustomerEdit::FormCustomer() const
         const CustomerFieldControl* def = FindCustomerFieldControl(f.databasecolumnname);
         if (!def)
             continue;
-        QWidget* w = Control(def->contentId);
-        QString text;
-        switch (def->kind) {
-        case CustomerFieldKind::Number:
+        if (def->kind == CustomerFieldKind::Number)
             continue; // the balance is the member's, never typed
-        case CustomerFieldKind::Text:
-            text = qobject_cast<QLineEdit*>(w)->text();
-            break;
-        case CustomerFieldKind::MultiLine:
-            text = qobject_cast<QPlainTextEdit*>(w)->toPlainText();
-            break;
-        case CustomerFieldKind::Choice:
-        case CustomerFieldKind::Sorted:
-            text = qobject_cast<QComboBox*>(w)->currentText();
-            break;
-        case CustomerFieldKind::Region:
-            text = AreaCaption(qobject_cast<CDropTreeCombo*>(w)->GetText());
-            break;
-        case CustomerFieldKind::Date:
-            text = qobject_cast<QDateEdit*>(w)->date().toString(QStringLiteral("yyyy-MM-dd"));
-            break;
-        }
+        const QString text = CPlacedForm::InputText(Control(def->contentId));
         SetCustomerFieldText(&c, QLatin1String(def->dbname), text.trimmed());
     }
     return c;

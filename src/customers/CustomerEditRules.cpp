@@ -3,6 +3,7 @@
 #include "common/RecordEvents.h"
 #include "data/CurrentUser.h"
 #include "data/CustomerHelpers.h"
+#include "data/FieldChecks.h"
 #include "data/LocalDatabase.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
@@ -51,32 +52,14 @@ bool SetCustomerFieldText(CustomerInfo* customer, const QString& column, const Q
 QString CheckCustomerFields(const std::vector<CustomerColumnInfo>& fields, const CustomerInfo& customer,
                             int ownId)
 {
-    for (const CustomerColumnInfo& f : fields) {
-        if (f.isshow != 1 || f.contentId == 0)
-            continue;
-        const QString text = CustomerFieldText(customer, f.databasecolumnname).trimmed();
-        if (f.isforce == 1 && text.isEmpty())
-            return QStringLiteral("%1不能为空").arg(f.listctrlcolumnname);
-        if (f.isuniq != 1 || text.isEmpty())
-            continue;
-        // The catalogue names the column: it reaches the statement only as the table spells it.
-        const QString column = TableColumnName(QStringLiteral("customers"), f.databasecolumnname);
-        bool ran = !column.isEmpty();
-        if (ran && ownId > 0)
-            ran = g_localDb.ExecQuery(
-                QStringLiteral("select customerid from customers where customerid != ? and %1 = ?")
-                    .arg(column),
-                {ownId, text});
-        else if (ran)
-            ran = g_localDb.ExecQuery(
-                QStringLiteral("select customerid from customers where %1 = ?").arg(column), {text});
-        if (!ran)
-            return QStringLiteral("查询数据库 customers失败");
-        if (g_localDb.GetRowCount() > 0)
-            return QStringLiteral("%1：%2，已经存在数据库中,\r\n为了防止重复添加请核查")
-                .arg(f.listctrlcolumnname, text);
-    }
-    return {};
+    std::vector<FieldCheck> checks;
+    for (const CustomerColumnInfo& f : fields)
+        if (f.isshow == 1 && f.contentId != 0)
+            checks.push_back({f.listctrlcolumnname, f.databasecolumnname,
+                              CustomerFieldText(customer, f.databasecolumnname).trimmed(), f.isforce == 1,
+                              f.isuniq == 1});
+    return CheckRequiredAndUnique<CustomerInfo>(checks, ownId)
+        .Message(QStringLiteral("查询数据库 customers失败"));
 }
 
 bool MayModifyCustomer(const QString& seller)

@@ -7,6 +7,7 @@
 #include "data/CurrentUser.h"
 #include "data/CustomerHelpers.h"
 #include "data/CustomerListHelpers.h"
+#include "data/FieldChecks.h"
 #include "data/Loaders.h"
 #include "data/RowTables.h"
 #include "lists/ExcelExport.h"
@@ -106,18 +107,12 @@ bool ImportCustomerRow(const std::map<int, int>& map, const QStringList& cells,
     c.addtime = NowText();
     if (c.companyname.isEmpty() && c.contactor.isEmpty())
         return true;
-    if (!c.companyname.isEmpty()) {
-        bool ok = false;
-        const bool exists = CustomerCompanyExists(c.companyname, &ok);
-        if (!ok) {
-            *error = CustomerQueryFailedText();
-            return false;
-        }
-        if (exists) {
-            *error = QStringLiteral("公司名称：%1，已经存在数据库中,\r\n为了防止重复添加请核查")
-                         .arg(c.companyname);
-            return false;
-        }
+    // The company name is unique among the customers (a row without one is not looked up).
+    const FieldCheckResult company = CheckRequiredAndUnique<CustomerInfo>(
+        {{QStringLiteral("公司名称"), QStringLiteral("companyname"), c.companyname, false, true}}, 0);
+    if (!company.Passed()) {
+        *error = company.Message(CustomerQueryFailedText());
+        return false;
     }
     if (!c.seller.isEmpty()) {
         // An owner must be a member, and his protection limit holds as when he is assigned.

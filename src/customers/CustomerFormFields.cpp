@@ -1,7 +1,7 @@
 #include "customers/CustomerFormFields.h"
 
-#include "common/GbkLengthValidator.h"
 #include "common/LayoutRect.h"
+#include "common/PlacedForm.h"
 #include "lists/DropTreeCombo.h"
 #include "platform/TextCodec.h"
 
@@ -91,52 +91,34 @@ constexpr int kButtonHeight = 28;
 constexpr int kTabHeight = 260;
 constexpr int kFormWidth = kMargin * 2 + (kColumns - 1) * kColumnPitch + kLabelWidth + kGap + kContentWidth;
 
-// Keeps a several-line text within its GBK bytes (the edit has no validator of its own).
-void LimitPlainText(QPlainTextEdit* edit, int maxBytes)
-{
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maxBytes] {
-        QString text = edit->toPlainText();
-        if (GbkByteLength(text) <= maxBytes)
-            return;
-        while (!text.isEmpty() && GbkByteLength(text) > maxBytes)
-            text.chop(1);
-        edit->setPlainText(text);
-        edit->moveCursor(QTextCursor::End);
-    });
-}
-
+// The input of a field, made as every placed form makes it.
 QWidget* CreateContent(const CustomerFieldControl& f, QWidget* parent)
 {
+    FormInput input = FormInput::Line;
     switch (f.kind) {
-    case K::MultiLine: {
-        auto* edit = new QPlainTextEdit(parent);
-        if (f.maxBytes > 0)
-            LimitPlainText(edit, f.maxBytes);
-        return edit;
-    }
-    case K::Number: {
-        auto* edit = new QLineEdit(parent);
-        edit->setReadOnly(true);
-        return edit;
-    }
-    case K::Choice:
-    case K::Sorted:
-        return new QComboBox(parent);
-    case K::Region:
-        return new CDropTreeCombo(parent);
-    case K::Date: {
-        auto* date = new QDateEdit(parent);
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        return date;
-    }
     case K::Text:
         break;
+    case K::MultiLine:
+        input = FormInput::MultiLine;
+        break;
+    case K::Number:
+        input = FormInput::ReadOnlyLine;
+        break;
+    case K::Choice:
+        input = FormInput::Choice;
+        break;
+    case K::Sorted:
+        input = FormInput::SortedChoice;
+        break;
+    case K::Region:
+        input = FormInput::Region;
+        break;
+    case K::Date:
+        input = FormInput::Date;
+        break;
     }
-    auto* edit = new QLineEdit(parent);
-    if (f.maxBytes > 0)
-        edit->setValidator(new CGbkLengthValidator(f.maxBytes, edit));
-    return edit;
+    return MakeFormInput({f.dbname, f.labelId, f.contentId, input, f.maxBytes, f.valueButtonId, f.labelText},
+                         parent);
 }
 
 QString ButtonCaption(int id)

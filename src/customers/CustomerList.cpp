@@ -188,7 +188,7 @@ void CCustomerList::OnReportHeaderFilter(int x, int y)
     QMenu menu(this);
     QAction* none = menu.addAction(QStringLiteral("不过滤"));
     QAction* filter = menu.addAction(QStringLiteral("过滤"));
-    QAction* chosen = menu.exec(mapToGlobal(QPoint(x, y)));
+    QAction* chosen = ExecMenu(&menu, mapToGlobal(QPoint(x, y)));
     if (chosen == none)
         RunHeaderFilterCommand(column->GetItemIndex(), kNoFilterCommand);
     else if (chosen == filter)

@@ -1,8 +1,8 @@
 #include "customers/CustomerListViews.h"
 
 #include "common/CommandRegistry.h"
-#include "common/DialogHooks.h"
 #include "common/ViewRegistry.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "customers/CustomerView.h"
 
 void RegisterCustomerListViews()

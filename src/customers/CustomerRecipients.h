@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DialogHooks.h"
+#include "common/hooks/MessagingDialogs.h"
 #include "data/CustomerRows.h"
 
 #include <vector>

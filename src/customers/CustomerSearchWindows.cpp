@@ -1,7 +1,7 @@
 #include "customers/CustomerSearchWindows.h"
 
-#include "common/DialogHooks.h"
 #include "common/ViewRegistry.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "customers/CompeteView.h"
 #include "customers/CustomerBirthdayView.h"
 #include "customers/CustomerSetView.h"
@@ -24,20 +24,20 @@ void RegisterCustomerSearchWindows()
         chosen = dialog.pickedCustomer;
         return true;
     });
-    FindCustomerDialog() = [](QWidget* parent) {
+    FindCustomerDialog().Install([](QWidget* parent) {
         CDialogQueryCustomer dialog(parent);
         dialog.browseOnly = 1;
         dialog.OnInitDialog();
         ExecModal(&dialog);
-    };
-    CustomerMoreConditionDialog() = [](QWidget* parent, SqlCondition* condition) {
+    });
+    CustomerMoreConditionDialog().Install([](QWidget* parent, SqlCondition& condition) {
         CDialogCustomerMoreCondition dialog(parent);
         dialog.OnInitDialog();
         if (ExecModal(&dialog) != IDOK)
             return false;
-        *condition = dialog.conditionSql;
+        condition = dialog.conditionSql;
         return true;
-    };
+    });
     RegisterViewClass(QStringLiteral("CCompeteView"), [] { return new CCompeteView; });
     RegisterViewClass(QStringLiteral("CCustomerBirthdayView"), [] { return new CCustomerBirthdayView; });
     RegisterViewClass(QStringLiteral("CCustomerSetView"), [] { return new CCustomerSetView; });

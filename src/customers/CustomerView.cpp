@@ -48,16 +48,14 @@ const CustomerViewButton kCustomerViewButtons[] = {
 
 } // namespace
 
-std::function<bool(QWidget*, SqlCondition*)>& CustomerMoreConditionDialog()
+DialogHook<bool(QWidget*, SqlCondition&)>& CustomerMoreConditionDialog()
 {
-    static std::function<bool(QWidget*, SqlCondition*)> dialog;
-    return dialog;
+    return HookBehind<&CustomerMoreConditionDialog>(PeltoModule::Customers);
 }
 
-std::function<void(QWidget*)>& FindCustomerDialog()
+DialogHook<void(QWidget*)>& FindCustomerDialog()
 {
-    static std::function<void(QWidget*)> dialog;
-    return dialog;
+    return HookBehind<&FindCustomerDialog>(PeltoModule::Customers);
 }
 
 QString CCustomerView::LayoutFile()
@@ -268,11 +266,7 @@ void CCustomerView::ReloadColumns()
 void CCustomerView::OnMoreConditions()
 {
     SqlCondition condition;
-    if (!CustomerMoreConditionDialog()) {
-        ShowModuleNotBuilt(PeltoModule::Customers);
-        return;
-    }
-    if (!CustomerMoreConditionDialog()(this, &condition) || condition.isEmpty())
+    if (!CustomerMoreConditionDialog().Open(this, condition) || condition.isEmpty())
         return;
     if (QueryCustomers(condition))
         FillReport();
@@ -280,11 +274,7 @@ void CCustomerView::OnMoreConditions()
 
 void CCustomerView::OnFindCustomer()
 {
-    if (!FindCustomerDialog()) {
-        ShowModuleNotBuilt(PeltoModule::Customers);
-        return;
-    }
-    FindCustomerDialog()(this);
+    FindCustomerDialog().Open(this);
 }
 
 void CCustomerView::OnCustomerDetails()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ViewRegistry.h"
+#include "common/hooks/DialogHook.h"
 #include "common/listpage/ListPage.h"
 #include "customers/CustomerListLoads.h"
 
@@ -146,8 +147,9 @@ private:
     bool m_loadedOnce = false;
 };
 
-// Dialogs of the customer search that the view opens; the search installs them.
+// Dialogs of the customer search that the view opens; the search installs them
+// (RegisterCustomerSearchWindows).
 // "更多...": the more-conditions query; true with its condition.
-std::function<bool(QWidget* parent, SqlCondition* condition)>& CustomerMoreConditionDialog();
+DialogHook<bool(QWidget* parent, SqlCondition& condition)>& CustomerMoreConditionDialog();
 // "查找客户": the customer search, browse only.
-std::function<void(QWidget* parent)>& FindCustomerDialog();
+DialogHook<void(QWidget* parent)>& FindCustomerDialog();

@@ -46,7 +46,7 @@ QMenu* CCustomerView::BuildPopupMenu(QWidget* parent)
 void CCustomerView::OnReportRightClick(const QPoint& globalPos)
 {
     std::unique_ptr<QMenu> menu(BuildPopupMenu(this));
-    if (QAction* chosen = menu->exec(globalPos))
+    if (QAction* chosen = ExecMenu(menu.get(), globalPos))
         RunPopupCommand(chosen->data().toInt());
 }
 

@@ -1,5 +1,5 @@
 // The customer view's add and modify commands, through the customer editor.
-#include "common/DialogHooks.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "customers/CustomerList.h"
 #include "customers/CustomerListTexts.h"
 #include "customers/CustomerView.h"

@@ -2,7 +2,7 @@
 
 #include "common/CommandRegistry.h"
 #include "common/CustomerTabPages.h"
-#include "common/DialogHooks.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "customers/CustomerContactHost.h"
 #include "customers/CustomerEdit.h"
 #include "customers/CustomerListViews.h"

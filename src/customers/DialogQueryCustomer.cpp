@@ -1,7 +1,7 @@
 #include "customers/DialogQueryCustomer.h"
 #include "lists/ListTexts.h"
 
-#include "common/DialogHooks.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "customers/CustomerList.h"
 #include "customers/CustomerListCommands.h"
 #include "customers/CustomerListTexts.h"
@@ -107,7 +107,7 @@ CDialogQueryCustomer::CDialogQueryCustomer(QWidget* parent) : QDialog(parent)
     connect(list, &ReportControl::itemRightClicked, this,
             [this](ReportRecord*, int, const QPoint& globalPos) {
                 std::unique_ptr<QMenu> menu(BuildPopupMenu(this));
-                if (QAction* chosen = menu->exec(globalPos))
+                if (QAction* chosen = ExecMenu(menu.get(), globalPos))
                     RunPopupCommand(chosen->data().toInt());
             });
     connect(list, &CCustomerList::rowsFiltered, this, &CDialogQueryCustomer::RefreshCountLine);

@@ -1,5 +1,6 @@
 #include "data/Catalogues.h"
 
+#include "data/LocalDatabase.h"
 #include "data/RowIo.h"
 
 using rowio::Int;
@@ -382,4 +383,65 @@ std::vector<ColumnFieldInfo> BuildOtherCostColumns()
     for (int n = 1; n <= 6; ++n)
         list.push_back(Field(SpareIncomeCaption(n), QStringLiteral("selfrecv%1").arg(n - 1), 0, 1));
     return list;
+}
+
+const FieldCatalogueTable& ProductCatalogueTable()
+{
+    static const FieldCatalogueTable t{"productcolumn", "productcolumnid", "columnname",   "dbcolumnname", 9,
+                                       nullptr,         nullptr,           "instoragefill"};
+    return t;
+}
+
+const FieldCatalogueTable& TradeCatalogueTable()
+{
+    static const FieldCatalogueTable t{
+        "tradecolumns", "listctrlcolumnsid", "listctrlcolumnname", "databasecolumnname", 11,
+        "asscustomer",  "assdbcustomer",     "instoragefill"};
+    return t;
+}
+
+const FieldCatalogueTable& ContactRecordCatalogueTable()
+{
+    static const FieldCatalogueTable t{
+        "contactrecordcolumn", "contactrecordcolumnid", "listctrlcolumnname", "databasecolumnname", 10,
+        "asscustomername",     "asscustomerdbname"};
+    return t;
+}
+
+bool SaveFieldCatalogue(const FieldCatalogueTable& table, const std::vector<ColumnFieldInfo>& rows)
+{
+    DbTransaction transaction;
+    if (!transaction.ok())
+        return false;
+    for (const ColumnFieldInfo& c : rows) {
+        if (c.id == 0)
+            continue;
+        QStringList columns{QStringLiteral("isshow"), QLatin1String(table.dbname), QStringLiteral("isuniq"),
+                            QStringLiteral("isforce")};
+        QVariantList values{c.isshow, c.dbname, c.isuniq, c.isforce};
+        if (c.isshow != 0) {
+            columns << QLatin1String(table.caption);
+            values << c.caption;
+        }
+        const std::pair<const char*, QVariant> optional[] = {{table.asscustomer, c.asscustomer},
+                                                             {table.assdbcustomer, c.assdbcustomer},
+                                                             {table.instoragefill, c.instoragefill}};
+        for (const auto& [column, value] : optional) {
+            if (column) {
+                columns << QLatin1String(column);
+                values << value;
+            }
+        }
+        values << c.id;
+        const QString sql = QStringLiteral("update %1 set %2 = ? where %3 = ?")
+                                .arg(QLatin1String(table.table), columns.join(QStringLiteral(" = ?, ")),
+                                     QLatin1String(table.key));
+        if (!g_localDb.Execute(sql, values))
+            return false;
+        if (c.isshow == 0 && c.columntype == 1 &&
+            !g_localDb.Execute(QStringLiteral("delete from treeparametes where treetype = ? and dbname = ?"),
+                               {table.treetype, c.dbname}))
+            return false;
+    }
+    return transaction.Commit();
 }

@@ -27,6 +27,31 @@ std::vector<TreeParamInfo> LoadTreeRootParameters(int treetype);
 // The values of one choice list: its tree type and the data column it fills.
 std::vector<TreeParamInfo> LoadTreeParameters(int treetype, const QString& dbname);
 
+// Where a catalogue table keeps what its column-settings dialog changes. Names are the program's
+// own, never the user's. Members left null are columns the table does not have.
+struct FieldCatalogueTable
+{
+    const char* table;
+    const char* key;
+    const char* caption;
+    const char* dbname;
+    int treetype; // the category of its value lists in treeparametes
+    const char* asscustomer = nullptr;
+    const char* assdbcustomer = nullptr;
+    const char* instoragefill = nullptr;
+};
+// The catalogues whose settings a form writes: products (productcolumn), orders (tradecolumns) and
+// contact records (contactrecordcolumn).
+const FieldCatalogueTable& ProductCatalogueTable();
+const FieldCatalogueTable& TradeCatalogueTable();
+const FieldCatalogueTable& ContactRecordCatalogueTable();
+
+// Writes the settings of the catalogue rows (id 0: a row that only places a control, skipped), in
+// one transaction: shown flag, database column, unique and required flags and the table's other
+// columns; a shown row its caption too, a hidden one keeps its stored caption, and a hidden value
+// list gives up its values. False, with nothing written, when a statement fails.
+bool SaveFieldCatalogue(const FieldCatalogueTable& table, const std::vector<ColumnFieldInfo>& rows);
+
 // Every customer column with its cell position in the customer row record (itemIndex 0 to 43);
 // code that needs a column's cell looks it up here, never in loaded rows.
 std::vector<CustomerColumnInfo> BuildCustomerColumns();

@@ -45,13 +45,6 @@ bool FindCustomerIdByCompany(const QString& companyname, int* customerid)
     return true;
 }
 
-bool CustomerCompanyExists(const QString& companyname, bool* ok)
-{
-    *ok = g_localDb.ExecQuery(
-        QStringLiteral("select customerid from customers where companyname = ? limit 1"), {companyname});
-    return *ok && g_localDb.GetRowCount() > 0;
-}
-
 bool LoadContactorNames(int customerid, QStringList* names)
 {
     if (!g_localDb.ExecQuery(QStringLiteral("select contactorname from contactor where customerid = ?"),

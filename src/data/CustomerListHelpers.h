@@ -28,8 +28,6 @@ bool DeleteCustomerContactors(int customerid);
 // The id of the customer with that company name: the last one found when several share it.
 // False when the query fails; *customerid stays as it was when none is found.
 bool FindCustomerIdByCompany(const QString& companyname, int* customerid);
-// Whether a customer with that company name exists; false in *ok when the query fails.
-bool CustomerCompanyExists(const QString& companyname, bool* ok);
 // The contact person names of a customer, appended in database order; false when the query
 // fails.
 bool LoadContactorNames(int customerid, QStringList* names);

@@ -3,7 +3,7 @@
 #include "data/Loaders.h"
 #include "data/RowIo.h"
 #include "data/RowTables.h"
-#include "data/Schema.h"
+#include "data/SharedHelpers.h"
 #include "data/SqlWrite.h"
 
 #include <QStringList>
@@ -19,15 +19,6 @@ const char* const kSearchFields[] = {"productname",  "productno", "specs",     "
                                      "declareprice", "isused",    "selfdef0",  "selfdef1",    "selfdef2",
                                      "selfdef3",     "selfdef4",  "selfdef5",  "selfdef6",    "selfdef7",
                                      "selfdef8",     "selfdef9",  "selfdef10", "selfdef11"};
-
-// The column as the product table spells it, or empty when it has none of that name.
-QString ProductColumnSpelling(const QString& name)
-{
-    for (const QString& c : SchemaColumns(QStringLiteral("product")))
-        if (c.compare(name, Qt::CaseInsensitive) == 0)
-            return c;
-    return {};
-}
 
 // A reader for Load: the row through its column table.
 template <class Row> void ReadRowInto(Row& row)
@@ -132,25 +123,13 @@ SqlCondition BuildProductSearchCondition(const QString& field, const QString& te
     for (const char* f : kSearchFields) {
         if (field.compare(QLatin1String(f), Qt::CaseInsensitive) != 0)
             continue;
-        const QString column = ProductColumnSpelling(QLatin1String(f));
+        const QString column = TableColumnName(QStringLiteral("product"), QLatin1String(f));
         if (column.isEmpty())
             return {};
         return {QString(column + QStringLiteral(" like ?")),
                 {QString(QLatin1Char('%') + trimmed + QLatin1Char('%'))}};
     }
     return {};
-}
-
-ValueTaken IsProductValueTaken(const QString& dbname, const QString& value, int excludeId)
-{
-    const QString column = ProductColumnSpelling(dbname.trimmed());
-    if (column.isEmpty())
-        return ValueTaken::Failed;
-    const QString sql = QStringLiteral("select productid from product where productid != ? and ") + column +
-                        QStringLiteral(" = ?");
-    if (!g_localDb.ExecQuery(sql, {excludeId, value}))
-        return ValueTaken::Failed;
-    return g_localDb.GetRowCount() > 0 ? ValueTaken::Yes : ValueTaken::No;
 }
 
 std::vector<StepPriceInfo> LoadStepPrices(int productid, bool* ok)
@@ -320,32 +299,6 @@ ProductColumnFlags BuildProductColumnFlags(const std::vector<ColumnFieldInfo>& c
         }
     }
     return flags;
-}
-
-bool SaveProductColumns(const std::vector<ColumnFieldInfo>& columns)
-{
-    DbTransaction transaction;
-    for (const ColumnFieldInfo& c : columns) {
-        if (c.id == 0)
-            continue; // entries that only place controls have no row
-        // a hidden field keeps its stored caption
-        const bool ok =
-            c.isshow
-                ? Exec(
-                      QStringLiteral("update productcolumn set isshow = ?, columnname = ?, dbcolumnname = ?, "
-                                     "isuniq = ?, isforce = ?, instoragefill = ? where productcolumnid = ?"),
-                      {c.isshow, c.caption, c.dbname, c.isuniq, c.isforce, c.instoragefill, c.id})
-                : Exec(QStringLiteral("update productcolumn set isshow = ?, dbcolumnname = ?, isuniq = ?, "
-                                      "isforce = ?, instoragefill = ? where productcolumnid = ?"),
-                       {c.isshow, c.dbname, c.isuniq, c.isforce, c.instoragefill, c.id});
-        if (!ok)
-            return false;
-        // a hidden choice field gives up its values
-        if (!c.isshow && c.columntype == 1 &&
-            !Exec(QStringLiteral("delete from treeparametes where treetype = 9 and dbname = ?"), {c.dbname}))
-            return false;
-    }
-    return transaction.Commit();
 }
 
 std::vector<InStorageInfo> LoadProductMovements(int productid, const QString& from, const QString& to,

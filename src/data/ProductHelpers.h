@@ -35,16 +35,6 @@ int SetProductPicture(int productid, const QString& fileName);
 // blank text and for a field the search does not offer.
 SqlCondition BuildProductSearchCondition(const QString& field, const QString& text);
 
-// Whether another product (any product but excludeId; 0 excludes none) already holds value in
-// the column dbname. Failed also for a name that is no column of product.
-enum class ValueTaken
-{
-    No,
-    Yes,
-    Failed
-};
-ValueTaken IsProductValueTaken(const QString& dbname, const QString& value, int excludeId);
-
 // ---- step prices
 std::vector<StepPriceInfo> LoadStepPrices(int productid, bool* ok = nullptr);
 qint64 InsertStepPrice(const StepPriceInfo& info);
@@ -82,10 +72,6 @@ std::vector<ColumnFieldInfo> MergeProductColumns(std::vector<ColumnFieldInfo> bu
                                                  const std::vector<ColumnFieldInfo>& stored);
 // The instoragefill flags of the name columns and selfdef0 to selfdef11 (ignoring case).
 ProductColumnFlags BuildProductColumnFlags(const std::vector<ColumnFieldInfo>& columns);
-// Writes isshow, caption (shown entries only), dbcolumnname, isuniq, isforce and instoragefill
-// of every entry with a row id, and drops the value list of each hidden choice column, in one
-// transaction. False, with nothing changed, when a statement fails.
-bool SaveProductColumns(const std::vector<ColumnFieldInfo>& columns);
 
 // ---- stock movements, purchases and suppliers of one product
 // The processed movements of the product from the day `from` to the day `to` (both included,

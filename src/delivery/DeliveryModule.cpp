@@ -1,3 +1,8 @@
 #include "delivery/DeliveryModule.h"
 
-void RegisterDeliveryModule() {}
+#include "delivery/DeliveryBillKinds.h"
+
+void RegisterDeliveryModule()
+{
+    RegisterDeliveryBillKinds();
+}

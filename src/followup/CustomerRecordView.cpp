@@ -1,7 +1,7 @@
 #include "followup/CustomerRecordView.h"
 #include "lists/ListTexts.h"
 
-#include "common/DialogHooks.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"

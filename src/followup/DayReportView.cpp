@@ -161,7 +161,7 @@ void CDayReportView::OnRowRClick(ReportRecord* record, const QPoint& globalPos)
         add(ID_DELETE_SCHEDULE, u"删除日程");
     }
     add(ID_EXPORT_SCHEDULES, u"导出到Excel");
-    const QAction* chosen = menu.exec(globalPos);
+    const QAction* chosen = ExecMenu(&menu, globalPos);
     if (chosen)
         RunMenuCommand(chosen->data().toInt(), groupDay);
 }

@@ -4,12 +4,13 @@
 
 #include "common/DialogColumn.h"
 #include "common/DialogContactRecordPosSet.h"
-#include "common/DialogHooks.h"
 #include "common/GbkLengthValidator.h"
 #include "common/LayoutRect.h"
 #include "common/WindowPosInfo.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
+#include "data/FieldChecks.h"
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
 #include "data/RowTables.h"
@@ -32,73 +33,44 @@
 
 namespace {
 
-enum class InputKind
-{
-    Contact,  // the customer's contact persons; a name may be typed too
-    Line,     // one-line edit
-    Choice,   // value list
-    Text,     // multi-line edit
-    DateTime, // date and time picker
-    Date,     // date picker
+const FormFieldDef kContactFields[] = {
+    {"contactorname", 1071, 1715, FormInput::EditableChoice},
+    {"compname", 1072, 1132, FormInput::Line, 200},
+    {"productname", 1523, 1160, FormInput::Line, 300},
+    {"contactmethod", 1845, 1134, FormInput::Choice},
+    {"contactcontent", 1846, 1213, FormInput::MultiLine},
+    {"contactresult", 1847, 1131, FormInput::MultiLine},
+    {"contacttime", 1861, 1212, FormInput::DateTime},
+    {"nextcontacttime", 1848, 1148, FormInput::Date},
+    {"auditcontent", 1849, 1472, FormInput::MultiLine},
+    {"customertype", 1487, 1046, FormInput::Choice},
+    {"selfdeftext0", 1850, 1851, FormInput::MultiLine},
+    {"selfdeftext1", 1475, 1003, FormInput::MultiLine},
+    {"selfdeftext2", 1476, 1004, FormInput::MultiLine},
+    {"selfdeftext3", 1477, 1005, FormInput::MultiLine},
+    {"selfdeftext4", 1478, 1006, FormInput::MultiLine},
+    {"selfcomb0", 1853, 1852, FormInput::Choice},
+    {"selfcomb1", 1854, 1761, FormInput::Choice},
+    {"selfcomb2", 1855, 1030, FormInput::Choice},
+    {"selfcomb3", 1856, 1031, FormInput::Choice},
+    {"selftime0", 1857, 1383, FormInput::DateTime},
+    {"selftime1", 1858, 1384, FormInput::DateTime},
+    {"selftime2", 1859, 1385, FormInput::DateTime},
+    {"selftime3", 1860, 1386, FormInput::DateTime},
 };
 
-struct FieldSpec
-{
-    const char* dbname;
-    int labelId;
-    int inputId;
-    InputKind kind;
-    int maxBytes; // GBK bytes; 0 unlimited
-};
-
-const FieldSpec kFields[] = {
-    {"contactorname", 1071, 1715, InputKind::Contact, 0},
-    {"compname", 1072, 1132, InputKind::Line, 200},
-    {"productname", 1523, 1160, InputKind::Line, 300},
-    {"contactmethod", 1845, 1134, InputKind::Choice, 0},
-    {"contactcontent", 1846, 1213, InputKind::Text, 2000},
-    {"contactresult", 1847, 1131, InputKind::Text, 2000},
-    {"contacttime", 1861, 1212, InputKind::DateTime, 0},
-    {"nextcontacttime", 1848, 1148, InputKind::Date, 0},
-    {"auditcontent", 1849, 1472, InputKind::Text, 0},
-    {"customertype", 1487, 1046, InputKind::Choice, 0},
-    {"selfdeftext0", 1850, 1851, InputKind::Text, 0},
-    {"selfdeftext1", 1475, 1003, InputKind::Text, 0},
-    {"selfdeftext2", 1476, 1004, InputKind::Text, 0},
-    {"selfdeftext3", 1477, 1005, InputKind::Text, 0},
-    {"selfdeftext4", 1478, 1006, InputKind::Text, 0},
-    {"selfcomb0", 1853, 1852, InputKind::Choice, 0},
-    {"selfcomb1", 1854, 1761, InputKind::Choice, 0},
-    {"selfcomb2", 1855, 1030, InputKind::Choice, 0},
-    {"selfcomb3", 1856, 1031, InputKind::Choice, 0},
-    {"selftime0", 1857, 1383, InputKind::DateTime, 0},
-    {"selftime1", 1858, 1384, InputKind::DateTime, 0},
-    {"selftime2", 1859, 1385, InputKind::DateTime, 0},
-    {"selftime3", 1860, 1386, InputKind::DateTime, 0},
-};
+// The contact and its result are checked against their GBK bytes when OK is pressed.
+constexpr std::pair<int, int> kContactTextLimits[] = {{1213, 2000}, {1131, 2000}};
 
 // The six controls that take part in the layout without a label.
-struct LayoutControl
-{
-    int id;
-    const char* name;
+const FormPlacedControl kContactPlaced[] = {
+    {"serchcustomer", CDialogContactRecord::IdChooseCustomer},
+    {"remindnext", CDialogContactRecord::IdRemind},
+    {"contactrecordadd", CDialogContactRecord::IdColumnSettings},
+    {"screenset", CDialogContactRecord::IdLayout},
+    {"btnok", CDialogContactRecord::IdOk},
+    {"btncancel", CDialogContactRecord::IdCancel},
 };
-const LayoutControl kLayoutControls[] = {
-    {CDialogContactRecord::IdChooseCustomer, "serchcustomer"},
-    {CDialogContactRecord::IdRemind, "remindnext"},
-    {CDialogContactRecord::IdColumnSettings, "contactrecordadd"},
-    {CDialogContactRecord::IdLayout, "screenset"},
-    {CDialogContactRecord::IdOk, "btnok"},
-    {CDialogContactRecord::IdCancel, "btncancel"},
-};
-
-const FieldSpec* SpecOf(const QString& dbname)
-{
-    for (const FieldSpec& f : kFields)
-        if (dbname.compare(QLatin1String(f.dbname), Qt::CaseInsensitive) == 0)
-            return &f;
-    return nullptr;
-}
 
 // The customers columns whose value may fill a contact-record field.
 bool IsAssociableCustomerColumn(const QString& name)
@@ -163,18 +135,6 @@ QString* RecordText(ContactRecordInfo& r, const QString& column)
     return nullptr;
 }
 
-// Whether the name is a column of contactrecord (catalogue names reach SQL only after this).
-bool IsContactRecordColumn(const QString& column)
-{
-    const RowTable<ContactRecordInfo>& t = TableOf<ContactRecordInfo>();
-    if (column == QLatin1String(t.Key().column))
-        return true;
-    for (const ColumnBinding<ContactRecordInfo>& b : t.Columns())
-        if (column.compare(QLatin1String(b.column), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 // The stored time, or now when it does not read as one.
 QDateTime ParsedOrNow(const QString& text)
 {
@@ -190,86 +150,67 @@ QString SecondText(const QDateTime& t)
 constexpr int kClientWidth = 620;
 constexpr int kRowHeight = 24;
 
+// The catalogue row as the form piece places and checks it.
+ColumnFieldInfo ContactFormEntry(const ContactRecordColumnInfo& c)
+{
+    ColumnFieldInfo f;
+    f.id = c.contactrecordcolumnid;
+    f.isshow = c.isshow;
+    f.caption = c.listctrlcolumnname;
+    f.origcolumnname = c.origname;
+    f.dbname = c.databasecolumnname;
+    f.columntype = c.columntype;
+    f.isuniq = c.isuniq;
+    f.isforce = c.isforce;
+    f.asscustomer = c.asscustomername;
+    f.assdbcustomer = c.asscustomerdbname;
+    return f;
+}
+
+int ContactTextLimit(int inputId)
+{
+    for (const auto& [id, bytes] : kContactTextLimits)
+        if (id == inputId)
+            return bytes;
+    return 0;
+}
+
 } // namespace
 
-CDialogContactRecord::CDialogContactRecord(QWidget* parent) : QDialog(parent)
+CDialogContactRecord::CDialogContactRecord(QWidget* parent)
+    : QDialog(parent), m_form(this, CDialogContactRecordPosSet::LayoutKind(), kContactFields, kContactPlaced)
 {
     setWindowTitle(QStringLiteral("联系记录"));
     ownerName = g_currentUser.name;
     contactTime = Now();
     nextTime = Now();
     selfTimes.fill(Now());
-    iniPath = ConfigPath(QStringLiteral("contactrecordposset.ini"));
+    iniPath = m_form.iniPath;
     BuildControls();
 }
 
 QWidget* CDialogContactRecord::Control(int id) const
 {
-    return m_controls.value(id).data();
+    return m_form.Control(id);
 }
 
 QWidget* CDialogContactRecord::FieldInput(const QString& dbname) const
 {
-    const FieldSpec* field = SpecOf(dbname);
-    return field ? Control(field->inputId) : nullptr;
+    return m_form.Input(dbname);
 }
 
 void CDialogContactRecord::BuildControls()
 {
-    for (const FieldSpec& f : kFields) {
-        auto* label = new QLabel(QString::fromLatin1(f.dbname), this);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_controls.insert(f.labelId, label);
-        QWidget* input = nullptr;
-        switch (f.kind) {
-        case InputKind::Contact: {
-            auto* combo = new QComboBox(this);
-            combo->setEditable(true);
-            input = combo;
-            break;
-        }
-        case InputKind::Line: {
-            auto* edit = new QLineEdit(this);
-            if (f.maxBytes > 0)
-                edit->setValidator(new CGbkLengthValidator(f.maxBytes, edit));
-            input = edit;
-            break;
-        }
-        case InputKind::Choice:
-            input = new QComboBox(this);
-            break;
-        case InputKind::Text: {
-            auto* edit = new QPlainTextEdit(this);
-            edit->setTabChangesFocus(true);
-            input = edit;
-            break;
-        }
-        case InputKind::DateTime: {
-            auto* picker = new QDateTimeEdit(this);
-            picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            picker->setCalendarPopup(true);
-            input = picker;
-            break;
-        }
-        case InputKind::Date: {
-            auto* picker = new QDateEdit(this);
-            picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-            picker->setCalendarPopup(true);
-            input = picker;
-            break;
-        }
-        }
-        m_controls.insert(f.inputId, input);
-    }
+    m_form.CreateFieldControls(Qt::AlignRight | Qt::AlignVCenter);
     Control(1472)->setEnabled(false); // the audit comment, for those who may write it
     auto button = [this](int id, const char16_t* text) {
         auto* b = new QPushButton(QString::fromUtf16(text), this);
-        m_controls.insert(id, b);
+        m_form.Register(id, b);
         return b;
     };
     connect(button(IdChooseCustomer, u"查询..."), &QPushButton::clicked, this,
             &CDialogContactRecord::OnChooseCustomer);
-    m_controls.insert(IdRemind, new QCheckBox(QStringLiteral("提醒"), this));
+    m_form.Register(IdRemind, new QCheckBox(QStringLiteral("提醒"), this));
     connect(button(IdColumnSettings, u"列设置"), &QPushButton::clicked, this,
             &CDialogContactRecord::OnColumnSettings);
     connect(button(IdLayout, u"布局"), &QPushButton::clicked, this, &CDialogContactRecord::OnLayout);
@@ -279,38 +220,27 @@ void CDialogContactRecord::BuildControls()
     connect(button(IdCancel, u"取消"), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-const ContactRecordColumnInfo* CDialogContactRecord::CatalogueRow(const QString& dbname) const
-{
-    for (const ContactRecordColumnInfo& c : catalogue)
-        if (c.staticid != 0 && c.databasecolumnname.compare(dbname, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
-}
-
 bool CDialogContactRecord::FieldShown(const QString& dbname) const
 {
-    if (!m_catalogueRead)
-        return true;
-    const ContactRecordColumnInfo* row = CatalogueRow(dbname);
-    return row && row->isshow != 0;
+    return m_form.Shown(dbname);
 }
 
 void CDialogContactRecord::PlaceTemplate()
 {
     // The default places: the shown one-line fields two to a row, then the shown text boxes
     // across the form, then the buttons; the fields not in use below, outside the window.
-    std::vector<const FieldSpec*> halves, wides, hidden;
-    for (const FieldSpec& f : kFields) {
+    std::vector<const FormFieldDef*> halves, wides, hidden;
+    for (const FormFieldDef& f : kContactFields) {
         if (!FieldShown(QLatin1String(f.dbname)))
             hidden.push_back(&f);
-        else if (f.kind == InputKind::Text)
+        else if (f.input == FormInput::MultiLine)
             wides.push_back(&f);
         else
             halves.push_back(&f);
     }
     const bool remindBesideDate = FieldShown(QStringLiteral("nextcontacttime"));
     int y = 12;
-    auto placeHalf = [&](const FieldSpec* f, int column) {
+    auto placeHalf = [&](const FormFieldDef* f, int column) {
         const int x = column == 0 ? 10 : 315;
         Control(f->labelId)->setGeometry(x, y, 85, kRowHeight);
         int width = 200;
@@ -320,16 +250,17 @@ void CDialogContactRecord::PlaceTemplate()
         }
         Control(f->inputId)->setGeometry(x + 90, y, width, kRowHeight);
     };
-    auto textHeight = [](const FieldSpec* f) {
-        return f->maxBytes >= 2000 ? 70
-                                   : (QLatin1String(f->dbname) == QLatin1String("auditcontent") ? 50 : 44);
+    auto textHeight = [](const FormFieldDef* f) {
+        return ContactTextLimit(f->inputId) >= 2000
+                   ? 70
+                   : (QLatin1String(f->dbname) == QLatin1String("auditcontent") ? 50 : 44);
     };
     for (size_t i = 0; i < halves.size(); ++i) {
         placeHalf(halves[i], static_cast<int>(i % 2));
         if (i % 2 == 1 || i + 1 == halves.size())
             y += kRowHeight + 8;
     }
-    for (const FieldSpec* f : wides) {
+    for (const FormFieldDef* f : wides) {
         const int h = textHeight(f);
         Control(f->labelId)->setGeometry(10, y, 85, kRowHeight);
         Control(f->inputId)->setGeometry(100, y, 505, h);
@@ -346,8 +277,8 @@ void CDialogContactRecord::PlaceTemplate()
     const int clientHeight = y + 26 + 12;
     y = clientHeight + 20;
     for (size_t i = 0; i < hidden.size(); ++i) {
-        const FieldSpec* f = hidden[i];
-        if (f->kind == InputKind::Text) {
+        const FormFieldDef* f = hidden[i];
+        if (f->input == FormInput::MultiLine) {
             Control(f->labelId)->setGeometry(10, y, 85, kRowHeight);
             Control(f->inputId)->setGeometry(100, y, 505, textHeight(f));
             y += textHeight(f) + 8;
@@ -361,26 +292,45 @@ void CDialogContactRecord::PlaceTemplate()
 
 void CDialogContactRecord::BindCatalogue()
 {
-    for (ContactRecordColumnInfo& c : catalogue) {
-        if (const FieldSpec* field = SpecOf(c.databasecolumnname)) {
-            c.staticid = field->labelId;
-            c.contentid = field->inputId;
+    std::vector<ColumnFieldInfo> rows;
+    if (catalogue.empty()) {
+        // Without a catalogue every field shows under its built-in caption and nothing is checked.
+        const std::vector<ContactRecordColumnInfo> defaults = BuildContactRecordColumns();
+        for (const FormFieldDef& f : kContactFields) {
+            ColumnFieldInfo e;
+            e.isshow = 1;
+            e.dbname = QLatin1String(f.dbname);
+            e.caption = e.dbname;
+            for (const ContactRecordColumnInfo& d : defaults)
+                if (d.databasecolumnname.compare(e.dbname, Qt::CaseInsensitive) == 0)
+                    e.caption = d.listctrlcolumnname;
+            rows.push_back(e);
         }
     }
-    for (const LayoutControl& l : kLayoutControls) {
-        ContactRecordColumnInfo row;
-        row.isshow = 1;
-        row.contentid = l.id;
-        row.databasecolumnname = QLatin1String(l.name);
-        catalogue.push_back(row);
+    for (const ContactRecordColumnInfo& c : catalogue)
+        rows.push_back(ContactFormEntry(c));
+    m_form.SetCatalogue(std::move(rows));
+    for (ContactRecordColumnInfo& c : catalogue) {
+        const FormFieldDef* field = m_form.Field(c.databasecolumnname);
+        c.staticid = field ? field->labelId : 0;
+        c.contentid = field ? field->inputId : 0;
     }
+}
+
+void CDialogContactRecord::ApplyLayoutFile()
+{
+    m_form.CaptureRects();
+    m_form.ReadLayoutFile();
+    m_form.MoveWindow();
+    windowRect = m_form.windowRect;
+    m_form.PlaceControls();
+    ApplyFieldVisibility();
 }
 
 void CDialogContactRecord::OnInitDialog()
 {
     m_initialised = true;
     catalogue = LoadContactRecordColumns();
-    m_catalogueRead = !catalogue.empty();
     BindCatalogue();
     Control(1472)->setEnabled(HasRight(&RightsInfo::auditCompanyInfo));
     FillValueLists();
@@ -414,12 +364,7 @@ void CDialogContactRecord::OnInitDialog()
         FillFromCustomer(customer);
     }
     PlaceTemplate();
-    CaptureFieldRects();
-    windowRect = geometry();
-    LoadFieldLayout();
-    if (windowRect != geometry())
-        setGeometry(windowRect);
-    MoveFieldControls();
+    ApplyLayoutFile();
 }
 
 void CDialogContactRecord::showEvent(QShowEvent* event)
@@ -431,17 +376,7 @@ void CDialogContactRecord::showEvent(QShowEvent* event)
 
 QString CDialogContactRecord::InputText(const QWidget* input)
 {
-    if (const auto* edit = qobject_cast<const QLineEdit*>(input))
-        return edit->text();
-    if (const auto* text = qobject_cast<const QPlainTextEdit*>(input))
-        return text->toPlainText();
-    if (const auto* combo = qobject_cast<const QComboBox*>(input))
-        return combo->currentText();
-    if (const auto* date = qobject_cast<const QDateEdit*>(input))
-        return date->date().toString(QStringLiteral("yyyy-MM-dd"));
-    if (const auto* picker = qobject_cast<const QDateTimeEdit*>(input))
-        return SecondText(picker->dateTime());
-    return {};
+    return CPlacedForm::InputText(input);
 }
 
 void CDialogContactRecord::ShowMembers()
@@ -503,22 +438,7 @@ void CDialogContactRecord::TakeMembers()
 
 void CDialogContactRecord::FillValueLists()
 {
-    static const char* const kLists[] = {"contactmethod", "customertype", "selfcomb0",
-                                         "selfcomb1",     "selfcomb2",    "selfcomb3"};
-    for (const char* name : kLists)
-        qobject_cast<QComboBox*>(FieldInput(QLatin1String(name)))->clear();
-    for (const TreeParamInfo& p : LoadTreeParametersByType(10)) {
-        if (p.parentname.trimmed().isEmpty())
-            continue; // a list's heading
-        for (const char* name : kLists) {
-            if (p.dbname == QLatin1String(name))
-                qobject_cast<QComboBox*>(FieldInput(p.dbname))->addItem(p.name);
-        }
-    }
-    for (const char* name : kLists) {
-        auto* combo = qobject_cast<QComboBox*>(FieldInput(QLatin1String(name)));
-        combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-    }
+    m_form.FillChoices(LoadTreeParametersByType(10), false);
 }
 
 void CDialogContactRecord::FillContactList(int selectPrimary)
@@ -591,45 +511,22 @@ void CDialogContactRecord::OnConfirm()
         }
     }
     TakeMembers();
-    for (const FieldSpec& f : kFields) {
-        if (f.kind == InputKind::Text && f.maxBytes > 0 &&
-            GbkByteLength(InputText(Control(f.inputId))) > f.maxBytes) {
-            ShowMessage(TextTooLongText(f.maxBytes));
-            Control(f.inputId)->setFocus();
+    for (const auto& [inputId, maxBytes] : kContactTextLimits) {
+        if (GbkByteLength(InputText(Control(inputId))) > maxBytes) {
+            ShowMessage(TextTooLongText(maxBytes));
+            Control(inputId)->setFocus();
             return;
         }
     }
-    for (const ContactRecordColumnInfo& row : catalogue) {
-        if (row.isshow != 1 || row.staticid == 0 || row.contentid == 0)
-            continue;
-        const QString text = InputText(Control(row.contentid)).trimmed();
-        if (row.isforce == 1 && text.isEmpty()) {
-            ShowMessage(QStringLiteral("%1不能为空").arg(row.listctrlcolumnname));
-            return;
-        }
-        if (row.isuniq != 1 || text.isEmpty() || !IsContactRecordColumn(row.databasecolumnname))
-            continue;
-        QString sql = QStringLiteral("select contactrecordid from contactrecord where ");
-        QVariantList params;
-        if (modifyMode != 0) {
-            sql += QStringLiteral("contactrecordid != ? and ");
-            params << record.contactrecordid;
-        }
-        sql += row.databasecolumnname + QStringLiteral(" = ?");
-        params << text;
-        if (!g_localDb.ExecQuery(sql, params)) {
-            ShowMessage(QStringLiteral("查询数据库 contactrecord失败"));
-            return;
-        }
-        if (g_localDb.GetRowCount() > 0) {
-            ShowMessage(QStringLiteral("%1：%2，已经存在数据库中,\r\n为了防止重复添加请核查")
-                            .arg(row.listctrlcolumnname, text));
-            return;
-        }
+    const FieldCheckResult checked = CheckRequiredAndUnique<ContactRecordInfo>(
+        m_form.FieldChecks(), modifyMode != 0 ? record.contactrecordid : 0);
+    if (!checked.Passed()) {
+        ShowMessage(checked.Message(QStringLiteral("查询数据库 contactrecord失败")));
+        return;
     }
 
     // The fields in use take the form's values; the others keep what the record held.
-    for (const FieldSpec& f : kFields) {
+    for (const FormFieldDef& f : kContactFields) {
         const QString name = QLatin1String(f.dbname);
         QString* field = RecordText(record, name);
         if (!field || !FieldShown(name) || name == QLatin1String("nextcontacttime") ||
@@ -695,6 +592,7 @@ void CDialogContactRecord::OnColumnSettings()
             c.asscustomername = f.asscustomer;
         }
     }
+    BindCatalogue();
     ApplyFieldVisibility();
     FillValueLists();
     ShowMembers();
@@ -708,137 +606,24 @@ void CDialogContactRecord::OnColumnSettings()
 
 bool CDialogContactRecord::SaveFieldCatalogue()
 {
-    DbTransaction transaction;
-    if (!transaction.ok())
-        return false;
-    for (const ContactRecordColumnInfo& c : catalogue) {
-        if (c.contactrecordcolumnid == 0)
-            continue; // the layout rows
-        bool ok = false;
-        if (c.isshow == 1) {
-            ok = g_localDb.Execute(
-                QStringLiteral("update contactrecordcolumn set isshow = ?, listctrlcolumnname = ?, "
-                               "databasecolumnname = ?, columntype = ?, isuniq = ?, isforce = ?, "
-                               "origname = ?, asscustomername = ?, asscustomerdbname = ? "
-                               "where contactrecordcolumnid = ?"),
-                {c.isshow, c.listctrlcolumnname, c.databasecolumnname, c.columntype, c.isuniq, c.isforce,
-                 c.origname, c.asscustomername, c.asscustomerdbname, c.contactrecordcolumnid});
-        } else {
-            // A field out of use keeps its caption.
-            ok = g_localDb.Execute(
-                QStringLiteral("update contactrecordcolumn set isshow = ?, databasecolumnname = ?, "
-                               "columntype = ?, isuniq = ?, isforce = ?, origname = ?, "
-                               "asscustomername = ?, asscustomerdbname = ? "
-                               "where contactrecordcolumnid = ?"),
-                {c.isshow, c.databasecolumnname, c.columntype, c.isuniq, c.isforce, c.origname,
-                 c.asscustomername, c.asscustomerdbname, c.contactrecordcolumnid});
-            // A value list taken out of use loses its values.
-            if (ok && c.columntype == 1)
-                ok = g_localDb.Execute(
-                    QStringLiteral("delete from treeparametes where treetype = ? and dbname = ?"),
-                    {10, c.databasecolumnname});
-        }
-        if (!ok)
-            return false;
-    }
-    return transaction.Commit();
-}
-
-void CDialogContactRecord::CaptureFieldRects()
-{
-    for (ContactRecordColumnInfo& c : catalogue) {
-        if (QWidget* w = c.contentid ? Control(c.contentid) : nullptr)
-            c.contentrect = ToLayoutRect(w->geometry());
-        if (QWidget* w = c.staticid ? Control(c.staticid) : nullptr)
-            c.staticrect = ToLayoutRect(w->geometry());
-    }
-}
-
-void CDialogContactRecord::LoadFieldLayout()
-{
-    for (ContactRecordColumnInfo& c : catalogue) {
-        if (c.contentid != 0) {
-            QRect r = ToQRect(c.contentrect);
-            ReadLayoutRect(iniPath, ContentSection(c.databasecolumnname), &r);
-            c.contentrect = ToLayoutRect(r);
-        }
-        if (c.staticid != 0) {
-            QRect r = ToQRect(c.staticrect);
-            ReadLayoutRect(iniPath, StaticSection(c.databasecolumnname), &r);
-            c.staticrect = ToLayoutRect(r);
-        }
-    }
-    ReadLayoutRect(iniPath, WindowSection(), &windowRect);
-}
-
-void CDialogContactRecord::MoveFieldControls()
-{
-    for (const ContactRecordColumnInfo& c : catalogue) {
-        if (QWidget* w = c.contentid ? Control(c.contentid) : nullptr)
-            w->setGeometry(ToQRect(c.contentrect));
-        if (QWidget* w = c.staticid ? Control(c.staticid) : nullptr)
-            w->setGeometry(ToQRect(c.staticrect));
-    }
-    ApplyFieldVisibility();
+    std::vector<ColumnFieldInfo> rows;
+    for (const ContactRecordColumnInfo& c : catalogue)
+        rows.push_back(ContactFormEntry(c));
+    return ::SaveFieldCatalogue(ContactRecordCatalogueTable(), rows);
 }
 
 void CDialogContactRecord::ApplyFieldVisibility()
 {
-    if (!m_catalogueRead) {
-        // Without a catalogue every field shows under its built-in caption.
-        const std::vector<ContactRecordColumnInfo> defaults = BuildContactRecordColumns();
-        for (const ContactRecordColumnInfo& d : defaults) {
-            if (const FieldSpec* field = SpecOf(d.databasecolumnname))
-                qobject_cast<QLabel*>(Control(field->labelId))
-                    ->setText(d.listctrlcolumnname + QStringLiteral("："));
-        }
-        return;
-    }
-    // Fields the catalogue does not name stay hidden.
-    for (const FieldSpec& f : kFields) {
-        Control(f.labelId)->hide();
-        Control(f.inputId)->hide();
-    }
-    for (const ContactRecordColumnInfo& c : catalogue) {
-        if (c.staticid == 0 || c.contentid == 0)
-            continue;
-        auto* label = qobject_cast<QLabel*>(Control(c.staticid));
-        QWidget* input = Control(c.contentid);
-        const bool shown = c.isshow != 0;
-        label->setVisible(shown);
-        input->setVisible(shown);
-        label->setText(shown ? c.listctrlcolumnname + QStringLiteral("：") : QString());
-    }
+    m_form.ShowEntries(true, QStringLiteral("："));
 }
 
 void CDialogContactRecord::OnLayout()
 {
-    CaptureFieldRects();
     // The designer opens on the form's own window until a layout is stored.
     QRect stored(-1, -1, 0, 0);
     ReadLayoutRect(iniPath, WindowSection(), &stored);
     if (stored.x() == -1 && stored.y() == -1)
         WriteLayoutRect(iniPath, WindowSection(), geometry());
-    std::vector<ColumnFieldInfo> fields;
-    for (const ContactRecordColumnInfo& c : catalogue) {
-        ColumnFieldInfo f;
-        f.id = c.contactrecordcolumnid;
-        f.isshow = c.isshow;
-        f.caption = c.listctrlcolumnname;
-        f.origcolumnname = c.origname;
-        f.dbname = c.databasecolumnname;
-        f.columntype = c.columntype;
-        f.labelId = c.staticid;
-        f.contentId = c.contentid;
-        f.labelRect = c.staticrect;
-        f.contentRect = c.contentrect;
-        fields.push_back(f);
-    }
-    CDialogContactRecordPosSet designer(fields, this);
-    ExecModal(&designer);
-    CaptureFieldRects();
-    windowRect = geometry();
-    LoadFieldLayout();
-    setGeometry(windowRect);
-    MoveFieldControls();
+    m_form.RunDesigner<CDialogContactRecordPosSet>();
+    ApplyLayoutFile();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/PlacedForm.h"
 #include "data/CustomerRows.h"
 #include "data/FollowupRows.h"
 
 #include <QDateTime>
 #include <QDialog>
-#include <QMap>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -20,7 +20,8 @@ class QPushButton;
 // "联系记录": adds or changes one contact record. Which fields the form shows, their labels,
 // whether they must be filled or be unique, and which customer column fills them when a customer
 // is chosen come from the field catalogue (contactrecordcolumn); where each control stands comes
-// from the layout file (contactrecordposset.ini) that the layout designer writes. OK checks the
+// from the layout file (contactrecordposset.ini) that the layout designer writes; the placed-form
+// piece (CPlacedForm) holds the controls, the layout and the field checks. OK checks the
 // fields and leaves the record for the opener, who stores it. The dialog itself writes only the
 // catalogue (column settings, administrator only) and its layout.
 //
@@ -65,7 +66,7 @@ public:
     std::vector<ContactorInfo> contactors; // offered in the contact list; may be given by the opener
     QString auditText;
     QString customerTypeText;
-    std::vector<ContactRecordColumnInfo> catalogue; // the stored rows and the six layout rows
+    std::vector<ContactRecordColumnInfo> catalogue; // the stored rows, with their control ids
     QRect windowRect;
     QString iniPath;
     int presetCustomer = 0;
@@ -86,9 +87,6 @@ public:
 
     void FillValueLists();
     void ApplyFieldVisibility();
-    void MoveFieldControls();
-    void CaptureFieldRects();
-    void LoadFieldLayout();
     bool SaveFieldCatalogue();
     // Fills the fields associated with a customer column from the customer.
     void FillFromCustomer(const CustomerInfo& chosen);
@@ -108,13 +106,12 @@ private:
     void BuildControls();
     void PlaceTemplate();
     void BindCatalogue();
+    void ApplyLayoutFile();
     void ShowMembers();
     void TakeMembers();
     void FillContactList(int selectPrimary);
-    const ContactRecordColumnInfo* CatalogueRow(const QString& dbname) const;
     bool FieldShown(const QString& dbname) const;
 
-    QMap<int, QPointer<QWidget>> m_controls;
+    CPlacedForm m_form;
     bool m_initialised = false;
-    bool m_catalogueRead = false;
 };

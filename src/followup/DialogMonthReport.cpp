@@ -1,7 +1,7 @@
 #include "followup/DialogMonthReport.h"
 
 #include "common/DialogComboxSelfDef.h"
-#include "common/DialogHooks.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "data/CurrentUser.h"
 #include "followup/ComboText.h"
 #include "followup/Schedules.h"

@@ -471,7 +471,7 @@ void CPeriodReportView::OnListRClick(ReportRecord* record, const QPoint& globalP
         add(ID_DELETE_SCHEDULE, u"删除日程");
     }
     add(ID_EXPORT_SCHEDULES, u"导出到Excel");
-    const QAction* chosen = menu.exec(globalPos);
+    const QAction* chosen = ExecMenu(&menu, globalPos);
     if (chosen)
         RunMenuCommand(chosen->data().toInt(), groupDay);
 }

@@ -5,7 +5,7 @@
 #include "common/DialogFilterNumber.h"
 #include "common/DialogFilterText.h"
 #include "common/DialogFilterTime.h"
-#include "common/DialogHooks.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
@@ -275,7 +275,7 @@ void CRecentUnContactView::OnReportHeaderFilter(int x, int y)
     QMenu menu(this);
     menu.addAction(QStringLiteral("不过滤"))->setData(ID_NO_FILTER);
     menu.addAction(QStringLiteral("过滤"))->setData(ID_FILTER);
-    const QAction* chosen = menu.exec(List()->mapToGlobal(QPoint(x, y)));
+    const QAction* chosen = ExecMenu(&menu, List()->mapToGlobal(QPoint(x, y)));
     if (chosen)
         RunFilterCommand(chosen->data().toInt(), column->GetItemIndex());
 }

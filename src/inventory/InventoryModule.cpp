@@ -1,3 +1,8 @@
 #include "inventory/InventoryModule.h"
 
-void RegisterInventoryModule() {}
+#include "inventory/InventoryBillKinds.h"
+
+void RegisterInventoryModule()
+{
+    RegisterInventoryBillKinds();
+}

@@ -2,6 +2,8 @@
 
 #include "data/Money.h"
 #include "lists/MyReport.h"
+#include "platform/Dialogs.h"
+#include "platform/report/ReportColumn.h"
 #include "platform/report/ReportRecord.h"
 
 namespace {
@@ -76,7 +78,15 @@ double BillLineProfit(double total, double num, double unitpercent, double basec
 
 void CBillLineNumberItem::OnEditChanged(const ReportEditArgs& args, const QString& text)
 {
-    ReportRecordItemNumber::OnEditChanged(args, text);
+    // A typed quantity, price or amount goes through the one checked parser: text that is no
+    // number is refused with its message and the cell keeps what it held.
+    const std::optional<double> typed = ParseTypedNumber(text);
+    if (!typed) {
+        ShowMessage(TypedNumberRefusedText(args.column ? args.column->GetCaption() : QString(), text));
+        return;
+    }
+    SetValue(*typed);
+    ClearCaption();
     if (!args.record)
         return;
     // The cell's own index in the line, whatever position its column is displayed at.

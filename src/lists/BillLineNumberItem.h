@@ -14,8 +14,10 @@ double BillLineProfit(double total, double num, double unitpercent, double basec
                       double incomes);
 
 // A number cell of a bill line (quantity, price, discount, total, ...). After an in-place edit
-// it stores the typed number, lets its class recompute the line, and the list then reports
-// CMyReport::billLineChanged so the bill's dialog sums its lines again.
+// it stores the typed number (read by the checked parser ParseTypedNumber; other text is refused
+// with TypedNumberRefusedText under the column's caption and the cell keeps its value), lets its
+// class recompute the line, and the list then reports CMyReport::billLineChanged so the bill's
+// dialog sums its lines again.
 //
 // Which cells take part is decided by the edited cell's index in its record, never by the
 // column's display position, so lines stay right when the user has dragged columns around.

@@ -3,6 +3,7 @@
 
 #include "lists/ListViewModel.h"
 #include "lists/SheetColumnStyle.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -100,7 +101,7 @@ void CSheetListCtrl::OnHeaderContextMenu(const QPoint& globalPos, int column)
     std::unique_ptr<QMenu> menu = CreateHeaderMenu(column);
     if (menu->isEmpty())
         return;
-    if (QAction* chosen = menu->exec(globalPos))
+    if (QAction* chosen = ExecMenu(menu.get(), globalPos))
         RunHeaderMenuCommand(chosen->data().toInt(), column);
 }
 

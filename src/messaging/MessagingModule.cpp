@@ -1,6 +1,6 @@
 #include "messaging/MessagingModule.h"
 
-#include "common/DialogHooks.h"
+#include "common/hooks/MessagingDialogs.h"
 #include "messaging/mail/DialogSendMail.h"
 #include "platform/Dialogs.h"
 

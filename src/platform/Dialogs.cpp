@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 MessageHook g_messageHook;
 ModalHook g_modalHook;
+MenuHook g_menuHook;
 PickHook g_pickHook;
 QString g_caption = QStringLiteral("Pelto");
 
@@ -40,6 +42,11 @@ void SetMessageHook(MessageHook hook)
 void SetModalHook(ModalHook hook)
 {
     g_modalHook = std::move(hook);
+}
+
+void SetMenuHook(MenuHook hook)
+{
+    g_menuHook = std::move(hook);
 }
 
 void SetPickHook(PickHook hook)
@@ -114,6 +121,18 @@ int ExecModal(QDialog* dialog)
     if (g_modalHook)
         return FromDialogCode(g_modalHook(dialog));
     return FromDialogCode(dialog->exec());
+}
+
+QAction* ExecMenu(QMenu* menu, const QPoint& at)
+{
+    if (!g_menuHook)
+        return menu->exec(at);
+    QAction* chosen = g_menuHook(menu);
+    // what a user cannot click is not picked
+    if (!chosen || !chosen->isEnabled() || !chosen->isVisible() || chosen->isSeparator() || chosen->menu())
+        return nullptr;
+    chosen->trigger();
+    return chosen;
 }
 
 QString PickOpenFile(const QString& caption, const QString& filter, const QString& dir)

@@ -5,7 +5,10 @@
 
 #include <functional>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 // Results of ShowMessage and ExecModal, with the numbers the original used.
@@ -41,6 +44,11 @@ int ShowMessage(const QString& text, unsigned flags = MB_OK, const QString& capt
 // it ended with (done(IDYES) gives IDYES).
 int ExecModal(QDialog* dialog);
 
+// Runs a popup menu at `at` (global coordinates) until the user picks an item or dismisses it.
+// Returns the item picked, whose triggered signal has then run, or null; a menu hook's answer that
+// is disabled, hidden or a separator counts as null. Never call QMenu::exec directly.
+QAction* ExecMenu(QMenu* menu, const QPoint& at);
+
 // File and folder pickers; the empty text when the user cancelled.
 // `filter` uses Qt's form: "Excel 工作簿 (*.xlsx *.xls)".
 QString PickOpenFile(const QString& caption, const QString& filter = {}, const QString& dir = {});
@@ -57,6 +65,8 @@ void SetMessageCaption(const QString& caption);
 // Tests install hooks in place of the real windows. A null hook restores the real window.
 using MessageHook = std::function<int(const QString& text, unsigned flags, const QString& caption)>;
 using ModalHook = std::function<int(QDialog* dialog)>;
+// Answers a popup menu: an item of the menu or of one of its submenus, or null for none.
+using MenuHook = std::function<QAction*(QMenu* menu)>;
 enum class PickKind
 {
     OpenFile,
@@ -68,4 +78,5 @@ using PickHook = std::function<QString(PickKind kind, const QString& caption, co
 
 void SetMessageHook(MessageHook hook);
 void SetModalHook(ModalHook hook);
+void SetMenuHook(MenuHook hook);
 void SetPickHook(PickHook hook);

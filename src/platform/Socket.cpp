@@ -1,4 +1,5 @@
 #include "platform/Socket.h"
+#include "platform/WorkerThread.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -17,8 +18,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -114,19 +113,22 @@ int LookUp(const QByteArray& name, quint32* address, const std::optional<SteadyC
            const std::atomic_bool* cancel)
 {
     auto state = std::make_shared<LookupState>();
-    try {
-        std::thread([state, name, lookup = CurrentLookup()] {
-            quint32 found = 0;
-            const bool ok = lookup(name, &found);
-            std::lock_guard lock(state->mutex);
-            state->finished = true;
-            state->found = ok;
-            state->address = found;
-            state->done.notify_all();
-        }).detach();
-    } catch (const std::system_error&) {
+    const bool started = StartDetachedJob([state, name, lookup = CurrentLookup()] {
+        quint32 found = 0;
+        bool ok = false;
+        try {
+            ok = lookup(name, &found);
+        } catch (...) {
+            ok = false; // a lookup that throws found nothing; the waiter hears so at once
+        }
+        std::lock_guard lock(state->mutex);
+        state->finished = true;
+        state->found = ok;
+        state->address = found;
+        state->done.notify_all();
+    });
+    if (!started)
         return EAGAIN;
-    }
     std::unique_lock lock(state->mutex);
     while (!state->finished) {
         if (Cancelled(cancel))

@@ -1,6 +1,18 @@
 #include "platform/WorkerThread.h"
 
+#include <exception>
 #include <system_error>
+#include <utility>
+
+namespace {
+
+// What the user is told when a job ended by an exception.
+QString FailureText(const QString& what)
+{
+    return QStringLiteral("后台任务出错：%1").arg(what);
+}
+
+} // namespace
 
 CWorkerThread::CWorkerThread(QObject* parent) : QObject(parent) {}
 
@@ -9,8 +21,25 @@ CWorkerThread::~CWorkerThread()
     Stop();
 }
 
+void CWorkerThread::Cancel()
+{
+    m_waiting = {};
+    m_cancel = true;
+}
+
+void CWorkerThread::Restart(Job job)
+{
+    if (!m_running) {
+        Start(std::move(job));
+        return;
+    }
+    m_waiting = std::move(job);
+    m_cancel = true;
+}
+
 void CWorkerThread::Stop()
 {
+    m_waiting = {};
     m_cancel = true;
     if (m_thread.joinable())
         m_thread.join();
@@ -25,15 +54,20 @@ bool CWorkerThread::Start(Job job)
     if (m_thread.joinable())
         m_thread.join();
     m_cancel = false;
+    m_failure.clear();
     const quint64 id = ++m_jobs;
     auto run = [this, id, job = std::move(job)] {
+        QString failure;
+        // nothing may escape a thread: what leaves the job is its failure
         try {
             job(m_cancel);
+        } catch (const std::exception& e) {
+            failure = FailureText(QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            // nothing may escape a thread; the owner's result stays the failure it started as
+            failure = FailureText(QStringLiteral("未知错误"));
         }
         QMetaObject::invokeMethod(
-            this, [this, id] { OnJobEnded(id); }, Qt::QueuedConnection);
+            this, [this, id, failure] { OnJobEnded(id, failure); }, Qt::QueuedConnection);
     };
     m_running = true;
     try {
@@ -44,12 +78,34 @@ bool CWorkerThread::Start(Job job)
     return true;
 }
 
-void CWorkerThread::OnJobEnded(quint64 id)
+void CWorkerThread::OnJobEnded(quint64 id, const QString& failure)
 {
     if (!m_running || id != m_jobs)
         return; // a job that was stopped
     if (m_thread.joinable())
         m_thread.join(); // the job has returned: this waits only for the thread to leave
     m_running = false;
-    Q_EMIT finished();
+    if (m_waiting) {
+        // the job replaced by this one is not reported
+        Start(std::exchange(m_waiting, {}));
+        return;
+    }
+    m_failure = failure;
+    Q_EMIT finished(failure.isEmpty());
+}
+
+bool StartDetachedJob(std::function<void()> job)
+{
+    try {
+        std::thread([job = std::move(job)] {
+            try {
+                job();
+            } catch (...) {
+                // nothing may escape a thread
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,6 @@
 #include "printing/PrintingModule.h"
 
-#include "common/BillPrinting.h"
+#include "common/hooks/PrintingDialogs.h"
 #include "platform/Dialogs.h"
 #include "printing/DialogSetPrintTemplate.h"
 
@@ -8,13 +8,13 @@
 
 void RegisterPrintingModule()
 {
-    SetPrintTemplateSettingsOpener([](int kind, QString* folder) {
+    PrintTemplateSettingsDialog().Install([](int kind, QString& folder) {
         CDialogSetPrintTemplate dialog(QApplication::activeWindow());
         dialog.kind = kind;
-        dialog.templateFolder = *folder;
+        dialog.templateFolder = folder;
         dialog.OnInitDialog();
         ExecModal(&dialog);
         // The form prints from the folder the dialog holds, whatever it returned.
-        *folder = dialog.templateFolder;
+        folder = dialog.templateFolder;
     });
 }

@@ -6,6 +6,8 @@
 #include "common/WindowPosInfo.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
+#include "data/FieldChecks.h"
+#include "data/Money.h"
 #include "data/ProductHelpers.h"
 #include "data/SharedHelpers.h"
 #include "lists/DropTreeCombo.h"
@@ -33,45 +35,44 @@
 
 namespace {
 
-enum class Kind
-{
-    Edit,
-    List,
-    Date
+// The product fields the form has controls for: caption control, value control and input.
+const FormFieldDef kProductFields[] = {
+    {"productname", 1241, 1160},
+    {"productno", 1246, 1232},
+    {"specs", 1247, 1233},
+    {"producttype", 1248, 1234},
+    {"unit", 1244, CDialogProduct::IdUnitCombo, FormInput::List},
+    {"costprice", 1242, CDialogProduct::IdCostEdit},
+    {"declareprice", 1243, CDialogProduct::IdDeclarePriceEdit},
+    {"isused", 1902, CDialogProduct::IdStatusCombo, FormInput::List},
+    {"selfdef0", 1225, 1031},
+    {"selfdef1", 1058, 1066},
+    {"selfdef2", 1059, 1067},
+    {"selfdef3", 1060, 1049},
+    {"selfdef4", 1061, 1050},
+    {"selfdef5", 1062, 1051},
+    {"selfdef6", 1063, 1495, FormInput::Choice},
+    {"selfdef7", 1064, 1029, FormInput::Choice},
+    {"selfdef8", 1065, 1030, FormInput::Choice},
+    {"selfdef9", 1226, 1383, FormInput::Date},
+    {"selfdef10", 1227, 1384, FormInput::Date},
+    {"selfdef11", 1228, 1385, FormInput::Date},
 };
 
-// The product fields the form has controls for: caption control, value control and kind.
-struct FieldControl
-{
-    const char* dbname;
-    int labelId;
-    int contentId;
-    Kind kind;
-    bool withButton; // a "..." button follows the value control
+// The layout-only entries: controls the designer places that have no catalogue row.
+const FormPlacedControl kProductPlaced[] = {
+    {"setunit", CDialogProduct::IdUnitButton, "unit"},
+    {"setdeclareprice", CDialogProduct::IdStepPriceButton, "declareprice"},
+    {"settabcontent", CDialogProduct::IdTab},
+    {"btnsure", CDialogProduct::IdOk},
+    {"btncancel", CDialogProduct::IdCancel},
 };
 
-const FieldControl kFields[] = {
-    {"productname", 1241, 1160, Kind::Edit, false},
-    {"productno", 1246, 1232, Kind::Edit, false},
-    {"specs", 1247, 1233, Kind::Edit, false},
-    {"producttype", 1248, 1234, Kind::Edit, false},
-    {"unit", 1244, 1898, Kind::List, true},
-    {"costprice", 1242, 1230, Kind::Edit, false},
-    {"declareprice", 1243, CDialogProduct::IdDeclarePriceEdit, Kind::Edit, true},
-    {"isused", 1902, 1267, Kind::List, false},
-    {"selfdef0", 1225, 1031, Kind::Edit, false},
-    {"selfdef1", 1058, 1066, Kind::Edit, false},
-    {"selfdef2", 1059, 1067, Kind::Edit, false},
-    {"selfdef3", 1060, 1049, Kind::Edit, false},
-    {"selfdef4", 1061, 1050, Kind::Edit, false},
-    {"selfdef5", 1062, 1051, Kind::Edit, false},
-    {"selfdef6", 1063, 1495, Kind::List, false},
-    {"selfdef7", 1064, 1029, Kind::List, false},
-    {"selfdef8", 1065, 1030, Kind::List, false},
-    {"selfdef9", 1226, 1383, Kind::Date, false},
-    {"selfdef10", 1227, 1384, Kind::Date, false},
-    {"selfdef11", 1228, 1385, Kind::Date, false},
-};
+// A "..." button follows the value control of these.
+bool WithButton(const FormFieldDef& f)
+{
+    return f.inputId == CDialogProduct::IdUnitCombo || f.inputId == CDialogProduct::IdDeclarePriceEdit;
+}
 
 // The default template's grid, in pixels.
 constexpr int kLeft = 15;
@@ -101,46 +102,23 @@ QRect ButtonRect(int row, int column)
     return QRect(v.right() + 5, v.top(), kButtonWidth, kControlHeight);
 }
 
-const FieldControl* FieldOf(const QString& dbname)
-{
-    for (const FieldControl& f : kFields)
-        if (dbname.compare(QLatin1String(f.dbname), Qt::CaseInsensitive) == 0)
-            return &f;
-    return nullptr;
-}
-
-// The layout-only entries: controls the designer places that have no catalogue row.
-struct LayoutOnly
-{
-    const char* dbname;
-    int contentId;
-    const char* shownAs; // the catalogue column whose shown flag it follows; null: always shown
-};
-
-const LayoutOnly kLayoutOnly[] = {
-    {"setunit", CDialogProduct::IdUnitButton, "unit"},
-    {"setdeclareprice", CDialogProduct::IdStepPriceButton, "declareprice"},
-    {"settabcontent", CDialogProduct::IdTab, nullptr},
-    {"btnsure", CDialogProduct::IdOk, nullptr},
-    {"btncancel", CDialogProduct::IdCancel, nullptr},
-};
-
+// A typed number the checks let through (ParseTypedNumber); nothing typed is 0.
 double Number(const QString& text)
 {
-    return text.trimmed().toDouble(); // text that is no number counts as 0
+    return ParseTypedNumber(text).value_or(0.0);
 }
 
-QString Money(double value)
+QString ProductAmountText(double value)
 {
-    return QString::asprintf("%.2f", value);
+    return Money::FromDouble(value).Text();
 }
 
 } // namespace
 
-CDialogProduct::CDialogProduct(QWidget* parent) : QDialog(parent)
+CDialogProduct::CDialogProduct(QWidget* parent)
+    : QDialog(parent), m_form(this, CDialogProductPosSet::LayoutKind(), kProductFields, kProductPlaced)
 {
     setWindowTitle(QStringLiteral("产品信息"));
-    m_layoutIni = ConfigPath(QStringLiteral("productposset.ini"));
     m_pageBaseInfo = CreateProductTabPage(QStringLiteral("CPageProductBaseInfo"), *this, nullptr);
     m_pagePurchase = CreateProductTabPage(QStringLiteral("CPageProductPurchase"), *this, nullptr);
     m_pageSupply = CreateProductTabPage(QStringLiteral("CPageProductSupplyInfo"), *this, nullptr);
@@ -164,56 +142,23 @@ CDialogProduct::~CDialogProduct()
             delete page;
 }
 
-void CDialogProduct::Register(int id, QWidget* control)
-{
-    control->setObjectName(QString::number(id));
-    m_controls.insert(id, control);
-}
-
 QWidget* CDialogProduct::Control(int id) const
 {
-    return m_controls.value(id, nullptr);
+    return m_form.Control(id);
 }
 
 QWidget* CDialogProduct::ValueControl(const QString& dbname) const
 {
-    const FieldControl* f = FieldOf(dbname);
-    return f ? Control(f->contentId) : nullptr;
-}
-
-QString CDialogProduct::ControlText(const QWidget* control)
-{
-    if (auto* edit = qobject_cast<const QLineEdit*>(control))
-        return edit->text();
-    if (auto* combo = qobject_cast<const QComboBox*>(control))
-        return combo->currentText();
-    if (auto* date = qobject_cast<const QDateEdit*>(control))
-        return date->date().toString(QStringLiteral("yyyy-MM-dd"));
-    return {};
+    return m_form.Input(dbname);
 }
 
 void CDialogProduct::BuildTemplate()
 {
-    for (const FieldControl& f : kFields) {
-        Register(f.labelId, new QLabel(this));
-        QWidget* value = nullptr;
-        switch (f.kind) {
-        case Kind::Edit:
-            value = new QLineEdit(this);
-            break;
-        case Kind::List:
-            value = new QComboBox(this);
-            break;
-        case Kind::Date: {
-            auto* date = new QDateEdit(this);
-            date->setCalendarPopup(true);
-            date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-            value = date;
-            break;
-        }
-        }
-        Register(f.contentId, value);
-    }
+    m_form.CreateFieldControls();
+    const auto Register = [this](int id, QWidget* control) {
+        control->setObjectName(QString::number(id));
+        m_form.Register(id, control);
+    };
     m_unitCombo = qobject_cast<QComboBox*>(Control(IdUnitCombo));
     m_statusCombo = qobject_cast<QComboBox*>(Control(IdStatusCombo));
     auto* unitButton = new QPushButton(QStringLiteral("..."), this);
@@ -278,25 +223,22 @@ void CDialogProduct::PlaceTemplate()
 {
     // The fields the catalogue shows fill the grid in catalogue order after the catalogue folder;
     // the hidden ones follow, so that the designer still has a place for them.
-    std::vector<const FieldControl*> order;
-    const auto add = [&order](const FieldControl* f) {
+    std::vector<const FormFieldDef*> order;
+    const auto add = [&order](const FormFieldDef* f) {
         if (f && std::find(order.begin(), order.end(), f) == order.end())
             order.push_back(f);
     };
-    const auto shown = [this](const FieldControl* f) {
-        for (const ColumnFieldInfo& c : m_columns)
-            if (c.dbname.compare(QLatin1String(f->dbname), Qt::CaseInsensitive) == 0)
-                return c.isshow == 1 && (f->contentId != IdCostEdit || CanSeeCostPrice());
-        return m_columns.empty();
+    const auto shown = [this](const FormFieldDef* f) {
+        return m_form.Shown(QLatin1String(f->dbname)) && (f->inputId != IdCostEdit || CanSeeCostPrice());
     };
-    for (const ColumnFieldInfo& c : m_columns)
-        if (const FieldControl* f = FieldOf(c.dbname); f && shown(f))
+    for (const ColumnFieldInfo& c : m_form.entries)
+        if (const FormFieldDef* f = m_form.Field(c.dbname); f && shown(f))
             add(f);
-    for (const FieldControl& f : kFields)
+    for (const FormFieldDef& f : kProductFields)
         if (shown(&f))
             add(&f);
     const size_t shownCount = order.size();
-    for (const FieldControl& f : kFields)
+    for (const FormFieldDef& f : kProductFields)
         add(&f);
 
     Control(IdContentLabel)->setGeometry(LabelRect(0, 0));
@@ -304,17 +246,17 @@ void CDialogProduct::PlaceTemplate()
     Control(IdContentButton)->setGeometry(ButtonRect(0, 0));
     int lastRow = 0;
     for (size_t i = 0; i < order.size(); ++i) {
-        const FieldControl& f = *order[i];
+        const FormFieldDef& f = *order[i];
         const int slot = static_cast<int>(i) + 1;
         const int row = slot / 3;
         const int column = slot % 3;
         if (i < shownCount)
             lastRow = row;
         Control(f.labelId)->setGeometry(LabelRect(row, column));
-        Control(f.contentId)->setGeometry(ValueRect(row, column, f.withButton));
-        if (f.contentId == IdUnitCombo)
+        Control(f.inputId)->setGeometry(ValueRect(row, column, WithButton(f)));
+        if (f.inputId == IdUnitCombo)
             Control(IdUnitButton)->setGeometry(ButtonRect(row, column));
-        else if (f.contentId == IdDeclarePriceEdit)
+        else if (f.inputId == IdDeclarePriceEdit)
             Control(IdStepPriceButton)->setGeometry(ButtonRect(row, column));
     }
 
@@ -350,25 +292,7 @@ void CDialogProduct::OnInitDialog()
     if (m_initialised)
         return;
     m_initialised = true;
-    m_columns = LoadProductColumns();
-    for (ColumnFieldInfo& c : m_columns) {
-        if (const FieldControl* f = FieldOf(c.dbname)) {
-            c.labelId = f->labelId;
-            c.contentId = f->contentId;
-        }
-    }
-    for (const LayoutOnly& l : kLayoutOnly) {
-        ColumnFieldInfo c;
-        c.dbname = QLatin1String(l.dbname);
-        c.contentId = l.contentId;
-        c.isshow = 1;
-        if (l.shownAs) {
-            for (const ColumnFieldInfo& field : m_columns)
-                if (field.dbname.compare(QLatin1String(l.shownAs), Qt::CaseInsensitive) == 0)
-                    c.isshow = field.isshow;
-        }
-        m_columns.push_back(c);
-    }
+    m_form.SetCatalogue(LoadProductColumns());
     PlaceTemplate();
     ApplyColumnVisibility();
     LoadContents();
@@ -418,15 +342,7 @@ void CDialogProduct::OnInitDialog()
 
 void CDialogProduct::ApplyColumnVisibility()
 {
-    for (const ColumnFieldInfo& c : m_columns) {
-        const bool shown = c.isshow == 1;
-        if (QWidget* value = c.contentId ? Control(c.contentId) : nullptr)
-            value->setVisible(shown);
-        if (auto* label = qobject_cast<QLabel*>(c.labelId ? Control(c.labelId) : nullptr)) {
-            label->setVisible(shown);
-            label->setText(shown ? c.caption : QString());
-        }
-    }
+    m_form.ShowEntries(true);
     if (!CanSeeCostPrice() && Control(IdCostLabel)) {
         Control(IdCostLabel)->hide();
         Control(IdCostEdit)->hide();
@@ -475,17 +391,7 @@ void CDialogProduct::FillCombos()
     m_statusCombo->addItems({QStringLiteral("停售"), QStringLiteral("在售")});
     m_statusCombo->setCurrentIndex(1);
     FillUnitCombo();
-    const std::vector<TreeParamInfo> values = LoadTreeParametersByType(9);
-    for (const char* dbname : {"selfdef6", "selfdef7", "selfdef8"}) {
-        auto* combo = qobject_cast<QComboBox*>(ValueControl(QLatin1String(dbname)));
-        combo->clear();
-        for (const TreeParamInfo& v : values)
-            if (v.dbname.compare(QLatin1String(dbname), Qt::CaseInsensitive) == 0 &&
-                !v.parentname.trimmed().isEmpty())
-                combo->addItem(v.name);
-        if (combo->count() > 0)
-            combo->setCurrentIndex(0);
-    }
+    m_form.FillChoices(LoadTreeParametersByType(9), false);
     FillCatalogueCombo(m_contentCombo, m_contents);
     if (!m_contents.empty()) {
         m_contentId = m_contents.front().productcontentid;
@@ -509,10 +415,12 @@ void CDialogProduct::FillFromProduct()
     const int unitIndex = m_unitCombo->findText(p.unit);
     if (unitIndex >= 0)
         m_unitCombo->setCurrentIndex(unitIndex);
-    qobject_cast<QLineEdit*>(ValueControl(QStringLiteral("costprice")))->setText(Money(p.costprice));
-    qobject_cast<QLineEdit*>(ValueControl(QStringLiteral("declareprice")))->setText(Money(p.declareprice));
-    m_minNum->setText(Money(p.minnum));
-    m_maxNum->setText(Money(p.maxnum));
+    qobject_cast<QLineEdit*>(ValueControl(QStringLiteral("costprice")))
+        ->setText(ProductAmountText(p.costprice));
+    qobject_cast<QLineEdit*>(ValueControl(QStringLiteral("declareprice")))
+        ->setText(ProductAmountText(p.declareprice));
+    m_minNum->setText(QuantityText(p.minnum));
+    m_maxNum->setText(QuantityText(p.maxnum));
     const std::pair<const char*, const QString*> texts[] = {
         {"productname", &p.productname}, {"productno", &p.productno}, {"specs", &p.specs},
         {"producttype", &p.producttype}, {"selfdef0", &p.selfdef0},   {"selfdef1", &p.selfdef1},
@@ -550,29 +458,12 @@ void CDialogProduct::FillFromProduct()
     OnRemindMax();
 }
 
-void CDialogProduct::RecordControlRects()
-{
-    for (ColumnFieldInfo& c : m_columns) {
-        if (QWidget* w = c.contentId ? Control(c.contentId) : nullptr)
-            c.contentRect = ToLayoutRect(w->geometry());
-        if (QWidget* w = c.labelId ? Control(c.labelId) : nullptr)
-            c.labelRect = ToLayoutRect(w->geometry());
-    }
-}
-
 void CDialogProduct::ApplyLayoutFile()
 {
-    RecordControlRects();
-    QRect window = geometry();
-    ReadFormLayoutIni(m_layoutIni, &m_columns, &window);
-    if (window != geometry())
-        setGeometry(window);
-    for (const ColumnFieldInfo& c : m_columns) {
-        if (QWidget* w = c.contentId ? Control(c.contentId) : nullptr)
-            w->setGeometry(ToQRect(c.contentRect));
-        if (QWidget* w = c.labelId ? Control(c.labelId) : nullptr)
-            w->setGeometry(ToQRect(c.labelRect));
-    }
+    m_form.CaptureRects();
+    m_form.ReadLayoutFile();
+    m_form.MoveWindow();
+    m_form.PlaceControls();
     ApplyColumnVisibility();
     OnSize();
 }
@@ -630,33 +521,16 @@ void CDialogProduct::OnOK()
         ShowMessage(QStringLiteral("产品目录不能为空"));
         return;
     }
-    for (const ColumnFieldInfo& c : m_columns) {
-        if (c.isshow != 1 || c.id == 0)
-            continue;
-        const QWidget* value = ValueControl(c.dbname);
-        // fields without a control here, or hidden from this user (the cost price), are not checked
-        if (!value || value->isHidden())
-            continue;
-        const QString text = ControlText(value).trimmed();
-        if (c.isforce == 1 && text.isEmpty()) {
-            ShowMessage(QStringLiteral("%1不能为空").arg(c.caption));
-            return;
-        }
-        if (c.isuniq == 1 && !text.isEmpty()) {
-            const ValueTaken taken =
-                IsProductValueTaken(c.dbname, text, m_editMode == 1 ? m_productInfo.productid : 0);
-            if (taken == ValueTaken::Failed) {
-                ShowMessage(QStringLiteral("查询数据库 product失败"));
-                return;
-            }
-            if (taken == ValueTaken::Yes) {
-                ShowMessage(QStringLiteral("%1：%2，已经存在数据库中,\r\n为了防止重复添加请核查")
-                                .arg(c.caption, text));
-                return;
-            }
-        }
+    const std::vector<FieldCheck> checks = m_form.FieldChecks();
+    const FieldCheckResult checked =
+        CheckRequiredAndUnique<ProductInfo>(checks, m_editMode == 1 ? m_productInfo.productid : 0);
+    if (!checked.Passed()) {
+        ShowMessage(checked.Message(QStringLiteral("查询数据库 product失败")));
+        return;
     }
-    const QString cost = ControlText(Control(IdCostEdit)).trimmed();
+    if (!CheckTypedNumbers())
+        return;
+    const QString cost = CPlacedForm::InputText(Control(IdCostEdit)).trimmed();
     if (!cost.isEmpty() && Number(cost) < 0) {
         ShowMessage(QStringLiteral("成本价格应该为大于0的数字"));
         return;
@@ -693,10 +567,35 @@ void CDialogProduct::OnOK()
     accept();
 }
 
+bool CDialogProduct::CheckTypedNumbers()
+{
+    const auto caption = [this](const char* dbname) {
+        const ColumnFieldInfo* e = m_form.Entry(QLatin1String(dbname));
+        return e ? e->caption : QString();
+    };
+    std::vector<std::pair<const QWidget*, QString>> typed;
+    if (!Control(IdCostEdit)->isHidden())
+        typed.emplace_back(Control(IdCostEdit), caption("costprice"));
+    typed.emplace_back(Control(IdDeclarePriceEdit), caption("declareprice"));
+    if (m_useStorage->isChecked() && m_remindMin->isChecked())
+        typed.emplace_back(m_minNum, QStringLiteral("库存数目下限"));
+    if (m_useStorage->isChecked() && m_remindMax->isChecked())
+        typed.emplace_back(m_maxNum, QStringLiteral("库存数目上限"));
+    for (const auto& [input, name] : typed) {
+        const QString text = CPlacedForm::InputText(input).trimmed();
+        // Nothing typed is none (the limits say so themselves); half-typed text is never read as 0.
+        if (!text.isEmpty() && !ParseTypedNumber(text)) {
+            ShowMessage(TypedNumberRefusedText(name, text));
+            return false;
+        }
+    }
+    return true;
+}
+
 ProductInfo CDialogProduct::BuildProduct() const
 {
     ProductInfo p = m_productInfo;
-    const auto text = [this](const char* dbname) { return ControlText(ValueControl(QLatin1String(dbname))); };
+    const auto text = [this](const char* dbname) { return m_form.Text(QLatin1String(dbname)); };
     p.productname = text("productname").trimmed();
     p.productno = text("productno").trimmed();
     p.specs = text("specs").trimmed();
@@ -739,7 +638,7 @@ ProductInfo CDialogProduct::BuildProduct() const
     for (const auto& [dbname, field] : dates) {
         const QWidget* picker = ValueControl(QLatin1String(dbname));
         if (!picker->isHidden())
-            p.*field = ControlText(picker);
+            p.*field = CPlacedForm::InputText(picker);
     }
     return p;
 }
@@ -845,7 +744,7 @@ void CDialogProduct::OnSetColumns()
     dlg.treetype = 9;
     dlg.hintText = CDialogColumn::HintFor(9);
     dlg.columnInfos = CDialogColumn::BuildColumnInfos(9);
-    for (const ColumnFieldInfo& c : m_columns) {
+    for (const ColumnFieldInfo& c : m_form.entries) {
         if (c.id == 0)
             continue;
         ColumnFieldInfo row = c;
@@ -855,26 +754,15 @@ void CDialogProduct::OnSetColumns()
     ExecModal(&dlg);
     // a cancelled dialog hands its rows back unchanged
     for (const ColumnFieldInfo& row : dlg.fieldRecords) {
-        for (ColumnFieldInfo& c : m_columns) {
-            if (c.dbname.compare(row.dbname, Qt::CaseInsensitive) != 0)
-                continue;
-            c.isshow = row.isshow;
-            c.instoragefill = row.instoragefill;
-            c.isforce = row.isforce;
-            c.isuniq = row.isuniq;
-            c.caption = row.caption;
-            break;
+        if (ColumnFieldInfo* c = m_form.Entry(row.dbname)) {
+            c->isshow = row.isshow;
+            c->instoragefill = row.instoragefill;
+            c->isforce = row.isforce;
+            c->isuniq = row.isuniq;
+            c->caption = row.caption;
         }
     }
-    for (ColumnFieldInfo& c : m_columns) {
-        for (const LayoutOnly& l : kLayoutOnly) {
-            if (!l.shownAs || c.dbname != QLatin1String(l.dbname))
-                continue;
-            for (const ColumnFieldInfo& field : m_columns)
-                if (field.dbname.compare(QLatin1String(l.shownAs), Qt::CaseInsensitive) == 0)
-                    c.isshow = field.isshow;
-        }
-    }
+    m_form.FollowShownFlags();
     ApplyColumnVisibility();
     // newly shown fields get a free place; places the layout file holds stay
     PlaceTemplate();
@@ -898,15 +786,13 @@ void CDialogProduct::OnSetColumns()
         if (index >= 0)
             combo->setCurrentIndex(index);
     }
-    if (!SaveProductColumns(m_columns))
+    if (!SaveFieldCatalogue(ProductCatalogueTable(), m_form.entries))
         ShowMessage(QStringLiteral("保存产品列设置失败"));
 }
 
 void CDialogProduct::OnLayout()
 {
-    RecordControlRects();
-    CDialogProductPosSet designer(m_columns, this);
-    ExecModal(&designer);
+    m_form.RunDesigner<CDialogProductPosSet>();
     ApplyLayoutFile();
 }
 

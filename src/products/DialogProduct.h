@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/PlacedForm.h"
 #include "common/ProductTabPages.h"
-
 #include "data/CustomerRows.h"
 #include "data/ProductRows.h"
 #include "data/PurchaseRows.h"
+#include "data/Rows.h"
 
 #include <QDialog>
 #include <QMap>
@@ -25,9 +26,9 @@ class QTabWidget;
 
 // "产品信息": adds or changes one product. The fields, their captions, which are required or
 // unique and where each control stands come from the product column catalogue and the layout
-// file of the form-layout designer. Below the fields four tabs show the product's stock,
-// purchases, suppliers and pictures. OK validates and leaves the product for the caller, who
-// writes it; the catalogue, unit, step-price and column dialogs it opens write their own tables.
+// file of the form-layout designer (the user-placed form of common/PlacedForm.h). Below the fields four tabs
+// show the product's stock, purchases, suppliers and pictures. OK validates and leaves the product for the
+// caller, who writes it; the catalogue, unit, step-price and column dialogs it opens write their own tables.
 class CDialogProduct final : public QDialog, public IProductEditorContext
 {
     Q_OBJECT
@@ -65,7 +66,7 @@ public:
     ~CDialogProduct() override;
 
     int m_editMode = 0;
-    std::vector<ColumnFieldInfo> m_columns; // the catalogue and the five layout-only entries
+    CPlacedForm m_form; // the fields: catalogue, controls and layout
     std::vector<ProductInfo> m_result;
     ProductInfo m_productInfo;
     int m_contentId = -1;
@@ -89,7 +90,6 @@ public:
     QComboBox* m_statusCombo = nullptr;
     QComboBox* m_unitCombo = nullptr;
     std::vector<ProductUnitInfo> m_units;
-    QString m_layoutIni;
     int m_multPrice = 0;
     int m_layoutReady = 0;
 
@@ -104,8 +104,6 @@ public:
     QWidget* Control(int id) const;
     // The value control of a product field ("productname", "selfdef6", ...), null when none.
     QWidget* ValueControl(const QString& dbname) const;
-    // The text a value control holds (an edit's text, a list's choice, a date as "yyyy-MM-dd").
-    static QString ControlText(const QWidget* control);
 
     void OnInitDialog();
     void ApplyColumnVisibility();
@@ -144,14 +142,13 @@ private:
     void BuildTemplate();
     // The default places of the controls: shown fields first, in catalogue order.
     void PlaceTemplate();
-    void Register(int id, QWidget* control);
-    void RecordControlRects();
     void FillUnitCombo();
     void SelectContent(int productcontentid);
     // The product built from m_productInfo and the controls.
     ProductInfo BuildProduct() const;
+    // The typed prices and stock limits by the checked parser; false after the message.
+    bool CheckTypedNumbers();
 
-    QMap<int, QWidget*> m_controls;
     bool m_initialised = false;
     int m_pendingResult = -1; // a close that waits for the pictures tab's workers
 };

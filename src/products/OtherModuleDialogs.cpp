@@ -1,6 +1,7 @@
 #include "products/OtherModuleDialogs.h"
 
-#include "common/DialogHooks.h"
+#include "common/hooks/InventoryDialogs.h"
+#include "common/hooks/PurchaseDialogs.h"
 #include "data/Loaders.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/StockHelpers.h"

@@ -5,6 +5,7 @@
 #include "common/DialogUpFileStatus.h"
 #include "data/ProductHelpers.h"
 #include "platform/Dialogs.h"
+#include "platform/WorkerThread.h"
 #include "products/DialogProduct.h"
 #include "products/ProductPictures.h"
 #include "products/ProductTexts.h"
@@ -44,26 +45,17 @@ CPageProductPic::CPageProductPic(QWidget* parent) : QWidget(parent)
             Qt::QueuedConnection);
     connect(this, &CPageProductPic::thumbnailReady, this, &CPageProductPic::OnThumbnailReady,
             Qt::QueuedConnection);
-    connect(
-        this, &CPageProductPic::thumbnailsDone, this,
-        [this](int generation) {
-            if (m_thumbThread.joinable() && !m_thumbRunning.load())
-                m_thumbThread.join();
-            if (generation == m_generation.load())
-                m_listPictures->viewport()->update();
-            CheckStopped();
-        },
-        Qt::QueuedConnection);
+    m_thumbWorker = new CWorkerThread(this);
+    connect(m_thumbWorker, &CWorkerThread::finished, this, &CPageProductPic::OnThumbnailsEnded);
     connect(m_download, &CTransferTask::finished, this, &CPageProductPic::OnDownloadFinished);
     connect(m_delete, &CTransferTask::finished, this, &CPageProductPic::OnDeleteFinished);
 }
 
 CPageProductPic::~CPageProductPic()
 {
-    // the owner waits for workersStopped; whatever still runs is stopped and joined here
-    m_thumbStop = true;
-    if (m_thumbThread.joinable())
-        m_thumbThread.join();
+    // the owner waits for workersStopped; the thumbnail worker signals this page, so what still
+    // runs is stopped here, before the page is gone
+    m_thumbWorker->Stop();
 }
 
 void CPageProductPic::showEvent(QShowEvent* event)
@@ -95,19 +87,8 @@ void CPageProductPic::resizeEvent(QResizeEvent* event)
     m_listPictures->setGeometry(c.left(), c.top() + 50, c.right() - 5, c.height() - 50);
 }
 
-void CPageProductPic::StopThumbnailWorker()
-{
-    if (!m_thumbThread.joinable())
-        return;
-    // the worker reads files and signals only; it ends within one picture
-    m_thumbStop = true;
-    m_thumbThread.join();
-    m_thumbStop = false;
-}
-
 void CPageProductPic::LoadLocalPictures(const QString& folder)
 {
-    StopThumbnailWorker();
     m_shownFolder = folder;
     m_fileNames.clear();
     m_diskNames.clear();
@@ -117,25 +98,40 @@ void CPageProductPic::LoadLocalPictures(const QString& folder)
         QSignalBlocker block(m_listPictures);
         m_listPictures->clear();
     }
-    const int generation = ++m_generation;
-    m_thumbRunning = true;
-    m_thumbThread = std::thread([this, folder, generation] {
-        // listing checks every file's content: on the worker, so a big folder keeps the window live
-        const QStringList names = LocalPictureNames(folder);
-        Q_EMIT picturesListed(generation, names);
-        for (int i = 0; i < names.size() && !m_thumbStop.load(); ++i) {
-            QImageReader reader(QDir(folder).filePath(names[i]));
-            reader.setDecideFormatFromContent(true);
-            Q_EMIT thumbnailReady(generation, i, CDialogPicShow::MakeThumbnail(reader.read()));
-        }
-        m_thumbRunning = false;
-        Q_EMIT thumbnailsDone(generation);
-    });
+    ++m_generation;
+    if (m_stopping)
+        return;
+    // a worker still busy with an earlier listing stops at its next picture; this listing starts
+    // when it has ended
+    m_thumbWorker->Restart(
+        [this, folder = m_shownFolder, generation = m_generation](const std::atomic_bool& stop) {
+            // listing checks every file's content: on the worker, so a big folder keeps the window live
+            const QStringList names = LocalPictureNames(folder);
+            Q_EMIT picturesListed(generation, names);
+            for (int i = 0; i < names.size() && !stop.load(); ++i) {
+                QImageReader reader(QDir(folder).filePath(names[i]));
+                reader.setDecideFormatFromContent(true);
+                Q_EMIT thumbnailReady(generation, i, CDialogPicShow::MakeThumbnail(reader.read()));
+            }
+        });
+}
+
+void CPageProductPic::OnThumbnailsEnded(bool ok)
+{
+    if (!ok && !m_stopping)
+        ShowMessage(m_thumbWorker->Failure());
+    m_listPictures->viewport()->update();
+    CheckStopped();
+}
+
+bool CPageProductPic::IsThumbnailWorkerRunning() const
+{
+    return m_thumbWorker->IsRunning();
 }
 
 void CPageProductPic::OnPicturesListed(int generation, const QStringList& diskNames)
 {
-    if (generation != m_generation.load())
+    if (generation != m_generation)
         return;
     m_diskNames = diskNames;
     QPixmap blank(CDialogPicShow::thumbWidth, CDialogPicShow::thumbHeight);
@@ -152,7 +148,7 @@ void CPageProductPic::OnPicturesListed(int generation, const QStringList& diskNa
 
 void CPageProductPic::OnThumbnailReady(int generation, int index, const QImage& thumbnail)
 {
-    if (generation != m_generation.load() || index < 0 || index >= m_listPictures->count())
+    if (generation != m_generation || index < 0 || index >= m_listPictures->count())
         return;
     m_listPictures->item(index)->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
 }
@@ -311,13 +307,13 @@ bool CPageProductPic::IsDownloadRunning() const
 
 bool CPageProductPic::IsBusy() const
 {
-    return m_thumbThread.joinable() || m_download->IsRunning() || m_delete->IsRunning();
+    return m_thumbWorker->IsRunning() || m_download->IsRunning() || m_delete->IsRunning();
 }
 
 void CPageProductPic::StopWorkers()
 {
     m_stopping = true;
-    m_thumbStop = true;
+    m_thumbWorker->Cancel();
     m_download->Cancel();
     // a delete already sent is let finish: its answer says whether the picture left the server
     CheckStopped();
@@ -327,8 +323,6 @@ void CPageProductPic::CheckStopped()
 {
     if (!m_stopping)
         return;
-    if (m_thumbThread.joinable() && !m_thumbRunning.load())
-        m_thumbThread.join();
     if (!IsBusy())
         Q_EMIT workersStopped();
 }

@@ -7,12 +7,11 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 class CDialogProduct;
 class CTransferTask;
+class CWorkerThread;
 class QListWidget;
 
 // "图片信息", the product editor's fourth tab: the product's pictures as 100 x 90 thumbnails, the
@@ -55,7 +54,7 @@ public:
     void OnUploadPictures();
 
     // Workers.
-    bool IsThumbnailWorkerRunning() const { return m_thumbRunning.load(); }
+    bool IsThumbnailWorkerRunning() const;
     bool IsDownloadRunning() const;
     bool IsBusy() const;
     void StopWorkers();
@@ -64,7 +63,6 @@ Q_SIGNALS:
     // From the thumbnail worker (queued).
     void picturesListed(int generation, const QStringList& diskNames);
     void thumbnailReady(int generation, int index, const QImage& thumbnail);
-    void thumbnailsDone(int generation);
     // Both workers have ended after StopWorkers().
     void workersStopped();
 
@@ -77,16 +75,14 @@ private:
     void OnThumbnailReady(int generation, int index, const QImage& thumbnail);
     void OnDownloadFinished(bool ok, int count, const QString& message);
     void OnDeleteFinished(bool ok, int count, const QString& message);
-    void StopThumbnailWorker();
+    void OnThumbnailsEnded(bool ok);
     void CheckStopped();
     QString DiskName(int index) const;
 
     QStringList m_diskNames; // the names as on disk, row for row
     CTransferTask* m_download = nullptr;
     CTransferTask* m_delete = nullptr;
-    std::thread m_thumbThread;
-    std::atomic_bool m_thumbStop{false};
-    std::atomic_bool m_thumbRunning{false};
-    std::atomic_int m_generation{0};
+    CWorkerThread* m_thumbWorker = nullptr;
+    int m_generation = 0; // of the listing shown; late signals of earlier ones are dropped
     bool m_stopping = false;
 };

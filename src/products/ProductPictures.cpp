@@ -3,6 +3,7 @@
 #include "common/DialogPicShow.h"
 #include "data/Md5.h"
 #include "platform/AppPaths.h"
+#include "platform/WorkerThread.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "platform/report/ReportMarkup.h"
 
@@ -145,46 +146,38 @@ TransferOutcome DeleteServerPicture(int productid, const QString& name)
 
 CTransferTask::CTransferTask(QObject* parent) : QObject(parent)
 {
-    connect(
-        this, &CTransferTask::workerEnded, this,
-        [this](int run, bool ok, int count, const QString& message) {
-            if (run != m_run)
-                return;
-            Join();
-            m_running = false;
-            Q_EMIT finished(ok, count, message);
-        },
-        Qt::QueuedConnection);
+    m_worker = new CWorkerThread(this);
+    connect(m_worker, &CWorkerThread::finished, this, &CTransferTask::OnWorkerEnded);
 }
 
 CTransferTask::~CTransferTask()
 {
-    Cancel();
-    Join();
+    // the worker writes m_outcome: it ends before the task does
+    m_worker->Stop();
+}
+
+bool CTransferTask::IsRunning() const
+{
+    return m_worker->IsRunning();
 }
 
 void CTransferTask::Cancel()
 {
-    m_stop = true;
-}
-
-void CTransferTask::Join()
-{
-    if (m_thread.joinable())
-        m_thread.join();
+    m_worker->Cancel();
 }
 
 void CTransferTask::Start(Work work)
 {
-    // a run still going is stopped first; its report is dropped
-    Cancel();
-    Join();
-    m_stop = false;
-    // set before the thread exists, so nobody can see an idle task that is about to run
-    m_running = true;
-    const int run = ++m_run;
-    m_thread = std::thread([this, run, work = std::move(work)] {
-        const TransferOutcome outcome = work(m_stop);
-        Q_EMIT workerEnded(run, outcome.ok, outcome.count, outcome.message);
+    // a run still going is stopped for this one and not reported
+    m_worker->Restart([this, work = std::move(work)](const std::atomic_bool& stop) {
+        m_outcome = {};
+        m_outcome = work(stop);
     });
+}
+
+void CTransferTask::OnWorkerEnded(bool ok)
+{
+    if (!ok)
+        m_outcome = {false, m_outcome.count, m_worker->Failure()};
+    Q_EMIT finished(m_outcome.ok, m_outcome.count, m_outcome.message);
 }

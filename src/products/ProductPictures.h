@@ -8,8 +8,9 @@
 
 #include <atomic>
 #include <functional>
-#include <thread>
 #include <vector>
+
+class CWorkerThread;
 
 // Product pictures: one folder per product on the file server ("ProductImage\Product_<id>") and
 // its mirror on this machine (<program folder>/ProductImage/Product_<id>). productpic of the
@@ -51,7 +52,7 @@ struct TransferOutcome
     QString message;
 };
 
-// The transfers of the product pictures. They run on worker threads, use the one file-server
+// The transfers of the product pictures. They run on workers, use the one file-server
 // client (which serialises every exchange) and stop within a tenth of a second of a raised stop
 // flag. They touch no widget and no database.
 //
@@ -64,10 +65,10 @@ TransferOutcome SyncProductPictures(int productid, const std::atomic_bool& stop)
 // server refused, "网络中断" when it could not be reached or did not answer.
 TransferOutcome DeleteServerPicture(int productid, const QString& name);
 
-// Runs one transfer at a time on a worker thread and reports its end through the signal
-// finished, in the thread the task lives in (the GUI thread), after the worker was joined: the
-// task counts as running until then. Cancel() raises the stop flag; the destructor cancels and
-// joins.
+// Runs one transfer at a time on a worker (CWorkerThread) and reports its end through the signal
+// finished, on the GUI thread, once the worker has ended: the task counts as running until then.
+// A transfer the worker could not finish because of an unexpected error ends as a failure with
+// the worker's message.
 class CTransferTask : public QObject
 {
     Q_OBJECT
@@ -76,23 +77,22 @@ public:
     using Work = std::function<TransferOutcome(const std::atomic_bool& stop)>;
 
     explicit CTransferTask(QObject* parent = nullptr);
+    // Stops the worker: the last resort when the owner did not wait for finished.
     ~CTransferTask() override;
 
-    // Starts the work; a run still going is cancelled and waited for first.
+    // Starts the work. A run still going is cancelled and the work starts when it has ended; only
+    // the last run's end is reported.
     void Start(Work work);
+    // Raises the stop flag of the run going (its end is still reported) and drops a waiting one.
     void Cancel();
-    bool IsRunning() const { return m_running.load(); }
-    // Waits for the worker to end (call after Cancel, or once finished arrived).
-    void Join();
+    bool IsRunning() const;
 
 Q_SIGNALS:
     void finished(bool ok, int count, const QString& message);
-    // From the worker, queued to the task's thread.
-    void workerEnded(int run, bool ok, int count, const QString& message);
 
 private:
-    std::thread m_thread;
-    std::atomic_bool m_stop{false};
-    std::atomic_bool m_running{false};
-    int m_run = 0; // a report of an earlier run is dropped
+    void OnWorkerEnded(bool ok);
+
+    CWorkerThread* m_worker = nullptr;
+    TransferOutcome m_outcome; // written by the worker, read once it has ended
 };

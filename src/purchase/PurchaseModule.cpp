@@ -1,3 +1,8 @@
 #include "purchase/PurchaseModule.h"
 
-void RegisterPurchaseModule() {}
+#include "purchase/PurchaseBillKinds.h"
+
+void RegisterPurchaseModule()
+{
+    RegisterPurchaseBillKinds();
+}

@@ -1,9 +1,11 @@
 #include "sales/DialogDeclarePrice.h"
 #include "lists/ListTexts.h"
 
+#include "common/BillKinds.h"
 #include "common/DialogContactColumn.h"
-#include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"
+#include "common/SplitPrintButton.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
@@ -19,8 +21,6 @@
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportRecords.h"
 #include "products/DialogSelectProduct.h"
-#include "sales/BillDialogKeys.h"
-#include "sales/SplitPrintButton.h"
 
 #include <QDateEdit>
 #include <QDoubleValidator>
@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,27 +47,10 @@ QDateTime QuoteParsedOrNow(const QString& text)
     return t.isValid() ? t : Now();
 }
 
-// The fields of the quotation's print: the quotation's, and the contract's for its kind.
-void QuoteSetPrintFields(BillFieldTexts& f, const CDialogDeclarePrice& d)
-{
-    f.Set(QStringLiteral("declarepriceno"), d.number);
-    f.Set(QStringLiteral("contactorname"), d.contactPerson);
-    f.Set(QStringLiteral("compname"), d.companyName);
-    f.Set(QStringLiteral("phone"), d.phone);
-    f.Set(QStringLiteral("customertype"), d.fax);
-    f.Set(QStringLiteral("declaretime"), QuoteDayText(d.quotationDate));
-    f.Set(QStringLiteral("declareendtime"), QuoteDayText(d.validUntil));
-    f.Set(QStringLiteral("declarepersion"), d.quotingMember);
-    f.Set(QStringLiteral("summary"), d.remark);
-    f.Set(QStringLiteral("contactno"), d.contractValues[0]);
-    for (int i = 0; i < 7; ++i)
-        f.Set(QStringLiteral("selfdef%1").arg(i), d.contractValues[static_cast<size_t>(i + 1)]);
-}
-
 } // namespace
 
 CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
-    : QDialog(parent), counter(ConfigPath(QStringLiteral("dlgDeclare.ini")), QStringLiteral("BaoJia: "))
+    : CBillEditor(kPrintDeclare, QStringLiteral("dlgDeclare.ini"), QStringLiteral("BaoJia: "), parent)
 {
     setWindowTitle(QStringLiteral("报价信息"));
     quotationDate = Now();
@@ -76,7 +58,6 @@ CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
     quotingMember = g_currentUser.name;
     addPerson = g_currentUser.name;
     iniPath = ConfigPath(QStringLiteral("dlgDeclare.ini"));
-    templateFolder = ReadPrintTemplateFolder(kPrintDeclare);
 
     numberEdit = new QLineEdit(this);
     contactEdit = new QLineEdit(this);
@@ -103,9 +84,7 @@ CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
     findButton = new QPushButton(QStringLiteral("查找"), this);
     addProductButton = new QPushButton(QStringLiteral("添加产品"), this);
     deleteProductButton = new QPushButton(QStringLiteral("删除产品"), this);
-    auto* print = new SplitPrintButton(QStringLiteral("打印报价"), this);
-    printButton = print->mainButton;
-    printMenuButton = print->menuButton;
+    printButton = MakePrintButton(QStringLiteral("打印报价"));
     templateButton = new QPushButton(QStringLiteral("打印设置"), this);
     columnButton = new QPushButton(QStringLiteral("产品列设置"), this);
     contractButton = new QPushButton(QStringLiteral("添加合同信息"), this);
@@ -160,7 +139,7 @@ CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
     lineButtons->addStretch();
     lineButtons->addWidget(contractButton);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(print);
+    bottom->addWidget(printButton);
     bottom->addWidget(templateButton);
     bottom->addStretch();
     bottom->addWidget(okButton);
@@ -178,14 +157,12 @@ CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
     connect(deleteProductButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnDeleteProduct);
     connect(lineList, &ReportControl::itemClicked, this, &CDialogDeclarePrice::OnLineClick);
     connect(lineList, &CMyReport::billLineChanged, this, &CDialogDeclarePrice::RecalcTotals);
-    connect(printButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnPrint);
-    connect(printMenuButton, &QToolButton::clicked, this, &CDialogDeclarePrice::OnPrintMenu);
-    connect(templateButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnTemplateSettings);
+    connect(templateButton, &QPushButton::clicked, this, &CBillEditor::OnPrintSettings);
     connect(columnButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnColumnSettings);
     connect(contractButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnContractSettings);
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnOK);
+    connect(okButton, &QPushButton::clicked, this, &CBillEditor::OnOK);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -203,7 +180,6 @@ void CDialogDeclarePrice::OnInitDialog()
     lineList->AllowEdit(true);
     MakeLinesEditable();
     if (modifyMode == 1) {
-        loadedLines = lines;
         customerId = quotation.customerid;
         addPerson = quotation.addpersion;
         companyName = quotation.compname;
@@ -242,12 +218,6 @@ void CDialogDeclarePrice::OnInitDialog()
 QString CDialogDeclarePrice::MakeQuotationNumber()
 {
     return counter.Draw();
-}
-
-void CDialogDeclarePrice::SaveQuotationCounter()
-{
-    // A confirmed modification draws no number and writes none.
-    counter.StoreIfDrawn();
 }
 
 void CDialogDeclarePrice::BuildLineColumns()
@@ -504,24 +474,47 @@ void CDialogDeclarePrice::OnColumnSettings()
     FillLines();
 }
 
-void CDialogDeclarePrice::OnTemplateSettings()
+DeclarePriceInfo CDialogDeclarePrice::FormQuotation() const
 {
-    OpenPrintTemplateSettings(kPrintDeclare, &templateFolder);
+    DeclarePriceInfo q = quotation;
+    q.customerid = customerId;
+    q.addpersion = addPerson;
+    q.compname = companyName;
+    q.contactorname = contactPerson;
+    q.customertype = fax;
+    q.declareendtime = QuoteDayText(validUntil);
+    q.declarepriceno = number;
+    q.declarepersion = quotingMember;
+    q.declaretime = QuoteDayText(quotationDate);
+    q.phone = phone;
+    q.summary = remark;
+    q.declaretitle = title;
+    if (const std::optional<Money> total = Money::FromTypedText(totalText))
+        q.declaretotalprice = total->ToDouble();
+    return q;
+}
+
+DeclareContactInfo CDialogDeclarePrice::FormContract() const
+{
+    DeclareContactInfo c = contract;
+    c.customerid = customerId;
+    c.contactno = contractValues[0];
+    QString* selfs[] = {&c.selfdef0, &c.selfdef1, &c.selfdef2, &c.selfdef3,
+                        &c.selfdef4, &c.selfdef5, &c.selfdef6};
+    for (int i = 0; i < 7; ++i)
+        *selfs[i] = contractValues[static_cast<size_t>(i + 1)];
+    return c;
 }
 
 BillPrintRequest CDialogDeclarePrice::MakePrintRequest(BillOutput output)
 {
     UpdateData(true);
-    BillPrintRequest request;
-    request.kind = kPrintDeclare;
+    // The quotation's fields, and the contract's for the contract kind's templates.
+    BillPrintRequest request = MakeBillPrintRequest(kPrintDeclare, FormQuotation(), ListedLines(), output);
+    request.fields.Add(BillFieldTextsOf(kPrintContract, FormContract()));
     request.folder = templateFolder;
     request.parent = this;
-    request.output = output;
-    QuoteSetPrintFields(request.fields, *this);
-    for (const DeclareProductInfo& l : ListedLines())
-        request.lines.push_back(BillPrintLineOf(l));
     request.agreedTotal = Money::FromTypedText(totalText);
-    request.agreedCaption = QStringLiteral("报价总额");
     return request;
 }
 
@@ -533,77 +526,50 @@ bool CDialogDeclarePrice::CheckTotal()
     return false;
 }
 
-void CDialogDeclarePrice::OnPrint()
-{
-    if (CheckTotal())
-        PrintBillFromTemplate(MakePrintRequest(BillOutput::Preview), QString(), &printState);
-}
-
-void CDialogDeclarePrice::OnPrintMenu()
-{
-    if (CheckTotal())
-        PickTemplateFromMenu(MakePrintRequest(BillOutput::Preview), printMenuButton, &printState);
-}
-
-void CDialogDeclarePrice::OnOK()
+bool CDialogDeclarePrice::StoreBill()
 {
     if (modifyMode == 1) {
         if (!HasRight(&RightsInfo::modifyQuotation)) {
             ShowMessage(QStringLiteral("您没有修改报价记录的权限"));
-            return;
+            return false;
         }
         if (quotation.addpersion.compare(g_currentUser.name, Qt::CaseInsensitive) != 0 &&
             !HasRight(&RightsInfo::modifyOthersQuotation)) {
             ShowMessage(QStringLiteral("您没有权限修改他人的报价记录"));
-            return;
+            return false;
         }
     }
     UpdateData(true);
     if (contactPerson.trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("客户联系人不能为空"));
-        return;
+        return false;
     }
-    lines = ListedLines();
-    if (lines.empty()) {
+    std::vector<DeclareProductInfo> listed = ListedLines();
+    if (listed.empty()) {
         ShowMessage(QStringLiteral("产品不能为空"));
-        return;
+        return false;
     }
-    quotation.customerid = customerId;
-    quotation.addpersion = addPerson;
-    quotation.compname = companyName;
-    quotation.contactorname = contactPerson;
-    quotation.customertype = fax;
-    quotation.declareendtime = QuoteDayText(validUntil);
-    quotation.declarepriceno = number;
-    quotation.declarepersion = quotingMember;
-    quotation.declaretime = QuoteDayText(quotationDate);
-    quotation.phone = phone;
-    quotation.summary = remark;
-    quotation.declaretitle = title;
     if (!CheckTotal())
-        return;
-    quotation.declaretotalprice = Money::FromTypedText(totalText)->ToDouble();
-    contract.customerid = customerId;
-    contract.contactno = contractValues[0];
-    QString* selfs[] = {&contract.selfdef0, &contract.selfdef1, &contract.selfdef2, &contract.selfdef3,
-                        &contract.selfdef4, &contract.selfdef5, &contract.selfdef6};
-    for (int i = 0; i < 7; ++i)
-        *selfs[i] = contractValues[static_cast<size_t>(i + 1)];
-    for (DeclareProductInfo& l : lines) {
+        return false;
+    DeclarePriceInfo q = FormQuotation();
+    DeclareContactInfo c = FormContract();
+    for (DeclareProductInfo& l : listed) {
         l.customerid = customerId;
         l.compname = companyName;
         l.contactorname = contactPerson;
-        l.declaretime = quotation.declaretime;
+        l.declaretime = q.declaretime;
         l.declareno = number;
         l.declaretitle = title;
     }
     // Stored here, all or nothing: a failure leaves the dialog open with what was typed.
-    const bool stored = modifyMode == 1 ? StoreChangedQuotation(quotation, lines, loadedLines, contract)
-                                        : StoreNewQuotation(quotation, lines, contract);
+    const bool stored =
+        modifyMode == 1 ? StoreChangedQuotation(q, listed, c) : StoreNewQuotation(q, listed, c);
     if (!stored)
-        return;
-    SaveQuotationCounter();
-    accept();
+        return false;
+    quotation = q;
+    contract = c;
+    lines = std::move(listed);
+    return true;
 }
 
 bool AddQuotationWithEditor(QWidget* parent, const DeclarePriceInfo& preset, DeclarePriceInfo* stored)
@@ -629,10 +595,4 @@ bool ModifyQuotationWithEditor(QWidget* parent, DeclarePriceInfo& quotation)
         return false;
     quotation = editor.quotation;
     return true;
-}
-
-void CDialogDeclarePrice::keyPressEvent(QKeyEvent* event)
-{
-    if (!SwallowBillDialogCloseKey(event))
-        QDialog::keyPressEvent(event);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "common/BillPrinting.h"
+#include "common/BillEditor.h"
 #include "common/ContractColumnInfo.h"
 #include "data/ProductRows.h"
 #include "data/SalesRows.h"
 #include "lists/ReportColumnInfo.h"
 #include "sales/QuotationStore.h"
-#include "sales/SalesBillNumber.h"
+#include "sales/SalesBillKinds.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -21,16 +21,16 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 class ReportRecord;
+class SplitPrintButton;
 
 // "报价信息": one quotation with its header, its product lines (picked with the product chooser,
 // quantities, prices and discounts edited in place), its total, its contract fields and its
-// printing. Its OK stores the quotation with its lines and contract fields (StoreNewQuotation,
-// StoreChangedQuotation with the lines as they came in) and stays open with the message when
-// that fails; on OK `quotation`, `lines` and `contract` are as stored. It also writes the
-// contract-field catalogue (all or nothing) and, once the quotation is stored, its bill counter.
-class CDialogDeclarePrice : public QDialog
+// printing. Its OK (CBillEditor) stores the quotation with its lines and contract fields
+// (StoreNewQuotation, StoreChangedQuotation) and stays open with the message when that fails; on
+// OK `quotation`, `lines` and `contract` are as stored. It also writes the contract-field
+// catalogue (all or nothing) and, once the quotation is stored, its bill counter.
+class CDialogDeclarePrice : public CBillEditor
 {
     Q_OBJECT
 
@@ -51,16 +51,12 @@ public:
     DeclareContactInfo contract;
     std::vector<ContractColumnInfo> contractCatalogue;
     std::vector<DeclareProductInfo> lines;
-    std::vector<DeclareProductInfo> loadedLines; // a stored quotation's lines as handed in
     QString addPerson;
     int customerId = 0;
     int modifyMode = 0;
     int selectedLine = -1;
     std::array<QString, 8> contractValues; // 合同编号, then the seven slots
     QString iniPath;
-    SalesBillCounter counter;
-    BillPrintState printState;
-    QString templateFolder;
     std::vector<ReportColumnInfo> columns;
     QString title;
     QString totalText;
@@ -82,8 +78,7 @@ public:
     QPushButton* findButton = nullptr;
     QPushButton* addProductButton = nullptr;
     QPushButton* deleteProductButton = nullptr;
-    QPushButton* printButton = nullptr;
-    QToolButton* printMenuButton = nullptr;
+    SplitPrintButton* printButton = nullptr;
     QPushButton* templateButton = nullptr;
     QPushButton* columnButton = nullptr;
     QPushButton* contractButton = nullptr;
@@ -92,7 +87,6 @@ public:
 
     void OnInitDialog();
     QString MakeQuotationNumber();
-    void SaveQuotationCounter();
     void BuildLineColumns();
     void FillLines();
     void RecalcTotals();
@@ -107,20 +101,20 @@ public:
     // The catalogue and the values of dropped fields, one transaction; false when nothing changed.
     bool SaveContractColumns(const std::vector<ContractColumnInfo>& removed);
     void OnColumnSettings();
-    void OnTemplateSettings();
-    void OnPrint();
-    void OnPrintMenu();
-    void OnOK();
 
     // The total typed into 报价总额 by the checked parser; false after the message.
     bool CheckTotal();
     // The print of the quotation as the dialog shows it now.
-    BillPrintRequest MakePrintRequest(BillOutput output);
+    BillPrintRequest MakePrintRequest(BillOutput output) override;
     void UpdateData(bool save);
+    // The quotation and its contract fields as the form shows them (UpdateData(true) first).
+    DeclarePriceInfo FormQuotation() const;
+    DeclareContactInfo FormContract() const;
 
 protected:
-    // Neither Escape nor Enter closes the bill (SwallowBillDialogCloseKey).
-    void keyPressEvent(QKeyEvent* event) override;
+    // The rights, the contact and the lines, the total, then the store.
+    bool StoreBill() override;
+    bool CheckPrint() override { return CheckTotal(); }
 
 private:
     // The lines as the list shows them (typed quantities, prices and discounts included).

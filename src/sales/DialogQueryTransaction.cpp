@@ -274,7 +274,7 @@ void CDialogQueryTransaction::OnContextMenu(const QPoint& pos)
     QMenu menu(this);
     QAction* order = menu.addAction(QStringLiteral("当前订单产品"));
     QAction* all = menu.addAction(QStringLiteral("所有购买产品"));
-    QAction* chosen = menu.exec(resultList->viewport()->mapToGlobal(pos));
+    QAction* chosen = ExecMenu(&menu, resultList->viewport()->mapToGlobal(pos));
     if (chosen == order)
         ShowOrderProducts();
     else if (chosen == all)

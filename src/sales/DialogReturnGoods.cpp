@@ -1,8 +1,10 @@
 #include "sales/DialogReturnGoods.h"
 
-#include "common/DialogHooks.h"
+#include "common/BillKinds.h"
 #include "common/DialogListHeadSet.h"
 #include "common/GbkLengthValidator.h"
+#include "common/SplitPrintButton.h"
+#include "common/hooks/InventoryDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
@@ -14,10 +16,8 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
-#include "sales/BillDialogKeys.h"
 #include "sales/OrderEditing.h"
 #include "sales/ReturnEditing.h"
-#include "sales/SplitPrintButton.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -32,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -190,14 +189,13 @@ bool CReturnProductListCtrl::CommitCellEdit(int row, int column, QWidget* editor
 // ----------------------------------------------------------------- the dialog
 
 CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
-    : QDialog(parent), counter(ConfigPath(QStringLiteral("dlgReturn.ini")), QStringLiteral("TH: "))
+    : CBillEditor(kPrintReturnGoods, QStringLiteral("dlgReturn.ini"), QStringLiteral("TH: "), parent)
 {
     setWindowTitle(QStringLiteral("退货信息"));
     returnDate = Now();
     adder = g_currentUser.name;
     seller = g_currentUser.name;
     iniPath = ConfigPath(QStringLiteral("dlgReturn.ini"));
-    templateFolder = ReadPrintTemplateFolder(kPrintReturnGoods);
 
     auto limited = [this](int bytes) {
         auto* e = new QLineEdit(this);
@@ -239,9 +237,7 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
     modifyButton = new QPushButton(QStringLiteral("修改"), this);
     deleteButton = new QPushButton(QStringLiteral("删除"), this);
     stockInButton = new QPushButton(QStringLiteral("退货入库"), this);
-    auto* print = new SplitPrintButton(QStringLiteral("打印退货单"), this);
-    printButton = print->mainButton;
-    printMenuButton = print->menuButton;
+    printButton = MakePrintButton(QStringLiteral("打印退货单"));
     templateButton = new QPushButton(QStringLiteral("设置退货单"), this);
     columnButton = new QPushButton(QStringLiteral("产品列设置"), this);
     okButton = new QPushButton(QStringLiteral("确定"), this);
@@ -296,7 +292,7 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
                        static_cast<QWidget*>(deleteButton), static_cast<QWidget*>(stockInButton)})
         lineButtons->addWidget(w);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(print);
+    bottom->addWidget(printButton);
     bottom->addWidget(templateButton);
     bottom->addWidget(columnButton);
     bottom->addStretch();
@@ -321,13 +317,11 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
     connect(notInStockRadio, &QRadioButton::clicked, this, &CDialogReturnGoods::OnStockRadio);
     connect(inStockRadio, &QRadioButton::clicked, this, &CDialogReturnGoods::OnStockRadio);
     connect(stockInButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnStockIn);
-    connect(printButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnPrint);
-    connect(printMenuButton, &QToolButton::clicked, this, &CDialogReturnGoods::OnPrintMenu);
-    connect(templateButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnTemplateSettings);
+    connect(templateButton, &QPushButton::clicked, this, &CBillEditor::OnPrintSettings);
     connect(columnButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnColumnSettings);
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnOK);
+    connect(okButton, &QPushButton::clicked, this, &CBillEditor::OnOK);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -696,50 +690,11 @@ void CDialogReturnGoods::OnStockIn()
 BillPrintRequest CDialogReturnGoods::MakePrintRequest(BillOutput output)
 {
     UpdateData(true);
-    BillPrintRequest request;
-    request.kind = kPrintReturnGoods;
+    // The lines as the grid shows them: every edit of the grid is in `lines` already.
+    BillPrintRequest request = MakeBillPrintRequest(kPrintReturnGoods, FormBill(), lines, output);
     request.folder = templateFolder;
     request.parent = this;
-    request.output = output;
-    request.agreedTotal = Money::FromDouble(refundAmount);
-    request.agreedCaption = QStringLiteral("退款金额");
-    BillFieldTexts& f = request.fields;
-    f.Set(QStringLiteral("contactorname"), contactName);
-    f.Set(QStringLiteral("compname"), companyName);
-    f.Set(QStringLiteral("compphone"), phone);
-    f.Set(QStringLiteral("compfax"), fax);
-    f.Set(QStringLiteral("returnreason"), returnReason);
-    f.Set(QStringLiteral("returnmoney"), ReturnMoneyText(refundAmount));
-    f.Set(QStringLiteral("returnmoneymethod"), refundMethod);
-    f.Set(QStringLiteral("returngoodsaddr"), returnAddress);
-    f.Set(QStringLiteral("returngoodsmethod"), returnMethod);
-    f.Set(QStringLiteral("returntime"), returnDate.toString(QStringLiteral("yyyy-MM-dd")));
-    f.Set(QStringLiteral("addperson"), adder);
-    f.Set(QStringLiteral("sellor"), seller);
-    f.Set(QStringLiteral("asstrade"), linkedOrderText);
-    f.Set(QStringLiteral("returnno"), billNumber);
-    f.Set(QStringLiteral("summary"), remark);
-    // The lines as the grid shows them: every edit of the grid is in `lines` already.
-    for (const ReturnProductInfo& l : lines)
-        request.lines.push_back(BillPrintLineOf(l));
     return request;
-}
-
-void CDialogReturnGoods::OnPrint()
-{
-    if (CheckRefund())
-        PrintBillFromTemplate(MakePrintRequest(BillOutput::Preview), QString(), &printState);
-}
-
-void CDialogReturnGoods::OnPrintMenu()
-{
-    if (CheckRefund())
-        PickTemplateFromMenu(MakePrintRequest(BillOutput::Preview), printMenuButton, &printState);
-}
-
-void CDialogReturnGoods::OnTemplateSettings()
-{
-    OpenPrintTemplateSettings(kPrintReturnGoods, &templateFolder);
 }
 
 void CDialogReturnGoods::OnColumnSettings()
@@ -761,19 +716,8 @@ void CDialogReturnGoods::OnColumnSettings()
     FillGrid();
 }
 
-void CDialogReturnGoods::OnOK()
+ReturnGoodsInfo CDialogReturnGoods::FormBill() const
 {
-    if (viewOnly)
-        return;
-    if (isModify == 1 && !CheckReturnModifyRights(returnInfo.addperson))
-        return;
-    if (!CheckRefund())
-        return;
-    UpdateData(true);
-    if (contactName.trimmed().isEmpty() && companyName.trimmed().isEmpty()) {
-        ShowMessage(QStringLiteral("联系人与单位名称不能同时为空"));
-        return;
-    }
     ReturnGoodsInfo bill = returnInfo;
     bill.returnmoney = refundAmount;
     bill.tradeid = linkedOrderId;
@@ -795,15 +739,28 @@ void CDialogReturnGoods::OnOK()
     bill.returnno = billNumber;
     if (isModify != 1)
         bill.returngoodsid = 0;
+    return bill;
+}
+
+bool CDialogReturnGoods::StoreBill()
+{
+    if (isModify == 1 && !CheckReturnModifyRights(returnInfo.addperson))
+        return false;
+    if (!CheckRefund())
+        return false;
+    UpdateData(true);
+    if (contactName.trimmed().isEmpty() && companyName.trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("联系人与单位名称不能同时为空"));
+        return false;
+    }
+    ReturnGoodsInfo bill = FormBill();
     // Stored here, all or nothing: a failure leaves the dialog open with what was typed.
     std::vector<ReturnProductInfo> stored = lines;
     if (!StoreReturnBill(bill, stored, pendingStockIn ? &*pendingStockIn : nullptr))
-        return;
+        return false;
     returnInfo = bill;
     lines = std::move(stored);
-    // The number is used up only by a stored bill.
-    counter.StoreIfDrawn();
-    accept();
+    return true;
 }
 
 bool RunReturnEditor(QWidget* parent, ReturnEditRequest& request)
@@ -819,10 +776,4 @@ bool RunReturnEditor(QWidget* parent, ReturnEditRequest& request)
     request.bill = dialog.returnInfo;
     request.lines = dialog.lines;
     return true;
-}
-
-void CDialogReturnGoods::keyPressEvent(QKeyEvent* event)
-{
-    if (!SwallowBillDialogCloseKey(event))
-        QDialog::keyPressEvent(event);
 }

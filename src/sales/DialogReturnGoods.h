@@ -1,12 +1,12 @@
 #pragma once
 
-#include "common/BillPrinting.h"
+#include "common/BillEditor.h"
 #include "data/InventoryRows.h"
 #include "data/SalesRows.h"
 #include "lists/ReportColumnInfo.h"
 #include "lists/SheetListCtrl.h"
 #include "sales/ReturnEditing.h"
-#include "sales/SalesBillNumber.h"
+#include "sales/SalesBillKinds.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -23,7 +23,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
+class SplitPrintButton;
 
 // The returned lines' grid: cells are edited in place with a line editor (double click or F2),
 // every finished edit is checked by the owner, and the column layout lives in the owner's INI
@@ -48,11 +48,11 @@ public:
     bool CommitCellEdit(int row, int column, QWidget* editor, const QString& text) override;
 };
 
-// "退货信息": one return bill and its returned lines. Its OK stores the bill with its lines
-// (StoreReturnBill) and stays open with the message when that fails; the bill counter is written
-// once the bill is stored. The stock-in of a stored bill writes at once; that of a new bill is
-// kept and stored with the bill. Goods back in stock are never taken in again.
-class CDialogReturnGoods : public QDialog
+// "退货信息": one return bill and its returned lines. Its OK (CBillEditor) stores the bill with
+// its lines (StoreReturnBill) and stays open with the message when that fails; the bill counter is
+// written once the bill is stored. The stock-in of a stored bill writes at once; that of a new
+// bill is kept and stored with the bill. Goods back in stock are never taken in again.
+class CDialogReturnGoods : public CBillEditor
 {
     Q_OBJECT
 
@@ -83,14 +83,11 @@ public:
     QString billNumber;
     QString linkedOrderText;
     std::vector<TransactionBriefInfo> linkedOrders;
-    SalesBillCounter counter;
     QString iniPath;
     int stockStatus = 0;
     bool stockLocked = false;                    // back in stock: "退货未入库" cannot be chosen
     std::optional<ReturnStockIn> pendingStockIn; // a new bill's stock-in, stored with it
     bool viewOnly = false;                       // opened to show the bill: nothing can be confirmed
-    QString templateFolder;
-    BillPrintState printState;
     std::vector<ReportColumnInfo> columns;
 
     // Controls.
@@ -116,8 +113,7 @@ public:
     QPushButton* modifyButton = nullptr;
     QPushButton* deleteButton = nullptr;
     QPushButton* stockInButton = nullptr;
-    QPushButton* printButton = nullptr;
-    QToolButton* printMenuButton = nullptr;
+    SplitPrintButton* printButton = nullptr;
     QPushButton* templateButton = nullptr;
     QPushButton* columnButton = nullptr;
     QPushButton* okButton = nullptr;
@@ -136,22 +132,22 @@ public:
     void OnStockIn();
     // The check of a finished cell edit; true accepts the text.
     bool CheckCellEdit(int row, int column, const QString& text);
-    void OnPrint();
-    void OnPrintMenu();
-    void OnTemplateSettings();
     void OnColumnSettings();
-    void OnOK();
 
     // The print of the bill as the dialog shows it (BillOutput::Preview unless a test asks).
-    BillPrintRequest MakePrintRequest(BillOutput output);
+    BillPrintRequest MakePrintRequest(BillOutput output) override;
+    // The bill as the form shows it (UpdateData(true) first).
+    ReturnGoodsInfo FormBill() const;
 
     void UpdateData(bool save); // true: controls into members; false: members into controls
     void FillGrid();
     void RecalcRefund();
 
 protected:
-    // Neither Escape nor Enter closes the bill (SwallowBillDialogCloseKey).
-    void keyPressEvent(QKeyEvent* event) override;
+    bool IsViewOnly() const override { return viewOnly; }
+    // The rights, the refund and the contact, then StoreReturnBill.
+    bool StoreBill() override;
+    bool CheckPrint() override { return CheckRefund(); }
 
 private:
     std::vector<ReportColumnInfo> BuildColumns() const;

@@ -1,14 +1,16 @@
 #include "sales/DialogTransaction.h"
 
 #include "common/DialogColumn.h"
-#include "common/DialogHooks.h"
 #include "common/DialogListHeadSet.h"
+#include "common/SplitPrintButton.h"
+#include "common/hooks/CustomerDialogs.h"
+#include "common/hooks/FinanceDialogs.h"
 #include "customers/CustomerEditRules.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
+#include "data/FieldChecks.h"
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
-#include "data/Schema.h"
 #include "data/ScopedLookups.h"
 #include "data/SharedHelpers.h"
 #include "lists/BillLineNumberItem.h"
@@ -23,7 +25,6 @@
 #include "platform/report/ReportRecords.h"
 #include "products/DialogProductUnit.h"
 #include "products/DialogSelectProduct.h"
-#include "sales/BillDialogKeys.h"
 #include "sales/OrderEditing.h"
 #include "sales/ReturnEditing.h"
 
@@ -36,13 +37,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -147,13 +146,12 @@ int OrderEditorFieldSlot(const QString& dbname)
 } // namespace
 
 CDialogTransaction::CDialogTransaction(QWidget* parent)
-    : QDialog(parent), m_iniPath(ConfigPath(QStringLiteral("dlgTransaction.ini"))),
-      m_counter(ConfigPath(QStringLiteral("dlgTransaction.ini")), QStringLiteral("NO: "))
+    : CBillEditor(kPrintTransaction, QStringLiteral("dlgTransaction.ini"), QStringLiteral("NO: "), parent),
+      m_iniPath(ConfigPath(QStringLiteral("dlgTransaction.ini")))
 {
     setWindowTitle(QStringLiteral("交易记录"));
     m_processor = g_currentUser.name;
     m_recordTime = NowText();
-    m_templateFolder = ReadPrintTemplateFolder(kPrintTransaction);
     BuildForm();
 }
 
@@ -308,25 +306,13 @@ void CDialogTransaction::BuildForm()
     top->addLayout(sums);
 
     auto* buttons = new QHBoxLayout;
-    printButton = new QToolButton(this);
-    printButton->setText(QStringLiteral("打印订单"));
-    printButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // The arrow beside it lists the templates of the folder at the moment it is pressed.
-    printArrowButton = new QToolButton(this);
-    printArrowButton->setArrowType(Qt::DownArrow);
-    printArrowButton->setToolTip(QStringLiteral("选择打印模板"));
+    printButton = MakePrintButton(QStringLiteral("打印订单"));
     printSettingsButton = new QPushButton(QStringLiteral("设置打印单"), this);
     addReturnButton = new QPushButton(QStringLiteral("添加退货"), this);
     addReturnButton->hide();
-    for (QToolButton* b : {printButton, printArrowButton})
-        b->setFixedHeight(printSettingsButton->sizeHint().height());
     okButton = new QPushButton(QStringLiteral("确定"), this);
     cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    auto* printPair = new QHBoxLayout;
-    printPair->setSpacing(0);
-    printPair->addWidget(printButton);
-    printPair->addWidget(printArrowButton);
-    buttons->addLayout(printPair);
+    buttons->addWidget(printButton);
     buttons->addWidget(printSettingsButton);
     buttons->addWidget(addReturnButton);
     buttons->addStretch();
@@ -336,7 +322,7 @@ void CDialogTransaction::BuildForm()
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 
-    connect(okButton, &QPushButton::clicked, this, &CDialogTransaction::OnOK);
+    connect(okButton, &QPushButton::clicked, this, &CBillEditor::OnOK);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(searchButton, &QPushButton::clicked, this, &CDialogTransaction::OnSearchCustomer);
     connect(afterSellCheck, &QCheckBox::clicked, this, &CDialogTransaction::OnAfterSellClicked);
@@ -345,9 +331,7 @@ void CDialogTransaction::BuildForm()
     connect(orderColumnsButton, &QPushButton::clicked, this, &CDialogTransaction::OnOrderColumns);
     connect(costColumnsButton, &QPushButton::clicked, this, &CDialogTransaction::OnCostColumns);
     connect(lineColumnsButton, &QPushButton::clicked, this, &CDialogTransaction::OnLineColumns);
-    connect(printButton, &QToolButton::clicked, this, &CDialogTransaction::OnPrint);
-    connect(printArrowButton, &QToolButton::clicked, this, &CDialogTransaction::OnPrintMenu);
-    connect(printSettingsButton, &QPushButton::clicked, this, &CDialogTransaction::OnPrintSettings);
+    connect(printSettingsButton, &QPushButton::clicked, this, &CBillEditor::OnPrintSettings);
     connect(addReturnButton, &QPushButton::clicked, this, &CDialogTransaction::OnAddReturn);
     connect(lineGrid, &ReportControl::itemClicked, this, &CDialogTransaction::OnLineClicked);
     connect(lineGrid, &ReportControl::focusChanged, this,
@@ -363,12 +347,6 @@ void CDialogTransaction::showEvent(QShowEvent* event)
     if (!m_initialised)
         OnInitDialog();
     QDialog::showEvent(event);
-}
-
-void CDialogTransaction::keyPressEvent(QKeyEvent* event)
-{
-    if (!SwallowBillDialogCloseKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 void CDialogTransaction::done(int result)
@@ -389,8 +367,6 @@ void CDialogTransaction::OnInitDialog()
     LoadCostColumns();
     BuildLineColumns();
     m_orderColumns = LoadTradeColumns();
-    if (m_modifyMode)
-        m_loadedLines = m_lines;
 
     deliveryCombo->clear();
     deliveryCombo->addItems({QStringLiteral("未发货"), QStringLiteral("已发货")});
@@ -411,7 +387,7 @@ void CDialogTransaction::OnInitDialog()
 
     const TransactionInfo& t = m_transaction;
     if (m_modifyMode == 0) {
-        sellNoEdit->setText(m_counter.Draw());
+        sellNoEdit->setText(counter.Draw());
         // A caller that prefills a new order (a quotation, a customer) hands its fields in.
         sellTitleEdit->setText(t.selltitle);
         contactEdit->setText(t.contactorname);
@@ -841,77 +817,59 @@ TransactionInfo CDialogTransaction::FormOrder() const
 
 bool CDialogTransaction::CheckOrderFields()
 {
-    for (const ColumnFieldInfo& c : m_orderColumns) {
-        if (c.isshow == 0)
-            continue;
-        const QString text = OrderFieldText(c.dbname);
-        if (c.isforce == 1 && text.isEmpty()) {
-            ShowMessage(QStringLiteral("%1不能为空").arg(c.caption));
-            return false;
-        }
-        if (c.isuniq != 1 || text.isEmpty() || !IsSchemaColumn(QStringLiteral("transactionlog"), c.dbname))
-            continue;
-        const QString sql =
-            QStringLiteral("select transactionid from transactionlog where transactionid != ? and %1 = ?")
-                .arg(c.dbname.toLower());
-        const int ownId = m_modifyMode ? m_transaction.transactionid : 0;
-        if (g_localDb.ExecQuery(sql, {ownId, text}) && g_localDb.GetRowCount() > 0) {
-            ShowMessage(
-                QStringLiteral("%1：%2，已经存在数据库中,\r\n为了防止重复添加请核查").arg(c.caption, text));
-            return false;
-        }
-    }
-    return true;
+    std::vector<FieldCheck> checks;
+    for (const ColumnFieldInfo& c : m_orderColumns)
+        if (c.isshow != 0)
+            checks.push_back({c.caption, c.dbname, OrderFieldText(c.dbname), c.isforce == 1, c.isuniq == 1});
+    const FieldCheckResult result =
+        CheckRequiredAndUnique<TransactionInfo>(checks, m_modifyMode ? m_transaction.transactionid : 0);
+    if (result.Passed())
+        return true;
+    ShowMessage(result.Message(QStringLiteral("查询数据库 transactionlog失败")));
+    return false;
 }
 
-void CDialogTransaction::OnOK()
+bool CDialogTransaction::StoreBill()
 {
-    if (m_viewOnly) {
-        reject();
-        return;
-    }
     if (m_modifyMode) {
         if (!HasRight(&RightsInfo::modifyTransaction)) {
             ShowMessage(QStringLiteral("您没有修改订单的权限"));
-            return;
+            return false;
         }
         if (m_transaction.seller.compare(g_currentUser.name, Qt::CaseInsensitive) != 0 &&
             !HasRight(&RightsInfo::modifyOthersTransaction)) {
             ShowMessage(QStringLiteral("您没有修改他人订单的权限"));
-            return;
+            return false;
         }
     }
     if (!CheckOrderFields())
-        return;
+        return false;
     if (totalNumEdit->text().trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("产品数目不能为空"));
-        return;
+        return false;
     }
     if (totalPriceEdit->text().trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("成交总价不能为空"));
-        return;
+        return false;
     }
     std::vector<TransactionProductInfo> lines = GridLines();
     if (lines.empty()) {
         ShowMessage(QStringLiteral("产品不能为空"));
-        return;
+        return false;
     }
     if (!CheckTypedNumbers())
-        return;
+        return false;
     // Stored here, all or nothing (every line takes the order's copies with it): a failure leaves
     // the dialog open with what was typed.
     TransactionInfo order = FormOrder();
     OrderStoreOptions options;
     options.addAfterSalesPlan = m_addAfterSalesPlan;
     options.markDealCustomer = dealStateCheck->isChecked();
-    if (!StoreOrder(order, lines, m_loadedLines, options))
-        return;
+    if (!StoreOrder(order, lines, options))
+        return false;
     m_transaction = order;
     m_lines = std::move(lines);
-    SaveSettings();
-    // The number is used up only by a stored order.
-    m_counter.StoreIfDrawn();
-    accept();
+    return true;
 }
 
 bool CDialogTransaction::CheckTypedNumbers()
@@ -991,7 +949,7 @@ void CDialogTransaction::OnOrderColumns()
                 c.asscustomer = row.asscustomer;
                 break;
             }
-    if (!SaveOrderColumns()) {
+    if (!SaveFieldCatalogue(TradeCatalogueTable(), m_orderColumns)) {
         // Nothing was written: the form shows the columns as they are stored.
         m_orderColumns = before;
         ShowOrderFields();
@@ -1001,38 +959,6 @@ void CDialogTransaction::OnOrderColumns()
     ShowOrderFields();
     if (m_columnsChanged)
         m_columnsChanged();
-}
-
-bool CDialogTransaction::SaveOrderColumns()
-{
-    DbTransaction transaction;
-    bool ok = transaction.ok();
-    for (const ColumnFieldInfo& c : m_orderColumns) {
-        if (!ok)
-            break;
-        if (c.id == 0)
-            continue;
-        if (c.isshow != 0) {
-            ok = g_localDb.Execute(
-                QStringLiteral("update tradecolumns set isshow = ?, listctrlcolumnname = ?, "
-                               "databasecolumnname = ?, isuniq = ?, isforce = ?, asscustomer = ?, "
-                               "assdbcustomer = ?, instoragefill = ? where listctrlcolumnsid = ?"),
-                {c.isshow, c.caption, c.dbname, c.isuniq, c.isforce, c.asscustomer, c.assdbcustomer,
-                 c.instoragefill, c.id});
-            continue;
-        }
-        // A hidden column keeps its caption.
-        ok = g_localDb.Execute(
-            QStringLiteral("update tradecolumns set isshow = ?, databasecolumnname = ?, isuniq = ?, "
-                           "isforce = ?, asscustomer = ?, assdbcustomer = ?, instoragefill = ? "
-                           "where listctrlcolumnsid = ?"),
-            {c.isshow, c.dbname, c.isuniq, c.isforce, c.asscustomer, c.assdbcustomer, c.instoragefill, c.id});
-        if (ok && c.columntype == 1)
-            ok = g_localDb.Execute(
-                QStringLiteral("delete from treeparametes where treetype = ? and dbname = ?"),
-                {11, c.dbname});
-    }
-    return ok && transaction.Commit();
 }
 
 void CDialogTransaction::OnCostColumns()
@@ -1091,31 +1017,14 @@ void CDialogTransaction::OnLineColumns()
     FillLines();
 }
 
-BillPrintRequest CDialogTransaction::MakePrintRequest(BillOutput output) const
+BillPrintRequest CDialogTransaction::MakePrintRequest(BillOutput output)
 {
     TransactionInfo order = FormOrder();
     // The salesperson prints as chosen, and nothing when none is.
     if (sellerCombo->currentIndex() < 0)
         order.seller.clear();
     BillPrintRequest request = MakeOrderPrintRequest(order, GridLines(), output);
-    request.folder = m_templateFolder;
-    request.parent = const_cast<CDialogTransaction*>(this);
+    request.folder = templateFolder;
+    request.parent = this;
     return request;
-}
-
-void CDialogTransaction::OnPrint()
-{
-    if (CheckTypedNumbers())
-        PrintBillFromTemplate(MakePrintRequest(BillOutput::Preview), QString(), &m_printState);
-}
-
-void CDialogTransaction::OnPrintMenu()
-{
-    if (CheckTypedNumbers())
-        PickTemplateFromMenu(MakePrintRequest(BillOutput::Preview), printButton, &m_printState);
-}
-
-void CDialogTransaction::OnPrintSettings()
-{
-    OpenPrintTemplateSettings(kPrintTransaction, &m_templateFolder);
 }

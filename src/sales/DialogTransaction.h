@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/BillPrinting.h"
+#include "common/BillEditor.h"
 #include "data/CustomerRows.h"
 #include "data/SalesRows.h"
 #include "lists/ReportColumnInfo.h"
-#include "sales/SalesBillNumber.h"
+#include "sales/SalesBillKinds.h"
 
 #include <QDialog>
 #include <QString>
@@ -21,17 +21,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
+class SplitPrintButton;
 class QWidget;
 class ReportRecord;
 
 // "交易记录": the editor of one order: its header fields, the configurable order fields, and its
-// product lines in an editable grid whose running totals follow every edit. Its OK stores the
-// order with its lines (StoreOrder), the customer's "成交客户" state when ticked and, when asked,
-// the return visit, all or nothing; when that fails it stays open with the message and what was
-// typed. Its other writes are the order and cost column settings and its INI file (the
+// product lines in an editable grid whose running totals follow every edit. Its OK (CBillEditor)
+// stores the order with its lines (StoreOrder), the customer's "成交客户" state when ticked and,
+// when asked, the return visit, all or nothing; when that fails it stays open with the message and
+// what was typed. Its other writes are the order and cost column settings and its INI file (the
 // after-sales defaults, the bill counter once the order is stored, and the grid layout).
-class CDialogTransaction : public QDialog
+class CDialogTransaction : public CBillEditor
 {
     Q_OBJECT
 
@@ -47,8 +47,6 @@ public:
     int m_customerId = 0;
     int m_productContentId = 0;
     bool m_addAfterSalesPlan = false; // a new order's ticked return visit is stored with it
-    // The lines of the stored order as they were handed in (modify mode), which OK reconciles.
-    std::vector<TransactionProductInfo> m_loadedLines;
     // Runs after the user changed the custom order columns (the caller rebuilds its list).
     std::function<void()> m_columnsChanged;
 
@@ -61,10 +59,7 @@ public:
     std::vector<ColumnFieldInfo> m_orderColumns;
     std::vector<ColumnFieldInfo> m_costColumns;
     std::vector<ReportColumnInfo> m_lineColumns;
-    QString m_iniPath;           // config/dlgTransaction.ini, also the grid's layout file
-    QString m_templateFolder;    // the order templates
-    BillPrintState m_printState; // the last print
-    SalesBillCounter m_counter;
+    QString m_iniPath; // config/dlgTransaction.ini: the counter, the defaults and the grid's layout
 
     // Controls.
     QLineEdit* sellTitleEdit = nullptr;
@@ -101,15 +96,13 @@ public:
     QPushButton* orderColumnsButton = nullptr;
     QPushButton* costColumnsButton = nullptr;
     QPushButton* lineColumnsButton = nullptr;
-    QToolButton* printButton = nullptr;
-    QToolButton* printArrowButton = nullptr;
+    SplitPrintButton* printButton = nullptr; // "打印订单" and its drop-down of templates
     QPushButton* printSettingsButton = nullptr;
     QPushButton* addReturnButton = nullptr; // "添加退货", for a stored order
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
     void OnInitDialog();
-    void OnOK();
     void OnSearchCustomer();
     void OnAfterSellClicked();
     void AddProducts();
@@ -120,9 +113,6 @@ public:
     void OnOrderColumns();
     void OnCostColumns();
     void OnLineColumns();
-    void OnPrint();
-    void OnPrintMenu();
-    void OnPrintSettings();
     // "添加退货": a return bill taken over from the stored order (AddReturnFromOrder).
     void OnAddReturn();
     // The typed numbers (成交数目, 成交总价, 利润, 回款金额) read by the checked parser; false
@@ -137,7 +127,6 @@ public:
     void ShowOrderFields();
     void FillLines();
     // One transaction each, every statement checked; false when nothing was written.
-    bool SaveOrderColumns();
     bool SaveCostColumns();
     void LoadCostColumns();
     void SaveSettings();
@@ -146,11 +135,14 @@ public:
     QLabel* OrderFieldLabel(const QString& dbname) const;
     QString OrderFieldText(const QString& dbname) const;
     // What printing hands the print kit: the form's fields and the grid's lines as shown now.
-    BillPrintRequest MakePrintRequest(BillOutput output) const;
+    BillPrintRequest MakePrintRequest(BillOutput output) override;
 
 protected:
+    bool IsViewOnly() const override { return m_viewOnly != 0; }
+    // The rights, the order fields and the typed numbers, then StoreOrder.
+    bool StoreBill() override;
+    bool CheckPrint() override { return CheckTypedNumbers(); }
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     // Every way the dialog ends (OK, Cancel, the window's close) keeps its settings.
     void done(int result) override;
 

@@ -2,6 +2,7 @@
 
 #include "common/BillPrinting.h"
 #include "data/SalesRows.h"
+#include "sales/SalesBillKinds.h"
 
 #include <functional>
 #include <vector>
@@ -24,8 +25,8 @@ struct OrderStoreOptions
 };
 
 // What the order editor ("交易记录") is given and gives back. The editor stores the order inside
-// its OK (StoreOrder, with the lines as they came in as `loaded`) and stays open with the message
-// when that fails; on OK order and lines are as stored, with their ids.
+// its OK (StoreOrder) and stays open with the message when that fails; on OK order and lines are
+// as stored, with their ids.
 struct OrderEditRequest
 {
     TransactionInfo order;                     // in and out
@@ -40,14 +41,14 @@ struct OrderEditRequest
 bool RunOrderEditor(QWidget* parent, OrderEditRequest& request);
 
 // Stores an order and its lines all-or-nothing: a new order (transactionid 0) is inserted with
-// its lines (its id set afterwards); an existing one is updated and its lines reconciled with
-// `loaded` (the lines as they were read before editing) by line id: new lines inserted, changed
-// ones updated by their own id, removed ones deleted. Every line takes the order's id, customer,
-// area, seller, number, subject, company, contact and deal time. The options add the return-visit
-// plan and the customer's deal state. False after the message when nothing was written; order and
-// lines are then as they were handed in.
+// its lines (its id set afterwards); an existing one is updated. Its lines are reconciled with the
+// stored ones by line id (StoreBillLines: new lines inserted, the others updated by their own id,
+// removed ones deleted, a line of another order refused). Every line takes the order's id,
+// customer, area, seller, number, subject, company, contact and deal time. The options add the
+// return-visit plan and the customer's deal state. False after the message when nothing was
+// written; order and lines are then as they were handed in.
 bool StoreOrder(TransactionInfo& order, std::vector<TransactionProductInfo>& lines,
-                const std::vector<TransactionProductInfo>& loaded, OrderStoreOptions options = {});
+                OrderStoreOptions options = {});
 
 // Deletes an order with all its lines, all-or-nothing; what else refers to the order (receipts,
 // deliveries, plans, returns) stays. False after the message when nothing was deleted.

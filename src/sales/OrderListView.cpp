@@ -1,7 +1,8 @@
 #include "sales/OrderListView.h"
 #include "lists/ListTexts.h"
 
-#include "common/DialogHooks.h"
+#include "common/hooks/DeliveryDialogs.h"
+#include "common/hooks/FinanceDialogs.h"
 #include "customers/CustomerListTexts.h"
 #include "customers/CustomerOwnership.h"
 #include "customers/DialogSelectSeller.h"
@@ -442,7 +443,7 @@ void CTransactionView::OnHyperlinkClick(ReportRecord* record, int itemIndex)
     QMenu menu(this);
     for (const QString& e : entries)
         menu.addAction(e);
-    QAction* chosen = menu.exec(QCursor::pos());
+    QAction* chosen = ExecMenu(&menu, QCursor::pos());
     if (!chosen)
         return;
     RunStatusCommand(record, itemIndex, static_cast<int>(menu.actions().indexOf(chosen)));
@@ -491,7 +492,7 @@ void CTransactionView::OnRowMenu(ReportRecord* record, const QPoint& globalPos)
     QMenu menu(this);
     for (const QString& e : RowMenuEntries())
         menu.addAction(e);
-    QAction* chosen = menu.exec(globalPos);
+    QAction* chosen = ExecMenu(&menu, globalPos);
     if (chosen)
         RunRowCommand(record, static_cast<int>(menu.actions().indexOf(chosen)));
 }

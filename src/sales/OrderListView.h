@@ -5,6 +5,7 @@
 #include "common/listpage/ListPage.h"
 #include "data/SalesRows.h"
 #include "lists/MessageRecordTransaction.h"
+#include "sales/SalesBillKinds.h"
 
 #include <QString>
 #include <QStringList>

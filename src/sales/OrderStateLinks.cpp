@@ -30,9 +30,10 @@ void MarkOrderStateLinks(ReportRecord* record)
     }
 }
 
-QString OrderTotalsText(double total, double received, double outstanding)
+QString OrderTotalsText(Money total, Money received, Money outstanding)
 {
-    return QString::asprintf("总金额: %.2f, 已收金额: %.2f, 未收金额: %.2f", total, received, outstanding);
+    return QStringLiteral("总金额: %1, 已收金额: %2, 未收金额: %3")
+        .arg(total.Text(), received.Text(), outstanding.Text());
 }
 
 bool CheckOrderExportRight()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Money.h"
+
 #include <QString>
 
 class ReportRecord;
@@ -10,9 +12,9 @@ class ReportRecord;
 // ("已完成") or paid ("已收款"), red while not; the audit ("未提交审核") always red.
 void MarkOrderStateLinks(ReportRecord* record);
 
-// The totals line of the orders shown; the outstanding amount is the sum of each order's total
-// less what was received (TransactionOutstanding).
-QString OrderTotalsText(double total, double received, double outstanding);
+// The totals line of the orders shown: sums of the orders' amounts in whole cents; the outstanding
+// amount is the total less what was received.
+QString OrderTotalsText(Money total, Money received, Money outstanding);
 
 // The export right of order lists; says "你没有权限导出成交客户数据到Excel" and returns false
 // without it.

@@ -1,14 +1,13 @@
 #include "sales/OrderEditing.h"
 
 #include "common/RecordEvents.h"
+#include "data/BillLines.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
 #include "data/LocalDatabase.h"
 #include "data/SalesHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -54,7 +53,7 @@ AfterSellPlanInfo OrderStoreAfterSalesPlan(const TransactionInfo& order)
 }
 
 bool OrderStoreWriteAll(TransactionInfo& order, std::vector<TransactionProductInfo>& lines,
-                        const std::vector<TransactionProductInfo>& loaded, OrderStoreOptions options)
+                        OrderStoreOptions options)
 {
     const bool isNew = order.transactionid <= 0;
     if (isNew) {
@@ -65,34 +64,10 @@ bool OrderStoreWriteAll(TransactionInfo& order, std::vector<TransactionProductIn
         return false;
     }
 
-    // Lines are matched by their own id, so a product that appears twice keeps two lines.
-    auto wasLoaded = [&loaded](int id) {
-        return id > 0 && std::any_of(loaded.begin(), loaded.end(), [id](const TransactionProductInfo& l) {
-                   return l.transactionproductid == id;
-               });
-    };
-    for (TransactionProductInfo& line : lines) {
+    for (TransactionProductInfo& line : lines)
         OrderStoreCopyIntoLine(order, line);
-        if (!isNew && wasLoaded(line.transactionproductid)) {
-            if (UpdateTransactionProduct(line) != 1)
-                return false;
-            continue;
-        }
-        if (InsertTransactionProduct(line) != 1)
-            return false;
-        line.transactionproductid = static_cast<int>(GetLastInsertId());
-    }
-    if (!isNew) {
-        for (const TransactionProductInfo& old : loaded) {
-            const bool kept =
-                std::any_of(lines.begin(), lines.end(), [&old](const TransactionProductInfo& l) {
-                    return l.transactionproductid == old.transactionproductid;
-                });
-            if (!kept && old.transactionproductid > 0 &&
-                DeleteTransactionProduct(old.transactionproductid) != 1)
-                return false;
-        }
-    }
+    if (!StoreBillLines(&TransactionProductInfo::tradeid, order.transactionid, lines))
+        return false;
     if (isNew && options.addAfterSalesPlan && order.aftersell != 0 &&
         InsertAfterSellReturnPlan(OrderStoreAfterSalesPlan(order)) != 1)
         return false;
@@ -107,16 +82,14 @@ bool OrderStoreWriteAll(TransactionInfo& order, std::vector<TransactionProductIn
 
 } // namespace
 
-bool StoreOrder(TransactionInfo& order, std::vector<TransactionProductInfo>& lines,
-                const std::vector<TransactionProductInfo>& loaded, OrderStoreOptions options)
+bool StoreOrder(TransactionInfo& order, std::vector<TransactionProductInfo>& lines, OrderStoreOptions options)
 {
     const TransactionInfo orderBefore = order;
     const std::vector<TransactionProductInfo> linesBefore = lines;
     bool stored = false;
     {
         DbTransaction transaction;
-        stored =
-            transaction.ok() && OrderStoreWriteAll(order, lines, loaded, options) && transaction.Commit();
+        stored = transaction.ok() && OrderStoreWriteAll(order, lines, options) && transaction.Commit();
     }
     if (!stored) {
         // Nothing was written: the caller keeps what it had, new ids included.

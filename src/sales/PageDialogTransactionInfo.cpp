@@ -2,7 +2,8 @@
 #include "lists/ListTexts.h"
 
 #include "common/CustomerTabPages.h"
-#include "common/DialogHooks.h"
+#include "common/hooks/DeliveryDialogs.h"
+#include "common/hooks/FinanceDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
@@ -171,7 +172,7 @@ void CPageDialogTransactionInfo::RowsChanged()
     }
     List()->Populate();
     // The outstanding amount is the total less what was received, for every order alike.
-    SetStatusText(OrderTotalsText(total.ToDouble(), received.ToDouble(), (total - received).ToDouble()));
+    SetStatusText(OrderTotalsText(total, received, total - received));
 }
 
 void CPageDialogTransactionInfo::OnAddTransaction()
@@ -239,7 +240,7 @@ void CPageDialogTransactionInfo::OnStatusLinkClick(ReportRecord* record, int ite
         QAction* plans =
             menu.addAction(done ? QStringLiteral("查看发货计划") : QStringLiteral("添加发货计划"));
         QAction* lines = menu.addAction(QStringLiteral("发货明细"));
-        QAction* chosen = menu.exec(QCursor::pos());
+        QAction* chosen = ExecMenu(&menu, QCursor::pos());
         if (chosen == records || chosen == plans) {
             OrderDeliveriesDialog().Open(order, chosen == plans);
             row->SetInfo(row->GetIndex(), order);
@@ -253,7 +254,7 @@ void CPageDialogTransactionInfo::OnStatusLinkClick(ReportRecord* record, int ite
     QAction* receipts =
         menu.addAction(done ? QStringLiteral("查看收款记录") : QStringLiteral("添加收款记录"));
     QAction* plans = menu.addAction(done ? QStringLiteral("查看收款计划") : QStringLiteral("添加收款计划"));
-    QAction* chosen = menu.exec(QCursor::pos());
+    QAction* chosen = ExecMenu(&menu, QCursor::pos());
     if (chosen == receipts) {
         OrderReceiptsDialog().Open(order);
         row->SetInfo(row->GetIndex(), order);

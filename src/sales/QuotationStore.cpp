@@ -2,6 +2,7 @@
 
 #include "common/ViewRegistry.h"
 #include "common/WorkingPane.h"
+#include "data/BillLines.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
@@ -14,7 +15,6 @@
 #include "sales/OrderEditing.h"
 
 #include <algorithm>
-#include <set>
 
 template <> const RowTable<DeclareContactInfo>& TableOf<DeclareContactInfo>()
 {
@@ -80,12 +80,36 @@ bool QuoteStoreContract(int declarepriceid, int customerid, DeclareContactInfo& 
     return true;
 }
 
-bool QuoteInsertLine(DeclareProductInfo& line, int declarepriceid)
+// The quotation (inserted when it has no id yet), its lines and its contract fields, all or
+// nothing; lines and contract take their ids only when everything was stored.
+bool QuoteStore(DeclarePriceInfo& quotation, std::vector<DeclareProductInfo>& lines,
+                DeclareContactInfo& contract)
 {
-    line.declarepriceid = declarepriceid;
-    if (InsertDeclareProduct(line) != 1)
-        return false;
-    line.declareproductid = static_cast<int>(GetLastInsertId());
+    std::vector<DeclareProductInfo> stored = lines;
+    DeclareContactInfo storedContract = contract;
+    const bool isNew = quotation.declarepriceid <= 0;
+    int id = quotation.declarepriceid;
+    {
+        DbTransaction transaction;
+        bool ok = transaction.ok();
+        if (ok && isNew) {
+            ok = InsertDeclarePrice(quotation) == 1;
+            id = ok ? static_cast<int>(GetLastInsertId()) : 0;
+        } else if (ok) {
+            ok = UpdateRow(quotation) == 1;
+        }
+        for (DeclareProductInfo& line : stored)
+            line.customerid = quotation.customerid;
+        ok = ok && StoreBillLines(&DeclareProductInfo::declarepriceid, id, stored);
+        ok = ok && QuoteStoreContract(id, quotation.customerid, storedContract);
+        if (!ok || !transaction.Commit()) {
+            ShowMessage(QuoteSaveFailedText());
+            return false;
+        }
+    }
+    quotation.declarepriceid = id;
+    lines = std::move(stored);
+    contract = storedContract;
     return true;
 }
 
@@ -119,62 +143,19 @@ DeclareContactInfo LoadQuotationContract(int declarepriceid)
 bool StoreNewQuotation(DeclarePriceInfo& quotation, std::vector<DeclareProductInfo>& lines,
                        DeclareContactInfo& contract)
 {
-    std::vector<DeclareProductInfo> stored = lines;
-    DeclareContactInfo storedContract = contract;
-    int id = 0;
-    {
-        DbTransaction transaction;
-        bool ok = transaction.ok() && InsertDeclarePrice(quotation) == 1;
-        if (ok)
-            id = static_cast<int>(GetLastInsertId());
-        for (DeclareProductInfo& line : stored) {
-            line.customerid = quotation.customerid;
-            ok = ok && QuoteInsertLine(line, id);
-        }
-        ok = ok && QuoteStoreContract(id, quotation.customerid, storedContract);
-        if (!ok || !transaction.Commit()) {
-            ShowMessage(QuoteSaveFailedText());
-            return false;
-        }
-    }
-    quotation.declarepriceid = id;
-    lines = std::move(stored);
-    contract = storedContract;
+    DeclarePriceInfo stored = quotation;
+    stored.declarepriceid = 0;
+    if (!QuoteStore(stored, lines, contract))
+        return false;
+    quotation.declarepriceid = stored.declarepriceid;
     return true;
 }
 
 bool StoreChangedQuotation(const DeclarePriceInfo& quotation, std::vector<DeclareProductInfo>& lines,
-                           const std::vector<DeclareProductInfo>& loaded, DeclareContactInfo& contract)
+                           DeclareContactInfo& contract)
 {
-    std::vector<DeclareProductInfo> stored = lines;
-    DeclareContactInfo storedContract = contract;
-    DbTransaction transaction;
-    bool ok = transaction.ok() && UpdateRow(quotation) == 1;
-    std::set<int> kept;
-    for (DeclareProductInfo& line : stored) {
-        if (!ok)
-            break;
-        line.declarepriceid = quotation.declarepriceid;
-        line.customerid = quotation.customerid;
-        if (line.declareproductid > 0) {
-            kept.insert(line.declareproductid);
-            ok = UpdateRow(line) == 1;
-        } else {
-            ok = QuoteInsertLine(line, quotation.declarepriceid);
-        }
-    }
-    for (const DeclareProductInfo& old : loaded)
-        if (ok && old.declareproductid > 0 && !kept.count(old.declareproductid))
-            ok = QuoteExec(QStringLiteral("delete from declareproduct where declareproductid = ?"),
-                           {old.declareproductid});
-    ok = ok && QuoteStoreContract(quotation.declarepriceid, quotation.customerid, storedContract);
-    if (!ok || !transaction.Commit()) {
-        ShowMessage(QuoteSaveFailedText());
-        return false;
-    }
-    lines = std::move(stored);
-    contract = storedContract;
-    return true;
+    DeclarePriceInfo stored = quotation;
+    return stored.declarepriceid > 0 && QuoteStore(stored, lines, contract);
 }
 
 bool DeleteQuotations(const std::vector<int>& declarepriceids)

@@ -39,11 +39,12 @@ DeclareContactInfo LoadQuotationContract(int declarepriceid);
 // nothing; false after "保存报价记录失败".
 bool StoreNewQuotation(DeclarePriceInfo& quotation, std::vector<DeclareProductInfo>& lines,
                        DeclareContactInfo& contract);
-// Stores a changed quotation: its lines are reconciled with `loaded` (as read before editing)
-// by line id (new lines inserted, the others updated by their own id, lines no longer there
-// deleted) and its contract fields written. All or nothing; false after the message.
+// Stores a changed quotation: its lines are reconciled with the stored ones by line id
+// (StoreBillLines: new lines inserted, the others updated by their own id, lines no longer there
+// deleted, a line of another quotation refused) and its contract fields written. All or nothing;
+// false after the message.
 bool StoreChangedQuotation(const DeclarePriceInfo& quotation, std::vector<DeclareProductInfo>& lines,
-                           const std::vector<DeclareProductInfo>& loaded, DeclareContactInfo& contract);
+                           DeclareContactInfo& contract);
 // Deletes quotations with their lines and contract fields, all or nothing; false after
 // "删除报价记录失败".
 bool DeleteQuotations(const std::vector<int>& declarepriceids);

@@ -1,5 +1,6 @@
 #include "sales/ReturnEditing.h"
 
+#include "data/BillLines.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
 #include "data/RowTables.h"
@@ -201,15 +202,12 @@ bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& line
             formerOrder = before.tradeid;
             if (before.returnproductstatus == 1)
                 written.returnproductstatus = 1;
-            ok = UpdateRow(written) == 1 && ReturnDeleteLines(id);
+            ok = UpdateRow(written) == 1;
         } else if (ok) {
             ok = InsertRowReturningCount(written) == 1;
             id = ok ? static_cast<int>(GetLastInsertId()) : 0;
         }
         for (ReturnProductInfo& line : stored) {
-            if (!ok)
-                break;
-            line.returngoodid = id;
             line.customerid = written.customerid;
             line.tradeid = written.tradeid;
             line.compname = written.compname;
@@ -218,10 +216,8 @@ bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& line
             line.asstrade = written.asstrade;
             line.returnpersion = written.addperson;
             line.addpersion = written.addperson;
-            ok = InsertRowReturningCount(line) == 1;
-            if (ok)
-                line.returnproductid = static_cast<int>(GetLastInsertId());
         }
+        ok = ok && StoreBillLines(&ReturnProductInfo::returngoodid, id, stored);
         if (ok && stockIn && bill.returngoodsid <= 0) {
             ok = ReturnWriteStockIn(id, *stockIn);
             written.returnproductstatus = 1;

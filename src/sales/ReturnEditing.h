@@ -46,8 +46,9 @@ bool MakeReturnStockLines(const std::vector<ReturnProductInfo>& lines, const QSt
                           const QString& companyName, std::vector<InStorageInfo>* stockLines);
 
 // Stores a return bill and its lines all-or-nothing: a new bill (returngoodsid 0) is inserted
-// (its id set afterwards) with the stock-in kept for it, if any; an existing one updated with its
-// lines replaced (a bill back in stock stays so). Then the order's return mark is set. False
+// (its id set afterwards) with the stock-in kept for it, if any; an existing one updated (a bill
+// back in stock stays so). Its lines are reconciled with the stored ones by line id
+// (StoreBillLines). Then the order's return mark is set. False
 // after the message when nothing was written.
 bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& lines,
                      const ReturnStockIn* stockIn = nullptr);

@@ -302,7 +302,7 @@ void CReturnGoodsView::OnListRightClick(const QPoint& pos)
     QAction* details = menu.addAction(QStringLiteral("退货详情"));
     menu.addAction(QStringLiteral("客户详情"));
     QAction* exportAction = menu.addAction(QStringLiteral("导出到Excel"));
-    QAction* chosen = menu.exec(PlainList()->viewport()->mapToGlobal(pos));
+    QAction* chosen = ExecMenu(&menu, PlainList()->viewport()->mapToGlobal(pos));
     if (chosen == details)
         OnReturnDetails();
     else if (chosen == exportAction)

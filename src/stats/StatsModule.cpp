@@ -1,3 +1,35 @@
 #include "stats/StatsModule.h"
 
-void RegisterStatsModule() {}
+#include "common/hooks/StatsDialogs.h"
+#include "platform/Dialogs.h"
+#include "stats/DialogChart.h"
+#include "stats/DialogPersionalStatics.h"
+#include "stats/DialogStaticsBuyProduct.h"
+
+void RegisterStatsModule()
+{
+    MemberStatisticsChartDialog().Install(
+        [](const std::vector<MemberStatInfo>& members, const QString& periodText) {
+            CDialogChart dialog;
+            dialog.memberRows = members;
+            dialog.title = periodText;
+            dialog.OnInitDialog();
+            ExecModal(&dialog);
+        });
+    MemberPeriodStatisticsDialog().Install([](const std::map<QString, MemberStatInfo>& daily, int period,
+                                              const QString& label, const QString& chartTitle) {
+        CDialogPersionalStatics dialog;
+        dialog.dailyStatistics = daily;
+        dialog.periodMode = period;
+        dialog.label = label;
+        dialog.chartTitle = chartTitle;
+        dialog.OnInitDialog();
+        ExecModal(&dialog);
+    });
+    MemberSoldProductsDialog().Install([](const std::vector<int>& tradeIds) {
+        CDialogStaticsBuyProduct dialog;
+        dialog.transactionIds = tradeIds;
+        dialog.OnInitDialog();
+        ExecModal(&dialog);
+    });
+}

@@ -2,9 +2,9 @@
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
 #include "app/ShellPanes.h"
-#include "common/DialogHooks.h"
 #include "common/RecordEvents.h"
 #include "common/ViewRegistry.h"
+#include "common/hooks/TeamDialogs.h"
 #include "customers/CustomerEditRules.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
@@ -361,8 +361,6 @@ TEST_F(DashboardTest, TargetsAndAnnouncementsOpenTheTeamModulesDialogs)
     messages.Clear();
     ad->OnSetTarget();
     ad->OnDblclkAnnouncementList(0);
-    TargetSettingsDialog().Install({});
-    AnnouncementDialog().Install({});
     EXPECT_EQ(targets, 1);
     EXPECT_EQ(shown, u"公告内容"_s);
     EXPECT_TRUE(messages.Texts().isEmpty());

@@ -2,8 +2,8 @@
 #include "app/DialogExitTip.h"
 #include "app/PopupWindow.h"
 #include "app/SetupWizard.h"
-#include "common/DialogHooks.h"
 #include "common/Explorer_adexplorer.h"
+#include "common/hooks/ShellDialogs.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "platform/AppPaths.h"
@@ -139,7 +139,6 @@ TEST_F(MainFrameTest, NavigationCommandsNeedTheirModuleInTheTree)
     QWidget* commandView = nullptr;
     RegisterCommand(ID_ADD_TRANSACTION, [&](QWidget* view) { commandView = view; });
     frame.RunCommand(ID_ADD_TRANSACTION);
-    RegisterCommand(ID_ADD_TRANSACTION, {});
     EXPECT_NE(commandView, nullptr);
     EXPECT_EQ(commandView, frame.WorkingView());
 
@@ -150,7 +149,6 @@ TEST_F(MainFrameTest, NavigationCommandsNeedTheirModuleInTheTree)
     int products = 0;
     RegisterCommand(ID_QUERY_PRODUCT, [&](QWidget*) { ++products; });
     frame.RunCommand(ID_QUERY_PRODUCT);
-    RegisterCommand(ID_QUERY_PRODUCT, {});
     EXPECT_EQ(products, 1);
     frame.RunCommand(ID_HELP);
     EXPECT_EQ(opened, QStringList{UserGuideUrl()});
@@ -372,7 +370,6 @@ TEST_F(DisplaySettingsTest, EveryModuleIsOfferedAndTheTickedOnesAreSaved)
     frame.RunCommand(ID_DISPLAY_SETTINGS);
     EXPECT_EQ(offered, std::vector<int>{frame.moduleShowList[1].treeid});
     EXPECT_EQ(rebuilt.count(), 1);
-    ModuleDisplayDialog().Install({});
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
 #include "common/ModulePlaceholder.h"
-#include "common/RegistrySnapshot.h"
 #include "common/ViewRegistry.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
@@ -203,8 +202,6 @@ protected:
     }
     QString WorkingClass() const { return ViewClassOf(frame->WorkingView()); }
 
-    // MakeFrame registers the shell; the views the tests expect as stand-in pages stay unregistered.
-    CRegistrySnapshot registries;
     std::unique_ptr<CMainFrame> frame;
     CGuideView* guide = nullptr;
     MessageLog messages;

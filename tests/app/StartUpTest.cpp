@@ -3,7 +3,6 @@
 #include "app/PeltoApp.h"
 #include "app/SetupWizard.h"
 #include "common/DialogFormPosSet.h"
-#include "common/RegistrySnapshot.h"
 #include "data/CurrentUser.h"
 #include "platform/AppPaths.h"
 #include "support/Fixtures.h"
@@ -27,8 +26,6 @@ protected:
         TempAppDirTest::TearDown();
     }
 
-    // The start-up registers every module: the tests after this one find the registries as before.
-    CRegistrySnapshot registries;
     MessageLog messages;
     DialogScript dialogs;
 };

@@ -7,7 +7,6 @@
 #include "app/LoginSession.h"
 #include "common/CustomerTabPages.h"
 #include "common/ProductTabPages.h"
-#include "common/RegistrySnapshot.h"
 #include "common/ViewRegistry.h"
 #include "common/listpage/ListPage.h"
 #include "common/listpage/ListRights.h"
@@ -341,7 +340,6 @@ protected:
         const int& m_id;
     };
 
-    CRegistrySnapshot m_registries;
     std::unique_ptr<FixedClock> m_clock;
     QString m_names[kMembers];
     int m_sharedCustomer = 0;

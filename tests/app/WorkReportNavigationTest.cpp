@@ -9,14 +9,6 @@
 TEST_F(NavigationTest, ReportItemsShareTheReportListAndTheToolbarAddsADayReport)
 {
     RegisterWorkReportWindows();
-    struct Unregister
-    {
-        ~Unregister()
-        {
-            RegisterViewClass(u"CReportView"_s, {});
-            RegisterCommand(ID_ADD_WORK_PLAN, {});
-        }
-    } unregister;
     MakeFrame();
     Select(u"客户跟进管理/工作报告/周报"_s);
     auto* reports = qobject_cast<CReportView*>(frame->WorkingView());

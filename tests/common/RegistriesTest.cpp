@@ -1,8 +1,14 @@
 // The registries modules plug into: commands, dialog hooks and the customer editor's tab pages.
 #include "common/CommandRegistry.h"
 #include "common/CustomerTabPages.h"
-#include "common/DialogHooks.h"
 #include "common/PlaceholderPane.h"
+#include "common/RegistrySnapshot.h"
+#include "common/ViewRegistry.h"
+#include "common/WorkingPane.h"
+#include "common/hooks/CustomerDialogs.h"
+#include "common/hooks/FinanceDialogs.h"
+#include "common/hooks/PrintingDialogs.h"
+#include "common/hooks/TeamDialogs.h"
 #include "support/Fixtures.h"
 
 #include <QWidget>
@@ -72,6 +78,34 @@ TEST(DialogHooks, AnInstalledDialogGetsTheArgumentsAndGivesTheResult)
     EXPECT_EQ(order.ispaid, 1);
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_FALSE(ChooseCustomerDialog().IsInstalled());
+}
+
+// What a test (or the whole program started by one) plugs in is gone when its snapshot goes, and
+// what was there before is back: registries, hooks made before and hooks first used inside.
+TEST(RegistrySnapshot, PutsBackEveryRegistryAndHookAsItFoundThem)
+{
+    ChooseCustomerDialog().Install([](CustomerInfo&) { return true; });
+    RegisterCommand(ID_QUERY_PRODUCT, [](QWidget*) {});
+    QWidget pane;
+    {
+        CRegistrySnapshot snapshot;
+        ChooseCustomerDialog().Install({});
+        RegisterCommand(ID_QUERY_PRODUCT, {});
+        RegisterViewClass(QStringLiteral("CSnapshotView"), [] { return new QWidget; });
+        RegisterCustomerTabPage(QStringLiteral("财务记录"),
+                                [](ICustomerEditorContext&, QWidget* parent) { return new QWidget(parent); });
+        TargetSettingsDialog().Install([] {});
+        PrintTemplateSettingsDialog().Install([](int, QString&) {});
+        SetWorkingPaneSelector([&pane](const QString&) { return &pane; });
+        EXPECT_EQ(SelectWorkingPaneItem(QStringLiteral("订单")), &pane);
+    }
+    EXPECT_TRUE(ChooseCustomerDialog().IsInstalled());
+    EXPECT_TRUE(IsCommandRegistered(ID_QUERY_PRODUCT));
+    EXPECT_FALSE(IsViewClassRegistered(QStringLiteral("CSnapshotView")));
+    EXPECT_FALSE(IsCustomerTabPageRegistered(QStringLiteral("财务记录")));
+    EXPECT_FALSE(TargetSettingsDialog().IsInstalled());
+    EXPECT_FALSE(PrintTemplateSettingsDialog().IsInstalled());
+    EXPECT_EQ(SelectWorkingPaneItem(QStringLiteral("订单")), nullptr);
 }
 
 // A stand-in for the customer editor.

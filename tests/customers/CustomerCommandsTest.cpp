@@ -278,7 +278,13 @@ TEST_F(CustomerCommandsTest, ADoubleClickSettingIsStoredInTheLayoutFile)
         d->choice = 1;
         return IDOK;
     });
-    view->RunPopupCommand(CCustomerView::ID_POPUP_SETTINGS);
+    // through the list's right-click menu, as the user reaches it
+    MenuScript menu;
+    menu.Pick(u"设置"_s);
+    view->OnReportRightClick(QPoint(10, 10));
+    ASSERT_EQ(menu.Offered().size(), 1u);
+    EXPECT_TRUE(menu.Offered()[0].contains(u"修改客户"_s));
+    EXPECT_EQ(script.Count(), 1);
     EXPECT_EQ(GetProfileInt(view->Customers()->iniPath, u"PopupSet"_s, u"DefaultMenu"_s, 0), 1);
     EXPECT_TRUE(view->Customers()->iniPath.endsWith(u"/config/cusview.ini"_s));
 }

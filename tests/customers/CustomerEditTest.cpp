@@ -4,7 +4,7 @@
 #include "common/CommandRegistry.h"
 #include "common/DialogColumn.h"
 #include "common/DialogContentValue.h"
-#include "common/DialogHooks.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "customers/CustomerEditRules.h"
 #include "customers/CustomerFormFields.h"
 #include "customers/CustomerLayoutDesigner.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "common/DialogHooks.h"
+#include "common/hooks/CustomerDialogs.h"
+#include "common/hooks/MessagingDialogs.h"
 #include "customers/CustomerList.h"
 #include "customers/CustomerView.h"
 #include "customers/DialogExportImportType.h"
@@ -51,10 +52,6 @@ protected:
     void TearDown() override
     {
         view.reset();
-        AddCustomerDialog().Install({});
-        ModifyCustomerDialog().Install({});
-        MassSmsDialog().Install({});
-        MassMailDialog().Install({});
         g_currentUser = CurrentUserInfo();
         DbTest::TearDown();
     }

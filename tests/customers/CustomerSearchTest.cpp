@@ -51,11 +51,6 @@ protected:
         for (const Customer& c : rows)
             ids[c.company] = AddCustomer(c);
     }
-    void TearDown() override
-    {
-        ChooseCustomerDialog().Install({});
-        CustomerListTest::TearDown();
-    }
 
     static void AddDeptMember(std::vector<DeptMemberInfo>* list, const QString& name, int dept)
     {
@@ -656,8 +651,8 @@ TEST_F(CustomerSearchTest, TreeItemsAndChooserHooksOpenTheseWindows)
     for (const char* view : {"CCompeteView", "CCustomerBirthdayView", "CCustomerSetView"})
         EXPECT_TRUE(IsViewClassRegistered(QLatin1String(view))) << view;
     EXPECT_TRUE(ChooseCustomerDialog().IsInstalled());
-    ASSERT_TRUE(FindCustomerDialog());
-    ASSERT_TRUE(CustomerMoreConditionDialog());
+    ASSERT_TRUE(FindCustomerDialog().IsInstalled());
+    ASSERT_TRUE(CustomerMoreConditionDialog().IsInstalled());
     // The customer list's "更多..." reloads with the chosen conditions.
     DialogScript script;
     script.Next<CDialogCustomerMoreCondition>([](CDialogCustomerMoreCondition* d) {

@@ -7,6 +7,8 @@
 #include "QueryText.h"
 #include "QuickDbTest.h"
 
+#include <functional>
+
 using CataloguesTest = QuickDbTest;
 
 TEST(BuiltInColumns, ListsHoldEveryColumnWithItsDefaults)
@@ -156,4 +158,73 @@ TEST(BuiltInColumns, EveryColumnExistsInItsTable)
         check("transactionlog", f.dbname);
     for (const ColumnFieldInfo& f : DefaultTradeProductColumns())
         check("transactionproduct", f.dbname);
+}
+
+// The column settings of the product, order and contact-record catalogues are written by one
+// function: a shown row takes its caption, a hidden one keeps its stored caption and its value list
+// loses its values; the other categories' values stay.
+TEST_F(CataloguesTest, CatalogueSettingsAreWrittenByTable)
+{
+    ASSERT_EQ(SeedConfigTables(), 1);
+    const auto contactRows = [] {
+        std::vector<ColumnFieldInfo> rows;
+        for (const ContactRecordColumnInfo& c : LoadContactRecordColumns()) {
+            ColumnFieldInfo f;
+            f.id = c.contactrecordcolumnid;
+            f.isshow = c.isshow;
+            f.caption = c.listctrlcolumnname;
+            f.dbname = c.databasecolumnname;
+            f.columntype = c.columntype;
+            f.isuniq = c.isuniq;
+            f.isforce = c.isforce;
+            f.asscustomer = c.asscustomername;
+            f.assdbcustomer = c.asscustomerdbname;
+            rows.push_back(f);
+        }
+        return rows;
+    };
+    const struct
+    {
+        const FieldCatalogueTable& table;
+        std::function<std::vector<ColumnFieldInfo>()> load;
+    } cases[] = {{ProductCatalogueTable(), LoadProductColumns},
+                 {TradeCatalogueTable(), LoadTradeColumns},
+                 {ContactRecordCatalogueTable(), contactRows}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table.table);
+        std::vector<ColumnFieldInfo> rows = c.load();
+        ASSERT_GE(rows.size(), 2u);
+        ColumnFieldInfo* list = &rows[0];
+        ColumnFieldInfo* text = &rows[1];
+        list->columntype = 1; // a value list
+        text->columntype = 0;
+        const QString listCaption = list->caption;
+        for (int treetype : {c.table.treetype, c.table.treetype + 20})
+            ASSERT_EQ(
+                g_localDb.ExecSql(
+                    QStringLiteral(
+                        "insert into treeparametes (parentname, name, dbname, treetype) values(?, ?, ?, ?)"),
+                    {QStringLiteral("根"), QStringLiteral("值"), list->dbname, treetype}),
+                1);
+        list->isshow = 0;
+        list->caption = QStringLiteral("不存");
+        text->isshow = 1;
+        text->isforce = 1;
+        text->caption = QStringLiteral("新标题");
+        const QString listDb = list->dbname, textDb = text->dbname;
+        ASSERT_TRUE(SaveFieldCatalogue(c.table, rows));
+
+        for (const ColumnFieldInfo& r : c.load()) {
+            if (r.dbname == listDb) {
+                EXPECT_EQ(r.isshow, 0);
+                EXPECT_EQ(r.caption, listCaption);
+            } else if (r.dbname == textDb) {
+                EXPECT_EQ(r.isshow, 1);
+                EXPECT_EQ(r.isforce, 1);
+                EXPECT_EQ(r.caption, QStringLiteral("新标题"));
+            }
+        }
+        EXPECT_TRUE(LoadTreeParameters(c.table.treetype, listDb).empty());
+        EXPECT_EQ(LoadTreeParameters(c.table.treetype + 20, listDb).size(), 1u);
+    }
 }

@@ -1,6 +1,6 @@
 #include "FollowupFixture.h"
 
-#include "common/DialogHooks.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "data/DefaultRows.h"
 #include "followup/DialogContactRecord.h"
 #include "followup/DialogMonthReport.h"
@@ -132,7 +132,6 @@ TEST_F(FollowupTest, ScheduleCustomerComesFromTheChooser)
     CDialogMonthReport editor;
     editor.OnInitDialog();
     editor.OnChooseCustomer();
-    ChooseCustomerDialog().Install(nullptr);
     EXPECT_EQ(editor.customerEdit->text(), u"联系人: 王经理 电话: 010-1"_s);
     editor.contentEdit->setPlainText(u"拜访"_s);
     editor.OnConfirm();

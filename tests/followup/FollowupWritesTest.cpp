@@ -2,7 +2,6 @@
 #include "FollowupFixture.h"
 
 #include "common/CommandRegistry.h"
-#include "common/DialogHooks.h"
 #include "common/ViewRegistry.h"
 #include "customers/CustomerEdit.h"
 #include "customers/CustomerFormFields.h"

@@ -2,8 +2,8 @@
 
 #include "common/CommandRegistry.h"
 #include "common/CustomerTabPages.h"
-#include "common/DialogHooks.h"
 #include "common/ViewRegistry.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "data/DefaultRows.h"
 #include "followup/CustomerRecordView.h"
 #include "followup/DayReportView.h"
@@ -134,7 +134,6 @@ TEST_F(FollowupTest, DayViewFinishesALinkedEntryWithTheContactSummary)
 
     summary = u" 内容: 已报价 "_s;
     view->OnScheduleLinkClick(view->List()->GetRecords()->GetAt(0));
-    CustomerEditorDialog().Install(nullptr);
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(Column(u"select * from timeschedule"_s, u"contentresult"_s), QStringList{u"内容: 已报价"_s});
     EXPECT_EQ(Column(u"select * from timeschedule"_s, u"finishstatus"_s), QStringList{u"1"_s});

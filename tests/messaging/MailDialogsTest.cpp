@@ -1,6 +1,6 @@
 #include "MailFixture.h"
 
-#include "common/DialogHooks.h"
+#include "common/hooks/MessagingDialogs.h"
 #include "lists/StripeListCtrl.h"
 #include "messaging/MessagingModule.h"
 #include "messaging/mail/DialogDeleteAttach.h"
@@ -263,7 +263,6 @@ TEST_F(MailDialogsTest, TemplatesLoadIntoTheBodyAndTheChosenOneBecomesTheDefault
 
 TEST_F(MailDialogsTest, TheCustomerListsMailCommandOpensTheMailWindow)
 {
-    const auto restore = SaveDialogHooks();
     RegisterMessagingModule();
     DialogScript script;
     std::vector<MailRecipientInfo> shown;
@@ -274,7 +273,6 @@ TEST_F(MailDialogsTest, TheCustomerListsMailCommandOpensTheMailWindow)
         return int(IDCANCEL);
     });
     MassMailDialog().Open({MailRecipientInfo{u"甲"_s, u"A"_s, RecipientNotSentText(), u"a@x.cn"_s}});
-    restore();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].contactName, u"甲"_s);
 }

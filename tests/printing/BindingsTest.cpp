@@ -2,6 +2,7 @@
 // template folders.
 #include "PrintingFixture.h"
 
+#include "common/BillKinds.h"
 #include "data/Catalogues.h"
 #include "data/LocalDatabase.h"
 #include "platform/AppPaths.h"
@@ -159,7 +160,9 @@ TEST_F(PrintingTest, SettingsFileKeysAndDefaultFolders)
     const QString words[] = {QStringLiteral("订单"),   QStringLiteral("报价单"), QStringLiteral("合同"),
                              QStringLiteral("发货单"), QStringLiteral("出库单"), QStringLiteral("退货单"),
                              QStringLiteral("投诉单"), QStringLiteral("采购单"), QStringLiteral("入库单")};
-    for (int kind = 0; kind < kPrintBillKindCount; ++kind) {
+    // The four modules register the nine kinds under their numbers.
+    ASSERT_EQ(BillKindNumbers(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    for (int kind : BillKindNumbers()) {
         EXPECT_EQ(PrintKindKey(kind), kinds[kind]);
         EXPECT_EQ(DefaultPrintTemplateFolder(kind),
                   AppDir() + QStringLiteral("/printtemplate/") + words[kind]);

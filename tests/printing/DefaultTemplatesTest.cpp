@@ -128,4 +128,4 @@ TEST_P(DefaultTemplateTest, PrintsEveryBoundFieldAndEveryLine)
     EXPECT_TRUE(cjk);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DefaultTemplateTest, ::testing::Range(0, kPrintBillKindCount));
+INSTANTIATE_TEST_SUITE_P(Kinds, DefaultTemplateTest, ::testing::Range(0, 9));

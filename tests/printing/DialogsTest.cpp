@@ -1,6 +1,7 @@
 // The binding dialogs and the print-template settings dialog, driven as a user would.
 #include "PrintingFixture.h"
 
+#include "common/hooks/PrintingDialogs.h"
 #include "platform/Profile.h"
 #include "printing/DialogAssociateValueForPrintParametes.h"
 #include "printing/DialogParameterContent.h"
@@ -286,7 +287,7 @@ TEST_F(PrintDialogsTest, FormsOpenTheSettingsThroughTheRegisteredModule)
 {
     MessageLog messages;
     QString formFolder = folder;
-    OpenPrintTemplateSettings(kPrintDeclare, &formFolder);
+    PrintTemplateSettingsDialog().Open(kPrintDeclare, formFolder);
     EXPECT_EQ(messages.Last(), QStringLiteral("打印模板模块尚未完成"));
 
     RegisterPrintingModule();
@@ -301,7 +302,7 @@ TEST_F(PrintDialogsTest, FormsOpenTheSettingsThroughTheRegisteredModule)
         d->OnSetPath();
         return IDCANCEL;
     });
-    OpenPrintTemplateSettings(kPrintDeclare, &formFolder);
+    PrintTemplateSettingsDialog().Open(kPrintDeclare, formFolder);
     EXPECT_EQ(seenKind, kPrintDeclare);
     // Cancelled, yet the form prints from the folder chosen; the settings file is unchanged.
     EXPECT_EQ(formFolder, other);

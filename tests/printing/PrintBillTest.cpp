@@ -133,21 +133,18 @@ TEST_F(PrintBillTest, OrdersNeedThePrintRightOnEveryPath)
     g_currentUser.rightId = 3;
     g_currentUser.rights.printTransactions = 0;
     MessageLog messages;
-    int menus = 0;
-    SetTemplateMenuHook([&](const QStringList&) {
-        ++menus;
-        return 0;
-    });
+    MenuScript menus;
+    menus.Pick(QStringLiteral("甲.grf"));
     request.kind = kPrintTransaction;
     EXPECT_FALSE(PrintBillFromTemplate(request, QStringLiteral("甲.grf")));
     EXPECT_FALSE(PickTemplateFromMenu(request, nullptr));
     EXPECT_EQ(messages.Texts(), QStringList(2, QStringLiteral("你没有权限打印订单")));
-    EXPECT_EQ(menus, 0);
+    EXPECT_TRUE(menus.Offered().empty());
     EXPECT_FALSE(QFile::exists(request.pdfPath));
 
     g_currentUser.rights.printTransactions = 1;
     EXPECT_TRUE(PickTemplateFromMenu(request, nullptr));
-    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(menus.Offered().size(), 1u);
     // Quotations have no print right.
     g_currentUser.rights.printTransactions = 0;
     request.kind = kPrintDeclare;
@@ -157,24 +154,22 @@ TEST_F(PrintBillTest, OrdersNeedThePrintRightOnEveryPath)
 TEST_F(PrintBillTest, TheDropDownPrintsWithThePickedTemplateAndKeepsTheDefault)
 {
     TwoTemplates();
-    QStringList offered;
-    SetTemplateMenuHook([&](const QStringList& names) {
-        offered = names;
-        return static_cast<int>(names.indexOf(QStringLiteral("乙.grf")));
-    });
+    MenuScript menus;
+    menus.Pick(QStringLiteral("乙.grf"));
     QPushButton button;
     BillPrintState state;
     ASSERT_TRUE(PickTemplateFromMenu(request, &button, &state));
     std::vector<QString> listed;
     ListTemplateFiles(folder, &listed);
-    EXPECT_EQ(offered, QStringList(listed.begin(), listed.end()));
+    ASSERT_EQ(menus.Offered().size(), 1u);
+    EXPECT_EQ(menus.Offered()[0], QStringList(listed.begin(), listed.end()));
     EXPECT_TRUE(Printed().contains(QStringLiteral("乙模板")));
     EXPECT_EQ(state.templatePath, folder + QStringLiteral("/乙.grf"));
     EXPECT_EQ(ReadDefaultPrintTemplate(kPrintDeclare), QStringLiteral("甲.grf"));
 
     // Nothing picked: nothing printed.
     QFile::remove(request.pdfPath);
-    SetTemplateMenuHook([](const QStringList&) { return -1; });
+    menus.Dismiss();
     EXPECT_FALSE(PickTemplateFromMenu(request, &button));
     EXPECT_FALSE(QFile::exists(request.pdfPath));
 }

@@ -1,14 +1,21 @@
 #pragma once
 
 #include "common/BillPrinting.h"
+#include "common/RegistrySnapshot.h"
 #include "data/CurrentUser.h"
 #include "data/DefaultRows.h"
+#include "delivery/DeliveryBillKinds.h"
+#include "inventory/InventoryBillKinds.h"
 #include "platform/reporting/TemplateFile.h"
 #include "platform/reporting/TemplateOutput.h"
+#include "purchase/PurchaseBillKinds.h"
+#include "sales/SalesBillKinds.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <memory>
 
 // A fresh program folder with data.db and its column catalogues, the administrator logged in.
 class PrintingTest : public DbTest
@@ -24,13 +31,17 @@ protected:
         g_currentUser.name = QStringLiteral("admin");
         SeedTradeColumns();
         SeedDeclareContactColumns();
+        registries = std::make_unique<CRegistrySnapshot>();
+        RegisterSalesBillKinds();
+        RegisterDeliveryBillKinds();
+        RegisterInventoryBillKinds();
+        RegisterPurchaseBillKinds();
     }
     void TearDown() override
     {
-        SetTemplateMenuHook(nullptr);
         SetPrinterHook(nullptr);
-        SetPrintTemplateSettingsOpener(nullptr);
         g_currentUser = savedUser;
+        registries.reset();
         DbTest::TearDown();
     }
 
@@ -80,4 +91,5 @@ protected:
     }
 
     CurrentUserInfo savedUser;
+    std::unique_ptr<CRegistrySnapshot> registries;
 };

@@ -1,7 +1,7 @@
 #include "ProductFixture.h"
 
 #include "common/CommandRegistry.h"
-#include "common/DialogHooks.h"
+#include "common/hooks/PurchaseDialogs.h"
 #include "lists/BitmapTreeCtrl.h"
 #include "lists/MessageRecordProduct.h"
 #include "lists/MyReport.h"
@@ -86,7 +86,6 @@ TEST_F(ChooserTest, QueryProductCommandOpensTheManager)
     });
     EXPECT_TRUE(RunRegisteredCommand(ID_QUERY_PRODUCT, nullptr));
     EXPECT_EQ(script.Count(), 1);
-    RegisterCommand(ID_QUERY_PRODUCT, {});
 }
 
 TEST_F(ChooserTest, SearchBindsTheTextForEveryOfferedColumn)
@@ -205,6 +204,7 @@ TEST_F(ChooserTest, CostAndStockLimitColumnsNeverAppear)
 
 TEST_F(ChooserTest, AddWritesTheProductWithItsPricesAndSuppliers)
 {
+    RegisterProductsModule(); // the editor's supplier tab
     CDialogSelectProduct d;
     d.OnInitDialog();
     OpenFolder(d, "配件");
@@ -222,7 +222,6 @@ TEST_F(ChooserTest, AddWritesTheProductWithItsPricesAndSuppliers)
         EXPECT_TRUE(supply);
         if (supply)
             supply->OnAddSupply();
-        SupplyProductEntryDialog().Install({});
         e->OnOK();
         return static_cast<int>(IDOK);
     });

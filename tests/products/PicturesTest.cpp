@@ -21,6 +21,12 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+
+#include <stdexcept>
 
 namespace {
 
@@ -316,6 +322,79 @@ TEST_F(PicturesTest, ClosingTheChooserStopsItsFetchFirst)
     WaitFor([&] { return !d.isVisible(); });
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(d.IsDownloadRunning());
+    g_fileServer.Disconnect();
+}
+
+TEST(PictureTransfer, ATransferThatThrowsEndsAsAFailureAndOnlyTheLastRunIsReported)
+{
+    CTransferTask task;
+    QSignalSpy ended(&task, &CTransferTask::finished);
+    task.Start([](const std::atomic_bool&) -> TransferOutcome { throw std::runtime_error("no memory"); });
+    ASSERT_TRUE(WaitUntil([&] { return ended.count() == 1; }));
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    EXPECT_EQ(ended.at(0).at(2).toString(), QString("后台任务出错：no memory"));
+    EXPECT_FALSE(task.IsRunning());
+
+    // a run still going is stopped for the new one, without waiting on the window's thread
+    std::atomic_bool firstStopped{false};
+    task.Start([&](const std::atomic_bool& stop) {
+        while (!stop.load())
+            QThread::msleep(5);
+        firstStopped = true;
+        return TransferOutcome{false, 1, "stopped"};
+    });
+    task.Start([](const std::atomic_bool&) { return TransferOutcome{true, 7, {}}; });
+    EXPECT_TRUE(task.IsRunning());
+    ASSERT_TRUE(WaitUntil([&] { return ended.count() == 2; }));
+    EXPECT_TRUE(firstStopped.load());
+    EXPECT_TRUE(ended.at(1).at(0).toBool());
+    EXPECT_EQ(ended.at(1).at(1).toInt(), 7);
+    EXPECT_FALSE(task.IsRunning());
+}
+
+// Closing a window while its transfer waits on a server that never answers: the window stays
+// until the worker has stopped, and the event loop runs on meanwhile.
+TEST_F(PicturesTest, ClosingDuringATransferDoesNotHoldUpTheEventLoop)
+{
+    CScriptedPeer peer([](CTcpSocket& socket, int) {
+        ReadMessage(socket);
+        WaitForClose(socket);
+    });
+    g_fileServer.SetEndpoint("127.0.0.1", peer.Port());
+
+    CDialogUpFileStatus upload;
+    UploadFileInfo file;
+    file.filename = Staged("a.png", Qt::red);
+    file.filetype = ServerPictureFolder(product.productid);
+    file.bareName = "a.png";
+    upload.uploadList = {file};
+    upload.show();
+    ASSERT_TRUE(upload.IsWorkerRunning());
+    bool ticked = false;
+    QTimer::singleShot(0, [&] { ticked = true; });
+    upload.reject();
+    EXPECT_TRUE(upload.isVisible());
+    WaitFor([&] { return ticked && !upload.isVisible(); });
+    EXPECT_TRUE(ticked);
+    EXPECT_FALSE(upload.isVisible());
+    EXPECT_TRUE(upload.uploaded.empty());
+    EXPECT_FALSE(upload.doneFlag);
+    EXPECT_TRUE(log.Texts().isEmpty()); // a cancelled upload is no failure to report
+
+    CDialogProduct editor;
+    editor.m_productInfo = product;
+    editor.OnInitDialog();
+    editor.show();
+    editor.m_tab->setCurrentWidget(editor.m_pagePic); // the tab starts fetching the server's pictures
+    ASSERT_TRUE(editor.m_pagePic->IsDownloadRunning());
+    ticked = false;
+    QTimer::singleShot(0, [&] { ticked = true; });
+    editor.reject();
+    EXPECT_TRUE(editor.isVisible());
+    WaitFor([&] { return ticked && !editor.isVisible(); });
+    EXPECT_TRUE(ticked);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_FALSE(editor.m_pagePic->IsBusy());
     g_fileServer.Disconnect();
 }
 

@@ -1,6 +1,6 @@
 #include "ProductFixture.h"
 
-#include "common/DialogHooks.h"
+#include "common/hooks/InventoryDialogs.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/StockHelpers.h"
 #include "lists/MessageRecord.h"
@@ -167,8 +167,6 @@ TEST_F(TabsTest, LedgerBillLinksOpenTheirStockBillReadOnly)
     });
     ledger.OnBillClick(inRow);
     ledger.OnBillClick(outRow);
-    InStorageBillDialog().Install({});
-    OutStorageBillDialog().Install({});
     EXPECT_EQ(opened, (std::vector<QString>{"in", "out"}));
 }
 

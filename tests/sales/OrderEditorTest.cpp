@@ -4,7 +4,7 @@
 
 #include "common/BillPrinting.h"
 #include "common/DialogColumn.h"
-#include "common/DialogHooks.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "data/DefaultRows.h"
 #include "data/Loaders.h"
 #include "lists/MyReport.h"
@@ -409,7 +409,6 @@ TEST_F(OrderEditorTest, ChosenCustomerFillsTheLinkedFields)
     d.OnInitDialog();
     d.phoneEdit->setText(QStringLiteral("typed"));
     d.OnSearchCustomer();
-    ChooseCustomerDialog().Install({});
     EXPECT_EQ(d.m_customerId, 42);
     EXPECT_EQ(d.contactEdit->text(), QStringLiteral("钱七"));
     EXPECT_EQ(d.companyEdit->text(), QStringLiteral("南方贸易"));

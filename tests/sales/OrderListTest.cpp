@@ -1,7 +1,7 @@
 #include "OrderListFixture.h"
 
-#include "common/DialogHooks.h"
 #include "common/ViewRegistry.h"
+#include "common/hooks/FinanceDialogs.h"
 #include "customers/DialogCustomerMoreCondition.h"
 #include "customers/DialogSelectSeller.h"
 #include "data/CustomerHelpers.h"
@@ -458,7 +458,6 @@ TEST_F(OrderListViewTest, TheReceiptsDialogBringsThePaidStateBack)
         order.ispaid = 1;
     });
     view->RunStatusCommand(b, CTransactionView::kPaymentCell, 0);
-    OrderReceiptsDialog().Install(nullptr);
     EXPECT_EQ(b->GetItem(CTransactionView::kPaymentCell)->GetCaption(),
               ReportMarkup::HyperlinkBlock(u"已收款"_s));
     EXPECT_EQ(view->StatusText(), u"总金额: 1000.00, 已收金额: 600.00, 未收金额: 400.00, 毛利: 70.00"_s);

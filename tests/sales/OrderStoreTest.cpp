@@ -82,7 +82,7 @@ TEST_F(OrderStoreTest, ModifyReconcilesLinesByTheirOwnId)
                                                OrderLine(3, QStringLiteral("垫片"), 1, 1)};
     edited[0].num = 5;
     order.selltitle = QStringLiteral("改过的主题");
-    ASSERT_TRUE(StoreOrder(order, edited, loaded));
+    ASSERT_TRUE(StoreOrder(order, edited));
 
     const auto stored = Stored(order.transactionid);
     ASSERT_EQ(stored.size(), 4u);
@@ -116,7 +116,7 @@ TEST_F(OrderStoreTest, FailingLineWritesNothingAndSaysSo)
     ASSERT_TRUE(g_localDb.ExecSql(QStringLiteral("drop table transactionproduct")) >= 0);
     TransactionInfo order = NewOrder();
     std::vector<TransactionProductInfo> lines{OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
-    EXPECT_FALSE(StoreOrder(order, lines, {}, {.addAfterSalesPlan = true}));
+    EXPECT_FALSE(StoreOrder(order, lines, {.addAfterSalesPlan = true}));
     EXPECT_EQ(order.transactionid, 0);
     EXPECT_EQ(lines[0].transactionproductid, 0);
     EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionlog")), 0);
@@ -147,7 +147,7 @@ TEST_F(OrderStoreTest, ReturnVisitPlanOnlyWhenAskedAndTicked)
         order.aftersellday = 5;
         order.donetime = c.donetime;
         std::vector<TransactionProductInfo> lines{OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
-        ASSERT_TRUE(StoreOrder(order, lines, {}, {.addAfterSalesPlan = c.ask}));
+        ASSERT_TRUE(StoreOrder(order, lines, {.addAfterSalesPlan = c.ask}));
         if (c.plantime.isEmpty()) {
             EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from aftersellreturnplan")), 0)
                 << c.donetime.toStdString();
@@ -168,7 +168,7 @@ TEST_F(OrderStoreTest, ReturnVisitPlanOnlyWhenAskedAndTicked)
     std::vector<TransactionProductInfo> lines;
     ASSERT_TRUE(StoreOrder(order, lines, {}));
     ASSERT_TRUE(g_localDb.ExecSql(QStringLiteral("delete from aftersellreturnplan")) >= 0);
-    ASSERT_TRUE(StoreOrder(order, lines, {}, {.addAfterSalesPlan = true}));
+    ASSERT_TRUE(StoreOrder(order, lines, {.addAfterSalesPlan = true}));
     EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from aftersellreturnplan")), 0);
 }
 

@@ -239,6 +239,33 @@ TEST_F(OrderTabTest, ChooserReturnsThePickedOrder)
     EXPECT_TRUE(mine.m_allOrders.empty());
 }
 
+// The chooser's row menu, answered as a user would: each item opens the bought products, of the
+// order or of its customer.
+TEST_F(OrderTabTest, ChooserRowMenuShowsTheProductsOfTheOrderOrOfItsCustomer)
+{
+    const int order = AddOrder(4, QStringLiteral("2026-03-05 11:00:00"), 20, 0);
+    CDialogQueryTransaction d;
+    d.show();
+    d.OnQuery();
+    ASSERT_EQ(d.resultList->GetItemCount(), 1);
+    const QPoint row = d.resultList->visualRect(d.resultList->model()->index(0, 0)).center();
+    std::vector<std::pair<int, int>> shown; // customer and order of each products window
+    script.Always<CDialogBuyProduct>([&](CDialogBuyProduct* products) {
+        shown.emplace_back(products->m_customerId, products->m_tradeId);
+        return IDCANCEL;
+    });
+    MenuScript menu;
+    menu.Pick(QStringLiteral("当前订单产品"));
+    menu.Pick(QStringLiteral("所有购买产品"));
+    menu.Dismiss();
+    for (int i = 0; i < 3; ++i)
+        Q_EMIT d.resultList->customContextMenuRequested(row);
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{4, order}, {4, 0}}));
+    // below the last row there is no menu
+    Q_EMIT d.resultList->customContextMenuRequested(QPoint(5, d.resultList->viewport()->height() - 2));
+    EXPECT_EQ(menu.Offered().size(), 3u);
+}
+
 TEST_F(OrderTabTest, ToolbarAddsAnOrderWithoutTheOrderList)
 {
     RegisterSalesModule();

@@ -3,6 +3,7 @@
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/SalesRows.h"
+#include "sales/SalesBillKinds.h"
 #include "support/Fixtures.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        RegisterSalesBillKinds();
         OrderLogIn(-1);
     }
     void TearDown() override

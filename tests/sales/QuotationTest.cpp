@@ -181,7 +181,7 @@ TEST_F(QuotationTest, ModifyReconcilesLinesByIdAlsoWithAProductTwice)
     std::vector<DeclareProductInfo> edited{loaded[0], loaded[1], Line(chair, 5)};
     edited[1].num = 7;
     DeclareContactInfo contract;
-    ASSERT_TRUE(StoreChangedQuotation(q, edited, loaded, contract));
+    ASSERT_TRUE(StoreChangedQuotation(q, edited, contract));
     const std::vector<DeclareProductInfo> now = LoadDeclareProducts(q.declarepriceid);
     ASSERT_EQ(now.size(), 3u);
     EXPECT_EQ(now[0].declareproductid, loaded[0].declareproductid);
@@ -340,7 +340,7 @@ TEST_F(QuotationTest, NamingAContractFieldShowsItAndDroppingOneEmptiesItsValues)
     DeclareContactInfo contract = LoadQuotationContract(q.declarepriceid);
     contract.selfdef0 = QStringLiteral("三十天");
     std::vector<DeclareProductInfo> lines = LoadDeclareProducts(q.declarepriceid);
-    ASSERT_TRUE(StoreChangedQuotation(q, lines, lines, contract));
+    ASSERT_TRUE(StoreChangedQuotation(q, lines, contract));
 
     DialogScript script;
     script.Next<CDialogContactColumn>(NameDeliveryDropFirstContractField);
@@ -393,7 +393,6 @@ TEST_F(QuotationTest, AQuotationBecomesAnOrderWithItsLinesTotalsAndReturnVisit)
     });
     TransactionInfo order;
     ASSERT_TRUE(CreateOrderFromQuotation(nullptr, q, &order)) << messages.Last().toStdString();
-    SetWorkingPaneSelector({});
     ASSERT_GT(order.transactionid, 0);
     const TransactionInfo stored = LoadTransaction(order.transactionid);
     EXPECT_EQ(stored.customerid, customer.customerid);

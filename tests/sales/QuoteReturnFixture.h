@@ -7,6 +7,7 @@
 #include "data/ProductHelpers.h"
 #include "data/SalesHelpers.h"
 #include "data/Seeding.h"
+#include "sales/SalesBillKinds.h"
 #include "support/Fixtures.h"
 
 // A database with the default catalogues, a logged-in administrator and helpers that store the
@@ -17,6 +18,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        RegisterSalesBillKinds();
         ASSERT_EQ(SeedConfigTables(), 1);
         g_currentUser = CurrentUserInfo{};
         g_currentUser.loggedIn = 1;

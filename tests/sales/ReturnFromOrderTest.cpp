@@ -3,7 +3,7 @@
 // stores inside its OK and goes into stock once, in base units.
 #include "OrderListFixture.h"
 
-#include "common/DialogHooks.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "data/CustomerHelpers.h"
 #include "data/Loaders.h"
 #include "data/ProductHelpers.h"
@@ -59,11 +59,6 @@ protected:
             chosen = customer;
             return true;
         });
-    }
-    void TearDown() override
-    {
-        ChooseCustomerDialog().Install(nullptr);
-        OrderListTest::TearDown();
     }
 
     // The product chooser and the unit chooser of EnterOrderOfTwoBoxes, answered after the

@@ -5,7 +5,7 @@
 
 #include "common/DialogColumn.h"
 #include "common/DialogContactColumn.h"
-#include "common/DialogHooks.h"
+#include "common/hooks/FinanceDialogs.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "sales/DialogDeclarePrice.h"
@@ -188,7 +188,6 @@ TEST_F(WriteFailuresTest, EachListedWriteFailsWholeAndSaysSo)
         EXPECT_EQ(after, before);
         ASSERT_TRUE(g_localDb.Execute(QStringLiteral("drop trigger refused")));
     }
-    OtherCostColumnsDialog().Install(nullptr);
 }
 
 } // namespace

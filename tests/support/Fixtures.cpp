@@ -4,7 +4,10 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QRegularExpression>
 
 MessageLog::MessageLog()
 {
@@ -48,6 +51,63 @@ DialogScript::DialogScript()
 DialogScript::~DialogScript()
 {
     SetModalHook(nullptr);
+}
+
+namespace {
+
+// The text of a menu item without its access keys ("打开(&O)" is "打开") and its shortcut.
+QString ShownText(const QAction* action)
+{
+    QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+    text.remove(QRegularExpression(QStringLiteral("\\(&[^)]\\)$")));
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// The items of the menu and its submenus, in the order shown.
+void CollectItems(QMenu* menu, std::vector<QAction*>* items)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        if (action->menu())
+            CollectItems(action->menu(), items);
+        else
+            items->push_back(action);
+    }
+}
+
+} // namespace
+
+MenuScript::MenuScript()
+{
+    SetMenuHook([this](QMenu* menu) -> QAction* {
+        std::vector<QAction*> items;
+        CollectItems(menu, &items);
+        QStringList texts;
+        for (const QAction* item : items)
+            texts.append(ShownText(item));
+        m_offered.push_back(texts);
+        if (m_picks.empty())
+            return nullptr;
+        const QString wanted = m_picks.front();
+        m_picks.pop_front();
+        if (wanted.isEmpty())
+            return nullptr;
+        for (QAction* item : items)
+            if (ShownText(item) == wanted)
+                return item;
+        ADD_FAILURE() << "the menu has no item " << wanted.toStdString() << ": "
+                      << texts.join(QStringLiteral(" | ")).toStdString();
+        return nullptr;
+    });
+}
+
+MenuScript::~MenuScript()
+{
+    SetMenuHook(nullptr);
 }
 
 PickerStub::PickerStub()

@@ -84,6 +84,27 @@ private:
     int m_count = 0;
 };
 
+// Answers each ExecMenu call in place of the user, in order: Pick(text) picks the item of that text
+// in the next menu (or in one of its submenus; access keys and shortcuts are left out of the text),
+// Dismiss() closes the next menu with nothing picked, as does a menu nobody scripted. A text the
+// menu lacks fails the test. Offered() keeps the item texts of every menu run, one list per menu.
+class MenuScript
+{
+public:
+    MenuScript();
+    ~MenuScript();
+    MenuScript(const MenuScript&) = delete;
+    MenuScript& operator=(const MenuScript&) = delete;
+
+    void Pick(const QString& text) { m_picks.push_back(text); }
+    void Dismiss() { m_picks.push_back(QString()); }
+    const std::vector<QStringList>& Offered() const { return m_offered; }
+
+private:
+    std::deque<QString> m_picks;
+    std::vector<QStringList> m_offered;
+};
+
 // Answers the file and folder pickers from a queue; the empty text (cancel) when it is empty.
 class PickerStub
 {

@@ -5,7 +5,7 @@
 class QPushButton;
 class QToolButton;
 
-// A print button of the bill editors split in two: the main part prints with the default
+// The print button of every bill editor, split in two: the main part prints with the default
 // template, the arrow beside it offers the templates of the bill's folder.
 class SplitPrintButton : public QWidget
 {

@@ -1,4 +1,4 @@
-#include "sales/SplitPrintButton.h"
+#include "common/SplitPrintButton.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

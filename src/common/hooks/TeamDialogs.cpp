@@ -1,0 +1,11 @@
+#include "common/hooks/TeamDialogs.h"
+
+DialogHook<void()>& TargetSettingsDialog()
+{
+    return HookBehind<&TargetSettingsDialog>(PeltoModule::Team);
+}
+
+DialogHook<void(const AnnouncementInfo&)>& AnnouncementDialog()
+{
+    return HookBehind<&AnnouncementDialog>(PeltoModule::Team);
+}
