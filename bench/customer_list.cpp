@@ -6,6 +6,7 @@
 //     bench_customer_list [customers] [import rows]      (defaults 100000 and 10000)
 #include "customers/CustomerExcel.h"
 #include "customers/CustomerList.h"
+#include "customers/CustomerListCommands.h"
 #include "customers/CustomerSearchConditions.h"
 #include "customers/CustomerView.h"
 #include "customers/DialogQueryCustomer.h"
@@ -13,20 +14,23 @@
 #include "data/LocalDatabase.h"
 #include "data/Seeding.h"
 #include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
 #include "platform/Workbook.h"
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportColumns.h"
 
+#include "BenchTiming.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <random>
@@ -51,9 +55,12 @@ long ProcStatusKb(const char* key)
     return -1;
 }
 
-double Ms(const QElapsedTimer& t)
+// Starts a new measure of the process's peak resident size (VmHWM).
+void ResetPeakMemory()
 {
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 QVariantList RandomCustomer(std::mt19937& rng, int r)
@@ -107,8 +114,10 @@ void CreateCustomers(int n)
     transaction.Commit();
 }
 
-// The bare scan: one prepared statement stepped into 20 strings a row, nothing else.
-double BareScan(const QString& path, size_t* rowCount)
+// The bare scan: one prepared statement stepped into 20 strings a row, nothing else; with a
+// pattern, the search's LIKE on the company name. Timed into `best` (opening the file and
+// freeing the rows left out).
+void BareScan(const QString& path, const QString& pattern, size_t* rowCount, BestTime* best)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -116,53 +125,27 @@ double BareScan(const QString& path, size_t* rowCount)
     for (int i = 0; i < 20; ++i)
         sql += (i ? QStringLiteral(", ") : QString()) + QLatin1String(kTextColumns[i]);
     sql += QStringLiteral(" from customers");
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-    std::vector<std::array<QString, 20>> rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        std::array<QString, 20> row;
-        for (int i = 0; i < 20; ++i)
-            row[static_cast<size_t>(i)] = QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(stmt);
-    const double ms = Ms(t);
-    *rowCount = rows.size();
-    sqlite3_close(db);
-    return ms;
-}
-
-// The bare scan of a search: the same LIKE on the company name, stepped into 20 strings a row.
-double BareSearchScan(const QString& path, const QString& pattern, size_t* rowCount)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QString sql = QStringLiteral("select ");
-    for (int i = 0; i < 20; ++i)
-        sql += (i ? QStringLiteral(", ") : QString()) + QLatin1String(kTextColumns[i]);
-    sql += QStringLiteral(" from customers where companyname like ? escape '\\'");
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    if (!pattern.isEmpty())
+        sql += QStringLiteral(" where companyname like ? escape '\\'");
     const QByteArray bound = pattern.toUtf8();
-    sqlite3_bind_text(stmt, 1, bound.constData(), static_cast<int>(bound.size()), SQLITE_TRANSIENT);
     std::vector<std::array<QString, 20>> rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        std::array<QString, 20> row;
-        for (int i = 0; i < 20; ++i)
-            row[static_cast<size_t>(i)] = QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(stmt);
-    const double ms = Ms(t);
+    best->Run([&] {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        if (!pattern.isEmpty())
+            sqlite3_bind_text(stmt, 1, bound.constData(), static_cast<int>(bound.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::array<QString, 20> row;
+            for (int i = 0; i < 20; ++i)
+                row[static_cast<size_t>(i)] =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                      sqlite3_column_bytes(stmt, i));
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+    });
     *rowCount = rows.size();
     sqlite3_close(db);
-    return ms;
 }
 
 } // namespace
@@ -189,52 +172,83 @@ int main(int argc, char** argv)
     g_currentUser.rightId = -1;
     CreateCustomers(customers);
 
+    // Timed figures are the best of three runs (BenchTiming.h).
+    constexpr int kRuns = 3;
     size_t bareRows = 0;
-    const double bareMs = BareScan(path, &bareRows);
+    BestTime bare;
+    for (int run = 0; run < kRuns; ++run)
+        BareScan(path, QString(), &bareRows, &bare);
 
     const double rssBefore = ProcStatusKb("VmRSS:") / 1024.0;
     CCustomerView view;
     view.resize(1400, 900);
     view.show();
     QCoreApplication::processEvents();
-    QElapsedTimer t;
-    t.start();
-    view.QueryCustomers();
-    view.FillReport();
-    QCoreApplication::processEvents();
-    const double loadMs = Ms(t);
-    const double rssLoaded = ProcStatusKb("VmRSS:") / 1024.0;
+    BestTime load;
+    double rssLoaded = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        load.Run([&] {
+            view.QueryCustomers();
+            view.FillReport();
+            QCoreApplication::processEvents();
+        });
+        if (run == 0)
+            rssLoaded = ProcStatusKb("VmRSS:") / 1024.0;
+    }
 
-    CCustomerList* list = view.list;
+    CCustomerList* list = view.Customers();
     ReportColumn* company = nullptr;
     for (int i = 0; i < list->GetColumns()->GetCount(); ++i)
         if (list->GetColumns()->GetAt(i)->GetItemIndex() == 1)
             company = list->GetColumns()->GetAt(i);
-    t.restart();
+    BestTime sort;
+    for (int run = 0; run < kRuns; ++run)
+        sort.Run([&] {
+            list->SetSortColumn(company, run % 2 == 0);
+            list->Populate();
+            QCoreApplication::processEvents();
+        });
     list->SetSortColumn(company, true);
     list->Populate();
-    QCoreApplication::processEvents();
-    const double sortMs = Ms(t);
 
-    t.restart();
-    list->filters.push_back(MakeTextColumnFilter(17, QStringLiteral("地址"), QStringLiteral("上海")));
-    list->ApplyColumnFilters();
-    view.RefreshCountLine();
-    QCoreApplication::processEvents();
-    const double filterMs = Ms(t);
-    const int filteredRows = list->GetRowCount();
-    list->filters.clear();
-    list->ApplyColumnFilters();
+    BestTime filter;
+    int filteredRows = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        filter.Run([&] {
+            list->filters.push_back(MakeTextColumnFilter(17, QStringLiteral("地址"), QStringLiteral("上海")));
+            list->ApplyColumnFilters();
+            view.RefreshCountLine();
+            QCoreApplication::processEvents();
+        });
+        filteredRows = list->GetRowCount();
+        list->filters.clear();
+        list->ApplyColumnFilters();
+    }
 
-    // Export: the rows of every record as the list shows them, written to .xlsx.
-    t.restart();
+    // Export: every row the list shows through the list's export command (kind "客户", the file
+    // picker and the messages answered), written to .xlsx. Its peak memory is the process's
+    // highest resident size while it runs (the peak is reset before it starts).
+    const QString exported = dir.path() + QStringLiteral("/export.xlsx");
+    SetModalHook([](QDialog*) { return static_cast<int>(IDOK); });
+    SetPickHook([&exported](PickKind, const QString&, const QString&) { return exported; });
+    QStringList exportMessages;
+    SetMessageHook([&exportMessages](const QString& text, unsigned, const QString&) {
+        exportMessages << text;
+        return static_cast<int>(IDOK);
+    });
+    const std::vector<ReportRecord*> shown = list->ShownRecords();
+    ResetPeakMemory();
+    const double rssBeforeExport = ProcStatusKb("VmRSS:") / 1024.0;
+    BestTime exportTime;
+    exportTime.Run([&] { ExportCustomerRecords(list, shown, &view); });
+    const double exportPeak = ProcStatusKb("VmHWM:") / 1024.0;
+    SetModalHook(nullptr);
+    SetPickHook(nullptr);
+    SetMessageHook(nullptr);
     QStringList captions;
     std::vector<QStringList> rows;
-    CustomerExportRows(list->ShownRecords(), list->appliedColumns, &captions, &rows);
+    CustomerExportRows({}, list->appliedColumns, &captions, &rows);
     WorkbookError werror = WorkbookError::None;
-    const QString exported = dir.path() + QStringLiteral("/export.xlsx");
-    WriteXlsxSheet(exported, CustomerSheetName(), captions, rows, &werror);
-    const double exportMs = Ms(t);
 
     // Import: a 10,000-row sheet of new companies, read and written in one transaction.
     std::mt19937 rng(7);
@@ -262,24 +276,31 @@ int main(int argc, char** argv)
     }
     const QString importPath = dir.path() + QStringLiteral("/import.xlsx");
     WriteXlsxSheet(importPath, CustomerSheetName(), importCaptions, importSheet, &werror);
-    t.restart();
-    std::vector<QStringList> read;
-    ReadWorkbookSheet(importPath, CustomerSheetName(), &read, &werror);
-    std::vector<CustomerInfo> added;
-    const ImportOutcome outcome = ImportCustomerSheet(read, list->appliedColumns, &added);
-    const double importMs = Ms(t);
+    ImportOutcome outcome;
+    BestTime importTime;
+    importTime.Run([&] {
+        std::vector<QStringList> read;
+        ReadWorkbookSheet(importPath, CustomerSheetName(), &read, &werror);
+        std::vector<CustomerInfo> added;
+        outcome = ImportCustomerSheet(read, list->appliedColumns, &added);
+    });
 
+    std::printf("best of %d runs each (export and import: one run); wall-clock ms, then the "
+                "thread's CPU ms\n",
+                kRuns);
     std::printf("customers                      %10zu\n", bareRows);
-    std::printf("bare SQLite scan ms            %10.1f\n", bareMs);
-    std::printf("view load + fill ms            %10.1f\n", loadMs);
-    std::printf("sort by company ms             %10.1f\n", sortMs);
-    std::printf("(load + sort) / bare scan      %10.2f\n", (loadMs + sortMs) / bareMs);
+    std::printf("bare SQLite scan               %10.1f %10.1f\n", bare.wallMs, bare.cpuMs);
+    std::printf("view load + fill               %10.1f %10.1f\n", load.wallMs, load.cpuMs);
+    std::printf("sort by company                %10.1f %10.1f\n", sort.wallMs, sort.cpuMs);
+    std::printf("(load + sort) / bare scan      %10.2f %10.2f\n", (load.wallMs + sort.wallMs) / bare.wallMs,
+                (load.cpuMs + sort.cpuMs) / bare.cpuMs);
     std::printf("list MB (RSS growth)           %10.1f\n", rssLoaded - rssBefore);
-    std::printf("header filter ms (%6d left) %10.1f\n", filteredRows, filterMs);
-    std::printf("export %zu rows ms         %10.1f\n", rows.size(), exportMs);
-    std::printf("import %d rows ms (%d written, stop %d) %10.1f\n", importRows, outcome.written,
-                outcome.stoppedAtRow, importMs);
-    std::printf("peak MB                        %10.1f\n", ProcStatusKb("VmHWM:") / 1024.0);
+    std::printf("header filter (%6d left)    %10.1f %10.1f\n", filteredRows, filter.wallMs, filter.cpuMs);
+    std::printf("export %zu rows            %10.1f %10.1f   (%s)\n", shown.size(), exportTime.wallMs,
+                exportTime.cpuMs, qPrintable(exportMessages.join(QStringLiteral(" / "))));
+    std::printf("export peak MB (before %.1f)   %10.1f\n", rssBeforeExport, exportPeak);
+    std::printf("import %d rows (%d written, stop %d) %10.1f %10.1f\n", importRows, outcome.written,
+                outcome.stoppedAtRow, importTime.wallMs, importTime.cpuMs);
 
     // The customer search window: a search by company name through its real query path (the
     // condition, the load into records and the list fill), beside the bare scan of the same rows.
@@ -294,14 +315,16 @@ int main(int argc, char** argv)
                 if (search.queryFields[i].databasecolumnname == QLatin1String("companyname"))
                     search.fieldBox->setCurrentIndex(static_cast<int>(i));
             search.conditionEdit->setText(text);
-            t.restart();
-            search.OnQuery();
-            const double searchMs = Ms(t);
+            BestTime searchTime, bareSearch;
             size_t bareFound = 0;
-            const double bareSearchMs = BareSearchScan(path, LikeContainsPattern(text), &bareFound);
-            std::printf("search %-8s %-12s %6zu rows: %8.1f ms (bare scan %6zu rows %8.1f ms)\n",
+            for (int run = 0; run < kRuns; ++run) {
+                searchTime.Run([&] { search.OnQuery(); });
+                BareScan(path, LikeContainsPattern(text), &bareFound, &bareSearch);
+            }
+            std::printf("search %-8s %-12s %6zu rows: %8.1f ms, CPU %8.1f ms (bare scan %6zu rows %8.1f ms, "
+                        "CPU %8.1f ms)\n",
                         member ? "member" : "admin", qPrintable(text), search.list->loadedRows.size(),
-                        searchMs, bareFound, bareSearchMs);
+                        searchTime.wallMs, searchTime.cpuMs, bareFound, bareSearch.wallMs, bareSearch.cpuMs);
         }
     }
     g_localDb.Close();

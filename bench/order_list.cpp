@@ -3,6 +3,7 @@
 // line, each beside a bare prepared SELECT stepping the same rows (every column) into memory.
 //
 //     bench_order_list [orders] [lines per order]      (defaults 50000 and 4)
+#include "common/listpage/FilterStrip.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/SalesHelpers.h"
@@ -11,9 +12,9 @@
 #include "sales/OrderListView.h"
 #include "sales/QueryTransactionView.h"
 
+#include "BenchTiming.h"
+
 #include <QApplication>
-#include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -21,16 +22,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <vector>
 
 namespace {
-
-double Ms(const QElapsedTimer& t)
-{
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
 
 void CreateOrders(int orders, int linesPerOrder)
 {
@@ -87,41 +84,40 @@ void CreateOrders(int orders, int linesPerOrder)
     transaction.Commit();
 }
 
-// The bare scan: one prepared statement stepping every column of each row into memory.
-double BareScan(const QString& path, const char* sql, size_t* rowCount)
+// The bare scan: one prepared statement stepping every column of each row into memory, timed
+// into `best` (opening the file and freeing the rows left out).
+void BareScan(const QString& path, const char* sql, size_t* rowCount, BestTime* best)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     std::vector<std::vector<QVariant>> rows;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        std::vector<QVariant> row;
-        row.reserve(static_cast<size_t>(columns));
-        for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER:
-                row.emplace_back(sqlite3_column_int64(stmt, i));
-                break;
-            case SQLITE_FLOAT:
-                row.emplace_back(sqlite3_column_double(stmt, i));
-                break;
-            default:
-                row.emplace_back(
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                      sqlite3_column_bytes(stmt, i)));
+    best->Run([&] {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::vector<QVariant> row;
+            row.reserve(static_cast<size_t>(columns));
+            for (int i = 0; i < columns; ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER:
+                    row.emplace_back(sqlite3_column_int64(stmt, i));
+                    break;
+                case SQLITE_FLOAT:
+                    row.emplace_back(sqlite3_column_double(stmt, i));
+                    break;
+                default:
+                    row.emplace_back(
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                          sqlite3_column_bytes(stmt, i)));
+                }
             }
+            rows.push_back(std::move(row));
         }
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(stmt);
-    const double ms = Ms(t);
+        sqlite3_finalize(stmt);
+    });
     *rowCount = rows.size();
     sqlite3_close(db);
-    return ms;
 }
 
 } // namespace
@@ -148,52 +144,59 @@ int main(int argc, char** argv)
     g_currentUser.rightId = -1;
     CreateOrders(orders, linesPerOrder);
 
+    // Each figure is the best of three runs (BenchTiming.h).
+    constexpr int kRuns = 3;
     size_t yearRows = 0, lineRows = 0;
-    // The bare connection has no datediff: it scans the same year by its text.
-    const double bareYearMs = BareScan(
-        path, "select * from transactionlog where donetime >= '2026-01-01' and donetime < '2027-01-01'",
-        &yearRows);
-    const double bareLinesMs = BareScan(path, "select * from transactionproduct", &lineRows);
+    BestTime bareYear, bareLines;
+    for (int run = 0; run < kRuns; ++run) {
+        // The bare connection has no datediff: it scans the same year by its text.
+        BareScan(path,
+                 "select * from transactionlog where donetime >= '2026-01-01' and donetime < '2027-01-01'",
+                 &yearRows, &bareYear);
+        BareScan(path, "select * from transactionproduct", &lineRows, &bareLines);
+    }
 
     CTransactionView orderList;
     orderList.resize(1400, 900);
     orderList.OnInitialUpdate();
     orderList.show();
     QCoreApplication::processEvents();
-    orderList.sellerCheck->setChecked(false);
-    orderList.fromEdit->setDate(QDate(2026, 1, 1));
-    orderList.toEdit->setDate(QDate(2026, 12, 31));
-    QElapsedTimer t;
-    t.start();
-    orderList.LoadTransactions();
-    const double orderLoadMs = Ms(t);
-    orderList.FillReport();
-    QCoreApplication::processEvents();
-    const double orderMs = Ms(t);
+    orderList.Filter(CTransactionView::kSellerFilter)->SetOn(false);
+    orderList.Filter(CTransactionView::kPeriodFilter)->SetOn(true);
+    orderList.Filter(CTransactionView::kPeriodFilter)->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    BestTime order;
+    for (int run = 0; run < kRuns; ++run)
+        order.Run([&] {
+            orderList.OnQuery();
+            QCoreApplication::processEvents();
+        });
 
     CQueryTransactionView lineList;
     lineList.resize(1400, 900);
     lineList.OnInitialUpdate();
     lineList.show();
     QCoreApplication::processEvents();
-    lineList.periodCheck->setChecked(false);
-    t.restart();
-    lineList.LoadLines();
-    const double lineLoadMs = Ms(t);
-    lineList.FillReport();
-    QCoreApplication::processEvents();
-    const double lineMs = Ms(t);
+    lineList.Filter(CQueryTransactionView::kPeriodFilter)->SetOn(false);
+    BestTime line;
+    for (int run = 0; run < kRuns; ++run)
+        line.Run([&] {
+            lineList.OnQuery();
+            QCoreApplication::processEvents();
+        });
 
-    std::printf("orders of the year             %10zu (shown %d)\n", yearRows, orderList.list->GetRowCount());
-    std::printf("bare scan ms                   %10.1f\n", bareYearMs);
-    std::printf("order list query + fill ms     %10.1f\n", orderMs);
-    std::printf("  of which the query ms        %10.1f\n", orderLoadMs);
-    std::printf("order list / bare             %10.2f\n", orderMs / bareYearMs);
-    std::printf("lines                          %10zu (shown %d)\n", lineRows, lineList.list->GetRowCount());
-    std::printf("bare scan ms                   %10.1f\n", bareLinesMs);
-    std::printf("sold-lines query + fill ms     %10.1f\n", lineMs);
-    std::printf("  of which the query ms        %10.1f\n", lineLoadMs);
-    std::printf("sold lines / bare              %10.2f\n", lineMs / bareLinesMs);
+    std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
+    std::printf("orders of the year             %10zu (shown %d)\n", yearRows,
+                orderList.List()->GetRowCount());
+    std::printf("bare scan                      %10.1f %10.1f\n", bareYear.wallMs, bareYear.cpuMs);
+    std::printf("order list query + fill        %10.1f %10.1f\n", order.wallMs, order.cpuMs);
+    std::printf("order list / bare              %10.2f %10.2f\n", order.wallMs / bareYear.wallMs,
+                order.cpuMs / bareYear.cpuMs);
+    std::printf("lines                          %10zu (shown %d)\n", lineRows,
+                lineList.List()->GetRowCount());
+    std::printf("bare scan                      %10.1f %10.1f\n", bareLines.wallMs, bareLines.cpuMs);
+    std::printf("sold-lines query + fill        %10.1f %10.1f\n", line.wallMs, line.cpuMs);
+    std::printf("sold lines / bare              %10.2f %10.2f\n", line.wallMs / bareLines.wallMs,
+                line.cpuMs / bareLines.cpuMs);
     g_localDb.Close();
     return 0;
 }

@@ -18,6 +18,8 @@
 #include "products/PageProductPic.h"
 #include "products/ProductPictures.h"
 
+#include "BenchTiming.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -75,31 +77,37 @@ void CreateCatalogue(int products, int folders)
     transaction.Commit();
 }
 
-// The same rows read straight from SQLite: every column of every matching row as text.
-double BareScan(const QString& file, const char* sql, const char* like, int* rows)
+// The same rows read straight from SQLite: every column of every matching row as text, timed
+// into `best` (the file's opening left out).
+void BareScan(const QString& file, const char* sql, const char* like, int* rows, BestTime* best)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (like)
-        sqlite3_bind_text(stmt, 1, like, -1, SQLITE_TRANSIENT);
-    *rows = 0;
     size_t bytes = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            const unsigned char* text = sqlite3_column_text(stmt, c);
-            bytes += text ? std::strlen(reinterpret_cast<const char*>(text)) : 0;
+    best->Run([&] {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (like)
+            sqlite3_bind_text(stmt, 1, like, -1, SQLITE_TRANSIENT);
+        *rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const unsigned char* text = sqlite3_column_text(stmt, c);
+                bytes += text ? std::strlen(reinterpret_cast<const char*>(text)) : 0;
+            }
+            ++*rows;
         }
-        ++*rows;
-    }
-    sqlite3_finalize(stmt);
-    const double ms = Ms(t);
+        sqlite3_finalize(stmt);
+    });
     sqlite3_close(db);
     (void)bytes; // read so the scan converts every value, as the program does
-    return ms;
+}
+
+double BareScan(const QString& file, const char* sql, const char* like, int* rows)
+{
+    BestTime once;
+    BareScan(file, sql, like, rows, &once);
+    return once.wallMs;
 }
 
 void Row(const char* what, double ms, int rows, double bareMs)
@@ -187,17 +195,25 @@ int main(int argc, char** argv)
     } searches[] = {{"search name \"1234\"", "1234"},
                     {"search name \"螺丝\"", "螺丝"},
                     {"search blank (whole table)", ""}};
+    // each search the best of three runs, beside the best of three bare scans
     for (const auto& s : searches) {
         const QByteArray like = QByteArray("%") + s.text + "%";
-        const double bare =
-            *s.text ? BareScan(file, "select * from product where productname like ?", like.constData(), &n)
-                    : BareScan(file, "select * from product", nullptr, &n);
-        chooser.m_queryColumnCombo->setCurrentIndex(0);
-        chooser.m_searchEdit->setText(QString::fromUtf8(s.text));
-        t.restart();
-        chooser.OnQuery();
-        QCoreApplication::processEvents();
-        Row(s.label, Ms(t), chooser.m_list->GetRecords()->GetCount(), bare);
+        BestTime bare, search;
+        for (int run = 0; run < 3; ++run) {
+            if (*s.text)
+                BareScan(file, "select * from product where productname like ?", like.constData(), &n, &bare);
+            else
+                BareScan(file, "select * from product", nullptr, &n, &bare);
+            chooser.m_queryColumnCombo->setCurrentIndex(0);
+            chooser.m_searchEdit->setText(QString::fromUtf8(s.text));
+            search.Run([&] {
+                chooser.OnQuery();
+                QCoreApplication::processEvents();
+            });
+        }
+        Row(s.label, search.wallMs, chooser.m_list->GetRecords()->GetCount(), bare.wallMs);
+        std::printf("%-34s %9.1f ms CPU              bare scan %7.1f ms   ratio %6.1f\n", "", search.cpuMs,
+                    bare.cpuMs, bare.cpuMs > 0 ? search.cpuMs / bare.cpuMs : 0.0);
     }
     chooser.hide();
 

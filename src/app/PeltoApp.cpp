@@ -8,10 +8,10 @@
 #include "data/CurrentUser.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
 
 CPeltoApp::CPeltoApp()
 {
@@ -32,14 +32,11 @@ bool CPeltoApp::InitInstance()
     RegisterAllModules();
     if (!g_appDir.isEmpty())
         QDir().mkpath(g_appDir);
-    singleInstanceLock = std::make_unique<QLockFile>(LockFilePath());
-    singleInstanceLock->setStaleLockTime(0);
-    if (!singleInstanceLock->tryLock(0)) {
-        if (singleInstanceLock->error() == QLockFile::LockFailedError) {
-            ShowMessage(QStringLiteral("Tandrel已经运行了！"));
-            return false;
-        }
-        // The lock cannot be made at all: start without single-instance protection.
+    singleInstanceLock = std::make_unique<CSingleInstanceLock>(LockFilePath());
+    // A lock that cannot be made at all: start without single-instance protection.
+    if (singleInstanceLock->TryLock() == CSingleInstanceLock::Outcome::HeldByOther) {
+        ShowMessage(QStringLiteral("Tandrel已经运行了！"));
+        return false;
     }
 
     {

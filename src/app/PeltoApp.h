@@ -5,7 +5,7 @@
 #include <memory>
 
 class CMainFrame;
-class QLockFile;
+class CSingleInstanceLock;
 
 // The program's start and end: one instance per data folder, the login before any window, then
 // the main frame.
@@ -28,6 +28,6 @@ public:
     static QString LockFilePath();
 
 private:
-    std::unique_ptr<QLockFile> singleInstanceLock;
+    std::unique_ptr<CSingleInstanceLock> singleInstanceLock;
     std::unique_ptr<CMainFrame> mainFrame;
 };

@@ -10,6 +10,7 @@
 #include "data/FieldChecks.h"
 #include "data/Loaders.h"
 #include "data/RowTables.h"
+#include "lists/ExcelExport.h"
 #include "lists/MessageRecord.h"
 #include "platform/Clock.h"
 #include "platform/report/ReportRecord.h"
@@ -411,9 +412,7 @@ QString ImportStoppedText(const ImportOutcome& outcome)
            QStringLiteral("\n导入在第%1行停止，已导入%2行").arg(outcome.stoppedAtRow).arg(outcome.written);
 }
 
-void CustomerExportRows(const std::vector<ReportRecord*>& records,
-                        const std::vector<ReportColumnInfo>& applied, QStringList* captions,
-                        std::vector<QStringList>* rows)
+std::vector<int> CustomerExportColumns(const std::vector<ReportColumnInfo>& applied, QStringList* captions)
 {
     std::vector<int> items;
     for (size_t i = 0; i < applied.size(); ++i) {
@@ -422,21 +421,17 @@ void CustomerExportRows(const std::vector<ReportRecord*>& records,
         captions->append(applied[i].caption);
         items.push_back(applied[i].itemIndex >= 0 ? applied[i].itemIndex : static_cast<int>(i));
     }
+    return items;
+}
+
+void CustomerExportRows(const std::vector<ReportRecord*>& records,
+                        const std::vector<ReportColumnInfo>& applied, QStringList* captions,
+                        std::vector<QStringList>* rows)
+{
+    const std::vector<int> items = CustomerExportColumns(applied, captions);
     rows->reserve(rows->size() + records.size());
-    for (const ReportRecord* record : records) {
-        QStringList cells;
-        cells.reserve(static_cast<qsizetype>(items.size()));
-        const auto* cellRecord = dynamic_cast<const CMessageRecord*>(record);
-        for (int item : items) {
-            if (cellRecord) {
-                cells.append(cellRecord->CellExportText(item));
-                continue;
-            }
-            std::unique_ptr<ReportRecordItem> scratch;
-            cells.append(GetRecordItemText(record->PeekItem(item, &scratch)));
-        }
-        rows->push_back(std::move(cells));
-    }
+    for (const ReportRecord* record : records)
+        rows->push_back(RecordExportTexts(record, items));
 }
 
 void ContactorExportRows(const std::vector<CustomerInfo>& customers, std::vector<QStringList>* rows)

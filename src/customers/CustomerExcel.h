@@ -48,7 +48,9 @@ ImportOutcome ImportContactorSheet(const std::vector<QStringList>& rows);
 // The message of a stopped run: the row's own text, then the row and how many were written.
 QString ImportStoppedText(const ImportOutcome& outcome);
 
-// The export sheets: captions and rows.
+// The export sheets: captions and rows. CustomerExportColumns gives the captions and the item
+// index of each column; a record's row is then RecordExportTexts(record, items).
+std::vector<int> CustomerExportColumns(const std::vector<ReportColumnInfo>& applied, QStringList* captions);
 void CustomerExportRows(const std::vector<ReportRecord*>& records,
                         const std::vector<ReportColumnInfo>& applied, QStringList* captions,
                         std::vector<QStringList>* rows);

@@ -197,8 +197,11 @@ void ExportCustomerRecords(CCustomerList* list, const std::vector<ReportRecord*>
             ShowMessage(noData);
             return;
         }
-        CustomerExportRows(records, list->appliedColumns, &captions, &rows);
-        ExportReportToExcel(captions, rows, CustomerSheetName());
+        // Each row is made as it is written: 100,000 customers are never held as texts.
+        const std::vector<int> items = CustomerExportColumns(list->appliedColumns, &captions);
+        ExportRowsToExcel(
+            captions, records.size(), [&](size_t r) { return RecordExportTexts(records[r], items); },
+            CustomerSheetName());
         return;
     }
     captions = ContactorSheetCaptions();

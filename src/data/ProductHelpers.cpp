@@ -13,17 +13,6 @@
 namespace {
 
 using P = ProductInfo;
-using ProductBinding = ColumnBinding<P>;
-
-void SetProductMember(P* p, const ProductBinding::Member& member, const QVariant& value)
-{
-    if (auto m = std::get_if<int P::*>(&member))
-        p->** m = SqliteToInt(value);
-    else if (auto d = std::get_if<double P::*>(&member))
-        p->** d = SqliteToFloat(value);
-    else
-        p->*std::get<QString P::*>(member) = SqliteToText(value);
-}
 
 // The fields the chooser searches, with the column each condition names.
 const char* const kSearchFields[] = {"productname",  "productno", "specs",     "producttype", "unit",
@@ -84,38 +73,15 @@ void ReadProductRow(ProductInfo* info)
 
 std::vector<ProductInfo> QueryProducts(const SqlCondition& condition, bool* ok)
 {
-    QString sql = QStringLiteral("select * from product");
+    QString from = QStringLiteral(" from product");
     if (!condition.isEmpty())
-        sql += QStringLiteral(" where ") + condition.sql;
+        from += QStringLiteral(" where ") + condition.sql;
+    // Stepped straight into their places, their repeated texts shared: a catalogue of many
+    // thousand products lists quickly.
     std::vector<ProductInfo> products;
+    const bool ran = LoadRowsCounted(from, condition.params, &products);
     if (ok)
-        *ok = false;
-    try {
-        // Straight from the engine's table: the columns are looked up once, not once per row, so a
-        // catalogue of many thousand products lists quickly.
-        const CSqliteTable table = g_localDb.Connection().GetTable(sql, condition.params);
-        const RowTable<P>& product = TableOf<P>();
-        std::vector<ProductBinding> columns{product.Key()};
-        for (const ProductBinding& c : product.Columns())
-            if (c.use & ReadUse)
-                columns.push_back(c);
-        std::vector<int> index(columns.size());
-        for (size_t i = 0; i < columns.size(); ++i)
-            index[i] = table.ColumnIndex(QLatin1String(columns[i].column));
-        products.reserve(static_cast<size_t>(table.NumRows()));
-        for (int r = 0; r < table.NumRows(); ++r) {
-            ProductInfo p;
-            for (size_t i = 0; i < columns.size(); ++i)
-                if (index[i] >= 0)
-                    SetProductMember(&p, columns[i].member, table.Value(r, index[i]));
-            products.push_back(std::move(p));
-        }
-    } catch (const CSqliteException&) {
-        products.clear();
-        return products;
-    }
-    if (ok)
-        *ok = true;
+        *ok = ran;
     return products;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/LocalDatabase.h"
 #include "data/SqlWrite.h"
+#include "data/SteppedText.h"
 
 #include <QHash>
 #include <QString>
@@ -9,7 +10,9 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -157,28 +160,6 @@ public:
                 ReadColumn(row, m_columns[i].member, m_names[static_cast<qsizetype>(i)]);
     }
 
-    // The position in a stepped statement of the key and of each read column (-1: not
-    // delivered), found once per statement; then ReadStepped fills a record from each row.
-    std::vector<int> SteppedPositions(const CSqliteRowView& row) const
-    {
-        QHash<QString, int> byName;
-        for (int i = row.ColumnCount() - 1; i >= 0; --i)
-            byName.insert(row.ColumnName(i), i); // the first of equal names wins
-        std::vector<int> positions;
-        positions.reserve(m_columns.size() + 1);
-        positions.push_back(byName.value(m_keyName, -1));
-        for (size_t i = 0; i < m_columns.size(); ++i)
-            positions.push_back(
-                m_columns[i].use & ReadUse ? byName.value(m_names[static_cast<qsizetype>(i)], -1) : -1);
-        return positions;
-    }
-    void ReadStepped(const CSqliteRowView& row, const std::vector<int>& positions, Row* out) const
-    {
-        ReadSteppedColumn(row, positions[0], m_key.member, out);
-        for (size_t i = 0; i < m_columns.size(); ++i)
-            ReadSteppedColumn(row, positions[i + 1], m_columns[i].member, out);
-    }
-
     // The member's value as it is (int, double or QString).
     static QVariant MemberValue(const Row& row, const typename Binding::Member& member)
     {
@@ -215,24 +196,6 @@ private:
             if (c.use & use)
                 values << StoredValue(row, c.member, c.use);
         return values;
-    }
-
-    static void ReadSteppedColumn(const CSqliteRowView& row, int position,
-                                  const typename Binding::Member& member, Row* out)
-    {
-        if (position < 0)
-            return;
-        std::visit(
-            [&row, position, out](auto p) {
-                using T = std::decay_t<decltype(out->*p)>;
-                if constexpr (std::is_same_v<T, int>)
-                    out->*p = row.Int(position);
-                else if constexpr (std::is_same_v<T, double>)
-                    out->*p = row.Float(position);
-                else
-                    out->*p = row.Text(position);
-            },
-            member);
     }
 
     static void ReadColumn(Row* row, const typename Binding::Member& member, const QString& name)
@@ -337,26 +300,106 @@ std::vector<Row> LoadRowsWhere(const QString& condition, const QVariantList& par
     return rows;
 }
 
+// Reads the rows of a stepped statement into row structures through the structure's table:
+// the columns are found once, from the first row, and repeated texts are shared (see
+// SteppedTextColumn). Columns the statement does not deliver are left alone.
+template <class Row> class SteppedRowReader
+{
+public:
+    explicit SteppedRowReader(const CSqliteRowView& first)
+    {
+        QHash<QString, int> byName;
+        for (int i = first.ColumnCount() - 1; i >= 0; --i)
+            byName.insert(first.ColumnName(i), i); // the first of equal names wins
+        const RowTable<Row>& table = TableOf<Row>();
+        auto bind = [&](const char* column, const typename ColumnBinding<Row>::Member& member) {
+            const int position = byName.value(QLatin1String(column), -1);
+            if (position < 0)
+                return;
+            std::visit(
+                [&](auto p) {
+                    using T = std::decay_t<decltype(std::declval<Row>().*p)>;
+                    if constexpr (std::is_same_v<T, int>)
+                        m_ints.emplace_back(position, p);
+                    else if constexpr (std::is_same_v<T, double>)
+                        m_numbers.emplace_back(position, p);
+                    else
+                        m_texts.emplace_back(SteppedTextColumn(position), p);
+                },
+                member);
+        };
+        bind(table.Key().column, table.Key().member);
+        for (const ColumnBinding<Row>& c : table.Columns())
+            if (c.use & ReadUse)
+                bind(c.column, c.member);
+    }
+
+    void Read(const CSqliteRowView& view, Row* row)
+    {
+        for (const auto& [position, member] : m_ints)
+            row->*member = view.Int(position);
+        for (const auto& [position, member] : m_numbers)
+            row->*member = view.Float(position);
+        for (auto& [column, member] : m_texts)
+            column.Read(view, &(row->*member));
+    }
+
+private:
+    std::vector<std::pair<int, int Row::*>> m_ints;
+    std::vector<std::pair<int, double Row::*>> m_numbers;
+    std::vector<std::pair<SteppedTextColumn, QString Row::*>> m_texts;
+};
+
 // Runs a SELECT of the table's rows and reads each row as the engine steps it straight into a
-// new record, which it hands to sink (to keep or drop): no in-memory result, no second copy of
-// the texts. Columns the statement does not deliver stay as the constructor set them. False
-// when the statement fails (records handed over before stay handed). The current result of
-// g_localDb is left as it was.
+// new record, which it hands to sink (to keep or drop): no in-memory result, and repeated texts
+// shared (SteppedRowReader). Columns the statement does not deliver stay as the constructor set
+// them. False when the statement fails (records handed over before stay handed). The current
+// result of g_localDb is left as it was.
 //
 //     std::vector<CustomerInfo> rows;
 //     StepRows<CustomerInfo>(sql, params, [&rows](CustomerInfo&& c) { rows.push_back(std::move(c)); });
 template <class Row>
 bool StepRows(const QString& sql, const QVariantList& params, const std::function<void(Row&&)>& sink)
 {
-    const RowTable<Row>& t = TableOf<Row>();
-    std::vector<int> positions;
+    std::optional<SteppedRowReader<Row>> reader;
     return g_localDb.StepQuery(sql, params, [&](const CSqliteRowView& view) {
-        if (positions.empty())
-            positions = t.SteppedPositions(view);
+        if (!reader)
+            reader.emplace(view);
         Row row;
-        t.ReadStepped(view, positions, &row);
+        reader->Read(view, &row);
         sink(std::move(row));
     });
+}
+
+// The same, reading each row straight into a new row at the end of `rows` (rows there before
+// stay). False when the statement fails; the rows read until then stay.
+template <class Row> bool StepRowsInto(const QString& sql, const QVariantList& params, std::vector<Row>* rows)
+{
+    std::optional<SteppedRowReader<Row>> reader;
+    return g_localDb.StepQuery(sql, params, [&](const CSqliteRowView& view) {
+        if (!reader)
+            reader.emplace(view);
+        reader->Read(view, &rows->emplace_back());
+    });
+}
+
+// The rows of "select *" with `from` (" from <table> where ..."), counted first so that they are
+// read straight into their places in `rows`, which is replaced only when both statements ran:
+// a list of many rows is never moved or kept with room to spare.
+template <class Row>
+bool LoadRowsCounted(const QString& from, const QVariantList& params, std::vector<Row>* rows)
+{
+    int count = 0;
+    if (!g_localDb.StepQuery(QStringLiteral("select count(*)") + from, params,
+                             [&count](const CSqliteRowView& view) { count = view.Int(0); }))
+        return false;
+    std::vector<Row> found;
+    found.reserve(static_cast<size_t>(std::max(count, 0)));
+    AdviseLargePages(found.data(), found.capacity() * sizeof(Row));
+    if (!StepRowsInto(QStringLiteral("select *") + from, params, &found))
+        return false;
+    *rows = std::move(found);
+    return true;
 }
 
 // The row with the key; the record as its constructor leaves it (key 0) when there is none or

@@ -458,7 +458,11 @@ int CSqliteDatabase::Open(const QString& fileName)
     Close();
     const QByteArray name = fileName.toUtf8();
     sqlite3* db = nullptr;
-    const int r = sqlite3_open(name.constData(), &db);
+    // One thread uses a connection at a time (workers never touch the database): the engine
+    // need not lock the connection around each call, which a list of 100,000 rows makes
+    // millions of.
+    const int r = sqlite3_open_v2(name.constData(), &db,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (r != SQLITE_OK) {
         const QString message = EngineMessage(db);
         if (db)
@@ -670,10 +674,8 @@ QString CSqliteRowView::ColumnName(int index) const
 
 int CSqliteRowView::Int(int index) const
 {
-    if (sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_column_int64(m_stmt, index);
-        return SqliteToInt(QVariant::fromValue<qlonglong>(v));
-    }
+    if (sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER)
+        return static_cast<int>(sqlite3_column_int64(m_stmt, index)); // as SqliteToInt reads one
     return SqliteToInt(ColumnValue(m_stmt, index));
 }
 

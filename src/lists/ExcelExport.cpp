@@ -72,22 +72,8 @@ bool ExportReportRecords(const CMyReport& list, const std::vector<ReportRecord*>
         captions.append(column->GetCaption());
         items.push_back(column->GetItemIndex());
     }
-    std::vector<QStringList> rows;
-    rows.reserve(records.size());
-    for (const ReportRecord* record : records) {
-        QStringList cells;
-        const auto* cellRecord = dynamic_cast<const CMessageRecord*>(record);
-        for (const int item : items) {
-            if (cellRecord) {
-                cells.append(cellRecord->CellExportText(item));
-                continue;
-            }
-            std::unique_ptr<ReportRecordItem> scratch;
-            cells.append(GetRecordItemText(record->PeekItem(item, &scratch)));
-        }
-        rows.push_back(std::move(cells));
-    }
-    return ExportReportToExcel(captions, rows, sheetName);
+    return ExportRowsToExcel(
+        captions, records.size(), [&](size_t r) { return RecordExportTexts(records[r], items); }, sheetName);
 }
 
 } // namespace
@@ -113,9 +99,24 @@ QString ChooseImportFile()
 bool ExportReportToExcel(const QStringList& captions, const std::vector<QStringList>& rows,
                          const QString& sheetName)
 {
-    if (rows.empty())
+    return ExportRowsToExcel(
+        captions, rows.size(), [&rows](size_t r) { return rows[r]; }, sheetName);
+}
+
+bool ExportRowsToExcel(const QStringList& captions, size_t rowCount,
+                       const std::function<QStringList(size_t row)>& row, const QString& sheetName)
+{
+    if (rowCount == 0)
         return false;
-    const WorkbookError limit = CheckXlsxSheetLimits(captions, rows);
+    WorkbookError limit = CheckXlsxSheetShape(captions, rowCount);
+    for (size_t r = 0; r < rowCount && limit == WorkbookError::None; ++r) {
+        const QStringList cells = row(r);
+        for (int c = 0; c < cells.size() && c < captions.size(); ++c)
+            if (!FitsXlsxCell(cells[c])) {
+                limit = WorkbookError::CellTooLong;
+                break;
+            }
+    }
     if (limit != WorkbookError::None) {
         ShowMessage(ExportLimitMessage(limit), MB_ICONWARNING);
         return false;
@@ -124,12 +125,28 @@ bool ExportReportToExcel(const QStringList& captions, const std::vector<QStringL
     if (!ChooseExportFile(path))
         return false;
     WorkbookError error = WorkbookError::None;
-    if (!WriteXlsxSheet(path, sheetName, captions, rows, &error)) {
+    if (!WriteXlsxSheetRows(path, sheetName, captions, rowCount, row, &error)) {
         ShowMessage(ExportLimitMessage(error), MB_ICONERROR);
         return false;
     }
     ShowMessage(QStringLiteral("导出文件保存于%1!").arg(QDir::toNativeSeparators(path)), MB_ICONINFORMATION);
     return true;
+}
+
+QStringList RecordExportTexts(const ReportRecord* record, const std::vector<int>& items)
+{
+    QStringList cells;
+    cells.reserve(static_cast<qsizetype>(items.size()));
+    const auto* cellRecord = dynamic_cast<const CMessageRecord*>(record);
+    for (const int item : items) {
+        if (cellRecord) {
+            cells.append(cellRecord->CellExportText(item));
+            continue;
+        }
+        std::unique_ptr<ReportRecordItem> scratch;
+        cells.append(GetRecordItemText(record->PeekItem(item, &scratch)));
+    }
+    return cells;
 }
 
 bool ImportSheetRows(const QString& sheetName, int& rowCount, short& columnCount,

@@ -5,10 +5,12 @@
 
 #include "lists/ReportColumnInfo.h"
 
+#include <functional>
 #include <vector>
 
 class CMyReport;
 class QAbstractItemModel;
+class ReportRecord;
 
 // Export of lists to Excel workbooks (.xlsx, every cell a text) and the import of a named
 // sheet, with their file pickers and messages.
@@ -26,6 +28,16 @@ QString ChooseImportFile();
 // saved, or why it was not. True when the workbook was written.
 bool ExportReportToExcel(const QStringList& captions, const std::vector<QStringList>& rows,
                          const QString& sheetName);
+
+// The same for rows made one at a time while they are written (see SheetRowSource): a list of
+// many rows is never held as texts. `rowCount` rows are asked for, in order; the limits are
+// checked before the file is chosen (the texts through a first look at every row).
+bool ExportRowsToExcel(const QStringList& captions, size_t rowCount,
+                       const std::function<QStringList(size_t row)>& row, const QString& sheetName);
+
+// The export texts of a record's cells, one per item index (see GetRecordItemText); cells not
+// made yet are read without being made.
+QStringList RecordExportTexts(const ReportRecord* record, const std::vector<int>& items);
 
 // The export of a plain list (any Qt item model: a list, table or tree widget's model): the
 // columns whose header caption is not empty, in column order, and the display texts of every

@@ -137,6 +137,11 @@ public:
 
     int Count() const { return static_cast<int>(m_cells.size()); }
 
+    // Whether cell `index` is a plain text cell of a field.
+    bool IsPlain(int index) const
+    {
+        return index >= 0 && index < Count() && m_cells[static_cast<size_t>(index)].plainText;
+    }
     // The value of cell `index` when it is a plain text cell of a field; false otherwise.
     bool PlainText(int index, const Info& info, QString* text) const
     {

@@ -102,21 +102,13 @@ void SetCustomerCell(CMessageRecord* record, int firstCell, const QString& value
 }
 
 CMessageRecordCustomer::CMessageRecordCustomer(CustomerInfo info)
-    : CMessageRecordCustomer(
-          std::make_shared<const CustomerRowStore>(std::vector<CustomerInfo>{std::move(info)}), 0)
+    : CStoredRowRecord(CustomerRecordCells(), std::move(info))
 {
 }
 
 CMessageRecordCustomer::CMessageRecordCustomer(std::shared_ptr<const CustomerRowStore> store, int row)
-    : m_store(std::move(store)), m_row(row)
+    : CStoredRowRecord(CustomerRecordCells(), std::move(store), row)
 {
-    SetItemsOnDemand(CustomerRecordCells().Count());
-}
-
-void CMessageRecordCustomer::MakeItem(int index)
-{
-    if (m_store)
-        CustomerRecordCells().MakeCell(this, index, m_store->Row(m_row));
 }
 
 void CMessageRecordCustomer::GetInfo(int index, CustomerInfo* out) const
@@ -132,11 +124,6 @@ void CMessageRecordCustomer::SetInfo(int index, CustomerInfo info)
 void CMessageRecordCustomer::SetCustomerCellByColumn(int index, const QString& value, const QString& dbColumn)
 {
     SetCustomerCell(RecordAt(index), 0, value, dbColumn);
-}
-
-bool CMessageRecordCustomer::PlainItemText(int index, QString* text) const
-{
-    return m_store && CustomerRecordCells().PlainText(index, m_store->Row(m_row), text);
 }
 
 int CMessageRecordCustomer::CellCount()

@@ -17,7 +17,7 @@ public:
 // A customer of the customer lists: one cell per entry of the customer column catalogue (cell
 // i is the catalogue entry with item index i), then the hidden customer id. The cells are made
 // from the customer's row when first needed.
-class CMessageRecordCustomer : public CMessageRecord
+class CMessageRecordCustomer : public CStoredRowRecord<CustomerInfo>
 {
 public:
     CMessageRecordCustomer() = default;
@@ -32,14 +32,6 @@ public:
     void SetCustomerCellByColumn(int index, const QString& value, const QString& dbColumn);
 
     static int CellCount();
-
-protected:
-    void MakeItem(int index) override;
-    bool PlainItemText(int index, QString* text) const override;
-
-private:
-    std::shared_ptr<const CustomerRowStore> m_store;
-    int m_row = 0;
 };
 
 // The customer cells, in order, as every list that shows customers lays them out.

@@ -64,8 +64,19 @@ const QString& SpecButton()
 } // namespace
 
 CMessageRecordProduct::CMessageRecordProduct(ProductInfo info, ProductColumnFlags flags)
+    : CMessageRecordProduct(SpecButtonCells(info, flags), std::move(info))
 {
-    ProductCells().Build(this, info);
+}
+
+CMessageRecordProduct::CMessageRecordProduct(quint32 specButtons, ProductInfo&& info)
+    : CStoredRowRecord(ProductCells(), std::move(info)), m_specButtons(specButtons)
+{
+}
+
+quint32 CMessageRecordProduct::SpecButtonCells(const ProductInfo& info, const ProductColumnFlags& flags)
+{
+    static_assert(CellSelfDef0 + 11 < 32, "the button cells fit the mask");
+    quint32 cells = 0;
     if (info.multspecs != 0) {
         const int specFlags[] = {flags.productname, flags.productno, flags.specs,     flags.producttype,
                                  flags.selfdef0,    flags.selfdef1,  flags.selfdef2,  flags.selfdef3,
@@ -74,11 +85,19 @@ CMessageRecordProduct::CMessageRecordProduct(ProductInfo info, ProductColumnFlag
         for (int k = 0; k < 16; ++k) {
             const int cell = k < 4 ? CellProductName + k : CellSelfDef0 + (k - 4);
             if (specFlags[k] != 0)
-                GetItem(cell)->AddButton(SpecButton(), 22);
+                cells |= 1u << cell;
         }
     }
     if (info.multprice != 0)
-        GetItem(CellDeclarePrice)->AddButton(SpecButton(), 22);
+        cells |= 1u << CellDeclarePrice;
+    return cells;
+}
+
+void CMessageRecordProduct::MakeItem(int index)
+{
+    ReportRecordItem* item = ProductCells().MakeCell(this, index, StoredRow());
+    if (item && index < 32 && (m_specButtons & (1u << index)))
+        item->AddButton(SpecButton(), 22);
 }
 
 void CMessageRecordProduct::GetInfo(int index, ProductInfo* out) const

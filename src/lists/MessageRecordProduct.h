@@ -2,10 +2,12 @@
 
 #include "data/ProductRows.h"
 #include "lists/MessageRecord.h"
+#include "lists/RecordRowStore.h"
 
 // A product of the product chooser. Cell 0 is the row's tick (the cell the check-all header
 // ticks); fields filled in at stock-in carry a "多" button when the product has several specs.
-class CMessageRecordProduct : public CMessageRecord
+// The cells are made from the product when first needed.
+class CMessageRecordProduct : public CStoredRowRecord<ProductInfo>
 {
 public:
     CMessageRecordProduct() = default;
@@ -18,6 +20,16 @@ public:
     int GetCheckedInfo(int index, ProductInfo* out) const;
 
     static int CellCount();
+
+protected:
+    void MakeItem(int index) override;
+
+private:
+    CMessageRecordProduct(quint32 specButtons, ProductInfo&& info);
+    // The cells (by bit) that carry the "多" button.
+    static quint32 SpecButtonCells(const ProductInfo& info, const ProductColumnFlags& flags);
+
+    quint32 m_specButtons = 0;
 };
 
 // One unit of a unit group in the unit editor.

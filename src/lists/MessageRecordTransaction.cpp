@@ -169,27 +169,14 @@ const RecordCells<TradeLine>& TradeDetailCells()
 } // namespace
 
 CMessageRecordTransaction::CMessageRecordTransaction(TransactionInfo info)
-    : CMessageRecordTransaction(
-          std::make_shared<const TransactionRowStore>(std::vector<TransactionInfo>{std::move(info)}), 0)
+    : CStoredRowRecord(TransactionCells(), std::move(info))
 {
 }
 
 CMessageRecordTransaction::CMessageRecordTransaction(std::shared_ptr<const TransactionRowStore> store,
                                                      int row)
-    : m_store(std::move(store)), m_row(row)
+    : CStoredRowRecord(TransactionCells(), std::move(store), row)
 {
-    SetItemsOnDemand(TransactionCells().Count());
-}
-
-void CMessageRecordTransaction::MakeItem(int index)
-{
-    if (m_store)
-        TransactionCells().MakeCell(this, index, m_store->Row(m_row));
-}
-
-bool CMessageRecordTransaction::PlainItemText(int index, QString* text) const
-{
-    return m_store && TransactionCells().PlainText(index, m_store->Row(m_row), text);
 }
 
 void CMessageRecordTransaction::GetInfo(int index, TransactionInfo* out) const
@@ -228,8 +215,14 @@ int CMessageRecordTradeProduct::CellCount()
 }
 
 CMessageRecordTradeProductDetail::CMessageRecordTradeProductDetail(TransactionProductInfo info)
+    : CStoredRowRecord(TradeDetailCells(), std::move(info))
 {
-    TradeDetailCells().Build(this, info);
+}
+
+CMessageRecordTradeProductDetail::CMessageRecordTradeProductDetail(
+    std::shared_ptr<const TradeLineRowStore> store, int row)
+    : CStoredRowRecord(TradeDetailCells(), std::move(store), row)
+{
 }
 
 int CMessageRecordTradeProductDetail::CellCount()

@@ -10,7 +10,7 @@ using TransactionRowStore = RecordRowStore<TransactionInfo>;
 
 // A transaction (order) of the transaction lists. The cells are made from the order's row when
 // first needed.
-class CMessageRecordTransaction : public CMessageRecord
+class CMessageRecordTransaction : public CStoredRowRecord<TransactionInfo>
 {
 public:
     CMessageRecordTransaction() = default;
@@ -23,14 +23,6 @@ public:
     void SetInfo(int index, TransactionInfo info);
 
     static int CellCount();
-
-protected:
-    void MakeItem(int index) override;
-    bool PlainItemText(int index, QString* text) const override;
-
-private:
-    std::shared_ptr<const TransactionRowStore> m_store;
-    int m_row = 0;
 };
 
 // An editable product line of the transaction editor: quantity, price, discount, total and the
@@ -47,12 +39,17 @@ public:
     static int CellCount();
 };
 
-// A sold product line of the read-only lists.
-class CMessageRecordTradeProductDetail : public CMessageRecord
+using TradeLineRowStore = RecordRowStore<TransactionProductInfo>;
+
+// A sold product line of the read-only lists. The cells are made from the line when first
+// needed.
+class CMessageRecordTradeProductDetail : public CStoredRowRecord<TransactionProductInfo>
 {
 public:
     CMessageRecordTradeProductDetail() = default;
     explicit CMessageRecordTradeProductDetail(TransactionProductInfo info);
+    // Row `row` of the store.
+    CMessageRecordTradeProductDetail(std::shared_ptr<const TradeLineRowStore> store, int row);
 
     static int CellCount();
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "lists/MessageRecord.h"
+
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,4 +40,48 @@ public:
 private:
     std::vector<Info> m_own;
     const std::vector<Info>* m_rows;
+};
+
+// A record of one row of a store whose cells, one per entry of a cell table, are made from the
+// row when first needed; plain text cells are read from the row without being made.
+template <class Info> class CStoredRowRecord : public CMessageRecord
+{
+public:
+    using Store = RecordRowStore<Info>;
+
+protected:
+    CStoredRowRecord() = default;
+    CStoredRowRecord(const RecordCells<Info>& cells, std::shared_ptr<const Store> store, int row)
+        : m_cells(&cells), m_store(std::move(store)), m_row(row)
+    {
+        SetItemsOnDemand(cells.Count());
+    }
+    // A record of its own copy of the row.
+    CStoredRowRecord(const RecordCells<Info>& cells, Info info)
+        : CStoredRowRecord(cells, std::make_shared<const Store>(std::vector<Info>{std::move(info)}), 0)
+    {
+    }
+
+    // The row the cells are made from (an empty row for a record without a store).
+    const Info& StoredRow() const
+    {
+        static const Info none;
+        return m_store ? m_store->Row(m_row) : none;
+    }
+
+    void MakeItem(int index) override
+    {
+        if (m_store)
+            m_cells->MakeCell(this, index, m_store->Row(m_row));
+    }
+    bool PlainItemText(int index, QString* text) const override
+    {
+        return m_store && m_cells->PlainText(index, m_store->Row(m_row), text);
+    }
+    bool IsPlainItem(int index) const override { return m_store && m_cells->IsPlain(index); }
+
+private:
+    const RecordCells<Info>* m_cells = nullptr;
+    std::shared_ptr<const Store> m_store;
+    int m_row = 0;
 };

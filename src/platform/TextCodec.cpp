@@ -1,5 +1,7 @@
 #include "platform/TextCodec.h"
 
+#include <QList>
+
 #include <iconv.h>
 
 #include <algorithm>

@@ -1,12 +1,15 @@
 #include "platform/Workbook.h"
 
+#include "platform/LazyLibrary.h"
 #include "platform/WorkbookInternal.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -36,6 +39,29 @@ FileKind DetectKind(const QString& path)
     if (head == QByteArray::fromHex("D0CF11E0A1B11AE1"))
         return FileKind::Xls;
     return FileKind::Other;
+}
+
+// libxlsxwriter, opened when the first workbook is written; null when it cannot be loaded.
+struct XlsxWriterApi
+{
+    decltype(&workbook_new_opt) newWorkbook = nullptr;
+    decltype(&workbook_add_worksheet) addWorksheet = nullptr;
+    decltype(&worksheet_write_string) writeString = nullptr;
+    decltype(&workbook_close) close = nullptr;
+};
+
+const XlsxWriterApi* XlsxWriter()
+{
+    static const XlsxWriterApi* const api = [] {
+        static LazyLibrary library(PELTO_XLSXWRITER_LIBRARY);
+        static XlsxWriterApi functions;
+        const bool bound = library.Bind(functions.newWorkbook, "workbook_new_opt") &&
+                           library.Bind(functions.addWorksheet, "workbook_add_worksheet") &&
+                           library.Bind(functions.writeString, "worksheet_write_string") &&
+                           library.Bind(functions.close, "workbook_close");
+        return bound ? &functions : nullptr;
+    }();
+    return api;
 }
 
 bool Fail(WorkbookError* error, WorkbookError what)
@@ -207,19 +233,26 @@ QString XlsxSheetName(const QString& name)
     return result.trimmed().isEmpty() ? QStringLiteral("Sheet1") : result;
 }
 
+WorkbookError CheckXlsxSheetShape(const QStringList& header, size_t rowCount)
+{
+    if (rowCount + 1 > size_t(kXlsxMaxRows))
+        return WorkbookError::TooManyRows;
+    if (header.size() > kXlsxMaxColumns)
+        return WorkbookError::TooManyColumns;
+    if (!std::all_of(header.begin(), header.end(), FitsXlsxCell))
+        return WorkbookError::CellTooLong;
+    return WorkbookError::None;
+}
+
 WorkbookError CheckXlsxSheetLimits(const QStringList& header, const std::vector<QStringList>& rows)
 {
-    if (rows.size() + 1 > size_t(kXlsxMaxRows))
-        return WorkbookError::TooManyRows;
+    const WorkbookError shape = CheckXlsxSheetShape(header, rows.size());
+    if (shape != WorkbookError::None)
+        return shape;
     const int columns = static_cast<int>(header.size());
-    if (columns > kXlsxMaxColumns)
-        return WorkbookError::TooManyColumns;
-    auto tooLong = [](const QString& text) { return text.size() > kXlsxMaxCellChars; };
-    if (std::any_of(header.begin(), header.end(), tooLong))
-        return WorkbookError::CellTooLong;
     for (const QStringList& row : rows)
         for (int c = 0; c < columns && c < row.size(); ++c)
-            if (tooLong(row[c]))
+            if (!FitsXlsxCell(row[c]))
                 return WorkbookError::CellTooLong;
     return WorkbookError::None;
 }
@@ -232,6 +265,18 @@ bool WriteXlsxSheet(const QString& path, const QString& sheetName, const QString
     const WorkbookError limit = CheckXlsxSheetLimits(header, rows);
     if (limit != WorkbookError::None)
         return Fail(error, limit);
+    return WriteXlsxSheetRows(
+        path, sheetName, header, rows.size(), [&rows](size_t r) { return rows[r]; }, error);
+}
+
+bool WriteXlsxSheetRows(const QString& path, const QString& sheetName, const QStringList& header,
+                        size_t rowCount, const SheetRowSource& rows, WorkbookError* error)
+{
+    if (error)
+        *error = WorkbookError::None;
+    const WorkbookError limit = CheckXlsxSheetShape(header, rowCount);
+    if (limit != WorkbookError::None)
+        return Fail(error, limit);
     const int columns = static_cast<int>(header.size());
 
     // Written beside the target first, so a failure never leaves a half-written or lost file.
@@ -242,25 +287,48 @@ bool WriteXlsxSheet(const QString& path, const QString& sheetName, const QString
     const QByteArray tempName = QFile::encodeName(temp.fileName());
     temp.close();
 
-    lxw_workbook* book = workbook_new(tempName.constData());
+    // Each row goes to the library's temporary file as soon as the next one starts, and texts
+    // are written in their cells (not in a table of shared texts): the memory a sheet needs
+    // stays that of one row, however many rows it has.
+    QByteArray tempDir = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = tempDir.data();
+    const XlsxWriterApi* lxw = XlsxWriter();
+    lxw_workbook* book = lxw ? lxw->newWorkbook(tempName.constData(), &options) : nullptr;
     if (!book)
         return Fail(error, WorkbookError::CannotOpen);
-    bool ok = true;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, XlsxSheetName(sheetName).toUtf8().constData());
+    WorkbookError failure = WorkbookError::None;
+    lxw_worksheet* sheet = lxw->addWorksheet(book, XlsxSheetName(sheetName).toUtf8().constData());
     if (!sheet)
-        ok = false;
+        failure = WorkbookError::WriteFailed;
+    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    QByteArray bytes;
     auto write = [&](lxw_row_t r, lxw_col_t c, const QString& text) {
-        if (ok && !text.isEmpty())
-            ok = worksheet_write_string(sheet, r, c, text.toUtf8().constData(), nullptr) == LXW_NO_ERROR;
+        if (failure != WorkbookError::None || text.isEmpty())
+            return;
+        if (!FitsXlsxCell(text)) {
+            failure = WorkbookError::CellTooLong;
+            return;
+        }
+        bytes.resize(toUtf8.requiredSpace(text.size()) + 1);
+        char* end = toUtf8.appendToBuffer(bytes.data(), text);
+        *end = '\0';
+        if (lxw->writeString(sheet, r, c, bytes.constData(), nullptr) != LXW_NO_ERROR)
+            failure = WorkbookError::WriteFailed;
     };
     for (int c = 0; c < columns; ++c)
         write(0, lxw_col_t(c), header[c]);
-    for (size_t r = 0; r < rows.size() && ok; ++r)
-        for (int c = 0; c < columns && c < rows[r].size(); ++c)
-            write(lxw_row_t(r + 1), lxw_col_t(c), rows[r][c]);
+    for (size_t r = 0; r < rowCount && failure == WorkbookError::None; ++r) {
+        const QStringList cells = rows(r);
+        for (int c = 0; c < columns && c < cells.size(); ++c)
+            write(lxw_row_t(r + 1), lxw_col_t(c), cells[c]);
+    }
     // Closing writes the file and frees the workbook, also after a failed cell.
-    if (workbook_close(book) != LXW_NO_ERROR || !ok)
-        return Fail(error, WorkbookError::WriteFailed);
+    if (lxw->close(book) != LXW_NO_ERROR && failure == WorkbookError::None)
+        failure = WorkbookError::WriteFailed;
+    if (failure != WorkbookError::None)
+        return Fail(error, failure);
 
     if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return Fail(error, WorkbookError::WriteFailed);

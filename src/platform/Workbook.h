@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // Reading and writing Excel workbooks: .xlsx is written with libxlsxwriter and read with libzip
@@ -52,8 +53,27 @@ QStringList ReadWorkbookSheetNames(const QString& path, WorkbookError* error);
 bool WriteXlsxSheet(const QString& path, const QString& sheetName, const QStringList& header,
                     const std::vector<QStringList>& rows, WorkbookError* error);
 
+// The rows of a sheet made one at a time while the sheet is written (row 0 is the first row
+// under the header), so that a big sheet is never held as texts all at once.
+using SheetRowSource = std::function<QStringList(size_t row)>;
+
+// Writes a new .xlsx like WriteXlsxSheet, asking `rows` for its `rowCount` rows in order. The
+// row and column counts and the header are checked before anything is written; a row's text
+// too long for a cell stops the write with CellTooLong. The file at `path` is replaced only
+// once the whole workbook has been written.
+bool WriteXlsxSheetRows(const QString& path, const QString& sheetName, const QStringList& header,
+                        size_t rowCount, const SheetRowSource& rows, WorkbookError* error);
+
 // Whether a sheet fits .xlsx: TooManyRows, TooManyColumns, CellTooLong or None.
 WorkbookError CheckXlsxSheetLimits(const QStringList& header, const std::vector<QStringList>& rows);
+// The same for a sheet of `rowCount` rows whose texts are not known yet: the counts and the
+// header's texts.
+WorkbookError CheckXlsxSheetShape(const QStringList& header, size_t rowCount);
+// Whether a text fits an .xlsx cell.
+inline bool FitsXlsxCell(const QString& text)
+{
+    return text.size() <= kXlsxMaxCellChars;
+}
 
 // The sheet name as .xlsx allows it: at most 31 characters, none of []:*?/\, not empty.
 QString XlsxSheetName(const QString& name);

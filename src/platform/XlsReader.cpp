@@ -3,6 +3,7 @@
 // hands the cells back through a pipe: a child that dies, or takes longer than any real workbook
 // needs, means a damaged workbook, and the program goes on.
 
+#include "platform/LazyLibrary.h"
 #include "platform/WorkbookInternal.h"
 #include "platform/XlsBiff.h"
 
@@ -59,35 +60,72 @@ private:
     std::string m_data;
 };
 
+// libgsf (with the GLib it brings), opened when the first .xls is read, before the reading
+// child is forked; null when it cannot be loaded.
+struct GsfApi
+{
+    decltype(&gsf_init) init = nullptr;
+    decltype(&gsf_input_stdio_new) openFile = nullptr;
+    decltype(&gsf_infile_msole_new) openCompound = nullptr;
+    decltype(&gsf_infile_num_children) childCount = nullptr;
+    decltype(&gsf_infile_name_by_index) childName = nullptr;
+    decltype(&gsf_infile_child_by_index) child = nullptr;
+    decltype(&gsf_input_size) size = nullptr;
+    decltype(&gsf_input_read) read = nullptr;
+    decltype(&g_object_unref) unref = nullptr;
+    decltype(&g_clear_error) clearError = nullptr;
+    decltype(&g_log_set_default_handler) setLogHandler = nullptr;
+};
+
+const GsfApi* Gsf()
+{
+    static const GsfApi* const api = [] {
+        static LazyLibrary library(PELTO_GSF_LIBRARY);
+        static GsfApi f;
+        const bool bound =
+            library.Bind(f.init, "gsf_init") && library.Bind(f.openFile, "gsf_input_stdio_new") &&
+            library.Bind(f.openCompound, "gsf_infile_msole_new") &&
+            library.Bind(f.childCount, "gsf_infile_num_children") &&
+            library.Bind(f.childName, "gsf_infile_name_by_index") &&
+            library.Bind(f.child, "gsf_infile_child_by_index") && library.Bind(f.size, "gsf_input_size") &&
+            library.Bind(f.read, "gsf_input_read") && library.Bind(f.unref, "g_object_unref") &&
+            library.Bind(f.clearError, "g_clear_error") &&
+            library.Bind(f.setLogHandler, "g_log_set_default_handler");
+        return bound ? &f : nullptr;
+    }();
+    return api;
+}
+
 struct Unref
 {
-    void operator()(gpointer p) const { g_object_unref(p); }
+    void operator()(gpointer p) const { Gsf()->unref(p); }
 };
 template <class T> using GsfPtr = std::unique_ptr<T, Unref>;
 
 // The workbook stream of the compound file at `path`.
 WorkbookError ReadWorkbookStream(const char* path, std::vector<uint8_t>* bytes)
 {
-    gsf_init();
+    const GsfApi* gsf = Gsf();
+    gsf->init();
     GError* error = nullptr;
-    GsfPtr<GsfInput> file(gsf_input_stdio_new(path, &error));
-    g_clear_error(&error);
+    GsfPtr<GsfInput> file(gsf->openFile(path, &error));
+    gsf->clearError(&error);
     if (!file)
         return WorkbookError::CannotOpen;
-    GsfPtr<GsfInfile> ole(gsf_infile_msole_new(file.get(), &error));
-    g_clear_error(&error);
+    GsfPtr<GsfInfile> ole(gsf->openCompound(file.get(), &error));
+    gsf->clearError(&error);
     if (!ole)
         return WorkbookError::Damaged;
     GsfPtr<GsfInput> stream;
     bool excel95 = false;
     bool encrypted = false;
-    const int children = gsf_infile_num_children(ole.get());
+    const int children = gsf->childCount(ole.get());
     for (int i = 0; i < children && !stream; ++i) {
-        const char* name = gsf_infile_name_by_index(ole.get(), i);
+        const char* name = gsf->childName(ole.get(), i);
         if (!name)
             continue;
         if (::strcasecmp(name, "Workbook") == 0)
-            stream.reset(gsf_infile_child_by_index(ole.get(), i));
+            stream.reset(gsf->child(ole.get(), i));
         excel95 = excel95 || ::strcasecmp(name, "Book") == 0;
         encrypted =
             encrypted || std::strcmp(name, "EncryptedPackage") == 0; // a newer workbook with a password
@@ -96,13 +134,13 @@ WorkbookError ReadWorkbookStream(const char* path, std::vector<uint8_t>* bytes)
         return encrypted ? WorkbookError::Protected
                : excel95 ? WorkbookError::Damaged // Excel 95 and older are not read
                          : WorkbookError::NotWorkbook;
-    const gsf_off_t size = gsf_input_size(stream.get());
+    const gsf_off_t size = gsf->size(stream.get());
     if (size < 0)
         return WorkbookError::Damaged;
     if (size > kMaxStreamBytes)
         return WorkbookError::TooLarge;
     bytes->resize(size_t(size));
-    if (size > 0 && !gsf_input_read(stream.get(), size_t(size), bytes->data()))
+    if (size > 0 && !gsf->read(stream.get(), size_t(size), bytes->data()))
         return WorkbookError::Damaged;
     return WorkbookError::None;
 }
@@ -130,7 +168,7 @@ void Discard(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 void ReadInChild(const char* path, const std::u16string* sheetName, Message& out)
 {
     // What libgsf says about a damaged file is told by the error kind.
-    g_log_set_default_handler(Discard, nullptr);
+    Gsf()->setLogHandler(Discard, nullptr);
     std::vector<uint8_t> bytes;
     const WorkbookError streamError = ReadWorkbookStream(path, &bytes);
     if (streamError != WorkbookError::None)
@@ -351,6 +389,8 @@ bool ReadXls(const QString& path, const QString* sheetName, QStringList* names,
              std::vector<QStringList>* rows, WorkbookError* error)
 {
     // Everything the child needs is made before the fork.
+    if (!Gsf())
+        return Fail(error, WorkbookError::CannotOpen);
     const QByteArray file = QFile::encodeName(path);
     const std::u16string sheet = sheetName ? sheetName->toStdU16String() : std::u16string();
     QByteArray data;

@@ -1,5 +1,6 @@
 // Reading .xlsx workbooks: the package is a zip (libzip) of XML parts (QXmlStreamReader).
 
+#include "platform/LazyLibrary.h"
 #include "platform/WorkbookInternal.h"
 
 #include <QDir>
@@ -19,15 +20,42 @@ namespace {
 // No part of a workbook an import can hold is larger than this once unpacked.
 constexpr zip_uint64_t kMaxPartBytes = 256u * 1024 * 1024;
 
+// libzip, opened when the first .xlsx is read; null when it cannot be loaded.
+struct ZipApi
+{
+    decltype(&zip_open) open = nullptr;
+    decltype(&zip_discard) discard = nullptr;
+    decltype(&zip_stat_init) statInit = nullptr;
+    decltype(&zip_stat) stat = nullptr;
+    decltype(&zip_fopen) fopen = nullptr;
+    decltype(&zip_fread) fread = nullptr;
+    decltype(&zip_fclose) fclose = nullptr;
+};
+
+const ZipApi* Zip()
+{
+    static const ZipApi* const api = [] {
+        static LazyLibrary library(PELTO_ZIP_LIBRARY);
+        static ZipApi functions;
+        const bool bound =
+            library.Bind(functions.open, "zip_open") && library.Bind(functions.discard, "zip_discard") &&
+            library.Bind(functions.statInit, "zip_stat_init") && library.Bind(functions.stat, "zip_stat") &&
+            library.Bind(functions.fopen, "zip_fopen") && library.Bind(functions.fread, "zip_fread") &&
+            library.Bind(functions.fclose, "zip_fclose");
+        return bound ? &functions : nullptr;
+    }();
+    return api;
+}
+
 struct ZipCloser
 {
-    void operator()(zip_t* z) const { zip_discard(z); }
+    void operator()(zip_t* z) const { Zip()->discard(z); }
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
 struct FileCloser
 {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
+    void operator()(zip_file_t* f) const { Zip()->fclose(f); }
 };
 
 class Package
@@ -41,14 +69,15 @@ public:
     {
         const QByteArray utf8 = name.toUtf8();
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat(m_zip.get(), utf8.constData(), ZIP_FL_NOCASE, &st) != 0)
+        Zip()->statInit(&st);
+        if (Zip()->stat(m_zip.get(), utf8.constData(), ZIP_FL_NOCASE, &st) != 0)
             return std::nullopt;
         if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartBytes) {
             *error = WorkbookError::TooLarge;
             return std::nullopt;
         }
-        std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen(m_zip.get(), utf8.constData(), ZIP_FL_NOCASE));
+        std::unique_ptr<zip_file_t, FileCloser> file(
+            Zip()->fopen(m_zip.get(), utf8.constData(), ZIP_FL_NOCASE));
         if (!file) {
             *error = WorkbookError::Damaged;
             return std::nullopt;
@@ -56,7 +85,7 @@ public:
         QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
         zip_int64_t done = 0;
         while (done < zip_int64_t(st.size)) {
-            const zip_int64_t n = zip_fread(file.get(), data.data() + done, st.size - zip_uint64_t(done));
+            const zip_int64_t n = Zip()->fread(file.get(), data.data() + done, st.size - zip_uint64_t(done));
             if (n <= 0) {
                 *error = WorkbookError::Damaged;
                 return std::nullopt;
@@ -339,8 +368,10 @@ bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
             *error = what;
         return false;
     };
+    if (!Zip())
+        return fail(WorkbookError::CannotOpen);
     int zipError = 0;
-    zip_t* raw = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zipError);
+    zip_t* raw = Zip()->open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zipError);
     if (!raw)
         return fail(zipError == ZIP_ER_OPEN || zipError == ZIP_ER_READ ? WorkbookError::CannotOpen
                                                                        : WorkbookError::Damaged);

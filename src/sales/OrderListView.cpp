@@ -160,11 +160,10 @@ bool CTransactionView::LoadRows()
     KeepShownRows();
     m_orders.clear();
     const SqlCondition where = filter && VisibleRows();
-    QString sql = QStringLiteral("select * from transactionlog");
+    QString from = QStringLiteral(" from transactionlog");
     if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.sql;
-    if (!StepRows<TransactionInfo>(sql, where.params,
-                                   [this](TransactionInfo&& t) { m_orders.push_back(std::move(t)); })) {
+        from += QStringLiteral(" where ") + where.sql;
+    if (!LoadRowsCounted(from, where.params, &m_orders)) {
         m_orders.clear();
         ShowMessage(OrderListQueryFailedText());
         return false;

@@ -56,14 +56,17 @@ bool CQueryTransactionView::LoadRows()
 {
     if (!g_currentUser.loggedIn)
         return true;
+    // The list shows the lines of the last FillList until the next one.
+    if (m_shownLines)
+        m_shownLines->Keep(std::move(m_lines));
+    m_shownLines.reset();
     m_lines.clear();
     const SqlCondition where = VisibleRows() && FilterCondition();
-    QString sql = QStringLiteral("select * from transactionproduct");
+    QString from = QStringLiteral(" from transactionproduct");
     if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.sql;
+        from += QStringLiteral(" where ") + where.sql;
     std::vector<TransactionProductInfo> loaded;
-    if (!StepRows<TransactionProductInfo>(
-            sql, where.params, [&loaded](TransactionProductInfo&& l) { loaded.push_back(std::move(l)); })) {
+    if (!LoadRowsCounted(from, where.params, &loaded)) {
         ShowMessage(QStringLiteral("查询数据库 transactionproduct失败"));
         return false;
     }
@@ -74,12 +77,13 @@ bool CQueryTransactionView::LoadRows()
 void CQueryTransactionView::FillList()
 {
     List()->ResetContent();
+    m_shownLines = std::make_shared<TradeLineRowStore>(&m_lines);
     double num = 0;
     Money amount;
-    for (const TransactionProductInfo& line : m_lines) {
-        List()->AddRecord(new CMessageRecordTradeProductDetail(line));
-        num = AddQuantities(num, line.num);
-        amount += Money::FromDouble(line.totalprice);
+    for (int i = 0; i < static_cast<int>(m_lines.size()); ++i) {
+        List()->AddRecord(new CMessageRecordTradeProductDetail(m_shownLines, i));
+        num = AddQuantities(num, m_lines[size_t(i)].num);
+        amount += Money::FromDouble(m_lines[size_t(i)].totalprice);
     }
     List()->Populate();
     SetStatusText(QStringLiteral("数目: %1, 金额: %2").arg(QString::asprintf("%.2f", num), amount.Text()));

@@ -3,9 +3,11 @@
 #include "common/listpage/ListPage.h"
 #include "data/SalesRows.h"
 
+#include <memory>
 #include <vector>
 
 struct ColumnFieldInfo;
+template <class Info> class RecordRowStore;
 
 // "交易明细": the sold product lines the user may see, of a sale period, with their order,
 // customer, product and cost columns and the total quantity and amount. Reads only: query,
@@ -30,4 +32,6 @@ private:
     static std::vector<ReportColumnInfo> ColumnDefinitions();
 
     std::vector<TransactionProductInfo> m_lines;
+    // The lines the records of the last FillList show (m_lines, or the lines they replaced).
+    std::shared_ptr<RecordRowStore<TransactionProductInfo>> m_shownLines;
 };

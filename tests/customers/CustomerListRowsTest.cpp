@@ -44,18 +44,20 @@ TEST_F(CustomerListRowsTest, ALoadLeavesTheListAsFilledUntilTheNextFill)
 
 TEST_F(CustomerListRowsTest, ABigLoadReadsEveryTextAsStored)
 {
-    // More distinct companies than the load shares, a few repeated types, numbers stored in a
-    // text column and empty texts.
+    // More distinct companies than the load shares, a few repeated types, five areas, seven
+    // hundred addresses, numbers stored in a text column and empty texts.
     constexpr int kRows = 5000;
     {
         DbTransaction transaction;
         for (int i = 0; i < kRows; ++i) {
             const QVariant zip = i % 3 == 0 ? QVariant(100000 + i) : QVariant(u"邮编%1"_s.arg(i));
             const QString type = i % 7 == 0 ? QString(u""_s) : u"类型%1"_s.arg(i % 3);
-            ASSERT_EQ(g_localDb.ExecSql(u"insert into customers (companyname, customertype, zip, seller) "
-                                        u"values (?, ?, ?, ?)"_s,
-                                        {u"公司%1"_s.arg(i), type, zip, u"张三"_s}),
-                      1);
+            ASSERT_EQ(
+                g_localDb.ExecSql(u"insert into customers (companyname, customertype, zip, seller, area, "
+                                  u"address) values (?, ?, ?, ?, ?, ?)"_s,
+                                  {u"公司%1"_s.arg(i), type, zip, u"张三"_s, u"区%1"_s.arg(i % 5),
+                                   u"地址%1"_s.arg(i % 700)}),
+                1);
         }
         ASSERT_TRUE(transaction.Commit());
     }
@@ -68,6 +70,8 @@ TEST_F(CustomerListRowsTest, ABigLoadReadsEveryTextAsStored)
         ASSERT_EQ(c.customertype, i % 7 == 0 ? QString() : u"类型%1"_s.arg(i % 3)) << i;
         ASSERT_EQ(c.zip, i % 3 == 0 ? QString::number(100000 + i) : u"邮编%1"_s.arg(i)) << i;
         ASSERT_EQ(c.seller, u"张三"_s) << i;
+        ASSERT_EQ(c.area, u"区%1"_s.arg(i % 5)) << i;
+        ASSERT_EQ(c.address, u"地址%1"_s.arg(i % 700)) << i;
         ASSERT_TRUE(c.phone.isEmpty()) << i;
         ASSERT_GT(c.customerid, 0) << i;
     }

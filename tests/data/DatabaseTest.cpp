@@ -468,6 +468,24 @@ TEST_F(LocalDatabaseTest, DateDiffCountsWholeDays)
     }
 }
 
+TEST_F(LocalDatabaseTest, DateDiffReadsEveryTextAsTheDateParserDoes)
+{
+    // The stored form is read quickly; every other text as the general parser reads it.
+    const QDate to(2013, 4, 10);
+    for (const char* text : {"2013-04-01", "2013-04-01 08:00:00", "2013-4-1", "2013-04-1", "2013/04/01",
+                             " 2013-04-01", "2013-04-01x", "0000-01-01", "0999-12-31", "2013-02-30",
+                             "2013-13-01", "2012-02-29", "２０１３-04-01", "+201-04-01", "2013-04"}) {
+        const QString a = QString::fromUtf8(text);
+        const QDate parsed = QDate::fromString(a.left(10), QStringLiteral("yyyy-MM-dd"));
+        ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select datediff('day', ?, ?) as d"),
+                                        {a, to.toString(Qt::ISODate)}));
+        g_localDb.GetRowCount();
+        QString d;
+        g_localDb.GetStringField(QStringLiteral("d"), &d);
+        EXPECT_EQ(d, parsed.isValid() ? QString::number(parsed.daysTo(to)) : QString()) << text;
+    }
+}
+
 TEST_F(LocalDatabaseTest, BuildDateConditionKinds)
 {
     auto eval = [](const SqlCondition& c, const QString& x) {

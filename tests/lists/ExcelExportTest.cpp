@@ -69,6 +69,28 @@ TEST_F(ExcelExportTest, NothingIsWrittenWithoutRowsOnCancelOrOverTheLimit)
     EXPECT_EQ(QDir(AppDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+TEST_F(ExcelExportTest, RowsMadeOneAtATimeAreCheckedBeforeAFileIsChosen)
+{
+    MessageLog messages;
+    PickerStub picker;
+    const QStringList captions = {QStringLiteral("名称"), QStringLiteral("备注")};
+    std::vector<QStringList> rows(50, QStringList{QStringLiteral("甲"), QStringLiteral("乙")});
+    rows[30][1] = QString(kXlsxMaxCellChars + 1, QLatin1Char('x'));
+    auto row = [&rows](size_t r) { return rows[r]; };
+    picker.Push(AppDir() + QStringLiteral("/long.xlsx"));
+    EXPECT_FALSE(ExportRowsToExcel(captions, rows.size(), row, QStringLiteral("客户")));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("导出Excel失败,单元格内容应不超过32767个字符")});
+    EXPECT_TRUE(picker.Captions().isEmpty());
+
+    messages.Clear();
+    rows[30][1] = QStringLiteral("丙");
+    ASSERT_TRUE(ExportRowsToExcel(captions, rows.size(), row, QStringLiteral("客户")));
+    const std::vector<QStringList> back =
+        ReadBack(AppDir() + QStringLiteral("/long.xlsx"), QStringLiteral("客户"));
+    ASSERT_EQ(back.size(), 51u);
+    EXPECT_EQ(back[31], (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
+}
+
 TEST_F(ExcelExportTest, PlainListsExportTheirCaptionedColumns)
 {
     MessageLog messages;

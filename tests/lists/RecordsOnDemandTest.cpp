@@ -5,7 +5,10 @@
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportControl.h"
+#include "platform/report/ReportModel.h"
 #include "platform/report/ReportRecords.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,49 @@ TEST(RecordOnDemandTest, RowsHandedOverStayWithTheRecords)
     auto* beyond = list.Add<CMessageRecordCustomer>(store, 9);
     EXPECT_EQ(beyond->CellText(1), "");
     EXPECT_EQ(beyond->GetItemCount(), CMessageRecordCustomer::CellCount());
+}
+
+TEST(RecordOnDemandTest, AShownSortedListMakesCellsOnlyForTheRowsItDraws)
+{
+    std::vector<CustomerInfo> rows(3000);
+    for (int r = 0; r < int(rows.size()); ++r) {
+        rows[size_t(r)].companyname = QStringLiteral("公司%1").arg((r * 7919) % 3000);
+        rows[size_t(r)].addtime = QStringLiteral("2013-04-11 09:30:05");
+        rows[size_t(r)].customerid = r + 1;
+    }
+    auto store = std::make_shared<const CustomerRowStore>(&rows);
+    auto report = MakeReport(CMessageRecordCustomer::CellCount());
+    report->ApplyColumnLayout(MakeColumnInfos(CMessageRecordCustomer::CellCount()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        report->AddRecord(new CMessageRecordCustomer(store, r));
+    report->resize(900, 300);
+    report->show();
+    report->SetSortColumn(report->GetColumns()->GetAt(1), true);
+    report->Populate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(static_cast<CMessageRecord*>(report->GetDisplayedRecords().front())->CellText(1), "公司0");
+    int withCells = 0;
+    for (int r = 0; r < report->GetRecords()->GetCount(); ++r) {
+        const ReportRecord* record = report->GetRecords()->GetAt(r);
+        for (int c = 0; c < record->GetItemCount(); ++c)
+            if (record->IsItemMade(c)) {
+                ++withCells;
+                break;
+            }
+    }
+    EXPECT_LT(withCells, 100) << "laying out and sorting the rows made their cells";
+
+    // The flags of a cell not made yet are those of the cell once made.
+    for (const bool edit : {false, true}) {
+        report->AllowEdit(edit);
+        for (int c = 0; c < CMessageRecordCustomer::CellCount(); ++c) {
+            const QModelIndex index = report->GetModel()->index(2000, c);
+            const Qt::ItemFlags before = report->GetModel()->flags(index);
+            ASSERT_NE(report->GetModel()->ItemAt(index), nullptr);
+            EXPECT_EQ(before, report->GetModel()->flags(index))
+                << "cell " << c << (edit ? " editable list" : "");
+        }
+    }
 }
 
 } // namespace

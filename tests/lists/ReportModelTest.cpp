@@ -6,6 +6,10 @@
 
 #include <QAbstractItemModelTester>
 
+#include <iconv.h>
+
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,4 +83,53 @@ TEST(ReportModelTest, SortIsStableAndNeverReordersRecords)
     EXPECT_EQ(Names(*report), (QStringList{"a", "c", "e", "b", "d"}));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(static_cast<CMessageRecord*>(report->GetRecords()->GetAt(i))->CellText(0), rows[i].first);
+}
+
+namespace {
+
+// The GBK bytes of a text as a whole-text conversion gives them: each unit GBK cannot hold
+// (a surrogate among them) is one '?'.
+QByteArray WholeTextGbk(const QString& text)
+{
+    iconv_t cd = iconv_open("CP936", "UTF-16LE");
+    QByteArray out(text.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(text.utf16()));
+    size_t inLeft = static_cast<size_t>(text.size()) * 2;
+    char* o = out.data();
+    size_t outLeft = static_cast<size_t>(out.size());
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1))
+            break;
+        in += 2;
+        inLeft -= 2;
+        *o++ = '?';
+        --outLeft;
+    }
+    iconv_close(cd);
+    out.resize(out.size() - static_cast<qsizetype>(outLeft));
+    return out;
+}
+
+} // namespace
+
+TEST(ReportModelTest, TextSortsByTheGbkBytesOfTheWholeText)
+{
+    // Characters from all over the basic plane, and the awkward ones: the euro (one GBK byte),
+    // characters GBK lacks, a character outside the basic plane, lone surrogates.
+    QStringList names;
+    for (int unit = 1; unit < 0x10000; unit += 37)
+        names << QStringLiteral("名") + QChar(char16_t(unit)) + QStringLiteral("x");
+    for (const char16_t* odd : {u"€", u"é", u"ก", u"\u3000", u"\uE5E5", u"\uFFFF", u"\U0001F600", u"\xD800z",
+                                u"a\xDC00", u"张三", u"李四", u"Zhang", u"?", u"??", u""})
+        names << QString::fromUtf16(odd);
+    auto report = MakeReport(CSampleRecord::CellCount());
+    report->ApplyColumnLayout(MakeColumnInfos(CSampleRecord::CellCount()));
+    for (const QString& name : names)
+        report->AddRecord(new CSampleRecord(Sample(name, 0)));
+    report->SetSortColumn(report->GetColumns()->GetAt(0), true);
+    report->Populate();
+    QStringList expected = names;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return WholeTextGbk(a) < WholeTextGbk(b); });
+    EXPECT_EQ(Names(*report), expected);
 }

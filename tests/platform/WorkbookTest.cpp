@@ -2,6 +2,7 @@
 #include "platform/WorkbookTestSupport.h"
 #include "support/Fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +10,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -139,6 +142,41 @@ TEST_F(WorkbookTest, LimitsAreCheckedBeforeAnythingIsWritten)
     EXPECT_EQ(m_dir.path(), QDir(m_dir.path()).absolutePath());
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("limit.xlsx")});
+}
+
+TEST_F(WorkbookTest, RowsMadeOneAtATimeAreWrittenInOrderOrNotAtAll)
+{
+    const QStringList header = {QStringLiteral("客户名称"), QStringLiteral("备注")};
+    std::vector<QStringList> rows;
+    for (int r = 0; r < 3000; ++r)
+        rows.push_back({QStringLiteral("公司%1").arg(r), r % 3 ? QString() : QStringLiteral(" 前后空格 ")});
+    rows[7] = {QStringLiteral("回车\r换行\t制表"), QStringLiteral("a'b\"c<d>&\x01")};
+    const QString path = Path(QStringLiteral("rows.xlsx"));
+    std::vector<size_t> asked;
+    auto source = [&](size_t r) {
+        asked.push_back(r);
+        return rows[r];
+    };
+    WorkbookError error = WorkbookError::Damaged;
+    ASSERT_TRUE(WriteXlsxSheetRows(path, QStringLiteral("客户"), header, rows.size(), source, &error));
+    EXPECT_EQ(error, WorkbookError::None);
+    ASSERT_EQ(asked.size(), rows.size());
+    EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
+    std::vector<QStringList> expected = rows;
+    for (QStringList& row : expected)
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+    expected.insert(expected.begin(), header);
+    EXPECT_EQ(Read(path, QStringLiteral("客户")), expected);
+
+    // A text too long for a cell stops the write; the file there stays as it was.
+    WriteBytes(path, "kept");
+    rows[1500][1] = QString(kXlsxMaxCellChars + 1, QLatin1Char('x'));
+    EXPECT_FALSE(WriteXlsxSheetRows(path, QStringLiteral("客户"), header, rows.size(), source, &error));
+    EXPECT_EQ(error, WorkbookError::CellTooLong);
+    EXPECT_EQ(ReadBytes(path), QByteArray("kept"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("rows.xlsx")});
 }
 
 TEST_F(WorkbookTest, ReadsWorkbooksOfAnIndependentWriter)

@@ -593,7 +593,7 @@ QString ReportControl::GetRecordItemText(const ReportRecordItem* item)
     if (const auto* n = dynamic_cast<const ReportRecordItemNumber*>(item))
         return FormatReportNumber(QStringLiteral("%.2f"), n->GetValue());
     if (const auto* d = dynamic_cast<const ReportRecordItemDateTime*>(item))
-        return FormatReportDate(d->GetValue(), QStringLiteral("%Y-%m-%d %H:%M:%S"));
+        return FormatReportDate(d->GetDate(), d->GetTime(), ReportRecordItemDateTime::DefaultFormat());
     return item->GetCaption();
 }
 

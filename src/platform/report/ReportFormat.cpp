@@ -52,9 +52,17 @@ QString FormatReportDate(const QDate& d, const QTime& time, const QString& forma
     if (!d.isValid())
         return {};
     const QTime t = time.isValid() ? time : QTime(0, 0);
-    auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    // Lists format hundreds of thousands of dates: two digits are written as they are.
     QString out;
     out.reserve(format.size() + 8);
+    auto two = [&out](int n) {
+        if (n < 0 || n > 99) {
+            out += QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+            return;
+        }
+        out += QChar(u'0' + n / 10);
+        out += QChar(u'0' + n % 10);
+    };
     for (qsizetype i = 0; i < format.size(); ++i) {
         const QChar c = format[i];
         if (c != QLatin1Char('%') || i + 1 >= format.size()) {
@@ -67,22 +75,22 @@ QString FormatReportDate(const QDate& d, const QTime& time, const QString& forma
             out += QString::number(d.year());
             break;
         case 'y':
-            out += two(d.year() % 100);
+            two(d.year() % 100);
             break;
         case 'm':
-            out += two(d.month());
+            two(d.month());
             break;
         case 'd':
-            out += two(d.day());
+            two(d.day());
             break;
         case 'H':
-            out += two(t.hour());
+            two(t.hour());
             break;
         case 'M':
-            out += two(t.minute());
+            two(t.minute());
             break;
         case 'S':
-            out += two(t.second());
+            two(t.second());
             break;
         case 'w':
             out += QString::number(d.dayOfWeek() % 7);

@@ -13,9 +13,12 @@
 #include <QFont>
 
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -67,85 +70,156 @@ private:
     ReportControl* m_control;
 };
 
-// Sort keys of text cells: their GBK bytes, made with one converter for a whole sort.
-class GbkKeys
+// The GBK bytes of one UTF-16 unit as the sort keys spell it: the bytes (one or two) in the low
+// 16 bits, their count above them; a unit GBK cannot hold (every surrogate among them) is '?'.
+// Each unit is asked of the converter once per program and kept, so a sort of 100,000 texts
+// converts only the few thousand characters they use.
+class GbkUnits
 {
 public:
-    GbkKeys() : m_cd(iconv_open("CP936", "UTF-16LE")) {}
-    ~GbkKeys()
+    GbkUnits()
+        : m_cd(iconv_open("CP936", "UTF-16LE")), m_units(std::make_unique<std::atomic<quint32>[]>(0x10000))
     {
-        if (m_cd != reinterpret_cast<iconv_t>(-1))
+    }
+    ~GbkUnits()
+    {
+        if (Usable())
             iconv_close(m_cd);
     }
-    GbkKeys(const GbkKeys&) = delete;
-    GbkKeys& operator=(const GbkKeys&) = delete;
+    GbkUnits(const GbkUnits&) = delete;
+    GbkUnits& operator=(const GbkUnits&) = delete;
 
-    QByteArray Make(const QString& text)
+    bool Usable() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    quint32 Of(char16_t unit)
     {
-        QByteArray out;
-        if (text.isEmpty())
-            return out;
-        if (m_cd == reinterpret_cast<iconv_t>(-1))
-            return text.toUtf8();
-        out.resize(text.size() * 2 + 4);
-        char* in = const_cast<char*>(reinterpret_cast<const char*>(text.utf16()));
-        size_t inLeft = static_cast<size_t>(text.size()) * 2;
-        char* o = out.data();
-        size_t outLeft = static_cast<size_t>(out.size());
-        while (inLeft > 0) {
-            if (iconv(m_cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1))
-                break;
-            if (errno == E2BIG)
-                break; // cannot happen: two bytes per UTF-16 unit at most
-            // A character GBK cannot hold sorts as '?', as it is shown in GBK.
-            in += 2;
-            inLeft -= 2;
-            if (outLeft > 0) {
-                *o++ = '?';
-                --outLeft;
-            }
+        if (unit < 0x80)
+            return 0x10000u | unit;
+        quint32 known = m_units[unit].load(std::memory_order_relaxed);
+        if (known == 0) {
+            known = Convert(unit);
+            m_units[unit].store(known, std::memory_order_relaxed);
         }
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        out.resize(out.size() - static_cast<qsizetype>(outLeft));
-        return out;
+        return known;
+    }
+
+    static GbkUnits& Shared()
+    {
+        static GbkUnits units;
+        return units;
     }
 
 private:
+    quint32 Convert(char16_t unit)
+    {
+        const quint32 unknown = 0x10000u | '?';
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            return unknown;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        char16_t in16[1] = {unit};
+        char* in = reinterpret_cast<char*>(in16);
+        size_t inLeft = 2;
+        char out[8];
+        char* o = out;
+        size_t outLeft = sizeof out;
+        const size_t done = iconv(m_cd, &in, &inLeft, &o, &outLeft);
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        const size_t bytes = sizeof out - outLeft;
+        if (done == static_cast<size_t>(-1) || bytes == 0 || bytes > 2)
+            return unknown;
+        const auto b0 = static_cast<unsigned char>(out[0]);
+        return bytes == 1 ? 0x10000u | b0
+                          : 0x20000u | (quint32(b0) << 8) | static_cast<unsigned char>(out[1]);
+    }
+
     iconv_t m_cd;
+    std::unique_ptr<std::atomic<quint32>[]> m_units;
+    std::mutex m_mutex;
+};
+
+// The sort keys of one sort: a text cell sorts by its GBK bytes, which are kept one after the
+// other in one buffer (a sort of 100,000 rows compares them often, and they stay close).
+class SortTexts
+{
+public:
+    // Appends the GBK bytes of the text; where they start.
+    quint32 Append(const QString& text)
+    {
+        const auto at = static_cast<quint32>(m_bytes.size());
+        GbkUnits& units = GbkUnits::Shared();
+        if (!units.Usable()) {
+            m_bytes += text.toUtf8().toStdString();
+            return at;
+        }
+        m_bytes.reserve(m_bytes.size() + static_cast<size_t>(text.size()) * 2);
+        for (const QChar c : text) {
+            const quint32 unit = units.Of(c.unicode());
+            if (unit >> 16 == 2)
+                m_bytes += static_cast<char>(unit >> 8);
+            m_bytes += static_cast<char>(unit);
+        }
+        return at;
+    }
+    quint32 Size() const { return static_cast<quint32>(m_bytes.size()); }
+    const unsigned char* At(quint32 at) const
+    {
+        return reinterpret_cast<const unsigned char*>(m_bytes.data()) + at;
+    }
+
+    int Compare(quint32 aAt, quint32 aSize, quint32 bAt, quint32 bSize) const
+    {
+        const int c = std::memcmp(At(aAt), At(bAt), std::min(aSize, bSize));
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        return aSize == bSize ? 0 : (aSize < bSize ? -1 : 1);
+    }
+    // The first eight bytes as one number (missing bytes as 0): numbers in the order of the bytes.
+    quint64 Prefix(quint32 at, quint32 size) const
+    {
+        quint64 p = 0;
+        const unsigned char* b = At(at);
+        for (quint32 i = 0; i < 8; ++i)
+            p = (p << 8) | (i < size ? b[i] : 0u);
+        return p;
+    }
+
+private:
+    std::string m_bytes;
 };
 
 struct SortKey
 {
     const ReportRecordItem* item = nullptr;
     std::unique_ptr<ReportRecordItem> scratch; // a cell made for the sort only
-    QByteArray text;
+    quint32 textAt = 0;
+    quint32 textSize = 0;
     bool isText = false;
 };
 
-SortKey MakeKey(const ReportRecord* record, int index, GbkKeys& keys)
+SortKey MakeKey(const ReportRecord* record, int index, SortTexts& texts)
 {
     SortKey k;
+    auto keep = [&](const QString& text) {
+        k.isText = true;
+        k.textAt = texts.Append(text);
+        k.textSize = texts.Size() - k.textAt;
+    };
     // A plain text cell sorts by its text alone: no cell needs to be made for it.
     if (QString text; record->PeekPlainText(index, &text)) {
-        k.isText = true;
-        k.text = keys.Make(text);
+        keep(text);
         return k;
     }
     const ReportRecordItem* item = record->PeekItem(index, &k.scratch);
     k.item = item;
-    if (const auto* t = dynamic_cast<const ReportRecordItemText*>(item)) {
-        k.isText = true;
-        k.text = keys.Make(t->GetCaption());
-    }
+    if (const auto* t = dynamic_cast<const ReportRecordItemText*>(item))
+        keep(t->GetCaption());
     return k;
 }
 
-int CompareKeys(const SortKey& a, const SortKey& b)
+int CompareKeys(const SortKey& a, const SortKey& b, const SortTexts& texts)
 {
-    if (a.isText && b.isText) {
-        const int c = a.text.compare(b.text);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    if (a.isText && b.isText)
+        return texts.Compare(a.textAt, a.textSize, b.textAt, b.textSize);
     return ReportModel::CompareItems(a.item, b.item);
 }
 
@@ -171,8 +245,11 @@ int ReportModel::CompareItems(const ReportRecordItem* a, const ReportRecordItem*
 
 ReportRow* ReportModel::NewRow(ReportRecord* record, ReportRow* parent, int position)
 {
-    m_pool.emplace_back();
-    ReportRow* row = &m_pool.back();
+    if (m_blocks.empty() || m_rowsInLastBlock == kRowsPerBlock) {
+        m_blocks.push_back(std::make_unique<ReportRow[]>(kRowsPerBlock));
+        m_rowsInLastBlock = 0;
+    }
+    ReportRow* row = &m_blocks.back()[m_rowsInLastBlock++];
     row->record = record;
     row->parent = parent;
     row->position = position;
@@ -183,10 +260,16 @@ ReportRow* ReportModel::NewRow(ReportRecord* record, ReportRow* parent, int posi
 
 void ReportModel::ForgetRows()
 {
-    for (ReportRow& row : m_pool)
-        if (row.record && row.record->m_row == &row)
-            row.record->m_row = nullptr;
-    m_pool.clear();
+    for (size_t b = 0; b < m_blocks.size(); ++b) {
+        const size_t used = b + 1 < m_blocks.size() ? kRowsPerBlock : m_rowsInLastBlock;
+        for (size_t i = 0; i < used; ++i) {
+            ReportRow& row = m_blocks[b][i];
+            if (row.record && row.record->m_row == &row)
+                row.record->m_row = nullptr;
+        }
+    }
+    m_blocks.clear();
+    m_rowsInLastBlock = 0;
     m_top.clear();
 }
 
@@ -221,7 +304,7 @@ std::vector<ReportRecord*> ReportModel::SortedRecords(const std::vector<ReportRe
     const ReportColumn* sort = m_control->GetSortColumn();
     if (!group && !sort)
         return records;
-    GbkKeys gbk;
+    SortTexts texts;
     struct Entry
     {
         ReportRecord* record;
@@ -233,11 +316,46 @@ std::vector<ReportRecord*> ReportModel::SortedRecords(const std::vector<ReportRe
     for (ReportRecord* r : records) {
         Entry e{r, {}, {}};
         if (group)
-            e.group = MakeKey(r, group->GetItemIndex(), gbk);
+            e.group = MakeKey(r, group->GetItemIndex(), texts);
         if (sort)
-            e.sort = MakeKey(r, sort->GetItemIndex(), gbk);
+            e.sort = MakeKey(r, sort->GetItemIndex(), texts);
         entries.push_back(std::move(e));
     }
+    const bool ascending = m_control->IsSortAscending();
+    std::vector<ReportRecord*> out;
+    out.reserve(entries.size());
+
+    // A column of texts alone: the rows are ordered by small entries that hold the first bytes
+    // of their text, the rest compared only where those are equal; equal texts keep the order
+    // their records were added in.
+    if (!group && std::all_of(entries.begin(), entries.end(), [](const Entry& e) { return e.sort.isText; })) {
+        struct TextEntry
+        {
+            quint64 prefix;
+            quint32 at;
+            quint32 size;
+            quint32 position;
+        };
+        std::vector<TextEntry> order;
+        order.reserve(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const SortKey& k = entries[i].sort;
+            order.push_back(
+                {texts.Prefix(k.textAt, k.textSize), k.textAt, k.textSize, static_cast<quint32>(i)});
+        }
+        std::sort(order.begin(), order.end(), [&](const TextEntry& a, const TextEntry& b) {
+            int c = a.prefix == b.prefix ? 0 : (a.prefix < b.prefix ? -1 : 1);
+            if (c == 0 && (a.size > 8 || b.size > 8))
+                c = texts.Compare(a.at, a.size, b.at, b.size);
+            if (c != 0)
+                return ascending ? c < 0 : c > 0;
+            return a.position < b.position;
+        });
+        for (const TextEntry& e : order)
+            out.push_back(entries[e.position].record);
+        return out;
+    }
+
     // A column of text and other cells compares text cells with their neighbours as cells.
     auto cellsForMixed = [&entries](SortKey Entry::*key, const ReportColumn* column) {
         if (!column ||
@@ -249,21 +367,18 @@ std::vector<ReportRecord*> ReportModel::SortedRecords(const std::vector<ReportRe
     };
     cellsForMixed(&Entry::group, group);
     cellsForMixed(&Entry::sort, sort);
-    const bool ascending = m_control->IsSortAscending();
     // Stable: rows that compare equal keep the order their records were added in.
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         if (group) {
-            const int c = CompareKeys(a.group, b.group);
+            const int c = CompareKeys(a.group, b.group, texts);
             if (c != 0)
                 return c < 0;
         }
         if (!sort)
             return false;
-        const int c = CompareKeys(a.sort, b.sort);
+        const int c = CompareKeys(a.sort, b.sort, texts);
         return ascending ? c < 0 : c > 0;
     });
-    std::vector<ReportRecord*> out;
-    out.reserve(entries.size());
     for (const Entry& e : entries)
         out.push_back(e.record);
     return out;
@@ -546,9 +661,21 @@ Qt::ItemFlags ReportModel::flags(const QModelIndex& index) const
     if (!row)
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const ReportRecordItem* item = ItemAt(index);
+    // The view asks for the flags of every row when it lays them out: a row without children says
+    // so, and the cell is only looked at (a list of 100,000 rows makes no cell for it).
+    if (row->children.empty() && !row->IsGroupRow())
+        f |= Qt::ItemNeverHasChildren;
     const ReportColumn* column = ColumnAt(index.column());
-    if (!item || !column || !item->IsEditable() || !column->IsEditable())
+    if (!column || !column->IsEditable())
+        return f;
+    if (!row->record)
+        return f;
+    // A plain text cell not made yet would be an editable text without a check box.
+    if (row->record->IsPlainTextUnmade(column->GetItemIndex()))
+        return m_control->IsAllowEdit() ? f | Qt::ItemIsEditable : f;
+    std::unique_ptr<ReportRecordItem> scratch;
+    const ReportRecordItem* item = row->record->PeekItem(column->GetItemIndex(), &scratch);
+    if (!item || !item->IsEditable())
         return f;
     if (item->HasCheckbox())
         f |= Qt::ItemIsUserCheckable;

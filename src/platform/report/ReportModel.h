@@ -3,7 +3,7 @@
 #include <QAbstractItemModel>
 #include <QString>
 
-#include <deque>
+#include <memory>
 #include <vector>
 
 class ReportColumn;
@@ -79,6 +79,9 @@ private:
 
     ReportControl* m_control;
     QAbstractItemModel* m_headerModel;
-    std::deque<ReportRow> m_pool;
+    // The rows, in blocks that never move (rows are referred to by their address).
+    static constexpr size_t kRowsPerBlock = 1024;
+    std::vector<std::unique_ptr<ReportRow[]>> m_blocks;
+    size_t m_rowsInLastBlock = 0;
     std::vector<ReportRow*> m_top;
 };

@@ -175,6 +175,17 @@ bool ReportRecord::PlainItemText(int, QString*) const
     return false;
 }
 
+bool ReportRecord::IsPlainTextUnmade(int index) const
+{
+    return m_onDemand >= 0 && !IsItemMade(index) && IsPlainItem(index);
+}
+
+bool ReportRecord::IsPlainItem(int index) const
+{
+    QString text;
+    return PlainItemText(index, &text);
+}
+
 int ReportRecord::IndexOfItem(const ReportRecordItem* item) const
 {
     for (size_t i = 0; i < m_items.size(); ++i)

@@ -59,6 +59,8 @@ public:
     // The value of cell `index` when it is a plain text cell (a text item without caption) that
     // is not made yet and the record can tell it without making it; false otherwise.
     bool PeekPlainText(int index, QString* text) const;
+    // Whether PeekPlainText would give cell `index`, told without reading its value.
+    bool IsPlainTextUnmade(int index) const;
 
     // Position in the collection the record belongs to (insertion order); -1 before it is added.
     int GetIndex() const { return m_index; }
@@ -85,6 +87,9 @@ protected:
     // For PeekPlainText: the value of cell `index` (not made yet) when it would be a plain text
     // cell. The default knows none.
     virtual bool PlainItemText(int index, QString* text) const;
+    // For IsPlainTextUnmade: whether cell `index` (not made yet) would be a plain text cell. The
+    // default asks PlainItemText.
+    virtual bool IsPlainItem(int index) const;
 
 private:
     friend class ReportRecords;

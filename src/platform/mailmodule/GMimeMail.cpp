@@ -1,0 +1,309 @@
+#include "platform/mailmodule/MailModuleParts.h"
+
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QStringDecoder>
+
+#include <fcntl.h>
+#include <gmime/gmime.h>
+
+#include <mutex>
+
+namespace {
+
+void EnsureGMime()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
+
+// Owns one reference of a GObject.
+template <class T> class GRef
+{
+public:
+    explicit GRef(T* object = nullptr) : m_object(object) {}
+    ~GRef()
+    {
+        if (m_object)
+            g_object_unref(m_object);
+    }
+    GRef(const GRef&) = delete;
+    GRef& operator=(const GRef&) = delete;
+    T* get() const { return m_object; }
+    explicit operator bool() const { return m_object != nullptr; }
+
+private:
+    T* m_object;
+};
+
+struct GFreeText
+{
+    explicit GFreeText(char* text) : m_text(text) {}
+    ~GFreeText() { g_free(m_text); }
+    GFreeText(const GFreeText&) = delete;
+    GFreeText& operator=(const GFreeText&) = delete;
+    QString Text() const { return m_text ? QString::fromUtf8(m_text) : QString(); }
+    char* m_text;
+};
+
+QByteArray MailDomain(const QString& address)
+{
+    const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
+    const QString domain = at >= 0 ? address.mid(at + 1).trimmed() : QString();
+    return domain.isEmpty() ? QByteArray("localhost") : domain.toUtf8();
+}
+
+// A part whose content is read from the file when the message is written.
+GMimePart* NewFilePart(const QString& path, const char* disposition, QString* error)
+{
+    GError* gerror = nullptr;
+    GRef<GMimeStream> stream(
+        g_mime_stream_fs_open(QFile::encodeName(path).constData(), O_RDONLY, 0, &gerror));
+    if (!stream) {
+        if (gerror)
+            g_error_free(gerror);
+        *error = QStringLiteral("无法读取文件%1").arg(path);
+        return nullptr;
+    }
+    const QString mime = QMimeDatabase().mimeTypeForFile(path).name();
+    const QByteArray type = mime.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray subtype = mime.section(QLatin1Char('/'), 1).toUtf8();
+    GMimePart* part = g_mime_part_new_with_type(type.constData(), subtype.constData());
+    GRef<GMimeDataWrapper> content(
+        g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(part, content.get());
+    g_mime_object_set_disposition(GMIME_OBJECT(part), disposition);
+    g_mime_part_set_filename(part, QFileInfo(path).fileName().toUtf8().constData());
+    g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
+    return part;
+}
+
+} // namespace
+
+QString GMimeNewContentId(const QString& from)
+{
+    EnsureGMime();
+    return GFreeText(g_mime_utils_generate_message_id(MailDomain(from).constData())).Text();
+}
+
+bool GMimeWriteMessage(const OutgoingMail& mail, const QString& to, const QString& file, QString* error)
+{
+    EnsureGMime();
+    GRef<GMimeMessage> message(g_mime_message_new(TRUE));
+    g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_FROM, nullptr,
+                               mail.from.toUtf8().constData());
+    g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_TO, nullptr, to.toUtf8().constData());
+    g_mime_message_set_subject(message.get(), mail.subject.toUtf8().constData(), "utf-8");
+    const QDateTime when = mail.date.isValid() ? mail.date : QDateTime::currentDateTime();
+    GDateTime* date = g_date_time_new_from_unix_local(when.toSecsSinceEpoch());
+    g_mime_message_set_date(message.get(), date);
+    g_date_time_unref(date);
+    {
+        GFreeText id(g_mime_utils_generate_message_id(MailDomain(mail.from).constData()));
+        g_mime_message_set_message_id(message.get(), id.m_text);
+    }
+
+    GRef<GMimeTextPart> html(g_mime_text_part_new_with_subtype("html"));
+    g_mime_text_part_set_text(html.get(), mail.html.toUtf8().constData());
+    g_mime_part_set_content_encoding(
+        GMIME_PART(html.get()),
+        g_mime_part_get_best_content_encoding(GMIME_PART(html.get()), GMIME_ENCODING_CONSTRAINT_7BIT));
+    GMimeObject* body = GMIME_OBJECT(html.get());
+
+    GRef<GMimeMultipart> related(mail.pictures.empty() ? nullptr
+                                                       : g_mime_multipart_new_with_subtype("related"));
+    if (related) {
+        g_mime_object_set_content_type_parameter(GMIME_OBJECT(related.get()), "type", "text/html");
+        g_mime_multipart_add(related.get(), body);
+        for (const MailInlinePicture& picture : mail.pictures) {
+            GRef<GMimePart> part(NewFilePart(picture.path, GMIME_DISPOSITION_INLINE, error));
+            if (!part)
+                return false;
+            g_mime_part_set_content_id(part.get(), picture.contentId.toUtf8().constData());
+            g_mime_multipart_add(related.get(), GMIME_OBJECT(part.get()));
+        }
+        body = GMIME_OBJECT(related.get());
+    }
+
+    GRef<GMimeMultipart> mixed(mail.attachments.empty() ? nullptr
+                                                        : g_mime_multipart_new_with_subtype("mixed"));
+    if (mixed) {
+        g_mime_multipart_add(mixed.get(), body);
+        for (const QString& path : mail.attachments) {
+            GRef<GMimePart> part(NewFilePart(path, GMIME_DISPOSITION_ATTACHMENT, error));
+            if (!part)
+                return false;
+            g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
+        }
+        body = GMIME_OBJECT(mixed.get());
+    }
+    g_mime_message_set_mime_part(message.get(), body);
+
+    GError* gerror = nullptr;
+    GRef<GMimeStream> out(g_mime_stream_fs_open(QFile::encodeName(file).constData(),
+                                                O_WRONLY | O_CREAT | O_TRUNC, 0600, &gerror));
+    if (!out) {
+        if (gerror)
+            g_error_free(gerror);
+        *error = QStringLiteral("无法写入临时文件%1").arg(file);
+        return false;
+    }
+    GMimeFormatOptions* options = g_mime_format_options_new();
+    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
+    const ssize_t written = g_mime_object_write_to_stream(GMIME_OBJECT(message.get()), options, out.get());
+    g_mime_format_options_free(options);
+    // an attachment that went away after it was chosen fails here
+    if (written < 0 || g_mime_stream_flush(out.get()) != 0 || g_mime_stream_close(out.get()) != 0) {
+        *error = QStringLiteral("邮件无法写成: 附件无法读取或磁盘已满");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+QByteArray DecodedContent(GMimePart* part)
+{
+    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    if (!content)
+        return {};
+    GRef<GMimeStream> memory(g_mime_stream_mem_new());
+    g_mime_data_wrapper_write_to_stream(content, memory.get());
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
+    return QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
+}
+
+bool IsUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+// The text in the part's charset; a charset nobody knows gives UTF-8 when the bytes are UTF-8,
+// otherwise GB18030, the likeliest for mail without a usable label here.
+QString DecodeText(const QByteArray& bytes, const char* charset)
+{
+    if (charset && g_ascii_strcasecmp(charset, "utf-8") != 0 &&
+        g_ascii_strcasecmp(charset, "us-ascii") != 0) {
+        iconv_t cd = g_mime_iconv_open("UTF-8", charset);
+        if (cd != iconv_t(-1)) {
+            char* converted = g_mime_iconv_strndup(cd, bytes.constData(), size_t(bytes.size()));
+            g_mime_iconv_close(cd);
+            if (converted) {
+                GFreeText text(converted);
+                return text.Text();
+            }
+        }
+    }
+    if (IsUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return FromGb18030(bytes);
+}
+
+QString ContentTypeOf(GMimeObject* object)
+{
+    GMimeContentType* type = g_mime_object_get_content_type(object);
+    return type ? GFreeText(g_mime_content_type_get_mime_type(type)).Text().toLower() : QString();
+}
+
+struct MailWalk
+{
+    ParsedMail* mail;
+    bool haveHtml = false;
+    bool havePlain = false;
+
+    void Visit(GMimeObject* object)
+    {
+        if (GMIME_IS_MULTIPART(object)) {
+            GMimeMultipart* multipart = GMIME_MULTIPART(object);
+            const int count = g_mime_multipart_get_count(multipart);
+            for (int i = 0; i < count; ++i)
+                Visit(g_mime_multipart_get_part(multipart, i));
+            return;
+        }
+        if (GMIME_IS_MESSAGE_PART(object)) {
+            // a forwarded message travels as a file of its own
+            MailPart part;
+            part.contentType = QStringLiteral("message/rfc822");
+            part.fileName =
+                QString::fromUtf8(g_mime_object_get_content_disposition_parameter(object, "filename"));
+            if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object))) {
+                GRef<GMimeStream> memory(g_mime_stream_mem_new());
+                g_mime_object_write_to_stream(GMIME_OBJECT(inner), nullptr, memory.get());
+                GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
+                part.data = QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
+            }
+            mail->attachments.push_back(std::move(part));
+            return;
+        }
+        if (!GMIME_IS_PART(object))
+            return;
+        GMimePart* leaf = GMIME_PART(object);
+        const char* disposition = g_mime_object_get_disposition(object);
+        const bool attached =
+            disposition && g_ascii_strcasecmp(disposition, GMIME_DISPOSITION_ATTACHMENT) == 0;
+        const QString type = ContentTypeOf(object);
+        const char* name = g_mime_part_get_filename(leaf);
+        if (!attached && (type == QLatin1String("text/html") || type == QLatin1String("text/plain"))) {
+            const bool html = type == QLatin1String("text/html");
+            if ((html && !haveHtml) || (!html && !haveHtml && !havePlain)) {
+                const char* charset = g_mime_object_get_content_type_parameter(object, "charset");
+                mail->body = DecodeText(DecodedContent(leaf), charset);
+                mail->isHtml = html;
+                (html ? haveHtml : havePlain) = true;
+                return;
+            }
+            if (!name)
+                return; // another rendering of the body
+        }
+        MailPart part;
+        part.fileName = QString::fromUtf8(name);
+        part.contentType = type;
+        part.contentId = QString::fromUtf8(g_mime_object_get_content_id(object));
+        part.data = DecodedContent(leaf);
+        if (!attached && !part.contentId.isEmpty())
+            mail->inlineParts.push_back(std::move(part));
+        else
+            mail->attachments.push_back(std::move(part));
+    }
+};
+
+} // namespace
+
+ParsedMail GMimeParseMessage(const QByteArray& raw)
+{
+    EnsureGMime();
+    ParsedMail mail;
+    GRef<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(raw.constData(), size_t(raw.size())));
+    GRef<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    GMimeParserOptions* options = g_mime_parser_options_new();
+    // headers written in 8-bit without a label: UTF-8 first, then the Chinese code page
+    const char* fallback[] = {"utf-8", "gb18030", "iso-8859-1", nullptr};
+    g_mime_parser_options_set_fallback_charsets(options, fallback);
+    GRef<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), options));
+    g_mime_parser_options_free(options);
+    if (!message)
+        return mail;
+    mail.subject = QString::fromUtf8(g_mime_message_get_subject(message.get()));
+    if (InternetAddressList* from = g_mime_message_get_from(message.get())) {
+        for (int i = 0; i < internet_address_list_length(from); ++i) {
+            InternetAddress* address = internet_address_list_get_address(from, i);
+            if (INTERNET_ADDRESS_IS_MAILBOX(address)) {
+                mail.from =
+                    QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)));
+                break;
+            }
+        }
+    }
+    if (GDateTime* date = g_mime_message_get_date(message.get()))
+        mail.date = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date));
+    if (GMimeObject* body = g_mime_message_get_mime_part(message.get())) {
+        MailWalk walk{&mail};
+        walk.Visit(body);
+    }
+    return mail;
+}
