@@ -56,20 +56,20 @@ CCompeteView::CCompeteView(QWidget* parent)
     : CListPage(parent),
       m_records(nullptr, ConfigPath(QStringLiteral("competeview.ini")), CompetePlainColumns())
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CCompeteView");
-    spec.listKind = ListKind::Plain;
-    spec.buttons = {{QStringLiteral("添加竞争对手"), ListCommand::Add, [this] { OnAddCompetitor(); }},
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CCompeteView");
+    decl.listKind = ListKind::Plain;
+    decl.buttons = {{QStringLiteral("添加竞争对手"), ListCommand::Add, [this] { OnAddCompetitor(); }},
                     {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyCompetitor(); }},
                     {QStringLiteral("删除"), ListCommand::Delete}};
-    spec.remove.deleteRow = [this](int row) {
+    decl.remove.deleteRow = [this](int row) {
         return row >= 0 && row < static_cast<int>(m_records.rows.size()) &&
                DeleteCompetitor(m_records.rows[static_cast<size_t>(row)].competeid) == 1;
     };
-    spec.remove.noSelectionText = QStringLiteral("请选择要删除的列");
-    spec.remove.failedText = QStringLiteral("删除竞争对手失败");
-    spec.remove.lastSelectedFirst = false;
-    Build(std::move(spec));
+    decl.remove.noSelectionText = QStringLiteral("请选择要删除的列");
+    decl.remove.failedText = QStringLiteral("删除竞争对手失败");
+    decl.remove.lastSelectedFirst = false;
+    Build(std::move(decl));
     m_records.SetList(PlainList());
     // A new column sorts with the greater text first.
     m_records.SetNewColumnFlag(true);

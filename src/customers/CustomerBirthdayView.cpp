@@ -36,10 +36,10 @@ QDate ParseBirthdayDate(const QString& text)
 
 CCustomerBirthdayView::CCustomerBirthdayView(QWidget* parent) : CListPage(parent)
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CCustomerBirthdayView");
-    spec.listKind = ListKind::Plain;
-    spec.strip = {StripLabel(QStringLiteral("提前")),
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CCustomerBirthdayView");
+    decl.listKind = ListKind::Plain;
+    decl.strip = {StripLabel(QStringLiteral("提前")),
                   FilterItem(CustomFilter(0,
                                           [this](QWidget* parent) {
                                               m_daysEdit = new QSpinBox(parent);
@@ -48,7 +48,7 @@ CCustomerBirthdayView::CCustomerBirthdayView(QWidget* parent) : CListPage(parent
                                           })),
                   StripLabel(QStringLiteral("天提醒")),
                   StripButton({QStringLiteral("确定"), ListCommand::None, [this] { OnConfirm(); }})};
-    Build(std::move(spec));
+    Build(std::move(decl));
     const char16_t* captions[4] = {u"姓名", u"公司名称", u"生日", u"手机"};
     for (int i = 0; i < 4; ++i)
         PlainList()->InsertColumn(i, QString::fromUtf16(captions[i]), Qt::AlignLeft, i == 2 ? 140 : 100);

@@ -76,17 +76,17 @@ CCustomerView::CCustomerView(QWidget* parent) : CListPage(parent)
                                               [this] { OnSendSms(); },
                                               [this] { OnSendMail(); },
                                               [this] { OnTakePublicCustomer(); }};
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CCustomerView");
-    spec.layoutFile = LayoutFile();
-    spec.makeList = [this](QWidget* parent) {
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CCustomerView");
+    decl.layoutFile = LayoutFile();
+    decl.makeList = [this](QWidget* parent) {
         m_list = new CCustomerList(LayoutFile(), parent);
         return m_list;
     };
-    spec.defineColumns = [this] { return m_list->BuiltInColumns(); };
-    spec.currentColumns = [this] { return m_list->StoredColumns(); };
+    decl.defineColumns = [this] { return m_list->BuiltInColumns(); };
+    decl.currentColumns = [this] { return m_list->StoredColumns(); };
     // The loads read the period and owner themselves (CustomerQueryStrip).
-    spec.strip = {FilterItem(PeriodFilter(IDC_PERIOD, QStringLiteral("添加时间"), {},
+    decl.strip = {FilterItem(PeriodFilter(IDC_PERIOD, QStringLiteral("添加时间"), {},
                                           PeriodFrom::ThreeDaysBack, false)),
                   FilterItem(MembersFilter(IDC_OWNER, QStringLiteral("领用人"), {}, false)),
                   StripButton({QStringLiteral("更多..."), ListCommand::None, [this] { OnMoreConditions(); }}),
@@ -95,11 +95,11 @@ CCustomerView::CCustomerView(QWidget* parent) : CListPage(parent)
                   WordWrapBox(),
                   ColumnSettingsButton()};
     for (size_t i = 0; i < std::size(kCustomerViewButtons); ++i)
-        spec.buttons.push_back({QString::fromUtf16(kCustomerViewButtons[i].caption),
+        decl.buttons.push_back({QString::fromUtf16(kCustomerViewButtons[i].caption),
                                 kCustomerViewButtons[i].command, handlers[i]});
     // The first load waits for the navigation or for the view to be shown.
-    spec.loadOnOpen = false;
-    Build(std::move(spec));
+    decl.loadOnOpen = false;
+    Build(std::move(decl));
 
     connect(m_list, &ReportControl::itemDoubleClicked, this, &CCustomerView::OnReportDblClick);
     connect(m_list, &ReportControl::itemRightClicked, this,

@@ -37,24 +37,24 @@ CCustomerRecordView::CCustomerRecordView(QWidget* parent) : CListPage(parent)
     std::vector<TextField> fields;
     for (const SearchField& f : kSearchFields)
         fields.push_back({QString::fromUtf16(f.caption), QLatin1String(f.column)});
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CCustomerRecordView");
-    spec.layoutFile = QStringLiteral("custreordview.ini");
-    spec.strip = {FilterItem(PeriodFilter(kTimeFilter, QStringLiteral("联系时间"),
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CCustomerRecordView");
+    decl.layoutFile = QStringLiteral("custreordview.ini");
+    decl.strip = {FilterItem(PeriodFilter(kTimeFilter, QStringLiteral("联系时间"),
                                           QStringLiteral("contacttime"), PeriodFrom::ThreeDaysBack, true)),
                   // The owner is read by the load itself: the first load does without it.
                   FilterItem(MembersFilter(kSellerFilter, QStringLiteral("业务员"), {}, true)), LineBreak(),
                   FilterItem(TextFilter(kSearchFilter, QStringLiteral("其他条件"), {}, std::move(fields))),
                   QueryButton(), StatusLine(), WordWrapBox(), ColumnSettingsButton()};
-    spec.buttons = {{QStringLiteral("添加联系记录"), ListCommand::Add, [this] { OnAddContactRecord(); }},
+    decl.buttons = {{QStringLiteral("添加联系记录"), ListCommand::Add, [this] { OnAddContactRecord(); }},
                     {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyContactRecord(); }},
                     {QStringLiteral("删除"), ListCommand::Delete},
                     {QStringLiteral("导出Excel"), ListCommand::Export, [this] { OnExport(); }}};
-    spec.defineColumns = [this] { return CatalogueColumns(false); };
-    spec.currentColumns = [this] { return CatalogueColumns(true); };
-    spec.remove.deleteOne = DeleteListedContactRecord;
-    spec.remove.failedText = ContactDeleteFailedText();
-    Build(std::move(spec));
+    decl.defineColumns = [this] { return CatalogueColumns(false); };
+    decl.currentColumns = [this] { return CatalogueColumns(true); };
+    decl.remove.deleteOne = DeleteListedContactRecord;
+    decl.remove.failedText = ContactDeleteFailedText();
+    Build(std::move(decl));
     connect(List(), &ReportControl::itemDoubleClicked, this, &CCustomerRecordView::OnListDblClk);
     connect(List(), &ReportControl::hyperlinkClicked, this,
             [this](ReportRecord* record, int item, int) { OnContactLinkClick(record, item); });

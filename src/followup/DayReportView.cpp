@@ -19,13 +19,13 @@
 CDayReportView::CDayReportView(QWidget* parent) : CScheduleListView(parent)
 {
     m_dateText = TodayText();
-    FilterSpec executor = MembersFilter(kExecutorFilter, {}, {});
+    FilterDecl executor = MembersFilter(kExecutorFilter, {}, {});
     executor.label = QStringLiteral("执行人");
     executor.memberStart = MemberStart::SelfOrFirst;
     executor.picked = [this] { OnExecutorChange(); };
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CDayReportView");
-    spec.strip = {StripButton({QStringLiteral("上一天"), ListCommand::None, [this] { OnPrevDay(); }}),
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CDayReportView");
+    decl.strip = {StripButton({QStringLiteral("上一天"), ListCommand::None, [this] { OnPrevDay(); }}),
                   FilterItem(CustomFilter(0,
                                           [this](QWidget* parent) {
                                               m_dateLabel = new QLabel(parent);
@@ -37,7 +37,7 @@ CDayReportView::CDayReportView(QWidget* parent) : CScheduleListView(parent)
                                           })),
                   StripButton({QStringLiteral("下一天"), ListCommand::None, [this] { OnNextDay(); }}),
                   FilterItem(std::move(executor))};
-    BuildScheduleList(std::move(spec), QStringLiteral("reportdayview.ini"), false);
+    BuildScheduleList(std::move(decl), QStringLiteral("reportdayview.ini"), false);
     connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* record, int item) {
         if (item >= 0)
             OnRowDblClick(record);

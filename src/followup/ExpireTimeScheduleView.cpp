@@ -11,9 +11,9 @@
 
 CExpireTimeScheduleView::CExpireTimeScheduleView(QWidget* parent) : CScheduleListView(parent)
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CExpireTimeScheduleView");
-    BuildScheduleList(std::move(spec), QStringLiteral("reportexpireview.ini"), true);
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CExpireTimeScheduleView");
+    BuildScheduleList(std::move(decl), QStringLiteral("reportexpireview.ini"), true);
     connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* record, int item) {
         if (item >= 0)
             OnListDblClk(record);

@@ -30,23 +30,23 @@ std::vector<ReportColumnInfo> PageDefinitions(const std::vector<ContactRecordCol
 CPageDialogContactRecord::CPageDialogContactRecord(ICustomerEditorContext& editor, QWidget* parent)
     : CCustomerTabPage(editor, parent)
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("联系记录");
-    spec.layoutFile = QStringLiteral("PageDialogContactRecord.ini");
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("联系记录");
+    decl.layoutFile = QStringLiteral("PageDialogContactRecord.ini");
     // The pickers (this month) restrict no query.
-    spec.strip = {FilterItem(PeriodFilter(0, {}, {}, PeriodFrom::MonthStart)),
+    decl.strip = {FilterItem(PeriodFilter(0, {}, {}, PeriodFrom::MonthStart)),
                   QueryButton(),
                   StatusLine(),
                   WordWrapBox(),
                   StripButton({QStringLiteral("导出到Excel"), ListCommand::Export, [this] { OnExport(); }}),
                   StripButton({QStringLiteral("添加联系记录"), ListCommand::Add, [this] { OnAddRecord(); }}),
                   StripButton({QStringLiteral("删除"), ListCommand::Delete})};
-    spec.commands[ListCommand::Modify] = [this] { OnModifyRecord(); }; // the double-click
-    spec.defineColumns = [this] { return CatalogueColumns(false); };
-    spec.currentColumns = [this] { return CatalogueColumns(true); };
-    spec.remove.deleteOne = DeleteListedContactRecord;
-    spec.remove.failedText = ContactDeleteFailedText();
-    BuildTab(std::move(spec));
+    decl.commands[ListCommand::Modify] = [this] { OnModifyRecord(); }; // the double-click
+    decl.defineColumns = [this] { return CatalogueColumns(false); };
+    decl.currentColumns = [this] { return CatalogueColumns(true); };
+    decl.remove.deleteOne = DeleteListedContactRecord;
+    decl.remove.failedText = ContactDeleteFailedText();
+    BuildTab(std::move(decl));
     SetStatusText(QStringLiteral("联系记录次数"));
     connect(List(), &ReportControl::itemDoubleClicked, this, &CPageDialogContactRecord::OnRowDblClick);
 }

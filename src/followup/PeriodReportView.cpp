@@ -60,13 +60,13 @@ const QString& AddCommentCaption()
 CPeriodReportView::CPeriodReportView(const QString& iniName, const Texts& texts, QWidget* parent)
     : CScheduleListView(parent), m_texts(texts)
 {
-    FilterSpec member = MembersFilter(kMemberFilter, {}, {});
+    FilterDecl member = MembersFilter(kMemberFilter, {}, {});
     member.label = QStringLiteral("执行人");
     member.memberStart = MemberStart::SelfOrFirst;
     member.picked = [this] { OnMemberChanged(); };
-    ListPageSpec spec;
-    spec.rightsKey = QString::fromUtf16(texts.view);
-    spec.strip = {
+    ListPageDecl decl;
+    decl.rightsKey = QString::fromUtf16(texts.view);
+    decl.strip = {
         StripLabel(QString::fromUtf16(texts.title)),
         StripButton({QString::fromUtf16(texts.prev), ListCommand::None, [this] { OnPrevPeriod(); }}),
         FilterItem(CustomFilter(0,
@@ -82,7 +82,7 @@ CPeriodReportView::CPeriodReportView(const QString& iniName, const Texts& texts,
         StripButton({QString::fromUtf16(texts.next), ListCommand::None, [this] { OnNextPeriod(); }}),
         FilterItem(std::move(member)),
         StripButton({QStringLiteral("计划>>"), ListCommand::None, [this] { OnTogglePlanPanel(); }})};
-    BuildScheduleList(std::move(spec), iniName, false);
+    BuildScheduleList(std::move(decl), iniName, false);
     m_panelButton = Button(QStringLiteral("计划>>"));
     m_planPanel = MakePanel(0);
     m_summaryPanel = MakePanel(1);

@@ -49,10 +49,10 @@ QString FilterTitle(const QString& caption)
 
 CRecentUnContactView::CRecentUnContactView(QWidget* parent) : CListPage(parent)
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CRecentUnContactView");
-    spec.layoutFile = QStringLiteral("RecentUnContact.ini");
-    spec.strip = {StripLabel(QStringLiteral("超过：")),
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CRecentUnContactView");
+    decl.layoutFile = QStringLiteral("RecentUnContact.ini");
+    decl.strip = {StripLabel(QStringLiteral("超过：")),
                   FilterItem(CustomFilter(
                       0,
                       [this](QWidget* parent) {
@@ -68,12 +68,12 @@ CRecentUnContactView::CRecentUnContactView(QWidget* parent) : CListPage(parent)
                   StatusLine(),
                   WordWrapBox(),
                   ColumnSettingsButton()};
-    spec.strip[3].filter.caption = QStringLiteral("包含从未联系客户");
-    spec.strip[3].filter.widens = true;
-    spec.defineColumns = [this] { return ColumnDefinitions(); };
+    decl.strip[3].filter.caption = QStringLiteral("包含从未联系客户");
+    decl.strip[3].filter.widens = true;
+    decl.defineColumns = [this] { return ColumnDefinitions(); };
     // Nothing is loaded until "查询".
-    spec.loadOnOpen = false;
-    Build(std::move(spec));
+    decl.loadOnOpen = false;
+    Build(std::move(decl));
     connect(List(), &CMyReport::reportHeaderFilter, this, &CRecentUnContactView::OnReportHeaderFilter);
     connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* record, int item) {
         if (item >= 0)

@@ -35,23 +35,23 @@ QString ReportViewDay(const QDate& day)
 
 CReportView::CReportView(QWidget* parent) : CListPage(parent)
 {
-    FilterSpec period = PeriodFilter(kPeriodFilter, {}, {}, PeriodFrom::MonthStart);
+    FilterDecl period = PeriodFilter(kPeriodFilter, {}, {}, PeriodFrom::MonthStart);
     period.label = QStringLiteral("报告时间");
-    FilterSpec reporter = MembersFilter(kReporterFilter, {}, {});
+    FilterDecl reporter = MembersFilter(kReporterFilter, {}, {});
     reporter.label = QStringLiteral("撰写人");
     reporter.allCaption = ReportViewAllText();
     reporter.memberStart = MemberStart::SelfOrFirst;
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CReportView");
-    spec.layoutFile = QStringLiteral("memberreportview.ini");
-    spec.strip = {FilterItem(std::move(period)), FilterItem(std::move(reporter)), QueryButton(),
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CReportView");
+    decl.layoutFile = QStringLiteral("memberreportview.ini");
+    decl.strip = {FilterItem(std::move(period)), FilterItem(std::move(reporter)), QueryButton(),
                   WordWrapBox()};
-    spec.buttons = {{QStringLiteral("添加"), ListCommand::Add, [this] { OnAddReport(); }},
+    decl.buttons = {{QStringLiteral("添加"), ListCommand::Add, [this] { OnAddReport(); }},
                     {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyReport(); }},
                     {QStringLiteral("删除"), ListCommand::Delete}};
-    spec.defineColumns = [this] { return ColumnDefinitions(false); };
-    spec.currentColumns = [this] { return ColumnDefinitions(true); };
-    spec.remove.deleteOne = [](ReportRecord* record) {
+    decl.defineColumns = [this] { return ColumnDefinitions(false); };
+    decl.currentColumns = [this] { return ColumnDefinitions(true); };
+    decl.remove.deleteOne = [](ReportRecord* record) {
         auto* row = dynamic_cast<CMessageRecordMemberReport*>(record);
         if (!row)
             return false;
@@ -59,8 +59,8 @@ CReportView::CReportView(QWidget* parent) : CListPage(parent)
         row->GetInfo(row->GetIndex(), &info);
         return DeleteMemberReport(info.memberreportid) == 1;
     };
-    spec.remove.failedText = QStringLiteral("删除工作报告失败");
-    Build(std::move(spec));
+    decl.remove.failedText = QStringLiteral("删除工作报告失败");
+    Build(std::move(decl));
     List()->SetMultipleSelection(true);
     connect(List(), &ReportControl::itemClicked, this,
             [this](ReportRecord* record, int) { OnReportClick(record); });

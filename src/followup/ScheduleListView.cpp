@@ -79,16 +79,16 @@ std::vector<ReportColumnInfo> SetupScheduleColumns(CMyReport* list, bool dateSho
 
 CScheduleListView::CScheduleListView(QWidget* parent) : CListPage(parent) {}
 
-void CScheduleListView::BuildScheduleList(ListPageSpec spec, const QString& iniName, bool dateShown)
+void CScheduleListView::BuildScheduleList(ListPageDecl decl, const QString& iniName, bool dateShown)
 {
     m_dateShown = dateShown;
-    spec.layoutFile = iniName;
-    spec.defineColumns = ScheduleColumnDefinitions;
-    spec.currentColumns = [dateShown] { return ScheduleColumnsToApply(dateShown); };
-    spec.remove.skip = [this](ReportRecord* record) {
+    decl.layoutFile = iniName;
+    decl.defineColumns = ScheduleColumnDefinitions;
+    decl.currentColumns = [dateShown] { return ScheduleColumnsToApply(dateShown); };
+    decl.remove.skip = [this](ReportRecord* record) {
         return RecordSchedule(record).content.trimmed().isEmpty(); // a blank day row is a free slot
     };
-    spec.remove.deleteOne = [this](ReportRecord* record) {
+    decl.remove.deleteOne = [this](ReportRecord* record) {
         const TimeScheduleInfo s = RecordSchedule(record);
         if (!CheckScheduleExecutor(s.procpersion))
             return false;
@@ -98,7 +98,7 @@ void CScheduleListView::BuildScheduleList(ListPageSpec spec, const QString& iniN
         }
         return true;
     };
-    Build(std::move(spec));
+    Build(std::move(decl));
 }
 
 void CScheduleListView::OnOpening()

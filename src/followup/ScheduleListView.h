@@ -52,7 +52,7 @@ protected:
 
     // Completes the view's declaration with what every schedule list has (the layout file, the
     // columns, the delete of the selected entries) and builds the page.
-    void BuildScheduleList(ListPageSpec spec, const QString& iniName, bool dateShown);
+    void BuildScheduleList(ListPageDecl decl, const QString& iniName, bool dateShown);
     // The markup, its link and the status colours; a view that overrides it calls it first.
     void OnOpening() override;
 

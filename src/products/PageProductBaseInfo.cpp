@@ -13,16 +13,16 @@
 CPageProductBaseInfo::CPageProductBaseInfo(IProductEditorContext& host, QWidget* parent)
     : CListPage(parent), m_host(host)
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CPageProductBaseInfo");
-    spec.strip = {StatusLine()};
-    spec.defineColumns = [] {
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CPageProductBaseInfo");
+    decl.strip = {StatusLine()};
+    decl.defineColumns = [] {
         return std::vector<ReportColumnInfo>{ListColumn("storagename", QStringLiteral("仓库名称"), 0),
                                              ListColumn("curnum", QStringLiteral("当前数目"), 1),
                                              ListColumn("moredetail", QStringLiteral("明细"), 2)};
     };
-    spec.openOnShow = true;
-    Build(std::move(spec));
+    decl.openOnShow = true;
+    Build(std::move(decl));
     SetStatusText(QStringLiteral("总库存数："));
     List()->EnableMarkup(true);
     connect(List(), &ReportControl::hyperlinkClicked, this,

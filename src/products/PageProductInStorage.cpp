@@ -15,14 +15,14 @@
 CProductLedgerPage::CProductLedgerPage(IProductEditorContext& host, QWidget* parent)
     : CListPage(parent), m_host(host)
 {
-    FilterSpec period = PeriodFilter(kPeriodFilter, {}, {}, PeriodFrom::MonthStart);
+    FilterDecl period = PeriodFilter(kPeriodFilter, {}, {}, PeriodFrom::MonthStart);
     period.label = QStringLiteral("时间：");
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CPageProductInStorage");
-    spec.layoutFile = QStringLiteral("pageinstorage.ini");
-    spec.strip = {FilterItem(std::move(period)), QueryButton(ProductText::Query()),
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CPageProductInStorage");
+    decl.layoutFile = QStringLiteral("pageinstorage.ini");
+    decl.strip = {FilterItem(std::move(period)), QueryButton(ProductText::Query()),
                   StripButton({ProductText::ExportToExcel(), ListCommand::Export}), StatusLine()};
-    spec.defineColumns = [] {
+    decl.defineColumns = [] {
         return std::vector<ReportColumnInfo>{ListColumn("intime", QStringLiteral("进出时间"), 0),
                                              ListColumn("instorageno", QStringLiteral("单号"), 1),
                                              ListColumn("storagename", QStringLiteral("仓库名称"), 2),
@@ -31,9 +31,9 @@ CProductLedgerPage::CProductLedgerPage(IProductEditorContext& host, QWidget* par
                                              ListColumn("inpersion", QStringLiteral("经办人"), 5),
                                              ListColumn("summary", QStringLiteral("备注"), 6)};
     };
-    spec.sheetName = QStringLiteral("产品库存流水");
-    spec.openOnShow = true;
-    Build(std::move(spec));
+    decl.sheetName = QStringLiteral("产品库存流水");
+    decl.openOnShow = true;
+    Build(std::move(decl));
     List()->EnableMarkup(true);
     connect(List(), &ReportControl::hyperlinkClicked, this,
             [this](ReportRecord* record, int, int) { OnBillClick(record); });

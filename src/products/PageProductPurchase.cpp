@@ -29,13 +29,13 @@ bool PurchaseListLeavesOut(const QString& dbname)
 CPageProductPurchase::CPageProductPurchase(IProductEditorContext& host, QWidget* parent)
     : CListPage(parent), m_host(host)
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CPageProductPurchase");
-    spec.layoutFile = QStringLiteral("pageproductpurchase.ini");
-    spec.strip = {FilterItem(PeriodFilter(kPeriodFilter, {}, {}, PeriodFrom::MonthStart)),
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CPageProductPurchase");
+    decl.layoutFile = QStringLiteral("pageproductpurchase.ini");
+    decl.strip = {FilterItem(PeriodFilter(kPeriodFilter, {}, {}, PeriodFrom::MonthStart)),
                   QueryButton(ProductText::Query()),
                   StripButton({ProductText::ExportToExcel(), ListCommand::Export}), StatusLine()};
-    spec.defineColumns = [] {
+    decl.defineColumns = [] {
         std::vector<ReportColumnInfo> columns = {
             ListColumn("purchasetime", QStringLiteral("采购时间"), 0),
             ListColumn("purchasetitle", QStringLiteral("采购主题"), 1),
@@ -57,9 +57,9 @@ CPageProductPurchase::CPageProductPurchase(IProductEditorContext& host, QWidget*
         columns.push_back(ListColumn("summary", QStringLiteral("备注"), static_cast<int>(columns.size())));
         return columns;
     };
-    spec.sheetName = QStringLiteral("采购明细");
-    spec.openOnShow = true;
-    Build(std::move(spec));
+    decl.sheetName = QStringLiteral("采购明细");
+    decl.openOnShow = true;
+    Build(std::move(decl));
     List()->EnableMarkup(true);
     List()->SetGridColor(ColorFromRef(14934996));
     List()->SetHighlightColors(ColorFromRef(16711680), Qt::white);

@@ -18,14 +18,14 @@
 CPageProductSupplyInfo::CPageProductSupplyInfo(IProductEditorContext& host, QWidget* parent)
     : CListPage(parent), m_host(host)
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CPageProductSupplyInfo");
-    spec.layoutFile = QStringLiteral("pagesupplyproduct.ini");
-    spec.strip = {
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CPageProductSupplyInfo");
+    decl.layoutFile = QStringLiteral("pagesupplyproduct.ini");
+    decl.strip = {
         StripButton({QStringLiteral("添加供应信息"), ListCommand::None, [this] { OnAddSupply(); }}),
         StripButton({QStringLiteral("删除供应信息"), ListCommand::Delete, [this] { OnDeleteSupply(); }}),
         StripButton({QStringLiteral("导出供应信息"), ListCommand::Export}), WordWrapBox()};
-    spec.defineColumns = [] {
+    decl.defineColumns = [] {
         return std::vector<ReportColumnInfo>{ListColumn("supplyer", QStringLiteral("供应商"), 0),
                                              ListColumn("contactor", QStringLiteral("联系人"), 1),
                                              ListColumn("phone", QStringLiteral("联系电话"), 2),
@@ -38,9 +38,9 @@ CPageProductSupplyInfo::CPageProductSupplyInfo(IProductEditorContext& host, QWid
                                              ListColumn("otherinfo", QStringLiteral("其他信息"), 9),
                                              ListColumn("summary", QStringLiteral("备注"), 10)};
     };
-    spec.sheetName = QStringLiteral("产品供应商信息");
-    spec.openOnShow = true;
-    Build(std::move(spec));
+    decl.sheetName = QStringLiteral("产品供应商信息");
+    decl.openOnShow = true;
+    Build(std::move(decl));
     connect(List(), &ReportControl::itemDoubleClicked, this,
             [this](ReportRecord*, int itemIndex) { OnSupplyDblClk(itemIndex); });
 }

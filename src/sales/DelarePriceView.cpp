@@ -24,19 +24,19 @@ std::vector<ReportColumnInfo> QuoteListColumns()
 
 CDelarePriceView::CDelarePriceView(QWidget* parent) : CListPage(parent)
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CDelarePriceView");
-    spec.layoutFile = QStringLiteral("declarepriceview.ini");
-    spec.strip = {FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("报价时间："),
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CDelarePriceView");
+    decl.layoutFile = QStringLiteral("declarepriceview.ini");
+    decl.strip = {FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("报价时间："),
                                           QStringLiteral("declaretime"), PeriodFrom::MonthStart, false)),
                   QueryButton(), QuickFilterBox({}, QStringLiteral("输入过滤条件")), StatusLine()};
-    spec.buttons = {
+    decl.buttons = {
         {QStringLiteral("添加报价"), ListCommand::Add, [this] { OnAdd(); }},
         {QStringLiteral("修改报价"), ListCommand::Modify, [this] { OnModify(); }},
         {QStringLiteral("删除报价"), ListCommand::Delete},
         {QStringLiteral("生成交易单"), ListCommand::None, [this] { CreateOrderFromQuotation(); }}};
-    spec.defineColumns = QuoteListColumns;
-    spec.remove.deleteOne = [](ReportRecord* record) {
+    decl.defineColumns = QuoteListColumns;
+    decl.remove.deleteOne = [](ReportRecord* record) {
         auto* r = dynamic_cast<CMessageRecordDeclare*>(record);
         if (!r)
             return false;
@@ -44,7 +44,7 @@ CDelarePriceView::CDelarePriceView(QWidget* parent) : CListPage(parent)
         r->GetInfo(r->GetIndex(), &q);
         return DeleteQuotations({q.declarepriceid}); // says why it failed
     };
-    Build(std::move(spec));
+    Build(std::move(decl));
     List()->SetMultipleSelection(true);
     connect(List(), &ReportControl::itemClicked, this, &CDelarePriceView::OnListClick);
     connect(List(), &ReportControl::itemDoubleClicked, this, &CDelarePriceView::OnListDblClick);

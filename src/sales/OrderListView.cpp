@@ -77,13 +77,13 @@ CTransactionView::CTransactionView(QWidget* parent) : CListPage(parent)
     for (const OrderListTextField& f : kOrderListTextFields)
         fields.push_back({QString::fromUtf16(f.caption), QLatin1String(f.column)});
     // "无欠款" is an order whose receipts cover its total.
-    FilterSpec seller =
+    FilterDecl seller =
         MembersFilter(kSellerFilter, QStringLiteral("销售员"), QStringLiteral("seller"), true);
     seller.memberStart = MemberStart::First;
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CTransactionView");
-    spec.layoutFile = QStringLiteral("transactionview.ini");
-    spec.strip = {
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CTransactionView");
+    decl.layoutFile = QStringLiteral("transactionview.ini");
+    decl.strip = {
         FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("成交时间"), QStringLiteral("donetime"),
                                 PeriodFrom::MonthStart)),
         FilterItem(ChoiceFilter(kDeliveryFilter, QStringLiteral("发货"),
@@ -102,18 +102,18 @@ CTransactionView::CTransactionView(QWidget* parent) : CListPage(parent)
         QueryButton(),
         StatusLine(),
         ColumnSettingsButton()};
-    spec.buttons = {
+    decl.buttons = {
         {QStringLiteral("添加成交记录"), ListCommand::Add, [this] { AddTransaction(); }},
         {QStringLiteral("修改"), ListCommand::Modify, [this] { ModifyTransaction(); }},
         {QStringLiteral("删除"), ListCommand::Delete},
         {QStringLiteral("导出到Excel"), ListCommand::Export},
         {QStringLiteral("指派售后人员"), ListCommand::None, [this] { OnAssignAfterSalesPerson(); }},
         {QStringLiteral("多单打印"), ListCommand::None, [this] { OnPrint(); }}};
-    spec.defineColumns = [this] { return ColumnDefinitions(false); };
-    spec.currentColumns = [this] { return ColumnDefinitions(true); };
-    spec.sheetName = QStringLiteral("成交记录");
-    spec.remove.before = [this] { KeepShownRows(); };
-    spec.remove.deleteOne = [this](ReportRecord* record) {
+    decl.defineColumns = [this] { return ColumnDefinitions(false); };
+    decl.currentColumns = [this] { return ColumnDefinitions(true); };
+    decl.sheetName = QStringLiteral("成交记录");
+    decl.remove.before = [this] { KeepShownRows(); };
+    decl.remove.deleteOne = [this](ReportRecord* record) {
         if (!OrderListRecord(record))
             return false;
         const int id = OrderOf(record).transactionid;
@@ -122,7 +122,7 @@ CTransactionView::CTransactionView(QWidget* parent) : CListPage(parent)
         std::erase_if(m_orders, [id](const TransactionInfo& o) { return o.transactionid == id; });
         return true;
     };
-    Build(std::move(spec));
+    Build(std::move(decl));
 
     connect(List(), &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnReportClick(r); });
     connect(List(), &ReportControl::itemDoubleClicked, this,

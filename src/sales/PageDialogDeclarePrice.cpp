@@ -51,11 +51,11 @@ QString QuoteTabTotalText(const Money& total)
 CPageDialogDeclarePrice::CPageDialogDeclarePrice(ICustomerEditorContext& editor, QWidget* parent)
     : CCustomerTabPage(editor, parent)
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("报价记录");
-    spec.layoutFile = QStringLiteral("PageDialogDeclarePrice.ini");
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("报价记录");
+    decl.layoutFile = QStringLiteral("PageDialogDeclarePrice.ini");
     // The pickers (this month) restrict no query.
-    spec.strip = {
+    decl.strip = {
         FilterItem(PeriodFilter(0, {}, {}, PeriodFrom::MonthStart)),
         QueryButton(),
         StatusLine(),
@@ -64,9 +64,9 @@ CPageDialogDeclarePrice::CPageDialogDeclarePrice(ICustomerEditorContext& editor,
         StripButton({QStringLiteral("删除"), ListCommand::Delete}),
         StripButton({QStringLiteral("转成订单"), ListCommand::None, [this] { OnConvertToOrder(); }}),
         StripButton({QStringLiteral("明细"), ListCommand::None, [this] { OnQuotedProducts(); }})};
-    spec.commands[ListCommand::Modify] = [this] { OnModifyQuotation(); }; // the double-click
-    spec.defineColumns = QuoteTabColumns;
-    spec.remove.deleteOne = [](ReportRecord* record) {
+    decl.commands[ListCommand::Modify] = [this] { OnModifyQuotation(); }; // the double-click
+    decl.defineColumns = QuoteTabColumns;
+    decl.remove.deleteOne = [](ReportRecord* record) {
         auto* r = dynamic_cast<CMessageRecordDeclare*>(record);
         if (!r)
             return false;
@@ -74,7 +74,7 @@ CPageDialogDeclarePrice::CPageDialogDeclarePrice(ICustomerEditorContext& editor,
         r->GetInfo(r->GetIndex(), &q);
         return DeleteQuotations({q.declarepriceid}); // says why it failed
     };
-    BuildTab(std::move(spec));
+    BuildTab(std::move(decl));
     SetStatusText(QStringLiteral("报价数目"));
     // An order made from a quotation changes the customer's business: not from an editor that
     // only shows it.

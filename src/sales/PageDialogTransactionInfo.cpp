@@ -41,11 +41,11 @@ CMessageRecordTransaction* OrderTabRow(ReportRecord* record)
 CPageDialogTransactionInfo::CPageDialogTransactionInfo(ICustomerEditorContext& editor, QWidget* parent)
     : CCustomerTabPage(editor, parent)
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("交易记录");
-    spec.layoutFile = QStringLiteral("PageTransactionInfo.ini");
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("交易记录");
+    decl.layoutFile = QStringLiteral("PageTransactionInfo.ini");
     // The pickers (this month) restrict no query.
-    spec.strip = {
+    decl.strip = {
         FilterItem(PeriodFilter(0, {}, {}, PeriodFrom::MonthStart)),
         QueryButton(),
         StatusLine(),
@@ -53,10 +53,10 @@ CPageDialogTransactionInfo::CPageDialogTransactionInfo(ICustomerEditorContext& e
         StripButton({QStringLiteral("添加交易"), ListCommand::Add, [this] { OnAddTransaction(); }}),
         StripButton({QStringLiteral("删除"), ListCommand::Delete}),
         StripButton({QStringLiteral("交易明细"), ListCommand::None, [this] { OnBoughtProducts(); }})};
-    spec.commands[ListCommand::Modify] = [this] { ModifyRow(); }; // the double-click
-    spec.defineColumns = [this] { return CatalogueColumns(false); };
-    spec.currentColumns = [this] { return CatalogueColumns(true); };
-    spec.remove.deleteOne = [](ReportRecord* record) {
+    decl.commands[ListCommand::Modify] = [this] { ModifyRow(); }; // the double-click
+    decl.defineColumns = [this] { return CatalogueColumns(false); };
+    decl.currentColumns = [this] { return CatalogueColumns(true); };
+    decl.remove.deleteOne = [](ReportRecord* record) {
         auto* row = OrderTabRow(record);
         if (!row)
             return false;
@@ -64,8 +64,8 @@ CPageDialogTransactionInfo::CPageDialogTransactionInfo(ICustomerEditorContext& e
         row->GetInfo(row->GetIndex(), &t);
         return DeleteOrder(t.transactionid); // says why it failed
     };
-    spec.remove.noSelectionText = PleaseSelectText();
-    BuildTab(std::move(spec));
+    decl.remove.noSelectionText = PleaseSelectText();
+    BuildTab(std::move(decl));
     SetStatusText(QStringLiteral("交易数目，消费总额"));
     // An editor that only shows the customer opens its orders to view.
     AllowCommand(ListCommand::Modify, true);

@@ -35,10 +35,10 @@ bool SoldLinesSkipped(const QString& dbname)
 
 CQueryTransactionView::CQueryTransactionView(QWidget* parent) : CListPage(parent)
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CQueryTransactionView");
-    spec.layoutFile = QStringLiteral("QueryTransactionView.ini");
-    spec.strip = {
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CQueryTransactionView");
+    decl.layoutFile = QStringLiteral("QueryTransactionView.ini");
+    decl.strip = {
         FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("成交日期"), QStringLiteral("selltime"),
                                 PeriodFrom::MonthStart)),
         QueryButton(),
@@ -47,9 +47,9 @@ CQueryTransactionView::CQueryTransactionView(QWidget* parent) : CListPage(parent
         LineBreak(),
         QuickFilterBox(QStringLiteral("结果中过滤："), QStringLiteral("输入订单号,产品名称,规格,型号等查询")),
         StatusLine()};
-    spec.defineColumns = ColumnDefinitions;
-    spec.sheetName = QStringLiteral("采购明细");
-    Build(std::move(spec));
+    decl.defineColumns = ColumnDefinitions;
+    decl.sheetName = QStringLiteral("采购明细");
+    Build(std::move(decl));
 }
 
 bool CQueryTransactionView::LoadRows()

@@ -177,23 +177,23 @@ CReturnGoodsView::CReturnGoodsView(QWidget* parent)
     : CListPage(parent),
       m_bills(nullptr, ConfigPath(QStringLiteral("returngoodsview.ini")), ReturnBillColumns())
 {
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CReturnGoodsView");
-    spec.listKind = ListKind::Plain;
-    spec.strip = {FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("退货时间"), {}, PeriodFrom::Today)),
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CReturnGoodsView");
+    decl.listKind = ListKind::Plain;
+    decl.strip = {FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("退货时间"), {}, PeriodFrom::Today)),
                   QueryButton(), StatusLine()};
-    spec.buttons = {{QStringLiteral("添加退货管理"), ListCommand::None, [this] { OnAddReturn(); }},
+    decl.buttons = {{QStringLiteral("添加退货管理"), ListCommand::None, [this] { OnAddReturn(); }},
                     {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyReturn(); }},
                     {QStringLiteral("删除"), ListCommand::Delete}};
-    spec.commands[ListCommand::Export] = [this] { ExportSelected(); }; // the row menu's
-    spec.remove.deleteRow = [this](int row) {
+    decl.commands[ListCommand::Export] = [this] { ExportSelected(); }; // the row menu's
+    decl.remove.deleteRow = [this](int row) {
         // DeleteReturnBill says why it failed.
         return row >= 0 && row < static_cast<int>(m_bills.rows.size()) &&
                DeleteReturnBill(m_bills.rows[static_cast<size_t>(row)]);
     };
-    spec.remove.noSelectionText = QStringLiteral("请选择要删除的列");
-    spec.remove.lastSelectedFirst = false;
-    Build(std::move(spec));
+    decl.remove.noSelectionText = QStringLiteral("请选择要删除的列");
+    decl.remove.lastSelectedFirst = false;
+    Build(std::move(decl));
     m_bills.SetList(PlainList());
     m_bills.SetNewColumnFlag(true);
     m_lineList = new CStripeListCtrl(this);
@@ -377,16 +377,16 @@ CReturnGoodsDetailView::CReturnGoodsDetailView(QWidget* parent)
     std::vector<TextField> fields;
     for (const ReturnDetailField& f : kReturnDetailFields)
         fields.push_back({QString::fromUtf16(f.caption), QLatin1String(f.column)});
-    ListPageSpec spec;
-    spec.rightsKey = QStringLiteral("CReturnGoodsDetailView");
-    spec.listKind = ListKind::Plain;
-    spec.strip = {
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CReturnGoodsDetailView");
+    decl.listKind = ListKind::Plain;
+    decl.strip = {
         FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("退货时间"), QStringLiteral("returntime"),
                                 PeriodFrom::Today)),
         FilterItem(TextFilter(kOtherFilter, QStringLiteral("其他条件"), {}, std::move(fields))),
         QueryButton(), StatusLine(),
         StripButton({QStringLiteral("导出到Excel"), ListCommand::Export, [this] { OnExportExcel(); }})};
-    Build(std::move(spec));
+    Build(std::move(decl));
     m_lines.SetList(PlainList());
     m_lines.SetNewColumnFlag(true);
 }

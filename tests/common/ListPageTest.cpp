@@ -175,9 +175,9 @@ TEST_F(ListPageTest, EachDeclaredFilterSelectsByBoundValues)
 TEST_F(ListPageTest, FiltersWithoutACheckBoxAlwaysApplyAndAllRestrictsNothing)
 {
     CFilterStrip strip;
-    FilterSpec period = PeriodFilter(kPeriod, {}, u"addtime"_s, PeriodFrom::Today);
+    FilterDecl period = PeriodFilter(kPeriod, {}, u"addtime"_s, PeriodFrom::Today);
     period.label = u"时间："_s;
-    FilterSpec seller = MembersFilter(kSeller, {}, u"seller"_s);
+    FilterDecl seller = MembersFilter(kSeller, {}, u"seller"_s);
     seller.label = u"撰写人"_s;
     seller.allCaption = u"全部"_s;
     seller.memberStart = MemberStart::First;
@@ -201,9 +201,9 @@ class CTestPage final : public CListPage
 public:
     explicit CTestPage(const QString& rightsKey)
     {
-        ListPageSpec spec;
-        spec.rightsKey = rightsKey;
-        spec.strip = {
+        ListPageDecl decl;
+        decl.rightsKey = rightsKey;
+        decl.strip = {
             FilterItem(PeriodFilter(1, u"添加时间"_s, u"addtime"_s, PeriodFrom::MonthStart)),
             FilterItem(MembersFilter(2, u"领用人"_s, u"seller"_s)),
             FilterItem(TextFilter(3, u"其他条件"_s, u"条件"_s, {{u"单位名称"_s, u"companyname"_s}})),
@@ -211,26 +211,26 @@ public:
             StatusLine(),
             WordWrapBox(),
             ColumnSettingsButton()};
-        spec.buttons = {{u"添加"_s, ListCommand::Add, [] {}},
+        decl.buttons = {{u"添加"_s, ListCommand::Add, [] {}},
                         {u"修改"_s, ListCommand::Modify, [this] { ++modified; }},
                         {u"删除"_s, ListCommand::Delete},
                         {u"导出到Excel"_s, ListCommand::Export, [this] { ++exported; }}};
-        spec.defineColumns = [] {
+        decl.defineColumns = [] {
             ReportColumnInfo c;
             c.caption = u"名称"_s;
             c.itemIndex = 0;
             return std::vector<ReportColumnInfo>{c};
         };
-        spec.remove.deleteOne = [this](ReportRecord* record) {
+        decl.remove.deleteOne = [this](ReportRecord* record) {
             const QString name = static_cast<CMessageRecord*>(record)->CellText(0);
             if (name == u"坏"_s)
                 return false;
             deleted << name;
             return true;
         };
-        spec.remove.failedText = u"删除失败"_s;
-        spec.remove.noSelectionText = u"请选择要删除的列"_s;
-        Build(std::move(spec));
+        decl.remove.failedText = u"删除失败"_s;
+        decl.remove.noSelectionText = u"请选择要删除的列"_s;
+        Build(std::move(decl));
     }
 
     void ShowStatus(const QString& text) { SetStatusText(text); }
@@ -350,14 +350,14 @@ class CTestTab final : public CCustomerTabPage
 public:
     explicit CTestTab(ICustomerEditorContext& editor) : CCustomerTabPage(editor, nullptr)
     {
-        ListPageSpec spec;
-        spec.rightsKey = u"联系记录"_s;
-        spec.strip = {QueryButton(), StatusLine()};
-        spec.buttons = {{u"添加"_s, ListCommand::Add, [this] { added += EnsureCustomerStored() ? 1 : 0; }},
+        ListPageDecl decl;
+        decl.rightsKey = u"联系记录"_s;
+        decl.strip = {QueryButton(), StatusLine()};
+        decl.buttons = {{u"添加"_s, ListCommand::Add, [this] { added += EnsureCustomerStored() ? 1 : 0; }},
                         {u"修改"_s, ListCommand::Modify, [this] { ++modified; }},
                         {u"删除"_s, ListCommand::Delete}};
-        spec.remove.deleteOne = [](ReportRecord*) { return true; };
-        BuildTab(std::move(spec));
+        decl.remove.deleteOne = [](ReportRecord*) { return true; };
+        BuildTab(std::move(decl));
     }
 
     QStringList rows;

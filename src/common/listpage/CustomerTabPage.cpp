@@ -8,9 +8,9 @@ CCustomerTabPage::CCustomerTabPage(ICustomerEditorContext& editor, QWidget* pare
 {
 }
 
-void CCustomerTabPage::BuildTab(ListPageSpec spec)
+void CCustomerTabPage::BuildTab(ListPageDecl decl)
 {
-    Build(std::move(spec));
+    Build(std::move(decl));
     // An editor that only shows the customer changes nothing; a member the customer is shared
     // with still adds his own records.
     AllowCommand(ListCommand::Add, m_editor.MayAddRecords());

@@ -41,7 +41,7 @@ public:
 protected:
     CCustomerTabPage(ICustomerEditorContext& editor, QWidget* parent);
     // Build() of the list page, then the editor's read-only state.
-    void BuildTab(ListPageSpec spec);
+    void BuildTab(ListPageDecl decl);
 
     // "customerid = ?" of the editor's customer (no row while it is new).
     SqlCondition CustomerCondition(const QString& column = QStringLiteral("customerid")) const;

@@ -36,9 +36,9 @@ QString DayText(const QDate& day)
 
 } // namespace
 
-FilterSpec PeriodFilter(int id, const QString& caption, const QString& column, PeriodFrom from, bool checked)
+FilterDecl PeriodFilter(int id, const QString& caption, const QString& column, PeriodFrom from, bool checked)
 {
-    FilterSpec f;
+    FilterDecl f;
     f.id = id;
     f.kind = FilterKind::Period;
     f.caption = caption;
@@ -48,9 +48,9 @@ FilterSpec PeriodFilter(int id, const QString& caption, const QString& column, P
     return f;
 }
 
-FilterSpec MembersFilter(int id, const QString& caption, const QString& column, bool checked)
+FilterDecl MembersFilter(int id, const QString& caption, const QString& column, bool checked)
 {
-    FilterSpec f;
+    FilterDecl f;
     f.id = id;
     f.kind = FilterKind::Members;
     f.caption = caption;
@@ -59,10 +59,10 @@ FilterSpec MembersFilter(int id, const QString& caption, const QString& column, 
     return f;
 }
 
-FilterSpec TextFilter(int id, const QString& caption, const QString& label, std::vector<TextField> fields,
+FilterDecl TextFilter(int id, const QString& caption, const QString& label, std::vector<TextField> fields,
                       bool checked)
 {
-    FilterSpec f;
+    FilterDecl f;
     f.id = id;
     f.kind = FilterKind::Text;
     f.caption = caption;
@@ -72,9 +72,9 @@ FilterSpec TextFilter(int id, const QString& caption, const QString& label, std:
     return f;
 }
 
-FilterSpec ChoiceFilter(int id, const QString& caption, std::vector<ChoiceEntry> entries, bool checked)
+FilterDecl ChoiceFilter(int id, const QString& caption, std::vector<ChoiceEntry> entries, bool checked)
 {
-    FilterSpec f;
+    FilterDecl f;
     f.id = id;
     f.kind = FilterKind::Choice;
     f.caption = caption;
@@ -83,10 +83,10 @@ FilterSpec ChoiceFilter(int id, const QString& caption, std::vector<ChoiceEntry>
     return f;
 }
 
-FilterSpec CustomFilter(int id, std::function<QWidget*(QWidget*)> make,
+FilterDecl CustomFilter(int id, std::function<QWidget*(QWidget*)> make,
                         std::function<SqlCondition()> condition)
 {
-    FilterSpec f;
+    FilterDecl f;
     f.id = id;
     f.kind = FilterKind::Custom;
     f.make = std::move(make);
@@ -96,22 +96,22 @@ FilterSpec CustomFilter(int id, std::function<QWidget*(QWidget*)> make,
 
 // ---------------------------------------------------------------- CStripFilter
 
-CStripFilter::CStripFilter(FilterSpec spec, QWidget* parent) : QWidget(parent), m_spec(std::move(spec))
+CStripFilter::CStripFilter(FilterDecl decl, QWidget* parent) : QWidget(parent), m_decl(std::move(decl))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    if (!m_spec.caption.isEmpty()) {
-        m_check = new QCheckBox(m_spec.caption, this);
-        m_check->setChecked(m_spec.checked);
+    if (!m_decl.caption.isEmpty()) {
+        m_check = new QCheckBox(m_decl.caption, this);
+        m_check->setChecked(m_decl.checked);
         row->addWidget(m_check);
     }
     // Without a check box a filter may name itself with a label ("报告时间", "执行人").
-    if (!m_check && !m_spec.label.isEmpty() && m_spec.kind != FilterKind::Text)
-        row->addWidget(new QLabel(m_spec.label, this));
-    switch (m_spec.kind) {
+    if (!m_check && !m_decl.label.isEmpty() && m_decl.kind != FilterKind::Text)
+        row->addWidget(new QLabel(m_decl.label, this));
+    switch (m_decl.kind) {
     case FilterKind::Period: {
-        m_first = MakeDatePicker(this, PeriodStartDay(m_spec.from));
+        m_first = MakeDatePicker(this, PeriodStartDay(m_decl.from));
         m_last = MakeDatePicker(this, Today());
         // The whole date always shows.
         for (QDateEdit* picker : {m_first, m_last})
@@ -124,32 +124,32 @@ CStripFilter::CStripFilter(FilterSpec spec, QWidget* parent) : QWidget(parent), 
     case FilterKind::Members:
     case FilterKind::Choice:
         m_combo = new QComboBox(this);
-        if (m_spec.picked)
-            connect(m_combo, &QComboBox::activated, this, [this] { m_spec.picked(); });
+        if (m_decl.picked)
+            connect(m_combo, &QComboBox::activated, this, [this] { m_decl.picked(); });
         m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         m_combo->setMinimumContentsLength(4);
         row->addWidget(m_combo);
-        m_entries = m_spec.entries;
+        m_entries = m_decl.entries;
         for (const ChoiceEntry& e : m_entries)
             m_combo->addItem(e.caption);
-        m_combo->setCurrentIndex(m_entries.empty() ? -1 : m_spec.selected);
+        m_combo->setCurrentIndex(m_entries.empty() ? -1 : m_decl.selected);
         break;
     case FilterKind::Text:
         m_combo = new QComboBox(this);
         m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        for (const TextField& f : m_spec.fields)
+        for (const TextField& f : m_decl.fields)
             m_combo->addItem(f.caption);
-        m_combo->setCurrentIndex(m_spec.fields.empty() ? -1 : 0);
+        m_combo->setCurrentIndex(m_decl.fields.empty() ? -1 : 0);
         row->addWidget(m_combo);
-        if (!m_spec.label.isEmpty())
-            row->addWidget(new QLabel(m_spec.label, this));
+        if (!m_decl.label.isEmpty())
+            row->addWidget(new QLabel(m_decl.label, this));
         m_edit = new QLineEdit(this);
         m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
         row->addWidget(m_edit);
         break;
     case FilterKind::Custom:
-        if (m_spec.make) {
-            m_custom = m_spec.make(this);
+        if (m_decl.make) {
+            m_custom = m_decl.make(this);
             row->addWidget(m_custom);
         }
         break;
@@ -198,12 +198,12 @@ void CStripFilter::SetText(const QString& text)
 
 int CStripFilter::FieldIndex() const
 {
-    return m_spec.kind == FilterKind::Text && m_combo ? m_combo->currentIndex() : -1;
+    return m_decl.kind == FilterKind::Text && m_combo ? m_combo->currentIndex() : -1;
 }
 
 void CStripFilter::SetFieldIndex(int index)
 {
-    if (m_spec.kind == FilterKind::Text && m_combo)
+    if (m_decl.kind == FilterKind::Text && m_combo)
         m_combo->setCurrentIndex(index);
 }
 
@@ -237,22 +237,22 @@ SqlCondition CStripFilter::Condition() const
 {
     if (!IsOn())
         return {};
-    switch (m_spec.kind) {
+    switch (m_decl.kind) {
     case FilterKind::Period:
-        if (m_spec.column.isEmpty())
+        if (m_decl.column.isEmpty())
             return {};
-        return DayRangeCondition(m_spec.column, DayText(FirstDay()), DayText(LastDay()));
+        return DayRangeCondition(m_decl.column, DayText(FirstDay()), DayText(LastDay()));
     case FilterKind::Members: {
         const int index = CurrentIndex();
-        if (m_spec.column.isEmpty() || index < 0 || (!m_spec.allCaption.isEmpty() && index == 0))
+        if (m_decl.column.isEmpty() || index < 0 || (!m_decl.allCaption.isEmpty() && index == 0))
             return {};
-        return {m_spec.column + QStringLiteral(" = ?"), {CurrentText()}};
+        return {m_decl.column + QStringLiteral(" = ?"), {CurrentText()}};
     }
     case FilterKind::Text: {
         const int index = FieldIndex();
-        if (index < 0 || index >= static_cast<int>(m_spec.fields.size()))
+        if (index < 0 || index >= static_cast<int>(m_decl.fields.size()))
             return {};
-        const QString& column = m_spec.fields[static_cast<size_t>(index)].column;
+        const QString& column = m_decl.fields[static_cast<size_t>(index)].column;
         // What is typed loses its leading and trailing blanks.
         return column.isEmpty() ? SqlCondition() : ContainsTextCondition(column, Text().trimmed());
     }
@@ -263,22 +263,22 @@ SqlCondition CStripFilter::Condition() const
         return m_entries[static_cast<size_t>(index)].condition;
     }
     case FilterKind::Custom:
-        return m_spec.condition ? m_spec.condition() : SqlCondition();
+        return m_decl.condition ? m_decl.condition() : SqlCondition();
     }
     return {};
 }
 
 void CStripFilter::Refill(const std::vector<DeptMemberInfo>& members)
 {
-    if (m_spec.kind == FilterKind::Members) {
+    if (m_decl.kind == FilterKind::Members) {
         m_combo->clear();
-        if (!m_spec.allCaption.isEmpty())
-            m_combo->addItem(m_spec.allCaption);
+        if (!m_decl.allCaption.isEmpty())
+            m_combo->addItem(m_decl.allCaption);
         for (const DeptMemberInfo& m : members)
             m_combo->addItem(m.name);
         const int first = m_combo->count() > 0 ? 0 : -1;
         const int self = m_combo->findText(g_currentUser.name, Qt::MatchFixedString);
-        switch (m_spec.memberStart) {
+        switch (m_decl.memberStart) {
         case MemberStart::Self:
             m_combo->setCurrentIndex(self);
             break;
@@ -289,15 +289,15 @@ void CStripFilter::Refill(const std::vector<DeptMemberInfo>& members)
             m_combo->setCurrentIndex(first);
             break;
         }
-    } else if (m_spec.kind == FilterKind::Choice && m_spec.loadEntries) {
-        m_entries = m_spec.entries;
-        for (ChoiceEntry& e : m_spec.loadEntries())
+    } else if (m_decl.kind == FilterKind::Choice && m_decl.loadEntries) {
+        m_entries = m_decl.entries;
+        for (ChoiceEntry& e : m_decl.loadEntries())
             m_entries.push_back(std::move(e));
         m_combo->clear();
         for (const ChoiceEntry& e : m_entries)
             m_combo->addItem(e.caption);
         m_combo->setCurrentIndex(m_entries.empty() ? -1
-                                                   : std::min<int>(m_spec.selected, m_combo->count() - 1));
+                                                   : std::min<int>(m_decl.selected, m_combo->count() - 1));
     }
 }
 
@@ -309,9 +309,9 @@ CFilterStrip::CFilterStrip(QWidget* parent) : QWidget(parent)
     m_flow->setContentsMargins(4, 4, 4, 4);
 }
 
-CStripFilter* CFilterStrip::AddFilter(FilterSpec spec)
+CStripFilter* CFilterStrip::AddFilter(FilterDecl decl)
 {
-    auto* filter = new CStripFilter(std::move(spec), this);
+    auto* filter = new CStripFilter(std::move(decl), this);
     m_filters.push_back(filter);
     AddItem(filter);
     return filter;

@@ -62,7 +62,7 @@ struct ChoiceEntry
 };
 
 // The declaration of one filter. Build it with the functions below.
-struct FilterSpec
+struct FilterDecl
 {
     int id = 0; // the view's name for the filter (the designed control id)
     FilterKind kind = FilterKind::Period;
@@ -86,14 +86,14 @@ struct FilterSpec
     std::function<SqlCondition()> condition;       // Custom: empty while off
 };
 
-FilterSpec PeriodFilter(int id, const QString& caption, const QString& column, PeriodFrom from,
+FilterDecl PeriodFilter(int id, const QString& caption, const QString& column, PeriodFrom from,
                         bool checked = true);
-FilterSpec MembersFilter(int id, const QString& caption, const QString& column, bool checked = false);
-FilterSpec TextFilter(int id, const QString& caption, const QString& label, std::vector<TextField> fields,
+FilterDecl MembersFilter(int id, const QString& caption, const QString& column, bool checked = false);
+FilterDecl TextFilter(int id, const QString& caption, const QString& label, std::vector<TextField> fields,
                       bool checked = false);
-FilterSpec ChoiceFilter(int id, const QString& caption, std::vector<ChoiceEntry> entries,
+FilterDecl ChoiceFilter(int id, const QString& caption, std::vector<ChoiceEntry> entries,
                         bool checked = false);
-FilterSpec CustomFilter(int id, std::function<QWidget*(QWidget* parent)> make,
+FilterDecl CustomFilter(int id, std::function<QWidget*(QWidget* parent)> make,
                         std::function<SqlCondition()> condition = {});
 
 // One filter of a strip, as the view and the tests drive it.
@@ -102,18 +102,18 @@ class CStripFilter final : public QWidget
     Q_OBJECT
 
 public:
-    CStripFilter(FilterSpec spec, QWidget* parent);
+    CStripFilter(FilterDecl decl, QWidget* parent);
 
-    int Id() const { return m_spec.id; }
-    FilterKind Kind() const { return m_spec.kind; }
-    const QString& Caption() const { return m_spec.caption; }
-    const QString& Column() const { return m_spec.column; }
+    int Id() const { return m_decl.id; }
+    FilterKind Kind() const { return m_decl.kind; }
+    const QString& Caption() const { return m_decl.caption; }
+    const QString& Column() const { return m_decl.column; }
 
     // Ticked, or without a check box.
     bool IsOn() const;
     void SetOn(bool on);
     bool HasCheckBox() const { return m_check != nullptr; }
-    bool Widens() const { return m_spec.widens; }
+    bool Widens() const { return m_decl.widens; }
 
     // Period.
     QDate FirstDay() const;
@@ -145,7 +145,7 @@ public:
     QWidget* CustomWidget() const { return m_custom; }
 
 private:
-    FilterSpec m_spec;
+    FilterDecl m_decl;
     std::vector<ChoiceEntry> m_entries; // Choice: declared and loaded
     QCheckBox* m_check = nullptr;
     QDateEdit* m_first = nullptr;
@@ -164,7 +164,7 @@ public:
     explicit CFilterStrip(QWidget* parent = nullptr);
 
     // Adds a filter at the end of the strip.
-    CStripFilter* AddFilter(FilterSpec spec);
+    CStripFilter* AddFilter(FilterDecl decl);
     // Adds another widget of the strip (a button, the status line); flags of CFlowLayout.
     void AddItem(QWidget* widget, int flags = 0);
     // The next item starts a new line.

@@ -29,11 +29,11 @@ const ListRightsRow kUnguardedRow{u"", ListPlace::View, "", nullptr};
 
 } // namespace
 
-StripItem FilterItem(FilterSpec spec)
+StripItem FilterItem(FilterDecl decl)
 {
     StripItem item;
     item.kind = StripItemKind::Filter;
-    item.filter = std::move(spec);
+    item.filter = std::move(decl);
     return item;
 }
 
@@ -109,10 +109,10 @@ CListPage::~CListPage()
     SaveLayout();
 }
 
-void CListPage::Build(ListPageSpec spec)
+void CListPage::Build(ListPageDecl decl)
 {
-    m_spec = std::move(spec);
-    if (const ListRightsRow* row = FindListRights(m_spec.rightsKey))
+    m_decl = std::move(decl);
+    if (const ListRightsRow* row = FindListRights(m_decl.rightsKey))
         m_rights = row;
 
     m_pageLayout = new QVBoxLayout(this);
@@ -120,7 +120,7 @@ void CListPage::Build(ListPageSpec spec)
     m_pageLayout->setSpacing(4);
 
     m_strip = new CFilterStrip(this);
-    for (const StripItem& item : m_spec.strip)
+    for (const StripItem& item : m_decl.strip)
         BuildStripItem(item);
     m_pageLayout->addWidget(m_strip);
     m_strip->setVisible(!m_strip->IsEmpty());
@@ -129,19 +129,19 @@ void CListPage::Build(ListPageSpec spec)
     auto* body = new QHBoxLayout(m_upper);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(6);
-    if (m_spec.listKind == ListKind::Plain) {
+    if (m_decl.listKind == ListKind::Plain) {
         m_plain = new CStripeListCtrl(m_upper);
         body->addWidget(m_plain, 1);
     } else {
-        m_report = m_spec.makeList ? m_spec.makeList(m_upper) : new CMyReport(m_upper);
+        m_report = m_decl.makeList ? m_decl.makeList(m_upper) : new CMyReport(m_upper);
         m_report->setParent(m_upper);
         m_report->iniPath = LayoutPath();
         body->addWidget(m_report, 1);
     }
-    if (!m_spec.buttons.empty()) {
+    if (!m_decl.buttons.empty()) {
         auto* column = new QVBoxLayout;
         column->setSpacing(8);
-        for (const ListButton& b : m_spec.buttons)
+        for (const ListButton& b : m_decl.buttons)
             column->addWidget(MakeButton(b, m_upper));
         column->addStretch(1);
         body->addLayout(column);
@@ -226,7 +226,7 @@ QPushButton* CListPage::MakeButton(const ListButton& button, QWidget* parent)
 
 QString CListPage::LayoutPath() const
 {
-    return m_spec.layoutFile.isEmpty() ? QString() : ConfigPath(m_spec.layoutFile);
+    return m_decl.layoutFile.isEmpty() ? QString() : ConfigPath(m_decl.layoutFile);
 }
 
 void CListPage::SetDetailWidget(QWidget* widget)
@@ -256,18 +256,18 @@ void CListPage::OnInitialUpdate()
         m_report->AttachFilterEdit(m_quickFilter, m_quickFilter->placeholderText());
     m_strip->Refill(VisibleMembers());
     OnOpening();
-    if (m_spec.loadOnOpen)
+    if (m_decl.loadOnOpen)
         Reload();
 }
 
 void CListPage::MakeColumns()
 {
-    if (!m_report || !m_spec.defineColumns)
+    if (!m_report || !m_decl.defineColumns)
         return;
     m_report->LoadColumnLayout();
-    m_report->RebuildColumns(m_spec.defineColumns());
+    m_report->RebuildColumns(m_decl.defineColumns());
     m_columns =
-        m_report->ApplyColumnLayout(m_spec.currentColumns ? m_spec.currentColumns() : m_spec.defineColumns());
+        m_report->ApplyColumnLayout(m_decl.currentColumns ? m_decl.currentColumns() : m_decl.defineColumns());
     ColumnsApplied();
 }
 
@@ -351,8 +351,8 @@ bool CListPage::RunDeclared(ListCommand command)
             return true;
         }
     }
-    const auto it = m_spec.commands.find(command);
-    if (it != m_spec.commands.end() && it->second) {
+    const auto it = m_decl.commands.find(command);
+    if (it != m_decl.commands.end() && it->second) {
         it->second();
         return true;
     }
@@ -367,7 +367,7 @@ bool CListPage::RunCommand(ListCommand command)
         return false;
     if (RunDeclared(command))
         return true;
-    if (command == ListCommand::Delete && (m_spec.remove.deleteOne || m_spec.remove.deleteRow)) {
+    if (command == ListCommand::Delete && (m_decl.remove.deleteOne || m_decl.remove.deleteRow)) {
         OnDeleteSelected();
         return true;
     }
@@ -385,16 +385,16 @@ void CListPage::OnExport()
         return;
     }
     if (m_report)
-        ExportListToExcel(*m_report, m_spec.sheetName);
+        ExportListToExcel(*m_report, m_decl.sheetName);
     else if (m_plain)
-        ExportListToExcel(*m_plain->model(), m_spec.sheetName);
+        ExportListToExcel(*m_plain->model(), m_decl.sheetName);
 }
 
 void CListPage::OnDeleteSelected()
 {
-    const DeleteSpec& spec = m_spec.remove;
+    const DeleteSpec& decl = m_decl.remove;
     const bool plain = m_plain != nullptr;
-    if ((plain ? !spec.deleteRow : !spec.deleteOne) || !IsAllowed(ListCommand::Delete))
+    if ((plain ? !decl.deleteRow : !decl.deleteOne) || !IsAllowed(ListCommand::Delete))
         return;
     if (!HasListRight(*m_rights, ListCommand::Delete)) {
         MayRunListCommand(*m_rights, ListCommand::Delete);
@@ -405,35 +405,35 @@ void CListPage::OnDeleteSelected()
     if (plain) {
         rows = m_plain->GetSelectedRows();
         std::sort(rows.begin(), rows.end());
-        if (spec.lastSelectedFirst)
+        if (decl.lastSelectedFirst)
             std::reverse(rows.begin(), rows.end());
     } else {
         records = m_report->GetSelectedRecords();
-        if (spec.lastSelectedFirst)
+        if (decl.lastSelectedFirst)
             std::reverse(records.begin(), records.end());
     }
     if (records.empty() && rows.empty()) {
-        if (!spec.noSelectionText.isEmpty())
-            ShowMessage(spec.noSelectionText);
+        if (!decl.noSelectionText.isEmpty())
+            ShowMessage(decl.noSelectionText);
         return;
     }
     if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return;
-    if (spec.before)
-        spec.before();
+    if (decl.before)
+        decl.before();
     for (int row : rows)
-        if (!spec.deleteRow(row) && !spec.failedText.isEmpty())
-            ShowMessage(spec.failedText);
+        if (!decl.deleteRow(row) && !decl.failedText.isEmpty())
+            ShowMessage(decl.failedText);
     std::vector<ReportRecord*> deleted;
     for (ReportRecord* record : records) {
-        if (spec.skip && spec.skip(record))
+        if (decl.skip && decl.skip(record))
             continue;
-        if (spec.deleteOne(record))
+        if (decl.deleteOne(record))
             deleted.push_back(record);
-        else if (!spec.failedText.isEmpty())
-            ShowMessage(spec.failedText);
+        else if (!decl.failedText.isEmpty())
+            ShowMessage(decl.failedText);
     }
-    if (!spec.keepRows) {
+    if (!decl.keepRows) {
         // Highest index first, so the indexes of the records still to go stay valid.
         std::sort(deleted.begin(), deleted.end(),
                   [](const ReportRecord* a, const ReportRecord* b) { return a->GetIndex() > b->GetIndex(); });
@@ -461,8 +461,8 @@ void CListPage::OnColumnSettings()
     m_columns = dialog.columns;
     m_report->SaveColumnLayout(m_columns);
     m_report->LoadColumnLayout();
-    if (m_spec.defineColumns)
-        m_report->RebuildColumns(m_spec.defineColumns());
+    if (m_decl.defineColumns)
+        m_report->RebuildColumns(m_decl.defineColumns());
     m_columns = m_report->ApplyColumnLayout(m_columns);
     ColumnsApplied();
     RowsChanged();
@@ -476,14 +476,14 @@ void CListPage::OnWordWrap()
 
 void CListPage::SaveLayout()
 {
-    if (!m_opened || !m_report || m_spec.layoutFile.isEmpty())
+    if (!m_opened || !m_report || m_decl.layoutFile.isEmpty())
         return;
     m_report->SaveColumnLayout(m_columns);
 }
 
 void CListPage::showEvent(QShowEvent* event)
 {
-    if (!m_opened && m_spec.openOnShow)
+    if (!m_opened && m_decl.openOnShow)
         OnInitialUpdate();
     QWidget::showEvent(event);
 }

@@ -28,7 +28,7 @@ class ReportRecord;
 // the pane is narrow), then the list with the column of command buttons on its right, then an
 // optional detail list across the whole width.
 //
-// A view derives from CListPage (or CCustomerTabPage), fills a ListPageSpec in its constructor
+// A view derives from CListPage (or CCustomerTabPage), fills a ListPageDecl in its constructor
 // and hands it to Build(); it implements LoadRows() and FillList(). The page then does:
 //   - OnInitialUpdate(): the list's columns and saved layout, the strip's member choices (the
 //     members the user may see by the list's rights row), OnOpening(), then the first load;
@@ -67,13 +67,13 @@ enum class StripItemKind
 struct StripItem
 {
     StripItemKind kind = StripItemKind::Filter;
-    FilterSpec filter;
+    FilterDecl filter;
     ListButton button;
     QString caption; // Query, ColumnSettings, QuickFilter (label), Label
     QString hint;    // QuickFilter
 };
 
-StripItem FilterItem(FilterSpec spec);
+StripItem FilterItem(FilterDecl decl);
 StripItem QueryButton(const QString& caption = QStringLiteral("查询"));
 StripItem StripButton(ListButton button);
 StripItem StatusLine();
@@ -107,7 +107,7 @@ struct DeleteSpec
                            // a plain list always keeps them
 };
 
-struct ListPageSpec
+struct ListPageDecl
 {
     QString rightsKey;  // the page's row of the visibility table
     QString layoutFile; // the list's layout file in the config folder; empty: none
@@ -174,7 +174,7 @@ public:
 protected:
     explicit CListPage(QWidget* parent = nullptr);
     // Lays the page out from the declaration; once, from the derived constructor.
-    void Build(ListPageSpec spec);
+    void Build(ListPageDecl decl);
 
     // Reads the rows of the list from the database; false (after the view's failure message)
     // when the query failed.
@@ -219,7 +219,7 @@ private:
     QPushButton* MakeButton(const ListButton& button, QWidget* parent);
     bool RunDeclared(ListCommand command);
 
-    ListPageSpec m_spec;
+    ListPageDecl m_decl;
     const ListRightsRow* m_rights = nullptr;
     CMyReport* m_report = nullptr;
     CStripeListCtrl* m_plain = nullptr;
