@@ -123,7 +123,7 @@ struct BankAccDetailInfo
     QString bankaccname;
     QString addpersion;
     QString summary;
-    int fromrecord = 0; // 1 when derived from a receipt, payment or advance; no column
+    int fromrecord = 0; // source: 0 bankproclist, 1 a receipt or payment, 2 an advance; no column
     int genid = 0;      // the transfer that wrote the entry; 0 for a direct entry
 };
 

@@ -23,3 +23,13 @@ SqlCondition DayRangeCondition(const QString& column, const QString& fromDay, co
                 .arg(column),
             {fromDay, toDay, fromDay, toDay}};
 }
+
+SqlCondition DayBeforeCondition(const QString& column, const QString& day)
+{
+    return {QStringLiteral("substr(%1, 1, 10) < ? and datediff('day', %1, ?) > 0").arg(column), {day, day}};
+}
+
+SqlCondition DayUpToCondition(const QString& column, const QString& day)
+{
+    return {QStringLiteral("substr(%1, 1, 10) <= ? and datediff('day', %1, ?) >= 0").arg(column), {day, day}};
+}

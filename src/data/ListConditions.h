@@ -13,3 +13,9 @@ SqlCondition ContainsTextCondition(const QString& column, const QString& text);
 // datediff('day', ...) reads dates; a value that is no date is outside. The cheap comparison of
 // the first ten characters runs first, so datediff reads only the rows it may keep.
 SqlCondition DayRangeCondition(const QString& column, const QString& fromDay, const QString& toDay);
+
+// The column's date lies before the day (text "yyyy-MM-dd"), counted in whole days as
+// DayRangeCondition counts them; a value that is no date is outside.
+SqlCondition DayBeforeCondition(const QString& column, const QString& day);
+// The column's date lies on or before the day.
+SqlCondition DayUpToCondition(const QString& column, const QString& day);

@@ -684,3 +684,35 @@ template <> const RowTable<FeeInfo>& TableOf<FeeInfo>()
          BIND_COLUMN(donepersion), BIND_COLUMN(addpersion), BIND_COLUMN(summary)});
     return table;
 }
+
+template <> const RowTable<BankAccInfo>& TableOf<BankAccInfo>()
+{
+    using Row = BankAccInfo;
+    static const RowTable<Row> table("bankaccinfo", BIND_COLUMN(bankaccinfoid),
+                                     {BIND_COLUMN(accname), BIND_COLUMN(bankpersion), BIND_COLUMN(bankname),
+                                      BIND_COLUMN(bankacc), BIND_COLUMN(childdepartment),
+                                      BIND_COLUMN(moneytype), BIND_COLUMN(lookpersion),
+                                      BIND_COLUMN(summary)});
+    return table;
+}
+
+template <> const RowTable<BankAccDetailInfo>& TableOf<BankAccDetailInfo>()
+{
+    using Row = BankAccDetailInfo;
+    static const RowTable<Row> table("bankproclist", BIND_COLUMN(bankproclistid),
+                                     {BIND_COLUMN(inmoneynum), BIND_COLUMN(outmoneynum),
+                                      BIND_COLUMN(bankaccname), BIND_COLUMN(bankaccid),
+                                      BIND_COLUMN(addpersion), BIND_COLUMN(proctime), BIND_COLUMN(proctype),
+                                      BIND_COLUMN(summary), BIND_COLUMN(genid)});
+    return table;
+}
+
+template <> const RowTable<BankAccChangeInfo>& TableOf<BankAccChangeInfo>()
+{
+    using Row = BankAccChangeInfo;
+    static const RowTable<Row> table(
+        "bankaccchange", BIND_COLUMN(bankaccchangeid),
+        {BIND_COLUMN(chanagemoney), BIND_COLUMN(inbankid), BIND_COLUMN(inbankaccname), BIND_COLUMN(outbankid),
+         BIND_COLUMN(outbankaccname), BIND_COLUMN(addpersion), BIND_COLUMN(proctime), BIND_COLUMN(summary)});
+    return table;
+}

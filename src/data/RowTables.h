@@ -63,3 +63,8 @@ template <> const RowTable<PayPlanInfo>& TableOf<PayPlanInfo>();
 template <> const RowTable<YingShouPlanInfo>& TableOf<YingShouPlanInfo>();
 template <> const RowTable<YingShouRecordInfo>& TableOf<YingShouRecordInfo>();
 template <> const RowTable<FeeInfo>& TableOf<FeeInfo>();
+// bankaccinfo (the four balances are computed, never stored), bankproclist (fromrecord is not a
+// column) and bankaccchange.
+template <> const RowTable<BankAccInfo>& TableOf<BankAccInfo>();
+template <> const RowTable<BankAccDetailInfo>& TableOf<BankAccDetailInfo>();
+template <> const RowTable<BankAccChangeInfo>& TableOf<BankAccChangeInfo>();

@@ -3,6 +3,7 @@
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
 #include "data/RowIo.h"
+#include "data/RowTables.h"
 #include "data/SharedHelpers.h"
 #include "data/StockHelpers.h"
 
@@ -45,29 +46,19 @@ std::vector<CustomerInfo> LoadCustomersOfSeller()
     return mine;
 }
 
-std::vector<BankAccInfo> LoadVisibleBankAccounts()
+std::vector<BankAccInfo> LoadVisibleBankAccounts(bool* ok)
 {
-    QString sql = QStringLiteral("select * from bankaccinfo");
-    QVariantList params;
+    SqlCondition where{QStringLiteral("1 = 1"), {}};
     if (g_currentUser.rightId != -1) {
         // The name is bound and found as a whole entry (";name;"), ignoring case; a name holding
         // % or _ matches only itself.
-        const SqlCondition mine =
-            BuildEnclosedListCondition(QStringLiteral("lookpersion"), g_currentUser.name);
-        sql += QStringLiteral(" where ") + mine.sql;
-        params = mine.params;
+        where = BuildEnclosedListCondition(QStringLiteral("lookpersion"), g_currentUser.name);
     }
-    return LoadRows<BankAccInfo>(sql, params, [](BankAccInfo& row) {
-        row.bankaccinfoid = rowio::Int(QStringLiteral("bankaccinfoid"));
-        row.accname = rowio::Text(QStringLiteral("accname"));
-        row.bankpersion = rowio::Text(QStringLiteral("bankpersion"));
-        row.bankname = rowio::Text(QStringLiteral("bankname"));
-        row.bankacc = rowio::Text(QStringLiteral("bankacc"));
-        row.childdepartment = rowio::Text(QStringLiteral("childdepartment"));
-        row.moneytype = rowio::Text(QStringLiteral("moneytype"));
-        row.lookpersion = rowio::Text(QStringLiteral("lookpersion"));
-        row.summary = rowio::Text(QStringLiteral("summary"));
-    });
+    std::vector<BankAccInfo> rows;
+    const bool read = QueryRowsWhere(where.sql, where.params, &rows);
+    if (ok)
+        *ok = read;
+    return rows;
 }
 
 namespace {

@@ -20,8 +20,9 @@ void GetVisibleMembers(int viewAll, int viewDept, std::vector<DeptMemberInfo>* o
 std::vector<CustomerInfo> LoadCustomersOfSeller();
 
 // The bank accounts the current user may see: all for the administrator, otherwise those whose
-// lookpersion holds his name enclosed in ';'. The four balances stay 0.
-std::vector<BankAccInfo> LoadVisibleBankAccounts();
+// lookpersion holds his name enclosed in ';'. The four balances stay 0. Database order; ok (when
+// given) tells whether the query ran.
+std::vector<BankAccInfo> LoadVisibleBankAccounts(bool* ok = nullptr);
 
 // Removes every line of one stock bill (instoragebillid and type name the bill) and takes back
 // the stock its processed lines moved: in-kinds lower and out-kinds raise the product's running

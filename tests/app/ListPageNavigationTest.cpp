@@ -56,6 +56,10 @@ TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
         {u"客户跟进管理>日程/回访安排>本周日程/回访", u"CWeekReportView"},
         {u"客户跟进管理>日程/回访安排>本月日程/回访", u"CMonthReportView"},
         {u"客户跟进管理>工作报告>周报", u"CReportView"},
+        {u"财务管理>资金账户", u"CBankAccInfoView"},
+        {u"财务管理>资金账户>账户明细", u"CBankAccInfoView"},
+        {u"财务管理>资金账户>账户流水", u"CBankAccDetailView"},
+        {u"财务管理>资金账户>账间转账", u"CBankAccChangeView"},
     };
     MakeFrame();
     RegisterAllModules();

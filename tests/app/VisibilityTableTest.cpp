@@ -53,6 +53,12 @@ const std::map<QString, std::map<QString, QVariant>> kListedRow = {
     {u"instorage"_s, {{u"isproc"_s, 1}}},
 };
 
+// Columns that take the same owner row as the link column (a transfer between two accounts of
+// one member).
+const std::map<QString, QStringList> kAlsoLinked = {
+    {u"bankaccchange"_s, {u"outbankid"_s}},
+};
+
 struct Column
 {
     QString name;
@@ -204,10 +210,12 @@ protected:
             for (int n = 0; n < (1 << who); ++n) {
                 for (int day : {0, 1}) {
                     std::map<QString, QVariant> given;
+                    // A viewers list holds the owner enclosed in ';'.
+                    const QString owns = row.viewersList ? u";"_s + m_names[who] + u";"_s : m_names[who];
                     if (row.ownerColumn && !viaOwner)
-                        given[QLatin1String(row.ownerColumn)] = m_names[who];
+                        given[QLatin1String(row.ownerColumn)] = owns;
                     if (viaOwner) {
-                        std::map<QString, QVariant> owner{{QLatin1String(row.ownerColumn), m_names[who]}};
+                        std::map<QString, QVariant> owner{{QLatin1String(row.ownerColumn), owns}};
                         if (row.shareColumn)
                             owner[QLatin1String(row.shareColumn)] =
                                 who == Other ? QVariant(m_names[Shared] + u";"_s) : QVariant(QString());
@@ -223,6 +231,9 @@ protected:
                             key = k;
                         }
                         given[QLatin1String(row.linkColumn)] = key;
+                        if (const auto also = kAlsoLinked.find(table); also != kAlsoLinked.end())
+                            for (const QString& column : also->second)
+                                given[column] = key;
                     }
                     Insert(table, who, day, given);
                 }

@@ -417,7 +417,8 @@ void CListPage::OnDeleteSelected()
             ShowMessage(decl.noSelectionText);
         return;
     }
-    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
+    if (ShowMessage(decl.question.isEmpty() ? ConfirmDeleteText() : decl.question, MB_YESNO,
+                    PromptCaption()) != IDYES)
         return;
     if (decl.before)
         decl.before();

@@ -105,6 +105,7 @@ struct DeleteSpec
     bool lastSelectedFirst = true;
     bool keepRows = false; // the rows stay in the list (the view reloads in RowsChanged);
                            // a plain list always keeps them
+    QString question;      // the question asked before deleting; empty: ConfirmDeleteText()
 };
 
 struct ListPageDecl

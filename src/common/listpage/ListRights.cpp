@@ -97,6 +97,21 @@ const ListRightsRow kListRights[] = {
      &R::editSuppliers, u"您没有权限修改供应商产品信息",
      &R::editSuppliers, u"您没有权限删除供应商产品信息",
      "supplyerid", "suppliertabletid"},
+    // The bank accounts and what moves through them: the accounts whose viewers name the member.
+    {u"CBankAccInfoView", V, "bankaccinfo", "lookpersion", nullptr, nullptr,
+     nullptr, nullptr,
+     &R::exportFinance, u"你没有权限导出数据到Excel", nullptr, nullptr,
+     &R::deleteReceipts, u"你没有权限删除", "customerid", "customerid", true},
+    {u"CBankAccChangeView", V, "bankaccchange", "lookpersion", "bankaccinfo", nullptr,
+     nullptr, nullptr,
+     &R::exportFinance, u"你没有权限导出数据到Excel",
+     &R::editReceipts, u"你没有权限修改",
+     &R::deleteReceipts, u"你没有权限删除", "inbankid", "bankaccinfoid", true},
+    {u"CBankAccDetailView", V, "bankproclist", "lookpersion", "bankaccinfo", nullptr,
+     nullptr, nullptr,
+     &R::exportFinance, u"你没有权限导出数据到Excel",
+     &R::editReceipts, u"你没有权限修改",
+     &R::deleteReceipts, u"你没有权限删除", "bankaccid", "bankaccinfoid", true},
 };
 // clang-format on
 
@@ -172,6 +187,10 @@ SqlCondition VisibleRowsCondition(const ListRightsRow& row)
     if (!row.ownerColumn)
         return {};
     const QString prefix = row.ownerTable ? QLatin1String(row.ownerTable) + QLatin1Char('.') : QString();
+    if (row.viewersList)
+        return g_currentUser.IsAdministrator()
+                   ? SqlCondition{}
+                   : BuildEnclosedListCondition(prefix + QLatin1String(row.ownerColumn), g_currentUser.name);
     const SqlCondition own = BuildVisibleRowsFilter(prefix + QLatin1String(row.ownerColumn),
                                                     Flag(row.viewAll), Flag(row.viewDept));
     if (own.isEmpty() || !row.shareColumn)

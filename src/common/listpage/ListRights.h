@@ -51,6 +51,9 @@ struct ListRightsRow
     // With an ownerTable: the row's column and the ownerTable's column that link them.
     const char* linkColumn = "customerid";
     const char* ownerKey = "customerid";
+    // The owner column lists the members who see the row, each enclosed in ';' (a bank
+    // account's viewers): a member sees the rows that name him there, the administrator all.
+    bool viewersList = false;
 };
 
 // The whole table, in no particular order.

@@ -1,0 +1,388 @@
+#include "finance/BankAccountStore.h"
+
+#include "data/ListConditions.h"
+#include "data/LocalDatabase.h"
+#include "data/Money.h"
+#include "data/PurchaseFinanceHelpers.h"
+#include "data/RowTables.h"
+#include "data/SalesHelpers.h"
+#include "platform/Dialogs.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+// One of the three tables that move money through an account.
+struct MoneySource
+{
+    const char* table;
+    const char* accountColumn;
+    const char* inColumn;
+    const char* outColumn;
+    const char* dateColumn;
+    const char16_t* failedText;
+};
+
+const MoneySource kSources[] = {
+    {"bankproclist", "bankaccid", "inmoneynum", "outmoneynum", "proctime", u"查询数据库bankproclist失败"},
+    {"yingshourecord", "recvbankid", "inbankmoney", "outbankmoney", "owetime",
+     u"查询数据库yingshourecord失败"},
+    {"prepayshou", "assbankid", "preshoumoney", "prepaymoney", "owetime", u"查询数据库prepayshou失败"},
+};
+
+Money AccountCents(const QString& column)
+{
+    double value = 0.0;
+    g_localDb.GetFloatField(column, &value);
+    return Money::FromCents(static_cast<qint64>(std::llround(value)));
+}
+
+Money AccountMoney(const QString& column)
+{
+    double value = 0.0;
+    g_localDb.GetFloatField(column, &value);
+    return Money::FromDouble(value);
+}
+
+QString AccountText(const QString& column)
+{
+    QString value;
+    g_localDb.GetStringField(column, &value);
+    return value;
+}
+
+int AccountInt(const QString& column)
+{
+    int value = 0;
+    g_localDb.GetIntField(column, &value);
+    return value;
+}
+
+// The balances of one table per account, in cents.
+struct Sums
+{
+    Money opening, in, out, closing;
+};
+
+bool SumSource(const MoneySource& s, const std::vector<int>& ids, const QString& fromDay,
+               const QString& toDay, std::map<int, Sums>* sums)
+{
+    const QString date = QLatin1String(s.dateColumn);
+    const QString in = QStringLiteral("round(%1 * 100)").arg(QLatin1String(s.inColumn));
+    const QString out = QStringLiteral("round(%1 * 100)").arg(QLatin1String(s.outColumn));
+    const SqlCondition before = DayBeforeCondition(date, fromDay);
+    const SqlCondition within = DayRangeCondition(date, fromDay, toDay);
+    const SqlCondition upTo = DayUpToCondition(date, toDay);
+    const SqlCondition accounts = IdInCondition(QLatin1String(s.accountColumn), ids);
+    const QString sql = QStringLiteral("select %1 as accid, "
+                                       "sum(case when %2 then %5 - %6 else 0 end) as opening, "
+                                       "sum(case when %3 then %5 else 0 end) as periodin, "
+                                       "sum(case when %3 then %6 else 0 end) as periodout, "
+                                       "sum(case when %4 then %5 - %6 else 0 end) as closing "
+                                       "from %7 where %8 group by %1")
+                            .arg(QLatin1String(s.accountColumn), before.sql, within.sql, upTo.sql, in, out,
+                                 QLatin1String(s.table), accounts.sql);
+    // The values in the order of their marks: the select list, then the where clause.
+    const QVariantList params = before.params + within.params + within.params + upTo.params + accounts.params;
+    if (!g_localDb.ExecQuery(sql, params)) {
+        ShowMessage(QString::fromUtf16(s.failedText));
+        return false;
+    }
+    for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow()) {
+        Sums& sum = (*sums)[AccountInt(QStringLiteral("accid"))];
+        sum.opening += AccountCents(QStringLiteral("opening"));
+        sum.in += AccountCents(QStringLiteral("periodin"));
+        sum.out += AccountCents(QStringLiteral("periodout"));
+        sum.closing += AccountCents(QStringLiteral("closing"));
+    }
+    return true;
+}
+
+// What the receipts and payments of an order or a purchase add up to now.
+bool UpdatePaidStateOf(int yewutype, int tradeid)
+{
+    if (tradeid < 1)
+        return true;
+    if (yewutype == 0)
+        return UpdateTransactionPaidState(tradeid);
+    if (yewutype != 1)
+        return true;
+    if (!g_localDb.ExecQuery(QStringLiteral("select count(*) as n from purchase where purchaseid = ?"),
+                             {tradeid}))
+        return false;
+    if (AccountInt(QStringLiteral("n")) == 0)
+        return true; // the purchase is gone: nothing to keep in step
+    if (!g_localDb.ExecQuery(QStringLiteral("select sum(outmoneyrecord) as paid from yingshourecord "
+                                            "where tradeid = ? and yewutype = 1"),
+                             {tradeid}))
+        return false;
+    const Money paid = AccountMoney(QStringLiteral("paid"));
+    return UpdatePurchasePaidState(tradeid, paid.ToDouble());
+}
+
+} // namespace
+
+SqlCondition IdInCondition(const QString& column, const std::vector<int>& ids)
+{
+    if (ids.empty())
+        return {QStringLiteral("0 = 1"), {}};
+    QStringList marks;
+    QVariantList params;
+    for (int id : ids) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    return {column + QStringLiteral(" in (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'), params};
+}
+
+std::vector<int> AccountIds(const std::vector<BankAccInfo>& accounts)
+{
+    std::vector<int> ids;
+    ids.reserve(accounts.size());
+    for (const BankAccInfo& a : accounts)
+        ids.push_back(a.bankaccinfoid);
+    return ids;
+}
+
+bool ComputeAccountBalances(std::vector<BankAccInfo>& accounts, const QString& fromDay, const QString& toDay)
+{
+    for (BankAccInfo& a : accounts)
+        a.origmoney = a.inmoney = a.outmoney = a.lastmoney = 0.0;
+    if (accounts.empty())
+        return true;
+    const std::vector<int> ids = AccountIds(accounts);
+    std::map<int, Sums> sums;
+    for (const MoneySource& s : kSources)
+        if (!SumSource(s, ids, fromDay, toDay, &sums))
+            return false;
+    for (BankAccInfo& a : accounts) {
+        const auto it = sums.find(a.bankaccinfoid);
+        if (it == sums.end())
+            continue;
+        a.origmoney = it->second.opening.ToDouble();
+        a.inmoney = it->second.in.ToDouble();
+        a.outmoney = it->second.out.ToDouble();
+        a.lastmoney = it->second.closing.ToDouble();
+    }
+    return true;
+}
+
+int InsertBankAccount(const BankAccInfo& account)
+{
+    DbTransaction transaction;
+    if (!transaction.ok() || InsertRowReturningCount(account) != 1)
+        return 0;
+    const int id = static_cast<int>(GetLastInsertId());
+    return transaction.Commit() ? id : 0;
+}
+
+bool DeleteBankAccount(int bankaccinfoid)
+{
+    DbTransaction transaction;
+    if (!transaction.ok())
+        return false;
+    // The orders and purchases whose receipts and payments go with the account.
+    std::set<std::pair<int, int>> named;
+    if (!g_localDb.ExecQuery(QStringLiteral("select distinct yewutype, tradeid from yingshourecord "
+                                            "where recvbankid = ? and tradeid > 0"),
+                             {bankaccinfoid}))
+        return false;
+    for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow())
+        named.insert({AccountInt(QStringLiteral("yewutype")), AccountInt(QStringLiteral("tradeid"))});
+    if (g_localDb.ExecSql(QStringLiteral("delete from bankaccinfo where bankaccinfoid = ?"),
+                          {bankaccinfoid}) != 1)
+        return false;
+    if (!g_localDb.Execute(QStringLiteral("delete from bankproclist where bankaccid = ?"), {bankaccinfoid}) ||
+        !g_localDb.Execute(QStringLiteral("delete from yingshourecord where recvbankid = ?"),
+                           {bankaccinfoid}))
+        return false;
+    for (const auto& [yewutype, tradeid] : named)
+        if (!UpdatePaidStateOf(yewutype, tradeid))
+            return false;
+    return transaction.Commit();
+}
+
+QString TransferRowSummary(const QString& summary)
+{
+    return QStringLiteral("通过账户间调拨生成") + summary;
+}
+
+BankAccDetailInfo TransferRow(const BankAccChangeInfo& transfer, int proctype)
+{
+    BankAccDetailInfo row;
+    row.proctype = proctype;
+    if (proctype == 1) {
+        row.bankaccid = transfer.outbankid;
+        row.bankaccname = transfer.outbankaccname;
+        row.outmoneynum = transfer.chanagemoney;
+    } else {
+        row.bankaccid = transfer.inbankid;
+        row.bankaccname = transfer.inbankaccname;
+        row.inmoneynum = transfer.chanagemoney;
+    }
+    row.addpersion = transfer.addpersion;
+    row.proctime = transfer.proctime;
+    row.summary = TransferRowSummary(transfer.summary);
+    row.genid = transfer.bankaccchangeid;
+    return row;
+}
+
+bool StoreTransfer(BankAccChangeInfo& transfer)
+{
+    BankAccChangeInfo stored = transfer;
+    DbTransaction transaction;
+    if (!transaction.ok())
+        return false;
+    const bool isNew = stored.bankaccchangeid <= 0;
+    if (isNew) {
+        if (InsertRowReturningCount(stored) != 1)
+            return false;
+        stored.bankaccchangeid = static_cast<int>(GetLastInsertId());
+    } else if (UpdateRow(stored) != 1) {
+        return false;
+    }
+    for (int proctype : {1, 0}) {
+        const BankAccDetailInfo row = TransferRow(stored, proctype);
+        if (!isNew) {
+            // The half keeps the summary it was written with.
+            int changed = 0;
+            if (!g_localDb.Execute(
+                    QStringLiteral(
+                        "update bankproclist set inmoneynum = ?, outmoneynum = ?, bankaccname = ?, "
+                        "bankaccid = ?, addpersion = ?, proctime = ?, proctype = ? "
+                        "where genid = ? and proctype = ?"),
+                    {Amount(row.inmoneynum), Amount(row.outmoneynum), row.bankaccname, row.bankaccid,
+                     row.addpersion, row.proctime, row.proctype, row.genid, row.proctype},
+                    &changed))
+                return false;
+            if (changed > 0)
+                continue;
+            // The half went with its deleted account: the transfer gets it again.
+        }
+        if (InsertRowReturningCount(row) != 1)
+            return false;
+    }
+    if (!transaction.Commit())
+        return false;
+    transfer = stored;
+    return true;
+}
+
+bool DeleteTransfer(int bankaccchangeid)
+{
+    DbTransaction transaction;
+    if (!transaction.ok())
+        return false;
+    if (g_localDb.ExecSql(QStringLiteral("delete from bankaccchange where bankaccchangeid = ?"),
+                          {bankaccchangeid}) != 1)
+        return false;
+    if (!g_localDb.Execute(QStringLiteral("delete from bankproclist where genid = ?"), {bankaccchangeid}))
+        return false;
+    return transaction.Commit();
+}
+
+bool LoadAccountFlow(const AccountFlowQuery& query, std::vector<BankAccDetailInfo>* out)
+{
+    out->clear();
+    if (query.accountIds.empty())
+        return true;
+    const auto conditions = [&query](const MoneySource& s, const char* kindColumn) {
+        SqlCondition where;
+        if (query.kind >= 0)
+            where = where && SqlCondition{QLatin1String(kindColumn) + QStringLiteral(" = ?"), {query.kind}};
+        where = where && IdInCondition(QLatin1String(s.accountColumn), query.accountIds);
+        if (query.dated)
+            where = where && DayRangeCondition(QLatin1String(s.dateColumn), query.fromDay, query.toDay);
+        return where;
+    };
+
+    // Direct entries and the halves of transfers.
+    SqlCondition where = conditions(kSources[0], "proctype") &&
+                         ContainsTextCondition(QStringLiteral("summary"), query.summaryText.trimmed());
+    std::vector<BankAccDetailInfo> entries;
+    if (!QueryRowsWhere(where.sql, where.params, &entries)) {
+        ShowMessage(QStringLiteral("查询数据库 bankproclist失败"));
+        return false;
+    }
+    for (BankAccDetailInfo& e : entries) {
+        e.fromrecord = 0;
+        out->push_back(e);
+    }
+
+    // Receipts and payments: what came from an advance is not money on the account.
+    where = conditions(kSources[1], "type");
+    std::vector<YingShouRecordInfo> receipts;
+    if (!QueryRowsWhere(where.sql, where.params, &receipts)) {
+        ShowMessage(QStringLiteral("查询数据库 yingshou失败"));
+        return false;
+    }
+    for (const YingShouRecordInfo& r : receipts) {
+        BankAccDetailInfo e;
+        const Money total = Money::FromDouble(r.type != 0 ? r.outmoneyrecord : r.inmoneyrecord);
+        const Money deducted = Money::FromDouble(r.decpremoney);
+        const double amount = (total - deducted).ToDouble();
+        (r.type != 0 ? e.outmoneynum : e.inmoneynum) = amount;
+        e.bankaccid = r.recvbankid;
+        e.bankaccname = r.recvbankacc;
+        e.proctype = r.type;
+        e.proctime = r.owetime;
+        e.addpersion = r.addpersion;
+        e.summary = deducted > Money() ? QStringLiteral("%1(总额: %2 其中抵扣了 %3)")
+                                             .arg(r.yingshoutype, total.Text(), deducted.Text())
+                                       : r.yingshoutype;
+        e.fromrecord = 1;
+        out->push_back(e);
+    }
+
+    // Advances and direct deductions (a deduction carries its negative amount).
+    where = conditions(kSources[2], "inouttype");
+    if (!g_localDb.ExecQuery(QStringLiteral("select * from prepayshou where ") + where.sql, where.params)) {
+        ShowMessage(QStringLiteral("查询数据库 prepayshou失败"));
+        return false;
+    }
+    for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow()) {
+        BankAccDetailInfo e;
+        e.inmoneynum = AccountMoney(QStringLiteral("preshoumoney")).ToDouble();
+        e.outmoneynum = AccountMoney(QStringLiteral("prepaymoney")).ToDouble();
+        e.bankaccid = AccountInt(QStringLiteral("assbankid"));
+        e.bankaccname = AccountText(QStringLiteral("assbankacc"));
+        e.proctype = AccountInt(QStringLiteral("inouttype"));
+        e.proctime = AccountText(QStringLiteral("owetime"));
+        e.addpersion = AccountText(QStringLiteral("addpersion"));
+        e.summary = AccountText(QStringLiteral("prepayshoutype"));
+        e.fromrecord = 2;
+        out->push_back(e);
+    }
+    return true;
+}
+
+bool InsertDirectEntry(BankAccDetailInfo& entry)
+{
+    BankAccDetailInfo stored = entry;
+    stored.genid = 0;
+    DbTransaction transaction;
+    if (!transaction.ok() || InsertRowReturningCount(stored) != 1)
+        return false;
+    stored.bankproclistid = static_cast<int>(GetLastInsertId());
+    if (!transaction.Commit())
+        return false;
+    entry = stored;
+    return true;
+}
+
+bool UpdateDirectEntry(const BankAccDetailInfo& entry)
+{
+    // Only a direct entry: a transfer's half changes with its transfer.
+    return entry.genid == 0 && entry.bankproclistid > 0 &&
+           g_localDb.ExecSql(TableOf<BankAccDetailInfo>().UpdateSql() + QStringLiteral(" and genid = 0"),
+                             TableOf<BankAccDetailInfo>().UpdateValues(entry)) == 1;
+}
+
+bool DeleteDirectEntry(int bankproclistid)
+{
+    return g_localDb.ExecSql(
+               QStringLiteral("delete from bankproclist where bankproclistid = ? and genid = 0"),
+               {bankproclistid}) == 1;
+}
