@@ -2,11 +2,16 @@
 
 #include "data/FinanceRows.h"
 
+#include <QDate>
 #include <QString>
 
 #include <vector>
 
 class QComboBox;
+class QDialog;
+class QLayout;
+class QPushButton;
+class QWidget;
 
 // An account drop-down of the finance editors: the names of the visible accounts, each entry
 // carrying its account id. An account the record names that the user cannot see (keptId above
@@ -25,3 +30,19 @@ struct TypedAmount
     double value = 0.0;
 };
 TypedAmount ReadTypedAmount(const QString& caption, const QString& text);
+
+// The rows of a finance editor's form: a caption and its field, one row each; a multi-line
+// field's caption stands at its top. The fields stretch.
+struct EditorRow
+{
+    QString caption;
+    QWidget* field = nullptr;
+    bool multiLine = false;
+};
+QLayout* EditorRows(QWidget* owner, const std::vector<EditorRow>& rows);
+// Puts the fields of a finance editor above "确定" (the default button, returned: the editor
+// connects its own OK) and "取消" (closes the editor with cancel).
+QPushButton* FinishEditorForm(QDialog* dialog, QLayout* fields);
+
+// A stored day ("yyyy-MM-dd", maybe with a time) as a date; today when the text is no date.
+QDate StoredDayOrToday(const QString& text);

@@ -11,46 +11,27 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 CDialogBankAccChange::CDialogBankAccChange(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("转账信息"));
     m_operator = g_currentUser.name;
-    auto* grid = new QGridLayout;
     outAccountCombo = new QComboBox(this);
     inAccountCombo = new QComboBox(this);
     amountEdit = new QLineEdit(this);
     dateEdit = MakeDatePicker(this, Today());
     summaryEdit = new QPlainTextEdit(this);
     summaryEdit->setFixedHeight(80);
-    int row = 0;
-    for (const auto& [caption, field] :
-         std::initializer_list<std::pair<QString, QWidget*>>{{QStringLiteral("转出账户："), outAccountCombo},
-                                                             {QStringLiteral("转入账户："), inAccountCombo},
-                                                             {QStringLiteral("转账金额："), amountEdit},
-                                                             {QStringLiteral("转账时间："), dateEdit},
-                                                             {QStringLiteral("备注："), summaryEdit}}) {
-        grid->addWidget(new QLabel(caption, this), row, 0,
-                        field == summaryEdit ? Qt::AlignTop : Qt::Alignment());
-        grid->addWidget(field, row++, 1);
-    }
-    grid->setColumnStretch(1, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(buttons);
+    QPushButton* ok =
+        FinishEditorForm(this, EditorRows(this, {{QStringLiteral("转出账户："), outAccountCombo},
+                                                 {QStringLiteral("转入账户："), inAccountCombo},
+                                                 {QStringLiteral("转账金额："), amountEdit},
+                                                 {QStringLiteral("转账时间："), dateEdit},
+                                                 {QStringLiteral("备注："), summaryEdit, true}}));
     connect(ok, &QPushButton::clicked, this, &CDialogBankAccChange::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     resize(420, sizeHint().height());
 }
 
@@ -74,8 +55,7 @@ void CDialogBankAccChange::OnInitDialog()
     FillAccountChoice(inAccountCombo, m_accounts, record.inbankid, record.inbankaccname);
     amountEdit->setText(Money::FromDouble(record.chanagemoney).Text());
     m_operator = record.addpersion;
-    const QDate day = QDate::fromString(record.proctime.left(10), QStringLiteral("yyyy-MM-dd"));
-    dateEdit->setDate(day.isValid() ? day : Today());
+    dateEdit->setDate(StoredDayOrToday(record.proctime));
     summaryEdit->setPlainText(record.summary);
 }
 

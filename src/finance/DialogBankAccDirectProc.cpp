@@ -11,13 +11,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 CDialogBankAccDirectProc::CDialogBankAccDirectProc(QWidget* parent) : QDialog(parent)
 {
@@ -30,28 +26,13 @@ CDialogBankAccDirectProc::CDialogBankAccDirectProc(QWidget* parent) : QDialog(pa
     dateEdit = MakeDatePicker(this, Today());
     summaryEdit = new QPlainTextEdit(this);
     summaryEdit->setFixedHeight(80);
-    auto* grid = new QGridLayout;
-    int row = 0;
-    for (const auto& [caption, field] :
-         std::initializer_list<std::pair<QString, QWidget*>>{{QStringLiteral("存取状态："), kindCombo},
-                                                             {QStringLiteral("账户名称："), accountCombo},
-                                                             {QStringLiteral("存取金额："), amountEdit},
-                                                             {QStringLiteral("存取时间："), dateEdit},
-                                                             {QStringLiteral("备注："), summaryEdit}}) {
-        grid->addWidget(new QLabel(caption, this), row, 0,
-                        field == summaryEdit ? Qt::AlignTop : Qt::Alignment());
-        grid->addWidget(field, row++, 1);
-    }
-    grid->setColumnStretch(1, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(buttons);
+    QPushButton* ok =
+        FinishEditorForm(this, EditorRows(this, {{QStringLiteral("存取状态："), kindCombo},
+                                                 {QStringLiteral("账户名称："), accountCombo},
+                                                 {QStringLiteral("存取金额："), amountEdit},
+                                                 {QStringLiteral("存取时间："), dateEdit},
+                                                 {QStringLiteral("备注："), summaryEdit, true}}));
     connect(ok, &QPushButton::clicked, this, &CDialogBankAccDirectProc::OnConfirm);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     resize(420, sizeHint().height());
 }
 
@@ -75,8 +56,7 @@ void CDialogBankAccDirectProc::OnInitDialog()
     amountEdit->setText(
         Money::FromDouble(record.proctype == 1 ? record.outmoneynum : record.inmoneynum).Text());
     m_operator = record.addpersion;
-    const QDate day = QDate::fromString(record.proctime.left(10), QStringLiteral("yyyy-MM-dd"));
-    dateEdit->setDate(day.isValid() ? day : Today());
+    dateEdit->setDate(StoredDayOrToday(record.proctime));
     summaryEdit->setPlainText(record.summary);
 }
 

@@ -2,16 +2,15 @@
 
 #include "common/hooks/TeamDialogs.h"
 #include "data/TeamRows.h"
+#include "finance/AccountChoice.h"
 #include "finance/BankAccountStore.h"
 #include "platform/Dialogs.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 CDialogBankAccInfo::CDialogBankAccInfo(QWidget* parent) : QDialog(parent)
 {
@@ -46,16 +45,9 @@ CDialogBankAccInfo::CDialogBankAccInfo(QWidget* parent) : QDialog(parent)
     grid->addWidget(summaryEdit, row++, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(buttons);
+    QPushButton* ok = FinishEditorForm(this, grid);
     connect(viewersButton, &QPushButton::clicked, this, &CDialogBankAccInfo::OnChooseViewers);
     connect(ok, &QPushButton::clicked, this, &CDialogBankAccInfo::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     resize(460, sizeHint().height());
 }
 
