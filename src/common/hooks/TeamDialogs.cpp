@@ -9,3 +9,8 @@ DialogHook<void(const AnnouncementInfo&)>& AnnouncementDialog()
 {
     return HookBehind<&AnnouncementDialog>(PeltoModule::Team);
 }
+
+DialogHook<bool(std::vector<DeptMemberInfo>&)>& ChooseMembersDialog()
+{
+    return HookBehind<&ChooseMembersDialog>(PeltoModule::Team);
+}

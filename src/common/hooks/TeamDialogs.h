@@ -2,7 +2,10 @@
 
 #include "common/hooks/DialogHook.h"
 
+#include <vector>
+
 struct AnnouncementInfo;
+struct DeptMemberInfo;
 
 // Dialogs served by the team module.
 
@@ -10,3 +13,7 @@ struct AnnouncementInfo;
 DialogHook<void()>& TargetSettingsDialog();
 // One announcement shown read-only ("公告"), opened by the dashboard.
 DialogHook<void(const AnnouncementInfo& announcement)>& AnnouncementDialog();
+// The member chooser ("选择成员"), opened by the finance module's account editor for its viewers:
+// true on OK with the chosen members in the chooser's row order; false (chosen untouched) when
+// cancelled.
+DialogHook<bool(std::vector<DeptMemberInfo>& chosen)>& ChooseMembersDialog();
