@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class CListViewCtrl;
 class QListWidget;
 
 // "选择权限" and "选择部门": one right or department for the selected members, with a first
@@ -50,7 +51,7 @@ public:
     explicit CDialogMemberSelect(QWidget* parent = nullptr);
 
     std::vector<DeptMemberInfo> selectedMembers;
-    class CListViewCtrl* memberList = nullptr;
+    CListViewCtrl* memberList = nullptr;
 
     void OnInitDialog();
     void FillList();

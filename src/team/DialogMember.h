@@ -7,6 +7,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
@@ -71,7 +72,7 @@ public:
     void OnOK();
 
 private:
-    class QLabel* m_prompt = nullptr;
+    QLabel* m_prompt = nullptr;
 };
 
 // The checks both dialogs make of a typed password and its confirmation; empty when accepted.

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -26,22 +27,42 @@ namespace {
 struct FlagGroup
 {
     const char16_t* caption;
-    std::initializer_list<std::pair<int, int>> ranges; // inclusive
+    std::vector<int> flags;
 };
-const FlagGroup kGroups[] = {
-    {u"客户管理", {{1, 8}, {91, 91}, {97, 97}}},
-    {u"联系记录", {{9, 14}, {98, 98}}},
-    {u"销售管理", {{15, 26}}},
-    {u"发货管理", {{27, 32}}},
-    {u"报价管理", {{33, 38}}},
-    {u"退货管理", {{39, 44}}},
-    {u"费用/应收款管理", {{45, 53}, {68, 73}}},
-    {u"产品管理", {{59, 61}, {80, 81}}},
-    {u"日程/工作报告/文档", {{54, 55}, {58, 58}, {90, 90}, {99, 100}}},
-    {u"团队管理", {{64, 67}, {93, 96}}},
-    {u"供应商管理", {{74, 79}}},
-    {u"采购管理", {{62, 63}, {82, 89}}},
-};
+
+std::vector<int> Span(int first, int last)
+{
+    std::vector<int> out;
+    for (int i = first; i <= last; ++i)
+        out.push_back(i);
+    return out;
+}
+
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts)
+{
+    std::vector<int> out;
+    for (const std::vector<int>& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::vector<FlagGroup> FlagGroups()
+{
+    return {
+        {u"客户管理", Join({Span(1, 8), {91, 97}})},
+        {u"联系记录", Join({Span(9, 14), {98}})},
+        {u"销售管理", Span(15, 26)},
+        {u"发货管理", Span(27, 32)},
+        {u"报价管理", Span(33, 38)},
+        {u"退货管理", Span(39, 44)},
+        {u"费用/应收款管理", Join({Span(45, 53), Span(68, 73)})},
+        {u"产品管理", Join({Span(59, 61), {80, 81}})},
+        {u"日程/工作报告/文档", {54, 55, 58, 90, 99, 100}},
+        {u"团队管理", Join({Span(64, 67), Span(93, 96)})},
+        {u"供应商管理", Span(74, 79)},
+        {u"采购管理", Join({{62, 63}, Span(82, 89)})},
+    };
+}
 constexpr int kGroupColumns = 3;
 
 } // namespace
@@ -54,15 +75,13 @@ CDialogRightContent::CDialogRightContent(QWidget* parent) : QDialog(parent)
     auto* groupsHost = new QWidget;
     auto* grid = new QGridLayout(groupsHost);
     int g = 0;
-    for (const FlagGroup& group : kGroups) {
+    for (const FlagGroup& group : FlagGroups()) {
         auto* box = new QGroupBox(QString::fromUtf16(group.caption), groupsHost);
         auto* column = new QVBoxLayout(box);
-        for (const auto& [first, last] : group.ranges) {
-            for (int i = first; i <= last; ++i) {
-                auto* check = new QCheckBox(QString::fromUtf16(table[static_cast<size_t>(i)].caption), box);
-                column->addWidget(check);
-                m_boxes[static_cast<size_t>(i)] = check;
-            }
+        for (int i : group.flags) {
+            auto* check = new QCheckBox(QString::fromUtf16(table[static_cast<size_t>(i)].caption), box);
+            column->addWidget(check);
+            m_boxes[static_cast<size_t>(i)] = check;
         }
         column->addStretch();
         grid->addWidget(box, g / kGroupColumns, g % kGroupColumns);

@@ -3,10 +3,12 @@
 #include "data/TeamRows.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <vector>
 
 class QCheckBox;
+class QLineEdit;
 
 // "权限设置": one box per right flag in twelve groups (four flags have no visible box and pass
 // through unchanged), and "可查看界面内容" for the navigation modules the right may see.
@@ -44,7 +46,7 @@ public:
 
     QString rightName;
     QStringList existingNames;
-    class QLineEdit* nameEdit = nullptr;
+    QLineEdit* nameEdit = nullptr;
 
     void OnOK();
 };

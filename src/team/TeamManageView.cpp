@@ -54,7 +54,7 @@ PlainColumn<MemberInfo> Text(const char16_t* caption, QString MemberInfo::*field
 
 } // namespace
 
-CTeamManageView::CTeamManageView(QWidget* parent) : CListPage(parent), m_records(nullptr, QString(), {})
+CTeamManageView::CTeamManageView(QWidget* parent) : CListPage(parent)
 {
     m_records.columns = {
         Text(u"账号", &MemberInfo::account),
@@ -109,9 +109,9 @@ void CTeamManageView::OnOpening()
 {
     LoadRightsWithSets(m_rights);
     LoadDepartments(m_departments);
-    m_records.Open();
     // The view opens sorted by account, the greater first.
-    m_records.OnHeaderClick(0);
+    m_records.SetSort(0, true);
+    m_records.Open();
 }
 
 bool CTeamManageView::MayEditMembers() const
@@ -130,6 +130,7 @@ bool CTeamManageView::LoadRows()
     if (!LoadMemberRows(rows, where))
         return false;
     m_records.rows = std::move(rows);
+    m_records.Resort();
     return true;
 }
 

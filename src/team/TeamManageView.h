@@ -10,6 +10,20 @@
 // password for the selected ones. The administrator keeps everyone; a member with the right to
 // keep his department's members keeps those he may see (a member he adds joins his department);
 // anyone else sees only his own row and may change nothing.
+// The member rows with the sort kept over reloads.
+class CMemberRecords final : public CPlainRecords<MemberInfo>
+{
+public:
+    CMemberRecords() : CPlainRecords<MemberInfo>(nullptr, QString(), {}) {}
+    void SetSort(int column, bool descending)
+    {
+        m_sortedColumn = column;
+        m_sortFlag = descending;
+    }
+    // Sorts freshly loaded rows as the list is sorted.
+    void Resort() { SortRows(m_sortedColumn, m_sortFlag); }
+};
+
 class CTeamManageView final : public CListPage
 {
     Q_OBJECT
@@ -40,7 +54,7 @@ private:
     QString DepartmentName(int id) const;
     QString RightName(int id) const;
 
-    CPlainRecords<MemberInfo> m_records;
+    CMemberRecords m_records;
     std::vector<MemberRightWithSetInfo> m_rights;
     std::vector<DepartmentInfo> m_departments;
 };

@@ -8,6 +8,7 @@
 #include "team/Rights.h"
 
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 
