@@ -18,7 +18,7 @@ protected:
         EXPECT_TRUE(InsertDepartment(d));
         EXPECT_TRUE(g_localDb.Execute(
             u"insert into members (account, name, nickname, department, memberright) values (?, ?, ?, ?, 0)"_s,
-            {member + u"_acc"_s, member, member, d.departmentid}));
+            {QString(member + u"_acc"_s), member, member, d.departmentid}));
         return d.departmentid;
     }
 };
