@@ -10,6 +10,14 @@
 
 namespace {
 
+int FlagIndex(int RightsInfo::*flag)
+{
+    for (size_t i = 0; i < RightFlagTable().size(); ++i)
+        if (RightFlagTable()[i].flag == flag)
+            return static_cast<int>(i);
+    return -1;
+}
+
 class RightsAdminTest : public TeamTest
 {
 protected:
@@ -57,7 +65,7 @@ TEST_F(RightsAdminTest, ANewRightGetsItsRowTwelveCategoriesAndItsModules)
         return Confirmed(d);
     });
     dialogs.Next<CDialogRightContent>([](CDialogRightContent* d) {
-        d->FlagBox(64)->setChecked(true);
+        d->FlagBox(FlagIndex(&RightsInfo::editDeptMembers))->setChecked(true);
         d->OnModules();
         d->OnOK();
         return Confirmed(d);
@@ -168,9 +176,7 @@ TEST_F(RightsAdminTest, ModifyKeepsFlagsOfACategoryTheRightLacked)
         EXPECT_TRUE(d->FlagBox(1)->isChecked());
         d->FlagBox(1)->setChecked(true);
         // The box of the missing category is ticked again by the user.
-        for (int i = 0; i < d->FlagCount(); ++i)
-            if (RightFlagTable()[static_cast<size_t>(i)].flag == &RightsInfo::editSuppliers)
-                d->FlagBox(i)->setChecked(true);
+        d->FlagBox(FlagIndex(&RightsInfo::editSuppliers))->setChecked(true);
         d->OnOK();
         return Confirmed(d);
     });
