@@ -364,7 +364,8 @@ bool DeleteRight(int rightid)
 bool InsertDepartment(DepartmentInfo& department)
 {
     if (g_localDb.ExecSql(QStringLiteral("insert into Department (parentname, departmentname) values(?, ?)"),
-                          {department.parentname, department.departmentname}) != 1)
+                          {department.parentname.isNull() ? QStringLiteral("") : department.parentname,
+                           department.departmentname}) != 1)
         return false;
     department.departmentid = static_cast<int>(GetLastInsertId());
     return true;

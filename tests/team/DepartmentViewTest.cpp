@@ -22,8 +22,8 @@ protected:
     }
     static QStringList Rows()
     {
-        return Column(QStringLiteral(
-            "select parentname || '>' || departmentname as v from Department order by departmentid"));
+        return Column(QStringLiteral("select coalesce(parentname, '') || '>' || departmentname as v from "
+                                     "Department order by departmentid"));
     }
     // Answers the next name dialog with the text.
     static void Answer(DialogScript& dialogs, const QString& typed)
