@@ -3,22 +3,14 @@
 #include "data/CurrentUser.h"
 #include "data/SqlCondition.h"
 #include "lists/StripeListCtrl.h"
+#include "team/TeamManageView.h"
 #include "team/TeamRecords.h"
-
-namespace {
-
-PlainColumn<MemberInfo> Text(const char16_t* caption, QString MemberInfo::*field)
-{
-    return {QString::fromUtf16(caption), [field](const MemberInfo& m) { return m.*field; }};
-}
-
-} // namespace
 
 CMemberView::CMemberView(QWidget* parent) : CListPage(parent), m_records(nullptr, QString(), {})
 {
     m_records.columns = {
-        Text(u"账号", &MemberInfo::account),
-        Text(u"姓名", &MemberInfo::name),
+        MemberTextCell(u"账号", &MemberInfo::account),
+        MemberTextCell(u"姓名", &MemberInfo::name),
         {QStringLiteral("部门"),
          [this](const MemberInfo& m) {
              for (const DepartmentInfo& d : m_departments)
@@ -26,7 +18,7 @@ CMemberView::CMemberView(QWidget* parent) : CListPage(parent), m_records(nullptr
                      return d.departmentname;
              return QString();
          }},
-        Text(u"职位", &MemberInfo::position),
+        MemberTextCell(u"职位", &MemberInfo::position),
         {QStringLiteral("权限"),
          [this](const MemberInfo& m) {
              for (const MemberRightWithSetInfo& r : m_rights)
@@ -34,12 +26,12 @@ CMemberView::CMemberView(QWidget* parent) : CListPage(parent), m_records(nullptr
                      return r.rightname;
              return QString();
          }},
-        Text(u"联系电话", &MemberInfo::phone),
-        Text(u"电子邮件", &MemberInfo::email),
-        Text(u"QQ", &MemberInfo::qq),
-        Text(u"MSN", &MemberInfo::msn),
-        Text(u"性别", &MemberInfo::sex),
-        Text(u"备注", &MemberInfo::summary),
+        MemberTextCell(u"联系电话", &MemberInfo::phone),
+        MemberTextCell(u"电子邮件", &MemberInfo::email),
+        MemberTextCell(u"QQ", &MemberInfo::qq),
+        MemberTextCell(u"MSN", &MemberInfo::msn),
+        MemberTextCell(u"性别", &MemberInfo::sex),
+        MemberTextCell(u"备注", &MemberInfo::summary),
     };
     ListPageDecl decl;
     decl.rightsKey = QStringLiteral("CMemberView");

@@ -47,42 +47,42 @@ PlainColumn<MemberInfo>::Order ByDate(QString MemberInfo::*field)
     };
 }
 
-PlainColumn<MemberInfo> Text(const char16_t* caption, QString MemberInfo::*field)
+} // namespace
+
+PlainColumn<MemberInfo> MemberTextCell(const char16_t* caption, QString MemberInfo::*field)
 {
     return {QString::fromUtf16(caption), [field](const MemberInfo& m) { return m.*field; }};
 }
 
-} // namespace
-
 CTeamManageView::CTeamManageView(QWidget* parent) : CListPage(parent)
 {
     m_records.columns = {
-        Text(u"账号", &MemberInfo::account),
-        Text(u"姓名", &MemberInfo::name),
+        MemberTextCell(u"账号", &MemberInfo::account),
+        MemberTextCell(u"姓名", &MemberInfo::name),
         {QStringLiteral("是否在线"),
          [](const MemberInfo& m) { return m.isonline ? QStringLiteral("在线") : QStringLiteral("离线"); },
          ByInt(&MemberInfo::isonline)},
         {QStringLiteral("部门"), [this](const MemberInfo& m) { return DepartmentName(m.department); },
          ByInt(&MemberInfo::department)},
-        Text(u"职位", &MemberInfo::position),
+        MemberTextCell(u"职位", &MemberInfo::position),
         {QStringLiteral("权限"), [this](const MemberInfo& m) { return RightName(m.memberright); },
          ByInt(&MemberInfo::memberright)},
-        Text(u"联系电话", &MemberInfo::phone),
-        Text(u"电子邮件", &MemberInfo::email),
-        Text(u"QQ", &MemberInfo::qq),
-        Text(u"MSN", &MemberInfo::msn),
-        Text(u"性别", &MemberInfo::sex),
-        Text(u"身份证", &MemberInfo::idcard),
-        Text(u"毕业院校", &MemberInfo::collage),
-        Text(u"当前住址", &MemberInfo::curaddr),
-        Text(u"籍贯", &MemberInfo::origaddr),
-        Text(u"学历", &MemberInfo::degree),
+        MemberTextCell(u"联系电话", &MemberInfo::phone),
+        MemberTextCell(u"电子邮件", &MemberInfo::email),
+        MemberTextCell(u"QQ", &MemberInfo::qq),
+        MemberTextCell(u"MSN", &MemberInfo::msn),
+        MemberTextCell(u"性别", &MemberInfo::sex),
+        MemberTextCell(u"身份证", &MemberInfo::idcard),
+        MemberTextCell(u"毕业院校", &MemberInfo::collage),
+        MemberTextCell(u"当前住址", &MemberInfo::curaddr),
+        MemberTextCell(u"籍贯", &MemberInfo::origaddr),
+        MemberTextCell(u"学历", &MemberInfo::degree),
         {QStringLiteral("入职时间"), [](const MemberInfo& m) { return m.intime; },
          ByDate(&MemberInfo::intime)},
         {QStringLiteral("合同到期时间"), [](const MemberInfo& m) { return m.expiretime; },
          ByDate(&MemberInfo::expiretime)},
-        Text(u"离职时间", &MemberInfo::leavetime),
-        Text(u"备注", &MemberInfo::summary),
+        MemberTextCell(u"离职时间", &MemberInfo::leavetime),
+        MemberTextCell(u"备注", &MemberInfo::summary),
     };
     ListPageDecl decl;
     decl.rightsKey = QStringLiteral("CTeamManageView");

@@ -10,6 +10,9 @@
 // password for the selected ones. The administrator keeps everyone; a member with the right to
 // keep his department's members keeps those he may see (a member he adds joins his department);
 // anyone else sees only his own row and may change nothing.
+// A column showing one text field of the member.
+PlainColumn<MemberInfo> MemberTextCell(const char16_t* caption, QString MemberInfo::*field);
+
 // The member rows with the sort kept over reloads.
 class CMemberRecords final : public CPlainRecords<MemberInfo>
 {
