@@ -161,11 +161,13 @@ TEST_F(RightsAdminTest, ModifyKeepsFlagsOfACategoryTheRightLacked)
     std::vector<RightSetInfo> rows = BuildRightSetRows(flags);
     ASSERT_TRUE(g_localDb.Execute(QStringLiteral("insert into MemberRights (rightname) values ('老权限')")));
     const int id = static_cast<int>(GetLastInsertId());
-    for (const RightSetInfo& r : rows)
-        if (r.righttype != supplierType)
+    for (const RightSetInfo& r : rows) {
+        if (r.righttype != supplierType) {
             ASSERT_TRUE(g_localDb.Execute(
                 QStringLiteral("insert into rightset (righttype, rightid, rightvalue) values (?, ?, ?)"),
                 {r.righttype, id, r.rightvalue}));
+        }
+    }
     ASSERT_TRUE(g_localDb.Execute(
         QStringLiteral("insert into treeguidshow (rightid, treeid, isshow) values (?, 5, 1)"), {id}));
     CMemberRightView view;
