@@ -4,6 +4,7 @@
 #include "data/CurrentUser.h"
 #include "lists/BitmapTreeCtrl.h"
 #include "platform/Dialogs.h"
+#include "team/DialogChoosers.h"
 #include "team/TeamRecords.h"
 
 #include <QHBoxLayout>
@@ -178,15 +179,7 @@ CDialogGroupName::CDialogGroupName(QWidget* parent) : QDialog(parent)
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("部门名字："), this));
     row->addWidget(nameEdit);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = OkCancelRow(this, QStringLiteral("确定"), [this] { OnOK(); });
     auto* page = new QVBoxLayout(this);
     page->addLayout(row);
     page->addLayout(buttons);

@@ -20,6 +20,17 @@ namespace {
 void LayOutChooser(QDialog* dialog, const QString& label, QWidget* list, const QString& okCaption,
                    const std::function<void()>& onOk)
 {
+    auto* page = new QVBoxLayout(dialog);
+    if (!label.isEmpty())
+        page->addWidget(new QLabel(label, dialog));
+    page->addWidget(list);
+    page->addLayout(OkCancelRow(dialog, okCaption, onOk));
+}
+
+} // namespace
+
+QHBoxLayout* OkCancelRow(QDialog* dialog, const QString& okCaption, const std::function<void()>& onOk)
+{
     auto* ok = new QPushButton(okCaption, dialog);
     auto* cancel = new QPushButton(QStringLiteral("取消"), dialog);
     ok->setDefault(true);
@@ -29,14 +40,8 @@ void LayOutChooser(QDialog* dialog, const QString& label, QWidget* list, const Q
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    auto* page = new QVBoxLayout(dialog);
-    if (!label.isEmpty())
-        page->addWidget(new QLabel(label, dialog));
-    page->addWidget(list);
-    page->addLayout(buttons);
+    return buttons;
 }
-
-} // namespace
 
 CDialogSelectRight::CDialogSelectRight(QWidget* parent) : QDialog(parent)
 {

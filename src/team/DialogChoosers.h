@@ -6,8 +6,14 @@
 
 #include <vector>
 
+#include <functional>
+
 class CListViewCtrl;
+class QHBoxLayout;
 class QListWidget;
+
+// The row of the team's small dialogs: the default button (running onOk) and "取消" at the right.
+QHBoxLayout* OkCancelRow(QDialog* dialog, const QString& okCaption, const std::function<void()>& onOk);
 
 // "选择权限" and "选择部门": one right or department for the selected members, with a first
 // entry that means none.

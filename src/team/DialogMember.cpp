@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
+#include "team/DialogChoosers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -118,15 +119,7 @@ CDialogMember::CDialogMember(QWidget* parent) : QDialog(parent)
     right->addRow(QStringLiteral("财务信息"), financialEdit);
     more->setLayout(right);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = OkCancelRow(this, QStringLiteral("确定"), [this] { OnOK(); });
 
     auto* columns = new QHBoxLayout;
     columns->addWidget(basic);
@@ -270,15 +263,7 @@ CDialogResetPsw::CDialogResetPsw(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("新密码："), passwordEdit);
     form->addRow(QStringLiteral("密码确认："), confirmEdit);
-    auto* ok = new QPushButton(QStringLiteral("确认"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = OkCancelRow(this, QStringLiteral("确认"), [this] { OnOK(); });
     auto* page = new QVBoxLayout(this);
     page->addWidget(m_prompt);
     page->addLayout(form);

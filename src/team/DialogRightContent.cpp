@@ -5,6 +5,7 @@
 #include "data/CurrentUser.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
+#include "team/DialogChoosers.h"
 #include "team/Rights.h"
 #include "team/TeamRecords.h"
 
@@ -153,15 +154,7 @@ CDialogRightName::CDialogRightName(QWidget* parent) : QDialog(parent)
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("权限名称："), this));
     row->addWidget(nameEdit);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = OkCancelRow(this, QStringLiteral("确定"), [this] { OnOK(); });
     auto* page = new QVBoxLayout(this);
     page->addLayout(row);
     page->addWidget(new QLabel(QStringLiteral("（权限名称可以任意填写）"), this));

@@ -269,35 +269,50 @@ void CTeamManageView::OnDeleteMembers()
     selectedIndex = -1;
 }
 
-void CTeamManageView::OnAssignRight()
+std::vector<int> CTeamManageView::RowsToAssign(const QString& notAdminText, const QString& adminRowText) const
 {
     if (g_currentUser.rightId != -1) {
-        ShowMessage(QStringLiteral("只有管理员admin才能给成员指定权限"));
-        return;
+        ShowMessage(notAdminText);
+        return {};
     }
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) {
         ShowMessage(QStringLiteral("请选择要指定的列"));
-        return;
+        return {};
     }
     for (int row : rows) {
         if (IsAdministratorRow(m_records.rows[static_cast<size_t>(row)])) {
-            ShowMessage(QStringLiteral("超级管理员Admin的权限不能更改"));
-            return;
+            ShowMessage(adminRowText);
+            return {};
         }
     }
+    return rows;
+}
+
+void CTeamManageView::AssignToRows(const std::vector<int>& rows, int value,
+                                   bool (*store)(int memberid, int value), int MemberInfo::*field)
+{
+    for (int row : rows) {
+        MemberInfo& m = m_records.rows[static_cast<size_t>(row)];
+        if (!store(m.memberid, value)) {
+            ShowMessage(QStringLiteral("修改失败"));
+            break;
+        }
+        m.*field = value;
+    }
+}
+
+void CTeamManageView::OnAssignRight()
+{
+    const std::vector<int> rows = RowsToAssign(QStringLiteral("只有管理员admin才能给成员指定权限"),
+                                               QStringLiteral("超级管理员Admin的权限不能更改"));
+    if (rows.empty())
+        return;
     CDialogSelectRight dialog(this);
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;
-    for (int row : rows) {
-        MemberInfo& m = m_records.rows[static_cast<size_t>(row)];
-        if (!SetMemberRight(m.memberid, dialog.chosenRightId)) {
-            ShowMessage(QStringLiteral("修改失败"));
-            break;
-        }
-        m.memberright = dialog.chosenRightId;
-    }
+    AssignToRows(rows, dialog.chosenRightId, &SetMemberRight, &MemberInfo::memberright);
     // A right made since the view opened shows by its name.
     LoadRightsWithSets(m_rights);
     FillList();
@@ -305,33 +320,15 @@ void CTeamManageView::OnAssignRight()
 
 void CTeamManageView::OnAssignDepartment()
 {
-    if (g_currentUser.rightId != -1) {
-        ShowMessage(QStringLiteral("只有管理员admin才能给成员指定部门"));
+    const std::vector<int> rows = RowsToAssign(QStringLiteral("只有管理员admin才能给成员指定部门"),
+                                               QStringLiteral("超级管理员Admin不能被指定部门"));
+    if (rows.empty())
         return;
-    }
-    const std::vector<int> rows = SelectedRows();
-    if (rows.empty()) {
-        ShowMessage(QStringLiteral("请选择要指定的列"));
-        return;
-    }
-    for (int row : rows) {
-        if (IsAdministratorRow(m_records.rows[static_cast<size_t>(row)])) {
-            ShowMessage(QStringLiteral("超级管理员Admin不能被指定部门"));
-            return;
-        }
-    }
     CDialogSelectDepartment dialog(this);
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;
-    for (int row : rows) {
-        MemberInfo& m = m_records.rows[static_cast<size_t>(row)];
-        if (!SetMemberDepartment(m.memberid, dialog.chosenDepartmentId)) {
-            ShowMessage(QStringLiteral("修改失败"));
-            break;
-        }
-        m.department = dialog.chosenDepartmentId;
-    }
+    AssignToRows(rows, dialog.chosenDepartmentId, &SetMemberDepartment, &MemberInfo::department);
     LoadDepartments(m_departments);
     FillList();
     RefreshCurrentUserLists();

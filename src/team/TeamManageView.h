@@ -54,6 +54,10 @@ protected:
 private:
     bool MayEditMembers() const;
     std::vector<int> SelectedRows() const;
+    // The selected rows a right or department goes to; empty after the refusal shown.
+    std::vector<int> RowsToAssign(const QString& notAdminText, const QString& adminRowText) const;
+    void AssignToRows(const std::vector<int>& rows, int value, bool (*store)(int memberid, int value),
+                      int MemberInfo::*field);
     QString DepartmentName(int id) const;
     QString RightName(int id) const;
 
