@@ -191,6 +191,8 @@ void CGuideView::OnSelChanged()
     if (!item)
         return;
     const QString caption = item->text(0).left(1023);
+    if (DispatchDepartment(item))
+        return;
     QTreeWidgetItem* parent = item->parent();
     const QString parentCaption = parent ? parent->text(0) : QString();
     int from = 0;

@@ -4,6 +4,7 @@
 #include "app/GuideData.h"
 #include "app/MainFrame.h"
 #include "app/ModuleShowSettings.h"
+#include "common/RecordEvents.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "lists/BitmapTreeCtrl.h"
@@ -79,6 +80,10 @@ CGuideView::CGuideView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent)
 
     BuildTree();
     SetCategoryNavigation(this);
+    connect(&RecordEvents(), &CRecordEvents::recordSaved, this, [this](SavedRecordKind kind) {
+        if (kind == SavedRecordKind::MemberLists)
+            RebuildDepartmentItems();
+    });
 }
 
 CGuideView::~CGuideView()
@@ -136,6 +141,7 @@ int CGuideView::BuildTree()
     AddCategoryItems(4, QStringLiteral("财务管理"));
     AddCategoryItems(7, QStringLiteral("预收预付"));
     AddCategoryItems(8, QStringLiteral("预收预付"));
+    RebuildDepartmentItems();
     navTree->collapseAll();
     return 1;
 }

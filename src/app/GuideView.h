@@ -48,6 +48,9 @@ public:
     int LoadTreeParams();
     void RebuildPublicPoolItems();
     void RebuildFileCategoryItems();
+    // One item per department the user may see below "部门管理" (id departmentid + 10000),
+    // made again after the login and after member or department changes.
+    void RebuildDepartmentItems();
 
     // Selects the first item captioned exactly so, in the tree's find order (which switches the
     // working pane); false when the tree has none. The main frame's navigator.
@@ -108,6 +111,8 @@ private:
     void FollowSelectionOnPlaceholder(QTreeWidgetItem* item);
     void RunRule(const NavigationRule& rule, const QString& caption);
     bool DispatchCategory(QTreeWidgetItem* item, QTreeWidgetItem* parent);
+    // A department item lists its members in the kept member view, whatever its caption.
+    bool DispatchDepartment(QTreeWidgetItem* item);
     static void CollectSubtreeCaptions(QTreeWidgetItem* item, QStringList* captions);
     void LeaveWorkingPane(QWidget* view);
 

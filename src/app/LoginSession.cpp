@@ -7,8 +7,7 @@
 #include "data/Settings.h"
 #include "platform/Dialogs.h"
 #include "team/Rights.h"
-
-#include <QSet>
+#include "team/TeamRecords.h"
 
 namespace {
 
@@ -30,36 +29,6 @@ QString DepartmentNameOf(const std::vector<DepartmentInfo>& departments, int id)
             return d.departmentname;
     }
     return {};
-}
-
-void FillDepartmentNames(std::vector<DeptMemberInfo>& members, const std::vector<DepartmentInfo>& departments)
-{
-    for (DeptMemberInfo& m : members) {
-        for (const DepartmentInfo& d : departments) {
-            if (d.departmentid == m.departmentid) {
-                m.departmentname = d.departmentname;
-                m.parentname = d.parentname;
-                break;
-            }
-        }
-    }
-}
-
-void CollectInto(const std::vector<DepartmentInfo>& departments, const QString& name, QSet<QString>& seen,
-                 std::vector<DepartmentInfo>& out)
-{
-    if (name.isEmpty())
-        return;
-    for (const DepartmentInfo& d : departments) {
-        if (d.parentname.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString key = d.departmentname.toLower();
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        out.push_back(d);
-        CollectInto(departments, d.departmentname, seen, out);
-    }
 }
 
 } // namespace
@@ -119,47 +88,8 @@ bool LoginMember(const QString& account, const QString& password)
     std::vector<DepartmentInfo> departments;
     LoadDepartments(departments);
     user.departmentName = row.department > 0 ? DepartmentNameOf(departments, row.department) : QString();
-    BuildMemberLists();
+    RefreshCurrentUserLists();
     return true;
-}
-
-void BuildMemberLists()
-{
-    CurrentUserInfo& user = g_currentUser;
-    std::vector<DepartmentInfo> departments;
-    LoadDepartments(departments);
-    std::vector<DeptMemberInfo> members;
-    LoadMembers(-1, members);
-    FillDepartmentNames(members, departments);
-    user.allMembers = members;
-
-    if (user.rightId != -1) {
-        members.clear();
-        if (user.departmentId > 0) {
-            LoadMembers(user.departmentId, members);
-            for (const DepartmentInfo& d : CollectSubDepartments(departments, user.departmentName))
-                LoadMembers(d.departmentid, members);
-            FillDepartmentNames(members, departments);
-        } else {
-            // Without a department a member sees his own rows only.
-            for (const DeptMemberInfo& m : user.allMembers) {
-                if (m.memberid == user.memberId)
-                    members.push_back(m);
-            }
-        }
-    }
-    user.visibleMembers = members;
-    user.visibleDepartments.clear();
-    for (const DeptMemberInfo& m : members) {
-        const QString name = m.departmentname.trimmed();
-        if (name.isEmpty())
-            continue;
-        bool known = false;
-        for (const DepartmentInfo& d : user.visibleDepartments)
-            known = known || d.departmentname.compare(name, Qt::CaseInsensitive) == 0;
-        if (!known)
-            user.visibleDepartments.push_back({m.departmentid, name, m.parentname});
-    }
 }
 
 void LoadGloabset()
@@ -171,56 +101,4 @@ void LoadGloabset()
         g_localDb.GetIntField(QStringLiteral("gloabsetid"), &g_currentUser.gloabsetId);
         g_localDb.NextRow();
     }
-}
-
-bool LoadMembers(int department, std::vector<DeptMemberInfo>& out)
-{
-    if (g_currentUser.loggedIn == 0)
-        return true;
-    const bool ok =
-        department >= 0
-            ? g_localDb.ExecQuery(QStringLiteral("select * from members where department = ?"), {department})
-            : g_localDb.ExecQuery(QStringLiteral("select * from members"));
-    if (!ok) {
-        ShowMessage(QStringLiteral("查询数据库 members失败"));
-        return false;
-    }
-    while (!g_localDb.IsEof()) {
-        DeptMemberInfo m;
-        g_localDb.GetIntField(QStringLiteral("department"), &m.departmentid);
-        g_localDb.GetStringField(QStringLiteral("name"), &m.name);
-        g_localDb.GetIntField(QStringLiteral("memberid"), &m.memberid);
-        out.push_back(m);
-        g_localDb.NextRow();
-    }
-    return true;
-}
-
-bool LoadDepartments(std::vector<DepartmentInfo>& out)
-{
-    if (g_currentUser.loggedIn == 0)
-        return true;
-    out.clear();
-    if (!g_localDb.ExecQuery(QStringLiteral("select * from Department"))) {
-        ShowMessage(QStringLiteral("查询数据库 Department失败"));
-        return false;
-    }
-    while (!g_localDb.IsEof()) {
-        DepartmentInfo d;
-        g_localDb.GetIntField(QStringLiteral("departmentid"), &d.departmentid);
-        g_localDb.GetStringField(QStringLiteral("departmentname"), &d.departmentname);
-        g_localDb.GetStringField(QStringLiteral("parentname"), &d.parentname);
-        out.push_back(d);
-        g_localDb.NextRow();
-    }
-    return true;
-}
-
-std::vector<DepartmentInfo> CollectSubDepartments(const std::vector<DepartmentInfo>& departments,
-                                                  const QString& name)
-{
-    std::vector<DepartmentInfo> out;
-    QSet<QString> seen{name.toLower()};
-    CollectInto(departments, name, seen, out);
-    return out;
 }

@@ -27,6 +27,7 @@ enum class KeptSlot
     Customer,
     Appraisal,
     PreShouFuAdd,
+    Member,
     Count
 };
 

@@ -8,6 +8,7 @@ enum class SavedRecordKind
     Order,
     Customer,
     ContactRecord,
+    MemberLists, // the current user's member lists were rebuilt
 };
 
 // Modules tell here that a record was stored (after its transaction committed); windows of any
