@@ -1,7 +1,10 @@
 #include "messaging/MessagingModule.h"
 
+#include "common/ViewRegistry.h"
 #include "common/hooks/MessagingDialogs.h"
+#include "messaging/fileserver/FileManageView.h"
 #include "messaging/mail/DialogSendMail.h"
+#include "messaging/sms/DialogLoginSendMessage.h"
 #include "platform/Dialogs.h"
 
 void RegisterMessagingModule()
@@ -11,4 +14,6 @@ void RegisterMessagingModule()
         dialog.recipients = recipients;
         ExecModal(&dialog);
     });
+    MassSmsDialog().Install(OpenMassSms);
+    RegisterViewClass(QStringLiteral("CFileManageView"), [] { return new CFileManageView; });
 }

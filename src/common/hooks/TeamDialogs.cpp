@@ -9,3 +9,8 @@ DialogHook<void(const AnnouncementInfo&)>& AnnouncementDialog()
 {
     return HookBehind<&AnnouncementDialog>(PeltoModule::Team);
 }
+
+DialogHook<bool(QString&)>& AuditorChoiceDialog()
+{
+    return HookBehind<&AuditorChoiceDialog>(PeltoModule::Team);
+}
