@@ -1,12 +1,17 @@
+#include "common/CustomerTabPages.h"
+#include "common/DialogUpFileStatus.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "lists/StripeListCtrl.h"
 #include "messaging/fileserver/DialogDeleteFile.h"
 #include "messaging/fileserver/DialogDownFile.h"
+#include "messaging/fileserver/DialogFileManage.h"
 #include "messaging/fileserver/DialogFileRight.h"
 #include "messaging/fileserver/DialogUpDownFile.h"
+#include "messaging/fileserver/FileListing.h"
 #include "messaging/fileserver/FileManageView.h"
 #include "messaging/fileserver/FileRows.h"
+#include "messaging/fileserver/PageDialogCustomerFiles.h"
 #include "platform/ShellServices.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
@@ -15,9 +20,11 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -324,7 +331,7 @@ TEST_F(FileLibraryTest, OpeningFetchesTheServersCopyAndOpensItAsADocument)
     EXPECT_EQ(log.Last(), u"请选择"_s);
     view.list->SelectOnly(0);
     view.OnOpenFile();
-    const QString cache = CFileManageView::CachePath(view.files[0]);
+    const QString cache = FileCachePath(view.files[0]);
     EXPECT_EQ(opened, cache);
     EXPECT_EQ(ReadAll(cache), "new text");
     EXPECT_FALSE(QFile::permissions(cache) & QFile::ExeOwner);
@@ -338,6 +345,120 @@ TEST_F(FileLibraryTest, OpeningFetchesTheServersCopyAndOpensItAsADocument)
     EXPECT_EQ(opened, cache);
     EXPECT_TRUE(log.Last().contains(u"打开的是本地保存的旧文件"_s)) << log.Last().toStdString();
     SetOpenUrlHook(nullptr);
+}
+
+// The customer editor as a tab sees it.
+class EditorStub : public ICustomerEditorContext
+{
+public:
+    explicit EditorStub(int id) { customer.customerid = id, customer.companyname = u"甲公司"_s; }
+    int CustomerId() const override { return customer.customerid; }
+    CustomerInfo CurrentCustomer() override { return customer; }
+    bool SaveCustomer() override { return false; }
+    bool IsReadOnly() const override { return false; }
+    CustomerInfo customer;
+};
+
+TEST_F(FileLibraryTest, TheCustomerTabListsTheCustomersVisibleFilesOfThePeriod)
+{
+    auto add = [](const QString& name, const QString& owner, int right, int customer, const QString& time) {
+        const int id = AddFileRow(name, owner, right);
+        EXPECT_TRUE(
+            g_localDb.Execute(u"update filemanage set customerid = ?, uptime = ? where filemanageid = ?"_s,
+                              {customer, time, id}));
+    };
+    add(u"end of month"_s, u"李四"_s, 1, 5, u"2026-01-31 23:59:59"_s);
+    add(u"next month"_s, u"李四"_s, 1, 5, u"2026-02-01 00:00:00"_s);
+    add(u"no time"_s, u"李四"_s, 1, 5, u"31/01/2026"_s);
+    add(u"someone's private"_s, u"王五"_s, 0, 5, u"2026-01-10 08:00:00"_s);
+    add(u"another customer"_s, u"李四"_s, 1, 6, u"2026-01-10 08:00:00"_s);
+    LogIn(u"李四"_s, 3);
+    EditorStub editor(5);
+    CPageDialogCustomerFiles tab(editor);
+    EXPECT_EQ(Names(tab.files), (QStringList{u"end of month"_s, u"next month"_s, u"no time"_s}));
+    tab.periodRadio->setChecked(true);
+    tab.fromEdit->setDate(QDate(2026, 1, 1));
+    tab.toEdit->setDate(QDate(2026, 1, 31));
+    tab.OnQuery();
+    EXPECT_EQ(Names(tab.files), QStringList{u"end of month"_s});
+
+    EditorStub unsaved(0);
+    CPageDialogCustomerFiles empty(unsaved);
+    EXPECT_TRUE(empty.files.empty());
+    empty.OnUpload();
+    EXPECT_EQ(log.Last(), u"客户未保存不能上传"_s);
+}
+
+TEST_F(FileLibraryTest, TheCustomerTabDropsARowOnlyWhenTheServerDeletedTheFile)
+{
+    const int id = AddFileRow(u"kept.doc"_s, u"admin"_s, 0);
+    ASSERT_TRUE(g_localDb.Execute(u"update filemanage set customerid = 5 where filemanageid = ?"_s, {id}));
+    EditorStub editor(5);
+    CPageDialogCustomerFiles tab(editor);
+    tab.OnDelete();
+    EXPECT_EQ(log.Last(), u"请选择"_s);
+    tab.list->SelectOnly(0);
+    script.Next<CDialogDeleteFile>([](CDialogDeleteFile* d) {
+        d->OnInitDialog();
+        d->OnOK();
+        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+        return int(IDCANCEL);
+    });
+    tab.OnDelete();
+    EXPECT_EQ(log.Last(), u"删除文件失败"_s);
+    EXPECT_EQ(Names(tab.files), QStringList{u"kept.doc"_s});
+    EXPECT_EQ(TableDump({"filemanage"}).size(), 1);
+
+    ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"kept.doc"_s), "x"));
+    tab.list->SelectOnly(0);
+    script.Next<CDialogDeleteFile>([](CDialogDeleteFile* d) {
+        d->OnInitDialog();
+        d->OnOK();
+        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+        return int(IDOK);
+    });
+    tab.OnDelete();
+    EXPECT_EQ(log.Last(), u"删除完成"_s);
+    EXPECT_TRUE(tab.files.empty());
+    EXPECT_TRUE(TableDump({"filemanage"}).isEmpty());
+}
+
+TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndDeletedOnlyWhenTheServerDid)
+{
+    ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"old.png"_s), "png"));
+    CDialogFileManage d(u"PayRecord_3"_s);
+    d.OnInitDialog();
+    EXPECT_EQ(d.names, QStringList{u"old.png"_s});
+
+    QByteArray big(4 * 1024 * 1024 + 1000, 'a');
+    for (qsizetype i = 0; i < big.size(); i += 4093)
+        big[i] = char(i % 251);
+    const QString source = Local(u"scan.pdf"_s, big);
+    ASSERT_TRUE(WriteAll(d.localFolder + u"/scan.pdf"_s, QByteArray(6 * 1024 * 1024, 'x'))); // a stale copy
+    PickerStub picker;
+    picker.Push(source);
+    script.Next<CDialogUpFileStatus>([](CDialogUpFileStatus* s) {
+        s->OnInitDialog();
+        EXPECT_TRUE(WaitUntil([s] { return !s->IsWorkerRunning(); }));
+        return int(IDOK);
+    });
+    d.OnAdd();
+    EXPECT_EQ(d.names, (QStringList{u"old.png"_s, u"scan.pdf"_s}));
+    EXPECT_EQ(ReadAll(d.localFolder + u"/scan.pdf"_s), big);
+    EXPECT_EQ(ReadAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s)), big);
+
+    d.OnDelete();
+    EXPECT_EQ(log.Last(), u"请选择"_s);
+    QFile::remove(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s));
+    d.fileList->SelectOnly(1);
+    d.OnDelete(); // the server has no such file: everything stays
+    EXPECT_EQ(log.Last(), u"删除文件失败"_s);
+    EXPECT_EQ(d.names.size(), 2);
+    EXPECT_TRUE(QFile::exists(d.localFolder + u"/scan.pdf"_s));
+    d.fileList->SelectOnly(0);
+    d.OnDelete(); // no local copy: the server's goes all the same
+    EXPECT_EQ(d.names, QStringList{u"scan.pdf"_s});
+    EXPECT_FALSE(QFile::exists(ServerFile(u"BillInfo/PayRecord_3"_s, u"old.png"_s)));
 }
 
 TEST_F(FileLibraryTest, TheVisibilityChooserStartsAtZero)

@@ -46,9 +46,6 @@ public:
     CStripeListCtrl* list = nullptr;
     QPushButton* buttons[6] = {};
 
-    // The local copy a file is opened from: <program folder>/TempFile/<server folder>/<name>.
-    static QString CachePath(const FileInfo& file);
-
 private:
     std::vector<FileInfo> SelectedFiles() const;
     CWorkerThread* m_fetch = nullptr;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/MessagingRows.h"
+
+#include <QString>
+
+#include <vector>
+
+class CStripeListCtrl;
+class CWorkerThread;
+
+// What the file library and the customer files tab share: the seven columns of a file list, its
+// rows, its sorting, and opening a stored file from the local copy.
+
+// "文件名称", "文件类别", "关联客户", "文件权限", "文件状态", "上传人", "上传时间".
+void SetUpFileColumns(CStripeListCtrl* list);
+void FillFileList(CStripeListCtrl* list, const std::vector<FileInfo>& files);
+// Sorts by a column of the list (texts in GBK order, visibility and status as numbers); false
+// for a column that does not sort.
+bool SortFiles(std::vector<FileInfo>* files, int column, bool descending);
+
+// The local copy a file is opened from: <program folder>/TempFile/<server folder>/<name>.
+QString FileCachePath(const FileInfo& file);
+
+// Opens a stored file with the desktop's document handler: the local copy when it matches the
+// server's, else a fresh copy fetched by `fetch` (waiting at most 30 s while the window keeps
+// running; a fetch that takes longer is cancelled). Only a whole copy is ever opened, never as a
+// program; when the server's copy cannot be had, an old local copy opens with a word to the user.
+void OpenStoredFile(const FileInfo& file, CWorkerThread* fetch);
