@@ -5,6 +5,7 @@
 #include "lists/ListTexts.h"
 #include "lists/StripeListCtrl.h"
 #include "messaging/fileserver/DialogDownFile.h"
+#include "messaging/fileserver/FileListing.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/fileserver/FileServerClient.h"
@@ -63,8 +64,7 @@ CDialogFileManage::CDialogFileManage(const QString& billFolder, QWidget* parent)
     connect(remove, &QPushButton::clicked, this, &CDialogFileManage::OnDelete);
     connect(download, &QPushButton::clicked, this, &CDialogFileManage::OnDownload);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(fileList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { lastRow = current.isValid() ? current.row() : -1; });
+    TrackLastChangedRow(fileList, &lastRow);
     connect(fileList, &QAbstractItemView::doubleClicked, this, &CDialogFileManage::OnShowPictures);
 }
 

@@ -5,6 +5,7 @@
 #include "data/Catalogues.h"
 #include "data/CustomerRows.h"
 #include "lists/StripeListCtrl.h"
+#include "messaging/fileserver/FileListing.h"
 #include "platform/Dialogs.h"
 
 #include <QButtonGroup>
@@ -71,8 +72,7 @@ CDialogUpDownFile::CDialogUpDownFile(QWidget* parent)
     connect(addButton, &QPushButton::clicked, this, &CDialogUpDownFile::OnAddFiles);
     connect(removeButton, &QPushButton::clicked, this, &CDialogUpDownFile::OnRemoveFile);
     connect(uploadButton, &QPushButton::clicked, this, &CDialogUpDownFile::OnUpload);
-    connect(fileList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { lastRow = current.isValid() ? current.row() : -1; });
+    TrackLastChangedRow(fileList, &lastRow);
 }
 
 void CDialogUpDownFile::showEvent(QShowEvent* event)

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QTimer>
 #include <QUrl>
 
@@ -43,6 +44,17 @@ QString SortText(const FileInfo& f, int column)
 }
 
 } // namespace
+
+void TrackLastChangedRow(CStripeListCtrl* list, int* row)
+{
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list,
+                     [list, row](const QItemSelection& selected) {
+                         if (!selected.isEmpty())
+                             *row = selected.indexes().last().row();
+                         else if (list->GetSelectedCount() == 0)
+                             *row = -1;
+                     });
+}
 
 void SetUpFileColumns(CStripeListCtrl* list)
 {

@@ -12,6 +12,10 @@ class CWorkerThread;
 // What the file library and the customer files tab share: the seven columns of a file list, its
 // rows, its sorting, and opening a stored file from the local copy.
 
+// Keeps *row on the row whose selection changed last (a row just selected), -1 once nothing is
+// selected.
+void TrackLastChangedRow(CStripeListCtrl* list, int* row);
+
 // "文件名称", "文件类别", "关联客户", "文件权限", "文件状态", "上传人", "上传时间".
 void SetUpFileColumns(CStripeListCtrl* list);
 void FillFileList(CStripeListCtrl* list, const std::vector<FileInfo>& files);

@@ -38,8 +38,7 @@ CFileManageView::CFileManageView(QWidget* parent) : QWidget(parent)
     side->addStretch(1);
     layout->addLayout(side);
     m_fetch = new CWorkerThread(this);
-    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { lastRow = current.isValid() ? current.row() : -1; });
+    TrackLastChangedRow(list, &lastRow);
     connect(list, &CStripeListCtrl::columnClick, this, [this](int column) {
         SortList(column, column == sortedColumn ? !sortDescending : sortDescending);
     });

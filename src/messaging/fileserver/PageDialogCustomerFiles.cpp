@@ -66,8 +66,7 @@ CPageDialogCustomerFiles::CPageDialogCustomerFiles(ICustomerEditorContext& edito
     connect(open, &QPushButton::clicked, this, &CPageDialogCustomerFiles::OnOpen);
     connect(deleteButton, &QPushButton::clicked, this, &CPageDialogCustomerFiles::OnDelete);
     connect(list, &QWidget::customContextMenuRequested, this, &CPageDialogCustomerFiles::OnListMenu);
-    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { lastRow = current.isValid() ? current.row() : -1; });
+    TrackLastChangedRow(list, &lastRow);
     connect(list, &CStripeListCtrl::columnClick, this, [this](int column) {
         if (SortFiles(&files, column, !list->IsSortAscending()))
             FillList();
