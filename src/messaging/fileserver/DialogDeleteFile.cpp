@@ -3,29 +3,13 @@
 #include "lists/StripeListCtrl.h"
 #include "platform/Dialogs.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 CDialogDeleteFile::CDialogDeleteFile(QWidget* parent)
     : CFileBatchDialog(QStringLiteral("删除情况"), QStringLiteral("删除文件没有完成，是否需要强制退出"),
                        parent)
 {
     setWindowTitle(QStringLiteral("删除文件"));
     resize(600, 340);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("删除文件列表："), this));
-    layout->addWidget(fileList, 1);
-    auto* buttons = new QHBoxLayout;
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
-    connect(okButton, &QPushButton::clicked, this, &CDialogDeleteFile::OnOK);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancel(ListLayout(QStringLiteral("删除文件列表：")), [this] { OnOK(); });
 }
 
 void CDialogDeleteFile::showEvent(QShowEvent* event)
@@ -66,10 +50,4 @@ void CDialogDeleteFile::OnFileDone(int index)
         return;
     fileList->SetItemText(index, 3, QStringLiteral("完成"));
     deleted.push_back(deleteList[size_t(index)]);
-}
-
-void CDialogDeleteFile::SetBusy(bool busy)
-{
-    okButton->setEnabled(!busy);
-    cancelButton->setEnabled(!busy);
 }

@@ -5,8 +5,6 @@
 
 #include <vector>
 
-class QPushButton;
-
 // "删除文件": deletes the listed files on the file server, one after the other, and hands back
 // those the server confirmed; the caller then removes exactly their rows.
 class CDialogDeleteFile : public CFileBatchDialog
@@ -19,16 +17,12 @@ public:
     std::vector<FileInfo> deleteList; // set before opening
     std::vector<FileInfo> deleted;    // the result
 
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
     void OnInitDialog();
     void OnOK();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void OnFileDone(int index) override;
-    void SetBusy(bool busy) override;
 
 private:
     bool m_initialised = false;

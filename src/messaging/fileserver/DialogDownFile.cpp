@@ -19,9 +19,7 @@ CDialogDownFile::CDialogDownFile(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("下载文件"));
     resize(620, 380);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("下载文件："), this));
-    layout->addWidget(fileList, 1);
+    QVBoxLayout* layout = ListLayout(QStringLiteral("下载文件："));
     auto* folderRow = new QHBoxLayout;
     folderEdit = new QLineEdit(this);
     browseButton = new QPushButton(QStringLiteral("浏览"), this);
@@ -29,16 +27,8 @@ CDialogDownFile::CDialogDownFile(QWidget* parent)
     folderRow->addWidget(folderEdit, 1);
     folderRow->addWidget(browseButton);
     layout->addLayout(folderRow);
-    auto* buttons = new QHBoxLayout;
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
+    AddOkCancel(layout, [this] { OnOK(); });
     connect(browseButton, &QPushButton::clicked, this, &CDialogDownFile::OnBrowse);
-    connect(okButton, &QPushButton::clicked, this, &CDialogDownFile::OnOK);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CDialogDownFile::showEvent(QShowEvent* event)
@@ -103,6 +93,5 @@ void CDialogDownFile::OnFileDone(int index)
 void CDialogDownFile::SetBusy(bool busy)
 {
     browseButton->setEnabled(!busy);
-    okButton->setEnabled(!busy);
-    cancelButton->setEnabled(!busy);
+    CFileBatchDialog::SetBusy(busy);
 }

@@ -23,8 +23,6 @@ public:
 
     QLineEdit* folderEdit = nullptr;
     QPushButton* browseButton = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
 
     void OnInitDialog();
     void OnBrowse();

@@ -5,6 +5,11 @@
 #include "platform/Dialogs.h"
 #include "platform/WorkerThread.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 CFileBatchDialog::CFileBatchDialog(const QString& statusCaption, const QString& closeQuestion,
                                    QWidget* parent)
     : QDialog(parent), m_statusCaption(statusCaption), m_closeQuestion(closeQuestion)
@@ -38,6 +43,34 @@ void CFileBatchDialog::SetUpFileList()
     fileList->InsertColumn(2, QStringLiteral("关联客户"), Qt::AlignLeft, 100);
     fileList->InsertColumn(3, m_statusCaption, Qt::AlignLeft, 100);
     fileList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
+}
+
+QVBoxLayout* CFileBatchDialog::ListLayout(const QString& label)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(label, this));
+    layout->addWidget(fileList, 1);
+    return layout;
+}
+
+void CFileBatchDialog::AddOkCancel(QVBoxLayout* layout, const std::function<void()>& onOk)
+{
+    auto* buttons = new QHBoxLayout;
+    okButton = new QPushButton(QStringLiteral("确定"), this);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    buttons->addStretch(1);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
+    connect(okButton, &QPushButton::clicked, this, onOk);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CFileBatchDialog::SetBusy(bool busy)
+{
+    for (QPushButton* b : {okButton, cancelButton})
+        if (b)
+            b->setEnabled(!busy);
 }
 
 void CFileBatchDialog::AddFileRow(const QString& name, const QString& type, const QString& customer)

@@ -8,6 +8,8 @@
 #include <functional>
 
 class CStripeListCtrl;
+class QPushButton;
+class QVBoxLayout;
 class CWorkerThread;
 
 // What the transfer dialogs (upload, download, delete) share: the file list with its four
@@ -25,6 +27,8 @@ public:
     bool doneFlag = true; // false while a batch has files left
 
     CStripeListCtrl* fileList = nullptr;
+    QPushButton* okButton = nullptr; // "确定" and "取消" of the dialogs that have them
+    QPushButton* cancelButton = nullptr;
 
     bool IsWorkerRunning() const;
 
@@ -39,6 +43,10 @@ protected:
     CFileBatchDialog(const QString& statusCaption, const QString& closeQuestion, QWidget* parent);
 
     void SetUpFileList();
+    // The dialog's layout with the label above the file list; AddOkCancel ends it with "确定",
+    // which runs onOk, and "取消".
+    QVBoxLayout* ListLayout(const QString& label);
+    void AddOkCancel(QVBoxLayout* layout, const std::function<void()>& onOk);
     void AddFileRow(const QString& name, const QString& type, const QString& customer);
 
     using FileJob = std::function<FileServerResult(int index, const CFileServerClient::Progress& progress,
@@ -49,8 +57,8 @@ protected:
 
     // The server took file `index`; on the GUI thread.
     virtual void OnFileDone(int index) = 0;
-    // Buttons off while a batch runs, on again after it.
-    virtual void SetBusy(bool busy) = 0;
+    // Buttons off while a batch runs, on again after it ("确定" and "取消" by default).
+    virtual void SetBusy(bool busy);
 
     void done(int result) override;
 

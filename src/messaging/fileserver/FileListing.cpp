@@ -2,6 +2,7 @@
 
 #include "data/Md5.h"
 #include "lists/StripeListCtrl.h"
+#include "messaging/fileserver/DialogUpDownFile.h"
 #include "messaging/fileserver/FileRows.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
@@ -96,6 +97,42 @@ bool SortFiles(std::vector<FileInfo>* files, int column, bool descending)
                              c = CompareGbk(SortText(a, column), SortText(b, column));
                          return descending ? c > 0 : c < 0;
                      });
+    return true;
+}
+
+bool MayChangeFile(const FileInfo& file, bool deleting)
+{
+    if (!IsFileOwnerOrAdministrator(file)) {
+        ShowMessage(deleting ? QStringLiteral("只有管理员与上传文件的人员有权删除文件")
+                             : QStringLiteral("只有管理员与上传文件的人员有权设置文件权限"));
+        return false;
+    }
+    QString error;
+    if (!CheckAuditFinished(file.filemanageid, &error)) {
+        if (error.isEmpty())
+            error = deleting ? QStringLiteral("已提交审核，并且审核未完成不能删除")
+                             : QStringLiteral("已提交审核，并且审核未完成不能修改");
+        ShowMessage(error);
+        return false;
+    }
+    return true;
+}
+
+bool UploadAndRecord(QWidget* parent, int customerId, const QString& customerName,
+                     std::vector<FileInfo>* files)
+{
+    CDialogUpDownFile dialog(parent);
+    dialog.customerId = customerId;
+    dialog.customerName = customerName;
+    ExecModal(&dialog);
+    if (dialog.uploaded.empty())
+        return false;
+    std::vector<FileInfo> added;
+    if (!RecordUploadedFiles(dialog.uploaded, &added)) {
+        ShowMessage(QStringLiteral("文件已上传，但记录文件失败"));
+        return false;
+    }
+    files->insert(files->end(), added.begin(), added.end());
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 class CStripeListCtrl;
 class CWorkerThread;
+class QWidget;
 
 // What the file library and the customer files tab share: the seven columns of a file list, its
 // rows, its sorting, and opening a stored file from the local copy.
@@ -25,6 +26,16 @@ bool SortFiles(std::vector<FileInfo>* files, int column, bool descending);
 
 // The local copy a file is opened from: <program folder>/TempFile/<server folder>/<name>.
 QString FileCachePath(const FileInfo& file);
+
+// The member's checks before changing a file (the uploader or the administrator; no open audit):
+// false after the refusal, which names the change (deleting, or setting the visibility).
+bool MayChangeFile(const FileInfo& file, bool deleting);
+
+// Uploads files with the upload dialog, preset with the linked customer (id 0: none), and
+// records those the server confirmed; the new rows are appended to `files`. False when nothing
+// was added.
+bool UploadAndRecord(QWidget* parent, int customerId, const QString& customerName,
+                     std::vector<FileInfo>* files);
 
 // Opens a stored file with the desktop's document handler: the local copy when it matches the
 // server's, else a fresh copy fetched by `fetch` (waiting at most 30 s while the window keeps

@@ -7,7 +7,6 @@
 #include "messaging/fileserver/DialogDeleteFile.h"
 #include "messaging/fileserver/DialogDownFile.h"
 #include "messaging/fileserver/DialogFileRight.h"
-#include "messaging/fileserver/DialogUpDownFile.h"
 #include "messaging/fileserver/FileListing.h"
 #include "messaging/fileserver/FileRows.h"
 #include "platform/Dialogs.h"
@@ -101,17 +100,8 @@ std::vector<FileInfo> CFileManageView::SelectedFiles() const
 
 void CFileManageView::OnUpload()
 {
-    CDialogUpDownFile dialog(this);
-    ExecModal(&dialog);
-    if (dialog.uploaded.empty())
-        return;
-    std::vector<FileInfo> added;
-    if (!RecordUploadedFiles(dialog.uploaded, &added)) {
-        ShowMessage(QStringLiteral("文件已上传，但记录文件失败"));
-        return;
-    }
-    files.insert(files.end(), added.begin(), added.end());
-    FillList();
+    if (UploadAndRecord(this, 0, QString(), &files))
+        FillList();
 }
 
 void CFileManageView::OnDownload()
@@ -135,17 +125,9 @@ void CFileManageView::OnDelete()
     }
     if (ShowMessage(ConfirmDeleteText(), MB_YESNO | MB_ICONQUESTION, PromptCaption()) != IDYES)
         return;
-    for (const FileInfo& f : selected) {
-        if (!IsFileOwnerOrAdministrator(f)) {
-            ShowMessage(QStringLiteral("只有管理员与上传文件的人员有权删除文件"));
+    for (const FileInfo& f : selected)
+        if (!MayChangeFile(f, true))
             return;
-        }
-        QString error;
-        if (!CheckAuditFinished(f.filemanageid, &error)) {
-            ShowMessage(error.isEmpty() ? QStringLiteral("已提交审核，并且审核未完成不能删除") : error);
-            return;
-        }
-    }
     CDialogDeleteFile dialog(this);
     dialog.deleteList = selected;
     ExecModal(&dialog);
@@ -165,18 +147,9 @@ void CFileManageView::OnSetRight()
         ShowMessage(QStringLiteral("请选择要指定的列"));
         return;
     }
-    for (const int row : rows) {
-        const FileInfo& f = files[size_t(row)];
-        if (!IsFileOwnerOrAdministrator(f)) {
-            ShowMessage(QStringLiteral("只有管理员与上传文件的人员有权设置文件权限"));
+    for (const int row : rows)
+        if (!MayChangeFile(files[size_t(row)], false))
             return;
-        }
-        QString error;
-        if (!CheckAuditFinished(f.filemanageid, &error)) {
-            ShowMessage(error.isEmpty() ? QStringLiteral("已提交审核，并且审核未完成不能修改") : error);
-            return;
-        }
-    }
     CDialogFileRight dialog(this);
     if (ExecModal(&dialog) != IDOK)
         return;

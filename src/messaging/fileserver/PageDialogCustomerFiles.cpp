@@ -5,7 +5,6 @@
 #include "lists/StripeListCtrl.h"
 #include "messaging/fileserver/DialogDeleteFile.h"
 #include "messaging/fileserver/DialogDownFile.h"
-#include "messaging/fileserver/DialogUpDownFile.h"
 #include "messaging/fileserver/FileListing.h"
 #include "messaging/fileserver/FileRows.h"
 #include "platform/Clock.h"
@@ -130,19 +129,8 @@ void CPageDialogCustomerFiles::OnUpload()
         ShowMessage(QStringLiteral("客户未保存不能上传"));
         return;
     }
-    CDialogUpDownFile dialog(this);
-    dialog.customerId = customer.customerid;
-    dialog.customerName = customer.companyname;
-    ExecModal(&dialog);
-    if (dialog.uploaded.empty())
-        return;
-    std::vector<FileInfo> added;
-    if (!RecordUploadedFiles(dialog.uploaded, &added)) {
-        ShowMessage(QStringLiteral("文件已上传，但记录文件失败"));
-        return;
-    }
-    files.insert(files.end(), added.begin(), added.end());
-    FillList();
+    if (UploadAndRecord(this, customer.customerid, customer.companyname, &files))
+        FillList();
 }
 
 void CPageDialogCustomerFiles::OnDownload()
@@ -184,15 +172,8 @@ void CPageDialogCustomerFiles::OnDelete()
         return;
     }
     const FileInfo file = files[size_t(lastRow)];
-    if (!IsFileOwnerOrAdministrator(file)) {
-        ShowMessage(QStringLiteral("只有管理员与上传文件的人员有权删除文件"));
+    if (!MayChangeFile(file, true))
         return;
-    }
-    QString error;
-    if (!CheckAuditFinished(file.filemanageid, &error)) {
-        ShowMessage(error.isEmpty() ? QStringLiteral("已提交审核，并且审核未完成不能删除") : error);
-        return;
-    }
     CDialogDeleteFile dialog(this);
     dialog.deleteList = {file};
     ExecModal(&dialog);

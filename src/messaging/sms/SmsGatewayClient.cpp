@@ -102,6 +102,35 @@ CSmsGatewayClient::Exchange CSmsGatewayClient::Run(const QByteArray& request, QB
     return Exchange::Ok;
 }
 
+CSmsGatewayClient::Reply CSmsGatewayClient::Ask(const QByteArray& request, const QByteArray& key,
+                                                const QString& connectFailure) const
+{
+    Reply reply;
+    QByteArray tagged;
+    switch (Run(request, &tagged)) {
+    case Exchange::ConnectFailed:
+        reply.message = connectFailure;
+        return reply;
+    case Exchange::ReceiveFailed:
+        reply.message = ReceiveErrorText();
+        return reply;
+    case Exchange::Ok:
+        break;
+    }
+    const qsizetype keyAt = tagged.indexOf(key);
+    if (keyAt <= 0)
+        return reply; // no key, or nothing before it: no code and no text
+    const QByteArray code = CodeText(tagged, tagged.indexOf("result="), keyAt);
+    if (code.isEmpty()) {
+        reply.message = ReceiveErrorText();
+        return reply;
+    }
+    reply.parsed = true;
+    reply.code = DecimalValue(code);
+    reply.value = tagged.mid(keyAt + key.size());
+    return reply;
+}
+
 CSmsBalanceResult CSmsGatewayClient::QueryBalance(const QString& account, const QString& password) const
 {
     CSmsBalanceResult result;
@@ -111,29 +140,13 @@ CSmsBalanceResult CSmsGatewayClient::QueryBalance(const QString& account, const 
     }
     const QByteArray request = "GET <END><COMMAND>S059</COMMAND><REGISTRYCODE>" + ToGbk(account) +
                                "</REGISTRYCODE><PWD>" + ToGbk(password) + "</PWD>" + kEnding;
-    QByteArray tagged;
-    switch (Run(request, &tagged)) {
-    case Exchange::ConnectFailed:
-        result.message = QStringLiteral("连接失败");
+    const Reply reply = Ask(request, "&balance=", QStringLiteral("连接失败"));
+    result.message = reply.message;
+    if (!reply.parsed)
         return result;
-    case Exchange::ReceiveFailed:
-        result.message = ReceiveErrorText();
-        return result;
-    case Exchange::Ok:
-        break;
-    }
-    const qsizetype resultAt = tagged.indexOf("result=");
-    const qsizetype balanceAt = tagged.indexOf("&balance=");
-    if (balanceAt <= 0)
-        return result;
-    const QByteArray code = CodeText(tagged, resultAt, balanceAt);
-    if (code.isEmpty()) {
-        result.message = ReceiveErrorText();
-        return result;
-    }
-    result.code = DecimalValue(code);
+    result.code = reply.code;
     result.message = QStringLiteral("查询余额成功！");
-    result.balance = DecimalValue(tagged.mid(balanceAt + 9));
+    result.balance = DecimalValue(reply.value);
     return result;
 }
 
@@ -162,28 +175,12 @@ CSmsSendResult CSmsGatewayClient::SendSms(const QString& account, const QString&
     const QByteArray request = "GET <END><COMMAND>S058</COMMAND><REGISTRYCODE>" + ToGbk(account) +
                                "</REGISTRYCODE><PWD>" + ToGbk(password) + "</PWD><TIM>" + ToGbk(sendTime) +
                                "</TIM><CONTENT>" + text.toUtf8() + "</CONTENT>" + recipients + kEnding;
-    QByteArray tagged;
-    switch (Run(request, &tagged)) {
-    case Exchange::ConnectFailed:
-        result.message = QStringLiteral("连接服务器失败");
+    const Reply reply = Ask(request, "&des=", QStringLiteral("连接服务器失败"));
+    result.message = reply.message;
+    if (!reply.parsed)
         return result;
-    case Exchange::ReceiveFailed:
-        result.message = ReceiveErrorText();
-        return result;
-    case Exchange::Ok:
-        break;
-    }
-    const qsizetype resultAt = tagged.indexOf("result=");
-    const qsizetype desAt = tagged.indexOf("&des=");
-    if (desAt <= 0)
-        return result;
-    const QByteArray code = CodeText(tagged, resultAt, desAt);
-    if (code.isEmpty()) {
-        result.message = ReceiveErrorText();
-        return result;
-    }
-    result.code = DecimalValue(code);
+    result.code = reply.code;
     // the gateway writes its descriptions in the Chinese code page, like the rest of its reply
-    result.message = FromGbk(tagged.mid(desAt + 5));
+    result.message = FromGbk(reply.value);
     return result;
 }

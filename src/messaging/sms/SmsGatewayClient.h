@@ -60,6 +60,15 @@ private:
     };
     // Sends the request and cuts the text between "<DES>" and "</DES>" out of the reply.
     Exchange Run(const QByteArray& request, QByteArray* tagged) const;
+    // The tagged reply read as "result=<code><key><value>".
+    struct Reply
+    {
+        bool parsed = false;
+        int code = -1;
+        QString message; // the failure's text while not parsed
+        QByteArray value;
+    };
+    Reply Ask(const QByteArray& request, const QByteArray& key, const QString& connectFailure) const;
 
     SmsGatewayEndpoint m_endpoint;
 };
