@@ -57,6 +57,12 @@ protected:
             QDir(s_server->Root() + u"/"_s + folder).removeRecursively();
         m_savedUser = g_currentUser;
         LogIn(u"admin"_s, -1);
+        // the file categories: a root and its values
+        for (const auto& [parent, name] :
+             {std::pair{u""_s, u"文档分类"_s}, {u"文档分类"_s, u"合同管理"_s}, {u"文档分类"_s, u"知识库"_s}})
+            ASSERT_TRUE(g_localDb.Execute(
+                u"insert into treeparametes(parentname, name, dbname, treetype) values(?, ?, 'filetype', 2)"_s,
+                {parent, name}));
     }
     void TearDown() override
     {

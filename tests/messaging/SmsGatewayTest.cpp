@@ -108,7 +108,8 @@ TEST_F(SmsGatewayTest, EveryBrokenExchangeGivesTheFailureOfItsCase)
         {"no closing tag", ReplyStep("<DES>result=0&des=ok"), -1, receiveError, receiveError},
         {"no key", ReplyStep("<DES>result=0</DES>"), -1, u""_s, u""_s},
         {"key at the start", ReplyStep("<DES>&des=x</DES>"), -1, u""_s, u""_s},
-        {"empty code", ReplyStep("<DES>result=&des=x&balance=3</DES>"), -1, receiveError, receiveError},
+        {"empty send code", ReplyStep("<DES>result=&des=x</DES>"), -1, receiveError, u""_s},
+        {"empty balance code", ReplyStep("<DES>result=&balance=3</DES>"), -1, u""_s, receiveError},
         {"gateway code", ReplyStep("<DES>result= -7xy&des=&balance=0</DES>"), -7, u"&balance=0"_s,
          u"查询余额成功！"_s},
     };
