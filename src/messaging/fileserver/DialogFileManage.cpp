@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QSaveFile>
@@ -49,6 +50,7 @@ CDialogFileManage::CDialogFileManage(const QString& billFolder, QWidget* parent)
     fileList = new CStripeListCtrl(this);
     fileList->InsertColumn(0, QStringLiteral("名称"), Qt::AlignLeft, 200);
     fileList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    fileList->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(fileList, 1);
     auto* side = new QVBoxLayout;
     auto* add = new QPushButton(QStringLiteral("添加"), this);

@@ -24,7 +24,7 @@ CDialogUpDownFile::CDialogUpDownFile(QWidget* parent)
                        parent)
 {
     setWindowTitle(QStringLiteral("上传/下载文件"));
-    resize(680, 440);
+    resize(800, 460);
     auto* layout = new QGridLayout(this);
     categoryCombo = new QComboBox(this);
     categoryCombo->setMinimumWidth(180);

@@ -6,6 +6,7 @@
 #include "platform/WorkerThread.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,6 +50,7 @@ QVBoxLayout* CFileBatchDialog::ListLayout(const QString& label)
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(label, this));
+    fileList->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(fileList, 1);
     return layout;
 }

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +51,7 @@ CDialogSendMessageMethod::CDialogSendMessageMethod(QWidget* parent) : QDialog(pa
     for (int i = 0; i < 7; ++i)
         list->InsertColumn(i + 1, QString::fromUtf16(headings[i]), Qt::AlignLeft, i == 5 ? 140 : 100);
     list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
+    list->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(list, 1);
     auto* bottom = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("添加到发信列表"), this);
