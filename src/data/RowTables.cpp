@@ -216,7 +216,7 @@ template <> const RowTable<FileInfo>& TableOf<FileInfo>()
                                      {BIND_COLUMN(customerid), BIND_COLUMN(customercomp),
                                       BIND_COLUMN(filename), BIND_COLUMN(fileright), BIND_COLUMN(uppersion),
                                       BIND_COLUMN(uptime), BIND_COLUMN(filetype), BIND_COLUMN(fileattribute),
-                                      BIND_COLUMN(filestatus)});
+                                      BIND_COLUMN(filestatus), BIND_COLUMN(serverfolder)});
     return table;
 }
 

@@ -19,6 +19,9 @@ const char16_t* const kIndexes[] = {
 const SchemaAddedColumn kAddedColumns[] = {
     {u"returnproduct", u"unitpercent",
      u"alter table returnproduct add column unitpercent float not null default 1"},
+    // A stored file keeps the server folder it went to, whatever its category is renamed to.
+    {u"filemanage", u"serverfolder",
+     u"alter table filemanage add column serverfolder varchar(200) not null default ''"},
 };
 } // namespace
 

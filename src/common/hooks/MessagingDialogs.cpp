@@ -9,3 +9,13 @@ DialogHook<void(const std::vector<MailRecipientInfo>&)>& MassMailDialog()
 {
     return HookBehind<&MassMailDialog>(PeltoModule::Messaging);
 }
+
+DialogHook<void(const QString&)>& BillFilesDialog()
+{
+    return HookBehind<&BillFilesDialog>(PeltoModule::Messaging);
+}
+
+DialogHook<void(const std::vector<FileInfo>&)>& DownloadFilesDialog()
+{
+    return HookBehind<&DownloadFilesDialog>(PeltoModule::Messaging);
+}

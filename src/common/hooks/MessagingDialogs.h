@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/hooks/DialogHook.h"
+#include "data/MessagingRows.h"
 
 #include <QString>
 
@@ -39,3 +40,9 @@ struct MailRecipientInfo
 // customer list. Nothing comes back.
 DialogHook<void(const std::vector<SmsRecipientInfo>& recipients)>& MassSmsDialog();
 DialogHook<void(const std::vector<MailRecipientInfo>& recipients)>& MassMailDialog();
+
+// The attachments of a finance bill ("文档管理"), opened by the payment and receipt editors once
+// the bill is stored; billFolder is "PayRecord_<id>" or "ShouRecord_<id>".
+DialogHook<void(const QString& billFolder)>& BillFilesDialog();
+// Downloads shared files of the file library ("下载文件"), opened by the audit page.
+DialogHook<void(const std::vector<FileInfo>& files)>& DownloadFilesDialog();

@@ -14,3 +14,8 @@ DialogHook<bool(std::vector<DeptMemberInfo>&)>& ChooseMembersDialog()
 {
     return HookBehind<&ChooseMembersDialog>(PeltoModule::Team);
 }
+
+DialogHook<bool(QString&)>& AuditorChoiceDialog()
+{
+    return HookBehind<&AuditorChoiceDialog>(PeltoModule::Team);
+}

@@ -2,6 +2,8 @@
 
 #include "common/hooks/DialogHook.h"
 
+#include <QString>
+
 #include <vector>
 
 struct AnnouncementInfo;
@@ -17,3 +19,6 @@ DialogHook<void(const AnnouncementInfo& announcement)>& AnnouncementDialog();
 // true on OK with the chosen members in the chooser's row order; false (chosen untouched) when
 // cancelled.
 DialogHook<bool(std::vector<DeptMemberInfo>& chosen)>& ChooseMembersDialog();
+// The auditor chooser of a submission for audit ("选择审核人"), opened by the file library:
+// true with the auditor's member name.
+DialogHook<bool(QString& auditor)>& AuditorChoiceDialog();

@@ -1,0 +1,174 @@
+#include "messaging/fileserver/DialogFileManage.h"
+
+#include "common/DialogPicShow.h"
+#include "common/DialogUpFileStatus.h"
+#include "lists/ListTexts.h"
+#include "lists/StripeListCtrl.h"
+#include "messaging/fileserver/DialogDownFile.h"
+#include "messaging/fileserver/FileListing.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/fileserver/FileServerClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+bool CopyFileWhole(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // the new copy takes the old one's place only once it is whole
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 kBlock = 4 * 1024 * 1024;
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(kBlock);
+        if (block.isEmpty() && in.error() != QFileDevice::NoError)
+            return false;
+        if (out.write(block) != block.size())
+            return false;
+    }
+    return out.commit();
+}
+
+CDialogFileManage::CDialogFileManage(const QString& billFolder, QWidget* parent)
+    : QDialog(parent), serverFolder(QStringLiteral("\\BillInfo\\") + billFolder),
+      localFolder(AppPath(QStringLiteral("BillInfo/") + billFolder))
+{
+    setWindowTitle(QStringLiteral("文档管理"));
+    resize(420, 360);
+    auto* layout = new QHBoxLayout(this);
+    fileList = new CStripeListCtrl(this);
+    fileList->InsertColumn(0, QStringLiteral("名称"), Qt::AlignLeft, 200);
+    fileList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    fileList->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(fileList, 1);
+    auto* side = new QVBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("添加"), this);
+    auto* remove = new QPushButton(QStringLiteral("删除"), this);
+    auto* download = new QPushButton(QStringLiteral("下载"), this);
+    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    for (QPushButton* b : {add, remove, download})
+        side->addWidget(b);
+    side->addStretch(1);
+    side->addWidget(close);
+    layout->addLayout(side);
+    connect(add, &QPushButton::clicked, this, &CDialogFileManage::OnAdd);
+    connect(remove, &QPushButton::clicked, this, &CDialogFileManage::OnDelete);
+    connect(download, &QPushButton::clicked, this, &CDialogFileManage::OnDownload);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    TrackLastChangedRow(fileList, &lastRow);
+    connect(fileList, &QAbstractItemView::doubleClicked, this, &CDialogFileManage::OnShowPictures);
+}
+
+void CDialogFileManage::showEvent(QShowEvent* event)
+{
+    OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CDialogFileManage::OnInitDialog()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    std::vector<RemoteFileEntry> entries;
+    // no file server: the bill shows no attachments
+    if (g_fileServer.ListServerFolder(serverFolder, &entries).ok)
+        for (const RemoteFileEntry& e : entries)
+            names << e.name;
+    Refill();
+}
+
+void CDialogFileManage::Refill()
+{
+    fileList->DeleteAllItems();
+    for (const QString& name : names)
+        fileList->InsertItem(fileList->GetItemCount(), name);
+    lastRow = -1;
+}
+
+void CDialogFileManage::OnShowPictures()
+{
+    if (lastRow < 0)
+        return;
+    QDir().mkpath(localFolder);
+    CDialogPicShow viewer(this);
+    viewer.showFolder = localFolder;
+    viewer.fileName = names.value(lastRow);
+    viewer.serverFolder = serverFolder;
+    viewer.downloadMissing = 1;
+    ExecModal(&viewer);
+}
+
+void CDialogFileManage::OnAdd()
+{
+    const QStringList paths = PickOpenFiles(QStringLiteral("打开"), QStringLiteral("All Files (*)"));
+    std::vector<UploadFileInfo> uploads;
+    for (const QString& path : paths) {
+        UploadFileInfo info;
+        info.filetype = serverFolder;
+        info.serverfolder = serverFolder;
+        info.filename = path;
+        info.bareName = QFileInfo(path).fileName();
+        uploads.push_back(info);
+    }
+    if (uploads.empty())
+        return;
+    CDialogUpFileStatus status(this);
+    status.uploadList = uploads;
+    status.statusText = statusText;
+    ExecModal(&status);
+    QDir().mkpath(localFolder);
+    for (const UploadFileInfo& f : status.uploaded) {
+        // a copy that cannot be made is skipped: the server holds the file, and the viewer fetches it
+        CopyFileWhole(f.filename, QDir(localFolder).filePath(f.bareName));
+        if (!names.contains(f.bareName))
+            names << f.bareName;
+    }
+    Refill();
+}
+
+void CDialogFileManage::OnDelete()
+{
+    if (lastRow < 0 || lastRow >= names.size()) {
+        ShowMessage(PleaseSelectText());
+        return;
+    }
+    const QString name = names[lastRow];
+    const FileServerResult result = g_fileServer.Delete(serverFolder, name);
+    if (!result.ok) {
+        ShowMessage(result.message.isEmpty() ? QStringLiteral("删除失败") : result.message);
+        return;
+    }
+    const QString copy = QDir(localFolder).filePath(name);
+    if (QFile::exists(copy) && !QFile::remove(copy))
+        ShowMessage(QStringLiteral("本地文件%1无法删除").arg(copy));
+    names.removeAt(lastRow);
+    Refill();
+}
+
+void CDialogFileManage::OnDownload()
+{
+    std::vector<FileInfo> files;
+    const std::vector<int> rows = fileList->GetSelectedRows();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        FileInfo f;
+        f.filename = names.value(*it);
+        f.filetype = serverFolder;
+        f.serverfolder = serverFolder;
+        files.push_back(f);
+    }
+    CDialogDownFile dialog(this);
+    dialog.downloadList = files;
+    ExecModal(&dialog);
+}

@@ -1,0 +1,478 @@
+#include "common/CustomerTabPages.h"
+#include "common/DialogUpFileStatus.h"
+#include "data/CurrentUser.h"
+#include "data/LocalDatabase.h"
+#include "lists/StripeListCtrl.h"
+#include "messaging/fileserver/DialogDeleteFile.h"
+#include "messaging/fileserver/DialogDownFile.h"
+#include "messaging/fileserver/DialogFileManage.h"
+#include "messaging/fileserver/DialogFileRight.h"
+#include "messaging/fileserver/DialogUpDownFile.h"
+#include "messaging/fileserver/FileListing.h"
+#include "messaging/fileserver/FileManageView.h"
+#include "messaging/fileserver/FileRows.h"
+#include "messaging/fileserver/PageDialogCustomerFiles.h"
+#include "platform/ShellServices.h"
+#include "platform/fileserver/FileServerClient.h"
+#include "support/FileServerPeer.h"
+#include "support/Fixtures.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class FileLibraryTest : public DbTest
+{
+protected:
+    static void SetUpTestSuite() { s_server = new CFileServerProcess; }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ASSERT_TRUE(s_server->Started());
+        g_fileServer.SetEndpoint(u"127.0.0.1"_s, s_server->Port());
+        for (const QString& folder : QDir(s_server->Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(s_server->Root() + u"/"_s + folder).removeRecursively();
+        m_savedUser = g_currentUser;
+        LogIn(u"admin"_s, -1);
+        // the file categories: a root and its values
+        for (const auto& [parent, name] :
+             {std::pair{u""_s, u"文档分类"_s}, {u"文档分类"_s, u"合同管理"_s}, {u"文档分类"_s, u"知识库"_s}})
+            ASSERT_TRUE(g_localDb.Execute(
+                u"insert into treeparametes(parentname, name, dbname, treetype) values(?, ?, 'filetype', 2)"_s,
+                {parent, name}));
+    }
+    void TearDown() override
+    {
+        g_fileServer.Disconnect();
+        g_currentUser = m_savedUser;
+        DbTest::TearDown();
+    }
+    static void LogIn(const QString& name, int rightId, int departmentId = 0, bool deptRight = false,
+                      const QStringList& visible = {})
+    {
+        g_currentUser = CurrentUserInfo();
+        g_currentUser.loggedIn = 1;
+        g_currentUser.name = name;
+        g_currentUser.rightId = rightId;
+        g_currentUser.departmentId = departmentId;
+        g_currentUser.rights.viewDeptDocuments = deptRight ? 1 : 0;
+        for (const QString& m : visible) {
+            DeptMemberInfo member;
+            member.departmentid = departmentId;
+            member.name = m;
+            g_currentUser.visibleMembers.push_back(member);
+        }
+    }
+    QString Local(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = AppDir() + u"/local/"_s + name;
+        EXPECT_TRUE(WriteAll(path, bytes));
+        return path;
+    }
+    static QString ServerFile(const QString& folder, const QString& name)
+    {
+        return s_server->Root() + u"/"_s + folder + u"/"_s + name;
+    }
+    static int AddFileRow(const QString& name, const QString& owner, int right,
+                          const QString& type = u"合同管理"_s)
+    {
+        EXPECT_TRUE(g_localDb.Execute(u"insert into filemanage(filename, uppersion, fileright, filetype, "
+                                      u"serverfolder) values(?, ?, ?, ?, ?)"_s,
+                                      {name, owner, right, type, type}));
+        return int(GetLastInsertId());
+    }
+    static QStringList Names(const std::vector<FileInfo>& files)
+    {
+        QStringList names;
+        for (const FileInfo& f : files)
+            names << f.filename;
+        return names;
+    }
+
+    static CFileServerProcess* s_server;
+    CurrentUserInfo m_savedUser;
+    MessageLog log;
+    DialogScript script;
+};
+CFileServerProcess* FileLibraryTest::s_server = nullptr;
+
+TEST_F(FileLibraryTest, OnlyFilesTheServerConfirmedAreRecorded)
+{
+    const QString a = Local(u"甲.doc"_s, "first");
+    const QString b = Local(u"乙.doc"_s, "second");
+    const QString c = Local(u"丙.doc"_s, "third");
+    ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"乙.doc"_s), "already there"));
+    CFileManageView view;
+    auto upload = [&](const QStringList& paths, int right) {
+        script.Next<CDialogUpDownFile>([&, paths, right](CDialogUpDownFile* d) {
+            d->OnInitDialog();
+            EXPECT_EQ(d->categoryCombo->currentText(), u"合同管理"_s);
+            d->customerId = 7;
+            d->customerName = u"甲公司"_s;
+            for (const QString& p : paths)
+                d->AddFile(p);
+            d->rightGroup->button(right)->setChecked(true);
+            d->OnUpload();
+            EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+            return int(IDOK);
+        });
+        view.OnUpload();
+    };
+    upload({a, b, c}, 1);
+    EXPECT_EQ(log.Last(), u"文件: 乙.doc已经存在"_s);
+    EXPECT_EQ(Names(view.files), QStringList{u"甲.doc"_s});
+    EXPECT_EQ(ReadAll(ServerFile(u"合同管理"_s, u"甲.doc"_s)), "first");
+    EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, u"丙.doc"_s)));
+
+    upload({c}, 2);
+    EXPECT_EQ(log.Last(), u"传输完成"_s);
+    std::vector<FileInfo> stored;
+    ASSERT_TRUE(LoadVisibleFiles({}, &stored));
+    ASSERT_EQ(Names(stored), (QStringList{u"甲.doc"_s, u"丙.doc"_s}));
+    EXPECT_EQ(stored[0].fileright, 1);
+    EXPECT_EQ(stored[1].fileright, 2);
+    EXPECT_EQ(stored[1].customerid, 7);
+    EXPECT_EQ(stored[1].uppersion, u"admin"_s);
+    EXPECT_EQ(stored[1].serverfolder, u"合同管理"_s);
+    EXPECT_EQ(view.list->GetItemText(1, 3), u"部门中有权限人可见"_s);
+}
+
+TEST_F(FileLibraryTest, EachMemberSeesOnlyTheFilesMeantForHim)
+{
+    AddFileRow(u"private"_s, u"王五"_s, 0);
+    AddFileRow(u"everyone"_s, u"王五"_s, 1);
+    AddFileRow(u"department"_s, u"王五"_s, 2);
+    AddFileRow(u"other"_s, u"钱七"_s, 2, u"知识库"_s);
+    struct Case
+    {
+        const char* who;
+        std::function<void()> login;
+        QStringList all;
+        QStringList contracts; // of the category 合同管理, with blanks around it
+    };
+    const Case cases[] = {
+        {"administrator",
+         [] { LogIn(u"admin"_s, -1); },
+         {u"private"_s, u"everyone"_s, u"department"_s, u"other"_s},
+         {u"private"_s, u"everyone"_s, u"department"_s}},
+        {"uploader",
+         [] { LogIn(u"王五"_s, 3, 1); },
+         {u"private"_s, u"everyone"_s, u"department"_s},
+         {u"private"_s, u"everyone"_s, u"department"_s}},
+        {"member without the right",
+         [] {
+             LogIn(u"李四"_s, 3, 1, false, {u"王五"_s, u"李四"_s});
+         },
+         {u"everyone"_s},
+         {u"everyone"_s}},
+        {"department member with the right",
+         [] {
+             LogIn(u"赵六"_s, 3, 1, true, {u"王五"_s, u"赵六"_s});
+         },
+         {u"everyone"_s, u"department"_s},
+         {u"everyone"_s, u"department"_s}},
+        {"other department with the right",
+         [] { LogIn(u"钱七"_s, 3, 2, true, {u"钱七"_s}); },
+         {u"everyone"_s, u"other"_s},
+         {u"everyone"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        c.login();
+        CFileManageView view;
+        EXPECT_EQ(Names(view.files), c.all);
+        for (const FileInfo& f : view.files)
+            EXPECT_TRUE(IsFileVisible(f)) << f.filename.toStdString();
+        view.LoadFiles(u"filetype"_s, u" 合同管理 "_s);
+        EXPECT_EQ(Names(view.files), c.contracts);
+    }
+    g_currentUser = CurrentUserInfo(); // nobody logged in: nothing
+    std::vector<FileInfo> none;
+    ASSERT_TRUE(LoadVisibleFiles({}, &none));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(FileLibraryTest, AnOpenAuditBlocksDeletingAndChangingTheVisibility)
+{
+    for (int status = 0; status <= 3; ++status) {
+        SCOPED_TRACE(status);
+        ASSERT_TRUE(g_localDb.Execute(u"delete from filemanage"_s));
+        const int id = AddFileRow(u"f%1.doc"_s.arg(status), u"admin"_s, 0);
+        ASSERT_TRUE(
+            g_localDb.Execute(u"insert into audit(type, typedbid, status) values(2, ?, ?)"_s, {id, status}));
+        const bool open = status == 0 || status == 3;
+        CFileManageView view;
+        view.list->SelectOnly(0);
+        if (!open) {
+            script.Next<CDialogFileRight>([](CDialogFileRight* d) {
+                d->rightGroup->button(1)->setChecked(true);
+                d->OnOK();
+                return int(IDOK);
+            });
+        }
+        log.Clear();
+        view.OnSetRight();
+        EXPECT_EQ(log.Last(), open ? u"已提交审核，并且审核未完成不能修改"_s : QString());
+        EXPECT_EQ(view.files[0].fileright, open ? 0 : 1);
+        QString error;
+        EXPECT_EQ(CheckAuditFinished(id, &error), open ? 0 : 1);
+        if (open) {
+            log.Answer(IDYES);
+            view.OnDelete();
+            EXPECT_EQ(log.Last(), u"已提交审核，并且审核未完成不能删除"_s);
+        }
+        QString submitError;
+        EXPECT_EQ(SubmitFilesForAudit(view.files, u"审核员"_s, &submitError), !open);
+        EXPECT_EQ(submitError, open ? u"文件:f%1.doc 已经提交了"_s.arg(status) : QString());
+        // a finished audit opens again; no second audit row
+        EXPECT_EQ(TableDump({"audit"}).size(), 1);
+        ASSERT_TRUE(g_localDb.ExecQuery(u"select status from audit where typedbid = ?"_s, {id}));
+        int now = -1;
+        g_localDb.GetIntField(u"status"_s, &now);
+        EXPECT_EQ(now, open ? status : 0);
+        ASSERT_TRUE(g_localDb.Execute(u"delete from audit"_s));
+    }
+}
+
+TEST_F(FileLibraryTest, AMemberMayNotTouchAnotherMembersFile)
+{
+    AddFileRow(u"mine"_s, u"李四"_s, 1);
+    AddFileRow(u"his"_s, u"王五"_s, 1);
+    LogIn(u"李四"_s, 3);
+    CFileManageView view;
+    view.list->SelectRow(0, true);
+    view.list->SelectRow(1, true);
+    log.Answer(IDYES);
+    view.OnDelete();
+    EXPECT_EQ(log.Last(), u"只有管理员与上传文件的人员有权删除文件"_s);
+    view.OnSetRight();
+    EXPECT_EQ(log.Last(), u"只有管理员与上传文件的人员有权设置文件权限"_s);
+    EXPECT_EQ(TableDump({"filemanage"}).size(), 2);
+}
+
+TEST_F(FileLibraryTest, ADeleteTheServerRefusesKeepsTheRow)
+{
+    ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"there.doc"_s), "x"));
+    AddFileRow(u"there.doc"_s, u"admin"_s, 0);
+    AddFileRow(u"gone.doc"_s, u"admin"_s, 0);
+    CFileManageView view;
+    view.list->SelectRow(0, true);
+    view.list->SelectRow(1, true);
+    log.Answer(IDYES);
+    script.Next<CDialogDeleteFile>([](CDialogDeleteFile* d) {
+        d->OnInitDialog();
+        d->OnOK();
+        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+        EXPECT_EQ(d->fileList->GetItemText(0, 3), u"完成"_s);
+        return int(IDCANCEL);
+    });
+    view.OnDelete();
+    EXPECT_EQ(log.Last(), u"删除文件失败"_s);
+    EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, u"there.doc"_s)));
+    EXPECT_EQ(Names(view.files), QStringList{u"gone.doc"_s});
+}
+
+TEST_F(FileLibraryTest, DownloadFindsAFileAfterItsCategoryWasRenamed)
+{
+    ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"合同.pdf"_s), QByteArray(5 * 1024 * 1024, 'z')));
+    const int id = AddFileRow(u"合同.pdf"_s, u"admin"_s, 0);
+    ASSERT_TRUE(g_localDb.Execute(u"update filemanage set filetype = '合同' where filemanageid = ?"_s, {id}));
+    CFileManageView view;
+    view.OnDownload();
+    EXPECT_EQ(log.Last(), u"请选择要下载的文件"_s);
+    view.list->SelectOnly(0);
+    const QString target = AppDir() + u"/down"_s;
+    QDir().mkpath(target);
+    script.Next<CDialogDownFile>([&](CDialogDownFile* d) {
+        d->OnInitDialog();
+        d->OnOK();
+        EXPECT_EQ(log.Last(), u"路径不能为空"_s);
+        d->folderEdit->setText(target);
+        d->OnOK();
+        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+        return int(IDOK);
+    });
+    view.OnDownload();
+    EXPECT_EQ(log.Last(), u"下载完成"_s);
+    EXPECT_EQ(ReadAll(target + u"/合同.pdf"_s).size(), 5 * 1024 * 1024);
+    CDialogDownFile again;
+    again.OnInitDialog();
+    EXPECT_EQ(again.folderEdit->text(), target);
+}
+
+TEST_F(FileLibraryTest, OpeningFetchesTheServersCopyAndOpensItAsADocument)
+{
+    QString opened;
+    SetOpenUrlHook([&](const QString& url) {
+        opened = QUrl(url).toLocalFile();
+        return true;
+    });
+    ASSERT_TRUE(WriteAll(ServerFile(u"知识库"_s, u"说明.txt"_s), "new text"));
+    AddFileRow(u"说明.txt"_s, u"admin"_s, 1, u"知识库"_s);
+    CFileManageView view;
+    view.OnOpenFile();
+    EXPECT_EQ(log.Last(), u"请选择"_s);
+    view.list->SelectOnly(0);
+    view.OnOpenFile();
+    const QString cache = FileCachePath(view.files[0]);
+    EXPECT_EQ(opened, cache);
+    EXPECT_EQ(ReadAll(cache), "new text");
+    EXPECT_FALSE(QFile::permissions(cache) & QFile::ExeOwner);
+
+    // the server is gone: the old copy opens, and the user is told
+    opened.clear();
+    g_fileServer.SetEndpoint(u"127.0.0.1"_s, 1);
+    ASSERT_TRUE(WriteAll(cache, "old text"));
+    view.list->SelectOnly(0);
+    view.OnOpenFile();
+    EXPECT_EQ(opened, cache);
+    EXPECT_TRUE(log.Last().contains(u"打开的是本地保存的旧文件"_s)) << log.Last().toStdString();
+    SetOpenUrlHook(nullptr);
+}
+
+// The customer editor as a tab sees it.
+class EditorStub : public ICustomerEditorContext
+{
+public:
+    explicit EditorStub(int id) { customer.customerid = id, customer.companyname = u"甲公司"_s; }
+    int CustomerId() const override { return customer.customerid; }
+    CustomerInfo CurrentCustomer() override { return customer; }
+    bool SaveCustomer() override { return false; }
+    bool IsReadOnly() const override { return false; }
+    CustomerInfo customer;
+};
+
+TEST_F(FileLibraryTest, TheCustomerTabListsTheCustomersVisibleFilesOfThePeriod)
+{
+    auto add = [](const QString& name, const QString& owner, int right, int customer, const QString& time) {
+        const int id = AddFileRow(name, owner, right);
+        EXPECT_TRUE(
+            g_localDb.Execute(u"update filemanage set customerid = ?, uptime = ? where filemanageid = ?"_s,
+                              {customer, time, id}));
+    };
+    add(u"end of month"_s, u"李四"_s, 1, 5, u"2026-01-31 23:59:59"_s);
+    add(u"next month"_s, u"李四"_s, 1, 5, u"2026-02-01 00:00:00"_s);
+    add(u"no time"_s, u"李四"_s, 1, 5, u"31/01/2026"_s);
+    add(u"someone's private"_s, u"王五"_s, 0, 5, u"2026-01-10 08:00:00"_s);
+    add(u"another customer"_s, u"李四"_s, 1, 6, u"2026-01-10 08:00:00"_s);
+    LogIn(u"李四"_s, 3);
+    EditorStub editor(5);
+    CPageDialogCustomerFiles tab(editor);
+    EXPECT_EQ(Names(tab.files), (QStringList{u"end of month"_s, u"next month"_s, u"no time"_s}));
+    tab.periodRadio->setChecked(true);
+    tab.fromEdit->setDate(QDate(2026, 1, 1));
+    tab.toEdit->setDate(QDate(2026, 1, 31));
+    tab.OnQuery();
+    EXPECT_EQ(Names(tab.files), QStringList{u"end of month"_s});
+
+    EditorStub unsaved(0);
+    CPageDialogCustomerFiles empty(unsaved);
+    EXPECT_TRUE(empty.files.empty());
+    empty.OnUpload();
+    EXPECT_EQ(log.Last(), u"客户未保存不能上传"_s);
+}
+
+TEST_F(FileLibraryTest, TheCustomerTabDropsARowOnlyWhenTheServerDeletedTheFile)
+{
+    const int id = AddFileRow(u"kept.doc"_s, u"admin"_s, 0);
+    ASSERT_TRUE(g_localDb.Execute(u"update filemanage set customerid = 5 where filemanageid = ?"_s, {id}));
+    EditorStub editor(5);
+    CPageDialogCustomerFiles tab(editor);
+    tab.OnDelete();
+    EXPECT_EQ(log.Last(), u"请选择"_s);
+    tab.list->SelectOnly(0);
+    script.Next<CDialogDeleteFile>([](CDialogDeleteFile* d) {
+        d->OnInitDialog();
+        d->OnOK();
+        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+        return int(IDCANCEL);
+    });
+    tab.OnDelete();
+    EXPECT_EQ(log.Last(), u"删除文件失败"_s);
+    EXPECT_EQ(Names(tab.files), QStringList{u"kept.doc"_s});
+    EXPECT_EQ(TableDump({"filemanage"}).size(), 1);
+
+    ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"kept.doc"_s), "x"));
+    tab.list->SelectOnly(0);
+    script.Next<CDialogDeleteFile>([](CDialogDeleteFile* d) {
+        d->OnInitDialog();
+        d->OnOK();
+        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+        return int(IDOK);
+    });
+    tab.OnDelete();
+    EXPECT_EQ(log.Last(), u"删除完成"_s);
+    EXPECT_TRUE(tab.files.empty());
+    EXPECT_TRUE(TableDump({"filemanage"}).isEmpty());
+}
+
+TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndDeletedOnlyWhenTheServerDid)
+{
+    ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"old.png"_s), "png"));
+    CDialogFileManage d(u"PayRecord_3"_s);
+    d.OnInitDialog();
+    EXPECT_EQ(d.names, QStringList{u"old.png"_s});
+
+    QByteArray big(4 * 1024 * 1024 + 1000, 'a');
+    for (qsizetype i = 0; i < big.size(); i += 4093)
+        big[i] = char(i % 251);
+    const QString source = Local(u"scan.pdf"_s, big);
+    ASSERT_TRUE(WriteAll(d.localFolder + u"/scan.pdf"_s, QByteArray(6 * 1024 * 1024, 'x'))); // a stale copy
+    PickerStub picker;
+    picker.Push(source);
+    script.Next<CDialogUpFileStatus>([](CDialogUpFileStatus* s) {
+        s->OnInitDialog();
+        EXPECT_TRUE(WaitUntil([s] { return !s->IsWorkerRunning(); }));
+        return int(IDOK);
+    });
+    d.OnAdd();
+    EXPECT_EQ(d.names, (QStringList{u"old.png"_s, u"scan.pdf"_s}));
+    EXPECT_EQ(ReadAll(d.localFolder + u"/scan.pdf"_s), big);
+    EXPECT_EQ(ReadAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s)), big);
+
+    d.OnDelete();
+    EXPECT_EQ(log.Last(), u"请选择"_s);
+    QFile::remove(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s));
+    d.fileList->SelectOnly(1);
+    d.OnDelete(); // the server has no such file: everything stays
+    EXPECT_EQ(log.Last(), u"删除文件失败"_s);
+    EXPECT_EQ(d.names.size(), 2);
+    EXPECT_TRUE(QFile::exists(d.localFolder + u"/scan.pdf"_s));
+    d.fileList->SelectOnly(0);
+    d.OnDelete(); // no local copy: the server's goes all the same
+    EXPECT_EQ(d.names, QStringList{u"scan.pdf"_s});
+    EXPECT_FALSE(QFile::exists(ServerFile(u"BillInfo/PayRecord_3"_s, u"old.png"_s)));
+}
+
+TEST_F(FileLibraryTest, TheVisibilityChooserStartsAtZero)
+{
+    CDialogFileRight d;
+    d.OnOK();
+    EXPECT_EQ(d.fileRight, 0);
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+}
+
+} // namespace
