@@ -12,7 +12,7 @@ void AddAnalysisCondition(AnalysisStatement* main, AnalysisStatement* tail, cons
         return;
     const QString connector =
         main->sql.contains(QStringLiteral(" where ")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
-    const QString text = wrapped ? u'(' + condition.sql + u')' : condition.sql;
+    const QString text = wrapped ? QString(u'(' + condition.sql + u')') : condition.sql;
     for (AnalysisStatement* s : {main, tail}) {
         if (!s)
             continue;

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kRightsKey = QStringLiteral("CCustomerAnalysisNewView");

@@ -17,6 +17,7 @@
 #include "products/DialogSelectProduct.h"
 #include "stats/DialogBuyProductCustomerAnalysis.h"
 
+#include <QDateEdit>
 #include <QMenu>
 
 #include <algorithm>
@@ -116,8 +117,8 @@ void CProductAnlysisView::BuildColumns()
         amount.itemIndex = int(infos.size());
         infos.push_back(amount);
         ReportColumnInfo count;
-        count.caption = p.unit.trimmed().isEmpty() ? QStringLiteral("数目") + Describe(p)
-                                                   : QStringLiteral("数目: ") + Describe(p) + p.unit;
+        count.caption = p.unit.trimmed().isEmpty() ? QString(QStringLiteral("数目") + Describe(p))
+                                                   : QString(QStringLiteral("数目: ") + Describe(p) + p.unit);
         count.itemIndex = int(infos.size());
         infos.push_back(count);
     }

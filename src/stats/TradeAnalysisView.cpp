@@ -14,6 +14,7 @@
 #include "platform/report/ReportRecords.h"
 #include "stats/DialogDoneCustomerAnalysis.h"
 
+#include <QDateEdit>
 #include <QMenu>
 
 #include <algorithm>

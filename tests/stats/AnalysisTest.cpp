@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace analysis_dialogs {
 
 QStringList Rows(const CStripeListCtrl* list)
 {
@@ -54,11 +54,14 @@ public:
         g_currentUser.loggedIn = 1;
         g_currentUser.rightId = rightId;
         g_currentUser.name = name;
+        for (const QString& m : {QStringLiteral("甲"), QStringLiteral("乙")}) {
+            DeptMemberInfo info;
+            info.name = m;
+            g_currentUser.allMembers.push_back(info);
+        }
     }
     ~UserAs() { g_currentUser = CurrentUserInfo{}; }
 };
-
-} // namespace
 
 TEST(AnalysisConditions, WhereThenAndWithOrFiltersInParentheses)
 {
@@ -263,13 +266,13 @@ TEST_F(GenChartTest, EveryTypeDrawsItsPoints)
     QRegion ring;
     for (int i = 0; i < s->GetPointCount(); ++i)
         ring += s->GetPoint(i)->hitRegion;
-    const QPoint centre = ring.boundingRect().center();
-    EXPECT_FALSE(ring.contains(centre));
+    const QPoint nearCentre = ring.boundingRect().center() + QPoint(4, 4);
+    EXPECT_FALSE(ring.contains(nearCentre));
     dialog.typeList()->setCurrentIndex(2);
     QRegion pie;
     for (int i = 0; i < s->GetPointCount(); ++i)
         pie += s->GetPoint(i)->hitRegion;
-    EXPECT_TRUE(pie.contains(pie.boundingRect().center()));
+    EXPECT_TRUE(pie.contains(pie.boundingRect().center() + QPoint(4, 4)));
 }
 
 TEST_F(GenChartTest, PicturesInTheFormatOfTheirEnding)
@@ -408,3 +411,5 @@ TEST_F(CustomerAnalysisTest, FiltersOfTheStrip)
     view.OnQuery();
     EXPECT_EQ(Rows(view.list()).last(), u"合计|1.00|"_s);
 }
+
+} // namespace analysis_dialogs

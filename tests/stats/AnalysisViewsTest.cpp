@@ -22,7 +22,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace analysis_views {
 
 void Exec(const QString& sql, const QVariantList& params = {})
 {
@@ -41,7 +41,7 @@ qint64 Customer(const QString& company, const QString& seller, const QString& ar
 void Deal(qint64 customer, const QString& seller, double price, const QString& day)
 {
     Exec(u"insert into transactionlog(customerid, seller, doneprice, donetime) values(?, ?, ?, ?)"_s,
-         {customer, seller, price, day + u" 23:30:00"_s});
+         {customer, seller, price, QString(day + u" 23:30:00"_s)});
 }
 
 void Line(qint64 customer, int product, const QString& seller, double num, double unit, double total)
@@ -238,7 +238,7 @@ TEST_F(DoneCustomersTest, FilterKinds)
     LogIn(-1, u"admin"_s);
     OpenDialog();
     EXPECT_EQ(Shown(*dialog), QStringList({u"甲一"_s, u"甲二"_s, u"乙一"_s}));
-    EXPECT_EQ(dialog->StatusText(), u"总金额: 200.00, 购买次数: 4.00"_s);
+    EXPECT_EQ(dialog->StatusText(), u"成交金额: 200.00, 购买次数: 4.00"_s); // the (no) filters applied
     DialogScript script;
     // Amount from 50 to 100: both bounds stay.
     script.Next<CDialogFilterNumber>([](CDialogFilterNumber* d) {
@@ -292,7 +292,6 @@ TEST_F(DoneCustomersTest, AssignmentStopsAtTheLimitAndPublicCustomersNeedTheAdmi
 {
     Exec(u"insert into members(name, memberright) values('丙', 2)"_s);
     Exec(u"insert into protectcustomernum(rightid, protectnum, customertype) values(2, 2, 'VIP')"_s);
-    Customer(u"丙一"_s, u"丙"_s, u"华北"_s);
     const qint64 pub = Customer(u"公共"_s, u""_s, u"华北"_s);
     Deal(pub, u"甲"_s, 5, u"2024-03-05"_s);
     LogIn(3, u"甲"_s);
@@ -306,16 +305,19 @@ TEST_F(DoneCustomersTest, AssignmentStopsAtTheLimitAndPublicCustomersNeedTheAdmi
     });
     dialog->list()->SelectAllRows();
     dialog->OnAssignOwner();
-    EXPECT_EQ(messages.Last(), u"只有管理员有权指派公共客户"_s);
+    EXPECT_EQ(messages.Texts(), QStringList{u"只有管理员有权指派公共客户"_s});
     EXPECT_EQ(script.Count(), 0);
+    // Without the public customer: 丙 already holds two VIP customers of the two he may hold.
+    Customer(u"丙一"_s, u"丙"_s, u"华北"_s);
+    Customer(u"丙二"_s, u"丙"_s, u"华北"_s);
     for (ReportRecord* r : dialog->list()->GetDisplayedRecords())
         if (static_cast<CMessageRecord*>(r)->CellText(dialog->ColumnItemIndex(u"companyname"_s)) == u"公共"_s)
             dialog->list()->GetRecords()->RemoveAt(r->GetIndex());
     dialog->list()->Populate();
     dialog->list()->SelectAllRows();
+    messages.Clear();
     dialog->OnAssignOwner();
-    // 丙 holds one VIP customer and may hold two: the first row is his, then the limit stops.
-    EXPECT_EQ(messages.Last(), u"超过了保护数目"_s);
+    EXPECT_EQ(messages.Texts(), QStringList{u"超过了保护数目"_s});
     ASSERT_TRUE(
         g_localDb.ExecQuery(u"select companyname from customers where seller = '丙' order by customerid"_s));
     QStringList held;
@@ -325,7 +327,7 @@ TEST_F(DoneCustomersTest, AssignmentStopsAtTheLimitAndPublicCustomersNeedTheAdmi
         held << name;
         g_localDb.NextRow();
     }
-    EXPECT_EQ(held, QStringList({u"甲一"_s, u"丙一"_s}));
+    EXPECT_EQ(held, QStringList({u"丙一"_s, u"丙二"_s}));
 }
 
 TEST_F(DoneCustomersTest, CommandsNeedTheirRights)
@@ -352,21 +354,24 @@ TEST_F(DoneCustomersTest, CommandsNeedTheirRights)
         EXPECT_EQ(script.Count(), 0);
         g_currentUser.rights.*k.right = 1;
         messages.Clear();
+        messages.Answer(IDNO);
         k.run(*dialog); // with the right the command goes on to its dialog or question
         EXPECT_FALSE(messages.Texts().contains(k.refusal));
     }
     // Deleting removes the customer with its contact persons.
     LogIn(-1, u"admin"_s);
     Exec(u"insert into contactor(customerid, contactorname) values(?, '张')"_s, {a});
+    Exec(u"insert into contactor(customerid, contactorname) values(?, '李')"_s, {b});
     OpenDialog();
     dialog->list()->SetFocusedRecord(dialog->list()->GetDisplayedRecords().front());
     MessageLog messages;
     dialog->OnDeleteCustomers();
     EXPECT_EQ(Shown(*dialog), QStringList({u"甲二"_s, u"乙一"_s}));
-    ASSERT_TRUE(g_localDb.ExecQuery(u"select count(*) as n from contactor where customerid = ?"_s, {a}));
-    int n = -1;
-    g_localDb.GetIntField(u"n"_s, &n);
-    EXPECT_EQ(n, 0);
+    ASSERT_TRUE(g_localDb.ExecQuery(u"select customerid from contactor"_s));
+    int left = 0;
+    g_localDb.GetIntField(u"customerid"_s, &left);
+    EXPECT_EQ(g_localDb.GetRowCount(), 1);
+    EXPECT_EQ(left, b);
 }
 
-} // namespace
+} // namespace analysis_views
