@@ -2,6 +2,7 @@
 
 #include "data/Catalogues.h"
 #include "data/ListConditions.h"
+#include "data/SharedHelpers.h"
 #include "lists/FilterReportHeader.h"
 #include "lists/MessageRecord.h"
 #include "lists/MyReport.h"
@@ -142,6 +143,59 @@ void CAnalysisReportView::SetFirstCaption(const QString& caption)
 {
     if (m_list->GetColumns()->GetCount() > 0)
         m_list->GetColumns()->GetAt(0)->SetCaption(caption);
+}
+
+void CAnalysisReportView::LoadGroupings()
+{
+    m_groupings = GroupingColumns();
+    m_grouping = DefaultGrouping(m_groupings);
+    if (m_grouping >= 0 && m_groupings[size_t(m_grouping)].databasecolumnname.compare(
+                               QStringLiteral("area"), Qt::CaseInsensitive) == 0)
+        SetFirstCaption(m_groupings[size_t(m_grouping)].listctrlcolumnname);
+}
+
+void CAnalysisReportView::TakeGrouping()
+{
+    if (m_grouping < 0 || m_grouping >= int(m_groupings.size()))
+        return;
+    m_groupColumn =
+        TableColumnName(QStringLiteral("customers"), m_groupings[size_t(m_grouping)].databasecolumnname);
+    m_groupCaption = m_groupings[size_t(m_grouping)].listctrlcolumnname;
+}
+
+bool CAnalysisReportView::BySeller() const
+{
+    return m_groupColumn.compare(QStringLiteral("seller"), Qt::CaseInsensitive) == 0;
+}
+
+void CAnalysisReportView::ChooseGrouping(int index)
+{
+    if (index < 0 || index >= int(m_groupings.size()))
+        return;
+    SetFirstCaption(m_groupings[size_t(index)].listctrlcolumnname);
+    m_grouping = index;
+    OnQuery();
+}
+
+void CAnalysisReportView::ForEachRow(const std::function<void(CMessageRecord*)>& visit) const
+{
+    ReportRecords* top = m_list->GetRecords();
+    for (int i = 0; i < top->GetCount(); ++i) {
+        ReportRecord* r = top->GetAt(i);
+        visit(static_cast<CMessageRecord*>(r));
+        if (r->HasChildren())
+            for (int c = 0; c < r->GetChilds()->GetCount(); ++c)
+                visit(static_cast<CMessageRecord*>(r->GetChilds()->GetAt(c)));
+    }
+}
+
+QStringList CAnalysisReportView::GroupValues(ReportRecord* record)
+{
+    QStringList values{static_cast<CMessageRecord*>(record)->CellText(0)};
+    if (record->HasChildren())
+        for (int c = 0; c < record->GetChilds()->GetCount(); ++c)
+            values << static_cast<CMessageRecord*>(record->GetChilds()->GetAt(c))->CellText(0);
+    return values;
 }
 
 QStringList CAnalysisReportView::ShownRows() const

@@ -31,6 +31,11 @@ public:
     virtual void OnQuery() = 0;
     // The menu of the first column's header at a point of the list.
     virtual void OnReportHeaderFilter(int x, int y) = 0;
+    // Groups by candidate i: the first column takes its caption, the analysis runs.
+    void ChooseGrouping(int index);
+
+    const std::vector<CustomerColumnInfo>& groupings() const { return m_groupings; }
+    int grouping() const { return m_grouping; }
 
     CMyReport* list() const { return m_list; }
     QCheckBox* periodBox() const { return m_periodBox; }
@@ -57,8 +62,22 @@ protected:
     // Empties the list and forgets the marks.
     void ResetRows();
     void SetFirstCaption(const QString& caption);
+    // The grouping candidates and the one to start with (the last "area" one, whose caption the
+    // first column takes; else the first).
+    void LoadGroupings();
+    // The chosen candidate's column (as the customers table spells it) and caption.
+    void TakeGrouping();
+    bool BySeller() const;
+    // Calls the function for every top-level record and its children.
+    void ForEachRow(const std::function<void(CMessageRecord*)>& visit) const;
+    // The first-cell texts of the record and of its children.
+    static QStringList GroupValues(ReportRecord* record);
 
     bool m_initialised = false;
+    std::vector<CustomerColumnInfo> m_groupings;
+    int m_grouping = -1;
+    QString m_groupColumn;
+    QString m_groupCaption;
 
 private:
     CMyReport* m_list = nullptr;

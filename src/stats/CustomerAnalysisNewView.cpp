@@ -242,32 +242,17 @@ void CCustomerAnalysisNewView::OnRowDoubleClick(int row)
     const AnalysisResultInfo& r = m_results[size_t(row)];
     AnalysisStatement tail = m_tail;
     AddAnalysisCondition(&tail, nullptr, {QStringLiteral("(%1 = ?)").arg(m_columnName), {r.content}}, false);
-    CDialogStaticsByPeriodTime dialog(this);
-    dialog.tail = tail;
-    dialog.kind = AnalysisCustomers;
-    dialog.title = m_columnCaption + QStringLiteral(": ") + r.content;
-    dialog.OnInitDialog();
-    ExecModal(&dialog);
+    ShowPeriodStatistics(this, tail, AnalysisCustomers, m_columnCaption + QStringLiteral(": ") + r.content);
 }
 
 void CCustomerAnalysisNewView::OnPeriodStatistics()
 {
-    CDialogStaticsByPeriodTime dialog(this);
-    dialog.tail = m_tail;
-    dialog.kind = AnalysisCustomers;
-    dialog.title = m_columnCaption;
-    dialog.OnInitDialog();
-    ExecModal(&dialog);
+    ShowPeriodStatistics(this, m_tail, AnalysisCustomers, m_columnCaption);
 }
 
 void CCustomerAnalysisNewView::OnChart()
 {
-    CDialogGenChart dialog(this);
-    dialog.kind = AnalysisCustomers;
-    dialog.data = m_results;
-    dialog.title = m_columnCaption;
-    dialog.OnInitDialog();
-    ExecModal(&dialog);
+    ShowAnalysisChart(this, m_results, AnalysisCustomers, m_columnCaption);
 }
 
 void CCustomerAnalysisNewView::OnExport()

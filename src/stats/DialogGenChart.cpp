@@ -154,3 +154,14 @@ bool CDialogGenChart::SavePicture(const QString& path)
 {
     return SavePictureByName(m_chart->Compose(), path);
 }
+
+void ShowAnalysisChart(QWidget* parent, const std::vector<AnalysisResultInfo>& data, int kind,
+                       const QString& title)
+{
+    CDialogGenChart dialog(parent);
+    dialog.kind = kind;
+    dialog.data = data;
+    dialog.title = title;
+    dialog.OnInitDialog();
+    ExecModal(&dialog);
+}

@@ -49,3 +49,7 @@ private:
     bool m_initialised = false;
     std::mt19937 m_random;
 };
+
+// Opens the chart dialog modally on a copy of the results.
+void ShowAnalysisChart(QWidget* parent, const std::vector<AnalysisResultInfo>& data, int kind,
+                       const QString& title);

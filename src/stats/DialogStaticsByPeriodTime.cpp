@@ -121,16 +121,21 @@ void CDialogStaticsByPeriodTime::FillList()
 
 void CDialogStaticsByPeriodTime::OnChart()
 {
-    CDialogGenChart dialog(this);
-    dialog.kind = kind;
-    dialog.data = m_results;
-    dialog.title = title;
-    dialog.OnInitDialog();
-    ExecModal(&dialog);
+    ShowAnalysisChart(this, m_results, kind, title);
 }
 
 void CDialogStaticsByPeriodTime::OnExport()
 {
     ExportAnalysisList(m_list, &RightsInfo::exportStatistics, QStringLiteral("你没有权限导出联系计划到Excel"),
                        QStringLiteral("回访计划"));
+}
+
+void ShowPeriodStatistics(QWidget* parent, const AnalysisStatement& tail, int kind, const QString& title)
+{
+    CDialogStaticsByPeriodTime dialog(parent);
+    dialog.tail = tail;
+    dialog.kind = kind;
+    dialog.title = title;
+    dialog.OnInitDialog();
+    ExecModal(&dialog);
 }

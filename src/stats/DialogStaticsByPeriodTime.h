@@ -41,3 +41,6 @@ private:
     std::vector<AnalysisResultInfo> m_results;
     bool m_initialised = false;
 };
+
+// Opens the statistics by period modally on the tail.
+void ShowPeriodStatistics(QWidget* parent, const AnalysisStatement& tail, int kind, const QString& title);

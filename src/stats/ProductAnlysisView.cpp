@@ -95,11 +95,7 @@ void CProductAnlysisView::OnInitialUpdate()
         }
     }
     BuildColumns();
-    m_groupings = GroupingColumns();
-    m_grouping = DefaultGrouping(m_groupings);
-    if (m_grouping >= 0 && m_groupings[size_t(m_grouping)].databasecolumnname.compare(
-                               QStringLiteral("area"), Qt::CaseInsensitive) == 0)
-        SetFirstCaption(m_groupings[size_t(m_grouping)].listctrlcolumnname);
+    LoadGroupings();
     m_initialised = true;
     OnQuery();
 }
@@ -135,16 +131,9 @@ void CProductAnlysisView::BuildColumns()
     }
 }
 
-bool CProductAnlysisView::BySeller() const
-{
-    return m_groupColumn.compare(QStringLiteral("seller"), Qt::CaseInsensitive) == 0;
-}
-
 void CProductAnlysisView::OnQuery()
 {
-    if (m_grouping >= 0 && m_grouping < int(m_groupings.size()))
-        m_groupColumn =
-            TableColumnName(QStringLiteral("customers"), m_groupings[size_t(m_grouping)].databasecolumnname);
+    TakeGrouping();
     RunQuery();
     BuildLines();
     FillRows();
@@ -275,14 +264,7 @@ void CProductAnlysisView::FillRows()
             auto* record = static_cast<CMessageRecordProductAnalysisResult*>(row);
             record->SetFigures(record->GetIndex(), figures);
         }
-        ReportRecords* top = list()->GetRecords();
-        for (int i = 0; i < top->GetCount(); ++i) {
-            auto* r = static_cast<CMessageRecord*>(top->GetAt(i));
-            LinkFigures(r);
-            if (r->HasChildren())
-                for (int c = 0; c < r->GetChilds()->GetCount(); ++c)
-                    LinkFigures(static_cast<CMessageRecord*>(r->GetChilds()->GetAt(c)));
-        }
+        ForEachRow(LinkFigures);
     }
     ProductAnalysisInfo total = ZeroLine(QStringLiteral("合计"), m_products);
     for (const ProductAnalysisInfo& line : m_lines)
@@ -329,15 +311,6 @@ bool CProductAnlysisView::ChooseProducts(const std::vector<ProductInfo>& product
     return true;
 }
 
-void CProductAnlysisView::ChooseGrouping(int index)
-{
-    if (index < 0 || index >= int(m_groupings.size()))
-        return;
-    SetFirstCaption(m_groupings[size_t(index)].listctrlcolumnname);
-    m_grouping = index;
-    OnQuery();
-}
-
 void CProductAnlysisView::OnFigureClick(ReportRecord* record, int itemIndex)
 {
     auto* row = dynamic_cast<CMessageRecordProductAnalysisResult*>(record);
@@ -350,10 +323,7 @@ void CProductAnlysisView::OnFigureClick(ReportRecord* record, int itemIndex)
     if (k >= m_products.size() || m_grouping < 0)
         return;
     const CustomerColumnInfo& grouping = m_groupings[size_t(m_grouping)];
-    QStringList values{row->CellText(0)};
-    if (record->HasChildren())
-        for (int c = 0; c < record->GetChilds()->GetCount(); ++c)
-            values << static_cast<CMessageRecord*>(record->GetChilds()->GetAt(c))->CellText(0);
+    const QStringList values = GroupValues(record);
     CDialogBuyProductCustomerAnalysis dialog(this);
     dialog.product = m_products[k];
     dialog.startDay = startDate()->date();

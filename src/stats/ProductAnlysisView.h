@@ -26,27 +26,19 @@ public:
     void OnReportHeaderFilter(int x, int y) override;
     // "产品过滤": the products chosen, at most 20; false (with the message) for more.
     bool ChooseProducts(const std::vector<ProductInfo>& products);
-    // "分类设置": group by candidate i.
-    void ChooseGrouping(int index);
     // A click on the figure cell `itemIndex` of the record.
     void OnFigureClick(ReportRecord* record, int itemIndex);
 
     const std::vector<ProductInfo>& products() const { return m_products; }
-    const std::vector<CustomerColumnInfo>& groupings() const { return m_groupings; }
-    int grouping() const { return m_grouping; }
     const std::vector<AnalysisResultInfo>& results() const { return m_results; }
 
 private:
     void BuildColumns();
-    bool BySeller() const;
     void RunQuery();
     void BuildLines();
     void FillRows();
 
     std::vector<ProductInfo> m_products;
-    std::vector<CustomerColumnInfo> m_groupings;
-    int m_grouping = -1;
-    QString m_groupColumn; // as the customers table spells it
     std::vector<AnalysisResultInfo> m_results;
     std::vector<TreeParamInfo> m_values;
     std::vector<ProductAnalysisInfo> m_lines;

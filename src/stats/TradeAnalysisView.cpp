@@ -74,27 +74,14 @@ void CTradeAnalysisView::OnInitialUpdate()
         columns->GetAt(i)->SetTreeColumn(i == 0);
         columns->GetAt(i)->SetSortable(i == 0); // only the first header offers the menu
     }
-    m_groupings = GroupingColumns();
-    m_grouping = DefaultGrouping(m_groupings);
-    if (m_grouping >= 0 && m_groupings[size_t(m_grouping)].databasecolumnname.compare(
-                               QStringLiteral("area"), Qt::CaseInsensitive) == 0)
-        SetFirstCaption(m_groupings[size_t(m_grouping)].listctrlcolumnname);
+    LoadGroupings();
     m_initialised = true;
     OnQuery();
 }
 
-bool CTradeAnalysisView::BySeller() const
-{
-    return m_groupColumn.compare(QStringLiteral("seller"), Qt::CaseInsensitive) == 0;
-}
-
 void CTradeAnalysisView::OnQuery()
 {
-    if (m_grouping >= 0 && m_grouping < int(m_groupings.size())) {
-        m_groupColumn =
-            TableColumnName(QStringLiteral("customers"), m_groupings[size_t(m_grouping)].databasecolumnname);
-        m_groupCaption = m_groupings[size_t(m_grouping)].listctrlcolumnname;
-    }
+    TakeGrouping();
     RunQuery();
     FillRows();
 }
@@ -193,14 +180,7 @@ void CTradeAnalysisView::FillRows()
             auto* record = static_cast<CMessageRecordAnalysisResult*>(row);
             record->SetInfo(record->GetIndex(), figures, totalCount, totalAmount);
         }
-        ReportRecords* top = list()->GetRecords();
-        for (int i = 0; i < top->GetCount(); ++i) {
-            auto* r = static_cast<CMessageRecord*>(top->GetAt(i));
-            LinkGroup(r);
-            if (r->HasChildren())
-                for (int c = 0; c < r->GetChilds()->GetCount(); ++c)
-                    LinkGroup(static_cast<CMessageRecord*>(r->GetChilds()->GetAt(c)));
-        }
+        ForEachRow(LinkGroup);
     }
     AnalysisResultInfo total = Group(QStringLiteral("合计"));
     total.count = totalCount;
@@ -222,15 +202,6 @@ void CTradeAnalysisView::OnReportHeaderFilter(int x, int y)
         ChooseGrouping(chosen->data().toInt() - kGroupingCommand);
 }
 
-void CTradeAnalysisView::ChooseGrouping(int index)
-{
-    if (index < 0 || index >= int(m_groupings.size()))
-        return;
-    SetFirstCaption(m_groupings[size_t(index)].listctrlcolumnname);
-    m_grouping = index;
-    OnQuery();
-}
-
 void CTradeAnalysisView::OnGroupLinkClick(ReportRecord* record)
 {
     auto* row = dynamic_cast<CMessageRecordAnalysisResult*>(record);
@@ -240,10 +211,7 @@ void CTradeAnalysisView::OnGroupLinkClick(ReportRecord* record)
         return; // the total row
     AnalysisResultInfo info;
     row->GetInfo(record->GetIndex(), &info);
-    QStringList values{info.content};
-    if (record->HasChildren())
-        for (int c = 0; c < record->GetChilds()->GetCount(); ++c)
-            values << static_cast<CMessageRecord*>(record->GetChilds()->GetAt(c))->CellText(0);
+    const QStringList values = GroupValues(record);
     CDialogDoneCustomerAnalysis dialog(this);
     dialog.startDay = startDate()->date();
     dialog.endDay = endDate()->date();
