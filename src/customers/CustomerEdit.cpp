@@ -1,5 +1,6 @@
 #include "customers/CustomerEdit.h"
 
+#include "common/DialogCustomerPosSet.h"
 #include "common/LayoutRect.h"
 #include "common/PlacedForm.h"
 #include "common/RecordEvents.h"
@@ -31,19 +32,14 @@
 
 #include <algorithm>
 
-namespace {
-
-// The drop-down lists in the order they are filled.
-const char* const kChoiceOrder[] = {"customertype",   "valueeval",      "customerstate",  "fromwhere",
-                                    "selfdefcombox0", "selfdefcombox1", "selfdefcombox2", "selfdefcombox3",
-                                    "selfdefcombox4", "selfdefcombox5", "hotcustomer"};
-
-} // namespace
-
-CCustomerEdit::CCustomerEdit(QWidget* parent) : QDialog(parent)
+CCustomerEdit::CCustomerEdit(QWidget* parent)
+    : QDialog(parent),
+      m_form(this, CDialogCustomerPosSet::LayoutKind(), CustomerFieldControls(), CustomerLayoutEntries())
 {
     setWindowTitle(QStringLiteral("客户信息"));
-    m_controls = CreateCustomerFormControls(this);
+    const QMap<int, QPointer<QWidget>> controls = CreateCustomerFormControls(this);
+    for (auto it = controls.cbegin(); it != controls.cend(); ++it)
+        m_form.Register(it.key(), it.value());
     seller = g_currentUser.name.trimmed();
     processor = seller;
     addtime = NowText();
@@ -58,11 +54,11 @@ CCustomerEdit::CCustomerEdit(QWidget* parent) : QDialog(parent)
     connect(button(IDC_LAYOUT_DESIGN), &QPushButton::clicked, this, &CCustomerEdit::OnLayoutDesign);
     connect(button(IDC_TAB_SETTINGS), &QPushButton::clicked, this, &CCustomerEdit::OnTabSettings);
     button(IDC_CUSTOMER_OK)->setDefault(true);
-    for (const CustomerFieldControl& f : CustomerFieldControls()) {
+    for (const FormFieldDef& f : CustomerFieldControls()) {
         if (f.valueButtonId == 0)
             continue;
         const int id = f.valueButtonId;
-        if (f.kind == CustomerFieldKind::Region)
+        if (f.input == FormInput::Region)
             connect(button(id), &QPushButton::clicked, this, &CCustomerEdit::OnEditAreaValues);
         else
             connect(button(id), &QPushButton::clicked, this, [this, id] { OnEditFieldValues(id); });
@@ -74,12 +70,7 @@ CCustomerEdit::~CCustomerEdit() = default;
 
 QWidget* CCustomerEdit::Control(int id) const
 {
-    return m_controls.value(id).data();
-}
-
-QComboBox* CCustomerEdit::Combo(int id) const
-{
-    return qobject_cast<QComboBox*>(Control(id));
+    return m_form.Control(id);
 }
 
 CDropTreeCombo* CCustomerEdit::AreaTree() const
@@ -122,18 +113,18 @@ void CCustomerEdit::OnInitDialog()
     fields = LoadListCtrlColumns();
     for (CustomerColumnInfo& f : fields) {
         m_storedCaptions.insert(f.listctrlcolumnsid, f.listctrlcolumnname);
-        if (const CustomerFieldControl* def = FindCustomerFieldControl(f.databasecolumnname)) {
+        if (const FormFieldDef* def = FindCustomerFieldControl(f.databasecolumnname)) {
             f.labelId = def->labelId;
-            f.contentId = def->contentId;
+            f.contentId = def->inputId;
         }
     }
-    for (const CustomerLayoutEntry& e : CustomerLayoutEntries()) {
+    for (const FormPlacedControl& e : CustomerLayoutEntries()) {
         CustomerColumnInfo entry;
         entry.databasecolumnname = QLatin1String(e.name);
-        entry.contentId = e.contentId;
+        entry.contentId = e.id;
         entry.isshow = 1;
-        if (e.field) {
-            const CustomerColumnInfo* field = FieldEntry(QLatin1String(e.field));
+        if (e.follows) {
+            const CustomerColumnInfo* field = FieldEntry(QLatin1String(e.follows));
             entry.isshow = field ? field->isshow : 0;
         }
         fields.push_back(entry);
@@ -145,9 +136,9 @@ void CCustomerEdit::OnInitDialog()
     } else {
         qobject_cast<QLineEdit*>(Control(1197))->setText(QStringLiteral("0"));
         qobject_cast<QLineEdit*>(Control(IDC_ACCBALANCE))->setText(QString::number(accbalance, 'f', 2));
-        for (const CustomerFieldControl& f : CustomerFieldControls())
-            if (f.kind == CustomerFieldKind::Date)
-                qobject_cast<QDateEdit*>(Control(f.contentId))->setDate(Today());
+        for (const FormFieldDef& f : CustomerFieldControls())
+            if (f.input == FormInput::Date)
+                qobject_cast<QDateEdit*>(Control(f.inputId))->setDate(Today());
     }
 
     CaptureDefaultLayout();
@@ -185,31 +176,6 @@ void CCustomerEdit::OnInitDialog()
     ApplyReadOnly();
 }
 
-void CCustomerEdit::FillCombo(int contentId, const QString& dbname, const QStringList& values, bool keepShown)
-{
-    QComboBox* combo = Combo(contentId);
-    if (!combo)
-        return;
-    const QString shown = combo->currentText();
-    QStringList items = values;
-    const CustomerFieldControl* def = FindCustomerFieldControl(dbname);
-    if (def && def->kind == CustomerFieldKind::Sorted)
-        std::stable_sort(items.begin(), items.end(),
-                         [](const QString& a, const QString& b) { return CompareGbk(a, b) < 0; });
-    combo->clear();
-    combo->addItems(items);
-    if (keepShown)
-        SelectStoredChoice(contentId, shown);
-    else
-        combo->setCurrentIndex(items.isEmpty() ? -1 : 0);
-}
-
-void CCustomerEdit::SelectStoredChoice(int contentId, const QString& value)
-{
-    if (QComboBox* combo = Combo(contentId))
-        CPlacedForm::SetInputText(combo, value);
-}
-
 void CCustomerEdit::FillAreaTree(bool keepShown)
 {
     CDropTreeCombo* tree = AreaTree();
@@ -236,14 +202,8 @@ void CCustomerEdit::FillChoiceLists()
 {
     // Refilling after the settings commands keeps what each list shows.
     const bool keepShown = m_initialised;
-    const std::vector<TreeParamInfo> rows = LoadAllTreeParameters();
-    for (const char* name : kChoiceOrder) {
-        const QString dbname = QLatin1String(name);
-        if (dbname == QLatin1String("selfdefcombox0"))
-            FillAreaTree(keepShown);
-        FillCombo(FindCustomerFieldControl(dbname)->contentId, dbname, CustomerChoiceValues(rows, dbname),
-                  keepShown);
-    }
+    FillAreaTree(keepShown);
+    m_form.FillChoices(LoadAllTreeParameters(), keepShown);
 }
 
 void CCustomerEdit::SelectArea(const QString& area)
@@ -259,10 +219,10 @@ void CCustomerEdit::LoadForm()
     addtime = record.addtime;
     begowntime = record.begowntime;
     accbalance = record.accbalance;
-    for (const CustomerFieldControl& f : CustomerFieldControls()) {
+    for (const FormFieldDef& f : CustomerFieldControls()) {
         const QString dbname = QLatin1String(f.dbname);
         const QString value = CustomerFieldText(record, dbname);
-        CPlacedForm::SetInputText(Control(f.contentId), value);
+        CPlacedForm::SetInputText(Control(f.inputId), value);
     }
 }
 
@@ -313,23 +273,17 @@ void CCustomerEdit::CaptureDefaultLayout()
 
 void CCustomerEdit::LoadLayoutFromIni()
 {
-    std::vector<ColumnFieldInfo> rects = LayoutFields();
-    ReadFormLayoutIni(layoutIniPath, &rects, &windowRect);
-    TakeLayoutRects(rects);
-    m_hasStoredWindow = false;
-    for (const QString& section : GetProfileSections(layoutIniPath))
-        if (section.compare(WindowSection(), Qt::CaseInsensitive) == 0)
-            m_hasStoredWindow = true;
+    m_form.iniPath = layoutIniPath;
+    m_form.entries = LayoutFields();
+    m_form.ReadLayoutFile(windowRect);
+    TakeLayoutRects(m_form.entries);
+    windowRect = m_form.windowRect;
 }
 
 void CCustomerEdit::MoveToWindowRect()
 {
-    if (!m_hasStoredWindow) {
-        resize(windowRect.size());
-        return;
-    }
     // A stored window keeps its place, as far as the screen it was on allows.
-    MoveFormToStoredRect(this, windowRect);
+    m_form.MoveWindow(windowRect.size());
 }
 
 void CCustomerEdit::ApplyLayout()
@@ -510,12 +464,12 @@ CustomerInfo CCustomerEdit::FormCustomer() const
     for (const CustomerColumnInfo& f : fields) {
         if (f.isshow != 1 || f.contentId == 0)
             continue;
-        const CustomerFieldControl* def = FindCustomerFieldControl(f.databasecolumnname);
+        const FormFieldDef* def = FindCustomerFieldControl(f.databasecolumnname);
         if (!def)
             continue;
-        if (def->kind == CustomerFieldKind::Number)
+        if (def->input == FormInput::ReadOnlyLine)
             continue; // the balance is the member's, never typed
-        const QString text = CPlacedForm::InputText(Control(def->contentId));
+        const QString text = CPlacedForm::InputText(Control(def->inputId));
         SetCustomerFieldText(&c, QLatin1String(def->dbname), text.trimmed());
     }
     return c;
@@ -629,8 +583,8 @@ void CCustomerEdit::ApplyReadOnly()
     // Texts stay selectable, on the window's colour so that they do not look typeable.
     QPalette shown = palette();
     shown.setColor(QPalette::Base, shown.color(QPalette::Window));
-    for (const CustomerFieldControl& f : CustomerFieldControls()) {
-        QWidget* w = Control(f.contentId);
+    for (const FormFieldDef& f : CustomerFieldControls()) {
+        QWidget* w = Control(f.inputId);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             edit->setReadOnly(true);
             edit->setPalette(shown);

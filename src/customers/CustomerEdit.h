@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/CustomerTabPages.h"
+#include "common/PlacedForm.h"
 #include "customers/CustomerContactHost.h"
 #include "data/CustomerRows.h"
 
@@ -151,11 +152,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QComboBox* Combo(int id) const;
     CDropTreeCombo* AreaTree() const;
     CCustomerTabControl* TabControl() const;
-    void FillCombo(int contentId, const QString& dbname, const QStringList& values, bool keepShown);
-    void SelectStoredChoice(int contentId, const QString& value);
     void FillAreaTree(bool keepShown);
     void SelectArea(const QString& area);
     void ApplyReadOnly();
@@ -166,14 +164,14 @@ private:
     // Checks, right and primary contact of OnOK and SaveCustomer; false after a message.
     bool RunChecks(int ownId);
 
-    QMap<int, QPointer<QWidget>> m_controls;
+    // The form's controls by id, its value lists and their "..." editors.
+    CPlacedForm m_form;
     QMap<int, QString> m_storedCaptions; // catalogue captions as stored, by row id
     // The stored customer as the form showed it when it opened (or when a page stored it early):
     // OK writes only what differs from it. Pages read the form into record, so this is kept apart.
     CustomerInfo m_storedCustomer;
     QSize m_defaultSize;
     bool m_initialised = false;
-    bool m_hasStoredWindow = false;
 };
 
 // --- Opening the editor --------------------------------------------------------------------

@@ -56,11 +56,11 @@ void CCustomerEdit::OnColumnSettings()
         f->isuniq = row.isuniq;
         f->listctrlcolumnname = row.caption;
     }
-    for (const CustomerLayoutEntry& e : CustomerLayoutEntries()) {
-        if (!e.field)
+    for (const FormPlacedControl& e : CustomerLayoutEntries()) {
+        if (!e.follows)
             continue;
         CustomerColumnInfo* entry = FieldEntry(QLatin1String(e.name));
-        const CustomerColumnInfo* field = FieldEntry(QLatin1String(e.field));
+        const CustomerColumnInfo* field = FieldEntry(QLatin1String(e.follows));
         if (entry)
             entry->isshow = field ? field->isshow : 0;
     }
@@ -111,24 +111,7 @@ void CCustomerEdit::OnLayoutDesign()
 
 void CCustomerEdit::OnEditFieldValues(int command)
 {
-    const CustomerFieldControl* def = nullptr;
-    for (const CustomerFieldControl& f : CustomerFieldControls())
-        if (f.valueButtonId == command && f.kind != CustomerFieldKind::Region)
-            def = &f;
-    QComboBox* combo = def ? qobject_cast<QComboBox*>(Control(def->contentId)) : nullptr;
-    if (!combo)
-        return;
-    const QString dbname = QLatin1String(def->dbname);
-    CDialogContentValue dialog(this);
-    dialog.dbname = dbname;
-    dialog.treetype = 0;
-    dialog.OnInitDialog();
-    const int result = ExecModal(&dialog);
-    // The value the user chose, or else the one shown before (kept also when it was deleted).
-    FillCombo(def->contentId, dbname, CustomerChoiceValues(LoadTreeParameters(0, dbname), dbname), true);
-    const int chosen = result == IDOK ? combo->findText(dialog.chosenValue, Qt::MatchExactly) : -1;
-    if (chosen >= 0)
-        combo->setCurrentIndex(chosen);
+    m_form.EditValues(command, 0);
 }
 
 void CCustomerEdit::OnEditAreaValues()

@@ -17,51 +17,51 @@
 
 namespace {
 
-using K = CustomerFieldKind;
+using I = FormInput;
 
-const CustomerFieldControl kFields[] = {
-    {"contactor", 1071, u"联系人姓名", IDC_CONTACTOR_NAME, K::Text, 0, 0},
-    {"companyname", 1072, u"单位名称", 1046, K::Text, 200, 0},
-    {"protectkeywords", 1288, u"防撞单关键字", 1198, K::Text, 200, 0},
-    {"hotcustomer", 1290, u"热点客户", 1289, K::Choice, 0, 1568},
-    {"customertype", 1084, u"客户类型", 1056, K::Choice, 0, 1316},
-    {"customerstate", 1085, u"客户状态", 1029, K::Sorted, 0, 1317},
-    {"fromwhere", 1087, u"客户来源", 1039, K::Sorted, 0, 1318},
-    {"totalinteg", 1285, u"总积分", 1197, K::Text, 0, 0},
-    {"valueeval", 1286, u"价值评估", 1287, K::Choice, 0, 1566},
-    {"phone", 1076, u"电话", 1032, K::Text, 0, 0},
-    {"fax", 1086, u"传真", 1128, K::Text, 0, 0},
-    {"email", 1077, u"电子邮件", 1033, K::Text, 150, 0},
-    {"address", 1078, u"地址", 1034, K::Text, 200, 0},
-    {"zip", 1079, u"邮编", 1035, K::Text, 0, 0},
-    {"industry", 1159, u"行业", 1160, K::Text, 200, 0},
-    {"area", 1158, u"所在地区", IDC_AREA, K::Region, 0, 1319},
-    {"netaddr", 1080, u"客户网站", 1040, K::Text, 200, 0},
-    {"bank", 1081, u"客户开户行", 1070, K::Text, 200, 0},
-    {"bankaccount", 1082, u"客户银行账号", 1020, K::Text, 200, 0},
-    {"accbalance", 1088, u"账户余额", IDC_ACCBALANCE, K::Number, 0, 0},
-    {"summary", 1083, u"备注", 1041, K::MultiLine, 4000, 0},
-    {"selfdef0", 1058, u"编辑框1", 1066, K::Text, 0, 0},
-    {"selfdef1", 1059, u"编辑框2", 1067, K::Text, 0, 0},
-    {"selfdef2", 1060, u"编辑框3", 1049, K::Text, 0, 0},
-    {"selfdef3", 1061, u"编辑框4", 1050, K::Text, 0, 0},
-    {"selfdef4", 1062, u"编辑框5", 1051, K::Text, 0, 0},
-    {"selfdef5", 1063, u"编辑框6", 1052, K::Text, 0, 0},
-    {"selfdef6", 1064, u"编辑框7", 1053, K::Text, 0, 0},
-    {"selfdef7", 1065, u"编辑框8", 1054, K::Text, 0, 0},
-    {"selfdefcombox0", 1759, u"选择框1", 1761, K::Choice, 0, 0},
-    {"selfdefcombox1", 1760, u"选择框2", 1030, K::Choice, 0, 0},
-    {"selfdefcombox2", 1762, u"选择框3", 1031, K::Choice, 0, 0},
-    {"selfdefcombox3", 1763, u"选择框4", 1036, K::Choice, 0, 0},
-    {"selfdefcombox4", 1764, u"选择框5", 1037, K::Choice, 0, 0},
-    {"selfdefcombox5", 1765, u"选择框6", 1038, K::Choice, 0, 0},
-    {"selfdeftime0", 1766, u"时间1", 1383, K::Date, 0, 0},
-    {"selfdeftime1", 1767, u"时间2", 1384, K::Date, 0, 0},
-    {"selfdeftime2", 1768, u"时间3", 1385, K::Date, 0, 0},
-    {"selfdeftime3", 1769, u"时间4", 1386, K::Date, 0, 0},
+const FormFieldDef kFields[] = {
+    {"contactor", 1071, IDC_CONTACTOR_NAME, I::Line, 0, 0, u"联系人姓名"},
+    {"companyname", 1072, 1046, I::Line, 200, 0, u"单位名称"},
+    {"protectkeywords", 1288, 1198, I::Line, 200, 0, u"防撞单关键字"},
+    {"hotcustomer", 1290, 1289, I::Choice, 0, 1568, u"热点客户"},
+    {"customertype", 1084, 1056, I::Choice, 0, 1316, u"客户类型"},
+    {"customerstate", 1085, 1029, I::SortedChoice, 0, 1317, u"客户状态"},
+    {"fromwhere", 1087, 1039, I::SortedChoice, 0, 1318, u"客户来源"},
+    {"totalinteg", 1285, 1197, I::Line, 0, 0, u"总积分"},
+    {"valueeval", 1286, 1287, I::Choice, 0, 1566, u"价值评估"},
+    {"phone", 1076, 1032, I::Line, 0, 0, u"电话"},
+    {"fax", 1086, 1128, I::Line, 0, 0, u"传真"},
+    {"email", 1077, 1033, I::Line, 150, 0, u"电子邮件"},
+    {"address", 1078, 1034, I::Line, 200, 0, u"地址"},
+    {"zip", 1079, 1035, I::Line, 0, 0, u"邮编"},
+    {"industry", 1159, 1160, I::Line, 200, 0, u"行业"},
+    {"area", 1158, IDC_AREA, I::Region, 0, 1319, u"所在地区"},
+    {"netaddr", 1080, 1040, I::Line, 200, 0, u"客户网站"},
+    {"bank", 1081, 1070, I::Line, 200, 0, u"客户开户行"},
+    {"bankaccount", 1082, 1020, I::Line, 200, 0, u"客户银行账号"},
+    {"accbalance", 1088, IDC_ACCBALANCE, I::ReadOnlyLine, 0, 0, u"账户余额"},
+    {"summary", 1083, 1041, I::MultiLine, 4000, 0, u"备注"},
+    {"selfdef0", 1058, 1066, I::Line, 0, 0, u"编辑框1"},
+    {"selfdef1", 1059, 1067, I::Line, 0, 0, u"编辑框2"},
+    {"selfdef2", 1060, 1049, I::Line, 0, 0, u"编辑框3"},
+    {"selfdef3", 1061, 1050, I::Line, 0, 0, u"编辑框4"},
+    {"selfdef4", 1062, 1051, I::Line, 0, 0, u"编辑框5"},
+    {"selfdef5", 1063, 1052, I::Line, 0, 0, u"编辑框6"},
+    {"selfdef6", 1064, 1053, I::Line, 0, 0, u"编辑框7"},
+    {"selfdef7", 1065, 1054, I::Line, 0, 0, u"编辑框8"},
+    {"selfdefcombox0", 1759, 1761, I::Choice, 0, 0, u"选择框1"},
+    {"selfdefcombox1", 1760, 1030, I::Choice, 0, 0, u"选择框2"},
+    {"selfdefcombox2", 1762, 1031, I::Choice, 0, 0, u"选择框3"},
+    {"selfdefcombox3", 1763, 1036, I::Choice, 0, 0, u"选择框4"},
+    {"selfdefcombox4", 1764, 1037, I::Choice, 0, 0, u"选择框5"},
+    {"selfdefcombox5", 1765, 1038, I::Choice, 0, 0, u"选择框6"},
+    {"selfdeftime0", 1766, 1383, I::Date, 0, 0, u"时间1"},
+    {"selfdeftime1", 1767, 1384, I::Date, 0, 0, u"时间2"},
+    {"selfdeftime2", 1768, 1385, I::Date, 0, 0, u"时间3"},
+    {"selfdeftime3", 1769, 1386, I::Date, 0, 0, u"时间4"},
 };
 
-const CustomerLayoutEntry kLayoutEntries[] = {
+const FormPlacedControl kLayoutEntries[] = {
     {"setvalueeval", 1566, "valueeval"},
     {"setcustomertype", 1316, "customertype"},
     {"setcustomerstate", 1317, "customerstate"},
@@ -91,36 +91,6 @@ constexpr int kButtonHeight = 28;
 constexpr int kTabHeight = 260;
 constexpr int kFormWidth = kMargin * 2 + (kColumns - 1) * kColumnPitch + kLabelWidth + kGap + kContentWidth;
 
-// The input of a field, made as every placed form makes it.
-QWidget* CreateContent(const CustomerFieldControl& f, QWidget* parent)
-{
-    FormInput input = FormInput::Line;
-    switch (f.kind) {
-    case K::Text:
-        break;
-    case K::MultiLine:
-        input = FormInput::MultiLine;
-        break;
-    case K::Number:
-        input = FormInput::ReadOnlyLine;
-        break;
-    case K::Choice:
-        input = FormInput::Choice;
-        break;
-    case K::Sorted:
-        input = FormInput::SortedChoice;
-        break;
-    case K::Region:
-        input = FormInput::Region;
-        break;
-    case K::Date:
-        input = FormInput::Date;
-        break;
-    }
-    return MakeFormInput({f.dbname, f.labelId, f.contentId, input, f.maxBytes, f.valueButtonId, f.labelText},
-                         parent);
-}
-
 QString ButtonCaption(int id)
 {
     switch (id) {
@@ -139,9 +109,9 @@ QString ButtonCaption(int id)
     }
 }
 
-const CustomerLayoutEntry* FindLayoutEntry(const QString& name)
+const FormPlacedControl* FindLayoutEntry(const QString& name)
 {
-    for (const CustomerLayoutEntry& e : kLayoutEntries)
+    for (const FormPlacedControl& e : kLayoutEntries)
         if (name.compare(QLatin1String(e.name), Qt::CaseInsensitive) == 0)
             return &e;
     return nullptr;
@@ -157,37 +127,20 @@ void SetRects(ColumnFieldInfo& f, const QRect& label, const QRect& content)
 
 } // namespace
 
-std::span<const CustomerFieldControl> CustomerFieldControls()
+std::span<const FormFieldDef> CustomerFieldControls()
 {
     return kFields;
 }
 
-const CustomerFieldControl* FindCustomerFieldControl(const QString& dbname)
+const FormFieldDef* FindCustomerFieldControl(const QString& dbname)
 {
-    for (const CustomerFieldControl& f : kFields)
+    for (const FormFieldDef& f : kFields)
         if (dbname.compare(QLatin1String(f.dbname), Qt::CaseInsensitive) == 0)
             return &f;
     return nullptr;
 }
 
-const CustomerFieldControl* FindCustomerFieldByContent(int contentId)
-{
-    for (const CustomerFieldControl& f : kFields)
-        if (f.contentId == contentId)
-            return &f;
-    return nullptr;
-}
-
-QStringList CustomerChoiceValues(const std::vector<TreeParamInfo>& rows, const QString& dbname)
-{
-    QStringList values;
-    for (const TreeParamInfo& row : rows)
-        if (row.dbname.compare(dbname, Qt::CaseInsensitive) == 0 && !row.parentname.trimmed().isEmpty())
-            values << row.name;
-    return values;
-}
-
-std::span<const CustomerLayoutEntry> CustomerLayoutEntries()
+std::span<const FormPlacedControl> CustomerLayoutEntries()
 {
     return kLayoutEntries;
 }
@@ -227,21 +180,21 @@ QMap<int, QPointer<QWidget>> CreateCustomerFormControls(QWidget* parent)
         w->hide();
         controls.insert(id, w);
     };
-    for (const CustomerFieldControl& f : kFields) {
+    for (const FormFieldDef& f : kFields) {
         add(f.labelId, new QLabel(QString::fromUtf16(f.labelText), parent));
-        QWidget* content = CreateContent(f, parent);
+        QWidget* content = MakeFormInput(f, parent);
         content->setObjectName(QLatin1String(f.dbname));
-        add(f.contentId, content);
+        add(f.inputId, content);
     }
-    for (const CustomerLayoutEntry& e : kLayoutEntries) {
-        if (e.contentId == IDC_CUSTOMER_TABS) {
-            add(e.contentId, new CCustomerTabControl(parent));
+    for (const FormPlacedControl& e : kLayoutEntries) {
+        if (e.id == IDC_CUSTOMER_TABS) {
+            add(e.id, new CCustomerTabControl(parent));
             continue;
         }
-        auto* button = new QPushButton(ButtonCaption(e.contentId), parent);
+        auto* button = new QPushButton(ButtonCaption(e.id), parent);
         button->setAutoDefault(false);
         button->setObjectName(QLatin1String(e.name));
-        add(e.contentId, button);
+        add(e.id, button);
     }
     return controls;
 }
@@ -257,8 +210,8 @@ QSize DefaultCustomerLayout(std::vector<ColumnFieldInfo>& fields)
     std::vector<size_t> order;
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i < fields.size(); ++i) {
-            const CustomerFieldControl* def = FindCustomerFieldControl(fields[i].dbname);
-            if (def && def->kind != K::MultiLine && (fields[i].isshow != 0) == (pass == 0))
+            const FormFieldDef* def = FindCustomerFieldControl(fields[i].dbname);
+            if (def && def->input != I::MultiLine && (fields[i].isshow != 0) == (pass == 0))
                 order.push_back(i);
         }
     int shownSlots = 0;
@@ -274,7 +227,7 @@ QSize DefaultCustomerLayout(std::vector<ColumnFieldInfo>& fields)
         const int row = static_cast<int>(slot) / kColumns;
         const int x = kMargin + col * kColumnPitch;
         const int top = kMargin + row * kRowPitch;
-        const CustomerFieldControl* def = FindCustomerFieldControl(f.dbname);
+        const FormFieldDef* def = FindCustomerFieldControl(f.dbname);
         const int width = def->valueButtonId ? kContentWidth - kValueButtonWidth - 2 : kContentWidth;
         const QRect content(x + kLabelWidth + kGap, top, width, kRowHeight);
         SetRects(f, QRect(x, top, kLabelWidth, kRowHeight), content);
@@ -282,8 +235,8 @@ QSize DefaultCustomerLayout(std::vector<ColumnFieldInfo>& fields)
     }
     const int wide = kFormWidth - 2 * kMargin - kLabelWidth - kGap;
     for (ColumnFieldInfo& f : fields) {
-        const CustomerFieldControl* def = FindCustomerFieldControl(f.dbname);
-        if (!def || def->kind != K::MultiLine)
+        const FormFieldDef* def = FindCustomerFieldControl(f.dbname);
+        if (!def || def->input != I::MultiLine)
             continue;
         SetRects(f, QRect(kMargin, y, kLabelWidth, kRowHeight),
                  QRect(kMargin + kLabelWidth + kGap, y, wide, kMultiLineHeight));
@@ -305,15 +258,15 @@ QSize DefaultCustomerLayout(std::vector<ColumnFieldInfo>& fields)
     fixed.insert(IDC_CUSTOMER_OK, QRect(100, okTop, 80, kButtonHeight));
     fixed.insert(IDC_CUSTOMER_CANCEL, QRect(360, okTop, 80, kButtonHeight));
     for (ColumnFieldInfo& f : fields) {
-        const CustomerLayoutEntry* e = FindLayoutEntry(f.dbname);
+        const FormPlacedControl* e = FindLayoutEntry(f.dbname);
         if (!e || f.contentId == 0)
             continue;
-        if (e->field) {
-            const QRect content = contentOf.value(QLatin1String(e->field));
+        if (e->follows) {
+            const QRect content = contentOf.value(QLatin1String(e->follows));
             f.contentRect =
                 ToLayoutRect(QRect(content.right() + 3, content.top(), kValueButtonWidth, kRowHeight));
-        } else if (fixed.contains(e->contentId)) {
-            f.contentRect = ToLayoutRect(fixed.value(e->contentId));
+        } else if (fixed.contains(e->id)) {
+            f.contentRect = ToLayoutRect(fixed.value(e->id));
         }
     }
     return QSize(kFormWidth, okTop + kButtonHeight + 20);

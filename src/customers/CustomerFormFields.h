@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/PlacedForm.h"
 #include "data/CustomerRows.h"
 #include "data/SettingsRows.h"
 
@@ -32,50 +33,14 @@ enum CustomerFormControl
     IDC_ACCBALANCE = 1021,
 };
 
-// What a field's content control is.
-enum class CustomerFieldKind
-{
-    Text,      // edit box
-    MultiLine, // several lines (the remark)
-    Number,    // read-only edit of an amount (the prepayment balance)
-    Choice,    // drop-down list of category values
-    Sorted,    // drop-down list of category values in sorted order
-    Region,    // drop-down tree of the region values
-    Date,      // date picker, stored "%Y-%m-%d"
-};
-
-// One field of the form: the customers column it edits, its label and content controls, the
-// longest text it takes (GBK bytes, 0 for no limit) and the "..." that edits its values.
-struct CustomerFieldControl
-{
-    const char* dbname;
-    int labelId;
-    const char16_t* labelText;
-    int contentId;
-    CustomerFieldKind kind;
-    int maxBytes;
-    int valueButtonId;
-};
-
-std::span<const CustomerFieldControl> CustomerFieldControls();
+// The fields of the form (the customers columns with their labels, inputs, GBK limits and
+// "..." buttons) and the controls placed like fields though they are none: the "..." buttons
+// (shown with their field), the three settings buttons, the tab control and OK and cancel
+// (always shown). The user-placed form piece of common works on both.
+std::span<const FormFieldDef> CustomerFieldControls();
 // The field of the column (ignoring case), or null: such catalogue rows take no part in the form.
-const CustomerFieldControl* FindCustomerFieldControl(const QString& dbname);
-const CustomerFieldControl* FindCustomerFieldByContent(int contentId);
-
-// The values a choice field offers: the names of the rows of its column's category (dbname
-// equal ignoring case) that have a parent, in stored order (the root value is never offered).
-QStringList CustomerChoiceValues(const std::vector<TreeParamInfo>& rows, const QString& dbname);
-
-// The controls placed like fields though they are none: the "..." buttons (shown with their
-// field), the three settings buttons, the tab control and OK and cancel (always shown).
-struct CustomerLayoutEntry
-{
-    const char* name;  // the layout name, in the layout file and windowspos
-    int contentId;     // the control
-    const char* field; // the field whose shown flag it follows; null: always shown
-};
-
-std::span<const CustomerLayoutEntry> CustomerLayoutEntries();
+const FormFieldDef* FindCustomerFieldControl(const QString& dbname);
+std::span<const FormPlacedControl> CustomerLayoutEntries();
 
 // The tab control of the form: a strip of tabs above the area where the pages lie.
 class CCustomerTabControl : public QWidget

@@ -1,10 +1,8 @@
 #include "sales/DialogTransaction.h"
 
 #include "common/DialogColumn.h"
-#include "common/DialogListHeadSet.h"
 #include "common/SplitPrintButton.h"
 #include "common/hooks/CustomerDialogs.h"
-#include "common/hooks/FinanceDialogs.h"
 #include "customers/CustomerEditRules.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
@@ -13,19 +11,15 @@
 #include "data/Money.h"
 #include "data/ScopedLookups.h"
 #include "data/SharedHelpers.h"
-#include "lists/BillLineNumberItem.h"
 #include "lists/ListTexts.h"
-#include "lists/MessageRecordTransaction.h"
-#include "lists/MyReport.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
-#include "platform/report/ReportColumn.h"
-#include "platform/report/ReportRecords.h"
-#include "products/DialogProductUnit.h"
 #include "products/DialogSelectProduct.h"
 #include "sales/OrderEditing.h"
+#include "sales/OrderLineArithmetic.h"
+#include "sales/OrderLineGrid.h"
 #include "sales/ReturnEditing.h"
 
 #include <QButtonGroup>
@@ -41,18 +35,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-// Cells of an order line in its grid row.
-constexpr int kOrderEditorUnitCell = 4;
-constexpr int kOrderEditorSummaryCell = 21;
-constexpr int kOrderEditorCostCell0 = 22;
-constexpr int kOrderEditorRecvCell0 = 28;
 
 QString OrderEditorAdminOnlyColumnsText()
 {
@@ -87,40 +74,6 @@ Money OrderEditorAmount(const QLineEdit* edit)
 QString OrderEditorMoneyText(double v)
 {
     return Money::FromDouble(v).Text();
-}
-
-// The grid cell that shows a product catalogue column, or -1 for one the grid leaves out.
-int OrderEditorLineCellOf(const QString& dbname)
-{
-    static const QHash<QString, int> cells = [] {
-        QHash<QString, int> h{{QStringLiteral("productname"), 0},  {QStringLiteral("productno"), 1},
-                              {QStringLiteral("specs"), 2},        {QStringLiteral("producttype"), 3},
-                              {QStringLiteral("unit"), 4},         {QStringLiteral("costprice"), 5},
-                              {QStringLiteral("declareprice"), 6}, {QStringLiteral("isused"), 7},
-                              {QStringLiteral("remindmin"), 8}};
-        for (int i = 0; i < 12; ++i)
-            h.insert(QStringLiteral("selfdef%1").arg(i), 9 + i);
-        return h;
-    }();
-    return cells.value(dbname.toLower(), -1);
-}
-
-double OrderEditorLineCostsOf(const TransactionProductInfo& l)
-{
-    return l.selfcost0 + l.selfcost1 + l.selfcost2 + l.selfcost3 + l.selfcost4 + l.selfcost5;
-}
-
-double OrderEditorLineIncomesOf(const TransactionProductInfo& l)
-{
-    return l.selfrecv0 + l.selfrecv1 + l.selfrecv2 + l.selfrecv3 + l.selfrecv4 + l.selfrecv5;
-}
-
-// Total and profit of a line from its quantity, price, discount, unit and extras.
-void OrderEditorRecomputeLine(TransactionProductInfo& l)
-{
-    l.totalprice = BillLineTotal(l.num, l.perprice, l.discount, l.unitpercent);
-    l.profits = BillLineProfit(l.totalprice, l.num, l.unitpercent, l.basecost0, OrderEditorLineCostsOf(l),
-                               OrderEditorLineIncomesOf(l));
 }
 
 struct OrderEditorFieldControl
@@ -260,10 +213,7 @@ void CDialogTransaction::BuildForm()
     lineButtons->addWidget(orderColumnsButton);
     top->addLayout(lineButtons);
 
-    lineGrid = new CMyReport(this);
-    lineGrid->AllowEdit(true);
-    lineGrid->SetMultipleSelection(false);
-    lineGrid->setMinimumHeight(180);
+    lineGrid = new COrderLineGrid(this);
     top->addWidget(lineGrid, 1);
 
     auto* sums = new QGridLayout;
@@ -333,12 +283,7 @@ void CDialogTransaction::BuildForm()
     connect(lineColumnsButton, &QPushButton::clicked, this, &CDialogTransaction::OnLineColumns);
     connect(printSettingsButton, &QPushButton::clicked, this, &CBillEditor::OnPrintSettings);
     connect(addReturnButton, &QPushButton::clicked, this, &CDialogTransaction::OnAddReturn);
-    connect(lineGrid, &ReportControl::itemClicked, this, &CDialogTransaction::OnLineClicked);
-    connect(lineGrid, &ReportControl::focusChanged, this,
-            [this](ReportRecord* record) { m_selectedLine = record ? record->GetIndex() : -1; });
-    connect(lineGrid, &ReportControl::itemButtonClicked, this,
-            [this](ReportRecord* record, int itemIndex, int) { OnLineUnitButton(record, itemIndex); });
-    connect(lineGrid, &CMyReport::billLineChanged, this, &CDialogTransaction::RecalcTotals);
+    connect(lineGrid, &COrderLineGrid::linesChanged, this, &CDialogTransaction::RecalcTotals);
     resize(900, 680);
 }
 
@@ -358,14 +303,11 @@ void CDialogTransaction::done(int result)
 void CDialogTransaction::OnInitDialog()
 {
     m_initialised = true;
-    lineGrid->iniPath = m_iniPath;
-    lineGrid->LoadColumnLayout();
     m_afterSellDays = GetProfileInt(m_iniPath, OrderEditorSettingsSection(), QStringLiteral("day"), 3);
     afterSellCheck->setChecked(
         GetProfileInt(m_iniPath, OrderEditorSettingsSection(), QStringLiteral("bsetaftersell"), 0) != 0);
 
-    LoadCostColumns();
-    BuildLineColumns();
+    lineGrid->Setup(m_iniPath);
     m_orderColumns = LoadTradeColumns();
 
     deliveryCombo->clear();
@@ -459,7 +401,7 @@ void CDialogTransaction::OnInitDialog()
              std::initializer_list<QWidget*>{okButton, searchButton, addProductButton, deleteProductButton,
                                              orderColumnsButton, costColumnsButton})
             w->hide();
-        lineGrid->AllowEdit(false);
+        lineGrid->SetViewOnly(true);
         for (QLineEdit* e : findChildren<QLineEdit*>())
             e->setReadOnly(true);
         for (QWidget* w : findChildren<QComboBox*>())
@@ -494,83 +436,6 @@ void CDialogTransaction::ShowAfterSellDays()
 void CDialogTransaction::OnAfterSellClicked()
 {
     ShowAfterSellDays();
-}
-
-void CDialogTransaction::LoadCostColumns()
-{
-    m_costColumns = BuildOtherCostColumns();
-    const std::vector<ColumnFieldInfo> stored = LoadTradeProductColumns();
-    for (ColumnFieldInfo& c : m_costColumns) {
-        for (const ColumnFieldInfo& s : stored)
-            if (s.dbname.compare(c.dbname, Qt::CaseInsensitive) == 0) {
-                c = s;
-                break;
-            }
-        c.category =
-            c.dbname.contains(QLatin1String("selfcost")) ? QStringLiteral("成本") : QStringLiteral("收入");
-    }
-}
-
-void CDialogTransaction::BuildLineColumns()
-{
-    static const QSet<QString> skipped{QStringLiteral("productpic"), QStringLiteral("curstorage"),
-                                       QStringLiteral("minnum"), QStringLiteral("remindmax"),
-                                       QStringLiteral("maxnum")};
-    static const QHash<QString, QString> replaced{{QStringLiteral("costprice"), QStringLiteral("数目")},
-                                                  {QStringLiteral("declareprice"), QStringLiteral("单价")},
-                                                  {QStringLiteral("isused"), QStringLiteral("折扣")},
-                                                  {QStringLiteral("remindmin"), QStringLiteral("总价")}};
-    static const QHash<QString, QString> replacedField{
-        {QStringLiteral("costprice"), QStringLiteral("purchasenum")},
-        {QStringLiteral("declareprice"), QStringLiteral("perprice")},
-        {QStringLiteral("isused"), QStringLiteral("discount")},
-        {QStringLiteral("remindmin"), QStringLiteral("totalprice")}};
-    std::vector<ColumnFieldInfo> catalogue = LoadProductColumns();
-    if (catalogue.empty())
-        catalogue = BuildProductColumns();
-    std::vector<ReportColumnInfo> defs;
-    for (const ColumnFieldInfo& c : catalogue) {
-        const QString db = c.dbname.toLower();
-        const int cell = OrderEditorLineCellOf(db);
-        if (skipped.contains(db) || cell < 0)
-            continue;
-        ReportColumnInfo d;
-        d.itemIndex = cell;
-        d.columnType = c.columntype;
-        if (replaced.contains(db)) {
-            d.caption = replaced.value(db);
-            d.fieldName = replacedField.value(db);
-            d.shown = 1;
-            d.keepShown = 1;
-        } else {
-            d.caption = c.caption;
-            d.fieldName = c.dbname;
-            d.shown = c.isshow;
-        }
-        defs.push_back(d);
-    }
-    ReportColumnInfo summary;
-    summary.caption = QStringLiteral("备注");
-    summary.fieldName = QStringLiteral("summary");
-    summary.itemIndex = kOrderEditorSummaryCell;
-    summary.keepShown = 1;
-    defs.push_back(summary);
-    for (const ColumnFieldInfo& c : m_costColumns) {
-        const bool cost = c.dbname.startsWith(QLatin1String("selfcost"), Qt::CaseInsensitive);
-        const int k = c.dbname.right(1).toInt();
-        ReportColumnInfo d;
-        d.caption = c.caption;
-        d.fieldName = c.dbname;
-        d.itemIndex = (cost ? kOrderEditorCostCell0 : kOrderEditorRecvCell0) + k;
-        d.shown = c.isshow;
-        defs.push_back(d);
-    }
-    // A cost or income column the catalogue hides stays hidden whatever the saved layout says.
-    lineGrid->RebuildColumns(defs);
-    m_lineColumns = lineGrid->ApplyColumnLayout(defs);
-    for (size_t i = 0; i < m_lineColumns.size() && i < defs.size(); ++i)
-        if (defs[i].itemIndex >= kOrderEditorCostCell0 && defs[i].shown == 0 && m_lineColumns[i].column)
-            m_lineColumns[i].column->SetVisible(false);
 }
 
 QLabel* CDialogTransaction::OrderFieldLabel(const QString& dbname) const
@@ -630,49 +495,20 @@ void CDialogTransaction::ShowOrderFields()
 
 void CDialogTransaction::FillLines()
 {
-    lineGrid->ResetContent();
-    for (const TransactionProductInfo& l : m_lines)
-        lineGrid->AddRecord(new CMessageRecordTradeProduct(l));
-    lineGrid->Populate();
+    lineGrid->SetLines(m_lines);
 }
 
 std::vector<TransactionProductInfo> CDialogTransaction::GridLines() const
 {
-    std::vector<TransactionProductInfo> lines;
-    ReportRecords* records = lineGrid->GetRecords();
-    for (int i = 0; i < records->GetCount(); ++i) {
-        auto* r = dynamic_cast<CMessageRecordTradeProduct*>(records->GetAt(i));
-        if (!r)
-            continue;
-        // What the line keeps outside its cells comes from the line it was made from: the
-        // records are made from m_lines in order, and m_lines follows every refill.
-        TransactionProductInfo l =
-            i < static_cast<int>(m_lines.size()) ? m_lines[static_cast<size_t>(i)] : TransactionProductInfo();
-        r->GetInfo(i, &l);
-        lines.push_back(l);
-    }
-    return lines;
+    return lineGrid->Lines();
 }
 
 void CDialogTransaction::RecalcTotals()
 {
-    // The totals are the sums of the lines' rounded totals and profits, to the cent.
-    double num = 0;
-    Money total;
-    Money profit;
-    for (const TransactionProductInfo& l : GridLines()) {
-        num = AddQuantities(num, l.num);
-        total += Money::FromDouble(l.totalprice);
-        profit += Money::FromDouble(l.profits);
-    }
-    totalNumEdit->setText(QuantityText(num));
-    totalPriceEdit->setText(total.Text());
-    profitEdit->setText(profit.Text());
-}
-
-void CDialogTransaction::OnLineClicked(ReportRecord* record, int)
-{
-    m_selectedLine = record ? record->GetIndex() : -1;
+    const OrderTotals totals = SumOrderLines(GridLines());
+    totalNumEdit->setText(QuantityText(totals.quantity));
+    totalPriceEdit->setText(totals.total.Text());
+    profitEdit->setText(totals.profit.Text());
 }
 
 void CDialogTransaction::OnSearchCustomer()
@@ -695,85 +531,18 @@ void CDialogTransaction::AddProducts()
     chooser.m_selectMode = 1;
     if (ExecModal(&chooser) != IDOK)
         return;
-    // What the grid holds now is what the new lines are added to.
-    m_lines = GridLines();
-    for (const ProductInfo& p : chooser.m_selectedProducts) {
-        const bool present =
-            std::any_of(m_lines.begin(), m_lines.end(),
-                        [&p](const TransactionProductInfo& l) { return l.productid == p.productid; });
-        if (present)
-            continue;
-        TransactionProductInfo l;
-        l.productid = p.productid;
-        l.productname = p.productname;
-        l.productno = p.productno;
-        l.specs = p.specs;
-        l.producttype = p.producttype;
-        l.unit = p.unit;
-        l.selfdef0 = p.selfdef0;
-        l.selfdef1 = p.selfdef1;
-        l.selfdef2 = p.selfdef2;
-        l.selfdef3 = p.selfdef3;
-        l.selfdef4 = p.selfdef4;
-        l.selfdef5 = p.selfdef5;
-        l.selfdef6 = p.selfdef6;
-        l.selfdef7 = p.selfdef7;
-        l.selfdef8 = p.selfdef8;
-        l.selfdef9 = p.selfdef9;
-        l.selfdef10 = p.selfdef10;
-        l.selfdef11 = p.selfdef11;
-        l.picpath = p.productpic;
-        l.unitid = p.unitid;
-        l.multunit = p.multunit;
-        l.multspecs = p.multspecs;
-        l.unitpercent = 1.0;
-        l.num = 1.0;
-        l.discount = 100.0;
-        l.includetax = 1;
-        l.perprice = p.declareprice;
-        l.basecost0 = p.costprice;
-        OrderEditorRecomputeLine(l);
-        m_lines.push_back(l);
-    }
-    FillLines();
-    RecalcTotals();
+    lineGrid->AddProducts(chooser.m_selectedProducts);
 }
 
 void CDialogTransaction::OnDeleteProduct()
 {
-    m_lines = GridLines();
-    if (m_selectedLine < 0 || m_selectedLine >= static_cast<int>(m_lines.size())) {
+    if (!lineGrid->DeleteSelected())
         ShowMessage(PleaseSelectText());
-        return;
-    }
-    m_lines.erase(m_lines.begin() + m_selectedLine);
-    FillLines();
-    RecalcTotals();
-    m_selectedLine = -1;
 }
 
 void CDialogTransaction::OnLineUnitButton(ReportRecord* record, int itemIndex)
 {
-    auto* row = dynamic_cast<CMessageRecordTradeProduct*>(record);
-    // Only the unit cell's button chooses a unit; the cost and income cells are typed into.
-    if (!row || itemIndex != kOrderEditorUnitCell || m_viewOnly)
-        return;
-    TransactionProductInfo line;
-    row->GetInfo(row->GetIndex(), &line);
-    CDialogProductUnit units(this);
-    units.m_unitId = line.unitid;
-    units.m_unitName = line.unit;
-    units.m_multUnit = 1;
-    if (ExecModal(&units) != IDOK)
-        return;
-    line.unitid = units.m_unitId;
-    line.unit = units.m_unitName;
-    line.unitpercent = units.m_ratio;
-    line.multunit = 1;
-    OrderEditorRecomputeLine(line);
-    row->SetInfo(row->GetIndex(), line);
-    lineGrid->Populate();
-    RecalcTotals();
+    lineGrid->ChooseUnit(record, itemIndex);
 }
 
 TransactionInfo CDialogTransaction::FormOrder() const
@@ -915,7 +684,7 @@ void CDialogTransaction::SaveSettings()
                     afterSellDaysEdit->text().toInt());
     WriteProfileInt(m_iniPath, OrderEditorSettingsSection(), QStringLiteral("bsetaftersell"),
                     afterSellCheck->isChecked() ? 1 : 0);
-    lineGrid->SaveColumnLayout(m_lineColumns);
+    lineGrid->SaveLayout();
 }
 
 void CDialogTransaction::OnOrderColumns()
@@ -967,54 +736,13 @@ void CDialogTransaction::OnCostColumns()
         ShowMessage(OrderEditorAdminOnlyColumnsText());
         return;
     }
-    std::vector<ColumnFieldInfo> edited = m_costColumns;
-    if (!OtherCostColumnsDialog().Open(edited))
-        return;
-    const std::vector<ColumnFieldInfo> before = m_costColumns;
-    for (const ColumnFieldInfo& row : edited)
-        for (ColumnFieldInfo& c : m_costColumns)
-            if (c.dbname.compare(row.dbname, Qt::CaseInsensitive) == 0) {
-                c.isshow = row.isshow;
-                c.caption = row.caption;
-                break;
-            }
-    if (!SaveCostColumns()) {
-        m_costColumns = before;
+    if (!lineGrid->EditCostColumns())
         ShowMessage(OrderEditorColumnsFailedText());
-        return;
-    }
-    // The lines as the grid holds them now are shown under the new columns.
-    m_lines = GridLines();
-    lineGrid->LoadColumnLayout();
-    BuildLineColumns();
-    FillLines();
-}
-
-bool CDialogTransaction::SaveCostColumns()
-{
-    DbTransaction transaction;
-    bool ok = transaction.ok();
-    for (const ColumnFieldInfo& c : m_costColumns)
-        if (ok && c.id != 0)
-            ok = g_localDb.Execute(
-                QStringLiteral("update tradeproductcolumn set isshow = ?, dbname = ?, columnname = ? "
-                               "where tradeproductcolumnid = ?"),
-                {c.isshow, c.dbname, c.caption, c.id});
-    return ok && transaction.Commit();
 }
 
 void CDialogTransaction::OnLineColumns()
 {
-    CDialogListHeadSet dialog(this);
-    dialog.columns = m_lineColumns;
-    if (ExecModal(&dialog) != IDOK)
-        return;
-    m_lineColumns = dialog.columns;
-    lineGrid->SaveColumnLayout(m_lineColumns);
-    lineGrid->LoadColumnLayout();
-    m_lines = GridLines();
-    BuildLineColumns();
-    FillLines();
+    lineGrid->EditLineColumns();
 }
 
 BillPrintRequest CDialogTransaction::MakePrintRequest(BillOutput output)

@@ -3,7 +3,6 @@
 #include "common/BillEditor.h"
 #include "data/CustomerRows.h"
 #include "data/SalesRows.h"
-#include "lists/ReportColumnInfo.h"
 #include "sales/SalesBillKinds.h"
 
 #include <QDialog>
@@ -12,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-class CMyReport;
+class COrderLineGrid;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -55,10 +54,7 @@ public:
     QString m_recordTime;
     QString m_productTable;
     int m_afterSellDays = 3;
-    int m_selectedLine = -1;
     std::vector<ColumnFieldInfo> m_orderColumns;
-    std::vector<ColumnFieldInfo> m_costColumns;
-    std::vector<ReportColumnInfo> m_lineColumns;
     QString m_iniPath; // config/dlgTransaction.ini: the counter, the defaults and the grid's layout
 
     // Controls.
@@ -79,7 +75,7 @@ public:
     QLineEdit* customTextEdits[4] = {};
     QLabel* customDateLabels[2] = {};
     QDateEdit* customDateEdits[2] = {};
-    CMyReport* lineGrid = nullptr;
+    COrderLineGrid* lineGrid = nullptr; // the product lines, their columns and layout
     QLineEdit* totalNumEdit = nullptr;
     QLineEdit* totalPriceEdit = nullptr;
     QLabel* profitLabel = nullptr;
@@ -107,7 +103,6 @@ public:
     void OnAfterSellClicked();
     void AddProducts();
     void OnDeleteProduct();
-    void OnLineClicked(ReportRecord* record, int itemIndex);
     void OnLineUnitButton(ReportRecord* record, int itemIndex);
     void RecalcTotals();
     void OnOrderColumns();
@@ -123,12 +118,8 @@ public:
     TransactionInfo FormOrder() const;
     std::vector<TransactionProductInfo> GridLines() const;
 
-    void BuildLineColumns();
     void ShowOrderFields();
     void FillLines();
-    // One transaction each, every statement checked; false when nothing was written.
-    bool SaveCostColumns();
-    void LoadCostColumns();
     void SaveSettings();
     // The edit a configurable order column fills; null for a column without a control here.
     QWidget* OrderFieldEdit(const QString& dbname) const;

@@ -131,8 +131,8 @@ TEST_F(CustomerEditTest, HiddenFieldsAreNotCheckedAndUniqueColumnsMustExist)
 {
     std::vector<CustomerColumnInfo> fields = LoadListCtrlColumns();
     for (CustomerColumnInfo& f : fields)
-        if (const CustomerFieldControl* def = FindCustomerFieldControl(f.databasecolumnname))
-            f.contentId = def->contentId;
+        if (const FormFieldDef* def = FindCustomerFieldControl(f.databasecolumnname))
+            f.contentId = def->inputId;
     CustomerInfo c;
     c.companyname = QStringLiteral("甲公司");
     StoreCustomer(QStringLiteral("甲公司"), QStringLiteral("甲"), QString());
@@ -477,6 +477,36 @@ TEST_F(CustomerEditTest, StoredLayoutIsAppliedAndTheDesignerWritesIt)
     editor.OnLayoutDesign();
     EXPECT_EQ(editor.Control(kCompanyId)->geometry(), QRect(20, 40, 200, 24));
     EXPECT_EQ(GetProfileInt(ini, QStringLiteral("companynameContent"), QStringLiteral("left")), 20);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomerEditTest, ChoiceListsOfferTheirValuesInStoredOrPinyinOrder)
+{
+    for (const char* column : {"customertype", "customerstate"})
+        for (const char16_t* value : {u"中", u"安", u"白"})
+            ASSERT_TRUE(g_localDb.Execute(
+                QStringLiteral(
+                    "insert into treeparametes (parentname, name, dbname, treetype) values(?, ?, ?, 0)"),
+                {QStringLiteral("分类"), QString::fromUtf16(value), QLatin1String(column)}));
+    CCustomerEdit editor;
+    editor.OnInitDialog();
+    struct Case
+    {
+        int id;
+        const char16_t* order; // the three values as the list offers them
+    };
+    const Case cases[] = {{kCustomerTypeId, u"中安白"}, {1029, u"安白中"}};
+    for (const Case& c : cases) {
+        QString offered;
+        const QComboBox* combo = Combo(editor, c.id);
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i).size() == 1 && QStringLiteral("中安白").contains(combo->itemText(i)))
+                offered += combo->itemText(i);
+        EXPECT_EQ(offered, QString::fromUtf16(c.order)) << c.id;
+    }
 }
 
 } // namespace

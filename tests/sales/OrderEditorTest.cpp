@@ -17,6 +17,7 @@
 #include "products/DialogSelectProduct.h"
 #include "sales/DialogTransaction.h"
 #include "sales/OrderEditing.h"
+#include "sales/OrderLineGrid.h"
 #include "support/PdfText.h"
 
 #include <QCheckBox>
@@ -190,7 +191,7 @@ TEST_F(OrderEditorTest, AddingProductsSkipsThoseOnTheBill)
 
     d.OnDeleteProduct();
     EXPECT_EQ(log.Last(), QStringLiteral("请选择"));
-    d.m_selectedLine = 0;
+    d.lineGrid->SetSelectedLine(0);
     d.OnDeleteProduct();
     EXPECT_EQ(d.GridLines().size(), 2u);
     EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("12.00"));

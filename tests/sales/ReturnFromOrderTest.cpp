@@ -20,6 +20,7 @@
 #include "sales/DialogReturnGoods.h"
 #include "sales/DialogTransaction.h"
 #include "sales/OrderEditing.h"
+#include "sales/OrderLineGrid.h"
 #include "sales/OrderListView.h"
 #include "sales/ReturnEditing.h"
 #include "sales/ReturnListViews.h"

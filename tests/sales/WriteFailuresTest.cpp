@@ -10,6 +10,7 @@
 #include "platform/Profile.h"
 #include "sales/DialogDeclarePrice.h"
 #include "sales/DialogTransaction.h"
+#include "sales/OrderLineGrid.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -110,7 +111,7 @@ TEST_F(WriteFailuresTest, EachListedWriteFailsWholeAndSaysSo)
              CDialogTransaction d;
              d.OnInitDialog();
              d.OnCostColumns();
-             for (const ColumnFieldInfo& c : d.m_costColumns)
+             for (const ColumnFieldInfo& c : d.lineGrid->m_costColumns)
                  EXPECT_FALSE(c.caption.endsWith(QStringLiteral("（改）"))) << c.dbname.toStdString();
          }},
         {"contract fields of quotations",

@@ -1,0 +1,88 @@
+#include "sales/OrderLineArithmetic.h"
+
+#include "lists/BillLineNumberItem.h" // the one bill-line arithmetic: BillLineTotal, BillLineProfit
+
+#include <algorithm>
+
+double OrderLineCosts(const TransactionProductInfo& l)
+{
+    return l.selfcost0 + l.selfcost1 + l.selfcost2 + l.selfcost3 + l.selfcost4 + l.selfcost5;
+}
+
+double OrderLineIncomes(const TransactionProductInfo& l)
+{
+    return l.selfrecv0 + l.selfrecv1 + l.selfrecv2 + l.selfrecv3 + l.selfrecv4 + l.selfrecv5;
+}
+
+void RecomputeOrderLine(TransactionProductInfo& l)
+{
+    l.totalprice = BillLineTotal(l.num, l.perprice, l.discount, l.unitpercent);
+    l.profits = BillLineProfit(l.totalprice, l.num, l.unitpercent, l.basecost0, OrderLineCosts(l),
+                               OrderLineIncomes(l));
+}
+
+TransactionProductInfo OrderLineOf(const ProductInfo& p)
+{
+    TransactionProductInfo l;
+    l.productid = p.productid;
+    l.productname = p.productname;
+    l.productno = p.productno;
+    l.specs = p.specs;
+    l.producttype = p.producttype;
+    l.unit = p.unit;
+    l.selfdef0 = p.selfdef0;
+    l.selfdef1 = p.selfdef1;
+    l.selfdef2 = p.selfdef2;
+    l.selfdef3 = p.selfdef3;
+    l.selfdef4 = p.selfdef4;
+    l.selfdef5 = p.selfdef5;
+    l.selfdef6 = p.selfdef6;
+    l.selfdef7 = p.selfdef7;
+    l.selfdef8 = p.selfdef8;
+    l.selfdef9 = p.selfdef9;
+    l.selfdef10 = p.selfdef10;
+    l.selfdef11 = p.selfdef11;
+    l.picpath = p.productpic;
+    l.unitid = p.unitid;
+    l.multunit = p.multunit;
+    l.multspecs = p.multspecs;
+    l.unitpercent = 1.0;
+    l.num = 1.0;
+    l.discount = 100.0;
+    l.includetax = 1;
+    l.perprice = p.declareprice;
+    l.basecost0 = p.costprice;
+    RecomputeOrderLine(l);
+    return l;
+}
+
+void AddOrderLines(std::vector<TransactionProductInfo>& lines, const std::vector<ProductInfo>& products)
+{
+    for (const ProductInfo& p : products) {
+        const bool present = std::any_of(lines.begin(), lines.end(), [&p](const TransactionProductInfo& l) {
+            return l.productid == p.productid;
+        });
+        if (!present)
+            lines.push_back(OrderLineOf(p));
+    }
+}
+
+void ChangeOrderLineUnit(TransactionProductInfo& line, int unitId, const QString& unitName, double ratio)
+{
+    line.unitid = unitId;
+    line.unit = unitName;
+    line.unitpercent = ratio;
+    line.multunit = 1;
+    RecomputeOrderLine(line);
+}
+
+OrderTotals SumOrderLines(const std::vector<TransactionProductInfo>& lines)
+{
+    OrderTotals totals;
+    for (const TransactionProductInfo& l : lines) {
+        totals.quantity = AddQuantities(totals.quantity, l.num);
+        totals.total += Money::FromDouble(l.totalprice);
+        totals.profit += Money::FromDouble(l.profits);
+    }
+    return totals;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/Money.h"
+#include "data/ProductRows.h"
+#include "data/SalesRows.h"
+
+#include <QString>
+
+#include <vector>
+
+// The money of an order's lines, without any widget: what a line costs and earns, the line a
+// chosen product starts as, a unit change, and the order's totals. Amounts are exact cents
+// (data/Money.h); quantities, discounts and unit ratios keep their own precision.
+
+// The line's six extra costs and six extra incomes.
+double OrderLineCosts(const TransactionProductInfo& line);
+double OrderLineIncomes(const TransactionProductInfo& line);
+
+// Total and profit of a line from its quantity, price, discount (percent), unit ratio, base cost
+// and extras.
+void RecomputeOrderLine(TransactionProductInfo& line);
+
+// The line a chosen product starts as: one of its unit at its declared price, full price, tax
+// included, its cost price as the base cost.
+TransactionProductInfo OrderLineOf(const ProductInfo& product);
+
+// Appends a line for each chosen product the bill does not hold yet.
+void AddOrderLines(std::vector<TransactionProductInfo>& lines, const std::vector<ProductInfo>& products);
+
+// The line in another unit of `ratio` base units, recomputed.
+void ChangeOrderLineUnit(TransactionProductInfo& line, int unitId, const QString& unitName, double ratio);
+
+// What an order's lines add up to: the sums of the rounded line totals and profits, to the cent.
+struct OrderTotals
+{
+    double quantity = 0;
+    Money total;
+    Money profit;
+
+    // The total in Chinese capitals, from the same cents as the figures.
+    QString Capitals() const { return total.Capitals(); }
+};
+OrderTotals SumOrderLines(const std::vector<TransactionProductInfo>& lines);

@@ -1,0 +1,277 @@
+#include "sales/OrderLineGrid.h"
+
+#include "common/DialogListHeadSet.h"
+#include "common/hooks/FinanceDialogs.h"
+#include "data/Catalogues.h"
+#include "data/LocalDatabase.h"
+#include "lists/MessageRecordTransaction.h"
+#include "platform/Dialogs.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportRecords.h"
+#include "products/DialogProductUnit.h"
+#include "sales/OrderLineArithmetic.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+// Cells of an order line in its grid row.
+constexpr int kOrderLineUnitCell = 4;
+constexpr int kOrderLineSummaryCell = 21;
+constexpr int kOrderLineCostCell0 = 22;
+constexpr int kOrderLineRecvCell0 = 28;
+
+// The grid cell that shows a product catalogue column, or -1 for one the grid leaves out.
+int OrderLineCellOf(const QString& dbname)
+{
+    static const QHash<QString, int> cells = [] {
+        QHash<QString, int> h{{QStringLiteral("productname"), 0},  {QStringLiteral("productno"), 1},
+                              {QStringLiteral("specs"), 2},        {QStringLiteral("producttype"), 3},
+                              {QStringLiteral("unit"), 4},         {QStringLiteral("costprice"), 5},
+                              {QStringLiteral("declareprice"), 6}, {QStringLiteral("isused"), 7},
+                              {QStringLiteral("remindmin"), 8}};
+        for (int i = 0; i < 12; ++i)
+            h.insert(QStringLiteral("selfdef%1").arg(i), 9 + i);
+        return h;
+    }();
+    return cells.value(dbname.toLower(), -1);
+}
+
+} // namespace
+
+COrderLineGrid::COrderLineGrid(QWidget* parent) : CMyReport(parent)
+{
+    AllowEdit(true);
+    SetMultipleSelection(false);
+    setMinimumHeight(180);
+    connect(this, &ReportControl::itemClicked, this,
+            [this](ReportRecord* record, int) { m_selectedLine = record ? record->GetIndex() : -1; });
+    connect(this, &ReportControl::focusChanged, this,
+            [this](ReportRecord* record) { m_selectedLine = record ? record->GetIndex() : -1; });
+    connect(this, &ReportControl::itemButtonClicked, this,
+            [this](ReportRecord* record, int itemIndex, int) { ChooseUnit(record, itemIndex); });
+    connect(this, &CMyReport::billLineChanged, this, &COrderLineGrid::linesChanged);
+}
+
+COrderLineGrid::~COrderLineGrid()
+{
+    // The list reports its focus going while it is taken down: not to this part any more.
+    disconnect();
+}
+
+void COrderLineGrid::Setup(const QString& ini)
+{
+    iniPath = ini;
+    LoadColumnLayout();
+    LoadCostColumns();
+    BuildColumns();
+}
+
+void COrderLineGrid::SetViewOnly(bool viewOnly)
+{
+    m_viewOnly = viewOnly;
+    AllowEdit(!viewOnly);
+}
+
+void COrderLineGrid::SetLines(std::vector<TransactionProductInfo> lines)
+{
+    m_lines = std::move(lines);
+    ResetContent();
+    for (const TransactionProductInfo& l : m_lines)
+        AddRecord(new CMessageRecordTradeProduct(l));
+    Populate();
+}
+
+std::vector<TransactionProductInfo> COrderLineGrid::Lines() const
+{
+    std::vector<TransactionProductInfo> lines;
+    ReportRecords* records = GetRecords();
+    for (int i = 0; i < records->GetCount(); ++i) {
+        auto* r = dynamic_cast<CMessageRecordTradeProduct*>(records->GetAt(i));
+        if (!r)
+            continue;
+        // What the line keeps outside its cells comes from the line it was made from: the
+        // records are made from m_lines in order, and m_lines follows every refill.
+        TransactionProductInfo l =
+            i < static_cast<int>(m_lines.size()) ? m_lines[static_cast<size_t>(i)] : TransactionProductInfo();
+        r->GetInfo(i, &l);
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void COrderLineGrid::AddProducts(const std::vector<ProductInfo>& products)
+{
+    // What the grid holds now is what the new lines are added to.
+    std::vector<TransactionProductInfo> lines = Lines();
+    AddOrderLines(lines, products);
+    SetLines(std::move(lines));
+    Q_EMIT linesChanged();
+}
+
+bool COrderLineGrid::DeleteSelected()
+{
+    std::vector<TransactionProductInfo> lines = Lines();
+    if (m_selectedLine < 0 || m_selectedLine >= static_cast<int>(lines.size()))
+        return false;
+    lines.erase(lines.begin() + m_selectedLine);
+    SetLines(std::move(lines));
+    m_selectedLine = -1;
+    Q_EMIT linesChanged();
+    return true;
+}
+
+void COrderLineGrid::ChooseUnit(ReportRecord* record, int itemIndex)
+{
+    auto* row = dynamic_cast<CMessageRecordTradeProduct*>(record);
+    // Only the unit cell's button chooses a unit; the cost and income cells are typed into.
+    if (!row || itemIndex != kOrderLineUnitCell || m_viewOnly)
+        return;
+    TransactionProductInfo line;
+    row->GetInfo(row->GetIndex(), &line);
+    CDialogProductUnit units(this);
+    units.m_unitId = line.unitid;
+    units.m_unitName = line.unit;
+    units.m_multUnit = 1;
+    if (ExecModal(&units) != IDOK)
+        return;
+    ChangeOrderLineUnit(line, units.m_unitId, units.m_unitName, units.m_ratio);
+    row->SetInfo(row->GetIndex(), line);
+    Populate();
+    Q_EMIT linesChanged();
+}
+
+void COrderLineGrid::LoadCostColumns()
+{
+    m_costColumns = BuildOtherCostColumns();
+    const std::vector<ColumnFieldInfo> stored = LoadTradeProductColumns();
+    for (ColumnFieldInfo& c : m_costColumns) {
+        for (const ColumnFieldInfo& s : stored)
+            if (s.dbname.compare(c.dbname, Qt::CaseInsensitive) == 0) {
+                c = s;
+                break;
+            }
+        c.category =
+            c.dbname.contains(QLatin1String("selfcost")) ? QStringLiteral("成本") : QStringLiteral("收入");
+    }
+}
+
+void COrderLineGrid::BuildColumns()
+{
+    static const QSet<QString> skipped{QStringLiteral("productpic"), QStringLiteral("curstorage"),
+                                       QStringLiteral("minnum"), QStringLiteral("remindmax"),
+                                       QStringLiteral("maxnum")};
+    static const QHash<QString, QString> replaced{{QStringLiteral("costprice"), QStringLiteral("数目")},
+                                                  {QStringLiteral("declareprice"), QStringLiteral("单价")},
+                                                  {QStringLiteral("isused"), QStringLiteral("折扣")},
+                                                  {QStringLiteral("remindmin"), QStringLiteral("总价")}};
+    static const QHash<QString, QString> replacedField{
+        {QStringLiteral("costprice"), QStringLiteral("purchasenum")},
+        {QStringLiteral("declareprice"), QStringLiteral("perprice")},
+        {QStringLiteral("isused"), QStringLiteral("discount")},
+        {QStringLiteral("remindmin"), QStringLiteral("totalprice")}};
+    std::vector<ColumnFieldInfo> catalogue = LoadProductColumns();
+    if (catalogue.empty())
+        catalogue = BuildProductColumns();
+    std::vector<ReportColumnInfo> defs;
+    for (const ColumnFieldInfo& c : catalogue) {
+        const QString db = c.dbname.toLower();
+        const int cell = OrderLineCellOf(db);
+        if (skipped.contains(db) || cell < 0)
+            continue;
+        ReportColumnInfo d;
+        d.itemIndex = cell;
+        d.columnType = c.columntype;
+        if (replaced.contains(db)) {
+            d.caption = replaced.value(db);
+            d.fieldName = replacedField.value(db);
+            d.shown = 1;
+            d.keepShown = 1;
+        } else {
+            d.caption = c.caption;
+            d.fieldName = c.dbname;
+            d.shown = c.isshow;
+        }
+        defs.push_back(d);
+    }
+    ReportColumnInfo summary;
+    summary.caption = QStringLiteral("备注");
+    summary.fieldName = QStringLiteral("summary");
+    summary.itemIndex = kOrderLineSummaryCell;
+    summary.keepShown = 1;
+    defs.push_back(summary);
+    for (const ColumnFieldInfo& c : m_costColumns) {
+        const bool cost = c.dbname.startsWith(QLatin1String("selfcost"), Qt::CaseInsensitive);
+        const int k = c.dbname.right(1).toInt();
+        ReportColumnInfo d;
+        d.caption = c.caption;
+        d.fieldName = c.dbname;
+        d.itemIndex = (cost ? kOrderLineCostCell0 : kOrderLineRecvCell0) + k;
+        d.shown = c.isshow;
+        defs.push_back(d);
+    }
+    // A cost or income column the catalogue hides stays hidden whatever the saved layout says.
+    RebuildColumns(defs);
+    m_lineColumns = ApplyColumnLayout(defs);
+    for (size_t i = 0; i < m_lineColumns.size() && i < defs.size(); ++i)
+        if (defs[i].itemIndex >= kOrderLineCostCell0 && defs[i].shown == 0 && m_lineColumns[i].column)
+            m_lineColumns[i].column->SetVisible(false);
+}
+
+bool COrderLineGrid::EditCostColumns()
+{
+    std::vector<ColumnFieldInfo> edited = m_costColumns;
+    if (!OtherCostColumnsDialog().Open(edited))
+        return true;
+    const std::vector<ColumnFieldInfo> before = m_costColumns;
+    for (const ColumnFieldInfo& row : edited)
+        for (ColumnFieldInfo& c : m_costColumns)
+            if (c.dbname.compare(row.dbname, Qt::CaseInsensitive) == 0) {
+                c.isshow = row.isshow;
+                c.caption = row.caption;
+                break;
+            }
+    if (!SaveCostColumns()) {
+        m_costColumns = before;
+        return false;
+    }
+    // The lines as the grid holds them now are shown under the new columns.
+    std::vector<TransactionProductInfo> lines = Lines();
+    LoadColumnLayout();
+    BuildColumns();
+    SetLines(std::move(lines));
+    return true;
+}
+
+bool COrderLineGrid::SaveCostColumns()
+{
+    DbTransaction transaction;
+    bool ok = transaction.ok();
+    for (const ColumnFieldInfo& c : m_costColumns)
+        if (ok && c.id != 0)
+            ok = g_localDb.Execute(
+                QStringLiteral("update tradeproductcolumn set isshow = ?, dbname = ?, columnname = ? "
+                               "where tradeproductcolumnid = ?"),
+                {c.isshow, c.dbname, c.caption, c.id});
+    return ok && transaction.Commit();
+}
+
+void COrderLineGrid::EditLineColumns()
+{
+    CDialogListHeadSet dialog(this);
+    dialog.columns = m_lineColumns;
+    if (ExecModal(&dialog) != IDOK)
+        return;
+    m_lineColumns = dialog.columns;
+    SaveColumnLayout(m_lineColumns);
+    LoadColumnLayout();
+    std::vector<TransactionProductInfo> lines = Lines();
+    BuildColumns();
+    SetLines(std::move(lines));
+}
+
+void COrderLineGrid::SaveLayout()
+{
+    SaveColumnLayout(m_lineColumns);
+}
