@@ -8,56 +8,45 @@
 
 // Rows of the sales analyses.
 
-// One group (category) of the deal analysis.
-struct TradeAnalysisInfo
+// One group of an analysis: customers per value (kind 0), deals per seller or value (kind 1),
+// products sold per group (kind 2), or one period of the statistics by period.
+struct AnalysisResultInfo
 {
-    QString category;
-    double customerCount = 0.0;
-    double salesAmount = 0.0;
-    double customerPercent = 0.0;
-    double amountPercent = 0.0;
-    int groupKey = 0;
-    QString text0;
-    QString text1;
-    QString text2;
-    QString text3;
-    QString note;
-    double totalCustomers = 0.0; // over all groups
-    double totalAmount = 0.0;    // over all groups
+    QString content; // the group value or the period key
+    double count = 0.0;
+    double amount = 0.0;
+    double countRatio = 0.0;  // percent of the total count
+    double amountRatio = 0.0; // percent of the total amount
+    int productId = 0;
+    QString productName;
+    QString productNo;
+    QString specs;
+    QString productType;
 };
 
-// A customer of a deal drill-down.
+// The analysis kinds: what the period and chart dialogs count and draw.
+enum AnalysisKind : int
+{
+    AnalysisCustomers = 0,
+    AnalysisDeals = 1,
+    AnalysisProducts = 2,
+};
+
+// A customer of a deal drill-down: his deals in the range and their summed amount.
 struct CustomerDealInfo
 {
-    int purchaseCount = 0;
+    int dealCount = 0;
     double dealAmount = 0.0;
     CustomerInfo customer;
 };
 
-// A customer who bought a chosen product.
-struct CustomerBuyInfo
+// A customer who bought a chosen product: the quantity in base units and the line totals.
+struct CustomerPurchaseInfo
 {
-    double purchaseCount = 0.0;
-    double dealAmount = 0.0;
+    double quantity = 0.0;
+    double amount = 0.0;
     CustomerInfo customer;
-};
-
-// The sales of one product in one group of the product analysis.
-struct ProductSalesFigure
-{
-    QString columnname; // the group
-    double totalnum = 0.0;
-    double totalprice = 0.0;
-    int productid = 0;
-    QString productname;
-    QString productno;
-    QString specs;
-    QString producttype;
-    QString unit;
 };
 
 // One group line of the product analysis: a figure per analysed product.
-struct ProductAnalysisInfo
-{
-    std::vector<ProductSalesFigure> figures;
-};
+using ProductAnalysisInfo = std::vector<AnalysisResultInfo>;

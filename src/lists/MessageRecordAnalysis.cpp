@@ -7,43 +7,33 @@
 
 namespace {
 
-using A = TradeAnalysisInfo;
-
-// The shares of a group, recomputed when the totals are known.
-double CustomerShare(const A& i)
-{
-    return i.totalCustomers != 0 ? i.customerCount / i.totalCustomers * 100 : i.customerPercent;
-}
-double AmountShare(const A& i)
-{
-    return i.totalAmount != 0 ? i.salesAmount / i.totalAmount * 100 : i.amountPercent;
-}
-
-RecordCell<A> Share(double A::*field, double (*share)(const A&))
-{
-    return Cell::Custom<A>(
-        [share](CMessageRecord* r, const A& i) -> ReportRecordItem* {
-            return r->AddNumber(share(i), PercentFormat());
-        },
-        [field](const CMessageRecord* r, int c, A* o) { o->*field = r->CellNumber(c); },
-        [share](CMessageRecord* r, int c, const A& i) { r->SetCellNumber(c, share(i)); });
-}
+using A = AnalysisResultInfo;
 
 const RecordCells<A>& AnalysisCells()
 {
     static const RecordCells<A> cells{
-        Cell::Text(&A::category),
-        Cell::Money(&A::customerCount),
-        Share(&A::customerPercent, &CustomerShare),
-        Cell::Money(&A::salesAmount),
-        Share(&A::amountPercent, &AmountShare),
-        Cell::Number(&A::groupKey),
-        Cell::Text(&A::text0),
-        Cell::Text(&A::text1),
-        Cell::Text(&A::text2),
-        Cell::Text(&A::text3),
+        Cell::Text(&A::content),
+        Cell::Money(&A::count),
+        Cell::Number(&A::countRatio, PercentFormat()),
+        Cell::Money(&A::amount),
+        Cell::Number(&A::amountRatio, PercentFormat()),
+        Cell::Number(&A::productId),
+        Cell::Text(&A::productName),
+        Cell::Text(&A::productNo),
+        Cell::Text(&A::specs),
+        Cell::Text(&A::productType),
     };
     return cells;
+}
+
+// The shares of a group against the totals; a zero total leaves the group's own share.
+A WithRatios(A info, double totalCount, double totalAmount)
+{
+    if (totalCount != 0)
+        info.countRatio = info.count / totalCount * 100;
+    if (totalAmount != 0)
+        info.amountRatio = info.amount / totalAmount * 100;
+    return info;
 }
 
 const RecordCells<CustomerDealInfo>& DealCells()
@@ -52,7 +42,7 @@ const RecordCells<CustomerDealInfo>& DealCells()
     static const RecordCells<D> cells = [] {
         RecordCells<D> c{
             Cell::Number(&D::dealAmount, TwoDecimalsFormat()),
-            Cell::Number(&D::purchaseCount),
+            Cell::Number(&D::dealCount),
         };
         c += Cell::Nested(&D::customer, CustomerCells());
         return c;
@@ -60,13 +50,13 @@ const RecordCells<CustomerDealInfo>& DealCells()
     return cells;
 }
 
-const RecordCells<CustomerBuyInfo>& BuyCells()
+const RecordCells<CustomerPurchaseInfo>& BuyCells()
 {
-    using B = CustomerBuyInfo;
+    using B = CustomerPurchaseInfo;
     static const RecordCells<B> cells = [] {
         RecordCells<B> c{
-            Cell::Number(&B::dealAmount, TwoDecimalsFormat()),
-            Cell::Number(&B::purchaseCount, TwoDecimalsFormat()),
+            Cell::Number(&B::amount, TwoDecimalsFormat()),
+            Cell::Number(&B::quantity, TwoDecimalsFormat()),
         };
         c += Cell::Nested(&B::customer, CustomerCells());
         return c;
@@ -87,19 +77,21 @@ const RecordCells<RecentUnContactInfo>& UnContactCells()
 
 } // namespace
 
-CMessageRecordAnalysisResult::CMessageRecordAnalysisResult(TradeAnalysisInfo info)
+CMessageRecordAnalysisResult::CMessageRecordAnalysisResult(const AnalysisResultInfo& info, double totalCount,
+                                                           double totalAmount)
 {
-    AnalysisCells().Build(this, info);
+    AnalysisCells().Build(this, WithRatios(info, totalCount, totalAmount));
 }
 
-void CMessageRecordAnalysisResult::GetInfo(int index, TradeAnalysisInfo* out) const
+void CMessageRecordAnalysisResult::GetInfo(int index, AnalysisResultInfo* out) const
 {
     AnalysisCells().Read(RecordAt(index), out);
 }
 
-void CMessageRecordAnalysisResult::SetInfo(int index, TradeAnalysisInfo info)
+void CMessageRecordAnalysisResult::SetInfo(int index, const AnalysisResultInfo& info, double totalCount,
+                                           double totalAmount)
 {
-    AnalysisCells().Write(RecordAt(index), info);
+    AnalysisCells().Write(RecordAt(index), WithRatios(info, totalCount, totalAmount));
 }
 
 CMessageRecordDoneCustomerAnalysis::CMessageRecordDoneCustomerAnalysis(CustomerDealInfo info)
@@ -128,9 +120,14 @@ int CMessageRecordDoneCustomerAnalysis::CellCount()
     return DealCells().Count();
 }
 
-CMessageRecordBuyProductCustomerAnalysis::CMessageRecordBuyProductCustomerAnalysis(CustomerBuyInfo info)
+CMessageRecordBuyProductCustomerAnalysis::CMessageRecordBuyProductCustomerAnalysis(CustomerPurchaseInfo info)
 {
     BuyCells().Build(this, info);
+}
+
+void CMessageRecordBuyProductCustomerAnalysis::GetInfo(int index, CustomerPurchaseInfo* out) const
+{
+    BuyCells().Read(RecordAt(index), out);
 }
 
 CMessageRecordRecentUnContactCustomer::CMessageRecordRecentUnContactCustomer(RecentUnContactInfo info)
@@ -143,12 +140,12 @@ void CMessageRecordRecentUnContactCustomer::GetInfo(int index, RecentUnContactIn
     UnContactCells().Read(RecordAt(index), out);
 }
 
-CMessageRecordProductAnalysisResult::CMessageRecordProductAnalysisResult(ProductAnalysisInfo info)
+CMessageRecordProductAnalysisResult::CMessageRecordProductAnalysisResult(const ProductAnalysisInfo& info)
 {
-    AddText(info.figures.empty() ? QString() : info.figures.front().columnname);
-    for (const ProductSalesFigure& figure : info.figures) {
-        AddMoney(figure.totalprice);
-        AddMoney(figure.totalnum);
+    AddText(info.empty() ? QString() : info.front().content);
+    for (const AnalysisResultInfo& figure : info) {
+        AddMoney(figure.amount);
+        AddMoney(figure.count);
     }
 }
 
@@ -158,16 +155,15 @@ void CMessageRecordProductAnalysisResult::GetInfo(int index, ProductAnalysisInfo
     if (!record || !out)
         return;
     for (int cell = 1; cell + 1 < record->GetItemCount(); cell += 2) {
-        ProductSalesFigure figure;
-        figure.columnname = record->CellText(0);
-        figure.totalprice = record->CellNumber(cell);
-        figure.totalnum = record->CellNumber(cell + 1);
-        out->figures.push_back(figure);
+        AnalysisResultInfo figure;
+        figure.content = record->CellText(0);
+        figure.amount = record->CellNumber(cell);
+        figure.count = record->CellNumber(cell + 1);
+        out->push_back(figure);
     }
 }
 
-void CMessageRecordProductAnalysisResult::SetFigures(int index,
-                                                     const std::vector<ProductSalesFigure>& figures)
+void CMessageRecordProductAnalysisResult::SetFigures(int index, const ProductAnalysisInfo& figures)
 {
     CMessageRecord* record = RecordAt(index);
     if (!record)
@@ -176,7 +172,7 @@ void CMessageRecordProductAnalysisResult::SetFigures(int index,
         const size_t k = size_t(cell - 1) / 2;
         if (k >= figures.size())
             break;
-        record->SetCellNumber(cell, cell % 2 == 1 ? figures[k].totalprice : figures[k].totalnum);
+        record->SetCellNumber(cell, cell % 2 == 1 ? figures[k].amount : figures[k].count);
     }
 }
 

@@ -6,15 +6,16 @@
 
 #include <vector>
 
-// One group of the deal analysis with its counts, amounts and their shares.
+// One group of an analysis: content, count, count share, amount, amount share and the product
+// cells. The shares are computed against the totals; a zero total leaves the group's own share.
 class CMessageRecordAnalysisResult : public CMessageRecord
 {
 public:
     CMessageRecordAnalysisResult() = default;
-    explicit CMessageRecordAnalysisResult(TradeAnalysisInfo info);
+    CMessageRecordAnalysisResult(const AnalysisResultInfo& info, double totalCount, double totalAmount);
 
-    void GetInfo(int index, TradeAnalysisInfo* out) const;
-    void SetInfo(int index, TradeAnalysisInfo info);
+    void GetInfo(int index, AnalysisResultInfo* out) const;
+    void SetInfo(int index, const AnalysisResultInfo& info, double totalCount, double totalAmount);
 };
 
 // A customer of a deal drill-down: amount and purchase count, then the customer's cells.
@@ -37,7 +38,9 @@ class CMessageRecordBuyProductCustomerAnalysis : public CMessageRecord
 {
 public:
     CMessageRecordBuyProductCustomerAnalysis() = default;
-    explicit CMessageRecordBuyProductCustomerAnalysis(CustomerBuyInfo info);
+    explicit CMessageRecordBuyProductCustomerAnalysis(CustomerPurchaseInfo info);
+
+    void GetInfo(int index, CustomerPurchaseInfo* out) const;
 };
 
 // A customer not contacted for some days: the days, then the customer's cells.
@@ -55,11 +58,11 @@ class CMessageRecordProductAnalysisResult : public CMessageRecord
 {
 public:
     CMessageRecordProductAnalysisResult() = default;
-    explicit CMessageRecordProductAnalysisResult(ProductAnalysisInfo info);
+    explicit CMessageRecordProductAnalysisResult(const ProductAnalysisInfo& info);
 
     // Appends one figure per product of the record at `index` (group, amount, quantity).
     void GetInfo(int index, ProductAnalysisInfo* out) const;
     // Rewrites the amounts and quantities of the record at `index`; figures missing from
     // `figures` leave their cells alone.
-    void SetFigures(int index, const std::vector<ProductSalesFigure>& figures);
+    void SetFigures(int index, const ProductAnalysisInfo& figures);
 };

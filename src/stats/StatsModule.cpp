@@ -1,10 +1,14 @@
 #include "stats/StatsModule.h"
 
+#include "common/ViewRegistry.h"
 #include "common/hooks/StatsDialogs.h"
 #include "platform/Dialogs.h"
+#include "stats/CustomerAnalysisNewView.h"
 #include "stats/DialogChart.h"
 #include "stats/DialogPersionalStatics.h"
 #include "stats/DialogStaticsBuyProduct.h"
+#include "stats/ProductAnlysisView.h"
+#include "stats/TradeAnalysisView.h"
 
 void RegisterStatsModule()
 {
@@ -31,5 +35,20 @@ void RegisterStatsModule()
         dialog.transactionIds = tradeIds;
         dialog.OnInitDialog();
         ExecModal(&dialog);
+    });
+    RegisterViewClass(QStringLiteral("CCustomerAnalysisNewView"), [] {
+        auto* view = new CCustomerAnalysisNewView;
+        view->OnInitialUpdate();
+        return view;
+    });
+    RegisterViewClass(QStringLiteral("CProductAnlysisView"), [] {
+        auto* view = new CProductAnlysisView;
+        view->OnInitialUpdate();
+        return view;
+    });
+    RegisterViewClass(QStringLiteral("CTradeAnalysisView"), [] {
+        auto* view = new CTradeAnalysisView;
+        view->OnInitialUpdate();
+        return view;
     });
 }

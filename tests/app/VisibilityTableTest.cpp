@@ -359,6 +359,14 @@ protected:
     CProductOnly m_productHost{ProductInfo{}};
 };
 
+bool IsAnalysisView(const ListRightsRow& row)
+{
+    const QString key = QString::fromUtf16(row.key);
+    return row.place == ListPlace::View &&
+           (key == u"CCustomerAnalysisNewView"_s || key == u"CProductAnlysisView"_s ||
+            key == u"CTradeAnalysisView"_s);
+}
+
 const char* PlaceName(ListPlace place)
 {
     switch (place) {
@@ -378,6 +386,10 @@ TEST_F(VisibilityTableTest, EveryListShowsWhatTheRightsAllowAndRefusesWhatTheyDo
                                    "shared with"};
     m_productHost = CProductOnly(m_product);
     for (const ListRightsRow& row : ListRightsTable()) {
+        // The statistics views count and sum what the member sees instead of listing it; their
+        // own tests check what they count.
+        if (IsAnalysisView(row))
+            continue;
         const std::string key = QString::fromUtf16(row.key).toStdString();
         SCOPED_TRACE(key + " (" + PlaceName(row.place) + ")");
         // The customer the tabs list stays.

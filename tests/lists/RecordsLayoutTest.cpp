@@ -135,7 +135,7 @@ TEST(RecordLayoutTest, CustomerCellByColumnIgnoresCaseAndUnknownColumns)
     // The deal drill-down's customer cells start after its amount and count.
     CustomerDealInfo deal;
     deal.dealAmount = 99;
-    deal.purchaseCount = 3;
+    deal.dealCount = 3;
     auto* d = list.Add<CMessageRecordDoneCustomerAnalysis>(deal);
     d->SetCustomerCellByColumn(2, QStringLiteral("赵六"), QStringLiteral("contactor"));
     EXPECT_EQ(Shown(d, 2), "赵六");
@@ -144,15 +144,15 @@ TEST(RecordLayoutTest, CustomerCellByColumnIgnoresCaseAndUnknownColumns)
     CustomerDealInfo back;
     d->GetInfo(2, &back);
     EXPECT_EQ(back.customer.contactor, "赵六");
-    EXPECT_EQ(back.purchaseCount, 3);
+    EXPECT_EQ(back.dealCount, 3);
 }
 
-ProductSalesFigure Figure(const QString& group, double num, double price)
+AnalysisResultInfo Figure(const QString& group, double num, double price)
 {
-    ProductSalesFigure f;
-    f.columnname = group;
-    f.totalnum = num;
-    f.totalprice = price;
+    AnalysisResultInfo f;
+    f.content = group;
+    f.count = num;
+    f.amount = price;
     return f;
 }
 
@@ -341,20 +341,22 @@ TEST(RecordLayoutTest, ReportAndAnalysisFigures)
     EXPECT_EQ(fback.label, "本日统计");
     EXPECT_EQ(fback.contactedCount, 5);
 
-    TradeAnalysisInfo a;
-    a.customerCount = 3;
-    a.totalCustomers = 12;
-    a.amountPercent = 40;
-    a.salesAmount = 500;
-    auto* group = list.Add<CMessageRecordAnalysisResult>(a);
+    AnalysisResultInfo a;
+    a.count = 3;
+    a.amountRatio = 40;
+    a.amount = 500;
+    auto* group = list.Add<CMessageRecordAnalysisResult>(a, 12.0, 0.0);
+    EXPECT_EQ(Shown(group, 1), "3.00");
     EXPECT_EQ(Shown(group, 2), "25.00%");
     EXPECT_EQ(Shown(group, 4), "40.00%"); // no total amount: the share as given
-    a.totalAmount = 2000;
-    group->SetInfo(2, a);
+    group->SetInfo(2, a, 12.0, 2000.0);
     EXPECT_EQ(Shown(group, 4), "25.00%");
+    AnalysisResultInfo groupBack;
+    group->GetInfo(2, &groupBack);
+    EXPECT_EQ(groupBack.amountRatio, 25);
 
-    CustomerBuyInfo buy;
-    buy.purchaseCount = 3;
+    CustomerPurchaseInfo buy;
+    buy.quantity = 3;
     EXPECT_EQ(Shown(list.Add<CMessageRecordBuyProductCustomerAnalysis>(buy), 1), "3.00");
 
     RecentUnContactInfo idle;
@@ -368,7 +370,7 @@ TEST(RecordLayoutTest, ReportAndAnalysisFigures)
     EXPECT_EQ(Shown(idleRecord, 2), "甲公司");
 
     ProductAnalysisInfo pa;
-    pa.figures = {Figure("华东", 2, 200), Figure("华东", 5, 750)};
+    pa = {Figure("华东", 2, 200), Figure("华东", 5, 750)};
     auto* products = list.Add<CMessageRecordProductAnalysisResult>(pa);
     ASSERT_EQ(products->GetItemCount(), 5);
     EXPECT_EQ(Shown(products, 1), "200.00");
@@ -376,10 +378,10 @@ TEST(RecordLayoutTest, ReportAndAnalysisFigures)
     products->SetFigures(5, {Figure("华东", 3, 300), Figure("华东", 6, 900)});
     ProductAnalysisInfo back;
     products->GetInfo(5, &back);
-    ASSERT_EQ(back.figures.size(), 2u);
-    EXPECT_EQ(back.figures[1].totalprice, 900);
-    EXPECT_EQ(back.figures[1].totalnum, 6);
-    EXPECT_EQ(back.figures[0].columnname, "华东");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].amount, 900);
+    EXPECT_EQ(back[1].count, 6);
+    EXPECT_EQ(back[0].content, "华东");
 }
 
 TEST(RecordLayoutTest, FileRecords)

@@ -169,7 +169,7 @@ void CChartCtrl::SetChartType(int kind)
         SetViewAngleX(0);
         SetViewAngleY(0);
     }
-    int chartFlags = (kind == 5 || kind == 6) ? 0x2 : 0x1;
+    int chartFlags = (kind == 5 || kind == 6 || kind == 8) ? 0x2 : 0x1;
     if (std::find(std::begin(linePresets), std::end(linePresets), preset) != std::end(linePresets)) {
         chartFlags |= 0x100;
         m_kind = 256;

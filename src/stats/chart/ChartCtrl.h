@@ -39,8 +39,8 @@ public:
     virtual void Refresh();
     virtual void Redraw(bool erase);
 
-    // 1 lines, 2 3-D bars, 3 dots, 4 dots and lines, 5 pie, 6 3-D pie, 256 and 512 scrolling time
-    // charts (or their window presets), 513 areas.
+    // 1 lines, 2 3-D bars, 3 dots, 4 dots and lines, 5 pie, 6 3-D pie, 7 smooth line, 8 ring,
+    // 256 and 512 scrolling time charts (or their window presets), 513 areas.
     void SetChartType(int kind);
     int AddSeries(const QString& name, ChartColour colour);
     bool AddPoint(CChartPoint& point, int series);

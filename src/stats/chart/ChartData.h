@@ -42,6 +42,7 @@ struct CChartPoint
     QPixmap icon;         // drawn at the point when not null
     QRegion hitRegion;    // built by drawing: what the mouse must be in
     QRegion anchorRegion; // built by drawing: what the tooltip is placed against
+    QPoint labelAt;       // built by drawing: where the point's label is centred
 };
 
 // The running extent of a series or a set.
@@ -93,7 +94,8 @@ private:
 };
 
 // All series of one chart, with the chart kind: 1 lines, 2 3-D bars, 3 dots, 4 dots and lines,
-// 5 pie, 6 3-D pie, 256 scrolling time lines, 512 scrolling time areas, 513 areas.
+// 5 pie, 6 3-D pie, 7 smooth line, 8 ring, 256 scrolling time lines, 512 scrolling time areas,
+// 513 areas.
 class CChartSeriesSet
 {
 public:
@@ -126,8 +128,11 @@ public:
     const ChartExtent& extent() const { return m_extent; }
     void RecomputeExtent();
 
-    int flags = 0;      // 0x1000: labels under the bars (kind 2)
-    double xOffset = 0; // copies of the axes' shifts
+    int flags = 0;            // 0x1000: labels under the bars (kind 2)
+    bool pointLabels = false; // each point's label is written at the point
+    double ringHole = 0.6;    // kind 8: the hole's share of the radius
+    double ringStart = 20.0;  // kind 8: where the first sector starts, degrees clockwise from 12
+    double xOffset = 0;       // copies of the axes' shifts
     double yOffset = 0;
     int lastAddDropped = 0;
     // Scroll state of kind 512, owned by the plot window.
@@ -148,6 +153,9 @@ private:
     void DrawPie();
     void DrawPie3D();
     void DrawAreas();
+    void DrawSpline();
+    void DrawRing();
+    void DrawPointLabels();
 
     std::vector<std::unique_ptr<CChartSeries>> m_series;
     uint16_t m_windowSize = 0;

@@ -6,7 +6,9 @@
 #include "stats/chart/ChartData.h"
 #include "stats/chart/ChartMemDC.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 
 #include <algorithm>
@@ -113,9 +115,17 @@ void CChartSeriesSet::Draw(CChartMemDC* target, CChartAxes* axes)
     case 513:
         DrawAreas();
         break;
+    case 7:
+        DrawSpline();
+        break;
+    case 8:
+        DrawRing();
+        break;
     default:
         break;
     }
+    if (pointLabels)
+        DrawPointLabels();
     p->restore();
 }
 
@@ -293,6 +303,8 @@ void CChartSeriesSet::DrawPie()
         corners << frame.Centre();
         slice.point->hitRegion = QRegion(corners);
         slice.point->anchorRegion = PieAnchor(corners[corners.size() / 2], frame.Centre());
+        const QPoint rimMid = frame.At((slice.from + slice.to) / 2);
+        slice.point->labelAt = frame.Centre() + (rimMid - frame.Centre()) * 0.65;
         start = slice.to;
         previous = e;
     }
@@ -461,6 +473,96 @@ void CChartSeriesSet::DrawIcons(CChartMemDC* target, CChartAxes* axes)
                 continue;
             const int px = time ? axes->XPixel(pt->x + xOffset) : axes->XPixel(j);
             p->drawPixmap(QPoint(px, axes->YPixel(pt->y + yOffset)), pt->icon);
+        }
+    }
+}
+
+void CChartSeriesSet::DrawSpline()
+{
+    QPainter* p = m_target->painter();
+    p->setRenderHint(QPainter::Antialiasing, true);
+    for (const auto& s : m_series) {
+        const int n = s->GetPointCount();
+        if (n == 0)
+            continue;
+        std::vector<QPointF> at;
+        for (int j = 0; j < n; ++j) {
+            CChartPoint* pt = s->GetPoint(j);
+            const int px = m_axes->XPixel(j);
+            const int py = m_axes->YPixel(pt->y + yOffset);
+            pt->hitRegion = QRegion(QRect(QPoint(px - 5, py - 5), QPoint(px + 5, py + 5)));
+            pt->anchorRegion = pt->hitRegion;
+            pt->labelAt = QPoint(px, py - 12);
+            at.emplace_back(px, py);
+        }
+        // A Catmull-Rom curve through the points, drawn as cubic Bezier segments.
+        QPainterPath path(at.front());
+        for (size_t j = 0; j + 1 < at.size(); ++j) {
+            const QPointF p0 = at[j == 0 ? 0 : j - 1], p1 = at[j], p2 = at[j + 1];
+            const QPointF p3 = at[std::min(j + 2, at.size() - 1)];
+            path.cubicTo(p1 + (p2 - p0) / 6.0, p2 - (p3 - p1) / 6.0, p2);
+        }
+        p->setPen(QPen(ColorFromRef(s->colour()), 2));
+        p->setBrush(Qt::NoBrush);
+        p->drawPath(path);
+        for (const QPointF& point : at) {
+            p->setBrush(ColorFromRef(s->colour()));
+            p->drawEllipse(point, 3, 3);
+        }
+    }
+}
+
+void CChartSeriesSet::DrawRing()
+{
+    if (m_series.empty() || m_series[0]->GetPointCount() == 0)
+        return;
+    QPainter* p = m_target->painter();
+    p->setRenderHint(QPainter::Antialiasing, true);
+    const QRect outer = SquareOf(m_axes->plotRect).adjusted(4, 4, -4, -4);
+    const double radius = outer.width() / 2.0;
+    const double hole = radius * ringHole;
+    const QPointF centre = QRectF(outer).center();
+    auto rim = [&](double angle, double r) {
+        const double a = (90.0 - angle) * M_PI / 180.0;
+        return QPointF(centre.x() + std::cos(a) * r, centre.y() - std::sin(a) * r);
+    };
+    for (const PieSlice& slice : PieSlices(m_series[0].get())) {
+        const double from = slice.from + ringStart, to = slice.to + ringStart;
+        QPainterPath path;
+        path.arcMoveTo(QRectF(outer), 90.0 - from);
+        path.arcTo(QRectF(outer), 90.0 - from, -(to - from));
+        const QRectF inner(centre.x() - hole, centre.y() - hole, 2 * hole, 2 * hole);
+        path.arcTo(inner, 90.0 - to, to - from);
+        path.closeSubpath();
+        p->setPen(QPen(ColorFromRef(ChartHalve(slice.point->colour)), 1));
+        p->setBrush(ColorFromRef(slice.point->colour));
+        p->drawPath(path);
+        slice.point->hitRegion = QRegion(path.toFillPolygon().toPolygon());
+        const QPointF mid = rim((from + to) / 2, (radius + hole) / 2);
+        slice.point->anchorRegion = PieAnchor(mid.toPoint(), centre.toPoint());
+        slice.point->labelAt = mid.toPoint();
+    }
+}
+
+void CChartSeriesSet::DrawPointLabels()
+{
+    QPainter* p = m_target->painter();
+    p->setPen(m_target->textColour);
+    const QFontMetrics metrics(p->font());
+    for (const auto& s : m_series) {
+        for (int j = 0; j < s->GetPointCount(); ++j) {
+            const CChartPoint* pt = s->GetPoint(j);
+            QPoint at = pt->labelAt;
+            if (at.isNull() && !pt->hitRegion.isEmpty()) {
+                const QRect box = pt->hitRegion.boundingRect();
+                at = m_kind == 2 ? QPoint(box.center().x(), box.top() - 8) : box.center();
+            }
+            if (at.isNull() || pt->label.isEmpty())
+                continue;
+            const int w = metrics.horizontalAdvance(pt->label);
+            QRect text(at.x() - w / 2, at.y() - metrics.height() / 2, w, metrics.height());
+            text.moveLeft(std::clamp(text.left(), 0, std::max(0, m_target->rect().width() - w)));
+            p->drawText(text, Qt::AlignCenter, pt->label);
         }
     }
 }

@@ -13,7 +13,7 @@ QPoint ChartTipPosition(int kind, int style, const QRect& box, const QSize& tip,
     const int left = box.left(), top = box.top();
     const int right = box.left() + box.width(), bottom = box.top() + box.height();
     int x, y;
-    if (kind == 5 || kind == 6) {
+    if (kind == 5 || kind == 6 || kind == 8) {
         // The pie anchor carries signs: the tooltip lies on the centre's side of the rim point.
         x = left <= 0 ? -left : left - w;
         y = top <= 0 ? -top : top - h;
@@ -143,7 +143,8 @@ CChartPoint* CChartPlotWnd::HitTest(const QPoint& p) const
 {
     if (m_kind == 256 || m_kind == 512)
         return nullptr;
-    const int n = (m_kind == 5 || m_kind == 6) ? std::min(1, m_set.GetSeriesCount()) : m_set.GetSeriesCount();
+    const int n = (m_kind == 5 || m_kind == 6 || m_kind == 8) ? std::min(1, m_set.GetSeriesCount())
+                                                              : m_set.GetSeriesCount();
     const int m = m_set.GetMaxPointCount();
     for (int s = n - 1; s >= 0; --s) {
         CChartSeries* series = m_set.GetSeries(s);
@@ -180,7 +181,7 @@ void CChartPlotWnd::resizeEvent(QResizeEvent* event)
 void CChartPlotWnd::mousePressEvent(QMouseEvent* event)
 {
     CChartWnd::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && m_kind != 1 && m_kind != 5 &&
+    if (event->button() == Qt::LeftButton && m_kind != 1 && m_kind != 5 && m_kind != 7 && m_kind != 8 &&
         (event->modifiers() & Qt::ControlModifier))
         m_dragging = true;
 }

@@ -1,0 +1,60 @@
+#include "stats/DialogBuyProductCustomerAnalysis.h"
+
+#include "data/ListConditions.h"
+#include "data/Loaders.h"
+#include "data/LocalDatabase.h"
+#include "lists/MessageRecordAnalysis.h"
+#include "lists/MyReport.h"
+#include "platform/Dialogs.h"
+
+CDialogBuyProductCustomerAnalysis::CDialogBuyProductCustomerAnalysis(QWidget* parent)
+    : CAnalysisCustomersDialog(QStringLiteral("buycustany.ini"), QStringLiteral("购买次数"), parent)
+{
+    setWindowTitle(QStringLiteral("购买产品客户分析"));
+}
+
+bool CDialogBuyProductCustomerAnalysis::Load(const QString& fromDay, const QString& toDay)
+{
+    m_results.clear();
+    const SqlCondition where =
+        SqlCondition{QStringLiteral("customers.customerid = transactionproduct.customerid and "
+                                    "transactionproduct.productid = ?"),
+                     {product.productid}} &&
+        DayRangeCondition(QStringLiteral("transactionproduct.selltime"), fromDay, toDay) && scope;
+    const QString sql =
+        CustomerGroupSelect(
+            QStringLiteral("sum(transactionproduct.totalprice) as totalprice, "
+                           "sum(transactionproduct.num * transactionproduct.unitpercent) as totalcount"),
+            QStringLiteral("customers, transactionproduct")) +
+        QStringLiteral(" where ") + where.sql + QStringLiteral(" group by customers.customerid");
+    if (!g_localDb.ExecQuery(sql, where.params)) {
+        ShowMessage(QStringLiteral("查询数据库 transactionproduct失败"));
+        return false;
+    }
+    while (!g_localDb.IsEof()) {
+        CustomerPurchaseInfo row;
+        g_localDb.GetFloatField(QStringLiteral("totalprice"), &row.amount);
+        g_localDb.GetFloatField(QStringLiteral("totalcount"), &row.quantity);
+        ReadCustomerRow(&row.customer);
+        m_results.push_back(row);
+        g_localDb.NextRow();
+    }
+    return true;
+}
+
+void CDialogBuyProductCustomerAnalysis::AddRecords()
+{
+    for (const CustomerPurchaseInfo& row : m_results)
+        list()->AddRecord(new CMessageRecordBuyProductCustomerAnalysis(row));
+}
+
+QString CDialogBuyProductCustomerAnalysis::ValueDescription(const QString& caption,
+                                                            const QStringList& values) const
+{
+    return values.isEmpty() ? QString() : QStringLiteral(" %1等于%2").arg(caption, values.first());
+}
+
+QString CDialogBuyProductCustomerAnalysis::TextDescription(const QString& caption, const QString& text) const
+{
+    return QStringLiteral(" %1包含%2").arg(caption, text);
+}

@@ -1,0 +1,167 @@
+#include "stats/DialogGenChart.h"
+
+#include "platform/Dialogs.h"
+#include "stats/ChartPictureFile.h"
+#include "stats/chart/ChartAxes.h"
+#include "stats/chart/ChartCtrl.h"
+#include "stats/chart/ChartLegendWnd.h"
+#include "stats/chart/ChartPlotWnd.h"
+#include "stats/chart/ChartWnd.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+// The chart kinds of the type list's entries.
+constexpr int kTypeKinds[] = {7, 2, 5, 8};
+
+} // namespace
+
+CDialogGenChart::CDialogGenChart(QWidget* parent) : QDialog(parent), m_random(std::random_device{}())
+{
+    setWindowTitle(QStringLiteral("生成图表"));
+    resize(820, 560);
+    m_type = new QComboBox(this);
+    m_type->setGeometry(10, 8, 110, 24);
+    auto* label = new QLabel(QStringLiteral("数值类型："), this);
+    label->setGeometry(140, 8, 80, 24);
+    m_value = new QComboBox(this);
+    m_value->setGeometry(220, 8, 110, 24);
+    auto* save = new QPushButton(QStringLiteral("保存图片"), this);
+    save->setGeometry(350, 7, 90, 26);
+    m_chart = new CChartCtrl(this);
+    connect(m_type, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_initialised)
+            ApplyChartType();
+    });
+    connect(m_value, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_initialised) {
+            BuildChart();
+            ApplyChartType();
+        }
+    });
+    connect(save, &QPushButton::clicked, this, &CDialogGenChart::OnSavePicture);
+}
+
+CDialogGenChart::~CDialogGenChart() = default;
+
+void CDialogGenChart::OnInitDialog()
+{
+    m_initialised = false;
+    m_type->clear();
+    m_type->addItems({QStringLiteral("曲线图"), QStringLiteral("柱状图"), QStringLiteral("饼状图"),
+                      QStringLiteral("环状图")});
+    m_type->setCurrentIndex(1);
+    m_value->clear();
+    if (kind == AnalysisCustomers)
+        m_value->addItem(QStringLiteral("客户数目"));
+    else if (kind == AnalysisDeals)
+        m_value->addItems({QStringLiteral("客户数目"), QStringLiteral("销售金额")});
+    else
+        m_value->addItems({QStringLiteral("产品数目"), QStringLiteral("销售金额")});
+    m_value->setCurrentIndex(0);
+    BuildChart();
+    ApplyChartType();
+    PlaceChart();
+    m_initialised = true;
+    m_chart->legendVisible = true;
+    m_chart->RecalcLayout();
+    m_chart->Refresh();
+}
+
+void CDialogGenChart::BuildChart()
+{
+    CChartCtrl& c = *m_chart;
+    c.seriesSet().RemoveAll();
+    c.legend()->RemoveAll();
+    c.titleBand()->centreText = title;
+    c.titleVisible = true;
+    c.bottomVisible = false;
+    const bool amounts = kind != AnalysisCustomers && m_value->currentIndex() == 1;
+    c.AddSeries(m_value->currentText(), 0xFF);
+    std::uniform_int_distribution<int> channel(40, 220);
+    int x = 0;
+    for (const AnalysisResultInfo& row : data) {
+        const QString argument = kind == AnalysisProducts ? row.productName : row.content;
+        const double value = amounts ? row.amount : row.count;
+        CChartPoint p;
+        p.x = x++;
+        p.y = value;
+        p.label = QString::asprintf("%s: %.2f", argument.toUtf8().constData(), value);
+        p.colour = ChartColour(channel(m_random)) | ChartColour(channel(m_random)) << 8 |
+                   ChartColour(channel(m_random)) << 16;
+        c.AddPoint(p, 0);
+    }
+}
+
+void CDialogGenChart::ApplyChartType()
+{
+    CChartCtrl& c = *m_chart;
+    const int entry = std::clamp(m_type->currentIndex(), 0, 3);
+    c.SetChartType(kTypeKinds[entry]);
+    c.SetBackColor(0xFFFFFF);
+    c.titleBand()->SetTextColor(0);
+    c.legend()->SetItemsTextColor(0);
+    c.plot()->SetTextColor(0);
+    c.axes().SetPenColour(0);
+    c.axes().wallColour = 0xF0F0F0;
+    c.axes().SetLabelFormat(kChartAxisY, QStringLiteral("%.2f"));
+    c.seriesSet().pointLabels = true;
+    c.seriesSet().ringHole = 0.6;
+    c.seriesSet().ringStart = entry == 3 ? 20.0 : 0.0;
+    c.legend()->showPointItems = 1;
+    c.legendPosition = 4;
+    c.legend()->position = 4;
+    c.legend()->SetMaxShare(30, 50);
+    c.RecalcLayout();
+    c.Redraw(true);
+    c.Refresh();
+}
+
+void CDialogGenChart::PlaceChart()
+{
+    const QRect r = rect();
+    m_chart->setGeometry(0, 40, std::max(1, r.right() - 5), std::max(1, r.height() - 45));
+}
+
+void CDialogGenChart::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_initialised) {
+        PlaceChart();
+        m_chart->RecalcLayout();
+        m_chart->Refresh();
+    }
+}
+
+void CDialogGenChart::OnSavePicture()
+{
+    const QString path = PickSaveFile(
+        QStringLiteral("保存图片"),
+        QStringLiteral("Jpge Files (*.jpg);;Gif Files(*.gif);;Png Files(*.png);;All Files (*.*)"),
+        QStringLiteral("*.jpg"));
+    if (path.isEmpty())
+        return;
+    if (!SavePicture(path))
+        ShowMessage(QStringLiteral("保存图片失败：%1").arg(path));
+}
+
+bool CDialogGenChart::SavePicture(const QString& path)
+{
+    return SavePictureByName(m_chart->Compose(), path);
+}
+
+void ShowAnalysisChart(QWidget* parent, const std::vector<AnalysisResultInfo>& data, int kind,
+                       const QString& title)
+{
+    CDialogGenChart dialog(parent);
+    dialog.kind = kind;
+    dialog.data = data;
+    dialog.title = title;
+    dialog.OnInitDialog();
+    ExecModal(&dialog);
+}
