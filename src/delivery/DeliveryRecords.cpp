@@ -28,6 +28,13 @@ constexpr int kTimeCell = 1;
 
 } // namespace
 
+void ShowLinkedRows(ReportControl* list)
+{
+    list->EnableMarkup(true);
+    list->SetHighlightColors(QColor(212, 227, 227), QColor(0, 0, 255));
+    list->SetFixedRowHeight(true);
+}
+
 std::vector<ReportColumnInfo> DeliveryBillColumns()
 {
     static const char16_t* const captions[] = {

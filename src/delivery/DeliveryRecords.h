@@ -14,6 +14,9 @@ class QWidget;
 
 // What the lists of delivery bills share (the delivery list and the deliveries of one order).
 
+// A list with link cells: markup on, the selected rows drawn as every list with links draws them.
+void ShowLinkedRows(ReportControl* list);
+
 // The 21 columns of a bill list, in definition order.
 std::vector<ReportColumnInfo> DeliveryBillColumns();
 // Adds the bill's row; a bill without delivery time shows the "确认发货" link in its time cell.

@@ -16,20 +16,33 @@ double BaseRatio(double unitpercent)
     return unitpercent > 0 ? unitpercent : 1.0;
 }
 
-template <class Line> void CopySelfDefs(DeliveryProductInfo& to, const Line& from)
+// The twelve user-defined values of a line and of a stock line, in the same order.
+constexpr QString DeliveryProductInfo::*kLineSelf[] = {
+    &DeliveryProductInfo::selfdef0, &DeliveryProductInfo::selfdef1,  &DeliveryProductInfo::selfdef2,
+    &DeliveryProductInfo::selfdef3, &DeliveryProductInfo::selfdef4,  &DeliveryProductInfo::selfdef5,
+    &DeliveryProductInfo::selfdef6, &DeliveryProductInfo::selfdef7,  &DeliveryProductInfo::selfdef8,
+    &DeliveryProductInfo::selfdef9, &DeliveryProductInfo::selfdef10, &DeliveryProductInfo::selfdef11};
+constexpr QString TransactionProductInfo::*kOrderSelf[] = {
+    &TransactionProductInfo::selfdef0,  &TransactionProductInfo::selfdef1,
+    &TransactionProductInfo::selfdef2,  &TransactionProductInfo::selfdef3,
+    &TransactionProductInfo::selfdef4,  &TransactionProductInfo::selfdef5,
+    &TransactionProductInfo::selfdef6,  &TransactionProductInfo::selfdef7,
+    &TransactionProductInfo::selfdef8,  &TransactionProductInfo::selfdef9,
+    &TransactionProductInfo::selfdef10, &TransactionProductInfo::selfdef11};
+constexpr QString InStorageInfo::*kStockSelf[] = {
+    &InStorageInfo::inproductselfdef0,  &InStorageInfo::inproductselfdef1,
+    &InStorageInfo::inproductselfdef2,  &InStorageInfo::inproductselfdef3,
+    &InStorageInfo::inproductselfdef4,  &InStorageInfo::inproductselfdef5,
+    &InStorageInfo::inproductselfdef6,  &InStorageInfo::inproductselfdef7,
+    &InStorageInfo::inproductselfdef8,  &InStorageInfo::inproductselfdef9,
+    &InStorageInfo::inproductselfdef10, &InStorageInfo::inproductselfdef11};
+
+template <class To, class From, size_t N>
+void CopySelfDefs(To& to, QString To::*const (&toFields)[N], const From& from,
+                  QString From::*const (&fromFields)[N])
 {
-    to.selfdef0 = from.selfdef0;
-    to.selfdef1 = from.selfdef1;
-    to.selfdef2 = from.selfdef2;
-    to.selfdef3 = from.selfdef3;
-    to.selfdef4 = from.selfdef4;
-    to.selfdef5 = from.selfdef5;
-    to.selfdef6 = from.selfdef6;
-    to.selfdef7 = from.selfdef7;
-    to.selfdef8 = from.selfdef8;
-    to.selfdef9 = from.selfdef9;
-    to.selfdef10 = from.selfdef10;
-    to.selfdef11 = from.selfdef11;
+    for (size_t i = 0; i < N; ++i)
+        to.*toFields[i] = from.*fromFields[i];
 }
 
 } // namespace
@@ -63,7 +76,7 @@ ConvertTransactionLinesToDeliveryProducts(const std::vector<TransactionProductIn
         d.returnperprice = s.returnperprice;
         d.returndiscount = s.returndiscount;
         d.returntotalprice = s.returntotalprice;
-        CopySelfDefs(d, s);
+        CopySelfDefs(d, kLineSelf, s, kOrderSelf);
         d.orderedNum = s.num;
         d.reservedNum = 0;
         d.sellorpersion = s.sellor;
@@ -96,18 +109,7 @@ ConvertStockLinesToDeliveryProducts(const std::vector<InStorageInfo>& stockLines
         d.unit = s.productunit;
         d.num = s.outnum;
         d.picpath = s.productpic;
-        d.selfdef0 = s.inproductselfdef0;
-        d.selfdef1 = s.inproductselfdef1;
-        d.selfdef2 = s.inproductselfdef2;
-        d.selfdef3 = s.inproductselfdef3;
-        d.selfdef4 = s.inproductselfdef4;
-        d.selfdef5 = s.inproductselfdef5;
-        d.selfdef6 = s.inproductselfdef6;
-        d.selfdef7 = s.inproductselfdef7;
-        d.selfdef8 = s.inproductselfdef8;
-        d.selfdef9 = s.inproductselfdef9;
-        d.selfdef10 = s.inproductselfdef10;
-        d.selfdef11 = s.inproductselfdef11;
+        CopySelfDefs(d, kLineSelf, s, kStockSelf);
         lines.push_back(d);
     }
     return lines;
@@ -134,18 +136,7 @@ ConvertTradeLinesToStockLines(const std::vector<TransactionProductInfo>& orderLi
         l.perprice = s.perprice;
         l.discount = s.discount;
         l.totalprice = s.totalprice;
-        l.inproductselfdef0 = s.selfdef0;
-        l.inproductselfdef1 = s.selfdef1;
-        l.inproductselfdef2 = s.selfdef2;
-        l.inproductselfdef3 = s.selfdef3;
-        l.inproductselfdef4 = s.selfdef4;
-        l.inproductselfdef5 = s.selfdef5;
-        l.inproductselfdef6 = s.selfdef6;
-        l.inproductselfdef7 = s.selfdef7;
-        l.inproductselfdef8 = s.selfdef8;
-        l.inproductselfdef9 = s.selfdef9;
-        l.inproductselfdef10 = s.selfdef10;
-        l.inproductselfdef11 = s.selfdef11;
+        CopySelfDefs(l, kStockSelf, s, kOrderSelf);
         l.productpic = s.picpath;
         l.puchaseid = s.tradeid;
         l.tradepurchaseno = s.sellno;

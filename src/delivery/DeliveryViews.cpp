@@ -71,6 +71,16 @@ FilterDecl KnownChoice(int id, int periodId, CListPage* page)
     return choice;
 }
 
+// Mode 0: sent bills (a delivery time), 1: pending ones, otherwise every bill.
+SqlCondition SentCondition(int mode)
+{
+    if (mode == 0)
+        return {QStringLiteral("deliverytime != ''"), {}};
+    if (mode == 1)
+        return {QStringLiteral("deliverytime = ''"), {}};
+    return {};
+}
+
 std::vector<TextField> Fields(std::initializer_list<std::pair<const char16_t*, const char16_t*>> list)
 {
     std::vector<TextField> fields;
@@ -149,9 +159,7 @@ CDeliveryView::~CDeliveryView()
 
 void CDeliveryView::OnOpening()
 {
-    List()->EnableMarkup(true);
-    List()->SetHighlightColors(QColor(212, 227, 227), QColor(0, 0, 255));
-    List()->SetFixedRowHeight(true);
+    ShowLinkedRows(List());
 }
 
 SqlCondition CDeliveryView::BuildCondition() const
@@ -165,12 +173,7 @@ SqlCondition CDeliveryView::BuildCondition() const
         where = where &&
                 DayRange(mode == 0 ? QStringLiteral("deliverytime") : QStringLiteral("expectdeliverytime"),
                          period);
-    where = where && Filter(kOtherFilter)->Condition();
-    if (mode == 0)
-        where = where && SqlCondition{QStringLiteral("deliverytime != ''"), {}};
-    else if (mode == 1)
-        where = where && SqlCondition{QStringLiteral("deliverytime = ''"), {}};
-    return where;
+    return where && Filter(kOtherFilter)->Condition() && SentCondition(mode);
 }
 
 bool CDeliveryView::LoadRows()
@@ -400,9 +403,7 @@ CDeliveryDetailView::~CDeliveryDetailView()
 
 void CDeliveryDetailView::OnOpening()
 {
-    List()->EnableMarkup(true);
-    List()->SetHighlightColors(QColor(212, 227, 227), QColor(0, 0, 255));
-    List()->SetFixedRowHeight(true);
+    ShowLinkedRows(List());
 }
 
 SqlCondition CDeliveryDetailView::BuildCondition() const
@@ -414,12 +415,7 @@ SqlCondition CDeliveryDetailView::BuildCondition() const
         where = where &&
                 DayRange(mode == 1 ? QStringLiteral("expectdeliverytime") : QStringLiteral("deliverytime"),
                          period);
-    where = where && Filter(kOtherFilter)->Condition();
-    if (mode == 0)
-        where = where && SqlCondition{QStringLiteral("deliverytime != ''"), {}};
-    else if (mode == 1)
-        where = where && SqlCondition{QStringLiteral("deliverytime = ''"), {}};
-    return where;
+    return where && Filter(kOtherFilter)->Condition() && SentCondition(mode);
 }
 
 bool CDeliveryDetailView::LoadRows()

@@ -32,9 +32,7 @@ constexpr int kOrderOutKind = 7; // 订单出库
 
 void SetUpLinkList(CMyReport* list, const QString& iniName)
 {
-    list->EnableMarkup(true);
-    list->SetHighlightColors(QColor(212, 227, 227), QColor(0, 0, 255));
-    list->SetFixedRowHeight(true);
+    ShowLinkedRows(list);
     list->iniPath = ConfigPath(iniName);
     list->LoadColumnLayout();
 }
