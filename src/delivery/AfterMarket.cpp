@@ -457,7 +457,9 @@ bool CPageDialogAfterMarket::LoadRows()
 {
     if (CustomerId() <= 0 || !g_currentUser.loggedIn)
         return true;
-    const SqlCondition where = CustomerCondition() && FilterCondition();
+    // A member the customer is shared with sees the complaints he entered.
+    const SqlCondition where =
+        CustomerCondition() && OwnRowsCondition(Customer(), QStringLiteral("member")) && FilterCondition();
     if (!QueryRowsWhere(where.sql, where.params, &m_rows.rows)) {
         ShowMessage(AfterMarketQueryFailedText());
         return false;
