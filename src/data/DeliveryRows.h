@@ -91,6 +91,17 @@ struct DeliveryProductInfo
     double returntotalprice = 0.0;
 };
 
+// One expresscomp row (an express company that carries deliveries).
+struct ExpressInfo
+{
+    int expressid = 0;
+    QString expresscompname;
+    QString contactorname;
+    QString contactorphone;
+    QString expressprice;
+    QString summary;
+};
+
 // One aftermarket row (an after-sales complaint).
 struct AfterMarketInfo
 {

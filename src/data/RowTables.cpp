@@ -397,6 +397,16 @@ template <> const RowTable<DeliveryProductInfo>& TableOf<DeliveryProductInfo>()
     return table;
 }
 
+template <> const RowTable<ExpressInfo>& TableOf<ExpressInfo>()
+{
+    using Row = ExpressInfo;
+    static const RowTable<Row> table("expresscomp", BIND_COLUMN(expressid),
+                                     {BIND_COLUMN(expresscompname), BIND_COLUMN(contactorname),
+                                      BIND_COLUMN(contactorphone), BIND_COLUMN(expressprice),
+                                      BIND_COLUMN(summary)});
+    return table;
+}
+
 template <> const RowTable<AfterMarketInfo>& TableOf<AfterMarketInfo>()
 {
     using Row = AfterMarketInfo;

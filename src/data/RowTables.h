@@ -40,6 +40,7 @@ template <> const RowTable<TransactionBriefInfo>& TableOf<TransactionBriefInfo>(
 // deliveries and after-sales
 template <> const RowTable<DeliveryInfo>& TableOf<DeliveryInfo>();
 template <> const RowTable<DeliveryProductInfo>& TableOf<DeliveryProductInfo>();
+template <> const RowTable<ExpressInfo>& TableOf<ExpressInfo>();
 template <> const RowTable<AfterMarketInfo>& TableOf<AfterMarketInfo>();
 template <> const RowTable<AfterSellPlanInfo>& TableOf<AfterSellPlanInfo>();
 template <> const RowTable<AfterSellReturnInfo>& TableOf<AfterSellReturnInfo>();

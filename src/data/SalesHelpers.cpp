@@ -88,12 +88,14 @@ void GetTransactionAmounts(int transactionid, double* doneprice, double* areadyr
 
 bool IsTransactionDelivered(int tradeid, int* isdelivery)
 {
-    // Per product what was ordered and what delivered bills carried of it.
+    // Per product what was ordered and what delivered bills carried of it, both in base units
+    // (quantity times the line's unit ratio; a ratio left at 0 counts as 1).
     const QString sql = QStringLiteral(
-        "select o.ordered as ordered, (select coalesce(sum(d.num), 0) from deliveryproduct d "
+        "select o.ordered as ordered, (select coalesce(sum(d.num * (case when d.unitpercent > 0 then "
+        "d.unitpercent else 1 end)), 0) from deliveryproduct d "
         "where d.tradeid = ? and d.productid = o.productid and d.deliverytime != '') as delivered "
-        "from (select productid, sum(num) as ordered from transactionproduct where tradeid = ? "
-        "group by productid) o");
+        "from (select productid, sum(num * (case when unitpercent > 0 then unitpercent else 1 end)) "
+        "as ordered from transactionproduct where tradeid = ? group by productid) o");
     if (!g_localDb.ExecQuery(sql, {tradeid, tradeid}))
         return false;
     bool all = true;

@@ -35,8 +35,8 @@ void GetTransactionAmounts(int transactionid, double* doneprice, double* areadyr
 
 // Whether everything ordered has been delivered: for each product of the transaction's lines
 // the summed delivered quantity (lines of delivered bills, deliverytime not empty) reaches the
-// summed ordered quantity. A transaction without lines counts as delivered. False when the
-// query fails.
+// summed ordered quantity, both in base units (num × unitpercent). A transaction without lines counts as
+// delivered. False when the query fails.
 bool IsTransactionDelivered(int tradeid, int* isdelivery);
 // Recomputes the delivered state of a transaction and stores it with SetTransactionDelivered,
 // in one transaction. Does nothing (and succeeds) for an id below 1.

@@ -211,7 +211,7 @@ TEST_F(NavigationTest, AStandInPageCarriesTheSelectedCaptionAndNamesItsModule)
         QString note;
     };
     const Case cases[] = {
-        {{u"销售管理"_s, u"快递管理"_s}, u"快递管理"_s, u"发货与售后管理模块尚未完成"_s},
+        {{u"售后管理"_s, u"售后回访提醒"_s}, u"售后回访提醒"_s, u"发货与售后管理模块尚未完成"_s},
         // no view of its own: the page follows, naming the module of the item above it
         {{u"售后管理"_s, u"售后服务预约/提醒"_s}, u"售后服务预约/提醒"_s, u"发货与售后管理模块尚未完成"_s},
         {{u"售后管理"_s}, u"售后管理"_s, u"发货与售后管理模块尚未完成"_s},

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "common/BillPrinting.h"
+#include "common/listpage/CustomerTabPage.h"
+#include "common/listpage/ListPage.h"
+#include "data/DeliveryRows.h"
+#include "lists/PlainRecordList.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+#include <vector>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+
+// "售后投诉": one complaint. It edits only the record it is given; its caller
+// stores it.
+class CDialogAferMarket : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDialogAferMarket(QWidget* parent = nullptr);
+
+    AfterMarketInfo afterMarketInfo; // in when modifying; out on OK (the id unchanged)
+    int isModify = 0;
+    int urgency = 1;
+    int customerId = 0;
+
+    QLineEdit* contactEdit = nullptr;
+    QLineEdit* companyEdit = nullptr;
+    QLineEdit* donePersonEdit = nullptr;
+    QComboBox* typeCombo = nullptr;
+    QDateEdit* timePicker = nullptr;
+    QComboBox* statusCombo = nullptr;
+    QRadioButton* urgencyRadios[3] = {};
+    QPlainTextEdit* reasonEdit = nullptr;
+    QPlainTextEdit* suggestEdit = nullptr;
+    QPlainTextEdit* resultEdit = nullptr;
+    QPlainTextEdit* summaryEdit = nullptr;
+
+    void OnInitDialog();
+    void OnSelectCustomer();
+    void OnConfirm();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_initialised = false;
+};
+
+// The urgency as the lists show it: 1 "一般", 2 "紧急", 3 "非常紧急", another
+// code as its number.
+QString UrgencyText(int mergedep);
+
+// "客户投诉": the complaints the user may see; add, modify, delete, export and
+// print one.
+class CAftermarketView final : public CListPage
+{
+    Q_OBJECT
+
+public:
+    explicit CAftermarketView(QWidget* parent = nullptr);
+    ~CAftermarketView() override;
+
+    CPlainRecords<AfterMarketInfo>& AfterMarkets() { return m_rows; }
+    int CurrentRow() const { return m_currentRow; }
+
+    void OnAddAfterMarket();
+    void OnModifyAfterMarket();
+    void OnAfterMarketDetails(int row);
+    // Prints the current complaint with the default template (tests: to a PDF).
+    void OnPrint();
+    void PrintTo(BillOutput output, const QString& pdfPath);
+
+protected:
+    bool LoadRows() final override;
+    void FillList() final override;
+    void OnOpening() final override;
+    void RowsChanged() final override;
+    void closeEvent(QCloseEvent* event) final override;
+
+private:
+    bool EditRow(int row);
+
+    CPlainRecords<AfterMarketInfo> m_rows;
+    int m_currentRow = -1;
+    BillOutput m_printOutput = BillOutput::Preview;
+    QString m_printPdf;
+    BillPrintState m_printState;
+};
+
+// "投诉记录": the customer editor's tab of the customer's complaints, all or
+// those of a period.
+class CPageDialogAfterMarket final : public CCustomerTabPage
+{
+    Q_OBJECT
+
+public:
+    CPageDialogAfterMarket(ICustomerEditorContext& editor, QWidget* parent = nullptr);
+    ~CPageDialogAfterMarket() override;
+
+    static constexpr int kPeriodFilter = 1451;
+
+    CPlainRecords<AfterMarketInfo>& AfterMarkets() { return m_rows; }
+    void OnAddAfterMarket();
+    void OnModifyAfterMarket(int row);
+
+protected:
+    bool LoadRows() final override;
+    void FillList() final override;
+    void OnOpening() final override;
+
+private:
+    CPlainRecords<AfterMarketInfo> m_rows;
+};
+
+// The complaint editor's store: a new complaint is inserted (its id comes
+// back), a stored one updated.
+bool StoreAfterMarket(AfterMarketInfo& complaint);

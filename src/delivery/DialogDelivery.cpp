@@ -1,0 +1,746 @@
+#include "delivery/DialogDelivery.h"
+
+#include "common/DialogListHeadSet.h"
+#include "common/SplitPrintButton.h"
+#include "common/hooks/CustomerDialogs.h"
+#include "data/Catalogues.h"
+#include "data/CurrentUser.h"
+#include "data/Loaders.h"
+#include "data/Money.h"
+#include "delivery/DeliveryStore.h"
+#include "delivery/ExpressViews.h"
+#include "lists/ListTexts.h"
+#include "lists/MessageRecordDelivery.h"
+#include "lists/MyReport.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/report/ReportRecords.h"
+#include "products/DialogProductUnit.h"
+#include "products/DialogSelectProduct.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr int kUnitCell = 4;
+
+QString DayText(const QDateEdit* picker)
+{
+    return picker->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// A stored day ("2026-03-01", "2026-03-01 10:00:00"); invalid when it is no date.
+QDate StoredDay(const QString& text)
+{
+    return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QDateEdit* DayPicker(QWidget* parent)
+{
+    auto* picker = new QDateEdit(Now().date(), parent);
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    picker->setCalendarPopup(true);
+    return picker;
+}
+
+// The grid cell a product catalogue column shows; -1 for a column the lines do not carry.
+int DeliveryLineCellOf(const QString& dbname)
+{
+    static const QHash<QString, int> cells = [] {
+        QHash<QString, int> h{{QStringLiteral("productname"), 0},  {QStringLiteral("productno"), 1},
+                              {QStringLiteral("specs"), 2},        {QStringLiteral("producttype"), 3},
+                              {QStringLiteral("unit"), 4},         {QStringLiteral("costprice"), 5},
+                              {QStringLiteral("declareprice"), 6}, {QStringLiteral("isused"), 7}};
+        for (int i = 0; i < 12; ++i)
+            h.insert(QStringLiteral("selfdef%1").arg(i), 8 + i);
+        return h;
+    }();
+    return cells.value(dbname.toLower(), -1);
+}
+
+} // namespace
+
+CDialogDelivery::CDialogDelivery(QWidget* parent)
+    : CBillEditor(kPrintDelivery, QStringLiteral("dlgDelivery.ini"), QStringLiteral("FH: "), parent)
+{
+    setWindowTitle(QStringLiteral("发货信息"));
+    addPerson = g_currentUser.name;
+    auto* top = new QVBoxLayout(this);
+    auto* head = new QGridLayout;
+    auto label = [this](const QString& text) { return new QLabel(text, this); };
+    customerEdit = new QLineEdit(this);
+    queryCustomerButton = new QPushButton(QStringLiteral("查询客户"), this);
+    transactionCombo = new QComboBox(this);
+    transactionCombo->setMinimumWidth(160);
+    addressEdit = new QLineEdit(this);
+    contactEdit = new QLineEdit(this);
+    contactPhoneEdit = new QLineEdit(this);
+    faxEdit = new QLineEdit(this);
+    billNoEdit = new QLineEdit(this);
+    senderEdit = new QLineEdit(this);
+    senderPhoneEdit = new QLineEdit(this);
+    expectedDeliveryPicker = DayPicker(this);
+    deliveryTimeLabel = label(QStringLiteral("实际发货时间："));
+    deliveryTimePicker = DayPicker(this);
+    methodEdit = new QLineEdit(this);
+    auto* customerBox = new QHBoxLayout;
+    customerBox->addWidget(customerEdit, 1);
+    customerBox->addWidget(queryCustomerButton);
+    head->addWidget(label(QStringLiteral("客户名称：")), 0, 0);
+    head->addLayout(customerBox, 0, 1);
+    head->addWidget(label(QStringLiteral("关联交易：")), 0, 2);
+    head->addWidget(transactionCombo, 0, 3);
+    head->addWidget(label(QStringLiteral("收货地址：")), 1, 0);
+    head->addWidget(addressEdit, 1, 1, 1, 3);
+    head->addWidget(label(QStringLiteral("联系人：")), 2, 0);
+    head->addWidget(contactEdit, 2, 1);
+    head->addWidget(label(QStringLiteral("联系电话：")), 2, 2);
+    head->addWidget(contactPhoneEdit, 2, 3);
+    head->addWidget(label(QStringLiteral("传真：")), 3, 0);
+    head->addWidget(faxEdit, 3, 1);
+    head->addWidget(label(QStringLiteral("发货单号：")), 3, 2);
+    head->addWidget(billNoEdit, 3, 3);
+    head->addWidget(label(QStringLiteral("发货人：")), 4, 0);
+    head->addWidget(senderEdit, 4, 1);
+    head->addWidget(label(QStringLiteral("发货人电话：")), 4, 2);
+    head->addWidget(senderPhoneEdit, 4, 3);
+    head->addWidget(label(QStringLiteral("应发时间：")), 5, 0);
+    head->addWidget(expectedDeliveryPicker, 5, 1);
+    head->addWidget(deliveryTimeLabel, 5, 2);
+    head->addWidget(deliveryTimePicker, 5, 3);
+    head->addWidget(label(QStringLiteral("发货方式：")), 6, 0);
+    head->addWidget(methodEdit, 6, 1);
+    head->setColumnStretch(1, 1);
+    head->setColumnStretch(3, 1);
+    top->addLayout(head);
+
+    auto* lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(label(QStringLiteral("产品信息")));
+    addProductButton = new QPushButton(QStringLiteral("添加产品"), this);
+    deleteProductButton = new QPushButton(QStringLiteral("删除"), this);
+    printButton = MakePrintButton(QStringLiteral("打印发货单"));
+    templateButton = new QPushButton(QStringLiteral("设置发货单"), this);
+    columnsButton = new QPushButton(QStringLiteral("设置产品列"), this);
+    lineButtons->addStretch();
+    lineButtons->addWidget(addProductButton);
+    lineButtons->addWidget(deleteProductButton);
+    lineButtons->addWidget(printButton);
+    lineButtons->addWidget(templateButton);
+    lineButtons->addWidget(columnsButton);
+    top->addLayout(lineButtons);
+
+    lineGrid = new CMyReport(this);
+    lineGrid->AllowEdit(true);
+    lineGrid->SetMultipleSelection(false);
+    lineGrid->setMinimumHeight(180);
+    top->addWidget(lineGrid, 1);
+
+    auto* foot = new QGridLayout;
+    totalValueEdit = new QLineEdit(this);
+    totalValueEdit->setReadOnly(true);
+    totalNumEdit = new QLineEdit(this);
+    totalNumEdit->setReadOnly(true);
+    feeEdit = new QLineEdit(this);
+    expressEdit = new QLineEdit(this);
+    queryExpressButton = new QPushButton(QStringLiteral("查询"), this);
+    trackingEdit = new QLineEdit(this);
+    expectedUnknownRadio = new QRadioButton(QStringLiteral("未知"), this);
+    expectedKnownRadio = new QRadioButton(QStringLiteral("已知"), this);
+    expectedArrivalPicker = DayPicker(this);
+    arrivalUnknownRadio = new QRadioButton(QStringLiteral("未知"), this);
+    arrivalKnownRadio = new QRadioButton(QStringLiteral("已知"), this);
+    arrivalPicker = DayPicker(this);
+    auto* expectedGroup = new QButtonGroup(this);
+    expectedGroup->addButton(expectedUnknownRadio);
+    expectedGroup->addButton(expectedKnownRadio);
+    auto* arrivalGroup = new QButtonGroup(this);
+    arrivalGroup->addButton(arrivalUnknownRadio);
+    arrivalGroup->addButton(arrivalKnownRadio);
+    expectedUnknownRadio->setChecked(true);
+    arrivalUnknownRadio->setChecked(true);
+    summaryEdit = new QPlainTextEdit(this);
+    summaryEdit->setMaximumHeight(60);
+    foot->addWidget(label(QStringLiteral("发货金额：")), 0, 0);
+    foot->addWidget(totalValueEdit, 0, 1);
+    foot->addWidget(label(QStringLiteral("数目：")), 0, 2);
+    foot->addWidget(totalNumEdit, 0, 3);
+    foot->addWidget(label(QStringLiteral("邮寄费用：")), 1, 0);
+    foot->addWidget(feeEdit, 1, 1);
+    auto* expressBox = new QHBoxLayout;
+    expressBox->addWidget(expressEdit, 1);
+    expressBox->addWidget(queryExpressButton);
+    foot->addWidget(label(QStringLiteral("物流公司：")), 1, 2);
+    foot->addLayout(expressBox, 1, 3);
+    foot->addWidget(label(QStringLiteral("物流单号：")), 2, 0);
+    foot->addWidget(trackingEdit, 2, 1);
+    auto* expectedBox = new QHBoxLayout;
+    expectedBox->addWidget(expectedUnknownRadio);
+    expectedBox->addWidget(expectedKnownRadio);
+    expectedBox->addWidget(expectedArrivalPicker);
+    expectedBox->addStretch();
+    foot->addWidget(label(QStringLiteral("预期到货时间：")), 3, 0);
+    foot->addLayout(expectedBox, 3, 1);
+    auto* arrivalBox = new QHBoxLayout;
+    arrivalBox->addWidget(arrivalUnknownRadio);
+    arrivalBox->addWidget(arrivalKnownRadio);
+    arrivalBox->addWidget(arrivalPicker);
+    arrivalBox->addStretch();
+    foot->addWidget(label(QStringLiteral("实际到货时间：")), 3, 2);
+    foot->addLayout(arrivalBox, 3, 3);
+    foot->addWidget(label(QStringLiteral("备注：")), 4, 0);
+    foot->addWidget(summaryEdit, 4, 1, 1, 3);
+    foot->setColumnStretch(1, 1);
+    foot->setColumnStretch(3, 1);
+    top->addLayout(foot);
+
+    auto* buttons = new QHBoxLayout;
+    okButton = new QPushButton(QStringLiteral("确定"), this);
+    confirmDeliveryButton = new QPushButton(QStringLiteral("确认发货"), this);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(confirmDeliveryButton);
+    buttons->addWidget(cancelButton);
+    top->addLayout(buttons);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+
+    connect(okButton, &QPushButton::clicked, this, &CBillEditor::OnOK);
+    connect(confirmDeliveryButton, &QPushButton::clicked, this, &CDialogDelivery::OnConfirmDelivery);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(queryCustomerButton, &QPushButton::clicked, this, &CDialogDelivery::OnQueryCustomer);
+    connect(queryExpressButton, &QPushButton::clicked, this, &CDialogDelivery::OnQueryExpress);
+    connect(transactionCombo, &QComboBox::activated, this, &CDialogDelivery::OnTransactionChanged);
+    connect(arrivalKnownRadio, &QRadioButton::toggled, arrivalPicker, &QWidget::setVisible);
+    connect(expectedKnownRadio, &QRadioButton::toggled, expectedArrivalPicker, &QWidget::setVisible);
+    connect(addProductButton, &QPushButton::clicked, this, &CDialogDelivery::OnAddProduct);
+    connect(deleteProductButton, &QPushButton::clicked, this, &CDialogDelivery::OnDeleteProduct);
+    connect(templateButton, &QPushButton::clicked, this, &CBillEditor::OnPrintSettings);
+    connect(columnsButton, &QPushButton::clicked, this, &CDialogDelivery::OnSetColumns);
+    connect(lineGrid, &ReportControl::itemClicked, this,
+            [this](ReportRecord* record, int) { selectedLine = record ? record->GetIndex() : -1; });
+    connect(lineGrid, &ReportControl::focusChanged, this,
+            [this](ReportRecord* record) { selectedLine = record ? record->GetIndex() : -1; });
+    connect(lineGrid, &ReportControl::itemButtonClicked, this,
+            [this](ReportRecord* record, int itemIndex, int) { OnUnitButton(record, itemIndex); });
+    connect(lineGrid, &CMyReport::billLineChanged, this, &CDialogDelivery::RecalcTotals);
+    resize(860, 680);
+}
+
+CDialogDelivery::~CDialogDelivery()
+{
+    // The grid reports its focus going while the children are destroyed: not to this any more.
+    lineGrid->disconnect(this);
+    lineGrid->ResetContent();
+}
+
+void CDialogDelivery::showEvent(QShowEvent* event)
+{
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CDialogDelivery::done(int result)
+{
+    if (m_initialised)
+        lineGrid->SaveColumnLayout(lineColumns);
+    QDialog::done(result);
+}
+
+void CDialogDelivery::OnInitDialog()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    lineGrid->iniPath = ConfigPath(QStringLiteral("dlgDelivery.ini"));
+    lineGrid->LoadColumnLayout();
+    SetupColumns();
+
+    if (isPlan == 1) {
+        deliveryTimeLabel->hide();
+        deliveryTimePicker->hide();
+        setWindowTitle(QStringLiteral("发货计划"));
+        confirmDeliveryButton->setVisible(isModify == 1);
+        okButton->setText(isModify == 1 ? QStringLiteral("修改") : QStringLiteral("确认"));
+    } else {
+        confirmDeliveryButton->hide();
+    }
+
+    if (isModify == 1) {
+        const DeliveryInfo& d = delivery;
+        customerId = d.customerid;
+        tradeId = d.tradeid;
+        transactionTitle = d.asstradetitle;
+        customerName = d.recvname;
+        address = d.recvaddr;
+        contactName = d.contactorname;
+        contactPhone = d.contactorphone;
+        fax = d.fax;
+        addPerson = d.addpersion;
+        billNoEdit->setText(d.sendno);
+        senderEdit->setText(d.deliverypersion);
+        senderPhoneEdit->setText(d.deliveryphone);
+        methodEdit->setText(d.deliverymethod);
+        expressEdit->setText(d.expresscompname);
+        trackingEdit->setText(d.deliverno);
+        summaryEdit->setPlainText(d.summary);
+        feeEdit->setText(QString::asprintf("%.2f", d.fees));
+        if (const QDate day = StoredDay(d.arrivetime); day.isValid()) {
+            arrivalKnownRadio->setChecked(true);
+            arrivalPicker->setDate(day);
+        }
+        if (const QDate day = StoredDay(d.expectarrivetime); day.isValid()) {
+            expectedKnownRadio->setChecked(true);
+            expectedArrivalPicker->setDate(day);
+        }
+        if (const QDate day = StoredDay(d.deliverytime); day.isValid())
+            deliveryTimePicker->setDate(day);
+        if (const QDate day = StoredDay(d.expectdeliverytime); day.isValid())
+            expectedDeliveryPicker->setDate(day);
+    } else {
+        billNoEdit->setText(counter.Draw());
+    }
+    m_previousTradeId = isModify == 1 ? delivery.tradeid : 0;
+    if (tradeId >= 1) {
+        transactions = LoadTransactionTitle(tradeId);
+        FillTransactionCombo();
+        int chosen = transactionCombo->count() - 1;
+        if (!transactionTitle.isEmpty())
+            for (int i = 1; i < transactionCombo->count(); ++i)
+                if (transactionCombo->itemText(i).startsWith(transactionTitle)) {
+                    chosen = i;
+                    break;
+                }
+        transactionCombo->setCurrentIndex(chosen);
+    } else if (customerId > 0) {
+        transactions = LoadTransactionsOfCustomer(customerId);
+        FillTransactionCombo();
+    } else {
+        FillTransactionCombo();
+    }
+    customerEdit->setText(customerName);
+    addressEdit->setText(address);
+    contactEdit->setText(contactName);
+    contactPhoneEdit->setText(contactPhone);
+    faxEdit->setText(fax);
+    arrivalPicker->setVisible(arrivalKnownRadio->isChecked());
+    expectedArrivalPicker->setVisible(expectedKnownRadio->isChecked());
+    RefillLines();
+    RecalcTotals();
+    if (viewOnly) {
+        lineGrid->AllowEdit(false);
+        for (QPushButton* b : {addProductButton, deleteProductButton, columnsButton, confirmDeliveryButton,
+                               queryCustomerButton, queryExpressButton})
+            b->hide();
+        okButton->setText(QStringLiteral("确定"));
+    }
+}
+
+void CDialogDelivery::SetupColumns()
+{
+    static const QSet<QString> skipped{QStringLiteral("productpic"), QStringLiteral("curstorage"),
+                                       QStringLiteral("remindmin"),  QStringLiteral("minnum"),
+                                       QStringLiteral("remindmax"),  QStringLiteral("maxnum")};
+    static const QHash<QString, QString> replaced{{QStringLiteral("costprice"), QStringLiteral("数目")},
+                                                  {QStringLiteral("declareprice"), QStringLiteral("单价")},
+                                                  {QStringLiteral("isused"), QStringLiteral("总价")}};
+    static const QHash<QString, QString> replacedField{
+        {QStringLiteral("costprice"), QStringLiteral("purchasenum")},
+        {QStringLiteral("declareprice"), QStringLiteral("perprice")},
+        {QStringLiteral("isused"), QStringLiteral("totalprice")}};
+    std::vector<ColumnFieldInfo> catalogue = LoadProductColumns();
+    if (catalogue.empty())
+        catalogue = BuildProductColumns();
+    std::vector<ReportColumnInfo> defs;
+    for (const ColumnFieldInfo& c : catalogue) {
+        const QString db = c.dbname.toLower();
+        const int cell = DeliveryLineCellOf(db);
+        if (skipped.contains(db) || cell < 0)
+            continue;
+        ReportColumnInfo d;
+        d.itemIndex = cell;
+        d.columnType = c.columntype;
+        if (replaced.contains(db)) {
+            d.caption = replaced.value(db);
+            d.fieldName = replacedField.value(db);
+            d.shown = 1;
+            d.keepShown = 1;
+        } else {
+            d.caption = c.caption;
+            d.fieldName = c.dbname;
+            d.shown = c.isshow;
+        }
+        defs.push_back(d);
+    }
+    lineGrid->RebuildColumns(defs);
+    lineColumns = lineGrid->ApplyColumnLayout(defs);
+}
+
+void CDialogDelivery::RefillLines()
+{
+    lineGrid->ResetContent();
+    for (const DeliveryProductInfo& l : lines)
+        lineGrid->AddRecord(new CMessageRecordDeliveryProduct(l));
+    lineGrid->Populate();
+}
+
+std::vector<DeliveryProductInfo> CDialogDelivery::GridLines() const
+{
+    std::vector<DeliveryProductInfo> shown;
+    ReportRecords* records = lineGrid->GetRecords();
+    for (int i = 0; i < records->GetCount(); ++i) {
+        auto* r = dynamic_cast<CMessageRecordDeliveryProduct*>(records->GetAt(i));
+        if (!r)
+            continue;
+        // What the row does not show (the discount among others) comes from the line it was made
+        // from: the records follow `lines` in order after every refill.
+        DeliveryProductInfo l =
+            i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : DeliveryProductInfo();
+        r->GetInfo(i, &l);
+        shown.push_back(l);
+    }
+    return shown;
+}
+
+void CDialogDelivery::RecalcTotals()
+{
+    // Every line's total is the one delivery line formula (its discount kept), then the sums.
+    double num = 0;
+    Money total;
+    ReportRecords* records = lineGrid->GetRecords();
+    std::vector<DeliveryProductInfo> shown = GridLines();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        DeliveryProductInfo& l = shown[i];
+        const double lineTotal = DeliveryLineTotal(l);
+        if (!viewOnly && lineTotal != l.totalprice) {
+            l.totalprice = lineTotal;
+            if (auto* r = dynamic_cast<CMessageRecordDeliveryProduct*>(records->GetAt(static_cast<int>(i))))
+                r->SetInfo(static_cast<int>(i), l);
+        }
+        num = AddQuantities(num, l.num);
+        total += Money::FromDouble(l.totalprice);
+    }
+    lines = shown;
+    lineGrid->Populate();
+    totalNumEdit->setText(QuantityText(num));
+    totalValueEdit->setText(total.Text());
+}
+
+void CDialogDelivery::FillTransactionCombo()
+{
+    transactionCombo->clear();
+    transactionCombo->addItem(QString(), 0);
+    for (const TransactionBriefInfo& t : transactions)
+        if (!t.sellno.trimmed().isEmpty())
+            transactionCombo->addItem(t.sellno, t.transactionid);
+    transactionCombo->setCurrentIndex(0);
+}
+
+void CDialogDelivery::OnTransactionChanged(int index)
+{
+    // The empty first entry stands for no order.
+    tradeId = index > 0 ? transactionCombo->itemData(index).toInt() : 0;
+    transactionTitle = index > 0 ? transactionCombo->itemText(index) : QString();
+}
+
+void CDialogDelivery::OnQueryCustomer()
+{
+    CustomerInfo chosen;
+    if (!ChooseCustomerDialog().Open(chosen))
+        return;
+    customerEdit->setText(chosen.companyname);
+    addressEdit->setText(chosen.address);
+    contactPhoneEdit->setText(chosen.phone);
+    contactEdit->setText(chosen.contactor);
+    // Another customer's bill links none of the old customer's orders.
+    if (chosen.customerid != customerId) {
+        tradeId = 0;
+        transactionTitle.clear();
+    }
+    customerId = chosen.customerid;
+    transactions = LoadTransactionsOfCustomer(customerId);
+    FillTransactionCombo();
+    for (int i = 1; i < transactionCombo->count(); ++i)
+        if (tradeId > 0 && transactionCombo->itemData(i).toInt() == tradeId)
+            transactionCombo->setCurrentIndex(i);
+}
+
+void CDialogDelivery::OnQueryExpress()
+{
+    CDialogQueryExpress chooser(this);
+    if (ExecModal(&chooser) != IDOK)
+        return;
+    expressEdit->setText(chooser.result.expresscompname);
+}
+
+void CDialogDelivery::OnAddProduct()
+{
+    CDialogSelectProduct chooser;
+    chooser.m_selectMode = 1;
+    if (ExecModal(&chooser) != IDOK)
+        return;
+    lines = GridLines();
+    for (const ProductInfo& p : chooser.m_selectedProducts) {
+        const bool present = std::any_of(lines.begin(), lines.end(), [&p](const DeliveryProductInfo& l) {
+            return l.productid == p.productid;
+        });
+        if (present)
+            continue;
+        DeliveryProductInfo l;
+        l.productid = p.productid;
+        l.productname = p.productname;
+        l.unit = p.unit;
+        l.productno = p.productno;
+        l.specs = p.specs;
+        l.producttype = p.producttype;
+        l.selfdef0 = p.selfdef0;
+        l.selfdef1 = p.selfdef1;
+        l.selfdef2 = p.selfdef2;
+        l.selfdef3 = p.selfdef3;
+        l.selfdef4 = p.selfdef4;
+        l.selfdef5 = p.selfdef5;
+        l.selfdef6 = p.selfdef6;
+        l.selfdef7 = p.selfdef7;
+        l.selfdef8 = p.selfdef8;
+        l.selfdef9 = p.selfdef9;
+        l.selfdef10 = p.selfdef10;
+        l.selfdef11 = p.selfdef11;
+        l.picpath = p.productpic;
+        l.unitid = p.unitid;
+        l.multunit = p.multunit;
+        l.multspecs = p.multspecs;
+        l.perprice = p.costprice;
+        l.num = 1;
+        l.discount = 100;
+        l.unitpercent = 1;
+        l.includetax = 1;
+        l.totalprice = DeliveryLineTotal(l);
+        lines.push_back(l);
+    }
+    RefillLines();
+    RecalcTotals();
+}
+
+void CDialogDelivery::OnDeleteProduct()
+{
+    lines = GridLines();
+    if (selectedLine < 0 || selectedLine >= static_cast<int>(lines.size())) {
+        ShowMessage(PleaseSelectText());
+        return;
+    }
+    lines.erase(lines.begin() + selectedLine);
+    RefillLines();
+    RecalcTotals();
+    selectedLine = -1;
+}
+
+void CDialogDelivery::OnUnitButton(ReportRecord* record, int itemIndex)
+{
+    auto* row = dynamic_cast<CMessageRecordDeliveryProduct*>(record);
+    if (!row || itemIndex != kUnitCell || viewOnly)
+        return;
+    lines = GridLines();
+    const int index = row->GetIndex();
+    if (index < 0 || index >= static_cast<int>(lines.size()))
+        return;
+    DeliveryProductInfo& line = lines[static_cast<size_t>(index)];
+    CDialogProductUnit units(this);
+    units.m_unitId = line.unitid;
+    units.m_unitName = line.unit;
+    units.m_multUnit = 1;
+    if (ExecModal(&units) != IDOK)
+        return;
+    line.unitid = units.m_unitId;
+    line.unit = units.m_unitName;
+    line.unitpercent = units.m_ratio;
+    line.multunit = 1;
+    line.totalprice = DeliveryLineTotal(line);
+    row->SetInfo(index, line);
+    lineGrid->Populate();
+    RecalcTotals();
+}
+
+void CDialogDelivery::OnSetColumns()
+{
+    CDialogListHeadSet dialog(this);
+    dialog.columns = lineColumns;
+    if (ExecModal(&dialog) != IDOK)
+        return;
+    lines = GridLines();
+    lineColumns = dialog.columns;
+    lineGrid->SaveColumnLayout(lineColumns);
+    lineGrid->LoadColumnLayout();
+    SetupColumns();
+    RefillLines();
+}
+
+DeliveryInfo CDialogDelivery::FormBill(std::vector<DeliveryProductInfo>* formLines) const
+{
+    DeliveryInfo d = delivery;
+    double num = 0;
+    Money total;
+    std::vector<DeliveryProductInfo> shown = GridLines();
+    for (const DeliveryProductInfo& l : shown) {
+        num = AddQuantities(num, l.num);
+        total += Money::FromDouble(l.totalprice);
+    }
+    d.customerid = customerId;
+    d.tradeid = tradeId;
+    d.asstradetitle = transactionTitle;
+    d.arrivetime = arrivalKnownRadio->isChecked() ? DayText(arrivalPicker) : QString();
+    d.expectarrivetime = expectedKnownRadio->isChecked() ? DayText(expectedArrivalPicker) : QString();
+    d.contactorname = contactEdit->text().trimmed();
+    d.contactorphone = contactPhoneEdit->text().trimmed();
+    d.deliverno = trackingEdit->text().trimmed();
+    d.deliverypersion = senderEdit->text().trimmed();
+    d.expresscompname = expressEdit->text().trimmed();
+    d.recvaddr = addressEdit->text().trimmed();
+    d.recvname = customerEdit->text().trimmed();
+    d.summary = summaryEdit->toPlainText().trimmed();
+    d.deliverytime = DayText(deliveryTimePicker);
+    d.fax = faxEdit->text();
+    d.deliveryphone = senderPhoneEdit->text();
+    d.deliverymethod = methodEdit->text();
+    d.sendno = billNoEdit->text();
+    d.addpersion = addPerson;
+    d.deliveryproductvalue = total.ToDouble();
+    d.deliveryproductnum = num;
+    d.expectdeliverytime = DayText(expectedDeliveryPicker);
+    if (isPlan == 1 && isConfirmed == 0)
+        d.deliverytime.clear(); // the plan stays pending
+    for (DeliveryProductInfo& l : shown) {
+        l.customerid = d.customerid;
+        l.compname = d.recvname;
+        l.contactorname = d.contactorname;
+        l.deliverytime = d.deliverytime;
+        l.asstrade = d.asstradetitle;
+        l.deliverypersion = d.addpersion;
+        l.tradeid = d.tradeid;
+        l.arrivetime = d.arrivetime;
+        l.isarrived = d.arrivetime.isEmpty() ? 0 : 1;
+        l.expressno = d.sendno;
+        l.comphone = d.contactorphone;
+        l.sellorpersion = d.deliverypersion;
+        l.expectdeliverytime = d.expectdeliverytime;
+        l.type = 0;
+        l.returnnum = l.returnperprice = l.returndiscount = l.returntotalprice = 0;
+    }
+    if (formLines)
+        *formLines = std::move(shown);
+    return d;
+}
+
+bool CDialogDelivery::StoreBill()
+{
+    const auto refuse = [this](const QString& text) {
+        isConfirmed = 0;
+        ShowMessage(text);
+        return false;
+    };
+    if (isModify == 1) {
+        if (!HasRight(&RightsInfo::modifyDelivery))
+            return refuse(QStringLiteral("您没有修改发货记录的权限"));
+        if (delivery.addpersion.compare(g_currentUser.name, Qt::CaseInsensitive) != 0 &&
+            !HasRight(&RightsInfo::modifyOthersDelivery))
+            return refuse(QStringLiteral("您没有修改他人发货记录的权限"));
+    }
+    addressEdit->setText(addressEdit->text().trimmed());
+    contactEdit->setText(contactEdit->text().trimmed());
+    if (addressEdit->text().isEmpty())
+        return refuse(QStringLiteral("收货地址不能为空"));
+    if (contactEdit->text().isEmpty())
+        return refuse(QStringLiteral("联系人姓名不能为空"));
+    RecalcTotals();
+    if (lines.empty())
+        return refuse(QStringLiteral("产品不能为空"));
+    const QString feeText = feeEdit->text().trimmed();
+    double fee = 0;
+    if (!feeText.isEmpty()) {
+        const std::optional<double> parsed = ParseTypedNumber(feeText);
+        if (!parsed)
+            return refuse(TypedNumberRefusedText(QStringLiteral("邮寄费用"), feeText));
+        fee = *parsed;
+    }
+    std::vector<DeliveryProductInfo> formLines;
+    DeliveryInfo bill = FormBill(&formLines);
+    bill.fees = fee;
+    if (!StoreDeliveryBill(bill, formLines, m_previousTradeId))
+        return refuse(DeliveryStoreFailedText());
+    delivery = bill;
+    lines = std::move(formLines);
+    return true;
+}
+
+void CDialogDelivery::OnConfirmDelivery()
+{
+    CDialogDeliveryTime asked(this);
+    if (ExecModal(&asked) != IDOK)
+        return;
+    deliveryTimePicker->setDate(asked.time.date());
+    isConfirmed = 1;
+    OnOK();
+    if (result() != QDialog::Accepted)
+        isConfirmed = 0;
+}
+
+BillPrintRequest CDialogDelivery::MakePrintRequest(BillOutput output)
+{
+    std::vector<DeliveryProductInfo> formLines;
+    DeliveryInfo bill = FormBill(&formLines);
+    bill.fees = ParseTypedNumber(feeEdit->text().trimmed()).value_or(0);
+    // An arrival nobody knows yet prints as such.
+    if (bill.arrivetime.isEmpty())
+        bill.arrivetime = QStringLiteral("未知");
+    if (bill.expectarrivetime.isEmpty())
+        bill.expectarrivetime = QStringLiteral("未知");
+    BillPrintRequest request = MakeBillPrintRequest(kPrintDelivery, bill, formLines, output);
+    request.folder = templateFolder;
+    request.parent = this;
+    return request;
+}
+
+// ------------------------------------------------------------------------------ delivery time
+
+CDialogDeliveryTime::CDialogDeliveryTime(QWidget* parent) : QDialog(parent), time(Now())
+{
+    setWindowTitle(QStringLiteral("发货时间"));
+    auto* top = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("确认发货时间："), this));
+    picker = DayPicker(this);
+    row->addWidget(picker, 1);
+    top->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("确认"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    top->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &CDialogDeliveryTime::OnConfirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CDialogDeliveryTime::OnConfirm()
+{
+    time = QDateTime(picker->date(), time.time());
+    timeText = time.toString(QStringLiteral("yyyy-MM-dd"));
+    accept();
+}
