@@ -56,6 +56,12 @@ TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
         {u"客户跟进管理>日程/回访安排>本周日程/回访", u"CWeekReportView"},
         {u"客户跟进管理>日程/回访安排>本月日程/回访", u"CMonthReportView"},
         {u"客户跟进管理>工作报告>周报", u"CReportView"},
+        {u"产品/仓库管理>仓库管理", u"CInStorageBill"},
+        {u"产品/仓库管理>仓库管理>入库单", u"CInStorageBill"},
+        {u"产品/仓库管理>仓库管理>出库单", u"COutStorageBillView"},
+        {u"产品/仓库管理>仓库管理>仓库设置", u"CStorageContentView"},
+        {u"产品/仓库管理>仓库管理>库存提醒", u"CStorageRemindView"},
+        {u"产品/仓库管理>仓库管理>库存流水", u"CInStorageView"},
     };
     MakeFrame();
     RegisterAllModules();
