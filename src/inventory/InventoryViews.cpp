@@ -17,6 +17,7 @@
 #include "lists/MessageRecordInstorageBill.h"
 #include "lists/MessageRecordOutstorageBill.h"
 #include "lists/MessageRecordProductStorageDetail.h"
+#include "lists/MessageRecordStorageInfo.h"
 #include "lists/MessageRecordStorageName.h"
 #include "lists/MessageRecordStorageRemind.h"
 #include "lists/MyReport.h"
@@ -94,6 +95,7 @@ void RegisterInventoryViews()
     RegisterViewClass(QStringLiteral("CStorageContentView"), NewView<CStorageContentView>);
     RegisterViewClass(QStringLiteral("CStorageRemindView"), NewView<CStorageRemindView>);
     RegisterViewClass(QStringLiteral("CInStorageView"), NewView<CInStorageView>);
+    RegisterViewClass(QStringLiteral("CStorageView"), NewView<CStorageView>);
 }
 
 // ----------------------------------------------------------------- in-storage bills
@@ -442,7 +444,7 @@ CStorageContentView::CStorageContentView(QWidget* parent) : CListPage(parent)
     Build(std::move(decl));
     List()->SetMultipleSelection(true);
     connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* r, int) {
-        List()->SelectRecords({r});
+        List()->SetFocusedRecord(r);
         RunCommand(ListCommand::Modify);
     });
 }
@@ -729,4 +731,124 @@ void CInStorageView::OnBillLinkClick(ReportRecord* record, int)
     InStorageInfo movement;
     r->GetInfo(r->GetIndex(), &movement);
     OpenStockBillOfMovement(movement, this);
+}
+
+// ----------------------------------------------------------------- stock ledger
+
+CStorageView::CStorageView(QWidget* parent) : CListPage(parent)
+{
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CStorageView");
+    decl.layoutFile = QStringLiteral("storageview.ini");
+    FilterDecl period = PeriodFilter(kPeriodFilter, QString(), QString(), PeriodFrom::MonthStart, true);
+    period.label = QStringLiteral("时间：");
+    FilterDecl storage = ChoiceFilter(kStorageFilter, QString(), {{QStringLiteral("全部仓库"), {}}});
+    storage.loadEntries = [] {
+        std::vector<ChoiceEntry> entries;
+        if (!g_currentUser.loggedIn)
+            return entries;
+        for (const StorageNameInfo& s : LoadStorages())
+            entries.push_back({s.storagename, {QStringLiteral("storagename = ?"), {s.storagename}}});
+        return entries;
+    };
+    decl.strip = {FilterItem(std::move(period)), FilterItem(std::move(storage)), QueryButton(),
+                  QuickFilterBox({}, QStringLiteral("输入产品名称,规格,型号等查询"))};
+    decl.defineColumns = [] {
+        std::vector<ReportColumnInfo> columns = CaptionColumns(
+            {u"仓库", u"产品名称", u"产品编号", u"产品规格", u"产品型号", u"单位", u"期初数目", u"期初余额",
+             u"本期入库数目", u"本期入库金额", u"本期出库数目", u"本期出库金额", u"期末数目", u"期末金额"});
+        // The warehouse groups the rows; amounts are not valued.
+        for (int hidden : {0, 7, 9, 11, 13})
+            columns[static_cast<size_t>(hidden)].shown = 0;
+        return columns;
+    };
+    Build(std::move(decl));
+}
+
+void CStorageView::OnOpening()
+{
+    List()->SetGroupColumn(Columns()[0].column);
+    List()->SetGroupTextHandler(
+        [this](const QString& caption, int) { return caption + TotalsText(caption); });
+}
+
+QString CStorageView::TotalsText(const QString& storagename) const
+{
+    double orig = 0.0, in = 0.0, out = 0.0, last = 0.0;
+    for (const StorageStockInfo& l : m_lines) {
+        if (l.storagename != storagename)
+            continue;
+        orig += l.orignum;
+        in += l.innum;
+        out += l.outnum;
+        last += l.lastnum;
+    }
+    return QString::asprintf("    期初合计: %.2f, 本期入库合计: %.2f, 本期出库合计: %.2f, 期末合计: %.2f",
+                             orig, in, out, last);
+}
+
+bool CStorageView::LoadRows()
+{
+    const CStripFilter* period = Filter(kPeriodFilter);
+    const QString first = period->FirstDay().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString last = period->LastDay().toString(QStringLiteral("yyyy-MM-dd"));
+    // One group per product and warehouse: every figure of a group is a sum over its booked
+    // movements in base units, so nothing of a group is ever overwritten by another.
+    SqlCondition where{QStringLiteral("i.isproc = 1 and (datediff('day', i.intime, ?) > 0 or "
+                                      "datediff('day', i.intime, ?) >= 0)"),
+                       {first, last}};
+    const SqlCondition storage = Filter(kStorageFilter)->Condition();
+    if (!storage.isEmpty())
+        where = where && SqlCondition{QStringLiteral("i.") + storage.sql, storage.params};
+    const QString sql =
+        QStringLiteral(
+            "select i.storagename as storagename, i.productid as productid, "
+            "coalesce(max(p.productname), max(i.productname)) as productname, "
+            "coalesce(max(p.productno), max(i.productno)) as productno, coalesce(max(p.specs), max(i.specs)) "
+            "as specs, "
+            "coalesce(max(p.producttype), max(i.producttype)) as producttype, "
+            "coalesce(max(p.unit), max(i.productunit)) as productunit, "
+            "sum(case when datediff('day', i.intime, ?) > 0 then (i.innum - i.outnum) * i.unitpercent else 0 "
+            "end) "
+            "as orignum, "
+            "sum(case when datediff('day', i.intime, ?) <= 0 and datediff('day', i.intime, ?) >= 0 "
+            "then i.innum * i.unitpercent else 0 end) as innum, "
+            "sum(case when datediff('day', i.intime, ?) <= 0 and datediff('day', i.intime, ?) >= 0 "
+            "then i.outnum * i.unitpercent else 0 end) as outnum, "
+            "sum(case when datediff('day', i.intime, ?) >= 0 then (i.innum - i.outnum) * i.unitpercent else "
+            "0 end) "
+            "as lastnum "
+            "from instorage i left join product p on p.productid = i.productid where ") +
+        where.sql + QStringLiteral(" group by i.productid, i.storagename order by i.storagename");
+    QVariantList params = {first, first, last, first, last, last};
+    params += where.params;
+    m_lines.clear();
+    if (!g_localDb.ExecQuery(sql, params)) {
+        ShowMessage(QStringLiteral("查询数据库表instorage失败"));
+        return false;
+    }
+    for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
+        StorageStockInfo l;
+        g_localDb.GetStringField(QStringLiteral("storagename"), &l.storagename);
+        g_localDb.GetIntField(QStringLiteral("productid"), &l.productid);
+        g_localDb.GetStringField(QStringLiteral("productname"), &l.productname);
+        g_localDb.GetStringField(QStringLiteral("productno"), &l.productno);
+        g_localDb.GetStringField(QStringLiteral("specs"), &l.specs);
+        g_localDb.GetStringField(QStringLiteral("producttype"), &l.producttype);
+        g_localDb.GetStringField(QStringLiteral("productunit"), &l.productunit);
+        g_localDb.GetFloatField(QStringLiteral("orignum"), &l.orignum);
+        g_localDb.GetFloatField(QStringLiteral("innum"), &l.innum);
+        g_localDb.GetFloatField(QStringLiteral("outnum"), &l.outnum);
+        g_localDb.GetFloatField(QStringLiteral("lastnum"), &l.lastnum);
+        m_lines.push_back(l);
+    }
+    return true;
+}
+
+void CStorageView::FillList()
+{
+    List()->ResetContent();
+    for (const StorageStockInfo& l : m_lines)
+        List()->AddRecord(new CMessageRecordStorageInfo(l));
+    RowsChanged();
 }

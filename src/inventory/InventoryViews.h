@@ -147,3 +147,30 @@ protected:
 private:
     std::vector<InStorageInfo> m_moves;
 };
+
+// "库存台账": per product and warehouse, the booked stock before the period, taken in and out
+// within it and at its end, in the product's base unit (quantity times unit ratio), one line per
+// product and warehouse however many units it moved in. The lines are grouped by warehouse; each
+// heading carries the sums of its lines.
+class CStorageView final : public CListPage
+{
+    Q_OBJECT
+
+public:
+    explicit CStorageView(QWidget* parent = nullptr);
+
+    static constexpr int kPeriodFilter = 1383;
+    static constexpr int kStorageFilter = 1711;
+
+    const std::vector<StorageStockInfo>& Lines() const { return m_lines; }
+    // "    期初合计: %.2f, 本期入库合计: %.2f, 本期出库合计: %.2f, 期末合计: %.2f" of a warehouse.
+    QString TotalsText(const QString& storagename) const;
+
+protected:
+    bool LoadRows() final override;
+    void FillList() final override;
+    void OnOpening() final override;
+
+private:
+    std::vector<StorageStockInfo> m_lines;
+};

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -62,12 +61,6 @@ public:
         return editor;
     }
 };
-
-QString QuantityText(double value)
-{
-    // A quantity keeps its own precision: 2.5 shows as 2.5, 1 as 1.
-    return QString::number(value, 'f', 6).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-}
 
 } // namespace
 

@@ -118,7 +118,7 @@ TEST_F(InStorageBillTest, ASubmittedBillBookedLaterModifiedAndDeletedMovesStockO
     EXPECT_EQ(log.Last(), QStringLiteral("进仓已完成, 不能重复入库"));
     EXPECT_DOUBLE_EQ(Stock(p), 3.0);
     // Deleted: the stock goes back.
-    view.List()->SelectRecords({view.List()->GetRecords()->GetAt(0)});
+    view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(0));
     view.OnDeleteSelected();
     EXPECT_DOUBLE_EQ(Stock(p), 0.0);
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage")), 0);

@@ -93,7 +93,7 @@ TEST_F(PurchaseStockInTest, ThePurchaseIsInStockOnlyWhenItsLinesAreBooked)
     EXPECT_EQ(LoadRowById<PurchaseInfo>(dialog.purchase.purchaseid).needinstorage, 0);
 
     // The first bill deleted: out of stock again, no longer finished.
-    dialog.list->SelectRecords({dialog.list->GetRecords()->GetAt(0)});
+    dialog.list->SetFocusedRecord(dialog.list->GetRecords()->GetAt(0));
     dialog.OnDeleteBill();
     EXPECT_DOUBLE_EQ(Stock(a), 6.0);
     EXPECT_DOUBLE_EQ(Stock(b), 0.0);

@@ -20,7 +20,7 @@ namespace {
 using StockHooksTest = InventoryTest;
 
 // Stocks the product into 一号库, booked.
-void StockIn(int productid, double num)
+void BookIn(int productid, double num)
 {
     InStorageBillInfo bill;
     bill.storagename = QStringLiteral("一号库");
@@ -88,7 +88,7 @@ TEST_F(StockHooksTest, AReturnIsStockedInThroughTheInStorageBillEditor)
             EXPECT_EQ(d->returnEdit->text(), QStringLiteral("TH: 1"));
             EXPECT_EQ(d->fillerEdit->text(), g_currentUser.name);
             EXPECT_EQ(d->lines.size(), 1u);
-            EXPECT_EQ(d->grid->GetItemText(0, 5), QStringLiteral("6"));
+            EXPECT_EQ(d->grid->GetItemText(0, 5), QStringLiteral("6.00"));
             return c.answer(d);
         });
         dialog.OnStockIn();
@@ -111,7 +111,7 @@ TEST_F(StockHooksTest, AReturnIsStockedInThroughTheInStorageBillEditor)
 TEST_F(StockHooksTest, AMovementLinkOpensItsBillReadOnly)
 {
     const int p = AddProduct(QStringLiteral("螺丝"));
-    StockIn(p, 4.0);
+    BookIn(p, 4.0);
     const InStorageInfo movement = LoadRowsWhere<InStorageInfo>(QStringLiteral("1 = 1"), {}).front();
     bool opened = false;
     script.Next<CDialogInStorageBill>([&](CDialogInStorageBill* d) {
@@ -147,7 +147,7 @@ TEST_F(StockHooksTest, StockOutBeforeDeliveryLowersStockOnceAndChecksItFirst)
     });
     EXPECT_FALSE(OutStorageBillDialog().Open(edit));
 
-    StockIn(p, 2.0);
+    BookIn(p, 2.0);
     script.Next<CDialogOutStorageBill>([](CDialogOutStorageBill* d) {
         d->OnBookNow();
         return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
@@ -188,7 +188,7 @@ TEST_F(StockHooksTest, StockOutBeforeDeliveryLowersStockOnceAndChecksItFirst)
 TEST_F(StockHooksTest, ABookedOutStorageBillPassesItsOwnCheckWhenModified)
 {
     const int p = AddProduct(QStringLiteral("螺丝"));
-    StockIn(p, 5.0);
+    BookIn(p, 5.0);
     COutStorageBillView view;
     view.OnInitialUpdate();
     script.Next<CDialogOutStorageBill>([&](CDialogOutStorageBill* d) {

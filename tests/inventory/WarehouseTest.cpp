@@ -34,13 +34,13 @@ TEST_F(WarehouseTest, AWarehouseNamedByAMovementIsNeitherRenamedNorDeleted)
     ReportRecord* used = view.List()->GetRecords()->GetAt(0);
     ReportRecord* unused = view.List()->GetRecords()->GetAt(1);
 
-    view.List()->SelectRecords({used});
+    view.List()->SetFocusedRecord(used);
     view.OnModifyStorage();
     EXPECT_EQ(log.Last(), QStringLiteral("该仓库已经有产品进出仓不能修改"));
     view.OnDeleteSelected();
     EXPECT_EQ(log.Last(), QStringLiteral("该仓库已经有产品进出仓不能删除"));
 
-    view.List()->SelectRecords({unused});
+    view.List()->SetFocusedRecord(unused);
     script.Next<CDialogStorageName>([](CDialogStorageName* d) {
         EXPECT_EQ(d->nameEdit->text(), QStringLiteral("一号库东"));
         d->nameEdit->setText(QStringLiteral("二号库"));
@@ -52,12 +52,12 @@ TEST_F(WarehouseTest, AWarehouseNamedByAMovementIsNeitherRenamedNorDeleted)
 
     // A failed look-up counts as in use.
     ASSERT_TRUE(g_localDb.Execute(QStringLiteral("alter table instorage rename to instorage_gone")));
-    view.List()->SelectRecords({view.List()->GetRecords()->GetAt(1)});
+    view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(1));
     view.OnDeleteSelected();
     EXPECT_TRUE(log.Contains(QStringLiteral("查询数据库 instorage失败")));
     ASSERT_TRUE(g_localDb.Execute(QStringLiteral("alter table instorage_gone rename to instorage")));
     EXPECT_EQ(Names().size(), 2u);
-    view.List()->SelectRecords({view.List()->GetRecords()->GetAt(1)});
+    view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(1));
     view.OnDeleteSelected();
     EXPECT_EQ(Names(), (std::vector<QString>{QStringLiteral("一号库")}));
 }

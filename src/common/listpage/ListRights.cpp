@@ -120,6 +120,7 @@ const ListRightsRow kListRights[] = {
     {u"CInStorageView", V, "instorage", nullptr, nullptr, nullptr,
      nullptr, nullptr,
      &R::exportProducts, u"你没有权限导出数据到Excel"},
+    {u"CStorageView", V, "instorage", nullptr},
 };
 // clang-format on
 
