@@ -518,6 +518,7 @@ void CStorageContentView::OnModifyStorage()
     CDialogStorageName dialog(this);
     dialog.isModify = 1;
     dialog.storageName = s.storagename;
+    dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;
     s.storagename = dialog.storageName;
@@ -769,7 +770,7 @@ void CStorageView::OnOpening()
 {
     List()->SetGroupColumn(Columns()[0].column);
     List()->SetGroupTextHandler(
-        [this](const QString& caption, int) { return caption + TotalsText(caption); });
+        [this](const QString& caption, int) -> QString { return caption + TotalsText(caption); });
 }
 
 QString CStorageView::TotalsText(const QString& storagename) const

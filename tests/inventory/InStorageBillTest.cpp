@@ -67,7 +67,7 @@ TEST_F(InStorageBillTest, EndingsDecideWhetherStockMovesAndTheCounterIsUsedOnlyW
         view.OnInitialUpdate();
         AddThroughList(view, {Line(p, 3.0, 2.0)}, c.end); // three pairs
         ++count;
-        ASSERT_EQ(view.Bills().size(), 1u);
+        ASSERT_EQ(view.Bills().size(), static_cast<size_t>(count)); // the bills of the period and the new one
         const InStorageBillInfo bill = view.Bills().back();
         EXPECT_EQ(bill.instoragestatus, c.status);
         EXPECT_EQ(bill.instorageno, QStringLiteral("RK: 20261213-%1").arg(count, 3, 10, QChar('0')));
@@ -82,7 +82,7 @@ TEST_F(InStorageBillTest, EndingsDecideWhetherStockMovesAndTheCounterIsUsedOnlyW
         // Cancelled: nothing stored, the number is drawn again.
         script.Next<CDialogInStorageBill>([](CDialogInStorageBill*) { return IDCANCEL; });
         view.OnAdd();
-        EXPECT_EQ(view.Bills().size(), 1u);
+        EXPECT_EQ(view.Bills().size(), static_cast<size_t>(count));
     }
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instoragebill")), 2);
 }
