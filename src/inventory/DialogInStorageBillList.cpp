@@ -68,11 +68,6 @@ InStorageInfo StockLineOf(const PurchaseInfo& purchase, const PurchaseProductInf
     return l;
 }
 
-QString SaveFailedText()
-{
-    return QStringLiteral("保存入库单失败");
-}
-
 } // namespace
 
 CDialogInStorageBillList::CDialogInStorageBillList(QWidget* parent) : QDialog(parent)
@@ -151,14 +146,7 @@ void CDialogInStorageBillList::OnAddBill()
     dialog.supplierName = purchase.supplier;
     dialog.supplierId = purchase.customerid;
     dialog.lines = lines;
-    dialog.store = [&dialog] {
-        if (StoreInStorageBill(dialog.billInfo, dialog.lines))
-            return true;
-        ShowMessage(SaveFailedText());
-        return false;
-    };
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
+    if (!RunStoringEditor(dialog, StoreInStorageBill, QStringLiteral("保存入库单失败")))
         return;
     bills.push_back(dialog.billInfo);
     list->AddRecord(new CMessageRecordInstorageBill(dialog.billInfo));
@@ -182,14 +170,7 @@ void CDialogInStorageBillList::OnModifyBill()
     dialog.isModify = 1;
     dialog.billInfo = bill;
     dialog.lines = LoadInStorageLines(bill.instoragebillid, StockPurchaseIn);
-    dialog.store = [&dialog] {
-        if (StoreInStorageBill(dialog.billInfo, dialog.lines))
-            return true;
-        ShowMessage(SaveFailedText());
-        return false;
-    };
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
+    if (!RunStoringEditor(dialog, StoreInStorageBill, QStringLiteral("保存入库单失败")))
         return;
     record->SetInfo(row, dialog.billInfo);
     list->Populate();

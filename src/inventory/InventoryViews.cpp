@@ -79,6 +79,19 @@ template <class Record, class Bill> Record* RecordOf(CListPage* page, int row, B
     return record;
 }
 
+// The bill of the row to modify, after the right; null after the message.
+template <class Record, class Bill> Record* BillToModify(CListPage* page, int row, Bill* bill)
+{
+    if (!HasStockRight()) {
+        ShowMessage(NoRightText());
+        return nullptr;
+    }
+    Record* record = RecordOf<Record>(page, row, bill);
+    if (!record)
+        ShowMessage(PleaseSelectText());
+    return record;
+}
+
 template <class View> QWidget* NewView()
 {
     auto* view = new View;
@@ -191,14 +204,7 @@ void CInStorageBill::OnAdd()
         return;
     }
     CDialogInStorageBill dialog(this);
-    dialog.store = [&dialog] {
-        if (StoreInStorageBill(dialog.billInfo, dialog.lines))
-            return true;
-        ShowMessage(QStringLiteral("保存入库单失败"));
-        return false;
-    };
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
+    if (!RunStoringEditor(dialog, StoreInStorageBill, QStringLiteral("保存入库单失败")))
         return;
     m_bills.push_back(dialog.billInfo);
     List()->AddRecord(new CMessageRecordInstorageBill(dialog.billInfo));
@@ -207,29 +213,16 @@ void CInStorageBill::OnAdd()
 
 void CInStorageBill::OnModify()
 {
-    if (!HasStockRight()) {
-        ShowMessage(NoRightText());
-        return;
-    }
     const int row = m_selectedRow;
     InStorageBillInfo bill;
-    auto* record = RecordOf<CMessageRecordInstorageBill>(this, row, &bill);
-    if (!record) {
-        ShowMessage(PleaseSelectText());
+    auto* record = BillToModify<CMessageRecordInstorageBill>(this, row, &bill);
+    if (!record)
         return;
-    }
     CDialogInStorageBill dialog(this);
     dialog.isModify = 1;
     dialog.billInfo = bill;
     dialog.lines = LoadInStorageLines(bill.instoragebillid, bill.intype);
-    dialog.store = [&dialog] {
-        if (StoreInStorageBill(dialog.billInfo, dialog.lines))
-            return true;
-        ShowMessage(QStringLiteral("保存入库单失败"));
-        return false;
-    };
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
+    if (!RunStoringEditor(dialog, StoreInStorageBill, QStringLiteral("保存入库单失败")))
         return;
     record->SetInfo(row, dialog.billInfo);
     RowsChanged();
@@ -348,14 +341,7 @@ void COutStorageBillView::OnAddBill()
         return;
     }
     CDialogOutStorageBill dialog(this);
-    dialog.store = [&dialog] {
-        if (StoreOutStorageBill(dialog.billInfo, dialog.lines))
-            return true;
-        ShowMessage(QStringLiteral("保存出库单失败"));
-        return false;
-    };
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
+    if (!RunStoringEditor(dialog, StoreOutStorageBill, QStringLiteral("保存出库单失败")))
         return;
     m_bills.push_back(dialog.billInfo);
     List()->AddRecord(new CMessageRecordOutstorageBill(dialog.billInfo));
@@ -364,29 +350,16 @@ void COutStorageBillView::OnAddBill()
 
 void COutStorageBillView::OnModifyBill()
 {
-    if (!HasStockRight()) {
-        ShowMessage(NoRightText());
-        return;
-    }
     const int row = m_selectedRow;
     OutStorageBillInfo bill;
-    auto* record = RecordOf<CMessageRecordOutstorageBill>(this, row, &bill);
-    if (!record) {
-        ShowMessage(PleaseSelectText());
+    auto* record = BillToModify<CMessageRecordOutstorageBill>(this, row, &bill);
+    if (!record)
         return;
-    }
     CDialogOutStorageBill dialog(this);
     dialog.isModify = 1;
     dialog.billInfo = bill;
     dialog.lines = LoadInStorageLines(bill.outstoragebillid, bill.outtype);
-    dialog.store = [&dialog] {
-        if (StoreOutStorageBill(dialog.billInfo, dialog.lines))
-            return true;
-        ShowMessage(QStringLiteral("保存出库单失败"));
-        return false;
-    };
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
+    if (!RunStoringEditor(dialog, StoreOutStorageBill, QStringLiteral("保存出库单失败")))
         return;
     record->SetInfo(row, dialog.billInfo);
     RowsChanged();

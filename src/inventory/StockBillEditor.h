@@ -4,6 +4,7 @@
 #include "data/InventoryRows.h"
 #include "lists/ReportColumnInfo.h"
 #include "lists/SheetListCtrl.h"
+#include "platform/Dialogs.h"
 
 #include <QDateTime>
 #include <QString>
@@ -150,3 +151,19 @@ private:
 
 // The product's own values of a line by their number 0-11 (null outside).
 QString* StockLineSelfField(InStorageInfo& line, int index);
+
+// Runs a stock bill editor modally with `store` writing its bill and lines inside its ending
+// (`failedText` shown when that fails, the editor then staying open); true when it was stored.
+template <class Editor, class Bill>
+bool RunStoringEditor(Editor& editor, bool (*store)(Bill&, std::vector<InStorageInfo>&),
+                      const QString& failedText)
+{
+    editor.store = [&editor, store, failedText] {
+        if (store(editor.billInfo, editor.lines))
+            return true;
+        ShowMessage(failedText);
+        return false;
+    };
+    editor.OnInitDialog();
+    return ExecModal(&editor) == IDOK;
+}
