@@ -39,13 +39,6 @@ bool HasStockRight()
     return g_currentUser.IsAdministrator() || HasRight(&RightsInfo::editProductsAndStorages);
 }
 
-// The bills the user may see: those he filled in, his department's with the department right,
-// all with the right to view all bills or to edit products and warehouses.
-SqlCondition StockBillRows(const SqlCondition& visible)
-{
-    return HasRight(&RightsInfo::editProductsAndStorages) ? SqlCondition() : visible;
-}
-
 // The period on the chosen date (stock-in/out time or filling-in time), both days included.
 SqlCondition PeriodOn(const CStripFilter* period, const CStripFilter* kind, const QString& billColumn)
 {
@@ -165,7 +158,7 @@ bool CInStorageBill::LoadRows()
     if (!g_currentUser.loggedIn)
         return true;
     const SqlCondition where =
-        StockBillRows(VisibleRows()) && FilterCondition() &&
+        VisibleRows() && FilterCondition() &&
         PeriodOn(Filter(kPeriodFilter), Filter(kDateKindFilter), QStringLiteral("intime"));
     std::vector<InStorageBillInfo> loaded;
     if (!QueryRowsWhere(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params, &loaded)) {
@@ -285,7 +278,7 @@ bool COutStorageBillView::LoadRows()
     if (!g_currentUser.loggedIn)
         return true;
     const SqlCondition where =
-        StockBillRows(VisibleRows()) && FilterCondition() &&
+        VisibleRows() && FilterCondition() &&
         PeriodOn(Filter(kPeriodFilter), Filter(kDateKindFilter), QStringLiteral("outtime"));
     std::vector<OutStorageBillInfo> loaded;
     if (!QueryRowsWhere(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params, &loaded)) {
@@ -531,10 +524,6 @@ CStorageRemindView::CStorageRemindView(QWidget* parent) : CListPage(parent)
 
 bool CStorageRemindView::LoadRows()
 {
-    if (!HasStockRight()) {
-        m_rows.clear();
-        return true;
-    }
     std::vector<ProductInfo> products;
     if (!QueryRowsWhere(QStringLiteral("(remindmin = 1 and minnum > curstoragenum) or "
                                        "(remindmax = 1 and maxnum < curstoragenum)"),

@@ -147,10 +147,4 @@ TEST_F(WarehouseTest, StockAlertsListProductsOutsideTheirLimits)
         listed.push_back(r.productinfo);
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 3"));
-    // Without the right to edit products and warehouses: nothing, and no message.
-    LogIn(3);
-    CStorageRemindView other;
-    other.OnInitialUpdate();
-    EXPECT_TRUE(other.Rows().empty());
-    EXPECT_TRUE(log.Texts().isEmpty());
 }
