@@ -6,6 +6,8 @@
 #include "data/RowTables.h"
 #include "platform/Clock.h"
 
+#include <map>
+#include <set>
 #include <vector>
 
 int InsertInStorage(const InStorageInfo& s)
@@ -53,7 +55,13 @@ bool CarryOutStockBill(int instoragebillid, int type)
         g_localDb.GetFloatField(QStringLiteral("innum"), &innum);
         g_localDb.GetFloatField(QStringLiteral("outnum"), &outnum);
         g_localDb.GetFloatField(QStringLiteral("unitpercent"), &unitpercent);
-        c.quantity = (IsStockInKind(type) ? innum : -outnum) * unitpercent;
+        InStorageInfo line;
+        line.type = type;
+        line.isproc = 1;
+        line.innum = innum;
+        line.outnum = outnum;
+        line.unitpercent = unitpercent;
+        c.quantity = StockEffectOfLine(line);
         changes.push_back(c);
         g_localDb.NextRow();
     }
@@ -118,9 +126,9 @@ bool CheckStockForOut(int productid, const QString& storagename, double outnum, 
     if (!message)
         message = &ignored;
     if (!g_localDb.ExecQuery(
-            QStringLiteral("select productid, sum(innum) as curinnum, sum(outnum) as curoutnum "
-                           "from instorage where isproc = 1 and productid = ? and storagename = ? "
-                           "group by productid"),
+            QStringLiteral("select productid, sum(innum * unitpercent) as curinnum, "
+                           "sum(outnum * unitpercent) as curoutnum from instorage where isproc = 1 and "
+                           "productid = ? and storagename = ? group by productid"),
             {productid, storagename})) {
         *message = QStringLiteral("查询数据库产品表失败");
         return false;
@@ -144,8 +152,8 @@ bool CheckStockForOut(int productid, const QString& storagename, double outnum, 
 double GetStockTotals(int productid, const QString& storagename)
 {
     if (!g_localDb.ExecQuery(
-            QStringLiteral("select storagename, productid, sum(innum) as totalinnum, "
-                           "sum(outnum) as totaloutnum from instorage where isproc = 1 and "
+            QStringLiteral("select storagename, productid, sum(innum * unitpercent) as totalinnum, "
+                           "sum(outnum * unitpercent) as totaloutnum from instorage where isproc = 1 and "
                            "productid = ? and storagename = ? and "
                            "(datediff('day', intime, ?) >= 0) group by storagename, productid"),
             {productid, storagename, TodayText()}))
@@ -167,4 +175,185 @@ double GetStockTotals(int productid, const QString& storagename)
 ProductInfo LoadProduct(int productid)
 {
     return LoadRowById<ProductInfo>(productid);
+}
+
+double StockEffectOfLine(const InStorageInfo& line)
+{
+    if (line.isproc != 1)
+        return 0.0;
+    return IsStockInKind(line.type) ? line.innum * line.unitpercent : -(line.outnum * line.unitpercent);
+}
+
+namespace {
+
+// What the stored processed lines of one bill took out of a storage, per product, in base units.
+bool StoredOutPerProduct(int billId, int type, const QString& storagename, std::map<int, double>* out)
+{
+    if (billId <= 0)
+        return true;
+    if (!g_localDb.ExecQuery(
+            QStringLiteral("select productid, sum(outnum * unitpercent) as taken from instorage "
+                           "where instoragebillid = ? and type = ? and isproc = 1 and "
+                           "storagename = ? group by productid"),
+            {billId, type, storagename}))
+        return false;
+    for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
+        int productid = 0;
+        double taken = 0.0;
+        g_localDb.GetIntField(QStringLiteral("productid"), &productid);
+        g_localDb.GetFloatField(QStringLiteral("taken"), &taken);
+        (*out)[productid] += taken;
+    }
+    return true;
+}
+
+struct StoredLine
+{
+    int productid = 0;
+    double effect = 0.0;
+};
+
+// The stored lines of a bill of one kind, by their id.
+bool LoadStoredLines(int billId, int type, std::map<int, StoredLine>* out)
+{
+    if (billId <= 0)
+        return true;
+    std::vector<InStorageInfo> rows;
+    if (!QueryRowsWhere(QStringLiteral("instoragebillid = ? and type = ?"), {billId, type}, &rows))
+        return false;
+    for (const InStorageInfo& r : rows)
+        (*out)[r.instorageid] = {r.productid, StockEffectOfLine(r)};
+    return true;
+}
+
+bool MoveRunningTotals(const std::map<int, double>& delta)
+{
+    for (const auto& [productid, quantity] : delta)
+        if (quantity != 0.0 &&
+            !g_localDb.Execute(
+                QStringLiteral("update product set curstoragenum = curstoragenum + (?) where productid = ?"),
+                {quantity, productid}))
+            return false;
+    return true;
+}
+
+// The lines of a bill and the running totals, inside the caller's transaction.
+bool StoreStockLines(int billId, int type, std::vector<InStorageInfo>& lines)
+{
+    std::map<int, StoredLine> stored;
+    if (!LoadStoredLines(billId, type, &stored))
+        return false;
+    std::set<int> kept;
+    for (const InStorageInfo& line : lines)
+        if (line.instorageid > 0 &&
+            (!stored.count(line.instorageid) || !kept.insert(line.instorageid).second))
+            return false;
+    std::map<int, double> delta;
+    for (const auto& [id, old] : stored) {
+        delta[old.productid] -= old.effect;
+        if (!kept.count(id) &&
+            !g_localDb.Execute(QStringLiteral("delete from instorage where instorageid = ?"), {id}))
+            return false;
+    }
+    for (InStorageInfo& line : lines) {
+        line.instoragebillid = billId;
+        line.type = type;
+        delta[line.productid] += StockEffectOfLine(line);
+        if (line.instorageid > 0) {
+            if (UpdateRow(line) != 1)
+                return false;
+            continue;
+        }
+        if (InsertRowReturningCount(line) != 1)
+            return false;
+        line.instorageid = static_cast<int>(GetLastInsertId());
+    }
+    return MoveRunningTotals(delta);
+}
+
+template <class Bill>
+bool StoreStockBill(Bill& bill, int Bill::*idMember, int type, std::vector<InStorageInfo>& lines)
+{
+    Bill written = bill;
+    std::vector<InStorageInfo> writtenLines = lines;
+    DbTransaction transaction;
+    bool ok = transaction.ok();
+    if (ok && written.*idMember > 0) {
+        ok = UpdateRow(written) == 1;
+    } else if (ok) {
+        ok = InsertRowReturningCount(written) == 1;
+        written.*idMember = ok ? static_cast<int>(GetLastInsertId()) : 0;
+        ok = ok && written.*idMember > 0;
+    }
+    ok = ok && StoreStockLines(written.*idMember, type, writtenLines);
+    if (!ok || !transaction.Commit())
+        return false;
+    bill = written;
+    lines = std::move(writtenLines);
+    return true;
+}
+
+bool DeleteStockBill(const QString& table, const QString& idColumn, int billId, int type)
+{
+    DbTransaction transaction;
+    std::vector<InStorageInfo> none;
+    return transaction.ok() && StoreStockLines(billId, type, none) &&
+           g_localDb.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(table, idColumn), {billId}) &&
+           transaction.Commit();
+}
+
+} // namespace
+
+bool CheckOutBillStock(const std::vector<InStorageInfo>& lines, const QString& storagename, int billId,
+                       int type, QString* message)
+{
+    QString ignored;
+    if (!message)
+        message = &ignored;
+    std::map<int, double> before;
+    if (!StoredOutPerProduct(billId, type, storagename, &before)) {
+        *message = QStringLiteral("查询数据库产品表失败");
+        return false;
+    }
+    std::map<int, double> needed;
+    for (const InStorageInfo& line : lines)
+        needed[line.productid] += line.outnum * line.unitpercent;
+    std::set<int> checked;
+    for (const InStorageInfo& line : lines) {
+        if (!checked.insert(line.productid).second)
+            continue;
+        const double need = needed[line.productid] - before[line.productid];
+        QString text;
+        if (!CheckStockForOut(line.productid, storagename, need, &text)) {
+            *message = line.productname + QStringLiteral(": ") + text;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StoreInStorageBill(InStorageBillInfo& bill, std::vector<InStorageInfo>& lines)
+{
+    return StoreStockBill(bill, &InStorageBillInfo::instoragebillid, bill.intype, lines);
+}
+
+bool StoreOutStorageBill(OutStorageBillInfo& bill, std::vector<InStorageInfo>& lines)
+{
+    return StoreStockBill(bill, &OutStorageBillInfo::outstoragebillid, bill.outtype, lines);
+}
+
+bool DeleteInStorageBillWithLines(int instoragebillid)
+{
+    const InStorageBillInfo bill = LoadInStorageBill(instoragebillid);
+    return bill.instoragebillid > 0 &&
+           DeleteStockBill(QStringLiteral("instoragebill"), QStringLiteral("instoragebillid"),
+                           instoragebillid, bill.intype);
+}
+
+bool DeleteOutStorageBillWithLines(int outstoragebillid)
+{
+    const OutStorageBillInfo bill = LoadOutStorageBill(outstoragebillid);
+    return bill.outstoragebillid > 0 &&
+           DeleteStockBill(QStringLiteral("outstoragebill"), QStringLiteral("outstoragebillid"),
+                           outstoragebillid, bill.outtype);
 }

@@ -663,10 +663,9 @@ void CDialogReturnGoods::OnStockIn()
     edit.bill.assreturngoods = billNumber;
     edit.bill.assreturngoodsid = returnInfo.returngoodsid;
     edit.bill.asspurchase = linkedOrderText;
-    edit.stockedIn = true;
-    // Until the inventory module serves its bill editor, the goods go into the storage each
-    // line names at once, as a bill stocked in directly.
-    if (InStorageBillDialog().IsInstalled() && !InStorageBillDialog().Open(edit))
+    // The in-storage bill editor decides: "直接入库" books the goods, "提交库管入库" leaves
+    // them to the keeper; nothing is written when it is cancelled.
+    if (!InStorageBillDialog().Open(edit))
         return;
     ReturnStockIn stockIn;
     stockIn.bill = edit.bill;

@@ -53,24 +53,22 @@ bool ReturnDeleteLines(int returngoodsid)
 // back in stock; inside the caller's transaction.
 bool ReturnWriteStockIn(int returngoodsid, const ReturnStockIn& stockIn)
 {
+    // The in-storage bill as the user confirmed it: booked into stock ("直接入库") or left to
+    // the keeper ("提交库管入库"); the one stock rule moves the stock.
     InStorageBillInfo bill = stockIn.bill;
+    bill.instoragebillid = 0;
     bill.assreturngoodsid = returngoodsid;
+    bill.intype = StockIn;
     bill.instoragestatus = stockIn.stockedIn ? 1 : 0;
-    bool ok = InsertInStorageBill(bill) == 1;
-    const int stockBillId = ok ? static_cast<int>(GetLastInsertId()) : 0;
-    for (InStorageInfo line : stockIn.lines) {
-        if (!ok)
-            break;
-        line.instoragebillid = stockBillId;
-        line.type = StockIn;
-        line.isproc = 0;
-        ok = InsertInStorage(line) == 1;
+    std::vector<InStorageInfo> lines = stockIn.lines;
+    for (InStorageInfo& line : lines) {
+        line.instorageid = 0;
+        line.isproc = stockIn.stockedIn ? 1 : 0;
     }
-    if (ok && stockIn.stockedIn)
-        ok = CarryOutStockBill(stockBillId, StockIn);
-    return ok && g_localDb.Execute(
-                     QStringLiteral("update returngoods set returnproductstatus = 1 where returngoodsid = ?"),
-                     {returngoodsid});
+    return StoreInStorageBill(bill, lines) &&
+           g_localDb.Execute(
+               QStringLiteral("update returngoods set returnproductstatus = 1 where returngoodsid = ?"),
+               {returngoodsid});
 }
 
 } // namespace

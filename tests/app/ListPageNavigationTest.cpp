@@ -67,6 +67,13 @@ TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
         {u"财务管理>资金账户>账户明细", u"CBankAccInfoView"},
         {u"财务管理>资金账户>账户流水", u"CBankAccDetailView"},
         {u"财务管理>资金账户>账间转账", u"CBankAccChangeView"},
+        {u"产品/仓库管理>仓库管理", u"CInStorageBill"},
+        {u"产品/仓库管理>仓库管理>入库单", u"CInStorageBill"},
+        {u"产品/仓库管理>仓库管理>出库单", u"COutStorageBillView"},
+        {u"产品/仓库管理>仓库管理>仓库设置", u"CStorageContentView"},
+        {u"产品/仓库管理>仓库管理>库存提醒", u"CStorageRemindView"},
+        {u"产品/仓库管理>仓库管理>库存流水", u"CInStorageView"},
+        {u"产品/仓库管理>仓库管理>库存台账", u"CStorageView"},
     };
     MakeFrame();
     RegisterAllModules();

@@ -51,6 +51,7 @@ const char16_t* const kNames[kMembers] = {nullptr, u"主管甲", u"下级乙", u
 const std::map<QString, std::map<QString, QVariant>> kListedRow = {
     {u"memberreport"_s, {{u"reportstatus"_s, 1}}},
     {u"instorage"_s, {{u"isproc"_s, 1}}},
+    {u"product"_s, {{u"remindmin"_s, 1}, {u"minnum"_s, 10}, {u"curstoragenum"_s, 0}}},
 };
 
 // Columns that take the same owner row as the link column (a transfer between two accounts of

@@ -1,5 +1,6 @@
 #include "data/StockHelpers.h"
 #include "QuickDbTest.h"
+#include "data/Loaders.h"
 #include "data/LocalDatabase.h"
 
 namespace {
@@ -177,4 +178,163 @@ TEST_F(StockHelpersTest, BillsAndStatus)
     EXPECT_EQ(got.storagename, kMain);
     EXPECT_EQ(LoadOutStorageBill(id + 1).outstoragebillid, 0);
     EXPECT_EQ(SetOutStorageBillStatus(1, id + 1), 0);
+}
+
+namespace {
+
+InStorageInfo StockLine(int productid, int type, double num, double unitpercent, int isproc)
+{
+    InStorageInfo l;
+    l.productid = productid;
+    l.productname = QStringLiteral("产品");
+    l.storagename = kMain;
+    l.type = type;
+    (IsStockInKind(type) ? l.innum : l.outnum) = num;
+    l.unitpercent = unitpercent;
+    l.isproc = isproc;
+    return l;
+}
+
+// Stores one bill of the kind with the lines, in or out by the kind's parity.
+bool StoreBill(int type, int* billId, std::vector<InStorageInfo>& lines)
+{
+    if (IsStockInKind(type)) {
+        InStorageBillInfo b;
+        b.instoragebillid = *billId;
+        b.intype = type;
+        b.storagename = kMain;
+        const bool ok = StoreInStorageBill(b, lines);
+        *billId = b.instoragebillid;
+        return ok;
+    }
+    OutStorageBillInfo b;
+    b.outstoragebillid = *billId;
+    b.outtype = type;
+    b.storagename = kMain;
+    const bool ok = StoreOutStorageBill(b, lines);
+    *billId = b.outstoragebillid;
+    return ok;
+}
+
+} // namespace
+
+TEST_F(StockHelpersTest, OneRuleMovesStockInBaseUnitsOnceForEveryKind)
+{
+    for (int type = 0; type <= 7; ++type) {
+        for (double ratio : {1.0, 12.0, 0.001}) {
+            SCOPED_TRACE(testing::Message() << "kind " << type << " ratio " << ratio);
+            const int p = AddProduct(100.0);
+            const double sign = IsStockInKind(type) ? 1.0 : -1.0;
+            int bill = 0;
+            // Booked at once: 3 units.
+            std::vector<InStorageInfo> lines = {StockLine(p, type, 3.0, ratio, 1)};
+            ASSERT_TRUE(StoreBill(type, &bill, lines));
+            EXPECT_NEAR(Stock(p), 100.0 + sign * 3.0 * ratio, 1e-9);
+            // Stored again unchanged: nothing moves twice.
+            ASSERT_TRUE(StoreBill(type, &bill, lines));
+            EXPECT_NEAR(Stock(p), 100.0 + sign * 3.0 * ratio, 1e-9);
+            // Modified to 5 units.
+            (IsStockInKind(type) ? lines[0].innum : lines[0].outnum) = 5.0;
+            ASSERT_TRUE(StoreBill(type, &bill, lines));
+            EXPECT_NEAR(Stock(p), 100.0 + sign * 5.0 * ratio, 1e-9);
+            // Booked into unbooked gives the stock back.
+            lines[0].isproc = 0;
+            ASSERT_TRUE(StoreBill(type, &bill, lines));
+            EXPECT_NEAR(Stock(p), 100.0, 1e-9);
+            // Booked again, then the bill deleted: back where it started.
+            lines[0].isproc = 1;
+            ASSERT_TRUE(StoreBill(type, &bill, lines));
+            ASSERT_TRUE(IsStockInKind(type) ? DeleteInStorageBillWithLines(bill)
+                                            : DeleteOutStorageBillWithLines(bill));
+            EXPECT_NEAR(Stock(p), 100.0, 1e-9);
+            EXPECT_TRUE(LoadInStorageLines(bill, type).empty());
+        }
+    }
+}
+
+TEST_F(StockHelpersTest, ABillWhoseLinesAreAllRemovedStoresThat)
+{
+    const int p = AddProduct(0.0);
+    int bill = 0;
+    std::vector<InStorageInfo> lines = {StockLine(p, StockIn, 2.0, 1.0, 1),
+                                        StockLine(p, StockIn, 4.0, 0.5, 1)};
+    ASSERT_TRUE(StoreBill(StockIn, &bill, lines));
+    EXPECT_DOUBLE_EQ(Stock(p), 4.0);
+    std::vector<InStorageInfo> none;
+    ASSERT_TRUE(StoreBill(StockIn, &bill, none));
+    EXPECT_DOUBLE_EQ(Stock(p), 0.0);
+    EXPECT_TRUE(LoadInStorageLines(bill, StockIn).empty());
+    EXPECT_EQ(LoadInStorageBill(bill).instoragebillid, bill);
+}
+
+TEST_F(StockHelpersTest, InAndOutBillsOfTheSameIdNeverTouchEachOthersLines)
+{
+    const int p = AddProduct(0.0);
+    int in = 0, out = 0;
+    std::vector<InStorageInfo> inLines = {StockLine(p, StockIn, 10.0, 1.0, 1)};
+    std::vector<InStorageInfo> outLines = {StockLine(p, StockOut, 4.0, 1.0, 1)};
+    ASSERT_TRUE(StoreBill(StockIn, &in, inLines));
+    ASSERT_TRUE(StoreBill(StockOut, &out, outLines));
+    ASSERT_EQ(in, out);
+    std::vector<InStorageInfo> none;
+    ASSERT_TRUE(StoreBill(StockOut, &out, none));
+    EXPECT_EQ(LoadInStorageLines(in, StockIn).size(), 1u);
+    EXPECT_DOUBLE_EQ(Stock(p), 10.0);
+    // A line of the in-storage bill given to the out-storage bill is refused, nothing written.
+    std::vector<InStorageInfo> foreign = LoadInStorageLines(in, StockIn);
+    foreign[0].type = StockOut;
+    EXPECT_FALSE(StoreBill(StockOut, &out, foreign));
+    EXPECT_DOUBLE_EQ(Stock(p), 10.0);
+}
+
+TEST_F(StockHelpersTest, AFailedLineWriteLeavesBillLinesAndStockUnchanged)
+{
+    const int p = AddProduct(7.0);
+    MessageLog log;
+    const QStringList before = TableDump({"instoragebill", "instorage", "product"});
+    RefusingTrigger refuse(QStringLiteral("before insert on instorage"));
+    int bill = 0;
+    std::vector<InStorageInfo> lines = {StockLine(p, StockIn, 3.0, 12.0, 1)};
+    EXPECT_FALSE(StoreBill(StockIn, &bill, lines));
+    EXPECT_EQ(bill, 0);
+    EXPECT_EQ(lines[0].instorageid, 0);
+    EXPECT_EQ(TableDump({"instoragebill", "instorage", "product"}), before);
+}
+
+TEST_F(StockHelpersTest, OutBillStockIsCheckedInBaseUnitsAtTheExactBoundary)
+{
+    const int p = AddProduct(0.0);
+    int in = 0;
+    std::vector<InStorageInfo> inLines = {StockLine(p, StockIn, 2.0, 12.0, 1)}; // 24 pieces
+    ASSERT_TRUE(StoreBill(StockIn, &in, inLines));
+    struct Case
+    {
+        double outnum;
+        double ratio;
+        bool ok;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2.0, 12.0, true, ""},                                           // two boxes: exactly the stock
+        {24.0, 1.0, true, ""},                                           // the same in pieces
+        {24001.0, 0.001, false, "产品: 库存数目24.00小于出库数目24.00"}, // a thousandth more
+        {3.0, 12.0, false, "产品: 库存数目24.00小于出库数目36.00"},
+    };
+    for (const Case& c : cases) {
+        QString message;
+        const std::vector<InStorageInfo> lines = {StockLine(p, StockOut, c.outnum, c.ratio, 1)};
+        EXPECT_EQ(CheckOutBillStock(lines, kMain, 0, StockOut, &message), c.ok) << c.outnum;
+        EXPECT_EQ(message, QString::fromUtf8(c.message));
+        EXPECT_FALSE(CheckOutBillStock(lines, kOther, 0, StockOut, &message));
+    }
+    // A stored booked bill that takes all the stock passes its own check unchanged, and when it
+    // takes a box more it is short by that box only.
+    int out = 0;
+    std::vector<InStorageInfo> outLines = {StockLine(p, StockOut, 2.0, 12.0, 1)};
+    ASSERT_TRUE(StoreBill(StockOut, &out, outLines));
+    EXPECT_TRUE(CheckOutBillStock(outLines, kMain, out, StockOut, nullptr));
+    outLines[0].outnum = 3.0;
+    QString message;
+    EXPECT_FALSE(CheckOutBillStock(outLines, kMain, out, StockOut, &message));
+    EXPECT_EQ(message, QStringLiteral("产品: 库存数目0.00小于出库数目12.00"));
 }

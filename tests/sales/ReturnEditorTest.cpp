@@ -1,5 +1,6 @@
 #include "QuoteReturnFixture.h"
 
+#include "common/hooks/InventoryDialogs.h"
 #include "data/Loaders.h"
 #include "data/StockHelpers.h"
 #include "platform/AppPaths.h"
@@ -176,6 +177,11 @@ TEST_F(ReturnEditorTest, ModifyRightsAreTestedOnOK)
 
 TEST_F(ReturnEditorTest, StockInWritesTheGoodsBackIntoStock)
 {
+    // The in-storage bill editor answered as a user pressing "直接入库".
+    InStorageBillDialog().Install([](InStorageBillEdit& edit) {
+        edit.stockedIn = true;
+        return true;
+    });
     MessageLog messages;
     const ProductInfo screw = StoreProduct(QStringLiteral("螺丝"), 10, 4);
     CDialogReturnGoods dialog;

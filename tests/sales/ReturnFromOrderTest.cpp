@@ -4,6 +4,7 @@
 #include "OrderListFixture.h"
 
 #include "common/hooks/CustomerDialogs.h"
+#include "common/hooks/InventoryDialogs.h"
 #include "data/CustomerHelpers.h"
 #include "data/Loaders.h"
 #include "data/ProductHelpers.h"
@@ -100,6 +101,11 @@ protected:
 
 TEST_F(ReturnFromOrderTest, ANewUserReturnsOneOfTwoBoxesFromTheOrderList)
 {
+    // The in-storage bill editor answered as a user pressing "直接入库".
+    InStorageBillDialog().Install([](InStorageBillEdit& edit) {
+        edit.stockedIn = true;
+        return true;
+    });
     CTransactionView orders;
     orders.resize(1200, 700);
     orders.OnInitialUpdate();

@@ -9,3 +9,8 @@ DialogHook<void(const TransactionInfo&)>& OrderDeliveryLinesDialog()
 {
     return HookBehind<&OrderDeliveryLinesDialog>(PeltoModule::Delivery);
 }
+
+DialogHook<bool(const OutStorageBillInfo&, const std::vector<InStorageInfo>&)>& StockBillDeliveryDialog()
+{
+    return HookBehind<&StockBillDeliveryDialog>(PeltoModule::Delivery);
+}

@@ -2,6 +2,8 @@
 
 #include "common/hooks/DialogHook.h"
 
+#include <vector>
+
 struct TransactionInfo;
 
 // Dialogs served by the delivery module.
@@ -11,3 +13,13 @@ struct TransactionInfo;
 DialogHook<void(TransactionInfo& order, bool planMode)>& OrderDeliveriesDialog();
 // The delivered lines of one order ("发货明细").
 DialogHook<void(const TransactionInfo& order)>& OrderDeliveryLinesDialog();
+
+struct OutStorageBillInfo;
+struct InStorageInfo;
+
+// "未发货" of an out-storage bill booked for an order (the out-storage bill list): a new delivery
+// of the bill's lines, prefilled with the bill's order and that order's customer, stored with the
+// order's delivered state brought up to date. True when the delivery was stored (the caller then
+// marks the bill complete); false when it was cancelled.
+DialogHook<bool(const OutStorageBillInfo& bill, const std::vector<InStorageInfo>& lines)>&
+StockBillDeliveryDialog();

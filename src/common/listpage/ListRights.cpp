@@ -136,6 +136,30 @@ const ListRightsRow kListRights[] = {
      &R::exportFinance, u"你没有权限导出数据到Excel",
      &R::editReceipts, u"你没有权限修改",
      &R::deleteReceipts, u"你没有权限删除", "bankaccid", "bankaccinfoid", true},
+    // The stock bills: the member's own, his department's, or all (also with the right to edit
+    // products and warehouses, which the lists add).
+    {u"CInStorageBill", V, "instoragebill", "addpersion", nullptr, nullptr,
+     &R::viewAllStorageBills, &R::viewDeptStorageBills,
+     nullptr, nullptr,
+     &R::editProductsAndStorages, u"您没有权限",
+     &R::editProductsAndStorages, u"您没有权限"},
+    {u"COutStorageBillView", V, "outstoragebill", "addpersion", nullptr, nullptr,
+     &R::viewAllStorageBills, &R::viewDeptStorageBills,
+     nullptr, nullptr,
+     &R::editProductsAndStorages, u"您没有权限",
+     &R::editProductsAndStorages, u"您没有权限"},
+    {u"CStorageContentView", V, "storage", nullptr, nullptr, nullptr,
+     nullptr, nullptr,
+     nullptr, nullptr,
+     &R::editProductsAndStorages, u"你没有修改仓库的权限",
+     &R::editProductsAndStorages, u"你没有删除仓库的权限"},
+    {u"CStorageRemindView", V, "product", nullptr, nullptr, nullptr,
+     nullptr, nullptr,
+     &R::exportProducts, u"你没有权限导出数据到Excel"},
+    {u"CInStorageView", V, "instorage", nullptr, nullptr, nullptr,
+     nullptr, nullptr,
+     &R::exportProducts, u"你没有权限导出数据到Excel"},
+    {u"CStorageView", V, "instorage", nullptr},
 };
 // clang-format on
 

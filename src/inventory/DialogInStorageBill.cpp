@@ -1,0 +1,212 @@
+#include "inventory/DialogInStorageBill.h"
+
+#include "common/BillKinds.h"
+#include "data/CurrentUser.h"
+#include "data/Loaders.h"
+#include "inventory/DialogInstorageFill.h"
+#include "inventory/InventoryBillKinds.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+CDialogInStorageBill::CDialogInStorageBill(QWidget* parent)
+    : CStockBillEditor(kPrintInStorage, QStringLiteral("dlginbill.ini"), QStringLiteral("RK: "), false,
+                       parent)
+{
+    setWindowTitle(QStringLiteral("入库单"));
+    inPerson = g_currentUser.name;
+    purchaseEdit = new QLineEdit(this);
+    returnEdit = new QLineEdit(this);
+    fillExtraButton = new QPushButton(QStringLiteral("录入入库额外信息"), this);
+    connect(fillExtraButton, &QPushButton::clicked, this, &CDialogInStorageBill::OnFillExtra);
+
+    auto* head = new QGridLayout;
+    auto label = [this](const char16_t* text) { return new QLabel(QString::fromUtf16(text), this); };
+    head->addWidget(label(u"入库主题："), 0, 0);
+    head->addWidget(titleEdit, 0, 1);
+    head->addWidget(label(u"入库单号："), 0, 2);
+    head->addWidget(numberEdit, 0, 3);
+    head->addWidget(label(u"入库仓库："), 1, 0);
+    head->addWidget(storageCombo, 1, 1);
+    head->addWidget(label(u"填单人："), 1, 2);
+    head->addWidget(fillerEdit, 1, 3);
+    head->addWidget(label(u"关联采购："), 2, 0);
+    head->addWidget(purchaseEdit, 2, 1);
+    head->addWidget(label(u"（关联采购须由采购入库生成）"), 2, 2, 1, 2);
+    head->addWidget(label(u"关联退货："), 3, 0);
+    head->addWidget(returnEdit, 3, 1);
+    head->addWidget(label(u"（关联退货须由退货入库生成）"), 3, 2, 1, 2);
+    head->addWidget(label(u"入库状态："), 4, 0);
+    head->addWidget(statusLabel, 4, 1);
+    head->addWidget(label(u"入库时间："), 4, 2);
+    head->addWidget(dateEdit, 4, 3);
+    head->addWidget(label(u"备注："), 5, 0, Qt::AlignTop);
+    head->addWidget(summaryEdit, 5, 1, 1, 3);
+    BuildLayout(head, fillExtraButton);
+}
+
+void CDialogInStorageBill::OnInitDialog()
+{
+    if (g_currentUser.loggedIn)
+        storages = LoadStorages();
+    QString storage = presetStorage;
+    if (isModify != 0) {
+        if (billInfo.instoragestatus == 1)
+            submitButton->hide();
+        assPurchaseId = billInfo.asspurchaseid;
+        assReturnId = billInfo.assreturngoodsid;
+        statusLabel->setText(billInfo.instoragestatus != 0 ? QStringLiteral("完成")
+                                                           : QStringLiteral("未完成"));
+        filler = billInfo.addpersion;
+        addTime = billInfo.addtime;
+        assPurchaseText = billInfo.asspurchase;
+        assReturnText = billInfo.assreturngoods;
+        numberEdit->setText(billInfo.instorageno);
+        titleEdit->setText(billInfo.instoragetitle);
+        inPerson = billInfo.inpersion;
+        const QDate day = QDate::fromString(billInfo.intime.left(10), QStringLiteral("yyyy-MM-dd"));
+        dateEdit->setDate(day.isValid() ? day : Now().date());
+        storage = billInfo.storagename;
+        summaryEdit->setPlainText(billInfo.summary);
+        isProcessed = billInfo.instoragestatus;
+        inKind = billInfo.intype;
+        supplierName = billInfo.supplyername;
+        supplierId = billInfo.supplyerid;
+    } else {
+        numberEdit->setText(counter.Draw());
+    }
+    FillStorages(storage);
+    if (storage.isEmpty() && storageCombo->count() > 0)
+        storageCombo->setCurrentIndex(0);
+    fillerEdit->setText(filler);
+    purchaseEdit->setText(assPurchaseText);
+    returnEdit->setText(assReturnText);
+    FillLineList();
+    ApplyReadOnly();
+}
+
+void CDialogInStorageBill::OnFillExtra()
+{
+    CDialogInstorageFill dialog(this);
+    if (selectedLine >= 0 && selectedLine < static_cast<int>(lines.size())) {
+        const InStorageInfo& l = lines[static_cast<size_t>(selectedLine)];
+        dialog.billId = billInfo.instoragebillid;
+        dialog.productId = l.productid;
+        dialog.expectedCount = static_cast<int>(l.innum * l.unitpercent);
+    }
+    dialog.OnInitDialog();
+    ExecModal(&dialog);
+}
+
+bool CDialogInStorageBill::CheckEnding(Ending ending)
+{
+    switch (ending) {
+    case Ending::Submit:
+        if (billInfo.instoragestatus == 1) {
+            ShowMessage(QStringLiteral("进仓已完成, 不能重复提交"));
+            return false;
+        }
+        return true;
+    case Ending::BookNow:
+        if (billInfo.instoragestatus == 1) {
+            ShowMessage(QStringLiteral("进仓已完成, 不能重复入库"));
+            return false;
+        }
+        if (!HasStockRight()) {
+            ShowMessage(QStringLiteral("您没有入库的权限， 请提交给库管进行入库"));
+            return false;
+        }
+        return true;
+    case Ending::Modify:
+        if (isModify == 0) {
+            ShowMessage(QStringLiteral("初次添加，不能修改"));
+            return false;
+        }
+        if (!HasStockRight()) {
+            ShowMessage(QStringLiteral("您没有修改入库的权限， 请联系库管进行修改"));
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void CDialogInStorageBill::FillBill(Ending ending)
+{
+    billInfo.asspurchaseid = assPurchaseId;
+    billInfo.assreturngoodsid = assReturnId;
+    billInfo.addpersion = filler;
+    billInfo.addtime = addTime;
+    billInfo.asspurchase = assPurchaseText;
+    billInfo.assreturngoods = assReturnText;
+    billInfo.instorageno = numberEdit->text();
+    billInfo.instoragetitle = titleEdit->text();
+    billInfo.intime = dateEdit->date().toString(QStringLiteral("yyyy-MM-dd"));
+    billInfo.storagename = SelectedStorage();
+    billInfo.summary = summaryEdit->toPlainText();
+    billInfo.supplyerid = supplierId;
+    billInfo.intype = inKind;
+    billInfo.supplyername = supplierName;
+    switch (ending) {
+    case Ending::Submit:
+        billInfo.instoragestatus = 0;
+        billInfo.inpersion.clear();
+        isProcessed = 0;
+        break;
+    case Ending::BookNow:
+        billInfo.instoragestatus = 1;
+        billInfo.inpersion = inPerson.isEmpty() ? g_currentUser.name : inPerson;
+        isProcessed = 1;
+        break;
+    case Ending::Modify:
+        billInfo.instoragestatus = isProcessed;
+        billInfo.inpersion = inPerson;
+        break;
+    }
+}
+
+void CDialogInStorageBill::CompleteLines()
+{
+    for (InStorageInfo& l : lines) {
+        l.type = inKind;
+        l.addpersion = billInfo.addpersion;
+        l.intime = billInfo.intime;
+        l.procpersion = g_currentUser.name;
+        l.billname = billInfo.instorageno;
+        if (!keepLineStorages || l.storagename.isEmpty())
+            l.storagename = billInfo.storagename;
+        l.supplierorcustomer = supplierName;
+        l.isproc = isProcessed == 1 ? 1 : 0;
+        l.puchaseid = assPurchaseId;
+        l.customersupplyerid = supplierId;
+        l.tradepurchaseno = assPurchaseText;
+        l.outnum = 0.0;
+    }
+}
+
+BillPrintRequest CDialogInStorageBill::MakePrintRequest(BillOutput output)
+{
+    // The bill as the form shows it now, its lines as the grid shows them.
+    InStorageBillInfo shown = billInfo;
+    shown.instoragetitle = titleEdit->text();
+    shown.instorageno = numberEdit->text();
+    shown.storagename = SelectedStorage();
+    shown.addpersion = filler;
+    shown.asspurchase = assPurchaseText;
+    shown.assreturngoods = assReturnText;
+    shown.intime = dateEdit->date().toString(QStringLiteral("yyyy-MM-dd"));
+    shown.inpersion = inPerson;
+    shown.addtime = addTime;
+    shown.summary = summaryEdit->toPlainText();
+    BillPrintRequest request = MakeBillPrintRequest(kPrintInStorage, shown, lines, output);
+    request.folder = templateFolder;
+    request.parent = this;
+    return request;
+}

@@ -1,0 +1,74 @@
+#include "InventoryFixture.h"
+
+#include "inventory/DialogInStorageBill.h"
+#include "inventory/DialogOutStorageBill.h"
+#include "inventory/InventoryViews.h"
+#include "lists/MyReport.h"
+#include "platform/report/ReportRecords.h"
+
+#include <QPushButton>
+
+namespace {
+
+using MovementListTest = InventoryTest;
+
+} // namespace
+
+TEST_F(MovementListTest, FiltersByDirectionAndOpensTheBillOfAMovementReadOnly)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    InStorageBillInfo in;
+    in.intype = StockPurchaseIn;
+    in.storagename = QStringLiteral("一号库");
+    std::vector<InStorageInfo> inLines = {Line(p, 10.0)};
+    inLines[0].type = StockPurchaseIn;
+    inLines[0].outnum = 0.0;
+    inLines[0].isproc = 1;
+    inLines[0].intime = QStringLiteral("2026-12-13");
+    inLines[0].billname = QStringLiteral("RK: 1");
+    ASSERT_TRUE(StoreInStorageBill(in, inLines));
+    OutStorageBillInfo out;
+    out.outtype = StockOrderOut;
+    out.storagename = QStringLiteral("一号库");
+    std::vector<InStorageInfo> outLines = {Line(p, 4.0)};
+    outLines[0].innum = 0.0;
+    outLines[0].isproc = 1;
+    outLines[0].intime = QStringLiteral("2026-12-14"); // tomorrow: outside the period
+    ASSERT_TRUE(StoreOutStorageBill(out, outLines));
+
+    CInStorageView view;
+    view.OnInitialUpdate();
+    EXPECT_EQ(view.Movements().size(), 1u);
+    view.Filter(CInStorageView::kPeriodFilter)->SetOn(false);
+    struct Case
+    {
+        int kind; // -1: no direction filter
+        std::vector<int> types;
+    };
+    const Case cases[] = {
+        {-1, {StockPurchaseIn, StockOrderOut}}, {0, {StockPurchaseIn}}, {1, {StockOrderOut}}};
+    for (const Case& c : cases) {
+        view.Filter(CInStorageView::kKindFilter)->SetOn(c.kind >= 0);
+        if (c.kind >= 0)
+            view.Filter(CInStorageView::kKindFilter)->SetCurrentIndex(c.kind);
+        view.OnQuery();
+        std::vector<int> types;
+        for (const InStorageInfo& m : view.Movements())
+            types.push_back(m.type);
+        EXPECT_EQ(types, c.types) << c.kind;
+    }
+    EXPECT_DOUBLE_EQ(view.Movements()[0].num, 4.0);
+    EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 1"));
+
+    bool opened = false;
+    script.Next<CDialogOutStorageBill>([&](CDialogOutStorageBill* d) {
+        opened = true;
+        EXPECT_EQ(d->isReadOnly, 1);
+        EXPECT_TRUE(d->bookNowButton->isHidden());
+        EXPECT_TRUE(d->modifyButton->isHidden());
+        EXPECT_EQ(d->lines.size(), 1u);
+        return IDCANCEL;
+    });
+    view.OnBillLinkClick(view.List()->GetRecords()->GetAt(0), 4);
+    EXPECT_TRUE(opened);
+}

@@ -1,0 +1,150 @@
+#include "InventoryFixture.h"
+
+#include "data/Loaders.h"
+#include "inventory/DialogStorageName.h"
+#include "inventory/InventoryViews.h"
+#include "lists/MyReport.h"
+#include "platform/report/ReportRecords.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using WarehouseTest = InventoryTest;
+
+std::vector<QString> Names()
+{
+    std::vector<QString> names;
+    for (const StorageNameInfo& s : LoadStorages())
+        names.push_back(s.storagename);
+    return names;
+}
+
+} // namespace
+
+TEST_F(WarehouseTest, AWarehouseNamedByAMovementIsNeitherRenamedNorDeleted)
+{
+    InStorageInfo move;
+    move.storagename = QStringLiteral("一号库");
+    move.isproc = 0; // booked or not, a movement names it
+    ASSERT_EQ(InsertInStorage(move), 1);
+    CStorageContentView view;
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.List()->GetRecords()->GetCount(), 2);
+    ReportRecord* used = view.List()->GetRecords()->GetAt(0);
+    ReportRecord* unused = view.List()->GetRecords()->GetAt(1);
+
+    view.List()->SetFocusedRecord(used);
+    view.OnModifyStorage();
+    EXPECT_EQ(log.Last(), QStringLiteral("该仓库已经有产品进出仓不能修改"));
+    view.OnDeleteSelected();
+    EXPECT_EQ(log.Last(), QStringLiteral("该仓库已经有产品进出仓不能删除"));
+
+    view.List()->SetFocusedRecord(unused);
+    script.Next<CDialogStorageName>([](CDialogStorageName* d) {
+        EXPECT_EQ(d->nameEdit->text(), QStringLiteral("一号库东"));
+        d->nameEdit->setText(QStringLiteral("二号库"));
+        d->OnOK();
+        return IDOK;
+    });
+    view.OnModifyStorage();
+    EXPECT_EQ(Names(), (std::vector<QString>{QStringLiteral("一号库"), QStringLiteral("二号库")}));
+
+    // A failed look-up counts as in use.
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("alter table instorage rename to instorage_gone")));
+    view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(1));
+    view.OnDeleteSelected();
+    EXPECT_TRUE(log.Contains(QStringLiteral("查询数据库 instorage失败")));
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("alter table instorage_gone rename to instorage")));
+    EXPECT_EQ(Names().size(), 2u);
+    view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(1));
+    view.OnDeleteSelected();
+    EXPECT_EQ(Names(), (std::vector<QString>{QStringLiteral("一号库")}));
+}
+
+TEST_F(WarehouseTest, AddingNeedsTheRightAndAName)
+{
+    CStorageContentView view;
+    view.OnInitialUpdate();
+    script.Next<CDialogStorageName>([&](CDialogStorageName* d) {
+        d->OnOK();
+        EXPECT_EQ(log.Last(), QStringLiteral("仓库名称不能为空"));
+        d->nameEdit->setText(QStringLiteral(" 一号库 "));
+        d->OnOK();
+        return IDOK;
+    });
+    view.OnAddStorage();
+    EXPECT_EQ(Names().back(), QStringLiteral(" 一号库 ")); // taken as typed
+    LogIn(3);
+    view.OnAddStorage();
+    EXPECT_EQ(log.Last(), QStringLiteral("你没有添加仓库的权限"));
+    EXPECT_EQ(Names().size(), 3u);
+}
+
+TEST(ProductSummaryTest, JoinsTheFieldsThatAreThere)
+{
+    struct Case
+    {
+        const char* no;
+        const char* name;
+        const char* specs;
+        const char* model;
+        const char* unit;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"P1", "螺丝", "M6", "A", "个", "P1/螺丝/M6/A/[个]"},
+        {"", "螺丝", "", "", "个", "螺丝/[个]"},
+        {"P1", "", "", "", "", "P1"},
+        {"", "", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        ProductInfo p;
+        p.productno = QString::fromUtf8(c.no);
+        p.productname = QString::fromUtf8(c.name);
+        p.specs = QString::fromUtf8(c.specs);
+        p.producttype = QString::fromUtf8(c.model);
+        p.unit = QString::fromUtf8(c.unit);
+        EXPECT_EQ(FormatProductSummary(p), QString::fromUtf8(c.summary));
+    }
+}
+
+TEST_F(WarehouseTest, StockAlertsListProductsOutsideTheirLimits)
+{
+    struct Case
+    {
+        const char* name;
+        int remindmin;
+        double minnum;
+        int remindmax;
+        double maxnum;
+        double stock;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"低于下限", 1, 10, 0, 0, 9.5, true},    {"等于下限", 1, 10, 0, 0, 10, false},
+        {"高于上限", 0, 0, 1, 100, 100.5, true}, {"上限未开", 0, 0, 0, 100, 100.5, false},
+        {"两项都报", 1, 10, 1, 5, 7, true},
+    };
+    std::vector<QString> expected;
+    for (const Case& c : cases) {
+        ProductInfo p;
+        p.productname = QString::fromUtf8(c.name);
+        p.unit = QStringLiteral("个");
+        p.remindmin = c.remindmin;
+        p.minnum = c.minnum;
+        p.remindmax = c.remindmax;
+        p.maxnum = c.maxnum;
+        p.curstoragenum = c.stock;
+        ASSERT_EQ(InsertProduct(p), 1);
+        if (c.listed)
+            expected.push_back(p.productname + QStringLiteral("/[个]"));
+    }
+    CStorageRemindView view;
+    view.OnInitialUpdate();
+    std::vector<QString> listed;
+    for (const StorageRemindInfo& r : view.Rows())
+        listed.push_back(r.productinfo);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 3"));
+}
