@@ -3,9 +3,12 @@
 #include "common/CustomerTabPages.h"
 #include "common/ViewRegistry.h"
 #include "common/hooks/DeliveryDialogs.h"
+#include "data/Loaders.h"
 #include "delivery/AfterMarket.h"
 #include "delivery/DeliveryBillKinds.h"
+#include "delivery/DeliveryStore.h"
 #include "delivery/DeliveryViews.h"
+#include "delivery/DialogDelivery.h"
 #include "delivery/DialogDeliveryList.h"
 #include "delivery/ExpressViews.h"
 #include "platform/Dialogs.h"
@@ -19,6 +22,25 @@ template <class View> QWidget* NewDeliveryView()
     auto* view = new View;
     view->OnInitialUpdate();
     return view;
+}
+
+// A new delivery of what an out-storage bill booked for an order took out of stock; the editor
+// stores it in its OK.
+bool DeliverStockBill(const OutStorageBillInfo& bill, const std::vector<InStorageInfo>& lines)
+{
+    const TransactionInfo order = LoadTransaction(bill.asstradeid);
+    CDialogDelivery editor(QApplication::activeWindow());
+    editor.lines = ConvertStockLinesToDeliveryProducts(lines);
+    editor.tradeId = bill.asstradeid;
+    editor.transactionTitle = order.sellno.isEmpty() ? bill.asstradetitle : order.sellno;
+    editor.customerId = order.transactionid > 0 ? order.customerid : bill.customerid;
+    editor.customerName = order.compname.isEmpty() ? bill.customername : order.compname;
+    editor.contactName = order.contactorname;
+    editor.contactPhone = order.compphone;
+    editor.fax = order.fax;
+    editor.address = order.addr;
+    editor.OnInitDialog();
+    return ExecModal(&editor) == IDOK;
 }
 
 } // namespace
@@ -43,6 +65,7 @@ void RegisterDeliveryModule()
         ExecModal(&dialog);
         order = dialog.transaction;
     });
+    StockBillDeliveryDialog().Install(DeliverStockBill);
     OrderDeliveryLinesDialog().Install([](const TransactionInfo& order) {
         CDialogDeliveryDetailList dialog(QApplication::activeWindow());
         dialog.transaction = order;

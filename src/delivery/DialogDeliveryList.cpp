@@ -37,28 +37,6 @@ void SetUpLinkList(CMyReport* list, const QString& iniName)
     list->LoadColumnLayout();
 }
 
-// Stores an out-storage bill of the order with its lines in one transaction: the lines taken out
-// when the editor carried the bill out lower the products' running totals.
-bool StoreOrderOutBill(OutStorageBillEdit& edit)
-{
-    DbTransaction transaction;
-    bool ok = transaction.ok() && InsertOutStorageBill(edit.bill) == 1;
-    if (ok)
-        edit.bill.outstoragebillid = static_cast<int>(GetLastInsertId());
-    for (InStorageInfo& line : edit.lines) {
-        if (!ok)
-            break;
-        line.instoragebillid = edit.bill.outstoragebillid;
-        line.isproc = edit.stockedOut ? 1 : 0;
-        if (edit.stockedOut)
-            ok = DecreaseProductStock(line.productid, line.unitpercent * line.outnum) == 1;
-        ok = ok && InsertInStorage(line) == 1;
-        if (ok)
-            line.instorageid = static_cast<int>(GetLastInsertId());
-    }
-    return ok && transaction.Commit();
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------ deliveries of an order
@@ -227,7 +205,8 @@ void CDialogDeliveryList::AddDeliveryAfterStockOut()
     edit.lines = ConvertTradeLinesToStockLines(rest, g_currentUser.name);
     if (!OutStorageBillDialog().Open(edit))
         return;
-    if (!StoreOrderOutBill(edit)) {
+    // The editor marks the lines it carried out; the one stock rule moves them once.
+    if (!StoreOutStorageBill(edit.bill, edit.lines)) {
         ShowMessage(QStringLiteral("保存出库单失败"));
         return;
     }

@@ -115,7 +115,9 @@ TEST_F(DeliveryHooksTest, StockOutThenDeliveryInOneChain)
             edit.lines.pop_back(); // only the first product goes out now
         edit.bill.storagename = QStringLiteral("一号库");
         edit.bill.outstoragestatus = 2;
-        edit.stockedOut = true;
+        edit.stockedOut = true; // "直接出库" marks the lines it carried out
+        for (InStorageInfo& line : edit.lines)
+            line.isproc = 1;
         return true;
     });
     ConfirmEditor();
