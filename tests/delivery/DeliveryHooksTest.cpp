@@ -179,3 +179,30 @@ TEST_F(DeliveryHooksTest, TheDeliveredLinesOfAnOrder)
     OrderDeliveryLinesDialog().Open(order);
     EXPECT_TRUE(script.Unhandled().isEmpty());
 }
+
+TEST_F(DeliveryHooksTest, AStockBillsDeliveryLinkDeliversWhatWentOut)
+{
+    TransactionInfo order = MakeOrder();
+    OutStorageBillInfo bill;
+    bill.asstradeid = order.transactionid;
+    bill.asstradetitle = order.sellno;
+    bill.outtype = 7;
+    bill.outstoragestatus = 2;
+    InStorageInfo line;
+    line.productid = productId;
+    line.productname = QStringLiteral("螺丝");
+    line.outnum = 10;
+    line.unitpercent = 1;
+
+    script.Next<CDialogDelivery>([](CDialogDelivery*) { return int(IDCANCEL); });
+    EXPECT_FALSE(StockBillDeliveryDialog().Open(bill, {line}));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from delivery")), 0);
+
+    ConfirmEditor();
+    EXPECT_TRUE(StockBillDeliveryDialog().Open(bill, {line}));
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].num, 10);
+    const std::vector<DeliveryProductInfo> sent = LoadDeliveredProducts(order.transactionid);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].productid, productId);
+}
