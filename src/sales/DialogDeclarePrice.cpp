@@ -21,6 +21,7 @@
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportRecords.h"
 #include "products/DialogSelectProduct.h"
+#include "sales/ProductLineStart.h"
 
 #include <QDateEdit>
 #include <QDoubleValidator>
@@ -340,32 +341,13 @@ void CDialogDeclarePrice::AddProducts(const std::vector<ProductInfo>& products)
                         [&p](const DeclareProductInfo& l) { return l.productid == p.productid; }))
             continue;
         DeclareProductInfo l;
-        l.productid = p.productid;
-        l.productname = p.productname;
-        l.productno = p.productno;
-        l.specs = p.specs;
-        l.producttype = p.producttype;
-        l.unit = p.unit;
-        const QString* selfs[] = {&p.selfdef0, &p.selfdef1, &p.selfdef2,  &p.selfdef3,
-                                  &p.selfdef4, &p.selfdef5, &p.selfdef6,  &p.selfdef7,
-                                  &p.selfdef8, &p.selfdef9, &p.selfdef10, &p.selfdef11};
-        QString* targets[] = {&l.declareproductself0, &l.declareproductself1,  &l.declareproductself2,
-                              &l.declareproductself3, &l.declareproductself4,  &l.declareproductself5,
-                              &l.declareproductself6, &l.declareproductself7,  &l.declareproductself8,
-                              &l.declareproductself9, &l.declareproductself10, &l.declareproductself11};
-        for (int i = 0; i < 12; ++i)
-            *targets[i] = *selfs[i];
-        l.picpath = p.productpic;
-        l.unitid = p.unitid;
-        l.multunit = p.multunit;
-        l.multspecs = p.multspecs;
-        l.perprice = p.declareprice;
+        StartLineFromProduct(l, p,
+                             {&l.declareproductself0, &l.declareproductself1, &l.declareproductself2,
+                              &l.declareproductself3, &l.declareproductself4, &l.declareproductself5,
+                              &l.declareproductself6, &l.declareproductself7, &l.declareproductself8,
+                              &l.declareproductself9, &l.declareproductself10, &l.declareproductself11});
         l.totalprice = p.declareprice;
         l.costprice = p.costprice;
-        l.num = 1;
-        l.discount = 100;
-        l.unitpercent = 1;
-        l.includetax = 1;
         lines.push_back(l);
     }
     FillLines();

@@ -76,30 +76,56 @@ QString OrderEditorMoneyText(double v)
     return Money::FromDouble(v).Text();
 }
 
-struct OrderEditorFieldControl
+// The controls of the order's header: a label and an input per column of the order catalogue
+// (the fixed fields, four texts and two dates), and the customer search beside the contact.
+enum OrderEditorControlId
 {
-    const char16_t* dbname;
-    int slot; // 0-6 the fixed fields, 10-13 custom texts, 20-21 custom dates
+    IdContactLabel = 1,
+    IdCompanyLabel,
+    IdTitleLabel,
+    IdNumberLabel,
+    IdPhoneLabel,
+    IdFaxLabel,
+    IdAddrLabel,
+    IdTextLabel0,
+    IdDateLabel0 = IdTextLabel0 + 4,
+    IdContactEdit = 101,
+    IdCompanyEdit,
+    IdTitleEdit,
+    IdNumberEdit,
+    IdPhoneEdit,
+    IdFaxEdit,
+    IdAddrEdit,
+    IdTextEdit0,
+    IdDateEdit0 = IdTextEdit0 + 4,
+    IdSearchButton = 201,
 };
 
-constexpr OrderEditorFieldControl kOrderEditorFieldControls[] = {
-    {u"contactorname", 0}, {u"compname", 1},  {u"selltitle", 2}, {u"sellno", 3},    {u"compphone", 4},
-    {u"fax", 5},           {u"addr", 6},      {u"selfdef0", 10}, {u"selfdef1", 11}, {u"selfdef2", 12},
-    {u"selfdef3", 13},     {u"selfdef4", 20}, {u"selfdef5", 21},
+constexpr FormFieldDef kOrderEditorFields[] = {
+    {"contactorname", IdContactLabel, IdContactEdit},
+    {"compname", IdCompanyLabel, IdCompanyEdit},
+    {"selltitle", IdTitleLabel, IdTitleEdit},
+    {"sellno", IdNumberLabel, IdNumberEdit},
+    {"compphone", IdPhoneLabel, IdPhoneEdit},
+    {"fax", IdFaxLabel, IdFaxEdit},
+    {"addr", IdAddrLabel, IdAddrEdit},
+    {"selfdef0", IdTextLabel0, IdTextEdit0},
+    {"selfdef1", IdTextLabel0 + 1, IdTextEdit0 + 1},
+    {"selfdef2", IdTextLabel0 + 2, IdTextEdit0 + 2},
+    {"selfdef3", IdTextLabel0 + 3, IdTextEdit0 + 3},
+    {"selfdef4", IdDateLabel0, IdDateEdit0, FormInput::Date},
+    {"selfdef5", IdDateLabel0 + 1, IdDateEdit0 + 1, FormInput::Date},
 };
 
-int OrderEditorFieldSlot(const QString& dbname)
-{
-    for (const OrderEditorFieldControl& c : kOrderEditorFieldControls)
-        if (dbname.compare(QString::fromUtf16(c.dbname), Qt::CaseInsensitive) == 0)
-            return c.slot;
-    return -1;
-}
+constexpr FormPlacedControl kOrderEditorPlaced[] = {
+    {"search", IdSearchButton, "contactorname"},
+};
 
 } // namespace
 
 CDialogTransaction::CDialogTransaction(QWidget* parent)
     : CBillEditor(kPrintTransaction, QStringLiteral("dlgTransaction.ini"), QStringLiteral("NO: "), parent),
+      m_form(this, FormLayoutKind{}, kOrderEditorFields, kOrderEditorPlaced), m_orderColumns(m_form.entries),
       m_iniPath(ConfigPath(QStringLiteral("dlgTransaction.ini")))
 {
     setWindowTitle(QStringLiteral("交易记录"));
@@ -172,6 +198,22 @@ void CDialogTransaction::BuildForm()
         grid->addWidget(customDateLabels[i], 6, i * 3);
         grid->addWidget(customDateEdits[i], 6, i * 3 + 1, 1, 2);
     }
+
+    QWidget* const fixedEdits[7] = {contactEdit, companyEdit, sellTitleEdit, sellNoEdit,
+                                    phoneEdit,   faxEdit,     addrEdit};
+    for (int i = 0; i < 7; ++i) {
+        m_form.Register(IdContactLabel + i, m_fixedLabels[i]);
+        m_form.Register(IdContactEdit + i, fixedEdits[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        m_form.Register(IdTextLabel0 + i, customTextLabels[i]);
+        m_form.Register(IdTextEdit0 + i, customTextEdits[i]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_form.Register(IdDateLabel0 + i, customDateLabels[i]);
+        m_form.Register(IdDateEdit0 + i, customDateEdits[i]);
+    }
+    m_form.Register(IdSearchButton, searchButton);
 
     auto* states = new QHBoxLayout;
     states->addWidget(new QLabel(QStringLiteral("订单状态："), this));
@@ -308,7 +350,7 @@ void CDialogTransaction::OnInitDialog()
         GetProfileInt(m_iniPath, OrderEditorSettingsSection(), QStringLiteral("bsetaftersell"), 0) != 0);
 
     lineGrid->Setup(m_iniPath);
-    m_orderColumns = LoadTradeColumns();
+    m_form.SetCatalogue(LoadTradeColumns());
 
     deliveryCombo->clear();
     deliveryCombo->addItems({QStringLiteral("未发货"), QStringLiteral("已发货")});
@@ -438,59 +480,10 @@ void CDialogTransaction::OnAfterSellClicked()
     ShowAfterSellDays();
 }
 
-QLabel* CDialogTransaction::OrderFieldLabel(const QString& dbname) const
-{
-    const int slot = OrderEditorFieldSlot(dbname);
-    if (slot >= 0 && slot < 7)
-        return m_fixedLabels[slot];
-    if (slot >= 10 && slot < 14)
-        return customTextLabels[slot - 10];
-    if (slot >= 20 && slot < 22)
-        return customDateLabels[slot - 20];
-    return nullptr;
-}
-
-QWidget* CDialogTransaction::OrderFieldEdit(const QString& dbname) const
-{
-    QWidget* const fixed[7] = {contactEdit, companyEdit, sellTitleEdit, sellNoEdit,
-                               phoneEdit,   faxEdit,     addrEdit};
-    const int slot = OrderEditorFieldSlot(dbname);
-    if (slot >= 0 && slot < 7)
-        return fixed[slot];
-    if (slot >= 10 && slot < 14)
-        return customTextEdits[slot - 10];
-    if (slot >= 20 && slot < 22)
-        return customDateEdits[slot - 20];
-    return nullptr;
-}
-
-QString CDialogTransaction::OrderFieldText(const QString& dbname) const
-{
-    QWidget* w = OrderFieldEdit(dbname);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text().trimmed();
-    if (auto* d = qobject_cast<QDateEdit*>(w))
-        return d->date().toString(QStringLiteral("yyyy-MM-dd"));
-    return {};
-}
-
 void CDialogTransaction::ShowOrderFields()
 {
-    for (const ColumnFieldInfo& c : m_orderColumns) {
-        QLabel* l = OrderFieldLabel(c.dbname);
-        QWidget* e = OrderFieldEdit(c.dbname);
-        if (!l && !e)
-            continue;
-        const bool shown = c.isshow != 0;
-        if (l) {
-            l->setVisible(shown);
-            l->setText(shown ? c.caption + QStringLiteral("：") : QString());
-        }
-        if (e)
-            e->setVisible(shown);
-        if (e == contactEdit)
-            searchButton->setVisible(shown);
-    }
+    m_form.FollowShownFlags();
+    m_form.ShowEntries(true, QStringLiteral("："));
 }
 
 void CDialogTransaction::FillLines()
@@ -520,7 +513,7 @@ void CDialogTransaction::OnSearchCustomer()
     for (const ColumnFieldInfo& c : m_orderColumns) {
         if (c.assdbcustomer.isEmpty() || c.columntype != 0)
             continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(OrderFieldEdit(c.dbname)))
+        if (auto* edit = qobject_cast<QLineEdit*>(m_form.Input(c.dbname)))
             edit->setText(CustomerFieldText(chosen, c.assdbcustomer));
     }
 }
@@ -586,12 +579,8 @@ TransactionInfo CDialogTransaction::FormOrder() const
 
 bool CDialogTransaction::CheckOrderFields()
 {
-    std::vector<FieldCheck> checks;
-    for (const ColumnFieldInfo& c : m_orderColumns)
-        if (c.isshow != 0)
-            checks.push_back({c.caption, c.dbname, OrderFieldText(c.dbname), c.isforce == 1, c.isuniq == 1});
-    const FieldCheckResult result =
-        CheckRequiredAndUnique<TransactionInfo>(checks, m_modifyMode ? m_transaction.transactionid : 0);
+    const FieldCheckResult result = CheckRequiredAndUnique<TransactionInfo>(
+        m_form.FieldChecks(), m_modifyMode ? m_transaction.transactionid : 0);
     if (result.Passed())
         return true;
     ShowMessage(result.Message(QStringLiteral("查询数据库 transactionlog失败")));
@@ -699,7 +688,7 @@ void CDialogTransaction::OnOrderColumns()
     dialog.hintText = CDialogColumn::HintFor(11);
     dialog.columnInfos = CDialogColumn::BuildColumnInfos(11);
     for (const ColumnFieldInfo& c : m_orderColumns) {
-        if (c.id == 0 || !OrderFieldEdit(c.dbname))
+        if (c.id == 0 || c.contentId == 0)
             continue;
         ColumnFieldInfo row = c;
         row.origcolumnname = c.caption;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/BillEditor.h"
+#include "common/PlacedForm.h"
 #include "data/CustomerRows.h"
 #include "data/SalesRows.h"
 #include "sales/SalesBillKinds.h"
@@ -54,7 +55,9 @@ public:
     QString m_recordTime;
     QString m_productTable;
     int m_afterSellDays = 3;
-    std::vector<ColumnFieldInfo> m_orderColumns;
+    // The header's controls by id and the order catalogue's columns on them (m_orderColumns).
+    CPlacedForm m_form;
+    std::vector<ColumnFieldInfo>& m_orderColumns;
     QString m_iniPath; // config/dlgTransaction.ini: the counter, the defaults and the grid's layout
 
     // Controls.
@@ -121,10 +124,6 @@ public:
     void ShowOrderFields();
     void FillLines();
     void SaveSettings();
-    // The edit a configurable order column fills; null for a column without a control here.
-    QWidget* OrderFieldEdit(const QString& dbname) const;
-    QLabel* OrderFieldLabel(const QString& dbname) const;
-    QString OrderFieldText(const QString& dbname) const;
     // What printing hands the print kit: the form's fields and the grid's lines as shown now.
     BillPrintRequest MakePrintRequest(BillOutput output) override;
 

@@ -1,6 +1,7 @@
 #include "sales/OrderLineArithmetic.h"
 
 #include "lists/BillLineNumberItem.h" // the one bill-line arithmetic: BillLineTotal, BillLineProfit
+#include "sales/ProductLineStart.h"
 
 #include <algorithm>
 
@@ -24,33 +25,9 @@ void RecomputeOrderLine(TransactionProductInfo& l)
 TransactionProductInfo OrderLineOf(const ProductInfo& p)
 {
     TransactionProductInfo l;
-    l.productid = p.productid;
-    l.productname = p.productname;
-    l.productno = p.productno;
-    l.specs = p.specs;
-    l.producttype = p.producttype;
-    l.unit = p.unit;
-    l.selfdef0 = p.selfdef0;
-    l.selfdef1 = p.selfdef1;
-    l.selfdef2 = p.selfdef2;
-    l.selfdef3 = p.selfdef3;
-    l.selfdef4 = p.selfdef4;
-    l.selfdef5 = p.selfdef5;
-    l.selfdef6 = p.selfdef6;
-    l.selfdef7 = p.selfdef7;
-    l.selfdef8 = p.selfdef8;
-    l.selfdef9 = p.selfdef9;
-    l.selfdef10 = p.selfdef10;
-    l.selfdef11 = p.selfdef11;
-    l.picpath = p.productpic;
-    l.unitid = p.unitid;
-    l.multunit = p.multunit;
-    l.multspecs = p.multspecs;
-    l.unitpercent = 1.0;
-    l.num = 1.0;
-    l.discount = 100.0;
-    l.includetax = 1;
-    l.perprice = p.declareprice;
+    StartLineFromProduct(l, p,
+                         {&l.selfdef0, &l.selfdef1, &l.selfdef2, &l.selfdef3, &l.selfdef4, &l.selfdef5,
+                          &l.selfdef6, &l.selfdef7, &l.selfdef8, &l.selfdef9, &l.selfdef10, &l.selfdef11});
     l.basecost0 = p.costprice;
     RecomputeOrderLine(l);
     return l;

@@ -395,6 +395,21 @@ TEST_F(OrderEditorTest, CustomOrderColumnsAreTheAdministratorsAndStored)
     EXPECT_EQ(d.m_transaction.selfdef0, QStringLiteral("HT-1"));
 }
 
+TEST_F(OrderEditorTest, RequiredColumnsWithoutAnInputHereDoNotBlockOk)
+{
+    // The record time is kept by the editor itself; a required flag on it has nothing to ask for.
+    ASSERT_TRUE(g_localDb.Execute(
+        QStringLiteral("update tradecolumns set isshow = 1, isforce = 1 where databasecolumnname = ?"),
+        {QStringLiteral("recordtime")}));
+    CDialogTransaction d;
+    d.OnInitDialog();
+    d.m_lines = {OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
+    d.FillLines();
+    d.RecalcTotals();
+    d.OnOK();
+    EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+}
+
 TEST_F(OrderEditorTest, ChosenCustomerFillsTheLinkedFields)
 {
     ChooseCustomerDialog().Install([](CustomerInfo& chosen) {

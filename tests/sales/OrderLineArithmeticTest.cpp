@@ -1,8 +1,11 @@
 // The money of order lines without any widget: line totals and profits, the line a product
 // starts as, a unit change, and the totals of a bill with its capitals.
 #include "sales/OrderLineArithmetic.h"
+#include "sales/ProductLineStart.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -125,3 +128,51 @@ TEST(OrderLineArithmeticTest, TotalsAreSumsOfRoundedLinesWithCapitalsFromTheSame
 }
 
 } // namespace
+
+TEST(OrderLineArithmeticTest, OrderAndQuotationLinesTakeTheProductsOwnFieldsInOrder)
+{
+    ProductInfo p;
+    p.productid = 3;
+    p.productno = QStringLiteral("LS-3");
+    p.productpic = QStringLiteral("ls3.png");
+    p.multunit = 1;
+    p.declareprice = 2.5;
+    QString* productFields[] = {&p.selfdef0, &p.selfdef1, &p.selfdef2,  &p.selfdef3,
+                                &p.selfdef4, &p.selfdef5, &p.selfdef6,  &p.selfdef7,
+                                &p.selfdef8, &p.selfdef9, &p.selfdef10, &p.selfdef11};
+    for (int i = 0; i < 12; ++i)
+        *productFields[i] = QStringLiteral("自定义%1").arg(i);
+
+    const TransactionProductInfo order = OrderLineOf(p);
+    DeclareProductInfo quote;
+    StartLineFromProduct(quote, p,
+                         {&quote.declareproductself0, &quote.declareproductself1, &quote.declareproductself2,
+                          &quote.declareproductself3, &quote.declareproductself4, &quote.declareproductself5,
+                          &quote.declareproductself6, &quote.declareproductself7, &quote.declareproductself8,
+                          &quote.declareproductself9, &quote.declareproductself10,
+                          &quote.declareproductself11});
+    const QString orderFields[] = {order.selfdef0, order.selfdef1, order.selfdef2,  order.selfdef3,
+                                   order.selfdef4, order.selfdef5, order.selfdef6,  order.selfdef7,
+                                   order.selfdef8, order.selfdef9, order.selfdef10, order.selfdef11};
+    const QString quoteFields[] = {
+        quote.declareproductself0, quote.declareproductself1,  quote.declareproductself2,
+        quote.declareproductself3, quote.declareproductself4,  quote.declareproductself5,
+        quote.declareproductself6, quote.declareproductself7,  quote.declareproductself8,
+        quote.declareproductself9, quote.declareproductself10, quote.declareproductself11};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(orderFields[i], *productFields[i]) << i;
+        EXPECT_EQ(quoteFields[i], *productFields[i]) << i;
+    }
+    for (const auto& [productno, picpath, multunit, perprice, num, discount] :
+         {std::tuple{order.productno, order.picpath, order.multunit, order.perprice, order.num,
+                     order.discount},
+          std::tuple{quote.productno, quote.picpath, quote.multunit, quote.perprice, quote.num,
+                     quote.discount}}) {
+        EXPECT_EQ(productno, QStringLiteral("LS-3"));
+        EXPECT_EQ(picpath, QStringLiteral("ls3.png"));
+        EXPECT_EQ(multunit, 1);
+        EXPECT_EQ(perprice, 2.5);
+        EXPECT_EQ(num, 1);
+        EXPECT_EQ(discount, 100);
+    }
+}

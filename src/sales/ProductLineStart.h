@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/ProductRows.h"
+
+#include <QString>
+
+// What a bill line takes from the product chosen for it: its names, unit, twelve own fields (the
+// line's twelve, in order, in `ownFields`), picture and units, then one unit at the declared price,
+// full price, tax included. Orders and quotations start their lines this way.
+template <class Line>
+void StartLineFromProduct(Line& l, const ProductInfo& p, QString* const (&ownFields)[12])
+{
+    l.productid = p.productid;
+    l.productname = p.productname;
+    l.productno = p.productno;
+    l.specs = p.specs;
+    l.producttype = p.producttype;
+    l.unit = p.unit;
+    const QString* productFields[] = {&p.selfdef0, &p.selfdef1, &p.selfdef2,  &p.selfdef3,
+                                      &p.selfdef4, &p.selfdef5, &p.selfdef6,  &p.selfdef7,
+                                      &p.selfdef8, &p.selfdef9, &p.selfdef10, &p.selfdef11};
+    for (int i = 0; i < 12; ++i)
+        *ownFields[i] = *productFields[i];
+    l.picpath = p.productpic;
+    l.unitid = p.unitid;
+    l.multunit = p.multunit;
+    l.multspecs = p.multspecs;
+    l.unitpercent = 1.0;
+    l.num = 1.0;
+    l.discount = 100.0;
+    l.includetax = 1;
+    l.perprice = p.declareprice;
+}
