@@ -392,7 +392,7 @@ void CListPage::OnExport()
 
 void CListPage::OnDeleteSelected()
 {
-    const DeleteSpec& decl = m_decl.remove;
+    const DeleteDecl& decl = m_decl.remove;
     const bool plain = m_plain != nullptr;
     if ((plain ? !decl.deleteRow : !decl.deleteOne) || !IsAllowed(ListCommand::Delete))
         return;

@@ -90,7 +90,7 @@ enum class ListKind
 };
 
 // What delete does for a view.
-struct DeleteSpec
+struct DeleteDecl
 {
     // Deletes the stored row of one selected record (report list) or list row (plain list);
     // false when it failed.
@@ -124,7 +124,7 @@ struct ListPageDecl
     std::function<std::vector<ReportColumnInfo>()> defineColumns;
     std::function<std::vector<ReportColumnInfo>()> currentColumns;
     QString sheetName; // the export's sheet
-    DeleteSpec remove;
+    DeleteDecl remove;
     bool loadOnOpen = true;  // OnInitialUpdate loads and fills
     bool openOnShow = false; // the first showing runs OnInitialUpdate (a tab made before its data)
 };
