@@ -9,6 +9,7 @@
 #include "data/Money.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/ExpressViews.h"
+#include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
 #include "lists/MessageRecordDelivery.h"
 #include "lists/MyReport.h"
@@ -30,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -355,40 +355,12 @@ void CDialogDelivery::OnInitDialog()
 
 void CDialogDelivery::SetupColumns()
 {
-    static const QSet<QString> skipped{QStringLiteral("productpic"), QStringLiteral("curstorage"),
-                                       QStringLiteral("remindmin"),  QStringLiteral("minnum"),
-                                       QStringLiteral("remindmax"),  QStringLiteral("maxnum")};
-    static const QHash<QString, QString> replaced{{QStringLiteral("costprice"), QStringLiteral("数目")},
-                                                  {QStringLiteral("declareprice"), QStringLiteral("单价")},
-                                                  {QStringLiteral("isused"), QStringLiteral("总价")}};
-    static const QHash<QString, QString> replacedField{
-        {QStringLiteral("costprice"), QStringLiteral("purchasenum")},
-        {QStringLiteral("declareprice"), QStringLiteral("perprice")},
-        {QStringLiteral("isused"), QStringLiteral("totalprice")}};
-    std::vector<ColumnFieldInfo> catalogue = LoadProductColumns();
-    if (catalogue.empty())
-        catalogue = BuildProductColumns();
-    std::vector<ReportColumnInfo> defs;
-    for (const ColumnFieldInfo& c : catalogue) {
-        const QString db = c.dbname.toLower();
-        const int cell = DeliveryLineCellOf(db);
-        if (skipped.contains(db) || cell < 0)
-            continue;
-        ReportColumnInfo d;
-        d.itemIndex = cell;
-        d.columnType = c.columntype;
-        if (replaced.contains(db)) {
-            d.caption = replaced.value(db);
-            d.fieldName = replacedField.value(db);
-            d.shown = 1;
-            d.keepShown = 1;
-        } else {
-            d.caption = c.caption;
-            d.fieldName = c.dbname;
-            d.shown = c.isshow;
-        }
-        defs.push_back(d);
-    }
+    const std::vector<ReportColumnInfo> defs =
+        ProductLineColumns({"productpic", "curstorage", "remindmin", "minnum", "remindmax", "maxnum"},
+                           {{"costprice", QStringLiteral("数目"), "purchasenum"},
+                            {"declareprice", QStringLiteral("单价"), "perprice"},
+                            {"isused", QStringLiteral("总价"), "totalprice"}},
+                           DeliveryLineCellOf);
     lineGrid->RebuildColumns(defs);
     lineColumns = lineGrid->ApplyColumnLayout(defs);
 }

@@ -37,31 +37,6 @@ constexpr int kQuantityColumn = 5;
 const QString kShowSection = QStringLiteral("ColumnShow");
 const QString kWidthSection = QStringLiteral("ColumnWidth");
 
-// The in-place line editor: a double click opens it over the cell; Enter or leaving it hands the
-// text to the grid's check.
-class StockCellEditStyle : public CSheetTextColumnStyle
-{
-public:
-    int WantsEditOnClick(CSheetListCtrl*, int, int, bool doubleClick) override { return doubleClick ? 1 : 0; }
-    QWidget* CreateEditorWindow(CSheetListCtrl* list, int row, int column) override
-    {
-        auto* editor = new QLineEdit(list->viewport());
-        editor->setGeometry(list->GetCellRect(row, column));
-        editor->setText(list->GetItemText(row, column));
-        editor->selectAll();
-        auto done = std::make_shared<bool>(false);
-        QObject::connect(editor, &QLineEdit::editingFinished, editor, [list, editor, row, column, done] {
-            if (*done)
-                return;
-            *done = true;
-            list->EndCellEdit(row, column, editor->text());
-            editor->hide();
-            editor->deleteLater();
-        });
-        return editor;
-    }
-};
-
 } // namespace
 
 QString* StockLineSelfField(InStorageInfo& l, int index)
@@ -233,7 +208,8 @@ void CStockBillEditor::SetupGridColumns()
     for (size_t c = 0; c < lineColumns.size(); ++c) {
         ReportColumnInfo& d = lineColumns[c];
         const int col = static_cast<int>(c);
-        grid->InsertStyledColumn(col, d.caption, Qt::AlignLeft, 100, std::make_unique<StockCellEditStyle>());
+        grid->InsertStyledColumn(col, d.caption, Qt::AlignLeft, 100,
+                                 std::make_unique<CSheetLineEditColumnStyle>());
         grid->fixedColumns[c] = col < kQuantityColumn;
         d.shown = GetProfileInt(iniPath, kShowSection, QStringLiteral("colshow%1").arg(col), d.shown);
         if (d.keepShown)

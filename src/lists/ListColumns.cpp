@@ -1,6 +1,9 @@
 #include "lists/ListColumns.h"
 
+#include "data/Catalogues.h"
 #include "lists/MyReport.h"
+
+#include <algorithm>
 
 ReportColumnInfo ListColumn(const char* field, const QString& caption, int itemIndex, int shown, int width)
 {
@@ -30,4 +33,37 @@ std::vector<ReportColumnInfo> SetUpListColumns(CMyReport* list, std::vector<Repo
     list->LoadColumnLayout();
     list->RebuildColumns(columns);
     return list->ApplyColumnLayout(std::move(columns));
+}
+
+std::vector<ReportColumnInfo> ProductLineColumns(std::initializer_list<const char*> skipped,
+                                                 std::initializer_list<LineColumnStandIn> standIns,
+                                                 const std::function<int(const QString&)>& cellOf)
+{
+    std::vector<ColumnFieldInfo> catalogue = LoadProductColumns();
+    if (catalogue.empty())
+        catalogue = BuildProductColumns();
+    std::vector<ReportColumnInfo> defs;
+    for (const ColumnFieldInfo& c : catalogue) {
+        const QString db = c.dbname.toLower();
+        const int cell = cellOf(db);
+        if (cell < 0 || std::any_of(skipped.begin(), skipped.end(),
+                                    [&db](const char* s) { return db == QLatin1String(s); }))
+            continue;
+        ReportColumnInfo d;
+        d.itemIndex = cell;
+        d.columnType = c.columntype;
+        d.caption = c.caption;
+        d.fieldName = c.dbname;
+        d.shown = c.isshow;
+        for (const LineColumnStandIn& standIn : standIns) {
+            if (db != QLatin1String(standIn.productColumn))
+                continue;
+            d.caption = standIn.caption;
+            d.fieldName = QString::fromLatin1(standIn.lineField);
+            d.shown = 1;
+            d.keepShown = 1;
+        }
+        defs.push_back(d);
+    }
+    return defs;
 }

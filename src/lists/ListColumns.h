@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <initializer_list>
 #include <vector>
 
@@ -22,3 +24,19 @@ std::vector<ReportColumnInfo> CaptionColumns(std::initializer_list<const char16_
 // Makes the list's columns and applies its saved layout (read from its layout file first); the
 // definitions with the layout applied.
 std::vector<ReportColumnInfo> SetUpListColumns(CMyReport* list, std::vector<ReportColumnInfo> columns);
+
+// A product catalogue column that a bill line shows as one of its own fields under a fixed
+// caption, always shown (e.g. the cost price column stands for the line's quantity "数目").
+struct LineColumnStandIn
+{
+    const char* productColumn;
+    QString caption;
+    const char* lineField;
+};
+
+// The columns of a bill's product lines from the product catalogue (the built-in one when none
+// is stored): each catalogue column the line has a cell for (cellOf gives -1 for none), less the
+// skipped ones, with the stand-ins put in their product column's place.
+std::vector<ReportColumnInfo> ProductLineColumns(std::initializer_list<const char*> skipped,
+                                                 std::initializer_list<LineColumnStandIn> standIns,
+                                                 const std::function<int(const QString&)>& cellOf);

@@ -4,7 +4,10 @@
 #include "platform/TextCodec.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QStyleOptionViewItem>
+
+#include <memory>
 
 QWidget* CSheetColumnStyle::BeginEdit(CSheetListCtrl* list, int row, int column)
 {
@@ -98,4 +101,22 @@ QRect CSheetTextColumnStyle::GetEditorRect(const CSheetListCtrl& list, int row, 
     if (r.width() < minimum)
         r.setWidth(minimum);
     return r;
+}
+
+QWidget* CSheetLineEditColumnStyle::CreateEditorWindow(CSheetListCtrl* list, int row, int column)
+{
+    auto* editor = new QLineEdit(list->viewport());
+    editor->setGeometry(list->GetCellRect(row, column));
+    editor->setText(list->GetItemText(row, column));
+    editor->selectAll();
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(editor, &QLineEdit::editingFinished, editor, [list, editor, row, column, done] {
+        if (*done)
+            return;
+        *done = true;
+        list->EndCellEdit(row, column, editor->text());
+        editor->hide();
+        editor->deleteLater();
+    });
+    return editor;
 }

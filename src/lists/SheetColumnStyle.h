@@ -62,6 +62,15 @@ public:
     bool numeric = false;   // compare the cells as integers
 };
 
+// A bill line's text cell: a double click opens a line editor over the cell; Enter or leaving it
+// hands the text to the list's check once.
+class CSheetLineEditColumnStyle : public CSheetTextColumnStyle
+{
+public:
+    int WantsEditOnClick(CSheetListCtrl*, int, int, bool doubleClick) override { return doubleClick ? 1 : 0; }
+    QWidget* CreateEditorWindow(CSheetListCtrl* list, int row, int column) override;
+};
+
 // The integer a numeric cell counts as: leading blanks and a sign allowed, digits up to the
 // first other character; a text without leading digits is 0.
 qint64 LeadingInteger(const QString& text);

@@ -86,31 +86,6 @@ QString* ReturnSelfField(ReturnProductInfo& line, int index)
     return index >= 0 && index < 12 ? fields[index] : nullptr;
 }
 
-// The in-place line editor of the returned lines: a double click opens it over the cell, Enter
-// or leaving it hands the text to the list's check.
-class ReturnCellEditStyle : public CSheetTextColumnStyle
-{
-public:
-    int WantsEditOnClick(CSheetListCtrl*, int, int, bool doubleClick) override { return doubleClick ? 1 : 0; }
-    QWidget* CreateEditorWindow(CSheetListCtrl* list, int row, int column) override
-    {
-        auto* editor = new QLineEdit(list->viewport());
-        editor->setGeometry(list->GetCellRect(row, column));
-        editor->setText(list->GetItemText(row, column));
-        editor->selectAll();
-        auto done = std::make_shared<bool>(false);
-        QObject::connect(editor, &QLineEdit::editingFinished, editor, [list, editor, row, column, done] {
-            if (*done)
-                return;
-            *done = true;
-            list->EndCellEdit(row, column, editor->text());
-            editor->hide();
-            editor->deleteLater();
-        });
-        return editor;
-    }
-};
-
 } // namespace
 
 // ----------------------------------------------------------------- the grid
@@ -123,7 +98,7 @@ void CReturnProductListCtrl::SetupColumns(const std::vector<ReportColumnInfo>& d
         DeleteColumn(GetColumnCount() - 1);
     for (size_t c = 0; c < definitions.size(); ++c)
         InsertStyledColumn(static_cast<int>(c), definitions[c].caption, Qt::AlignLeft, 100,
-                           std::make_unique<ReturnCellEditStyle>());
+                           std::make_unique<CSheetLineEditColumnStyle>());
     const int count =
         std::min(GetProfileInt(iniPath, kReturnColumnSection, QStringLiteral("colcount")), kReturnLayoutMax);
     const int showCount = std::min(GetProfileInt(iniPath, kReturnShowSection, QStringLiteral("colshowcount")),

@@ -4,6 +4,7 @@
 #include "common/hooks/FinanceDialogs.h"
 #include "data/Catalogues.h"
 #include "data/LocalDatabase.h"
+#include "lists/ListColumns.h"
 #include "lists/MessageRecordTransaction.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportColumn.h"
@@ -12,7 +13,6 @@
 #include "sales/OrderLineArithmetic.h"
 
 #include <QHash>
-#include <QSet>
 
 namespace {
 
@@ -159,42 +159,13 @@ void COrderLineGrid::LoadCostColumns()
 
 void COrderLineGrid::BuildColumns()
 {
-    static const QSet<QString> skipped{QStringLiteral("productpic"), QStringLiteral("curstorage"),
-                                       QStringLiteral("minnum"), QStringLiteral("remindmax"),
-                                       QStringLiteral("maxnum")};
-    static const QHash<QString, QString> replaced{{QStringLiteral("costprice"), QStringLiteral("数目")},
-                                                  {QStringLiteral("declareprice"), QStringLiteral("单价")},
-                                                  {QStringLiteral("isused"), QStringLiteral("折扣")},
-                                                  {QStringLiteral("remindmin"), QStringLiteral("总价")}};
-    static const QHash<QString, QString> replacedField{
-        {QStringLiteral("costprice"), QStringLiteral("purchasenum")},
-        {QStringLiteral("declareprice"), QStringLiteral("perprice")},
-        {QStringLiteral("isused"), QStringLiteral("discount")},
-        {QStringLiteral("remindmin"), QStringLiteral("totalprice")}};
-    std::vector<ColumnFieldInfo> catalogue = LoadProductColumns();
-    if (catalogue.empty())
-        catalogue = BuildProductColumns();
-    std::vector<ReportColumnInfo> defs;
-    for (const ColumnFieldInfo& c : catalogue) {
-        const QString db = c.dbname.toLower();
-        const int cell = OrderLineCellOf(db);
-        if (skipped.contains(db) || cell < 0)
-            continue;
-        ReportColumnInfo d;
-        d.itemIndex = cell;
-        d.columnType = c.columntype;
-        if (replaced.contains(db)) {
-            d.caption = replaced.value(db);
-            d.fieldName = replacedField.value(db);
-            d.shown = 1;
-            d.keepShown = 1;
-        } else {
-            d.caption = c.caption;
-            d.fieldName = c.dbname;
-            d.shown = c.isshow;
-        }
-        defs.push_back(d);
-    }
+    std::vector<ReportColumnInfo> defs =
+        ProductLineColumns({"productpic", "curstorage", "minnum", "remindmax", "maxnum"},
+                           {{"costprice", QStringLiteral("数目"), "purchasenum"},
+                            {"declareprice", QStringLiteral("单价"), "perprice"},
+                            {"isused", QStringLiteral("折扣"), "discount"},
+                            {"remindmin", QStringLiteral("总价"), "totalprice"}},
+                           OrderLineCellOf);
     ReportColumnInfo summary;
     summary.caption = QStringLiteral("备注");
     summary.fieldName = QStringLiteral("summary");
