@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
+#include "team/TeamRecords.h"
 
 QString AccountIniPath(const QString& name)
 {
@@ -24,25 +25,6 @@ namespace {
 
 const QString kShowTree = QStringLiteral("ShowTree");
 
-// False (after its message) when the query failed.
-bool LoadModuleShowListOfRight(int rightId, std::vector<ModuleShowInfo>& list)
-{
-    if (!g_localDb.ExecQuery(QStringLiteral("select * from treeguidshow where rightid = ?"), {rightId})) {
-        ShowMessage(QStringLiteral("查询数据库 treeguidshow失败"));
-        return false;
-    }
-    while (!g_localDb.IsEof()) {
-        ModuleShowInfo m;
-        g_localDb.GetIntField(QStringLiteral("treeguidshowid"), &m.treeguidshowid);
-        g_localDb.GetIntField(QStringLiteral("rightid"), &m.rightid);
-        g_localDb.GetIntField(QStringLiteral("treeid"), &m.treeid);
-        g_localDb.GetIntField(QStringLiteral("isshow"), &m.isshow);
-        list.push_back(m);
-        g_localDb.NextRow();
-    }
-    return true;
-}
-
 } // namespace
 
 std::vector<ModuleShowInfo> BuildModuleShowList()
@@ -50,7 +32,7 @@ std::vector<ModuleShowInfo> BuildModuleShowList()
     std::vector<ModuleShowInfo> list;
     if (g_currentUser.loggedIn == 0 || !g_localDb.IsOpen())
         return list;
-    if (g_currentUser.roleId > 0 && (!LoadModuleShowListOfRight(g_currentUser.roleId, list) || !list.empty()))
+    if (g_currentUser.roleId > 0 && (!ReadModuleShowRows(g_currentUser.roleId, list) || !list.empty()))
         return list;
     for (const TreeParamInfo& p : LoadAllTreeParameters())
         list.push_back({0, 0, p.treeparametersid, 0});

@@ -262,11 +262,8 @@ bool LoadDepartments(std::vector<DepartmentInfo>& out)
     return true;
 }
 
-bool LoadModuleRows(int rightid, std::vector<ModuleShowInfo>& out)
+bool ReadModuleShowRows(int rightid, std::vector<ModuleShowInfo>& out)
 {
-    if (g_currentUser.loggedIn == 0)
-        return true;
-    out.clear();
     if (!g_localDb.ExecQuery(QStringLiteral("select * from treeguidshow where rightid = ?"), {rightid})) {
         ShowMessage(QStringLiteral("查询数据库 treeguidshow失败"));
         return false;
@@ -281,6 +278,14 @@ bool LoadModuleRows(int rightid, std::vector<ModuleShowInfo>& out)
         g_localDb.NextRow();
     }
     return true;
+}
+
+bool LoadModuleRows(int rightid, std::vector<ModuleShowInfo>& out)
+{
+    if (g_currentUser.loggedIn == 0)
+        return true;
+    out.clear();
+    return ReadModuleShowRows(rightid, out);
 }
 
 bool CreateRight(MemberRightWithSetInfo& right, const std::vector<ModuleShowInfo>& modules)

@@ -34,6 +34,9 @@ bool LoadRightsWithSets(std::vector<MemberRightWithSetInfo>& out);
 bool LoadDepartments(std::vector<DepartmentInfo>& out);
 // The treeguidshow rows of one right.
 bool LoadModuleRows(int rightid, std::vector<ModuleShowInfo>& out);
+// Appends the module rows of one right, whoever is logged in; false (after its message) when the
+// query failed.
+bool ReadModuleShowRows(int rightid, std::vector<ModuleShowInfo>& out);
 
 // A new right with its rows and modules in one transaction; sets the ids. False: nothing stored.
 bool CreateRight(MemberRightWithSetInfo& right, const std::vector<ModuleShowInfo>& modules);
