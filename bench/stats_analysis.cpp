@@ -1,0 +1,366 @@
+// The analyses over a busy order book: 20,000 customers in five areas, 20 members, 20 products
+// and over four years 100,000 orders with 300,000 lines. Opens the customer analysis, the deal
+// analysis by seller and by area, the product analysis, the statistics of the deals by month and
+// the deal customers of one year, each beside a bare SQLite aggregate of the same rows and groups
+// in the same run (a prepared statement stepping the grouped rows into memory).
+//
+//     bench_stats_analysis [orders] [lines per order] [customers]   (defaults 100000 3 20000)
+#include "data/AnalysisRows.h"
+#include "data/CurrentUser.h"
+#include "data/ListConditions.h"
+#include "data/LocalDatabase.h"
+#include "data/Seeding.h"
+#include "lists/MyReport.h"
+#include "platform/AppPaths.h"
+#include "stats/AnalysisQuery.h"
+#include "stats/CustomerAnalysisNewView.h"
+#include "stats/DialogDoneCustomerAnalysis.h"
+#include "stats/DialogStaticsByPeriodTime.h"
+#include "stats/ProductAnlysisView.h"
+#include "stats/TradeAnalysisView.h"
+
+#include "BenchTiming.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kMembers = 20;
+constexpr int kProducts = 20;
+const char* const kAreas[] = {"未知", "杭州", "成都", "北京", "上海"};
+
+QString Member(int i)
+{
+    return QStringLiteral("销售%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+}
+
+// A time of the four years 2023 to 2026.
+QString Time(std::mt19937& rng)
+{
+    return QStringLiteral("%1-%2-%3 %4:%5:00")
+        .arg(2023 + static_cast<int>(rng() % 4))
+        .arg(static_cast<int>(rng() % 12) + 1, 2, 10, QLatin1Char('0'))
+        .arg(static_cast<int>(rng() % 28) + 1, 2, 10, QLatin1Char('0'))
+        .arg(static_cast<int>(rng() % 24), 2, 10, QLatin1Char('0'))
+        .arg(static_cast<int>(rng() % 60), 2, 10, QLatin1Char('0'));
+}
+
+void CreateRows(int orders, int linesPerOrder, int customers)
+{
+    std::mt19937 rng(41);
+    DbTransaction transaction;
+    for (int c = 0; c < customers; ++c)
+        g_localDb.ExecSql(QStringLiteral("insert into customers (companyname, seller, area, customertype, "
+                                         "addtime) values (?, ?, ?, ?, ?)"),
+                          {QStringLiteral("杭州远景贸易有限公司%1").arg(c),
+                           Member(static_cast<int>(rng() % kMembers)), QString::fromUtf8(kAreas[rng() % 5]),
+                           QStringLiteral("VIP"), Time(rng)});
+    for (int p = 1; p <= kProducts; ++p)
+        g_localDb.ExecSql(QStringLiteral("insert into product (productid, productname, productno, specs, "
+                                         "producttype, unit) values (?, ?, ?, ?, ?, ?)"),
+                          {p, QStringLiteral("办公用品%1").arg(p), QStringLiteral("P%1").arg(p),
+                           QStringLiteral("标准"), QStringLiteral("文具"), QStringLiteral("箱")});
+    for (int o = 0; o < orders; ++o) {
+        const int customer = static_cast<int>(rng() % static_cast<unsigned>(customers)) + 1;
+        const QString seller = Member(static_cast<int>(rng() % kMembers));
+        const QString time = Time(rng);
+        const QString sellno = QStringLiteral("XS%1").arg(o, 8, 10, QLatin1Char('0'));
+        struct Line
+        {
+            int product;
+            double num, price;
+        };
+        std::vector<Line> lines;
+        double total = 0;
+        for (int l = 0; l < linesPerOrder; ++l) {
+            const Line line{static_cast<int>(rng() % kProducts) + 1, static_cast<double>(rng() % 10 + 1),
+                            static_cast<double>(rng() % 1000 + 100)};
+            total += line.num * line.price;
+            lines.push_back(line);
+        }
+        g_localDb.ExecSql(
+            QStringLiteral("insert into transactionlog (customerid, seller, processor, doneprice, "
+                           "donetime, recordtime, sellno, selltitle, productnum) values (?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?)"),
+            {customer, seller, seller, total, time, time, sellno, QStringLiteral("办公用品采购"),
+             linesPerOrder});
+        const qint64 trade = g_localDb.GetLastInsertRowId();
+        for (const Line& line : lines)
+            g_localDb.ExecSql(
+                QStringLiteral(
+                    "insert into transactionproduct (tradeid, customerid, productid, productname, "
+                    "productno, specs, producttype, sellor, num, unitpercent, perprice, totalprice, "
+                    "selltime, sellno) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {trade, customer, line.product, QStringLiteral("办公用品%1").arg(line.product),
+                 QStringLiteral("P%1").arg(line.product), QStringLiteral("标准"), QStringLiteral("文具"),
+                 seller, line.num, 1, line.price, line.num * line.price, time, sellno});
+    }
+    transaction.Commit();
+}
+
+// The bare aggregate: one prepared statement with its text values bound, stepping every column
+// of each grouped row into memory, timed into `best`. Returns the number of rows.
+size_t BareAggregate(sqlite3* db, const char* sql, const std::vector<QByteArray>& values, BestTime* best)
+{
+    std::vector<std::vector<QVariant>> rows;
+    best->Run([&] {
+        rows.clear();
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        for (size_t i = 0; i < values.size(); ++i)
+            sqlite3_bind_text(stmt, static_cast<int>(i) + 1, values[i].constData(),
+                              static_cast<int>(values[i].size()), SQLITE_TRANSIENT);
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::vector<QVariant> row;
+            row.reserve(static_cast<size_t>(columns));
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    row.emplace_back(sqlite3_column_int64(stmt, c));
+                    break;
+                case SQLITE_FLOAT:
+                    row.emplace_back(sqlite3_column_double(stmt, c));
+                    break;
+                default:
+                    row.emplace_back(
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                          sqlite3_column_bytes(stmt, c)));
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+    });
+    return rows.size();
+}
+
+int GroupingIndex(const std::vector<CustomerColumnInfo>& columns, const QString& name)
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].databasecolumnname.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+struct Case
+{
+    const char* name;
+    size_t bareRows = 0;
+    size_t viewRows = 0;
+    BestTime bare;
+    BestTime view;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const int orders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int linesPerOrder = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    const int customers = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 20000;
+    QTemporaryDir dir;
+    g_appDir = dir.path();
+    QDir(dir.path()).mkpath(QStringLiteral("config"));
+    const QString path = dir.path() + QStringLiteral("/data.db");
+    g_localDb.SetPath(path);
+    QString error;
+    if (!g_localDb.Open(&error)) {
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (SeedConfigTables() == 0) {
+        std::fprintf(stderr, "cannot fill the settings tables\n");
+        return 1;
+    }
+    g_currentUser.loggedIn = 1;
+    g_currentUser.name = QStringLiteral("admin");
+    g_currentUser.rightId = -1;
+    for (int i = 0; i < kMembers; ++i) {
+        DeptMemberInfo m;
+        m.name = Member(i);
+        m.memberid = i + 1;
+        g_currentUser.allMembers.push_back(m);
+    }
+    CreateRows(orders, linesPerOrder, customers);
+
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // Each figure is the best of five runs (BenchTiming.h). The analyses cover the four years;
+    // the bare connection has no datediff: it takes the same days by their text.
+    constexpr int kRuns = 5;
+    const QDate from(2023, 1, 1), to(2026, 12, 31);
+    const std::vector<QByteArray> fourYears{"2023-01-01", "2027-01-01"};
+    const std::vector<QByteArray> oneYear{"2026-01-01", "2027-01-01"};
+    std::vector<Case> cases(6);
+
+    // The customers per area, added in the four years.
+    cases[0].name = "customer analysis by area";
+    for (int run = 0; run < kRuns; ++run)
+        cases[0].bareRows = BareAggregate(db,
+                                          "select area, count(customerid) from customers where addtime >= ? "
+                                          "and addtime < ? group by area",
+                                          fourYears, &cases[0].bare);
+    CCustomerAnalysisNewView customerView;
+    customerView.resize(1000, 700);
+    customerView.OnInitialUpdate();
+    customerView.show();
+    customerView.columnList()->setCurrentIndex(GroupingIndex(customerView.columns(), QStringLiteral("area")));
+    customerView.addTimeBox()->setChecked(true);
+    customerView.startDate()->setDate(from);
+    customerView.endDate()->setDate(to);
+    for (int run = 0; run < kRuns; ++run)
+        cases[0].view.Run([&] {
+            customerView.OnQuery();
+            QCoreApplication::processEvents();
+        });
+    cases[0].viewRows = customerView.results().size();
+
+    // Deals per seller and per area.
+    cases[1].name = "deal analysis by seller";
+    cases[2].name = "deal analysis by area";
+    for (int run = 0; run < kRuns; ++run) {
+        cases[1].bareRows =
+            BareAggregate(db,
+                          "select seller, count(transactionid), sum(doneprice) from "
+                          "transactionlog where donetime >= ? and donetime < ? group by seller",
+                          fourYears, &cases[1].bare);
+        cases[2].bareRows = BareAggregate(
+            db,
+            "select customers.area, count(customers.customerid), sum(transactionlog.doneprice) from "
+            "customers, transactionlog where customers.customerid = transactionlog.customerid and "
+            "transactionlog.donetime >= ? and transactionlog.donetime < ? group by customers.area",
+            fourYears, &cases[2].bare);
+    }
+    CTradeAnalysisView dealView;
+    dealView.resize(1000, 700);
+    dealView.OnInitialUpdate();
+    dealView.show();
+    dealView.periodBox()->setChecked(true);
+    dealView.startDate()->setDate(from);
+    dealView.endDate()->setDate(to);
+    dealView.ChooseGrouping(GroupingIndex(dealView.groupings(), QStringLiteral("seller")));
+    for (int run = 0; run < kRuns; ++run)
+        cases[1].view.Run([&] {
+            dealView.OnQuery();
+            QCoreApplication::processEvents();
+        });
+    cases[1].viewRows = dealView.results().size();
+    dealView.ChooseGrouping(GroupingIndex(dealView.groupings(), QStringLiteral("area")));
+    for (int run = 0; run < kRuns; ++run)
+        cases[2].view.Run([&] {
+            dealView.OnQuery();
+            QCoreApplication::processEvents();
+        });
+    cases[2].viewRows = dealView.results().size();
+
+    // The 20 products per area.
+    cases[3].name = "product analysis by area";
+    for (int run = 0; run < kRuns; ++run)
+        cases[3].bareRows = BareAggregate(
+            db,
+            "select customers.area, transactionproduct.productid, transactionproduct.productname, "
+            "transactionproduct.productno, transactionproduct.specs, transactionproduct.producttype, "
+            "sum(transactionproduct.num * transactionproduct.unitpercent), "
+            "sum(transactionproduct.totalprice) "
+            "from transactionproduct, customers where transactionproduct.customerid = customers.customerid "
+            "and "
+            "transactionproduct.selltime >= ? and transactionproduct.selltime < ? group by customers.area, "
+            "transactionproduct.productid, transactionproduct.productname, transactionproduct.productno, "
+            "transactionproduct.specs, transactionproduct.producttype",
+            fourYears, &cases[3].bare);
+    CProductAnlysisView productView;
+    productView.resize(1400, 700);
+    productView.OnInitialUpdate();
+    productView.show();
+    productView.periodBox()->setChecked(true);
+    productView.startDate()->setDate(from);
+    productView.endDate()->setDate(to);
+    productView.ChooseGrouping(GroupingIndex(productView.groupings(), QStringLiteral("area")));
+    for (int run = 0; run < kRuns; ++run)
+        cases[3].view.Run([&] {
+            productView.OnQuery();
+            QCoreApplication::processEvents();
+        });
+    cases[3].viewRows = productView.results().size();
+
+    // The deals of the four years by month, on the tail a deal analysis hands over.
+    cases[4].name = "period statistics by month";
+    for (int run = 0; run < kRuns; ++run)
+        cases[4].bareRows =
+            BareAggregate(db,
+                          "select strftime('%Y-%m', donetime) as pertime, count(transactionid), "
+                          "sum(doneprice) from transactionlog where donetime >= ? and "
+                          "donetime < ? group by pertime order by pertime",
+                          fourYears, &cases[4].bare);
+    CDialogStaticsByPeriodTime periods;
+    periods.kind = AnalysisDeals;
+    periods.title = QStringLiteral("销售分析");
+    periods.tail = {
+        QStringLiteral("count(transactionid) as custnum, sum(transactionlog.doneprice) as totalprice "
+                       "from transactionlog "),
+        {}};
+    AddAnalysisCondition(&periods.tail, nullptr,
+                         DayRangeCondition(QStringLiteral("transactionlog.donetime"),
+                                           from.toString(Qt::ISODate), to.toString(Qt::ISODate)),
+                         false);
+    periods.OnInitDialog();
+    periods.show();
+    periods.periodList()->setCurrentIndex(2);
+    for (int run = 0; run < kRuns; ++run)
+        cases[4].view.Run([&] {
+            periods.RunQuery();
+            periods.FillList();
+            QCoreApplication::processEvents();
+        });
+    cases[4].viewRows = periods.results().size();
+
+    // The customers with deals in 2026, every customer column with their figures.
+    cases[5].name = "deal customers of a year";
+    for (int run = 0; run < kRuns; ++run)
+        cases[5].bareRows = BareAggregate(
+            db,
+            "select customers.*, sum(transactionlog.doneprice), count(transactionlog.customerid) from "
+            "customers, transactionlog where customers.customerid = transactionlog.customerid and "
+            "transactionlog.donetime >= ? and transactionlog.donetime < ? group by customers.customerid",
+            oneYear, &cases[5].bare);
+    CDialogDoneCustomerAnalysis doneCustomers;
+    doneCustomers.startDay = QDate(2026, 1, 1);
+    doneCustomers.endDay = QDate(2026, 12, 31);
+    doneCustomers.OnInitDialog();
+    doneCustomers.show();
+    for (int run = 0; run < kRuns; ++run)
+        cases[5].view.Run([&] {
+            doneCustomers.OnQuery();
+            QCoreApplication::processEvents();
+        });
+    cases[5].viewRows = doneCustomers.results().size();
+    sqlite3_close(db);
+
+    std::printf("rows: %d customers, %d orders, %d lines, %d members, %d products\n", customers, orders,
+                orders * linesPerOrder, kMembers, kProducts);
+    std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
+    std::printf("%-28s %6s %6s %9s %9s %9s %9s %7s %7s\n", "case", "groups", "rows", "bare", "bare cpu",
+                "view", "view cpu", "ratio", "cpu r.");
+    for (const Case& c : cases)
+        std::printf("%-28s %6zu %6zu %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f\n", c.name, c.bareRows, c.viewRows,
+                    c.bare.wallMs, c.bare.cpuMs, c.view.wallMs, c.view.cpuMs, c.view.wallMs / c.bare.wallMs,
+                    c.view.cpuMs / c.bare.cpuMs);
+    g_localDb.Close();
+    return 0;
+}
