@@ -14,3 +14,13 @@ DialogHook<bool(std::vector<ColumnFieldInfo>&)>& OtherCostColumnsDialog()
 {
     return HookBehind<&OtherCostColumnsDialog>(PeltoModule::Finance);
 }
+
+DialogHook<void(PurchaseInfo&)>& PurchasePaymentsDialog()
+{
+    return HookBehind<&PurchasePaymentsDialog>(PeltoModule::Finance);
+}
+
+DialogHook<bool(PayPlanInfo&, bool)>& PayPlanDialog()
+{
+    return HookBehind<&PayPlanDialog>(PeltoModule::Finance);
+}

@@ -5,6 +5,8 @@
 #include <vector>
 
 struct ColumnFieldInfo;
+struct PayPlanInfo;
+struct PurchaseInfo;
 struct TransactionInfo;
 
 // Dialogs served by the finance module.
@@ -18,3 +20,9 @@ DialogHook<void(const TransactionInfo& order)>& OrderReceivablePlansDialog();
 // and its category "成本" or "收入"), opened by the order editor. True on OK with the entries as
 // edited; the caller stores them.
 DialogHook<bool(std::vector<ColumnFieldInfo>& columns)>& OtherCostColumnsDialog();
+// The payments of one purchase, opened from the purchase list; the purchase comes back with its
+// paid amounts and paid state brought up to date.
+DialogHook<void(PurchaseInfo& purchase)>& PurchasePaymentsDialog();
+// One payable plan ("付款计划"): a new plan (modify false; the caller fills in what it knows) or a
+// change of a stored one. True on OK with the plan as edited and stored.
+DialogHook<bool(PayPlanInfo& plan, bool modify)>& PayPlanDialog();

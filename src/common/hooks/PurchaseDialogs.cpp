@@ -9,3 +9,8 @@ DialogHook<bool(SupplyProductInfo&, bool)>& SupplyProductEntryDialog()
 {
     return HookBehind<&SupplyProductEntryDialog>(PeltoModule::Purchase);
 }
+
+DialogHook<bool(SupplierInfo&)>& ChooseSupplierDialog()
+{
+    return HookBehind<&ChooseSupplierDialog>(PeltoModule::Purchase);
+}

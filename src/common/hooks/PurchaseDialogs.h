@@ -6,6 +6,7 @@
 
 struct PurchaseInfo;
 struct PurchaseProductInfo;
+struct SupplierInfo;
 struct SupplyProductInfo;
 
 // Dialogs served by the purchase module.
@@ -17,3 +18,5 @@ PurchaseBillDialog();
 // tab: a new entry (editMode false; the caller fills in the product's id, name, number, specs and
 // type) or an edit of the entry. True on OK with the entry as edited; the caller writes it.
 DialogHook<bool(SupplyProductInfo& entry, bool editMode)>& SupplyProductEntryDialog();
+// The supplier chooser ("供应商查询"), for modules that name a supplier. True with the chosen one.
+DialogHook<bool(SupplierInfo& chosen)>& ChooseSupplierDialog();
