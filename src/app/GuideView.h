@@ -113,6 +113,9 @@ private:
     bool DispatchCategory(QTreeWidgetItem* item, QTreeWidgetItem* parent);
     // A department item lists its members in the kept member view, whatever its caption.
     bool DispatchDepartment(QTreeWidgetItem* item);
+    // The department and member items below "考核管理" appraise those members in the kept view.
+    void RebuildAppraisalItems();
+    bool DispatchAppraisal(QTreeWidgetItem* item);
     static void CollectSubtreeCaptions(QTreeWidgetItem* item, QStringList* captions);
     void LeaveWorkingPane(QWidget* view);
 

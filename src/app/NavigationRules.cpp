@@ -26,7 +26,7 @@ constexpr NavigationRule Guarded(int n, const char16_t* c, const char16_t* pc, c
 
 const NavigationRule kRules[] = {
     V(1, u"团队管理", P::TopLevel, nullptr, "CTeamManageView"),
-    V(2, u"考核管理", P::Named, u"成员管理", "CAppraisalView"),
+    Kept(2, u"考核管理", P::Named, u"成员管理", "CAppraisalView", K::Appraisal, "RunQuery", -1),
     Kept(3, u"审核管理", P::Named, u"办公管理", "CAuditView", K::Audit, "LoadSubmitted", -1),
     Kept(4, u"我提交的", P::Named, u"审核管理", "CAuditView", K::Audit, "LoadSubmitted", -1),
     Kept(5, u"已完成", P::Named, u"我提交的", "CAuditView", K::Audit, "LoadSubmitted", 1),

@@ -3,6 +3,8 @@
 // name.
 #include "NavigationFixture.h"
 
+#include "team/AppraisalView.h"
+#include "team/AuditView.h"
 #include "team/MemberView.h"
 #include "team/TeamRecords.h"
 
@@ -33,6 +35,9 @@ TEST_F(TeamNavigationTest, TeamViewsOpenFromTheirItems)
         {u"团队管理/成员管理/成员权限设置", u"CMemberRightView"},
         {u"团队管理/部门管理", u"CDepartmentView"},
         {u"团队管理/部门管理/新建部门", u"CDepartmentView"},
+        {u"团队管理/成员管理/考核管理", u"CAppraisalView"},
+        {u"办公管理/审核管理/我审核的/未完成", u"CAuditView"},
+        {u"办公管理/我的公告", u"CAnnouncementView"},
     };
     for (const auto& [path, view] : cases) {
         Select(QString::fromUtf16(path));
@@ -64,6 +69,29 @@ TEST_F(TeamNavigationTest, ADepartmentItemListsItsMembersEvenWhenNamedLikeAnothe
     EXPECT_EQ(frame->WorkingView(), view);
     ASSERT_EQ(view->Members().size(), 1u);
     EXPECT_EQ(view->Members()[0].name, u"市场乙"_s);
+}
+
+TEST_F(TeamNavigationTest, AppraisalItemsAppraiseADepartmentOrOneMember)
+{
+    AddDepartmentWithMember(u"销售部"_s, u"业务甲"_s);
+    AddDepartmentWithMember(u"财务部"_s, u"会计乙"_s);
+    RefreshCurrentUserLists();
+    MakeFrame();
+    RegisterAllModules();
+    Select(u"团队管理/成员管理/考核管理"_s);
+    Flush();
+    auto* view = qobject_cast<CAppraisalView*>(frame->WorkingView());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->MemberStats().back().name, u"无销售人员"_s);
+    Select(u"团队管理/成员管理/考核管理/销售部"_s);
+    Flush();
+    EXPECT_EQ(frame->WorkingView(), view);
+    ASSERT_EQ(view->MemberStats().size(), 1u);
+    EXPECT_EQ(view->MemberStats()[0].name, u"业务甲"_s);
+    Select(u"团队管理/成员管理/考核管理/财务部/会计乙"_s);
+    Flush();
+    ASSERT_EQ(view->MemberStats().size(), 1u);
+    EXPECT_EQ(view->MemberStats()[0].name, u"会计乙"_s);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
 #include "platform/Clock.h"
+#include "team/AuditRecords.h"
 
 SqlCondition VisibleFilesCondition()
 {
@@ -137,54 +138,8 @@ bool IsFileOwnerOrAdministrator(const FileInfo& file)
 
 bool SubmitFilesForAudit(const std::vector<FileInfo>& files, const QString& auditor, QString* error)
 {
-    const QString time = NowText();
-    for (const FileInfo& f : files) {
-        DbTransaction transaction;
-        if (!transaction.ok() ||
-            !g_localDb.ExecQuery(
-                QStringLiteral(
-                    "select auditid, status from audit where typedbid = ? and type = 2 order by auditid"),
-                {f.filemanageid})) {
-            *error = QStringLiteral("查询audit失败");
-            return false;
-        }
-        bool written = false;
-        if (!g_localDb.IsEof()) {
-            int status = 0;
-            int auditid = 0;
-            g_localDb.GetIntField(QStringLiteral("status"), &status);
-            g_localDb.GetIntField(QStringLiteral("auditid"), &auditid);
-            if (status == 0 || status == 3) {
-                *error = QStringLiteral("文件:%1 已经提交了").arg(f.filename);
-                return false;
-            }
-            if (status == 1 || status == 2) {
-                // the finished audit opens again with its auditor, submitter and time
-                if (!g_localDb.Execute(QStringLiteral("update audit set status = 0 where auditid = ?"),
-                                       {auditid})) {
-                    *error = QStringLiteral("查询audit失败");
-                    return false;
-                }
-                written = true;
-            }
-        }
-        if (!written) {
-            AuditInfo audit;
-            audit.type = 2;
-            audit.typedbid = f.filemanageid;
-            audit.submitpersion = g_currentUser.name;
-            audit.auditpersion = auditor;
-            audit.status = 0;
-            audit.submittime = time;
-            if (InsertAudit(audit) <= 0) {
-                *error = QStringLiteral("提交审核失败");
-                return false;
-            }
-        }
-        if (!transaction.Commit()) {
-            *error = QStringLiteral("提交审核失败");
-            return false;
-        }
-    }
-    return true;
+    std::vector<AuditItem> items;
+    for (const FileInfo& f : files)
+        items.push_back({f.filemanageid, f.filename});
+    return SubmitForAudit(AuditFile, items, auditor, error);
 }
