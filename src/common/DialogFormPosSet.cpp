@@ -28,6 +28,30 @@ CDialogFormPosSet::CDialogFormPosSet(const FormLayoutKind& kind, std::vector<Col
 
 void CDialogFormPosSet::CreateTemplateControls()
 {
+    if (formTemplate) {
+        std::vector<ColumnFieldInfo> defaults = fields;
+        const QSize size = formTemplate.defaultLayout(defaults);
+        QMap<int, QRect> rects;
+        for (const ColumnFieldInfo& f : defaults) {
+            if (f.contentId != 0)
+                rects.insert(f.contentId, ToQRect(f.contentRect));
+            if (f.labelId != 0)
+                rects.insert(f.labelId, ToQRect(f.labelRect));
+        }
+        const QMap<int, QPointer<QWidget>> controls = formTemplate.makeControls(this);
+        for (auto it = controls.cbegin(); it != controls.cend(); ++it) {
+            QWidget* control = it.value().data();
+            if (!rects.contains(it.key())) {
+                delete control; // a field the catalogue does not list takes no part
+                continue;
+            }
+            control->setGeometry(rects.value(it.key()));
+            control->show();
+            RegisterControl(it.key(), control);
+        }
+        resize(size);
+        return;
+    }
     QRect bounds(0, 0, 400, 300);
     for (const ColumnFieldInfo& f : fields) {
         if (f.labelId != 0 && !Control(f.labelId)) {

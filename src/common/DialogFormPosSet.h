@@ -3,6 +3,12 @@
 #include "common/DialogMoveControl.h"
 #include "common/WindowPosInfo.h"
 
+#include <QMap>
+#include <QPointer>
+#include <QSize>
+
+#include <functional>
+
 // What sets one form's designer apart from the others.
 struct FormLayoutKind
 {
@@ -16,6 +22,17 @@ struct FormLayoutKind
     bool eachControlVisibility = true;
     // false: the field controls are not raised in item order when the designer opens
     bool raiseItems = true;
+};
+
+// A form whose designer shows the form's own controls: how the form makes them (hidden children
+// of the parent, by id) and where its template places the entries (their rectangles, for the
+// entries that have control ids; returns the size of the form).
+struct FormTemplate
+{
+    std::function<QMap<int, QPointer<QWidget>>(QWidget* parent)> makeControls;
+    std::function<QSize(std::vector<ColumnFieldInfo>& entries)> defaultLayout;
+
+    explicit operator bool() const { return makeControls && defaultLayout; }
 };
 
 // Whether the logged-in member is the administrator (right id -1): only his layouts are stored
@@ -42,6 +59,9 @@ public:
     QRect defaultWindowRect;
     std::vector<ColumnFieldInfo> defaultFields;
     std::vector<WindowPosInfo> adminRows;
+    // Set before OnInitDialog: the template is the form's own controls at the form's own places,
+    // so that "恢复默认" brings those back; a control of no entry takes no part.
+    FormTemplate formTemplate;
 
     void OnInitDialog() override;
     void OnDestroy();
@@ -58,8 +78,9 @@ public:
     void done(int result) override;
 
 protected:
-    // Builds the template: a QLabel (label id) and a content control (content id) per field,
-    // placed at the field's rectangles, and sizes the dialog around them.
+    // Builds the template: the form's own controls (formTemplate), or else a QLabel (label id) and
+    // a content control (content id) per field, placed at the field's rectangles, and sizes the
+    // dialog around them.
     virtual void CreateTemplateControls();
 
 private:

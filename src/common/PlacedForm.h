@@ -154,12 +154,16 @@ public:
     // The window to the rectangle the layout file names, kept on the screen it is on; the default
     // size when the file names none.
     void MoveWindow(const QSize& defaultSize = {});
-    // "界面布局": the designer over the form's fields at their places now. Whatever it returns, the
-    // layout file holds the layout afterwards: the form reads it again (ReadLayoutFile and on).
+    // A form whose designer shows the form's own controls says how they are made and placed.
+    FormTemplate formTemplate;
+    // "界面布局": the designer over the form's fields at their places now (or over the form's own
+    // controls). Whatever it returns, the layout file holds the layout afterwards: the form reads
+    // it again (ReadLayoutFile and on).
     template <class Designer> void RunDesigner()
     {
         CaptureRects();
         Designer designer(entries, m_form);
+        designer.formTemplate = formTemplate;
         designer.OnInitDialog();
         ExecModal(&designer);
     }

@@ -1,7 +1,6 @@
 #include "customers/CustomerEdit.h"
 
 #include "common/DialogCustomerPosSet.h"
-#include "common/LayoutRect.h"
 #include "common/PlacedForm.h"
 #include "common/RecordEvents.h"
 #include "common/WindowPosInfo.h"
@@ -23,7 +22,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -31,12 +29,16 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <utility>
 
 CCustomerEdit::CCustomerEdit(QWidget* parent)
     : QDialog(parent),
-      m_form(this, CDialogCustomerPosSet::LayoutKind(), CustomerFieldControls(), CustomerLayoutEntries())
+      m_form(this, CDialogCustomerPosSet::LayoutKind(), CustomerFieldControls(), CustomerLayoutEntries()),
+      fields(std::views::transform(std::as_const(m_form.entries), &CustomerColumnRow))
 {
     setWindowTitle(QStringLiteral("客户信息"));
+    // The designer shows the form's own controls at the form's own grid.
+    m_form.formTemplate = {&CreateCustomerFormControls, &DefaultCustomerLayout};
     const QMap<int, QPointer<QWidget>> controls = CreateCustomerFormControls(this);
     for (auto it = controls.cbegin(); it != controls.cend(); ++it)
         m_form.Register(it.key(), it.value());
@@ -83,12 +85,9 @@ CCustomerTabControl* CCustomerEdit::TabControl() const
     return qobject_cast<CCustomerTabControl*>(Control(IDC_CUSTOMER_TABS));
 }
 
-CustomerColumnInfo* CCustomerEdit::FieldEntry(const QString& dbname)
+ColumnFieldInfo* CCustomerEdit::FieldEntry(const QString& dbname)
 {
-    for (CustomerColumnInfo& f : fields)
-        if (f.databasecolumnname.compare(dbname, Qt::CaseInsensitive) == 0)
-            return &f;
-    return nullptr;
+    return m_form.Entry(dbname);
 }
 
 void CCustomerEdit::showEvent(QShowEvent* event)
@@ -110,25 +109,11 @@ void CCustomerEdit::OnInitDialog()
 {
     if (m_initialised)
         return;
-    fields = LoadListCtrlColumns();
-    for (CustomerColumnInfo& f : fields) {
-        m_storedCaptions.insert(f.listctrlcolumnsid, f.listctrlcolumnname);
-        if (const FormFieldDef* def = FindCustomerFieldControl(f.databasecolumnname)) {
-            f.labelId = def->labelId;
-            f.contentId = def->inputId;
-        }
-    }
-    for (const FormPlacedControl& e : CustomerLayoutEntries()) {
-        CustomerColumnInfo entry;
-        entry.databasecolumnname = QLatin1String(e.name);
-        entry.contentId = e.id;
-        entry.isshow = 1;
-        if (e.follows) {
-            const CustomerColumnInfo* field = FieldEntry(QLatin1String(e.follows));
-            entry.isshow = field ? field->isshow : 0;
-        }
-        fields.push_back(entry);
-    }
+    // The catalogue's fields on their controls, then the controls placed like fields.
+    m_form.SetCatalogue(CustomerColumnFields(LoadListCtrlColumns()));
+    for (const ColumnFieldInfo& f : m_form.entries)
+        if (f.id != 0)
+            m_storedCaptions.insert(f.id, f.caption);
 
     FillChoiceLists();
     if (modifyFlag) {
@@ -228,55 +213,17 @@ void CCustomerEdit::LoadForm()
 
 // ---------------------------------------------------------------- layout
 
-std::vector<ColumnFieldInfo> CCustomerEdit::LayoutFields() const
-{
-    std::vector<ColumnFieldInfo> out;
-    out.reserve(fields.size());
-    for (const CustomerColumnInfo& f : fields) {
-        ColumnFieldInfo c;
-        c.id = f.listctrlcolumnsid;
-        c.isshow = f.isshow;
-        c.origcolumnname = f.listorigname;
-        c.caption = f.listctrlcolumnname;
-        c.dbname = f.databasecolumnname;
-        c.columntype = f.columntype;
-        c.isuniq = f.isuniq;
-        c.isforce = f.isforce;
-        c.itemIndex = f.itemIndex;
-        c.labelId = f.labelId;
-        c.contentId = f.contentId;
-        c.thirdId = f.thirdId;
-        c.labelRect = f.labelRect;
-        c.contentRect = f.contentRect;
-        c.thirdRect = f.thirdRect;
-        out.push_back(c);
-    }
-    return out;
-}
-
-void CCustomerEdit::TakeLayoutRects(const std::vector<ColumnFieldInfo>& rects)
-{
-    for (size_t i = 0; i < fields.size() && i < rects.size(); ++i) {
-        fields[i].labelRect = rects[i].labelRect;
-        fields[i].contentRect = rects[i].contentRect;
-    }
-}
-
 void CCustomerEdit::CaptureDefaultLayout()
 {
     // The template positions: the form's own grid for the fields shown now.
-    std::vector<ColumnFieldInfo> rects = LayoutFields();
-    m_defaultSize = DefaultCustomerLayout(rects);
-    TakeLayoutRects(rects);
+    m_defaultSize = DefaultCustomerLayout(m_form.entries);
     windowRect = QRect(geometry().topLeft(), m_defaultSize);
 }
 
 void CCustomerEdit::LoadLayoutFromIni()
 {
     m_form.iniPath = layoutIniPath;
-    m_form.entries = LayoutFields();
     m_form.ReadLayoutFile(windowRect);
-    TakeLayoutRects(m_form.entries);
     windowRect = m_form.windowRect;
 }
 
@@ -288,27 +235,14 @@ void CCustomerEdit::MoveToWindowRect()
 
 void CCustomerEdit::ApplyLayout()
 {
-    for (const CustomerColumnInfo& f : fields) {
-        if (QWidget* w = f.contentId ? Control(f.contentId) : nullptr)
-            w->setGeometry(ToQRect(f.contentRect));
-        if (QWidget* w = f.labelId ? Control(f.labelId) : nullptr)
-            w->setGeometry(ToQRect(f.labelRect));
-    }
+    m_form.PlaceControls();
     ApplyVisibility();
 }
 
 void CCustomerEdit::ApplyVisibility()
 {
-    for (const CustomerColumnInfo& f : fields) {
-        const bool shown = f.isshow == 1;
-        if (QWidget* w = f.contentId ? Control(f.contentId) : nullptr)
-            w->setVisible(shown);
-        if (auto* label = qobject_cast<QLabel*>(f.labelId ? Control(f.labelId) : nullptr)) {
-            label->setVisible(shown);
-            label->setText(shown ? f.listctrlcolumnname : QString());
-            label->setToolTip(label->text()); // a caption longer than its place can still be read
-        }
-    }
+    // Each control by itself, the labels under the catalogue's caption.
+    m_form.ShowEntries(true);
 }
 
 void CCustomerEdit::LayoutFrame()
@@ -461,10 +395,10 @@ CustomerInfo CCustomerEdit::FormCustomer() const
     c.begowntime = begowntime;
     c.accbalance = accbalance;
     // A field that is not on the form keeps the value the record has.
-    for (const CustomerColumnInfo& f : fields) {
+    for (const ColumnFieldInfo& f : m_form.entries) {
         if (f.isshow != 1 || f.contentId == 0)
             continue;
-        const FormFieldDef* def = FindCustomerFieldControl(f.databasecolumnname);
+        const FormFieldDef* def = m_form.Field(f.dbname);
         if (!def)
             continue;
         if (def->input == FormInput::ReadOnlyLine)
@@ -487,7 +421,7 @@ void CCustomerEdit::CollectCustomer()
 
 bool CCustomerEdit::RunChecks(int ownId)
 {
-    const QString refusal = CheckCustomerFields(fields, FormCustomer(), ownId);
+    const QString refusal = CheckCustomerFields(m_form.entries, FormCustomer(), ownId);
     if (!refusal.isEmpty()) {
         ShowMessage(refusal);
         return false;

@@ -3,6 +3,7 @@
 #include "common/CustomerTabPages.h"
 #include "common/PlacedForm.h"
 #include "customers/CustomerContactHost.h"
+#include "customers/CustomerEditRules.h"
 #include "data/CustomerRows.h"
 
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <ranges>
 #include <vector>
 
 class CCustomerTabControl;
@@ -28,6 +30,10 @@ struct TabPageInfo
     int isshow = 1;
     int pageKind = 0;
 };
+
+// The entries of the customer form, read as customer catalogue rows (listctrlcolumns).
+using CustomerFieldRows =
+    decltype(std::views::transform(std::declval<const std::vector<ColumnFieldInfo>&>(), &CustomerColumnRow));
 
 // "客户信息": the modal customer editor. The upper part holds the fields of the customer column
 // catalogue (listctrlcolumns), placed by the form layout (customerposset.ini), the lower part
@@ -53,6 +59,10 @@ class CCustomerEdit : public QDialog, public ICustomerEditorContext, public ICus
 {
     Q_OBJECT
 
+    // The form's controls by id, its catalogue entries, value lists and their "..." editors, and
+    // its layout file (made before the members that look at its entries).
+    CPlacedForm m_form;
+
 public:
     explicit CCustomerEdit(QWidget* parent = nullptr);
     ~CCustomerEdit() override;
@@ -75,9 +85,9 @@ public:
     QString begowntime;
     double accbalance = 0.0;
 
-    // The catalogue as read at opening followed by the twelve layout entries, with their control
-    // ids and rectangles.
-    std::vector<CustomerColumnInfo> fields;
+    // The form's entries (the catalogue as read at opening followed by the twelve layout entries,
+    // with their control ids and rectangles), seen as rows of the customer catalogue.
+    const CustomerFieldRows fields;
     std::vector<TabPageInfo> tabRecords;
     int currentTab = 2;
     QRect windowRect;
@@ -128,7 +138,7 @@ public:
 
     // The control of an id (null when the form has none), and a field's catalogue entry.
     QWidget* Control(int id) const;
-    CustomerColumnInfo* FieldEntry(const QString& dbname);
+    ColumnFieldInfo* FieldEntry(const QString& dbname);
 
     // ICustomerEditorContext.
     int CustomerId() const override;
@@ -159,13 +169,9 @@ private:
     void ApplyReadOnly();
     // The frame rectangle (screen) the layout file names, kept on a screen.
     void MoveToWindowRect();
-    std::vector<ColumnFieldInfo> LayoutFields() const;
-    void TakeLayoutRects(const std::vector<ColumnFieldInfo>& rects);
     // Checks, right and primary contact of OnOK and SaveCustomer; false after a message.
     bool RunChecks(int ownId);
 
-    // The form's controls by id, its value lists and their "..." editors.
-    CPlacedForm m_form;
     QMap<int, QString> m_storedCaptions; // catalogue captions as stored, by row id
     // The stored customer as the form showed it when it opened (or when a page stored it early):
     // OK writes only what differs from it. Pages read the form into record, so this is kept apart.

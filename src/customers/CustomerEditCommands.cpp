@@ -24,15 +24,15 @@ void CCustomerEdit::OnColumnSettings()
     dialog.columnInfos = CDialogColumn::BuildColumnInfos(0);
     dialog.hintText = CDialogColumn::HintFor(0);
     dialog.treetype = 0;
-    for (const CustomerColumnInfo& f : fields) {
-        if (f.listctrlcolumnsid == 0)
+    for (const ColumnFieldInfo& f : m_form.entries) {
+        if (f.id == 0)
             continue;
         ColumnFieldInfo row;
-        row.id = f.listctrlcolumnsid;
+        row.id = f.id;
         row.isshow = f.isshow;
-        row.origcolumnname = f.listorigname;
-        row.caption = f.listctrlcolumnname;
-        row.dbname = f.databasecolumnname;
+        row.origcolumnname = f.origcolumnname;
+        row.caption = f.caption;
+        row.dbname = f.dbname;
         row.columntype = f.columntype;
         row.isuniq = f.isuniq;
         row.isforce = f.isforce;
@@ -45,25 +45,18 @@ void CCustomerEdit::OnColumnSettings()
 
     QStringList cleared;
     for (const ColumnFieldInfo& row : dialog.fieldRecords) {
-        CustomerColumnInfo* f = FieldEntry(row.dbname);
+        ColumnFieldInfo* f = FieldEntry(row.dbname);
         if (!f)
             continue;
         // Hiding a choice field deletes its values: only when it was shown until now.
         if (f->columntype == 1 && f->isshow == 1 && row.isshow != 1)
-            cleared << f->databasecolumnname;
+            cleared << f->dbname;
         f->isshow = row.isshow;
         f->isforce = row.isforce;
         f->isuniq = row.isuniq;
-        f->listctrlcolumnname = row.caption;
+        f->caption = row.caption;
     }
-    for (const FormPlacedControl& e : CustomerLayoutEntries()) {
-        if (!e.follows)
-            continue;
-        CustomerColumnInfo* entry = FieldEntry(QLatin1String(e.name));
-        const CustomerColumnInfo* field = FieldEntry(QLatin1String(e.follows));
-        if (entry)
-            entry->isshow = field ? field->isshow : 0;
-    }
+    m_form.FollowShownFlags();
     SaveColumnCatalogue(cleared);
 
     // A field shown for the first time takes its place in the grid (unless the layout file
@@ -83,24 +76,23 @@ void CCustomerEdit::OnColumnSettings()
 void CCustomerEdit::SaveColumnCatalogue(const QStringList& clearedChoices)
 {
     // A hidden field keeps the caption it has stored.
-    std::vector<CustomerColumnInfo> rows = fields;
-    for (CustomerColumnInfo& f : rows)
-        if (f.listctrlcolumnsid != 0 && f.isshow != 1 && m_storedCaptions.contains(f.listctrlcolumnsid))
-            f.listctrlcolumnname = m_storedCaptions.value(f.listctrlcolumnsid);
+    std::vector<ColumnFieldInfo> rows = m_form.entries;
+    for (ColumnFieldInfo& f : rows)
+        if (f.id != 0 && f.isshow != 1 && m_storedCaptions.contains(f.id))
+            f.caption = m_storedCaptions.value(f.id);
     if (!SaveCustomerColumnCatalogue(rows, clearedChoices)) {
         ShowMessage(QStringLiteral("保存客户列设置失败"));
         return;
     }
-    for (const CustomerColumnInfo& f : rows)
-        if (f.listctrlcolumnsid != 0)
-            m_storedCaptions.insert(f.listctrlcolumnsid, f.listctrlcolumnname);
+    for (const ColumnFieldInfo& f : rows)
+        if (f.id != 0)
+            m_storedCaptions.insert(f.id, f.caption);
 }
 
 void CCustomerEdit::OnLayoutDesign()
 {
-    CCustomerLayoutDesigner designer(LayoutFields(), this);
-    designer.OnInitDialog();
-    ExecModal(&designer); // whatever it returns, the layout file holds the layout now
+    m_form
+        .RunDesigner<CCustomerLayoutDesigner>(); // whatever it returns, the layout file holds the layout now
     CaptureDefaultLayout();
     windowRect = geometry();
     LoadLayoutFromIni();

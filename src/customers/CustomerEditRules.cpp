@@ -49,17 +49,77 @@ bool SetCustomerFieldText(CustomerInfo* customer, const QString& column, const Q
     return true;
 }
 
-QString CheckCustomerFields(const std::vector<CustomerColumnInfo>& fields, const CustomerInfo& customer,
+namespace {
+
+ColumnFieldInfo CustomerColumnField(const CustomerColumnInfo& row)
+{
+    ColumnFieldInfo f;
+    f.id = row.listctrlcolumnsid;
+    f.isshow = row.isshow;
+    f.origcolumnname = row.listorigname;
+    f.caption = row.listctrlcolumnname;
+    f.dbname = row.databasecolumnname;
+    f.columntype = row.columntype;
+    f.isuniq = row.isuniq;
+    f.isforce = row.isforce;
+    f.itemIndex = row.itemIndex;
+    f.labelId = row.labelId;
+    f.contentId = row.contentId;
+    f.thirdId = row.thirdId;
+    f.labelRect = row.labelRect;
+    f.contentRect = row.contentRect;
+    f.thirdRect = row.thirdRect;
+    return f;
+}
+
+} // namespace
+
+CustomerColumnInfo CustomerColumnRow(const ColumnFieldInfo& field)
+{
+    CustomerColumnInfo row;
+    row.listctrlcolumnsid = field.id;
+    row.isshow = field.isshow;
+    row.listorigname = field.origcolumnname;
+    row.listctrlcolumnname = field.caption;
+    row.databasecolumnname = field.dbname;
+    row.columntype = field.columntype;
+    row.isuniq = field.isuniq;
+    row.isforce = field.isforce;
+    row.itemIndex = field.itemIndex;
+    row.labelId = field.labelId;
+    row.contentId = field.contentId;
+    row.thirdId = field.thirdId;
+    row.labelRect = field.labelRect;
+    row.contentRect = field.contentRect;
+    row.thirdRect = field.thirdRect;
+    return row;
+}
+
+std::vector<ColumnFieldInfo> CustomerColumnFields(const std::vector<CustomerColumnInfo>& rows)
+{
+    std::vector<ColumnFieldInfo> fields;
+    fields.reserve(rows.size());
+    for (const CustomerColumnInfo& row : rows)
+        fields.push_back(CustomerColumnField(row));
+    return fields;
+}
+
+QString CheckCustomerFields(const std::vector<ColumnFieldInfo>& fields, const CustomerInfo& customer,
                             int ownId)
 {
     std::vector<FieldCheck> checks;
-    for (const CustomerColumnInfo& f : fields)
+    for (const ColumnFieldInfo& f : fields)
         if (f.isshow == 1 && f.contentId != 0)
-            checks.push_back({f.listctrlcolumnname, f.databasecolumnname,
-                              CustomerFieldText(customer, f.databasecolumnname).trimmed(), f.isforce == 1,
-                              f.isuniq == 1});
+            checks.push_back({f.caption, f.dbname, CustomerFieldText(customer, f.dbname).trimmed(),
+                              f.isforce == 1, f.isuniq == 1});
     return CheckRequiredAndUnique<CustomerInfo>(checks, ownId)
         .Message(QStringLiteral("查询数据库 customers失败"));
+}
+
+QString CheckCustomerFields(const std::vector<CustomerColumnInfo>& fields, const CustomerInfo& customer,
+                            int ownId)
+{
+    return CheckCustomerFields(CustomerColumnFields(fields), customer, ownId);
 }
 
 bool MayModifyCustomer(const QString& seller)
@@ -144,17 +204,17 @@ QString UpdateCustomerFailedText()
     return QStringLiteral("更新客户到数据库中失败");
 }
 
-bool SaveCustomerColumnCatalogue(const std::vector<CustomerColumnInfo>& fields,
+bool SaveCustomerColumnCatalogue(const std::vector<ColumnFieldInfo>& fields,
                                  const QStringList& clearedChoices)
 {
     DbTransaction transaction;
     if (!transaction.ok())
         return false;
-    for (const CustomerColumnInfo& f : fields) {
-        if (f.listctrlcolumnsid == 0)
+    for (const ColumnFieldInfo& f : fields) {
+        if (f.id == 0)
             continue;
         if (!g_localDb.Execute(TableOf<CustomerColumnInfo>().UpdateSql(),
-                               TableOf<CustomerColumnInfo>().UpdateValues(f)))
+                               TableOf<CustomerColumnInfo>().UpdateValues(CustomerColumnRow(f))))
             return false;
     }
     for (const QString& dbname : clearedChoices) {

@@ -18,12 +18,22 @@ QString CustomerFieldText(const CustomerInfo& customer, const QString& column);
 // Sets the text field of that column; false when the record has no text field of that name.
 bool SetCustomerFieldText(CustomerInfo* customer, const QString& column, const QString& text);
 
+// The customer catalogue rows (listctrlcolumns) as fields of the placed form, and a field back
+// as a row: id, shown flag, built-in and own caption, column, type, the required and unique
+// flags and what the form keeps in memory (item index, control ids and rectangles). The query
+// flag is the lists', not the form's: a row made from a field has it 0 (the form never writes it).
+std::vector<ColumnFieldInfo> CustomerColumnFields(const std::vector<CustomerColumnInfo>& rows);
+CustomerColumnInfo CustomerColumnRow(const ColumnFieldInfo& field);
+
 // The checks of the catalogue, in the catalogue's order, stopping at the first refusal. Only
 // shown fields that sit on the form (contentId != 0) are checked; their value is the record's,
 // trimmed. Required: "%s不能为空". Unique (non-empty values only, the customer ownId excluded
 // when it is above 0): "查询数据库 customers失败" when the look-up fails,
 // "%s：%s，已经存在数据库中,\r\n为了防止重复添加请核查" when another customer holds it.
 // Returns the message, empty when every rule passes.
+QString CheckCustomerFields(const std::vector<ColumnFieldInfo>& fields, const CustomerInfo& customer,
+                            int ownId);
+// The same over the catalogue rows as stored.
 QString CheckCustomerFields(const std::vector<CustomerColumnInfo>& fields, const CustomerInfo& customer,
                             int ownId);
 
@@ -56,8 +66,8 @@ bool InsertCustomerWithPrimaryContactor(CustomerInfo* customer, ContactorInfo* p
 QString InsertCustomerFailedText(); // "插入客户到数据库中失败"
 QString UpdateCustomerFailedText(); // "更新客户到数据库中失败"
 
-// Writes the catalogue rows (entries with listctrlcolumnsid 0 are skipped) and deletes the
+// Writes the catalogue rows of the form's fields (fields with id 0 are skipped) and deletes the
 // category values (tree type 0) of the choice columns in clearedChoices, all in one
 // transaction. False when any statement fails; nothing is then written.
-bool SaveCustomerColumnCatalogue(const std::vector<CustomerColumnInfo>& fields,
+bool SaveCustomerColumnCatalogue(const std::vector<ColumnFieldInfo>& fields,
                                  const QStringList& clearedChoices);

@@ -2,16 +2,7 @@
 
 #include "common/DialogCustomerPosSet.h"
 
-// The layout designer of the customer editor ("界面布局"): the designer of common over the
-// form's own controls (CreateCustomerFormControls), placed at the form's template positions, so
-// that "恢复默认" brings back the form's own grid.
-class CCustomerLayoutDesigner : public CDialogCustomerPosSet
-{
-    Q_OBJECT
-
-public:
-    explicit CCustomerLayoutDesigner(std::vector<ColumnFieldInfo> fieldList, QWidget* parent = nullptr);
-
-protected:
-    void CreateTemplateControls() override;
-};
+// The layout designer of the customer editor ("界面布局"): the designer of common, which the editor
+// gives its form template (CreateCustomerFormControls at DefaultCustomerLayout), so that it shows
+// the form's own controls and "恢复默认" brings back the form's own grid.
+using CCustomerLayoutDesigner = CDialogCustomerPosSet;
