@@ -15,12 +15,22 @@ enum StockMoveKind
     StockLendOut = 5,     // 借出
     StockPurchaseIn = 6,  // 采购入库
     StockOrderOut = 7,    // 订单出库
+    StockCheckGain = 8,   // 盘盈: a stock check found more than the books hold
+    StockCheckLoss = 9,   // 盘亏: a stock check found less
 };
 
-// True for the kinds whose quantity lies in innum (0, 2, 4, 6).
+// True for the kinds whose quantity lies in innum (0, 2, 4, 6, 8).
 inline bool IsStockInKind(int type)
 {
-    return type == StockIn || type == StockTransferIn || type == StockBorrowIn || type == StockPurchaseIn;
+    return type == StockIn || type == StockTransferIn || type == StockBorrowIn || type == StockPurchaseIn ||
+           type == StockCheckGain;
+}
+
+// True for the kinds whose quantity lies in outnum (1, 3, 5, 7, 9).
+inline bool IsStockOutKind(int type)
+{
+    return type == StockOut || type == StockTransferOut || type == StockLendOut || type == StockOrderOut ||
+           type == StockCheckLoss;
 }
 
 // One instorage row: a stock-bill line or stock movement. The stock of a product in a storage

@@ -556,6 +556,16 @@ template <> const RowTable<ProductCheckInfo>& TableOf<ProductCheckInfo>()
     return table;
 }
 
+template <> const RowTable<StorageCheckInfo>& TableOf<StorageCheckInfo>()
+{
+    using Row = StorageCheckInfo;
+    static const RowTable<Row> table("storagecheck", BIND_COLUMN(storagecheckid),
+                                     {BIND_COLUMN(checktitle), BIND_COLUMN(checktime),
+                                      BIND_COLUMN(storagename), BIND_COLUMN(checkpersion),
+                                      BIND_COLUMN(summary)});
+    return table;
+}
+
 template <> const RowTable<StepPriceInfo>& TableOf<StepPriceInfo>()
 {
     using Row = StepPriceInfo;

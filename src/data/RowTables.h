@@ -52,6 +52,7 @@ template <> const RowTable<InStorageBillInfo>& TableOf<InStorageBillInfo>();
 template <> const RowTable<OutStorageBillInfo>& TableOf<OutStorageBillInfo>();
 template <> const RowTable<StorageNameInfo>& TableOf<StorageNameInfo>();
 template <> const RowTable<ProductCheckInfo>& TableOf<ProductCheckInfo>();
+template <> const RowTable<StorageCheckInfo>& TableOf<StorageCheckInfo>();
 template <> const RowTable<StepPriceInfo>& TableOf<StepPriceInfo>();
 template <> const RowTable<ProductUnitInfo>& TableOf<ProductUnitInfo>();
 template <> const RowTable<ProductContentInfo>& TableOf<ProductContentInfo>();

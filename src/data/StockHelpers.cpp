@@ -6,8 +6,10 @@
 #include "data/RowTables.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 int InsertInStorage(const InStorageInfo& s)
@@ -356,4 +358,131 @@ bool DeleteOutStorageBillWithLines(int outstoragebillid)
     return bill.outstoragebillid > 0 &&
            DeleteStockBill(QStringLiteral("outstoragebill"), QStringLiteral("outstoragebillid"),
                            outstoragebillid, bill.outtype);
+}
+
+namespace {
+
+// The check's counted lines against its stored ones: ids kept, a re-counted product taking over
+// its stored line, what is no longer counted deleted.
+bool StoreCheckLines(int checkId, std::vector<ProductCheckInfo>& lines)
+{
+    std::vector<ProductCheckInfo> stored;
+    if (!QueryRowsWhere(QStringLiteral("checkstorageid = ?"), {checkId}, &stored))
+        return false;
+    std::set<int> kept;
+    for (const ProductCheckInfo& line : lines) {
+        if (line.productcheckid <= 0)
+            continue;
+        const bool known = std::any_of(stored.begin(), stored.end(), [&](const ProductCheckInfo& s) {
+            return s.productcheckid == line.productcheckid;
+        });
+        if (!known || !kept.insert(line.productcheckid).second)
+            return false;
+    }
+    for (ProductCheckInfo& line : lines) {
+        if (line.productcheckid > 0)
+            continue;
+        for (const ProductCheckInfo& s : stored)
+            if (s.productid == line.productid && kept.insert(s.productcheckid).second) {
+                line.productcheckid = s.productcheckid;
+                break;
+            }
+    }
+    for (const ProductCheckInfo& s : stored)
+        if (!kept.count(s.productcheckid) &&
+            !g_localDb.Execute(QStringLiteral("delete from productcheck where productcheckid = ?"),
+                               {s.productcheckid}))
+            return false;
+    for (ProductCheckInfo& line : lines) {
+        line.checkstorageid = checkId;
+        if (line.productcheckid > 0) {
+            if (UpdateRow(line) != 1)
+                return false;
+            continue;
+        }
+        if (InsertRowReturningCount(line) != 1)
+            return false;
+        line.productcheckid = static_cast<int>(GetLastInsertId());
+    }
+    return true;
+}
+
+// The movements of the check's differences of one direction; a product's stored movement keeps
+// its id.
+bool StoreCheckMovements(const StorageCheckInfo& check, const std::vector<ProductCheckInfo>& lines, int type)
+{
+    std::vector<InStorageInfo> stored;
+    if (!QueryRowsWhere(QStringLiteral("instoragebillid = ? and type = ?"), {check.storagecheckid, type},
+                        &stored))
+        return false;
+    std::vector<InStorageInfo> moves;
+    for (const ProductCheckInfo& line : lines) {
+        const double quantity = type == StockCheckGain ? line.disnum : -line.disnum;
+        if (quantity <= 0.0)
+            continue;
+        const ProductInfo p = LoadProduct(line.productid);
+        InStorageInfo m;
+        for (InStorageInfo& s : stored)
+            if (s.productid == line.productid && s.instorageid > 0) {
+                m.instorageid = std::exchange(s.instorageid, 0);
+                break;
+            }
+        m.productid = line.productid;
+        m.productname = p.productname;
+        m.productno = p.productno;
+        m.specs = p.specs;
+        m.producttype = p.producttype;
+        m.productunit = p.unit;
+        m.storagename = check.storagename;
+        (type == StockCheckGain ? m.innum : m.outnum) = quantity;
+        m.intime = check.checktime;
+        m.procpersion = check.checkpersion;
+        m.addpersion = check.checkpersion;
+        m.summary = line.summary;
+        m.billname = check.checktitle;
+        m.isproc = 1;
+        m.unitpercent = 1.0; // the book quantity is counted in base units
+        m.perprice = line.perprice;
+        m.totalprice = quantity * line.perprice;
+        moves.push_back(m);
+    }
+    return StoreStockLines(check.storagecheckid, type, moves);
+}
+
+} // namespace
+
+bool StoreStockCheck(StorageCheckInfo& check, std::vector<ProductCheckInfo>& lines)
+{
+    StorageCheckInfo written = check;
+    std::vector<ProductCheckInfo> writtenLines = lines;
+    DbTransaction transaction;
+    bool ok = transaction.ok();
+    if (ok && written.storagecheckid > 0) {
+        ok = UpdateRow(written) == 1;
+    } else if (ok) {
+        ok = InsertRowReturningCount(written) == 1;
+        written.storagecheckid = ok ? static_cast<int>(GetLastInsertId()) : 0;
+        ok = ok && written.storagecheckid > 0;
+    }
+    ok = ok && StoreCheckLines(written.storagecheckid, writtenLines) &&
+         StoreCheckMovements(written, writtenLines, StockCheckGain) &&
+         StoreCheckMovements(written, writtenLines, StockCheckLoss);
+    if (!ok || !transaction.Commit())
+        return false;
+    check = written;
+    lines = std::move(writtenLines);
+    return true;
+}
+
+bool DeleteStockCheck(int storagecheckid)
+{
+    DbTransaction transaction;
+    std::vector<InStorageInfo> none;
+    return transaction.ok() && StoreStockLines(storagecheckid, StockCheckGain, none) &&
+           StoreStockLines(storagecheckid, StockCheckLoss, none) &&
+           g_localDb.Execute(QStringLiteral("delete from productcheck where checkstorageid = ?"),
+                             {storagecheckid}) &&
+           g_localDb.Execute(QStringLiteral("delete from storagecheck where storagecheckid = ?"),
+                             {storagecheckid}) &&
+           transaction.Commit();
 }

@@ -140,36 +140,17 @@ bool CDialogInStorageBill::CheckEnding(Ending ending)
 
 void CDialogInStorageBill::FillBill(Ending ending)
 {
-    billInfo.asspurchaseid = assPurchaseId;
-    billInfo.assreturngoodsid = assReturnId;
-    billInfo.addpersion = filler;
-    billInfo.addtime = addTime;
-    billInfo.asspurchase = assPurchaseText;
-    billInfo.assreturngoods = assReturnText;
-    billInfo.instorageno = numberEdit->text();
-    billInfo.instoragetitle = titleEdit->text();
-    billInfo.intime = dateEdit->date().toString(QStringLiteral("yyyy-MM-dd"));
-    billInfo.storagename = SelectedStorage();
-    billInfo.summary = summaryEdit->toPlainText();
-    billInfo.supplyerid = supplierId;
-    billInfo.intype = inKind;
-    billInfo.supplyername = supplierName;
-    switch (ending) {
-    case Ending::Submit:
-        billInfo.instoragestatus = 0;
-        billInfo.inpersion.clear();
-        isProcessed = 0;
-        break;
-    case Ending::BookNow:
-        billInfo.instoragestatus = 1;
-        billInfo.inpersion = inPerson.isEmpty() ? g_currentUser.name : inPerson;
-        isProcessed = 1;
-        break;
-    case Ending::Modify:
-        billInfo.instoragestatus = isProcessed;
-        billInfo.inpersion = inPerson;
-        break;
-    }
+    InStorageBillInfo& b = billInfo;
+    FillCommonHead(
+        {b.instorageno, b.instoragetitle, b.intime, b.storagename, b.summary, b.addpersion, b.addtime});
+    b.asspurchaseid = assPurchaseId;
+    b.assreturngoodsid = assReturnId;
+    b.asspurchase = assPurchaseText;
+    b.assreturngoods = assReturnText;
+    b.supplyerid = supplierId;
+    b.intype = inKind;
+    b.supplyername = supplierName;
+    FillEndingState(ending, b.instoragestatus, b.inpersion, inPerson, 1, isProcessed);
 }
 
 void CDialogInStorageBill::CompleteLines()

@@ -119,35 +119,18 @@ bool CDialogOutStorageBill::CheckEnding(Ending ending)
 
 void CDialogOutStorageBill::FillBill(Ending ending)
 {
+    OutStorageBillInfo& b = billInfo;
     assTradeText = tradeEdit->text();
-    billInfo.asstradeid = assTradeId;
-    billInfo.addpersion = filler;
-    billInfo.addtime = addTime;
-    billInfo.asstradetitle = assTradeText;
-    billInfo.outstorageno = numberEdit->text();
-    billInfo.outstoragetitle = titleEdit->text();
-    billInfo.outtime = dateEdit->date().toString(QStringLiteral("yyyy-MM-dd"));
-    billInfo.storagename = SelectedStorage();
-    billInfo.summary = summaryEdit->toPlainText();
-    billInfo.outtype = outKind;
-    billInfo.customerid = customerId;
-    billInfo.customername = customerName;
-    switch (ending) {
-    case Ending::Submit:
-        billInfo.outstoragestatus = 0;
-        billInfo.outpersion.clear();
-        isProcessed = 0;
-        break;
-    case Ending::BookNow:
-        billInfo.outstoragestatus = assTradeId < 1 ? 1 : 2;
-        billInfo.outpersion = outPerson.isEmpty() ? g_currentUser.name : outPerson;
-        isProcessed = 1;
-        break;
-    case Ending::Modify:
-        billInfo.outstoragestatus = loadedStatus;
-        billInfo.outpersion = outPerson;
-        break;
-    }
+    FillCommonHead(
+        {b.outstorageno, b.outstoragetitle, b.outtime, b.storagename, b.summary, b.addpersion, b.addtime});
+    b.asstradeid = assTradeId;
+    b.asstradetitle = assTradeText;
+    b.outtype = outKind;
+    b.customerid = customerId;
+    b.customername = customerName;
+    // A bill booked for an order waits for its delivery.
+    FillEndingState(ending, b.outstoragestatus, b.outpersion, outPerson, assTradeId < 1 ? 1 : 2,
+                    loadedStatus);
 }
 
 void CDialogOutStorageBill::CompleteLines()

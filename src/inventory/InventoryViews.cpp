@@ -11,9 +11,11 @@
 #include "data/StockHelpers.h"
 #include "inventory/DialogInStorageBill.h"
 #include "inventory/DialogOutStorageBill.h"
+#include "inventory/DialogStorageCheck.h"
 #include "inventory/DialogStorageName.h"
 #include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
+#include "lists/MessageRecordCheckStorage.h"
 #include "lists/MessageRecordInstorageBill.h"
 #include "lists/MessageRecordOutstorageBill.h"
 #include "lists/MessageRecordProductStorageDetail.h"
@@ -102,6 +104,7 @@ void RegisterInventoryViews()
     RegisterViewClass(QStringLiteral("CStorageRemindView"), NewView<CStorageRemindView>);
     RegisterViewClass(QStringLiteral("CInStorageView"), NewView<CInStorageView>);
     RegisterViewClass(QStringLiteral("CStorageView"), NewView<CStorageView>);
+    RegisterViewClass(QStringLiteral("CStorageCheckView"), NewView<CStorageCheckView>);
 }
 
 // ----------------------------------------------------------------- in-storage bills
@@ -380,6 +383,140 @@ void COutStorageBillView::OnDeliveryLinkClick(ReportRecord* record, int itemInde
     RowsChanged();
 }
 
+// ----------------------------------------------------------------- stock checks
+
+namespace {
+
+// Runs the stock-check editor with the check and its lines stored inside its 确定; true when
+// stored.
+bool RunStoringCheckEditor(CDialogStorageCheck& dialog)
+{
+    dialog.store = [&dialog] {
+        if (StoreStockCheck(dialog.checkInfo, dialog.lines))
+            return true;
+        ShowMessage(QStringLiteral("保存库存盘点失败"));
+        return false;
+    };
+    dialog.OnInitDialog();
+    return ExecModal(&dialog) == IDOK;
+}
+
+} // namespace
+
+CStorageCheckView::CStorageCheckView(QWidget* parent) : CListPage(parent)
+{
+    ListPageDecl decl;
+    decl.rightsKey = QStringLiteral("CStorageCheckView");
+    decl.layoutFile = QStringLiteral("checkstorageview.ini");
+    FilterDecl period =
+        PeriodFilter(kPeriodFilter, QString(), QStringLiteral("checktime"), PeriodFrom::MonthStart, true);
+    period.label = QStringLiteral("盘点时间");
+    FilterDecl storage = ChoiceFilter(kStorageFilter, QString(), {{QStringLiteral("全部仓库"), {}}});
+    storage.label = QStringLiteral("仓库：");
+    storage.loadEntries = [] {
+        std::vector<ChoiceEntry> entries;
+        if (!g_currentUser.loggedIn)
+            return entries;
+        std::vector<StorageNameInfo> storages;
+        if (!QueryRowsWhere(QStringLiteral("1 = 1"), {}, &storages))
+            ShowMessage(QStringLiteral("查询数据库 storage失败"));
+        for (const StorageNameInfo& s : storages)
+            entries.push_back({s.storagename, {QStringLiteral("storagename = ?"), {s.storagename}}});
+        return entries;
+    };
+    decl.strip = {FilterItem(std::move(period)), FilterItem(std::move(storage)), QueryButton(), StatusLine()};
+    decl.buttons = {{QStringLiteral("添加盘点"), ListCommand::Add, [this] { OnAddCheck(); }},
+                    {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyCheck(); }},
+                    {QStringLiteral("删除"), ListCommand::Delete}};
+    decl.defineColumns = [] { return CaptionColumns({u"主题", u"盘点日期", u"仓库", u"盘点人", u"备注"}); };
+    decl.remove.deleteOne = [](ReportRecord* record) {
+        auto* r = dynamic_cast<CMessageRecordCheckStorage*>(record);
+        if (!r)
+            return false;
+        StorageCheckInfo check;
+        r->GetInfo(r->GetIndex(), &check);
+        return DeleteStockCheck(check.storagecheckid);
+    };
+    decl.remove.failedText = QStringLiteral("删除库存盘点失败");
+    Build(std::move(decl));
+    List()->SetMultipleSelection(true);
+    connect(List(), &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnRowClick(r); });
+    connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* r, int) {
+        OnRowClick(r);
+        RunCommand(ListCommand::Modify);
+    });
+}
+
+bool CStorageCheckView::LoadRows()
+{
+    if (!g_currentUser.loggedIn)
+        return true;
+    const SqlCondition where = VisibleRows() && FilterCondition();
+    std::vector<StorageCheckInfo> loaded;
+    m_checks.clear();
+    if (!QueryRowsWhere(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params, &loaded)) {
+        ShowMessage(QStringLiteral("查询数据库 storagecheck失败"));
+        return false;
+    }
+    m_checks = std::move(loaded);
+    return true;
+}
+
+void CStorageCheckView::FillList()
+{
+    List()->ResetContent();
+    for (const StorageCheckInfo& c : m_checks)
+        List()->AddRecord(new CMessageRecordCheckStorage(c));
+    RowsChanged();
+}
+
+void CStorageCheckView::RowsChanged()
+{
+    List()->Populate();
+    SetStatusText(CountLineText(List()->GetRecords()->GetCount()));
+    m_selectedRow = -1;
+}
+
+void CStorageCheckView::OnRowClick(ReportRecord* record)
+{
+    m_selectedRow = record ? record->GetIndex() : -1;
+}
+
+void CStorageCheckView::OnAddCheck()
+{
+    if (!HasStockRight()) {
+        ShowMessage(NoRightText());
+        return;
+    }
+    CDialogStorageCheck dialog(this);
+    if (!RunStoringCheckEditor(dialog))
+        return;
+    m_checks.push_back(dialog.checkInfo);
+    List()->AddRecord(new CMessageRecordCheckStorage(dialog.checkInfo));
+    RowsChanged();
+}
+
+void CStorageCheckView::OnModifyCheck()
+{
+    const int row = m_selectedRow;
+    StorageCheckInfo check;
+    auto* record = BillToModify<CMessageRecordCheckStorage>(this, row, &check);
+    if (!record)
+        return;
+    CDialogStorageCheck dialog(this);
+    dialog.isModify = 1;
+    dialog.checkInfo = check;
+    if (check.storagecheckid > 0)
+        dialog.lines = LoadProductChecks(check.storagecheckid);
+    if (!RunStoringCheckEditor(dialog))
+        return;
+    record->SetInfo(row, dialog.checkInfo);
+    for (StorageCheckInfo& c : m_checks)
+        if (c.storagecheckid == dialog.checkInfo.storagecheckid)
+            c = dialog.checkInfo;
+    RowsChanged();
+}
+
 // ----------------------------------------------------------------- warehouses
 
 CStorageContentView::CStorageContentView(QWidget* parent) : CListPage(parent)
@@ -624,9 +761,10 @@ CInStorageView::CInStorageView(QWidget* parent) : CListPage(parent)
                                      {QStringLiteral("已完成"), {QStringLiteral("isproc = ?"), {1}}}});
     state.selected = 1;
     // The direction by the kind's parity: "出库" also finds order and lending stock-outs.
-    FilterDecl kind = ChoiceFilter(kKindFilter, QStringLiteral("类型"),
-                                   {{QStringLiteral("进仓"), {QStringLiteral("type in (0, 2, 4, 6)"), {}}},
-                                    {QStringLiteral("出库"), {QStringLiteral("type in (1, 3, 5, 7)"), {}}}});
+    FilterDecl kind =
+        ChoiceFilter(kKindFilter, QStringLiteral("类型"),
+                     {{QStringLiteral("进仓"), {QStringLiteral("type in (0, 2, 4, 6, 8)"), {}}},
+                      {QStringLiteral("出库"), {QStringLiteral("type in (1, 3, 5, 7, 9)"), {}}}});
     FilterDecl text = TextFilter(kTextFilter, QStringLiteral("其他"), QStringLiteral("条件"),
                                  {{QStringLiteral("单号"), QStringLiteral("billname")},
                                   {QStringLiteral("供应商或客户"), QStringLiteral("supplierorcustomer")},

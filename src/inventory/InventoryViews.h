@@ -76,6 +76,35 @@ private:
     int m_selectedRow = -1;
 };
 
+// "库存盘点": the stock checks of a period the user may see, all warehouses or one; adds, changes
+// and deletes checks through the stock-check editor, each check with its lines and the stock its
+// differences move stored in one transaction.
+class CStorageCheckView final : public CListPage
+{
+    Q_OBJECT
+
+public:
+    explicit CStorageCheckView(QWidget* parent = nullptr);
+
+    static constexpr int kPeriodFilter = 1383;
+    static constexpr int kStorageFilter = 1910;
+
+    const std::vector<StorageCheckInfo>& Checks() const { return m_checks; }
+
+    void OnAddCheck();
+    void OnModifyCheck();
+    void OnRowClick(ReportRecord* record);
+
+protected:
+    bool LoadRows() final override;
+    void FillList() final override;
+    void RowsChanged() final override;
+
+private:
+    std::vector<StorageCheckInfo> m_checks;
+    int m_selectedRow = -1;
+};
+
 // "仓库设置": the warehouses, added, renamed and deleted with the warehouse name dialog. A warehouse
 // that a stock movement names (or whose use cannot be read) is neither renamed nor deleted.
 class CStorageContentView final : public CListPage

@@ -295,6 +295,38 @@ bool CStockBillEditor::CheckCellEdit(int row, int column, const QString& text)
     return true;
 }
 
+void CStockBillEditor::FillCommonHead(const HeadFields& head) const
+{
+    head.addPerson = filler;
+    head.addTime = addTime;
+    head.number = numberEdit->text();
+    head.title = titleEdit->text();
+    head.time = dateEdit->date().toString(QStringLiteral("yyyy-MM-dd"));
+    head.storage = SelectedStorage();
+    head.summary = summaryEdit->toPlainText();
+}
+
+void CStockBillEditor::FillEndingState(Ending ending, int& status, QString& keeper,
+                                       const QString& storedKeeper, int bookedStatus, int modifyStatus)
+{
+    switch (ending) {
+    case Ending::Submit:
+        status = 0;
+        keeper.clear();
+        isProcessed = 0;
+        break;
+    case Ending::BookNow:
+        status = bookedStatus;
+        keeper = storedKeeper.isEmpty() ? g_currentUser.name : storedKeeper;
+        isProcessed = 1;
+        break;
+    case Ending::Modify:
+        status = modifyStatus;
+        keeper = storedKeeper;
+        break;
+    }
+}
+
 void CStockBillEditor::OnLineClick(int row)
 {
     selectedLine = row >= 0 && row < static_cast<int>(lines.size()) ? row : -1;

@@ -133,6 +133,24 @@ protected:
     virtual void RememberHead() = 0;
     virtual void RestoreHead() = 0;
 
+    // The head fields both bills carry, from the controls.
+    struct HeadFields
+    {
+        QString& number;
+        QString& title;
+        QString& time;
+        QString& storage;
+        QString& summary;
+        QString& addPerson;
+        QString& addTime;
+    };
+    void FillCommonHead(const HeadFields& head) const;
+    // The bill's state and keeper after an ending: a submitted bill waits for the keeper, one
+    // booked now takes `bookedStatus` and the keeper (the user when none is named), a modified one
+    // keeps `modifyStatus` and its keeper.
+    void FillEndingState(Ending ending, int& status, QString& keeper, const QString& storedKeeper,
+                         int bookedStatus, int modifyStatus);
+
     // Builds the form: the head fields the editor adds to `head` come between the common ones.
     void BuildLayout(QGridLayout* head, QWidget* extraButton);
     void ApplyReadOnly();

@@ -16,7 +16,7 @@ double QuantityOf(const StockLine& line)
 {
     if (IsStockInKind(line.type))
         return line.innum;
-    return line.type >= StockIn && line.type <= StockOrderOut ? line.outnum : 0.0;
+    return IsStockOutKind(line.type) ? line.outnum : 0.0;
 }
 
 // Cell 5, read back after the kind (cell 26) into innum or outnum.
@@ -28,7 +28,7 @@ RecordCell<StockLine> LineQuantity()
             const int type = static_cast<int>(r->CellNumber(TypeCell));
             if (IsStockInKind(type))
                 o->innum = r->CellNumber(c);
-            else if (type >= StockIn && type <= StockOrderOut)
+            else if (IsStockOutKind(type))
                 o->outnum = r->CellNumber(c);
         },
         [](CMessageRecord* r, int c, const StockLine& i) { r->SetCellNumber(c, QuantityOf(i)); });

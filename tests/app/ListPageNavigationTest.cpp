@@ -74,6 +74,7 @@ TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
         {u"产品/仓库管理>仓库管理>库存提醒", u"CStorageRemindView"},
         {u"产品/仓库管理>仓库管理>库存流水", u"CInStorageView"},
         {u"产品/仓库管理>仓库管理>库存台账", u"CStorageView"},
+        {u"产品/仓库管理>仓库管理>库存盘点", u"CStorageCheckView"},
     };
     MakeFrame();
     RegisterAllModules();

@@ -153,7 +153,7 @@ using EveryRowKind =
                DeliveryProductInfo, AfterMarketInfo, AfterSellPlanInfo, AfterSellReturnInfo, ProductInfo,
                InStorageInfo, InStorageBillInfo, OutStorageBillInfo, StorageNameInfo, ProductCheckInfo,
                PurchaseInfo, PurchaseProductInfo, SupplyProductInfo, PayPlanInfo, YingShouPlanInfo,
-               YingShouRecordInfo, FeeInfo>;
+               YingShouRecordInfo, FeeInfo, StorageCheckInfo>;
 
 } // namespace
 

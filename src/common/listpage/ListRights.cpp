@@ -160,6 +160,11 @@ const ListRightsRow kListRights[] = {
      nullptr, nullptr,
      &R::exportProducts, u"你没有权限导出数据到Excel"},
     {u"CStorageView", V, "instorage", nullptr},
+    {u"CStorageCheckView", V, "storagecheck", "checkpersion", nullptr, nullptr,
+     &R::viewAllStorageBills, &R::viewDeptStorageBills,
+     nullptr, nullptr,
+     &R::editProductsAndStorages, u"您没有权限",
+     &R::editProductsAndStorages, u"您没有权限"},
 };
 // clang-format on
 

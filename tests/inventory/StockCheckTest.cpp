@@ -1,0 +1,298 @@
+#include "InventoryFixture.h"
+
+#include "data/Loaders.h"
+#include "data/RowTables.h"
+#include "inventory/DialogStorageCheck.h"
+#include "inventory/InventoryViews.h"
+#include "lists/MyReport.h"
+#include "platform/report/ReportRecords.h"
+#include "products/DialogSelectProduct.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace {
+
+class StockCheckTest : public InventoryTest
+{
+protected:
+    // Books `num` (base units) of the product into the warehouse on the day given.
+    static void BookIn(int productid, const QString& storage, double num,
+                       const QString& day = QStringLiteral("2026-12-01"))
+    {
+        InStorageInfo m;
+        m.productid = productid;
+        m.storagename = storage;
+        m.type = StockIn;
+        m.innum = num;
+        m.intime = day;
+        m.isproc = 1;
+        ASSERT_EQ(InsertInStorage(m), 1);
+        ASSERT_EQ(IncreaseProductStock(productid, num), 1);
+    }
+
+    static ProductCheckInfo Counted(int productid, double book, double counted, double price = 1.0)
+    {
+        ProductCheckInfo l;
+        l.productid = productid;
+        l.productinfo = LoadProduct(productid).productname;
+        l.accnum = book;
+        l.actualnum = counted;
+        l.disnum = counted - book;
+        l.perprice = price;
+        l.totalprice = l.disnum * price;
+        return l;
+    }
+
+    // The stock of the product in 一号库 as the movements book it.
+    static double Booked(int productid) { return GetStockTotals(productid, QStringLiteral("一号库")); }
+
+    static int Movements(int checkId, int type)
+    {
+        return Count(
+            QStringLiteral("select count(*) as n from instorage where instoragebillid = ? and type = ?"),
+            {checkId, type});
+    }
+
+    // Adds a check through the list with the lines given, confirmed in its editor.
+    void AddThroughList(CStorageCheckView& view, std::vector<ProductCheckInfo> lines)
+    {
+        script.Next<CDialogStorageCheck>([lines](CDialogStorageCheck* d) {
+            d->titleEdit->setText(QStringLiteral("月末盘点"));
+            d->lines = lines;
+            d->FillLines();
+            d->OnOK();
+            return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+        view.OnAddCheck();
+    }
+};
+
+} // namespace
+
+TEST_F(StockCheckTest, NumberCellsRecomputeEachOther)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    CDialogStorageCheck dialog;
+    dialog.lines = {Counted(p, 10, 0, 0)};
+    dialog.OnInitDialog();
+    struct Case
+    {
+        int column;
+        const char* typed;
+        const char* counted;
+        const char* difference;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {CDialogStorageCheck::PriceColumn, "3.5", "0.00", "-10.00", "-35.00"},
+        {CDialogStorageCheck::CountedColumn, "12", "12.00", "2.00", "7.00"},
+        {CDialogStorageCheck::DifferenceColumn, "-4", "6.00", "-4.00", "-14.00"},
+        {CDialogStorageCheck::CountedColumn, "abc", "6.00", "-4.00", "-14.00"}, // refused, kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialog.grid->EndCellEdit(0, c.column, QString::fromUtf8(c.typed));
+        EXPECT_EQ(dialog.grid->GetItemText(0, CDialogStorageCheck::CountedColumn),
+                  QString::fromUtf8(c.counted));
+        EXPECT_EQ(dialog.grid->GetItemText(0, CDialogStorageCheck::DifferenceColumn),
+                  QString::fromUtf8(c.difference));
+        EXPECT_EQ(dialog.grid->GetItemText(0, CDialogStorageCheck::AmountColumn),
+                  QString::fromUtf8(c.amount));
+    }
+    EXPECT_EQ(log.Texts().size(), 1); // the refused text
+    EXPECT_DOUBLE_EQ(dialog.lines[0].actualnum, 6.0);
+    EXPECT_DOUBLE_EQ(dialog.lines[0].totalprice, -14.0);
+}
+
+TEST_F(StockCheckTest, AddsProductsOnceWithTheirBookQuantityOfTheChosenWarehouse)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    const int q = AddProduct(QStringLiteral("螺母"));
+    BookIn(p, QStringLiteral("一号库"), 7.5);
+    BookIn(p, QStringLiteral("一号库东"), 100);                            // another warehouse
+    BookIn(p, QStringLiteral("一号库"), 50, QStringLiteral("2026-12-20")); // after today
+    CDialogStorageCheck dialog;
+    dialog.OnInitDialog();
+    const auto choose = [&](std::vector<int> ids) {
+        script.Next<CDialogSelectProduct>([ids](CDialogSelectProduct* d) {
+            for (int id : ids)
+                d->m_selectedProducts.push_back(LoadProduct(id));
+            return IDOK;
+        });
+        dialog.OnAddProducts();
+    };
+    choose({p, q, p});
+    choose({q});
+    ASSERT_EQ(dialog.lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(dialog.lines[0].accnum, 7.5);
+    EXPECT_DOUBLE_EQ(dialog.lines[1].accnum, 0.0);
+    EXPECT_EQ(dialog.lines[0].productinfo, QStringLiteral("螺丝个"));
+    EXPECT_EQ(dialog.grid->GetItemText(0, CDialogStorageCheck::BookColumn), QStringLiteral("7.50"));
+
+    dialog.OnDeleteLine();
+    EXPECT_EQ(log.Last(), QStringLiteral("请选择"));
+    dialog.OnLineClick(0);
+    dialog.OnDeleteLine();
+    ASSERT_EQ(dialog.lines.size(), 1u);
+    EXPECT_EQ(dialog.lines[0].productid, q);
+}
+
+TEST_F(StockCheckTest, ConfirmingRefusesWhatCannotBeStored)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    struct Case
+    {
+        const char* what;
+        bool noWarehouse;
+        std::vector<ProductCheckInfo> lines;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no warehouse", true, {Counted(p, 1, 2)}, "仓库不能为空"},
+        {"no difference", false, {Counted(p, 1, 2), Counted(p, 3, 3)}, "盈亏数目不能为0"},
+        {"no lines", false, {}, "盘点产品不能为空"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        CDialogStorageCheck dialog;
+        dialog.OnInitDialog();
+        if (c.noWarehouse)
+            dialog.storageCombo->clear();
+        dialog.lines = c.lines;
+        dialog.OnOK();
+        EXPECT_EQ(log.Texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.lines.size(), c.lines.size());
+    }
+}
+
+TEST_F(StockCheckTest, DifferencesMoveStockOnceAndFollowModifyAndDelete)
+{
+    const int p1 = AddProduct(QStringLiteral("螺丝"));
+    const int p2 = AddProduct(QStringLiteral("螺母"));
+    const int p3 = AddProduct(QStringLiteral("垫片"));
+    for (int p : {p1, p2, p3})
+        BookIn(p, QStringLiteral("一号库"), 10);
+
+    CStorageCheckView view;
+    view.OnInitialUpdate();
+    AddThroughList(view, {Counted(p1, 10, 12), Counted(p2, 10, 7.25)});
+    ASSERT_EQ(view.Checks().size(), 1u);
+    const StorageCheckInfo check = view.Checks()[0];
+    EXPECT_GT(check.storagecheckid, 0);
+    EXPECT_EQ(check.storagename, QStringLiteral("一号库"));
+    EXPECT_EQ(check.checkpersion, QStringLiteral("admin"));
+    EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 1"));
+    EXPECT_DOUBLE_EQ(Stock(p1), 12);
+    EXPECT_DOUBLE_EQ(Booked(p1), 12);
+    EXPECT_DOUBLE_EQ(Stock(p2), 7.25);
+    EXPECT_DOUBLE_EQ(Booked(p2), 7.25);
+    EXPECT_EQ(Movements(check.storagecheckid, StockCheckGain), 1);
+    EXPECT_EQ(Movements(check.storagecheckid, StockCheckLoss), 1);
+    const std::vector<ProductCheckInfo> stored = LoadProductChecks(check.storagecheckid);
+    ASSERT_EQ(stored.size(), 2u);
+
+    // Products 1 and 2 counted again as 2 (re-added, so without its line id) and 3: the line of 2
+    // is updated in place, 3 inserted, 1 deleted; stock moves only by what changed.
+    view.OnRowClick(view.List()->GetRecords()->GetAt(0));
+    script.Next<CDialogStorageCheck>([&](CDialogStorageCheck* d) {
+        EXPECT_EQ(d->lines.size(), 2u);
+        d->lines = {Counted(p2, 10, 11), Counted(p3, 10, 9)};
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    view.OnModifyCheck();
+    const std::vector<ProductCheckInfo> after = LoadProductChecks(check.storagecheckid);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].productid, p2);
+    EXPECT_EQ(after[0].productcheckid, stored[1].productcheckid);
+    EXPECT_EQ(after[1].productid, p3);
+    for (auto [p, stock] : {std::pair{p1, 10.0}, {p2, 11.0}, {p3, 9.0}}) {
+        EXPECT_DOUBLE_EQ(Stock(p), stock);
+        EXPECT_DOUBLE_EQ(Booked(p), stock);
+    }
+
+    view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(0));
+    view.OnDeleteSelected();
+    EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 0"));
+    for (int p : {p1, p2, p3}) {
+        EXPECT_DOUBLE_EQ(Stock(p), 10);
+        EXPECT_DOUBLE_EQ(Booked(p), 10);
+    }
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage where type in (8, 9)")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from productcheck")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from storagecheck")), 0);
+}
+
+TEST_F(StockCheckTest, AFailingCheckChangesNothingAndKeepsTheEditorOpen)
+{
+    const int p1 = AddProduct(QStringLiteral("螺丝"));
+    const int p2 = AddProduct(QStringLiteral("螺母"));
+    BookIn(p1, QStringLiteral("一号库"), 10);
+    BookIn(p2, QStringLiteral("一号库"), 10);
+    // The loss movement (written after the lines and the gain) cannot be written.
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("create trigger noloss before insert on instorage "
+                                                 "when new.type = 9 begin select raise(abort, 'no'); end")));
+    CStorageCheckView view;
+    view.OnInitialUpdate();
+    bool stayedOpen = false;
+    script.Next<CDialogStorageCheck>([&](CDialogStorageCheck* d) {
+        d->lines = {Counted(p1, 10, 12), Counted(p2, 10, 8)};
+        d->OnOK();
+        stayedOpen =
+            d->result() != QDialog::Accepted && d->lines.size() == 2 && d->lines[0].productcheckid == 0;
+        return IDCANCEL;
+    });
+    view.OnAddCheck();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(log.Last(), QStringLiteral("保存库存盘点失败"));
+    EXPECT_TRUE(view.Checks().empty());
+    EXPECT_DOUBLE_EQ(Stock(p1), 10);
+    EXPECT_DOUBLE_EQ(Booked(p1), 10);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage where type in (8, 9)")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from productcheck")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from storagecheck")), 0);
+}
+
+TEST_F(StockCheckTest, ListsTheChecksOfThePeriodAndWarehouseWithTheRightToChange)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    struct Stored
+    {
+        const char* day;
+        const char* storage;
+        const char* person;
+    };
+    const Stored checks[] = {{"2026-12-01", "一号库", "admin"},
+                             {"2026-12-13", "一号库东", "李四"},
+                             {"2026-11-30", "一号库", "admin"},  // before the period
+                             {"2026-12-14", "一号库", "admin"}}; // after it
+    for (const Stored& s : checks) {
+        StorageCheckInfo c;
+        c.checktime = QString::fromUtf8(s.day);
+        c.storagename = QString::fromUtf8(s.storage);
+        c.checkpersion = QString::fromUtf8(s.person);
+        std::vector<ProductCheckInfo> lines = {Counted(p, 0, 1)};
+        ASSERT_TRUE(StoreStockCheck(c, lines));
+    }
+    CStorageCheckView view;
+    view.OnInitialUpdate();
+    EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 2"));
+    view.Filter(CStorageCheckView::kStorageFilter)->SetCurrentIndex(2); // 一号库东
+    view.Reload();
+    ASSERT_EQ(view.Checks().size(), 1u);
+    EXPECT_EQ(view.Checks()[0].checkpersion, QStringLiteral("李四"));
+
+    // A member without the rights sees his own checks only and may not add or change one.
+    LogIn(7);
+    view.Filter(CStorageCheckView::kStorageFilter)->SetCurrentIndex(0);
+    view.Reload();
+    ASSERT_EQ(view.Checks().size(), 1u);
+    view.OnAddCheck();
+    view.OnRowClick(view.List()->GetRecords()->GetAt(0));
+    view.RunCommand(ListCommand::Modify);
+    EXPECT_EQ(log.Texts(), (QStringList{QStringLiteral("您没有权限"), QStringLiteral("您没有权限")}));
+}
