@@ -1,0 +1,49 @@
+#pragma once
+
+#include "data/FinanceRows.h"
+#include "data/FollowupRows.h"
+#include "data/Money.h"
+
+#include <QString>
+
+// Receivable plans (yingshou) and payable plans (planpay): their states summed for the totals
+// line, their follow-up reminders and their writes.
+
+// The amount and state cells of both plan lists' rows.
+constexpr int kPlanAmountCell = 1;
+constexpr int kPlanStateCell = 5;
+
+// The count and sums of a plan list. Each plan counts by its state label (PlanStatusLabel, the
+// same text its state cell shows): "已完成" finished, "未完成" outstanding, "逾期" overdue.
+struct PlanTotals
+{
+    int count = 0;
+    Money total;
+    Money finished;
+    Money outstanding;
+    Money overdue;
+
+    void Add(double amount, const QString& stateLabel);
+};
+
+// "数目: %d, 金额: %.2f, 已收金额: %.2f, 未收金额: %.2f, 逾期金额: %.2f" (receivable plans).
+QString ReceivableTotalsText(const PlanTotals& totals);
+// "数目: %d, 金额: %.2f, 已付金额: %.2f, 未付金额: %.2f, 逾期金额: %.2f" (payable plans).
+QString PayableTotalsText(const PlanTotals& totals);
+
+// The follow-up reminder ("收款") of a receivable plan, due on its expected day, for the current
+// user; typeid is the plan's id.
+TimeScheduleInfo PlanFollowUp(const YingShouPlanInfo& plan);
+
+// Stores a receivable plan: a new one (id 0) gets its id, a stored one is rewritten. With
+// `followUp` its reminder is added in the same transaction. False when anything failed: nothing
+// is stored and the plan keeps its id.
+bool StoreReceivablePlan(YingShouPlanInfo& plan, bool followUp);
+// The stored plan; an empty plan (id 0) when there is none.
+YingShouPlanInfo LoadReceivablePlan(int yingshouid);
+int DeleteYingShou(int yingshouid);
+
+// Stores a payable plan: a new one gets its id, a stored one is rewritten. False when it was not
+// written (the plan keeps its id).
+bool StorePayPlan(PayPlanInfo& plan);
+int DeletePlanPay(int planpayid);
