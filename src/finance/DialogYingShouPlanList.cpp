@@ -14,7 +14,7 @@ COrderPlansPage::COrderPlansPage(QWidget* parent) : CReceivablePlanPage(parent)
     decl.strip = {WordWrapBox(), StatusLine()};
     decl.buttons = {{QStringLiteral("添加收款计划"), ListCommand::Add, [this] { OnAddPlan(); }},
                     {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyPlan(); }},
-                    {QStringLiteral("删除"), ListCommand::Delete}};
+                    {QStringLiteral("删除"), ListCommand::Delete, {}}};
     decl.loadOnOpen = true;
     Build(std::move(decl));
     ConnectList();

@@ -41,8 +41,8 @@ CPayPlanView::CPayPlanView(QWidget* parent) : CListPage(parent)
         QueryButton(), StatusLine()};
     decl.buttons = {{QStringLiteral("添加付款计划"), ListCommand::Add, [this] { OnAddPlan(); }},
                     {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyPlan(); }},
-                    {QStringLiteral("删除"), ListCommand::Delete},
-                    {QStringLiteral("导出到Excel"), ListCommand::Export}};
+                    {QStringLiteral("删除"), ListCommand::Delete, {}},
+                    {QStringLiteral("导出到Excel"), ListCommand::Export, {}}};
     decl.defineColumns = PayPlanColumns;
     decl.sheetName = QStringLiteral("应付账款");
     decl.remove.deleteOne = [](ReportRecord* record) {

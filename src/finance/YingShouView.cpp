@@ -42,8 +42,8 @@ CYingShouView::CYingShouView(QWidget* parent) : CReceivablePlanPage(parent)
                   QueryButton(), StatusLine()};
     decl.buttons = {{QStringLiteral("添加回款计划"), ListCommand::Add, [this] { OnAddPlan(); }},
                     {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyPlan(); }},
-                    {QStringLiteral("删除"), ListCommand::Delete},
-                    {QStringLiteral("导出到Excel"), ListCommand::Export}};
+                    {QStringLiteral("删除"), ListCommand::Delete, {}},
+                    {QStringLiteral("导出到Excel"), ListCommand::Export, {}}};
     Build(std::move(decl));
     ConnectList();
 }
