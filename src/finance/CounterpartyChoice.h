@@ -1,12 +1,10 @@
 #pragma once
 
+#include "common/SplitPrintButton.h"
 #include "data/PurchaseRows.h"
 
 #include <QString>
 #include <QWidget>
-
-class QPushButton;
-class QToolButton;
 
 // Choosing the counterparty of a plan: a customer, a supplier or a member, each through its own
 // chooser. The id stored with the plan carries no kind.
@@ -35,17 +33,8 @@ ChosenCounterparty ChooseCounterparty(CounterpartyKind kind);
 // left edge. None when the menu was closed without a choice.
 CounterpartyKind PickCounterpartyKind(QWidget* anchor);
 
-// A split button: the main part and an arrow beside it.
-class CCounterpartyButton final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    CCounterpartyButton(const QString& caption, QWidget* parent = nullptr);
-
-    QPushButton* mainButton = nullptr;
-    QToolButton* menuButton = nullptr;
-};
+// The chooser button: a main part and an arrow beside it.
+using CCounterpartyButton = SplitPrintButton;
 
 class QComboBox;
 

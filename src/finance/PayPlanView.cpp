@@ -97,12 +97,7 @@ void CPayPlanView::FillList()
 void CPayPlanView::RowsChanged()
 {
     List()->Populate();
-    const ReportRecords* records = List()->GetRecords();
-    PlanTotals totals;
-    for (int i = 0; i < records->GetCount(); ++i)
-        if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
-            totals.Add(r->CellNumber(kPlanAmountCell), r->CellText(kPlanStateCell));
-    SetStatusText(PayableTotalsText(totals));
+    SetStatusText(PayableTotalsText(TotalsOfRows(List()->GetRecords())));
     selectedIndex = -1;
 }
 
@@ -121,14 +116,7 @@ void CPayPlanView::OnAddPlan()
 
 void CPayPlanView::OnModifyPlan()
 {
-    ReportRecords* records = List()->GetRecords();
-    auto* record = selectedIndex >= 0 && selectedIndex < records->GetCount()
-                       ? PayPlanRecord(records->GetAt(selectedIndex))
-                       : nullptr;
-    if (!record) {
-        const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
-        record = selected.empty() ? nullptr : PayPlanRecord(selected.front());
-    }
+    auto* record = ChosenPlanRecord<CMessageRecordPayPlan>(List(), selectedIndex);
     if (!record) {
         ShowMessage(PleaseSelectText());
         return;

@@ -5,6 +5,7 @@
 #include "data/LocalDatabase.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
+#include "lists/MessageRecord.h"
 #include "lists/PlanStatus.h"
 
 namespace {
@@ -29,6 +30,15 @@ void PlanTotals::Add(double amount, const QString& stateLabel)
         outstanding += m;
     else if (stateLabel == OverdueLabel())
         overdue += m;
+}
+
+PlanTotals TotalsOfRows(const ReportRecords* records)
+{
+    PlanTotals totals;
+    for (int i = 0; i < records->GetCount(); ++i)
+        if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
+            totals.Add(r->CellNumber(kPlanAmountCell), r->CellText(kPlanStateCell));
+    return totals;
 }
 
 QString ReceivableTotalsText(const PlanTotals& totals)

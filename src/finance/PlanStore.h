@@ -3,6 +3,8 @@
 #include "data/FinanceRows.h"
 #include "data/FollowupRows.h"
 #include "data/Money.h"
+#include "lists/MyReport.h"
+#include "platform/report/ReportRecords.h"
 
 #include <QString>
 
@@ -25,6 +27,21 @@ struct PlanTotals
 
     void Add(double amount, const QString& stateLabel);
 };
+
+// The totals of a plan list's rows by their amount and state cells.
+PlanTotals TotalsOfRows(const ReportRecords* records);
+
+// The plan a change means: the row last clicked (by record index), else the first selected row;
+// null when neither is a plan of the list.
+template <class Record> Record* ChosenPlanRecord(CMyReport* list, int clickedIndex)
+{
+    ReportRecords* records = list->GetRecords();
+    if (clickedIndex >= 0 && clickedIndex < records->GetCount())
+        if (auto* r = dynamic_cast<Record*>(records->GetAt(clickedIndex)))
+            return r;
+    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    return selected.empty() ? nullptr : dynamic_cast<Record*>(selected.front());
+}
 
 // "数目: %d, 金额: %.2f, 已收金额: %.2f, 未收金额: %.2f, 逾期金额: %.2f" (receivable plans).
 QString ReceivableTotalsText(const PlanTotals& totals);

@@ -78,12 +78,7 @@ void CReceivablePlanPage::FillList()
 void CReceivablePlanPage::RowsChanged()
 {
     List()->Populate();
-    const ReportRecords* records = List()->GetRecords();
-    PlanTotals totals;
-    for (int i = 0; i < records->GetCount(); ++i)
-        if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
-            totals.Add(r->CellNumber(kPlanAmountCell), r->CellText(kPlanStateCell));
-    SetStatusText(ReceivableTotalsText(totals));
+    SetStatusText(ReceivableTotalsText(TotalsOfRows(List()->GetRecords())));
     selectedIndex = -1;
 }
 
@@ -104,14 +99,7 @@ void CReceivablePlanPage::OnAddPlan()
 
 void CReceivablePlanPage::OnModifyPlan()
 {
-    ReportRecords* records = List()->GetRecords();
-    auto* record = selectedIndex >= 0 && selectedIndex < records->GetCount()
-                       ? PlanRecord(records->GetAt(selectedIndex))
-                       : nullptr;
-    if (!record) {
-        const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
-        record = selected.empty() ? nullptr : PlanRecord(selected.front());
-    }
+    auto* record = ChosenPlanRecord<CMessageRecordYingShouPlan>(List(), selectedIndex);
     if (!record) {
         ShowMessage(PleaseSelectText());
         return;
