@@ -116,17 +116,6 @@ void CPayPlanView::OnAddPlan()
 
 void CPayPlanView::OnModifyPlan()
 {
-    auto* record = ChosenPlanRecord<CMessageRecordPayPlan>(List(), selectedIndex);
-    if (!record) {
-        ShowMessage(PleaseSelectText());
-        return;
-    }
-    CDialogPayPlan editor(this);
-    editor.isModify = 1;
-    record->GetInfo(record->GetIndex(), &editor.plan);
-    editor.OnInitDialog();
-    if (ExecModal(&editor) != IDOK)
-        return;
-    record->SetInfo(record->GetIndex(), editor.plan);
-    RowsChanged();
+    if (ModifyChosenPlan<CMessageRecordPayPlan, CDialogPayPlan>(this, List(), selectedIndex))
+        RowsChanged();
 }

@@ -3,7 +3,9 @@
 #include "data/FinanceRows.h"
 #include "data/FollowupRows.h"
 #include "data/Money.h"
+#include "lists/ListTexts.h"
 #include "lists/MyReport.h"
+#include "platform/Dialogs.h"
 #include "platform/report/ReportRecords.h"
 
 #include <QString>
@@ -41,6 +43,25 @@ template <class Record> Record* ChosenPlanRecord(CMyReport* list, int clickedInd
             return r;
     const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
     return selected.empty() ? nullptr : dynamic_cast<Record*>(selected.front());
+}
+
+// Opens the plan editor on the chosen plan ("请选择" when there is none) and writes the plan as
+// stored back into its row; true when it was changed.
+template <class Record, class Editor> bool ModifyChosenPlan(QWidget* owner, CMyReport* list, int clickedIndex)
+{
+    auto* record = ChosenPlanRecord<Record>(list, clickedIndex);
+    if (!record) {
+        ShowMessage(PleaseSelectText());
+        return false;
+    }
+    Editor editor(owner);
+    editor.isModify = 1;
+    record->GetInfo(record->GetIndex(), &editor.plan);
+    editor.OnInitDialog();
+    if (ExecModal(&editor) != IDOK)
+        return false;
+    record->SetInfo(record->GetIndex(), editor.plan);
+    return true;
 }
 
 // "数目: %d, 金额: %.2f, 已收金额: %.2f, 未收金额: %.2f, 逾期金额: %.2f" (receivable plans).

@@ -99,17 +99,6 @@ void CReceivablePlanPage::OnAddPlan()
 
 void CReceivablePlanPage::OnModifyPlan()
 {
-    auto* record = ChosenPlanRecord<CMessageRecordYingShouPlan>(List(), selectedIndex);
-    if (!record) {
-        ShowMessage(PleaseSelectText());
-        return;
-    }
-    CDialogYingShou editor(this);
-    editor.isModify = 1;
-    record->GetInfo(record->GetIndex(), &editor.plan);
-    editor.OnInitDialog();
-    if (ExecModal(&editor) != IDOK)
-        return;
-    record->SetInfo(record->GetIndex(), editor.plan);
-    RowsChanged();
+    if (ModifyChosenPlan<CMessageRecordYingShouPlan, CDialogYingShou>(this, List(), selectedIndex))
+        RowsChanged();
 }
