@@ -4,6 +4,9 @@
 #include "finance/BankAccChangeView.h"
 #include "finance/BankAccDetailView.h"
 #include "finance/BankAccInfoView.h"
+#include "finance/PayPlanView.h"
+#include "finance/PlanHooks.h"
+#include "finance/YingShouView.h"
 
 namespace {
 
@@ -24,4 +27,7 @@ void RegisterFinanceModule()
     RegisterListView<CBankAccInfoView>(QStringLiteral("CBankAccInfoView"));
     RegisterListView<CBankAccChangeView>(QStringLiteral("CBankAccChangeView"));
     RegisterListView<CBankAccDetailView>(QStringLiteral("CBankAccDetailView"));
+    RegisterListView<CYingShouView>(QStringLiteral("CYingShouView"));
+    RegisterListView<CPayPlanView>(QStringLiteral("CPayPlanView"));
+    InstallPlanDialogs();
 }

@@ -136,6 +136,17 @@ const ListRightsRow kListRights[] = {
      &R::exportFinance, u"你没有权限导出数据到Excel",
      &R::editReceipts, u"你没有权限修改",
      &R::deleteReceipts, u"你没有权限删除", "bankaccid", "bankaccinfoid", true},
+    // The receivable and payable plans: the responsible member's, his department's or all. A
+    // receivable plan's change is refused inside its editor.
+    {u"CYingShouView", V, "yingshou", "responspersion", nullptr, nullptr,
+     &R::viewAllReceivablePlans, &R::viewDeptReceivablePlans,
+     &R::exportReceivablePlans, u"你没有权限导出数据到Excel", nullptr, nullptr,
+     &R::editReceivablePlans, u"你没有权限删除"},
+    {u"CPayPlanView", V, "planpay", "responpersion", nullptr, nullptr,
+     &R::viewAllPayments, &R::viewDeptPayments,
+     &R::exportPayments, u"你没有权限导出数据到Excel",
+     &R::editReceipts, u"你没有权限修改",
+     &R::deleteReceipts, u"你没有权限删除"},
     // The stock bills: the member's own, his department's, or all (also with the right to edit
     // products and warehouses, which the lists add).
     {u"CInStorageBill", V, "instoragebill", "addpersion", nullptr, nullptr,
