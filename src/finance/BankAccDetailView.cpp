@@ -7,7 +7,6 @@
 #include "finance/DialogBankAccDirectProc.h"
 #include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
-#include "lists/MessageRecordBankAccDetail.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportRecords.h"
@@ -105,6 +104,10 @@ CBankAccDetailView::CBankAccDetailView(QWidget* parent) : CListPage(parent)
 
 bool CBankAccDetailView::LoadRows()
 {
+    // the records still listed go on showing the rows they were made from
+    if (m_shown)
+        m_shown->Keep(std::move(m_rows));
+    m_shown.reset();
     m_rows.clear();
     if (!g_currentUser.loggedIn || m_accounts.empty())
         return true;
@@ -130,11 +133,13 @@ bool CBankAccDetailView::LoadRows()
 void CBankAccDetailView::FillList()
 {
     List()->ResetContent();
+    // the records make their cells from the rows when they are first drawn or asked for
+    m_shown = std::make_shared<BankAccDetailRowStore>(&m_rows);
     Money in, out;
-    for (const BankAccDetailInfo& line : m_rows) {
-        List()->AddRecord(new CMessageRecordBankAccDetail(line));
-        in += Money::FromDouble(line.inmoneynum);
-        out += Money::FromDouble(line.outmoneynum);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        List()->AddRecord(new CMessageRecordBankAccDetail(m_shown, static_cast<int>(i)));
+        in += Money::FromDouble(m_rows[i].inmoneynum);
+        out += Money::FromDouble(m_rows[i].outmoneynum);
     }
     List()->Populate();
     SetStatusText(FlowTotalsText(static_cast<int>(m_rows.size()), in, out));
@@ -182,8 +187,13 @@ void CBankAccDetailView::OnModifyEntry()
     CDialogBankAccDirectProc dialog(this);
     dialog.record = line;
     dialog.OnInitDialog();
-    if (ExecModal(&dialog) == IDOK)
+    if (ExecModal(&dialog) == IDOK) {
         record->SetInfo(record->GetIndex(), dialog.record);
+        // the loaded row changes with its record
+        for (BankAccDetailInfo& row : m_rows)
+            if (row.fromrecord == 0 && row.bankproclistid == dialog.record.bankproclistid)
+                row = dialog.record;
+    }
     RowsChanged();
 }
 

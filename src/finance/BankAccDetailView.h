@@ -2,7 +2,9 @@
 
 #include "common/listpage/ListPage.h"
 #include "data/FinanceRows.h"
+#include "lists/MessageRecordBankAccDetail.h"
 
+#include <memory>
 #include <vector>
 
 class QLineEdit;
@@ -38,6 +40,8 @@ protected:
 
 private:
     std::vector<BankAccDetailInfo> m_rows;
+    // The rows the listed records show their cells from (m_rows, until a new load replaces them).
+    std::shared_ptr<BankAccDetailRowStore> m_shown;
     std::vector<BankAccInfo> m_accounts;
     QLineEdit* m_summaryEdit = nullptr;
 };

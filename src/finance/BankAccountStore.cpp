@@ -6,6 +6,7 @@
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
+#include "data/SteppedText.h"
 #include "platform/Dialogs.h"
 
 #include <cmath>
@@ -297,63 +298,70 @@ bool LoadAccountFlow(const AccountFlowQuery& query, std::vector<BankAccDetailInf
             where = where && DayRangeCondition(QLatin1String(s.dateColumn), query.fromDay, query.toDay);
         return where;
     };
+    // Each table is stepped straight into the lines, reading only the columns a line shows;
+    // the few texts that repeat (account, member, kind) are decoded once.
+    const auto money = [](const CSqliteRowView& row, int column) {
+        return Money::FromDouble(row.Float(column));
+    };
 
     // Direct entries and the halves of transfers.
     SqlCondition where = conditions(kSources[0], "proctype") &&
                          ContainsTextCondition(QStringLiteral("summary"), query.summaryText.trimmed());
-    std::vector<BankAccDetailInfo> entries;
-    if (!QueryRowsWhere(where.sql, where.params, &entries)) {
+    if (!StepRowsInto(TableOf<BankAccDetailInfo>().SelectSql() + where.sql, where.params, out)) {
         ShowMessage(QStringLiteral("查询数据库 bankproclist失败"));
         return false;
-    }
-    for (BankAccDetailInfo& e : entries) {
-        e.fromrecord = 0;
-        out->push_back(e);
     }
 
     // Receipts and payments: what came from an advance is not money on the account.
     where = conditions(kSources[1], "type");
-    std::vector<YingShouRecordInfo> receipts;
-    if (!QueryRowsWhere(where.sql, where.params, &receipts)) {
+    SteppedTextColumn account(4), time(5), member(6), kind(7);
+    bool ok = g_localDb.StepQuery(
+        QStringLiteral("select type, inmoneyrecord, outmoneyrecord, decpremoney, recvbankacc, owetime, "
+                       "addpersion, yingshoutype, recvbankid from yingshourecord where ") +
+            where.sql,
+        where.params, [&](const CSqliteRowView& row) {
+            BankAccDetailInfo& e = out->emplace_back();
+            e.proctype = row.Int(0);
+            const Money total = money(row, e.proctype != 0 ? 2 : 1);
+            const Money deducted = money(row, 3);
+            (e.proctype != 0 ? e.outmoneynum : e.inmoneynum) = (total - deducted).ToDouble();
+            account.Read(row, &e.bankaccname);
+            time.Read(row, &e.proctime);
+            member.Read(row, &e.addpersion);
+            kind.Read(row, &e.summary);
+            if (deducted > Money())
+                e.summary = QStringLiteral("%1(总额: %2 其中抵扣了 %3)")
+                                .arg(e.summary, total.Text(), deducted.Text());
+            e.bankaccid = row.Int(8);
+            e.fromrecord = 1;
+        });
+    if (!ok) {
         ShowMessage(QStringLiteral("查询数据库 yingshou失败"));
         return false;
-    }
-    for (const YingShouRecordInfo& r : receipts) {
-        BankAccDetailInfo e;
-        const Money total = Money::FromDouble(r.type != 0 ? r.outmoneyrecord : r.inmoneyrecord);
-        const Money deducted = Money::FromDouble(r.decpremoney);
-        const double amount = (total - deducted).ToDouble();
-        (r.type != 0 ? e.outmoneynum : e.inmoneynum) = amount;
-        e.bankaccid = r.recvbankid;
-        e.bankaccname = r.recvbankacc;
-        e.proctype = r.type;
-        e.proctime = r.owetime;
-        e.addpersion = r.addpersion;
-        e.summary = deducted > Money() ? QStringLiteral("%1(总额: %2 其中抵扣了 %3)")
-                                             .arg(r.yingshoutype, total.Text(), deducted.Text())
-                                       : r.yingshoutype;
-        e.fromrecord = 1;
-        out->push_back(e);
     }
 
     // Advances and direct deductions (a deduction carries its negative amount).
     where = conditions(kSources[2], "inouttype");
-    if (!g_localDb.ExecQuery(QStringLiteral("select * from prepayshou where ") + where.sql, where.params)) {
+    SteppedTextColumn advanceAccount(2), advanceTime(3), advanceMember(4), advanceKind(5);
+    ok = g_localDb.StepQuery(
+        QStringLiteral("select preshoumoney, prepaymoney, assbankacc, owetime, addpersion, prepayshoutype, "
+                       "assbankid, inouttype from prepayshou where ") +
+            where.sql,
+        where.params, [&](const CSqliteRowView& row) {
+            BankAccDetailInfo& e = out->emplace_back();
+            e.inmoneynum = money(row, 0).ToDouble();
+            e.outmoneynum = money(row, 1).ToDouble();
+            advanceAccount.Read(row, &e.bankaccname);
+            advanceTime.Read(row, &e.proctime);
+            advanceMember.Read(row, &e.addpersion);
+            advanceKind.Read(row, &e.summary);
+            e.bankaccid = row.Int(6);
+            e.proctype = row.Int(7);
+            e.fromrecord = 2;
+        });
+    if (!ok) {
         ShowMessage(QStringLiteral("查询数据库 prepayshou失败"));
         return false;
-    }
-    for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow()) {
-        BankAccDetailInfo e;
-        e.inmoneynum = AccountMoney(QStringLiteral("preshoumoney")).ToDouble();
-        e.outmoneynum = AccountMoney(QStringLiteral("prepaymoney")).ToDouble();
-        e.bankaccid = AccountInt(QStringLiteral("assbankid"));
-        e.bankaccname = AccountText(QStringLiteral("assbankacc"));
-        e.proctype = AccountInt(QStringLiteral("inouttype"));
-        e.proctime = AccountText(QStringLiteral("owetime"));
-        e.addpersion = AccountText(QStringLiteral("addpersion"));
-        e.summary = AccountText(QStringLiteral("prepayshoutype"));
-        e.fromrecord = 2;
-        out->push_back(e);
     }
     return true;
 }

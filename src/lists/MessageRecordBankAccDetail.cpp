@@ -29,8 +29,14 @@ const RecordCells<BankAccDetailInfo>& BankAccDetailCells()
 PELTO_REGISTER_RECORD(CMessageRecordBankAccDetail);
 
 CMessageRecordBankAccDetail::CMessageRecordBankAccDetail(BankAccDetailInfo info)
+    : CStoredRowRecord(BankAccDetailCells(), std::move(info))
 {
-    BankAccDetailCells().Build(this, info);
+}
+
+CMessageRecordBankAccDetail::CMessageRecordBankAccDetail(std::shared_ptr<const BankAccDetailRowStore> store,
+                                                         int row)
+    : CStoredRowRecord(BankAccDetailCells(), std::move(store), row)
+{
 }
 
 void CMessageRecordBankAccDetail::GetInfo(int index, BankAccDetailInfo* out) const

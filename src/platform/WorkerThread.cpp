@@ -1,5 +1,8 @@
 #include "platform/WorkerThread.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -76,6 +79,23 @@ bool CWorkerThread::Start(Job job)
         run(); // no thread to be had: the job runs here, and still ends through `finished`
     }
     return true;
+}
+
+bool CWorkerThread::WaitFinished(int timeoutMs)
+{
+    if (!m_running)
+        return true;
+    bool ended = false;
+    QEventLoop loop;
+    connect(this, &CWorkerThread::finished, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    // the worker's owner may close meanwhile: its end stops the wait too
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return ended;
 }
 
 void CWorkerThread::OnJobEnded(quint64 id, const QString& failure)

@@ -39,6 +39,11 @@ public:
     bool IsCancelled() const { return m_cancel.load(); }
     // From Start until `finished` was sent (a job waiting to start included).
     bool IsRunning() const { return m_running; }
+    // Waits for the running job with the event loop running on (windows repaint, timers fire),
+    // at most timeoutMs: true when `finished` was sent (or nothing was running), false when the
+    // time ran out or the worker went away meanwhile. For a short fetch a window waits for; a
+    // long job reports through `finished` instead.
+    bool WaitFinished(int timeoutMs);
     // Why the last job failed, as the user reads it: an exception left it. Empty when it returned.
     QString Failure() const { return m_failure; }
 

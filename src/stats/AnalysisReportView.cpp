@@ -15,30 +15,34 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 CAnalysisReportView::CAnalysisReportView(QWidget* parent) : QWidget(parent)
 {
     m_periodBox = new QCheckBox(QStringLiteral("成交时间"), this);
-    m_periodBox->setGeometry(10, 12, 80, 24);
     m_periodBox->setChecked(true);
     const QDate today = QDate::currentDate();
     m_start = new QDateEdit(QDate(today.year(), today.month(), 1), this);
-    m_start->setGeometry(92, 12, 110, 24);
-    auto* to = new QLabel(QStringLiteral("到"), this);
-    to->setGeometry(206, 12, 16, 24);
     m_end = new QDateEdit(today, this);
-    m_end->setGeometry(224, 12, 110, 24);
     for (QDateEdit* d : {m_start, m_end}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
     auto* query = new QPushButton(QStringLiteral("查询"), this);
-    query->setGeometry(350, 11, 70, 26);
     connect(query, &QPushButton::clicked, this, [this] { OnQuery(); });
+    auto* strip = new QHBoxLayout;
+    strip->addWidget(m_periodBox);
+    strip->addWidget(m_start);
+    strip->addWidget(new QLabel(QStringLiteral("到"), this));
+    strip->addWidget(m_end);
+    strip->addSpacing(12);
+    strip->addWidget(query);
+    strip->addStretch(1);
     m_list = new CMyReport(this);
     m_list->EnableMarkup(true);
     m_list->SetReportHeader(new CFilterReportHeader(m_list));
@@ -52,16 +56,13 @@ CAnalysisReportView::CAnalysisReportView(QWidget* parent) : QWidget(parent)
     });
     connect(m_list, &CMyReport::reportHeaderFilter, this,
             [this](int x, int y) { OnReportHeaderFilter(x, y); });
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 8, 6, 6);
+    page->addLayout(strip);
+    page->addWidget(m_list, 1);
 }
 
 CAnalysisReportView::~CAnalysisReportView() = default;
-
-void CAnalysisReportView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const QRect r = rect();
-    m_list->setGeometry(0, 50, std::max(1, r.right() - 5), std::max(1, r.height() - 50));
-}
 
 SqlCondition CAnalysisReportView::PeriodCondition(const QString& column) const
 {

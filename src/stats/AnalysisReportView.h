@@ -46,8 +46,6 @@ public:
     QStringList ShownRows() const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-
     // The day range on the column while "成交时间" is ticked; empty otherwise.
     SqlCondition PeriodCondition(const QString& column) const;
     // The rows of the category values below the root of the tree: a value whose parent is a

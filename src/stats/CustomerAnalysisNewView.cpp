@@ -15,8 +15,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -33,13 +35,6 @@ std::vector<DeptMemberInfo> VisibleSellers()
 {
     const ListRightsRow* row = Rights();
     return row ? VisibleMembersOf(*row) : std::vector<DeptMemberInfo>{};
-}
-
-QPushButton* Button(QWidget* parent, const QString& caption, const QRect& at)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setGeometry(at);
-    return b;
 }
 
 } // namespace
@@ -62,37 +57,44 @@ std::vector<CustomerColumnInfo> AnalysableCustomerColumns(const std::vector<Cust
 CCustomerAnalysisNewView::CCustomerAnalysisNewView(QWidget* parent) : QWidget(parent)
 {
     m_addTimeBox = new QCheckBox(QStringLiteral("登记时间"), this);
-    m_addTimeBox->setGeometry(10, 10, 80, 24);
     m_addTimeBox->setChecked(true);
     const QDate today = QDate::currentDate();
     m_start = new QDateEdit(QDate(today.year(), today.month(), 1), this);
-    m_start->setGeometry(92, 10, 110, 24);
-    auto* to = new QLabel(QStringLiteral("到"), this);
-    to->setGeometry(206, 10, 16, 24);
     m_end = new QDateEdit(today, this);
-    m_end->setGeometry(224, 10, 110, 24);
     for (QDateEdit* d : {m_start, m_end}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
     m_sellerBox = new QCheckBox(QStringLiteral("销售顾问"), this);
-    m_sellerBox->setGeometry(350, 10, 80, 24);
     m_seller = new QComboBox(this);
-    m_seller->setGeometry(432, 10, 120, 24);
-    auto* columnLabel = new QLabel(QStringLiteral("分析内容："), this);
-    columnLabel->setGeometry(10, 44, 80, 24);
+    m_seller->setMinimumContentsLength(8);
     m_column = new QComboBox(this);
-    m_column->setGeometry(92, 44, 140, 24);
-    connect(Button(this, QStringLiteral("查询"), {570, 9, 70, 26}), &QPushButton::clicked, this,
-            &CCustomerAnalysisNewView::OnQuery);
-    connect(Button(this, QStringLiteral("更多"), {646, 9, 70, 26}), &QPushButton::clicked, this,
-            &CCustomerAnalysisNewView::OnMoreConditions);
-    connect(Button(this, QStringLiteral("分时间段显示"), {250, 43, 110, 26}), &QPushButton::clicked, this,
-            &CCustomerAnalysisNewView::OnPeriodStatistics);
-    connect(Button(this, QStringLiteral("生成图表"), {366, 43, 90, 26}), &QPushButton::clicked, this,
-            &CCustomerAnalysisNewView::OnChart);
-    connect(Button(this, QStringLiteral("导出到Excel"), {462, 43, 100, 26}), &QPushButton::clicked, this,
-            &CCustomerAnalysisNewView::OnExport);
+    m_column->setMinimumContentsLength(10);
+    const auto button = [this](const QString& caption, void (CCustomerAnalysisNewView::*run)()) {
+        auto* b = new QPushButton(caption, this);
+        connect(b, &QPushButton::clicked, this, run);
+        return b;
+    };
+    auto* first = new QHBoxLayout;
+    first->addWidget(m_addTimeBox);
+    first->addWidget(m_start);
+    first->addWidget(new QLabel(QStringLiteral("到"), this));
+    first->addWidget(m_end);
+    first->addSpacing(12);
+    first->addWidget(m_sellerBox);
+    first->addWidget(m_seller);
+    first->addSpacing(12);
+    first->addWidget(button(QStringLiteral("查询"), &CCustomerAnalysisNewView::OnQuery));
+    first->addWidget(button(QStringLiteral("更多"), &CCustomerAnalysisNewView::OnMoreConditions));
+    first->addStretch(1);
+    auto* second = new QHBoxLayout;
+    second->addWidget(new QLabel(QStringLiteral("分析内容："), this));
+    second->addWidget(m_column);
+    second->addSpacing(12);
+    second->addWidget(button(QStringLiteral("分时间段显示"), &CCustomerAnalysisNewView::OnPeriodStatistics));
+    second->addWidget(button(QStringLiteral("生成图表"), &CCustomerAnalysisNewView::OnChart));
+    second->addWidget(button(QStringLiteral("导出到Excel"), &CCustomerAnalysisNewView::OnExport));
+    second->addStretch(1);
     m_list = new CStripeListCtrl(this);
     connect(m_column, &QComboBox::currentIndexChanged, this, [this] {
         if (m_initialised)
@@ -100,6 +102,11 @@ CCustomerAnalysisNewView::CCustomerAnalysisNewView(QWidget* parent) : QWidget(pa
     });
     connect(m_list, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { OnRowDoubleClick(index.row()); });
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 8, 6, 6);
+    page->addLayout(first);
+    page->addLayout(second);
+    page->addWidget(m_list, 1);
 }
 
 CCustomerAnalysisNewView::~CCustomerAnalysisNewView() = default;
@@ -124,7 +131,6 @@ void CCustomerAnalysisNewView::OnInitialUpdate()
         m_list->SetExtendedStyle(m_list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP |
                                  LVS_EX_GRIDLINES);
     }
-    PlaceList();
     m_initialised = true;
     RunAnalysis();
     FillList();
@@ -259,17 +265,4 @@ void CCustomerAnalysisNewView::OnExport()
 {
     ExportAnalysisList(m_list, &RightsInfo::exportStatistics, QStringLiteral("你没有权限导出数据到Excel"),
                        QStringLiteral("客户分析"));
-}
-
-void CCustomerAnalysisNewView::PlaceList()
-{
-    const QRect r = rect();
-    m_list->setGeometry(0, 80, std::max(1, r.right() - 5), std::max(1, r.height() - 80));
-}
-
-void CCustomerAnalysisNewView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (m_initialised)
-        PlaceList();
 }

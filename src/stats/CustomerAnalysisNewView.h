@@ -46,12 +46,7 @@ public:
     const AnalysisStatement& lastTail() const { return m_tail; }
     const std::vector<CustomerColumnInfo>& columns() const { return m_columns; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void PlaceList();
-
     QDateEdit* m_start = nullptr;
     QDateEdit* m_end = nullptr;
     QCheckBox* m_addTimeBox = nullptr;

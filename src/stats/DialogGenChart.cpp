@@ -9,8 +9,10 @@
 #include "stats/chart/ChartWnd.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -26,14 +28,24 @@ CDialogGenChart::CDialogGenChart(QWidget* parent) : QDialog(parent), m_random(st
     setWindowTitle(QStringLiteral("生成图表"));
     resize(820, 560);
     m_type = new QComboBox(this);
-    m_type->setGeometry(10, 8, 110, 24);
-    auto* label = new QLabel(QStringLiteral("数值类型："), this);
-    label->setGeometry(140, 8, 80, 24);
+    m_type->setMinimumContentsLength(6);
     m_value = new QComboBox(this);
-    m_value->setGeometry(220, 8, 110, 24);
+    m_value->setMinimumContentsLength(6);
+    auto* label = new QLabel(QStringLiteral("数值类型："), this);
     auto* save = new QPushButton(QStringLiteral("保存图片"), this);
-    save->setGeometry(350, 7, 90, 26);
     m_chart = new CChartCtrl(this);
+    auto* strip = new QHBoxLayout;
+    strip->addWidget(m_type);
+    strip->addSpacing(12);
+    strip->addWidget(label);
+    strip->addWidget(m_value);
+    strip->addSpacing(12);
+    strip->addWidget(save);
+    strip->addStretch(1);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 6, 6, 6);
+    page->addLayout(strip);
+    page->addWidget(m_chart, 1);
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] {
         if (m_initialised)
             ApplyChartType();
@@ -66,7 +78,6 @@ void CDialogGenChart::OnInitDialog()
     m_value->setCurrentIndex(0);
     BuildChart();
     ApplyChartType();
-    PlaceChart();
     m_initialised = true;
     m_chart->legendVisible = true;
     m_chart->RecalcLayout();
@@ -122,20 +133,12 @@ void CDialogGenChart::ApplyChartType()
     c.Refresh();
 }
 
-void CDialogGenChart::PlaceChart()
-{
-    const QRect r = rect();
-    m_chart->setGeometry(0, 40, std::max(1, r.right() - 5), std::max(1, r.height() - 45));
-}
-
 void CDialogGenChart::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (m_initialised) {
-        PlaceChart();
-        m_chart->RecalcLayout();
+    // the layout has given the chart its new size: its axes and points again
+    if (m_initialised)
         m_chart->Refresh();
-    }
 }
 
 void CDialogGenChart::OnSavePicture()

@@ -41,8 +41,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void PlaceChart();
-
     CChartCtrl* m_chart = nullptr;
     QComboBox* m_type = nullptr;
     QComboBox* m_value = nullptr;

@@ -97,4 +97,44 @@ TEST(WorkerThread, RestartRunsOnlyTheLatestJobAfterTheRunningOneHasEnded)
     EXPECT_FALSE(worker.IsRunning());
 }
 
+// A window waiting for a short fetch: the event loop runs on while it waits; the wait ends with
+// the job, when the time is up (the job still running) or when the worker goes away.
+TEST(WorkerThread, WaitFinishedEndsWithTheJobTheTimeOrTheWorker)
+{
+    const auto untilCancelled = [](const std::atomic_bool& cancel) {
+        while (!cancel.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    {
+        CWorkerThread worker;
+        EXPECT_TRUE(worker.WaitFinished(10)); // nothing running
+        std::atomic_bool go{false};
+        ASSERT_TRUE(worker.Start([&](const std::atomic_bool&) {
+            while (!go.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }));
+        bool ticked = false;
+        QTimer::singleShot(0, [&] {
+            ticked = true;
+            go = true;
+        });
+        EXPECT_TRUE(worker.WaitFinished(60000));
+        EXPECT_TRUE(ticked);
+        EXPECT_FALSE(worker.IsRunning());
+    }
+    {
+        CWorkerThread worker;
+        ASSERT_TRUE(worker.Start(untilCancelled));
+        EXPECT_FALSE(worker.WaitFinished(50));
+        EXPECT_TRUE(worker.IsRunning());
+        worker.Stop();
+    }
+    {
+        auto* worker = new CWorkerThread;
+        ASSERT_TRUE(worker->Start(untilCancelled));
+        QTimer::singleShot(0, [worker] { delete worker; });
+        EXPECT_FALSE(worker->WaitFinished(60000));
+    }
+}
+
 } // namespace

@@ -12,11 +12,10 @@
 #include "platform/fileserver/FileServerClient.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QTimer>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -154,23 +153,16 @@ void OpenStoredFile(const FileInfo& file, CWorkerThread* fetch)
     QString failure;
     if (!current && !fetch->IsRunning()) {
         // the download replaces the copy only once the whole file has arrived
-        bool ended = false;
         FileServerResult result;
-        QEventLoop loop;
-        const auto connection = QObject::connect(fetch, &CWorkerThread::finished, &loop, [&] {
-            ended = true;
-            loop.quit();
-        });
+        const QPointer<CWorkerThread> worker(fetch);
         fetch->Start([file, path, &result](const std::atomic_bool& cancel) {
             result = g_fileServer.Download(ServerFolderOf(file), file.filename, path, DownloadMode::Replace,
                                            {}, &cancel);
         });
-        QTimer::singleShot(kFetchWaitMs, &loop, &QEventLoop::quit);
-        if (!ended)
-            loop.exec();
-        QObject::disconnect(connection);
-        if (!ended) {
-            fetch->Stop(); // the cancelled download leaves the old copy as it was
+        if (!fetch->WaitFinished(kFetchWaitMs)) {
+            if (!worker)
+                return;     // the window closed while waiting; its worker has stopped
+            worker->Stop(); // the cancelled download leaves the old copy as it was
             failure = QStringLiteral("下载超时");
         } else if (!result.ok) {
             failure = result.message;
