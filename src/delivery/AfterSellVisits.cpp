@@ -47,6 +47,44 @@ QDate StoredDayOrToday(const QString& text)
 
 } // namespace
 
+namespace {
+
+// Runs the prepared editor and stores the new visit (with its next-contact plan); true when it
+// was stored, false after the message or on cancel.
+bool AddVisit(CDialogAfterSellReturn& dialog, AfterSellReturnInfo* added)
+{
+    dialog.OnInitDialog();
+    if (ExecModal(&dialog) != IDOK)
+        return false;
+    *added = dialog.visit;
+    if (!StoreAfterSellReturn(*added, added->nextcontact != 0)) {
+        ShowMessage(SaveVisitFailedText());
+        return false;
+    }
+    return true;
+}
+
+// Edits a stored visit and stores it (a follow-up plan when the next contact is new or moved);
+// true when it was stored.
+bool ModifyVisit(QWidget* parent, AfterSellReturnInfo& stored)
+{
+    CDialogAfterSellReturn dialog(parent);
+    dialog.isModify = 1;
+    dialog.visit = stored;
+    dialog.OnInitDialog();
+    if (ExecModal(&dialog) != IDOK)
+        return false;
+    AfterSellReturnInfo edited = dialog.visit;
+    if (!StoreAfterSellReturn(edited, NextContactIsNew(stored, edited))) {
+        ShowMessage(SaveVisitFailedText());
+        return false;
+    }
+    stored = edited;
+    return true;
+}
+
+} // namespace
+
 AfterSellPlanInfo MakeNextContactPlan(const AfterSellReturnInfo& visit)
 {
     AfterSellPlanInfo plan;
@@ -353,14 +391,9 @@ bool CAfterSellReturnView::LoadRows()
 void CAfterSellReturnView::OnAddVisit()
 {
     CDialogAfterSellReturn dialog(this);
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
+    AfterSellReturnInfo added;
+    if (!AddVisit(dialog, &added))
         return;
-    AfterSellReturnInfo added = dialog.visit;
-    if (!StoreAfterSellReturn(added, added.nextcontact != 0)) {
-        ShowMessage(SaveVisitFailedText());
-        return;
-    }
     m_rows.rows.push_back(added);
     m_rows.Fill();
 }
@@ -372,20 +405,8 @@ void CAfterSellReturnView::OnModifyVisit()
         ShowMessage(QStringLiteral("请选择需要修改的列"));
         return;
     }
-    AfterSellReturnInfo& stored = m_rows.rows[static_cast<size_t>(row)];
-    CDialogAfterSellReturn dialog(this);
-    dialog.isModify = 1;
-    dialog.visit = stored;
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
-        return;
-    AfterSellReturnInfo edited = dialog.visit;
-    if (!StoreAfterSellReturn(edited, NextContactIsNew(stored, edited))) {
-        ShowMessage(SaveVisitFailedText());
-        return;
-    }
-    stored = edited;
-    m_rows.Fill();
+    if (ModifyVisit(this, m_rows.rows[static_cast<size_t>(row)]))
+        m_rows.Fill();
 }
 
 // ------------------------------------------------------------------------------ the tab
@@ -436,14 +457,9 @@ void CPageDialogAfterSellReturn::OnAddVisit()
     dialog.companyEdit->setText(customer.companyname);
     dialog.phoneEdit->setText(customer.phone);
     dialog.addressEdit->setText(customer.address);
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
+    AfterSellReturnInfo added;
+    if (!AddVisit(dialog, &added))
         return;
-    AfterSellReturnInfo added = dialog.visit;
-    if (!StoreAfterSellReturn(added, added.nextcontact != 0)) {
-        ShowMessage(SaveVisitFailedText());
-        return;
-    }
     m_rows.rows.push_back(added);
     FillList();
 }
@@ -452,18 +468,6 @@ void CPageDialogAfterSellReturn::OnModifyVisit(int row)
 {
     if (row < 0 || row >= static_cast<int>(m_rows.rows.size()) || !CheckRight(ListCommand::Modify))
         return;
-    AfterSellReturnInfo& stored = m_rows.rows[static_cast<size_t>(row)];
-    CDialogAfterSellReturn dialog(this);
-    dialog.isModify = 1;
-    dialog.visit = stored;
-    dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
-        return;
-    AfterSellReturnInfo edited = dialog.visit;
-    if (!StoreAfterSellReturn(edited, NextContactIsNew(stored, edited))) {
-        ShowMessage(SaveVisitFailedText());
-        return;
-    }
-    stored = edited;
-    FillList();
+    if (ModifyVisit(this, m_rows.rows[static_cast<size_t>(row)]))
+        FillList();
 }
