@@ -12,6 +12,7 @@
 #include "sales/OrderListView.h"
 #include "sales/QueryTransactionView.h"
 
+#include "BareScan.h"
 #include "BenchTiming.h"
 
 #include <QApplication>
@@ -82,42 +83,6 @@ void CreateOrders(int orders, int linesPerOrder)
         }
     }
     transaction.Commit();
-}
-
-// The bare scan: one prepared statement stepping every column of each row into memory, timed
-// into `best` (opening the file and freeing the rows left out).
-void BareScan(const QString& path, const char* sql, size_t* rowCount, BestTime* best)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    std::vector<std::vector<QVariant>> rows;
-    best->Run([&] {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::vector<QVariant> row;
-            row.reserve(static_cast<size_t>(columns));
-            for (int i = 0; i < columns; ++i) {
-                switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER:
-                    row.emplace_back(sqlite3_column_int64(stmt, i));
-                    break;
-                case SQLITE_FLOAT:
-                    row.emplace_back(sqlite3_column_double(stmt, i));
-                    break;
-                default:
-                    row.emplace_back(
-                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                          sqlite3_column_bytes(stmt, i)));
-                }
-            }
-            rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(stmt);
-    });
-    *rowCount = rows.size();
-    sqlite3_close(db);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/LocalDatabase.h"
 #include "data/RowTables.h"
 #include "delivery/DeliveryBillKinds.h"
+#include "delivery/DeliveryForms.h"
 #include "lists/ListTexts.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -14,12 +15,10 @@
 #include "platform/TextCodec.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,13 +62,6 @@ std::vector<PlainColumn<AfterMarketInfo>> AfterMarketColumns(bool tab)
         text(u"处理意见", &A::donesuggest),
         text(u"处理结果", &A::doneresult),
         text(u"备注", &A::summary)};
-}
-
-QPlainTextEdit* TextBox(QWidget* parent)
-{
-    auto* edit = new QPlainTextEdit(parent);
-    edit->setMaximumHeight(70);
-    return edit;
 }
 
 // Chooses the first entry beginning with the text (ignoring case); the choice
@@ -155,10 +147,10 @@ CDialogAferMarket::CDialogAferMarket(QWidget* parent) : QDialog(parent)
     urgencyBox->addStretch();
     grid->addWidget(label(QStringLiteral("紧急程度：")), 3, 0);
     grid->addLayout(urgencyBox, 3, 1, 1, 3);
-    reasonEdit = TextBox(this);
-    suggestEdit = TextBox(this);
-    resultEdit = TextBox(this);
-    summaryEdit = TextBox(this);
+    reasonEdit = ShortTextBox(this, 70);
+    suggestEdit = ShortTextBox(this, 70);
+    resultEdit = ShortTextBox(this, 70);
+    summaryEdit = ShortTextBox(this, 70);
     grid->addWidget(label(QStringLiteral("原因分析：")), 4, 0);
     grid->addWidget(reasonEdit, 4, 1, 1, 3);
     grid->addWidget(label(QStringLiteral("处理意见：")), 5, 0);
@@ -274,8 +266,7 @@ void CDialogAferMarket::OnConfirm()
 // the list
 
 CAftermarketView::CAftermarketView(QWidget* parent)
-    : CListPage(parent),
-      m_rows(nullptr, ConfigPath(QStringLiteral("aftermarketview.ini")), AfterMarketColumns(false))
+    : CStoredRowsPage(ConfigPath(QStringLiteral("aftermarketview.ini")), AfterMarketColumns(false), parent)
 {
     ListPageDecl decl;
     decl.rightsKey = QStringLiteral("CAftermarketView");
@@ -291,31 +282,18 @@ CAftermarketView::CAftermarketView(QWidget* parent)
                      }},
                     {QStringLiteral("导出到Excel"), ListCommand::Export}};
     decl.sheetName = QStringLiteral("售后管理");
-    decl.remove.deleteRow = [this](int row) {
-        return row >= 0 && row < static_cast<int>(m_rows.rows.size()) &&
-               g_localDb.Execute(QStringLiteral("delete from aftermarket where aftermarketid = ?"),
-                                 {m_rows.rows[static_cast<size_t>(row)].aftermarketid});
-    };
+    decl.remove.deleteRow = DeleteStoredRow([](const AfterMarketInfo& a) {
+        return g_localDb.Execute(QStringLiteral("delete from aftermarket where aftermarketid = ?"),
+                                 {a.aftermarketid});
+    });
     decl.remove.noSelectionText = QStringLiteral("请选择要删除的列");
     decl.remove.failedText = QStringLiteral("删除售后记录失败");
     decl.remove.keepRows = true;
     Build(std::move(decl));
-    m_rows.SetList(PlainList());
-    connect(PlainList(), &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { OnAfterMarketDetails(index.isValid() ? index.row() : -1); });
+    AttachRows([this](int row) { OnAfterMarketDetails(row); });
 }
 
 CAftermarketView::~CAftermarketView() = default;
-
-void CAftermarketView::OnOpening()
-{
-    m_rows.Open();
-    connect(PlainList()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    m_currentRow = current.row();
-            });
-}
 
 bool CAftermarketView::LoadRows()
 {
@@ -327,23 +305,6 @@ bool CAftermarketView::LoadRows()
         return false;
     }
     return true;
-}
-
-void CAftermarketView::FillList()
-{
-    m_rows.Fill();
-}
-
-void CAftermarketView::RowsChanged()
-{
-    Reload();
-    m_currentRow = -1;
-}
-
-void CAftermarketView::closeEvent(QCloseEvent* event)
-{
-    m_rows.SaveSettings();
-    CListPage::closeEvent(event);
 }
 
 void CAftermarketView::OnAddAfterMarket()
@@ -383,11 +344,11 @@ bool CAftermarketView::EditRow(int row)
 
 void CAftermarketView::OnModifyAfterMarket()
 {
-    if (m_currentRow < 0 || m_currentRow >= static_cast<int>(m_rows.rows.size())) {
+    if (CurrentRow() < 0) {
         ShowMessage(QStringLiteral("请选择修改的项"));
         return;
     }
-    EditRow(m_currentRow);
+    EditRow(CurrentRow());
 }
 
 void CAftermarketView::OnAfterMarketDetails(int row)
@@ -407,12 +368,12 @@ void CAftermarketView::PrintTo(BillOutput output, const QString& pdfPath)
 
 void CAftermarketView::OnPrint()
 {
-    if (m_currentRow < 0 || m_currentRow >= static_cast<int>(m_rows.rows.size())) {
+    if (CurrentRow() < 0) {
         ShowMessage(QStringLiteral("请选择售后记录"));
         return;
     }
     BillPrintRequest request =
-        MakeBillPrintRequest(kPrintAftermarket, m_rows.rows[static_cast<size_t>(m_currentRow)],
+        MakeBillPrintRequest(kPrintAftermarket, m_rows.rows[static_cast<size_t>(CurrentRow())],
                              std::vector<DeliveryProductInfo>(), m_printOutput);
     request.parent = this;
     request.pdfPath = m_printPdf;
@@ -423,8 +384,8 @@ void CAftermarketView::OnPrint()
 // the tab
 
 CPageDialogAfterMarket::CPageDialogAfterMarket(ICustomerEditorContext& editor, QWidget* parent)
-    : CCustomerTabPage(editor, parent),
-      m_rows(nullptr, ConfigPath(QStringLiteral("PageDialogAfterMarket.ini")), AfterMarketColumns(true))
+    : CStoredRowsPage(ConfigPath(QStringLiteral("PageDialogAfterMarket.ini")), AfterMarketColumns(true),
+                      editor, parent)
 {
     ListPageDecl decl;
     decl.rightsKey = QStringLiteral("投诉记录");
@@ -436,22 +397,10 @@ CPageDialogAfterMarket::CPageDialogAfterMarket(ICustomerEditorContext& editor, Q
         StripButton({QStringLiteral("添加投诉"), ListCommand::Add, [this] { OnAddAfterMarket(); }})};
     decl.sheetName = QStringLiteral("客户售后记录");
     BuildTab(std::move(decl));
-    m_rows.SetList(PlainList());
-    connect(PlainList(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            OnModifyAfterMarket(index.row());
-    });
+    AttachRows([this](int row) { OnModifyAfterMarket(row); });
 }
 
-CPageDialogAfterMarket::~CPageDialogAfterMarket()
-{
-    m_rows.SaveSettings();
-}
-
-void CPageDialogAfterMarket::OnOpening()
-{
-    m_rows.Open();
-}
+CPageDialogAfterMarket::~CPageDialogAfterMarket() = default;
 
 bool CPageDialogAfterMarket::LoadRows()
 {

@@ -2,7 +2,7 @@
 
 #include "common/BillPrinting.h"
 #include "common/listpage/CustomerTabPage.h"
-#include "common/listpage/ListPage.h"
+#include "common/listpage/StoredRowsPage.h"
 #include "data/DeliveryRows.h"
 #include "lists/PlainRecordList.h"
 
@@ -61,7 +61,7 @@ QString UrgencyText(int mergedep);
 
 // "客户投诉": the complaints the user may see; add, modify, delete, export and
 // print one.
-class CAftermarketView final : public CListPage
+class CAftermarketView final : public CStoredRowsPage<AfterMarketInfo>
 {
     Q_OBJECT
 
@@ -69,8 +69,7 @@ public:
     explicit CAftermarketView(QWidget* parent = nullptr);
     ~CAftermarketView() override;
 
-    CPlainRecords<AfterMarketInfo>& AfterMarkets() { return m_rows; }
-    int CurrentRow() const { return m_currentRow; }
+    CPlainRecords<AfterMarketInfo>& AfterMarkets() { return Rows(); }
 
     void OnAddAfterMarket();
     void OnModifyAfterMarket();
@@ -81,16 +80,10 @@ public:
 
 protected:
     bool LoadRows() final override;
-    void FillList() final override;
-    void OnOpening() final override;
-    void RowsChanged() final override;
-    void closeEvent(QCloseEvent* event) final override;
 
 private:
     bool EditRow(int row);
 
-    CPlainRecords<AfterMarketInfo> m_rows;
-    int m_currentRow = -1;
     BillOutput m_printOutput = BillOutput::Preview;
     QString m_printPdf;
     BillPrintState m_printState;
@@ -98,7 +91,7 @@ private:
 
 // "投诉记录": the customer editor's tab of the customer's complaints, all or
 // those of a period.
-class CPageDialogAfterMarket final : public CCustomerTabPage
+class CPageDialogAfterMarket final : public CStoredRowsPage<AfterMarketInfo, CCustomerTabPage>
 {
     Q_OBJECT
 
@@ -108,17 +101,13 @@ public:
 
     static constexpr int kPeriodFilter = 1451;
 
-    CPlainRecords<AfterMarketInfo>& AfterMarkets() { return m_rows; }
+    CPlainRecords<AfterMarketInfo>& AfterMarkets() { return Rows(); }
     void OnAddAfterMarket();
     void OnModifyAfterMarket(int row);
 
 protected:
     bool LoadRows() final override;
     void FillList() final override;
-    void OnOpening() final override;
-
-private:
-    CPlainRecords<AfterMarketInfo> m_rows;
 };
 
 // The complaint editor's store: a new complaint is inserted (its id comes

@@ -5,6 +5,8 @@
 #include "common/hooks/DeliveryDialogs.h"
 #include "data/Loaders.h"
 #include "delivery/AfterMarket.h"
+#include "delivery/AfterSellPlans.h"
+#include "delivery/AfterSellVisits.h"
 #include "delivery/DeliveryBillKinds.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/DeliveryViews.h"
@@ -57,6 +59,15 @@ void RegisterDeliveryModule()
         page->OnInitialUpdate();
         return page;
     });
+    RegisterViewClass(QStringLiteral("CAfterSellReturnView"), NewDeliveryView<CAfterSellReturnView>);
+    RegisterViewClass(QStringLiteral("CAfterSellReturnSet"), NewDeliveryView<CAfterSellReturnSet>);
+    RegisterViewClass(QStringLiteral("CAfterSellPlanRemindView"), NewDeliveryView<CAfterSellPlanRemindView>);
+    RegisterCustomerTabPage(QStringLiteral("售后回访记录"),
+                            [](ICustomerEditorContext& editor, QWidget* parent) {
+                                auto* page = new CPageDialogAfterSellReturn(editor, parent);
+                                page->OnInitialUpdate();
+                                return page;
+                            });
     OrderDeliveriesDialog().Install([](TransactionInfo& order, bool planMode) {
         CDialogDeliveryList dialog(QApplication::activeWindow());
         dialog.transaction = order;

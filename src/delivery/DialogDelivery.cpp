@@ -1,5 +1,6 @@
 #include "delivery/DialogDelivery.h"
 
+#include "common/BillKinds.h"
 #include "common/DialogListHeadSet.h"
 #include "common/SplitPrintButton.h"
 #include "common/hooks/CustomerDialogs.h"
@@ -7,6 +8,7 @@
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
+#include "delivery/DeliveryForms.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/ExpressViews.h"
 #include "lists/ListColumns.h"
@@ -49,14 +51,6 @@ QString DayText(const QDateEdit* picker)
 QDate StoredDay(const QString& text)
 {
     return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
-QDateEdit* DayPicker(QWidget* parent)
-{
-    auto* picker = new QDateEdit(Now().date(), parent);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
-    return picker;
 }
 
 // The grid cell a product catalogue column shows; -1 for a column the lines do not carry.

@@ -6,6 +6,7 @@
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
+#include "data/RowTables.h"
 #include "data/SalesHelpers.h"
 #include "data/StockHelpers.h"
 #include "delivery/DeliveryRecords.h"

@@ -6,7 +6,6 @@
 #include "platform/Dialogs.h"
 #include "platform/TextCodec.h"
 
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -52,7 +51,7 @@ std::vector<PlainColumn<ExpressInfo>> ExpressColumns()
 // ------------------------------------------------------------------------------ the list
 
 CExpressView::CExpressView(QWidget* parent)
-    : CListPage(parent), m_expresses(nullptr, ConfigPath(QStringLiteral("express.ini")), ExpressColumns())
+    : CStoredRowsPage(ConfigPath(QStringLiteral("express.ini")), ExpressColumns(), parent)
 {
     ListPageDecl decl;
     decl.rightsKey = QStringLiteral("CExpressView");
@@ -60,67 +59,27 @@ CExpressView::CExpressView(QWidget* parent)
     decl.buttons = {{QStringLiteral("添加快递公司"), ListCommand::None, [this] { OnAddExpress(); }},
                     {QStringLiteral("修改"), ListCommand::None, [this] { OnModifyExpress(); }},
                     {QStringLiteral("删除"), ListCommand::Delete}};
-    decl.remove.deleteRow = [this](int row) {
-        return row >= 0 && row < static_cast<int>(m_expresses.rows.size()) &&
-               DeleteExpress(m_expresses.rows[static_cast<size_t>(row)].expressid) == 1;
-    };
+    decl.remove.deleteRow =
+        DeleteStoredRow([](const ExpressInfo& e) { return DeleteExpress(e.expressid) == 1; });
     decl.remove.noSelectionText = QStringLiteral("请选择要删除的列");
     decl.remove.failedText = QStringLiteral("删除快递公司失败");
     decl.remove.keepRows = true; // the list is read again, in table order
     Build(std::move(decl));
-    m_expresses.SetList(PlainList());
-    connect(PlainList(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (!index.isValid())
-            return;
-        m_currentRow = index.row();
-        OnModifyExpress();
-    });
+    AttachRows([this](int) { OnModifyExpress(); });
 }
 
 CExpressView::~CExpressView() = default;
-
-void CExpressView::OnOpening()
-{
-    m_expresses.Open();
-    connect(PlainList()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    m_currentRow = current.row();
-            });
-}
 
 bool CExpressView::LoadRows()
 {
     if (!g_currentUser.loggedIn)
         return true;
-    if (!LoadExpresses(&m_expresses.rows)) {
+    if (!LoadExpresses(&m_rows.rows)) {
         ShowMessage(ExpressQueryFailedText());
         return false;
     }
-    // The first rows come sorted by the saved column; later loads keep the table order.
-    if (!m_sortedOnce) {
-        m_sortedOnce = true;
-        m_expresses.OnHeaderClick(m_expresses.SortedColumn());
-        m_expresses.OnHeaderClick(m_expresses.SortedColumn());
-    }
+    SortOnFirstLoad();
     return true;
-}
-
-void CExpressView::FillList()
-{
-    m_expresses.Fill();
-}
-
-void CExpressView::RowsChanged()
-{
-    Reload();
-    m_currentRow = -1;
-}
-
-void CExpressView::closeEvent(QCloseEvent* event)
-{
-    m_expresses.SaveSettings();
-    CListPage::closeEvent(event);
 }
 
 void CExpressView::OnAddExpress()
@@ -134,17 +93,17 @@ void CExpressView::OnAddExpress()
         ShowMessage(QStringLiteral("添加快递公司失败"));
         return;
     }
-    m_expresses.rows.push_back(added);
-    m_expresses.Fill();
+    m_rows.rows.push_back(added);
+    m_rows.Fill();
 }
 
 void CExpressView::OnModifyExpress()
 {
-    if (m_currentRow < 0 || m_currentRow >= static_cast<int>(m_expresses.rows.size())) {
+    if (CurrentRow() < 0) {
         ShowMessage(QStringLiteral("请选择修改的项"));
         return;
     }
-    ExpressInfo& row = m_expresses.rows[static_cast<size_t>(m_currentRow)];
+    ExpressInfo& row = m_rows.rows[static_cast<size_t>(CurrentRow())];
     CDialogExpress dialog(this);
     dialog.isModify = 1;
     dialog.express = row;
@@ -156,7 +115,7 @@ void CExpressView::OnModifyExpress()
         return;
     }
     row = dialog.express;
-    m_expresses.Fill();
+    m_rows.Fill();
 }
 
 // ------------------------------------------------------------------------------ the editor

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/listpage/ListPage.h"
+#include "common/listpage/StoredRowsPage.h"
 #include "data/DeliveryRows.h"
 #include "lists/PlainRecordList.h"
 
@@ -13,7 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // "快递管理": the express companies that carry deliveries; add, change and delete them.
-class CExpressView final : public CListPage
+class CExpressView final : public CStoredRowsPage<ExpressInfo>
 {
     Q_OBJECT
 
@@ -22,23 +22,13 @@ public:
     ~CExpressView() override;
 
     // The rows in list order: row i of the list is element i.
-    CPlainRecords<ExpressInfo>& Expresses() { return m_expresses; }
-    int CurrentRow() const { return m_currentRow; }
+    CPlainRecords<ExpressInfo>& Expresses() { return Rows(); }
 
     void OnAddExpress();
     void OnModifyExpress();
 
 protected:
     bool LoadRows() final override;
-    void FillList() final override;
-    void OnOpening() final override;
-    void RowsChanged() final override;
-    void closeEvent(QCloseEvent* event) final override;
-
-private:
-    CPlainRecords<ExpressInfo> m_expresses;
-    int m_currentRow = -1;
-    bool m_sortedOnce = false;
 };
 
 // "快递信息": one express company's texts.

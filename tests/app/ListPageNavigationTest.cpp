@@ -56,6 +56,8 @@ TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
         {u"销售管理>发货管理>待发明细", u"CDeliveryDetailView"},
         {u"销售管理>快递管理", u"CExpressView"},
         {u"售后管理>客户投诉", u"CAftermarketView"},
+        {u"售后管理", u"CAfterSellReturnView"},
+        {u"售后管理>售后回访提醒", u"CAfterSellPlanRemindView"},
         {u"客户跟进管理>客户联系记录", u"CCustomerRecordView"},
         {u"客户跟进管理>最近未联系客户", u"CRecentUnContactView"},
         {u"客户跟进管理>日程/回访安排>逾期未完成日程/回访", u"CExpireTimeScheduleView"},
