@@ -249,8 +249,9 @@ void CMoneyRecordEditor::FillFromRecord()
     if (invoiceHeadEdit)
         invoiceHeadEdit->setText(record.checkhead);
     numberEdit->setText(record.recvno);
-    if (QTreeWidgetItem* item = categoryTree->FindItemByText(record.yingshoutype, false))
-        categoryTree->SelectPath(categoryTree->GetItemPath(item));
+    // A stored category no longer among the values is kept as it was stored.
+    QTreeWidgetItem* category = categoryTree->FindItemByText(record.yingshoutype, false);
+    categoryTree->SelectPath(category ? categoryTree->GetItemPath(category) : record.yingshoutype);
     if (record.prepayrecordid > 0) {
         // Drawn from an advance: shown, never changed here.
         amountEdit->setEnabled(false);

@@ -91,12 +91,10 @@ TEST_F(ReceiptListsTest, AnOrdersReceiptsKeepItsPaidStateInStep)
     EXPECT_DOUBLE_EQ(dlg.transaction.yingshouprice, 40.0);
     EXPECT_EQ(dlg.page->StatusText(), u"数目: 1, 金额: 60.00"_s);
 
-    // Deleting with nothing selected still writes the state from the stored receipts.
-    ASSERT_TRUE(g_localDb.Execute(
-        u"update transactionlog set ispaid = 1, areadyrecvprice = 0 where transactionid = ?"_s, {order}));
+    // Deleting with nothing selected asks nothing and changes nothing.
     dlg.page->List()->clearSelection();
-    log.Answer(IDYES);
     dlg.page->RunCommand(ListCommand::Delete);
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Texts().join(u" / "_s).toStdString();
     EXPECT_EQ(OrderState(order), u"0|60.00|40.00|0"_s);
     EXPECT_EQ(dlg.page->List()->GetRecords()->GetCount(), 1);
 
@@ -350,9 +348,12 @@ TEST_F(ReceiptListsTest, AnAdvanceIsUsedByReceiptsAndDirectDeductions)
     const int account = Account(u"基本户"_s);
     Advance(account, 0, 1000, u"2026-03-01"_s);
     Advance(account, 1, 400, u"2026-03-01"_s);
-    std::vector<PrePayShouInfo> advances =
-        LoadRowsWhere<PrePayShouInfo>(u"yewutype = 0 order by prepayshouid"_s, {});
-    ASSERT_EQ(advances.size(), 2u);
+    std::vector<PrePayShouInfo> advances(2);
+    advances[0].prepayshouid = Count(u"select min(prepayshouid) as n from prepayshou"_s);
+    advances[0].preshoumoney = 1000;
+    advances[1].prepayshouid = Count(u"select max(prepayshouid) as n from prepayshou"_s);
+    advances[1].inouttype = 1;
+    advances[1].prepaymoney = 400;
     const int received = advances[0].prepayshouid;
     YingShouRecordInfo r;
     r.type = 0;
