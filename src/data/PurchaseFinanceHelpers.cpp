@@ -37,17 +37,21 @@ bool UpdatePurchasePaidState(int purchaseid, double paidTotal)
     if (!transaction.ok())
         return false;
     if (!g_localDb.ExecQuery(
-            QStringLiteral("select purchaseacc, needinstorage from purchase where purchaseid = ?"),
+            QStringLiteral(
+                "select purchaseacc, needinstorage, purchasestatus from purchase where purchaseid = ?"),
             {purchaseid}))
         return false;
     if (g_localDb.GetRowCount() < 1)
         return false;
     double purchaseacc = 0.0;
     int needinstorage = 0;
+    int purchasestatus = 0;
     g_localDb.GetFloatField(QStringLiteral("purchaseacc"), &purchaseacc);
     g_localDb.GetIntField(QStringLiteral("needinstorage"), &needinstorage);
+    g_localDb.GetIntField(QStringLiteral("purchasestatus"), &purchasestatus);
     const int haspaid = AmountCovers(paidTotal, purchaseacc) ? 1 : 0;
-    const int status = needinstorage != 0 ? 0 : (haspaid ? 2 : 0);
+    // A purchase under audit stays so: its payments do not decide the audit.
+    const int status = purchasestatus == 1 ? 1 : needinstorage != 0 ? 0 : (haspaid ? 2 : 0);
     if (SetPurchasePaidState(haspaid, status, purchaseacc - paidTotal, purchaseid) != 1)
         return false;
     return transaction.Commit();

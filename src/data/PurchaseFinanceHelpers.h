@@ -14,8 +14,9 @@ int SetPurchaseInStorageState(int needinstorage, int purchasestatus, int purchas
 int SetPurchasePaidState(int haspaid, int purchasestatus, double needpay, int purchaseid);
 // The paid state after a payment of the purchase changed, from the paid total: haspaid when it
 // reaches purchaseacc; purchasestatus 0 ("执行中") while not all is stocked in, else 2 ("完成")
-// when paid and 0 when not; needpay = purchaseacc minus paid (negative when overpaid). Read and
-// write in one transaction; false when the purchase is missing or a statement fails.
+// when paid and 0 when not, while a purchase under audit (1, "审核中") keeps that state; needpay =
+// purchaseacc minus paid (negative when overpaid). Read and write in one transaction; false when the purchase
+// is missing or a statement fails.
 bool UpdatePurchasePaidState(int purchaseid, double paidTotal);
 // The stock-in state after an in-storage bill of the purchase changed: needinstorage as given
 // (0 in storage, 1 not, 2 partly) and purchasestatus 2 when the purchase is paid, else 0.

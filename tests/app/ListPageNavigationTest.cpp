@@ -71,6 +71,7 @@ TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
         {u"财务管理>资金账户>账间转账", u"CBankAccChangeView"},
         {u"财务管理>应收账款", u"CYingShouView"},
         {u"财务管理>应付账款", u"CPayPlanView"},
+        {u"财务管理", u"CYingShouRecord"},
         {u"产品/仓库管理>仓库管理", u"CInStorageBill"},
         {u"产品/仓库管理>仓库管理>入库单", u"CInStorageBill"},
         {u"产品/仓库管理>仓库管理>出库单", u"COutStorageBillView"},

@@ -160,6 +160,18 @@ const ListRightsRow kListRights[] = {
      &R::exportPayments, u"你没有权限导出数据到Excel",
      &R::editReceipts, u"你没有权限修改",
      &R::deleteReceipts, u"你没有权限删除"},
+    // Receipts and payments: the member's own entries, his department's or all; the customer
+    // editor's tab lists every entry of the customer.
+    {u"CYingShouRecord", V, "yingshourecord", "addpersion", nullptr, nullptr,
+     &R::viewAllReceipts, &R::viewDeptReceipts,
+     &R::exportFinance, u"你没有权限导出数据到Excel",
+     &R::editReceipts, u"你没有权限修改",
+     &R::deleteReceipts, u"你没有权限删除"},
+    {u"财务记录", T, "yingshourecord", nullptr, nullptr, nullptr,
+     nullptr, nullptr,
+     &R::exportFinance, u"你没有权限导出数据到Excel",
+     &R::editReceipts, u"你没有权限修改",
+     &R::deleteReceipts, u"你没有权限删除"},
     // The stock bills: the member's own, his department's, or all (also with the right to edit
     // products and warehouses, which the lists add).
     {u"CInStorageBill", V, "instoragebill", "addpersion", nullptr, nullptr,

@@ -1,0 +1,69 @@
+#include "finance/AdvanceDeductions.h"
+
+#include "data/LocalDatabase.h"
+#include "data/Money.h"
+#include "finance/BankAccountStore.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+Money CentsField(const QString& column)
+{
+    double cents = 0.0;
+    g_localDb.GetFloatField(column, &cents);
+    return Money::FromCents(static_cast<qint64>(std::llround(cents)));
+}
+
+} // namespace
+
+bool ComputeAdvanceDeductions(std::vector<PrePayShouInfo>& advances)
+{
+    if (advances.empty())
+        return true;
+    std::vector<int> ids;
+    for (const PrePayShouInfo& a : advances)
+        ids.push_back(a.prepayshouid);
+
+    const SqlCondition drawnFrom = IdInCondition(QStringLiteral("prepayrecordid"), ids);
+    if (!g_localDb.ExecQuery(
+            QStringLiteral("select prepayrecordid as id, round(sum(decpremoney) * 100) as drawn "
+                           "from yingshourecord where prepayrecordid != 0 and ") +
+                drawnFrom.sql + QStringLiteral(" group by prepayrecordid"),
+            drawnFrom.params))
+        return false;
+    std::map<int, Money> drawn;
+    for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow()) {
+        int id = 0;
+        g_localDb.GetIntField(QStringLiteral("id"), &id);
+        drawn[id] = CentsField(QStringLiteral("drawn"));
+    }
+
+    const SqlCondition deductedFrom = IdInCondition(QStringLiteral("customerid"), ids);
+    if (!g_localDb.ExecQuery(
+            QStringLiteral("select customerid as id, round(sum(preshoumoney) * 100) as shou, "
+                           "round(sum(prepaymoney) * 100) as pay from prepayshou "
+                           "where yewutype = 3 and customerid != 0 and ") +
+                deductedFrom.sql + QStringLiteral(" group by customerid"),
+            deductedFrom.params))
+        return false;
+    std::map<int, std::pair<Money, Money>> direct;
+    for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow()) {
+        int id = 0;
+        g_localDb.GetIntField(QStringLiteral("id"), &id);
+        direct[id] = {CentsField(QStringLiteral("shou")), CentsField(QStringLiteral("pay"))};
+    }
+
+    for (PrePayShouInfo& a : advances) {
+        const bool received = a.inouttype == 0;
+        const Money amount = Money::FromDouble(received ? a.preshoumoney : a.prepaymoney);
+        Money deductions;
+        if (const auto d = direct.find(a.prepayshouid); d != direct.end())
+            deductions = received ? d->second.first : d->second.second;
+        const Money deducted = drawn[a.prepayshouid] - deductions;
+        a.deductedmoney = deducted.ToDouble();
+        a.deductiblemoney = (amount - deducted).ToDouble();
+    }
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "finance/MoneyRecordEditor.h"
+
+// "付款记录": one payment (type 1). "查询" picks a supplier (the purchases offered follow him); its
+// arrow also offers a customer or a member.
+class CDialogPayRecord final : public CMoneyRecordEditor
+{
+    Q_OBJECT
+
+public:
+    explicit CDialogPayRecord(QWidget* parent = nullptr);
+
+protected:
+    std::vector<LinkedBill> BillsOf(int kind, int id) const final override;
+    std::vector<std::pair<QString, void (CMoneyRecordEditor::*)()>> MenuEntries() final override;
+    bool BillsFollow(int kind) const final override { return kind == 1; }
+};

@@ -1,0 +1,99 @@
+#include "finance/DialogYingShouRecordList.h"
+
+#include "data/CurrentUser.h"
+#include "data/Loaders.h"
+#include "data/Money.h"
+#include "data/SalesHelpers.h"
+#include "finance/DialogYingShouRecord.h"
+#include "finance/ReceiptListPage.h"
+#include "finance/ReceiptLists.h"
+#include "finance/ReceiptStore.h"
+#include "platform/Dialogs.h"
+
+#include <QVBoxLayout>
+
+CDialogYingShouRecordList::CDialogYingShouRecordList(const TransactionInfo& order, QWidget* parent)
+    : QDialog(parent), transaction(order)
+{
+    setWindowTitle(QStringLiteral("收款列表"));
+    CReceiptListPage::Setup setup;
+    setup.layoutFile = QStringLiteral("shourecordlist.ini");
+    setup.handlerCaption = QStringLiteral("经办人");
+    setup.addCaption = QStringLiteral("添加收款记录");
+    setup.modifyCaption = QStringLiteral("修改收款记录");
+    setup.deleteCaption = QStringLiteral("删除");
+    setup.load = [this](std::vector<YingShouRecordInfo>* rows) {
+        if (!g_currentUser.loggedIn || transaction.transactionid <= 0)
+            return true;
+        if (!LoadYingShouRecords(QStringLiteral("type = 0 and tradeid = ? and yewutype = 0"),
+                                 {transaction.transactionid}, rows)) {
+            ShowMessage(QStringLiteral("查询数据库 yingshou失败"));
+            return false;
+        }
+        return true;
+    };
+    setup.loadedText = [](const std::vector<YingShouRecordInfo>& rows) {
+        const ReceiptSums sums = SumReceipts(rows);
+        return QStringLiteral("数目: %1, 收款: %2").arg(sums.count).arg(sums.income.Text());
+    };
+    setup.changedText = [](const CMyReport* list) {
+        const ReceiptSums sums = SumShownReceipts(list);
+        return QStringLiteral("数目: %1, 金额: %2").arg(sums.count).arg(sums.income.Text());
+    };
+    setup.add = [this] { OnAddRecord(); };
+    setup.modify = [this] { OnModifyRecord(); };
+    setup.changed = [this] { Refresh(); };
+    page = new CReceiptListPage(std::move(setup), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    page->OnInitialUpdate();
+    resize(900, 480);
+}
+
+void CDialogYingShouRecordList::Refresh()
+{
+    // Deleting with nothing selected still writes the order's state from its stored receipts.
+    if (!UpdateTransactionPaidState(transaction.transactionid))
+        return;
+    const TransactionInfo stored = LoadTransaction(transaction.transactionid);
+    if (stored.transactionid == transaction.transactionid && stored.transactionid > 0)
+        transaction = stored;
+}
+
+void CDialogYingShouRecordList::OnAddRecord()
+{
+    if (!g_currentUser.IsAdministrator() && !g_currentUser.rights.editReceipts) {
+        ShowMessage(QStringLiteral("你没有权限添加"));
+        return;
+    }
+    const int orderId = transaction.transactionid;
+    const QString sellno = transaction.sellno;
+    CDialogYingShouRecord editor(this);
+    editor.tradeId = orderId;
+    editor.linkNumber = sellno;
+    editor.bills = {{sellno, orderId}};
+    editor.counterpartyId = transaction.customerid;
+    editor.counterpartyKind = 0;
+    editor.counterpartyName =
+        transaction.compname.trimmed().isEmpty() ? transaction.contactorname : transaction.compname;
+    double done = 0.0, received = 0.0, outstanding = 0.0;
+    GetTransactionAmounts(orderId, &done, &received, &outstanding);
+    editor.amountText = Money::FromDouble(outstanding).Text();
+    // A receipt added here is this order's, whatever the editor offered.
+    editor.store = [orderId, sellno](YingShouRecordInfo& r) {
+        r.tradeid = orderId;
+        r.sellno = sellno;
+        return StoreYingShouRecord(r);
+    };
+    editor.OnInitDialog();
+    if (ExecModal(&editor) != IDOK)
+        return;
+    page->AddRow(editor.record);
+}
+
+void CDialogYingShouRecordList::OnModifyRecord()
+{
+    ModifyListedReceipt(page->List(), this);
+    page->RunRowsChanged();
+}

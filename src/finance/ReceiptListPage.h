@@ -1,0 +1,54 @@
+#pragma once
+
+#include "common/listpage/ListPage.h"
+#include "data/FinanceRows.h"
+
+#include <functional>
+#include <vector>
+
+// The list of the receipts or payments of one order or purchase, inside its dialog: the rows
+// its owner loads, "添加…", "修改…" and "删除" (guarded by the receipts' rights), word wrap and
+// the status line. After every change the owner brings what the rows name up to date.
+class CReceiptListPage final : public CListPage
+{
+    Q_OBJECT
+
+public:
+    struct Setup
+    {
+        QString layoutFile;
+        QString handlerCaption;
+        QString addCaption;
+        QString modifyCaption;
+        QString deleteCaption;
+        // Reads the rows; false after the failure message.
+        std::function<bool(std::vector<YingShouRecordInfo>*)> load;
+        // The status line after the load and after a change.
+        std::function<QString(const std::vector<YingShouRecordInfo>&)> loadedText;
+        std::function<QString(const CMyReport*)> changedText;
+        std::function<void()> add;
+        std::function<void()> modify;
+        std::function<void()> changed; // after add, modify or delete
+    };
+
+    CReceiptListPage(Setup setup, QWidget* parent);
+
+    const std::vector<YingShouRecordInfo>& Records() const { return m_records; }
+    // A stored row joins the list.
+    void AddRow(const YingShouRecordInfo& row);
+    // After rows were changed in place: the owner's update and the status line.
+    void RunRowsChanged() { RowsChanged(); }
+
+protected:
+    bool LoadRows() final override;
+    void FillList() final override;
+    void RowsChanged() final override;
+
+private:
+    Setup m_setup;
+    std::vector<YingShouRecordInfo> m_records;
+};
+
+// Opens the receipt or payment editor of a listed row and rewrites the row after OK; "请选择"
+// without a selection. True when the row was changed.
+bool ModifyListedReceipt(CMyReport* list, QWidget* parent);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/FinanceRows.h"
+#include "data/Money.h"
+#include "lists/ReportColumnInfo.h"
+
+#include <QString>
+
+#include <vector>
+
+class CMyReport;
+class ReportRecord;
+
+// What the lists of receipts and payments share: the seventeen columns, the row's record read
+// back, the totals.
+
+// The columns of the receipt lists; the payments of a purchase name the handler "对应人员".
+std::vector<ReportColumnInfo> ReceiptColumns(const QString& handlerCaption = QStringLiteral("经办人"));
+
+// The receipt or payment of a list row; false for a row without one.
+bool ReceiptOfRow(ReportRecord* record, YingShouRecordInfo* out);
+// The first selected row's receipt or payment; false when none is selected.
+bool SelectedReceipt(CMyReport* list, ReportRecord** record, YingShouRecordInfo* out);
+
+struct ReceiptSums
+{
+    int count = 0;
+    Money income;  // inmoneyrecord
+    Money expense; // outmoneyrecord
+};
+ReceiptSums SumReceipts(const std::vector<YingShouRecordInfo>& rows);
+// The rows the list shows now (their income and expense cells).
+ReceiptSums SumShownReceipts(const CMyReport* list);
+// "数目: %d, 总收入: %.2f, 总支出: %.2f, 盈亏: %.2f".
+QString IncomeExpenseText(const ReceiptSums& sums);

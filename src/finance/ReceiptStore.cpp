@@ -1,0 +1,147 @@
+#include "finance/ReceiptStore.h"
+
+#include "data/LocalDatabase.h"
+#include "data/Money.h"
+#include "data/PurchaseFinanceHelpers.h"
+#include "data/RowTables.h"
+#include "data/SalesHelpers.h"
+
+namespace {
+
+// What a stored row names, before it is rewritten or deleted.
+struct Link
+{
+    bool found = false;
+    int type = 0;
+    int yewutype = 0;
+    int tradeid = 0;
+};
+
+Link StoredLink(int id)
+{
+    Link link;
+    if (id < 1 || !g_localDb.ExecQuery(QStringLiteral("select type, yewutype, tradeid from yingshourecord "
+                                                      "where yingshourecordid = ?"),
+                                       {id}))
+        return link;
+    if (g_localDb.GetRowCount() < 1)
+        return link;
+    link.found = true;
+    g_localDb.GetIntField(QStringLiteral("type"), &link.type);
+    g_localDb.GetIntField(QStringLiteral("yewutype"), &link.yewutype);
+    g_localDb.GetIntField(QStringLiteral("tradeid"), &link.tradeid);
+    return link;
+}
+
+bool NamesOrder(int type, int yewutype)
+{
+    return type == 0 && yewutype == 0;
+}
+
+} // namespace
+
+void SetBankMoney(YingShouRecordInfo& record)
+{
+    const Money deduction = Money::FromDouble(record.decpremoney);
+    if (record.type == 1) {
+        record.inbankmoney = 0.0;
+        record.outbankmoney = (Money::FromDouble(record.outmoneyrecord) - deduction).ToDouble();
+    } else {
+        record.outbankmoney = 0.0;
+        record.inbankmoney = (Money::FromDouble(record.inmoneyrecord) - deduction).ToDouble();
+    }
+}
+
+double PurchasePaidTotal(int purchaseid, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    if (purchaseid < 1)
+        return 0.0;
+    if (!g_localDb.ExecQuery(QStringLiteral("select round(sum(outmoneyrecord) * 100) as totalpay "
+                                            "from yingshourecord where type = 1 and tradeid = ?"),
+                             {purchaseid})) {
+        if (ok)
+            *ok = false;
+        return 0.0;
+    }
+    double cents = 0.0;
+    g_localDb.GetFloatField(QStringLiteral("totalpay"), &cents);
+    return Money::FromCents(static_cast<qint64>(cents)).ToDouble();
+}
+
+bool UpdateLinkedPaidState(int type, int yewutype, int tradeid)
+{
+    if (tradeid < 1)
+        return true;
+    if (NamesOrder(type, yewutype))
+        return UpdateTransactionPaidState(tradeid);
+    if (type != 1)
+        return true;
+    if (!g_localDb.ExecQuery(QStringLiteral("select count(*) as n from purchase where purchaseid = ?"),
+                             {tradeid}))
+        return false;
+    int n = 0;
+    g_localDb.GetIntField(QStringLiteral("n"), &n);
+    if (n == 0)
+        return true; // no such purchase: nothing to keep in step
+    bool ok = false;
+    const double paid = PurchasePaidTotal(tradeid, &ok);
+    // A total that could not be read writes nothing rather than "unpaid".
+    return ok && UpdatePurchasePaidState(tradeid, paid);
+}
+
+bool StoreYingShouRecord(YingShouRecordInfo& record)
+{
+    YingShouRecordInfo row = record;
+    SetBankMoney(row);
+    DbTransaction transaction;
+    if (!transaction.ok())
+        return false;
+    Link before;
+    if (row.yingshourecordid > 0) {
+        before = StoredLink(row.yingshourecordid);
+        if (!before.found || UpdateYingShouRecord(row) != 1)
+            return false;
+    } else {
+        if (InsertYingShouRecord(row) != 1)
+            return false;
+        row.yingshourecordid = static_cast<int>(GetLastInsertId());
+        if (row.yingshourecordid < 1)
+            return false;
+    }
+    if (!UpdateLinkedPaidState(row.type, row.yewutype, row.tradeid))
+        return false;
+    const bool moved = before.found && (before.tradeid != row.tradeid || before.type != row.type ||
+                                        before.yewutype != row.yewutype);
+    if (moved && !UpdateLinkedPaidState(before.type, before.yewutype, before.tradeid))
+        return false;
+    if (!transaction.Commit())
+        return false;
+    record = row;
+    return true;
+}
+
+bool DeleteYingShouRecord(int yingshourecordid)
+{
+    DbTransaction transaction;
+    if (!transaction.ok())
+        return false;
+    const Link link = StoredLink(yingshourecordid);
+    if (!link.found)
+        return false;
+    if (!g_localDb.Execute(QStringLiteral("delete from yingshourecord where yingshourecordid = ?"),
+                           {yingshourecordid}))
+        return false;
+    return UpdateLinkedPaidState(link.type, link.yewutype, link.tradeid) && transaction.Commit();
+}
+
+bool LoadYingShouRecords(const QString& condition, const QVariantList& params,
+                         std::vector<YingShouRecordInfo>* out)
+{
+    std::vector<YingShouRecordInfo> rows;
+    if (!QueryRowsWhere(condition, params, &rows))
+        return false;
+    *out = std::move(rows);
+    return true;
+}

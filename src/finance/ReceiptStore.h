@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/FinanceRows.h"
+
+#include <vector>
+
+// Receipts and payments (yingshourecord) and the paid state of what they name. One rule for every
+// list and tab: a receipt of a sale (type 0, yewutype 0) names the order in its tradeid, a
+// payment (type 1) names the purchase in its tradeid. Every write of such a row brings the paid
+// state of the order (UpdateTransactionPaidState) or purchase (UpdatePurchasePaidState) up to
+// date in the same transaction, and that of the one it named before when the link changed; a
+// failure leaves nothing written.
+
+// The money that reached (or left) the account: the amount less what was drawn from an advance,
+// in whole cents, into inbankmoney (receipts) or outbankmoney (payments); the other is 0.
+void SetBankMoney(YingShouRecordInfo& record);
+
+// What the payments of a purchase add up to: every payment (type 1) whose tradeid is the
+// purchase, whichever list entered it. 0 for an id below 1; ok false when the query failed.
+double PurchasePaidTotal(int purchaseid, bool* ok = nullptr);
+
+// Recomputes the paid state of what a row names (nothing for a row that names nothing).
+bool UpdateLinkedPaidState(int type, int yewutype, int tradeid);
+
+// Stores a new row (id 0: inserted, the row gets its id) or rewrites a stored one, with the paid
+// states it touches, in one transaction. False when anything failed: then nothing is written and
+// the row keeps its id.
+bool StoreYingShouRecord(YingShouRecordInfo& record);
+
+// Deletes a row and recomputes what it named, in one transaction. False when it failed (or no
+// such row was there): then nothing changed.
+bool DeleteYingShouRecord(int yingshourecordid);
+
+// The rows of a condition ("type = 0 and tradeid = ?"); false when the query failed.
+bool LoadYingShouRecords(const QString& condition, const QVariantList& params,
+                         std::vector<YingShouRecordInfo>* out);
