@@ -19,6 +19,7 @@
 #include "purchase/DialogSupplierQuery.h"
 #include "purchase/PurchaseBillKinds.h"
 #include "purchase/PurchaseStore.h"
+#include "sales/ProductLineStart.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -416,33 +417,11 @@ void CDialogPruchase::OnAddProduct()
                         [&p](const PurchaseProductInfo& l) { return l.productid == p.productid; }))
             continue;
         PurchaseProductInfo l;
-        l.productid = p.productid;
-        l.productname = p.productname;
-        l.productno = p.productno;
-        l.specs = p.specs;
-        l.producttype = p.producttype;
-        l.unit = p.unit;
-        l.selfdef0 = p.selfdef0;
-        l.selfdef1 = p.selfdef1;
-        l.selfdef2 = p.selfdef2;
-        l.selfdef3 = p.selfdef3;
-        l.selfdef4 = p.selfdef4;
-        l.selfdef5 = p.selfdef5;
-        l.selfdef6 = p.selfdef6;
-        l.selfdef7 = p.selfdef7;
-        l.selfdef8 = p.selfdef8;
-        l.selfdef9 = p.selfdef9;
-        l.selfdef10 = p.selfdef10;
-        l.selfdef11 = p.selfdef11;
-        l.picpath = p.productpic;
-        l.unitid = p.unitid;
-        l.multunit = p.multunit;
-        l.multspecs = p.multspecs;
-        l.perprice = p.costprice;
-        l.num = 1;
-        l.discount = 100;
-        l.unitpercent = 1;
-        l.includetax = 1;
+        QString* const own[12] = {&l.selfdef0, &l.selfdef1, &l.selfdef2,  &l.selfdef3,
+                                  &l.selfdef4, &l.selfdef5, &l.selfdef6,  &l.selfdef7,
+                                  &l.selfdef8, &l.selfdef9, &l.selfdef10, &l.selfdef11};
+        StartLineFromProduct(l, p, own);
+        l.perprice = p.costprice; // bought at the cost price
         l.totalprice = PurchaseLineTotal(l);
         lines.push_back(l);
     }

@@ -8,6 +8,7 @@
 #include "lists/MessageRecordProductStorageDetail.h"
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"
+#include "purchase/PurchaseDetailView.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -21,21 +22,7 @@ std::vector<ReportColumnInfo> PurchaseInStorageColumns()
     std::vector<ReportColumnInfo> columns =
         CaptionColumns({u"类型", u"仓库名称", u"已入库数目", u"采购数目", u"单号", u"是否处理",
                         u"供应商或客户", u"关联单号", u"时间", u"经办人"});
-    const QStringList productCells = {QStringLiteral("productname"), QStringLiteral("productno"),
-                                      QStringLiteral("specs"), QStringLiteral("producttype"),
-                                      QStringLiteral("unit")};
-    for (const ColumnFieldInfo& c : LoadProductColumns()) {
-        int cell = productCells.indexOf(c.dbname.toLower());
-        if (cell >= 0)
-            cell += 10;
-        else if (c.dbname.startsWith(QLatin1String("selfdef"), Qt::CaseInsensitive))
-            cell = 15 + c.dbname.mid(7).toInt();
-        else
-            continue;
-        ReportColumnInfo d = ListColumn("", c.caption, cell, c.isshow);
-        d.fieldName = c.dbname;
-        columns.push_back(d);
-    }
+    AppendCatalogueColumns(columns, 10, 15);
     columns.push_back(ListColumn("", QStringLiteral("添加人"), 27));
     columns.push_back(ListColumn("", QStringLiteral("备注"), 28));
     return columns;

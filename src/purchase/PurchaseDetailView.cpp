@@ -28,22 +28,7 @@ std::vector<ReportColumnInfo> DetailColumns()
         CaptionColumns({u"采购时间", u"采购主题", u"采购单号", u"采购人", u"供应商", u"单价", u"数目",
                         u"已入库", u"总金额"});
     columns[7].shown = 0;
-    const QStringList productCells = {QStringLiteral("productname"), QStringLiteral("productno"),
-                                      QStringLiteral("specs"), QStringLiteral("producttype"),
-                                      QStringLiteral("unit")};
-    for (const ColumnFieldInfo& c : LoadProductColumns()) {
-        int cell = productCells.indexOf(c.dbname.toLower());
-        if (cell >= 0)
-            cell += 9;
-        else if (c.dbname.startsWith(QLatin1String("selfdef"), Qt::CaseInsensitive))
-            cell = 14 + c.dbname.mid(7).toInt();
-        else
-            continue; // prices, stock limits and the picture are no line cells
-        ReportColumnInfo d = ListColumn("", c.caption, cell, c.isshow);
-        d.fieldName = c.dbname;
-        d.columnType = c.columntype;
-        columns.push_back(d);
-    }
+    AppendCatalogueColumns(columns, 9, 14);
     columns.push_back(ListColumn("", QStringLiteral("备注"), 26));
     return columns;
 }
@@ -66,6 +51,29 @@ const QString& ConditionText(const Line& l, int field)
 }
 
 } // namespace
+
+void AppendCatalogueColumns(std::vector<ReportColumnInfo>& columns, int nameCell, int firstOwnCell)
+{
+    const QStringList productCells = {QStringLiteral("productname"), QStringLiteral("productno"),
+                                      QStringLiteral("specs"), QStringLiteral("producttype"),
+                                      QStringLiteral("unit")};
+    std::vector<ColumnFieldInfo> catalogue = LoadProductColumns();
+    if (catalogue.empty())
+        catalogue = BuildProductColumns(); // none stored: the built-in one
+    for (const ColumnFieldInfo& c : catalogue) {
+        int cell = productCells.indexOf(c.dbname.toLower());
+        if (cell >= 0)
+            cell += nameCell;
+        else if (c.dbname.startsWith(QLatin1String("selfdef"), Qt::CaseInsensitive))
+            cell = firstOwnCell + c.dbname.mid(7).toInt();
+        else
+            continue; // prices, stock limits and the picture are no line cells
+        ReportColumnInfo d = ListColumn("", c.caption, cell, c.isshow);
+        d.fieldName = c.dbname;
+        d.columnType = c.columntype;
+        columns.push_back(d);
+    }
+}
 
 void ShowPurchaseBill(const PurchaseInfo& purchase, const std::vector<PurchaseProductInfo>& lines,
                       QWidget* parent)

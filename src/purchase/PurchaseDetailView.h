@@ -2,6 +2,7 @@
 
 #include "common/listpage/ListPage.h"
 #include "data/PurchaseRows.h"
+#include "lists/ReportColumnInfo.h"
 
 #include <vector>
 
@@ -36,6 +37,10 @@ private:
     std::vector<PurchaseProductInfo> m_rows;
     QLineEdit* m_supplierEdit = nullptr;
 };
+
+// Appends the product catalogue's columns that a line record has cells for: name, number, specs,
+// model and unit from cell `nameCell` on, the twelve own fields from `firstOwnCell` on.
+void AppendCatalogueColumns(std::vector<ReportColumnInfo>& columns, int nameCell, int firstOwnCell);
 
 // Opens a stored purchase in the purchase editor to look at (OK only closes).
 void ShowPurchaseBill(const PurchaseInfo& purchase, const std::vector<PurchaseProductInfo>& lines,
