@@ -80,6 +80,10 @@ TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
         {u"产品/仓库管理>仓库管理>库存流水", u"CInStorageView"},
         {u"产品/仓库管理>仓库管理>库存台账", u"CStorageView"},
         {u"产品/仓库管理>仓库管理>库存盘点", u"CStorageCheckView"},
+        {u"产品/仓库管理>采购管理", u"CPurchaseView"},
+        {u"产品/仓库管理>采购管理>供应商管理", u"CSupplierView"},
+        {u"产品/仓库管理>采购管理>采购单", u"CPurchaseView"},
+        {u"产品/仓库管理>采购管理>采购明细", u"CPurchaseDetailView"},
     };
     MakeFrame();
     RegisterAllModules();

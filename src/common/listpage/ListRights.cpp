@@ -201,6 +201,19 @@ const ListRightsRow kListRights[] = {
      nullptr, nullptr,
      &R::editProductsAndStorages, u"您没有权限",
      &R::editProductsAndStorages, u"您没有权限"},
+    {u"CSupplierView", V, "suppliertable", "ownpersion", nullptr, nullptr,
+     &R::viewAllSuppliers, &R::viewDeptSuppliers,
+     &R::exportSuppliers, u"您没有权限导出供应商信息",
+     &R::editSuppliers, u"您没有权限修改供应商",
+     &R::editSuppliers, u"您没有权限删除供应商"},
+    {u"CPurchaseView", V, "purchase", "addpersion", nullptr, nullptr,
+     &R::viewAllPurchases, &R::viewDeptPurchases,
+     nullptr, nullptr,
+     &R::editPurchases, u"您没有权限",
+     &R::deletePurchase, u"您没有权限"},
+    {u"CPurchaseDetailView", V, "purchaseproduct", "purchasepersion", nullptr, nullptr,
+     &R::viewAllPurchases, &R::viewDeptPurchases,
+     &R::exportPurchases, u"你没有权限导出数据到Excel"},
 };
 // clang-format on
 
