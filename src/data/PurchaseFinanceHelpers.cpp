@@ -159,3 +159,20 @@ FeeInfo LoadFee(int feeid)
 {
     return LoadRowById<FeeInfo>(feeid);
 }
+
+double PurchasePaidTotal(int purchaseid, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    if (purchaseid < 1)
+        return 0;
+    double cents = 0;
+    const bool ran = g_localDb.StepQuery(
+        QStringLiteral(
+            "select coalesce(sum(cast(round(outmoneyrecord * 100) as integer)), 0) from yingshourecord "
+            "where type = 1 and tradeid = ?"),
+        {purchaseid}, [&cents](const CSqliteRowView& row) { cents = row.Float(0); });
+    if (ok)
+        *ok = ran;
+    return ran ? cents / 100.0 : 0.0;
+}

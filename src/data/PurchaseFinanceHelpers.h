@@ -45,3 +45,6 @@ int UpdateYingShouRecord(const YingShouRecordInfo& info);
 double GetReceivedTotal(int tradeid, bool* ok = nullptr);
 
 FeeInfo LoadFee(int feeid);
+// What has been paid for a purchase: the sum of its payments, each rounded to the cent. `ok` says
+// whether the sum could be read (0 when not).
+double PurchasePaidTotal(int purchaseid, bool* ok = nullptr);

@@ -87,13 +87,14 @@ QStringList InstalmentLabels()
 
 void SelectOrKeep(QComboBox* combo, const QString& text)
 {
+    if (text.isEmpty())
+        return;
     int at = combo->findText(text, Qt::MatchExactly);
-    if (at < 0 && !text.isEmpty()) {
+    if (at < 0) {
         combo->addItem(text);
         at = combo->count() - 1;
     }
-    if (at >= 0)
-        combo->setCurrentIndex(at);
+    combo->setCurrentIndex(at);
 }
 
 void FillResponsibleChoice(QComboBox* combo, const QStringList& first, bool sorted, const QString& shown)

@@ -45,5 +45,6 @@ class QComboBox;
 void FillResponsibleChoice(QComboBox* combo, const QStringList& first, bool sorted, const QString& shown);
 // The instalments a plan may name: an empty entry, then "1期" to "10期".
 QStringList InstalmentLabels();
-// Selects the entry equal to the text; a text not listed (and not empty) is added and selected.
+// Selects the entry whose text is exactly `text`; a text not listed is added and selected, so a
+// stored value is kept. An empty text leaves the selection.
 void SelectOrKeep(QComboBox* combo, const QString& text);

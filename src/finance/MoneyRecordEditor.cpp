@@ -14,6 +14,7 @@
 #include "data/PurchaseRows.h"
 #include "data/ScopedLookups.h"
 #include "finance/AccountChoice.h"
+#include "finance/CounterpartyChoice.h"
 #include "finance/ReceiptStore.h"
 #include "lists/DropTreeCombo.h"
 #include "platform/AppPaths.h"
@@ -89,18 +90,6 @@ std::optional<CDialogContentValue*> EditValues(CDialogContentValue* dialog, cons
 }
 
 } // namespace
-
-void SelectOrKeep(QComboBox* combo, const QString& text)
-{
-    if (text.isEmpty())
-        return;
-    int at = combo->findText(text, Qt::MatchExactly);
-    if (at < 0) {
-        combo->addItem(text);
-        at = combo->count() - 1;
-    }
-    combo->setCurrentIndex(at);
-}
 
 CMoneyRecordEditor::CMoneyRecordEditor(MoneyRecordKind kind, QWidget* parent)
     : QDialog(parent), m_kind(std::move(kind)), m_counter(ConfigPath(m_kind.iniFile), m_kind.numberPrefix)

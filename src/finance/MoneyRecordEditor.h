@@ -143,7 +143,3 @@ private:
     double m_oldDeduction = 0.0;
     bool m_initialised = false;
 };
-
-// Selects the entry whose text is exactly `text`; a text not listed is added and selected, so a
-// stored value is kept. An empty text leaves the selection.
-void SelectOrKeep(QComboBox* combo, const QString& text);

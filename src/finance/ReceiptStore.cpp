@@ -52,24 +52,6 @@ void SetBankMoney(YingShouRecordInfo& record)
     }
 }
 
-double PurchasePaidTotal(int purchaseid, bool* ok)
-{
-    if (ok)
-        *ok = true;
-    if (purchaseid < 1)
-        return 0.0;
-    if (!g_localDb.ExecQuery(QStringLiteral("select round(sum(outmoneyrecord) * 100) as totalpay "
-                                            "from yingshourecord where type = 1 and tradeid = ?"),
-                             {purchaseid})) {
-        if (ok)
-            *ok = false;
-        return 0.0;
-    }
-    double cents = 0.0;
-    g_localDb.GetFloatField(QStringLiteral("totalpay"), &cents);
-    return Money::FromCents(static_cast<qint64>(cents)).ToDouble();
-}
-
 bool UpdateLinkedPaidState(int type, int yewutype, int tradeid)
 {
     if (tradeid < 1)

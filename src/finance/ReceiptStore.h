@@ -15,10 +15,6 @@
 // in whole cents, into inbankmoney (receipts) or outbankmoney (payments); the other is 0.
 void SetBankMoney(YingShouRecordInfo& record);
 
-// What the payments of a purchase add up to: every payment (type 1) whose tradeid is the
-// purchase, whichever list entered it. 0 for an id below 1; ok false when the query failed.
-double PurchasePaidTotal(int purchaseid, bool* ok = nullptr);
-
 // Recomputes the paid state of what a row names (nothing for a row that names nothing).
 bool UpdateLinkedPaidState(int type, int yewutype, int tradeid);
 

@@ -6,6 +6,7 @@
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
+#include "data/PurchaseFinanceHelpers.h"
 #include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
 #include "lists/MessageRecordPurchaseProduct.h"

@@ -13,10 +13,6 @@ QString PurchasePaidText(int haspaid);            // "已付款" / "未付款"
 QString PurchaseInStorageText(int needinstorage); // "已入库" / "未入库" / "部分入库"
 QString PurchaseStatusText(int purchasestatus);   // "执行中" / "审核中" / "完成"
 
-// What has been paid toward the purchase: every payment (yingshourecord, type 1) linked to it,
-// summed in cents. 0 for an id below 1; ok false when the query failed.
-double PurchasePaidTotal(int purchaseid, bool* ok = nullptr);
-
 // Stores the purchase and its lines in one transaction: a new one (id 0) is inserted and takes
 // its id, a stored one is updated; the lines are reconciled by their own ids (a product may stand
 // on several lines) and carry the purchase's id. False when anything failed: then nothing is
