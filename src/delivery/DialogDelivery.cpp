@@ -527,16 +527,8 @@ void CDialogDelivery::OnUnitButton(ReportRecord* record, int itemIndex)
     if (index < 0 || index >= static_cast<int>(lines.size()))
         return;
     DeliveryProductInfo& line = lines[static_cast<size_t>(index)];
-    CDialogProductUnit units(this);
-    units.m_unitId = line.unitid;
-    units.m_unitName = line.unit;
-    units.m_multUnit = 1;
-    if (ExecModal(&units) != IDOK)
+    if (!PickLineUnit(this, line, &DeliveryProductInfo::unit))
         return;
-    line.unitid = units.m_unitId;
-    line.unit = units.m_unitName;
-    line.unitpercent = units.m_ratio;
-    line.multunit = 1;
     line.totalprice = DeliveryLineTotal(line);
     row->SetInfo(index, line);
     lineGrid->Populate();

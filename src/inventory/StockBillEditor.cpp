@@ -388,16 +388,8 @@ void CStockBillEditor::OnUnitButton(int row)
     InStorageInfo& l = lines[static_cast<size_t>(row)];
     if (l.multunit == 0)
         return;
-    CDialogProductUnit units(this);
-    units.m_unitId = l.unitid;
-    units.m_unitName = l.productunit;
-    units.m_multUnit = 1;
-    if (ExecModal(&units) != IDOK)
+    if (!PickLineUnit(this, l, &InStorageInfo::productunit))
         return;
-    l.unitid = units.m_unitId;
-    l.productunit = units.m_unitName;
-    l.unitpercent = units.m_ratio;
-    l.multunit = 1;
     SetLineCells(row);
 }
 

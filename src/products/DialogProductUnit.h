@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ProductRows.h"
+#include "platform/Dialogs.h"
 
 #include <QDialog>
 
@@ -34,3 +35,20 @@ protected:
 private:
     bool m_initialised = false;
 };
+
+// Lets the user pick another unit for a bill line ("产品单位"). On OK the line takes the unit, its
+// group id and its ratio to the base unit, and counts in that unit; false when cancelled.
+template <class Line> bool PickLineUnit(QWidget* parent, Line& line, QString Line::*unitName)
+{
+    CDialogProductUnit units(parent);
+    units.m_unitId = line.unitid;
+    units.m_unitName = line.*unitName;
+    units.m_multUnit = 1;
+    if (ExecModal(&units) != IDOK)
+        return false;
+    line.unitid = units.m_unitId;
+    line.*unitName = units.m_unitName;
+    line.unitpercent = units.m_ratio;
+    line.multunit = 1;
+    return true;
+}

@@ -453,16 +453,8 @@ void CDialogPruchase::OnUnitButton(ReportRecord* record, int itemIndex)
     if (index < 0 || index >= static_cast<int>(lines.size()))
         return;
     PurchaseProductInfo& line = lines[static_cast<size_t>(index)];
-    CDialogProductUnit units(this);
-    units.m_unitId = line.unitid;
-    units.m_unitName = line.unit;
-    units.m_multUnit = 1;
-    if (ExecModal(&units) != IDOK)
+    if (!PickLineUnit(this, line, &PurchaseProductInfo::unit))
         return;
-    line.unitid = units.m_unitId;
-    line.unit = units.m_unitName;
-    line.unitpercent = units.m_ratio;
-    line.multunit = 1;
     line.totalprice = PurchaseLineTotal(line);
     row->SetInfo(index, line);
     lineGrid->Populate();
