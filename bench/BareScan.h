@@ -4,6 +4,7 @@
 
 #include "BenchTiming.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -12,8 +13,10 @@
 #include <vector>
 
 // The bare scan: one prepared statement stepping every column of each row into memory, timed
-// into `best` (opening the file and freeing the rows left out).
-inline void BareScan(const QString& path, const char* sql, size_t* rowCount, BestTime* best)
+// into `best` (opening the file and freeing the rows left out). `texts` are bound to the
+// statement's parameters in order.
+inline void BareScan(const QString& path, const char* sql, size_t* rowCount, BestTime* best,
+                     const std::vector<QByteArray>& texts = {})
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -21,6 +24,9 @@ inline void BareScan(const QString& path, const char* sql, size_t* rowCount, Bes
     best->Run([&] {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        for (size_t i = 0; i < texts.size(); ++i)
+            sqlite3_bind_text(stmt, static_cast<int>(i + 1), texts[i].constData(),
+                              static_cast<int>(texts[i].size()), SQLITE_STATIC);
         const int columns = sqlite3_column_count(stmt);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             std::vector<QVariant> row;
