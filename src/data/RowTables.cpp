@@ -736,3 +736,18 @@ template <> const RowTable<BankAccChangeInfo>& TableOf<BankAccChangeInfo>()
          BIND_COLUMN(outbankaccname), BIND_COLUMN(addpersion), BIND_COLUMN(proctime), BIND_COLUMN(summary)});
     return table;
 }
+
+template <> const RowTable<PrePayShouInfo>& TableOf<PrePayShouInfo>()
+{
+    using Row = PrePayShouInfo;
+    static const RowTable<Row> table(
+        "prepayshou", BIND_COLUMN(prepayshouid),
+        {BIND_COLUMN(customerid),   BIND_COLUMN(tradeid),      BIND_COLUMN(sellno),
+         BIND_COLUMN(paymethod),    BIND_COLUMN(checkstatus),  BIND_COLUMN(checkhead),
+         BIND_COLUMN(compname),     BIND_COLUMN(preshoumoney), BIND_COLUMN(prepaymoney),
+         BIND_COLUMN(owetime),      BIND_COLUMN(addtime),      BIND_COLUMN(responspersion),
+         BIND_COLUMN(addpersion),   BIND_COLUMN(summary),      BIND_COLUMN(prepayshoutype),
+         BIND_COLUMN(prepayshouno), BIND_COLUMN(assbankacc),   BIND_COLUMN(assbankid),
+         BIND_COLUMN(inouttype),    BIND_COLUMN(yewutype)});
+    return table;
+}

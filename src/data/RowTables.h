@@ -70,3 +70,6 @@ template <> const RowTable<FeeInfo>& TableOf<FeeInfo>();
 template <> const RowTable<BankAccInfo>& TableOf<BankAccInfo>();
 template <> const RowTable<BankAccDetailInfo>& TableOf<BankAccDetailInfo>();
 template <> const RowTable<BankAccChangeInfo>& TableOf<BankAccChangeInfo>();
+// prepayshou: advances and direct deductions (deductedmoney and deductiblemoney are computed,
+// never stored).
+template <> const RowTable<PrePayShouInfo>& TableOf<PrePayShouInfo>();

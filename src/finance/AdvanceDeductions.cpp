@@ -25,13 +25,21 @@ bool ComputeAdvanceDeductions(std::vector<PrePayShouInfo>& advances)
     std::vector<int> ids;
     for (const PrePayShouInfo& a : advances)
         ids.push_back(a.prepayshouid);
+    return ComputeAdvanceDeductions(advances, IdInCondition(QStringLiteral("prepayshouid"), ids));
+}
 
-    const SqlCondition drawnFrom = IdInCondition(QStringLiteral("prepayrecordid"), ids);
+bool ComputeAdvanceDeductions(std::vector<PrePayShouInfo>& advances, const SqlCondition& which)
+{
+    if (advances.empty())
+        return true;
+    const QString chosen = QStringLiteral(" in (select prepayshouid from prepayshou where ") +
+                           (which.isEmpty() ? QStringLiteral("1 = 1") : which.sql) + QStringLiteral(")");
+
     if (!g_localDb.ExecQuery(
             QStringLiteral("select prepayrecordid as id, round(sum(decpremoney) * 100) as drawn "
-                           "from yingshourecord where prepayrecordid != 0 and ") +
-                drawnFrom.sql + QStringLiteral(" group by prepayrecordid"),
-            drawnFrom.params))
+                           "from yingshourecord where prepayrecordid != 0 and prepayrecordid") +
+                chosen + QStringLiteral(" group by prepayrecordid"),
+            which.params))
         return false;
     std::map<int, Money> drawn;
     for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow()) {
@@ -40,13 +48,12 @@ bool ComputeAdvanceDeductions(std::vector<PrePayShouInfo>& advances)
         drawn[id] = CentsField(QStringLiteral("drawn"));
     }
 
-    const SqlCondition deductedFrom = IdInCondition(QStringLiteral("customerid"), ids);
     if (!g_localDb.ExecQuery(
             QStringLiteral("select customerid as id, round(sum(preshoumoney) * 100) as shou, "
                            "round(sum(prepaymoney) * 100) as pay from prepayshou "
-                           "where yewutype = 3 and customerid != 0 and ") +
-                deductedFrom.sql + QStringLiteral(" group by customerid"),
-            deductedFrom.params))
+                           "where yewutype = 3 and customerid != 0 and customerid") +
+                chosen + QStringLiteral(" group by customerid"),
+            which.params))
         return false;
     std::map<int, std::pair<Money, Money>> direct;
     for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow()) {
@@ -61,7 +68,9 @@ bool ComputeAdvanceDeductions(std::vector<PrePayShouInfo>& advances)
         Money deductions;
         if (const auto d = direct.find(a.prepayshouid); d != direct.end())
             deductions = received ? d->second.first : d->second.second;
-        const Money deducted = drawn[a.prepayshouid] - deductions;
+        Money deducted = -deductions;
+        if (const auto r = drawn.find(a.prepayshouid); r != drawn.end())
+            deducted += r->second;
         a.deductedmoney = deducted.ToDouble();
         a.deductiblemoney = (amount - deducted).ToDouble();
     }

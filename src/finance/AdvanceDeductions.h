@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FinanceRows.h"
+#include "data/SqlCondition.h"
 
 #include <vector>
 
@@ -9,6 +10,10 @@
 // and payments that drew decpremoney from it (prepayrecordid) and by its direct deductions
 // (prepayshou rows with yewutype 3 whose customerid is the advance; their amounts are 0 or
 // negative). deductedmoney = drawn − deductions, deductiblemoney = amount − deductedmoney, in
-// whole cents. Two grouped queries over all the given advances. False when a query failed:
+// whole cents. Two grouped queries over the advances that `which` selects (a condition on
+// prepayshou rows, every value bound: a list passes the condition it loaded its rows with, so no
+// id list is built); each given advance takes the figures of its id. False when a query failed:
 // then the advances keep what they held.
+bool ComputeAdvanceDeductions(std::vector<PrePayShouInfo>& advances, const SqlCondition& which);
+// The same for exactly the given advances (selected by their ids).
 bool ComputeAdvanceDeductions(std::vector<PrePayShouInfo>& advances);

@@ -12,6 +12,7 @@
 #include "finance/PageDialogYingShouRecord.h"
 #include "finance/PayPlanView.h"
 #include "finance/PlanHooks.h"
+#include "finance/PreShouFuAddView.h"
 #include "finance/YingShouRecordView.h"
 #include "finance/YingShouView.h"
 #include "platform/Dialogs.h"
@@ -68,4 +69,5 @@ void RegisterFinanceModule()
     RegisterListView<CPayPlanView>(QStringLiteral("CPayPlanView"));
     InstallPlanDialogs();
     RegisterReceiptWindows();
+    RegisterListView<CPreShouFuAddView>(QStringLiteral("CPreShouFuAddView"));
 }

@@ -15,6 +15,7 @@
 #include "data/ScopedLookups.h"
 #include "finance/AccountChoice.h"
 #include "finance/CounterpartyChoice.h"
+#include "finance/EditorParts.h"
 #include "finance/ReceiptStore.h"
 #include "lists/DropTreeCombo.h"
 #include "platform/AppPaths.h"
@@ -34,62 +35,6 @@
 #include <QTreeWidgetItem>
 
 #include <optional>
-
-namespace {
-
-// A field with the buttons after it, as one row of the form.
-QWidget* FieldWith(QWidget* owner, std::initializer_list<QWidget*> parts)
-{
-    auto* box = new QWidget(owner);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    bool first = true;
-    for (QWidget* part : parts) {
-        row->addWidget(part, first ? 1 : 0);
-        first = false;
-    }
-    return box;
-}
-
-QPushButton* DotsButton(QWidget* owner)
-{
-    auto* button = new QPushButton(QStringLiteral("..."), owner);
-    button->setFixedWidth(32);
-    return button;
-}
-
-// The names of a category column's values below its root, in load order.
-QStringList CategoryNames(int treetype, const QString& dbname)
-{
-    QStringList names;
-    for (const TreeParamInfo& row : LoadTreeParameters(treetype, dbname))
-        if (row.dbname.compare(dbname, Qt::CaseInsensitive) == 0 && !row.parentname.trimmed().isEmpty())
-            names << row.name;
-    return names;
-}
-
-void FillNames(QComboBox* combo, const QStringList& names)
-{
-    combo->clear();
-    combo->addItems(names);
-    combo->setCurrentIndex(names.isEmpty() ? -1 : 0);
-}
-
-// Opens the value editor of a category column; the value chosen on OK, or nothing.
-std::optional<CDialogContentValue*> EditValues(CDialogContentValue* dialog, const QString& dbname,
-                                               int treetype, const QString& root)
-{
-    dialog->dbname = dbname;
-    dialog->treetype = treetype;
-    dialog->defaultRoot.name = root;
-    dialog->defaultRoot.dbname = dbname;
-    dialog->defaultRoot.treetype = treetype;
-    if (ExecModal(dialog) != IDOK)
-        return std::nullopt;
-    return dialog;
-}
-
-} // namespace
 
 CMoneyRecordEditor::CMoneyRecordEditor(MoneyRecordKind kind, QWidget* parent)
     : QDialog(parent), m_kind(std::move(kind)), m_counter(ConfigPath(m_kind.iniFile), m_kind.numberPrefix)
@@ -251,15 +196,7 @@ void CMoneyRecordEditor::FillFromRecord()
 
 void CMoneyRecordEditor::FillCategories()
 {
-    categoryTree->DeleteAllItems();
-    for (const TreeParamInfo& row :
-         LoadTreeParameters(m_kind.categoryTreeType, QStringLiteral("yingshoutype"))) {
-        if (row.dbname.compare(QStringLiteral("yingshoutype"), Qt::CaseInsensitive) != 0 ||
-            row.parentname.trimmed().isEmpty())
-            continue;
-        QTreeWidgetItem* parent = categoryTree->FindItemByText(row.parentname, false);
-        categoryTree->AddItem(row.name, parent);
-    }
+    FillCategoryTree(categoryTree, m_kind.categoryTreeType, QStringLiteral("yingshoutype"));
 }
 
 void CMoneyRecordEditor::FillPayMethods()
@@ -300,9 +237,7 @@ void CMoneyRecordEditor::FillBills(int selectId)
 
 QString CMoneyRecordEditor::CategoryName() const
 {
-    const QString text = categoryTree->GetText();
-    const int slash = text.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? text : text.mid(slash + 1);
+    return CategoryLeaf(categoryTree);
 }
 
 void CMoneyRecordEditor::SetCounterparty(int kind, int id, const QString& name)

@@ -172,6 +172,12 @@ const ListRightsRow kListRights[] = {
      &R::exportFinance, u"你没有权限导出数据到Excel",
      &R::editReceipts, u"你没有权限修改",
      &R::deleteReceipts, u"你没有权限删除"},
+    // Advances: the member's own entries, his department's or all.
+    {u"CPreShouFuAddView", V, "prepayshou", "addpersion", nullptr, nullptr,
+     &R::viewAllReceipts, &R::viewDeptReceipts,
+     &R::exportFinance, u"你没有权限导出数据到Excel",
+     &R::editReceipts, u"你没有权限修改",
+     &R::deleteReceipts, u"你没有权限删除"},
     // The stock bills: the member's own, his department's, or all (also with the right to edit
     // products and warehouses, which the lists add).
     {u"CInStorageBill", V, "instoragebill", "addpersion", nullptr, nullptr,
