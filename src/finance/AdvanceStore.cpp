@@ -136,6 +136,7 @@ DeductionWrite StoreDirectDeduction(const PrePayShouInfo& advance, PrePayShouInf
     row.compname = advance.compname;
     row.inouttype = advance.inouttype;
     row.yewutype = 3;
+    row.prepayshoutype = DirectDeductionCategory();
     row.tradeid = 0;
     row.sellno.clear();
     row.prepayshouno.clear();

@@ -267,6 +267,7 @@ void CPreShouFuAddView::OnAddRecord()
         ShowMessage(QStringLiteral("保存预收预付失败"));
         return false;
     };
+    dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;
     List()->AddRecord(new CMessageRecordPrePayShou(dialog.record));
@@ -296,6 +297,7 @@ void CPreShouFuAddView::OnModifyRecord()
         ShowMessage(QStringLiteral("保存预收预付失败"));
         return false;
     };
+    dialog.OnInitDialog();
     if (ExecModal(&dialog) == IDOK) {
         auto* row = static_cast<CMessageRecordPrePayShou*>(record);
         row->SetInfo(row->GetIndex(), dialog.record);
@@ -379,6 +381,7 @@ void CPreShouFuAddView::OnDeductDirectly()
         ShowMessage(QStringLiteral("保存直接抵扣失败"));
         return false;
     };
+    dialog.OnInitDialog();
     if (ExecModal(&dialog) == IDOK)
         RefreshRow(record, advance.prepayshouid);
     RowsChanged();

@@ -352,6 +352,7 @@ TEST_F(AdvancesTest, AdvanceNumbersGoOnAcrossDaysAndOnlyStoredOnesCount)
             number = dlg->numberEdit->text();
             if (!ok)
                 return IDCANCEL;
+            dlg->categoryTree->SelectPath(u"预收货款"_s);
             dlg->counterpartyId = 5;
             dlg->counterpartyEdit->setText(u"甲公司"_s);
             dlg->amountEdit->setText(u"100"_s);
@@ -389,6 +390,9 @@ TEST_F(AdvancesTest, TheAdvanceEditorChecksAndFillsTheAdvance)
     dlg.OnConfirm();
     EXPECT_EQ(messages.Texts().size(), 2); // no number
     dlg.amountEdit->setText(u"250.5"_s);
+    dlg.OnConfirm();
+    EXPECT_EQ(messages.Last(), u"预付类别不能为空"_s);
+    dlg.categoryTree->SelectPath(u"采购货款"_s);
     dlg.OnConfirm();
     EXPECT_EQ(messages.Last(), u"往来单位不能为空"_s);
     dlg.kindCombo->setCurrentIndex(0);
@@ -447,7 +451,7 @@ TEST_F(AdvancesTest, ModifyAndDeleteAreRefusedOnStoredDeductions)
 
     // Select all three: the last selected goes first, the walk stops at the second.
     messages.Clear();
-    view->List()->SetMultipleSelection(true);
+    view->List()->clearSelection();
     view->List()->SelectAllRows();
     view->RunCommand(ListCommand::Delete);
     EXPECT_EQ(messages.Texts(), (QStringList{u"您确定要删除？"_s, u"已有抵扣记录不能删除"_s}));
