@@ -46,8 +46,10 @@ std::vector<ReportColumnInfo> AdvanceColumns()
                                                        {"addtime", QStringLiteral("添加时间")}};
     std::vector<ReportColumnInfo> out;
     int cell = 0;
-    for (const auto& [field, caption] : columns)
-        out.push_back(ListColumn(field, caption, cell++));
+    for (const auto& [field, caption] : columns) {
+        const bool number = cell == 0 || cell == 10; // "YS: 20260320-001" shown whole
+        out.push_back(ListColumn(field, caption, cell++, 1, number ? 140 : 100));
+    }
     return out;
 }
 
@@ -364,7 +366,8 @@ void CPreShouFuAddView::OnDeductDirectly()
         return;
     CDialogDecPreRecvPay dialog(this);
     dialog.infoText = AdvanceInfoText(advance);
-    dialog.amountText = Money::FromDouble(advance.deductiblemoney).Text();
+    // The proposal is the whole rest as the deduction it would be (negative).
+    dialog.amountText = (-Money::FromDouble(advance.deductiblemoney)).Text();
     dialog.deductibleLimit = advance.deductiblemoney;
     dialog.kind = advance.inouttype;
     dialog.store = [advance](PrePayShouInfo& d) {

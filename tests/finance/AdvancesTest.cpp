@@ -251,7 +251,7 @@ TEST_F(AdvancesTest, ADirectDeductionIsNegativeAndWithinWhatIsLeft)
         QString message; // empty: accepted
     };
     const Case cases[] = {
-        {"the positive proposal", {}, u"直接抵扣应该为负"_s},
+        {"positive", u"600"_s, u"直接抵扣应该为负"_s},
         {"empty", u" "_s, u"抵扣金额不能为空"_s},
         {"no number", u"-1e2"_s, {}},
         {"one cent beyond", u"-600.01"_s, u"抵扣的金额: 600.01, 大于可以抵扣的金额: 600.00, 不能抵扣"_s},
@@ -261,9 +261,8 @@ TEST_F(AdvancesTest, ADirectDeductionIsNegativeAndWithinWhatIsLeft)
         SelectRow(view->List(), 0);
         script.Next<CDialogDecPreRecvPay>([&c](CDialogDecPreRecvPay* dlg) {
             EXPECT_EQ(dlg->infoLabel->text(), u"总: 1000.00, 可抵扣: 600.00"_s);
-            EXPECT_EQ(dlg->amountEdit->text(), u"600.00"_s);
-            if (!c.amount.isNull())
-                dlg->amountEdit->setText(c.amount);
+            EXPECT_EQ(dlg->amountEdit->text(), u"-600.00"_s);
+            dlg->amountEdit->setText(c.amount);
             dlg->OnConfirm();
             return Accepted(dlg);
         });
@@ -280,8 +279,7 @@ TEST_F(AdvancesTest, ADirectDeductionIsNegativeAndWithinWhatIsLeft)
     menu.Pick(u"直接抵扣"_s);
     SelectRow(view->List(), 0);
     script.Next<CDialogDecPreRecvPay>([](CDialogDecPreRecvPay* dlg) {
-        dlg->amountEdit->setText(u"-600.00"_s);
-        dlg->OnConfirm();
+        dlg->OnConfirm(); // the whole rest, as proposed
         return Accepted(dlg);
     });
     view->OnDeductMenu();
