@@ -8,6 +8,7 @@
 #include "finance/DialogPrePayShouInfo.h"
 #include "finance/DialogRecvFeesRecords.h"
 #include "finance/DialogYingShouRecord.h"
+#include "finance/ReceiptLists.h"
 #include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
 #include "lists/MessageRecordPrePayShou.h"
@@ -180,21 +181,9 @@ void CPreShouFuAddView::ApplyNavigation(const NavigationEntry& entry)
 
 SqlCondition CPreShouFuAddView::ListCondition() const
 {
-    SqlCondition where = FilterCondition() && VisibleRows();
-    if (inOutType != -1)
-        where = where && SqlCondition{QStringLiteral("inouttype = ?"), {inOutType}};
-    if (!categories.isEmpty()) {
-        QStringList marks;
-        QVariantList params;
-        for (const QString& c : categories) {
-            marks << QStringLiteral("?");
-            params << c;
-        }
-        where = where &&
-                SqlCondition{QStringLiteral("prepayshoutype in (%1)").arg(marks.join(QStringLiteral(", "))),
-                             params};
-    }
-    return where;
+    return FilterCondition() && VisibleRows() &&
+           KindAndCategories(QStringLiteral("inouttype"), inOutType, QStringLiteral("prepayshoutype"),
+                             categories);
 }
 
 bool CPreShouFuAddView::LoadRows()

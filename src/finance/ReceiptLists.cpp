@@ -88,3 +88,24 @@ QString IncomeExpenseText(const ReceiptSums& sums)
         .arg(sums.count)
         .arg(sums.income.Text(), sums.expense.Text(), (sums.income - sums.expense).Text());
 }
+
+SqlCondition KindAndCategories(const QString& kindColumn, int kind, const QString& categoryColumn,
+                               const QStringList& categories)
+{
+    SqlCondition where;
+    if (kind != -1)
+        where = SqlCondition{kindColumn + QStringLiteral(" = ?"), {kind}};
+    if (!categories.isEmpty()) {
+        QStringList marks;
+        QVariantList params;
+        for (const QString& c : categories) {
+            marks << QStringLiteral("?");
+            params << c;
+        }
+        where =
+            where &&
+            SqlCondition{QStringLiteral("%1 in (%2)").arg(categoryColumn, marks.join(QStringLiteral(", "))),
+                         params};
+    }
+    return where;
+}

@@ -2,9 +2,11 @@
 
 #include "data/FinanceRows.h"
 #include "data/Money.h"
+#include "data/SqlCondition.h"
 #include "lists/ReportColumnInfo.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -31,5 +33,10 @@ struct ReceiptSums
 ReceiptSums SumReceipts(const std::vector<YingShouRecordInfo>& rows);
 // The rows the list shows now (their income and expense cells).
 ReceiptSums SumShownReceipts(const CMyReport* list);
+// The condition of a finance list's navigation: its kind column equal to `kind` (-1: any) and its
+// category column one of `categories` (none: any), every value bound.
+SqlCondition KindAndCategories(const QString& kindColumn, int kind, const QString& categoryColumn,
+                               const QStringList& categories);
+
 // "数目: %d, 总收入: %.2f, 总支出: %.2f, 盈亏: %.2f".
 QString IncomeExpenseText(const ReceiptSums& sums);

@@ -73,7 +73,7 @@ TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
         {u"财务管理>应付账款", u"CPayPlanView"},
         {u"财务管理", u"CYingShouRecord"},
         {u"财务管理>预收预付>预收款", u"CPreShouFuAddView"},
-        {u"财务管理>预收预付>预付款>采购货款", u"CPreShouFuAddView"},
+        {u"财务管理>预收预付>预付款", u"CPreShouFuAddView"},
         {u"产品/仓库管理>仓库管理", u"CInStorageBill"},
         {u"产品/仓库管理>仓库管理>入库单", u"CInStorageBill"},
         {u"产品/仓库管理>仓库管理>出库单", u"COutStorageBillView"},

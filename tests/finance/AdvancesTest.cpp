@@ -1,5 +1,8 @@
 #include "ReceiptFixture.h"
 
+#include "common/hooks/CustomerDialogs.h"
+#include "common/hooks/PurchaseDialogs.h"
+#include "common/hooks/TeamDialogs.h"
 #include "finance/AdvanceStore.h"
 #include "finance/DialogDecPreRecvPay.h"
 #include "finance/DialogPayRecord.h"
@@ -408,6 +411,74 @@ TEST_F(AdvancesTest, TheAdvanceEditorChecksAndFillsTheAdvance)
     EXPECT_EQ(dlg.record.yewutype, 2);
     EXPECT_EQ(dlg.record.inouttype, 0);
     EXPECT_EQ(dlg.record.owetime, u"2026-03-20"_s);
+}
+
+// The counterparty: a customer without company name gives its contact; only orders with a number
+// are offered and the chosen one is linked; 预付 opens the supplier chooser; a member keeps the
+// bills offered; a stored advance keeps its bill when the bill is left alone.
+TEST_F(AdvancesTest, TheEditorLinksTheChosenCounterpartyAndBill)
+{
+    Order(100, 1, u"NO: A"_s);
+    Order(200, 1, u" "_s);
+    const int second = Order(300, 1, u"NO: B"_s);
+    const int purchase = Purchase(500);
+    ChooseCustomerDialog().Install([](CustomerInfo& chosen) {
+        chosen.customerid = 5;
+        chosen.contactor = u"赵六"_s;
+        return true;
+    });
+    ChooseSupplierDialog().Install([](SupplierInfo& chosen) {
+        chosen.suppliertabletid = 9;
+        chosen.suppliercomp = u"乙供应"_s;
+        return true;
+    });
+    ChooseMembersDialog().Install([](std::vector<DeptMemberInfo>& chosen) {
+        chosen = {{7, {}, {}, u"王五"_s, 1}};
+        return true;
+    });
+    MessageLog messages;
+    MenuScript menu;
+    CDialogPrePayShouInfo dlg;
+    dlg.OnInitDialog();
+    dlg.OnChooseCounterparty();
+    EXPECT_EQ(dlg.counterpartyEdit->text(), u"赵六"_s);
+    ASSERT_EQ(dlg.billCombo->count(), 3); // the empty entry and the two numbered orders
+    dlg.billCombo->setCurrentIndex(2);
+    EXPECT_EQ(dlg.billCombo->currentData().toInt(), second);
+    menu.Pick(u"查询成员"_s);
+    dlg.OnCounterpartyMenu();
+    EXPECT_EQ(dlg.counterpartyKind, 2);
+    EXPECT_EQ(dlg.counterpartyEdit->text(), u"王五"_s);
+    EXPECT_EQ(dlg.billCombo->count(), 3);
+    dlg.kindCombo->setCurrentIndex(1);
+    dlg.OnKindChanged(1);
+    dlg.OnChooseCounterparty();
+    EXPECT_EQ(dlg.counterpartyKind, 1);
+    EXPECT_EQ(dlg.counterpartyEdit->text(), u"乙供应"_s);
+    ASSERT_EQ(dlg.billCombo->count(), 2);
+    dlg.billCombo->setCurrentIndex(1);
+    dlg.categoryTree->SelectPath(u"采购货款"_s);
+    dlg.amountEdit->setText(u"80"_s);
+    dlg.OnConfirm();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.record.tradeid, purchase);
+    EXPECT_EQ(dlg.record.sellno, u"CG-1"_s);
+    EXPECT_EQ(dlg.record.prepaymoney, 80.0);
+    EXPECT_EQ(dlg.record.preshoumoney, 0.0);
+
+    PrePayShouInfo stored = Advance(0, 100);
+    stored.tradeid = 4711; // an order no longer offered
+    stored.sellno = u"NO: OLD"_s;
+    CDialogPrePayShouInfo modify;
+    modify.isModify = 1;
+    modify.record = stored;
+    modify.OnInitDialog();
+    modify.OnConfirm();
+    ASSERT_EQ(modify.result(), QDialog::Accepted);
+    EXPECT_EQ(modify.record.tradeid, 4711);
+    EXPECT_EQ(modify.record.sellno, u"NO: OLD"_s);
+    EXPECT_EQ(modify.record.prepayshoutype, u"预收货款"_s);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
 }
 
 // Modify and delete are refused on the deductions stored at that moment, not on what the list
