@@ -1,22 +1,20 @@
-// The receivable plan list with a busy business: 100,000 receivable plans over four years. Opens
-// the list over all plans (mode -1, the debt period off), beside a bare SQLite scan of the same
-// rows in the same run: the bare scan steps every row into memory.
+// The plan lists with a busy business: 100,000 receivable plans and 100,000 payable plans over
+// four years. Opens the receivable plan list over all plans (mode -1, the debt period off) and
+// the payable plan list with its period off, each beside a bare SQLite scan of the same rows in
+// the same run (BareScan.h), and the loader alone, to tell reading from filling.
 //
-//     bench_finance_plans [plans]   (default 100000)
+//     bench_finance_plans [plans]   (default 100000, of each kind)
 #include "common/listpage/FilterStrip.h"
-#include "data/CurrentUser.h"
-#include "data/LocalDatabase.h"
 #include "data/PurchaseFinanceHelpers.h"
+#include "finance/PayPlanView.h"
+#include "finance/PlanStore.h"
 #include "finance/YingShouView.h"
-#include "platform/AppPaths.h"
 
+#include "BareScan.h"
+#include "BenchDatabase.h"
 #include "BenchTiming.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <random>
@@ -50,76 +48,76 @@ void CreatePlans(int plans)
         p.yingshouplancount = QStringLiteral("%1期").arg(rng() % 10 + 1);
         InsertYingShou(p);
     }
+    for (int i = 0; i < plans; ++i) {
+        PayPlanInfo p;
+        p.supplyerid = static_cast<int>(rng() % 5000) + 1;
+        p.supplyer = QStringLiteral("供应商%1").arg(p.supplyerid);
+        p.paymoney = static_cast<double>(rng() % 1000000) / 100.0;
+        p.planpaytime = Day(rng);
+        p.paystatus = static_cast<int>(rng() % 2);
+        p.responpersion = QStringLiteral("成员%1").arg(rng() % 30);
+        p.addpersion = p.responpersion;
+        p.purchaseid = i + 1;
+        p.purchasetitle = QStringLiteral("CG%1").arg(i);
+        p.periode = QStringLiteral("%1期").arg(rng() % 10 + 1);
+        p.summary = QStringLiteral("备注");
+        InsertPlanPay(p);
+    }
     transaction.Commit();
 }
 
-size_t BareScan(sqlite3* db, const char* sql)
+// Opens `view` kRuns times (the best run counts) beside the bare scan of `bareSql` and the
+// list's loader alone (`load`), and prints the figures.
+template <class View, class Row>
+void Measure(const char* name, const QString& path, const char* bareSql, View& view,
+             const std::vector<Row>& (View::*rows)() const, void (*load)(std::vector<Row>*))
 {
-    size_t rows = 0;
-    double sum = 0;
-    std::vector<QString> texts;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        const int columns = sqlite3_column_count(stmt);
-        for (int c = 0; c < columns; ++c) {
-            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                texts.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                  sqlite3_column_bytes(stmt, c)));
-            else
-                sum += sqlite3_column_double(stmt, c);
-        }
-    }
-    sqlite3_finalize(stmt);
-    return rows + (sum < 0 ? 1 : 0);
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    const int plans = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
-        return 1;
-    }
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
-    CreatePlans(plans);
-
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     constexpr int kRuns = 3;
     BestTime bare;
-    size_t rows = 0;
+    size_t bareRows = 0;
     for (int run = 0; run < kRuns; ++run)
-        bare.Run([&] { rows = BareScan(db, "select * from yingshou"); });
-
-    CYingShouView view;
-    view.OnInitialUpdate();
-    view.Filter(CYingShouView::kPeriodFilter)->SetOn(false);
+        BareScan(path, bareSql, &bareRows, &bare);
     BestTime list;
     for (int run = 0; run < kRuns; ++run)
         list.Run([&] {
             view.OnQuery();
             QCoreApplication::processEvents();
         });
-    sqlite3_close(db);
+    BestTime loader;
+    std::vector<Row> loaded;
+    for (int run = 0; run < kRuns; ++run)
+        loader.Run([&] { load(&loaded); });
+    std::printf("%s: bare scan of %zu rows %.1f ms (cpu %.1f), list of %zu rows %.1f ms (cpu %.1f), "
+                "ratio %.2f (cpu %.2f); the loader alone %.1f ms (cpu %.1f)\n",
+                name, bareRows, bare.wallMs, bare.cpuMs, (view.*rows)().size(), list.wallMs, list.cpuMs,
+                list.wallMs / bare.wallMs, list.cpuMs / bare.cpuMs, loader.wallMs, loader.cpuMs);
+}
 
-    std::printf(
-        "receivable plans, mode -1, period off: bare scan of %zu rows %.1f ms (cpu %.1f), plan list of "
-        "%zu rows %.1f ms (cpu %.1f), ratio %.2f\n",
-        rows, bare.wallMs, bare.cpuMs, view.Plans().size(), list.wallMs, list.cpuMs, list.cpuMs / bare.cpuMs);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PreferOffscreenPlatform();
+    QApplication app(argc, argv);
+    const int plans = BenchArgument(argc, argv, 1, 100000);
+    QTemporaryDir dir;
+    const QString path = OpenBenchDatabase(dir);
+    if (path.isEmpty())
+        return 1;
+    CreatePlans(plans);
+
+    CYingShouView receivable;
+    receivable.OnInitialUpdate();
+    receivable.Filter(CYingShouView::kPeriodFilter)->SetOn(false);
+    Measure<CYingShouView, YingShouPlanInfo>(
+        "receivable plans, mode -1, period off", path, "select * from yingshou", receivable,
+        &CYingShouView::Plans, [](std::vector<YingShouPlanInfo>* rows) { LoadPlanRows({}, rows); });
+
+    CPayPlanView payable;
+    payable.OnInitialUpdate();
+    payable.Filter(CPayPlanView::kPeriodFilter)->SetOn(false);
+    Measure<CPayPlanView, PayPlanInfo>("payable plans, period off", path, "select * from planpay", payable,
+                                       &CPayPlanView::Plans,
+                                       [](std::vector<PayPlanInfo>* rows) { LoadPlanRows({}, rows); });
     return 0;
 }

@@ -1,21 +1,18 @@
 // The income and expense list with a busy business: 100,000 receipts and payments over four
 // years. Opens the list with the period off (every row) and for one year, each beside a bare
-// SQLite scan of the same rows in the same run: the bare scan steps the rows into memory.
+// SQLite scan of the same rows in the same run (BareScan.h), and the loader alone, to tell
+// reading from filling.
 //
 //     bench_finance_records [receipts]   (default 100000)
 #include "common/listpage/FilterStrip.h"
-#include "data/CurrentUser.h"
-#include "data/LocalDatabase.h"
+#include "finance/ReceiptStore.h"
 #include "finance/YingShouRecordView.h"
-#include "platform/AppPaths.h"
 
+#include "BareScan.h"
+#include "BenchDatabase.h"
 #include "BenchTiming.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <random>
@@ -52,53 +49,19 @@ void CreateRows(int receipts)
     transaction.Commit();
 }
 
-size_t BareScan(sqlite3* db, const char* sql)
-{
-    size_t rows = 0;
-    double sum = 0;
-    std::vector<QString> texts;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        const int columns = sqlite3_column_count(stmt);
-        for (int c = 0; c < columns; ++c) {
-            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                texts.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                  sqlite3_column_bytes(stmt, c)));
-            else
-                sum += sqlite3_column_double(stmt, c);
-        }
-    }
-    sqlite3_finalize(stmt);
-    return rows + (sum < 0 ? 1 : 0);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    PreferOffscreenPlatform();
     QApplication app(argc, argv);
-    const int receipts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int receipts = BenchArgument(argc, argv, 1, 100000);
     QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    const QString path = OpenBenchDatabase(dir);
+    if (path.isEmpty())
         return 1;
-    }
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
     CreateRows(receipts);
 
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     constexpr int kRuns = 3;
     CYingShouRecord view;
     view.OnInitialUpdate();
@@ -109,18 +72,20 @@ int main(int argc, char** argv)
         const char* name;
         bool dated;
         const char* bare;
+        const char* condition; // the loader's
     };
-    const Figure figures[] = {{"period off", false, "select * from yingshourecord"},
-                              {"one year", true,
-                               "select * from yingshourecord where substr(owetime, 1, 10) >= '2026-01-01' "
-                               "and substr(owetime, 1, 10) <= "
-                               "'2026-12-31'"}};
+    const Figure figures[] = {
+        {"period off", false, "select * from yingshourecord", "1 = 1"},
+        {"one year", true,
+         "select * from yingshourecord where substr(owetime, 1, 10) >= ? and substr(owetime, 1, 10) <= ?",
+         "substr(owetime, 1, 10) >= ? and substr(owetime, 1, 10) <= ?"}};
+    const std::vector<QByteArray> days = {"2026-01-01", "2026-12-31"};
     std::printf("rows: %d receipts and payments\n", receipts);
     for (const Figure& f : figures) {
         BestTime bare;
         size_t rows = 0;
         for (int run = 0; run < kRuns; ++run)
-            bare.Run([&] { rows = BareScan(db, f.bare); });
+            BareScan(path, f.bare, &rows, &bare, f.dated ? days : std::vector<QByteArray>{});
         period->SetOn(f.dated);
         period->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
         BestTime list;
@@ -129,11 +94,21 @@ int main(int argc, char** argv)
                 view.OnQuery();
                 QCoreApplication::processEvents();
             });
+        BestTime loader;
+        std::vector<YingShouRecordInfo> loaded;
+        for (int run = 0; run < kRuns; ++run)
+            loader.Run([&] {
+                LoadYingShouRecords(
+                    QLatin1String(f.condition),
+                    f.dated ? QVariantList{QString::fromLatin1(days[0]), QString::fromLatin1(days[1])}
+                            : QVariantList{},
+                    &loaded);
+            });
         std::printf(
-            "%s: bare scan of %zu rows %.1f ms (cpu %.1f), list of %zu rows %.1f ms (cpu %.1f), ratio %.2f\n",
+            "%s: bare scan of %zu rows %.1f ms (cpu %.1f), list of %zu rows %.1f ms (cpu %.1f), ratio "
+            "%.2f (cpu %.2f); the loader alone %.1f ms (cpu %.1f)\n",
             f.name, rows, bare.wallMs, bare.cpuMs, view.Records().size(), list.wallMs, list.cpuMs,
-            list.cpuMs / bare.cpuMs);
+            list.wallMs / bare.wallMs, list.cpuMs / bare.cpuMs, loader.wallMs, loader.cpuMs);
     }
-    sqlite3_close(db);
     return 0;
 }

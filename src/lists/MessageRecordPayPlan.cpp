@@ -30,8 +30,13 @@ const RecordCells<PayPlanInfo>& PayPlanCells()
 PELTO_REGISTER_RECORD(CMessageRecordPayPlan);
 
 CMessageRecordPayPlan::CMessageRecordPayPlan(PayPlanInfo info)
+    : CStoredRowRecord(PayPlanCells(), std::move(info))
 {
-    PayPlanCells().Build(this, info);
+}
+
+CMessageRecordPayPlan::CMessageRecordPayPlan(std::shared_ptr<const PayPlanRowStore> store, int row)
+    : CStoredRowRecord(PayPlanCells(), std::move(store), row)
+{
 }
 
 void CMessageRecordPayPlan::GetInfo(int index, PayPlanInfo* out) const

@@ -32,8 +32,14 @@ const RecordCells<YingShouPlanInfo>& YingShouPlanCells()
 PELTO_REGISTER_RECORD(CMessageRecordYingShouPlan);
 
 CMessageRecordYingShouPlan::CMessageRecordYingShouPlan(YingShouPlanInfo info)
+    : CStoredRowRecord(YingShouPlanCells(), std::move(info))
 {
-    YingShouPlanCells().Build(this, info);
+}
+
+CMessageRecordYingShouPlan::CMessageRecordYingShouPlan(std::shared_ptr<const YingShouPlanRowStore> store,
+                                                       int row)
+    : CStoredRowRecord(YingShouPlanCells(), std::move(store), row)
+{
 }
 
 void CMessageRecordYingShouPlan::GetInfo(int index, YingShouPlanInfo* out) const
