@@ -10,9 +10,8 @@
 #include "finance/PlanStore.h"
 #include "finance/YingShouView.h"
 
-#include "BareScan.h"
 #include "BenchDatabase.h"
-#include "BenchTiming.h"
+#include "ListBench.h"
 
 #include <QApplication>
 
@@ -66,33 +65,6 @@ void CreatePlans(int plans)
     transaction.Commit();
 }
 
-// Opens `view` kRuns times (the best run counts) beside the bare scan of `bareSql` and the
-// list's loader alone (`load`), and prints the figures.
-template <class View, class Row>
-void Measure(const char* name, const QString& path, const char* bareSql, View& view,
-             const std::vector<Row>& (View::*rows)() const, void (*load)(std::vector<Row>*))
-{
-    constexpr int kRuns = 3;
-    BestTime bare;
-    size_t bareRows = 0;
-    for (int run = 0; run < kRuns; ++run)
-        BareScan(path, bareSql, &bareRows, &bare);
-    BestTime list;
-    for (int run = 0; run < kRuns; ++run)
-        list.Run([&] {
-            view.OnQuery();
-            QCoreApplication::processEvents();
-        });
-    BestTime loader;
-    std::vector<Row> loaded;
-    for (int run = 0; run < kRuns; ++run)
-        loader.Run([&] { load(&loaded); });
-    std::printf("%s: bare scan of %zu rows %.1f ms (cpu %.1f), list of %zu rows %.1f ms (cpu %.1f), "
-                "ratio %.2f (cpu %.2f); the loader alone %.1f ms (cpu %.1f)\n",
-                name, bareRows, bare.wallMs, bare.cpuMs, (view.*rows)().size(), list.wallMs, list.cpuMs,
-                list.wallMs / bare.wallMs, list.cpuMs / bare.cpuMs, loader.wallMs, loader.cpuMs);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,15 +81,23 @@ int main(int argc, char** argv)
     CYingShouView receivable;
     receivable.OnInitialUpdate();
     receivable.Filter(CYingShouView::kPeriodFilter)->SetOn(false);
-    Measure<CYingShouView, YingShouPlanInfo>(
-        "receivable plans, mode -1, period off", path, "select * from yingshou", receivable,
-        &CYingShouView::Plans, [](std::vector<YingShouPlanInfo>* rows) { LoadPlanRows({}, rows); });
+    std::vector<YingShouPlanInfo> receivableRows;
+    MeasureListQuery(path, receivable,
+                     {"receivable plans, mode -1, period off",
+                      "select * from yingshou",
+                      {},
+                      [&] { LoadPlanRows({}, &receivableRows); },
+                      [&] { return receivable.Plans().size(); }});
 
     CPayPlanView payable;
     payable.OnInitialUpdate();
     payable.Filter(CPayPlanView::kPeriodFilter)->SetOn(false);
-    Measure<CPayPlanView, PayPlanInfo>("payable plans, period off", path, "select * from planpay", payable,
-                                       &CPayPlanView::Plans,
-                                       [](std::vector<PayPlanInfo>* rows) { LoadPlanRows({}, rows); });
+    std::vector<PayPlanInfo> payableRows;
+    MeasureListQuery(path, payable,
+                     {"payable plans, period off",
+                      "select * from planpay",
+                      {},
+                      [&] { LoadPlanRows({}, &payableRows); },
+                      [&] { return payable.Plans().size(); }});
     return 0;
 }

@@ -8,9 +8,8 @@
 #include "finance/ReceiptStore.h"
 #include "finance/YingShouRecordView.h"
 
-#include "BareScan.h"
 #include "BenchDatabase.h"
-#include "BenchTiming.h"
+#include "ListBench.h"
 
 #include <QApplication>
 
@@ -62,53 +61,31 @@ int main(int argc, char** argv)
         return 1;
     CreateRows(receipts);
 
-    constexpr int kRuns = 3;
     CYingShouRecord view;
     view.OnInitialUpdate();
     CStripFilter* period = view.Filter(CYingShouRecord::kPeriodFilter);
-
-    struct Figure
-    {
-        const char* name;
-        bool dated;
-        const char* bare;
-        const char* condition; // the loader's
-    };
-    const Figure figures[] = {
-        {"period off", false, "select * from yingshourecord", "1 = 1"},
-        {"one year", true,
-         "select * from yingshourecord where substr(owetime, 1, 10) >= ? and substr(owetime, 1, 10) <= ?",
-         "substr(owetime, 1, 10) >= ? and substr(owetime, 1, 10) <= ?"}};
-    const std::vector<QByteArray> days = {"2026-01-01", "2026-12-31"};
+    period->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
     std::printf("rows: %d receipts and payments\n", receipts);
-    for (const Figure& f : figures) {
-        BestTime bare;
-        size_t rows = 0;
-        for (int run = 0; run < kRuns; ++run)
-            BareScan(path, f.bare, &rows, &bare, f.dated ? days : std::vector<QByteArray>{});
-        period->SetOn(f.dated);
-        period->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        BestTime list;
-        for (int run = 0; run < kRuns; ++run)
-            list.Run([&] {
-                view.OnQuery();
-                QCoreApplication::processEvents();
-            });
-        BestTime loader;
-        std::vector<YingShouRecordInfo> loaded;
-        for (int run = 0; run < kRuns; ++run)
-            loader.Run([&] {
-                LoadYingShouRecords(
-                    QLatin1String(f.condition),
-                    f.dated ? QVariantList{QString::fromLatin1(days[0]), QString::fromLatin1(days[1])}
-                            : QVariantList{},
-                    &loaded);
-            });
-        std::printf(
-            "%s: bare scan of %zu rows %.1f ms (cpu %.1f), list of %zu rows %.1f ms (cpu %.1f), ratio "
-            "%.2f (cpu %.2f); the loader alone %.1f ms (cpu %.1f)\n",
-            f.name, rows, bare.wallMs, bare.cpuMs, view.Records().size(), list.wallMs, list.cpuMs,
-            list.wallMs / bare.wallMs, list.cpuMs / bare.cpuMs, loader.wallMs, loader.cpuMs);
-    }
+    std::vector<YingShouRecordInfo> loaded;
+    period->SetOn(false);
+    MeasureListQuery(path, view,
+                     {"period off",
+                      "select * from yingshourecord",
+                      {},
+                      [&] { LoadYingShouRecords(QStringLiteral("1 = 1"), {}, &loaded); },
+                      [&] { return view.Records().size(); }});
+    period->SetOn(true);
+    MeasureListQuery(
+        path, view,
+        {"one year",
+         "select * from yingshourecord where substr(owetime, 1, 10) >= ? and substr(owetime, 1, 10) "
+         "<= ?",
+         {"2026-01-01", "2026-12-31"},
+         [&] {
+             LoadYingShouRecords(
+                 QStringLiteral("substr(owetime, 1, 10) >= ? and substr(owetime, 1, 10) <= ?"),
+                 {QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31")}, &loaded);
+         },
+         [&] { return view.Records().size(); }});
     return 0;
 }
