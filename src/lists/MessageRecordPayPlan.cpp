@@ -1,5 +1,6 @@
 #include "lists/MessageRecordPayPlan.h"
 
+#include "lists/PlanStatus.h"
 #include "lists/RecordCellRules.h"
 #include "lists/RecordRegistry.h"
 
@@ -42,6 +43,15 @@ CMessageRecordPayPlan::CMessageRecordPayPlan(std::shared_ptr<const PayPlanRowSto
 void CMessageRecordPayPlan::GetInfo(int index, PayPlanInfo* out) const
 {
     PayPlanCells().Read(RecordAt(index), out);
+}
+
+QString CMessageRecordPayPlan::StatusText(const QDate& today) const
+{
+    constexpr int kStatusCell = 5;
+    if (IsItemMade(kStatusCell))
+        return CellText(kStatusCell);
+    const PayPlanInfo& row = StoredRow();
+    return PlanStatusLabel(row.paystatus, row.planpaytime, today);
 }
 
 void CMessageRecordPayPlan::SetInfo(int index, PayPlanInfo info)

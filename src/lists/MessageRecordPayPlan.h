@@ -4,6 +4,8 @@
 #include "lists/MessageRecord.h"
 #include "lists/RecordRowStore.h"
 
+#include <QDate>
+
 #include <memory>
 
 using PayPlanRowStore = RecordRowStore<PayPlanInfo>;
@@ -19,4 +21,7 @@ public:
     CMessageRecordPayPlan(std::shared_ptr<const PayPlanRowStore> store, int row);
     void GetInfo(int index, PayPlanInfo* out) const;
     void SetInfo(int index, PayPlanInfo info);
+    // The text of the status cell (5): as the cell shows it once made, else worked out from the
+    // row against `today` without making the cell.
+    QString StatusText(const QDate& today) const;
 };

@@ -1,5 +1,6 @@
 #include "lists/MessageRecordYingShouPlan.h"
 
+#include "lists/PlanStatus.h"
 #include "lists/RecordCellRules.h"
 #include "lists/RecordRegistry.h"
 
@@ -45,6 +46,15 @@ CMessageRecordYingShouPlan::CMessageRecordYingShouPlan(std::shared_ptr<const Yin
 void CMessageRecordYingShouPlan::GetInfo(int index, YingShouPlanInfo* out) const
 {
     YingShouPlanCells().Read(RecordAt(index), out);
+}
+
+QString CMessageRecordYingShouPlan::StatusText(const QDate& today) const
+{
+    constexpr int kStatusCell = 5;
+    if (IsItemMade(kStatusCell))
+        return CellText(kStatusCell);
+    const YingShouPlanInfo& row = StoredRow();
+    return PlanStatusLabel(row.isyingshoufinish, row.expectrecvtime, today);
 }
 
 void CMessageRecordYingShouPlan::SetInfo(int index, YingShouPlanInfo info)

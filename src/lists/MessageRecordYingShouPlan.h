@@ -4,6 +4,8 @@
 #include "lists/MessageRecord.h"
 #include "lists/RecordRowStore.h"
 
+#include <QDate>
+
 #include <memory>
 
 using YingShouPlanRowStore = RecordRowStore<YingShouPlanInfo>;
@@ -19,4 +21,7 @@ public:
     CMessageRecordYingShouPlan(std::shared_ptr<const YingShouPlanRowStore> store, int row);
     void GetInfo(int index, YingShouPlanInfo* out) const;
     void SetInfo(int index, YingShouPlanInfo info);
+    // The text of the status cell (5): as the cell shows it once made, else worked out from the
+    // row against `today` without making the cell.
+    QString StatusText(const QDate& today) const;
 };
