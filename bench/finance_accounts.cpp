@@ -4,18 +4,15 @@
 // in the same run: the bare scan steps the rows the view reads into memory and sums them.
 //
 //     bench_finance_accounts [movements] [receipts] [advances]   (defaults 50000 100000 20000)
-#include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "finance/BankAccDetailView.h"
 #include "finance/BankAccInfoView.h"
 #include "finance/BankAccountStore.h"
-#include "platform/AppPaths.h"
 
+#include "BenchDatabase.h"
 #include "BenchTiming.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -110,25 +107,15 @@ size_t BareScan(sqlite3* db, const std::vector<const char*>& statements)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    PreferOffscreenPlatform();
     QApplication app(argc, argv);
-    const int movements = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
-    const int receipts = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
-    const int advances = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 20000;
+    const int movements = BenchArgument(argc, argv, 1, 50000);
+    const int receipts = BenchArgument(argc, argv, 2, 100000);
+    const int advances = BenchArgument(argc, argv, 3, 20000);
     QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    const QString path = OpenBenchDatabase(dir);
+    if (path.isEmpty())
         return 1;
-    }
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
     CreateRows(movements, receipts, advances);
 
     sqlite3* db = nullptr;

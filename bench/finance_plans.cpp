@@ -1,22 +1,19 @@
-// The receivable plan list with a busy business: 100,000 receivable plans over four years. Opens
-// the list over all plans (mode -1, the debt period off), beside a bare SQLite scan of the same
-// rows in the same run: the bare scan steps every row into memory.
+// The plan lists with a busy business: 100,000 receivable plans and 100,000 payable plans over
+// four years. Opens the receivable plan list over all plans (mode -1, the debt period off) and
+// the payable plan list with its period off, each beside a bare SQLite scan of the same rows in
+// the same run (BareScan.h), and the loader alone, to tell reading from filling.
 //
-//     bench_finance_plans [plans]   (default 100000)
+//     bench_finance_plans [plans]   (default 100000, of each kind)
 #include "common/listpage/FilterStrip.h"
-#include "data/CurrentUser.h"
-#include "data/LocalDatabase.h"
 #include "data/PurchaseFinanceHelpers.h"
+#include "finance/PayPlanView.h"
+#include "finance/PlanStore.h"
 #include "finance/YingShouView.h"
-#include "platform/AppPaths.h"
 
-#include "BenchTiming.h"
+#include "BenchDatabase.h"
+#include "ListBench.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <random>
@@ -50,76 +47,57 @@ void CreatePlans(int plans)
         p.yingshouplancount = QStringLiteral("%1期").arg(rng() % 10 + 1);
         InsertYingShou(p);
     }
-    transaction.Commit();
-}
-
-size_t BareScan(sqlite3* db, const char* sql)
-{
-    size_t rows = 0;
-    double sum = 0;
-    std::vector<QString> texts;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        const int columns = sqlite3_column_count(stmt);
-        for (int c = 0; c < columns; ++c) {
-            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                texts.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                  sqlite3_column_bytes(stmt, c)));
-            else
-                sum += sqlite3_column_double(stmt, c);
-        }
+    for (int i = 0; i < plans; ++i) {
+        PayPlanInfo p;
+        p.supplyerid = static_cast<int>(rng() % 5000) + 1;
+        p.supplyer = QStringLiteral("供应商%1").arg(p.supplyerid);
+        p.paymoney = static_cast<double>(rng() % 1000000) / 100.0;
+        p.planpaytime = Day(rng);
+        p.paystatus = static_cast<int>(rng() % 2);
+        p.responpersion = QStringLiteral("成员%1").arg(rng() % 30);
+        p.addpersion = p.responpersion;
+        p.purchaseid = i + 1;
+        p.purchasetitle = QStringLiteral("CG%1").arg(i);
+        p.periode = QStringLiteral("%1期").arg(rng() % 10 + 1);
+        p.summary = QStringLiteral("备注");
+        InsertPlanPay(p);
     }
-    sqlite3_finalize(stmt);
-    return rows + (sum < 0 ? 1 : 0);
+    transaction.Commit();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    PreferOffscreenPlatform();
     QApplication app(argc, argv);
-    const int plans = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int plans = BenchArgument(argc, argv, 1, 100000);
     QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    const QString path = OpenBenchDatabase(dir);
+    if (path.isEmpty())
         return 1;
-    }
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
     CreatePlans(plans);
 
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    constexpr int kRuns = 3;
-    BestTime bare;
-    size_t rows = 0;
-    for (int run = 0; run < kRuns; ++run)
-        bare.Run([&] { rows = BareScan(db, "select * from yingshou"); });
+    CYingShouView receivable;
+    receivable.OnInitialUpdate();
+    receivable.Filter(CYingShouView::kPeriodFilter)->SetOn(false);
+    std::vector<YingShouPlanInfo> receivableRows;
+    MeasureListQuery(path, receivable,
+                     {"receivable plans, mode -1, period off",
+                      "select * from yingshou",
+                      {},
+                      [&] { LoadPlanRows({}, &receivableRows); },
+                      [&] { return receivable.Plans().size(); }});
 
-    CYingShouView view;
-    view.OnInitialUpdate();
-    view.Filter(CYingShouView::kPeriodFilter)->SetOn(false);
-    BestTime list;
-    for (int run = 0; run < kRuns; ++run)
-        list.Run([&] {
-            view.OnQuery();
-            QCoreApplication::processEvents();
-        });
-    sqlite3_close(db);
-
-    std::printf(
-        "receivable plans, mode -1, period off: bare scan of %zu rows %.1f ms (cpu %.1f), plan list of "
-        "%zu rows %.1f ms (cpu %.1f), ratio %.2f\n",
-        rows, bare.wallMs, bare.cpuMs, view.Plans().size(), list.wallMs, list.cpuMs, list.cpuMs / bare.cpuMs);
+    CPayPlanView payable;
+    payable.OnInitialUpdate();
+    payable.Filter(CPayPlanView::kPeriodFilter)->SetOn(false);
+    std::vector<PayPlanInfo> payableRows;
+    MeasureListQuery(path, payable,
+                     {"payable plans, period off",
+                      "select * from planpay",
+                      {},
+                      [&] { LoadPlanRows({}, &payableRows); },
+                      [&] { return payable.Plans().size(); }});
     return 0;
 }

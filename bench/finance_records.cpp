@@ -1,21 +1,17 @@
 // The income and expense list with a busy business: 100,000 receipts and payments over four
 // years. Opens the list with the period off (every row) and for one year, each beside a bare
-// SQLite scan of the same rows in the same run: the bare scan steps the rows into memory.
+// SQLite scan of the same rows in the same run (BareScan.h), and the loader alone, to tell
+// reading from filling.
 //
 //     bench_finance_records [receipts]   (default 100000)
 #include "common/listpage/FilterStrip.h"
-#include "data/CurrentUser.h"
-#include "data/LocalDatabase.h"
+#include "finance/ReceiptStore.h"
 #include "finance/YingShouRecordView.h"
-#include "platform/AppPaths.h"
 
-#include "BenchTiming.h"
+#include "BenchDatabase.h"
+#include "ListBench.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <random>
@@ -52,88 +48,44 @@ void CreateRows(int receipts)
     transaction.Commit();
 }
 
-size_t BareScan(sqlite3* db, const char* sql)
-{
-    size_t rows = 0;
-    double sum = 0;
-    std::vector<QString> texts;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        const int columns = sqlite3_column_count(stmt);
-        for (int c = 0; c < columns; ++c) {
-            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                texts.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                  sqlite3_column_bytes(stmt, c)));
-            else
-                sum += sqlite3_column_double(stmt, c);
-        }
-    }
-    sqlite3_finalize(stmt);
-    return rows + (sum < 0 ? 1 : 0);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    PreferOffscreenPlatform();
     QApplication app(argc, argv);
-    const int receipts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int receipts = BenchArgument(argc, argv, 1, 100000);
     QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    const QString path = OpenBenchDatabase(dir);
+    if (path.isEmpty())
         return 1;
-    }
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
     CreateRows(receipts);
 
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    constexpr int kRuns = 3;
     CYingShouRecord view;
     view.OnInitialUpdate();
     CStripFilter* period = view.Filter(CYingShouRecord::kPeriodFilter);
-
-    struct Figure
-    {
-        const char* name;
-        bool dated;
-        const char* bare;
-    };
-    const Figure figures[] = {{"period off", false, "select * from yingshourecord"},
-                              {"one year", true,
-                               "select * from yingshourecord where substr(owetime, 1, 10) >= '2026-01-01' "
-                               "and substr(owetime, 1, 10) <= "
-                               "'2026-12-31'"}};
+    period->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
     std::printf("rows: %d receipts and payments\n", receipts);
-    for (const Figure& f : figures) {
-        BestTime bare;
-        size_t rows = 0;
-        for (int run = 0; run < kRuns; ++run)
-            bare.Run([&] { rows = BareScan(db, f.bare); });
-        period->SetOn(f.dated);
-        period->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
-        BestTime list;
-        for (int run = 0; run < kRuns; ++run)
-            list.Run([&] {
-                view.OnQuery();
-                QCoreApplication::processEvents();
-            });
-        std::printf(
-            "%s: bare scan of %zu rows %.1f ms (cpu %.1f), list of %zu rows %.1f ms (cpu %.1f), ratio %.2f\n",
-            f.name, rows, bare.wallMs, bare.cpuMs, view.Records().size(), list.wallMs, list.cpuMs,
-            list.cpuMs / bare.cpuMs);
-    }
-    sqlite3_close(db);
+    std::vector<YingShouRecordInfo> loaded;
+    period->SetOn(false);
+    MeasureListQuery(path, view,
+                     {"period off",
+                      "select * from yingshourecord",
+                      {},
+                      [&] { LoadYingShouRecords(QStringLiteral("1 = 1"), {}, &loaded); },
+                      [&] { return view.Records().size(); }});
+    period->SetOn(true);
+    MeasureListQuery(
+        path, view,
+        {"one year",
+         "select * from yingshourecord where substr(owetime, 1, 10) >= ? and substr(owetime, 1, 10) "
+         "<= ?",
+         {"2026-01-01", "2026-12-31"},
+         [&] {
+             LoadYingShouRecords(
+                 QStringLiteral("substr(owetime, 1, 10) >= ? and substr(owetime, 1, 10) <= ?"),
+                 {QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31")}, &loaded);
+         },
+         [&] { return view.Records().size(); }});
     return 0;
 }

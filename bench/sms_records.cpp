@@ -4,20 +4,16 @@
 // into memory, in the same run.
 //
 //     bench_sms_records [records] [rounds]      (defaults 100000 and 5)
-#include "data/CurrentUser.h"
-#include "data/LocalDatabase.h"
 #include "messaging/sms/DialogSendMessage.h"
 #include "messaging/sms/DialogSendMessageMethod.h"
 #include "messaging/sms/SmsData.h"
 #include "messaging/sms/SmsRecipientListCtrl.h"
-#include "platform/AppPaths.h"
 
 #include "BareScan.h"
+#include "BenchDatabase.h"
 #include "BenchTiming.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,24 +48,14 @@ bool CreateRecords(int count, const QString& member)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    PreferOffscreenPlatform();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    const int count = BenchArgument(argc, argv, 1, 100000);
+    const int rounds = BenchArgument(argc, argv, 2, 5);
     QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    const QString path = OpenBenchDatabase(dir);
+    if (path.isEmpty())
         return 1;
-    }
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
     if (!CreateRecords(count, g_currentUser.name)) {
         std::fprintf(stderr, "cannot store the send records\n");
         return 1;

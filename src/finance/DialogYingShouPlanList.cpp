@@ -3,6 +3,7 @@
 #include "data/CurrentUser.h"
 #include "data/RowTables.h"
 #include "finance/DialogYingShou.h"
+#include "finance/PlanStore.h"
 #include "platform/Dialogs.h"
 
 #include <QCloseEvent>
@@ -25,8 +26,7 @@ bool COrderPlansPage::LoadRows()
     selectedIndex = -1;
     if (!g_currentUser.loggedIn)
         return true;
-    m_plans.clear();
-    if (!QueryRowsWhere(QStringLiteral("tradeid = ?"), {transaction.transactionid}, &m_plans)) {
+    if (!LoadPlanRows({QStringLiteral("tradeid = ?"), {transaction.transactionid}}, m_plans.Start())) {
         ShowMessage(QStringLiteral("查询数据库 yingshou失败"));
         return false;
     }

@@ -10,45 +10,13 @@
 #include "finance/ReceiptStore.h"
 #include "platform/Dialogs.h"
 
-#include <QVBoxLayout>
-
 CDialogYingShouRecordList::CDialogYingShouRecordList(const TransactionInfo& order, QWidget* parent)
     : QDialog(parent), transaction(order)
 {
     setWindowTitle(QStringLiteral("收款列表"));
-    CReceiptListPage::Setup setup;
-    setup.layoutFile = QStringLiteral("shourecordlist.ini");
-    setup.handlerCaption = QStringLiteral("经办人");
-    setup.addCaption = QStringLiteral("添加收款记录");
-    setup.modifyCaption = QStringLiteral("修改收款记录");
-    setup.deleteCaption = QStringLiteral("删除");
-    setup.load = [this](std::vector<YingShouRecordInfo>* rows) {
-        if (!g_currentUser.loggedIn || transaction.transactionid <= 0)
-            return true;
-        if (!LoadYingShouRecords(QStringLiteral("type = 0 and tradeid = ? and yewutype = 0"),
-                                 {transaction.transactionid}, rows)) {
-            ShowMessage(QStringLiteral("查询数据库 yingshou失败"));
-            return false;
-        }
-        return true;
-    };
-    setup.loadedText = [](const std::vector<YingShouRecordInfo>& rows) {
-        const ReceiptSums sums = SumReceipts(rows);
-        return QStringLiteral("数目: %1, 收款: %2").arg(sums.count).arg(sums.income.Text());
-    };
-    setup.changedText = [](const CMyReport* list) {
-        const ReceiptSums sums = SumShownReceipts(list);
-        return QStringLiteral("数目: %1, 金额: %2").arg(sums.count).arg(sums.income.Text());
-    };
-    setup.add = [this] { OnAddRecord(); };
-    setup.modify = [this] { OnModifyRecord(); };
-    setup.changed = [this] { Refresh(); };
-    page = new CReceiptListPage(std::move(setup), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    page->OnInitialUpdate();
-    resize(900, 480);
+    page = PlaceBillReceiptList(
+        this, 0, [this] { return transaction.transactionid; },
+        {[this] { OnAddRecord(); }, [this] { OnModifyRecord(); }, [this] { Refresh(); }});
 }
 
 void CDialogYingShouRecordList::Refresh()

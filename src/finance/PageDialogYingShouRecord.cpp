@@ -47,30 +47,27 @@ CPageDialogYingShouRecord::CPageDialogYingShouRecord(ICustomerEditorContext& edi
 
 bool CPageDialogYingShouRecord::LoadRows()
 {
-    m_records.clear();
+    std::vector<YingShouRecordInfo>* loaded = m_records.Start();
     if (CustomerId() <= 0 || !g_currentUser.loggedIn)
         return true;
     const SqlCondition where = CustomerCondition() && SqlCondition{QStringLiteral("yewutype = 0"), {}};
-    std::vector<YingShouRecordInfo> loaded;
-    if (!LoadYingShouRecords(where.sql, where.params, &loaded)) {
+    if (!LoadYingShouRecords(where.sql, where.params, loaded)) {
         ShowMessage(QStringLiteral("查询数据库 yingshou失败"));
         return false;
     }
     // Newest first when the tab opens; "查询" keeps the database's order.
     if (!m_sortedOnce)
-        SortByTime(loaded, &YingShouRecordInfo::owetime, TimeOrder::NewestFirst);
+        SortByTime(*loaded, &YingShouRecordInfo::owetime, TimeOrder::NewestFirst);
     m_sortedOnce = true;
-    m_records = std::move(loaded);
     return true;
 }
 
 void CPageDialogYingShouRecord::FillList()
 {
     List()->ResetContent();
-    for (const YingShouRecordInfo& r : m_records)
-        List()->AddRecord(new CMessageRecordYingShouRecord(r));
+    m_records.AddRecords<CMessageRecordYingShouRecord>(List());
     List()->Populate();
-    SetStatusText(IncomeExpenseText(SumReceipts(m_records)));
+    SetStatusText(IncomeExpenseText(SumReceipts(m_records.Rows())));
 }
 
 void CPageDialogYingShouRecord::RowsChanged()
@@ -101,7 +98,7 @@ void CPageDialogYingShouRecord::OnAddReceipt()
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK)
         return;
-    m_records.push_back(editor.record);
+    m_records.Rows().push_back(editor.record);
     List()->AddRecord(new CMessageRecordYingShouRecord(editor.record));
     RowsChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "common/listpage/CustomerTabPage.h"
 #include "data/FinanceRows.h"
+#include "lists/ShownRows.h"
 
 #include <vector>
 
@@ -16,7 +17,7 @@ class CPageDialogYingShouRecord final : public CCustomerTabPage
 public:
     CPageDialogYingShouRecord(ICustomerEditorContext& editor, QWidget* parent);
 
-    const std::vector<YingShouRecordInfo>& Records() const { return m_records; }
+    const std::vector<YingShouRecordInfo>& Records() const { return m_records.Rows(); }
 
     void OnAddReceipt();
     void OnModifyRecord();
@@ -27,6 +28,6 @@ protected:
     void RowsChanged() final override;
 
 private:
-    std::vector<YingShouRecordInfo> m_records;
+    ShownRows<YingShouRecordInfo> m_records;
     bool m_sortedOnce = false;
 };

@@ -9,6 +9,7 @@
 #include "lists/MessageRecordPayPlan.h"
 #include "lists/MyReport.h"
 #include "lists/PlanStatus.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportRecords.h"
 
@@ -72,9 +73,8 @@ bool CPayPlanView::LoadRows()
 {
     if (!g_currentUser.loggedIn)
         return true;
-    m_plans.clear();
     const SqlCondition where = VisibleRows() && FilterCondition();
-    if (!QueryRowsWhere(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params, &m_plans)) {
+    if (!LoadPlanRows(where, m_plans.Start())) {
         ShowMessage(QStringLiteral("查询数据库planpay失败"));
         return false;
     }
@@ -84,11 +84,11 @@ bool CPayPlanView::LoadRows()
 void CPayPlanView::FillList()
 {
     List()->ResetContent();
+    m_plans.AddRecords<CMessageRecordPayPlan>(List());
     PlanTotals totals;
-    for (const PayPlanInfo& plan : m_plans) {
-        List()->AddRecord(new CMessageRecordPayPlan(plan));
-        totals.Add(plan.paymoney, PlanStatusLabel(plan.paystatus, plan.planpaytime));
-    }
+    const QDate today = Today();
+    for (const PayPlanInfo& plan : m_plans.Rows())
+        totals.Add(plan.paymoney, PlanStatusLabel(plan.paystatus, plan.planpaytime, today));
     List()->Populate();
     SetStatusText(PayableTotalsText(totals));
     selectedIndex = -1;
@@ -109,7 +109,7 @@ void CPayPlanView::OnAddPlan()
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK || editor.plan.planpayid <= 0)
         return;
-    m_plans.push_back(editor.plan);
+    m_plans.Rows().push_back(editor.plan);
     List()->AddRecord(new CMessageRecordPayPlan(editor.plan));
     RowsChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "common/listpage/ListPage.h"
 #include "data/FinanceRows.h"
+#include "lists/ShownRows.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     static constexpr int kPeriodFilter = 1288;
     static constexpr int kStateFilter = 1289;
 
-    const std::vector<PayPlanInfo>& Plans() const { return m_plans; }
+    const std::vector<PayPlanInfo>& Plans() const { return m_plans.Rows(); }
     int selectedIndex = -1;
 
     void OnAddPlan();
@@ -33,5 +34,5 @@ protected:
     void RowsChanged() final override;
 
 private:
-    std::vector<PayPlanInfo> m_plans;
+    ShownRows<PayPlanInfo> m_plans;
 };

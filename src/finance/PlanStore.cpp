@@ -6,7 +6,10 @@
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
 #include "lists/MessageRecord.h"
+#include "lists/MessageRecordPayPlan.h"
+#include "lists/MessageRecordYingShouPlan.h"
 #include "lists/PlanStatus.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -35,9 +38,21 @@ void PlanTotals::Add(double amount, const QString& stateLabel)
 PlanTotals TotalsOfRows(const ReportRecords* records)
 {
     PlanTotals totals;
-    for (int i = 0; i < records->GetCount(); ++i)
-        if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
-            totals.Add(r->CellNumber(kPlanAmountCell), r->CellText(kPlanStateCell));
+    // the states of the rows not drawn yet are worked out against one today
+    const QDate today = Today();
+    for (int i = 0; i < records->GetCount(); ++i) {
+        auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i));
+        if (!r)
+            continue;
+        QString state;
+        if (auto* receivable = dynamic_cast<const CMessageRecordYingShouPlan*>(r))
+            state = receivable->StatusText(today);
+        else if (auto* payable = dynamic_cast<const CMessageRecordPayPlan*>(r))
+            state = payable->StatusText(today);
+        else
+            state = r->CellText(kPlanStateCell);
+        totals.Add(r->CellNumber(kPlanAmountCell), state);
+    }
     return totals;
 }
 

@@ -3,6 +3,8 @@
 #include "data/FinanceRows.h"
 #include "data/FollowupRows.h"
 #include "data/Money.h"
+#include "data/RowTables.h"
+#include "data/SqlCondition.h"
 #include "lists/ListTexts.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
@@ -10,8 +12,20 @@
 
 #include <QString>
 
+#include <vector>
+
 // Receivable plans (yingshou) and payable plans (planpay): their states summed for the totals
 // line, their follow-up reminders and their writes.
+
+// The receivable (YingShouPlanInfo) or payable (PayPlanInfo) plans of the condition (every plan
+// when it is empty), read straight into `rows`; false when the query failed (`rows` untouched).
+template <class Plan> bool LoadPlanRows(const SqlCondition& where, std::vector<Plan>* rows)
+{
+    QString from = QStringLiteral(" from ") + QLatin1String(TableOf<Plan>().Name());
+    if (!where.isEmpty())
+        from += QStringLiteral(" where ") + where.sql;
+    return LoadRowsCounted(from, where.params, rows);
+}
 
 // The amount and state cells of both plan lists' rows.
 constexpr int kPlanAmountCell = 1;

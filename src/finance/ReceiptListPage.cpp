@@ -1,5 +1,6 @@
 #include "finance/ReceiptListPage.h"
 
+#include "data/CurrentUser.h"
 #include "finance/DialogPayRecord.h"
 #include "finance/DialogYingShouRecord.h"
 #include "finance/ReceiptLists.h"
@@ -8,6 +9,9 @@
 #include "lists/MessageRecordYingShouRecord.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
+
+#include <QDialog>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -42,17 +46,15 @@ void CReceiptListPage::AddRow(const YingShouRecordInfo& row)
 
 bool CReceiptListPage::LoadRows()
 {
-    m_records.clear();
-    return m_setup.load(&m_records);
+    return m_setup.load(m_records.Start());
 }
 
 void CReceiptListPage::FillList()
 {
     List()->ResetContent();
-    for (const YingShouRecordInfo& r : m_records)
-        List()->AddRecord(new CMessageRecordYingShouRecord(r));
+    m_records.AddRecords<CMessageRecordYingShouRecord>(List());
     List()->Populate();
-    SetStatusText(m_setup.loadedText(m_records));
+    SetStatusText(m_setup.loadedText(m_records.Rows()));
 }
 
 void CReceiptListPage::RowsChanged()
@@ -61,6 +63,61 @@ void CReceiptListPage::RowsChanged()
     if (m_setup.changed)
         m_setup.changed();
     SetStatusText(m_setup.changedText(List()));
+}
+
+CReceiptListPage* PlaceBillReceiptList(QDialog* dialog, int type, std::function<int()> billId,
+                                       BillReceiptCommands commands)
+{
+    struct Kind
+    {
+        const char16_t* layoutFile;
+        const char16_t* handler;
+        const char16_t* add;
+        const char16_t* modify;
+        const char16_t* remove;
+        const char16_t* loadedLabel;
+    };
+    static const Kind kinds[] = {
+        {u"shourecordlist.ini", u"经办人", u"添加收款记录", u"修改收款记录", u"删除", u"收款"},
+        {u"payrecordlist.ini", u"对应人员", u"添加付款记录", u"修改付款记录", u"删除付款记录", u"付款总额"}};
+    const Kind& kind = kinds[type == 0 ? 0 : 1];
+    CReceiptListPage::Setup setup;
+    setup.layoutFile = QString::fromUtf16(kind.layoutFile);
+    setup.handlerCaption = QString::fromUtf16(kind.handler);
+    setup.addCaption = QString::fromUtf16(kind.add);
+    setup.modifyCaption = QString::fromUtf16(kind.modify);
+    setup.deleteCaption = QString::fromUtf16(kind.remove);
+    setup.load = [type, billId](std::vector<YingShouRecordInfo>* rows) {
+        const int id = billId();
+        if (!g_currentUser.loggedIn || id <= 0)
+            return true;
+        if (!LoadYingShouRecords(QStringLiteral("type = ? and tradeid = ? and yewutype = ?"),
+                                 {type, id, type}, rows)) {
+            ShowMessage(QStringLiteral("查询数据库 yingshou失败"));
+            return false;
+        }
+        return true;
+    };
+    const auto amount = [type](const ReceiptSums& sums) { return type == 0 ? sums.income : sums.expense; };
+    setup.loadedText =
+        [amount, label = QString::fromUtf16(kind.loadedLabel)](const std::vector<YingShouRecordInfo>& rows) {
+            const ReceiptSums sums = SumReceipts(rows);
+            return QStringLiteral("数目: %1, %2: %3").arg(sums.count).arg(label, amount(sums).Text());
+        };
+    setup.changedText = [amount](const CMyReport* list) {
+        const ReceiptSums sums = SumShownReceipts(list);
+        return QStringLiteral("数目: %1, 金额: %2").arg(sums.count).arg(amount(sums).Text());
+    };
+    setup.add = std::move(commands.add);
+    setup.modify = std::move(commands.modify);
+    setup.changed = std::move(commands.changed);
+    auto* page = new CReceiptListPage(std::move(setup), dialog);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    page->OnInitialUpdate();
+    dialog->resize(900, 480);
+    return page;
 }
 
 bool ModifyListedReceipt(CMyReport* list, QWidget* parent)

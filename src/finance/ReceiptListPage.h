@@ -2,6 +2,9 @@
 
 #include "common/listpage/ListPage.h"
 #include "data/FinanceRows.h"
+#include "lists/ShownRows.h"
+
+class QDialog;
 
 #include <functional>
 #include <vector>
@@ -33,7 +36,7 @@ public:
 
     CReceiptListPage(Setup setup, QWidget* parent);
 
-    const std::vector<YingShouRecordInfo>& Records() const { return m_records; }
+    const std::vector<YingShouRecordInfo>& Records() const { return m_records.Rows(); }
     // A stored row joins the list.
     void AddRow(const YingShouRecordInfo& row);
     // After rows were changed in place: the owner's update and the status line.
@@ -46,8 +49,22 @@ protected:
 
 private:
     Setup m_setup;
-    std::vector<YingShouRecordInfo> m_records;
+    ShownRows<YingShouRecordInfo> m_records;
 };
+
+// The receipts of one order (type 0: type and yewutype 0, tradeid the order) or the payments of
+// one purchase (type 1: type and yewutype 1, tradeid the purchase) as the whole of `dialog`:
+// their layout file, captions and status lines ("数目: %d, 收款: %.2f" or "数目: %d, 付款总额:
+// %.2f" after a load, "数目: %d, 金额: %.2f" after a change), the rows of the bill billId() names
+// (none while it is 0), and the owner's commands. The page has loaded.
+struct BillReceiptCommands
+{
+    std::function<void()> add;
+    std::function<void()> modify;
+    std::function<void()> changed; // after add, modify or delete
+};
+CReceiptListPage* PlaceBillReceiptList(QDialog* dialog, int type, std::function<int()> billId,
+                                       BillReceiptCommands commands);
 
 // Opens the receipt or payment editor of a listed row and rewrites the row after OK; "请选择"
 // without a selection. True when the row was changed.

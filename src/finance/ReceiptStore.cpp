@@ -121,9 +121,6 @@ bool DeleteYingShouRecord(int yingshourecordid)
 bool LoadYingShouRecords(const QString& condition, const QVariantList& params,
                          std::vector<YingShouRecordInfo>* out)
 {
-    std::vector<YingShouRecordInfo> rows;
-    if (!QueryRowsWhere(condition, params, &rows))
-        return false;
-    *out = std::move(rows);
-    return true;
+    // stepped straight into the rows, the repeated texts decoded once
+    return LoadRowsCounted(QStringLiteral(" from yingshourecord where ") + condition, params, out);
 }

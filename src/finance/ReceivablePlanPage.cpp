@@ -8,6 +8,7 @@
 #include "lists/MessageRecordYingShouPlan.h"
 #include "lists/MyReport.h"
 #include "lists/PlanStatus.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportRecords.h"
 
@@ -66,11 +67,11 @@ void CReceivablePlanPage::OnClickList(ReportRecord* record)
 void CReceivablePlanPage::FillList()
 {
     List()->ResetContent();
+    m_plans.AddRecords<CMessageRecordYingShouPlan>(List());
     PlanTotals totals;
-    for (const YingShouPlanInfo& plan : m_plans) {
-        List()->AddRecord(new CMessageRecordYingShouPlan(plan));
-        totals.Add(plan.yinshouprice, PlanStatusLabel(plan.isyingshoufinish, plan.expectrecvtime));
-    }
+    const QDate today = Today();
+    for (const YingShouPlanInfo& plan : m_plans.Rows())
+        totals.Add(plan.yinshouprice, PlanStatusLabel(plan.isyingshoufinish, plan.expectrecvtime, today));
     List()->Populate();
     SetStatusText(ReceivableTotalsText(totals));
 }

@@ -2,6 +2,7 @@
 
 #include "common/listpage/ListPage.h"
 #include "data/FinanceRows.h"
+#include "lists/ShownRows.h"
 
 #include <vector>
 
@@ -16,7 +17,7 @@ class CReceivablePlanPage : public CListPage
     Q_OBJECT
 
 public:
-    const std::vector<YingShouPlanInfo>& Plans() const { return m_plans; }
+    const std::vector<YingShouPlanInfo>& Plans() const { return m_plans.Rows(); }
     int selectedIndex = -1; // record index of the row last clicked, -1 for none
 
     void OnAddPlan();
@@ -35,5 +36,5 @@ protected:
     void FillList() final override;
     void RowsChanged() final override;
 
-    std::vector<YingShouPlanInfo> m_plans;
+    ShownRows<YingShouPlanInfo> m_plans;
 };

@@ -83,7 +83,7 @@ void CYingShouRecord::ApplyNavigation(const NavigationEntry& entry)
 
 bool CYingShouRecord::LoadRows()
 {
-    m_records.clear();
+    std::vector<YingShouRecordInfo>* rows = m_records.Start();
     if (!g_currentUser.loggedIn)
         return true;
     SqlCondition where = FilterCondition() && VisibleRows();
@@ -100,8 +100,7 @@ bool CYingShouRecord::LoadRows()
                 SqlCondition{QStringLiteral("yingshoutype in (%1)").arg(marks.join(QStringLiteral(", "))),
                              params};
     }
-    if (!LoadYingShouRecords(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params,
-                             &m_records)) {
+    if (!LoadYingShouRecords(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params, rows)) {
         ShowMessage(QStringLiteral("查询数据库 yingshou失败"));
         return false;
     }
@@ -111,10 +110,9 @@ bool CYingShouRecord::LoadRows()
 void CYingShouRecord::FillList()
 {
     List()->ResetContent();
-    for (const YingShouRecordInfo& r : m_records)
-        List()->AddRecord(new CMessageRecordYingShouRecord(r));
+    m_records.AddRecords<CMessageRecordYingShouRecord>(List());
     List()->Populate();
-    SetStatusText(IncomeExpenseText(SumReceipts(m_records)));
+    SetStatusText(IncomeExpenseText(SumReceipts(m_records.Rows())));
 }
 
 void CYingShouRecord::RowsChanged()

@@ -3,6 +3,7 @@
 #include "common/ViewRegistry.h"
 #include "common/listpage/ListPage.h"
 #include "data/FinanceRows.h"
+#include "lists/ShownRows.h"
 
 #include <QStringList>
 
@@ -30,7 +31,7 @@ public:
     int typeFilter = -1;
     QStringList categories;
 
-    const std::vector<YingShouRecordInfo>& Records() const { return m_records; }
+    const std::vector<YingShouRecordInfo>& Records() const { return m_records.Rows(); }
 
     void OnAddRecord();
     void OnModifyRecord();
@@ -41,5 +42,5 @@ protected:
     void RowsChanged() final override;
 
 private:
-    std::vector<YingShouRecordInfo> m_records;
+    ShownRows<YingShouRecordInfo> m_records;
 };

@@ -3,6 +3,7 @@
 #include "data/CurrentUser.h"
 #include "data/ListConditions.h"
 #include "data/RowTables.h"
+#include "finance/PlanStore.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
@@ -59,9 +60,8 @@ bool CYingShouView::LoadRows()
     selectedIndex = -1;
     if (!g_currentUser.loggedIn)
         return true;
-    m_plans.clear();
     const SqlCondition where = VisibleRows() && ModeCondition(mode) && FilterCondition();
-    if (!QueryRowsWhere(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params, &m_plans)) {
+    if (!LoadPlanRows(where, m_plans.Start())) {
         ShowMessage(QStringLiteral("查询数据库 yingshou失败"));
         return false;
     }

@@ -121,6 +121,11 @@ void CListViewCtrl::DeleteAllItems()
     m_model->Clear();
 }
 
+void CListViewCtrl::ShowRows(int count, std::function<QString(int row, int column)> text)
+{
+    m_model->ShowRows(count, std::move(text));
+}
+
 int CListViewCtrl::GetItemCount() const
 {
     return m_model->rowCount();

@@ -2,6 +2,7 @@
 
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 class CListViewModel;
@@ -49,6 +50,10 @@ public:
     bool DeleteItem(int row);
     void DeleteAllItems();
     int GetItemCount() const;
+    // Replaces the rows with `count` rows of texts kept by the owner, asked for as
+    // text(row, column) when drawn or read (see CListViewModel::ShowRows): a list of many rows
+    // fills at once.
+    void ShowRows(int count, std::function<QString(int row, int column)> text);
 
     // Styles.
     unsigned GetExtendedStyle() const { return m_exStyle; }

@@ -56,10 +56,21 @@ QStringList CListViewModel::mimeTypes() const
     return {QStringLiteral("text/plain")};
 }
 
+void CListViewModel::OwnTexts(Row& row) const
+{
+    if (row.shown < 0)
+        return;
+    for (int c = int(row.cells.size()); c < columnCount(); ++c)
+        row.cells.append(m_shownText(row.shown, c));
+    row.shown = -1;
+}
+
 int CListViewModel::InsertColumn(int column, const QString& heading, Qt::Alignment format)
 {
     column = std::clamp(column, 0, columnCount());
     beginInsertColumns({}, column, column);
+    for (Row& r : m_rows)
+        OwnTexts(r);
     m_columns.insert(m_columns.begin() + column, Column{heading, format});
     for (Row& r : m_rows)
         if (column <= r.cells.size())
@@ -73,6 +84,8 @@ bool CListViewModel::RemoveColumn(int column)
     if (column < 0 || column >= columnCount())
         return false;
     beginRemoveColumns({}, column, column);
+    for (Row& r : m_rows)
+        OwnTexts(r);
     m_columns.erase(m_columns.begin() + column);
     for (Row& r : m_rows)
         if (column < r.cells.size())
@@ -116,6 +129,18 @@ void CListViewModel::Clear()
 {
     beginResetModel();
     m_rows.clear();
+    m_shownText = nullptr;
+    endResetModel();
+}
+
+void CListViewModel::ShowRows(int count, std::function<QString(int row, int column)> text)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_shownText = std::move(text);
+    m_rows.resize(size_t(std::max(count, 0)));
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i].shown = int(i);
     endResetModel();
 }
 
@@ -123,9 +148,10 @@ bool CListViewModel::SetText(int row, int column, const QString& text)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return false;
-    QStringList& cells = m_rows[size_t(row)].cells;
+    Row& r = m_rows[size_t(row)];
+    QStringList& cells = r.cells;
     while (cells.size() <= column)
-        cells.append(QString());
+        cells.append(r.shown >= 0 ? m_shownText(r.shown, int(cells.size())) : QString());
     cells[column] = text;
     const QModelIndex i = index(row, column);
     Q_EMIT dataChanged(i, i);
@@ -136,8 +162,10 @@ QString CListViewModel::Text(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0)
         return {};
-    const QStringList& cells = m_rows[size_t(row)].cells;
-    return column < cells.size() ? cells[column] : QString();
+    const Row& r = m_rows[size_t(row)];
+    if (column < r.cells.size())
+        return r.cells[column];
+    return r.shown >= 0 && column < columnCount() ? m_shownText(r.shown, column) : QString();
 }
 
 bool CListViewModel::SetItemData(int row, qint64 data)

@@ -1,5 +1,6 @@
 #include "lists/MessageRecordPayPlan.h"
 
+#include "lists/PlanStatus.h"
 #include "lists/RecordCellRules.h"
 #include "lists/RecordRegistry.h"
 
@@ -30,13 +31,27 @@ const RecordCells<PayPlanInfo>& PayPlanCells()
 PELTO_REGISTER_RECORD(CMessageRecordPayPlan);
 
 CMessageRecordPayPlan::CMessageRecordPayPlan(PayPlanInfo info)
+    : CStoredRowRecord(PayPlanCells(), std::move(info))
 {
-    PayPlanCells().Build(this, info);
+}
+
+CMessageRecordPayPlan::CMessageRecordPayPlan(std::shared_ptr<const PayPlanRowStore> store, int row)
+    : CStoredRowRecord(PayPlanCells(), std::move(store), row)
+{
 }
 
 void CMessageRecordPayPlan::GetInfo(int index, PayPlanInfo* out) const
 {
     PayPlanCells().Read(RecordAt(index), out);
+}
+
+QString CMessageRecordPayPlan::StatusText(const QDate& today) const
+{
+    constexpr int kStatusCell = 5;
+    if (IsItemMade(kStatusCell))
+        return CellText(kStatusCell);
+    const PayPlanInfo& row = StoredRow();
+    return PlanStatusLabel(row.paystatus, row.planpaytime, today);
 }
 
 void CMessageRecordPayPlan::SetInfo(int index, PayPlanInfo info)

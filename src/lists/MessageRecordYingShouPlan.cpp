@@ -1,5 +1,6 @@
 #include "lists/MessageRecordYingShouPlan.h"
 
+#include "lists/PlanStatus.h"
 #include "lists/RecordCellRules.h"
 #include "lists/RecordRegistry.h"
 
@@ -32,13 +33,28 @@ const RecordCells<YingShouPlanInfo>& YingShouPlanCells()
 PELTO_REGISTER_RECORD(CMessageRecordYingShouPlan);
 
 CMessageRecordYingShouPlan::CMessageRecordYingShouPlan(YingShouPlanInfo info)
+    : CStoredRowRecord(YingShouPlanCells(), std::move(info))
 {
-    YingShouPlanCells().Build(this, info);
+}
+
+CMessageRecordYingShouPlan::CMessageRecordYingShouPlan(std::shared_ptr<const YingShouPlanRowStore> store,
+                                                       int row)
+    : CStoredRowRecord(YingShouPlanCells(), std::move(store), row)
+{
 }
 
 void CMessageRecordYingShouPlan::GetInfo(int index, YingShouPlanInfo* out) const
 {
     YingShouPlanCells().Read(RecordAt(index), out);
+}
+
+QString CMessageRecordYingShouPlan::StatusText(const QDate& today) const
+{
+    constexpr int kStatusCell = 5;
+    if (IsItemMade(kStatusCell))
+        return CellText(kStatusCell);
+    const YingShouPlanInfo& row = StoredRow();
+    return PlanStatusLabel(row.isyingshoufinish, row.expectrecvtime, today);
 }
 
 void CMessageRecordYingShouPlan::SetInfo(int index, YingShouPlanInfo info)

@@ -60,8 +60,14 @@ const RecordCells<ReceiptRow>& ReceiptCells()
 PELTO_REGISTER_RECORD(CMessageRecordYingShouRecord);
 
 CMessageRecordYingShouRecord::CMessageRecordYingShouRecord(YingShouRecordInfo info)
+    : CStoredRowRecord(ReceiptCells(), std::move(info))
 {
-    ReceiptCells().Build(this, info);
+}
+
+CMessageRecordYingShouRecord::CMessageRecordYingShouRecord(
+    std::shared_ptr<const YingShouRecordRowStore> store, int row)
+    : CStoredRowRecord(ReceiptCells(), std::move(store), row)
+{
 }
 
 void CMessageRecordYingShouRecord::GetInfo(int index, YingShouRecordInfo* out) const

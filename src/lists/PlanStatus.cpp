@@ -20,10 +20,17 @@ QString OverdueLabel()
 
 QString PlanStatusLabel(int finished, const QString& dueDate)
 {
+    return finished != 0 ? FinishedLabel() : PlanStatusLabel(finished, dueDate, Today());
+}
+
+QString PlanStatusLabel(int finished, const QString& dueDate, const QDate& today)
+{
     if (finished != 0)
         return FinishedLabel();
-    const QDateTime due = ParseRecordDate(dueDate);
-    if (due.isValid() && due < QDateTime(Today(), QTime(0, 0)))
+    // due before today began: any time of an earlier day
+    QDate day;
+    QTime time;
+    if (ParseRecordDate(dueDate, &day, &time) && day < today)
         return OverdueLabel();
     return UnfinishedLabel();
 }

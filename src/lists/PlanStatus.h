@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // Labels of the finished state that stock bills and payment plans show.
@@ -11,6 +12,8 @@ QString OverdueLabel();    // "逾期"
 // "逾期" when the due date reads as a date earlier than today (Clock), else "未完成". A plan due
 // today is not overdue yet.
 QString PlanStatusLabel(int finished, const QString& dueDate);
+// The same against the day given as today (a list works it out once for all its rows).
+QString PlanStatusLabel(int finished, const QString& dueDate, const QDate& today);
 
 // The finished flag a status label stands for: 0 for "未完成" and "逾期", 1 for "已完成"
 // (ignoring case); `unchanged` for any other text.

@@ -78,18 +78,34 @@ void CDialogSendMessageMethod::LoadRecords()
         ShowMessage(QStringLiteral("读取短信发送记录失败"));
 }
 
-void CDialogSendMessageMethod::ShowRecords(const std::vector<SmsRecordInfo>& rows)
+void CDialogSendMessageMethod::ShowRecords(std::vector<SmsRecordInfo> rows)
 {
-    shown = rows;
     list->DeleteAllItems();
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const SmsRecordInfo& r = shown[i];
-        const int row = list->InsertItem(int(i), QString::number(i + 1));
-        const QString cells[] = {r.sendstatus,  r.mobilephone, r.contactorname, r.compname,
-                                 r.sendpersion, r.sendtime,    r.sendcontent};
-        for (int c = 0; c < 7; ++c)
-            list->SetItemText(row, c + 1, cells[c]);
-    }
+    shown = std::move(rows);
+    // the texts are read from the shown records when a row is drawn
+    list->ShowRows(int(shown.size()), [this](int row, int column) {
+        const SmsRecordInfo& r = shown[size_t(row)];
+        switch (column) {
+        case 0:
+            return QString::number(row + 1);
+        case 1:
+            return r.sendstatus;
+        case 2:
+            return r.mobilephone;
+        case 3:
+            return r.contactorname;
+        case 4:
+            return r.compname;
+        case 5:
+            return r.sendpersion;
+        case 6:
+            return r.sendtime;
+        case 7:
+            return r.sendcontent;
+        default:
+            return QString();
+        }
+    });
 }
 
 void CDialogSendMessageMethod::OnQuery()
@@ -105,8 +121,9 @@ void CDialogSendMessageMethod::OnQuery()
         if (condition.isEmpty() || SmsRecordField(r, field).contains(condition, Qt::CaseSensitive))
             found.push_back(r);
     }
-    ShowRecords(found);
-    if (found.empty())
+    const bool none = found.empty();
+    ShowRecords(std::move(found));
+    if (none)
         ShowMessage(QStringLiteral("查询结果为空"));
 }
 

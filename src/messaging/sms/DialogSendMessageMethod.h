@@ -33,7 +33,7 @@ public:
     void OnDelete();
 
 private:
-    void ShowRecords(const std::vector<SmsRecordInfo>& list);
+    void ShowRecords(std::vector<SmsRecordInfo> rows);
 };
 
 // The recipients made from chosen records: status "未发送", nothing prepared.

@@ -2,9 +2,12 @@
 
 #include "data/LocalDatabase.h"
 #include "data/SettingsCipher.h"
+#include "data/SteppedText.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
+
+#include <array>
 
 namespace {
 
@@ -92,22 +95,27 @@ bool DeleteSmsTemplate(int id)
 bool LoadSmsRecords(const QString& member, std::vector<SmsRecordInfo>* records)
 {
     records->clear();
-    if (!g_localDb.ExecQuery(QStringLiteral("select * from sendmessagerecord where sendpersion = ? "
-                                            "order by sendmessagerecordid"),
-                             {member}))
+    // stepped straight into the records; the texts that repeat (status, sender, time of a
+    // batch) are decoded once
+    std::array<SteppedTextColumn, 7> texts{SteppedTextColumn(1), SteppedTextColumn(2), SteppedTextColumn(3),
+                                           SteppedTextColumn(4), SteppedTextColumn(5), SteppedTextColumn(6),
+                                           SteppedTextColumn(7)};
+    std::vector<SmsRecordInfo> rows;
+    const bool ok = g_localDb.StepQuery(
+        QStringLiteral("select sendmessagerecordid, sendstatus, mobilephone, contactorname, compname, "
+                       "sendpersion, sendtime, sendcontent from sendmessagerecord where sendpersion = ? "
+                       "order by sendmessagerecordid"),
+        {member}, [&](const CSqliteRowView& row) {
+            SmsRecordInfo& r = rows.emplace_back();
+            r.sendmessagerecordid = row.Int(0);
+            QString* fields[] = {&r.sendstatus,  &r.mobilephone, &r.contactorname, &r.compname,
+                                 &r.sendpersion, &r.sendtime,    &r.sendcontent};
+            for (size_t i = 0; i < texts.size(); ++i)
+                texts[i].Read(row, fields[i]);
+        });
+    if (!ok)
         return false;
-    for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
-        SmsRecordInfo r;
-        g_localDb.GetIntField(QStringLiteral("sendmessagerecordid"), &r.sendmessagerecordid);
-        g_localDb.GetStringField(QStringLiteral("sendstatus"), &r.sendstatus);
-        g_localDb.GetStringField(QStringLiteral("mobilephone"), &r.mobilephone);
-        g_localDb.GetStringField(QStringLiteral("contactorname"), &r.contactorname);
-        g_localDb.GetStringField(QStringLiteral("compname"), &r.compname);
-        g_localDb.GetStringField(QStringLiteral("sendpersion"), &r.sendpersion);
-        g_localDb.GetStringField(QStringLiteral("sendtime"), &r.sendtime);
-        g_localDb.GetStringField(QStringLiteral("sendcontent"), &r.sendcontent);
-        records->push_back(r);
-    }
+    *records = std::move(rows);
     return true;
 }
 

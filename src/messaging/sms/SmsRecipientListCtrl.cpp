@@ -14,14 +14,24 @@ void CSmsRecipientListCtrl::SetUpColumns()
 
 void CSmsRecipientListCtrl::ShowList(const std::vector<SmsRecipientInfo>& recipients)
 {
-    m_shown = recipients;
     DeleteAllItems();
-    for (size_t i = 0; i < m_shown.size(); ++i) {
-        const SmsRecipientInfo& r = m_shown[i];
-        const int row = InsertItem(int(i), QString::number(i + 1));
-        SetItemText(row, 1, r.status);
-        SetItemText(row, 2, r.mobile);
-        SetItemText(row, 3, r.contactName);
-        SetItemText(row, 4, r.company);
-    }
+    m_shown = recipients;
+    // the texts are read from the copy when a row is drawn
+    ShowRows(int(m_shown.size()), [this](int row, int column) {
+        const SmsRecipientInfo& r = m_shown[size_t(row)];
+        switch (column) {
+        case 0:
+            return QString::number(row + 1);
+        case 1:
+            return r.status;
+        case 2:
+            return r.mobile;
+        case 3:
+            return r.contactName;
+        case 4:
+            return r.company;
+        default:
+            return QString();
+        }
+    });
 }

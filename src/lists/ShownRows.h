@@ -1,0 +1,44 @@
+#pragma once
+
+#include "lists/RecordRowStore.h"
+#include "platform/report/ReportControl.h"
+
+#include <memory>
+#include <vector>
+
+// The rows a list page loads and shows through records that make their cells from them on
+// demand (RecordRowStore): the page loads into Start(), fills the list with AddRecords, and may
+// append rows or rewrite a row together with its record. A new load hands the rows the listed
+// records still show over to their store first, so a failed load leaves the list as it was.
+//
+//     bool LoadRows() { return LoadPlans(m_shown.Start()); }
+//     void FillList() { List()->ResetContent(); m_shown.AddRecords<CMessageRecordPlan>(List()); ... }
+template <class Info> class ShownRows
+{
+public:
+    // The rows loaded last.
+    const std::vector<Info>& Rows() const { return m_rows; }
+    std::vector<Info>& Rows() { return m_rows; }
+
+    // Starts a new load: the rows, empty, to load into.
+    std::vector<Info>* Start()
+    {
+        if (m_store)
+            m_store->Keep(std::move(m_rows));
+        m_store.reset();
+        m_rows.clear();
+        return &m_rows;
+    }
+
+    // Adds one record per row to the list (after the list's ResetContent).
+    template <class Record> void AddRecords(ReportControl* list)
+    {
+        m_store = std::make_shared<RecordRowStore<Info>>(&m_rows);
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            list->AddRecord(new Record(m_store, static_cast<int>(i)));
+    }
+
+private:
+    std::vector<Info> m_rows;
+    std::shared_ptr<RecordRowStore<Info>> m_store;
+};
