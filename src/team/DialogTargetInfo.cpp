@@ -68,7 +68,7 @@ CDialogTargetInfo::CDialogTargetInfo(QWidget* parent) : QDialog(parent), m_adder
     auto* layout = new QVBoxLayout(this);
 
     // The period: one line per kind, its controls shown only while the kind is chosen.
-    auto* periodBox = new QGroupBox(QStringLiteral("目标期限"), this);
+    auto* periodBox = new QGroupBox(this);
     auto* grid = new QGridLayout(periodBox);
     m_kindGroup = new QButtonGroup(this);
     static const char16_t* const captions[kTargetKindCount] = {u"月目标，实施时间：", u"周目标，实施时间：",
@@ -92,6 +92,8 @@ CDialogTargetInfo::CDialogTargetInfo(QWidget* parent) : QDialog(parent), m_adder
             break;
         case WeekTarget:
             weekDate = MakeDatePicker(controls, Today());
+            weekDate->setMinimumWidth(
+                weekDate->fontMetrics().horizontalAdvance(QStringLiteral("2013-09-30")) + 48);
             weekLabel = new QLabel(controls);
             line->addWidget(weekDate);
             line->addWidget(weekLabel);
@@ -102,6 +104,7 @@ CDialogTargetInfo::CDialogTargetInfo(QWidget* parent) : QDialog(parent), m_adder
             break;
         case DayTarget:
             dayDate = MakeDatePicker(controls, Today());
+            dayDate->setMinimumWidth(weekDate->minimumWidth());
             line->addWidget(dayDate);
             break;
         default:

@@ -17,7 +17,7 @@ constexpr TargetMeasure kAssessTabs[] = {TargetMeasure::Trade, TargetMeasure::Ar
 CDialogTargetSet::CDialogTargetSet(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("目标设置"));
-    resize(900, 560);
+    resize(1100, 600);
     auto* layout = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
     layout->addWidget(tabs);

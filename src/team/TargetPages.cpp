@@ -44,6 +44,8 @@ QHBoxLayout* PeriodBar(QWidget* page, QDateEdit** from, QDateEdit** to)
     auto* bar = new QHBoxLayout;
     *from = MakeDatePicker(page, MonthFirstDay(today.year(), today.month()));
     *to = MakeDatePicker(page, MonthLastDay(today.year(), today.month()));
+    for (QDateEdit* picker : {*from, *to})
+        picker->setMinimumWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("2013-09-30")) + 48);
     bar->addWidget(new QLabel(QStringLiteral("计划实施时间："), page));
     bar->addWidget(*from);
     bar->addWidget(new QLabel(QStringLiteral("到"), page));
@@ -58,10 +60,14 @@ QPushButton* BarButton(QHBoxLayout* bar, QWidget* page, const QString& caption)
     return button;
 }
 
-// A column at least as wide as its caption needs.
-void AddColumn(CStripeListCtrl* list, int column, const QString& caption, Qt::Alignment align, int width)
+// A column at least as wide as its caption, and a period column as wide as a period, need.
+void AddColumn(CStripeListCtrl* list, int column, const QString& caption, Qt::Alignment align, int width,
+               bool period = false)
 {
-    const int needed = list->horizontalHeader()->fontMetrics().horizontalAdvance(caption) + 24;
+    int needed = list->horizontalHeader()->fontMetrics().horizontalAdvance(caption) + 24;
+    if (period)
+        needed = std::max(
+            needed, list->fontMetrics().horizontalAdvance(QStringLiteral("2013-09-01~2013-09-30")) + 16);
     list->InsertColumn(column, caption, align, std::max(width, needed));
 }
 
@@ -110,7 +116,7 @@ CTargetAssessPage::CTargetAssessPage(TargetMeasure measure, QWidget* parent)
 void CTargetAssessPage::OnInitDialog()
 {
     AddColumn(assessList, 0, QStringLiteral("成员"), Qt::AlignLeft, 100);
-    AddColumn(assessList, 1, QStringLiteral("时间"), Qt::AlignLeft, 150);
+    AddColumn(assessList, 1, QStringLiteral("时间"), Qt::AlignLeft, 150, true);
     AddColumn(assessList, 2, m_texts.targetCaption, Qt::AlignLeft, 80);
     AddColumn(assessList, 3, m_texts.actualCaption, Qt::AlignHCenter, 80);
     AddColumn(assessList, 4, QStringLiteral("完成比例"), Qt::AlignRight, 70);
@@ -149,6 +155,7 @@ void CTargetAssessPage::BuildMemberTree()
             mark(memberTree->InsertItem(m.name, parent, m.memberid + 3000), kMemberItem);
     }
     root->setExpanded(true);
+    memberTree->expandAll(); // every member in sight
 }
 
 bool CTargetAssessPage::LoadAssessment()
@@ -295,8 +302,10 @@ CTargetPageSetTarget::CTargetPageSetTarget(QWidget* parent) : QWidget(parent)
 void CTargetPageSetTarget::OnInitDialog()
 {
     int column = 0;
-    for (const TargetColumn& c : kTargetColumns)
-        AddColumn(targetList, column++, QString::fromUtf16(c.caption), Qt::AlignLeft, c.width);
+    for (const TargetColumn& c : kTargetColumns) {
+        AddColumn(targetList, column, QString::fromUtf16(c.caption), Qt::AlignLeft, c.width, column == 2);
+        ++column;
+    }
     targetList->SetExtendedStyle(targetList->GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP |
                                  LVS_EX_FULLROWSELECT);
     connect(targetList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -22,7 +22,6 @@ template <> const RowTable<TargetInfo>& TableOf<TargetInfo>()
 
 namespace {
 
-
 // The literals in which the four assessments differ.
 struct MeasureRow
 {
