@@ -15,7 +15,7 @@
 #include "team/TargetPages.h"
 #include "team/TargetRecords.h"
 
-#include "BenchTiming.h"
+#include "BareScan.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -120,34 +120,8 @@ size_t BareAggregates(sqlite3* db, const std::vector<BareQuery>& queries, BestTi
     std::vector<std::vector<QVariant>> rows;
     best->Run([&] {
         rows.clear();
-        for (const BareQuery& q : queries) {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(db, q.sql, -1, &stmt, nullptr);
-            for (size_t i = 0; i < q.values.size(); ++i)
-                sqlite3_bind_text(stmt, static_cast<int>(i) + 1, q.values[i].constData(),
-                                  static_cast<int>(q.values[i].size()), SQLITE_TRANSIENT);
-            const int columns = sqlite3_column_count(stmt);
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                std::vector<QVariant> row;
-                row.reserve(static_cast<size_t>(columns));
-                for (int c = 0; c < columns; ++c) {
-                    switch (sqlite3_column_type(stmt, c)) {
-                    case SQLITE_INTEGER:
-                        row.emplace_back(sqlite3_column_int64(stmt, c));
-                        break;
-                    case SQLITE_FLOAT:
-                        row.emplace_back(sqlite3_column_double(stmt, c));
-                        break;
-                    default:
-                        row.emplace_back(
-                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                              sqlite3_column_bytes(stmt, c)));
-                    }
-                }
-                rows.push_back(std::move(row));
-            }
-            sqlite3_finalize(stmt);
-        }
+        for (const BareQuery& q : queries)
+            StepRows(db, q.sql, q.values, &rows);
     });
     return rows.size();
 }

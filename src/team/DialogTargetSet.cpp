@@ -64,20 +64,7 @@ void CDialogTargetSet::ShowTab(int tab)
     CTargetAssessPage*& page = m_assess[static_cast<size_t>(tab)];
     if (page)
         return;
-    switch (kAssessTabs[tab]) {
-    case TargetMeasure::Trade:
-        page = new CTargetPageTrade(holder);
-        break;
-    case TargetMeasure::AreadyRecv:
-        page = new CTargetPageAreadyRecv(holder);
-        break;
-    case TargetMeasure::NewCustomer:
-        page = new CTargetPageNewCustomer(holder);
-        break;
-    case TargetMeasure::DoneCustomers:
-        page = new CTargetPageDoneCustomers(holder);
-        break;
-    }
+    page = new CTargetAssessPage(kAssessTabs[tab], holder);
     // Whom the pages assess: the members whose figures the user may see, and his departments.
     GetVisibleMembers(g_currentUser.rights.viewAllAppraisal, g_currentUser.rights.viewDeptAppraisal,
                       &page->memberList);

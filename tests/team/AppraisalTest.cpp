@@ -25,13 +25,6 @@ protected:
                       {seller, done, price, paid, owed, customer, contractNeed, contractStatus}),
                   1);
     }
-    static void Customer(const QString& seller, const QString& added)
-    {
-        ASSERT_EQ(g_localDb.ExecSql(
-                      QStringLiteral("insert into customers (companyname, seller, addtime) values (?, ?, ?)"),
-                      {QStringLiteral("客户"), seller, added}),
-                  1);
-    }
     static void Contact(const QString& member, const QString& added, const QString& contacted)
     {
         ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into contactrecord (member, addtime, contacttime) "
@@ -51,8 +44,8 @@ TEST_F(AppraisalTest, CountsTheDaysOfThePeriodWholeAndTheUnpaidRuleOnMemberAndDa
     Deal(who, QStringLiteral("2013-10-01 00:00:00"), 9, 0, 9);             // the day after: out
     Deal(who, QStringLiteral("某天"), 9, 0, 9);                            // no date: out
     Deal(QStringLiteral("主管甲"), QStringLiteral("2013-09-02"), 5, 0, 5); // another seller
-    Customer(who, QStringLiteral("2013-09-05 10:00:00"));
-    Customer(who, QStringLiteral("2013-10-05 10:00:00"));
+    AddCustomer(who, QStringLiteral("2013-09-05 10:00:00"));
+    AddCustomer(who, QStringLiteral("2013-10-05 10:00:00"));
     Contact(who, QStringLiteral("2013-09-10 09:00:00"), QStringLiteral("2013-07-01 09:00:00")); // by addtime
     Contact(who, QStringLiteral("2013-08-10 09:00:00"), QStringLiteral("2013-09-10 09:00:00"));
 

@@ -66,13 +66,6 @@ protected:
                                     {seller, done, price, received}),
                   1);
     }
-    static void Customer(const QString& seller, const QString& added)
-    {
-        ASSERT_EQ(g_localDb.ExecSql(
-                      QStringLiteral("insert into customers (companyname, seller, addtime) values (?, ?, ?)"),
-                      {QStringLiteral("客户"), seller, added}),
-                  1);
-    }
     static QStringList ListRow(const CStripeListCtrl* list, int row)
     {
         QStringList cells;
@@ -419,9 +412,9 @@ TEST_F(TargetTest, AssessmentAddsTheTargetsTouchingThePeriodAndComparesThem)
     Deal(plain, QStringLiteral("2013-09-15 10:00:00"), 1500, 250);
     Deal(lower, QStringLiteral("2013-09-15 10:00:00"), 500);
     Deal(QStringLiteral("外人"), QStringLiteral("2013-09-15"), 10000); // not assessed, not in the totals
-    Customer(head, QStringLiteral("2013-09-03 10:00:00"));
-    Customer(head, QStringLiteral("2013-09-04 10:00:00"));
-    Customer(head, QStringLiteral("2013-09-05 10:00:00"));
+    AddCustomer(head, QStringLiteral("2013-09-03 10:00:00"));
+    AddCustomer(head, QStringLiteral("2013-09-04 10:00:00"));
+    AddCustomer(head, QStringLiteral("2013-09-05 10:00:00"));
 
     LogInAs(QStringLiteral("admin"));
     std::vector<QString> members{head, plain, lower};
