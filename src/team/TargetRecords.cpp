@@ -1,5 +1,7 @@
 #include "team/TargetRecords.h"
 
+#include "team/AppraisalStats.h"
+
 #include "data/CurrentUser.h"
 #include "data/ListConditions.h"
 #include "data/LocalDatabase.h"
@@ -207,7 +209,7 @@ bool ComputeTargetAssessment(TargetMeasure measure, const std::vector<QString>& 
     // The actual values: the period's rows of the members, summed per seller by the engine.
     const QString dateColumn = QLatin1String(m.dateColumn);
     const SqlCondition actualWhere =
-        DayRangeCondition(dateColumn, begin, end) && NamesCondition(QStringLiteral("seller"), members);
+        IndexedDayRange(dateColumn, from, to) && NamesCondition(QStringLiteral("seller"), members);
     const QString actualSql = QStringLiteral("select seller as name, %1 as value from %2")
                                   .arg(QLatin1String(m.actualValue), QLatin1String(m.table));
     if (!AddValuesByName(actualSql, actualWhere, QStringLiteral(" group by seller"), members, actuals)) {
