@@ -102,6 +102,36 @@ TEST_F(AppraisalTest, EdgePeriods)
     }
 }
 
+TEST_F(AppraisalTest, SeveralMembersAtOnceGetWhatEachGetsAlone)
+{
+    const QString a = QStringLiteral("业务乙"), b = QStringLiteral("主管甲");
+    Deal(a, QStringLiteral("2013-09-01 08:00:00"), 10, 0, 10);
+    Deal(b, QStringLiteral("2013-09-02"), 20, 0, 5);                       // a day without a time
+    Deal(b, QStringLiteral("2013-09-03 09:30"), 30, 1, 30);                // a time without seconds
+    Deal(QStringLiteral("业务"), QStringLiteral("2013-09-02"), 99, 0, 99); // a name that begins another
+    AddCustomer(b, QStringLiteral("2013-09-04 10:00:00"));
+    Contact(a, QStringLiteral("2013-09-05 10:00:00"), QStringLiteral("2013-09-05 10:00:00"));
+    const QDate from(2013, 9, 1), to(2013, 9, 30);
+    const std::vector<MemberAppraisal> all = ComputeMembersAppraisal({a, b, a}, from, to);
+    ASSERT_EQ(all.size(), 3u);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const MemberAppraisal alone = ComputeMemberAppraisal(i == 1 ? b : a, from, to);
+        EXPECT_EQ(all[i].total.dealCount, alone.total.dealCount) << i;
+        EXPECT_DOUBLE_EQ(all[i].total.dealAmount, alone.total.dealAmount) << i;
+        EXPECT_DOUBLE_EQ(all[i].total.unreceivedAmount, alone.total.unreceivedAmount) << i;
+        EXPECT_EQ(all[i].total.newCustomers, alone.total.newCustomers) << i;
+        EXPECT_EQ(all[i].total.contactCount, alone.total.contactCount) << i;
+        EXPECT_EQ(all[i].transactions, alone.transactions) << i;
+        EXPECT_EQ(all[i].daily.size(), 30u) << i;
+    }
+    EXPECT_EQ(all[1].total.dealCount, 2);
+    EXPECT_DOUBLE_EQ(all[1].total.dealAmount, 50);
+    EXPECT_EQ(all[1].daily.at(QStringLiteral("2013-09-03")).dealCount, 1);
+    EXPECT_EQ(all[1].total.newCustomers, 1);
+    EXPECT_EQ(all[0].total.dealCount, 1);
+    EXPECT_EQ(all[2].total.contactCount, 1);
+}
+
 TEST_F(AppraisalTest, ViewAppraisesTheVisibleMembersAndNoSellerWithItsTotalsLine)
 {
     FixedClock clock(QDateTime(QDate(2013, 9, 20), QTime(15, 0)));
