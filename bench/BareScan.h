@@ -12,6 +12,39 @@
 
 #include <vector>
 
+// Steps every column of each row of one prepared statement (its `texts` bound to its parameters
+// in order) into `rows`.
+inline void StepRows(sqlite3* db, const char* sql, const std::vector<QByteArray>& texts,
+                     std::vector<std::vector<QVariant>>* rows)
+{
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    for (size_t i = 0; i < texts.size(); ++i)
+        sqlite3_bind_text(stmt, static_cast<int>(i + 1), texts[i].constData(),
+                          static_cast<int>(texts[i].size()), SQLITE_STATIC);
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(static_cast<size_t>(columns));
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                row.emplace_back(sqlite3_column_int64(stmt, i));
+                break;
+            case SQLITE_FLOAT:
+                row.emplace_back(sqlite3_column_double(stmt, i));
+                break;
+            default:
+                row.emplace_back(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                      sqlite3_column_bytes(stmt, i)));
+            }
+        }
+        rows->push_back(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+}
+
 // The bare scan: one prepared statement stepping every column of each row into memory, timed
 // into `best` (opening the file and freeing the rows left out). `texts` are bound to the
 // statement's parameters in order.
@@ -21,34 +54,7 @@ inline void BareScan(const QString& path, const char* sql, size_t* rowCount, Bes
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::vector<std::vector<QVariant>> rows;
-    best->Run([&] {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        for (size_t i = 0; i < texts.size(); ++i)
-            sqlite3_bind_text(stmt, static_cast<int>(i + 1), texts[i].constData(),
-                              static_cast<int>(texts[i].size()), SQLITE_STATIC);
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::vector<QVariant> row;
-            row.reserve(static_cast<size_t>(columns));
-            for (int i = 0; i < columns; ++i) {
-                switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER:
-                    row.emplace_back(sqlite3_column_int64(stmt, i));
-                    break;
-                case SQLITE_FLOAT:
-                    row.emplace_back(sqlite3_column_double(stmt, i));
-                    break;
-                default:
-                    row.emplace_back(
-                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                          sqlite3_column_bytes(stmt, i)));
-                }
-            }
-            rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(stmt);
-    });
+    best->Run([&] { StepRows(db, sql, texts, &rows); });
     *rowCount = rows.size();
     sqlite3_close(db);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/MemberStatRows.h"
+#include "data/SqlCondition.h"
 #include "data/TeamRows.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -31,3 +33,12 @@ bool LoadAppraisalMembers(std::vector<MemberInfo>& out);
 // the unreceived amount, on the member and on its day alike, so the days add up to the member.
 // A from after to gives zeros and no days. A failed query leaves its figures at zero.
 MemberAppraisal ComputeMemberAppraisal(const QString& name, const QDate& from, const QDate& to);
+
+// The same for several seller names at once, one line per name in order: each table is read
+// once for all of them. A name listed again gets the figures of its first entry.
+std::vector<MemberAppraisal> ComputeMembersAppraisal(const QStringList& names, const QDate& from,
+                                                     const QDate& to);
+
+// The column's day lies within from..to (DayRangeCondition), with a text range before it that an
+// index on the column can use.
+SqlCondition IndexedDayRange(const QString& column, const QDate& from, const QDate& to);

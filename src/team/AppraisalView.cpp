@@ -175,8 +175,13 @@ bool CAppraisalView::LoadRows()
     m_records.rows.clear();
     dailyStats.clear();
     memberTransactions.clear();
-    for (const MemberInfo& member : queryMembers) {
-        MemberAppraisal figures = ComputeMemberAppraisal(member.name, from, to);
+    QStringList names;
+    for (const MemberInfo& member : queryMembers)
+        names << member.name;
+    std::vector<MemberAppraisal> computed = ComputeMembersAppraisal(names, from, to);
+    for (size_t i = 0; i < queryMembers.size(); ++i) {
+        const MemberInfo& member = queryMembers[i];
+        MemberAppraisal& figures = computed[i];
         figures.total.name = member.name;
         figures.total.memberId = member.memberid;
         m_records.rows.push_back(figures.total);

@@ -9,6 +9,7 @@
 #include "team/DepartmentView.h"
 #include "team/DialogAudit.h"
 #include "team/DialogChoosers.h"
+#include "team/DialogTargetSet.h"
 #include "team/MemberRightView.h"
 #include "team/MemberView.h"
 #include "team/TeamManageView.h"
@@ -38,6 +39,11 @@ void RegisterTeamModule()
             return false;
         auditor = dialog.auditPersion;
         return true;
+    });
+    TargetSettingsDialog().Install([] {
+        CDialogTargetSet dialog(QApplication::activeWindow());
+        dialog.OnInitDialog();
+        ExecModal(&dialog);
     });
     ChooseMembersDialog().Install([](std::vector<DeptMemberInfo>& chosen) {
         CDialogMemberSelect dialog(QApplication::activeWindow());

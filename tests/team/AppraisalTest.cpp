@@ -25,13 +25,6 @@ protected:
                       {seller, done, price, paid, owed, customer, contractNeed, contractStatus}),
                   1);
     }
-    static void Customer(const QString& seller, const QString& added)
-    {
-        ASSERT_EQ(g_localDb.ExecSql(
-                      QStringLiteral("insert into customers (companyname, seller, addtime) values (?, ?, ?)"),
-                      {QStringLiteral("客户"), seller, added}),
-                  1);
-    }
     static void Contact(const QString& member, const QString& added, const QString& contacted)
     {
         ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into contactrecord (member, addtime, contacttime) "
@@ -51,8 +44,8 @@ TEST_F(AppraisalTest, CountsTheDaysOfThePeriodWholeAndTheUnpaidRuleOnMemberAndDa
     Deal(who, QStringLiteral("2013-10-01 00:00:00"), 9, 0, 9);             // the day after: out
     Deal(who, QStringLiteral("某天"), 9, 0, 9);                            // no date: out
     Deal(QStringLiteral("主管甲"), QStringLiteral("2013-09-02"), 5, 0, 5); // another seller
-    Customer(who, QStringLiteral("2013-09-05 10:00:00"));
-    Customer(who, QStringLiteral("2013-10-05 10:00:00"));
+    AddCustomer(who, QStringLiteral("2013-09-05 10:00:00"));
+    AddCustomer(who, QStringLiteral("2013-10-05 10:00:00"));
     Contact(who, QStringLiteral("2013-09-10 09:00:00"), QStringLiteral("2013-07-01 09:00:00")); // by addtime
     Contact(who, QStringLiteral("2013-08-10 09:00:00"), QStringLiteral("2013-09-10 09:00:00"));
 
@@ -107,6 +100,36 @@ TEST_F(AppraisalTest, EdgePeriods)
         EXPECT_EQ(a.total.dealCount, c.deals) << c.from.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(a.daily.size(), c.days) << c.from.toString(Qt::ISODate).toStdString();
     }
+}
+
+TEST_F(AppraisalTest, SeveralMembersAtOnceGetWhatEachGetsAlone)
+{
+    const QString a = QStringLiteral("业务乙"), b = QStringLiteral("主管甲");
+    Deal(a, QStringLiteral("2013-09-01 08:00:00"), 10, 0, 10);
+    Deal(b, QStringLiteral("2013-09-02"), 20, 0, 5);                       // a day without a time
+    Deal(b, QStringLiteral("2013-09-03 09:30"), 30, 1, 30);                // a time without seconds
+    Deal(QStringLiteral("业务"), QStringLiteral("2013-09-02"), 99, 0, 99); // a name that begins another
+    AddCustomer(b, QStringLiteral("2013-09-04 10:00:00"));
+    Contact(a, QStringLiteral("2013-09-05 10:00:00"), QStringLiteral("2013-09-05 10:00:00"));
+    const QDate from(2013, 9, 1), to(2013, 9, 30);
+    const std::vector<MemberAppraisal> all = ComputeMembersAppraisal({a, b, a}, from, to);
+    ASSERT_EQ(all.size(), 3u);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const MemberAppraisal alone = ComputeMemberAppraisal(i == 1 ? b : a, from, to);
+        EXPECT_EQ(all[i].total.dealCount, alone.total.dealCount) << i;
+        EXPECT_DOUBLE_EQ(all[i].total.dealAmount, alone.total.dealAmount) << i;
+        EXPECT_DOUBLE_EQ(all[i].total.unreceivedAmount, alone.total.unreceivedAmount) << i;
+        EXPECT_EQ(all[i].total.newCustomers, alone.total.newCustomers) << i;
+        EXPECT_EQ(all[i].total.contactCount, alone.total.contactCount) << i;
+        EXPECT_EQ(all[i].transactions, alone.transactions) << i;
+        EXPECT_EQ(all[i].daily.size(), 30u) << i;
+    }
+    EXPECT_EQ(all[1].total.dealCount, 2);
+    EXPECT_DOUBLE_EQ(all[1].total.dealAmount, 50);
+    EXPECT_EQ(all[1].daily.at(QStringLiteral("2013-09-03")).dealCount, 1);
+    EXPECT_EQ(all[1].total.newCustomers, 1);
+    EXPECT_EQ(all[0].total.dealCount, 1);
+    EXPECT_EQ(all[2].total.contactCount, 1);
 }
 
 TEST_F(AppraisalTest, ViewAppraisesTheVisibleMembersAndNoSellerWithItsTotalsLine)

@@ -68,6 +68,15 @@ protected:
         return static_cast<int>(GetLastInsertId());
     }
 
+    // A customer of the seller, added at that time.
+    static void AddCustomer(const QString& seller, const QString& added)
+    {
+        ASSERT_EQ(g_localDb.ExecSql(
+                      QStringLiteral("insert into customers (companyname, seller, addtime) values (?, ?, ?)"),
+                      {QStringLiteral("客户"), seller, added}),
+                  1);
+    }
+
     // What the login fills for the member of that account.
     static void LogInAs(const QString& account)
     {
