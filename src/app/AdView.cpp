@@ -329,4 +329,6 @@ void CAdView::OnDblclkAnnouncementList(int row)
 void CAdView::OnSetTarget()
 {
     TargetSettingsDialog().Open();
+    // targets set in the dialog count in this month's figures at once
+    RefreshTargets();
 }

@@ -87,19 +87,8 @@ bool CYingShouRecord::LoadRows()
     if (!g_currentUser.loggedIn)
         return true;
     SqlCondition where = FilterCondition() && VisibleRows();
-    if (typeFilter != -1)
-        where = where && SqlCondition{QStringLiteral("type = ?"), {typeFilter}};
-    if (!categories.isEmpty()) {
-        QStringList marks;
-        QVariantList params;
-        for (const QString& c : categories) {
-            marks << QStringLiteral("?");
-            params << c;
-        }
-        where = where &&
-                SqlCondition{QStringLiteral("yingshoutype in (%1)").arg(marks.join(QStringLiteral(", "))),
-                             params};
-    }
+    where = where &&
+            KindAndCategories(QStringLiteral("type"), typeFilter, QStringLiteral("yingshoutype"), categories);
     if (!LoadYingShouRecords(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params, rows)) {
         ShowMessage(QStringLiteral("查询数据库 yingshou失败"));
         return false;

@@ -356,12 +356,19 @@ TEST_F(DashboardTest, TargetsAndAnnouncementsOpenTheTeamModulesDialogs)
 
     int targets = 0;
     QString shown;
-    TargetSettingsDialog().Install([&] { ++targets; });
+    // a target set in the dialog shows as soon as the dialog closes
+    TargetSettingsDialog().Install([&] {
+        ++targets;
+        Exec(u"insert into targetinfo (targettype, procpersion, begtime, sellprice) values(0, ?, ?, 800)"_s,
+             {u"李四"_s, u"2026-05-01"_s});
+    });
     AnnouncementDialog().Install([&](const AnnouncementInfo& a) { shown = a.annname + a.anncontent; });
     messages.Clear();
     ad->OnSetTarget();
     ad->OnDblclkAnnouncementList(0);
     EXPECT_EQ(targets, 1);
+    ASSERT_EQ(ad->targetList->GetItemCount(), 1);
+    EXPECT_EQ(Row(ad->targetList, 0).mid(1, 3), (QStringList{u"李四"_s, u"0.00"_s, u"800.00"_s}));
     EXPECT_EQ(shown, u"公告内容"_s);
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
