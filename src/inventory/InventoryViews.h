@@ -2,6 +2,10 @@
 
 #include "common/listpage/ListPage.h"
 #include "data/InventoryRows.h"
+#include "inventory/StockBillRows.h"
+#include "lists/MessageRecordInstorageBill.h"
+#include "lists/MessageRecordOutstorageBill.h"
+#include "lists/MessageRecordProductStorageDetail.h"
 
 #include <vector>
 
@@ -25,7 +29,7 @@ public:
     static constexpr int kStateFilter = 1289;
     static constexpr int kTextFilter = 1255;
 
-    const std::vector<InStorageBillInfo>& Bills() const { return m_bills; }
+    const std::vector<InStorageBillInfo>& Bills() const { return m_bills.rows; }
 
     void OnAdd();
     void OnModify();
@@ -37,7 +41,7 @@ protected:
     void RowsChanged() final override;
 
 private:
-    std::vector<InStorageBillInfo> m_bills;
+    StockListRows<InStorageBillInfo, CMessageRecordInstorageBill> m_bills;
     int m_selectedRow = -1;
 };
 
@@ -56,7 +60,7 @@ public:
     static constexpr int kStateFilter = 1289;
     static constexpr int kTextFilter = 1255;
 
-    const std::vector<OutStorageBillInfo>& Bills() const { return m_bills; }
+    const std::vector<OutStorageBillInfo>& Bills() const { return m_bills.rows; }
 
     void OnAddBill();
     void OnModifyBill();
@@ -70,9 +74,7 @@ protected:
     void RowsChanged() final override;
 
 private:
-    void MarkLinks();
-
-    std::vector<OutStorageBillInfo> m_bills;
+    StockListRows<OutStorageBillInfo, CMessageRecordOutstorageBill> m_bills;
     int m_selectedRow = -1;
 };
 
@@ -165,7 +167,7 @@ public:
     static constexpr int kKindFilter = 1255;
     static constexpr int kTextFilter = 1291;
 
-    const std::vector<InStorageInfo>& Movements() const { return m_moves; }
+    const std::vector<InStorageInfo>& Movements() const { return m_moves.rows; }
 
     void OnBillLinkClick(ReportRecord* record, int itemIndex);
 
@@ -174,7 +176,7 @@ protected:
     void FillList() final override;
 
 private:
-    std::vector<InStorageInfo> m_moves;
+    StockListRows<InStorageInfo, CMessageRecordProductStorageDetail> m_moves;
 };
 
 // "库存台账": per product and warehouse, the booked stock before the period, taken in and out

@@ -11,7 +11,11 @@ const RecordCells<OutStorageBillInfo>& OutstorageBillCells()
     static const RecordCells<I> cells{
         Cell::Text(&I::outstoragetitle),
         Cell::Text(&I::outstorageno),
-        Cell::LabelN(&I::outstoragestatus, {UnfinishedLabel(), FinishedLabel(), QStringLiteral("未发货")}),
+        // "未发货" (booked for an order, not delivered yet) is a red link to its delivery.
+        CellRule::Linked<I>(
+            Cell::LabelN(&I::outstoragestatus,
+                         {UnfinishedLabel(), FinishedLabel(), QStringLiteral("未发货")}),
+            [](const I&) { return true; }, [](const I& i) { return i.outstoragestatus == 2; }),
         Cell::Text(&I::storagename),
         Cell::Text(&I::addpersion),
         Cell::Text(&I::customername),
@@ -33,8 +37,14 @@ const RecordCells<OutStorageBillInfo>& OutstorageBillCells()
 PELTO_REGISTER_RECORD(CMessageRecordOutstorageBill);
 
 CMessageRecordOutstorageBill::CMessageRecordOutstorageBill(OutStorageBillInfo info)
+    : CStoredRowRecord(OutstorageBillCells(), std::move(info))
 {
-    OutstorageBillCells().Build(this, info);
+}
+
+CMessageRecordOutstorageBill::CMessageRecordOutstorageBill(
+    std::shared_ptr<const OutStorageBillRowStore> store, int row)
+    : CStoredRowRecord(OutstorageBillCells(), std::move(store), row)
+{
 }
 
 void CMessageRecordOutstorageBill::GetInfo(int index, OutStorageBillInfo* out) const

@@ -13,10 +13,14 @@ const RecordCells<PurchaseInfo>& PurchaseCells()
         Cell::Text(&I::purchaseno),
         CellRule::Date(&I::purchasetime, QStringLiteral("%Y-%m-%d"), DateFallback::Empty),
         Cell::Money(&I::purchaseacc),
-        CellRule::LabelOne(&I::haspaid, QStringLiteral("未付款"), QStringLiteral("已付款")),
+        CellRule::Linked<I>(
+            CellRule::LabelOne(&I::haspaid, QStringLiteral("未付款"), QStringLiteral("已付款")),
+            [](const I& i) { return i.haspaid == 0; }),
         Cell::Money(&I::needpay),
-        Cell::LabelN(&I::needinstorage,
-                     {QStringLiteral("已入库"), QStringLiteral("未入库"), QStringLiteral("部分入库")}),
+        CellRule::Linked<I>(
+            Cell::LabelN(&I::needinstorage,
+                         {QStringLiteral("已入库"), QStringLiteral("未入库"), QStringLiteral("部分入库")}),
+            [](const I& i) { return i.needinstorage != 0; }),
         Cell::Text(&I::supplier),
         Cell::Text(&I::instoragename),
         Cell::LabelN(&I::purchasestatus,
@@ -46,8 +50,13 @@ const RecordCells<PurchaseInfo>& PurchaseCells()
 PELTO_REGISTER_RECORD(CMessageRecordPurchase);
 
 CMessageRecordPurchase::CMessageRecordPurchase(PurchaseInfo info)
+    : CStoredRowRecord(PurchaseCells(), std::move(info))
 {
-    PurchaseCells().Build(this, info);
+}
+
+CMessageRecordPurchase::CMessageRecordPurchase(std::shared_ptr<const PurchaseRowStore> store, int row)
+    : CStoredRowRecord(PurchaseCells(), std::move(store), row)
+{
 }
 
 void CMessageRecordPurchase::GetInfo(int index, PurchaseInfo* out) const

@@ -2,6 +2,9 @@
 
 #include "lists/MessageRecord.h"
 #include "lists/PlanStatus.h"
+#include "platform/report/ReportMarkup.h"
+
+#include <functional>
 
 // Cell kinds of the stock, purchase and finance records beyond the common ones of
 // MessageRecord.h.
@@ -46,6 +49,35 @@ template <class Info> RecordCell<Info> PlanStatus(int Info::*finished, QString I
         [=](CMessageRecord* r, int c, const Info& i) {
             r->SetCellText(c, PlanStatusLabel(i.*finished, i.*due));
         });
+}
+
+// `cell` shown as a link over its own text (a list with markup reports the clicks), in red where
+// `red` says so; with `linked`, only on the rows it names. Made, read back and rewritten as
+// `cell` is; a rewrite puts the link back as the new row says.
+template <class Info>
+RecordCell<Info> Linked(RecordCell<Info> cell, std::function<bool(const Info&)> red = {},
+                        std::function<bool(const Info&)> linked = {})
+{
+    auto mark = [red, linked](ReportRecordItem* item, const Info& i) {
+        if (!item || (linked && !linked(i)))
+            return;
+        const auto* text = dynamic_cast<const ReportRecordItemText*>(item);
+        item->SetCaption(ReportMarkup::HyperlinkBlock(text ? text->GetValue() : item->GetCaption(),
+                                                      red && red(i) ? QStringLiteral("Red") : QString()));
+    };
+    RecordCell<Info> c = cell;
+    c.plainText = nullptr; // its caption is the link
+    c.make = [make = cell.make, mark](CMessageRecord* r, const Info& i) {
+        ReportRecordItem* item = make(r, i);
+        mark(item, i);
+        return item;
+    };
+    if (cell.write)
+        c.write = [write = cell.write, mark](CMessageRecord* r, int index, const Info& i) {
+            write(r, index, i);
+            mark(r->GetItem(index), i);
+        };
+    return c;
 }
 
 // A block of text cells for consecutive fields (selfdef0 … selfdef8).

@@ -11,7 +11,6 @@
 #include "lists/MessageRecordPurchaseProductDetail.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
-#include "platform/report/ReportMarkup.h"
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecordItem.h"
 #include "purchase/DialogPruchase.h"
@@ -130,6 +129,10 @@ void CPurchaseDetailView::OnOpening()
 
 bool CPurchaseDetailView::LoadRows()
 {
+    // the records still listed go on showing the rows they were made from
+    if (m_shown)
+        m_shown->Keep(std::move(m_rows));
+    m_shown.reset();
     m_rows.clear();
     if (!g_currentUser.loggedIn)
         return true;
@@ -163,10 +166,11 @@ void CPurchaseDetailView::FillList()
     double num = 0;
     double innum = 0;
     Money total;
-    for (const Line& l : m_rows) {
-        ReportRecord* record = List()->AddRecord(new CMessageRecordPurchaseProductDetail(l));
-        if (ReportRecordItem* item = record->GetItem(kPurchaseNoCell))
-            item->SetCaption(ReportMarkup::HyperlinkBlock(l.purchaseno));
+    // the records make their cells (the purchase number a link) when first drawn or asked for
+    m_shown = std::make_shared<PurchaseLineRowStore>(&m_rows);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Line& l = m_rows[i];
+        List()->AddRecord(new CMessageRecordPurchaseProductDetail(m_shown, static_cast<int>(i)));
         num = AddQuantities(num, l.num);
         innum = AddQuantities(innum, l.innum);
         total += Money::FromDouble(l.totalprice);

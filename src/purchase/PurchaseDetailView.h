@@ -2,8 +2,10 @@
 
 #include "common/listpage/ListPage.h"
 #include "data/PurchaseRows.h"
+#include "lists/MessageRecordPurchaseProductDetail.h"
 #include "lists/ReportColumnInfo.h"
 
+#include <memory>
 #include <vector>
 
 class QLineEdit;
@@ -35,6 +37,8 @@ protected:
 
 private:
     std::vector<PurchaseProductInfo> m_rows;
+    // The rows the listed records show their cells from (m_rows, until a new load replaces them).
+    std::shared_ptr<PurchaseLineRowStore> m_shown;
     QLineEdit* m_supplierEdit = nullptr;
 };
 

@@ -12,7 +12,6 @@
 #include "lists/MessageRecordPurchase.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
-#include "platform/report/ReportMarkup.h"
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecordItem.h"
 #include "platform/report/ReportRecords.h"
@@ -76,19 +75,6 @@ std::vector<TextField> OtherFields()
 
 } // namespace
 
-void MarkPurchaseLinks(ReportRecord* record, const PurchaseInfo& purchase)
-{
-    if (!record)
-        return;
-    if (ReportRecordItem* item = record->GetItem(CPurchaseView::kPaidCell))
-        item->SetCaption(ReportMarkup::HyperlinkBlock(
-            PurchasePaidText(purchase.haspaid), purchase.haspaid != 0 ? QString() : QStringLiteral("Red")));
-    if (ReportRecordItem* item = record->GetItem(CPurchaseView::kInStorageCell))
-        item->SetCaption(
-            ReportMarkup::HyperlinkBlock(PurchaseInStorageText(purchase.needinstorage),
-                                         purchase.needinstorage == 0 ? QString() : QStringLiteral("Red")));
-}
-
 PurchaseInfo PurchaseOfRecord(const ReportRecord* record)
 {
     PurchaseInfo info;
@@ -122,6 +108,7 @@ CPurchaseView::CPurchaseView(QWidget* parent) : CListPage(parent)
         const PurchaseInfo p = PurchaseOfRecord(record);
         if (p.purchaseid == 0 || !DeletePurchaseWithLines(p.purchaseid))
             return false;
+        KeepShownRows();
         std::erase_if(m_purchases, [&p](const PurchaseInfo& x) { return x.purchaseid == p.purchaseid; });
         return true;
     };
@@ -156,6 +143,7 @@ bool CPurchaseView::LoadRows()
     if (!g_currentUser.loggedIn)
         return true;
     List()->ResetContent();
+    m_shown.reset();
     m_purchases.clear();
     SqlCondition where = VisibleRows();
     if (const CStripFilter* period = Filter(kPeriodFilter); period->IsOn())
@@ -191,19 +179,19 @@ void CPurchaseView::ApplyMemoryFilters()
     }
 }
 
-ReportRecord* CPurchaseView::AddPurchaseRecord(const PurchaseInfo& purchase)
+void CPurchaseView::KeepShownRows()
 {
-    ReportRecord* record = List()->AddRecord(new CMessageRecordPurchase(purchase));
-    MarkPurchaseLinks(record, purchase);
-    return record;
+    // the records listed go on showing the rows they were made from
+    if (m_shown)
+        m_shown->Keep(std::vector<PurchaseInfo>(m_purchases));
+    m_shown.reset();
 }
 
 void CPurchaseView::RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase)
 {
-    if (auto* r = dynamic_cast<CMessageRecordPurchase*>(record)) {
+    // the record's cells, its links included, and the loaded row show the purchase as stored
+    if (auto* r = dynamic_cast<CMessageRecordPurchase*>(record))
         r->SetInfo(r->GetIndex(), purchase);
-        MarkPurchaseLinks(record, purchase);
-    }
     for (PurchaseInfo& p : m_purchases)
         if (p.purchaseid == purchase.purchaseid)
             p = purchase;
@@ -213,9 +201,17 @@ void CPurchaseView::RewriteRecord(ReportRecord* record, const PurchaseInfo& purc
 void CPurchaseView::FillList()
 {
     List()->ResetContent();
-    for (const PurchaseInfo& p : m_purchases)
-        AddPurchaseRecord(p);
-    RowsChanged();
+    // the records make their cells from the rows when they are first drawn or asked for
+    m_shown = std::make_shared<PurchaseRowStore>(&m_purchases);
+    Money total;
+    Money needpay;
+    for (size_t i = 0; i < m_purchases.size(); ++i) {
+        List()->AddRecord(new CMessageRecordPurchase(m_shown, static_cast<int>(i)));
+        total += Money::FromDouble(m_purchases[i].purchaseacc);
+        needpay += Money::FromDouble(m_purchases[i].needpay);
+    }
+    List()->Populate();
+    ShowTotals(static_cast<int>(m_purchases.size()), total, needpay);
 }
 
 void CPurchaseView::RowsChanged()
@@ -224,14 +220,18 @@ void CPurchaseView::RowsChanged()
     Money total;
     Money needpay;
     ReportRecords* records = List()->GetRecords();
-    for (int i = 0; i < records->GetCount(); ++i) {
-        const PurchaseInfo p = PurchaseOfRecord(records->GetAt(i));
-        total += Money::FromDouble(p.purchaseacc);
-        needpay += Money::FromDouble(p.needpay);
-    }
-    SetStatusText(QStringLiteral("数目: %1, 采购金额: %2, 应付金额: %3")
-                      .arg(records->GetCount())
-                      .arg(total.Text(), needpay.Text()));
+    for (int i = 0; i < records->GetCount(); ++i)
+        if (const auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i))) {
+            total += Money::FromDouble(r->CellNumber(kAmountCell));
+            needpay += Money::FromDouble(r->CellNumber(kNeedPayCell));
+        }
+    ShowTotals(records->GetCount(), total, needpay);
+}
+
+void CPurchaseView::ShowTotals(int count, Money total, Money needpay)
+{
+    SetStatusText(
+        QStringLiteral("数目: %1, 采购金额: %2, 应付金额: %3").arg(count).arg(total.Text(), needpay.Text()));
 }
 
 void CPurchaseView::OnAddPurchase()
@@ -246,7 +246,7 @@ void CPurchaseView::OnAddPurchase()
     if (ExecModal(&editor) != IDOK)
         return; // the editor stored the purchase and its lines in its OK
     m_purchases.push_back(editor.purchase);
-    AddPurchaseRecord(editor.purchase);
+    List()->AddRecord(new CMessageRecordPurchase(editor.purchase));
     RowsChanged();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "common/listpage/ListPage.h"
+#include "data/Money.h"
 #include "data/PurchaseRows.h"
+#include "lists/MessageRecordPurchase.h"
 
+#include <memory>
 #include <vector>
 
 class ReportRecord;
@@ -21,7 +24,9 @@ public:
     static constexpr int kPaidFilter = 1290;
     static constexpr int kOtherFilter = 1291;
     static constexpr int kStatusFilter = 1292;
+    static constexpr int kAmountCell = 3;
     static constexpr int kPaidCell = 4;
+    static constexpr int kNeedPayCell = 5;
     static constexpr int kInStorageCell = 6;
 
     explicit CPurchaseView(QWidget* parent = nullptr);
@@ -43,12 +48,15 @@ protected:
 
 private:
     void ApplyMemoryFilters();
-    ReportRecord* AddPurchaseRecord(const PurchaseInfo& purchase);
     void RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase);
+    // Hands the rows the records show over to them before m_purchases changes otherwise.
+    void KeepShownRows();
+    // "数目: …, 采购金额: …, 应付金额: …".
+    void ShowTotals(int count, Money total, Money needpay);
 
     std::vector<PurchaseInfo> m_purchases;
+    // The rows the listed records show their cells from (m_purchases, until it changes).
+    std::shared_ptr<PurchaseRowStore> m_shown;
 };
 
-// Puts the purchase's paid and stock-in labels into the row as links (red while not done).
-void MarkPurchaseLinks(ReportRecord* record, const PurchaseInfo& purchase);
 PurchaseInfo PurchaseOfRecord(const ReportRecord* record);
