@@ -435,12 +435,7 @@ void CDialogDelivery::OnAddProduct()
         return;
     AddProductLines<CMessageRecordDeliveryProduct>(
         lineGrid, &lines, chooser.m_selectedProducts, [](const ProductInfo& p) {
-            DeliveryProductInfo l;
-            QString* const own[12] = {&l.selfdef0, &l.selfdef1, &l.selfdef2,  &l.selfdef3,
-                                      &l.selfdef4, &l.selfdef5, &l.selfdef6,  &l.selfdef7,
-                                      &l.selfdef8, &l.selfdef9, &l.selfdef10, &l.selfdef11};
-            StartLineFromProduct(l, p, own);
-            l.perprice = p.costprice; // sent at the cost price
+            DeliveryProductInfo l = StartLineAtCostPrice<DeliveryProductInfo>(p);
             l.totalprice = DeliveryLineTotal(l);
             return l;
         });

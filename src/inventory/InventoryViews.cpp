@@ -89,7 +89,7 @@ template <class Record, class Bill> Record* BillToModify(CListPage* page, int ro
 
 // "添加…": the bill editor on a new bill, stored inside its OK; the stored bill is listed.
 template <class Editor, class Bill, class Record>
-bool AddStockBill(CListPage* page, StockListRows<Bill, Record>* bills,
+bool AddStockBill(CListPage* page, ListRecordRows<Bill, Record>* bills,
                   bool (*store)(Bill&, std::vector<InStorageInfo>&), const QString& failedText)
 {
     if (!HasStockRight()) {
@@ -106,7 +106,7 @@ bool AddStockBill(CListPage* page, StockListRows<Bill, Record>* bills,
 // "修改": the bill editor on the bill of the row with its stored lines, stored inside its OK;
 // the row shows the stored bill. `id` and `kind` are the bill's id and kind fields.
 template <class Editor, class Bill, class Record>
-bool ModifyStockBill(CListPage* page, StockListRows<Bill, Record>* bills, int row, int Bill::*id,
+bool ModifyStockBill(CListPage* page, ListRecordRows<Bill, Record>* bills, int row, int Bill::*id,
                      int Bill::*kind, bool (*store)(Bill&, std::vector<InStorageInfo>&),
                      const QString& failedText)
 {
@@ -292,6 +292,12 @@ COutStorageBillView::COutStorageBillView(QWidget* parent) : CListPage(parent)
     ConnectBillRows(this, [this](ReportRecord* r) { OnRowClick(r); });
     connect(List(), &ReportControl::hyperlinkClicked, this,
             [this](ReportRecord* r, int item, int) { OnDeliveryLinkClick(r, item); });
+}
+
+void COutStorageBillView::OnOpening()
+{
+    // one line a row, links included: the list lays its rows out without measuring each
+    List()->SetFixedRowHeight(true);
 }
 
 bool COutStorageBillView::LoadRows()
@@ -757,6 +763,17 @@ CInStorageView::CInStorageView(QWidget* parent) : CListPage(parent)
     List()->EnableMarkup(true);
     connect(List(), &ReportControl::hyperlinkClicked, this,
             [this](ReportRecord* r, int item, int) { OnBillLinkClick(r, item); });
+}
+
+void CInStorageView::OnOpening()
+{
+    // one line a row, links included: the list lays its rows out without measuring each
+    List()->SetFixedRowHeight(true);
+}
+
+void CInStorageView::ColumnsApplied()
+{
+    List()->SetFixedRowHeight(true); // the rebuilt columns measured their rows again
 }
 
 bool CInStorageView::LoadRows()

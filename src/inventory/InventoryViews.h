@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/listpage/ListPage.h"
+#include "common/listpage/ListRecordRows.h"
 #include "data/InventoryRows.h"
-#include "inventory/StockBillRows.h"
 #include "lists/MessageRecordInstorageBill.h"
 #include "lists/MessageRecordOutstorageBill.h"
 #include "lists/MessageRecordProductStorageDetail.h"
@@ -41,7 +41,7 @@ protected:
     void RowsChanged() final override;
 
 private:
-    StockListRows<InStorageBillInfo, CMessageRecordInstorageBill> m_bills;
+    ListRecordRows<InStorageBillInfo, CMessageRecordInstorageBill> m_bills;
     int m_selectedRow = -1;
 };
 
@@ -72,9 +72,10 @@ protected:
     bool LoadRows() final override;
     void FillList() final override;
     void RowsChanged() final override;
+    void OnOpening() final override;
 
 private:
-    StockListRows<OutStorageBillInfo, CMessageRecordOutstorageBill> m_bills;
+    ListRecordRows<OutStorageBillInfo, CMessageRecordOutstorageBill> m_bills;
     int m_selectedRow = -1;
 };
 
@@ -174,9 +175,11 @@ public:
 protected:
     bool LoadRows() final override;
     void FillList() final override;
+    void OnOpening() final override;
+    void ColumnsApplied() final override;
 
 private:
-    StockListRows<InStorageInfo, CMessageRecordProductStorageDetail> m_moves;
+    ListRecordRows<InStorageInfo, CMessageRecordProductStorageDetail> m_moves;
 };
 
 // "库存台账": per product and warehouse, the booked stock before the period, taken in and out

@@ -386,12 +386,7 @@ void CDialogPruchase::OnAddProduct()
         return;
     AddProductLines<CMessageRecordPurchaseProduct>(
         lineGrid, &lines, chooser.m_selectedProducts, [](const ProductInfo& p) {
-            PurchaseProductInfo l;
-            QString* const own[12] = {&l.selfdef0, &l.selfdef1, &l.selfdef2,  &l.selfdef3,
-                                      &l.selfdef4, &l.selfdef5, &l.selfdef6,  &l.selfdef7,
-                                      &l.selfdef8, &l.selfdef9, &l.selfdef10, &l.selfdef11};
-            StartLineFromProduct(l, p, own);
-            l.perprice = p.costprice; // bought at the cost price
+            PurchaseProductInfo l = StartLineAtCostPrice<PurchaseProductInfo>(p);
             l.totalprice = PurchaseLineTotal(l);
             return l;
         });

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/listpage/ListPage.h"
+#include "common/listpage/ListRecordRows.h"
 #include "data/PurchaseRows.h"
 #include "lists/MessageRecordPurchaseProductDetail.h"
 #include "lists/ReportColumnInfo.h"
 
-#include <memory>
 #include <vector>
 
 class QLineEdit;
@@ -27,7 +27,7 @@ public:
     ~CPurchaseDetailView() override;
 
     QLineEdit* SupplierEdit() const { return m_supplierEdit; }
-    const std::vector<PurchaseProductInfo>& Rows() const { return m_rows; }
+    const std::vector<PurchaseProductInfo>& Rows() const { return m_lines.rows; }
     void OnPurchaseLinkClick(ReportRecord* record);
 
 protected:
@@ -36,9 +36,7 @@ protected:
     void OnOpening() override;
 
 private:
-    std::vector<PurchaseProductInfo> m_rows;
-    // The rows the listed records show their cells from (m_rows, until a new load replaces them).
-    std::shared_ptr<PurchaseLineRowStore> m_shown;
+    ListRecordRows<PurchaseProductInfo, CMessageRecordPurchaseProductDetail> m_lines;
     QLineEdit* m_supplierEdit = nullptr;
 };
 

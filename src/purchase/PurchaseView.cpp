@@ -108,8 +108,8 @@ CPurchaseView::CPurchaseView(QWidget* parent) : CListPage(parent)
         const PurchaseInfo p = PurchaseOfRecord(record);
         if (p.purchaseid == 0 || !DeletePurchaseWithLines(p.purchaseid))
             return false;
-        KeepShownRows();
-        std::erase_if(m_purchases, [&p](const PurchaseInfo& x) { return x.purchaseid == p.purchaseid; });
+        m_purchases.Release();
+        std::erase_if(m_purchases.rows, [&p](const PurchaseInfo& x) { return x.purchaseid == p.purchaseid; });
         return true;
     };
     decl.remove.failedText = QStringLiteral("删除采购单失败");
@@ -143,18 +143,13 @@ bool CPurchaseView::LoadRows()
     if (!g_currentUser.loggedIn)
         return true;
     List()->ResetContent();
-    m_shown.reset();
-    m_purchases.clear();
     SqlCondition where = VisibleRows();
     if (const CStripFilter* period = Filter(kPeriodFilter); period->IsOn())
         where = where && DayRangeCondition(QStringLiteral("purchasetime"),
                                            period->FirstDay().toString(QStringLiteral("yyyy-MM-dd")),
                                            period->LastDay().toString(QStringLiteral("yyyy-MM-dd")));
-    const QString sql = where.sql.isEmpty() ? QStringLiteral("1 = 1") : where.sql;
-    if (!QueryRowsWhere<PurchaseInfo>(sql, where.params, &m_purchases)) {
-        ShowMessage(QStringLiteral("查询数据库purchase失败"));
+    if (!m_purchases.Load(where, QStringLiteral("查询数据库purchase失败")))
         return false;
-    }
     ApplyMemoryFilters();
     return true;
 }
@@ -162,7 +157,7 @@ bool CPurchaseView::LoadRows()
 void CPurchaseView::ApplyMemoryFilters()
 {
     auto keep = [this](auto test) {
-        std::erase_if(m_purchases, [&](const PurchaseInfo& p) { return !test(p); });
+        std::erase_if(m_purchases.rows, [&](const PurchaseInfo& p) { return !test(p); });
     };
     if (const CStripFilter* f = Filter(kInStorageFilter); f->IsOn())
         keep([i = f->CurrentIndex()](const PurchaseInfo& p) { return p.needinstorage == i; });
@@ -179,39 +174,26 @@ void CPurchaseView::ApplyMemoryFilters()
     }
 }
 
-void CPurchaseView::KeepShownRows()
-{
-    // the records listed go on showing the rows they were made from
-    if (m_shown)
-        m_shown->Keep(std::vector<PurchaseInfo>(m_purchases));
-    m_shown.reset();
-}
-
 void CPurchaseView::RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase)
 {
     // the record's cells, its links included, and the loaded row show the purchase as stored
     if (auto* r = dynamic_cast<CMessageRecordPurchase*>(record))
-        r->SetInfo(r->GetIndex(), purchase);
-    for (PurchaseInfo& p : m_purchases)
-        if (p.purchaseid == purchase.purchaseid)
-            p = purchase;
+        m_purchases.Rewrite(r, r->GetIndex(), purchase, &PurchaseInfo::purchaseid);
     RowsChanged();
 }
 
 void CPurchaseView::FillList()
 {
-    List()->ResetContent();
     // the records make their cells from the rows when they are first drawn or asked for
-    m_shown = std::make_shared<PurchaseRowStore>(&m_purchases);
+    m_purchases.Fill(List());
     Money total;
     Money needpay;
-    for (size_t i = 0; i < m_purchases.size(); ++i) {
-        List()->AddRecord(new CMessageRecordPurchase(m_shown, static_cast<int>(i)));
-        total += Money::FromDouble(m_purchases[i].purchaseacc);
-        needpay += Money::FromDouble(m_purchases[i].needpay);
+    for (const PurchaseInfo& p : m_purchases.rows) {
+        total += Money::FromDouble(p.purchaseacc);
+        needpay += Money::FromDouble(p.needpay);
     }
     List()->Populate();
-    ShowTotals(static_cast<int>(m_purchases.size()), total, needpay);
+    ShowTotals(static_cast<int>(m_purchases.rows.size()), total, needpay);
 }
 
 void CPurchaseView::RowsChanged()
@@ -245,8 +227,7 @@ void CPurchaseView::OnAddPurchase()
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK)
         return; // the editor stored the purchase and its lines in its OK
-    m_purchases.push_back(editor.purchase);
-    List()->AddRecord(new CMessageRecordPurchase(editor.purchase));
+    m_purchases.Append(List(), editor.purchase);
     RowsChanged();
 }
 

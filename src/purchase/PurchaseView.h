@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/listpage/ListPage.h"
+#include "common/listpage/ListRecordRows.h"
 #include "data/Money.h"
 #include "data/PurchaseRows.h"
 #include "lists/MessageRecordPurchase.h"
 
-#include <memory>
 #include <vector>
 
 class ReportRecord;
@@ -37,7 +37,7 @@ public:
     void OnLinkClick(ReportRecord* record, int itemIndex);
     // The link commands: entry 0 or 1 of the menu of the paid or stock-in cell.
     void RunLinkCommand(ReportRecord* record, int itemIndex, int entry);
-    const std::vector<PurchaseInfo>& Purchases() const { return m_purchases; }
+    const std::vector<PurchaseInfo>& Purchases() const { return m_purchases.rows; }
     int selectedIndex = -1;
 
 protected:
@@ -49,14 +49,10 @@ protected:
 private:
     void ApplyMemoryFilters();
     void RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase);
-    // Hands the rows the records show over to them before m_purchases changes otherwise.
-    void KeepShownRows();
     // "数目: …, 采购金额: …, 应付金额: …".
     void ShowTotals(int count, Money total, Money needpay);
 
-    std::vector<PurchaseInfo> m_purchases;
-    // The rows the listed records show their cells from (m_purchases, until it changes).
-    std::shared_ptr<PurchaseRowStore> m_shown;
+    ListRecordRows<PurchaseInfo, CMessageRecordPurchase> m_purchases;
 };
 
 PurchaseInfo PurchaseOfRecord(const ReportRecord* record);
