@@ -2,6 +2,7 @@
 
 #include "data/ListConditions.h"
 #include "data/RowTables.h"
+#include "data/SteppedText.h"
 #include "lists/MyReport.h"
 #include "lists/RecordRowStore.h"
 #include "platform/Dialogs.h"
@@ -29,12 +30,30 @@ public:
         QString from = QStringLiteral(" from ") + QLatin1String(TableOf<Row>().Name());
         if (!where.isEmpty())
             from += QStringLiteral(" where ") + where.sql;
-        std::vector<Row> loaded;
-        if (!LoadRowsCounted(from, where.params, &loaded)) {
+        // One pass (the condition is not run over the table a second time to count the rows):
+        // the rows are read into blocks of their own, then moved once into a vector of their
+        // number, so no row is moved again as the rows grow.
+        std::vector<std::vector<Row>> blocks;
+        size_t count = 0;
+        const bool ran = StepRows<Row>(QStringLiteral("select *") + from, where.params, [&](Row&& row) {
+            if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
+                blocks.emplace_back();
+                blocks.back().reserve(kBlockRows);
+            }
+            blocks.back().push_back(std::move(row));
+            ++count;
+        });
+        if (!ran) {
             ShowMessage(failedText);
             return false;
         }
-        rows = std::move(loaded);
+        rows.reserve(count);
+        AdviseLargePages(rows.data(), rows.capacity() * sizeof(Row));
+        for (std::vector<Row>& block : blocks) {
+            for (Row& row : block)
+                rows.push_back(std::move(row));
+            std::vector<Row>().swap(block);
+        }
         return true;
     }
 
@@ -85,6 +104,8 @@ public:
     std::vector<Row> rows;
 
 private:
+    static constexpr size_t kBlockRows = 1024;
+
     // The rows the listed records show their cells from (`rows`, until released).
     std::shared_ptr<Store> m_shown;
 };
