@@ -5,17 +5,20 @@
 
 namespace {
 
-const RecordCells<OutStorageBillInfo>& OutstorageBillCells()
+// The cells of a bill; `linked` as the list shows it: "未发货" a red link.
+RecordCells<OutStorageBillInfo> MakeOutstorageBillCells(bool linked)
 {
     using I = OutStorageBillInfo;
-    static const RecordCells<I> cells{
+    return {
         Cell::Text(&I::outstoragetitle),
         Cell::Text(&I::outstorageno),
         // "未发货" (booked for an order, not delivered yet) is a red link to its delivery.
-        CellRule::Linked<I>(
-            Cell::LabelN(&I::outstoragestatus,
-                         {UnfinishedLabel(), FinishedLabel(), QStringLiteral("未发货")}),
-            [](const I&) { return true; }, [](const I& i) { return i.outstoragestatus == 2; }),
+        linked ? CellRule::Linked<I>(
+                     Cell::LabelN(&I::outstoragestatus,
+                                  {UnfinishedLabel(), FinishedLabel(), QStringLiteral("未发货")}),
+                     [](const I&) { return true; }, [](const I& i) { return i.outstoragestatus == 2; })
+               : Cell::LabelN(&I::outstoragestatus,
+                              {UnfinishedLabel(), FinishedLabel(), QStringLiteral("未发货")}),
         Cell::Text(&I::storagename),
         Cell::Text(&I::addpersion),
         Cell::Text(&I::customername),
@@ -29,7 +32,20 @@ const RecordCells<OutStorageBillInfo>& OutstorageBillCells()
         Cell::Number(&I::outtype),
         Cell::Number(&I::customerid),
     };
-    return cells;
+}
+
+const RecordCells<OutStorageBillInfo>& OutstorageBillCells(bool linked)
+{
+    static const RecordCells<OutStorageBillInfo> plain = MakeOutstorageBillCells(false);
+    static const RecordCells<OutStorageBillInfo> shown = MakeOutstorageBillCells(true);
+    return linked ? shown : plain;
+}
+
+// The cells the record at `index` of `record`'s collection was made with.
+const RecordCells<OutStorageBillInfo>& CellsAt(const CMessageRecord* record, int index)
+{
+    const auto* target = dynamic_cast<const CMessageRecordOutstorageBill*>(record->RecordAt(index));
+    return OutstorageBillCells(target && target->IsLinked());
 }
 
 } // namespace
@@ -37,22 +53,22 @@ const RecordCells<OutStorageBillInfo>& OutstorageBillCells()
 PELTO_REGISTER_RECORD(CMessageRecordOutstorageBill);
 
 CMessageRecordOutstorageBill::CMessageRecordOutstorageBill(OutStorageBillInfo info)
-    : CStoredRowRecord(OutstorageBillCells(), std::move(info))
+    : CStoredRowRecord(OutstorageBillCells(false), std::move(info))
 {
 }
 
 CMessageRecordOutstorageBill::CMessageRecordOutstorageBill(
     std::shared_ptr<const OutStorageBillRowStore> store, int row)
-    : CStoredRowRecord(OutstorageBillCells(), std::move(store), row)
+    : CStoredRowRecord(OutstorageBillCells(true), std::move(store), row), m_linked(true)
 {
 }
 
 void CMessageRecordOutstorageBill::GetInfo(int index, OutStorageBillInfo* out) const
 {
-    OutstorageBillCells().Read(RecordAt(index), out);
+    CellsAt(this, index).Read(RecordAt(index), out);
 }
 
 void CMessageRecordOutstorageBill::SetInfo(int index, OutStorageBillInfo info)
 {
-    OutstorageBillCells().Write(RecordAt(index), info);
+    CellsAt(this, index).Write(RecordAt(index), info);
 }

@@ -5,22 +5,23 @@
 
 namespace {
 
-const RecordCells<PurchaseInfo>& PurchaseCells()
+// The cells of a purchase; `linked` as the list shows it: the paid and stock-in states are links
+// (red while not done).
+RecordCells<PurchaseInfo> MakePurchaseCells(bool linked)
 {
     using I = PurchaseInfo;
-    static const RecordCells<I> cells{
+    const RecordCell<I> paid =
+        CellRule::LabelOne(&I::haspaid, QStringLiteral("未付款"), QStringLiteral("已付款"));
+    const RecordCell<I> stocked = Cell::LabelN(
+        &I::needinstorage, {QStringLiteral("已入库"), QStringLiteral("未入库"), QStringLiteral("部分入库")});
+    return {
         Cell::Text(&I::purchasetilte),
         Cell::Text(&I::purchaseno),
         CellRule::Date(&I::purchasetime, QStringLiteral("%Y-%m-%d"), DateFallback::Empty),
         Cell::Money(&I::purchaseacc),
-        CellRule::Linked<I>(
-            CellRule::LabelOne(&I::haspaid, QStringLiteral("未付款"), QStringLiteral("已付款")),
-            [](const I& i) { return i.haspaid == 0; }),
+        linked ? CellRule::Linked<I>(paid, [](const I& i) { return i.haspaid == 0; }) : paid,
         Cell::Money(&I::needpay),
-        CellRule::Linked<I>(
-            Cell::LabelN(&I::needinstorage,
-                         {QStringLiteral("已入库"), QStringLiteral("未入库"), QStringLiteral("部分入库")}),
-            [](const I& i) { return i.needinstorage != 0; }),
+        linked ? CellRule::Linked<I>(stocked, [](const I& i) { return i.needinstorage != 0; }) : stocked,
         Cell::Text(&I::supplier),
         Cell::Text(&I::instoragename),
         Cell::LabelN(&I::purchasestatus,
@@ -42,7 +43,20 @@ const RecordCells<PurchaseInfo>& PurchaseCells()
         Cell::Number(&I::purchasetype),
         Cell::Money(&I::returnpurchasemoney),
     };
-    return cells;
+}
+
+const RecordCells<PurchaseInfo>& PurchaseCells(bool linked)
+{
+    static const RecordCells<PurchaseInfo> plain = MakePurchaseCells(false);
+    static const RecordCells<PurchaseInfo> shown = MakePurchaseCells(true);
+    return linked ? shown : plain;
+}
+
+// The cells the record at `index` of `record`'s collection was made with.
+const RecordCells<PurchaseInfo>& CellsAt(const CMessageRecord* record, int index)
+{
+    const auto* target = dynamic_cast<const CMessageRecordPurchase*>(record->RecordAt(index));
+    return PurchaseCells(target && target->IsLinked());
 }
 
 } // namespace
@@ -50,21 +64,21 @@ const RecordCells<PurchaseInfo>& PurchaseCells()
 PELTO_REGISTER_RECORD(CMessageRecordPurchase);
 
 CMessageRecordPurchase::CMessageRecordPurchase(PurchaseInfo info)
-    : CStoredRowRecord(PurchaseCells(), std::move(info))
+    : CStoredRowRecord(PurchaseCells(false), std::move(info))
 {
 }
 
 CMessageRecordPurchase::CMessageRecordPurchase(std::shared_ptr<const PurchaseRowStore> store, int row)
-    : CStoredRowRecord(PurchaseCells(), std::move(store), row)
+    : CStoredRowRecord(PurchaseCells(true), std::move(store), row), m_linked(true)
 {
 }
 
 void CMessageRecordPurchase::GetInfo(int index, PurchaseInfo* out) const
 {
-    PurchaseCells().Read(RecordAt(index), out);
+    CellsAt(this, index).Read(RecordAt(index), out);
 }
 
 void CMessageRecordPurchase::SetInfo(int index, PurchaseInfo info)
 {
-    PurchaseCells().Write(RecordAt(index), info);
+    CellsAt(this, index).Write(RecordAt(index), info);
 }

@@ -70,7 +70,8 @@ public:
     void Append(CMyReport* list, const Row& row)
     {
         rows.push_back(row);
-        list->AddRecord(new Record(row));
+        // a record of its own copy, shown as the loaded ones are
+        list->AddRecord(new Record(std::make_shared<const Store>(std::vector<Row>{row}), 0));
     }
 
     // A row stored again (a changed bill): its record at list position `index` and the loaded
