@@ -36,16 +36,7 @@ RecordCells<OutStorageBillInfo> MakeOutstorageBillCells(bool linked)
 
 const RecordCells<OutStorageBillInfo>& OutstorageBillCells(bool linked)
 {
-    static const RecordCells<OutStorageBillInfo> plain = MakeOutstorageBillCells(false);
-    static const RecordCells<OutStorageBillInfo> shown = MakeOutstorageBillCells(true);
-    return linked ? shown : plain;
-}
-
-// The cells the record at `index` of `record`'s collection was made with.
-const RecordCells<OutStorageBillInfo>& CellsAt(const CMessageRecord* record, int index)
-{
-    const auto* target = dynamic_cast<const CMessageRecordOutstorageBill*>(record->RecordAt(index));
-    return OutstorageBillCells(target && target->IsLinked());
+    return CellRule::PlainOrLinked<OutStorageBillInfo, MakeOutstorageBillCells>(linked);
 }
 
 } // namespace
@@ -65,10 +56,12 @@ CMessageRecordOutstorageBill::CMessageRecordOutstorageBill(
 
 void CMessageRecordOutstorageBill::GetInfo(int index, OutStorageBillInfo* out) const
 {
-    CellsAt(this, index).Read(RecordAt(index), out);
+    CellRule::CellsOfRecordAt<CMessageRecordOutstorageBill>(this, index, OutstorageBillCells)
+        .Read(RecordAt(index), out);
 }
 
 void CMessageRecordOutstorageBill::SetInfo(int index, OutStorageBillInfo info)
 {
-    CellsAt(this, index).Write(RecordAt(index), info);
+    CellRule::CellsOfRecordAt<CMessageRecordOutstorageBill>(this, index, OutstorageBillCells)
+        .Write(RecordAt(index), info);
 }

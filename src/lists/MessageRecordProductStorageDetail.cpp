@@ -50,16 +50,9 @@ RecordCells<InStorageInfo> MakeProductStorageDetailCells(bool billLink)
     return c;
 }
 
-const RecordCells<InStorageInfo>& ProductStorageDetailCells()
+const RecordCells<InStorageInfo>& ProductStorageDetailCells(bool billLink)
 {
-    static const RecordCells<InStorageInfo> cells = MakeProductStorageDetailCells(false);
-    return cells;
-}
-
-const RecordCells<InStorageInfo>& LinkedProductStorageDetailCells()
-{
-    static const RecordCells<InStorageInfo> cells = MakeProductStorageDetailCells(true);
-    return cells;
+    return CellRule::PlainOrLinked<InStorageInfo, MakeProductStorageDetailCells>(billLink);
 }
 
 } // namespace
@@ -67,17 +60,17 @@ const RecordCells<InStorageInfo>& LinkedProductStorageDetailCells()
 PELTO_REGISTER_RECORD(CMessageRecordProductStorageDetail);
 
 CMessageRecordProductStorageDetail::CMessageRecordProductStorageDetail(InStorageInfo info)
-    : CStoredRowRecord(ProductStorageDetailCells(), std::move(info))
+    : CStoredRowRecord(ProductStorageDetailCells(false), std::move(info))
 {
 }
 
 CMessageRecordProductStorageDetail::CMessageRecordProductStorageDetail(
     std::shared_ptr<const ProductStorageDetailRowStore> store, int row)
-    : CStoredRowRecord(LinkedProductStorageDetailCells(), std::move(store), row)
+    : CStoredRowRecord(ProductStorageDetailCells(true), std::move(store), row)
 {
 }
 
 void CMessageRecordProductStorageDetail::GetInfo(int index, InStorageInfo* out) const
 {
-    ProductStorageDetailCells().Read(RecordAt(index), out);
+    ProductStorageDetailCells(false).Read(RecordAt(index), out);
 }

@@ -47,16 +47,7 @@ RecordCells<PurchaseInfo> MakePurchaseCells(bool linked)
 
 const RecordCells<PurchaseInfo>& PurchaseCells(bool linked)
 {
-    static const RecordCells<PurchaseInfo> plain = MakePurchaseCells(false);
-    static const RecordCells<PurchaseInfo> shown = MakePurchaseCells(true);
-    return linked ? shown : plain;
-}
-
-// The cells the record at `index` of `record`'s collection was made with.
-const RecordCells<PurchaseInfo>& CellsAt(const CMessageRecord* record, int index)
-{
-    const auto* target = dynamic_cast<const CMessageRecordPurchase*>(record->RecordAt(index));
-    return PurchaseCells(target && target->IsLinked());
+    return CellRule::PlainOrLinked<PurchaseInfo, MakePurchaseCells>(linked);
 }
 
 } // namespace
@@ -75,10 +66,11 @@ CMessageRecordPurchase::CMessageRecordPurchase(std::shared_ptr<const PurchaseRow
 
 void CMessageRecordPurchase::GetInfo(int index, PurchaseInfo* out) const
 {
-    CellsAt(this, index).Read(RecordAt(index), out);
+    CellRule::CellsOfRecordAt<CMessageRecordPurchase>(this, index, PurchaseCells).Read(RecordAt(index), out);
 }
 
 void CMessageRecordPurchase::SetInfo(int index, PurchaseInfo info)
 {
-    CellsAt(this, index).Write(RecordAt(index), info);
+    CellRule::CellsOfRecordAt<CMessageRecordPurchase>(this, index, PurchaseCells)
+        .Write(RecordAt(index), info);
 }

@@ -80,6 +80,25 @@ RecordCell<Info> Linked(RecordCell<Info> cell, std::function<bool(const Info&)> 
     return c;
 }
 
+// The two forms of a record class's cells, each made once by `make`: plain, and linked as the
+// class's list shows it (make(true)).
+template <class Info, RecordCells<Info> (*make)(bool)> const RecordCells<Info>& PlainOrLinked(bool linked)
+{
+    static const RecordCells<Info> plain = make(false);
+    static const RecordCells<Info> shown = make(true);
+    return linked ? shown : plain;
+}
+
+// The form of the cells the record at `index` of `record`'s collection was made with (a Record
+// tells it by IsLinked()).
+template <class Record, class Info>
+const RecordCells<Info>& CellsOfRecordAt(const CMessageRecord* record, int index,
+                                         const RecordCells<Info>& (*cells)(bool))
+{
+    const auto* target = dynamic_cast<const Record*>(record->RecordAt(index));
+    return cells(target && target->IsLinked());
+}
+
 // A block of text cells for consecutive fields (selfdef0 … selfdef8).
 template <class Info> std::vector<RecordCell<Info>> Texts(std::initializer_list<QString Info::*> fields)
 {
