@@ -4,22 +4,15 @@
 //
 //     bench_delivery_list [deliveries] [lines per delivery]      (defaults 100000 and 3)
 #include "common/listpage/FilterStrip.h"
-#include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/RowTables.h"
 #include "delivery/DeliveryViews.h"
 #include "lists/MyReport.h"
-#include "platform/AppPaths.h"
 
 #include "BareScan.h"
-#include "BenchTiming.h"
+#include "BenchSetup.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <QVariant>
-
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <random>
@@ -92,24 +85,14 @@ void CreateDeliveries(int deliveries, int linesPerDelivery)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int deliveries = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int linesPerDelivery = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
-    QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    const int deliveries = CountArgument(argc, argv, 1, 100000);
+    const int linesPerDelivery = CountArgument(argc, argv, 2, 3);
+    CBenchDatabase database;
+    if (!database.ok)
         return 1;
-    }
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
+    const QString& path = database.Path();
     CreateDeliveries(deliveries, linesPerDelivery);
 
     // Each figure is the best of three runs (BenchTiming.h).
@@ -126,49 +109,23 @@ int main(int argc, char** argv)
 
     // "发货管理": every bill planned within the year.
     CDeliveryView deliveryList;
-    deliveryList.resize(1400, 900);
-    deliveryList.OnInitialUpdate();
-    deliveryList.show();
-    QCoreApplication::processEvents();
+    ShowListView(deliveryList);
     deliveryList.mode = -1;
     deliveryList.Filter(CDeliveryView::kDeliveryTimeFilter)->SetOn(true);
     deliveryList.Filter(CDeliveryView::kDeliveryTimeFilter)
         ->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
-    BestTime delivery;
-    for (int run = 0; run < kRuns; ++run)
-        delivery.Run([&] {
-            deliveryList.OnQuery();
-            QCoreApplication::processEvents();
-        });
+    const BestTime delivery = TimeQueries(deliveryList, kRuns);
 
     // "已发明细": every sent line.
     CDeliveryDetailView lineList;
-    lineList.resize(1400, 900);
-    lineList.OnInitialUpdate();
-    lineList.show();
-    QCoreApplication::processEvents();
+    ShowListView(lineList);
     lineList.mode = 0;
     lineList.Filter(CDeliveryDetailView::kDeliveryTimeFilter)->SetOn(false);
-    BestTime line;
-    for (int run = 0; run < kRuns; ++run)
-        line.Run([&] {
-            lineList.OnQuery();
-            QCoreApplication::processEvents();
-        });
+    const BestTime line = TimeQueries(lineList, kRuns);
 
     std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
-    std::printf("deliveries of the year         %10zu (shown %d)\n", yearRows,
-                deliveryList.List()->GetRowCount());
-    std::printf("bare scan                      %10.1f %10.1f\n", bareYear.wallMs, bareYear.cpuMs);
-    std::printf("delivery list query + fill     %10.1f %10.1f\n", delivery.wallMs, delivery.cpuMs);
-    std::printf("delivery list / bare           %10.2f %10.2f\n", delivery.wallMs / bareYear.wallMs,
-                delivery.cpuMs / bareYear.cpuMs);
-    std::printf("sent lines                     %10zu (shown %d)\n", lineRows,
-                lineList.List()->GetRowCount());
-    std::printf("bare scan                      %10.1f %10.1f\n", bareLines.wallMs, bareLines.cpuMs);
-    std::printf("delivered lines query + fill   %10.1f %10.1f\n", line.wallMs, line.cpuMs);
-    std::printf("delivered lines / bare         %10.2f %10.2f\n", line.wallMs / bareLines.wallMs,
-                line.cpuMs / bareLines.cpuMs);
-    g_localDb.Close();
+    PrintListFigures("deliveries of the year", yearRows, deliveryList.List()->GetRowCount(), bareYear,
+                     delivery);
+    PrintListFigures("sent lines", lineRows, lineList.List()->GetRowCount(), bareLines, line);
     return 0;
 }

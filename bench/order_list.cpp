@@ -4,24 +4,16 @@
 //
 //     bench_order_list [orders] [lines per order]      (defaults 50000 and 4)
 #include "common/listpage/FilterStrip.h"
-#include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/SalesHelpers.h"
 #include "lists/MyReport.h"
-#include "platform/AppPaths.h"
 #include "sales/OrderListView.h"
 #include "sales/QueryTransactionView.h"
 
 #include "BareScan.h"
-#include "BenchTiming.h"
+#include "BenchSetup.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QVariant>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -89,24 +81,14 @@ void CreateOrders(int orders, int linesPerOrder)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int orders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
-    const int linesPerOrder = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 4;
-    QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    const int orders = CountArgument(argc, argv, 1, 50000);
+    const int linesPerOrder = CountArgument(argc, argv, 2, 4);
+    CBenchDatabase database;
+    if (!database.ok)
         return 1;
-    }
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
+    const QString& path = database.Path();
     CreateOrders(orders, linesPerOrder);
 
     // Each figure is the best of three runs (BenchTiming.h).
@@ -122,46 +104,19 @@ int main(int argc, char** argv)
     }
 
     CTransactionView orderList;
-    orderList.resize(1400, 900);
-    orderList.OnInitialUpdate();
-    orderList.show();
-    QCoreApplication::processEvents();
+    ShowListView(orderList);
     orderList.Filter(CTransactionView::kSellerFilter)->SetOn(false);
     orderList.Filter(CTransactionView::kPeriodFilter)->SetOn(true);
     orderList.Filter(CTransactionView::kPeriodFilter)->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
-    BestTime order;
-    for (int run = 0; run < kRuns; ++run)
-        order.Run([&] {
-            orderList.OnQuery();
-            QCoreApplication::processEvents();
-        });
+    const BestTime order = TimeQueries(orderList, kRuns);
 
     CQueryTransactionView lineList;
-    lineList.resize(1400, 900);
-    lineList.OnInitialUpdate();
-    lineList.show();
-    QCoreApplication::processEvents();
+    ShowListView(lineList);
     lineList.Filter(CQueryTransactionView::kPeriodFilter)->SetOn(false);
-    BestTime line;
-    for (int run = 0; run < kRuns; ++run)
-        line.Run([&] {
-            lineList.OnQuery();
-            QCoreApplication::processEvents();
-        });
+    const BestTime line = TimeQueries(lineList, kRuns);
 
     std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
-    std::printf("orders of the year             %10zu (shown %d)\n", yearRows,
-                orderList.List()->GetRowCount());
-    std::printf("bare scan                      %10.1f %10.1f\n", bareYear.wallMs, bareYear.cpuMs);
-    std::printf("order list query + fill        %10.1f %10.1f\n", order.wallMs, order.cpuMs);
-    std::printf("order list / bare              %10.2f %10.2f\n", order.wallMs / bareYear.wallMs,
-                order.cpuMs / bareYear.cpuMs);
-    std::printf("lines                          %10zu (shown %d)\n", lineRows,
-                lineList.List()->GetRowCount());
-    std::printf("bare scan                      %10.1f %10.1f\n", bareLines.wallMs, bareLines.cpuMs);
-    std::printf("sold-lines query + fill        %10.1f %10.1f\n", line.wallMs, line.cpuMs);
-    std::printf("sold lines / bare              %10.2f %10.2f\n", line.wallMs / bareLines.wallMs,
-                line.cpuMs / bareLines.cpuMs);
-    g_localDb.Close();
+    PrintListFigures("orders of the year", yearRows, orderList.List()->GetRowCount(), bareYear, order);
+    PrintListFigures("sold lines", lineRows, lineList.List()->GetRowCount(), bareLines, line);
     return 0;
 }

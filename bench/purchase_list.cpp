@@ -6,11 +6,9 @@
 //     bench_purchase_list [purchases] [lines per purchase] [suppliers]   (defaults 100000, 4, 5000)
 #include "common/ViewRegistry.h"
 #include "common/listpage/FilterStrip.h"
-#include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/RowTables.h"
 #include "lists/MyReport.h"
-#include "platform/AppPaths.h"
 #include "purchase/PurchaseDetailView.h"
 #include "purchase/PurchaseModule.h"
 #include "purchase/PurchaseView.h"
@@ -18,13 +16,10 @@
 #include "purchase/SupplierView.h"
 
 #include "BareScan.h"
-#include "BenchTiming.h"
+#include "BenchSetup.h"
 
 #include <QApplication>
 #include <QByteArray>
-#include <QDir>
-#include <QTemporaryDir>
-#include <QVariant>
 
 #include <algorithm>
 #include <cstdio>
@@ -181,29 +176,19 @@ void RunRound(ListFigures* f, const QString& path, const char* bareSql, CListPag
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int purchases = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int linesPerPurchase = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 4;
-    const int suppliers = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5000;
+    const int purchases = CountArgument(argc, argv, 1, 100000);
+    const int linesPerPurchase = CountArgument(argc, argv, 2, 4);
+    const int suppliers = CountArgument(argc, argv, 3, 5000);
     if (purchases <= 0 || linesPerPurchase < 0 || suppliers <= 0) {
         std::fprintf(stderr, "usage: bench_purchase_list [purchases] [lines per purchase] [suppliers]\n");
         return 2;
     }
-    QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    CBenchDatabase database;
+    if (!database.ok)
         return 1;
-    }
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
+    const QString& path = database.Path();
     CreateSuppliers(suppliers);
     CreatePurchases(purchases, linesPerPurchase, suppliers);
 
@@ -258,6 +243,5 @@ int main(int argc, char** argv)
     delete purchaseList;
     delete lineList;
     delete supplierList;
-    g_localDb.Close();
     return 0;
 }

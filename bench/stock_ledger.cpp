@@ -13,16 +13,9 @@
 #include "data/StockHelpers.h"
 #include "inventory/InventoryViews.h"
 #include "lists/MyReport.h"
-#include "platform/AppPaths.h"
 
-#include "BenchTiming.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <QVariant>
-
-#include <sqlite3.h>
+#include "BareScan.h"
+#include "BenchSetup.h"
 
 #include <cstdio>
 #include <random>
@@ -59,9 +52,9 @@ void CreateStockBook(int bills, int linesPerBill)
     }
     for (int b = 0; b < bills; ++b) {
         const bool incoming = b % 2 == 0;
-        // Four years, 2023 to 2026.
+        // Four years, 2023 to 2026, each with as many in- as out-storage bills.
         const QString day = QStringLiteral("%1-%2-%3 09:30:00")
-                                .arg(2023 + b % 4)
+                                .arg(2023 + b / 2 % 4)
                                 .arg(rng() % 12 + 1, 2, 10, QLatin1Char('0'))
                                 .arg(rng() % 28 + 1, 2, 10, QLatin1Char('0'));
         const QString storage = StorageName(static_cast<int>(rng() % kStorages));
@@ -115,92 +108,28 @@ void CreateStockBook(int bills, int linesPerBill)
     transaction.Commit();
 }
 
-// The bare scan: one prepared statement stepping every column of each row into memory, timed
-// into `best` (opening the file and freeing the rows left out).
-void BareScan(const QString& path, const char* sql, size_t* rowCount, BestTime* best)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    std::vector<std::vector<QVariant>> rows;
-    best->Run([&] {
-        rows.clear();
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::vector<QVariant> row;
-            row.reserve(static_cast<size_t>(columns));
-            for (int i = 0; i < columns; ++i) {
-                switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER:
-                    row.emplace_back(sqlite3_column_int64(stmt, i));
-                    break;
-                case SQLITE_FLOAT:
-                    row.emplace_back(sqlite3_column_double(stmt, i));
-                    break;
-                default:
-                    row.emplace_back(
-                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                          sqlite3_column_bytes(stmt, i)));
-                }
-            }
-            rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(stmt);
-    });
-    *rowCount = rows.size();
-    sqlite3_close(db);
-}
-
 // Opens the view on the year 2026 and times its query with the fill.
 template <class View> BestTime TimeView(View& view, int periodFilter, int runs)
 {
-    view.resize(1400, 900);
-    view.OnInitialUpdate();
-    view.show();
-    QCoreApplication::processEvents();
+    ShowListView(view);
     view.Filter(periodFilter)->SetOn(true);
     view.Filter(periodFilter)->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
-    BestTime best;
-    for (int run = 0; run < runs; ++run)
-        best.Run([&] {
-            view.OnQuery();
-            QCoreApplication::processEvents();
-        });
-    return best;
-}
-
-void Report(const char* what, size_t rows, int shown, const BestTime& bare, const BestTime& view)
-{
-    std::printf("%-24s rows %8zu (shown %d)\n", what, rows, shown);
-    std::printf("  bare scan            %10.1f %10.1f\n", bare.wallMs, bare.cpuMs);
-    std::printf("  view query + fill    %10.1f %10.1f\n", view.wallMs, view.cpuMs);
-    std::printf("  view / bare          %10.2f %10.2f\n", view.wallMs / bare.wallMs, view.cpuMs / bare.cpuMs);
+    return TimeQueries(view, runs);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int bills = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int linesPerBill = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
-    QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    const int bills = CountArgument(argc, argv, 1, 100000);
+    const int linesPerBill = CountArgument(argc, argv, 2, 5);
+    CBenchDatabase database;
+    if (!database.ok)
         return 1;
-    }
+    const QString& path = database.Path();
     SeedProductColumns();
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
     CreateStockBook(bills, linesPerBill);
 
     // Each figure is the best of three runs (BenchTiming.h). The bare connection has no
@@ -232,10 +161,10 @@ int main(int argc, char** argv)
     const BestTime outTime = TimeView(outBills, COutStorageBillView::kPeriodFilter, kRuns);
 
     std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
-    Report("stock ledger (lines)", ledgerRows, ledger.List()->GetRowCount(), bareLedger, ledgerTime);
-    Report("movement list", moveRows, moves.List()->GetRowCount(), bareMoves, moveTime);
-    Report("in-storage bills", inRows, inBills.List()->GetRowCount(), bareIn, inTime);
-    Report("out-storage bills", outRows, outBills.List()->GetRowCount(), bareOut, outTime);
-    g_localDb.Close();
+    PrintListFigures("stock ledger (lines)", ledgerRows, ledger.List()->GetRowCount(), bareLedger,
+                     ledgerTime);
+    PrintListFigures("movement list", moveRows, moves.List()->GetRowCount(), bareMoves, moveTime);
+    PrintListFigures("in-storage bills", inRows, inBills.List()->GetRowCount(), bareIn, inTime);
+    PrintListFigures("out-storage bills", outRows, outBills.List()->GetRowCount(), bareOut, outTime);
     return 0;
 }

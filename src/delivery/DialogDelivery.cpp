@@ -1,6 +1,7 @@
 #include "delivery/DialogDelivery.h"
 
 #include "common/BillKinds.h"
+#include "common/BillLineGrid.h"
 #include "common/DialogListHeadSet.h"
 #include "common/SplitPrintButton.h"
 #include "common/hooks/CustomerDialogs.h"
@@ -21,6 +22,7 @@
 #include "platform/report/ReportRecords.h"
 #include "products/DialogProductUnit.h"
 #include "products/DialogSelectProduct.h"
+#include "sales/ProductLineStart.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -361,52 +363,21 @@ void CDialogDelivery::SetupColumns()
 
 void CDialogDelivery::RefillLines()
 {
-    lineGrid->ResetContent();
-    for (const DeliveryProductInfo& l : lines)
-        lineGrid->AddRecord(new CMessageRecordDeliveryProduct(l));
-    lineGrid->Populate();
+    FillLineGrid<CMessageRecordDeliveryProduct>(lineGrid, lines);
 }
 
 std::vector<DeliveryProductInfo> CDialogDelivery::GridLines() const
 {
-    std::vector<DeliveryProductInfo> shown;
-    ReportRecords* records = lineGrid->GetRecords();
-    for (int i = 0; i < records->GetCount(); ++i) {
-        auto* r = dynamic_cast<CMessageRecordDeliveryProduct*>(records->GetAt(i));
-        if (!r)
-            continue;
-        // What the row does not show (the discount among others) comes from the line it was made
-        // from: the records follow `lines` in order after every refill.
-        DeliveryProductInfo l =
-            i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : DeliveryProductInfo();
-        r->GetInfo(i, &l);
-        shown.push_back(l);
-    }
-    return shown;
+    return ReadLineGrid<CMessageRecordDeliveryProduct>(lineGrid, lines);
 }
 
 void CDialogDelivery::RecalcTotals()
 {
     // Every line's total is the one delivery line formula (its discount kept), then the sums.
-    double num = 0;
-    Money total;
-    ReportRecords* records = lineGrid->GetRecords();
-    std::vector<DeliveryProductInfo> shown = GridLines();
-    for (size_t i = 0; i < shown.size(); ++i) {
-        DeliveryProductInfo& l = shown[i];
-        const double lineTotal = DeliveryLineTotal(l);
-        if (!viewOnly && lineTotal != l.totalprice) {
-            l.totalprice = lineTotal;
-            if (auto* r = dynamic_cast<CMessageRecordDeliveryProduct*>(records->GetAt(static_cast<int>(i))))
-                r->SetInfo(static_cast<int>(i), l);
-        }
-        num = AddQuantities(num, l.num);
-        total += Money::FromDouble(l.totalprice);
-    }
-    lines = shown;
-    lineGrid->Populate();
-    totalNumEdit->setText(QuantityText(num));
-    totalValueEdit->setText(total.Text());
+    const LineGridSums sums =
+        RecalcLineGrid<CMessageRecordDeliveryProduct>(lineGrid, &lines, viewOnly, DeliveryLineTotal);
+    totalNumEdit->setText(QuantityText(sums.num));
+    totalValueEdit->setText(sums.total.Text());
 }
 
 void CDialogDelivery::FillTransactionCombo()
@@ -462,77 +433,34 @@ void CDialogDelivery::OnAddProduct()
     chooser.m_selectMode = 1;
     if (ExecModal(&chooser) != IDOK)
         return;
-    lines = GridLines();
-    for (const ProductInfo& p : chooser.m_selectedProducts) {
-        const bool present = std::any_of(lines.begin(), lines.end(), [&p](const DeliveryProductInfo& l) {
-            return l.productid == p.productid;
+    AddProductLines<CMessageRecordDeliveryProduct>(
+        lineGrid, &lines, chooser.m_selectedProducts, [](const ProductInfo& p) {
+            DeliveryProductInfo l = StartLineAtCostPrice<DeliveryProductInfo>(p);
+            l.totalprice = DeliveryLineTotal(l);
+            return l;
         });
-        if (present)
-            continue;
-        DeliveryProductInfo l;
-        l.productid = p.productid;
-        l.productname = p.productname;
-        l.unit = p.unit;
-        l.productno = p.productno;
-        l.specs = p.specs;
-        l.producttype = p.producttype;
-        l.selfdef0 = p.selfdef0;
-        l.selfdef1 = p.selfdef1;
-        l.selfdef2 = p.selfdef2;
-        l.selfdef3 = p.selfdef3;
-        l.selfdef4 = p.selfdef4;
-        l.selfdef5 = p.selfdef5;
-        l.selfdef6 = p.selfdef6;
-        l.selfdef7 = p.selfdef7;
-        l.selfdef8 = p.selfdef8;
-        l.selfdef9 = p.selfdef9;
-        l.selfdef10 = p.selfdef10;
-        l.selfdef11 = p.selfdef11;
-        l.picpath = p.productpic;
-        l.unitid = p.unitid;
-        l.multunit = p.multunit;
-        l.multspecs = p.multspecs;
-        l.perprice = p.costprice;
-        l.num = 1;
-        l.discount = 100;
-        l.unitpercent = 1;
-        l.includetax = 1;
-        l.totalprice = DeliveryLineTotal(l);
-        lines.push_back(l);
-    }
-    RefillLines();
     RecalcTotals();
 }
 
 void CDialogDelivery::OnDeleteProduct()
 {
-    lines = GridLines();
-    if (selectedLine < 0 || selectedLine >= static_cast<int>(lines.size())) {
-        ShowMessage(PleaseSelectText());
+    if (!DeleteSelectedLine<CMessageRecordDeliveryProduct>(lineGrid, &lines, selectedLine))
         return;
-    }
-    lines.erase(lines.begin() + selectedLine);
-    RefillLines();
     RecalcTotals();
     selectedLine = -1;
 }
 
 void CDialogDelivery::OnUnitButton(ReportRecord* record, int itemIndex)
 {
-    auto* row = dynamic_cast<CMessageRecordDeliveryProduct*>(record);
-    if (!row || itemIndex != kUnitCell || viewOnly)
+    if (itemIndex != kUnitCell || viewOnly)
         return;
-    lines = GridLines();
-    const int index = row->GetIndex();
-    if (index < 0 || index >= static_cast<int>(lines.size()))
-        return;
-    DeliveryProductInfo& line = lines[static_cast<size_t>(index)];
-    if (!PickLineUnit(this, line, &DeliveryProductInfo::unit))
-        return;
-    line.totalprice = DeliveryLineTotal(line);
-    row->SetInfo(index, line);
-    lineGrid->Populate();
-    RecalcTotals();
+    if (ChangeLineUnit(
+            lineGrid, &lines, dynamic_cast<CMessageRecordDeliveryProduct*>(record),
+            [this](DeliveryProductInfo& line) {
+                return PickLineUnit(this, line, &DeliveryProductInfo::unit);
+            },
+            DeliveryLineTotal))
+        RecalcTotals();
 }
 
 void CDialogDelivery::OnSetColumns()

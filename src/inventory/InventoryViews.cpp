@@ -87,6 +87,71 @@ template <class Record, class Bill> Record* BillToModify(CListPage* page, int ro
     return record;
 }
 
+// "添加…": the bill editor on a new bill, stored inside its OK; the stored bill is listed.
+template <class Editor, class Bill, class Record>
+bool AddStockBill(CListPage* page, ListRecordRows<Bill, Record>* bills,
+                  bool (*store)(Bill&, std::vector<InStorageInfo>&), const QString& failedText)
+{
+    if (!HasStockRight()) {
+        ShowMessage(NoRightText());
+        return false;
+    }
+    Editor dialog(page);
+    if (!RunStoringEditor(dialog, store, failedText))
+        return false;
+    bills->Append(page->List(), dialog.billInfo);
+    return true;
+}
+
+// "修改": the bill editor on the bill of the row with its stored lines, stored inside its OK;
+// the row shows the stored bill. `id` and `kind` are the bill's id and kind fields.
+template <class Editor, class Bill, class Record>
+bool ModifyStockBill(CListPage* page, ListRecordRows<Bill, Record>* bills, int row, int Bill::*id,
+                     int Bill::*kind, bool (*store)(Bill&, std::vector<InStorageInfo>&),
+                     const QString& failedText)
+{
+    Bill bill;
+    auto* record = BillToModify<Record>(page, row, &bill);
+    if (!record)
+        return false;
+    Editor dialog(page);
+    dialog.isModify = 1;
+    dialog.billInfo = bill;
+    dialog.lines = LoadInStorageLines(bill.*id, bill.*kind);
+    if (!RunStoringEditor(dialog, store, failedText))
+        return false;
+    bills->Rewrite(record, row, dialog.billInfo, id);
+    return true;
+}
+
+// The delete of a bill list's row: the bill (its `id`) with what belongs to it, by `remove`.
+template <class Record, class Bill>
+std::function<bool(ReportRecord*)> DeleteBillOfRow(int Bill::*id, bool (*remove)(int))
+{
+    return [id, remove](ReportRecord* record) {
+        auto* r = dynamic_cast<Record*>(record);
+        if (!r)
+            return false;
+        Bill bill;
+        r->GetInfo(r->GetIndex(), &bill);
+        return remove(bill.*id);
+    };
+}
+
+// A bill list's rows: several may be selected; a click makes a row the one `select` keeps, a
+// double click also modifies its bill.
+void ConnectBillRows(CListPage* page, std::function<void(ReportRecord*)> select)
+{
+    page->List()->SetMultipleSelection(true);
+    QObject::connect(page->List(), &ReportControl::itemClicked, page,
+                     [select](ReportRecord* r, int) { select(r); });
+    QObject::connect(page->List(), &ReportControl::itemDoubleClicked, page,
+                     [page, select](ReportRecord* r, int) {
+                         select(r);
+                         page->RunCommand(ListCommand::Modify);
+                     });
+}
+
 template <class View> QWidget* NewView()
 {
     auto* view = new View;
@@ -138,46 +203,26 @@ CInStorageBill::CInStorageBill(QWidget* parent) : CListPage(parent)
         return CaptionColumns({u"入库主题", u"入库单号", u"状态", u"仓库名称", u"填单人", u"供应商",
                                u"关联采购", u"关联退货", u"填单时间", u"入库时间", u"入库人", u"备注"});
     };
-    decl.remove.deleteOne = [](ReportRecord* record) {
-        auto* r = dynamic_cast<CMessageRecordInstorageBill*>(record);
-        InStorageBillInfo bill;
-        if (!r)
-            return false;
-        r->GetInfo(r->GetIndex(), &bill);
-        return DeleteInStorageBillWithLines(bill.instoragebillid);
-    };
+    decl.remove.deleteOne = DeleteBillOfRow<CMessageRecordInstorageBill>(&InStorageBillInfo::instoragebillid,
+                                                                         DeleteInStorageBillWithLines);
     decl.remove.failedText = QStringLiteral("删除入库单失败");
     Build(std::move(decl));
-    List()->SetMultipleSelection(true);
-    connect(List(), &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnRowClick(r); });
-    connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* r, int) {
-        OnRowClick(r);
-        RunCommand(ListCommand::Modify);
-    });
+    ConnectBillRows(this, [this](ReportRecord* r) { OnRowClick(r); });
 }
 
 bool CInStorageBill::LoadRows()
 {
     if (!g_currentUser.loggedIn)
         return true;
-    const SqlCondition where =
+    return m_bills.Load(
         VisibleRows() && FilterCondition() &&
-        PeriodOn(Filter(kPeriodFilter), Filter(kDateKindFilter), QStringLiteral("intime"));
-    std::vector<InStorageBillInfo> loaded;
-    if (!QueryRowsWhere(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params, &loaded)) {
-        ShowMessage(QStringLiteral("查询数据库 instoragebill失败"));
-        m_bills.clear();
-        return false;
-    }
-    m_bills = std::move(loaded);
-    return true;
+            PeriodOn(Filter(kPeriodFilter), Filter(kDateKindFilter), QStringLiteral("intime")),
+        QStringLiteral("查询数据库 instoragebill失败"));
 }
 
 void CInStorageBill::FillList()
 {
-    List()->ResetContent();
-    for (const InStorageBillInfo& b : m_bills)
-        List()->AddRecord(new CMessageRecordInstorageBill(b));
+    m_bills.Fill(List());
     RowsChanged();
 }
 
@@ -195,33 +240,17 @@ void CInStorageBill::OnRowClick(ReportRecord* record)
 
 void CInStorageBill::OnAdd()
 {
-    if (!HasStockRight()) {
-        ShowMessage(NoRightText());
-        return;
-    }
-    CDialogInStorageBill dialog(this);
-    if (!RunStoringEditor(dialog, StoreInStorageBill, QStringLiteral("保存入库单失败")))
-        return;
-    m_bills.push_back(dialog.billInfo);
-    List()->AddRecord(new CMessageRecordInstorageBill(dialog.billInfo));
-    RowsChanged();
+    if (AddStockBill<CDialogInStorageBill>(this, &m_bills, StoreInStorageBill,
+                                           QStringLiteral("保存入库单失败")))
+        RowsChanged();
 }
 
 void CInStorageBill::OnModify()
 {
-    const int row = m_selectedRow;
-    InStorageBillInfo bill;
-    auto* record = BillToModify<CMessageRecordInstorageBill>(this, row, &bill);
-    if (!record)
-        return;
-    CDialogInStorageBill dialog(this);
-    dialog.isModify = 1;
-    dialog.billInfo = bill;
-    dialog.lines = LoadInStorageLines(bill.instoragebillid, bill.intype);
-    if (!RunStoringEditor(dialog, StoreInStorageBill, QStringLiteral("保存入库单失败")))
-        return;
-    record->SetInfo(row, dialog.billInfo);
-    RowsChanged();
+    if (ModifyStockBill<CDialogInStorageBill>(this, &m_bills, m_selectedRow,
+                                              &InStorageBillInfo::instoragebillid, &InStorageBillInfo::intype,
+                                              StoreInStorageBill, QStringLiteral("保存入库单失败")))
+        RowsChanged();
 }
 
 // ----------------------------------------------------------------- out-storage bills
@@ -255,71 +284,40 @@ COutStorageBillView::COutStorageBillView(QWidget* parent) : CListPage(parent)
         return CaptionColumns({u"出库主题", u"出库单号", u"状态", u"仓库名称", u"填单人", u"客户名称",
                                u"关联订单", u"填单时间", u"出库时间", u"出库人", u"备注"});
     };
-    decl.remove.deleteOne = [](ReportRecord* record) {
-        auto* r = dynamic_cast<CMessageRecordOutstorageBill*>(record);
-        OutStorageBillInfo bill;
-        if (!r)
-            return false;
-        r->GetInfo(r->GetIndex(), &bill);
-        return DeleteOutStorageBillWithLines(bill.outstoragebillid);
-    };
+    decl.remove.deleteOne = DeleteBillOfRow<CMessageRecordOutstorageBill>(
+        &OutStorageBillInfo::outstoragebillid, DeleteOutStorageBillWithLines);
     decl.remove.failedText = QStringLiteral("删除出库单失败");
     Build(std::move(decl));
-    List()->SetMultipleSelection(true);
     List()->EnableMarkup(true);
-    connect(List(), &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnRowClick(r); });
-    connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* r, int) {
-        OnRowClick(r);
-        RunCommand(ListCommand::Modify);
-    });
+    ConnectBillRows(this, [this](ReportRecord* r) { OnRowClick(r); });
     connect(List(), &ReportControl::hyperlinkClicked, this,
             [this](ReportRecord* r, int item, int) { OnDeliveryLinkClick(r, item); });
+}
+
+void COutStorageBillView::OnOpening()
+{
+    // one line a row, links included: the list lays its rows out without measuring each
+    List()->SetFixedRowHeight(true);
 }
 
 bool COutStorageBillView::LoadRows()
 {
     if (!g_currentUser.loggedIn)
         return true;
-    const SqlCondition where =
+    return m_bills.Load(
         VisibleRows() && FilterCondition() &&
-        PeriodOn(Filter(kPeriodFilter), Filter(kDateKindFilter), QStringLiteral("outtime"));
-    std::vector<OutStorageBillInfo> loaded;
-    if (!QueryRowsWhere(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params, &loaded)) {
-        ShowMessage(QStringLiteral("查询数据库 outstoragebill失败"));
-        m_bills.clear();
-        return false;
-    }
-    m_bills = std::move(loaded);
-    return true;
+            PeriodOn(Filter(kPeriodFilter), Filter(kDateKindFilter), QStringLiteral("outtime")),
+        QStringLiteral("查询数据库 outstoragebill失败"));
 }
 
 void COutStorageBillView::FillList()
 {
-    List()->ResetContent();
-    for (const OutStorageBillInfo& b : m_bills)
-        List()->AddRecord(new CMessageRecordOutstorageBill(b));
+    m_bills.Fill(List());
     RowsChanged();
-}
-
-void COutStorageBillView::MarkLinks()
-{
-    const ReportRecords* records = List()->GetRecords();
-    for (int i = 0; i < records->GetCount(); ++i) {
-        auto* r = dynamic_cast<CMessageRecordOutstorageBill*>(records->GetAt(i));
-        if (!r)
-            continue;
-        OutStorageBillInfo bill;
-        r->GetInfo(i, &bill);
-        if (bill.outstoragestatus == 2)
-            if (ReportRecordItem* item = r->GetItem(2))
-                item->SetCaption(
-                    ReportMarkup::HyperlinkBlock(QStringLiteral("未发货"), QStringLiteral("Red")));
-    }
 }
 
 void COutStorageBillView::RowsChanged()
 {
-    MarkLinks();
     List()->Populate();
     SetStatusText(CountLineText(List()->GetRecords()->GetCount()));
     m_selectedRow = -1;
@@ -332,33 +330,17 @@ void COutStorageBillView::OnRowClick(ReportRecord* record)
 
 void COutStorageBillView::OnAddBill()
 {
-    if (!HasStockRight()) {
-        ShowMessage(NoRightText());
-        return;
-    }
-    CDialogOutStorageBill dialog(this);
-    if (!RunStoringEditor(dialog, StoreOutStorageBill, QStringLiteral("保存出库单失败")))
-        return;
-    m_bills.push_back(dialog.billInfo);
-    List()->AddRecord(new CMessageRecordOutstorageBill(dialog.billInfo));
-    RowsChanged();
+    if (AddStockBill<CDialogOutStorageBill>(this, &m_bills, StoreOutStorageBill,
+                                            QStringLiteral("保存出库单失败")))
+        RowsChanged();
 }
 
 void COutStorageBillView::OnModifyBill()
 {
-    const int row = m_selectedRow;
-    OutStorageBillInfo bill;
-    auto* record = BillToModify<CMessageRecordOutstorageBill>(this, row, &bill);
-    if (!record)
-        return;
-    CDialogOutStorageBill dialog(this);
-    dialog.isModify = 1;
-    dialog.billInfo = bill;
-    dialog.lines = LoadInStorageLines(bill.outstoragebillid, bill.outtype);
-    if (!RunStoringEditor(dialog, StoreOutStorageBill, QStringLiteral("保存出库单失败")))
-        return;
-    record->SetInfo(row, dialog.billInfo);
-    RowsChanged();
+    if (ModifyStockBill<CDialogOutStorageBill>(
+            this, &m_bills, m_selectedRow, &OutStorageBillInfo::outstoragebillid,
+            &OutStorageBillInfo::outtype, StoreOutStorageBill, QStringLiteral("保存出库单失败")))
+        RowsChanged();
 }
 
 void COutStorageBillView::OnDeliveryLinkClick(ReportRecord* record, int itemIndex)
@@ -379,7 +361,7 @@ void COutStorageBillView::OnDeliveryLinkClick(ReportRecord* record, int itemInde
         return;
     }
     bill.outstoragestatus = 1;
-    r->SetInfo(row, bill);
+    m_bills.Rewrite(r, row, bill, &OutStorageBillInfo::outstoragebillid);
     RowsChanged();
 }
 
@@ -429,22 +411,11 @@ CStorageCheckView::CStorageCheckView(QWidget* parent) : CListPage(parent)
                     {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyCheck(); }},
                     {QStringLiteral("删除"), ListCommand::Delete}};
     decl.defineColumns = [] { return CaptionColumns({u"主题", u"盘点日期", u"仓库", u"盘点人", u"备注"}); };
-    decl.remove.deleteOne = [](ReportRecord* record) {
-        auto* r = dynamic_cast<CMessageRecordCheckStorage*>(record);
-        if (!r)
-            return false;
-        StorageCheckInfo check;
-        r->GetInfo(r->GetIndex(), &check);
-        return DeleteStockCheck(check.storagecheckid);
-    };
+    decl.remove.deleteOne =
+        DeleteBillOfRow<CMessageRecordCheckStorage>(&StorageCheckInfo::storagecheckid, DeleteStockCheck);
     decl.remove.failedText = QStringLiteral("删除库存盘点失败");
     Build(std::move(decl));
-    List()->SetMultipleSelection(true);
-    connect(List(), &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnRowClick(r); });
-    connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* r, int) {
-        OnRowClick(r);
-        RunCommand(ListCommand::Modify);
-    });
+    ConnectBillRows(this, [this](ReportRecord* r) { OnRowClick(r); });
 }
 
 bool CStorageCheckView::LoadRows()
@@ -794,32 +765,32 @@ CInStorageView::CInStorageView(QWidget* parent) : CListPage(parent)
             [this](ReportRecord* r, int item, int) { OnBillLinkClick(r, item); });
 }
 
+void CInStorageView::OnOpening()
+{
+    // one line a row, links included: the list lays its rows out without measuring each
+    List()->SetFixedRowHeight(true);
+}
+
+void CInStorageView::ColumnsApplied()
+{
+    List()->SetFixedRowHeight(true); // the rebuilt columns measured their rows again
+}
+
 bool CInStorageView::LoadRows()
 {
     if (!g_currentUser.loggedIn)
         return true;
-    const SqlCondition where = FilterCondition();
-    std::vector<InStorageInfo> loaded;
-    if (!QueryRowsWhere(where.isEmpty() ? QStringLiteral("1 = 1") : where.sql, where.params, &loaded)) {
-        ShowMessage(QStringLiteral("查询数据库 instorage失败"));
-        m_moves.clear();
+    if (!m_moves.Load(FilterCondition(), QStringLiteral("查询数据库 instorage失败")))
         return false;
-    }
-    for (InStorageInfo& m : loaded)
+    for (InStorageInfo& m : m_moves.rows)
         m.num = IsStockInKind(m.type) ? m.innum : m.outnum;
-    m_moves = std::move(loaded);
     return true;
 }
 
 void CInStorageView::FillList()
 {
-    List()->ResetContent();
-    for (const InStorageInfo& m : m_moves) {
-        auto* record = new CMessageRecordProductStorageDetail(m);
-        if (ReportRecordItem* item = record->GetItem(4))
-            item->SetCaption(ReportMarkup::HyperlinkBlock(m.billname));
-        List()->AddRecord(record);
-    }
+    // the bill numbers are links to their bills (the records' cells)
+    m_moves.Fill(List());
     RowsChanged();
     SetStatusText(CountLineText(List()->GetRecords()->GetCount()));
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "common/listpage/ListPage.h"
+#include "common/listpage/ListRecordRows.h"
 #include "data/InventoryRows.h"
+#include "lists/MessageRecordInstorageBill.h"
+#include "lists/MessageRecordOutstorageBill.h"
+#include "lists/MessageRecordProductStorageDetail.h"
 
 #include <vector>
 
@@ -25,7 +29,7 @@ public:
     static constexpr int kStateFilter = 1289;
     static constexpr int kTextFilter = 1255;
 
-    const std::vector<InStorageBillInfo>& Bills() const { return m_bills; }
+    const std::vector<InStorageBillInfo>& Bills() const { return m_bills.rows; }
 
     void OnAdd();
     void OnModify();
@@ -37,7 +41,7 @@ protected:
     void RowsChanged() final override;
 
 private:
-    std::vector<InStorageBillInfo> m_bills;
+    ListRecordRows<InStorageBillInfo, CMessageRecordInstorageBill> m_bills;
     int m_selectedRow = -1;
 };
 
@@ -56,7 +60,7 @@ public:
     static constexpr int kStateFilter = 1289;
     static constexpr int kTextFilter = 1255;
 
-    const std::vector<OutStorageBillInfo>& Bills() const { return m_bills; }
+    const std::vector<OutStorageBillInfo>& Bills() const { return m_bills.rows; }
 
     void OnAddBill();
     void OnModifyBill();
@@ -68,11 +72,10 @@ protected:
     bool LoadRows() final override;
     void FillList() final override;
     void RowsChanged() final override;
+    void OnOpening() final override;
 
 private:
-    void MarkLinks();
-
-    std::vector<OutStorageBillInfo> m_bills;
+    ListRecordRows<OutStorageBillInfo, CMessageRecordOutstorageBill> m_bills;
     int m_selectedRow = -1;
 };
 
@@ -165,16 +168,18 @@ public:
     static constexpr int kKindFilter = 1255;
     static constexpr int kTextFilter = 1291;
 
-    const std::vector<InStorageInfo>& Movements() const { return m_moves; }
+    const std::vector<InStorageInfo>& Movements() const { return m_moves.rows; }
 
     void OnBillLinkClick(ReportRecord* record, int itemIndex);
 
 protected:
     bool LoadRows() final override;
     void FillList() final override;
+    void OnOpening() final override;
+    void ColumnsApplied() final override;
 
 private:
-    std::vector<InStorageInfo> m_moves;
+    ListRecordRows<InStorageInfo, CMessageRecordProductStorageDetail> m_moves;
 };
 
 // "库存台账": per product and warehouse, the booked stock before the period, taken in and out

@@ -35,8 +35,14 @@ const RecordCells<InStorageBillInfo>& InstorageBillCells()
 PELTO_REGISTER_RECORD(CMessageRecordInstorageBill);
 
 CMessageRecordInstorageBill::CMessageRecordInstorageBill(InStorageBillInfo info)
+    : CStoredRowRecord(InstorageBillCells(), std::move(info))
 {
-    InstorageBillCells().Build(this, info);
+}
+
+CMessageRecordInstorageBill::CMessageRecordInstorageBill(std::shared_ptr<const InStorageBillRowStore> store,
+                                                         int row)
+    : CStoredRowRecord(InstorageBillCells(), std::move(store), row)
+{
 }
 
 void CMessageRecordInstorageBill::GetInfo(int index, InStorageBillInfo* out) const

@@ -5,13 +5,20 @@
 
 namespace {
 
-const RecordCells<OutStorageBillInfo>& OutstorageBillCells()
+// The cells of a bill; `linked` as the list shows it: "未发货" a red link.
+RecordCells<OutStorageBillInfo> MakeOutstorageBillCells(bool linked)
 {
     using I = OutStorageBillInfo;
-    static const RecordCells<I> cells{
+    return {
         Cell::Text(&I::outstoragetitle),
         Cell::Text(&I::outstorageno),
-        Cell::LabelN(&I::outstoragestatus, {UnfinishedLabel(), FinishedLabel(), QStringLiteral("未发货")}),
+        // "未发货" (booked for an order, not delivered yet) is a red link to its delivery.
+        linked ? CellRule::Linked<I>(
+                     Cell::LabelN(&I::outstoragestatus,
+                                  {UnfinishedLabel(), FinishedLabel(), QStringLiteral("未发货")}),
+                     [](const I&) { return true; }, [](const I& i) { return i.outstoragestatus == 2; })
+               : Cell::LabelN(&I::outstoragestatus,
+                              {UnfinishedLabel(), FinishedLabel(), QStringLiteral("未发货")}),
         Cell::Text(&I::storagename),
         Cell::Text(&I::addpersion),
         Cell::Text(&I::customername),
@@ -25,7 +32,11 @@ const RecordCells<OutStorageBillInfo>& OutstorageBillCells()
         Cell::Number(&I::outtype),
         Cell::Number(&I::customerid),
     };
-    return cells;
+}
+
+const RecordCells<OutStorageBillInfo>& OutstorageBillCells(bool linked)
+{
+    return CellRule::PlainOrLinked<OutStorageBillInfo, MakeOutstorageBillCells>(linked);
 }
 
 } // namespace
@@ -33,16 +44,24 @@ const RecordCells<OutStorageBillInfo>& OutstorageBillCells()
 PELTO_REGISTER_RECORD(CMessageRecordOutstorageBill);
 
 CMessageRecordOutstorageBill::CMessageRecordOutstorageBill(OutStorageBillInfo info)
+    : CStoredRowRecord(OutstorageBillCells(false), std::move(info))
 {
-    OutstorageBillCells().Build(this, info);
+}
+
+CMessageRecordOutstorageBill::CMessageRecordOutstorageBill(
+    std::shared_ptr<const OutStorageBillRowStore> store, int row)
+    : CStoredRowRecord(OutstorageBillCells(true), std::move(store), row), m_linked(true)
+{
 }
 
 void CMessageRecordOutstorageBill::GetInfo(int index, OutStorageBillInfo* out) const
 {
-    OutstorageBillCells().Read(RecordAt(index), out);
+    CellRule::CellsOfRecordAt<CMessageRecordOutstorageBill>(this, index, OutstorageBillCells)
+        .Read(RecordAt(index), out);
 }
 
 void CMessageRecordOutstorageBill::SetInfo(int index, OutStorageBillInfo info)
 {
-    OutstorageBillCells().Write(RecordAt(index), info);
+    CellRule::CellsOfRecordAt<CMessageRecordOutstorageBill>(this, index, OutstorageBillCells)
+        .Write(RecordAt(index), info);
 }

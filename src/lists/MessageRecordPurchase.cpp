@@ -5,18 +5,23 @@
 
 namespace {
 
-const RecordCells<PurchaseInfo>& PurchaseCells()
+// The cells of a purchase; `linked` as the list shows it: the paid and stock-in states are links
+// (red while not done).
+RecordCells<PurchaseInfo> MakePurchaseCells(bool linked)
 {
     using I = PurchaseInfo;
-    static const RecordCells<I> cells{
+    const RecordCell<I> paid =
+        CellRule::LabelOne(&I::haspaid, QStringLiteral("未付款"), QStringLiteral("已付款"));
+    const RecordCell<I> stocked = Cell::LabelN(
+        &I::needinstorage, {QStringLiteral("已入库"), QStringLiteral("未入库"), QStringLiteral("部分入库")});
+    return {
         Cell::Text(&I::purchasetilte),
         Cell::Text(&I::purchaseno),
         CellRule::Date(&I::purchasetime, QStringLiteral("%Y-%m-%d"), DateFallback::Empty),
         Cell::Money(&I::purchaseacc),
-        CellRule::LabelOne(&I::haspaid, QStringLiteral("未付款"), QStringLiteral("已付款")),
+        linked ? CellRule::Linked<I>(paid, [](const I& i) { return i.haspaid == 0; }) : paid,
         Cell::Money(&I::needpay),
-        Cell::LabelN(&I::needinstorage,
-                     {QStringLiteral("已入库"), QStringLiteral("未入库"), QStringLiteral("部分入库")}),
+        linked ? CellRule::Linked<I>(stocked, [](const I& i) { return i.needinstorage != 0; }) : stocked,
         Cell::Text(&I::supplier),
         Cell::Text(&I::instoragename),
         Cell::LabelN(&I::purchasestatus,
@@ -38,7 +43,11 @@ const RecordCells<PurchaseInfo>& PurchaseCells()
         Cell::Number(&I::purchasetype),
         Cell::Money(&I::returnpurchasemoney),
     };
-    return cells;
+}
+
+const RecordCells<PurchaseInfo>& PurchaseCells(bool linked)
+{
+    return CellRule::PlainOrLinked<PurchaseInfo, MakePurchaseCells>(linked);
 }
 
 } // namespace
@@ -46,16 +55,22 @@ const RecordCells<PurchaseInfo>& PurchaseCells()
 PELTO_REGISTER_RECORD(CMessageRecordPurchase);
 
 CMessageRecordPurchase::CMessageRecordPurchase(PurchaseInfo info)
+    : CStoredRowRecord(PurchaseCells(false), std::move(info))
 {
-    PurchaseCells().Build(this, info);
+}
+
+CMessageRecordPurchase::CMessageRecordPurchase(std::shared_ptr<const PurchaseRowStore> store, int row)
+    : CStoredRowRecord(PurchaseCells(true), std::move(store), row), m_linked(true)
+{
 }
 
 void CMessageRecordPurchase::GetInfo(int index, PurchaseInfo* out) const
 {
-    PurchaseCells().Read(RecordAt(index), out);
+    CellRule::CellsOfRecordAt<CMessageRecordPurchase>(this, index, PurchaseCells).Read(RecordAt(index), out);
 }
 
 void CMessageRecordPurchase::SetInfo(int index, PurchaseInfo info)
 {
-    PurchaseCells().Write(RecordAt(index), info);
+    CellRule::CellsOfRecordAt<CMessageRecordPurchase>(this, index, PurchaseCells)
+        .Write(RecordAt(index), info);
 }

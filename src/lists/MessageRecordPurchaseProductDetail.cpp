@@ -12,7 +12,7 @@ const RecordCells<PurchaseProductInfo>& PurchaseProductDetailCells()
         RecordCells<I> c{
             CellRule::Date(&I::purchasetime, QStringLiteral("%Y-%m-%d"), DateFallback::Empty),
             Cell::Text(&I::purchasetitle),
-            Cell::Text(&I::purchaseno),
+            CellRule::Linked(Cell::Text(&I::purchaseno)),
             Cell::Text(&I::purchasepersion),
             Cell::Text(&I::supplier),
             Cell::Money(&I::perprice),
@@ -47,8 +47,14 @@ const RecordCells<PurchaseProductInfo>& PurchaseProductDetailCells()
 PELTO_REGISTER_RECORD(CMessageRecordPurchaseProductDetail);
 
 CMessageRecordPurchaseProductDetail::CMessageRecordPurchaseProductDetail(PurchaseProductInfo info)
+    : CStoredRowRecord(PurchaseProductDetailCells(), std::move(info))
 {
-    PurchaseProductDetailCells().Build(this, info);
+}
+
+CMessageRecordPurchaseProductDetail::CMessageRecordPurchaseProductDetail(
+    std::shared_ptr<const PurchaseLineRowStore> store, int row)
+    : CStoredRowRecord(PurchaseProductDetailCells(), std::move(store), row)
+{
 }
 
 void CMessageRecordPurchaseProductDetail::GetInfo(int index, PurchaseProductInfo* out) const

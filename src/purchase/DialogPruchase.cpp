@@ -1,6 +1,7 @@
 #include "purchase/DialogPruchase.h"
 
 #include "common/BillKinds.h"
+#include "common/BillLineGrid.h"
 #include "common/SplitPrintButton.h"
 #include "common/hooks/CustomerDialogs.h"
 #include "data/CurrentUser.h"
@@ -328,49 +329,20 @@ void CDialogPruchase::OnInitDialog()
 
 void CDialogPruchase::FillLines()
 {
-    lineGrid->ResetContent();
-    for (const PurchaseProductInfo& l : lines)
-        lineGrid->AddRecord(new CMessageRecordPurchaseProduct(l));
-    lineGrid->Populate();
+    FillLineGrid<CMessageRecordPurchaseProduct>(lineGrid, lines);
 }
 
 std::vector<PurchaseProductInfo> CDialogPruchase::GridLines() const
 {
-    std::vector<PurchaseProductInfo> shown;
-    ReportRecords* records = lineGrid->GetRecords();
-    for (int i = 0; i < records->GetCount(); ++i) {
-        auto* r = dynamic_cast<CMessageRecordPurchaseProduct*>(records->GetAt(i));
-        if (!r)
-            continue;
-        PurchaseProductInfo l =
-            i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : PurchaseProductInfo();
-        r->GetInfo(i, &l);
-        shown.push_back(l);
-    }
-    return shown;
+    return ReadLineGrid<CMessageRecordPurchaseProduct>(lineGrid, lines);
 }
 
 void CDialogPruchase::RecalcTotals()
 {
-    double num = 0;
-    Money total;
-    ReportRecords* records = lineGrid->GetRecords();
-    std::vector<PurchaseProductInfo> shown = GridLines();
-    for (size_t i = 0; i < shown.size(); ++i) {
-        PurchaseProductInfo& l = shown[i];
-        const double lineTotal = PurchaseLineTotal(l);
-        if (!viewOnly && lineTotal != l.totalprice) {
-            l.totalprice = lineTotal;
-            if (auto* r = dynamic_cast<CMessageRecordPurchaseProduct*>(records->GetAt(static_cast<int>(i))))
-                r->SetInfo(static_cast<int>(i), l);
-        }
-        num = AddQuantities(num, l.num);
-        total += Money::FromDouble(l.totalprice);
-    }
-    lines = shown;
-    lineGrid->Populate();
-    countEdit->setText(QString::asprintf("%.2f", num));
-    amountEdit->setText(total.Text());
+    const LineGridSums sums =
+        RecalcLineGrid<CMessageRecordPurchaseProduct>(lineGrid, &lines, viewOnly, PurchaseLineTotal);
+    countEdit->setText(QString::asprintf("%.2f", sums.num));
+    amountEdit->setText(sums.total.Text());
 }
 
 void CDialogPruchase::OnChooseSupplier()
@@ -412,53 +384,34 @@ void CDialogPruchase::OnAddProduct()
     chooser.m_selectMode = 1;
     if (ExecModal(&chooser) != IDOK)
         return;
-    lines = GridLines();
-    for (const ProductInfo& p : chooser.m_selectedProducts) {
-        if (std::any_of(lines.begin(), lines.end(),
-                        [&p](const PurchaseProductInfo& l) { return l.productid == p.productid; }))
-            continue;
-        PurchaseProductInfo l;
-        QString* const own[12] = {&l.selfdef0, &l.selfdef1, &l.selfdef2,  &l.selfdef3,
-                                  &l.selfdef4, &l.selfdef5, &l.selfdef6,  &l.selfdef7,
-                                  &l.selfdef8, &l.selfdef9, &l.selfdef10, &l.selfdef11};
-        StartLineFromProduct(l, p, own);
-        l.perprice = p.costprice; // bought at the cost price
-        l.totalprice = PurchaseLineTotal(l);
-        lines.push_back(l);
-    }
-    FillLines();
+    AddProductLines<CMessageRecordPurchaseProduct>(
+        lineGrid, &lines, chooser.m_selectedProducts, [](const ProductInfo& p) {
+            PurchaseProductInfo l = StartLineAtCostPrice<PurchaseProductInfo>(p);
+            l.totalprice = PurchaseLineTotal(l);
+            return l;
+        });
     RecalcTotals();
 }
 
 void CDialogPruchase::OnDeleteProduct()
 {
-    lines = GridLines();
-    if (selectedLine < 0 || selectedLine >= static_cast<int>(lines.size())) {
-        ShowMessage(PleaseSelectText());
+    if (!DeleteSelectedLine<CMessageRecordPurchaseProduct>(lineGrid, &lines, selectedLine))
         return;
-    }
-    lines.erase(lines.begin() + selectedLine);
-    FillLines();
     RecalcTotals();
     selectedLine = -1;
 }
 
 void CDialogPruchase::OnUnitButton(ReportRecord* record, int itemIndex)
 {
-    auto* row = dynamic_cast<CMessageRecordPurchaseProduct*>(record);
-    if (!row || itemIndex != kUnitCell || viewOnly)
+    if (itemIndex != kUnitCell || viewOnly)
         return;
-    lines = GridLines();
-    const int index = row->GetIndex();
-    if (index < 0 || index >= static_cast<int>(lines.size()))
-        return;
-    PurchaseProductInfo& line = lines[static_cast<size_t>(index)];
-    if (!PickLineUnit(this, line, &PurchaseProductInfo::unit))
-        return;
-    line.totalprice = PurchaseLineTotal(line);
-    row->SetInfo(index, line);
-    lineGrid->Populate();
-    RecalcTotals();
+    if (ChangeLineUnit(
+            lineGrid, &lines, dynamic_cast<CMessageRecordPurchaseProduct*>(record),
+            [this](PurchaseProductInfo& line) {
+                return PickLineUnit(this, line, &PurchaseProductInfo::unit);
+            },
+            PurchaseLineTotal))
+        RecalcTotals();
 }
 
 PurchaseInfo CDialogPruchase::FormBill(std::vector<PurchaseProductInfo>* formLines) const

@@ -11,7 +11,6 @@
 #include "lists/MessageRecordPurchaseProductDetail.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
-#include "platform/report/ReportMarkup.h"
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecordItem.h"
 #include "purchase/DialogPruchase.h"
@@ -130,7 +129,7 @@ void CPurchaseDetailView::OnOpening()
 
 bool CPurchaseDetailView::LoadRows()
 {
-    m_rows.clear();
+    m_lines.Clear();
     if (!g_currentUser.loggedIn)
         return true;
     SqlCondition where = VisibleRows();
@@ -138,19 +137,17 @@ bool CPurchaseDetailView::LoadRows()
         where = where && DayRangeCondition(QStringLiteral("purchasetime"),
                                            period->FirstDay().toString(QStringLiteral("yyyy-MM-dd")),
                                            period->LastDay().toString(QStringLiteral("yyyy-MM-dd")));
-    const QString sql = where.sql.isEmpty() ? QStringLiteral("1 = 1") : where.sql;
-    const bool ok = QueryRowsWhere<Line>(sql, where.params, &m_rows);
-    if (!ok)
-        ShowMessage(QStringLiteral("查询purchaseproduct失败"));
+    const bool ok = m_lines.Load(where, QStringLiteral("查询purchaseproduct失败"));
+    std::vector<Line>& rows = m_lines.rows;
     if (Filter(kSupplierFilter)->IsOn() && !m_supplierEdit->text().isEmpty()) {
         const QString wanted = m_supplierEdit->text();
-        std::erase_if(m_rows, [&](const Line& l) { return !l.supplier.contains(wanted, Qt::CaseSensitive); });
+        std::erase_if(rows, [&](const Line& l) { return !l.supplier.contains(wanted, Qt::CaseSensitive); });
     }
     // an empty condition narrows nothing
     if (const CStripFilter* c = Filter(kConditionFilter); c->IsOn() && !c->Text().isEmpty()) {
         const QString wanted = c->Text();
         const int field = c->FieldIndex();
-        std::erase_if(m_rows, [&](const Line& l) {
+        std::erase_if(rows, [&](const Line& l) {
             return !ConditionText(l, field).contains(wanted, Qt::CaseSensitive);
         });
     }
@@ -159,14 +156,12 @@ bool CPurchaseDetailView::LoadRows()
 
 void CPurchaseDetailView::FillList()
 {
-    List()->ResetContent();
+    // the records make their cells (the purchase number a link) when first drawn or asked for
+    m_lines.Fill(List());
     double num = 0;
     double innum = 0;
     Money total;
-    for (const Line& l : m_rows) {
-        ReportRecord* record = List()->AddRecord(new CMessageRecordPurchaseProductDetail(l));
-        if (ReportRecordItem* item = record->GetItem(kPurchaseNoCell))
-            item->SetCaption(ReportMarkup::HyperlinkBlock(l.purchaseno));
+    for (const Line& l : m_lines.rows) {
         num = AddQuantities(num, l.num);
         innum = AddQuantities(innum, l.innum);
         total += Money::FromDouble(l.totalprice);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "common/listpage/ListPage.h"
+#include "common/listpage/ListRecordRows.h"
 #include "data/PurchaseRows.h"
+#include "lists/MessageRecordPurchaseProductDetail.h"
 #include "lists/ReportColumnInfo.h"
 
 #include <vector>
@@ -25,7 +27,7 @@ public:
     ~CPurchaseDetailView() override;
 
     QLineEdit* SupplierEdit() const { return m_supplierEdit; }
-    const std::vector<PurchaseProductInfo>& Rows() const { return m_rows; }
+    const std::vector<PurchaseProductInfo>& Rows() const { return m_lines.rows; }
     void OnPurchaseLinkClick(ReportRecord* record);
 
 protected:
@@ -34,7 +36,7 @@ protected:
     void OnOpening() override;
 
 private:
-    std::vector<PurchaseProductInfo> m_rows;
+    ListRecordRows<PurchaseProductInfo, CMessageRecordPurchaseProductDetail> m_lines;
     QLineEdit* m_supplierEdit = nullptr;
 };
 

@@ -12,7 +12,6 @@
 #include "lists/MessageRecordPurchase.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
-#include "platform/report/ReportMarkup.h"
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecordItem.h"
 #include "platform/report/ReportRecords.h"
@@ -76,19 +75,6 @@ std::vector<TextField> OtherFields()
 
 } // namespace
 
-void MarkPurchaseLinks(ReportRecord* record, const PurchaseInfo& purchase)
-{
-    if (!record)
-        return;
-    if (ReportRecordItem* item = record->GetItem(CPurchaseView::kPaidCell))
-        item->SetCaption(ReportMarkup::HyperlinkBlock(
-            PurchasePaidText(purchase.haspaid), purchase.haspaid != 0 ? QString() : QStringLiteral("Red")));
-    if (ReportRecordItem* item = record->GetItem(CPurchaseView::kInStorageCell))
-        item->SetCaption(
-            ReportMarkup::HyperlinkBlock(PurchaseInStorageText(purchase.needinstorage),
-                                         purchase.needinstorage == 0 ? QString() : QStringLiteral("Red")));
-}
-
 PurchaseInfo PurchaseOfRecord(const ReportRecord* record)
 {
     PurchaseInfo info;
@@ -122,7 +108,8 @@ CPurchaseView::CPurchaseView(QWidget* parent) : CListPage(parent)
         const PurchaseInfo p = PurchaseOfRecord(record);
         if (p.purchaseid == 0 || !DeletePurchaseWithLines(p.purchaseid))
             return false;
-        std::erase_if(m_purchases, [&p](const PurchaseInfo& x) { return x.purchaseid == p.purchaseid; });
+        m_purchases.Release();
+        std::erase_if(m_purchases.rows, [&p](const PurchaseInfo& x) { return x.purchaseid == p.purchaseid; });
         return true;
     };
     decl.remove.failedText = QStringLiteral("删除采购单失败");
@@ -156,17 +143,13 @@ bool CPurchaseView::LoadRows()
     if (!g_currentUser.loggedIn)
         return true;
     List()->ResetContent();
-    m_purchases.clear();
     SqlCondition where = VisibleRows();
     if (const CStripFilter* period = Filter(kPeriodFilter); period->IsOn())
         where = where && DayRangeCondition(QStringLiteral("purchasetime"),
                                            period->FirstDay().toString(QStringLiteral("yyyy-MM-dd")),
                                            period->LastDay().toString(QStringLiteral("yyyy-MM-dd")));
-    const QString sql = where.sql.isEmpty() ? QStringLiteral("1 = 1") : where.sql;
-    if (!QueryRowsWhere<PurchaseInfo>(sql, where.params, &m_purchases)) {
-        ShowMessage(QStringLiteral("查询数据库purchase失败"));
+    if (!m_purchases.Load(where, QStringLiteral("查询数据库purchase失败")))
         return false;
-    }
     ApplyMemoryFilters();
     return true;
 }
@@ -174,7 +157,7 @@ bool CPurchaseView::LoadRows()
 void CPurchaseView::ApplyMemoryFilters()
 {
     auto keep = [this](auto test) {
-        std::erase_if(m_purchases, [&](const PurchaseInfo& p) { return !test(p); });
+        std::erase_if(m_purchases.rows, [&](const PurchaseInfo& p) { return !test(p); });
     };
     if (const CStripFilter* f = Filter(kInStorageFilter); f->IsOn())
         keep([i = f->CurrentIndex()](const PurchaseInfo& p) { return p.needinstorage == i; });
@@ -191,31 +174,26 @@ void CPurchaseView::ApplyMemoryFilters()
     }
 }
 
-ReportRecord* CPurchaseView::AddPurchaseRecord(const PurchaseInfo& purchase)
-{
-    ReportRecord* record = List()->AddRecord(new CMessageRecordPurchase(purchase));
-    MarkPurchaseLinks(record, purchase);
-    return record;
-}
-
 void CPurchaseView::RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase)
 {
-    if (auto* r = dynamic_cast<CMessageRecordPurchase*>(record)) {
-        r->SetInfo(r->GetIndex(), purchase);
-        MarkPurchaseLinks(record, purchase);
-    }
-    for (PurchaseInfo& p : m_purchases)
-        if (p.purchaseid == purchase.purchaseid)
-            p = purchase;
+    // the record's cells, its links included, and the loaded row show the purchase as stored
+    if (auto* r = dynamic_cast<CMessageRecordPurchase*>(record))
+        m_purchases.Rewrite(r, r->GetIndex(), purchase, &PurchaseInfo::purchaseid);
     RowsChanged();
 }
 
 void CPurchaseView::FillList()
 {
-    List()->ResetContent();
-    for (const PurchaseInfo& p : m_purchases)
-        AddPurchaseRecord(p);
-    RowsChanged();
+    // the records make their cells from the rows when they are first drawn or asked for
+    m_purchases.Fill(List());
+    Money total;
+    Money needpay;
+    for (const PurchaseInfo& p : m_purchases.rows) {
+        total += Money::FromDouble(p.purchaseacc);
+        needpay += Money::FromDouble(p.needpay);
+    }
+    List()->Populate();
+    ShowTotals(static_cast<int>(m_purchases.rows.size()), total, needpay);
 }
 
 void CPurchaseView::RowsChanged()
@@ -224,14 +202,18 @@ void CPurchaseView::RowsChanged()
     Money total;
     Money needpay;
     ReportRecords* records = List()->GetRecords();
-    for (int i = 0; i < records->GetCount(); ++i) {
-        const PurchaseInfo p = PurchaseOfRecord(records->GetAt(i));
-        total += Money::FromDouble(p.purchaseacc);
-        needpay += Money::FromDouble(p.needpay);
-    }
-    SetStatusText(QStringLiteral("数目: %1, 采购金额: %2, 应付金额: %3")
-                      .arg(records->GetCount())
-                      .arg(total.Text(), needpay.Text()));
+    for (int i = 0; i < records->GetCount(); ++i)
+        if (const auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i))) {
+            total += Money::FromDouble(r->CellNumber(kAmountCell));
+            needpay += Money::FromDouble(r->CellNumber(kNeedPayCell));
+        }
+    ShowTotals(records->GetCount(), total, needpay);
+}
+
+void CPurchaseView::ShowTotals(int count, Money total, Money needpay)
+{
+    SetStatusText(
+        QStringLiteral("数目: %1, 采购金额: %2, 应付金额: %3").arg(count).arg(total.Text(), needpay.Text()));
 }
 
 void CPurchaseView::OnAddPurchase()
@@ -245,8 +227,7 @@ void CPurchaseView::OnAddPurchase()
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK)
         return; // the editor stored the purchase and its lines in its OK
-    m_purchases.push_back(editor.purchase);
-    AddPurchaseRecord(editor.purchase);
+    m_purchases.Append(List(), editor.purchase);
     RowsChanged();
 }
 

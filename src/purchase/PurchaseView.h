@@ -1,7 +1,10 @@
 #pragma once
 
 #include "common/listpage/ListPage.h"
+#include "common/listpage/ListRecordRows.h"
+#include "data/Money.h"
 #include "data/PurchaseRows.h"
+#include "lists/MessageRecordPurchase.h"
 
 #include <vector>
 
@@ -21,7 +24,9 @@ public:
     static constexpr int kPaidFilter = 1290;
     static constexpr int kOtherFilter = 1291;
     static constexpr int kStatusFilter = 1292;
+    static constexpr int kAmountCell = 3;
     static constexpr int kPaidCell = 4;
+    static constexpr int kNeedPayCell = 5;
     static constexpr int kInStorageCell = 6;
 
     explicit CPurchaseView(QWidget* parent = nullptr);
@@ -32,7 +37,7 @@ public:
     void OnLinkClick(ReportRecord* record, int itemIndex);
     // The link commands: entry 0 or 1 of the menu of the paid or stock-in cell.
     void RunLinkCommand(ReportRecord* record, int itemIndex, int entry);
-    const std::vector<PurchaseInfo>& Purchases() const { return m_purchases; }
+    const std::vector<PurchaseInfo>& Purchases() const { return m_purchases.rows; }
     int selectedIndex = -1;
 
 protected:
@@ -43,12 +48,11 @@ protected:
 
 private:
     void ApplyMemoryFilters();
-    ReportRecord* AddPurchaseRecord(const PurchaseInfo& purchase);
     void RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase);
+    // "数目: …, 采购金额: …, 应付金额: …".
+    void ShowTotals(int count, Money total, Money needpay);
 
-    std::vector<PurchaseInfo> m_purchases;
+    ListRecordRows<PurchaseInfo, CMessageRecordPurchase> m_purchases;
 };
 
-// Puts the purchase's paid and stock-in labels into the row as links (red while not done).
-void MarkPurchaseLinks(ReportRecord* record, const PurchaseInfo& purchase);
 PurchaseInfo PurchaseOfRecord(const ReportRecord* record);

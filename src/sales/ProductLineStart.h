@@ -31,3 +31,15 @@ void StartLineFromProduct(Line& l, const ProductInfo& p, QString* const (&ownFie
     l.includetax = 1;
     l.perprice = p.declareprice;
 }
+
+// A line started from the product as above, at the product's cost price: what is bought from a
+// supplier or sent out (purchase and delivery lines, with their own fields selfdef0 … selfdef11).
+template <class Line> Line StartLineAtCostPrice(const ProductInfo& p)
+{
+    Line l;
+    QString* const own[12] = {&l.selfdef0, &l.selfdef1, &l.selfdef2, &l.selfdef3, &l.selfdef4,  &l.selfdef5,
+                              &l.selfdef6, &l.selfdef7, &l.selfdef8, &l.selfdef9, &l.selfdef10, &l.selfdef11};
+    StartLineFromProduct(l, p, own);
+    l.perprice = p.costprice;
+    return l;
+}

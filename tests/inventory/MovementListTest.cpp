@@ -4,6 +4,7 @@
 #include "inventory/DialogOutStorageBill.h"
 #include "inventory/InventoryViews.h"
 #include "lists/MyReport.h"
+#include "platform/report/ReportMarkup.h"
 #include "platform/report/ReportRecords.h"
 
 #include <QPushButton>
@@ -59,6 +60,10 @@ TEST_F(MovementListTest, FiltersByDirectionAndOpensTheBillOfAMovementReadOnly)
     }
     EXPECT_DOUBLE_EQ(view.Movements()[0].num, 4.0);
     EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 1"));
+    // the bill number is the link that opens the bill
+    const auto* shown = dynamic_cast<const CMessageRecord*>(view.List()->GetRecords()->GetAt(0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetItem(4)->GetCaption(), ReportMarkup::HyperlinkBlock(view.Movements()[0].billname));
 
     bool opened = false;
     script.Next<CDialogOutStorageBill>([&](CDialogOutStorageBill* d) {

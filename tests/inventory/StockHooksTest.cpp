@@ -8,6 +8,8 @@
 #include "inventory/DialogOutStorageBill.h"
 #include "inventory/InventoryViews.h"
 #include "lists/MyReport.h"
+#include "lists/PlanStatus.h"
+#include "platform/report/ReportMarkup.h"
 #include "platform/report/ReportRecords.h"
 #include "products/OtherModuleDialogs.h"
 #include "sales/DialogReturnGoods.h"
@@ -169,6 +171,8 @@ TEST_F(StockHooksTest, StockOutBeforeDeliveryLowersStockOnceAndChecksItFirst)
     view.OnInitialUpdate();
     ASSERT_EQ(view.List()->GetRecords()->GetCount(), 1);
     ReportRecord* row = view.List()->GetRecords()->GetAt(0);
+    EXPECT_EQ(row->GetItem(2)->GetCaption(),
+              ReportMarkup::HyperlinkBlock(QStringLiteral("未发货"), QStringLiteral("Red")));
     int delivered = 0;
     StockBillDeliveryDialog().Install(
         [&](const OutStorageBillInfo& bill, const std::vector<InStorageInfo>& lines) {
@@ -181,7 +185,8 @@ TEST_F(StockHooksTest, StockOutBeforeDeliveryLowersStockOnceAndChecksItFirst)
     view.OnDeliveryLinkClick(row, 2);
     EXPECT_EQ(LoadOutStorageBill(edit.bill.outstoragebillid).outstoragestatus, 1);
     EXPECT_EQ(delivered, 2);
-    view.OnDeliveryLinkClick(row, 2); // complete: no link any more
+    EXPECT_EQ(row->GetItem(2)->GetCaption(), FinishedLabel()); // complete: no link any more
+    view.OnDeliveryLinkClick(row, 2);
     EXPECT_EQ(delivered, 2);
 }
 

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "data/Money.h"
+#include "data/ProductRows.h"
+#include "lists/ListTexts.h"
+#include "lists/MyReport.h"
+#include "platform/Dialogs.h"
+#include "platform/report/ReportRecords.h"
+
+#include <algorithm>
+#include <vector>
+
+// The product-line grid of a bill editor (deliveries, purchases): one record of class Record per
+// line of the editor's `lines`, in order. A record shows only some of its line's fields; what it
+// does not show (the discount among others) comes from the line it was made from, so the grid is
+// always read back over `lines` and `lines` always refilled into the grid after it changes.
+// Record has GetInfo(row, Line*) and SetInfo(row, Line); `lineTotal` is the bill's line formula.
+
+// Refills the grid with one record per line.
+template <class Record, class Line> void FillLineGrid(CMyReport* grid, const std::vector<Line>& lines)
+{
+    grid->ResetContent();
+    for (const Line& l : lines)
+        grid->AddRecord(new Record(l));
+    grid->Populate();
+}
+
+// The lines as the grid shows them now (edits included).
+template <class Record, class Line>
+std::vector<Line> ReadLineGrid(const CMyReport* grid, const std::vector<Line>& lines)
+{
+    std::vector<Line> shown;
+    ReportRecords* records = grid->GetRecords();
+    for (int i = 0; i < records->GetCount(); ++i) {
+        auto* r = dynamic_cast<Record*>(records->GetAt(i));
+        if (!r)
+            continue;
+        Line l = i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : Line();
+        r->GetInfo(i, &l);
+        shown.push_back(l);
+    }
+    return shown;
+}
+
+// What the lines add up to: the quantity and the exact money total.
+struct LineGridSums
+{
+    double num = 0;
+    Money total;
+};
+
+// Reads the grid back into `lines`, puts each line's total by the one line formula (an editor
+// that only shows the bill keeps the stored totals) and adds the lines up.
+template <class Record, class Line, class LineTotal>
+LineGridSums RecalcLineGrid(CMyReport* grid, std::vector<Line>* lines, bool viewOnly, LineTotal lineTotal)
+{
+    LineGridSums sums;
+    ReportRecords* records = grid->GetRecords();
+    std::vector<Line> shown = ReadLineGrid<Record>(grid, *lines);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        Line& l = shown[i];
+        const double total = lineTotal(l);
+        if (!viewOnly && total != l.totalprice) {
+            l.totalprice = total;
+            if (auto* r = dynamic_cast<Record*>(records->GetAt(static_cast<int>(i))))
+                r->SetInfo(static_cast<int>(i), l);
+        }
+        sums.num = AddQuantities(sums.num, l.num);
+        sums.total += Money::FromDouble(l.totalprice);
+    }
+    *lines = std::move(shown);
+    grid->Populate();
+    return sums;
+}
+
+// Appends a line for each chosen product that has none yet (`startLine` makes it) and refills
+// the grid.
+template <class Record, class Line, class StartLine>
+void AddProductLines(CMyReport* grid, std::vector<Line>* lines, const std::vector<ProductInfo>& chosen,
+                     StartLine startLine)
+{
+    *lines = ReadLineGrid<Record>(grid, *lines);
+    for (const ProductInfo& p : chosen) {
+        if (std::any_of(lines->begin(), lines->end(),
+                        [&p](const Line& l) { return l.productid == p.productid; }))
+            continue;
+        lines->push_back(startLine(p));
+    }
+    FillLineGrid<Record>(grid, *lines);
+}
+
+// Removes the selected line and refills the grid; false after the message when none is selected.
+template <class Record, class Line>
+bool DeleteSelectedLine(CMyReport* grid, std::vector<Line>* lines, int selected)
+{
+    *lines = ReadLineGrid<Record>(grid, *lines);
+    if (selected < 0 || selected >= static_cast<int>(lines->size())) {
+        ShowMessage(PleaseSelectText());
+        return false;
+    }
+    lines->erase(lines->begin() + selected);
+    FillLineGrid<Record>(grid, *lines);
+    return true;
+}
+
+// The unit button of a line's row: `pickUnit(line)` lets the user choose the line's unit (false
+// when he cancels); the line is then priced again and its row rewritten. False when nothing changed.
+template <class Record, class Line, class PickUnit, class LineTotal>
+bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, PickUnit pickUnit,
+                    LineTotal lineTotal)
+{
+    if (!row)
+        return false;
+    *lines = ReadLineGrid<Record>(grid, *lines);
+    const int index = row->GetIndex();
+    if (index < 0 || index >= static_cast<int>(lines->size()))
+        return false;
+    Line& line = (*lines)[static_cast<size_t>(index)];
+    if (!pickUnit(line))
+        return false;
+    line.totalprice = lineTotal(line);
+    row->SetInfo(index, line);
+    grid->Populate();
+    return true;
+}
