@@ -8,6 +8,7 @@
 
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "data/Seeding.h"
 #include "platform/AppPaths.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 // Before the QApplication: the offscreen platform unless QT_QPA_PLATFORM names another.
 inline void UseOffscreenUnlessTold()
@@ -97,4 +99,36 @@ inline void PrintListFigures(const char* what, size_t bareRows, int shown, const
     std::printf("  view query + fill          %10.1f %10.1f\n", view.wallMs, view.cpuMs);
     std::printf("  view / bare                %10.2f %10.2f\n", view.wallMs / bare.wallMs,
                 view.cpuMs / bare.cpuMs);
+}
+
+// The settings tables a fresh database gets on the first login; false, with the reason printed,
+// when they cannot be filled.
+inline bool SeedSettingsTables()
+{
+    if (SeedConfigTables() != 0)
+        return true;
+    std::fprintf(stderr, "cannot fill the settings tables\n");
+    return false;
+}
+
+// One measured case of a benchmark that compares views with bare statements.
+struct BenchCase
+{
+    const char* name;
+    size_t bareRows = 0;
+    size_t viewRows = 0;
+    BestTime bare;
+    BestTime view;
+};
+
+// The cases as a table: rows on each side, wall and CPU ms, and the ratios.
+inline void PrintBenchCases(const std::vector<BenchCase>& cases, const char* bareRowsTitle,
+                            const char* viewRowsTitle)
+{
+    std::printf("%-30s %6s %6s %9s %9s %9s %9s %7s %7s\n", "case", bareRowsTitle, viewRowsTitle, "bare",
+                "bare cpu", "view", "view cpu", "ratio", "cpu r.");
+    for (const BenchCase& c : cases)
+        std::printf("%-30s %6zu %6zu %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f\n", c.name, c.bareRows, c.viewRows,
+                    c.bare.wallMs, c.bare.cpuMs, c.view.wallMs, c.view.cpuMs, c.view.wallMs / c.bare.wallMs,
+                    c.view.cpuMs / c.bare.cpuMs);
 }

@@ -19,6 +19,7 @@
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportColumns.h"
 
+#include "BenchSetup.h"
 #include "BenchTiming.h"
 
 #include <QApplication>
@@ -152,24 +153,14 @@ void BareScan(const QString& path, const QString& pattern, size_t* rowCount, Bes
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int customers = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int importRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
-    QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    const int customers = CountArgument(argc, argv, 1, 100000);
+    const int importRows = CountArgument(argc, argv, 2, 10000);
+    CBenchDatabase database;
+    if (!database.ok)
         return 1;
-    }
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
+    const QString path = database.Path();
     CreateCustomers(customers);
 
     // Timed figures are the best of three runs (BenchTiming.h).
@@ -228,7 +219,7 @@ int main(int argc, char** argv)
     // Export: every row the list shows through the list's export command (kind "客户", the file
     // picker and the messages answered), written to .xlsx. Its peak memory is the process's
     // highest resident size while it runs (the peak is reset before it starts).
-    const QString exported = dir.path() + QStringLiteral("/export.xlsx");
+    const QString exported = g_appDir + QStringLiteral("/export.xlsx");
     SetModalHook([](QDialog*) { return static_cast<int>(IDOK); });
     SetPickHook([&exported](PickKind, const QString&, const QString&) { return exported; });
     QStringList exportMessages;
@@ -274,7 +265,7 @@ int main(int argc, char** argv)
             cells << row.value(captions.indexOf(caption));
         importSheet.push_back(cells);
     }
-    const QString importPath = dir.path() + QStringLiteral("/import.xlsx");
+    const QString importPath = g_appDir + QStringLiteral("/import.xlsx");
     WriteXlsxSheet(importPath, CustomerSheetName(), importCaptions, importSheet, &werror);
     ImportOutcome outcome;
     BestTime importTime;

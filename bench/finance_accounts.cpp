@@ -9,7 +9,7 @@
 #include "finance/BankAccInfoView.h"
 #include "finance/BankAccountStore.h"
 
-#include "BenchDatabase.h"
+#include "BenchSetup.h"
 #include "BenchTiming.h"
 
 #include <QApplication>
@@ -107,15 +107,15 @@ size_t BareScan(sqlite3* db, const std::vector<const char*>& statements)
 
 int main(int argc, char** argv)
 {
-    PreferOffscreenPlatform();
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int movements = BenchArgument(argc, argv, 1, 50000);
-    const int receipts = BenchArgument(argc, argv, 2, 100000);
-    const int advances = BenchArgument(argc, argv, 3, 20000);
-    QTemporaryDir dir;
-    const QString path = OpenBenchDatabase(dir);
-    if (path.isEmpty())
+    const int movements = CountArgument(argc, argv, 1, 50000);
+    const int receipts = CountArgument(argc, argv, 2, 100000);
+    const int advances = CountArgument(argc, argv, 3, 20000);
+    CBenchDatabase database;
+    if (!database.ok)
         return 1;
+    const QString path = database.Path();
     CreateRows(movements, receipts, advances);
 
     sqlite3* db = nullptr;

@@ -10,7 +10,7 @@
 #include "finance/PlanStore.h"
 #include "finance/YingShouView.h"
 
-#include "BenchDatabase.h"
+#include "BenchSetup.h"
 #include "ListBench.h"
 
 #include <QApplication>
@@ -69,13 +69,13 @@ void CreatePlans(int plans)
 
 int main(int argc, char** argv)
 {
-    PreferOffscreenPlatform();
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int plans = BenchArgument(argc, argv, 1, 100000);
-    QTemporaryDir dir;
-    const QString path = OpenBenchDatabase(dir);
-    if (path.isEmpty())
+    const int plans = CountArgument(argc, argv, 1, 100000);
+    CBenchDatabase database;
+    if (!database.ok)
         return 1;
+    const QString path = database.Path();
     CreatePlans(plans);
 
     CYingShouView receivable;

@@ -8,7 +8,7 @@
 #include "finance/ReceiptStore.h"
 #include "finance/YingShouRecordView.h"
 
-#include "BenchDatabase.h"
+#include "BenchSetup.h"
 #include "ListBench.h"
 
 #include <QApplication>
@@ -52,13 +52,13 @@ void CreateRows(int receipts)
 
 int main(int argc, char** argv)
 {
-    PreferOffscreenPlatform();
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int receipts = BenchArgument(argc, argv, 1, 100000);
-    QTemporaryDir dir;
-    const QString path = OpenBenchDatabase(dir);
-    if (path.isEmpty())
+    const int receipts = CountArgument(argc, argv, 1, 100000);
+    CBenchDatabase database;
+    if (!database.ok)
         return 1;
+    const QString path = database.Path();
     CreateRows(receipts);
 
     CYingShouRecord view;

@@ -10,7 +10,7 @@
 #include "messaging/sms/SmsRecipientListCtrl.h"
 
 #include "BareScan.h"
-#include "BenchDatabase.h"
+#include "BenchSetup.h"
 #include "BenchTiming.h"
 
 #include <QApplication>
@@ -48,14 +48,14 @@ bool CreateRecords(int count, const QString& member)
 
 int main(int argc, char** argv)
 {
-    PreferOffscreenPlatform();
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int count = BenchArgument(argc, argv, 1, 100000);
-    const int rounds = BenchArgument(argc, argv, 2, 5);
-    QTemporaryDir dir;
-    const QString path = OpenBenchDatabase(dir);
-    if (path.isEmpty())
+    const int count = CountArgument(argc, argv, 1, 100000);
+    const int rounds = CountArgument(argc, argv, 2, 5);
+    CBenchDatabase database;
+    if (!database.ok)
         return 1;
+    const QString path = database.Path();
     if (!CreateRecords(count, g_currentUser.name)) {
         std::fprintf(stderr, "cannot store the send records\n");
         return 1;

@@ -19,6 +19,8 @@
 #include "stats/ProductAnlysisView.h"
 #include "stats/TradeAnalysisView.h"
 
+#include "BareScan.h"
+#include "BenchSetup.h"
 #include "BenchTiming.h"
 
 #include <QApplication>
@@ -117,32 +119,7 @@ size_t BareAggregate(sqlite3* db, const char* sql, const std::vector<QByteArray>
     std::vector<std::vector<QVariant>> rows;
     best->Run([&] {
         rows.clear();
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        for (size_t i = 0; i < values.size(); ++i)
-            sqlite3_bind_text(stmt, static_cast<int>(i) + 1, values[i].constData(),
-                              static_cast<int>(values[i].size()), SQLITE_TRANSIENT);
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::vector<QVariant> row;
-            row.reserve(static_cast<size_t>(columns));
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER:
-                    row.emplace_back(sqlite3_column_int64(stmt, c));
-                    break;
-                case SQLITE_FLOAT:
-                    row.emplace_back(sqlite3_column_double(stmt, c));
-                    break;
-                default:
-                    row.emplace_back(
-                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                          sqlite3_column_bytes(stmt, c)));
-                }
-            }
-            rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(stmt);
+        StepRows(db, sql, values, &rows);
     });
     return rows.size();
 }
@@ -155,42 +132,21 @@ int GroupingIndex(const std::vector<CustomerColumnInfo>& columns, const QString&
     return -1;
 }
 
-struct Case
-{
-    const char* name;
-    size_t bareRows = 0;
-    size_t viewRows = 0;
-    BestTime bare;
-    BestTime view;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int orders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int linesPerOrder = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
-    const int customers = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 20000;
-    QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    const int orders = CountArgument(argc, argv, 1, 100000);
+    const int linesPerOrder = CountArgument(argc, argv, 2, 3);
+    const int customers = CountArgument(argc, argv, 3, 20000);
+    CBenchDatabase database;
+    if (!database.ok)
         return 1;
-    }
-    if (SeedConfigTables() == 0) {
-        std::fprintf(stderr, "cannot fill the settings tables\n");
+    const QString path = database.Path();
+    if (!SeedSettingsTables())
         return 1;
-    }
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
     for (int i = 0; i < kMembers; ++i) {
         DeptMemberInfo m;
         m.name = Member(i);
@@ -207,7 +163,7 @@ int main(int argc, char** argv)
     const QDate from(2023, 1, 1), to(2026, 12, 31);
     const std::vector<QByteArray> fourYears{"2023-01-01", "2027-01-01"};
     const std::vector<QByteArray> oneYear{"2026-01-01", "2027-01-01"};
-    std::vector<Case> cases(6);
+    std::vector<BenchCase> cases(6);
 
     // The customers per area, added in the four years.
     cases[0].name = "customer analysis by area";
@@ -355,12 +311,7 @@ int main(int argc, char** argv)
     std::printf("rows: %d customers, %d orders, %d lines, %d members, %d products\n", customers, orders,
                 orders * linesPerOrder, kMembers, kProducts);
     std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
-    std::printf("%-28s %6s %6s %9s %9s %9s %9s %7s %7s\n", "case", "groups", "rows", "bare", "bare cpu",
-                "view", "view cpu", "ratio", "cpu r.");
-    for (const Case& c : cases)
-        std::printf("%-28s %6zu %6zu %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f\n", c.name, c.bareRows, c.viewRows,
-                    c.bare.wallMs, c.bare.cpuMs, c.view.wallMs, c.view.cpuMs, c.view.wallMs / c.bare.wallMs,
-                    c.view.cpuMs / c.bare.cpuMs);
+    PrintBenchCases(cases, "groups", "rows");
     g_localDb.Close();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "team/TargetRecords.h"
 
 #include "BareScan.h"
+#include "BenchSetup.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -126,42 +127,21 @@ size_t BareAggregates(sqlite3* db, const std::vector<BareQuery>& queries, BestTi
     return rows.size();
 }
 
-struct Case
-{
-    const char* name;
-    size_t bareRows = 0;
-    size_t viewRows = 0;
-    BestTime bare;
-    BestTime view;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int orders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int customers = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 50000;
-    const int contacts = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 200000;
-    QTemporaryDir dir;
-    g_appDir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    const QString path = dir.path() + QStringLiteral("/data.db");
-    g_localDb.SetPath(path);
-    QString error;
-    if (!g_localDb.Open(&error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+    const int orders = CountArgument(argc, argv, 1, 100000);
+    const int customers = CountArgument(argc, argv, 2, 50000);
+    const int contacts = CountArgument(argc, argv, 3, 200000);
+    CBenchDatabase database;
+    if (!database.ok)
         return 1;
-    }
-    if (SeedConfigTables() == 0) {
-        std::fprintf(stderr, "cannot fill the settings tables\n");
+    const QString path = database.Path();
+    if (!SeedSettingsTables())
         return 1;
-    }
-    g_currentUser.loggedIn = 1;
-    g_currentUser.name = QStringLiteral("admin");
-    g_currentUser.rightId = -1;
     std::vector<DeptMemberInfo> members;
     for (int i = 0; i < kMembers; ++i) {
         DeptMemberInfo m;
@@ -178,7 +158,7 @@ int main(int argc, char** argv)
     const std::vector<QByteArray> year{"2026-01-01", "2027-01-01"};
     const std::vector<QByteArray> month{"2026-06-01", "2026-07-01"};
     const std::vector<QByteArray> monthTargets{"2026-06-30", "2026-06-01"};
-    std::vector<Case> cases(5);
+    std::vector<BenchCase> cases(5);
 
     // The appraisal of the year: deals, new customers and contacts per member and day.
     cases[0].name = "appraisal of a year";
@@ -237,7 +217,7 @@ int main(int argc, char** argv)
          "select procpersion, donecustomer from targetinfo where begtime <= ? and endtime >= ?"},
     };
     for (size_t p = 0; p < std::size(pages); ++p) {
-        Case& c = cases[p + 1];
+        BenchCase& c = cases[p + 1];
         c.name = pages[p].name;
         for (int run = 0; run < kRuns; ++run)
             c.bareRows =
@@ -261,12 +241,7 @@ int main(int argc, char** argv)
     std::printf("rows: %d members, %d orders, %d customers, %d contact records, %d targets\n", kMembers,
                 orders, customers, contacts, kMembers * 4 * 13);
     std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
-    std::printf("%-30s %6s %6s %9s %9s %9s %9s %7s %7s\n", "case", "bare", "lines", "bare", "bare cpu",
-                "view", "view cpu", "ratio", "cpu r.");
-    for (const Case& c : cases)
-        std::printf("%-30s %6zu %6zu %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f\n", c.name, c.bareRows, c.viewRows,
-                    c.bare.wallMs, c.bare.cpuMs, c.view.wallMs, c.view.cpuMs, c.view.wallMs / c.bare.wallMs,
-                    c.view.cpuMs / c.bare.cpuMs);
+    PrintBenchCases(cases, "bare", "lines");
     g_localDb.Close();
     return 0;
 }
