@@ -28,42 +28,78 @@ QString DayKey(const QString& text)
     return when.isValid() ? when.date().toString(kDayFormat) : QString();
 }
 
+// True in SQL for a date text of the stored form "yyyy-MM-dd" (with or without a time).
+QString StoredDayForm(const QString& column)
+{
+    return QStringLiteral("(%1 glob '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' or %1 glob "
+                          "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] *')")
+        .arg(column);
+}
+
 // More names than this go in further statements (the engine's limit of bound values).
 constexpr int kNamesPerStatement = 500;
 
-// Runs "select <owner>, <columns>, <date> from <table> where <owner> in (names) and <period>" (a
-// statement per 500 names) and hands each row with its owner and day key to `onRow`; rows whose
-// date is no date are left out. False when a query failed.
+// The statements test the owner as "+<owner> in (...)", so that the engine finds the rows by the
+// period's date index, not by the owner's index, which holds the owners' rows of every year.
+//
+// Runs `sql` ("... where <owner> in (%1) ...") once per 500 names, %1 taking their marks, with
+// the names bound first and then `params`, and hands every row to `onRow` as the engine steps it.
+// False when a query failed.
+template <class OnRow>
+bool StepForNames(const QString& sql, const QStringList& names, const QVariantList& params, OnRow onRow)
+{
+    for (qsizetype first = 0; first < names.size(); first += kNamesPerStatement) {
+        const QStringList part = names.mid(first, kNamesPerStatement);
+        QStringList marks;
+        QVariantList values;
+        for (const QString& n : part) {
+            marks << QStringLiteral("?");
+            values << n;
+        }
+        values += params;
+        if (!g_localDb.StepQuery(sql.arg(marks.join(QStringLiteral(", "))), values, onRow))
+            return false;
+    }
+    return true;
+}
+
+// Runs "select <owner>, <columns>, <date> from <table> where <owner> in (names) and <period>" and
+// hands each row with its owner and day key to `onRow` (the row's columns from 1 on are
+// `columns`); rows whose date is no date are left out. False when a query failed.
 template <class OnRow>
 bool ForEachRowInPeriod(const QString& columns, const QString& table, const QString& owner,
                         const QString& dateColumn, const QStringList& names, const QDate& from,
                         const QDate& to, OnRow onRow)
 {
     const SqlCondition period = IndexedDayRange(dateColumn, from, to);
-    for (qsizetype first = 0; first < names.size(); first += kNamesPerStatement) {
-        const QStringList part = names.mid(first, kNamesPerStatement);
-        QStringList marks;
-        QVariantList params;
-        for (const QString& n : part) {
-            marks << QStringLiteral("?");
-            params << n;
-        }
-        params += period.params;
-        if (!g_localDb.ExecQuery(
-                QStringLiteral("select %1 as owner, %2, %3 from %4 where %1 in (%5) and (%6)")
-                    .arg(owner, columns, dateColumn, table, marks.join(QStringLiteral(", ")), period.sql),
-                params))
-            return false;
-        for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
-            QString date, who;
-            g_localDb.GetStringField(dateColumn, &date);
-            g_localDb.GetStringField(QStringLiteral("owner"), &who);
-            const QString day = DayKey(date);
+    return StepForNames(QStringLiteral("select %1, %2, %3 from %4 where +%1 in (%5) and (%6)")
+                            .arg(owner, columns, dateColumn, table, QStringLiteral("%1"), period.sql),
+                        names, period.params, [&](const CSqliteRowView& row) {
+                            const QString day = DayKey(row.Text(row.ColumnCount() - 1));
+                            if (!day.isEmpty())
+                                onRow(row.Text(0), day, row);
+                        });
+}
+
+// Counts the rows of `table` per owner and day of the period, as ForEachRowInPeriod would hand
+// them over one by one: the engine groups the rows by owner and by the day of a date of the stored
+// form "yyyy-MM-dd" (with or without a time), or by the whole text of another date, whose day is
+// then parsed. False when a query failed.
+template <class OnCount>
+bool CountPerDay(const QString& table, const QString& owner, const QString& dateColumn,
+                 const QStringList& names, const QDate& from, const QDate& to, OnCount onCount)
+{
+    const SqlCondition period = IndexedDayRange(dateColumn, from, to);
+    return StepForNames(
+        QStringLiteral(
+            "select %1, case when %2 then substr(%3, 1, 10) else %3 end, count(*) from %4 where +%1 in (%5) "
+            "and (%6) group by 1, 2")
+            .arg(owner, StoredDayForm(dateColumn), dateColumn, table, QStringLiteral("%1"), period.sql),
+        names, period.params, [&](const CSqliteRowView& row) {
+            const QString day = DayKey(row.Text(1));
             if (!day.isEmpty())
-                onRow(who, day);
-        }
-    }
-    return true;
+                onCount(row.Text(0), day, row.Int(2));
+        });
 }
 
 } // namespace
@@ -88,7 +124,11 @@ SqlCondition IndexedDayRange(const QString& column, const QDate& from, const QDa
     // find without reading the rest.
     const SqlCondition range{QStringLiteral("%1 >= ? and %1 < ?").arg(column),
                              {from.toString(kDayFormat), to.addDays(1).toString(kDayFormat)}};
-    return range && DayRangeCondition(column, from.toString(kDayFormat), to.toString(kDayFormat));
+    // A text of the stored form "yyyy-MM-dd" (with or without a time) in the range is a day of the
+    // period already: only other texts need the day comparison.
+    const SqlCondition storedForm{StoredDayForm(column), {}};
+    return range &&
+           (storedForm || DayRangeCondition(column, from.toString(kDayFormat), to.toString(kDayFormat)));
 }
 
 MemberAppraisal ComputeMemberAppraisal(const QString& name, const QDate& from, const QDate& to)
@@ -124,18 +164,16 @@ std::vector<MemberAppraisal> ComputeMembersAppraisal(const QStringList& names, c
     const bool dealsRead = ForEachRowInPeriod(
         QStringLiteral("transactionid, doneprice, ispaid, yingshouprice, contactneed, contactstatus"),
         QStringLiteral("transactionlog"), QStringLiteral("seller"), QStringLiteral("donetime"), distinct,
-        from, to, [&](const QString& who, const QString& key) {
+        from, to, [&](const QString& who, const QString& key, const CSqliteRowView& row) {
             MemberAppraisal* r = of(who);
             if (!r)
                 return;
-            int id = 0, paid = 0, need = 0, status = 0;
-            double done = 0, owed = 0;
-            g_localDb.GetIntField(QStringLiteral("transactionid"), &id);
-            g_localDb.GetFloatField(QStringLiteral("doneprice"), &done);
-            g_localDb.GetIntField(QStringLiteral("ispaid"), &paid);
-            g_localDb.GetFloatField(QStringLiteral("yingshouprice"), &owed);
-            g_localDb.GetIntField(QStringLiteral("contactneed"), &need);
-            g_localDb.GetIntField(QStringLiteral("contactstatus"), &status);
+            const int id = row.Int(1);
+            const double done = row.Float(2);
+            const int paid = row.Int(3);
+            const double owed = row.Float(4);
+            const int need = row.Int(5);
+            const int status = row.Int(6);
             const double unreceived = paid == 0 ? owed : 0.0;
             const int unsent = need != 0 && status == 0 ? 1 : 0;
             for (MemberStatInfo* s : {&r->total, &r->daily[key]}) {
@@ -150,25 +188,24 @@ std::vector<MemberAppraisal> ComputeMembersAppraisal(const QStringList& names, c
 
     // New customers, by the day they were added.
     const bool customersRead =
-        dealsRead && ForEachRowInPeriod(QStringLiteral("customerid"), QStringLiteral("customers"),
-                                        QStringLiteral("seller"), QStringLiteral("addtime"), distinct, from,
-                                        to, [&](const QString& who, const QString& key) {
-                                            if (MemberAppraisal* r = of(who)) {
-                                                r->total.newCustomers += 1;
-                                                r->daily[key].newCustomers += 1;
-                                            }
-                                        });
+        dealsRead &&
+        CountPerDay(QStringLiteral("customers"), QStringLiteral("seller"), QStringLiteral("addtime"),
+                    distinct, from, to, [&](const QString& who, const QString& key, int count) {
+                        if (MemberAppraisal* r = of(who)) {
+                            r->total.newCustomers += count;
+                            r->daily[key].newCustomers += count;
+                        }
+                    });
 
     // Contacts, by the day they were written down (not the day of the contact).
     if (customersRead)
-        ForEachRowInPeriod(QStringLiteral("contactrecordid"), QStringLiteral("contactrecord"),
-                           QStringLiteral("member"), QStringLiteral("addtime"), distinct, from, to,
-                           [&](const QString& who, const QString& key) {
-                               if (MemberAppraisal* r = of(who)) {
-                                   r->total.contactCount += 1;
-                                   r->daily[key].contactCount += 1;
-                               }
-                           });
+        CountPerDay(QStringLiteral("contactrecord"), QStringLiteral("member"), QStringLiteral("addtime"),
+                    distinct, from, to, [&](const QString& who, const QString& key, int count) {
+                        if (MemberAppraisal* r = of(who)) {
+                            r->total.contactCount += count;
+                            r->daily[key].contactCount += count;
+                        }
+                    });
 
     for (qsizetype i = 0; i < names.size(); ++i) {
         const size_t first = slot.value(names[i]);

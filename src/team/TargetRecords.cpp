@@ -206,10 +206,11 @@ bool ComputeTargetAssessment(TargetMeasure measure, const std::vector<QString>& 
     const QString begin = from.toString(kTargetDayFormat), end = to.toString(kTargetDayFormat);
     std::vector<double> actuals(members.size(), 0.0), targets(members.size(), 0.0);
 
-    // The actual values: the period's rows of the members, summed per seller by the engine.
+    // The actual values: the period's rows, summed per seller by the engine; the sums of sellers
+    // who are not members are passed over (a test of the names in the statement costs more than
+    // the few groups it saves).
     const QString dateColumn = QLatin1String(m.dateColumn);
-    const SqlCondition actualWhere =
-        IndexedDayRange(dateColumn, from, to) && NamesCondition(QStringLiteral("seller"), members);
+    const SqlCondition actualWhere = IndexedDayRange(dateColumn, from, to);
     const QString actualSql = QStringLiteral("select seller as name, %1 as value from %2")
                                   .arg(QLatin1String(m.actualValue), QLatin1String(m.table));
     if (!AddValuesByName(actualSql, actualWhere, QStringLiteral(" group by seller"), members, actuals)) {

@@ -48,6 +48,10 @@ TEST_F(AppraisalTest, CountsTheDaysOfThePeriodWholeAndTheUnpaidRuleOnMemberAndDa
     AddCustomer(who, QStringLiteral("2013-10-05 10:00:00"));
     Contact(who, QStringLiteral("2013-09-10 09:00:00"), QStringLiteral("2013-07-01 09:00:00")); // by addtime
     Contact(who, QStringLiteral("2013-08-10 09:00:00"), QStringLiteral("2013-09-10 09:00:00"));
+    // rows of one day count together, whatever the time or its absence
+    AddCustomer(who, QStringLiteral("2013-09-05"));
+    Contact(who, QStringLiteral("2013-09-10 18:00:00"), QString());
+    Contact(who, QStringLiteral("2013-09-31 08:00:00"), QString()); // no such day: out
 
     const MemberAppraisal a = ComputeMemberAppraisal(who, QDate(2013, 9, 1), QDate(2013, 9, 30));
     EXPECT_EQ(a.total.dealCount, 3); // two deals of customer 7 count twice
@@ -55,8 +59,8 @@ TEST_F(AppraisalTest, CountsTheDaysOfThePeriodWholeAndTheUnpaidRuleOnMemberAndDa
     EXPECT_DOUBLE_EQ(a.total.unreceivedAmount, 70.5);
     EXPECT_DOUBLE_EQ(a.total.receivedAmount, 260);
     EXPECT_EQ(a.total.unsentContracts, 1);
-    EXPECT_EQ(a.total.newCustomers, 1);
-    EXPECT_EQ(a.total.contactCount, 1);
+    EXPECT_EQ(a.total.newCustomers, 2);
+    EXPECT_EQ(a.total.contactCount, 2);
     EXPECT_EQ(a.transactions, (std::vector<int>{2, 3, 4}));
 
     ASSERT_EQ(a.daily.size(), 30u);
@@ -64,8 +68,8 @@ TEST_F(AppraisalTest, CountsTheDaysOfThePeriodWholeAndTheUnpaidRuleOnMemberAndDa
     EXPECT_EQ(first.dealCount, 2);
     EXPECT_DOUBLE_EQ(first.unreceivedAmount, 40); // the paid deal's 50 is not owed on its day either
     EXPECT_DOUBLE_EQ(first.receivedAmount, 260);
-    EXPECT_EQ(a.daily.at(QStringLiteral("2013-09-05")).newCustomers, 1);
-    EXPECT_EQ(a.daily.at(QStringLiteral("2013-09-10")).contactCount, 1);
+    EXPECT_EQ(a.daily.at(QStringLiteral("2013-09-05")).newCustomers, 2);
+    EXPECT_EQ(a.daily.at(QStringLiteral("2013-09-10")).contactCount, 2);
     MemberStatInfo sum;
     for (const auto& [day, s] : a.daily) {
         sum.dealCount += s.dealCount;
