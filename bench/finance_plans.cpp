@@ -1,20 +1,27 @@
 // The plan lists with a busy business: 100,000 receivable plans and 100,000 payable plans over
-// four years. Opens the receivable plan list over all plans (mode -1, the debt period off) and
-// the payable plan list with its period off, each beside a bare SQLite scan of the same rows in
-// the same run (BareScan.h), and the loader alone, to tell reading from filling.
+// four years, and 20,000 advances received and paid drawn on by 100,000 receipts and payments
+// (with 5,000 direct deductions). Opens the receivable plan list over all plans (mode -1, the debt
+// period off), the payable plan list with its period off and the advance list over all dates,
+// each beside a bare SQLite scan of the same rows in the same run (BareScan.h), and the loader
+// alone, to tell reading from filling.
 //
-//     bench_finance_plans [plans]   (default 100000, of each kind)
+//     bench_finance_plans [plans] [advances]   (default 100000 plans of each kind, 20000
+//                                               advances, five receipts or payments each)
 #include "common/listpage/FilterStrip.h"
 #include "data/PurchaseFinanceHelpers.h"
+#include "finance/AdvanceStore.h"
 #include "finance/PayPlanView.h"
 #include "finance/PlanStore.h"
+#include "finance/PreShouFuAddView.h"
 #include "finance/YingShouView.h"
 
 #include "BenchSetup.h"
 #include "ListBench.h"
 
 #include <QApplication>
+#include <QDate>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 
@@ -65,6 +72,71 @@ void CreatePlans(int plans)
     transaction.Commit();
 }
 
+// `advances` advances, half received and half paid, in a few categories each; five receipts or
+// payments drawing on each (picked at random) and one direct deduction for every fourth.
+void CreateAdvances(int advances)
+{
+    const QString received[] = {QStringLiteral("预收货款"), QStringLiteral("定金"), QStringLiteral("押金")};
+    const QString paid[] = {QStringLiteral("预付货款"), QStringLiteral("预付租金"), QStringLiteral("保证金")};
+    std::mt19937 rng(23);
+    std::vector<PrePayShouInfo> stored;
+    stored.reserve(static_cast<size_t>(advances));
+    DbTransaction transaction;
+    for (int i = 0; i < advances; ++i) {
+        PrePayShouInfo a;
+        a.inouttype = static_cast<int>(rng() % 2);
+        a.yewutype = a.inouttype; // customers pay ahead, suppliers are paid ahead
+        a.customerid = static_cast<int>(rng() % 5000) + 1;
+        a.compname = QStringLiteral("往来单位%1").arg(a.customerid);
+        const double amount = static_cast<double>(rng() % 10000000 + 100000) / 100.0;
+        (a.inouttype == 0 ? a.preshoumoney : a.prepaymoney) = amount;
+        a.prepayshoutype = a.inouttype == 0 ? received[rng() % 3] : paid[rng() % 3];
+        a.owetime = Day(rng);
+        a.addtime = a.owetime;
+        a.prepayshouno = QStringLiteral("YS: 20260101-%1").arg(i);
+        a.responspersion = QStringLiteral("成员%1").arg(rng() % 30);
+        a.addpersion = QStringLiteral("admin");
+        a.paymethod = QStringLiteral("转账");
+        a.summary = QStringLiteral("用途");
+        InsertPrePayShou(a);
+        a.prepayshouid = i + 1;
+        stored.push_back(a);
+    }
+    for (int i = 0; i < advances * 5; ++i) {
+        const PrePayShouInfo& a = stored[rng() % stored.size()];
+        YingShouRecordInfo r;
+        r.prepayrecordid = a.prepayshouid;
+        r.type = a.inouttype;
+        r.yewutype = a.inouttype;
+        r.customerid = a.customerid;
+        r.compname = a.compname;
+        r.decpremoney = std::floor(AdvanceAmount(a) * 100.0 / 20.0) / 100.0;
+        (r.type == 0 ? r.inmoneyrecord : r.outmoneyrecord) = r.decpremoney;
+        r.owetime = Day(rng);
+        r.addtime = r.owetime;
+        r.yingshoutype = r.type == 0 ? QStringLiteral("销售收入") : QStringLiteral("货款");
+        r.recvno = QStringLiteral("SK: 20260101-%1").arg(i);
+        r.responspersion = a.responspersion;
+        r.addpersion = QStringLiteral("admin");
+        InsertYingShouRecord(r);
+    }
+    for (int i = 0; i < advances; i += 4) {
+        const PrePayShouInfo& a = stored[static_cast<size_t>(i)];
+        PrePayShouInfo d;
+        d.customerid = a.prepayshouid;
+        d.compname = a.compname;
+        d.inouttype = a.inouttype;
+        d.yewutype = 3;
+        d.prepayshoutype = DirectDeductionCategory();
+        (d.inouttype == 0 ? d.preshoumoney : d.prepaymoney) = -10.0;
+        d.owetime = a.owetime;
+        d.addtime = a.owetime;
+        d.addpersion = QStringLiteral("admin");
+        InsertPrePayShou(d);
+    }
+    transaction.Commit();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,11 +144,13 @@ int main(int argc, char** argv)
     UseOffscreenUnlessTold();
     QApplication app(argc, argv);
     const int plans = CountArgument(argc, argv, 1, 100000);
+    const int advances = CountArgument(argc, argv, 2, 20000);
     CBenchDatabase database;
     if (!database.ok)
         return 1;
     const QString path = database.Path();
     CreatePlans(plans);
+    CreateAdvances(advances);
 
     CYingShouView receivable;
     receivable.OnInitialUpdate();
@@ -99,5 +173,23 @@ int main(int argc, char** argv)
                       {},
                       [&] { LoadPlanRows({}, &payableRows); },
                       [&] { return payable.Plans().size(); }});
+
+    // The advance list over all dates; the bare scan reads the advances and the two grouped sums of what drew
+    // on them.
+    CPreShouFuAddView advanceList;
+    advanceList.OnInitialUpdate();
+    // Its period cannot be switched off: it spans every advance.
+    advanceList.Filter(CPreShouFuAddView::kPeriodFilter)->SetPeriod(QDate(2000, 1, 1), QDate(2099, 12, 31));
+    std::vector<PrePayShouInfo> advanceRows;
+    MeasureListQuery(path, advanceList,
+                     {"advances, all dates",
+                      "select * from prepayshou where yewutype != 3;"
+                      "select prepayrecordid, round(sum(decpremoney) * 100) from yingshourecord "
+                      "where prepayrecordid != 0 group by prepayrecordid;"
+                      "select customerid, round(sum(preshoumoney) * 100), round(sum(prepaymoney) * 100) "
+                      "from prepayshou where yewutype = 3 and customerid != 0 group by customerid",
+                      {},
+                      [&] { LoadAdvances(advanceList.ListCondition(), &advanceRows); },
+                      [&] { return advanceList.Advances().size(); }});
     return 0;
 }

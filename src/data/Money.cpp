@@ -244,6 +244,11 @@ std::optional<Money> Money::FromTypedText(const QString& text)
 
 double Money::ToDouble() const
 {
+    // Cents a double holds exactly divide to the nearest double of the amount, as the text would
+    // read; only larger ones go through the text.
+    constexpr qint64 kExact = qint64(1) << 53;
+    if (m_cents > -kExact && m_cents < kExact)
+        return static_cast<double>(m_cents) / 100.0;
     return Text().toDouble();
 }
 

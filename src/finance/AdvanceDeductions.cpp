@@ -9,11 +9,10 @@
 
 namespace {
 
-Money CentsField(const QString& column)
+// A sum in cents as the query rounded it.
+Money Cents(const CSqliteRowView& row, int column)
 {
-    double cents = 0.0;
-    g_localDb.GetFloatField(column, &cents);
-    return Money::FromCents(static_cast<qint64>(std::llround(cents)));
+    return Money::FromCents(static_cast<qint64>(std::llround(row.Float(column))));
 }
 
 } // namespace
@@ -35,32 +34,25 @@ bool ComputeAdvanceDeductions(std::vector<PrePayShouInfo>& advances, const SqlCo
     const QString chosen = QStringLiteral(" in (select prepayshouid from prepayshou where ") +
                            (which.isEmpty() ? QStringLiteral("1 = 1") : which.sql) + QStringLiteral(")");
 
-    if (!g_localDb.ExecQuery(
+    // Both sums are stepped as the engine groups them, keeping no result.
+    std::map<int, Money> drawn;
+    if (!g_localDb.StepQuery(
             QStringLiteral("select prepayrecordid as id, round(sum(decpremoney) * 100) as drawn "
                            "from yingshourecord where prepayrecordid != 0 and prepayrecordid") +
                 chosen + QStringLiteral(" group by prepayrecordid"),
-            which.params))
+            which.params, [&drawn](const CSqliteRowView& row) { drawn[row.Int(0)] = Cents(row, 1); }))
         return false;
-    std::map<int, Money> drawn;
-    for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow()) {
-        int id = 0;
-        g_localDb.GetIntField(QStringLiteral("id"), &id);
-        drawn[id] = CentsField(QStringLiteral("drawn"));
-    }
 
-    if (!g_localDb.ExecQuery(
+    std::map<int, std::pair<Money, Money>> direct;
+    if (!g_localDb.StepQuery(
             QStringLiteral("select customerid as id, round(sum(preshoumoney) * 100) as shou, "
                            "round(sum(prepaymoney) * 100) as pay from prepayshou "
                            "where yewutype = 3 and customerid != 0 and customerid") +
                 chosen + QStringLiteral(" group by customerid"),
-            which.params))
+            which.params, [&direct](const CSqliteRowView& row) {
+                direct[row.Int(0)] = {Cents(row, 1), Cents(row, 2)};
+            }))
         return false;
-    std::map<int, std::pair<Money, Money>> direct;
-    for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow()) {
-        int id = 0;
-        g_localDb.GetIntField(QStringLiteral("id"), &id);
-        direct[id] = {CentsField(QStringLiteral("shou")), CentsField(QStringLiteral("pay"))};
-    }
 
     for (PrePayShouInfo& a : advances) {
         const bool received = a.inouttype == 0;

@@ -37,8 +37,9 @@ int DeletePrePayShou(int prepayshouid)
 bool LoadAdvances(const SqlCondition& where, std::vector<PrePayShouInfo>* out)
 {
     const SqlCondition advances = SqlCondition{QStringLiteral("yewutype != 3"), {}} && where;
+    // Stepped straight into the rows: a list of every advance is read without a result copy.
     std::vector<PrePayShouInfo> rows;
-    if (!QueryRowsWhere(advances.sql, advances.params, &rows))
+    if (!StepRowsInto(TableOf<PrePayShouInfo>().SelectSql() + advances.sql, advances.params, &rows))
         return false;
     for (PrePayShouInfo& a : rows) {
         a.deductedmoney = 0.0;
