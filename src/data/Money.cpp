@@ -231,6 +231,13 @@ constexpr int kQuantityPlaces = 6;
 
 Money Money::FromDouble(double value)
 {
+    // An amount of whole cents, as almost every stored one is, needs no text: its cents divided by
+    // 100 give the very same double, and below 10^12 no other amount of whole cents does.
+    if (std::isfinite(value) && std::fabs(value) < 1e12) {
+        const double cents = std::round(value * 100.0);
+        if (cents / 100.0 == value)
+            return FromCents(static_cast<qint64>(cents));
+    }
     return FromCents(RoundedUnits(DecimalOf(value), 2));
 }
 

@@ -44,8 +44,20 @@ TEST(MoneyTest, LineTotalsRoundOnceHalfAwayFromZero)
 TEST(MoneyTest, StoredAmountsAreTheirDecimalValueRoundedOnce)
 {
     const std::pair<double, const char*> cases[] = {
-        {12.345, "12.35"}, {12.344, "12.34"}, {0.125, "0.13"},  {-0.005, "-0.01"},
-        {-0.004, "0.00"},  {2.675, "2.68"},   {1e-300, "0.00"}, {123456789012.5, "123456789012.50"},
+        {12.345, "12.35"},
+        {12.344, "12.34"},
+        {0.125, "0.13"},
+        {-0.005, "-0.01"},
+        {-0.004, "0.00"},
+        {2.675, "2.68"},
+        {1e-300, "0.00"},
+        {123456789012.5, "123456789012.50"},
+        // whole cents, and sums of them that drifted off by a hair
+        {19.99, "19.99"},
+        {-0.01, "-0.01"},
+        {0.1 + 0.2, "0.30"},
+        {999999999999.99, "999999999999.99"},
+        {1e13 + 0.5, "10000000000000.50"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(Money::FromDouble(value).Text(), QLatin1String(text)) << value;
