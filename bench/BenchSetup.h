@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <random>
 #include <vector>
 
 // Before the QApplication: the offscreen platform unless QT_QPA_PLATFORM names another.
@@ -131,4 +132,21 @@ inline void PrintBenchCases(const std::vector<BenchCase>& cases, const char* bar
         std::printf("%-30s %6zu %6zu %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f\n", c.name, c.bareRows, c.viewRows,
                     c.bare.wallMs, c.bare.cpuMs, c.view.wallMs, c.view.cpuMs, c.view.wallMs / c.bare.wallMs,
                     c.view.cpuMs / c.bare.cpuMs);
+}
+
+// The name of the seeded member `i` ("销售01", ...).
+inline QString SellerName(int i)
+{
+    return QStringLiteral("销售%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+}
+
+// A random time of the four years 2023 to 2026, in the stored form.
+inline QString TimeInFourYears(std::mt19937& rng)
+{
+    return QStringLiteral("%1-%2-%3 %4:%5:00")
+        .arg(2023 + static_cast<int>(rng() % 4))
+        .arg(static_cast<int>(rng() % 12) + 1, 2, 10, QLatin1Char('0'))
+        .arg(static_cast<int>(rng() % 28) + 1, 2, 10, QLatin1Char('0'))
+        .arg(static_cast<int>(rng() % 24), 2, 10, QLatin1Char('0'))
+        .arg(static_cast<int>(rng() % 60), 2, 10, QLatin1Char('0'));
 }

@@ -43,32 +43,16 @@ constexpr int kMembers = 20;
 constexpr int kProducts = 20;
 const char* const kAreas[] = {"未知", "杭州", "成都", "北京", "上海"};
 
-QString Member(int i)
-{
-    return QStringLiteral("销售%1").arg(i + 1, 2, 10, QLatin1Char('0'));
-}
-
-// A time of the four years 2023 to 2026.
-QString Time(std::mt19937& rng)
-{
-    return QStringLiteral("%1-%2-%3 %4:%5:00")
-        .arg(2023 + static_cast<int>(rng() % 4))
-        .arg(static_cast<int>(rng() % 12) + 1, 2, 10, QLatin1Char('0'))
-        .arg(static_cast<int>(rng() % 28) + 1, 2, 10, QLatin1Char('0'))
-        .arg(static_cast<int>(rng() % 24), 2, 10, QLatin1Char('0'))
-        .arg(static_cast<int>(rng() % 60), 2, 10, QLatin1Char('0'));
-}
-
 void CreateRows(int orders, int linesPerOrder, int customers)
 {
     std::mt19937 rng(41);
     DbTransaction transaction;
     for (int c = 0; c < customers; ++c)
-        g_localDb.ExecSql(QStringLiteral("insert into customers (companyname, seller, area, customertype, "
-                                         "addtime) values (?, ?, ?, ?, ?)"),
-                          {QStringLiteral("杭州远景贸易有限公司%1").arg(c),
-                           Member(static_cast<int>(rng() % kMembers)), QString::fromUtf8(kAreas[rng() % 5]),
-                           QStringLiteral("VIP"), Time(rng)});
+        g_localDb.ExecSql(
+            QStringLiteral("insert into customers (companyname, seller, area, customertype, "
+                           "addtime) values (?, ?, ?, ?, ?)"),
+            {QStringLiteral("杭州远景贸易有限公司%1").arg(c), SellerName(static_cast<int>(rng() % kMembers)),
+             QString::fromUtf8(kAreas[rng() % 5]), QStringLiteral("VIP"), TimeInFourYears(rng)});
     for (int p = 1; p <= kProducts; ++p)
         g_localDb.ExecSql(QStringLiteral("insert into product (productid, productname, productno, specs, "
                                          "producttype, unit) values (?, ?, ?, ?, ?, ?)"),
@@ -76,8 +60,8 @@ void CreateRows(int orders, int linesPerOrder, int customers)
                            QStringLiteral("标准"), QStringLiteral("文具"), QStringLiteral("箱")});
     for (int o = 0; o < orders; ++o) {
         const int customer = static_cast<int>(rng() % static_cast<unsigned>(customers)) + 1;
-        const QString seller = Member(static_cast<int>(rng() % kMembers));
-        const QString time = Time(rng);
+        const QString seller = SellerName(static_cast<int>(rng() % kMembers));
+        const QString time = TimeInFourYears(rng);
         const QString sellno = QStringLiteral("XS%1").arg(o, 8, 10, QLatin1Char('0'));
         struct Line
         {
@@ -149,7 +133,7 @@ int main(int argc, char** argv)
         return 1;
     for (int i = 0; i < kMembers; ++i) {
         DeptMemberInfo m;
-        m.name = Member(i);
+        m.name = SellerName(i);
         m.memberid = i + 1;
         g_currentUser.allMembers.push_back(m);
     }

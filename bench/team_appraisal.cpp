@@ -35,22 +35,6 @@ namespace {
 constexpr int kMembers = 20;
 constexpr int kRuns = 5;
 
-QString Member(int i)
-{
-    return QStringLiteral("销售%1").arg(i + 1, 2, 10, QLatin1Char('0'));
-}
-
-// A time of the four years 2023 to 2026.
-QString Time(std::mt19937& rng)
-{
-    return QStringLiteral("%1-%2-%3 %4:%5:00")
-        .arg(2023 + static_cast<int>(rng() % 4))
-        .arg(static_cast<int>(rng() % 12) + 1, 2, 10, QLatin1Char('0'))
-        .arg(static_cast<int>(rng() % 28) + 1, 2, 10, QLatin1Char('0'))
-        .arg(static_cast<int>(rng() % 24), 2, 10, QLatin1Char('0'))
-        .arg(static_cast<int>(rng() % 60), 2, 10, QLatin1Char('0'));
-}
-
 void CreateRows(int orders, int customers, int contacts)
 {
     std::mt19937 rng(39);
@@ -59,12 +43,12 @@ void CreateRows(int orders, int customers, int contacts)
         g_localDb.ExecSql(
             QStringLiteral("insert into members (account, password, name, nickname, department, "
                            "memberright) values (?, '', ?, ?, 0, 0)"),
-            {QStringLiteral("m%1").arg(m), Member(m), Member(m)});
+            {QStringLiteral("m%1").arg(m), SellerName(m), SellerName(m)});
     for (int c = 0; c < customers; ++c)
         g_localDb.ExecSql(
             QStringLiteral("insert into customers (companyname, seller, addtime) values (?, ?, ?)"),
-            {QStringLiteral("杭州远景贸易有限公司%1").arg(c), Member(static_cast<int>(rng() % kMembers)),
-             Time(rng)});
+            {QStringLiteral("杭州远景贸易有限公司%1").arg(c), SellerName(static_cast<int>(rng() % kMembers)),
+             TimeInFourYears(rng)});
     for (int o = 0; o < orders; ++o) {
         const double price = static_cast<double>(rng() % 10000 + 100);
         const int paid = static_cast<int>(rng() % 2);
@@ -73,19 +57,19 @@ void CreateRows(int orders, int customers, int contacts)
                            "areadyrecvprice, yingshouprice, ispaid, contactneed, contactstatus, "
                            "donetime) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {static_cast<int>(rng() % static_cast<unsigned>(customers)) + 1,
-             Member(static_cast<int>(rng() % kMembers)), price, paid ? price : price / 2,
-             paid ? 0.0 : price / 2, paid, static_cast<int>(rng() % 2), 0, Time(rng)});
+             SellerName(static_cast<int>(rng() % kMembers)), price, paid ? price : price / 2,
+             paid ? 0.0 : price / 2, paid, static_cast<int>(rng() % 2), 0, TimeInFourYears(rng)});
     }
     for (int c = 0; c < contacts; ++c) {
-        const QString time = Time(rng);
+        const QString time = TimeInFourYears(rng);
         g_localDb.ExecSql(
             QStringLiteral("insert into contactrecord (member, addtime, contacttime) values (?, ?, ?)"),
-            {Member(static_cast<int>(rng() % kMembers)), time, time});
+            {SellerName(static_cast<int>(rng() % kMembers)), time, time});
     }
     for (int m = 0; m < kMembers; ++m)
         for (int year = 2023; year <= 2026; ++year) {
             TargetInfo t;
-            t.procpersion = Member(m);
+            t.procpersion = SellerName(m);
             t.targettype = YearTarget;
             t.begtime = QStringLiteral("%1-01-01").arg(year);
             t.endtime = QStringLiteral("%1-12-31").arg(year);
@@ -145,7 +129,7 @@ int main(int argc, char** argv)
     std::vector<DeptMemberInfo> members;
     for (int i = 0; i < kMembers; ++i) {
         DeptMemberInfo m;
-        m.name = Member(i);
+        m.name = SellerName(i);
         m.memberid = i + 1;
         members.push_back(m);
     }
