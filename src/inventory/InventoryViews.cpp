@@ -782,7 +782,7 @@ bool CInStorageView::LoadRows()
         return true;
     if (!m_moves.Load(FilterCondition(), QStringLiteral("查询数据库 instorage失败")))
         return false;
-    for (InStorageInfo& m : m_moves.rows)
+    for (InStorageInfo& m : m_moves.Rows())
         m.num = IsStockInKind(m.type) ? m.innum : m.outnum;
     return true;
 }

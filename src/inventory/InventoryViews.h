@@ -29,7 +29,7 @@ public:
     static constexpr int kStateFilter = 1289;
     static constexpr int kTextFilter = 1255;
 
-    const std::vector<InStorageBillInfo>& Bills() const { return m_bills.rows; }
+    const std::vector<InStorageBillInfo>& Bills() const { return m_bills.Rows(); }
 
     void OnAdd();
     void OnModify();
@@ -60,7 +60,7 @@ public:
     static constexpr int kStateFilter = 1289;
     static constexpr int kTextFilter = 1255;
 
-    const std::vector<OutStorageBillInfo>& Bills() const { return m_bills.rows; }
+    const std::vector<OutStorageBillInfo>& Bills() const { return m_bills.Rows(); }
 
     void OnAddBill();
     void OnModifyBill();
@@ -168,7 +168,7 @@ public:
     static constexpr int kKindFilter = 1255;
     static constexpr int kTextFilter = 1291;
 
-    const std::vector<InStorageInfo>& Movements() const { return m_moves.rows; }
+    const std::vector<InStorageInfo>& Movements() const { return m_moves.Rows(); }
 
     void OnBillLinkClick(ReportRecord* record, int itemIndex);
 

@@ -30,6 +30,15 @@ public:
         return &m_rows;
     }
 
+    // Before the rows change other than by appending or rewriting a row together with its record:
+    // the listed records go on showing the rows they were made from.
+    void Release()
+    {
+        if (m_store)
+            m_store->Keep(std::vector<Info>(m_rows));
+        m_store.reset();
+    }
+
     // Adds one record per row to the list (after the list's ResetContent).
     template <class Record> void AddRecords(ReportControl* list)
     {

@@ -138,7 +138,7 @@ bool CPurchaseDetailView::LoadRows()
                                            period->FirstDay().toString(QStringLiteral("yyyy-MM-dd")),
                                            period->LastDay().toString(QStringLiteral("yyyy-MM-dd")));
     const bool ok = m_lines.Load(where, QStringLiteral("查询purchaseproduct失败"));
-    std::vector<Line>& rows = m_lines.rows;
+    std::vector<Line>& rows = m_lines.Rows();
     if (Filter(kSupplierFilter)->IsOn() && !m_supplierEdit->text().isEmpty()) {
         const QString wanted = m_supplierEdit->text();
         std::erase_if(rows, [&](const Line& l) { return !l.supplier.contains(wanted, Qt::CaseSensitive); });
@@ -161,7 +161,7 @@ void CPurchaseDetailView::FillList()
     double num = 0;
     double innum = 0;
     Money total;
-    for (const Line& l : m_lines.rows) {
+    for (const Line& l : m_lines.Rows()) {
         num = AddQuantities(num, l.num);
         innum = AddQuantities(innum, l.innum);
         total += Money::FromDouble(l.totalprice);

@@ -27,7 +27,7 @@ public:
     ~CPurchaseDetailView() override;
 
     QLineEdit* SupplierEdit() const { return m_supplierEdit; }
-    const std::vector<PurchaseProductInfo>& Rows() const { return m_lines.rows; }
+    const std::vector<PurchaseProductInfo>& Rows() const { return m_lines.Rows(); }
     void OnPurchaseLinkClick(ReportRecord* record);
 
 protected:

@@ -109,7 +109,8 @@ CPurchaseView::CPurchaseView(QWidget* parent) : CListPage(parent)
         if (p.purchaseid == 0 || !DeletePurchaseWithLines(p.purchaseid))
             return false;
         m_purchases.Release();
-        std::erase_if(m_purchases.rows, [&p](const PurchaseInfo& x) { return x.purchaseid == p.purchaseid; });
+        std::erase_if(m_purchases.Rows(),
+                      [&p](const PurchaseInfo& x) { return x.purchaseid == p.purchaseid; });
         return true;
     };
     decl.remove.failedText = QStringLiteral("删除采购单失败");
@@ -157,7 +158,7 @@ bool CPurchaseView::LoadRows()
 void CPurchaseView::ApplyMemoryFilters()
 {
     auto keep = [this](auto test) {
-        std::erase_if(m_purchases.rows, [&](const PurchaseInfo& p) { return !test(p); });
+        std::erase_if(m_purchases.Rows(), [&](const PurchaseInfo& p) { return !test(p); });
     };
     if (const CStripFilter* f = Filter(kInStorageFilter); f->IsOn())
         keep([i = f->CurrentIndex()](const PurchaseInfo& p) { return p.needinstorage == i; });
@@ -188,12 +189,12 @@ void CPurchaseView::FillList()
     m_purchases.Fill(List());
     Money total;
     Money needpay;
-    for (const PurchaseInfo& p : m_purchases.rows) {
+    for (const PurchaseInfo& p : m_purchases.Rows()) {
         total += Money::FromDouble(p.purchaseacc);
         needpay += Money::FromDouble(p.needpay);
     }
     List()->Populate();
-    ShowTotals(static_cast<int>(m_purchases.rows.size()), total, needpay);
+    ShowTotals(static_cast<int>(m_purchases.Rows().size()), total, needpay);
 }
 
 void CPurchaseView::RowsChanged()

@@ -37,7 +37,7 @@ public:
     void OnLinkClick(ReportRecord* record, int itemIndex);
     // The link commands: entry 0 or 1 of the menu of the paid or stock-in cell.
     void RunLinkCommand(ReportRecord* record, int itemIndex, int entry);
-    const std::vector<PurchaseInfo>& Purchases() const { return m_purchases.rows; }
+    const std::vector<PurchaseInfo>& Purchases() const { return m_purchases.Rows(); }
     int selectedIndex = -1;
 
 protected:

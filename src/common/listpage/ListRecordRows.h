@@ -5,6 +5,7 @@
 #include "data/SteppedText.h"
 #include "lists/MyReport.h"
 #include "lists/RecordRowStore.h"
+#include "lists/ShownRows.h"
 #include "platform/Dialogs.h"
 
 #include <QLatin1String>
@@ -13,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-// The rows a list page loaded and the records that show them: each record makes its cells from
-// its row when they are first drawn or asked for, so a list of a year's rows fills about as fast
-// as its rows are read. Record is a CStoredRowRecord of Row made from (store, row index) or from
-// a row of its own.
-template <class Row, class Record> class ListRecordRows
+// The rows a list page loaded and the records that show them (ShownRows), with the loader and
+// the commands of the bill lists: each record makes its cells from its row when they are first
+// drawn or asked for, so a list of a year's rows fills about as fast as its rows are read. Record
+// is a CStoredRowRecord of Row made from (store, row index) or from a row of its own.
+template <class Row, class Record> class ListRecordRows : public ShownRows<Row>
 {
 public:
     using Store = RecordRowStore<Row>;
@@ -26,7 +27,7 @@ public:
     // the engine steps them; false after `failedText`, with no rows.
     bool Load(const SqlCondition& where, const QString& failedText)
     {
-        Clear();
+        std::vector<Row>& rows = *this->Start();
         QString from = QStringLiteral(" from ") + QLatin1String(TableOf<Row>().Name());
         if (!where.isEmpty())
             from += QStringLiteral(" where ") + where.sql;
@@ -61,15 +62,13 @@ public:
     void Fill(CMyReport* list)
     {
         list->ResetContent();
-        m_shown = std::make_shared<Store>(&rows);
-        for (size_t i = 0; i < rows.size(); ++i)
-            list->AddRecord(new Record(m_shown, static_cast<int>(i)));
+        this->template AddRecords<Record>(list);
     }
 
     // A row stored after the load (a new bill): kept with the rows and listed.
     void Append(CMyReport* list, const Row& row)
     {
-        rows.push_back(row);
+        this->Rows().push_back(row);
         // a record of its own copy, shown as the loaded ones are
         list->AddRecord(new Record(std::make_shared<const Store>(std::vector<Row>{row}), 0));
     }
@@ -79,34 +78,14 @@ public:
     template <class Key> void Rewrite(Record* record, int index, const Row& row, Key Row::*key)
     {
         record->SetInfo(index, row);
-        for (Row& r : rows)
+        for (Row& r : this->Rows())
             if (r.*key == row.*key)
                 r = row;
     }
 
     // No rows; the records still listed go on showing the rows they were made from.
-    void Clear()
-    {
-        if (m_shown)
-            m_shown->Keep(std::move(rows));
-        m_shown.reset();
-        rows.clear();
-    }
-
-    // Before `rows` change other than by Append or Rewrite: the records listed go on showing the
-    // rows they were made from.
-    void Release()
-    {
-        if (m_shown)
-            m_shown->Keep(std::vector<Row>(rows));
-        m_shown.reset();
-    }
-
-    std::vector<Row> rows;
+    void Clear() { this->Start(); }
 
 private:
     static constexpr size_t kBlockRows = 1024;
-
-    // The rows the listed records show their cells from (`rows`, until released).
-    std::shared_ptr<Store> m_shown;
 };
