@@ -64,16 +64,12 @@ bool CPageDialogYingShouRecord::LoadRows()
 
 void CPageDialogYingShouRecord::FillList()
 {
-    List()->ResetContent();
-    m_records.AddRecords<CMessageRecordYingShouRecord>(List());
-    List()->Populate();
-    SetStatusText(IncomeExpenseText(SumReceipts(m_records.Rows())));
+    SetStatusText(FillReceiptList(List(), m_records));
 }
 
 void CPageDialogYingShouRecord::RowsChanged()
 {
-    List()->Populate();
-    SetStatusText(IncomeExpenseText(SumShownReceipts(List())));
+    SetStatusText(RefreshReceiptList(List()));
 }
 
 void CPageDialogYingShouRecord::OnAddReceipt()

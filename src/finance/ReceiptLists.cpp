@@ -109,3 +109,17 @@ SqlCondition KindAndCategories(const QString& kindColumn, int kind, const QStrin
     }
     return where;
 }
+
+QString FillReceiptList(CMyReport* list, ShownRows<YingShouRecordInfo>& records)
+{
+    list->ResetContent();
+    records.AddRecords<CMessageRecordYingShouRecord>(list);
+    list->Populate();
+    return IncomeExpenseText(SumReceipts(records.Rows()));
+}
+
+QString RefreshReceiptList(CMyReport* list)
+{
+    list->Populate();
+    return IncomeExpenseText(SumShownReceipts(list));
+}

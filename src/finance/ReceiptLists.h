@@ -4,6 +4,7 @@
 #include "data/Money.h"
 #include "data/SqlCondition.h"
 #include "lists/ReportColumnInfo.h"
+#include "lists/ShownRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,3 +41,8 @@ SqlCondition KindAndCategories(const QString& kindColumn, int kind, const QStrin
 
 // "数目: %d, 总收入: %.2f, 总支出: %.2f, 盈亏: %.2f".
 QString IncomeExpenseText(const ReceiptSums& sums);
+
+// Lists the loaded receipts and payments anew; their status line.
+QString FillReceiptList(CMyReport* list, ShownRows<YingShouRecordInfo>& records);
+// Shows the list's rows after one was added, changed or removed; the status line of what it shows.
+QString RefreshReceiptList(CMyReport* list);

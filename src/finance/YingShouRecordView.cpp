@@ -98,16 +98,12 @@ bool CYingShouRecord::LoadRows()
 
 void CYingShouRecord::FillList()
 {
-    List()->ResetContent();
-    m_records.AddRecords<CMessageRecordYingShouRecord>(List());
-    List()->Populate();
-    SetStatusText(IncomeExpenseText(SumReceipts(m_records.Rows())));
+    SetStatusText(FillReceiptList(List(), m_records));
 }
 
 void CYingShouRecord::RowsChanged()
 {
-    List()->Populate();
-    SetStatusText(IncomeExpenseText(SumShownReceipts(List())));
+    SetStatusText(RefreshReceiptList(List()));
 }
 
 void CYingShouRecord::OnAddRecord()
