@@ -217,7 +217,7 @@ TEST_F(MailDialogsTest, RecipientsAndAttachmentsAreEditedInTheirWindows)
     d.recipientList->SelectOnly(0);
     d.OnDeleteRecipient();
     EXPECT_TRUE(d.recipients.empty());
-    EXPECT_EQ(d.selectedIndex, -1);
+    EXPECT_EQ(d.recipientList->GetSelectedCount(), 0);
 }
 
 TEST_F(MailDialogsTest, TemplatesLoadIntoTheBodyAndTheChosenOneBecomesTheDefault)

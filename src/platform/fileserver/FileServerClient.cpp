@@ -470,14 +470,15 @@ FileServerResult CFileServerClient::Delete(const QString& folder, const QString&
 }
 
 FileServerResult CFileServerClient::ListServerFolder(const QString& folder,
-                                                     std::vector<RemoteFileEntry>* entries)
+                                                     std::vector<RemoteFileEntry>* entries,
+                                                     const std::atomic_bool* cancel)
 {
     std::lock_guard lock(m_mutex);
     entries->clear();
     if (!IsSafeRemoteFolder(folder))
         return Fail(BadNameText(folder), false);
     QString error;
-    if (!EnsureConnected(&error))
+    if (!EnsureConnected(&error, cancel))
         return Fail(error, false);
     if (!SendAllBytes(m_socket, Request(Code::ListFolder, folder, {}), m_timeouts.replyMs))
         return Fail(SendFailedText(m_socket.LastError()), true);

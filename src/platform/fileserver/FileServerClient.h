@@ -104,8 +104,10 @@ public:
                             const std::atomic_bool* cancel = nullptr);
 
     // The files of a server folder with their digests. Entries whose names could leave the folder
-    // are dropped. Not ok when the server cannot be reached or the reply is malformed.
-    FileServerResult ListServerFolder(const QString& folder, std::vector<RemoteFileEntry>* entries);
+    // are dropped. Not ok when the server cannot be reached or the reply is malformed. A cancel
+    // stops the connecting; the reply itself is short and bounded by the reply limit.
+    FileServerResult ListServerFolder(const QString& folder, std::vector<RemoteFileEntry>* entries,
+                                      const std::atomic_bool* cancel = nullptr);
 
     // The MD5 (lower-case hex) of the server's copy of folder/name; empty on any failure, so it
     // never equals a local digest.
