@@ -178,6 +178,60 @@ TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmles
     EXPECT_NE(m_receiver.ShownUid(), m_receiver.mails[4].uid);
 }
 
+QByteArray Html(const QByteArray& subject, const QByteArray& html)
+{
+    return Crlf("From: someone@pelto.test\nTo: box@pelto.test\nSubject: " + subject +
+                "\nDate: Fri, 01 Mar 2024 09:30:00 +0800\nMIME-Version: 1.0\n"
+                "Content-Type: text/html; charset=utf-8\n\n") +
+           html + "\r\n";
+}
+
+QByteArray NestedTables(int n, const QByteArray& text)
+{
+    return QByteArray("<table><tr><td>").repeated(n) + text + QByteArray("</td></tr></table>").repeated(n);
+}
+
+TEST_F(MailReceiveTest, HostileHtmlShowsAtOnceInsteadOfCrashingOrFreezing)
+{
+    MessageLog log;
+    struct Case
+    {
+        QByteArray subject;
+        QByteArray html;
+        QString marker;
+    };
+    const Case cases[] = {
+        // the viewer's layout recursed once per table until the stack ran out
+        {"tables3000", NestedTables(3000, "bottom of 3000"), u"bottom of 3000"_s},
+        // minutes of layout for a message of less than a kilobyte
+        {"tables25", NestedTables(25, "bottom of 25"), u"bottom of 25"_s},
+        {"divs100000",
+         QByteArray("<div>").repeated(100000) + "bottom of divs" + QByteArray("</div>").repeated(100000),
+         u"bottom of divs"_s},
+    };
+    for (const Case& c : cases)
+        Put(QString::fromLatin1(c.subject), Html(c.subject, c.html));
+    Put(u"4.fine"_s, Html("fine", NestedTables(3, "three tables")));
+    Receive();
+    ASSERT_EQ(m_receiver.mails.size(), 4u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject.constData());
+        const int row = int(Subjects().indexOf(QString::fromLatin1(c.subject)));
+        ASSERT_GE(row, 0);
+        Show(row);
+        // laid out whole, as when the window shows it
+        EXPECT_GT(m_receiver.browser->document()->size().height(), 0);
+        EXPECT_TRUE(m_receiver.browser->toPlainText().contains(c.marker));
+        EXPECT_TRUE(ReadPage(m_receiver).contains(u"这封邮件"_s));
+    }
+    Show(int(Subjects().indexOf(u"fine"_s)));
+    EXPECT_GT(m_receiver.browser->document()->size().height(), 0);
+    const QString page = ReadPage(m_receiver);
+    EXPECT_TRUE(page.contains(QString::fromLatin1(NestedTables(3, "three tables")))) << page.toStdString();
+    EXPECT_FALSE(page.contains(u"这封邮件"_s));
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+}
+
 TEST_F(MailReceiveTest, DeletingTwoOfThreeLeavesTheRightOne)
 {
     MessageLog log;

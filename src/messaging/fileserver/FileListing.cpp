@@ -229,7 +229,8 @@ void OpenStoredFile(const FileInfo& stored, CWorkerThread* fetch)
         worker->Stop(); // the cancelled download leaves the old copy as it was
         failure = QStringLiteral("下载超时");
     } else if (!fetched->current && !fetched->result.ok) {
-        failure = fetched->result.message.isEmpty() ? QStringLiteral("下载没有完成") : fetched->result.message;
+        failure =
+            fetched->result.message.isEmpty() ? QStringLiteral("下载没有完成") : fetched->result.message;
     }
     const bool current = failure.isEmpty();
     if (!QFileInfo::exists(path)) {

@@ -46,7 +46,7 @@ public:
     std::vector<FileInfo> files;
     int sortedColumn = 0;
     bool sortDescending = false; // the layout file's, once read
-    int customerId = 0; // the id the editor had when the tab was made
+    int customerId = 0;          // the id the editor had when the tab was made
 
     CStripeListCtrl* list = nullptr;
     QRadioButton* allRadio = nullptr;

@@ -103,7 +103,7 @@ void CDialogRecvEmail::OnInitDialog()
     mailList->InsertColumn(0, QStringLiteral("序号"), Qt::AlignLeft, 50);
     mailList->InsertColumn(1, QStringLiteral("读否"), Qt::AlignLeft, 50);
     mailList->InsertColumn(2, QStringLiteral("时间"), Qt::AlignLeft, 150);
-    mailList->InsertColumn(3, QStringLiteral("发件人"), Qt::AlignLeft, 180);
+    mailList->InsertColumn(3, QStringLiteral("收件人"), Qt::AlignLeft, 180);
     mailList->InsertColumn(4, QStringLiteral("主题"), Qt::AlignLeft, 300);
     mailList->horizontalHeader()->setStretchLastSection(true);
     mailList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);

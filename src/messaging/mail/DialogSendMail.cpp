@@ -305,8 +305,8 @@ void CDialogSendMail::OnLoadTemplate()
         PickOpenFile(QStringLiteral("加载模板"), QStringLiteral("HTML files (*.htm *.html);;All Files (*)"));
     if (path.isEmpty())
         return;
-    const bool makeDefault = ShowMessage(QStringLiteral("是否将此模板设置未默认模板"), MB_YESNO | MB_ICONQUESTION,
-                                         QStringLiteral("询问")) == IDYES;
+    const bool makeDefault = ShowMessage(QStringLiteral("是否将此模板设置未默认模板"),
+                                         MB_YESNO | MB_ICONQUESTION, QStringLiteral("询问")) == IDYES;
     // a file becomes the default only once it was read
     if (!ReadHtmlIntoBody(path) || !makeDefault)
         return;

@@ -13,7 +13,8 @@ constexpr int kEndTagSearch = 256;
 
 bool IsOneOf(QStringView name, std::initializer_list<const char*> names)
 {
-    return std::any_of(names.begin(), names.end(), [name](const char* n) { return name == QLatin1String(n); });
+    return std::any_of(names.begin(), names.end(),
+                       [name](const char* n) { return name == QLatin1String(n); });
 }
 
 bool IsVoid(QStringView name)
@@ -36,8 +37,8 @@ bool IsTablePart(QStringView name)
 // Tags that end a line when only the text is shown.
 bool BreaksLine(QStringView name)
 {
-    return IsOneOf(name, {"br", "p", "div", "tr", "li", "table", "h1", "h2", "h3", "h4", "h5", "h6",
-                          "blockquote", "pre", "ul", "ol", "dl", "dt", "dd", "hr"});
+    return IsOneOf(name, {"br", "p",  "div",        "tr",  "li", "table", "h1", "h2", "h3", "h4",
+                          "h5", "h6", "blockquote", "pre", "ul", "ol",    "dl", "dt", "dd", "hr"});
 }
 
 bool IsNameStart(QChar c)
@@ -77,7 +78,8 @@ Markup ReadMarkup(const QString& html, qsizetype at)
     if (next == u'!' || next == u'?') {
         m.kind = Markup::Other;
         const bool comment = QStringView(html).mid(at, 4) == QLatin1String("<!--");
-        const qsizetype close = comment ? html.indexOf(QLatin1String("-->"), at + 4) : html.indexOf(u'>', at + 2);
+        const qsizetype close =
+            comment ? html.indexOf(QLatin1String("-->"), at + 4) : html.indexOf(u'>', at + 2);
         m.end = close < 0 ? n : close + (comment ? 3 : 1);
         return m;
     }
@@ -299,7 +301,7 @@ QString TextOnly(const QString& html, qsizetype maxChars)
     QString out = QStringLiteral("<p>");
     const qsizetype n = html.size();
     qsizetype i = 0;
-    int breaks = 0;
+    int breaks = 2; // no break before the first words
     const auto add = [&](QStringView text) {
         if (text.trimmed().isEmpty() && breaks > 0)
             return;
@@ -324,7 +326,8 @@ QString TextOnly(const QString& html, qsizetype maxChars)
         } else if ((m.kind == Markup::Start || m.kind == Markup::End) && BreaksLine(m.name) && breaks < 2) {
             out += QLatin1String("<br>");
             ++breaks;
-        } else if (m.kind == Markup::Start && (m.name == QLatin1String("td") || m.name == QLatin1String("th"))) {
+        } else if (m.kind == Markup::Start &&
+                   (m.name == QLatin1String("td") || m.name == QLatin1String("th"))) {
             add(u" ");
         }
     }

@@ -7,9 +7,9 @@
 // or crash the program: a body within these bounds shows in a fraction of a second.
 struct MailHtmlBounds
 {
-    int maxDepth = 40;          // open elements inside one another
-    int maxTableDepth = 4;      // tables inside tables
-    int maxElements = 20000;    // tags in the whole body
+    int maxDepth = 40;            // open elements inside one another
+    int maxTableDepth = 4;        // tables inside tables
+    int maxElements = 20000;      // tags in the whole body
     qsizetype maxChars = 1000000; // characters of the body
 };
 

@@ -36,7 +36,8 @@ QString BodyHtml(const ParsedMail& mail, QString* note)
         text += QStringLiteral(" …");
         *note = BoundedMailNote(BoundedMailHtml::Shape::TextOnly);
     }
-    return QStringLiteral("<p style=\"white-space: pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+    return QStringLiteral("<p style=\"white-space: pre-wrap\">") + text.toHtmlEscaped() +
+           QStringLiteral("</p>");
 }
 
 // "name (n).ext"

@@ -369,8 +369,8 @@ MailResult CurlList(Pop3Connection* pop3, std::vector<Pop3Entry>* entries)
         return result;
     }
     for (const auto& [number, size] : NumberedLines(sizes))
-        entries->push_back({number, QStringLiteral("#%1-%2").arg(number).arg(QString::fromLatin1(size)),
-                            size.toLongLong()});
+        entries->push_back(
+            {number, QStringLiteral("#%1-%2").arg(number).arg(QString::fromLatin1(size)), size.toLongLong()});
     return result;
 }
 
