@@ -306,7 +306,6 @@ TEST_F(MailReceiveTest, DeletingTwoOfThreeLeavesTheRightOne)
     ASSERT_EQ(Subjects(), (QStringList{u"first"_s, u"second"_s, u"third"_s}));
 
     m_receiver.mailList->clearSelection();
-    m_receiver.selectedRow = -1;
     m_receiver.OnDeleteMail();
     EXPECT_EQ(log.Last(), u"请选择"_s);
 
