@@ -158,7 +158,7 @@ TEST(MailHtmlBounds, ABodyWithinTheBoundsIsShownAsSentAndADeeperOneLosesOnlyTheE
         {"25 tables deep",
          NestedTables(25, u"deep text"_s),
          BoundedMailHtml::Shape::Flattened,
-         {NestedTables(4, u"").left(4 * 15), u"deep text"_s}},
+         {NestedTables(4, u""_s).left(4 * 15), u"deep text"_s}},
         {"3,000 tables deep",
          NestedTables(3000, u"very deep"_s),
          BoundedMailHtml::Shape::Flattened,

@@ -191,9 +191,16 @@ QByteArray Html(const QByteArray& subject, const QByteArray& html)
            html + "\r\n";
 }
 
-QByteArray NestedTables(int n, const QByteArray& text)
+QByteArray NestedTableBytes(int n, const QByteArray& text)
 {
     return QByteArray("<table><tr><td>").repeated(n) + text + QByteArray("</td></tr></table>").repeated(n);
+}
+
+// The shown page laid out whole at a window's width, as when the window shows it.
+qreal LaidOutHeight(CDialogRecvEmail& r)
+{
+    r.browser->document()->setTextWidth(600);
+    return r.browser->document()->size().height();
 }
 
 TEST_F(MailReceiveTest, HostileHtmlShowsAtOnceInsteadOfCrashingOrFreezing)
@@ -207,16 +214,16 @@ TEST_F(MailReceiveTest, HostileHtmlShowsAtOnceInsteadOfCrashingOrFreezing)
     };
     const Case cases[] = {
         // the viewer's layout recursed once per table until the stack ran out
-        {"tables3000", NestedTables(3000, "bottom of 3000"), u"bottom of 3000"_s},
+        {"tables3000", NestedTableBytes(3000, "bottom of 3000"), u"bottom of 3000"_s},
         // minutes of layout for a message of less than a kilobyte
-        {"tables25", NestedTables(25, "bottom of 25"), u"bottom of 25"_s},
+        {"tables25", NestedTableBytes(25, "bottom of 25"), u"bottom of 25"_s},
         {"divs100000",
          QByteArray("<div>").repeated(100000) + "bottom of divs" + QByteArray("</div>").repeated(100000),
          u"bottom of divs"_s},
     };
     for (const Case& c : cases)
         Put(QString::fromLatin1(c.subject), Html(c.subject, c.html));
-    Put(u"4.fine"_s, Html("fine", NestedTables(3, "three tables")));
+    Put(u"4.fine"_s, Html("fine", NestedTableBytes(3, "three tables")));
     Receive();
     ASSERT_EQ(m_receiver.mails.size(), 4u);
     for (const Case& c : cases) {
@@ -224,15 +231,15 @@ TEST_F(MailReceiveTest, HostileHtmlShowsAtOnceInsteadOfCrashingOrFreezing)
         const int row = int(Subjects().indexOf(QString::fromLatin1(c.subject)));
         ASSERT_GE(row, 0);
         Show(row);
-        // laid out whole, as when the window shows it
-        EXPECT_GT(m_receiver.browser->document()->size().height(), 0);
+        EXPECT_GT(LaidOutHeight(m_receiver), 0);
         EXPECT_TRUE(m_receiver.browser->toPlainText().contains(c.marker));
         EXPECT_TRUE(ReadPage(m_receiver).contains(u"这封邮件"_s));
     }
     Show(int(Subjects().indexOf(u"fine"_s)));
-    EXPECT_GT(m_receiver.browser->document()->size().height(), 0);
+    EXPECT_GT(LaidOutHeight(m_receiver), 0);
     const QString page = ReadPage(m_receiver);
-    EXPECT_TRUE(page.contains(QString::fromLatin1(NestedTables(3, "three tables")))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QString::fromLatin1(NestedTableBytes(3, "three tables"))))
+        << page.toStdString();
     EXPECT_FALSE(page.contains(u"这封邮件"_s));
     EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
 }
