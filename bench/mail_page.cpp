@@ -3,6 +3,7 @@
 // <div>) beside an ordinary letter, in the same run: each should show within a second.
 //
 //     bench_mail_page [rounds]      (default 3)
+#include "messaging/mail/MailHtmlBounds.h"
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
 
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
         {"an ordinary letter", Letter()},
         {"25 nested tables", NestedTables(25)},
         {"3,000 nested tables", NestedTables(3000)},
+        {"one long paragraph",
+         QStringLiteral("<p>") + Repeated("0123456789 ", 90000) + QStringLiteral("</p>")},
+        {"19,000 paragraphs", Repeated("<p>a line of a long mail, <b>bold</b></p>", 9500)},
         {"100,000 nested divs",
          Repeated("<div>", 100000) + QStringLiteral("bottom") + Repeated("</div>", 100000)},
     };
@@ -79,8 +83,12 @@ int main(int argc, char** argv)
                 browser.document()->size(); // the whole layout
             });
         }
-        std::printf("%-26s %8lld %10.1f %9.1f\n", shape.what, static_cast<long long>(shape.html.size()),
-                    best.wallMs, best.cpuMs);
+        // of which bounding the body
+        BestTime bounding;
+        for (int round = 0; round < rounds; ++round)
+            bounding.Run([&] { BoundMailHtml(shape.html); });
+        std::printf("%-26s %8lld %10.1f %9.1f   (bounding %.1f)\n", shape.what,
+                    static_cast<long long>(shape.html.size()), best.wallMs, best.cpuMs, bounding.wallMs);
     }
     return 0;
 }

@@ -10,6 +10,8 @@ namespace {
 // How far down the open elements an end tag looks for its start tag; one that finds none there
 // is dropped, so a flood of stray end tags costs no more than this each.
 constexpr int kEndTagSearch = 256;
+// Line breaks of a body shown as its text alone.
+constexpr int kTextOnlyMaxLines = 2000;
 
 bool IsOneOf(QStringView name, std::initializer_list<const char*> names)
 {
@@ -302,6 +304,7 @@ QString TextOnly(const QString& html, qsizetype maxChars)
     const qsizetype n = html.size();
     qsizetype i = 0;
     int breaks = 2; // no break before the first words
+    int lines = 0;
     const auto add = [&](QStringView text) {
         if (text.trimmed().isEmpty() && breaks > 0)
             return;
@@ -324,7 +327,13 @@ QString TextOnly(const QString& html, qsizetype maxChars)
             RawTextEnd(html, m.end, m.name, &after);
             i = after;
         } else if ((m.kind == Markup::Start || m.kind == Markup::End) && BreaksLine(m.name) && breaks < 2) {
-            out += QLatin1String("<br>");
+            // one paragraph of many lines is slow to lay out: past a bound, lines run on
+            if (lines < kTextOnlyMaxLines) {
+                out += QLatin1String("<br>");
+                ++lines;
+            } else {
+                out += u' ';
+            }
             ++breaks;
         } else if (m.kind == Markup::Start &&
                    (m.name == QLatin1String("td") || m.name == QLatin1String("th"))) {

@@ -9,7 +9,7 @@ struct MailHtmlBounds
 {
     int maxDepth = 40;            // open elements inside one another
     int maxTableDepth = 4;        // tables inside tables
-    int maxElements = 20000;      // tags in the whole body
+    int maxElements = 10000;      // tags in the whole body
     qsizetype maxChars = 1000000; // characters of the body
 };
 
