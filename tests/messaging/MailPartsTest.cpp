@@ -159,6 +159,10 @@ TEST(MailHtmlBounds, ABodyWithinTheBoundsIsShownAsSentAndADeeperOneLosesOnlyTheE
          NestedTables(25, u"deep text"_s),
          BoundedMailHtml::Shape::Flattened,
          {NestedTables(4, u""_s).left(4 * 15), u"deep text"_s}},
+        {"25 tables deep in capitals",
+         NestedTables(25, u"deep text"_s).toUpper(),
+         BoundedMailHtml::Shape::Flattened,
+         {u"DEEP TEXT"_s}},
         {"3,000 tables deep",
          NestedTables(3000, u"very deep"_s),
          BoundedMailHtml::Shape::Flattened,
@@ -188,7 +192,7 @@ TEST(MailHtmlBounds, ABodyWithinTheBoundsIsShownAsSentAndADeeperOneLosesOnlyTheE
             EXPECT_TRUE(bounded.html.contains(text)) << bounded.html.left(300).toStdString();
         EXPECT_FALSE(bounded.html.contains(u"<script"_s, Qt::CaseInsensitive) &&
                      c.shape != BoundedMailHtml::Shape::AsSent);
-        EXPECT_LE(bounded.html.count(u"<table"_s), 4);
+        EXPECT_LE(bounded.html.count(u"<table"_s, Qt::CaseInsensitive), 4);
         EXPECT_EQ(BoundedMailNote(bounded.shape).isEmpty(), c.shape == BoundedMailHtml::Shape::AsSent);
     }
 }

@@ -15,8 +15,9 @@ constexpr int kTextOnlyMaxLines = 2000;
 
 bool IsOneOf(QStringView name, std::initializer_list<const char*> names)
 {
-    return std::any_of(names.begin(), names.end(),
-                       [name](const char* n) { return name == QLatin1String(n); });
+    return std::any_of(names.begin(), names.end(), [name](const char* n) {
+        return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool IsVoid(QStringView name)
@@ -28,7 +29,7 @@ bool IsVoid(QStringView name)
 // Elements whose content is text up to their own end tag.
 bool IsRawText(QStringView name)
 {
-    return name == QLatin1String("script") || name == QLatin1String("style");
+    return IsOneOf(name, {"script", "style"});
 }
 
 bool IsTablePart(QStringView name)
@@ -64,7 +65,7 @@ struct Markup
         End
     };
     Kind kind = Text;
-    QString name; // lower case
+    QStringView name; // in the body, as written
     bool selfClosing = false;
     qsizetype end = 0; // just after it
 };
@@ -99,7 +100,7 @@ Markup ReadMarkup(const QString& html, qsizetype at)
     const qsizetype nameStart = i;
     while (i < n && IsNameChar(html[i]))
         ++i;
-    m.name = html.mid(nameStart, i - nameStart).toLower();
+    m.name = QStringView(html).mid(nameStart, i - nameStart);
     // attributes up to the ">" that is not inside quotes; an unfinished tag takes the rest
     QChar quote;
     for (; i < n; ++i) {
@@ -120,9 +121,9 @@ Markup ReadMarkup(const QString& html, qsizetype at)
 }
 
 // Where the content of a raw-text element ends: its end tag, or the end of the body.
-qsizetype RawTextEnd(const QString& html, qsizetype from, const QString& name, qsizetype* after)
+qsizetype RawTextEnd(const QString& html, qsizetype from, QStringView name, qsizetype* after)
 {
-    const qsizetype close = html.indexOf(QLatin1String("</") + name, from, Qt::CaseInsensitive);
+    const qsizetype close = html.indexOf(QLatin1String("</") + name.toString(), from, Qt::CaseInsensitive);
     if (close < 0) {
         *after = html.size();
         return html.size();
@@ -134,7 +135,7 @@ qsizetype RawTextEnd(const QString& html, qsizetype from, const QString& name, q
 
 struct OpenElement
 {
-    QString name;
+    QStringView name;
     bool kept;
 };
 
@@ -198,11 +199,11 @@ private:
         }
         const QStringView source = QStringView(m_html).mid(lt, m.end - lt);
         CloseImplied(m.name);
-        const bool table = m.name == QLatin1String("table");
+        const bool table = IsOneOf(m.name, {"table"});
         bool keep = m_keptDepth < m_bounds.maxDepth;
         if (table)
             keep = keep && m_keptTables < m_bounds.maxTableDepth;
-        else if ((IsTablePart(m.name) || m.name == QLatin1String("col")) && !m_tables.empty())
+        else if ((IsTablePart(m.name) || IsOneOf(m.name, {"col"})) && !m_tables.empty())
             keep = keep && m_tables.back();
         if (IsVoid(m.name) || m.selfClosing) {
             if (keep)
@@ -229,7 +230,7 @@ private:
     {
         const qsizetype lowest = std::max<qsizetype>(0, qsizetype(m_open.size()) - kEndTagSearch);
         for (qsizetype k = qsizetype(m_open.size()) - 1; k >= lowest; --k) {
-            if (m_open[size_t(k)].name != m.name)
+            if (m_open[size_t(k)].name.compare(m.name, Qt::CaseInsensitive) != 0)
                 continue;
             const bool kept = m_open[size_t(k)].kept;
             while (qsizetype(m_open.size()) > k)
@@ -244,21 +245,22 @@ private:
     }
 
     // Start tags that end an open element of their kind, as HTML has it.
-    void CloseImplied(const QString& name)
+    void CloseImplied(QStringView name)
     {
         const auto topIs = [this](std::initializer_list<const char*> names) {
             return !m_open.empty() && IsOneOf(m_open.back().name, names);
         };
-        if (name == QLatin1String("td") || name == QLatin1String("th")) {
+        if (IsOneOf(name, {"td", "th"})) {
             if (topIs({"td", "th"}))
                 Pop();
-        } else if (name == QLatin1String("tr")) {
+        } else if (IsOneOf(name, {"tr"})) {
             if (topIs({"td", "th"}))
                 Pop();
             if (topIs({"tr"}))
                 Pop();
         } else if (IsOneOf(name, {"p", "li", "dt", "dd", "option"})) {
-            if (topIs({"p"}) || (!m_open.empty() && m_open.back().name == name))
+            if (topIs({"p"}) ||
+                (!m_open.empty() && m_open.back().name.compare(name, Qt::CaseInsensitive) == 0))
                 Pop();
             if (IsOneOf(name, {"dt", "dd"}) && topIs({"dt", "dd"}))
                 Pop();
@@ -268,7 +270,7 @@ private:
     void Pop()
     {
         const OpenElement& top = m_open.back();
-        if (top.name == QLatin1String("table")) {
+        if (IsOneOf(top.name, {"table"})) {
             if (top.kept)
                 --m_keptTables;
             m_tables.pop_back();
@@ -279,7 +281,7 @@ private:
     }
 
     // A tag left out keeps the words around it apart.
-    void Drop(const QString& name)
+    void Drop(QStringView name)
     {
         m_flattened = true;
         if (IsOneOf(name, {"td", "th", "tr"}) || BreaksLine(name))
@@ -335,8 +337,7 @@ QString TextOnly(const QString& html, qsizetype maxChars)
                 out += u' ';
             }
             ++breaks;
-        } else if (m.kind == Markup::Start &&
-                   (m.name == QLatin1String("td") || m.name == QLatin1String("th"))) {
+        } else if (m.kind == Markup::Start && IsOneOf(m.name, {"td", "th"})) {
             add(u" ");
         }
     }
