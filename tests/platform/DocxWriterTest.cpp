@@ -200,9 +200,9 @@ TEST(DocxWriter, PackageIsComplete)
         if (types.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (types.name() == u"Default")
-            defaults << types.attributes().value(u"Extension").toString();
+            defaults << types.attributes().value(QStringLiteral("Extension")).toString();
         else if (types.name() == u"Override")
-            overrides << types.attributes().value(u"PartName").toString().mid(1);
+            overrides << types.attributes().value(QStringLiteral("PartName")).toString().mid(1);
     }
     for (const QString& name : names) {
         if (name.endsWith(u'/'))
@@ -217,7 +217,7 @@ TEST(DocxWriter, PackageIsComplete)
         QXmlStreamReader r(ReadZipEntry(path, rels));
         while (!r.atEnd())
             if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"Relationship")
-                out << r.attributes().value(u"Target").toString();
+                out << r.attributes().value(QStringLiteral("Target")).toString();
         EXPECT_FALSE(r.hasError()) << rels.toStdString();
         return out;
     };
