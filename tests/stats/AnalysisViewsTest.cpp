@@ -311,7 +311,7 @@ TEST_F(AnalysisViewsTest, FilterDescriptionsOfEachDialog)
     }
 }
 
-// The product columns say "金额: " or "数目: " with the product's name, specification and model
+// The product columns say "金额: " or "数目: " with the product's name, specs and model
 // run together, and the header shows that text from its start, cut at its end to fit.
 TEST_F(AnalysisViewsTest, ProductHeadersShowTheNameFirst)
 {
