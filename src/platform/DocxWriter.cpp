@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -14,8 +15,16 @@ const QString kWp = QStringLiteral("http://schemas.openxmlformats.org/drawingml/
 const QString kA = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
 const QString kPic = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture");
 
-// English Metric Units per pixel at 96 pixels per inch.
+// English Metric Units per pixel at 96 pixels per inch, and per twentieth of a point.
 constexpr qint64 kEmuPerPixel = 9525;
+constexpr qint64 kEmuPerTwip = 635;
+
+// The page every document is laid out on: A4 with the usual Chinese word-processor margins
+// (2.54 cm top and bottom, 3.17 cm left and right), in twips.
+constexpr int kPageWidth = 11906;
+constexpr int kPageHeight = 16838;
+constexpr int kMarginTopBottom = 1440;
+constexpr int kMarginLeftRight = 1800;
 
 QString Hex6(unsigned colourRef)
 {
@@ -75,6 +84,22 @@ struct ZipCloser
 
 } // namespace
 
+QSize CDocxWriter::PictureExtent(const QSize& pixels)
+{
+    const qint64 width = qint64(pixels.width()) * kEmuPerPixel;
+    const qint64 height = qint64(pixels.height()) * kEmuPerPixel;
+    const qint64 room = TextWidthEmu();
+    if (width <= room || width <= 0)
+        return {int(width), int(height)};
+    // Scaled down to the text width, keeping its proportions.
+    return {int(room), int(height * room / width)};
+}
+
+qint64 CDocxWriter::TextWidthEmu()
+{
+    return qint64(kPageWidth - 2 * kMarginLeftRight) * kEmuPerTwip;
+}
+
 void CDocxWriter::AddParagraph(const QString& text, const DocxTextStyle& style, int alignment)
 {
     Block b;
@@ -117,8 +142,9 @@ QByteArray CDocxWriter::DocumentXml() const
         x.writeStartElement(kW, QStringLiteral("p"));
         if (b.picture >= 0) {
             const Picture& pic = m_pictures[b.picture];
-            const QString cx = QString::number(pic.pixels.width() * kEmuPerPixel);
-            const QString cy = QString::number(pic.pixels.height() * kEmuPerPixel);
+            const QSize extent = PictureExtent(pic.pixels);
+            const QString cx = QString::number(qint64(extent.width()));
+            const QString cy = QString::number(qint64(extent.height()));
             const QString id = QString::number(b.picture + 1);
             const QString name = QStringLiteral("chart%1.png").arg(b.picture + 1);
             x.writeStartElement(kW, QStringLiteral("r"));
@@ -180,16 +206,18 @@ QByteArray CDocxWriter::DocumentXml() const
                 for (const char* a : {"ascii", "hAnsi", "eastAsia", "cs"})
                     x.writeAttribute(kW, QString::fromLatin1(a), b.style.fontName);
             }
+            // The run properties in the order the schema fixes (rFonts, b, i, color, sz, szCs,
+            // u): word processors refuse a document whose properties come in another order.
             if (b.style.bold)
                 x.writeEmptyElement(kW, QStringLiteral("b"));
             if (b.style.italic)
                 x.writeEmptyElement(kW, QStringLiteral("i"));
-            if (b.style.underline)
-                Val(x, QStringLiteral("u"), QStringLiteral("single"));
             Val(x, QStringLiteral("color"), Hex6(b.style.colour));
             const QString halfPoints = QString::number(qRound(b.style.pointSize * 2));
             Val(x, QStringLiteral("sz"), halfPoints);
             Val(x, QStringLiteral("szCs"), halfPoints);
+            if (b.style.underline)
+                Val(x, QStringLiteral("u"), QStringLiteral("single"));
             x.writeEndElement(); // rPr
             x.writeStartElement(kW, QStringLiteral("t"));
             x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
@@ -199,6 +227,20 @@ QByteArray CDocxWriter::DocumentXml() const
         }
         x.writeEndElement(); // p
     }
+    x.writeStartElement(kW, QStringLiteral("sectPr"));
+    x.writeEmptyElement(kW, QStringLiteral("pgSz"));
+    x.writeAttribute(kW, QStringLiteral("w"), QString::number(kPageWidth));
+    x.writeAttribute(kW, QStringLiteral("h"), QString::number(kPageHeight));
+    x.writeEmptyElement(kW, QStringLiteral("pgMar"));
+    for (const auto& [side, twips] : {std::pair{"top", kMarginTopBottom},
+                                      {"right", kMarginLeftRight},
+                                      {"bottom", kMarginTopBottom},
+                                      {"left", kMarginLeftRight},
+                                      {"header", 851},
+                                      {"footer", 992},
+                                      {"gutter", 0}})
+        x.writeAttribute(kW, QString::fromLatin1(side), QString::number(twips));
+    x.writeEndElement(); // sectPr
     x.writeEndElement(); // body
     x.writeEndElement(); // document
     x.writeEndDocument();

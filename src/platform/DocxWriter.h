@@ -25,7 +25,8 @@ public:
     // alignment: 0 left, 1 centre, 2 right, 3 justified.
     void AddParagraph(const QString& text, const DocxTextStyle& style = {}, int alignment = 0);
     void AddEmptyParagraph();
-    // A picture in a paragraph of its own, shown at its pixel size (96 pixels per inch).
+    // A picture in a paragraph of its own, shown at its pixel size (96 pixels per inch), or as
+    // wide as the text when it is wider.
     void AddPicture(const QByteArray& png, const QSize& pixels);
 
     // Writes the document (replacing a file of that name); false with the reason in *error.
@@ -33,6 +34,12 @@ public:
 
     // The parts as they go into the package (tests read them back).
     QByteArray DocumentXml() const;
+
+    // The size of a picture in the document, in English Metric Units: its pixel size at 96
+    // pixels per inch, scaled down to the page's text width when it is wider. Documents are laid
+    // out on A4 with 3.17 cm left and right margins.
+    static QSize PictureExtent(const QSize& pixels);
+    static qint64 TextWidthEmu();
 
 private:
     struct Block

@@ -3,6 +3,9 @@
 #include "platform/Dialogs.h"
 
 #include <QDesktopServices>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -15,11 +18,35 @@ std::function<bool(const QString&)>& OpenUrlHook()
 
 } // namespace
 
+bool DesktopHasHandlerFor(const QString& path)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (tool.isEmpty())
+        return true;
+    const QString kind = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess query;
+    query.start(tool, {QStringLiteral("query"), QStringLiteral("default"), kind});
+    // A local look-up in the desktop's settings: it answers at once or not at all.
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    if (query.exitStatus() != QProcess::NormalExit)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 bool ShellOpenUrl(const QString& url)
 {
     if (OpenUrlHook())
         return OpenUrlHook()(url);
-    return QDesktopServices::openUrl(QUrl::fromUserInput(url));
+    const QUrl target = QUrl::fromUserInput(url);
+    // The desktop's opener starts in the background and reports success even when no program
+    // takes the file: ask first, so the caller can tell the user where the file is.
+    if (target.isLocalFile() && !DesktopHasHandlerFor(target.toLocalFile()))
+        return false;
+    return QDesktopServices::openUrl(target);
 }
 
 void SetOpenUrlHook(std::function<bool(const QString& url)> hook)

@@ -201,6 +201,24 @@ void CAnalysisCustomersDialog::ApplyFilters()
     UpdateStatus();
 }
 
+QString CAnalysisCustomersDialog::NumberDescription(const QString& caption, const ColumnFilterInfo& f) const
+{
+    // With both bounds the column is named once.
+    QString text;
+    if (f.maxOn)
+        text += QString::asprintf("%s小于: %.2f", caption.toUtf8().constData(), f.maxValue);
+    if (f.minOn)
+        text += f.maxOn ? QString::asprintf("大于: %.2f ", f.minValue)
+                        : QString::asprintf("%s大于: %.2f ", caption.toUtf8().constData(), f.minValue);
+    return text;
+}
+
+QString CAnalysisCustomersDialog::DateDescription(const QString& caption, bool, const QString&,
+                                                  bool useBefore, const QString& beforeText) const
+{
+    return useBefore ? QStringLiteral("%1小于: %2").arg(caption, beforeText) : QString();
+}
+
 int CAnalysisCustomersDialog::ColumnItemIndex(const QString& databaseColumn) const
 {
     for (size_t i = 0; i < m_catalogue.size(); ++i)
@@ -249,12 +267,7 @@ bool CAnalysisCustomersDialog::RunHeaderFilterCommand(int itemIndex, int command
         f.minValue = dialog.greaterValue;
         f.maxOn = dialog.useLess;
         f.maxValue = dialog.lessValue;
-        if (f.maxOn)
-            f.description += QString::asprintf("%s小于: %.2f", caption.toUtf8().constData(), f.maxValue);
-        if (f.minOn)
-            f.description +=
-                f.maxOn ? QString::asprintf("大于: %.2f ", f.minValue)
-                        : QString::asprintf("%s大于: %.2f ", caption.toUtf8().constData(), f.minValue);
+        f.description = NumberDescription(caption, f);
         SetColumnFilter(&filters, f);
         ApplyFilters();
         return true;
@@ -296,8 +309,8 @@ bool CAnalysisCustomersDialog::RunHeaderFilterCommand(int itemIndex, int command
             return false;
         ColumnFilterInfo f = MakeDateColumnFilter(itemIndex, caption, dialog.useAfter != 0, dialog.afterText,
                                                   dialog.useBefore != 0, dialog.beforeText);
-        f.description =
-            dialog.useBefore ? QStringLiteral("%1小于: %2").arg(caption, dialog.beforeText) : QString();
+        f.description = DateDescription(caption, dialog.useAfter != 0, dialog.afterText,
+                                        dialog.useBefore != 0, dialog.beforeText);
         SetColumnFilter(&filters, f);
         break;
     }

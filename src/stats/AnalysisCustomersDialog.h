@@ -68,6 +68,11 @@ protected:
     // A filter's description: this dialog's wording.
     virtual QString ValueDescription(const QString& caption, const QStringList& values) const = 0;
     virtual QString TextDescription(const QString& caption, const QString& text) const = 0;
+    // The descriptions of a number filter (the bounds it uses) and of a date filter (the dialog's
+    // texts of the bounds ticked); by default the upper bound first, the column named once.
+    virtual QString NumberDescription(const QString& caption, const ColumnFilterInfo& filter) const;
+    virtual QString DateDescription(const QString& caption, bool useAfter, const QString& afterText,
+                                    bool useBefore, const QString& beforeText) const;
     void FillList();
     QVBoxLayout* body() const { return m_body; }
     // Adds a button to the right of "查询".

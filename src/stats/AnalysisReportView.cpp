@@ -133,6 +133,13 @@ ReportRecord* CAnalysisReportView::FindRow(const QString& text) const
     return nullptr;
 }
 
+void CAnalysisReportView::MarkTotal(ReportRecord* record)
+{
+    m_total = record;
+    if (record)
+        record->SetKeptLast(true);
+}
+
 void CAnalysisReportView::ResetRows()
 {
     m_list->ResetContent();

@@ -56,7 +56,8 @@ protected:
     // The first top-level or child record whose first cell equals the text (ignoring case).
     ReportRecord* FindRow(const QString& text) const;
     void MarkBold(const ReportRecord* record) { m_bold.insert(record); }
-    void MarkTotal(const ReportRecord* record) { m_total = record; }
+    // The total row: bold on its own colour, and last whatever column the rows are sorted by.
+    void MarkTotal(ReportRecord* record);
     // Empties the list and forgets the marks.
     void ResetRows();
     void SetFirstCaption(const QString& caption);

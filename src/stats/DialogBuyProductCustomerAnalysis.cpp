@@ -58,3 +58,30 @@ QString CDialogBuyProductCustomerAnalysis::TextDescription(const QString& captio
 {
     return QStringLiteral(" %1包含%2").arg(caption, text);
 }
+
+QString CDialogBuyProductCustomerAnalysis::NumberDescription(const QString& caption,
+                                                             const ColumnFilterInfo& f) const
+{
+    // Each text starts with a blank; a lower bound alone is said without the column, with an
+    // upper bound it names the column again.
+    const QByteArray name = caption.toUtf8();
+    QString text;
+    if (f.maxOn)
+        text += QString::asprintf(" %s小于: %.2f", name.constData(), f.maxValue);
+    if (f.minOn)
+        text += f.maxOn ? QString::asprintf(" %s大于: %.2f ", name.constData(), f.minValue)
+                        : QString::asprintf(" 大于: %.2f ", f.minValue);
+    return text;
+}
+
+QString CDialogBuyProductCustomerAnalysis::DateDescription(const QString& caption, bool useAfter,
+                                                           const QString& afterText, bool useBefore,
+                                                           const QString& beforeText) const
+{
+    QString text;
+    if (useBefore)
+        text += QStringLiteral(" %1小于: %2").arg(caption, beforeText);
+    if (useAfter)
+        text += QStringLiteral(" 大于: %1 ").arg(afterText);
+    return text;
+}

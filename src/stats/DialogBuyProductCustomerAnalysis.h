@@ -21,6 +21,9 @@ protected:
     void AddRecords() override;
     QString ValueDescription(const QString& caption, const QStringList& values) const override;
     QString TextDescription(const QString& caption, const QString& text) const override;
+    QString NumberDescription(const QString& caption, const ColumnFilterInfo& filter) const override;
+    QString DateDescription(const QString& caption, bool useAfter, const QString& afterText, bool useBefore,
+                            const QString& beforeText) const override;
 
 private:
     std::vector<CustomerPurchaseInfo> m_results;

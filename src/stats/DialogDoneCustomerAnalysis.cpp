@@ -53,6 +53,20 @@ CustomerDealInfo CDialogDoneCustomerAnalysis::InfoOf(ReportRecord* record) const
     return info;
 }
 
+bool CDialogDoneCustomerAnalysis::MayChangeAll(const std::vector<ReportRecord*>& records) const
+{
+    // The list shows the customers of the deals the user may see, which may belong to other
+    // members: he changes only those the customer list would let him change.
+    for (ReportRecord* r : records) {
+        const QString seller = InfoOf(r).customer.seller;
+        if (!MayModifyCustomer(seller)) {
+            ShowMessage(ModifyCustomerRefusedText(seller));
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<ReportRecord*> CDialogDoneCustomerAnalysis::SelectedLastFirst() const
 {
     std::vector<ReportRecord*> selected = list()->GetSelectedRecords();
@@ -101,10 +115,13 @@ void CDialogDoneCustomerAnalysis::OnDeleteCustomers()
         ShowMessage(QStringLiteral("你没有权限删除客户数据"));
         return;
     }
+    const std::vector<ReportRecord*> selected = SelectedLastFirst();
+    if (!MayChangeAll(selected))
+        return;
     if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return;
     QStringList failed;
-    for (ReportRecord* record : SelectedLastFirst()) {
+    for (ReportRecord* record : selected) {
         const CustomerDealInfo info = InfoOf(record);
         // A customer and its contact persons go together, or neither does.
         DbTransaction transaction;
@@ -175,6 +192,8 @@ void CDialogDoneCustomerAnalysis::OnAssignOwner()
             return;
         }
     }
+    if (!MayChangeAll(records))
+        return;
     std::sort(records.begin(), records.end(),
               [](ReportRecord* a, ReportRecord* b) { return a->GetIndex() < b->GetIndex(); });
     CDialogSelectSeller dialog(this);

@@ -20,11 +20,13 @@ public:
     void OnContextMenu(const QPoint& globalPos);
     // "修改客户" (and a double-click): the first selected customer in the editor.
     void OnModifyCustomer();
-    // "删除客户": the selected customers with their contact persons.
+    // "删除客户": the selected customers with their contact persons; nothing when one of them is
+    // a customer the user may not change.
     void OnDeleteCustomers();
     // "导出客户" and "导出到Excel": the rows shown, as customers or their contact persons.
     void OnExportCustomers();
-    // "指派领用人": a new owner for the selected customers, within his protection limit.
+    // "指派领用人": a new owner for the selected customers, within his protection limit; nothing
+    // when one of them is a customer the user may not change.
     void OnAssignOwner();
     // A "批量修改列" entry: 6000 + the column's listctrlcolumnsid.
     void OnBatchColumn(int command);
@@ -39,6 +41,9 @@ protected:
 
 private:
     CustomerDealInfo InfoOf(ReportRecord* record) const;
+    // Whether the user may change the customers of all the records (his own, or others' with
+    // the right to change them); else the refusal is shown and nothing may be changed.
+    bool MayChangeAll(const std::vector<ReportRecord*>& records) const;
     // The selected rows, the last selected first.
     std::vector<ReportRecord*> SelectedLastFirst() const;
 

@@ -57,6 +57,11 @@ CDialogGenChart::CDialogGenChart(QWidget* parent) : QDialog(parent), m_random(st
         }
     });
     connect(save, &QPushButton::clicked, this, &CDialogGenChart::OnSavePicture);
+    // Hovering a point shows its own text: the argument and the value.
+    connect(m_chart, &CChartCtrl::getPopupText, this, [](CChartPoint* point, QString* text) {
+        if (point && text)
+            *text = point->label;
+    });
 }
 
 CDialogGenChart::~CDialogGenChart() = default;
@@ -121,6 +126,17 @@ void CDialogGenChart::ApplyChartType()
     c.axes().SetPenColour(0);
     c.axes().wallColour = 0xF0F0F0;
     c.axes().SetLabelFormat(kChartAxisY, QStringLiteral("%.2f"));
+    // The value axis follows the data: from 0 (or the lowest value below it) up to the highest,
+    // so that bars and points of any size lie inside the plot. Without a value other than 0 the
+    // axis keeps the chart's plain range.
+    const ChartExtent& extent = c.seriesSet().extent();
+    const bool positive = extent.yMin <= extent.yMax && extent.yMax > 1e-9;
+    const bool negative = extent.yMin <= extent.yMax && extent.yMin < -1e-9;
+    if (positive || negative)
+        c.SetAxisStyle((c.axes().GetFlags(kChartAxisY) & 0x0FFFFFFF & ~0x200) | kChartAxisY | 0x100 |
+                       (negative ? 0 : 0x200));
+    else
+        c.SetAxisRange(kChartAxisY, 0, 10);
     c.seriesSet().pointLabels = true;
     c.seriesSet().ringHole = 0.6;
     c.seriesSet().ringStart = entry == 3 ? 20.0 : 0.0;

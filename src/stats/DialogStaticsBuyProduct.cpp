@@ -12,12 +12,17 @@
 #include <QSplitter>
 #include <QTreeWidget>
 
-#include <cmath>
 #include <functional>
 
 QString SaleCountText(double count)
 {
-    return QString::number(std::llround(count));
+    // Quantities are kept to the millionth; what lies below is the binary double's noise.
+    QString text = QString::number(count, 'f', 6);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }
 
 CDialogStaticsBuyProduct::CDialogStaticsBuyProduct(QWidget* parent) : QDialog(parent)

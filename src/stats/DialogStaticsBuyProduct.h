@@ -46,5 +46,6 @@ private:
     std::vector<ProductContentInfo> m_catalogue;
 };
 
-// A quantity sold as shown: rounded to a whole number.
+// A quantity sold as shown: a whole number without decimals ("27"), else with the decimals it
+// has ("4.5"), never rounded to a whole number.
 QString SaleCountText(double count);

@@ -1,6 +1,7 @@
 #include "stats/MemberStatistics.h"
 
 #include "data/LocalDatabase.h"
+#include "data/Money.h"
 
 #include <QStringList>
 
@@ -47,8 +48,8 @@ bool LoadProductSaleTotals(const std::vector<int>& tradeIds, std::map<int, Produ
             params << tradeIds[i];
         }
         const QString sql =
-            QStringLiteral("select productid, num, totalprice, productname, productno, specs, "
-                           "producttype from transactionproduct where tradeid in (%1) "
+            QStringLiteral("select productid, num, unitpercent, totalprice, productname, productno, "
+                           "specs, producttype from transactionproduct where tradeid in (%1) "
                            "order by tradeid, transactionproductid")
                 .arg(marks.join(u','));
         if (!g_localDb.ExecQuery(sql, params)) {
@@ -57,12 +58,15 @@ bool LoadProductSaleTotals(const std::vector<int>& tradeIds, std::map<int, Produ
         }
         while (!g_localDb.IsEof()) {
             int productId = 0;
-            double num = 0, total = 0;
+            double num = 0, ratio = 1, total = 0;
             g_localDb.GetIntField(QStringLiteral("productid"), &productId);
             g_localDb.GetFloatField(QStringLiteral("num"), &num);
+            g_localDb.GetFloatField(QStringLiteral("unitpercent"), &ratio);
             g_localDb.GetFloatField(QStringLiteral("totalprice"), &total);
             ProductSaleTotal& t = (*products)[productId];
-            t.saleCount += num;
+            // Counted in base units: 2.25 boxes of 12 are 27 pieces, whatever unit each line
+            // was sold in, so the lines of one product (and a folder's products) add up.
+            t.saleCount = AddQuantities(t.saleCount, num * ratio);
             t.saleAmount += total;
             g_localDb.GetStringField(QStringLiteral("productname"), &t.productName);
             g_localDb.GetStringField(QStringLiteral("productno"), &t.productNo);
@@ -92,7 +96,7 @@ std::map<int, ProductSaleTotal> SumSalesByFolder(const std::map<int, ProductSale
     std::map<int, ProductSaleTotal> folders;
     for (const auto& [id, p] : products) {
         ProductSaleTotal& f = folders[p.contentId];
-        f.saleCount += p.saleCount;
+        f.saleCount = AddQuantities(f.saleCount, p.saleCount);
         f.saleAmount += p.saleAmount;
     }
     return folders;

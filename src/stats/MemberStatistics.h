@@ -21,7 +21,7 @@ MemberStatsByKey SumMemberStatsByPeriod(const MemberStatsByKey& daily, int perio
 // The sales of one product, or of one catalogue folder, by one member.
 struct ProductSaleTotal
 {
-    double saleCount = 0; // summed exactly; shown rounded to a whole number
+    double saleCount = 0; // base units (quantity × unit ratio), summed at their own precision
     double saleAmount = 0;
     QString productName;
     QString productNo;

@@ -18,6 +18,7 @@
 #include "stats/DialogBuyProductCustomerAnalysis.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QMenu>
 
 #include <algorithm>
@@ -129,6 +130,9 @@ void CProductAnlysisView::BuildColumns()
             c->SetAlignment(Qt::AlignRight);
         c->SetSortable(i == 0); // only the first header offers the menu
     }
+    // A product's caption is often wider than its column: it is cut at its end, so the right-
+    // aligned amount columns still show where the product's name starts.
+    list()->header()->setTextElideMode(Qt::ElideRight);
 }
 
 void CProductAnlysisView::OnQuery()

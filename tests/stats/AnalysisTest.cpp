@@ -6,17 +6,24 @@
 #include "stats/CustomerAnalysisNewView.h"
 #include "stats/DialogGenChart.h"
 #include "stats/DialogStaticsByPeriodTime.h"
+#include "stats/chart/ChartAxes.h"
 #include "stats/chart/ChartCtrl.h"
 #include "stats/chart/ChartData.h"
+#include "stats/chart/ChartPlotWnd.h"
+#include "stats/chart/ChartWnd.h"
 #include "support/Fixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QImage>
 #include <QImageReader>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -125,7 +132,7 @@ TEST_F(PeriodStatisticsTest, KeysPerPeriodInOrder)
         QStringList rows;
     } cases[] = {
         {0, {u"2024-03-04|1.00"_s, u"2024-03-05|2.00"_s, u"2025-01-02|1.00"_s}},
-        {1, {u"2024-10|3.00"_s, u"2025-00|1.00"_s}},
+        {1, {u"2024-10|3.00"_s, u"2025-01|1.00"_s}}, // 2 January 2025 lies in the year's first week
         {2, {u"2024-03|3.00"_s, u"2025-01|1.00"_s}},
         {3, {u"2024|3.00"_s, u"2025|1.00"_s}},
     };
@@ -139,6 +146,32 @@ TEST_F(PeriodStatisticsTest, KeysPerPeriodInOrder)
         EXPECT_EQ(Rows(dialog.list()), c.rows) << c.period;
     }
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
+}
+
+// Weeks run Monday to Sunday, week 01 holds 1 January: no day of the year is in week "00".
+TEST_F(PeriodStatisticsTest, WeekKeysStartAtOne)
+{
+    const struct
+    {
+        const char* day;
+        const char* key;
+    } cases[] = {
+        {"2023-01-01 10:00:00", "2023-01"}, // a Sunday: the first week's last day
+        {"2023-01-02 00:00:00", "2023-02"}, // the first Monday
+        {"2021-01-03 23:59:59", "2021-01"}, {"2021-01-04 08:00:00", "2021-02"},
+        {"2024-01-01 08:00:00", "2024-01"}, // the year starts on a Monday
+        {"2024-01-07 08:00:00", "2024-01"}, {"2024-01-08 08:00:00", "2024-02"},
+        {"2024-12-31 08:00:00", "2024-53"}, {"2022-12-31 08:00:00", "2022-53"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(g_localDb.ExecQuery(u"select "_s + PeriodKeyExpression(1, u"d"_s) +
+                                            u" as k from (select ? as d)"_s,
+                                        {QString::fromLatin1(c.day)}))
+            << g_localDb.LastError().toStdString();
+        QString key;
+        g_localDb.GetStringField(u"k"_s, &key);
+        EXPECT_EQ(key, QString::fromLatin1(c.key)) << c.day;
+    }
 }
 
 TEST_F(PeriodStatisticsTest, BoundTailAndEmptyTail)
@@ -300,6 +333,93 @@ TEST_F(GenChartTest, PicturesInTheFormatOfTheirEnding)
     PickerStub cancel;
     dialog.OnSavePicture(); // cancel writes nothing
     EXPECT_EQ(QDir(AppDir()).entryList(QDir::Files).size(), 6);
+}
+
+// Values in the thousands: bars inside the plot, in proportion to their values; line points
+// inside the plot too.
+TEST_F(GenChartTest, ValueAxisFollowsTheData)
+{
+    const struct
+    {
+        int type; // entry of the type list
+        double values[3];
+    } cases[] = {{1, {1050.39, 12345.68, 5.5}}, {0, {1050.39, 12345.68, 5.5}}, {1, {-300, 2000, 800}}};
+    for (const auto& c : cases) {
+        CDialogGenChart dialog;
+        dialog.data.clear();
+        for (double v : c.values) {
+            AnalysisResultInfo r;
+            r.content = QString::number(v);
+            r.count = v;
+            dialog.data.push_back(r);
+        }
+        dialog.resize(820, 560);
+        dialog.show();
+        dialog.OnInitDialog();
+        dialog.typeList()->setCurrentIndex(c.type);
+        const CChartAxes& axes = dialog.chart()->axes();
+        // The axes keep their range shifted to start at 0.
+        EXPECT_LE(axes.yMin - axes.yShift, std::min({c.values[0], c.values[1], c.values[2], 0.0}));
+        EXPECT_GE(axes.yMax - axes.yShift, std::max({c.values[0], c.values[1], c.values[2]}));
+        const QRect plot = axes.plotRect.adjusted(-1, -1, 1, 1);
+        CChartSeries* s = dialog.chart()->seriesSet().GetSeries(0);
+        ASSERT_EQ(s->GetPointCount(), 3);
+        std::vector<QRect> shapes;
+        for (int i = 0; i < 3; ++i) {
+            const QRect shape = s->GetPoint(i)->anchorRegion.boundingRect();
+            shapes.push_back(shape);
+            if (c.type == 1)
+                EXPECT_TRUE(plot.contains(shape)) << c.values[i];
+            else
+                EXPECT_TRUE(plot.contains(shape.center())) << c.values[i];
+        }
+        if (c.type == 1 && c.values[0] > 0) {
+            // 12345.68 is about 11.75 times 1050.39.
+            const double ratio = double(shapes[1].height()) / shapes[0].height();
+            EXPECT_NEAR(ratio, c.values[1] / c.values[0], 0.6);
+            EXPECT_LT(shapes[2].height(), shapes[0].height());
+        }
+    }
+}
+
+// Hovering a point shows the point's own text; labels that would overlap are left out.
+TEST_F(GenChartTest, HoverShowsThePointsTextAndLabelsNeverOverlap)
+{
+    CDialogGenChart dialog;
+    dialog.data.clear();
+    for (int i = 0; i < 40; ++i) {
+        AnalysisResultInfo r;
+        r.content = u"客户类型%1"_s.arg(i);
+        r.count = 100 + i * 37 % 11;
+        dialog.data.push_back(r);
+    }
+    dialog.resize(820, 560);
+    dialog.show();
+    dialog.OnInitDialog();
+    for (int type = 0; type < 4; ++type) {
+        dialog.typeList()->setCurrentIndex(type);
+        CChartSeries* s = dialog.chart()->seriesSet().GetSeries(0);
+        std::vector<QRect> written;
+        for (int i = 0; i < s->GetPointCount(); ++i)
+            if (!s->GetPoint(i)->labelRect.isEmpty())
+                written.push_back(s->GetPoint(i)->labelRect);
+        EXPECT_FALSE(written.empty()) << type;
+        EXPECT_LT(written.size(), size_t(s->GetPointCount())) << type;
+        for (size_t i = 0; i < written.size(); ++i)
+            for (size_t j = i + 1; j < written.size(); ++j)
+                EXPECT_FALSE(written[i].intersects(written[j])) << type << " " << i << " " << j;
+    }
+    dialog.typeList()->setCurrentIndex(1);
+    CChartSeries* s = dialog.chart()->seriesSet().GetSeries(0);
+    CChartPlotWnd* plot = dialog.chart()->plot();
+    for (int i : {3, 17}) {
+        const QPoint at = s->GetPoint(i)->anchorRegion.boundingRect().center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), plot->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plot, &move);
+        EXPECT_EQ(plot->tooltip()->Text(), s->GetPoint(i)->label);
+        EXPECT_TRUE(plot->tooltip()->Text().startsWith(u"客户类型%1: "_s.arg(i)));
+    }
 }
 
 class CustomerAnalysisTest : public DbTest

@@ -1,6 +1,7 @@
 #include "common/DialogFilterNumber.h"
 #include "common/DialogFilterText.h"
 #include "common/DialogFilterTime.h"
+#include "customers/DialogModifyCustomerColumnContent.h"
 #include "customers/DialogSelectSeller.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
@@ -17,6 +18,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +223,115 @@ TEST_F(AnalysisViewsTest, ProductsPerGroupAddUpAndTwentyAtMost)
     EXPECT_EQ(script.Count(), 1);
 }
 
+// Sorting by any column, either way, keeps the total row "合计" last.
+TEST_F(AnalysisViewsTest, TotalRowStaysLastWhenSorted)
+{
+    LogIn(-1, u"admin"_s);
+    Exec(u"insert into product(productid, productname) values(1, '产品1')"_s);
+    Line(a, 1, u"甲"_s, 2, 1, 200);
+    Line(c, 1, u"乙"_s, 3, 1, 30);
+    CTradeAnalysisView deals;
+    Open(deals);
+    deals.ChooseGrouping(1); // by seller: top-level rows only
+    CProductAnlysisView products;
+    Open(products);
+    for (CAnalysisReportView* view : std::initializer_list<CAnalysisReportView*>{&deals, &products}) {
+        CMyReport* list = view->list();
+        for (int column = 0; column < list->GetColumns()->GetCount(); ++column) {
+            for (const bool ascending : {true, false}) {
+                list->SetSortColumn(list->GetColumns()->GetAt(column), ascending);
+                list->Populate();
+                const QStringList rows = view->ShownRows();
+                ASSERT_FALSE(rows.isEmpty());
+                EXPECT_TRUE(rows.last().startsWith(u"合计|"_s))
+                    << column << ascending << " " << rows.join(u';').toStdString();
+                EXPECT_EQ(rows.filter(QRegularExpression(u"^合计"_s)).size(), 1);
+            }
+        }
+    }
+    // The rows themselves are sorted: by amount, 甲 before 乙 one way, after it the other.
+    deals.list()->SetSortColumn(deals.list()->GetColumns()->GetAt(3), true);
+    deals.list()->Populate();
+    EXPECT_TRUE(deals.ShownRows().first().startsWith(u"乙|"_s));
+    deals.list()->SetSortColumn(deals.list()->GetColumns()->GetAt(3), false);
+    deals.list()->Populate();
+    EXPECT_TRUE(deals.ShownRows().first().startsWith(u"甲|"_s));
+}
+
+// The buyers' dialog says its filters in its own words; the deal customers' dialog in its own.
+TEST_F(AnalysisViewsTest, FilterDescriptionsOfEachDialog)
+{
+    LogIn(-1, u"admin"_s);
+    Exec(u"update listctrlcolumns set columntype = 2 where databasecolumnname = 'seller'"_s);
+    CDialogBuyProductCustomerAnalysis buyers;
+    buyers.product.productid = 1;
+    buyers.OnInitDialog();
+    CDialogDoneCustomerAnalysis deals;
+    deals.OnInitDialog();
+    const int time = buyers.ColumnItemIndex(u"seller"_s);
+    ASSERT_EQ(time, deals.ColumnItemIndex(u"seller"_s));
+    struct Case
+    {
+        int column;
+        bool greater, less;
+        QString buyersText, dealsText;
+    } cases[] = {
+        {0, false, true, u" 成交金额小于: 100.00"_s, u"成交金额小于: 100.00"_s},
+        {0, true, false, u" 大于: 50.00 "_s, u"成交金额大于: 50.00 "_s},
+        {0, true, true, u" 成交金额小于: 100.00 成交金额大于: 50.00 "_s,
+         u"成交金额小于: 100.00大于: 50.00 "_s},
+        {1, true, true, u" 购买次数小于: 100.00 购买次数大于: 50.00 "_s,
+         u"购买次数小于: 100.00大于: 50.00 "_s},
+        {time, false, true, u" 销售小于: 2024-03-31"_s, u"销售小于: 2024-03-31"_s},
+        {time, true, false, u" 大于: 2024-03-01 "_s, u""_s},
+        {time, true, true, u" 销售小于: 2024-03-31 大于: 2024-03-01 "_s, u"销售小于: 2024-03-31"_s},
+    };
+    for (const Case& k : cases) {
+        for (CAnalysisCustomersDialog* dialog :
+             std::initializer_list<CAnalysisCustomersDialog*>{&buyers, &deals}) {
+            DialogScript script;
+            script.Always<CDialogFilterNumber>([&](CDialogFilterNumber* d) {
+                d->useGreater = k.greater;
+                d->useLess = k.less;
+                d->greaterValue = 50;
+                d->lessValue = 100;
+                return int(IDOK);
+            });
+            script.Always<CDialogFilterTime>([&](CDialogFilterTime* d) {
+                d->useAfter = k.greater;
+                d->useBefore = k.less;
+                d->afterText = u"2024-03-01"_s;
+                d->beforeText = u"2024-03-31"_s;
+                return int(IDOK);
+            });
+            ASSERT_TRUE(dialog->RunHeaderFilterCommand(k.column, CAnalysisCustomersDialog::kFilterCommand));
+            EXPECT_EQ(dialog->filters.back().description, dialog == &buyers ? k.buyersText : k.dealsText)
+                << k.column << k.greater << k.less << (dialog == &buyers ? " buyers" : " deals");
+        }
+    }
+}
+
+// The product columns say "金额: " or "数目: " with the product's name, specs and model
+// run together, and the header shows that text from its start, cut at its end to fit.
+TEST_F(AnalysisViewsTest, ProductHeadersShowTheNameFirst)
+{
+    LogIn(-1, u"admin"_s);
+    Exec(u"insert into product(productid, productname, productno, specs, producttype, unit) "
+         u"values(1, '演示产品3', 'bh562312', 'bh5d25ds', 'ddsdff', '个')"_s);
+    Exec(u"insert into product(productid, productname, productno, specs, producttype, unit) "
+         u"values(2, '产品1', 'BH001', '10*30', '型号ABVD', '')"_s);
+    CProductAnlysisView view;
+    view.resize(1000, 600);
+    Open(view);
+    QStringList captions;
+    for (int i = 1; i < view.list()->GetColumns()->GetCount(); ++i)
+        captions << view.list()->GetColumns()->GetAt(i)->GetCaption();
+    EXPECT_EQ(captions,
+              QStringList({u"金额: 产品110*30型号ABVD"_s, u"数目产品110*30型号ABVD"_s,
+                           u"金额: 演示产品3bh5d25dsddsdff"_s, u"数目: 演示产品3bh5d25dsddsdff个"_s}));
+    EXPECT_EQ(view.list()->header()->textElideMode(), Qt::ElideRight);
+}
+
 class DoneCustomersTest : public AnalysisViewsTest
 {
 protected:
@@ -296,6 +408,7 @@ TEST_F(DoneCustomersTest, AssignmentStopsAtTheLimitAndPublicCustomersNeedTheAdmi
     Deal(pub, u"甲"_s, 5, u"2024-03-05"_s);
     LogIn(3, u"甲"_s);
     g_currentUser.rights.assignCustomerToDept = 1;
+    g_currentUser.rights.modifyOthersCustomer = 1; // 乙一 is 乙's
     OpenDialog();
     MessageLog messages;
     DialogScript script;
@@ -372,6 +485,78 @@ TEST_F(DoneCustomersTest, CommandsNeedTheirRights)
     g_localDb.GetIntField(u"customerid"_s, &left);
     EXPECT_EQ(g_localDb.GetRowCount(), 1);
     EXPECT_EQ(left, b);
+}
+
+// The dialog lists the customers of the deals 甲 may see, 乙's customer 乙一 among them: without
+// the right to change other members' customers none of the three commands touches it.
+TEST_F(DoneCustomersTest, CommandsLeaveOtherMembersCustomersAlone)
+{
+    Exec(u"insert into contactor(customerid, contactorname) values(?, '王')"_s, {c});
+    ASSERT_TRUE(g_localDb.ExecQuery(
+        u"select listctrlcolumnsid from listctrlcolumns where databasecolumnname = 'area'"_s));
+    int areaId = 0;
+    g_localDb.GetIntField(u"listctrlcolumnsid"_s, &areaId);
+    auto stored = [this] {
+        EXPECT_TRUE(g_localDb.ExecQuery(
+            u"select c.seller, c.area, (select count(*) from contactor where customerid = c.customerid) as n "
+            u"from customers c where customerid = ?"_s,
+            {c}));
+        QString seller, area;
+        int contacts = 0;
+        g_localDb.GetStringField(u"seller"_s, &seller);
+        g_localDb.GetStringField(u"area"_s, &area);
+        g_localDb.GetIntField(u"n"_s, &contacts);
+        return g_localDb.GetRowCount() == 1 ? u"%1|%2|%3"_s.arg(seller, area).arg(contacts) : QString();
+    };
+    const QString untouched = u"乙|华东|1"_s;
+    ASSERT_EQ(stored(), untouched);
+    struct Case
+    {
+        const char* name;
+        std::function<void(CDialogDoneCustomerAnalysis&)> run;
+    } cases[] = {
+        {"delete", [](auto& d) { d.OnDeleteCustomers(); }},
+        {"assign", [](auto& d) { d.OnAssignOwner(); }},
+        {"column",
+         [&](auto& d) { d.OnBatchColumn(CDialogDoneCustomerAnalysis::kBatchCommandBase + areaId); }},
+    };
+    for (const bool mayChangeOthers : {false, true}) {
+        for (const Case& k : cases) {
+            LogIn(3, u"甲"_s);
+            g_currentUser.rights.deleteCustomer = 1;
+            g_currentUser.rights.assignCustomerToDept = 1;
+            g_currentUser.rights.modifyCustomer = 1;
+            g_currentUser.rights.modifyOthersCustomer = mayChangeOthers ? 1 : 0;
+            OpenDialog();
+            for (ReportRecord* r : dialog->list()->GetDisplayedRecords())
+                if (static_cast<CMessageRecord*>(r)->CellText(dialog->ColumnItemIndex(u"companyname"_s)) ==
+                    u"乙一"_s)
+                    dialog->list()->SetFocusedRecord(r);
+            ASSERT_EQ(dialog->list()->GetSelectedRecords().size(), 1u);
+            MessageLog messages;
+            messages.Answer(IDNO); // the deletion question, when asked
+            DialogScript script;
+            script.Always<CDialogSelectSeller>([](CDialogSelectSeller* d) {
+                d->chosenOwner = u"甲"_s;
+                return int(IDOK);
+            });
+            script.Always<CDialogModifyCustomerColumnContent>([](CDialogModifyCustomerColumnContent* d) {
+                d->chosenValue = u"华北"_s;
+                return int(IDOK);
+            });
+            k.run(*dialog);
+            if (!mayChangeOthers) {
+                EXPECT_TRUE(messages.Texts().contains(u"你没有权限修改他人的客户数据"_s))
+                    << k.name << " " << messages.Texts().join(u',').toStdString();
+                EXPECT_EQ(stored(), untouched) << k.name;
+                EXPECT_EQ(Shown(*dialog).size(), 3) << k.name;
+            } else {
+                EXPECT_FALSE(messages.Texts().contains(u"你没有权限修改他人的客户数据"_s)) << k.name;
+            }
+        }
+    }
+    // With the right the changes go through: the new owner, the new area.
+    EXPECT_EQ(stored(), u"甲|华北|1"_s);
 }
 
 } // namespace analysis_views

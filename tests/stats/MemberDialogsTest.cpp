@@ -211,6 +211,24 @@ TEST_F(ChartDialogTest, ExportWritesADocumentAndOpensIt)
     EXPECT_TRUE(QFile::exists(path));
 }
 
+// Where the desktop has no program for the document, the user learns where it was written.
+TEST_F(ChartDialogTest, ExportNamesTheDocumentNothingOpens)
+{
+    SetOpenUrlHook([](const QString&) { return false; });
+    MessageLog messages;
+    CDialogChart dialog;
+    dialog.OnInitDialog();
+    dialog.OnExportWord();
+    SetOpenUrlHook(nullptr);
+    const QString path = dialog.lastExport();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(
+        messages.Texts(),
+        QStringList{
+            QStringLiteral("图表已导出到%1，但没有可以打开它的程序").arg(QDir::toNativeSeparators(path))});
+}
+
 TEST_F(ChartDialogTest, ExportFailureNamesTheFile)
 {
     QFile blocker(AppPath(QStringLiteral("pic")));
@@ -390,4 +408,41 @@ TEST_F(SoldProductsTest, FoldersCarryTheirOwnProductsTotals)
     tree->setCurrentItem(office->child(0));
     EXPECT_EQ(RowTexts(dialog.list()),
               QStringList({QStringLiteral("A4纸|4|40.00|NO-11||"), QStringLiteral("便签|3|3.00|NO-12||")}));
+}
+
+// Quantities in base units with their decimals: 2.25 boxes of 12 and 4.5 single pieces of one
+// product are 31.5 pieces, in its row and in its folder.
+TEST_F(SoldProductsTest, QuantitiesInBaseUnitsWithTheirDecimals)
+{
+    const struct
+    {
+        int trade;
+        double num, ratio, total;
+    } lines[] = {{103, 2.25, 12, 54.0}, {103, 4.5, 1, 9.0}, {104, 0.1, 3, 0.6}};
+    Product(14, 3);
+    Product(15, 3);
+    for (const auto& l : lines)
+        ASSERT_TRUE(g_localDb.ExecSql(
+            QStringLiteral(
+                "insert into transactionproduct (tradeid, productid, num, unitpercent, totalprice, "
+                "productname, productno) values (?, ?, ?, ?, ?, ?, ?)"),
+            {l.trade, l.trade == 103 ? 14 : 15, l.num, l.ratio, l.total,
+             l.trade == 103 ? QStringLiteral("橙汁") : QStringLiteral("苹果汁"), QStringLiteral("NO")}));
+    MessageLog messages;
+    CDialogStaticsBuyProduct dialog;
+    dialog.transactionIds = {103, 104};
+    dialog.OnInitDialog();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
+    QTreeWidgetItem* juice = dialog.tree()->topLevelItem(1);
+    EXPECT_EQ(juice->text(0), QStringLiteral("果汁, (31.8, 63.60元)"));
+    dialog.tree()->setCurrentItem(juice);
+    EXPECT_EQ(RowTexts(dialog.list()),
+              QStringList({QStringLiteral("橙汁|31.5|63.00|NO||"), QStringLiteral("苹果汁|0.3|0.60|NO||")}));
+    const struct
+    {
+        double count;
+        const char* text;
+    } texts[] = {{27, "27"}, {4.5, "4.5"}, {0.1 + 0.2, "0.3"}, {2.125, "2.125"}, {0, "0"}, {-1.5, "-1.5"}};
+    for (const auto& t : texts)
+        EXPECT_EQ(SaleCountText(t.count), QString::fromLatin1(t.text)) << t.count;
 }

@@ -415,6 +415,7 @@ void ReportModel::Rebuild()
             shown.push_back(r);
     }
     shown = SortedRecords(shown);
+    std::stable_partition(shown.begin(), shown.end(), [](const ReportRecord* r) { return !r->IsKeptLast(); });
     m_top.reserve(shown.size());
     const ReportColumn* group = m_control->GetGroupColumn();
     ReportRow* groupRow = nullptr;

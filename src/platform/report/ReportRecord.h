@@ -67,6 +67,11 @@ public:
     ReportRecords* GetRecords() const { return m_records; }
     ReportRecord* GetParentRecord() const;
 
+    // A record kept after the others whatever the sort order (a total row); records kept last
+    // stay in the order they were added.
+    void SetKeptLast(bool kept) { m_keptLast = kept; }
+    bool IsKeptLast() const { return m_keptLast; }
+
     // Child records (made on first use).
     ReportRecords* GetChilds();
     bool HasChildren() const;
@@ -123,5 +128,6 @@ private:
     int m_making = -1;   // the cell MakeItem is making
     bool m_makingScratch = false;
     bool m_expanded = true;
+    bool m_keptLast = false;
     ReportRecordItem* m_scratch = nullptr; // the cell made for PeekItem
 };

@@ -43,6 +43,7 @@ struct CChartPoint
     QRegion hitRegion;    // built by drawing: what the mouse must be in
     QRegion anchorRegion; // built by drawing: what the tooltip is placed against
     QPoint labelAt;       // built by drawing: where the point's label is centred
+    QRect labelRect;      // built by drawing: where its label was written (empty: left out)
 };
 
 // The running extent of a series or a set.

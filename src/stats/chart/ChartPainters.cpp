@@ -93,6 +93,10 @@ void CChartSeriesSet::Draw(CChartMemDC* target, CChartAxes* axes)
     QPainter* p = target->painter();
     p->save();
     p->setRenderHint(QPainter::Antialiasing, false);
+    // Label places are the painter's of this kind: none kept from a kind drawn before.
+    for (const auto& s : m_series)
+        for (int j = 0; j < s->GetPointCount(); ++j)
+            s->GetPoint(j)->labelAt = QPoint();
     switch (m_kind) {
     case 1:
     case 256:
@@ -488,7 +492,7 @@ void CChartSeriesSet::DrawSpline()
         std::vector<QPointF> at;
         for (int j = 0; j < n; ++j) {
             CChartPoint* pt = s->GetPoint(j);
-            const int px = m_axes->XPixel(j);
+            const int px = m_axes->XPixel(j + 1);
             const int py = m_axes->YPixel(pt->y + yOffset);
             pt->hitRegion = QRegion(QRect(QPoint(px - 5, py - 5), QPoint(px + 5, py + 5)));
             pt->anchorRegion = pt->hitRegion;
@@ -549,9 +553,13 @@ void CChartSeriesSet::DrawPointLabels()
     QPainter* p = m_target->painter();
     p->setPen(m_target->textColour);
     const QFontMetrics metrics(p->font());
+    // A label that would run into one already written is left out, as the axis labels are:
+    // what is written stays readable, the hover still tells every point's text.
+    std::vector<QRect> written;
     for (const auto& s : m_series) {
         for (int j = 0; j < s->GetPointCount(); ++j) {
-            const CChartPoint* pt = s->GetPoint(j);
+            CChartPoint* pt = s->GetPoint(j);
+            pt->labelRect = QRect();
             QPoint at = pt->labelAt;
             if (at.isNull() && !pt->hitRegion.isEmpty()) {
                 const QRect box = pt->hitRegion.boundingRect();
@@ -562,7 +570,13 @@ void CChartSeriesSet::DrawPointLabels()
             const int w = metrics.horizontalAdvance(pt->label);
             QRect text(at.x() - w / 2, at.y() - metrics.height() / 2, w, metrics.height());
             text.moveLeft(std::clamp(text.left(), 0, std::max(0, m_target->rect().width() - w)));
+            const QRect room = text.adjusted(-4, -1, 4, 1);
+            if (std::any_of(written.begin(), written.end(),
+                            [&](const QRect& r) { return r.intersects(room); }))
+                continue;
             p->drawText(text, Qt::AlignCenter, pt->label);
+            pt->labelRect = text;
+            written.push_back(text);
         }
     }
 }

@@ -99,7 +99,8 @@ void CChartPlotWnd::DrawChart(CChartMemDC* dc, bool rendering)
     p->fillRect(q, ColorFromRef(m_bkColour));
     dc->textColour = ColorFromRef(m_textColour);
     QRect inner = q.adjusted(5, 5, -5, -5);
-    if (m_kind == 2) {
+    if (m_kind == 2 || m_kind == 7) {
+        // One slot per point, the points at 1 .. n: the first and last stay off the edges.
         double minimum = 0, maximum = m_set.GetMaxPointCount() + 1;
         m_axes.SetRange(kChartAxisX, minimum, maximum);
         m_set.xOffset = m_axes.xShift;
