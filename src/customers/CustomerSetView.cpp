@@ -113,10 +113,6 @@ CCustomerSetView::CCustomerSetView(QWidget* parent) : QWidget(parent)
     connect(addNumButton, &QPushButton::clicked, this, &CCustomerSetView::OnAddProtectNum);
     connect(modifyNumButton, &QPushButton::clicked, this, &CCustomerSetView::OnModifyProtectNum);
     connect(deleteNumButton, &QPushButton::clicked, this, &CCustomerSetView::OnDeleteProtectNum);
-    connect(dayList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { selectedDay = current.row(); });
-    connect(numList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { selectedNum = current.row(); });
     dayList->viewport()->installEventFilter(this);
     numList->viewport()->installEventFilter(this);
     OnInitialUpdate();
@@ -188,9 +184,31 @@ QStringList CCustomerSetView::ProtectDayCells(const ProtectDayInfo& r)
             r.bufferstatus};
 }
 
+namespace {
+
+// The selected row of a rule list (row i shows rule i), or -1; `count` rules are listed.
+int SelectedRuleRow(const CStripeListCtrl* list, size_t count)
+{
+    const std::vector<int> rows = list->GetSelectedRows();
+    return !rows.empty() && rows.front() < static_cast<int>(count) ? rows.front() : -1;
+}
+
+} // namespace
+
+int CCustomerSetView::SelectedDay() const
+{
+    return SelectedRuleRow(dayList, dayRules.size());
+}
+
+int CCustomerSetView::SelectedNum() const
+{
+    return SelectedRuleRow(numList, numRules.size());
+}
+
 void CCustomerSetView::FillProtectDayList()
 {
-    const int keep = selectedDay;
+    // The rules keep their rows across the refill: the selected one stays selected.
+    const int keep = SelectedDay();
     dayList->DeleteAllItems();
     for (size_t i = 0; i < dayRules.size(); ++i) {
         const QStringList cells = ProtectDayCells(dayRules[i]);
@@ -198,14 +216,13 @@ void CCustomerSetView::FillProtectDayList()
         for (int c = 1; c < cells.size(); ++c)
             dayList->SetItemText(row, c, cells[c]);
     }
-    selectedDay = keep >= 0 && keep < static_cast<int>(dayRules.size()) ? keep : -1;
-    if (selectedDay >= 0)
-        dayList->SelectOnly(selectedDay);
+    if (keep >= 0 && keep < static_cast<int>(dayRules.size()))
+        dayList->SelectOnly(keep);
 }
 
 void CCustomerSetView::FillProtectNumList()
 {
-    const int keep = selectedNum;
+    const int keep = SelectedNum();
     numList->DeleteAllItems();
     for (size_t i = 0; i < numRules.size(); ++i) {
         const ProtectNumInfo& r = numRules[i];
@@ -213,9 +230,8 @@ void CCustomerSetView::FillProtectNumList()
         numList->SetItemText(row, 1, r.customertype);
         numList->SetItemText(row, 2, QStringLiteral("%1个").arg(r.protectnum));
     }
-    selectedNum = keep >= 0 && keep < static_cast<int>(numRules.size()) ? keep : -1;
-    if (selectedNum >= 0)
-        numList->SelectOnly(selectedNum);
+    if (keep >= 0 && keep < static_cast<int>(numRules.size()))
+        numList->SelectOnly(keep);
 }
 
 void CCustomerSetView::OnAddProtectDay()
@@ -239,11 +255,12 @@ void CCustomerSetView::OnModifyProtectDay()
 {
     if (!ProtectRulesAdministrator(ProtectModifyRefusal()))
         return;
-    if (selectedDay < 0 || selectedDay >= static_cast<int>(dayRules.size())) {
+    const int selected = SelectedDay();
+    if (selected < 0) {
         ShowMessage(ProtectSelectModifyText());
         return;
     }
-    ProtectDayInfo& element = dayRules[static_cast<size_t>(selectedDay)];
+    ProtectDayInfo& element = dayRules[static_cast<size_t>(selected)];
     CDialogSetProtectCustomerDay dialog(this);
     dialog.modify = 1;
     dialog.rule = element;
@@ -263,11 +280,12 @@ void CCustomerSetView::OnDeleteProtectDay()
 {
     if (!ProtectRulesAdministrator(ProtectDeleteRefusal()))
         return;
-    if (selectedDay < 0 || selectedDay >= static_cast<int>(dayRules.size())) {
+    const int selected = SelectedDay();
+    if (selected < 0) {
         ShowMessage(ProtectSelectDeleteText());
         return;
     }
-    const auto it = dayRules.begin() + selectedDay;
+    const auto it = dayRules.begin() + selected;
     // A rule somebody deleted meanwhile just leaves the list; a failed delete keeps it there.
     if (!g_localDb.Execute(QStringLiteral("delete from protectcustomerday where protectcustomerdayid = ?"),
                            {it->protectcustomerdayid})) {
@@ -275,7 +293,7 @@ void CCustomerSetView::OnDeleteProtectDay()
         return;
     }
     dayRules.erase(it);
-    selectedDay = -1;
+    dayList->clearSelection();
     FillProtectDayList();
 }
 
@@ -303,11 +321,12 @@ void CCustomerSetView::OnModifyProtectNum()
 {
     if (!ProtectRulesAdministrator(ProtectModifyRefusal()))
         return;
-    if (selectedNum < 0 || selectedNum >= static_cast<int>(numRules.size())) {
+    const int selected = SelectedNum();
+    if (selected < 0) {
         ShowMessage(ProtectSelectModifyText());
         return;
     }
-    ProtectNumInfo& element = numRules[static_cast<size_t>(selectedNum)];
+    ProtectNumInfo& element = numRules[static_cast<size_t>(selected)];
     CDialogSetProtectCustoemrNum dialog(this);
     dialog.modify = 1;
     dialog.rightid = element.rightid;
@@ -331,29 +350,37 @@ void CCustomerSetView::OnDeleteProtectNum()
 {
     if (!ProtectRulesAdministrator(ProtectDeleteRefusal()))
         return;
-    if (selectedNum < 0 || selectedNum >= static_cast<int>(numRules.size())) {
+    const int selected = SelectedNum();
+    if (selected < 0) {
         ShowMessage(ProtectSelectDeleteText());
         return;
     }
-    const auto it = numRules.begin() + selectedNum;
+    const auto it = numRules.begin() + selected;
     if (!g_localDb.Execute(QStringLiteral("delete from protectcustomernum where protectcustomernumid = ?"),
                            {it->protectcustomernumid})) {
         ShowMessage(QStringLiteral("删除保护数目失败"));
         return;
     }
     numRules.erase(it);
-    selectedNum = -1;
+    numList->clearSelection();
     FillProtectNumList();
 }
 
 void CCustomerSetView::OnDayDblClick(int row)
 {
-    selectedDay = row;
+    // The row double-clicked is the selected one; below the rows none is.
+    if (row >= 0)
+        dayList->SelectOnly(row);
+    else
+        dayList->clearSelection();
     OnModifyProtectDay();
 }
 
 void CCustomerSetView::OnNumDblClick(int row)
 {
-    selectedNum = row;
+    if (row >= 0)
+        numList->SelectOnly(row);
+    else
+        numList->clearSelection();
     OnModifyProtectNum();
 }

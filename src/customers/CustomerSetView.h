@@ -30,8 +30,10 @@ public:
 
     std::vector<ProtectDayInfo> dayRules; // list row i shows element i
     std::vector<ProtectNumInfo> numRules;
-    int selectedDay = -1;
-    int selectedNum = -1;
+
+    // The rule of the list's selected row; -1 when none is selected.
+    int SelectedDay() const;
+    int SelectedNum() const;
 
     void OnInitialUpdate();
     bool LoadProtectDays();

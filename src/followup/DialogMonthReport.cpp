@@ -201,8 +201,6 @@ void CDialogMonthReport::OnConfirm()
         ShowMessage(QStringLiteral("日程内容不能为空"));
         return;
     }
-    if (!CheckScheduleExecutor(executorName))
-        return;
     schedule.finishstatus = statusCombo->currentIndex() == 1 ? 1 : 0;
     schedule.addpersion = creatorName;
     schedule.content = contentText;

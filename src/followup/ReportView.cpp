@@ -62,12 +62,9 @@ CReportView::CReportView(QWidget* parent) : CListPage(parent)
     decl.remove.failedText = QStringLiteral("删除工作报告失败");
     Build(std::move(decl));
     List()->SetMultipleSelection(true);
-    connect(List(), &ReportControl::itemClicked, this,
-            [this](ReportRecord* record, int) { OnReportClick(record); });
-    connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* record, int) {
-        OnReportClick(record);
-        RunCommand(ListCommand::Modify);
-    });
+    // A double click has selected its row (or cleared the selection) before it arrives.
+    connect(List(), &ReportControl::itemDoubleClicked, this,
+            [this](ReportRecord*, int) { RunCommand(ListCommand::Modify); });
 }
 
 void CReportView::ApplyNavigation(const NavigationEntry& entry)
@@ -126,11 +123,9 @@ bool CReportView::LoadRows()
     SqlCondition where{
         QStringLiteral("reporttype = ? and substr(begtime, 1, 10) >= ? and substr(begtime, 1, 10) <= ?"),
         {m_reportType, ReportViewDay(period->FirstDay()), ReportViewDay(period->LastDay())}};
-    // "全部" is every member the user may see.
+    // "全部" names no reporter: the member's own reports and every submitted one (MaySeeReport).
     if (reporter->CurrentText() != ReportViewAllText())
         where = where && SqlCondition{QStringLiteral("addpersion = ?"), {reporter->CurrentText()}};
-    else
-        where = where && VisibleRows();
     std::vector<MemberReportInfo> rows;
     if (!QueryRowsWhere(where.sql, where.params, &rows)) {
         ShowMessage(ReportQueryFailedText());
@@ -150,13 +145,11 @@ void CReportView::FillList()
     for (const MemberReportInfo& r : m_reports)
         List()->AddRecord(new CMessageRecordMemberReport(r));
     List()->Populate();
-    m_selectedIndex = -1;
 }
 
 void CReportView::RowsChanged()
 {
     List()->Populate();
-    m_selectedIndex = -1;
 }
 
 CWorkReportEditor* CReportView::NewEditor() const
@@ -201,9 +194,8 @@ void CReportView::OnAddReport()
 
 void CReportView::OnModifyReport()
 {
-    auto* row = m_selectedIndex >= 0
-                    ? dynamic_cast<CMessageRecordMemberReport*>(List()->GetRecords()->GetAt(m_selectedIndex))
-                    : nullptr;
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
+    auto* row = selected.empty() ? nullptr : dynamic_cast<CMessageRecordMemberReport*>(selected.front());
     if (!row) {
         ShowMessage(PleaseSelectText());
         return;
@@ -214,11 +206,6 @@ void CReportView::OnModifyReport()
     editor->OnInitDialog();
     if (ExecModal(editor.get()) == IDOK)
         StoreEdited(editor->report);
-}
-
-void CReportView::OnReportClick(ReportRecord* record)
-{
-    m_selectedIndex = record ? record->GetIndex() : -1;
 }
 
 void RegisterWorkReportWindows()

@@ -12,8 +12,9 @@ class CWorkReportEditor;
 class ReportRecord;
 
 // "工作报告": the day, week or month reports (reportType 0, 1, 2) whose period starts from the
-// begin to the end date, of one reporter or of every member the user may see ("全部"); a member
-// sees his own reports in every state and the others' once submitted. Add, modify and delete;
+// begin to the end date, of one reporter or of every member ("全部"); a member sees his own
+// reports in every state and the others' once submitted. The reporter choice lists the members
+// the user may see. Modify acts on the list's selected row. Add, modify and delete;
 // the navigation tree keeps the one view and switches its kind.
 class CReportView final : public CListPage, public INavigationTarget
 {
@@ -34,7 +35,6 @@ public:
     void SetupColumns();
     void OnAddReport();
     void OnModifyReport();
-    void OnReportClick(ReportRecord* record);
     // The editor of the view's kind (day, week or month report).
     CWorkReportEditor* NewEditor() const;
 
@@ -50,7 +50,6 @@ private:
 
     int m_reportType = 0;
     std::vector<MemberReportInfo> m_reports;
-    int m_selectedIndex = -1;
 };
 
 // Registers the report list with the navigation tree and the toolbar's "添加工作报告".

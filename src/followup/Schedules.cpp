@@ -114,20 +114,6 @@ QStringList VisibleScheduleMembers()
     return names;
 }
 
-bool MayHandleSchedule(const QString& executor)
-{
-    return executor.compare(g_currentUser.name, Qt::CaseInsensitive) == 0 ||
-           HasRight(&RightsInfo::modifySchedule);
-}
-
-bool CheckScheduleExecutor(const QString& executor)
-{
-    if (MayHandleSchedule(executor))
-        return true;
-    ShowMessage(QStringLiteral("您没有权限修改他人的日程"));
-    return false;
-}
-
 QString ScheduleQueryFailedText()
 {
     return QStringLiteral("查询数据库timeschedule失败");

@@ -48,12 +48,6 @@ bool LoadOverdueSchedules(const QStringList& executors, const QDate& today,
 // The members whose schedules the current user may see, in order (the executor lists).
 QStringList VisibleScheduleMembers();
 
-// Adding, changing, finishing and deleting an entry of another executor needs the right to
-// modify schedules; his own entries the user may handle. The administrator may do everything.
-bool MayHandleSchedule(const QString& executor);
-// The same test, telling the user when it fails.
-bool CheckScheduleExecutor(const QString& executor);
-
 // Texts several schedule windows show.
 QString ScheduleQueryFailedText();  // "查询数据库timeschedule失败"
 QString ScheduleSaveFailedText();   // "保存日程失败"

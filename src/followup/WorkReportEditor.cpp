@@ -144,8 +144,6 @@ CWorkReportEditor::CWorkReportEditor(int kind, const Texts& texts, QWidget* pare
     connect(deleteReplyButton, &QPushButton::clicked, this, &CWorkReportEditor::OnDeleteReply);
     connect(scheduleButton, &QPushButton::clicked, this, &CWorkReportEditor::OnScheduleReference);
     connect(dateEdit, &QDateEdit::dateChanged, this, [this] { OnDateChange(); });
-    connect(replyList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& index) { selectedReply = index.isValid() ? index.row() : -1; });
     connect(replyList, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { OnViewReply(index.isValid() ? index.row() : -1); });
     connect(figureList, &ReportControl::hyperlinkClicked, this,
@@ -351,7 +349,6 @@ void CWorkReportEditor::LoadReplies()
     if (!QueryRowsWhere(QStringLiteral("memberreportid = ? order by replyreportid"), {report.memberreportid},
                         &replies))
         ShowMessage(ReplyQueryFailedText());
-    selectedReply = -1;
 }
 
 void CWorkReportEditor::FillReplyList()
@@ -386,11 +383,14 @@ void CWorkReportEditor::OnAddReply()
 
 void CWorkReportEditor::OnDeleteReply()
 {
-    if (selectedReply < 0 || selectedReply >= static_cast<int>(replies.size())) {
+    // Row i of the list is reply i: the list is filled from the replies.
+    const std::vector<int> rows = replyList->GetSelectedRows();
+    const int selected = rows.empty() ? -1 : rows.front();
+    if (selected < 0 || selected >= static_cast<int>(replies.size())) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    const ReplyReportInfo reply = replies[static_cast<size_t>(selectedReply)];
+    const ReplyReportInfo reply = replies[static_cast<size_t>(selected)];
     if (reply.replypersion.compare(g_currentUser.name, Qt::CaseInsensitive) != 0 &&
         !g_currentUser.IsAdministrator()) {
         ShowMessage(QStringLiteral("您只能删除自己的回复"));
@@ -402,14 +402,12 @@ void CWorkReportEditor::OnDeleteReply()
         ShowMessage(QStringLiteral("删除回复失败"));
         return;
     }
-    replies.erase(replies.begin() + selectedReply);
+    replies.erase(replies.begin() + selected);
     FillReplyList();
-    selectedReply = -1;
 }
 
 void CWorkReportEditor::OnViewReply(int row)
 {
-    selectedReply = row;
     if (row < 0 || row >= static_cast<int>(replies.size()))
         return;
     CDialogReplyReport dialog(this);

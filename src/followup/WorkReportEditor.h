@@ -47,7 +47,6 @@ public:
     WorkReportPeriod period;
     std::vector<WorkFigureInfo> figures; // the planned and the reached line
     std::vector<ReplyReportInfo> replies;
-    int selectedReply = -1;
     std::vector<ReportColumnInfo> figureColumns;
 
     QDateEdit* dateEdit = nullptr;            // 1383 / 1641

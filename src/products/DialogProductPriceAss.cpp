@@ -53,10 +53,6 @@ CDialogProductPriceAss::CDialogProductPriceAss(QWidget* parent) : QDialog(parent
     connect(remove, &QPushButton::clicked, this, &CDialogProductPriceAss::OnDeletePrice);
     connect(ok, &QPushButton::clicked, this, &CDialogProductPriceAss::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_listPrices, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item)
-            OnPriceItemChanged(m_listPrices->indexOfTopLevelItem(item));
-    });
 }
 
 void CDialogProductPriceAss::showEvent(QShowEvent* event)
@@ -86,9 +82,12 @@ void CDialogProductPriceAss::FillPriceList()
         new QTreeWidgetItem(m_listPrices, {p.pricename, QString::asprintf("%.2f", p.price)});
 }
 
-void CDialogProductPriceAss::OnPriceItemChanged(int row)
+int CDialogProductPriceAss::SelectedPriceRow() const
 {
-    m_selectedIndex = row;
+    // Row i of the list is price i: the list is refilled from the prices after every change.
+    const QList<QTreeWidgetItem*> selected = m_listPrices->selectedItems();
+    const int row = selected.isEmpty() ? -1 : m_listPrices->indexOfTopLevelItem(selected.front());
+    return row < static_cast<int>(m_prices.size()) ? row : -1;
 }
 
 void CDialogProductPriceAss::OnAddPrice()
@@ -120,11 +119,12 @@ void CDialogProductPriceAss::OnAddPrice()
 
 void CDialogProductPriceAss::OnModifyPrice()
 {
-    if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_prices.size())) {
+    const int row = SelectedPriceRow();
+    if (row < 0) {
         ShowMessage(QStringLiteral("请选择要修改的项"));
         return;
     }
-    StepPriceInfo& price = m_prices[static_cast<size_t>(m_selectedIndex)];
+    StepPriceInfo& price = m_prices[static_cast<size_t>(row)];
     CDialogModifyPrice dlg(this);
     dlg.m_price = static_cast<float>(price.price);
     if (ExecModal(&dlg) != IDOK)
@@ -141,11 +141,12 @@ void CDialogProductPriceAss::OnModifyPrice()
 
 void CDialogProductPriceAss::OnDeletePrice()
 {
-    if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_prices.size())) {
+    const int row = SelectedPriceRow();
+    if (row < 0) {
         ShowMessage(QStringLiteral("请需要要删除的项"));
         return;
     }
-    const auto at = m_prices.begin() + m_selectedIndex;
+    const auto at = m_prices.begin() + row;
     // a price never stored has id 0 and deletes nothing
     if (at->steppriceid != 0 && !DeleteStepPrice(at->steppriceid)) {
         ShowMessage(QStringLiteral("删除价格失败"));
@@ -153,7 +154,6 @@ void CDialogProductPriceAss::OnDeletePrice()
     }
     m_prices.erase(at);
     FillPriceList();
-    m_selectedIndex = -1;
 }
 
 void CDialogProductPriceAss::OnOK()

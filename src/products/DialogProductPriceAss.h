@@ -19,7 +19,6 @@ class CDialogProductPriceAss : public QDialog
 public:
     explicit CDialogProductPriceAss(QWidget* parent = nullptr);
 
-    int m_selectedIndex = -1;
     int m_productId = 0;
     std::vector<StepPriceInfo> m_prices; // in (a product not stored yet) and out
     QTreeWidget* m_listPrices = nullptr;
@@ -28,7 +27,8 @@ public:
 
     void OnInitDialog();
     void FillPriceList();
-    void OnPriceItemChanged(int row);
+    // The row of the list's selected price; -1 when none is selected.
+    int SelectedPriceRow() const;
     void OnAddPrice();
     void OnModifyPrice();
     void OnDeletePrice();

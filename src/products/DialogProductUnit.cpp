@@ -31,13 +31,8 @@ CDialogProductUnit::CDialogProductUnit(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &CDialogProductUnit::OnOK);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    connect(m_listUnits, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        m_selectedIndex = item ? m_listUnits->indexOfTopLevelItem(item) : -1;
-    });
-    connect(m_listUnits, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        m_selectedIndex = m_listUnits->indexOfTopLevelItem(item);
-        OnOK();
-    });
+    // A double click has selected its unit before it arrives.
+    connect(m_listUnits, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*) { OnOK(); });
 }
 
 void CDialogProductUnit::showEvent(QShowEvent* event)
@@ -73,11 +68,14 @@ void CDialogProductUnit::OnInitDialog()
 
 void CDialogProductUnit::OnOK()
 {
-    if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_units.size())) {
+    // Row i of the list is unit i: the list is filled from the units.
+    const QList<QTreeWidgetItem*> selected = m_listUnits->selectedItems();
+    const int row = selected.isEmpty() ? -1 : m_listUnits->indexOfTopLevelItem(selected.front());
+    if (row < 0 || row >= static_cast<int>(m_units.size())) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    const ProductUnitInfo& unit = m_units[static_cast<size_t>(m_selectedIndex)];
+    const ProductUnitInfo& unit = m_units[static_cast<size_t>(row)];
     m_unitId = unit.groupnameid;
     m_unitName = unit.unit;
     m_ratio = unit.unitpercent;

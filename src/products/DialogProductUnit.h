@@ -20,8 +20,7 @@ public:
 
     QTreeWidget* m_listUnits = nullptr;
     std::vector<ProductUnitInfo> m_units;
-    int m_unitId = 0; // in: the line's unit group (or plain unit) id; out: the chosen unit's group id
-    int m_selectedIndex = -1;
+    int m_unitId = 0;   // in: the line's unit group (or plain unit) id; out: the chosen unit's group id
     QString m_unitName; // in: the line's unit; out: the chosen unit
     int m_multUnit = 0; // in: 1 lists the group's units
     double m_ratio = 1.0;

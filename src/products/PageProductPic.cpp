@@ -91,7 +91,6 @@ void CPageProductPic::LoadLocalPictures(const QString& folder)
     m_fileNames.clear();
     m_diskNames.clear();
     m_currentImage = QImage();
-    m_currentIndex = -1;
     {
         QSignalBlocker block(m_listPictures);
         m_listPictures->clear();
@@ -174,7 +173,6 @@ int CPageProductPic::SetMainPicture(const QString& name)
 
 void CPageProductPic::OnPictureItemChanged(int index)
 {
-    m_currentIndex = index;
     if (index < 0 || index >= m_fileNames.size())
         return;
     m_selectedName = m_fileNames[index];
@@ -200,8 +198,9 @@ void CPageProductPic::OnSetMainPicture()
 {
     if (!CheckProductEditRight())
         return;
-    if (m_currentIndex >= 0 && m_currentIndex < m_fileNames.size())
-        SetMainPicture(m_fileNames[m_currentIndex]);
+    const int current = m_listPictures->currentRow(); // row i shows picture i
+    if (current >= 0 && current < m_fileNames.size())
+        SetMainPicture(m_fileNames[current]);
 }
 
 void CPageProductPic::OnDeletePicture()
@@ -209,32 +208,32 @@ void CPageProductPic::OnDeletePicture()
     // the picture leaves this machine and the file server at once
     if (!CheckProductEditRight())
         return;
-    if (m_currentIndex < 0) {
+    const int current = m_listPictures->currentRow(); // row i shows picture i
+    if (current < 0) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    if (!m_currentImage.isNull() && m_currentIndex < m_fileNames.size()) {
+    if (!m_currentImage.isNull() && current < m_fileNames.size()) {
         m_currentImage = QImage();
-        const QString diskName = DiskName(m_currentIndex);
+        const QString diskName = DiskName(current);
         const QString path = QDir(m_productFolder).filePath(diskName);
         if (!QFile::remove(path)) {
             ShowMessage(QStringLiteral("删除文件: %1失败").arg(path));
             return;
         }
         const bool wasMain = m_productInfo.productpic.trimmed().compare(diskName, Qt::CaseInsensitive) == 0;
-        m_fileNames.removeAt(m_currentIndex);
-        m_diskNames.removeAt(m_currentIndex);
-        delete m_listPictures->takeItem(m_currentIndex);
+        m_fileNames.removeAt(current);
+        m_diskNames.removeAt(current);
+        delete m_listPictures->takeItem(current);
         // the main picture goes with its file: the next picture takes its place
         if (wasMain && !m_fileNames.isEmpty())
-            SetMainPicture(m_fileNames[std::min<int>(m_currentIndex, m_fileNames.size() - 1)]);
+            SetMainPicture(m_fileNames[std::min<int>(current, m_fileNames.size() - 1)]);
         const int productid = m_productInfo.productid;
         m_delete->Start([productid, diskName](const std::atomic_bool&) {
             return DeleteServerPicture(productid, diskName);
         });
     }
     if (m_fileNames.isEmpty()) {
-        m_currentIndex = -1;
         m_currentImage = QImage();
         m_selectedName.clear();
         SetMainPicture(QString());

@@ -40,7 +40,6 @@ public:
     QString m_productFolder;
     QString m_statusText;
     int m_downloadComplete = 0;
-    int m_currentIndex = -1;
     CDialogProduct* m_owner = nullptr;
 
     void OnInitDialog();

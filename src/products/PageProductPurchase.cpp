@@ -3,6 +3,7 @@
 #include "common/ProductTabPages.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
+#include "data/Money.h"
 #include "data/ProductHelpers.h"
 #include "lists/ListColumns.h"
 #include "lists/MessageRecordPurchaseProductDetail.h"
@@ -61,8 +62,8 @@ CPageProductPurchase::CPageProductPurchase(IProductEditorContext& host, QWidget*
     decl.openOnShow = true;
     Build(std::move(decl));
     List()->EnableMarkup(true);
-    List()->SetGridColor(ColorFromRef(14934996));
-    List()->SetHighlightColors(ColorFromRef(16711680), Qt::white);
+    // selected rows as every list draws them: the pale background, blue text
+    List()->SetHighlightColors(ColorFromRef(14934996), ColorFromRef(16711680));
     connect(List(), &ReportControl::hyperlinkClicked, this,
             [this](ReportRecord* record, int, int) { OnPurchaseLineLinkClick(record); });
 }
@@ -87,17 +88,18 @@ void CPageProductPurchase::FillList()
     List()->ResetContent();
     double quantity = 0.0;
     double inStorage = 0.0;
-    double amount = 0.0;
+    Money amount; // the sum of the stored line totals, in cents
     for (const PurchaseProductInfo& line : m_lines) {
         auto* record = List()->AddRecord(new CMessageRecordPurchaseProductDetail(line));
         record->GetItem(2)->SetCaption(ReportMarkup::HyperlinkBlock(record->CellText(2)));
-        quantity += line.num;
-        inStorage += line.innum;
-        amount += line.totalprice;
+        quantity = AddQuantities(quantity, line.num);
+        inStorage = AddQuantities(inStorage, line.innum);
+        amount += Money::FromDouble(line.totalprice);
     }
     List()->Populate();
     SetStatusText(
-        QString::asprintf("产品数目: %.2f,已入库: %.2f, 总金额: %.2f", quantity, inStorage, amount));
+        QStringLiteral("产品数目: %1,已入库: %2, 总金额: %3")
+            .arg(QString::asprintf("%.2f", quantity), QString::asprintf("%.2f", inStorage), amount.Text()));
 }
 
 void CPageProductPurchase::OnPurchaseLineLinkClick(ReportRecord* record)

@@ -80,8 +80,11 @@ void CPageProductSupplyInfo::OnAddSupply()
     if (m_product.productid <= 0) {
         entry.supplyproductid = 0;
         m_pendingSupply.push_back(entry); // stored with the product
-    } else if (InsertSupplyProduct(entry) > 0) {
+    } else if (InsertSupplyProduct(entry) == 1) {
         entry.supplyproductid = static_cast<int>(GetLastInsertId());
+    } else {
+        ShowMessage(QStringLiteral("添加供应商产品信息失败"));
+        return; // the list shows what is stored
     }
     List()->AddRecord(new CMessageRecordSupplyProduct(entry));
     List()->Populate();
@@ -107,11 +110,14 @@ void CPageProductSupplyInfo::OnSupplyDblClk(int itemIndex)
     row->GetInfo(index, &entry);
     if (!EditSupplyProduct(&entry, true, this))
         return;
-    row->SetInfo(index, entry);
-    if (entry.supplyproductid != 0)
-        UpdateSupplyProduct(entry);
-    else if (m_product.productid <= 0 && index < static_cast<int>(m_pendingSupply.size()))
+    if (entry.supplyproductid != 0 && UpdateSupplyProduct(entry) != 1) {
+        ShowMessage(QStringLiteral("修改供应商产品信息失败"));
+        return; // the row keeps the stored entry
+    }
+    if (entry.supplyproductid == 0 && m_product.productid <= 0 &&
+        index < static_cast<int>(m_pendingSupply.size()))
         m_pendingSupply[static_cast<size_t>(index)] = entry;
+    row->SetInfo(index, entry);
     List()->Populate();
 }
 
@@ -130,9 +136,12 @@ void CPageProductSupplyInfo::OnDeleteSupply()
             continue;
         SupplyProductInfo entry;
         row->GetInfo(index, &entry);
-        if (entry.supplyproductid != 0)
-            DeleteSupplyProduct(entry.supplyproductid);
-        else if (m_product.productid <= 0 && index < static_cast<int>(m_pendingSupply.size()))
+        if (entry.supplyproductid != 0 && DeleteSupplyProduct(entry.supplyproductid) != 1) {
+            ShowMessage(QStringLiteral("删除供应商产品信息失败"));
+            continue; // the row stays, as its entry does
+        }
+        if (entry.supplyproductid == 0 && m_product.productid <= 0 &&
+            index < static_cast<int>(m_pendingSupply.size()))
             m_pendingSupply.erase(m_pendingSupply.begin() + index);
         records->RemoveAt(index);
     }

@@ -46,8 +46,9 @@ CDelarePriceView::CDelarePriceView(QWidget* parent) : CListPage(parent)
     };
     Build(std::move(decl));
     List()->SetMultipleSelection(true);
-    connect(List(), &ReportControl::itemClicked, this, &CDelarePriceView::OnListClick);
-    connect(List(), &ReportControl::itemDoubleClicked, this, &CDelarePriceView::OnListDblClick);
+    // The double click has selected its row before it arrives.
+    connect(List(), &ReportControl::itemDoubleClicked, this,
+            [this](ReportRecord*, int) { RunCommand(ListCommand::Modify); });
 }
 
 bool CDelarePriceView::LoadRows()
@@ -74,7 +75,6 @@ void CDelarePriceView::FillList()
     }
     List()->Populate();
     SetStatusText(QuotationTotalsText(static_cast<int>(m_quotations.size()), sum));
-    m_selectedRow = -1;
 }
 
 void CDelarePriceView::RowsChanged()
@@ -86,7 +86,6 @@ void CDelarePriceView::RowsChanged()
         if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
             sum += Money::FromDouble(r->CellNumber(4));
     SetStatusText(QuotationTotalsText(records->GetCount(), sum));
-    m_selectedRow = -1;
 }
 
 void CDelarePriceView::OnAdd()
@@ -99,27 +98,20 @@ void CDelarePriceView::OnAdd()
     RowsChanged();
 }
 
-void CDelarePriceView::OnListClick(ReportRecord* record, int)
+CMessageRecordDeclare* CDelarePriceView::SelectedQuotation() const
 {
-    m_selectedRow = record ? record->GetIndex() : -1;
-}
-
-void CDelarePriceView::OnListDblClick(ReportRecord* record, int itemIndex)
-{
-    OnListClick(record, itemIndex);
-    RunCommand(ListCommand::Modify);
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
+    return selected.empty() ? nullptr : dynamic_cast<CMessageRecordDeclare*>(selected.front());
 }
 
 void CDelarePriceView::OnModify()
 {
-    auto* record = m_selectedRow < 0
-                       ? nullptr
-                       : dynamic_cast<CMessageRecordDeclare*>(List()->GetRecords()->GetAt(m_selectedRow));
+    auto* record = SelectedQuotation();
     if (!record) {
         ShowMessage(QuotationSelectToModifyText());
         return;
     }
-    const int row = m_selectedRow;
+    const int row = record->GetIndex();
     DeclarePriceInfo q;
     record->GetInfo(row, &q);
     if (!ModifyQuotationWithEditor(this, q))
@@ -130,15 +122,13 @@ void CDelarePriceView::OnModify()
 
 void CDelarePriceView::CreateOrderFromQuotation()
 {
-    auto* record = m_selectedRow < 0
-                       ? nullptr
-                       : dynamic_cast<CMessageRecordDeclare*>(List()->GetRecords()->GetAt(m_selectedRow));
+    auto* record = SelectedQuotation();
     if (!record) {
         ShowMessage(PleaseSelectText());
         return;
     }
     DeclarePriceInfo q;
-    record->GetInfo(m_selectedRow, &q);
+    record->GetInfo(record->GetIndex(), &q);
     // The order list replaces this view in the working pane: nothing of this view is used after.
     ::CreateOrderFromQuotation(nullptr, q, nullptr);
 }

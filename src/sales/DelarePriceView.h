@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class CMessageRecordDeclare;
 class ReportRecord;
 
 // "报价管理": the quotations the user may see, with their count and total; add, modify and delete
@@ -25,8 +26,6 @@ public:
     void OnAdd();
     void OnModify();
     void CreateOrderFromQuotation();
-    void OnListClick(ReportRecord* record, int itemIndex);
-    void OnListDblClick(ReportRecord* record, int itemIndex);
 
 protected:
     bool LoadRows() final override;
@@ -34,6 +33,8 @@ protected:
     void RowsChanged() final override;
 
 private:
+    // The quotation of the list's (first) selected row; null when none is selected.
+    CMessageRecordDeclare* SelectedQuotation() const;
+
     std::vector<DeclarePriceInfo> m_quotations;
-    int m_selectedRow = -1;
 };

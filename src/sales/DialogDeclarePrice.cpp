@@ -156,7 +156,6 @@ CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
     connect(findButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnChooseCustomer);
     connect(addProductButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnAddProducts);
     connect(deleteProductButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnDeleteProduct);
-    connect(lineList, &ReportControl::itemClicked, this, &CDialogDeclarePrice::OnLineClick);
     connect(lineList, &CMyReport::billLineChanged, this, &CDialogDeclarePrice::RecalcTotals);
     connect(templateButton, &QPushButton::clicked, this, &CBillEditor::OnPrintSettings);
     connect(columnButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnColumnSettings);
@@ -354,23 +353,20 @@ void CDialogDeclarePrice::AddProducts(const std::vector<ProductInfo>& products)
     RecalcTotals();
 }
 
-void CDialogDeclarePrice::OnLineClick(ReportRecord* record, int)
-{
-    selectedLine = record ? record->GetIndex() : -1;
-}
-
 void CDialogDeclarePrice::OnDeleteProduct()
 {
-    if (selectedLine < 0) {
+    // Record i shows line i: FillLines makes the records from the lines in order.
+    const std::vector<ReportRecord*> selected = lineList->GetSelectedRecords();
+    if (selected.empty()) {
         ShowMessage(PleaseSelectText());
         return;
     }
+    const int line = selected.front()->GetIndex();
     lines = ListedLines();
-    if (selectedLine < static_cast<int>(lines.size()))
-        lines.erase(lines.begin() + selectedLine);
+    if (line < static_cast<int>(lines.size()))
+        lines.erase(lines.begin() + line);
     FillLines();
     RecalcTotals();
-    selectedLine = -1;
 }
 
 void CDialogDeclarePrice::ShowContractFields()

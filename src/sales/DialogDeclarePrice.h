@@ -54,7 +54,6 @@ public:
     QString addPerson;
     int customerId = 0;
     int modifyMode = 0;
-    int selectedLine = -1;
     std::array<QString, 8> contractValues; // 合同编号, then the seven slots
     QString iniPath;
     std::vector<ReportColumnInfo> columns;
@@ -95,7 +94,6 @@ public:
     // The chosen products as lines: each product once, none already quoted.
     void AddProducts(const std::vector<ProductInfo>& products);
     void OnDeleteProduct();
-    void OnLineClick(ReportRecord* record, int itemIndex);
     void ShowContractFields();
     void OnContractSettings();
     // The catalogue and the values of dropped fields, one transaction; false when nothing changed.

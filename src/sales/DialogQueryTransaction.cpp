@@ -114,22 +114,16 @@ CDialogQueryTransaction::CDialogQueryTransaction(QWidget* parent) : QDialog(pare
     connect(queryButton, &QPushButton::clicked, this, &CDialogQueryTransaction::OnQuery);
     connect(okButton, &QPushButton::clicked, this, &CDialogQueryTransaction::OnOK);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(resultList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { m_selectedIndex = current.isValid() ? current.row() : -1; });
+    // A double click has selected its row before it arrives.
     connect(resultList, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        m_selectedIndex = index.isValid() ? index.row() : -1;
-        if (m_selectedIndex != -1)
+        if (index.isValid())
             OpenOrder();
     });
     connect(resultList, &QWidget::customContextMenuRequested, this, &CDialogQueryTransaction::OnContextMenu);
     resize(860, 520);
 }
 
-CDialogQueryTransaction::~CDialogQueryTransaction()
-{
-    // The list reports its current row going while the children are destroyed.
-    resultList->selectionModel()->disconnect(this);
-}
+CDialogQueryTransaction::~CDialogQueryTransaction() = default;
 
 void CDialogQueryTransaction::showEvent(QShowEvent* event)
 {
@@ -204,7 +198,6 @@ void CDialogQueryTransaction::OnQuery()
 void CDialogQueryTransaction::FillList()
 {
     resultList->DeleteAllItems();
-    m_selectedIndex = -1;
     for (size_t i = 0; i < m_foundOrders.size(); ++i) {
         const TransactionInfo& t = m_foundOrders[i];
         const int row = resultList->InsertItem(static_cast<int>(i), t.donetime);
@@ -222,23 +215,34 @@ void CDialogQueryTransaction::FillList()
     }
 }
 
+const TransactionInfo* CDialogQueryTransaction::SelectedOrder() const
+{
+    // Row i of the list is found order i: the list is filled from them and never sorted.
+    const std::vector<int> rows = resultList->GetSelectedRows();
+    if (rows.empty() || rows.front() >= static_cast<int>(m_foundOrders.size()))
+        return nullptr;
+    return &m_foundOrders[static_cast<size_t>(rows.front())];
+}
+
 void CDialogQueryTransaction::OnOK()
 {
-    if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_foundOrders.size())) {
+    const TransactionInfo* order = SelectedOrder();
+    if (!order) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    m_result = m_foundOrders[static_cast<size_t>(m_selectedIndex)];
+    m_result = *order;
     accept();
 }
 
 void CDialogQueryTransaction::OpenOrder()
 {
-    if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_foundOrders.size()))
+    const TransactionInfo* order = SelectedOrder();
+    if (!order)
         return;
     // Opened to look at: a chooser changes no order.
     OrderEditRequest request;
-    request.order = m_foundOrders[static_cast<size_t>(m_selectedIndex)];
+    request.order = *order;
     request.lines = LoadTransactionProducts(request.order.transactionid);
     request.modify = true;
     request.viewOnly = true;
@@ -247,30 +251,32 @@ void CDialogQueryTransaction::OpenOrder()
 
 void CDialogQueryTransaction::ShowOrderProducts()
 {
-    if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_foundOrders.size()))
+    const TransactionInfo* order = SelectedOrder();
+    if (!order)
         return;
-    const TransactionInfo& t = m_foundOrders[static_cast<size_t>(m_selectedIndex)];
     CDialogBuyProduct dialog(this);
-    dialog.m_customerId = t.customerid;
-    dialog.m_tradeId = t.transactionid;
+    dialog.m_customerId = order->customerid;
+    dialog.m_tradeId = order->transactionid;
     ExecModal(&dialog);
 }
 
 void CDialogQueryTransaction::ShowCustomerProducts()
 {
-    if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_foundOrders.size()))
+    const TransactionInfo* order = SelectedOrder();
+    if (!order)
         return;
     CDialogBuyProduct dialog(this);
-    dialog.m_customerId = m_foundOrders[static_cast<size_t>(m_selectedIndex)].customerid;
+    dialog.m_customerId = order->customerid;
     ExecModal(&dialog);
 }
 
 void CDialogQueryTransaction::OnContextMenu(const QPoint& pos)
 {
+    // The menu is for the row under the cursor, which becomes the selected one.
     const QModelIndex index = resultList->indexAt(pos);
-    m_selectedIndex = index.isValid() ? index.row() : -1;
-    if (m_selectedIndex < 0)
+    if (!index.isValid())
         return;
+    resultList->SelectOnly(index.row());
     QMenu menu(this);
     QAction* order = menu.addAction(QStringLiteral("当前订单产品"));
     QAction* all = menu.addAction(QStringLiteral("所有购买产品"));

@@ -28,8 +28,7 @@ public:
 
     std::vector<TransactionInfo> m_allOrders;   // the visible orders, loaded on opening
     std::vector<TransactionInfo> m_foundOrders; // the rows of the list
-    int m_selectedIndex = -1;
-    TransactionInfo m_result; // the chosen order after OK
+    TransactionInfo m_result;                   // the chosen order after OK
 
     QComboBox* wayCombo = nullptr;
     QLineEdit* queryEdit = nullptr;
@@ -53,6 +52,8 @@ public:
     // The popup menu's two entries: the lines of the selected order, all lines of its customer.
     void ShowOrderProducts();
     void ShowCustomerProducts();
+    // The found order of the list's selected row; null when none is selected.
+    const TransactionInfo* SelectedOrder() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

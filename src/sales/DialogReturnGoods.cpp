@@ -11,11 +11,9 @@
 #include "data/Money.h"
 #include "data/ScopedLookups.h"
 #include "lists/BillLineNumberItem.h"
-#include "lists/SheetColumnStyle.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Profile.h"
 #include "sales/OrderEditing.h"
 #include "sales/ReturnEditing.h"
 
@@ -48,13 +46,7 @@ QString ReturnSelectLineText()
     return QStringLiteral("请选择产品");
 }
 
-constexpr int kReturnLayoutMax = 100;
 constexpr int kReturnFixedColumns = 11;
-
-const QString kReturnColumnSection = QStringLiteral("Column");
-const QString kReturnOrderSection = QStringLiteral("ColumnOrder");
-const QString kReturnWidthSection = QStringLiteral("ColumnWidth");
-const QString kReturnShowSection = QStringLiteral("ColumnShow");
 
 QString ReturnMoneyText(double value)
 {
@@ -87,79 +79,6 @@ QString* ReturnSelfField(ReturnProductInfo& line, int index)
 }
 
 } // namespace
-
-// ----------------------------------------------------------------- the grid
-
-CReturnProductListCtrl::CReturnProductListCtrl(QWidget* parent) : CSheetListCtrl(parent) {}
-
-void CReturnProductListCtrl::SetupColumns(const std::vector<ReportColumnInfo>& definitions)
-{
-    while (GetColumnCount() > 0)
-        DeleteColumn(GetColumnCount() - 1);
-    for (size_t c = 0; c < definitions.size(); ++c)
-        InsertStyledColumn(static_cast<int>(c), definitions[c].caption, Qt::AlignLeft, 100,
-                           std::make_unique<CSheetLineEditColumnStyle>());
-    const int count =
-        std::min(GetProfileInt(iniPath, kReturnColumnSection, QStringLiteral("colcount")), kReturnLayoutMax);
-    const int showCount = std::min(GetProfileInt(iniPath, kReturnShowSection, QStringLiteral("colshowcount")),
-                                   kReturnLayoutMax);
-    const int n = static_cast<int>(definitions.size());
-    if (count == n) {
-        std::vector<int> order;
-        for (int i = 0; i < count; ++i)
-            order.push_back(GetProfileInt(iniPath, kReturnOrderSection, QStringLiteral("col%1").arg(i), i));
-        std::vector<int> sorted = order;
-        std::sort(sorted.begin(), sorted.end());
-        bool permutation = true;
-        for (int i = 0; i < count; ++i)
-            permutation = permutation && sorted[i] == i;
-        if (permutation)
-            SetColumnOrderArray(order);
-    }
-    for (int c = 0; c < n; ++c) {
-        int width =
-            c < count ? GetProfileInt(iniPath, kReturnWidthSection, QStringLiteral("colwd%1").arg(c)) : 100;
-        bool shown = definitions[c].shown != 0;
-        if (c < showCount)
-            shown = GetProfileInt(iniPath, kReturnShowSection, QStringLiteral("colshow%1").arg(c), 1) != 0;
-        if (definitions[c].ownerFlag != 0) // stays hidden
-            shown = false;
-        ShowColumn(c, shown);
-        if (shown)
-            SetColumnWidth(c, width > 10 ? width : 100);
-        if (CSheetColumnStyle* style = GetColumnStyle(c))
-            style->sizable = shown;
-    }
-}
-
-void CReturnProductListCtrl::SaveColumnLayout(const std::vector<ReportColumnInfo>& definitions)
-{
-    if (iniPath.isEmpty())
-        return;
-    const int n = std::min(GetColumnCount(), kReturnLayoutMax);
-    for (const QString& section : {kReturnOrderSection, kReturnWidthSection, kReturnShowSection})
-        DeleteProfileSection(iniPath, section);
-    const std::vector<int> order = GetColumnOrderArray();
-    int shownKeys = 0;
-    for (int c = 0; c < n; ++c) {
-        WriteProfileInt(iniPath, kReturnOrderSection, QStringLiteral("col%1").arg(c),
-                        c < static_cast<int>(order.size()) ? order[c] : c);
-        WriteProfileInt(iniPath, kReturnWidthSection, QStringLiteral("colwd%1").arg(c), GetColumnWidth(c));
-        if (c < static_cast<int>(definitions.size())) {
-            WriteProfileInt(iniPath, kReturnShowSection, QStringLiteral("colshow%1").arg(c),
-                            definitions[c].shown);
-            ++shownKeys;
-        }
-    }
-    WriteProfileInt(iniPath, kReturnColumnSection, QStringLiteral("colcount"), n);
-    WriteProfileInt(iniPath, kReturnShowSection, QStringLiteral("colshowcount"), shownKeys);
-}
-
-bool CReturnProductListCtrl::CommitCellEdit(int row, int column, QWidget* editor, const QString& text)
-{
-    CSheetListCtrl::CommitCellEdit(row, column, editor, text);
-    return !checkEdit || checkEdit(row, column, text);
-}
 
 // ----------------------------------------------------------------- the dialog
 
@@ -374,6 +293,12 @@ void CDialogReturnGoods::OnInitDialog()
     stockInButton->setVisible(stockStatus == 0);
     if (viewOnly) {
         for (QWidget* w : {static_cast<QWidget*>(okButton), static_cast<QWidget*>(queryButton),
+                           static_cast<QWidget*>(deleteButton), static_cast<QWidget*>(stockInButton)})
+            w->setVisible(false);
+    }
+    // Opened for its head only: the lines are not given, so nothing may change them.
+    if (headOnly) {
+        for (QWidget* w : {static_cast<QWidget*>(queryButton), static_cast<QWidget*>(modifyButton),
                            static_cast<QWidget*>(deleteButton), static_cast<QWidget*>(stockInButton)})
             w->setVisible(false);
     }
@@ -729,6 +654,12 @@ bool CDialogReturnGoods::StoreBill()
     }
     ReturnGoodsInfo bill = FormBill();
     // Stored here, all or nothing: a failure leaves the dialog open with what was typed.
+    if (headOnly) {
+        if (!StoreReturnBillHead(bill))
+            return false;
+        returnInfo = bill;
+        return true;
+    }
     std::vector<ReturnProductInfo> stored = lines;
     if (!StoreReturnBill(bill, stored, pendingStockIn ? &*pendingStockIn : nullptr))
         return false;
@@ -744,6 +675,7 @@ bool RunReturnEditor(QWidget* parent, ReturnEditRequest& request)
     dialog.returnInfo = request.bill;
     dialog.lines = request.lines;
     dialog.viewOnly = request.viewOnly;
+    dialog.headOnly = request.headOnly;
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK || request.viewOnly)
         return false;

@@ -4,8 +4,8 @@
 #include "data/InventoryRows.h"
 #include "data/SalesRows.h"
 #include "lists/ReportColumnInfo.h"
-#include "lists/SheetListCtrl.h"
 #include "sales/ReturnEditing.h"
+#include "sales/ReturnProductListCtrl.h"
 #include "sales/SalesBillKinds.h"
 
 #include <QDateTime>
@@ -24,29 +24,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class SplitPrintButton;
-
-// The returned lines' grid: cells are edited in place with a line editor (double click or F2),
-// every finished edit is checked by the owner, and the column layout lives in the owner's INI
-// file (sections Column, ColumnOrder, ColumnWidth, ColumnShow; at most 100 entries each).
-class CReturnProductListCtrl : public CSheetListCtrl
-{
-    Q_OBJECT
-
-public:
-    explicit CReturnProductListCtrl(QWidget* parent = nullptr);
-
-    QString iniPath;
-    // (row, column, text): true accepts the text, false keeps the cell as it was.
-    std::function<bool(int, int, const QString&)> checkEdit;
-
-    // One column per definition, in order, then the saved layout: order, widths and shown flags
-    // (a definition marked to stay hidden stays hidden; a shown column narrower than 11 gets 100).
-    void SetupColumns(const std::vector<ReportColumnInfo>& definitions);
-    // Writes order, widths and the definitions' shown flags.
-    void SaveColumnLayout(const std::vector<ReportColumnInfo>& definitions);
-
-    bool CommitCellEdit(int row, int column, QWidget* editor, const QString& text) override;
-};
 
 // "退货信息": one return bill and its returned lines. Its OK (CBillEditor) stores the bill with
 // its lines (StoreReturnBill) and stays open with the message when that fails; the bill counter is
@@ -88,6 +65,7 @@ public:
     bool stockLocked = false;                    // back in stock: "退货未入库" cannot be chosen
     std::optional<ReturnStockIn> pendingStockIn; // a new bill's stock-in, stored with it
     bool viewOnly = false;                       // opened to show the bill: nothing can be confirmed
+    bool headOnly = false; // given no lines: OK stores the bill alone (StoreReturnBillHead)
     std::vector<ReportColumnInfo> columns;
 
     // Controls.

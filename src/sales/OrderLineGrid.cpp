@@ -45,10 +45,6 @@ COrderLineGrid::COrderLineGrid(QWidget* parent) : CMyReport(parent)
     AllowEdit(true);
     SetMultipleSelection(false);
     setMinimumHeight(180);
-    connect(this, &ReportControl::itemClicked, this,
-            [this](ReportRecord* record, int) { m_selectedLine = record ? record->GetIndex() : -1; });
-    connect(this, &ReportControl::focusChanged, this,
-            [this](ReportRecord* record) { m_selectedLine = record ? record->GetIndex() : -1; });
     connect(this, &ReportControl::itemButtonClicked, this,
             [this](ReportRecord* record, int itemIndex, int) { ChooseUnit(record, itemIndex); });
     connect(this, &CMyReport::billLineChanged, this, &COrderLineGrid::linesChanged);
@@ -112,12 +108,14 @@ void COrderLineGrid::AddProducts(const std::vector<ProductInfo>& products)
 
 bool COrderLineGrid::DeleteSelected()
 {
+    // Record i shows line i: SetLines makes the records from the lines in order.
+    const std::vector<ReportRecord*> selected = GetSelectedRecords();
     std::vector<TransactionProductInfo> lines = Lines();
-    if (m_selectedLine < 0 || m_selectedLine >= static_cast<int>(lines.size()))
+    const int line = selected.empty() ? -1 : selected.front()->GetIndex();
+    if (line < 0 || line >= static_cast<int>(lines.size()))
         return false;
-    lines.erase(lines.begin() + m_selectedLine);
+    lines.erase(lines.begin() + line);
     SetLines(std::move(lines));
-    m_selectedLine = -1;
     Q_EMIT linesChanged();
     return true;
 }

@@ -33,8 +33,6 @@ public:
     void AddProducts(const std::vector<ProductInfo>& products);
     // False (nothing changes) when no line is selected.
     bool DeleteSelected();
-    int SelectedLine() const { return m_selectedLine; }
-    void SetSelectedLine(int index) { m_selectedLine = index; }
     // The unit cell's button: the unit chooser, then the line in the chosen unit.
     void ChooseUnit(ReportRecord* record, int itemIndex);
     // Opened to look at a bill: the cells and the unit button change nothing.
@@ -58,6 +56,5 @@ private:
     void BuildColumns();
 
     std::vector<TransactionProductInfo> m_lines; // what the records were made from, in order
-    int m_selectedLine = -1;
     bool m_viewOnly = false;
 };

@@ -124,7 +124,6 @@ CTransactionView::CTransactionView(QWidget* parent) : CListPage(parent)
     };
     Build(std::move(decl));
 
-    connect(List(), &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnReportClick(r); });
     connect(List(), &ReportControl::itemDoubleClicked, this,
             [this](ReportRecord* r, int) { OnReportDblClick(r); });
     connect(List(), &ReportControl::hyperlinkClicked, this,
@@ -214,7 +213,6 @@ void CTransactionView::UpdateStatus()
 void CTransactionView::RowsChanged()
 {
     UpdateStatus();
-    m_selectedIndex = -1;
 }
 
 namespace {
@@ -287,14 +285,9 @@ TransactionInfo CTransactionView::OrderOf(const ReportRecord* record) const
     return order;
 }
 
-void CTransactionView::OnReportClick(ReportRecord* record)
+void CTransactionView::OnReportDblClick(ReportRecord*)
 {
-    m_selectedIndex = OrderListRecord(record) ? record->GetIndex() : -1;
-}
-
-void CTransactionView::OnReportDblClick(ReportRecord* record)
-{
-    OnReportClick(record);
+    // The double click has selected its row (or cleared the selection off the rows).
     RunCommand(ListCommand::Modify);
 }
 
@@ -311,10 +304,9 @@ void CTransactionView::AddTransaction()
 
 void CTransactionView::ModifyTransaction()
 {
-    ReportRecords* records = List()->GetRecords();
-    if (m_selectedIndex < 0 || m_selectedIndex >= records->GetCount())
-        return;
-    auto* record = OrderListRecord(records->GetAt(m_selectedIndex));
+    // Without a selected order nothing happens.
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
+    auto* record = selected.empty() ? nullptr : OrderListRecord(selected.front());
     if (!record)
         return;
     // The stored order, whole: the row holds only the columns it shows.
@@ -488,7 +480,6 @@ void CTransactionView::OnRowMenu(ReportRecord* record, const QPoint& globalPos)
 {
     if (!OrderListRecord(record))
         return;
-    OnReportClick(record);
     QMenu menu(this);
     for (const QString& e : RowMenuEntries())
         menu.addAction(e);

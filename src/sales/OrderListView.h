@@ -43,7 +43,6 @@ public:
 
     // The last load (and the orders added since).
     const std::vector<TransactionInfo>& Orders() const { return m_orders; }
-    int SelectedIndex() const { return m_selectedIndex; }
 
     // The filters as one condition (without the visibility of the user).
     SqlCondition BuildFilterCondition() const;
@@ -58,7 +57,6 @@ public:
     void OnAssignAfterSalesPerson();
     void OnMoreQuery();
     void OnPrint();
-    void OnReportClick(ReportRecord* record);
     void OnReportDblClick(ReportRecord* record);
     void OnHyperlinkClick(ReportRecord* record, int itemIndex);
 
@@ -98,7 +96,6 @@ private:
     std::vector<TransactionInfo> m_orders;
     // The loaded rows the records show; they keep showing them until the next FillList.
     std::shared_ptr<TransactionRowStore> m_shownOrders;
-    int m_selectedIndex = -1; // record index of the last clicked row
     BillOutput m_printOutput = BillOutput::Printer;
     QString m_printPdfFolder;
     int m_printedCount = 0;

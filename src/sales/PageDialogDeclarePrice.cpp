@@ -80,8 +80,9 @@ CPageDialogDeclarePrice::CPageDialogDeclarePrice(ICustomerEditorContext& editor,
     // only shows it.
     Button(QStringLiteral("转成订单"))->setEnabled(!Editor().IsReadOnly());
     List()->SetMultipleSelection(true);
-    connect(List(), &ReportControl::itemClicked, this, &CPageDialogDeclarePrice::OnRowClick);
-    connect(List(), &ReportControl::itemDoubleClicked, this, &CPageDialogDeclarePrice::OnRowDblClick);
+    // The double click has selected its row before it arrives.
+    connect(List(), &ReportControl::itemDoubleClicked, this,
+            [this](ReportRecord*, int) { RunCommand(ListCommand::Modify); });
 }
 
 bool CPageDialogDeclarePrice::LoadRows()
@@ -125,30 +126,22 @@ void CPageDialogDeclarePrice::RowsChanged()
         if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
             sum += Money::FromDouble(r->CellNumber(4));
     SetStatusText(QuoteTabTotalText(sum));
-    m_selectedQuotation = -1;
 }
 
-void CPageDialogDeclarePrice::OnRowClick(ReportRecord* record, int)
+CMessageRecordDeclare* CPageDialogDeclarePrice::SelectedQuotation() const
 {
-    m_selectedQuotation = record ? record->GetIndex() : -1;
-}
-
-void CPageDialogDeclarePrice::OnRowDblClick(ReportRecord* record, int itemIndex)
-{
-    OnRowClick(record, itemIndex);
-    RunCommand(ListCommand::Modify);
+    const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
+    return selected.empty() ? nullptr : dynamic_cast<CMessageRecordDeclare*>(selected.front());
 }
 
 void CPageDialogDeclarePrice::OnModifyQuotation()
 {
-    auto* row = m_selectedQuotation < 0
-                    ? nullptr
-                    : dynamic_cast<CMessageRecordDeclare*>(List()->GetRecords()->GetAt(m_selectedQuotation));
+    auto* row = SelectedQuotation();
     if (!row) {
         ShowMessage(QuotationSelectToModifyText());
         return;
     }
-    const int index = m_selectedQuotation;
+    const int index = row->GetIndex();
     DeclarePriceInfo q;
     row->GetInfo(index, &q);
     if (ModifyQuotationWithEditor(this, q))
@@ -186,15 +179,13 @@ void CPageDialogDeclarePrice::OnQuotedProducts()
 
 void CPageDialogDeclarePrice::OnConvertToOrder()
 {
-    auto* row = m_selectedQuotation < 0
-                    ? nullptr
-                    : dynamic_cast<CMessageRecordDeclare*>(List()->GetRecords()->GetAt(m_selectedQuotation));
+    auto* row = SelectedQuotation();
     if (!row) {
         ShowMessage(PleaseSelectText());
         return;
     }
     DeclarePriceInfo q;
-    row->GetInfo(m_selectedQuotation, &q);
+    row->GetInfo(row->GetIndex(), &q);
     CreateOrderFromQuotation(this, q, nullptr);
 }
 

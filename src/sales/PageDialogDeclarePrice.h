@@ -5,7 +5,7 @@
 
 #include <vector>
 
-class ReportRecord;
+class CMessageRecordDeclare;
 
 // "报价记录", the customer editor's tab of the customer's quotations with their total, oldest
 // first when it opens: add, modify and delete through the quotation editor, the customer's
@@ -19,15 +19,12 @@ public:
 
     // As loaded, and those added since.
     const std::vector<DeclarePriceInfo>& Quotations() const { return m_quotations; }
-    int SelectedQuotation() const { return m_selectedQuotation; }
 
     void OnAddQuotation();
     void OnModifyQuotation();
     void OnConvertToOrder();
     void OnQuotedProducts();
     void OnExport();
-    void OnRowClick(ReportRecord* record, int itemIndex);
-    void OnRowDblClick(ReportRecord* record, int itemIndex);
 
 protected:
     bool LoadRows() final override;
@@ -35,7 +32,9 @@ protected:
     void RowsChanged() final override;
 
 private:
+    // The quotation of the list's (first) selected row; null when none is selected.
+    CMessageRecordDeclare* SelectedQuotation() const;
+
     std::vector<DeclarePriceInfo> m_quotations;
-    int m_selectedQuotation = -1;
     bool m_sortedOnce = false;
 };

@@ -234,6 +234,22 @@ bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& line
     return true;
 }
 
+bool StoreReturnBillHead(ReturnGoodsInfo& bill)
+{
+    ReturnGoodsInfo written = bill;
+    DbTransaction transaction;
+    bool ok = transaction.ok() && bill.returngoodsid > 0;
+    if (ok && LoadReturnGoods(bill.returngoodsid).returnproductstatus == 1)
+        written.returnproductstatus = 1; // goods back in stock stay back in stock
+    ok = ok && UpdateRow(written) == 1;
+    if (!ok || !transaction.Commit()) {
+        ShowMessage(ReturnSaveFailedText());
+        return false;
+    }
+    bill = written;
+    return true;
+}
+
 bool StoreReturnStockIn(const ReturnGoodsInfo& bill, const ReturnStockIn& stockIn)
 {
     DbTransaction transaction;

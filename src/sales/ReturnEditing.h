@@ -26,6 +26,8 @@ struct ReturnEditRequest
     ReturnGoodsInfo bill;                 // in and out; a new bill has returngoodsid 0
     std::vector<ReturnProductInfo> lines; // in and out
     bool viewOnly = false;
+    // The bill alone, given without its lines: its stored lines and its order stay as they are.
+    bool headOnly = false;
 };
 
 // Runs the return editor modally; true when the bill was stored (request then as stored).
@@ -52,6 +54,10 @@ bool MakeReturnStockLines(const std::vector<ReturnProductInfo>& lines, const QSt
 // after the message when nothing was written.
 bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& lines,
                      const ReturnStockIn* stockIn = nullptr);
+
+// Rewrites a stored bill alone: neither its lines nor its order's return mark change (a bill back
+// in stock stays so). False after the message when nothing was written.
+bool StoreReturnBillHead(ReturnGoodsInfo& bill);
 
 // Writes the stock-in of a stored bill and marks it back in stock, all-or-nothing; refused (with
 // the message) when the stored bill is back in stock already. False after the message.

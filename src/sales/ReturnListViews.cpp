@@ -216,11 +216,6 @@ void CReturnGoodsView::OnOpening()
     m_lineList->SetExtendedStyle(m_lineList->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
                                  LVS_EX_HEADERDRAGDROP);
     m_bills.Open();
-    connect(PlainList()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    m_currentRow = current.row();
-            });
 }
 
 bool CReturnGoodsView::LoadRows()
@@ -257,7 +252,6 @@ void CReturnGoodsView::FillList()
 void CReturnGoodsView::RowsChanged()
 {
     Reload();
-    m_currentRow = -1;
 }
 
 void CReturnGoodsView::FillProductList()
@@ -278,7 +272,6 @@ void CReturnGoodsView::OnAddReturn()
 
 void CReturnGoodsView::OnListClick(int row)
 {
-    m_clickedRow = row;
     if (row < 0 || row >= static_cast<int>(m_bills.rows.size()))
         return;
     m_returnProducts = LoadReturnProducts(m_bills.rows[static_cast<size_t>(row)].returngoodsid);
@@ -287,17 +280,35 @@ void CReturnGoodsView::OnListClick(int row)
 
 void CReturnGoodsView::OnListDoubleClick(int row)
 {
-    if (row < 0)
-        return;
-    m_clickedRow = row;
-    m_currentRow = row;
-    RunCommand(ListCommand::Modify);
+    // The double click has selected its row before it arrives.
+    if (row >= 0)
+        RunCommand(ListCommand::Modify);
+}
+
+int CReturnGoodsView::ChosenRow() const
+{
+    // Row i of the list is bill i: sorting sorts the bills and fills the list again.
+    const int focused = PlainList()->GetFocusedRow();
+    const std::vector<int> selected = PlainList()->GetSelectedRows();
+    int row = -1;
+    if (focused >= 0 && PlainList()->IsRowSelected(focused))
+        row = focused;
+    else if (!selected.empty())
+        row = selected.front();
+    return row < static_cast<int>(m_bills.rows.size()) ? row : -1;
 }
 
 void CReturnGoodsView::OnListRightClick(const QPoint& pos)
 {
+    // The menu is for the row under the cursor: it becomes the chosen one, a selection it
+    // belongs to stays for the export; off the rows nothing is chosen.
     const QModelIndex index = PlainList()->indexAt(pos);
-    m_clickedRow = index.isValid() ? index.row() : -1;
+    if (!index.isValid())
+        PlainList()->clearSelection();
+    else if (!PlainList()->IsRowSelected(index.row()))
+        PlainList()->SelectOnly(index.row());
+    if (index.isValid())
+        PlainList()->SetFocusedRow(index.row());
     QMenu menu(this);
     QAction* details = menu.addAction(QStringLiteral("退货详情"));
     menu.addAction(QStringLiteral("客户详情"));
@@ -315,41 +326,46 @@ void CReturnGoodsView::OnHeaderClick(int column)
     FillList();
 }
 
-bool CReturnGoodsView::EditBill(int row)
+bool CReturnGoodsView::EditBill(int row, bool headOnly)
 {
     std::vector<ReturnGoodsInfo>& bills = m_bills.rows;
     if (row < 0 || row >= static_cast<int>(bills.size()))
         return false;
     ReturnEditRequest request;
     request.bill = bills[static_cast<size_t>(row)];
-    request.lines = LoadReturnProducts(request.bill.returngoodsid);
-    // The editor stores the bill and its lines inside its OK.
+    request.headOnly = headOnly;
+    if (!headOnly)
+        request.lines = LoadReturnProducts(request.bill.returngoodsid);
+    // The editor stores the bill (and its lines, when it was given them) inside its OK.
     if (!RunReturnEditor(this, request))
         return false;
     bills[static_cast<size_t>(row)] = request.bill;
     FillList();
-    m_returnProducts = request.lines;
-    FillProductList();
+    if (!headOnly) {
+        m_returnProducts = request.lines;
+        FillProductList();
+    }
     return true;
 }
 
 void CReturnGoodsView::OnModifyReturn()
 {
-    if (m_currentRow < 0 || m_currentRow >= static_cast<int>(m_bills.rows.size())) {
+    const int row = ChosenRow();
+    if (row < 0) {
         ShowMessage(QStringLiteral("请选择修改的项"));
         return;
     }
-    EditBill(m_currentRow);
+    EditBill(row, false);
 }
 
 void CReturnGoodsView::OnReturnDetails()
 {
-    if (m_clickedRow < 0 || m_clickedRow >= static_cast<int>(m_bills.rows.size())) {
+    const int row = ChosenRow();
+    if (row < 0) {
         ShowMessage(QStringLiteral("请选择退货记录"));
         return;
     }
-    m_currentRow = m_clickedRow;
-    EditBill(m_currentRow);
+    EditBill(row, true);
 }
 
 void CReturnGoodsView::ExportSelected()

@@ -28,7 +28,6 @@ public:
     // The lines of the bill clicked last, shown below the bills.
     const std::vector<ReturnProductInfo>& ReturnProducts() const { return m_returnProducts; }
     CStripeListCtrl* LineList() const { return m_lineList; }
-    int CurrentRow() const { return m_currentRow; }
 
     void OnAddReturn();
     void OnModifyReturn();
@@ -48,14 +47,16 @@ private:
     void FillProductList();
     void OnListRightClick(const QPoint& pos);
     void ExportSelected();
-    // Runs the return editor on the bill at `row` and stores it; true when stored.
-    bool EditBill(int row);
+    // The row the row commands act on: the focused row when it is selected, else the first
+    // selected one; -1 when no row is selected.
+    int ChosenRow() const;
+    // Runs the return editor on the bill at `row` and stores it (headOnly: the bill alone, given
+    // without its lines); true when stored.
+    bool EditBill(int row, bool headOnly);
 
     CPlainRecords<ReturnGoodsInfo> m_bills;
     std::vector<ReturnProductInfo> m_returnProducts;
     CStripeListCtrl* m_lineList = nullptr;
-    int m_currentRow = -1;
-    int m_clickedRow = -1;
 };
 
 // "退货明细": the returned lines the user may see, of a period of return dates and, on request,

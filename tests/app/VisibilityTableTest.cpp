@@ -321,6 +321,10 @@ protected:
     {
         if (!row.ownerColumn)
             return {Admin, Head, Lower, Other, Shared};
+        // Work reports: "全部" lists every member's submitted reports (the seeded ones all are),
+        // whichever members the rights offer as reporter.
+        if (QString::fromUtf16(row.key) == u"CReportView"_s)
+            return {Admin, Head, Lower, Other, Shared};
         if (row.place == ListPlace::CustomerTab) {
             // Every row of the customer; its sharing member sees only his own.
             if (who == Shared)

@@ -558,7 +558,7 @@ TEST_F(CustomerSearchTest, ProtectionRulesShowDesignedTextsAndKeepToTheAdministr
     EXPECT_EQ(Count(u"select count(*) as n from protectcustomerday where protectday = 60 and expireto = 1"_s),
               1);
     view.OnDayDblClick(0);
-    EXPECT_EQ(view.selectedDay, 0);
+    EXPECT_EQ(view.SelectedDay(), 0);
     EXPECT_EQ(Count(u"select count(*) as n from protectcustomerday where protectday = 60"_s), 2);
     view.OnDeleteProtectDay();
     EXPECT_EQ(Count(u"select count(*) as n from protectcustomerday"_s), 1);
@@ -570,7 +570,7 @@ TEST_F(CustomerSearchTest, ProtectionRulesShowDesignedTextsAndKeepToTheAdministr
     // A member is refused first, with or without a selection.
     LogIn(2);
     log.Clear();
-    view.selectedNum = 0;
+    view.numList->SelectOnly(0);
     for (auto command : {&CCustomerSetView::OnAddProtectDay, &CCustomerSetView::OnModifyProtectDay,
                          &CCustomerSetView::OnDeleteProtectDay, &CCustomerSetView::OnAddProtectNum,
                          &CCustomerSetView::OnModifyProtectNum, &CCustomerSetView::OnDeleteProtectNum})

@@ -121,8 +121,8 @@ TEST_F(CustomerWritesTest, AFailedWriteIsShownAndChangesNothing)
     const auto deleteRule = [](void (CCustomerSetView::*command)()) {
         return [command] {
             CCustomerSetView view;
-            view.selectedDay = 0;
-            view.selectedNum = 0;
+            view.dayList->SelectOnly(0);
+            view.numList->SelectOnly(0);
             (view.*command)();
             // The rule stays listed.
             EXPECT_EQ(view.dayList->GetItemCount(), 1);

@@ -106,7 +106,7 @@ TEST_F(FollowupTest, ScheduleCommentIsSignedWhenChangedAndKeptWhenCleared)
     }
 }
 
-TEST_F(FollowupTest, ScheduleOfAnotherExecutorNeedsTheModifyRight)
+TEST_F(FollowupTest, ScheduleOfAnotherExecutorIsChangedWithoutARight)
 {
     LogInAsClerk(u"李四"_s);
     CDialogMonthReport editor;
@@ -116,8 +116,8 @@ TEST_F(FollowupTest, ScheduleOfAnotherExecutorNeedsTheModifyRight)
     EXPECT_FALSE(editor.commentEdit->isEnabled());
     MessageLog messages;
     editor.OnConfirm();
-    EXPECT_NE(editor.result(), QDialog::Accepted);
-    EXPECT_EQ(messages.Last(), u"您没有权限修改他人的日程"_s);
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(FollowupTest, ScheduleCustomerComesFromTheChooser)

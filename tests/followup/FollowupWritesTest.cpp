@@ -22,6 +22,7 @@
 #include "followup/ReportView.h"
 #include "followup/WeekReportView.h"
 #include "followup/WorkReports.h"
+#include "lists/ListViewCtrl.h"
 #include "lists/MessageRecordContact.h"
 #include "lists/MyReport.h"
 #include "platform/report/ReportRecords.h"
@@ -198,7 +199,7 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
         editor->report = report;
         editor->modifyMode = 1;
         editor->OnInitDialog();
-        editor->selectedReply = 0;
+        editor->replyList->SelectOnly(0);
         return editor;
     };
     const std::vector<RefusedWrite> rows = {

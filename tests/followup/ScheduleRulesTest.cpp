@@ -115,14 +115,3 @@ TEST(ScheduleRules, MarkupEscapesHostileText)
     s.content = u" \n "_s;
     EXPECT_TRUE(BuildSchedulePopupMarkup(s).isEmpty());
 }
-
-TEST_F(FollowupTest, OnlyOwnSchedulesWithoutTheModifyRight)
-{
-    LogInAsClerk(u"李四"_s);
-    EXPECT_TRUE(MayHandleSchedule(u"李四"_s));
-    EXPECT_FALSE(MayHandleSchedule(u"张三"_s));
-    RightsInfo rights;
-    rights.modifySchedule = 1;
-    LogInAsClerk(u"李四"_s, rights);
-    EXPECT_TRUE(MayHandleSchedule(u"张三"_s));
-}

@@ -10,6 +10,7 @@
 #include "followup/DialogContactRecord.h"
 #include "followup/DialogModifyWorkPlan.h"
 #include "followup/DialogMonthReport.h"
+#include "followup/DilaogTimeScheduleResult.h"
 #include "followup/ExpireTimeScheduleView.h"
 #include "followup/FollowupModule.h"
 #include "followup/MonthReportView.h"
@@ -141,28 +142,101 @@ TEST_F(FollowupTest, DayViewFinishesALinkedEntryWithTheContactSummary)
     EXPECT_EQ(Column(u"select * from timeschedule"_s, u"typeid"_s), QStringList{u"44"_s});
 }
 
-TEST_F(FollowupTest, DayViewDeleteNeedsTheRightForOthersEntries)
+// Which right each schedule command of another member's entry needs: deleting needs the right to
+// delete schedules and nothing else; changing an entry and recording its result need none.
+TEST_F(FollowupTest, ScheduleCommandsNeedOnlyTheDeleteRightToDelete)
 {
-    InsertSchedule(u"李四"_s, u"2026-12-16 09:00:00"_s, u"李四的"_s);
-    RightsInfo rights;
-    rights.deleteSchedule = 1;
-    rights.viewAllSchedules = 1;
-    LogInAsClerk(u"张三"_s, rights);
-    auto view = OpenView<CDayReportView>("CDayReportView");
-    ASSERT_TRUE(view);
-    view->Filter(CDayReportView::kExecutorFilter)->Combo()->setCurrentText(u"李四"_s);
-    view->OnExecutorChange();
-    ASSERT_EQ(Contents(*view), QStringList{u"李四的"_s});
-    ASSERT_TRUE(view->List()->SetFocusedRecord(view->List()->GetRecords()->GetAt(0)));
-    MessageLog messages;
-    view->RunMenuCommand(CScheduleListView::ID_DELETE_SCHEDULE);
-    EXPECT_EQ(messages.Last(), u"您没有权限修改他人的日程"_s);
-    EXPECT_EQ(Column(u"select * from timeschedule"_s, u"content"_s), QStringList{u"李四的"_s});
+    enum Command
+    {
+        Delete,
+        Modify,
+        Result,
+    };
+    struct Case
+    {
+        const char* view;
+        Command command;
+        bool deleteRight;
+        bool modifyRight;
+        const char16_t* message; // the last message shown, or null for none
+        const char16_t* stored;  // the entry's content afterwards, or null when it is gone
+    };
+    const Case cases[] = {
+        {"CDayReportView", Delete, false, true, u"你没有权限删除", u"李四的"},
+        {"CDayReportView", Delete, true, false, u"您确定要删除？", nullptr},
+        {"CWeekReportView", Delete, false, true, u"你没有权限删除", u"李四的"},
+        {"CWeekReportView", Delete, true, false, u"您确定要删除？", nullptr},
+        {"CWeekReportView", Modify, false, false, nullptr, u"改过的"},
+        {"CWeekReportView", Result, false, false, nullptr, u"李四的"},
+        {"CExpireTimeScheduleView", Modify, false, false, nullptr, u"改过的"},
+        {"CExpireTimeScheduleView", Result, false, false, nullptr, u"李四的"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.view) + " command " + std::to_string(c.command));
+        ASSERT_TRUE(g_localDb.Execute(u"delete from timeschedule"_s));
+        const int id = InsertSchedule(u"李四"_s, u"2026-12-15 09:00:00"_s, u"李四的"_s);
+        RightsInfo rights;
+        rights.viewAllSchedules = 1;
+        rights.deleteSchedule = c.deleteRight ? 1 : 0;
+        rights.modifySchedule = c.modifyRight ? 1 : 0;
+        LogInAsClerk(u"张三"_s, rights);
+        RegisterFollowupModule();
+        std::unique_ptr<CScheduleListView> view(
+            qobject_cast<CScheduleListView*>(CreateViewByClass(QLatin1String(c.view), u"客户跟进管理"_s)));
+        ASSERT_TRUE(view);
+        if (auto* day = qobject_cast<CDayReportView*>(view.get())) {
+            day->Filter(CDayReportView::kExecutorFilter)->Combo()->setCurrentText(u"李四"_s);
+            day->OnExecutorChange();
+            day->OnPrevDay();
+        } else if (auto* week = qobject_cast<CPeriodReportView*>(view.get())) {
+            week->Filter(CPeriodReportView::kMemberFilter)->Combo()->setCurrentText(u"李四"_s);
+            week->OnMemberChanged();
+        }
+        ReportRecord* row = nullptr;
+        for (int i = 0; i < view->List()->GetRecords()->GetCount(); ++i)
+            if (view->RecordSchedule(view->List()->GetRecords()->GetAt(i)).timescheduleid == id)
+                row = view->List()->GetRecords()->GetAt(i);
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(view->List()->SetFocusedRecord(row));
 
-    rights.modifySchedule = 1;
-    LogInAsClerk(u"张三"_s, rights);
-    view->RunMenuCommand(CScheduleListView::ID_DELETE_SCHEDULE);
-    EXPECT_TRUE(Column(u"select * from timeschedule"_s, u"content"_s).isEmpty());
+        MessageLog messages;
+        messages.Answer(IDYES);
+        DialogScript dialogs;
+        dialogs.Next<CDialogMonthReport>([](CDialogMonthReport* d) {
+            d->contentEdit->setPlainText(u"改过的"_s);
+            return Accept(d, [d] { d->OnConfirm(); });
+        });
+        dialogs.Next<CDilaogTimeScheduleResult>([](CDilaogTimeScheduleResult* d) {
+            d->resultEdit->setPlainText(u"已电话"_s);
+            d->statusCombo->setCurrentIndex(1);
+            return Accept(d, [d] { d->OnOK(); });
+        });
+        switch (c.command) {
+        case Delete:
+            if (auto* day = qobject_cast<CDayReportView*>(view.get()))
+                day->RunMenuCommand(CScheduleListView::ID_DELETE_SCHEDULE);
+            else
+                qobject_cast<CPeriodReportView*>(view.get())
+                    ->RunMenuCommand(CScheduleListView::ID_DELETE_SCHEDULE);
+            break;
+        case Modify:
+            if (auto* week = qobject_cast<CPeriodReportView*>(view.get()))
+                week->RunMenuCommand(CScheduleListView::ID_MODIFY_SCHEDULE);
+            else
+                qobject_cast<CExpireTimeScheduleView*>(view.get())->OnListDblClk(row);
+            break;
+        case Result:
+            view->OnScheduleLinkClick(row);
+            break;
+        }
+        EXPECT_EQ(messages.Last(), c.message ? QString::fromUtf16(c.message) : QString());
+        const QStringList stored = Column(u"select content from timeschedule"_s, u"content"_s);
+        EXPECT_EQ(stored, c.stored ? QStringList{QString::fromUtf16(c.stored)} : QStringList{});
+        if (c.command == Result) {
+            EXPECT_EQ(Column(u"select contentresult from timeschedule"_s, u"contentresult"_s),
+                      QStringList{u"已电话"_s});
+        }
+    }
 }
 
 TEST_F(FollowupTest, WeekViewListsTheWeekAndStoresThePlan)

@@ -11,12 +11,14 @@
 #include "followup/DialogWeekReport.h"
 #include "followup/FollowupModule.h"
 #include "followup/ReportView.h"
+#include "followup/WorkReportEditor.h"
 #include "followup/WorkReports.h"
 #include "lists/ListViewCtrl.h"
 #include "lists/MyReport.h"
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecordItem.h"
 #include "platform/report/ReportRecords.h"
+#include "support/RowClicks.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -402,15 +404,15 @@ TEST_F(WorkReportsTest, RepliesAreWrittenAtOnceAndDeletedByTheirAuthor)
     MessageLog messages;
     editor.OnDeleteReply();
     EXPECT_EQ(messages.Last(), u"请选择"_s);
-    editor.selectedReply = 0;
+    editor.replyList->SelectOnly(0);
     editor.OnDeleteReply();
     EXPECT_EQ(messages.Last(), u"您只能删除自己的回复"_s);
-    editor.selectedReply = 1;
+    editor.replyList->SelectOnly(1);
     messages.Answer(IDNO);
     editor.OnDeleteReply();
     EXPECT_EQ(messages.Last(), u"您确定要删除？"_s);
     EXPECT_EQ(editor.replies.size(), 2u);
-    editor.selectedReply = 1;
+    editor.replyList->SelectOnly(1);
     messages.Answer(IDYES);
     editor.OnDeleteReply();
     EXPECT_EQ(Column(u"select replypersion from replyreport"_s, u"replypersion"_s), QStringList{u"王五"_s});
@@ -443,6 +445,81 @@ TEST_F(WorkReportsTest, ListShowsOwnReportsAndOthersSubmittedOnes)
     ASSERT_EQ(view.Reports().size(), 1u);
     EXPECT_EQ(Cell(view.List(), 0, 0), u"周报"_s);
     EXPECT_EQ(view.Columns()[4].caption, u"本周总结"_s);
+}
+
+// With "全部" every member sees his own reports in any state and every other member's submitted
+// ones, whichever members his rights let him pick as reporter.
+TEST_F(WorkReportsTest, AllReportersIsOwnReportsAndEveryoneElsesSubmittedOnes)
+{
+    AddReport(kDayReport, u"张三"_s, u"2026-12-10"_s, 0);
+    AddReport(kDayReport, u"李四"_s, u"2026-12-11"_s, 0);
+    AddReport(kDayReport, u"李四"_s, u"2026-12-12"_s, 1);
+    AddReport(kDayReport, u"王五"_s, u"2026-12-13"_s, 1); // outside the head's department
+    AddReport(kDayReport, u"王五"_s, u"2026-12-14"_s, 0);
+    struct Case
+    {
+        const char* who;
+        int rightId;
+        bool deptRight;
+        QStringList reporters; // the drop-down after "全部"
+    };
+    const Case cases[] = {
+        {"plain member", 3, false, {u"张三"_s}},
+        {"department head", 3, true, {u"张三"_s, u"李四"_s}},
+        {"administrator", -1, false, {u"张三"_s, u"李四"_s, u"王五"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        g_currentUser.rightId = c.rightId;
+        g_currentUser.rights = RightsInfo{};
+        g_currentUser.rights.viewDeptReports = c.deptRight ? 1 : 0;
+        g_currentUser.departmentId = 1;
+        g_currentUser.visibleMembers = {g_currentUser.allMembers[0], g_currentUser.allMembers[1]};
+        CReportView view;
+        view.OnInitialUpdate();
+        CStripFilter* reporter = view.Filter(CReportView::kReporterFilter);
+        QStringList entries;
+        for (int i = 1; i < reporter->Combo()->count(); ++i)
+            entries << reporter->Combo()->itemText(i);
+        EXPECT_EQ(reporter->Combo()->itemText(0), u"全部"_s);
+        EXPECT_EQ(entries, c.reporters);
+
+        reporter->SetCurrentIndex(0);
+        view.OnQuery();
+        QStringList shown;
+        for (const MemberReportInfo& r : view.Reports())
+            shown << r.addpersion + r.begtime;
+        EXPECT_EQ(shown, (QStringList{u"张三2026-12-10"_s, u"李四2026-12-12"_s, u"王五2026-12-13"_s}));
+    }
+}
+
+// 修改 opens the report the list has selected, whichever row was clicked and however the list
+// was sorted since; with nothing selected it says "请选择".
+TEST_F(WorkReportsTest, ModifyOpensTheSelectedReportAfterASort)
+{
+    AddReport(kDayReport, u"张三"_s, u"2026-12-10"_s, 0);
+    const int second = AddReport(kDayReport, u"张三"_s, u"2026-12-12"_s, 0);
+    CReportView view;
+    view.resize(1200, 600);
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.List()->GetRowCount(), 2);
+    ClickFirstRowThenKeyDown(view.List(), view.List()->header());
+    // 时间 twice: the later report first.
+    ClickHeader(view.List()->header(), 1);
+    ClickHeader(view.List()->header(), 1);
+    DialogScript dialogs;
+    int opened = 0;
+    dialogs.Next<CWorkReportEditor>([&opened](CWorkReportEditor* d) {
+        opened = d->report.memberreportid;
+        return IDCANCEL;
+    });
+    view.RunCommand(ListCommand::Modify);
+    EXPECT_EQ(opened, second);
+
+    MessageLog messages;
+    view.List()->clearSelection();
+    view.RunCommand(ListCommand::Modify);
+    EXPECT_EQ(messages.Last(), u"请选择"_s);
 }
 
 TEST_F(WorkReportsTest, ListDeleteNeedsTheRightAndAsks)

@@ -184,7 +184,7 @@ TEST_F(ProductWritesTest, AFailedWriteIsShownAndNotListed)
         auto dlg = std::make_unique<CDialogProductPriceAss>();
         dlg->m_productId = product.productid;
         dlg->OnInitDialog();
-        dlg->OnPriceItemChanged(0);
+        dlg->m_listPrices->setCurrentItem(dlg->m_listPrices->topLevelItem(0));
         return dlg;
     };
     const std::vector<RefusedWrite> rows = {

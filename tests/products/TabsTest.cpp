@@ -1,6 +1,7 @@
 #include "ProductFixture.h"
 
 #include "common/hooks/InventoryDialogs.h"
+#include "common/hooks/PurchaseDialogs.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/StockHelpers.h"
 #include "lists/MessageRecord.h"
@@ -13,8 +14,11 @@
 #include "products/PageProductPurchase.h"
 #include "products/PageProductSupplyInfo.h"
 
+#include <QAbstractItemModel>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 
 namespace {
 
@@ -212,6 +216,25 @@ TEST_F(PurchaseTabTest, LinesOfThePeriodThatTheUserMaySee)
     EXPECT_EQ(unsaved.List()->GetRecords()->GetCount(), 0);
 }
 
+// The total is the sum of the line totals, each taken to the cent (1.005 is 1.01), and a selected
+// row is drawn as in every other list.
+TEST_F(PurchaseTabTest, TotalInCentsAndSelectedRowsDrawnLikeEveryList)
+{
+    Line("李四", "2026-05-01", 1, 0, 1.005, "CG: 1");
+    Line("李四", "2026-05-02", 1, 0, 2.005, "CG: 2");
+    CProductOnly host(product);
+    CPageProductPurchase page(host);
+    page.resize(900, 400);
+    page.show();
+    page.OnInitialUpdate();
+    EXPECT_EQ(page.StatusText(), QString("产品数目: 2.00,已入库: 0.00, 总金额: 3.02"));
+
+    ASSERT_TRUE(page.List()->SetFocusedRecord(page.List()->GetRecords()->GetAt(0)));
+    const QRect row = page.List()->visualRect(page.List()->model()->index(0, 0));
+    const QImage shot = page.List()->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(row.right() - 2, row.center().y()), QColor(212, 227, 227));
+}
+
 TEST_F(TabsTest, SuppliersOfAStoredProductAreWrittenAtOnce)
 {
     ASSERT_GT(
@@ -252,6 +275,60 @@ TEST_F(TabsTest, SuppliersOfAStoredProductAreWrittenAtOnce)
     LogIn(4);
     mine.OnAddSupply();
     EXPECT_EQ(log.Last(), QString("您没有权限添加供应商产品信息"));
+}
+
+// A write the database refuses is told, and the list keeps showing what is stored.
+TEST_F(TabsTest, SupplierTabTellsAFailedWriteAndKeepsTheStoredEntry)
+{
+    SupplyProductInfo stored;
+    stored.productid = product.productid;
+    stored.supplyer = "甲厂";
+    ASSERT_GT(InsertSupplyProduct(stored), 0);
+    CProductOnly host(product);
+    CPageProductSupplyInfo page(host);
+    page.OnInitialUpdate();
+    SupplyProductEntryDialog().Install([](SupplyProductInfo& entry, bool) {
+        entry.supplyer = "乙厂";
+        return true;
+    });
+    struct Case
+    {
+        const char* event;
+        std::function<void()> run;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"insert", [&] { page.OnAddSupply(); }, "添加供应商产品信息失败"},
+        {"update",
+         [&] {
+             page.List()->SetFocusedRecord(page.List()->GetRecords()->GetAt(0));
+             page.OnSupplyDblClk(0);
+         },
+         "修改供应商产品信息失败"},
+        {"delete",
+         [&] {
+             page.List()->SelectAllRows();
+             log.Answer(IDYES);
+             page.RunCommand(ListCommand::Delete);
+         },
+         "删除供应商产品信息失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        ASSERT_TRUE(g_localDb.Execute(QString("create trigger refuse before %1 on supplyproduct "
+                                              "begin select raise(abort, 'refused'); end")
+                                          .arg(c.event)));
+        c.run();
+        EXPECT_EQ(log.Last(), QString(c.message));
+        EXPECT_EQ(Column(page.List(), 0), QStringList{"甲厂"});
+        ASSERT_TRUE(g_localDb.ExecQuery("select supplyproductid, supplyer from supplyproduct"));
+        ASSERT_EQ(g_localDb.GetRowCount(), 1);
+        QString name;
+        g_localDb.GetStringField("supplyer", &name);
+        EXPECT_EQ(name, QString("甲厂"));
+        ASSERT_TRUE(g_localDb.Execute("drop trigger refuse"));
+    }
+    SupplyProductEntryDialog().Install({});
 }
 
 } // namespace

@@ -246,6 +246,24 @@ TEST_F(StepPriceTest, UnsavedProductKeepsItsPricesInTheList)
     EXPECT_EQ(Count("select count(*) as n from stepprice"), 0);
 }
 
+// Adding a price fills the list again, which leaves no price selected: 修改 and 删除 then ask for
+// one instead of acting on the price now standing in the row clicked before.
+TEST_F(StepPriceTest, ARefilledListHasNoPriceSelected)
+{
+    CDialogProductPriceAss dlg;
+    dlg.OnInitDialog();
+    Enter(dlg, "批发", "8");
+    Enter(dlg, "零售", "10");
+    dlg.m_listPrices->setCurrentItem(dlg.m_listPrices->topLevelItem(1));
+    Enter(dlg, "会员", "9");
+    dlg.OnModifyPrice();
+    EXPECT_EQ(log.Last(), QString("请选择要修改的项"));
+    dlg.OnDeletePrice();
+    EXPECT_EQ(log.Last(), QString("请需要要删除的项"));
+    EXPECT_EQ(dlg.m_prices.size(), 3u);
+    EXPECT_EQ(script.Count(), 0);
+}
+
 TEST_F(StepPriceTest, StoredProductWritesAtOnce)
 {
     const int id = AddProduct(Product("冰箱", 1));

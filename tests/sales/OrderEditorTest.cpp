@@ -191,7 +191,7 @@ TEST_F(OrderEditorTest, AddingProductsSkipsThoseOnTheBill)
 
     d.OnDeleteProduct();
     EXPECT_EQ(log.Last(), QStringLiteral("请选择"));
-    d.lineGrid->SetSelectedLine(0);
+    ASSERT_TRUE(d.lineGrid->SetFocusedRecord(d.lineGrid->GetRecords()->GetAt(0)));
     d.OnDeleteProduct();
     EXPECT_EQ(d.GridLines().size(), 2u);
     EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("12.00"));

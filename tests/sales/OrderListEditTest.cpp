@@ -5,10 +5,13 @@
 #include "data/RowTables.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MyReport.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
 #include "sales/DialogReturnGoods.h"
 #include "sales/DialogTransaction.h"
 #include "sales/OrderListView.h"
 #include "sales/ReturnListViews.h"
+#include "support/RowClicks.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -55,6 +58,32 @@ protected:
     }
 };
 
+// 修改 opens the order the list has selected, whichever row was clicked and however the list was
+// sorted since.
+TEST_F(OrderListEditTest, ModifyOpensTheSelectedOrderAfterASort)
+{
+    AddOrder(Order(u"甲"_s, u"张三"_s, u"2026-12-05 10:00:00"_s));
+    const TransactionInfo second = AddOrder(Order(u"乙"_s, u"张三"_s, u"2026-12-06 10:00:00"_s));
+    CTransactionView view;
+    view.resize(1300, 700);
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.List()->GetRowCount(), 2);
+    ClickFirstRowThenKeyDown(view.List(), view.List()->header());
+    // The subject twice: 乙 first.
+    const int subject = view.List()->GetColumns()->Find(1)->GetIndex();
+    ClickHeader(view.List()->header(), subject);
+    ClickHeader(view.List()->header(), subject);
+    ASSERT_EQ(view.OrderOf(view.List()->GetDisplayedRecords().front()).selltitle, u"乙"_s);
+    DialogScript script;
+    int opened = 0;
+    script.Next<CDialogTransaction>([&opened](CDialogTransaction* d) {
+        opened = d->m_transaction.transactionid;
+        return int(IDCANCEL);
+    });
+    view.RunCommand(ListCommand::Modify);
+    EXPECT_EQ(opened, second.transactionid);
+}
+
 TEST_F(OrderListEditTest, AddAndModifyGoThroughTheEditorAndTheStore)
 {
     CTransactionView view;
@@ -72,12 +101,13 @@ TEST_F(OrderListEditTest, AddAndModifyGoThroughTheEditorAndTheStore)
     EXPECT_EQ(StoredLines(added.transactionid), (QStringList{u"桌子x2"_s, u"椅子x3"_s}));
     EXPECT_EQ(view.StatusText(), u"总金额: 50.00, 已收金额: 0.00, 未收金额: 50.00, 毛利: 0.00"_s);
 
-    // 修改 before a row was clicked does nothing.
+    // 修改 without a selected row does nothing.
+    view.List()->clearSelection();
     view.ModifyTransaction();
     EXPECT_EQ(script.Count(), 1);
 
     // The editor gets the stored order and lines; a removed line goes, a new one comes.
-    view.OnReportClick(view.List()->GetRecords()->GetAt(0));
+    ASSERT_TRUE(view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(0)));
     script.Next<CDialogTransaction>([](CDialogTransaction* d) {
         EXPECT_EQ(d->m_lines.size(), 2u);
         std::vector<TransactionProductInfo> lines = d->m_lines;
@@ -160,7 +190,62 @@ TEST_F(OrderListEditTest, ReturnBillsAreModifiedAndDeletedWithTheirLines)
     EXPECT_EQ(Count(u"select count(*) as n from returnproduct"_s), 0);
     EXPECT_EQ(LoadTransaction(order.transactionid).isreturn, 0);
     EXPECT_EQ(view.StatusText(), u"退货金额: 0.00"_s);
-    EXPECT_EQ(view.CurrentRow(), -1);
+    EXPECT_TRUE(view.PlainList()->GetSelectedRows().empty());
+}
+
+// 退货详情 opens the bill of the row right-clicked for its head only, and its OK rewrites the bill
+// alone: its stored lines and its order's return mark stay as they are.
+TEST_F(OrderListEditTest, ReturnDetailsRewriteTheBillAlone)
+{
+    const TransactionInfo order = AddOrder(Order(u"订单"_s, u"张三"_s, u"2026-12-01"_s), u"桌子"_s);
+    ReturnGoodsInfo b;
+    b.contactorname = u"甲"_s;
+    b.sellor = u"张三"_s;
+    b.addperson = u"张三"_s;
+    b.returntime = u"2026-12-10"_s;
+    b.tradeid = order.transactionid;
+    b.returnmoney = 30;
+    ASSERT_EQ(InsertRowReturningCount(b), 1);
+    const int bill = static_cast<int>(GetLastInsertId());
+    ReturnProductInfo p;
+    p.returngoodid = bill;
+    p.productname = u"旧"_s;
+    p.totalprice = 30;
+    ASSERT_EQ(InsertRowReturningCount(p), 1);
+    // The order's mark as it stands, whatever its returns would make of it.
+    ASSERT_EQ(SetTransactionReturn(0, 5, order.transactionid), 1);
+
+    CReturnGoodsView view;
+    view.resize(1200, 700);
+    view.show();
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.PlainList()->GetItemCount(), 1);
+    const QPoint row = view.PlainList()->visualRect(view.PlainList()->model()->index(0, 0)).center();
+    MenuScript menu;
+    menu.Pick(u"退货详情"_s);
+    DialogScript script;
+    script.Next<CDialogReturnGoods>([](CDialogReturnGoods* d) {
+        EXPECT_TRUE(d->lines.empty());
+        EXPECT_TRUE(d->queryButton->isHidden());
+        d->reasonEdit->setPlainText(u"换货"_s);
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
+    Q_EMIT view.PlainList()->customContextMenuRequested(row);
+    EXPECT_EQ(LoadReturnGoods(bill).returnreason, u"换货"_s);
+    EXPECT_EQ(view.ReturnGoods().front().returnreason, u"换货"_s);
+    const std::vector<ReturnProductInfo> lines = LoadReturnProducts(bill);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].productname, u"旧"_s);
+    EXPECT_EQ(LoadTransaction(order.transactionid).isreturn, 0);
+    EXPECT_EQ(LoadTransaction(order.transactionid).returnmonery, 5.0);
+
+    // Off the rows: nothing to show.
+    MessageLog messages;
+    menu.Pick(u"退货详情"_s);
+    Q_EMIT view.PlainList()->customContextMenuRequested(
+        QPoint(5, view.PlainList()->viewport()->height() - 2));
+    EXPECT_EQ(messages.Last(), u"请选择退货记录"_s);
 }
 
 } // namespace

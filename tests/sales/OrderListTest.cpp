@@ -281,7 +281,7 @@ TEST_F(OrderListViewTest, DeletingOrdersTakesTheirLines)
               0);
     EXPECT_EQ(Count(u"select count(*) as n from transactionproduct"_s), 2);
     EXPECT_EQ(view->StatusText(), u"总金额: 400.00, 已收金额: 400.00, 未收金额: 0.00, 毛利: 30.00"_s);
-    EXPECT_EQ(view->SelectedIndex(), -1);
+    EXPECT_TRUE(view->List()->GetSelectedRecords().empty());
 
     // Answering No keeps everything.
     SelectInOrder(view->List(), {0});

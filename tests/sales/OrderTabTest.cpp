@@ -222,7 +222,7 @@ TEST_F(OrderTabTest, ChooserReturnsThePickedOrder)
         d->deliveryCombo->setCurrentIndex(1);
         d->OnQuery();
         EXPECT_EQ(d->resultList->GetItemCount(), 1);
-        d->resultList->SetFocusedRow(0);
+        d->resultList->SelectOnly(0);
         d->OnOK();
         return d->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
     });

@@ -10,6 +10,8 @@
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecordItem.h"
 #include "platform/report/ReportRecords.h"
@@ -21,6 +23,7 @@
 #include "sales/QuotationStore.h"
 #include "sales/SalesModule.h"
 #include "support/PdfText.h"
+#include "support/RowClicks.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -240,6 +243,33 @@ TEST_F(QuotationTest, TheListShowsWhatTheMemberMaySeeAndDeletesSelectedRows)
     EXPECT_EQ(messages.Last(), QStringLiteral("请选择修改的报价"));
     member.CreateOrderFromQuotation();
     EXPECT_EQ(messages.Last(), QStringLiteral("请选择"));
+}
+
+// 修改 opens the quotation the list has selected, whichever row was clicked and however the list
+// was sorted since.
+TEST_F(QuotationTest, ModifyOpensTheSelectedQuotationAfterASort)
+{
+    const ProductInfo desk = StoreProduct(QStringLiteral("办公桌"), 300, 200);
+    StoreQuotation(1, QStringLiteral("张三"), {Line(desk, 1)}, 300);
+    const DeclarePriceInfo second = StoreQuotation(1, QStringLiteral("张三"), {Line(desk, 3)}, 900);
+    CDelarePriceView view;
+    view.resize(1200, 600);
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.List()->GetRowCount(), 2);
+    ClickFirstRowThenKeyDown(view.List(), view.List()->header());
+    // The amount twice: the larger first.
+    const int amount = view.List()->GetColumns()->Find(4)->GetIndex();
+    ClickHeader(view.List()->header(), amount);
+    ClickHeader(view.List()->header(), amount);
+    ASSERT_EQ(view.List()->GetDisplayedRecords().front()->GetItem(4)->GetCaption(), QStringLiteral("900.00"));
+    DialogScript script;
+    int opened = 0;
+    script.Next<CDialogDeclarePrice>([&opened](CDialogDeclarePrice* d) {
+        opened = d->quotation.declarepriceid;
+        return int(IDCANCEL);
+    });
+    view.RunCommand(ListCommand::Modify);
+    EXPECT_EQ(opened, second.declarepriceid);
 }
 
 class FakeQuoteEditor : public ICustomerEditorContext

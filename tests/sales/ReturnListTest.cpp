@@ -2,7 +2,9 @@
 
 #include "data/RowTable.h"
 #include "data/RowTables.h"
+#include "sales/DialogReturnGoods.h"
 #include "sales/ReturnListViews.h"
+#include "support/RowClicks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +116,35 @@ TEST_F(ReturnListTest, CommandsSayWhatIsMissing)
     view.RunCommand(ListCommand::Delete);
     view.RunCommand(ListCommand::Export);
     EXPECT_EQ(messages.Texts(), (QStringList{u"您没有权限删除退货记录"_s, u"你没有权限导出数据到Excel"_s}));
+}
+
+// 修改 acts on the bill the list has selected. A sort fills the list again, which leaves no row
+// selected: the command then says so instead of opening the bill now standing in the row.
+TEST_F(ReturnListTest, ModifyActsOnTheSelectedBillAndNoneAfterASort)
+{
+    AddBill(u"甲"_s, u"张三"_s, u"2026-12-10"_s, 30);
+    const ReturnGoodsInfo second = AddBill(u"乙"_s, u"张三"_s, u"2026-12-10"_s, 100);
+    CReturnGoodsView view;
+    view.resize(1200, 700);
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.PlainList()->GetItemCount(), 2);
+    ClickFirstRowThenKeyDown(view.PlainList(), view.PlainList()->horizontalHeader());
+    ClickHeader(view.PlainList()->horizontalHeader(), 9); // 退款金额, the larger first
+    ASSERT_EQ(Column(view.PlainList(), 0), (QStringList{u"乙"_s, u"甲"_s}));
+    DialogScript script;
+    int opened = 0;
+    script.Always<CDialogReturnGoods>([&opened](CDialogReturnGoods* d) {
+        opened = d->returnInfo.returngoodsid;
+        return int(IDCANCEL);
+    });
+    MessageLog messages;
+    view.RunCommand(ListCommand::Modify);
+    EXPECT_EQ(messages.Last(), u"请选择修改的项"_s);
+    EXPECT_EQ(opened, 0);
+
+    view.PlainList()->SelectOnly(0);
+    view.RunCommand(ListCommand::Modify);
+    EXPECT_EQ(opened, second.returngoodsid);
 }
 
 TEST_F(ReturnListTest, ClickingABillShowsItsLines)
