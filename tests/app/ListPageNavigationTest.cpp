@@ -3,6 +3,7 @@
 #include "NavigationFixture.h"
 
 #include "common/listpage/ListPage.h"
+#include "data/DefaultRows.h"
 
 #include <QCoreApplication>
 
@@ -99,6 +100,37 @@ TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
         QCoreApplication::processEvents();
         EXPECT_EQ(WorkingClass(), QString::fromUtf16(c.view)) << path.toStdString();
         EXPECT_TRUE(qobject_cast<CListPage*>(frame->WorkingView())) << path.toStdString();
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
+}
+
+TEST_F(ListPageNavigationTest, EveryAfterSalesViewOpensFromTheTreeOfAFreshDatabase)
+{
+    // The navigation rows exactly as the first start writes them.
+    ASSERT_TRUE(g_localDb.Execute(u"delete from treeparametes"_s, {}));
+    ASSERT_EQ(SeedTreeParameters(), 1);
+    MakeFrame();
+    RegisterAllModules();
+    frame->show();
+    struct Case
+    {
+        const char16_t* path;
+        const char16_t* view;
+    };
+    const Case cases[] = {
+        {u"售后管理", u"CAfterSellReturnView"},
+        {u"售后管理>售后服务预约/提醒", u"CAfterSellReturnSet"},
+        {u"售后管理>售后回访提醒", u"CAfterSellPlanRemindView"},
+        {u"售后管理>客户投诉", u"CAftermarketView"},
+    };
+    for (const Case& c : cases) {
+        const QString path = QString::fromUtf16(c.path);
+        QTreeWidgetItem* item = Find(path);
+        ASSERT_TRUE(item) << path.toStdString();
+        guide->navTree->setCurrentItem(item);
+        Flush();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(WorkingClass(), QString::fromUtf16(c.view)) << path.toStdString();
     }
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
 }
