@@ -78,7 +78,8 @@ const NavigationRule kRules[] = {
     V(48, u"成员管理", P::Named, u"团队管理", "CTeamManageView"),
     V(49, u"售后管理", P::Any, nullptr, "CAfterSellReturnView"),
     V(50, u"售后回访", P::Any, nullptr, "CAfterSellReturnView"),
-    V(51, u"设置售后回访", P::HasParent, nullptr, "CAfterSellReturnSet"),
+    // The seeded tree names the plan list "售后服务预约/提醒".
+    V(51, u"设置售后回访", P::HasParent, nullptr, "CAfterSellReturnSet", u"售后服务预约/提醒"),
     V(52, u"售后回访提醒", P::HasParent, nullptr, "CAfterSellPlanRemindView"),
     V(53, u"客户投诉", P::Named, u"售后管理", "CAftermarketView"),
     V(54, u"办公管理", P::Any, nullptr, "CYingShouView"),

@@ -1,6 +1,7 @@
 #include "delivery/AfterMarket.h"
 
 #include "common/BillKinds.h"
+#include "common/CustomerTabPages.h"
 #include "common/hooks/CustomerDialogs.h"
 #include "common/hooks/PrintingDialogs.h"
 #include "data/CurrentUser.h"
@@ -21,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -163,14 +166,14 @@ CDialogAferMarket::CDialogAferMarket(QWidget* parent) : QDialog(parent)
     grid->setColumnStretch(3, 1);
     top->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    okButton = new QPushButton(QStringLiteral("确定"), this);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     buttons->addStretch();
-    buttons->addWidget(ok);
+    buttons->addWidget(okButton);
     buttons->addWidget(cancel);
     top->addLayout(buttons);
     connect(query, &QPushButton::clicked, this, &CDialogAferMarket::OnSelectCustomer);
-    connect(ok, &QPushButton::clicked, this, &CDialogAferMarket::OnConfirm);
+    connect(okButton, &QPushButton::clicked, this, &CDialogAferMarket::OnConfirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(urgencyGroup, &QButtonGroup::idClicked, this, [this](int id) { urgency = id; });
     resize(620, 560);
@@ -211,6 +214,8 @@ void CDialogAferMarket::OnInitDialog()
         timePicker->setDate(day.isValid() ? day : Now().date());
         ChooseStartingWith(typeCombo, a.type);
     }
+    if (viewOnly)
+        ShowFieldsOnly(this, {okButton});
 }
 
 void CDialogAferMarket::OnSelectCustomer()
@@ -225,6 +230,10 @@ void CDialogAferMarket::OnSelectCustomer()
 
 void CDialogAferMarket::OnConfirm()
 {
+    if (viewOnly) {
+        accept(); // the record stays as it was given
+        return;
+    }
     // The limits count bytes as the code page does (a Chinese character counts
     // two).
     struct Limited
@@ -291,9 +300,38 @@ CAftermarketView::CAftermarketView(QWidget* parent)
     decl.remove.keepRows = true;
     Build(std::move(decl));
     AttachRows([this](int row) { OnAfterMarketDetails(row); });
+    // A double click below the rows asks for a row.
+    PlainList()->viewport()->installEventFilter(this);
+    PlainList()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PlainList(), &QWidget::customContextMenuRequested, this, &CAftermarketView::OnListRightClick);
 }
 
 CAftermarketView::~CAftermarketView() = default;
+
+bool CAftermarketView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PlainList()->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        !PlainList()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid()) {
+        OnAfterMarketDetails(-1);
+        return true;
+    }
+    return CStoredRowsPage::eventFilter(watched, event);
+}
+
+void CAftermarketView::OnListRightClick(const QPoint& pos)
+{
+    const QModelIndex index = PlainList()->indexAt(pos);
+    const int row = index.isValid() ? index.row() : -1;
+    QMenu menu(this);
+    QAction* details = menu.addAction(QStringLiteral("售后详情"));
+    menu.addAction(QStringLiteral("客户详情")); // shows nothing of its own
+    QAction* exportAction = menu.addAction(QStringLiteral("导出到Excel"));
+    QAction* chosen = ExecMenu(&menu, PlainList()->viewport()->mapToGlobal(pos));
+    if (chosen == details)
+        OnAfterMarketDetails(row);
+    else if (chosen == exportAction)
+        RunCommand(ListCommand::Export);
+}
 
 bool CAftermarketView::LoadRows()
 {
@@ -390,9 +428,11 @@ CPageDialogAfterMarket::CPageDialogAfterMarket(ICustomerEditorContext& editor, Q
     ListPageDecl decl;
     decl.rightsKey = QStringLiteral("投诉记录");
     decl.listKind = ListKind::Plain;
+    const QDate today = Today();
     decl.strip = {
-        FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("指定时间"), QStringLiteral("time"),
-                                PeriodFrom::MonthStart, false)),
+        FilterItem(AfterSalesPeriodFilter(kPeriodFilter, QStringLiteral("全部投诉记录"),
+                                          QStringLiteral("time"), QDate(today.year(), today.month(), 1),
+                                          &m_period)),
         QueryButton(), StatusLine(), StripButton({QStringLiteral("导出到Excel"), ListCommand::Export}),
         StripButton({QStringLiteral("添加投诉"), ListCommand::Add, [this] { OnAddAfterMarket(); }})};
     decl.sheetName = QStringLiteral("客户售后记录");
@@ -446,14 +486,16 @@ void CPageDialogAfterMarket::OnAddAfterMarket()
 
 void CPageDialogAfterMarket::OnModifyAfterMarket(int row)
 {
-    if (row < 0 || row >= static_cast<int>(m_rows.rows.size()) || !CheckRight(ListCommand::Modify))
+    if (row < 0 || row >= static_cast<int>(m_rows.rows.size()))
         return;
     AfterMarketInfo& stored = m_rows.rows[static_cast<size_t>(row)];
     CDialogAferMarket dialog(this);
     dialog.isModify = 1;
     dialog.afterMarketInfo = stored;
+    // An editor that only shows the customer shows its complaints the same way.
+    dialog.viewOnly = Editor().IsReadOnly();
     dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
+    if (ExecModal(&dialog) != IDOK || dialog.viewOnly)
         return;
     AfterMarketInfo edited = dialog.afterMarketInfo;
     edited.aftermarketid = stored.aftermarketid;

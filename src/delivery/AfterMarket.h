@@ -4,6 +4,7 @@
 #include "common/listpage/CustomerTabPage.h"
 #include "common/listpage/StoredRowsPage.h"
 #include "data/DeliveryRows.h"
+#include "delivery/DeliveryForms.h"
 #include "lists/PlainRecordList.h"
 
 #include <QDate>
@@ -16,6 +17,8 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
+class QPoint;
+class QPushButton;
 class QRadioButton;
 
 // "售后投诉": one complaint. It edits only the record it is given; its caller
@@ -29,6 +32,7 @@ public:
 
     AfterMarketInfo afterMarketInfo; // in when modifying; out on OK (the id unchanged)
     int isModify = 0;
+    bool viewOnly = false; // opened to look at the complaint: OK only closes
     int urgency = 1;
     int customerId = 0;
 
@@ -43,6 +47,7 @@ public:
     QPlainTextEdit* suggestEdit = nullptr;
     QPlainTextEdit* resultEdit = nullptr;
     QPlainTextEdit* summaryEdit = nullptr;
+    QPushButton* okButton = nullptr;
 
     void OnInitDialog();
     void OnSelectCustomer();
@@ -59,8 +64,8 @@ private:
 // code as its number.
 QString UrgencyText(int mergedep);
 
-// "客户投诉": the complaints the user may see; add, modify, delete, export and
-// print one.
+// "客户投诉": every complaint; add, modify, look at (a double click or the row menu's
+// "售后详情"), delete, export and print one.
 class CAftermarketView final : public CStoredRowsPage<AfterMarketInfo>
 {
     Q_OBJECT
@@ -73,13 +78,17 @@ public:
 
     void OnAddAfterMarket();
     void OnModifyAfterMarket();
+    // The complaint of the row (-1: none, "请选择售后记录").
     void OnAfterMarketDetails(int row);
+    // The row menu at a point of the list: "售后详情", "客户详情", "导出到Excel".
+    void OnListRightClick(const QPoint& pos);
     // Prints the current complaint with the default template (tests: to a PDF).
     void OnPrint();
     void PrintTo(BillOutput output, const QString& pdfPath);
 
 protected:
     bool LoadRows() final override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool EditRow(int row);
@@ -90,7 +99,8 @@ private:
 };
 
 // "投诉记录": the customer editor's tab of the customer's complaints, all or
-// those of a period.
+// those of a period. A double click opens a complaint to change it, or only to look at it
+// while the editor only shows the customer.
 class CPageDialogAfterMarket final : public CStoredRowsPage<AfterMarketInfo, CCustomerTabPage>
 {
     Q_OBJECT
@@ -102,12 +112,16 @@ public:
     static constexpr int kPeriodFilter = 1451;
 
     CPlainRecords<AfterMarketInfo>& AfterMarkets() { return Rows(); }
+    const AfterSalesPeriod& Period() const { return m_period; }
     void OnAddAfterMarket();
     void OnModifyAfterMarket(int row);
 
 protected:
     bool LoadRows() final override;
     void FillList() final override;
+
+private:
+    AfterSalesPeriod m_period;
 };
 
 // The complaint editor's store: a new complaint is inserted (its id comes

@@ -1,5 +1,6 @@
 #include "delivery/AfterSellVisits.h"
 
+#include "common/CustomerTabPages.h"
 #include "common/hooks/CustomerDialogs.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
@@ -244,17 +245,17 @@ CDialogAfterSellReturn::CDialogAfterSellReturn(QWidget* parent)
     nextContactCheck = new QCheckBox(QStringLiteral("下次联系"), this);
     nextContactPicker = DayPicker(this);
     nextContactPicker->setVisible(false);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    okButton = new QPushButton(QStringLiteral("确定"), this);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     buttons->addWidget(nextContactCheck);
     buttons->addWidget(nextContactPicker);
     buttons->addStretch();
-    buttons->addWidget(ok);
+    buttons->addWidget(okButton);
     buttons->addWidget(cancel);
     top->addLayout(buttons);
     connect(queryButton, &QPushButton::clicked, this, &CDialogAfterSellReturn::OnQueryCustomer);
     connect(nextContactCheck, &QCheckBox::clicked, this, &CDialogAfterSellReturn::OnNextContactClicked);
-    connect(ok, &QPushButton::clicked, this, &CDialogAfterSellReturn::OnConfirm);
+    connect(okButton, &QPushButton::clicked, this, &CDialogAfterSellReturn::OnConfirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(640, 600);
 }
@@ -305,6 +306,8 @@ void CDialogAfterSellReturn::OnInitDialog()
         nextContactPicker->setDate(StoredDayOrToday(v.nextcontacttime));
     }
     OnNextContactClicked();
+    if (viewOnly)
+        ShowFieldsOnly(this, {okButton});
 }
 
 void CDialogAfterSellReturn::OnQueryCustomer()
@@ -326,6 +329,10 @@ void CDialogAfterSellReturn::OnNextContactClicked()
 
 void CDialogAfterSellReturn::OnConfirm()
 {
+    if (viewOnly) {
+        accept(); // the record stays as it was given
+        return;
+    }
     const QString contact = contactEdit->text().trimmed();
     if (contact.isEmpty()) {
         ShowMessage(QStringLiteral("请选择客户"));
@@ -418,8 +425,9 @@ CPageDialogAfterSellReturn::CPageDialogAfterSellReturn(ICustomerEditorContext& e
     ListPageDecl decl;
     decl.rightsKey = QStringLiteral("售后回访记录");
     decl.listKind = ListKind::Plain;
-    decl.strip = {FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("指定时间"),
-                                          QStringLiteral("returntime"), PeriodFrom::MonthStart, false)),
+    // Both days of the period start today.
+    decl.strip = {FilterItem(AfterSalesPeriodFilter(kPeriodFilter, QStringLiteral("全部售后记录"),
+                                                    QStringLiteral("returntime"), Today(), &m_period)),
                   QueryButton(), StatusLine(),
                   StripButton({QStringLiteral("导出到Excel"), ListCommand::Export}),
                   StripButton({QStringLiteral("添加售后"), ListCommand::Add, [this] { OnAddVisit(); }})};
@@ -466,8 +474,18 @@ void CPageDialogAfterSellReturn::OnAddVisit()
 
 void CPageDialogAfterSellReturn::OnModifyVisit(int row)
 {
-    if (row < 0 || row >= static_cast<int>(m_rows.rows.size()) || !CheckRight(ListCommand::Modify))
+    if (row < 0 || row >= static_cast<int>(m_rows.rows.size()))
         return;
+    // An editor that only shows the customer shows its visits the same way.
+    if (Editor().IsReadOnly()) {
+        CDialogAfterSellReturn dialog(this);
+        dialog.isModify = 1;
+        dialog.viewOnly = true;
+        dialog.visit = m_rows.rows[static_cast<size_t>(row)];
+        dialog.OnInitDialog();
+        ExecModal(&dialog);
+        return;
+    }
     if (ModifyVisit(this, m_rows.rows[static_cast<size_t>(row)]))
         FillList();
 }

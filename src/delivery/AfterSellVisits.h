@@ -3,6 +3,7 @@
 #include "common/listpage/CustomerTabPage.h"
 #include "common/listpage/StoredRowsPage.h"
 #include "data/DeliveryRows.h"
+#include "delivery/DeliveryForms.h"
 
 #include <QDialog>
 #include <QString>
@@ -53,6 +54,7 @@ public:
 
     AfterSellReturnInfo visit; // in when modifying; out on OK (the id unchanged)
     int isModify = 0;
+    bool viewOnly = false; // opened to look at the visit: OK only closes
     int customerId = 0;
     int tradeId = 0;
     QString creatorName; // the current user's name, or the stored visit's creator
@@ -73,6 +75,7 @@ public:
     QDateEdit* visitDatePicker = nullptr;
     QCheckBox* nextContactCheck = nullptr;
     QDateEdit* nextContactPicker = nullptr;
+    QPushButton* okButton = nullptr;
 
     void OnInitDialog();
     void OnQueryCustomer();
@@ -104,6 +107,8 @@ protected:
 };
 
 // "售后回访记录": the customer editor's tab of the customer's visits, all or those of a period.
+// A double click opens a visit to change it, or only to look at it while the editor only shows
+// the customer.
 class CPageDialogAfterSellReturn final : public CStoredRowsPage<AfterSellReturnInfo, CCustomerTabPage>
 {
     Q_OBJECT
@@ -114,9 +119,13 @@ public:
 
     static constexpr int kPeriodFilter = 1451;
 
+    const AfterSalesPeriod& Period() const { return m_period; }
     void OnAddVisit();
     void OnModifyVisit(int row);
 
 protected:
     bool LoadRows() final override;
+
+private:
+    AfterSalesPeriod m_period;
 };

@@ -20,6 +20,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -71,6 +72,16 @@ ReportRecord* AddDeliveryRecord(ReportControl* list, const DeliveryInfo& bill)
     return record;
 }
 
+ReportRecord* SelectedDeliveryRecord(const ReportControl* list)
+{
+    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    ReportRecord* focused = list->GetFocusedRecord();
+    if (focused && std::find(selected.begin(), selected.end(), focused) == selected.end())
+        focused = nullptr;
+    ReportRecord* record = focused ? focused : (selected.empty() ? nullptr : selected.front());
+    return dynamic_cast<CMessageRecordDelivery*>(record) ? record : nullptr;
+}
+
 DeliveryInfo DeliveryOfRecord(const ReportRecord* record)
 {
     DeliveryInfo bill;
@@ -118,22 +129,31 @@ void AssignCustomersToAfterSalesPerson(QWidget* parent, const std::vector<int>& 
     dialog.showShareBox = 1;
     if (ExecModal(&dialog) != IDOK)
         return;
+    // A customer on several rows is written once: shared with the seller it had before any
+    // owner changes, so no row can share it with its new owner instead.
+    std::vector<int> customers;
+    for (const int id : customerIds)
+        if (id > 0 && std::find(customers.begin(), customers.end(), id) == customers.end())
+            customers.push_back(id);
+    if (customers.empty())
+        return;
     const QString owner = dialog.chosenOwner;
-    for (const int id : customerIds) {
-        if (id <= 0)
-            continue;
-        // The customer stays shared with the seller it had.
-        if (dialog.shareToSeller &&
-            !g_localDb.Execute(QStringLiteral("update customers set isshare = seller where customerid = ?"),
-                               {id})) {
-            ShowMessage(CustomerWriteFailedText());
-            return;
-        }
-        if (UpdateCustomerColumn(QStringLiteral("seller"), owner, id) != 1) {
-            ShowMessage(CustomerWriteFailedText());
-            return;
-        }
-    }
+    const auto write = [&] {
+        DbTransaction transaction;
+        if (!transaction.ok())
+            return false;
+        if (dialog.shareToSeller)
+            for (const int id : customers)
+                if (!g_localDb.Execute(
+                        QStringLiteral("update customers set isshare = seller where customerid = ?"), {id}))
+                    return false;
+        for (const int id : customers)
+            if (UpdateCustomerColumn(QStringLiteral("seller"), owner, id) != 1)
+                return false;
+        return transaction.Commit();
+    };
+    if (!write())
+        ShowMessage(CustomerWriteFailedText());
 }
 
 QString DeliveryListDay(const QDate& day)

@@ -23,6 +23,9 @@ std::vector<ReportColumnInfo> DeliveryBillColumns();
 ReportRecord* AddDeliveryRecord(ReportControl* list, const DeliveryInfo& bill);
 // Rewrites a row from the bill (the link again when it is pending).
 void SetDeliveryRecord(ReportRecord* record, const DeliveryInfo& bill);
+// The bill row the list has selected: the focused row when it is selected, else the first row
+// selected; null when no bill row is selected (as after every refill).
+ReportRecord* SelectedDeliveryRecord(const ReportControl* list);
 // The bill a row shows (empty for another record).
 DeliveryInfo DeliveryOfRecord(const ReportRecord* record);
 

@@ -139,7 +139,6 @@ CDeliveryView::CDeliveryView(QWidget* parent) : CListPage(parent)
     decl.remove.failedText = QStringLiteral("删除发货记录失败");
     Build(std::move(decl));
 
-    connect(List(), &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnReportClick(r); });
     connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* r, int) {
         OnReportClick(r);
         OnModifyDelivery();
@@ -218,7 +217,6 @@ void CDeliveryView::UpdateSummary()
 void CDeliveryView::RowsChanged()
 {
     UpdateSummary();
-    m_selectedIndex = -1;
 }
 
 void CDeliveryView::ApplyNavigation(const NavigationEntry& entry)
@@ -229,7 +227,8 @@ void CDeliveryView::ApplyNavigation(const NavigationEntry& entry)
 
 void CDeliveryView::OnReportClick(ReportRecord* record)
 {
-    m_selectedIndex = record && dynamic_cast<CMessageRecordDelivery*>(record) ? record->GetIndex() : -1;
+    if (record)
+        List()->SetFocusedRecord(record);
 }
 
 void CDeliveryView::OnAddDelivery()
@@ -246,12 +245,11 @@ void CDeliveryView::OnAddDelivery()
 
 void CDeliveryView::OnModifyDelivery()
 {
-    ReportRecords* records = List()->GetRecords();
-    if (m_selectedIndex < 0 || m_selectedIndex >= records->GetCount()) {
+    ReportRecord* record = SelectedDeliveryRecord(List());
+    if (!record) {
         ShowMessage(QStringLiteral("请选择"));
         return;
     }
-    ReportRecord* record = records->GetAt(m_selectedIndex);
     DeliveryInfo bill = DeliveryOfRecord(record);
     if (!ModifyDeliveryBill(this, bill))
         return;
@@ -350,13 +348,13 @@ std::vector<ReportColumnInfo> DeliveryLineColumns()
     return columns;
 }
 
-void MarkDeliveryLineLinks(ReportRecord* record)
+void MarkDeliveryLineLinks(ReportRecord* record, bool orderLink)
 {
     const auto* row = dynamic_cast<const CMessageRecordDeliveryProductDetail*>(record);
     if (!row)
         return;
     for (const int cell : {kLineBillNoCell, kLineOrderNoCell})
-        if (ReportRecordItem* item = record->GetItem(cell))
+        if (ReportRecordItem* item = record->GetItem(cell); item && (cell != kLineOrderNoCell || orderLink))
             item->SetCaption(ReportMarkup::HyperlinkBlock(row->CellText(cell)));
 }
 
@@ -438,7 +436,7 @@ void CDeliveryDetailView::FillList()
     double num = 0;
     Money amount;
     for (const DeliveryProductInfo& l : m_lines) {
-        MarkDeliveryLineLinks(List()->AddRecord(new CMessageRecordDeliveryProductDetail(l)));
+        MarkDeliveryLineLinks(List()->AddRecord(new CMessageRecordDeliveryProductDetail(l)), true);
         num = AddQuantities(num, l.num);
         amount += Money::FromDouble(l.totalprice);
     }

@@ -32,7 +32,6 @@ public:
 
     int mode = -1; // -1 all, 0 delivered, 1 pending
     const std::vector<DeliveryInfo>& Deliveries() const { return m_deliveries; }
-    int SelectedIndex() const { return m_selectedIndex; }
 
     // The filters, the mode and the member's visibility as one condition.
     SqlCondition BuildCondition() const;
@@ -42,6 +41,7 @@ public:
     void OnModifyDelivery();
     void OnAssignAfterSalesPerson();
     void OnPrint();
+    // A click on a row (or its link) makes it the selected row the commands act on.
     void OnReportClick(ReportRecord* record);
     // Where multi-bill printing sends its bills: the default printer, or (tests) one PDF per
     // bill in `pdfFolder`, numbered in printing order ("1.pdf", ...).
@@ -58,7 +58,6 @@ protected:
 
 private:
     std::vector<DeliveryInfo> m_deliveries;
-    int m_selectedIndex = -1;
     BillOutput m_printOutput = BillOutput::Printer;
     QString m_printPdfFolder;
     int m_printedCount = 0;
@@ -100,5 +99,6 @@ private:
 // The columns of a list of delivered lines: the eight of the delivery, then the product
 // catalogue's (bound by column name).
 std::vector<ReportColumnInfo> DeliveryLineColumns();
-// Wraps the bill-number and order-number cells of a delivered line's row into links.
-void MarkDeliveryLineLinks(ReportRecord* record);
+// Wraps the bill-number cell of a delivered line's row into a link, and the order-number cell
+// too where the order opens from it.
+void MarkDeliveryLineLinks(ReportRecord* record, bool orderLink);

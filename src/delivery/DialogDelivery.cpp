@@ -229,10 +229,6 @@ CDialogDelivery::CDialogDelivery(QWidget* parent)
     connect(deleteProductButton, &QPushButton::clicked, this, &CDialogDelivery::OnDeleteProduct);
     connect(templateButton, &QPushButton::clicked, this, &CBillEditor::OnPrintSettings);
     connect(columnsButton, &QPushButton::clicked, this, &CDialogDelivery::OnSetColumns);
-    connect(lineGrid, &ReportControl::itemClicked, this,
-            [this](ReportRecord* record, int) { selectedLine = record ? record->GetIndex() : -1; });
-    connect(lineGrid, &ReportControl::focusChanged, this,
-            [this](ReportRecord* record) { selectedLine = record ? record->GetIndex() : -1; });
     connect(lineGrid, &ReportControl::itemButtonClicked, this,
             [this](ReportRecord* record, int itemIndex, int) { OnUnitButton(record, itemIndex); });
     connect(lineGrid, &CMyReport::billLineChanged, this, &CDialogDelivery::RecalcTotals);
@@ -306,8 +302,14 @@ void CDialogDelivery::OnInitDialog()
             expectedKnownRadio->setChecked(true);
             expectedArrivalPicker->setDate(day);
         }
-        if (const QDate day = StoredDay(d.deliverytime); day.isValid())
+        if (const QDate day = StoredDay(d.deliverytime); day.isValid()) {
             deliveryTimePicker->setDate(day);
+        } else if (viewOnly) {
+            // A pending bill looked at has no send day yet: it shows and prints none.
+            m_noSendDay = true;
+            deliveryTimePicker->setSpecialValueText(QStringLiteral(" "));
+            deliveryTimePicker->setDate(deliveryTimePicker->minimumDate());
+        }
         if (const QDate day = StoredDay(d.expectdeliverytime); day.isValid())
             expectedDeliveryPicker->setDate(day);
     } else {
@@ -444,10 +446,12 @@ void CDialogDelivery::OnAddProduct()
 
 void CDialogDelivery::OnDeleteProduct()
 {
-    if (!DeleteSelectedLine<CMessageRecordDeliveryProduct>(lineGrid, &lines, selectedLine))
+    // The line the grid has selected now (none after a refill).
+    const std::vector<ReportRecord*> selected = lineGrid->GetSelectedRecords();
+    const int line = selected.empty() ? -1 : selected.front()->GetIndex();
+    if (!DeleteSelectedLine<CMessageRecordDeliveryProduct>(lineGrid, &lines, line))
         return;
     RecalcTotals();
-    selectedLine = -1;
 }
 
 void CDialogDelivery::OnUnitButton(ReportRecord* record, int itemIndex)
@@ -509,7 +513,7 @@ DeliveryInfo CDialogDelivery::FormBill(std::vector<DeliveryProductInfo>* formLin
     d.deliveryproductvalue = total.ToDouble();
     d.deliveryproductnum = num;
     d.expectdeliverytime = DayText(expectedDeliveryPicker);
-    if (isPlan == 1 && isConfirmed == 0)
+    if ((isPlan == 1 && isConfirmed == 0) || m_noSendDay)
         d.deliverytime.clear(); // the plan stays pending
     for (DeliveryProductInfo& l : shown) {
         l.customerid = d.customerid;

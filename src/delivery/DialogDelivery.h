@@ -55,7 +55,6 @@ public:
     QString addPerson;
     std::vector<TransactionBriefInfo> transactions;
     std::vector<ReportColumnInfo> lineColumns;
-    int selectedLine = -1;
 
     // Controls.
     QLineEdit* customerEdit = nullptr;
@@ -125,6 +124,7 @@ private:
 
     bool m_initialised = false;
     int m_previousTradeId = 0;
+    bool m_noSendDay = false; // a pending bill opened to look at it
 };
 
 // "发货时间": asks the day a planned delivery leaves.

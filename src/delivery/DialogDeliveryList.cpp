@@ -63,7 +63,6 @@ CDialogDeliveryList::CDialogDeliveryList(QWidget* parent) : QDialog(parent)
     connect(addButton->menuButton, &QToolButton::clicked, this, &CDialogDeliveryList::OnAddDropDown);
     connect(modifyButton, &QPushButton::clicked, this, &CDialogDeliveryList::OnModifyDelivery);
     connect(deleteButton, &QPushButton::clicked, this, &CDialogDeliveryList::OnDeleteDelivery);
-    connect(list, &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnReportClick(r); });
     connect(list, &ReportControl::itemDoubleClicked, this, [this](ReportRecord* r, int) {
         OnReportClick(r);
         OnModifyDelivery();
@@ -136,7 +135,8 @@ void CDialogDeliveryList::FillReport()
 
 void CDialogDeliveryList::OnReportClick(ReportRecord* record)
 {
-    selectedIndex = record && dynamic_cast<CMessageRecordDelivery*>(record) ? record->GetIndex() : -1;
+    if (record)
+        list->SetFocusedRecord(record);
 }
 
 void CDialogDeliveryList::ReadOrderState()
@@ -223,12 +223,11 @@ void CDialogDeliveryList::AddDeliveryAfterStockOut()
 
 void CDialogDeliveryList::OnModifyDelivery()
 {
-    ReportRecords* records = list->GetRecords();
-    if (selectedIndex < 0 || selectedIndex >= records->GetCount()) {
+    ReportRecord* record = SelectedDeliveryRecord(list);
+    if (!record) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    ReportRecord* record = records->GetAt(selectedIndex);
     DeliveryInfo bill = DeliveryOfRecord(record);
     if (!ModifyDeliveryBill(this, bill))
         return;
@@ -264,7 +263,6 @@ void CDialogDeliveryList::OnDeleteDelivery()
     UpdateTransactionDeliveredState(transaction.transactionid);
     ReadOrderState();
     list->Populate();
-    selectedIndex = -1;
 }
 
 // ------------------------------------------------------------------------------ lines of an order
@@ -320,7 +318,8 @@ void CDialogDeliveryDetailList::OnInitDialog()
     double num = 0;
     Money amount;
     for (const DeliveryProductInfo& l : lines) {
-        MarkDeliveryLineLinks(list->AddRecord(new CMessageRecordDeliveryProductDetail(l)));
+        // only the bill number opens something here
+        MarkDeliveryLineLinks(list->AddRecord(new CMessageRecordDeliveryProductDetail(l)), false);
         num = AddQuantities(num, l.num);
         amount += Money::FromDouble(l.totalprice);
     }

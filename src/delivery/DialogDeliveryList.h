@@ -31,7 +31,6 @@ public:
     int mode = 0;
     std::vector<DeliveryInfo> deliveries;
     std::vector<TransactionProductInfo> transactionProducts;
-    int selectedIndex = -1;
     std::vector<ReportColumnInfo> columns;
 
     CMyReport* list = nullptr;
@@ -47,6 +46,7 @@ public:
     void AddDeliveryAfterStockOut();
     void OnModifyDelivery();
     void OnDeleteDelivery();
+    // A click on a row (or its link) makes it the selected row the commands act on.
     void OnReportClick(ReportRecord* record);
 
 protected:

@@ -3,6 +3,7 @@
 #include "NavigationFixture.h"
 
 #include "common/listpage/ListPage.h"
+#include "data/DefaultRows.h"
 
 #include <QCoreApplication>
 
@@ -29,16 +30,36 @@ protected:
         }
         return item;
     }
-};
 
-TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
-{
     struct Case
     {
         const char16_t* path;
         const char16_t* view;
     };
-    const Case cases[] = {
+
+    // Selects each item in turn: the working pane shows its list page, and nothing says a word.
+    void ExpectEachOpens(std::initializer_list<Case> cases)
+    {
+        for (const Case& c : cases) {
+            const QString path = QString::fromUtf16(c.path);
+            QTreeWidgetItem* item = Find(path);
+            ASSERT_TRUE(item) << path.toStdString();
+            guide->navTree->setCurrentItem(item);
+            Flush();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(WorkingClass(), QString::fromUtf16(c.view)) << path.toStdString();
+            EXPECT_TRUE(qobject_cast<CListPage*>(frame->WorkingView())) << path.toStdString();
+        }
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
+    }
+};
+
+TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
+{
+    MakeFrame();
+    RegisterAllModules();
+    frame->show();
+    ExpectEachOpens({
         {u"客户管理", u"CCustomerView"},
         {u"客户管理>公共客户池", u"CCustomerView"},
         {u"客户管理>客户生日提醒", u"CCustomerBirthdayView"},
@@ -86,21 +107,23 @@ TEST_F(ListPageNavigationTest, EachListOpensFromItsItem)
         {u"产品/仓库管理>采购管理>供应商管理", u"CSupplierView"},
         {u"产品/仓库管理>采购管理>采购单", u"CPurchaseView"},
         {u"产品/仓库管理>采购管理>采购明细", u"CPurchaseDetailView"},
-    };
+    });
+}
+
+TEST_F(ListPageNavigationTest, EveryAfterSalesViewOpensFromTheTreeOfAFreshDatabase)
+{
+    // The navigation rows exactly as the first start writes them.
+    ASSERT_TRUE(g_localDb.Execute(u"delete from treeparametes"_s, {}));
+    ASSERT_EQ(SeedTreeParameters(), 1);
     MakeFrame();
     RegisterAllModules();
     frame->show();
-    for (const Case& c : cases) {
-        const QString path = QString::fromUtf16(c.path);
-        QTreeWidgetItem* item = Find(path);
-        ASSERT_TRUE(item) << path.toStdString();
-        guide->navTree->setCurrentItem(item);
-        Flush();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(WorkingClass(), QString::fromUtf16(c.view)) << path.toStdString();
-        EXPECT_TRUE(qobject_cast<CListPage*>(frame->WorkingView())) << path.toStdString();
-    }
-    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
+    ExpectEachOpens({
+        {u"售后管理", u"CAfterSellReturnView"},
+        {u"售后管理>售后服务预约/提醒", u"CAfterSellReturnSet"},
+        {u"售后管理>售后回访提醒", u"CAfterSellPlanRemindView"},
+        {u"售后管理>客户投诉", u"CAftermarketView"},
+    });
 }
 
 } // namespace

@@ -212,7 +212,7 @@ TEST_F(NavigationTest, AStandInPageCarriesTheSelectedCaptionAndNamesItsModule)
     };
     const Case cases[] = {
         {{u"售后管理"_s, u"售后回访提醒"_s}, u"售后回访提醒"_s, u"发货与售后管理模块尚未完成"_s},
-        // no view of its own: the page follows, naming the module of the item above it
+        // the return-visit plans
         {{u"售后管理"_s, u"售后服务预约/提醒"_s}, u"售后服务预约/提醒"_s, u"发货与售后管理模块尚未完成"_s},
         {{u"售后管理"_s}, u"售后管理"_s, u"发货与售后管理模块尚未完成"_s},
         {{u"售后管理"_s, u"售后回访提醒"_s}, u"售后回访提醒"_s, u"发货与售后管理模块尚未完成"_s},

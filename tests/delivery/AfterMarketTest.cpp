@@ -7,9 +7,11 @@
 #include "support/PdfText.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -111,23 +113,22 @@ TEST_F(AfterMarketTest, TheEditorStartsPlainAndKeepsWhatItWasGiven)
     EXPECT_EQ(log.Last(), QStringLiteral("Please enter no more than 200 characters."));
 }
 
-TEST_F(AfterMarketTest, TheListShowsWhatTheMemberMaySeeAndDeletesWithTheRight)
+TEST_F(AfterMarketTest, TheListShowsEveryComplaintPrintsOneAndAsksForARow)
 {
     Complaint(1, QStringLiteral("甲公司"), QStringLiteral("admin"));
     Complaint(2, QStringLiteral("乙公司"), QStringLiteral("李四"), 3);
     LogIn(2);
     auto view = std::make_unique<CAftermarketView>();
     view->OnInitialUpdate();
-    EXPECT_EQ(Companies(view->AfterMarkets()), QStringList{QStringLiteral("乙公司")});
-    EXPECT_EQ(view->PlainList()->model()->index(0, 6).data().toString(), QStringLiteral("非常紧急"));
-    view->PlainList()->selectionModel()->select(view->PlainList()->model()->index(0, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    view->RunCommand(ListCommand::Delete);
-    EXPECT_EQ(log.Last(), QStringLiteral("您没有权限删除售后记录"));
-    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from aftermarket")), 2);
+    view->resize(900, 500);
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Companies(view->AfterMarkets()),
+              (QStringList{QStringLiteral("甲公司"), QStringLiteral("乙公司")}));
+    EXPECT_EQ(view->PlainList()->model()->index(1, 6).data().toString(), QStringLiteral("非常紧急"));
 
     // Printing the current complaint: its urgency in words.
-    view->PlainList()->setCurrentIndex(view->PlainList()->model()->index(0, 0));
+    view->PlainList()->setCurrentIndex(view->PlainList()->model()->index(1, 0));
     const QString pdf = AppDir() + QStringLiteral("/complaint.pdf");
     view->PrintTo(BillOutput::Pdf, pdf);
     view->OnPrint();
@@ -135,16 +136,35 @@ TEST_F(AfterMarketTest, TheListShowsWhatTheMemberMaySeeAndDeletesWithTheRight)
     EXPECT_TRUE(text.contains(QStringLiteral("乙公司"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("非常紧急"))) << text.toStdString();
 
-    // The administrator sees both and deletes.
-    LogIn(-1);
-    view = std::make_unique<CAftermarketView>();
-    view->OnInitialUpdate();
-    ASSERT_EQ(view->AfterMarkets().rows.size(), 2u);
-    view->PlainList()->selectionModel()->select(view->PlainList()->model()->index(1, 0),
+    // A double click below the rows asks for one.
+    QWidget* viewport = view->PlainList()->viewport();
+    const QPoint below(5, viewport->height() - 3);
+    ASSERT_FALSE(view->PlainList()->indexAt(below).isValid());
+    QMouseEvent click(QEvent::MouseButtonDblClick, below, viewport->mapToGlobal(below), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &click);
+    EXPECT_EQ(log.Last(), QStringLiteral("请选择售后记录"));
+
+    // The row menu: "售后详情" opens the complaint under the pointer.
+    MenuScript menus;
+    menus.Pick(QStringLiteral("售后详情"));
+    script.Next<CDialogAferMarket>([](CDialogAferMarket* d) {
+        EXPECT_EQ(d->companyEdit->text(), QStringLiteral("乙公司"));
+        return IDCANCEL;
+    });
+    view->OnListRightClick(view->PlainList()->visualRect(view->PlainList()->model()->index(1, 0)).center());
+    ASSERT_EQ(menus.Offered().size(), 1u);
+    EXPECT_EQ(menus.Offered()[0], (QStringList{QStringLiteral("售后详情"), QStringLiteral("客户详情"),
+                                               QStringLiteral("导出到Excel")}));
+    EXPECT_EQ(script.Count(), 1);
+
+    // Deleting asks first, then reads the rest again.
+    view->PlainList()->clearSelection();
+    view->PlainList()->selectionModel()->select(view->PlainList()->model()->index(0, 0),
                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     log.Answer(IDYES);
     view->RunCommand(ListCommand::Delete);
-    EXPECT_EQ(Companies(view->AfterMarkets()), QStringList{QStringLiteral("甲公司")});
+    EXPECT_EQ(Companies(view->AfterMarkets()), QStringList{QStringLiteral("乙公司")});
 }
 
 TEST_F(AfterMarketTest, TheCustomerTabListsItsComplaintsAndKnowsTheIdAfterAnEarlySave)

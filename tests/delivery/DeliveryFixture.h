@@ -6,7 +6,12 @@
 #include "data/SalesHelpers.h"
 #include "delivery/DeliveryModule.h"
 #include "delivery/DeliveryStore.h"
+#include "delivery/DeliveryViews.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportModel.h"
 #include "support/Fixtures.h"
+
+#include <QItemSelectionModel>
 
 #include <functional>
 
@@ -15,6 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <vector>
 
 // A database with the delivery module registered, the administrator logged in and the message
@@ -129,6 +135,29 @@ protected:
     }
 
     static TransactionInfo Order(int id) { return LoadRowById<TransactionInfo>(id); }
+
+    // The delivery list in a mode (-1 all, 0 delivered, 1 pending) with every filter off.
+    static std::unique_ptr<CDeliveryView> OpenView(int mode)
+    {
+        auto view = std::make_unique<CDeliveryView>();
+        view->OnInitialUpdate();
+        for (int id : {CDeliveryView::kDeliveryTimeFilter, CDeliveryView::kArrivalFilter,
+                       CDeliveryView::kExpectedFilter, CDeliveryView::kOtherFilter})
+            view->Filter(id)->SetOn(false);
+        NavigationEntry entry;
+        entry.filter = mode;
+        view->ApplyNavigation(entry);
+        return view;
+    }
+
+    // Selects exactly those displayed rows.
+    static void Select(ReportControl* list, const std::vector<int>& rows)
+    {
+        list->clearSelection();
+        for (int row : rows)
+            list->selectionModel()->select(list->GetModel()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
 
     MessageLog log;
     DialogScript script;

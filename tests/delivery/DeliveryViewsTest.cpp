@@ -26,27 +26,6 @@ namespace {
 class DeliveryViewsTest : public DeliveryTest
 {
 protected:
-    std::unique_ptr<CDeliveryView> OpenView(int mode)
-    {
-        auto view = std::make_unique<CDeliveryView>();
-        view->OnInitialUpdate();
-        for (int id : {CDeliveryView::kDeliveryTimeFilter, CDeliveryView::kArrivalFilter,
-                       CDeliveryView::kExpectedFilter, CDeliveryView::kOtherFilter})
-            view->Filter(id)->SetOn(false);
-        NavigationEntry entry;
-        entry.filter = mode;
-        view->ApplyNavigation(entry);
-        return view;
-    }
-
-    static void Select(ReportControl* list, const std::vector<int>& rows)
-    {
-        list->clearSelection();
-        for (int row : rows)
-            list->selectionModel()->select(list->GetModel()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-
     static QStringList Names(const CDeliveryView& view)
     {
         QStringList names;
