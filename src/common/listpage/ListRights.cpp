@@ -233,6 +233,7 @@ int RightsInfo::*RightOf(const ListRightsRow& row, ListCommand command)
     case ListCommand::Delete:
         return row.deleteRight;
     case ListCommand::Add:
+    case ListCommand::View:
     case ListCommand::None:
         break;
     }
@@ -249,6 +250,7 @@ const char16_t* RefusalOf(const ListRightsRow& row, ListCommand command)
     case ListCommand::Delete:
         return row.deleteRefused;
     case ListCommand::Add:
+    case ListCommand::View:
     case ListCommand::None:
         break;
     }
