@@ -163,7 +163,7 @@ TEST_F(ListRowCommandsTest, EveryRowCommandActsOnTheSelectedRecord)
         {u"CPurchaseView",
          [&](const QString& m) {
              Insert(
-                 u"insert into purchase (purchasetitle, purchaseno, supplier, purchasetime, purchasepersion, "
+                 u"insert into purchase (purchasetilte, purchaseno, supplier, purchasetime, purchasepersion, "
                  "addpersion) values (?, ?, ?, ?, ?, ?)"_s,
                  {m, m, m, now, g_currentUser.name, g_currentUser.name});
          },
@@ -233,7 +233,10 @@ TEST_F(ListRowCommandsTest, EveryRowCommandActsOnTheSelectedRecord)
         });
 
         // The second row selected, then sorted: the command opens that row.
-        ASSERT_GE(FindMarked(page, kSecond).first, 0);
+        if (FindMarked(page, kSecond).first < 0) {
+            ADD_FAILURE() << "the rows are not listed";
+            continue;
+        }
         SelectShown(page, FindMarked(page, kSecond).first);
         SortMoving(page, kSecond);
         command->click();
@@ -253,7 +256,10 @@ TEST_F(ListRowCommandsTest, EveryRowCommandActsOnTheSelectedRecord)
         SelectShown(page, FindMarked(page, kFirst).first);
         log.Clear();
         QPushButton* remove = page->Button(QString::fromUtf16(c.remove));
-        ASSERT_TRUE(remove);
+        if (!remove) {
+            ADD_FAILURE() << "no delete button";
+            continue;
+        }
         remove->click();
         EXPECT_EQ(FindMarked(page, kFirst).first, -1) << log.Texts().join(u" / "_s).toStdString();
         dialogs = 0;
@@ -262,7 +268,10 @@ TEST_F(ListRowCommandsTest, EveryRowCommandActsOnTheSelectedRecord)
         EXPECT_EQ(dialogs, 0);
         EXPECT_EQ(log.Last(), QString::fromUtf16(c.noSelection));
         const int left = FindMarked(page, kSecond).first;
-        ASSERT_GE(left, 0);
+        if (left < 0) {
+            ADD_FAILURE() << "the row left is not listed";
+            continue;
+        }
         SelectShown(page, left);
         shown.clear();
         command->click();
