@@ -31,6 +31,7 @@ struct DemoCustomer
     QString address;
     QString email;
     QString area;
+    QString state;
     QString time; // addtime and begowntime
 };
 
@@ -106,21 +107,26 @@ int InsertDemoData()
         return 0;
     DemoWriter w;
 
+    // Customers 1 and 2 hold the demonstration orders, so they are deal customers, as storing an
+    // order makes them. Their region is the tree's "未知", so their sample texts name no city;
+    // customer 3 is in 北京.
     DemoCustomer c1{0,
                     QStringLiteral("张三"),
-                    QStringLiteral("杭州示例科技有限公司"),
-                    QStringLiteral("0571-88886666"),
-                    QStringLiteral("杭州市西湖区文三路88号"),
+                    QStringLiteral("华信示例科技有限公司"),
+                    QStringLiteral("400-888-6666"),
+                    QStringLiteral("科技园路88号示例大厦8层"),
                     QString(),
                     QStringLiteral("未知"),
+                    QStringLiteral("成交客户"),
                     at("10:57:41")};
     DemoCustomer c2{0,
                     QStringLiteral("李四"),
-                    QStringLiteral("成都样板贸易有限公司"),
-                    QStringLiteral("028-66668888"),
+                    QStringLiteral("恒达样板贸易有限公司"),
+                    QStringLiteral("400-666-8888"),
                     QString(),
                     QStringLiteral("lisi@example.com"),
                     QStringLiteral("未知"),
+                    QStringLiteral("成交客户"),
                     at("10:59:11")};
     DemoCustomer c3{0,
                     QStringLiteral("王五"),
@@ -129,6 +135,7 @@ int InsertDemoData()
                     QString(),
                     QString(),
                     QStringLiteral("北京"),
+                    QStringLiteral("潜在客户"),
                     at("11:00:06")};
     auto addCustomer = [&w](DemoCustomer& c) {
         c.id = w.Add(QStringLiteral("customers"), {{u"contactor", c.contactor},
@@ -136,7 +143,7 @@ int InsertDemoData()
                                                    {u"seller", kAdmin},
                                                    {u"processor", kAdmin},
                                                    {u"customertype", QStringLiteral("普通客户")},
-                                                   {u"customerstate", QStringLiteral("潜在客户")},
+                                                   {u"customerstate", c.state},
                                                    {u"totalinteg", QStringLiteral("0")},
                                                    {u"valueeval", QStringLiteral("未知")},
                                                    {u"area", c.area},

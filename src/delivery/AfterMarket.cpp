@@ -291,6 +291,7 @@ CAftermarketView::CAftermarketView(QWidget* parent)
                      }},
                     {QStringLiteral("导出到Excel"), ListCommand::Export}};
     decl.sheetName = QStringLiteral("售后管理");
+    decl.exportSelectionText = QStringLiteral("请选择要导出的售后");
     decl.remove.deleteRow = DeleteStoredRow([](const AfterMarketInfo& a) {
         return g_localDb.Execute(QStringLiteral("delete from aftermarket where aftermarketid = ?"),
                                  {a.aftermarketid});
@@ -436,6 +437,7 @@ CPageDialogAfterMarket::CPageDialogAfterMarket(ICustomerEditorContext& editor, Q
         QueryButton(), StatusLine(), StripButton({QStringLiteral("导出到Excel"), ListCommand::Export}),
         StripButton({QStringLiteral("添加投诉"), ListCommand::Add, [this] { OnAddAfterMarket(); }})};
     decl.sheetName = QStringLiteral("客户售后记录");
+    decl.emptyExportText = QStringLiteral("没有要导出的数据");
     BuildTab(std::move(decl));
     AttachRows([this](int row) { OnModifyAfterMarket(row); });
 }

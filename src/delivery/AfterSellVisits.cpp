@@ -371,6 +371,7 @@ CAfterSellReturnView::CAfterSellReturnView(QWidget* parent)
                     {QStringLiteral("删除"), ListCommand::Delete},
                     {QStringLiteral("导出到Excel"), ListCommand::Export}};
     decl.sheetName = QStringLiteral("费用");
+    decl.emptyExportText = QStringLiteral("没有要导出的数据");
     decl.remove.deleteRow =
         DeleteStoredRow([](const V& v) { return DeleteAfterSellReturn(v.aftersellreturnid); });
     decl.remove.noSelectionText = QStringLiteral("请选择要删除的列");
@@ -432,6 +433,7 @@ CPageDialogAfterSellReturn::CPageDialogAfterSellReturn(ICustomerEditorContext& e
                   StripButton({QStringLiteral("导出到Excel"), ListCommand::Export}),
                   StripButton({QStringLiteral("添加售后"), ListCommand::Add, [this] { OnAddVisit(); }})};
     decl.sheetName = QStringLiteral("售后回访记录");
+    decl.emptyExportText = QStringLiteral("没有要导出的数据");
     BuildTab(std::move(decl));
     AttachRows([this](int row) { OnModifyVisit(row); });
 }

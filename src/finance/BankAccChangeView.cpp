@@ -54,6 +54,7 @@ CBankAccChangeView::CBankAccChangeView(QWidget* parent) : CListPage(parent)
                     {QStringLiteral("导出到Excel"), ListCommand::Export}};
     decl.defineColumns = TransferColumns;
     decl.sheetName = QStringLiteral("转账明细");
+    decl.emptyExportText = QStringLiteral("没有数据");
     decl.remove.deleteOne = [](ReportRecord* record) {
         auto* r = dynamic_cast<CMessageRecordBankAccChange*>(record);
         if (!r)

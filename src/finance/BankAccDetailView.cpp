@@ -84,6 +84,7 @@ CBankAccDetailView::CBankAccDetailView(QWidget* parent) : CListPage(parent)
                     {QStringLiteral("导出到Excel"), ListCommand::Export}};
     decl.defineColumns = FlowColumns;
     decl.sheetName = QStringLiteral("存取明细");
+    decl.emptyExportText = QStringLiteral("没有数据");
     decl.remove.deleteOne = [](ReportRecord* record) {
         auto* r = dynamic_cast<CMessageRecordBankAccDetail*>(record);
         if (!r)

@@ -46,6 +46,7 @@ CBankAccInfoView::CBankAccInfoView(QWidget* parent) : CListPage(parent)
                   StatusLine()};
     decl.defineColumns = AccountColumns;
     decl.sheetName = QStringLiteral("账号明细");
+    decl.emptyExportText = QStringLiteral("没有数据");
     decl.remove.question =
         QStringLiteral("您确定要删除？删除之后与之关联的收款记录，付款记录将一并删除, 请慎删");
     decl.remove.deleteOne = [](ReportRecord* record) {

@@ -46,6 +46,7 @@ CPayPlanView::CPayPlanView(QWidget* parent) : CListPage(parent)
                     {QStringLiteral("导出到Excel"), ListCommand::Export, {}}};
     decl.defineColumns = PayPlanColumns;
     decl.sheetName = QStringLiteral("应付账款");
+    decl.emptyExportText = QStringLiteral("没有数据");
     decl.remove.deleteOne = [](ReportRecord* record) {
         auto* r = PayPlanRecord(record);
         if (!r)

@@ -36,6 +36,7 @@ ListPageDecl CReceivablePlanPage::PlanDecl(const QString& layoutFile)
     decl.layoutFile = layoutFile;
     decl.defineColumns = ReceivablePlanColumns;
     decl.sheetName = QStringLiteral("回款计划");
+    decl.emptyExportText = QStringLiteral("没有数据");
     decl.commands[ListCommand::Modify] = [this] { OnModifyPlan(); };
     decl.remove.deleteOne = [](ReportRecord* record) {
         auto* r = PlanRecord(record);

@@ -1,7 +1,9 @@
 #include "lists/ExcelExport.h"
 
 #include "data/ExcelSheet.h"
+#include "lists/ListViewCtrl.h"
 #include "lists/MessageRecord.h"
+#include "lists/MoneyFormat.h"
 #include "lists/MyReport.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -9,6 +11,7 @@
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportRecord.h"
+#include "platform/report/ReportRecordItemNumber.h"
 #include "platform/report/ReportRecords.h"
 
 #include <QAbstractItemModel>
@@ -73,7 +76,8 @@ bool ExportReportRecords(const CMyReport& list, const std::vector<ReportRecord*>
         items.push_back(column->GetItemIndex());
     }
     return ExportRowsToExcel(
-        captions, records.size(), [&](size_t r) { return RecordExportTexts(records[r], items); }, sheetName);
+        captions, records.size(), [&](size_t r) { return RecordExportTexts(records[r], items); }, sheetName,
+        records.empty() ? std::vector<bool>{} : RecordNumberItems(records.front(), items));
 }
 
 } // namespace
@@ -104,7 +108,8 @@ bool ExportReportToExcel(const QStringList& captions, const std::vector<QStringL
 }
 
 bool ExportRowsToExcel(const QStringList& captions, size_t rowCount,
-                       const std::function<QStringList(size_t row)>& row, const QString& sheetName)
+                       const std::function<QStringList(size_t row)>& row, const QString& sheetName,
+                       const std::vector<bool>& numberColumns)
 {
     if (rowCount == 0)
         return false;
@@ -125,7 +130,7 @@ bool ExportRowsToExcel(const QStringList& captions, size_t rowCount,
     if (!ChooseExportFile(path))
         return false;
     WorkbookError error = WorkbookError::None;
-    if (!WriteXlsxSheetRows(path, sheetName, captions, rowCount, row, &error)) {
+    if (!WriteXlsxSheetRows(path, sheetName, captions, rowCount, row, &error, numberColumns)) {
         ShowMessage(ExportLimitMessage(error), MB_ICONERROR);
         return false;
     }
@@ -147,6 +152,20 @@ QStringList RecordExportTexts(const ReportRecord* record, const std::vector<int>
         cells.append(GetRecordItemText(record->PeekItem(item, &scratch)));
     }
     return cells;
+}
+
+std::vector<bool> RecordNumberItems(const ReportRecord* record, const std::vector<int>& items)
+{
+    std::vector<bool> numbers;
+    numbers.reserve(items.size());
+    for (const int item : items) {
+        // Amounts and quantities are the number cells in the money format; identifiers and
+        // counts stay texts.
+        std::unique_ptr<ReportRecordItem> scratch;
+        const auto* number = dynamic_cast<const ReportRecordItemNumber*>(record->PeekItem(item, &scratch));
+        numbers.push_back(number && number->GetFormatString() == g_moneyFormat);
+    }
+    return numbers;
 }
 
 bool ImportSheetRows(const QString& sheetName, int& rowCount, short& columnCount,
@@ -177,6 +196,27 @@ bool ExportSelectedToExcel(const QAbstractItemModel& list, const std::vector<int
                            const QString& sheetName)
 {
     return ExportModelRows(list, rows, sheetName);
+}
+
+bool ExportShownRowsToExcel(const CListViewCtrl& list, const std::vector<int>& rows, const QString& sheetName)
+{
+    const std::vector<int> order = list.GetColumnOrderArray();
+    QStringList captions;
+    for (const int column : order)
+        captions << list.GetColumnHeading(column);
+    std::vector<int> shown;
+    for (const int r : rows)
+        if (r >= 0 && r < list.GetItemCount())
+            shown.push_back(r);
+    return ExportRowsToExcel(
+        captions, shown.size(),
+        [&](size_t i) {
+            QStringList cells;
+            for (const int column : order)
+                cells << list.GetItemText(shown[i], column);
+            return cells;
+        },
+        sheetName);
 }
 
 bool ExportListToExcel(const CMyReport& list, const QString& sheetName)
@@ -213,6 +253,8 @@ bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo
     }
     std::vector<QStringList> rows;
     const ReportRecords* records = list.GetRecords();
+    const std::vector<bool> numbers =
+        records->GetCount() > 0 ? RecordNumberItems(records->GetAt(0), items) : std::vector<bool>{};
     for (int r = 0; r < records->GetCount(); ++r) {
         const ReportRecord* record = records->GetAt(r);
         if (skipBlankItem >= 0 &&
@@ -223,5 +265,6 @@ bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo
             line << ReportControl::GetRecordItemText(record->GetItem(item));
         rows.push_back(line);
     }
-    return ExportReportToExcel(captions, rows, sheetName);
+    return ExportRowsToExcel(
+        captions, rows.size(), [&rows](size_t r) { return rows[r]; }, sheetName, numbers);
 }

@@ -8,12 +8,14 @@
 #include <functional>
 #include <vector>
 
+class CListViewCtrl;
 class CMyReport;
 class QAbstractItemModel;
 class ReportRecord;
 
-// Export of lists to Excel workbooks (.xlsx, every cell a text) and the import of a named
-// sheet, with their file pickers and messages.
+// Export of lists to Excel workbooks (.xlsx: amounts and quantities as numbers, every other cell
+// a text) and the import of a named sheet, with their file pickers and messages. An empty list
+// writes nothing and says nothing here: the list page tells the user its own text.
 
 // The save picker of an export, suggesting the time now as fourteen digits and ".xlsx".
 // False when the user cancels; otherwise `path` is the chosen file, ending in ".xlsx".
@@ -31,13 +33,18 @@ bool ExportReportToExcel(const QStringList& captions, const std::vector<QStringL
 
 // The same for rows made one at a time while they are written (see SheetRowSource): a list of
 // many rows is never held as texts. `rowCount` rows are asked for, in order; the limits are
-// checked before the file is chosen (the texts through a first look at every row).
+// checked before the file is chosen (the texts through a first look at every row). The columns
+// flagged in `numberColumns` hold amounts and quantities, written as numbers.
 bool ExportRowsToExcel(const QStringList& captions, size_t rowCount,
-                       const std::function<QStringList(size_t row)>& row, const QString& sheetName);
+                       const std::function<QStringList(size_t row)>& row, const QString& sheetName,
+                       const std::vector<bool>& numberColumns = {});
 
 // The export texts of a record's cells, one per item index (see GetRecordItemText); cells not
 // made yet are read without being made.
 QStringList RecordExportTexts(const ReportRecord* record, const std::vector<int>& items);
+// Which of a record's cells are amounts or quantities (number cells in the money format): the
+// columns written as numbers.
+std::vector<bool> RecordNumberItems(const ReportRecord* record, const std::vector<int>& items);
 
 // The export of a plain list (any Qt item model: a list, table or tree widget's model): the
 // columns whose header caption is not empty, in column order, and the display texts of every
@@ -47,9 +54,14 @@ bool ExportListToExcel(const QAbstractItemModel& list, const QString& sheetName)
 bool ExportSelectedToExcel(const QAbstractItemModel& list, const std::vector<int>& rows,
                            const QString& sheetName);
 
+// The export of the given rows of a list control, top down: the columns in the order the user
+// sees them, each with its heading (including those without one), and the rows' texts.
+bool ExportShownRowsToExcel(const CListViewCtrl& list, const std::vector<int>& rows,
+                            const QString& sheetName);
+
 // The export of a report list: the shown columns with a caption, in the order the user sees
 // them, and for every row the export text of each cell (GetRecordItemText: texts as they are,
-// numbers "%.2f", dates "%Y-%m-%d %H:%M:%S"). ExportListToExcel takes every displayed row,
+// numbers "%.2f" written as numbers, dates "%Y-%m-%d %H:%M:%S"). ExportListToExcel takes every displayed row,
 // ExportSelectedToExcel the selected rows; both in the list's current order. Without a
 // selected row the user is told `noSelectionMessage` ("请选择要导出的项目" when empty) and
 // nothing is written. The row limit counts the rows exported.

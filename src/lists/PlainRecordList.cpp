@@ -7,6 +7,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace {
 
 const QString kColumnOrderSection = QStringLiteral("ColumnOrder");
@@ -70,9 +72,19 @@ void CPlainRecordList::OnHeaderClick(int column)
     else if (m_newColumnFlagSet)
         m_sortFlag = m_newColumnFlag;
     m_sortedColumn = column;
-    SortRows(column, m_sortFlag);
+    const std::vector<int> selected = m_list->GetSelectedRows();
+    const int focused = m_list->GetFocusedRow();
+    const std::vector<int> order = SortRows(column, m_sortFlag);
     Fill();
     m_list->SetSortMark(column, !m_sortFlag);
+    // The rows the user selected move with their rows.
+    for (size_t now = 0; now < order.size(); ++now) {
+        const int before = order[now];
+        if (before == focused)
+            m_list->SetFocusedRow(static_cast<int>(now));
+        if (std::binary_search(selected.begin(), selected.end(), before))
+            m_list->SelectRow(static_cast<int>(now), true);
+    }
 }
 
 bool CPlainRecordList::Export(int RightsInfo::*right, const QString& sheetName) const

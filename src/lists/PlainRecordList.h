@@ -44,7 +44,7 @@ public:
     void LoadSettings();
     // Nothing is written while the list holds more than maxColumns columns.
     void SaveSettings() const;
-    // A header click on the column.
+    // A header click on the column: the rows sorted, the selected rows still selected.
     void OnHeaderClick(int column);
     // The flag a click on another column sorts with; unset: the flag stays as it is.
     void SetNewColumnFlag(bool flag)
@@ -61,7 +61,8 @@ public:
     bool Export(int RightsInfo::*right, const QString& sheetName) const;
 
 protected:
-    virtual void SortRows(int column, bool flag) = 0;
+    // Sorts the rows; returns, for each new position, the position the row had before.
+    virtual std::vector<int> SortRows(int column, bool flag) = 0;
 
     CStripeListCtrl* m_list;
     QString m_iniPath;
@@ -119,16 +120,27 @@ public:
     }
 
 protected:
-    void SortRows(int column, bool flag) override
+    std::vector<int> SortRows(int column, bool flag) override
     {
+        std::vector<int> order(rows.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
         if (column < 0 || column >= static_cast<int>(columns.size()))
-            return;
+            return order;
         const PlainColumn<Row>& c = columns[static_cast<size_t>(column)];
-        std::stable_sort(rows.begin(), rows.end(), [&c, flag](const Row& a, const Row& b) {
+        std::stable_sort(order.begin(), order.end(), [this, &c, flag](int ia, int ib) {
+            const Row& a = rows[static_cast<size_t>(ia)];
+            const Row& b = rows[static_cast<size_t>(ib)];
             if (c.order)
                 return c.order(a, b, flag) < 0;
             const int cmp = CompareGbk(c.text(a), c.text(b));
             return flag ? cmp > 0 : cmp < 0;
         });
+        std::vector<Row> sorted;
+        sorted.reserve(rows.size());
+        for (const int i : order)
+            sorted.push_back(std::move(rows[static_cast<size_t>(i)]));
+        rows = std::move(sorted);
+        return order;
     }
 };

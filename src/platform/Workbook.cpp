@@ -47,6 +47,9 @@ struct XlsxWriterApi
     decltype(&workbook_new_opt) newWorkbook = nullptr;
     decltype(&workbook_add_worksheet) addWorksheet = nullptr;
     decltype(&worksheet_write_string) writeString = nullptr;
+    decltype(&worksheet_write_number) writeNumber = nullptr;
+    decltype(&workbook_add_format) addFormat = nullptr;
+    decltype(&format_set_num_format) setNumFormat = nullptr;
     decltype(&workbook_close) close = nullptr;
 };
 
@@ -58,6 +61,9 @@ const XlsxWriterApi* XlsxWriter()
         const bool bound = library.Bind(functions.newWorkbook, "workbook_new_opt") &&
                            library.Bind(functions.addWorksheet, "workbook_add_worksheet") &&
                            library.Bind(functions.writeString, "worksheet_write_string") &&
+                           library.Bind(functions.writeNumber, "worksheet_write_number") &&
+                           library.Bind(functions.addFormat, "workbook_add_format") &&
+                           library.Bind(functions.setNumFormat, "format_set_num_format") &&
                            library.Bind(functions.close, "workbook_close");
         return bound ? &functions : nullptr;
     }();
@@ -269,8 +275,32 @@ bool WriteXlsxSheet(const QString& path, const QString& sheetName, const QString
         path, sheetName, header, rows.size(), [&rows](size_t r) { return rows[r]; }, error);
 }
 
+int XlsxNumberDecimals(const QString& text)
+{
+    // Digits with an optional sign and fraction, nothing else: "150.00", "-3", "6500".
+    int i = 0;
+    const int n = static_cast<int>(text.size());
+    if (i < n && text[i] == QLatin1Char('-'))
+        ++i;
+    int digits = 0;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128)
+        ++i, ++digits;
+    if (digits == 0 || digits > 15)
+        return -1;
+    if (i == n)
+        return 0;
+    if (text[i] != QLatin1Char('.'))
+        return -1;
+    const int point = i++;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128)
+        ++i;
+    const int decimals = i - point - 1;
+    return i == n && decimals > 0 && decimals <= 10 ? decimals : -1;
+}
+
 bool WriteXlsxSheetRows(const QString& path, const QString& sheetName, const QStringList& header,
-                        size_t rowCount, const SheetRowSource& rows, WorkbookError* error)
+                        size_t rowCount, const SheetRowSource& rows, WorkbookError* error,
+                        const std::vector<bool>& numberColumns)
 {
     if (error)
         *error = WorkbookError::None;
@@ -317,12 +347,36 @@ bool WriteXlsxSheetRows(const QString& path, const QString& sheetName, const QSt
         if (lxw->writeString(sheet, r, c, bytes.constData(), nullptr) != LXW_NO_ERROR)
             failure = WorkbookError::WriteFailed;
     };
+    // A number keeps the decimals its text shows ("0.00" for amounts).
+    std::vector<lxw_format*> decimalFormats;
+    auto writeNumber = [&](lxw_row_t r, lxw_col_t c, const QString& text) {
+        const int decimals = XlsxNumberDecimals(text);
+        if (decimals < 0)
+            return false;
+        if (decimalFormats.size() <= size_t(decimals))
+            decimalFormats.resize(size_t(decimals) + 1, nullptr);
+        lxw_format*& format = decimalFormats[size_t(decimals)];
+        if (decimals > 0 && !format) {
+            format = lxw->addFormat(book);
+            const QByteArray pattern = "0." + QByteArray(decimals, '0');
+            if (format)
+                lxw->setNumFormat(format, pattern.constData());
+        }
+        if (lxw->writeNumber(sheet, r, c, text.toDouble(), decimals > 0 ? format : nullptr) != LXW_NO_ERROR)
+            failure = WorkbookError::WriteFailed;
+        return true;
+    };
     for (int c = 0; c < columns; ++c)
         write(0, lxw_col_t(c), header[c]);
     for (size_t r = 0; r < rowCount && failure == WorkbookError::None; ++r) {
         const QStringList cells = rows(r);
-        for (int c = 0; c < columns && c < cells.size(); ++c)
+        for (int c = 0; c < columns && c < cells.size(); ++c) {
+            const bool number = size_t(c) < numberColumns.size() && numberColumns[size_t(c)];
+            if (failure == WorkbookError::None && number &&
+                writeNumber(lxw_row_t(r + 1), lxw_col_t(c), cells[c]))
+                continue;
             write(lxw_row_t(r + 1), lxw_col_t(c), cells[c]);
+        }
     }
     // Closing writes the file and frees the workbook, also after a failed cell.
     if (lxw->close(book) != LXW_NO_ERROR && failure == WorkbookError::None)

@@ -8,8 +8,8 @@
 
 // Reading and writing Excel workbooks: .xlsx is written with libxlsxwriter and read with libzip
 // and QXmlStreamReader; Excel 97-2003 .xls is read with libgsf (the compound file) and our own
-// BIFF8 record reader. The kind of a file is taken from its content, not its name. Every cell is
-// handled as text.
+// BIFF8 record reader. The kind of a file is taken from its content, not its name. Cells are
+// handled as text, except the amounts and quantities an export writes as numbers.
 
 enum class WorkbookError
 {
@@ -60,9 +60,15 @@ using SheetRowSource = std::function<QStringList(size_t row)>;
 // Writes a new .xlsx like WriteXlsxSheet, asking `rows` for its `rowCount` rows in order. The
 // row and column counts and the header are checked before anything is written; a row's text
 // too long for a cell stops the write with CellTooLong. The file at `path` is replaced only
-// once the whole workbook has been written.
+// once the whole workbook has been written. The cells of the columns flagged in `numberColumns`
+// (amounts and quantities) are numbers the workbook can sum, shown with the decimals of their
+// text, when their text is a plain decimal number ("150.00", "-3"); other cells are texts.
 bool WriteXlsxSheetRows(const QString& path, const QString& sheetName, const QStringList& header,
-                        size_t rowCount, const SheetRowSource& rows, WorkbookError* error);
+                        size_t rowCount, const SheetRowSource& rows, WorkbookError* error,
+                        const std::vector<bool>& numberColumns = {});
+
+// The decimals of a plain decimal number's text ("150.00": 2, "-3": 0); -1 for any other text.
+int XlsxNumberDecimals(const QString& text);
 
 // Whether a sheet fits .xlsx: TooManyRows, TooManyColumns, CellTooLong or None.
 WorkbookError CheckXlsxSheetLimits(const QStringList& header, const std::vector<QStringList>& rows);

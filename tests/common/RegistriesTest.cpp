@@ -9,6 +9,7 @@
 #include "common/hooks/FinanceDialogs.h"
 #include "common/hooks/PrintingDialogs.h"
 #include "common/hooks/TeamDialogs.h"
+#include "data/SalesRows.h"
 #include "support/Fixtures.h"
 
 #include <QWidget>

@@ -67,7 +67,7 @@ TEST_F(DemoDataTest, FreshDatabaseGetsExactlyTheDesignedRows)
     EXPECT_EQ(FirstRowText(QStringLiteral("select * from customers where contactor = '张三'"),
                            {QStringLiteral("customertype"), QStringLiteral("customerstate"),
                             QStringLiteral("seller"), QStringLiteral("addtime")}),
-              QStringLiteral("普通客户|潜在客户|admin|2026-03-05 10:57:41"));
+              QStringLiteral("普通客户|成交客户|admin|2026-03-05 10:57:41"));
     EXPECT_EQ(CountOf(QStringLiteral("select count(*) as n from contactrecord r join customers c on "
                                      "c.customerid = r.customerid where c.contactor = '张三'")),
               2);
@@ -139,6 +139,43 @@ TEST_F(DemoDataTest, FreshDatabaseGetsExactlyTheDesignedRows)
     EXPECT_EQ(FirstRowText(QStringLiteral("select asscustomer from timeschedule where customerid != 0"),
                            {QStringLiteral("asscustomer")}),
               QStringLiteral("单位: 北京演示机械有限公司 联系人: 王五 电话: 010-62228888"));
+}
+
+TEST_F(DemoDataTest, CustomersAgreeWithTheirOrdersAndTheRegionTree)
+{
+    ASSERT_EQ(SeedConfigTables(), 1);
+    ASSERT_EQ(InsertDemoData(), 1);
+    // A customer with an order is a deal customer, as storing an order makes him; the others
+    // keep their state.
+    EXPECT_EQ(CountOf(QStringLiteral("select count(*) as n from customers c where customerstate = '成交客户' "
+                                     "and not exists (select 1 from transactionlog t where "
+                                     "t.customerid = c.customerid)")),
+              0);
+    EXPECT_EQ(
+        CountOf(QStringLiteral("select count(*) as n from customers c where customerstate != '成交客户' "
+                               "and exists (select 1 from transactionlog t where "
+                               "t.customerid = c.customerid)")),
+        0);
+    EXPECT_EQ(CountOf(QStringLiteral("select count(*) as n from customers where customerstate = '成交客户'")),
+              2);
+
+    // Every customer files under an item of the region tree, and one whose texts name a city of
+    // the tree files under that city.
+    const QStringList cities = {QStringLiteral("杭州"), QStringLiteral("成都"), QStringLiteral("北京"),
+                                QStringLiteral("上海")};
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select * from customers")));
+    int customers = 0;
+    for (; !g_localDb.IsEof(); g_localDb.NextRow(), ++customers) {
+        QString area, company, address;
+        g_localDb.GetStringField(QStringLiteral("area"), &area);
+        g_localDb.GetStringField(QStringLiteral("companyname"), &company);
+        g_localDb.GetStringField(QStringLiteral("address"), &address);
+        EXPECT_TRUE(area == QStringLiteral("未知") || cities.contains(area)) << area.toStdString();
+        for (const QString& city : cities)
+            if (company.contains(city) || address.contains(city))
+                EXPECT_EQ(area, city) << company.toStdString();
+    }
+    EXPECT_EQ(customers, 3);
 }
 
 TEST_F(DemoDataTest, RowsAreLinkedByTheIdsTheirInsertsReturned)

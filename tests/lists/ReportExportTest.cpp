@@ -5,9 +5,11 @@
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportModel.h"
 #include "support/Fixtures.h"
+#include "support/ZipEntries.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QRegularExpression>
 
 using ReportExportTest = TempAppDirTest;
 
@@ -59,18 +61,28 @@ TEST_F(ReportExportTest, AllRowsGiveShownCaptionsAndExportTexts)
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("导出文件保存于%1!").arg(path)});
     const std::vector<QStringList> back = ReadExported(path, QStringLiteral("客户"));
     ASSERT_EQ(back.size(), 4u);
-    // The blank-captioned check column is left out; numbers with two decimals, dates to the
-    // second, labels and texts as they stand (quotes and line breaks kept).
+    // The blank-captioned check column is left out; amounts are numbers (read back without a
+    // needless fraction), other numbers texts with two decimals, dates to the second, labels
+    // and texts as they stand (quotes and line breaks kept).
     EXPECT_EQ(back[0], (QStringList{QStringLiteral("名称"), QStringLiteral("日期"), QStringLiteral("金额"),
                                     QStringLiteral("状态"), QStringLiteral("编号")}));
-    EXPECT_EQ(back[1],
-              (QStringList{QStringLiteral("甲公司"), QStringLiteral("2026-03-05 08:09:10"),
-                           QStringLiteral("12.50"), QStringLiteral("完成"), QStringLiteral("7.00")}));
+    EXPECT_EQ(back[1], (QStringList{QStringLiteral("甲公司"), QStringLiteral("2026-03-05 08:09:10"),
+                                    QStringLiteral("12.5"), QStringLiteral("完成"), QStringLiteral("7.00")}));
     EXPECT_EQ(back[2],
               (QStringList{QStringLiteral("'乙\n公司\""), QStringLiteral("不是日期"),
                            QStringLiteral("1234567.89"), QStringLiteral("处理中"), QStringLiteral("12.00")}));
-    EXPECT_EQ(back[3], (QStringList{QStringLiteral("007"), QString(), QStringLiteral("0.00"),
+    EXPECT_EQ(back[3], (QStringList{QStringLiteral("007"), QString(), QStringLiteral("0"),
                                     QStringLiteral("终止"), QStringLiteral("3.00")}));
+    // The amount is a number cell shown with two decimals, so the workbook sums it; the texts
+    // (the leading zeros of "007" too) stay texts.
+    const QString sheet = QString::fromUtf8(ReadZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C2\"[^>]*><v>12.5</v>"))))
+        << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C2\"[^>]*t="))));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A4\"[^>]*t=\"[a-zA-Z]+\""))));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"E2\"[^>]*t=\"[a-zA-Z]+\""))));
+    const QString styles = QString::fromUtf8(ReadZipEntry(path, QStringLiteral("xl/styles.xml")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\""))) << styles.toStdString();
 }
 
 TEST_F(ReportExportTest, HiddenColumnsAreLeftOutAndMovedColumnsFollowTheScreen)

@@ -23,6 +23,11 @@ int CCustomerTabPage::CustomerId() const
     return m_editor.CustomerId();
 }
 
+bool CCustomerTabPage::IsReadOnly() const
+{
+    return m_editor.IsReadOnly();
+}
+
 CustomerInfo CCustomerTabPage::Customer() const
 {
     return m_editor.CurrentCustomer();

@@ -13,9 +13,10 @@ class ICustomerEditorContext;
 
 // A tab of the customer editor that lists one kind of record of the editor's customer: a list
 // page keyed by the tab's caption in the visibility table, which
-//   - shows the editor's read-only state: modify and delete are refused (their buttons greyed)
-//     while the editor only shows the customer, add unless the editor lets the member add his
-//     own records (a customer shared with him);
+//   - shows the editor's read-only state: modify and delete are refused (their buttons greyed,
+//     their guarded commands and CheckRight refuse silently, a double click opens the row for
+//     viewing through the View command) while the editor only shows the customer, add unless
+//     the editor lets the member add his own records (a customer shared with him);
 //   - applies the one share rule: a member the customer is shared with, who may not see what
 //     others add to shared customers, sees only the rows he added (OwnRowsOnly);
 //   - stores a new customer first when a record is added under it (EnsureCustomerStored);
@@ -33,6 +34,9 @@ public:
     int CustomerId() const;
     // The customer as the editor shows it now.
     CustomerInfo Customer() const;
+    // Whether the editor only shows the customer: the page changes and deletes nothing, and its
+    // rows open for viewing only (the View command, run for a refused modify).
+    bool IsReadOnly() const;
 
     // Whether the current user sees only the rows he added (CustomerTabShowsOwnRowsOnly: the
     // customer is shared with him and he may not see what others added to shared customers).

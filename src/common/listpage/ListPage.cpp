@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -278,8 +279,82 @@ void CListPage::OnQuery()
 
 void CListPage::Reload()
 {
-    LoadRows();
+    // The rows listed after a reload are new: nothing of the old selection carries over.
+    ClearSelection();
+    if (!LoadRows()) {
+        // The view said why; the list shows no row of an earlier load.
+        LoadFailed();
+        return;
+    }
     FillList();
+}
+
+void CListPage::LoadFailed()
+{
+    if (m_report) {
+        m_report->ResetContent();
+        m_report->Populate();
+    }
+    if (m_plain)
+        m_plain->DeleteAllItems();
+    SetStatusText(QString());
+}
+
+std::vector<ReportRecord*> CListPage::SelectedRecords() const
+{
+    return m_report ? m_report->GetSelectedRecords() : std::vector<ReportRecord*>{};
+}
+
+ReportRecord* CListPage::SelectedRecord() const
+{
+    const std::vector<ReportRecord*> selected = SelectedRecords();
+    if (selected.empty())
+        return nullptr;
+    ReportRecord* focused = m_report->GetFocusedRecord();
+    if (focused && std::find(selected.begin(), selected.end(), focused) != selected.end())
+        return focused;
+    return selected.front();
+}
+
+std::vector<int> CListPage::SelectedRows() const
+{
+    return m_plain ? m_plain->GetSelectedRows() : std::vector<int>{};
+}
+
+int CListPage::SelectedRow() const
+{
+    const std::vector<int> selected = SelectedRows();
+    if (selected.empty())
+        return -1;
+    const int focused = m_plain->GetFocusedRow();
+    if (std::find(selected.begin(), selected.end(), focused) != selected.end())
+        return focused;
+    return selected.front();
+}
+
+ReportRecord* CListPage::RequireSelected(const QString& noSelectionText) const
+{
+    ReportRecord* record = SelectedRecord();
+    if (!record && !noSelectionText.isEmpty())
+        ShowMessage(noSelectionText);
+    return record;
+}
+
+int CListPage::RequireSelectedRow(const QString& noSelectionText) const
+{
+    const int row = SelectedRow();
+    if (row < 0 && !noSelectionText.isEmpty())
+        ShowMessage(noSelectionText);
+    return row;
+}
+
+void CListPage::ClearSelection()
+{
+    QAbstractItemView* list =
+        m_report ? static_cast<QAbstractItemView*>(m_report) : static_cast<QAbstractItemView*>(m_plain);
+    if (!list || !list->selectionModel())
+        return;
+    list->selectionModel()->clear();
 }
 
 CStripFilter* CListPage::Filter(int id) const
@@ -310,7 +385,8 @@ void CListPage::SetStatusText(const QString& text)
 
 bool CListPage::CheckRight(ListCommand command) const
 {
-    return MayRunListCommand(*m_rights, command);
+    // A command the page refuses (a read-only editor's modify) is refused without a word.
+    return IsAllowed(command) && MayRunListCommand(*m_rights, command);
 }
 
 SqlCondition CListPage::VisibleRows() const
@@ -361,8 +437,11 @@ bool CListPage::RunDeclared(ListCommand command)
 
 bool CListPage::RunCommand(ListCommand command)
 {
-    if (!IsAllowed(command))
-        return false;
+    if (!IsAllowed(command)) {
+        // A row the page may not change opens for viewing, where the view says how.
+        return command == ListCommand::Modify && IsAllowed(ListCommand::View) &&
+               RunDeclared(ListCommand::View);
+    }
     if (!MayRunListCommand(*m_rights, command))
         return false;
     if (RunDeclared(command))
@@ -384,10 +463,34 @@ void CListPage::OnExport()
         MayRunListCommand(*m_rights, ListCommand::Export);
         return;
     }
-    if (m_report)
-        ExportListToExcel(*m_report, m_decl.sheetName);
-    else if (m_plain)
-        ExportListToExcel(*m_plain->model(), m_decl.sheetName);
+    const QString emptyText =
+        m_decl.emptyExportText.isEmpty() ? QStringLiteral("没有要导出的数据") : m_decl.emptyExportText;
+    const bool selectedOnly = !m_decl.exportSelectionText.isEmpty();
+    if (m_report) {
+        if (selectedOnly)
+            ExportSelectedToExcel(*m_report, m_decl.sheetName, m_decl.exportSelectionText);
+        else if (m_report->GetRowCount() == 0)
+            ShowMessage(emptyText);
+        else
+            ExportListToExcel(*m_report, m_decl.sheetName);
+    } else if (m_plain) {
+        std::vector<int> rows;
+        if (selectedOnly) {
+            rows = m_plain->GetSelectedRows();
+            if (rows.empty()) {
+                ShowMessage(m_decl.exportSelectionText);
+                return;
+            }
+        } else {
+            if (m_plain->GetItemCount() == 0) {
+                ShowMessage(emptyText);
+                return;
+            }
+            for (int r = 0; r < m_plain->GetItemCount(); ++r)
+                rows.push_back(r);
+        }
+        ExportShownRowsToExcel(*m_plain, rows, m_decl.sheetName);
+    }
 }
 
 void CListPage::OnDeleteSelected()
@@ -413,8 +516,12 @@ void CListPage::OnDeleteSelected()
             std::reverse(records.begin(), records.end());
     }
     if (records.empty() && rows.empty()) {
+        // A view without its own text asks as for a selection, and deletes nothing.
         if (!decl.noSelectionText.isEmpty())
             ShowMessage(decl.noSelectionText);
+        else
+            ShowMessage(decl.question.isEmpty() ? ConfirmDeleteText() : decl.question, MB_YESNO,
+                        PromptCaption());
         return;
     }
     if (ShowMessage(decl.question.isEmpty() ? ConfirmDeleteText() : decl.question, MB_YESNO,

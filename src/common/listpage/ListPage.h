@@ -37,7 +37,10 @@ class ReportRecord;
 //     or is destroyed;
 //   - the guarded commands (RunCommand): export, modify and delete test the rights of the
 //     page's row of the visibility table (ListRights.h) and refuse with its text;
-//   - delete: "请选择..." when asked for, the one question, the view's delete of each selected
+//   - export: every row, or the selected rows where the view declares so, in the order and
+//     columns the user sees; an empty list says the view's text;
+//   - delete: "请选择..." when declared (otherwise the question, then nothing), the one question, the view's
+//   delete of each selected
 //     row (the last selected first), one failure message per row that failed, the deleted rows
 //     leave the list, then RowsChanged().
 
@@ -124,6 +127,10 @@ struct ListPageDecl
     std::function<std::vector<ReportColumnInfo>()> defineColumns;
     std::function<std::vector<ReportColumnInfo>()> currentColumns;
     QString sheetName; // the export's sheet
+    // What the export says of an empty list; empty: "没有要导出的数据".
+    QString emptyExportText;
+    // Set: the export writes the selected rows only, and says this text when none is selected.
+    QString exportSelectionText;
     DeleteDecl remove;
     bool loadOnOpen = true;  // OnInitialUpdate loads and fills
     bool openOnShow = false; // the first showing runs OnInitialUpdate (a tab made before its data)
@@ -144,7 +151,8 @@ public:
     void Reload();
 
     // A guarded command: the right of the page's row, then the command (a declared button's, or
-    // for Delete and Export the page's own). False when it was refused or nothing runs it.
+    // for Delete and Export the page's own). False when it was refused or nothing runs it. A
+    // modify the page refuses (AllowCommand) runs the declared View command instead, if any.
     bool RunCommand(ListCommand command);
     void OnExport();
     void OnDeleteSelected();
@@ -153,6 +161,23 @@ public:
 
     CMyReport* List() const { return m_report; }
     CStripeListCtrl* PlainList() const { return m_plain; }
+
+    // What a row command acts on, asked of the list itself: a refill leaves nothing selected, a
+    // sort keeps the selected records, a deleted record is no longer selected.
+    // The selected records of a report list, in the order the user selected them.
+    std::vector<ReportRecord*> SelectedRecords() const;
+    // The record a row command acts on: the focused record when it is selected, otherwise the
+    // first selected; null when nothing is selected.
+    ReportRecord* SelectedRecord() const;
+    // The same for a plain list: its selected rows, top down, and the row a command acts on
+    // (-1 when none).
+    std::vector<int> SelectedRows() const;
+    int SelectedRow() const;
+    // The selected record (or row); null (-1) after the view's "请选择..." text was shown.
+    ReportRecord* RequireSelected(const QString& noSelectionText) const;
+    int RequireSelectedRow(const QString& noSelectionText) const;
+    // Nothing selected, no row focused.
+    void ClearSelection();
     CFilterStrip* Strip() const { return m_strip; }
     CStripFilter* Filter(int id) const;
     QPushButton* Button(const QString& caption) const;
@@ -178,8 +203,10 @@ protected:
     void Build(ListPageDecl decl);
 
     // Reads the rows of the list from the database; false (after the view's failure message)
-    // when the query failed.
+    // when the query failed: the list is then emptied (LoadFailed) and not filled.
     virtual bool LoadRows() = 0;
+    // After a failed load: no row, no status. A view that keeps rows of its own drops them too.
+    virtual void LoadFailed();
     // Rebuilds the list from the loaded rows and writes the status line.
     virtual void FillList() = 0;
     // After OnInitialUpdate made the columns and before the first load.
@@ -191,7 +218,8 @@ protected:
     // status line. The default lays the rows out.
     virtual void RowsChanged();
 
-    // Whether the user may run the command by the page's row; false after its refusal text.
+    // Whether the user may run the command: false, silently, when the page refuses it
+    // (AllowCommand); false after the refusal text when the page's row denies it.
     bool CheckRight(ListCommand command) const;
     // The rows the user may see of the page's table (see ListRights.h).
     SqlCondition VisibleRows() const;

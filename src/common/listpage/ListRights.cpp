@@ -227,6 +227,7 @@ int RightsInfo::*RightOf(const ListRightsRow& row, ListCommand command)
     case ListCommand::Delete:
         return row.deleteRight;
     case ListCommand::Add:
+    case ListCommand::View:
     case ListCommand::None:
         break;
     }
@@ -243,6 +244,7 @@ const char16_t* RefusalOf(const ListRightsRow& row, ListCommand command)
     case ListCommand::Delete:
         return row.deleteRefused;
     case ListCommand::Add:
+    case ListCommand::View:
     case ListCommand::None:
         break;
     }

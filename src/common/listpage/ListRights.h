@@ -69,6 +69,9 @@ enum class ListCommand
     Modify,
     Delete,
     Export,
+    // Opens the selected row for viewing only: what a modify (a double click) does on a page
+    // that may not change its rows (a read-only customer editor's tab). Guarded by no right.
+    View,
 };
 
 // Whether the current user may run the command on that list (true when the row names no right

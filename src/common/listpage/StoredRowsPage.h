@@ -5,7 +5,6 @@
 #include "lists/StripeListCtrl.h"
 
 #include <QCloseEvent>
-#include <QItemSelectionModel>
 #include <QString>
 
 #include <functional>
@@ -14,8 +13,8 @@
 
 // A list page over stored rows shown in the plain record list: the rows are a vector the view
 // loads, the list is rebuilt from it, a header click sorts it and the column order and sort
-// state live in the view's settings file. The page remembers the row the user last made current
-// (a double click makes the clicked row current first), saves the settings when it closes or
+// state live in the view's settings file. A row command acts on the row selected in the list
+// (a sort keeps it selected, a reload leaves none), the page saves the settings when it closes or
 // goes, and after a delete reads its rows again. `Page` is CListPage or CCustomerTabPage.
 template <class Row, class Page = CListPage> class CStoredRowsPage : public Page
 {
@@ -27,10 +26,11 @@ public:
     }
 
     CPlainRecords<Row>& Rows() { return m_rows; }
-    // The remembered row; -1 when there is none or it lies beyond the rows.
+    // The row selected in the list; -1 when there is none or it lies beyond the rows.
     int CurrentRow() const
     {
-        return m_currentRow >= 0 && m_currentRow < static_cast<int>(m_rows.rows.size()) ? m_currentRow : -1;
+        const int row = this->SelectedRow();
+        return row >= 0 && row < static_cast<int>(m_rows.rows.size()) ? row : -1;
     }
 
 protected:
@@ -42,17 +42,21 @@ protected:
     }
 
     // After Build()/BuildTab() with a plain list: the rows fill it; a double click on a row
-    // makes it current and runs `doubleClicked` with it.
+    // runs `doubleClicked` with it, or, on a page that may not modify its rows (a read-only
+    // editor's tab), the guarded modify, which opens the row for viewing when the view declares
+    // a View command and otherwise does nothing.
     void AttachRows(std::function<void(int row)> doubleClicked = {})
     {
         m_rows.SetList(this->PlainList());
         if (doubleClicked)
             QObject::connect(this->PlainList(), &QAbstractItemView::doubleClicked, this,
                              [this, doubleClicked](const QModelIndex& index) {
-                                 if (!index.isValid())
+                                 if (!index.isValid() || index.row() >= static_cast<int>(m_rows.rows.size()))
                                      return;
-                                 m_currentRow = index.row();
-                                 doubleClicked(index.row());
+                                 if (this->IsAllowed(ListCommand::Modify))
+                                     doubleClicked(index.row());
+                                 else
+                                     this->RunCommand(ListCommand::Modify);
                              });
     }
 
@@ -77,22 +81,15 @@ protected:
         m_rows.OnHeaderClick(m_rows.SortedColumn());
     }
 
-    void OnOpening() override
-    {
-        m_rows.Open();
-        QObject::connect(this->PlainList()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                         [this](const QModelIndex& current) {
-                             if (current.isValid())
-                                 m_currentRow = current.row();
-                         });
-    }
+    void OnOpening() override { m_rows.Open(); }
     void FillList() override { m_rows.Fill(); }
-    // After a delete: the rows are read again, nothing is remembered.
-    void RowsChanged() override
+    void LoadFailed() override
     {
-        this->Reload();
-        m_currentRow = -1;
+        m_rows.rows.clear();
+        Page::LoadFailed();
     }
+    // After a delete: the rows are read again, nothing stays selected.
+    void RowsChanged() override { this->Reload(); }
     void closeEvent(QCloseEvent* event) override
     {
         if (this->IsOpened())
@@ -101,7 +98,6 @@ protected:
     }
 
     CPlainRecords<Row> m_rows;
-    int m_currentRow = -1;
 
 private:
     bool m_sortedOnce = false;
