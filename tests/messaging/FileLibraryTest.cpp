@@ -12,6 +12,8 @@
 #include "messaging/fileserver/FileManageView.h"
 #include "messaging/fileserver/FileRows.h"
 #include "messaging/fileserver/PageDialogCustomerFiles.h"
+#include "platform/AppPaths.h"
+#include "platform/Profile.h"
 #include "platform/ShellServices.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
@@ -22,9 +24,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -37,6 +44,48 @@ QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The test's file server stopped for as long as it lives (or until Resume).
+class PausedServer
+{
+public:
+    explicit PausedServer(CFileServerProcess& server) : m_server(server) { m_server.Pause(); }
+    ~PausedServer() { Resume(); }
+    void Resume()
+    {
+        if (m_paused)
+            m_server.Resume();
+        m_paused = false;
+    }
+
+private:
+    CFileServerProcess& m_server;
+    bool m_paused = true;
+};
+
+// The longest the event loop went without turning while `action` ran and until `done` held
+// (a 10-ms timer marks each turn).
+qint64 LongestStall(const std::function<void()>& action, const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start();
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        action();
+        acted = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return acted && done(); }, 20000));
+    return std::max(longest, clock.elapsed() - last);
 }
 
 class FileLibraryTest : public DbTest
@@ -434,6 +483,7 @@ TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndDeletedOnlyWhenTheServer
     ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"old.png"_s), "png"));
     CDialogFileManage d(u"PayRecord_3"_s);
     d.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
     EXPECT_EQ(d.names, QStringList{u"old.png"_s});
 
     QByteArray big(4 * 1024 * 1024 + 1000, 'a');
@@ -458,13 +508,187 @@ TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndDeletedOnlyWhenTheServer
     QFile::remove(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s));
     d.fileList->SelectOnly(1);
     d.OnDelete(); // the server has no such file: everything stays
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
     EXPECT_EQ(log.Last(), u"删除文件失败"_s);
     EXPECT_EQ(d.names.size(), 2);
     EXPECT_TRUE(QFile::exists(d.localFolder + u"/scan.pdf"_s));
     d.fileList->SelectOnly(0);
     d.OnDelete(); // no local copy: the server's goes all the same
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
     EXPECT_EQ(d.names, QStringList{u"scan.pdf"_s});
     EXPECT_FALSE(QFile::exists(ServerFile(u"BillInfo/PayRecord_3"_s, u"old.png"_s)));
+}
+
+TEST_F(FileLibraryTest, BillAttachmentsNeverHoldTheWindowWhileTheServerIsSilent)
+{
+    ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_4"_s, u"a.png"_s), "png"));
+    g_fileServer.Disconnect();
+    {
+        PausedServer paused(*s_server);
+        CDialogFileManage silent(u"PayRecord_4"_s);
+        EXPECT_LT(LongestStall([&] { silent.OnInitDialog(); }, [&] { return !silent.IsBusy(); }), 100);
+        EXPECT_TRUE(silent.names.isEmpty()); // no answer: no attachments
+        g_fileServer.Disconnect();
+    }
+    CDialogFileManage d(u"PayRecord_4"_s);
+    d.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    ASSERT_EQ(d.names, QStringList{u"a.png"_s});
+    d.fileList->SelectOnly(0);
+    PausedServer paused(*s_server);
+    QElapsedTimer asked;
+    asked.start();
+    EXPECT_LT(LongestStall([&] { d.OnDelete(); }, [&] { return asked.elapsed() > 500; }), 100);
+    EXPECT_TRUE(d.IsBusy());
+    EXPECT_EQ(d.stateLabel->text(), u"正在删除a.png…"_s);
+    // closing stops the wait for the silent server
+    bool closed = false;
+    QObject::connect(&d, &QDialog::finished, [&] { closed = true; });
+    d.reject();
+    EXPECT_TRUE(WaitUntil([&] { return closed; }, 3000));
+    EXPECT_EQ(d.names, QStringList{u"a.png"_s});
+}
+
+TEST_F(FileLibraryTest, ForcingADeleteBatchToStopDeletesNoFurtherFile)
+{
+    const QStringList names{u"a.doc"_s, u"b.doc"_s, u"c.doc"_s};
+    for (const QString& name : names) {
+        ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, name), "x"));
+        AddFileRow(name, u"admin"_s, 0);
+    }
+    CFileManageView view;
+    for (int row = 0; row < 3; ++row)
+        view.list->SelectRow(row, true);
+    g_fileServer.Disconnect();
+    PausedServer paused(*s_server);
+    log.Answer(IDYES);
+    script.Next<CDialogDeleteFile>([&](CDialogDeleteFile* d) {
+        d->OnInitDialog();
+        d->OnOK();
+        QTest::qWait(300); // the first request waits at the silent server
+        log.Answer(IDOK);  // "强制退出"
+        d->reject();
+        EXPECT_EQ(log.Last(), u"删除文件没有完成，是否需要强制退出"_s);
+        EXPECT_TRUE(d->windowTitle().endsWith(CFileBatchDialog::StoppingText()));
+        EXPECT_TRUE(d->IsWorkerRunning());
+        paused.Resume(); // the server answers again
+        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }, 5000));
+        return int(IDCANCEL);
+    });
+    view.OnDelete();
+    EXPECT_TRUE(QFile::exists(ServerFile(u"合同管理"_s, u"b.doc"_s)));
+    EXPECT_TRUE(QFile::exists(ServerFile(u"合同管理"_s, u"c.doc"_s)));
+    EXPECT_TRUE(Names(view.files).contains(u"b.doc"_s));
+    EXPECT_TRUE(Names(view.files).contains(u"c.doc"_s));
+}
+
+TEST_F(FileLibraryTest, OpeningRefusesAStoredNameThatWouldLeaveTheCache)
+{
+    QString opened;
+    SetOpenUrlHook([&](const QString& url) {
+        opened = QUrl(url).toLocalFile();
+        return true;
+    });
+    // a file of this machine the stored names point at
+    ASSERT_TRUE(WriteAll(AppDir() + u"/outside/secret.txt"_s, "secret"));
+    struct Case
+    {
+        QString name, folder;
+    };
+    const Case cases[] = {
+        {u"secret.txt"_s, u"../outside"_s},
+        {u"secret.txt"_s, u"知识库\\..\\..\\outside"_s},
+        {u"../../outside/secret.txt"_s, u"知识库"_s},
+        {u".."_s, u"知识库"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString() + " " + c.name.toStdString());
+        ASSERT_TRUE(g_localDb.Execute(u"delete from filemanage"_s));
+        ASSERT_TRUE(g_localDb.Execute(u"insert into filemanage(filename, uppersion, fileright, filetype, "
+                                      u"serverfolder) values(?, 'admin', 1, '知识库', ?)"_s,
+                                      {c.name, c.folder}));
+        CFileManageView view;
+        view.list->SelectOnly(0);
+        opened.clear();
+        view.OnOpenFile();
+        EXPECT_EQ(opened, QString());
+        EXPECT_EQ(log.Last(), u"文件名无效: "_s + c.name);
+        EXPECT_EQ(FileCachePath(view.files[0]), QString());
+    }
+    EXPECT_FALSE(QDir(AppDir() + u"/TempFile"_s).exists()); // nothing was made for them either
+    SetOpenUrlHook(nullptr);
+}
+
+TEST_F(FileLibraryTest, AnOpenKeepsItsOwnCopyOfTheRowAndASecondOneWaitsForIt)
+{
+    SetOpenUrlHook([](const QString&) { return true; });
+    FileServerTimeouts quick;
+    quick.connectMs = 1000;
+    quick.replyMs = 300;
+    quick.firstAnswerMs = 1500;
+    quick.transferStallMs = 1500;
+    g_fileServer.SetTimeouts(quick);
+    ASSERT_TRUE(WriteAll(ServerFile(u"知识库"_s, u"说明.txt"_s), "text"));
+    AddFileRow(u"说明.txt"_s, u"admin"_s, 1, u"知识库"_s);
+    AddFileRow(u"合同.doc"_s, u"admin"_s, 1);
+    CFileManageView view;
+    view.list->SelectOnly(0);
+    g_fileServer.Disconnect();
+    PausedServer paused(*s_server);
+    QString second;
+    QTimer::singleShot(200, [&] {
+        // while the first waits for the silent server: another open, and a category change
+        view.OnOpenFile();
+        second = log.Last();
+        view.LoadFiles(u"filetype"_s, u"合同管理"_s);
+        view.FillList();
+    });
+    view.OnOpenFile();
+    EXPECT_EQ(second, u"正在打开另一个文件, 请稍候"_s);
+    EXPECT_FALSE(log.Last().contains(u"（）"_s)) << log.Last().toStdString();
+    EXPECT_FALSE(log.Last().isEmpty());
+    EXPECT_EQ(Names(view.files), QStringList{u"合同.doc"_s});
+    g_fileServer.SetTimeouts(FileServerTimeouts());
+    SetOpenUrlHook(nullptr);
+}
+
+TEST_F(FileLibraryTest, TheFileListsKeepTheirColumnOrderAndSortInTheirLayoutFiles)
+{
+    AddFileRow(u"b.doc"_s, u"admin"_s, 0);
+    AddFileRow(u"a.doc"_s, u"admin"_s, 0);
+    const std::vector<int> order{1, 0, 2, 3, 4, 6, 5};
+    {
+        CFileManageView view;
+        EXPECT_EQ(view.sortedColumn, 0); // no layout file: the name column, the flag clear
+        EXPECT_FALSE(view.sortDescending);
+        ASSERT_TRUE(view.list->SetColumnOrderArray(order));
+        view.list->horizontalHeader()->sectionClicked(5);
+    }
+    const QString viewFile = ConfigPath(u"FileManageView.ini"_s);
+    EXPECT_EQ(GetProfileInt(viewFile, u"ColumnOrder"_s, u"colcount"_s, 0), 7);
+    EXPECT_EQ(GetProfileInt(viewFile, u"ColumnOrder"_s, u"col0"_s, 0), 1);
+    EXPECT_EQ(GetProfileInt(viewFile, u"ColumnOrder"_s, u"nSortedCol"_s, 0), 5);
+    {
+        CFileManageView view;
+        EXPECT_EQ(view.list->GetColumnOrderArray(), order);
+        EXPECT_EQ(view.sortedColumn, 5);
+        EXPECT_EQ(view.list->GetSortColumn(), 5);
+    }
+
+    EditorStub editor(0);
+    {
+        CPageDialogCustomerFiles tab(editor);
+        ASSERT_TRUE(tab.list->SetColumnOrderArray(order));
+        tab.list->horizontalHeader()->sectionClicked(2);
+        tab.list->horizontalHeader()->sectionClicked(2); // the same column again: the other way
+    }
+    const QString tabFile = ConfigPath(u"PageDialogPurchase.ini"_s);
+    EXPECT_EQ(GetProfileInt(tabFile, u"ColumnOrder"_s, u"nSortedCol"_s, 0), 2);
+    EXPECT_EQ(GetProfileInt(tabFile, u"ColumnOrder"_s, u"bAscending"_s, 0), 1);
+    CPageDialogCustomerFiles tab(editor);
+    EXPECT_EQ(tab.list->GetColumnOrderArray(), order);
+    EXPECT_EQ(tab.list->GetSortColumn(), 2);
+    EXPECT_FALSE(tab.list->IsSortAscending());
 }
 
 TEST_F(FileLibraryTest, TheVisibilityChooserStartsAtZero)

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -217,7 +218,7 @@ TEST_F(MailDialogsTest, RecipientsAndAttachmentsAreEditedInTheirWindows)
     d.recipientList->SelectOnly(0);
     d.OnDeleteRecipient();
     EXPECT_TRUE(d.recipients.empty());
-    EXPECT_EQ(d.selectedIndex, -1);
+    EXPECT_EQ(d.recipientList->GetSelectedCount(), 0);
 }
 
 TEST_F(MailDialogsTest, TemplatesLoadIntoTheBodyAndTheChosenOneBecomesTheDefault)
@@ -259,6 +260,40 @@ TEST_F(MailDialogsTest, TemplatesLoadIntoTheBodyAndTheChosenOneBecomesTheDefault
     d.OnInitDialog();
     d.LoadDefaultTemplate();
     EXPECT_EQ(log.Texts(), QStringList{u"无法读取模板文件"_s + m_dir.filePath(u"gone.html"_s)});
+}
+
+TEST_F(MailDialogsTest, ATemplateThatCannotBeReadDoesNotBecomeTheDefault)
+{
+    MessageLog log;
+    PickerStub picker;
+    const QString good = MakeFile(u"tpl/good.html"_s, "<p>good</p>");
+    ASSERT_TRUE(SaveDefaultTemplatePath(MailSettingsFile(), good));
+    CDialogSendMail d;
+    d.OnInitDialog();
+    picker.Push(m_dir.filePath(u"tpl/gone.html"_s));
+    log.Answer(IDYES);
+    d.OnLoadTemplate();
+    EXPECT_EQ(log.Last(), u"无法读取模板文件"_s + m_dir.filePath(u"tpl/gone.html"_s));
+    EXPECT_EQ(LoadDefaultTemplatePath(MailSettingsFile()), good);
+    EXPECT_EQ(d.defaultTemplatePath, good);
+}
+
+TEST_F(MailDialogsTest, EnterInTheSubjectPressesNoButton)
+{
+    DialogScript script;
+    MessageLog log;
+    CDialogSendMail d;
+    d.recipients = {MailRecipientInfo{u"甲"_s, u"A"_s, RecipientNotSentText(), u"a@x.cn"_s}};
+    d.show();
+    bool closed = false;
+    QObject::connect(&d, &QDialog::finished, [&] { closed = true; });
+    d.subjectEdit->setFocus();
+    d.subjectEdit->setText(u"报价"_s);
+    QTest::keyClick(d.subjectEdit, Qt::Key_Return);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(script.Count(), 0);
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    EXPECT_FALSE(d.IsSending());
 }
 
 TEST_F(MailDialogsTest, TheCustomerListsMailCommandOpensTheMailWindow)

@@ -1,8 +1,10 @@
 #include "MailFixture.h"
 
 #include "messaging/mail/MailBody.h"
+#include "messaging/mail/MailHtmlBounds.h"
 #include "messaging/mail/MailPage.h"
 #include "platform/Profile.h"
+#include "platform/TextCodec.h"
 #include "platform/mail/SafeFileName.h"
 
 #include <QDir>
@@ -122,6 +124,95 @@ TEST_F(MailPartsTest, TemplatesAreReadInTheirCharsetAndCutAfterTheLastTag)
     EXPECT_EQ(ReadHtmlFile(MakeFile(u"none.htm"_s, "no tags at all")), QString());
     EXPECT_FALSE(ReadHtmlFile(m_dir.filePath(u"absent.htm"_s)).has_value());
     EXPECT_FALSE(ReadHtmlFile(MakeFile(u"empty16.htm"_s, "\xFF\xFE")).has_value());
+    // no label: bytes that are not UTF-8 are the Chinese code page older editors saved in
+    EXPECT_EQ(ReadHtmlFile(MakeFile(u"gbk.htm"_s, ToGb18030(u"<p>国标码模板</p>"_s))),
+              u"<p>国标码模板</p>"_s);
+    const QByteArray labelled = "<meta charset=\"gbk\"><p>" + ToGb18030(u"标明"_s) + "</p>";
+    EXPECT_EQ(ReadHtmlFile(MakeFile(u"labelled.htm"_s, labelled)), u"<meta charset=\"gbk\"><p>标明</p>"_s);
+}
+
+// Text inside n tables, one in the cell of the other.
+QString NestedTables(int n, const QString& text)
+{
+    return u"<table><tr><td>"_s.repeated(n) + text + u"</td></tr></table>"_s.repeated(n);
+}
+
+TEST(MailHtmlBounds, ABodyWithinTheBoundsIsShownAsSentAndADeeperOneLosesOnlyTheExcessTags)
+{
+    struct Case
+    {
+        const char* what;
+        QString html;
+        BoundedMailHtml::Shape shape;
+        QStringList kept; // texts the viewer still gets
+    };
+    const QString letter =
+        u"<html><head><style>p { color: red }</style></head><body><p>Dear <b>customer</b>,"_s
+        u"<table><tr><td>a</td><td>b<br>c</td></tr></table><!-- note --></body></html>"_s;
+    const Case cases[] = {
+        {"an ordinary letter", letter, BoundedMailHtml::Shape::AsSent, {letter}},
+        {"four tables deep",
+         NestedTables(4, u"inner"_s),
+         BoundedMailHtml::Shape::AsSent,
+         {NestedTables(4, u"inner"_s)}},
+        {"25 tables deep",
+         NestedTables(25, u"deep text"_s),
+         BoundedMailHtml::Shape::Flattened,
+         {NestedTables(4, u""_s).left(4 * 15), u"deep text"_s}},
+        {"25 tables deep in capitals",
+         NestedTables(25, u"deep text"_s).toUpper(),
+         BoundedMailHtml::Shape::Flattened,
+         {u"DEEP TEXT"_s}},
+        {"3,000 tables deep",
+         NestedTables(3000, u"very deep"_s),
+         BoundedMailHtml::Shape::Flattened,
+         {u"very deep"_s}},
+        {"deep divs with stray ends",
+         u"<div>"_s.repeated(60) + u"x</span></i>"_s + u"</div>"_s.repeated(60),
+         BoundedMailHtml::Shape::Flattened,
+         {u"x"_s}},
+        {"100,000 divs",
+         u"<div>"_s.repeated(100000) + u"words"_s + u"</div>"_s.repeated(100000),
+         BoundedMailHtml::Shape::TextOnly,
+         {u"words"_s}},
+        {"a script hiding markup",
+         u"<p>hi</p><script>document.write('<table>')</script>"_s,
+         BoundedMailHtml::Shape::Flattened,
+         {u"<p>hi</p>"_s}},
+        {"an unfinished tag",
+         u"<p>start <a href=\"x>never"_s,
+         BoundedMailHtml::Shape::AsSent,
+         {u"<p>start"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BoundedMailHtml bounded = BoundMailHtml(c.html);
+        EXPECT_EQ(bounded.shape, c.shape);
+        for (const QString& text : c.kept)
+            EXPECT_TRUE(bounded.html.contains(text)) << bounded.html.left(300).toStdString();
+        EXPECT_FALSE(bounded.html.contains(u"<script"_s, Qt::CaseInsensitive) &&
+                     c.shape != BoundedMailHtml::Shape::AsSent);
+        EXPECT_LE(bounded.html.count(u"<table"_s, Qt::CaseInsensitive), 4);
+        EXPECT_EQ(BoundedMailNote(bounded.shape).isEmpty(), c.shape == BoundedMailHtml::Shape::AsSent);
+    }
+}
+
+TEST(MailHtmlBounds, TextOnlyKeepsTheWordsAndTheirLinesAndStaysWithinTheSize)
+{
+    MailHtmlBounds bounds;
+    bounds.maxElements = 5;
+    const BoundedMailHtml text = BoundMailHtml(
+        u"<p>one &amp; two</p><p>three</p><div><div><div><div><div><div><div><div>four</div></div></div></div>"_s
+        u"</div></div></div></div> 1 < 2"_s,
+        bounds);
+    EXPECT_EQ(text.shape, BoundedMailHtml::Shape::TextOnly);
+    EXPECT_EQ(text.html, u"<p>one &amp; two<br><br>three<br><br>four<br><br> 1 &lt; 2</p>"_s);
+
+    bounds.maxChars = 50;
+    const BoundedMailHtml cut = BoundMailHtml(u"<p>"_s + u"长文"_s.repeated(100) + u"</p>"_s, bounds);
+    EXPECT_EQ(cut.shape, BoundedMailHtml::Shape::TextOnly);
+    EXPECT_LE(cut.html.size(), 60);
+    EXPECT_TRUE(cut.html.endsWith(u" …</p>"_s));
 }
 
 TEST_F(MailPartsTest, AccountsKeepTheirPasswordsEncipheredAndExactly)

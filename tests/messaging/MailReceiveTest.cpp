@@ -8,8 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
+
+#include <signal.h>
+#include <sys/prctl.h>
 
 using namespace Qt::StringLiterals;
 
@@ -178,6 +183,126 @@ TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmles
     EXPECT_NE(m_receiver.ShownUid(), m_receiver.mails[4].uid);
 }
 
+QByteArray Html(const QByteArray& subject, const QByteArray& html)
+{
+    return Crlf("From: someone@pelto.test\nTo: box@pelto.test\nSubject: " + subject +
+                "\nDate: Fri, 01 Mar 2024 09:30:00 +0800\nMIME-Version: 1.0\n"
+                "Content-Type: text/html; charset=utf-8\n\n") +
+           html + "\r\n";
+}
+
+QByteArray NestedTableBytes(int n, const QByteArray& text)
+{
+    return QByteArray("<table><tr><td>").repeated(n) + text + QByteArray("</td></tr></table>").repeated(n);
+}
+
+// The shown page laid out whole at a window's width, as when the window shows it.
+qreal LaidOutHeight(CDialogRecvEmail& r)
+{
+    r.browser->document()->setTextWidth(600);
+    return r.browser->document()->size().height();
+}
+
+TEST_F(MailReceiveTest, HostileHtmlShowsAtOnceInsteadOfCrashingOrFreezing)
+{
+    MessageLog log;
+    struct Case
+    {
+        QByteArray subject;
+        QByteArray html;
+        QString marker;
+    };
+    const Case cases[] = {
+        // the viewer's layout recursed once per table until the stack ran out
+        {"tables3000", NestedTableBytes(3000, "bottom of 3000"), u"bottom of 3000"_s},
+        // minutes of layout for a message of less than a kilobyte
+        {"tables25", NestedTableBytes(25, "bottom of 25"), u"bottom of 25"_s},
+        {"divs100000",
+         QByteArray("<div>").repeated(100000) + "bottom of divs" + QByteArray("</div>").repeated(100000),
+         u"bottom of divs"_s},
+    };
+    for (const Case& c : cases)
+        Put(QString::fromLatin1(c.subject), Html(c.subject, c.html));
+    Put(u"4.fine"_s, Html("fine", NestedTableBytes(3, "three tables")));
+    Receive();
+    ASSERT_EQ(m_receiver.mails.size(), 4u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject.constData());
+        const int row = int(Subjects().indexOf(QString::fromLatin1(c.subject)));
+        ASSERT_GE(row, 0);
+        Show(row);
+        EXPECT_GT(LaidOutHeight(m_receiver), 0);
+        EXPECT_TRUE(m_receiver.browser->toPlainText().contains(c.marker));
+        EXPECT_TRUE(ReadPage(m_receiver).contains(u"这封邮件"_s));
+    }
+    Show(int(Subjects().indexOf(u"fine"_s)));
+    EXPECT_GT(LaidOutHeight(m_receiver), 0);
+    const QString page = ReadPage(m_receiver);
+    EXPECT_TRUE(page.contains(QString::fromLatin1(NestedTableBytes(3, "three tables"))))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains(u"这封邮件"_s));
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+}
+
+// tests/support/pop3_bare_server.py: a POP3 server without UIDL and TOP, serving the files of
+// a folder, behind STLS with the test servers' certificate.
+class CBarePop3Peer
+{
+public:
+    explicit CBarePop3Peer(const QString& password)
+    {
+        m_folder = m_dir.filePath(u"messages"_s);
+        QDir().mkpath(m_folder);
+        m_process.setProgram(u"/usr/bin/python3"_s);
+        m_process.setArguments({SourceDir() + u"/tests/support/pop3_bare_server.py"_s, u"--cert"_s,
+                                MailTestServers().CertFile(), u"--key"_s, MailTestServers().KeyFile(),
+                                u"--messages"_s, m_folder, u"--user"_s, kBox, u"--password"_s, password});
+        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_process.start();
+        QByteArray line;
+        while (m_process.waitForStarted(10000) && !line.contains('\n') && m_process.waitForReadyRead(20000))
+            line += m_process.readAllStandardOutput();
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() == 2 && words[0] == "ready")
+            m_port = quint16(words[1].toUInt());
+    }
+    ~CBarePop3Peer()
+    {
+        if (m_process.processId() > 0)
+            ::kill(pid_t(m_process.processId()), SIGTERM);
+        m_process.waitForFinished(10000);
+    }
+    quint16 Port() const { return m_port; }
+    QString Folder() const { return m_folder; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+TEST_F(MailReceiveTest, AServerWithoutUidlOrTopIsReadWithListAndRetr)
+{
+    MessageLog log;
+    CBarePop3Peer bare(m_receiver.account.password);
+    ASSERT_NE(bare.Port(), 0);
+    ASSERT_TRUE(WriteAll(bare.Folder() + u"/1"_s, Plain("first", "body one\n")));
+    ASSERT_TRUE(WriteAll(bare.Folder() + u"/2"_s, Plain("second", "body two\n")));
+    m_receiver.account.pop3Server = u"127.0.0.1:%1"_s.arg(bare.Port());
+    Receive();
+    ASSERT_EQ(Subjects(), (QStringList{u"first"_s, u"second"_s})) << log.Last().toStdString();
+    EXPECT_EQ(m_receiver.mails[1].time, u"2024-03-01 09:30:00"_s);
+    Show(1);
+    EXPECT_TRUE(ReadPage(m_receiver).contains(u"body two"_s));
+    log.Answer(IDYES);
+    m_receiver.OnDeleteMail();
+    ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+    EXPECT_EQ(Subjects(), QStringList{u"first"_s});
+    EXPECT_EQ(QDir(bare.Folder()).entryList(QDir::Files), QStringList{u"1"_s});
+    EXPECT_TRUE(log.Texts().filter(u"POP3"_s).isEmpty()) << log.Last().toStdString();
+}
+
 TEST_F(MailReceiveTest, DeletingTwoOfThreeLeavesTheRightOne)
 {
     MessageLog log;
@@ -188,7 +313,6 @@ TEST_F(MailReceiveTest, DeletingTwoOfThreeLeavesTheRightOne)
     ASSERT_EQ(Subjects(), (QStringList{u"first"_s, u"second"_s, u"third"_s}));
 
     m_receiver.mailList->clearSelection();
-    m_receiver.selectedRow = -1;
     m_receiver.OnDeleteMail();
     EXPECT_EQ(log.Last(), u"请选择"_s);
 

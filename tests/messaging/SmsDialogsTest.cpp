@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -170,6 +171,9 @@ TEST_F(SmsDialogsTest, SendIsRefusedBeforeAnyRequestWhenTheFormIsIncomplete)
          u"签"_s,
          {Recipients(1)[0], Recipient(u"李四"_s, u"乙公司"_s, u""_s)},
          u"李四, 乙公司 手机号码不能为空"_s},
+        {u"a<b"_s, u"签"_s, Recipients(1), SmsTextRefusedText()},
+        {u"hi"_s, u"签</CONTENT><MOBILE>1"_s, Recipients(1), SmsTextRefusedText()},
+        {u"#联系人#"_s, u"签"_s, {Recipient(u"<王>"_s, u"甲"_s, u"138"_s)}, SmsTextRefusedText()},
         {chinese200, u"签"_s, Recipients(1), u""_s}, // 400 bytes; the signature is not counted
     };
     int requests = 0;
@@ -255,6 +259,90 @@ TEST_F(SmsDialogsTest, ClosingDuringASendWaitsForTheRecipientInProgressAndSendsN
     ASSERT_TRUE(WaitUntil([&] { return closed; }));
     EXPECT_EQ(peer.Requests().size(), 1);
     EXPECT_EQ(Statuses(w.d.current), (QStringList{u"发送成功"_s, u"未发送"_s, u"未发送"_s}));
+}
+
+TEST_F(SmsDialogsTest, PausingOrClosingAgainstASilentGatewayStopsAtOnceAndSaysSo)
+{
+    for (const bool closing : {false, true}) {
+        CSmsGatewayPeer peer({FlagStep("silent")});
+        ASSERT_TRUE(peer.Started()) << peer.Error().toStdString();
+        peer.UseInSettings();
+        SendWindow w(Recipients(3));
+        bool closed = false;
+        QObject::connect(&w.d, &QDialog::finished, [&] { closed = true; });
+        w.d.OnSend();
+        ASSERT_TRUE(peer.WaitForRequests(1));
+        if (closing)
+            w.d.reject();
+        else
+            w.d.OnPause();
+        EXPECT_EQ(w.d.pauseButton->text(), u"正在停止…"_s);
+        EXPECT_FALSE(w.d.pauseButton->isEnabled());
+        // the gateway would keep it waiting 30 s: the answer is awaited a moment, no longer
+        ASSERT_TRUE(WaitUntil([&] { return !w.d.IsSending(); }, 8000)) << closing;
+        EXPECT_EQ(closed, closing);
+        EXPECT_EQ(peer.Requests().size(), 1);
+        EXPECT_EQ(Statuses(w.d.current),
+                  (QStringList{u"发送失败: 已停止, 网关没有答复"_s, u"未发送"_s, u"未发送"_s}));
+        EXPECT_EQ(w.d.pauseButton->text(), u"暂停"_s);
+        EXPECT_EQ(w.d.remaining, 10);
+    }
+}
+
+TEST_F(SmsDialogsTest, ResendingFromTheUnsentOrFailedNodeKeepsTheRecipientsAlreadySent)
+{
+    struct Case
+    {
+        int node;
+        QStringList sentAfter; // the sent list once the resend is over
+    };
+    const Case cases[] = {
+        {CDialogSendMessage::ViewUnsent, {u"13800000001"_s, u"13800000003"_s, u"13800000004"_s}},
+        {CDialogSendMessage::ViewFailed, {u"13800000001"_s, u"13800000003"_s, u"13800000002"_s}},
+    };
+    for (const Case& c : cases) {
+        // the first is taken, the second refused, the third is at the gateway when paused
+        CSmsGatewayPeer peer({SendReply(0, u"ok"_s), SendReply(5, u"号码无效"_s), SendReply(0, u"ok"_s, 0.5),
+                              SendReply(0, u"ok"_s)});
+        ASSERT_TRUE(peer.Started()) << peer.Error().toStdString();
+        peer.UseInSettings();
+        MessageLog log;
+        SendWindow w(Recipients(4));
+        w.d.OnSend();
+        ASSERT_TRUE(peer.WaitForRequests(3));
+        w.d.OnPause();
+        ASSERT_TRUE(WaitUntil([&] { return !w.d.IsSending(); }));
+        ASSERT_EQ(MobilesOf(w.d.sent), (QStringList{u"13800000001"_s, u"13800000003"_s}));
+
+        w.d.SelectView(c.node);
+        ASSERT_TRUE(w.SendAndWait());
+        EXPECT_EQ(MobilesOf(w.d.sent), c.sentAfter) << c.node;
+        // every recipient the gateway took can still be saved
+        w.d.SelectView(CDialogSendMessage::ViewSent);
+        w.d.OnSaveRecords();
+        EXPECT_EQ(log.Last(), u"保存成功"_s);
+        ASSERT_TRUE(
+            g_localDb.ExecQuery(u"select * from sendmessagerecord where sendstatus = ?"_s, {u"发送成功"_s}));
+        EXPECT_EQ(g_localDb.GetRowCount(), c.sentAfter.size());
+        ASSERT_TRUE(g_localDb.Execute(u"delete from sendmessagerecord"_s, {}));
+    }
+}
+
+TEST_F(SmsDialogsTest, EnterEndsTheWindowAndPressesNoOtherButton)
+{
+    CSmsGatewayPeer peer({SendReply(0, u"ok"_s)});
+    ASSERT_TRUE(peer.Started()) << peer.Error().toStdString();
+    peer.UseInSettings();
+    DialogScript script;
+    SendWindow w(Recipients(1));
+    w.d.show();
+    bool closed = false;
+    QObject::connect(&w.d, &QDialog::finished, [&] { closed = true; });
+    w.d.signatureEdit->setFocus();
+    QTest::keyClick(w.d.signatureEdit, Qt::Key_Return);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(script.Unhandled().isEmpty());
+    EXPECT_TRUE(peer.Requests().isEmpty());
 }
 
 TEST_F(SmsDialogsTest, AnUnreachableGatewayFailsEachRecipientWithItsText)

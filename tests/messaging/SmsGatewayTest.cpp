@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -83,6 +86,12 @@ TEST_F(SmsGatewayTest, NothingIsSentWithoutANumberOrWithAFieldThatWouldBreakTheE
         EXPECT_EQ(result.code, -1) << c.message.toStdString();
         EXPECT_EQ(result.message, c.message);
     }
+    // the message travels inside the tags as well
+    for (const QString& text : {u"a</CONTENT><MOBILE>139</MOBILE>"_s, u"x>y"_s, u"line\r\n"_s}) {
+        const CSmsSendResult result = client.SendSms(u"acc"_s, u"pw"_s, text, {}, {u"138"_s});
+        EXPECT_EQ(result.code, -1) << text.toStdString();
+        EXPECT_EQ(result.message, SmsTextRefusedText());
+    }
     const CSmsBalanceResult balance = client.QueryBalance(u"acc\n"_s, u"pw"_s);
     EXPECT_EQ(balance.code, -1);
     EXPECT_EQ(balance.message, SmsFieldRefusedText());
@@ -131,6 +140,31 @@ TEST_F(SmsGatewayTest, EveryBrokenExchangeGivesTheFailureOfItsCase)
         EXPECT_EQ(balance.message, c.balanceMessage);
         EXPECT_EQ(balance.balance, c.sendCode == -1 ? -1 : 0);
     }
+}
+
+TEST_F(SmsGatewayTest, ACancelStopsTheWaitForASilentGatewayAfterAShortGrace)
+{
+    CSmsGatewayPeer peer({FlagStep("silent")});
+    ASSERT_TRUE(peer.Started()) << peer.Error().toStdString();
+    SmsGatewayEndpoint endpoint = At(peer.Port());
+    endpoint.replyTimeoutMs = 60000;
+    endpoint.cancelGraceMs = 300;
+    const CSmsGatewayClient client(endpoint);
+    std::atomic_bool cancel{false};
+    CSmsSendResult result;
+    std::thread sender([&] { result = client.SendSms(u"a"_s, u"p"_s, u"t"_s, {}, {u"138"_s}, &cancel); });
+    ASSERT_TRUE(peer.WaitForRequests(1));
+    cancel = true;
+    sender.join(); // within the grace, not the minute of the reply limit
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.code, -1);
+    EXPECT_EQ(result.message, u"已停止, 网关没有答复"_s);
+
+    // set before the request: nothing goes out
+    const CSmsSendResult early = client.SendSms(u"a"_s, u"p"_s, u"t"_s, {}, {u"138"_s}, &cancel);
+    EXPECT_TRUE(early.cancelled);
+    EXPECT_TRUE(early.message.isEmpty());
+    EXPECT_EQ(peer.Requests().size(), 1);
 }
 
 TEST_F(SmsGatewayTest, TheGatewayComesFromItsSettingsFile)

@@ -43,8 +43,21 @@ CFileServerProcess::CFileServerProcess(const QStringList& options)
 
 CFileServerProcess::~CFileServerProcess()
 {
+    Resume();
     m_process.kill();
     m_process.waitForFinished(5000);
+}
+
+void CFileServerProcess::Pause()
+{
+    if (m_process.processId() > 0)
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+void CFileServerProcess::Resume()
+{
+    if (m_process.processId() > 0)
+        ::kill(pid_t(m_process.processId()), SIGCONT);
 }
 
 CFileServerClientHold::CFileServerClientHold(CFileServerClient& client)

@@ -28,6 +28,10 @@ public:
     QString Root() const { return m_root; }
     // A folder beside the root, outside what the server may touch.
     QString Outside() const { return m_dir.path(); }
+    // Stops the server (SIGSTOP) and lets it go on (SIGCONT): while paused, connections are
+    // still taken by the system but nothing is answered, as from a server that hangs.
+    void Pause();
+    void Resume();
 
 private:
     QTemporaryDir m_dir;

@@ -38,6 +38,10 @@ public:
     quint16 Pop3sPort() const { return m_pop3sPort; } // TLS from the start
     QString CaFile() const { return m_caFile; }
     QString ForeignCaFile() const { return m_foreignCaFile; }
+    // The servers' certificate (for localhost and 127.0.0.1, signed by CaFile) and its key, for
+    // other peers of the tests.
+    QString CertFile() const { return m_certFile; }
+    QString KeyFile() const { return m_keyFile; }
     // Bytes over which the SMTP server refuses a message.
     static qint64 SmtpSizeLimit() { return 256 * 1024; }
 

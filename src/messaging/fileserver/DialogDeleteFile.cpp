@@ -38,8 +38,8 @@ void CDialogDeleteFile::OnOK()
     }
     StartBatch(
         int(deleteList.size()),
-        [files = deleteList](int i, const CFileServerClient::Progress&, const std::atomic_bool&) {
-            return g_fileServer.Delete(ServerFolderOf(files[size_t(i)]), files[size_t(i)].filename);
+        [files = deleteList](int i, const CFileServerClient::Progress&, const std::atomic_bool& cancel) {
+            return g_fileServer.Delete(ServerFolderOf(files[size_t(i)]), files[size_t(i)].filename, &cancel);
         },
         QStringLiteral("删除完成"));
 }

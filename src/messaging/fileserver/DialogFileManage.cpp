@@ -8,6 +8,7 @@
 #include "messaging/fileserver/FileListing.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/WorkerThread.h"
 #include "platform/fileserver/FileServerClient.h"
 
 #include <QDir>
@@ -16,9 +17,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
+
+#include <memory>
 
 bool CopyFileWhole(const QString& source, const QString& target)
 {
@@ -46,7 +50,11 @@ CDialogFileManage::CDialogFileManage(const QString& billFolder, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("文档管理"));
     resize(420, 360);
-    auto* layout = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout;
+    outer->addLayout(layout, 1);
+    stateLabel = new QLabel(this);
+    outer->addWidget(stateLabel);
     fileList = new CStripeListCtrl(this);
     fileList->InsertColumn(0, QStringLiteral("名称"), Qt::AlignLeft, 200);
     fileList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -66,8 +74,52 @@ CDialogFileManage::CDialogFileManage(const QString& billFolder, QWidget* parent)
     connect(remove, &QPushButton::clicked, this, &CDialogFileManage::OnDelete);
     connect(download, &QPushButton::clicked, this, &CDialogFileManage::OnDownload);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    TrackLastChangedRow(fileList, &lastRow);
     connect(fileList, &QAbstractItemView::doubleClicked, this, &CDialogFileManage::OnShowPictures);
+    m_commands = {add, remove, download};
+    m_worker = new CWorkerThread(this);
+    connect(m_worker, &CWorkerThread::finished, this, &CDialogFileManage::OnWorkerFinished);
+}
+
+CDialogFileManage::~CDialogFileManage()
+{
+    m_worker->Stop();
+}
+
+bool CDialogFileManage::IsBusy() const
+{
+    return m_worker->IsRunning();
+}
+
+void CDialogFileManage::SetBusy(const QString& state)
+{
+    stateLabel->setText(state);
+    for (QPushButton* b : m_commands)
+        b->setEnabled(state.isEmpty());
+}
+
+void CDialogFileManage::OnWorkerFinished()
+{
+    SetBusy({});
+    std::function<void()> then = std::move(m_then);
+    m_then = nullptr;
+    if (m_closeResult >= 0) {
+        QDialog::done(m_closeResult);
+        return;
+    }
+    if (then && !m_worker->IsCancelled())
+        then();
+}
+
+void CDialogFileManage::done(int result)
+{
+    if (IsBusy()) {
+        // closes once the worker has seen the cancel flag
+        m_closeResult = result;
+        stateLabel->setText(QStringLiteral("正在停止…"));
+        m_worker->Cancel();
+        return;
+    }
+    QDialog::done(result);
 }
 
 void CDialogFileManage::showEvent(QShowEvent* event)
@@ -81,12 +133,22 @@ void CDialogFileManage::OnInitDialog()
     if (m_initialised)
         return;
     m_initialised = true;
-    std::vector<RemoteFileEntry> entries;
-    // no file server: the bill shows no attachments
-    if (g_fileServer.ListServerFolder(serverFolder, &entries).ok)
-        for (const RemoteFileEntry& e : entries)
-            names << e.name;
     Refill();
+    auto entries = std::make_shared<std::vector<RemoteFileEntry>>();
+    auto listed = std::make_shared<bool>(false);
+    m_then = [this, entries, listed] {
+        // no file server: the bill shows no attachments
+        if (!*listed)
+            return;
+        for (const RemoteFileEntry& e : *entries)
+            if (!names.contains(e.name))
+                names << e.name;
+        Refill();
+    };
+    SetBusy(QStringLiteral("正在读取文件列表…"));
+    m_worker->Start([folder = serverFolder, entries, listed](const std::atomic_bool& cancel) {
+        *listed = g_fileServer.ListServerFolder(folder, entries.get(), &cancel).ok;
+    });
 }
 
 void CDialogFileManage::Refill()
@@ -94,17 +156,17 @@ void CDialogFileManage::Refill()
     fileList->DeleteAllItems();
     for (const QString& name : names)
         fileList->InsertItem(fileList->GetItemCount(), name);
-    lastRow = -1;
 }
 
 void CDialogFileManage::OnShowPictures()
 {
-    if (lastRow < 0)
+    const int row = SelectedRow(fileList);
+    if (row < 0 || row >= names.size())
         return;
     QDir().mkpath(localFolder);
     CDialogPicShow viewer(this);
     viewer.showFolder = localFolder;
-    viewer.fileName = names.value(lastRow);
+    viewer.fileName = names.value(row);
     viewer.serverFolder = serverFolder;
     viewer.downloadMissing = 1;
     ExecModal(&viewer);
@@ -112,6 +174,8 @@ void CDialogFileManage::OnShowPictures()
 
 void CDialogFileManage::OnAdd()
 {
+    if (IsBusy())
+        return;
     const QStringList paths = PickOpenFiles(QStringLiteral("打开"), QStringLiteral("All Files (*)"));
     std::vector<UploadFileInfo> uploads;
     for (const QString& path : paths) {
@@ -140,21 +204,30 @@ void CDialogFileManage::OnAdd()
 
 void CDialogFileManage::OnDelete()
 {
-    if (lastRow < 0 || lastRow >= names.size()) {
+    if (IsBusy())
+        return;
+    const int row = SelectedRow(fileList);
+    if (row < 0 || row >= names.size()) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    const QString name = names[lastRow];
-    const FileServerResult result = g_fileServer.Delete(serverFolder, name);
-    if (!result.ok) {
-        ShowMessage(result.message.isEmpty() ? QStringLiteral("删除失败") : result.message);
-        return;
-    }
-    const QString copy = QDir(localFolder).filePath(name);
-    if (QFile::exists(copy) && !QFile::remove(copy))
-        ShowMessage(QStringLiteral("本地文件%1无法删除").arg(copy));
-    names.removeAt(lastRow);
-    Refill();
+    const QString name = names[row];
+    auto result = std::make_shared<FileServerResult>();
+    m_then = [this, name, result] {
+        if (!result->ok) {
+            ShowMessage(result->message.isEmpty() ? QStringLiteral("删除失败") : result->message);
+            return;
+        }
+        const QString copy = QDir(localFolder).filePath(name);
+        if (QFile::exists(copy) && !QFile::remove(copy))
+            ShowMessage(QStringLiteral("本地文件%1无法删除").arg(copy));
+        names.removeAll(name);
+        Refill();
+    };
+    SetBusy(QStringLiteral("正在删除%1…").arg(name));
+    m_worker->Start([folder = serverFolder, name, result](const std::atomic_bool& cancel) {
+        *result = g_fileServer.Delete(folder, name, &cancel);
+    });
 }
 
 void CDialogFileManage::OnDownload()

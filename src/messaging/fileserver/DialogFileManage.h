@@ -3,12 +3,20 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 class CStripeListCtrl;
+class CWorkerThread;
+class QLabel;
+class QPushButton;
 
 // "文档管理" of a finance bill: the bill's attachments in a folder of their own on the file server
 // ("\BillInfo\PayRecord_<id>" or "\BillInfo\ShouRecord_<id>") with a local copy under the
 // program's folder. Lists the server folder, adds files (uploaded, then copied locally), shows
-// them in the picture viewer, downloads chosen ones and deletes single files.
+// them in the picture viewer, downloads chosen ones and deletes single files. The listing and the
+// deletion talk to the server on a worker while the window stays usable; closing it meanwhile
+// stops them.
 class CDialogFileManage : public QDialog
 {
     Q_OBJECT
@@ -16,14 +24,15 @@ class CDialogFileManage : public QDialog
 public:
     // billFolder: "PayRecord_<id>" or "ShouRecord_<id>".
     explicit CDialogFileManage(const QString& billFolder, QWidget* parent = nullptr);
+    ~CDialogFileManage() override;
 
     QString serverFolder;
     QString localFolder;
     QString statusText = QStringLiteral("付款票据信息");
     QStringList names; // the files shown, list row i is name i
-    int lastRow = -1;
 
     CStripeListCtrl* fileList = nullptr;
+    QLabel* stateLabel = nullptr; // what the window is waiting for, if anything
 
     void OnInitDialog();
     void OnAdd();
@@ -31,11 +40,22 @@ public:
     void OnDownload();
     void OnShowPictures();
 
+    // Whether the server is being asked.
+    bool IsBusy() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     void Refill();
+    void SetBusy(const QString& state);
+    void OnWorkerFinished();
+
+    CWorkerThread* m_worker = nullptr;
+    std::vector<QPushButton*> m_commands; // off while the server is asked
+    std::function<void()> m_then;         // runs on this thread when the worker has finished
+    int m_closeResult = -1;
     bool m_initialised = false;
 };
 

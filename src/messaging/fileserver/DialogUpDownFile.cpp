@@ -72,7 +72,6 @@ CDialogUpDownFile::CDialogUpDownFile(QWidget* parent)
     connect(addButton, &QPushButton::clicked, this, &CDialogUpDownFile::OnAddFiles);
     connect(removeButton, &QPushButton::clicked, this, &CDialogUpDownFile::OnRemoveFile);
     connect(uploadButton, &QPushButton::clicked, this, &CDialogUpDownFile::OnUpload);
-    TrackLastChangedRow(fileList, &lastRow);
 }
 
 void CDialogUpDownFile::showEvent(QShowEvent* event)
@@ -157,13 +156,13 @@ void CDialogUpDownFile::OnRemoveFile()
 {
     if (IsWorkerRunning())
         return;
-    if (lastRow < 0 || lastRow >= int(uploadList.size())) {
+    const int row = SelectedRow(fileList);
+    if (row < 0 || row >= int(uploadList.size())) {
         ShowMessage(QStringLiteral("请选择要移除的文件"));
         return;
     }
-    uploadList.erase(uploadList.begin() + lastRow);
+    uploadList.erase(uploadList.begin() + row);
     RefillFileList();
-    lastRow = -1;
 }
 
 void CDialogUpDownFile::OnUpload()

@@ -26,7 +26,6 @@ public:
 
     std::vector<UploadFileInfo> uploadList;
     std::vector<UploadFileInfo> uploaded; // the result, in upload order
-    int lastRow = -1;
 
     QComboBox* categoryCombo = nullptr;
     QLineEdit* customerEdit = nullptr;

@@ -32,6 +32,11 @@ CFileBatchDialog::~CFileBatchDialog()
     m_worker->Stop();
 }
 
+QString CFileBatchDialog::StoppingText()
+{
+    return QStringLiteral("（正在停止…）");
+}
+
 bool CFileBatchDialog::IsWorkerRunning() const
 {
     return m_worker->IsRunning();
@@ -91,6 +96,12 @@ void CFileBatchDialog::StartBatch(int count, FileJob job, const QString& complet
         // the worker only signals; the dialog owns its lists and rows
         QString last;
         for (int i = 0; i < count; ++i) {
+            // after a cancel no further file goes to the server
+            if (cancel) {
+                g_fileServer.Disconnect();
+                Q_EMIT batchEnded(false, {});
+                return;
+            }
             const FileServerResult r = job(
                 i, [this, i](double percent) { Q_EMIT fileProgress(i, percent); }, cancel);
             if (!r.ok) {
@@ -143,6 +154,8 @@ void CFileBatchDialog::done(int result)
             return;
         // closes once the worker has seen the cancel flag (within its current exchange)
         m_pendingResult = result;
+        SetBusy(true);
+        setWindowTitle(windowTitle() + StoppingText());
         m_worker->Cancel();
         return;
     }

@@ -31,6 +31,8 @@ public:
     QPushButton* cancelButton = nullptr;
 
     bool IsWorkerRunning() const;
+    // Added to the caption once the user chose to stop a batch, until the worker has stopped.
+    static QString StoppingText();
 
 Q_SIGNALS:
     // From the worker, queued to the dialog.

@@ -6,6 +6,7 @@
 #include "messaging/fileserver/FileRows.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/Profile.h"
 #include "platform/ShellServices.h"
 #include "platform/TextCodec.h"
 #include "platform/WorkerThread.h"
@@ -19,6 +20,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -45,15 +47,13 @@ QString SortText(const FileInfo& f, int column)
 
 } // namespace
 
-void TrackLastChangedRow(CStripeListCtrl* list, int* row)
+int SelectedRow(const CListViewCtrl* list)
 {
-    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list,
-                     [list, row](const QItemSelection& selected) {
-                         if (!selected.isEmpty())
-                             *row = selected.indexes().last().row();
-                         else if (list->GetSelectedCount() == 0)
-                             *row = -1;
-                     });
+    const int focused = list->GetFocusedRow();
+    if (focused >= 0 && list->IsRowSelected(focused))
+        return focused;
+    const std::vector<int> rows = list->GetSelectedRows();
+    return rows.empty() ? -1 : rows.back();
 }
 
 void SetUpFileColumns(CStripeListCtrl* list)
@@ -79,6 +79,46 @@ void FillFileList(CStripeListCtrl* list, const std::vector<FileInfo>& files)
         list->SetItemText(row, 5, f.uppersion);
         list->SetItemText(row, 6, f.uptime);
     }
+}
+
+namespace {
+
+const QString kLayoutSection = QStringLiteral("ColumnOrder");
+// a layout that names more columns than this is not a file list's
+constexpr int kMaxLayoutColumns = 100;
+
+} // namespace
+
+FileListSort LoadFileListLayout(CStripeListCtrl* list, const QString& fileName)
+{
+    const QString file = ConfigPath(fileName);
+    const int count = GetProfileInt(file, kLayoutSection, QStringLiteral("colcount"), 0);
+    if (count > 0 && count <= kMaxLayoutColumns) {
+        std::vector<int> order;
+        for (int i = 0; i < count; ++i)
+            order.push_back(GetProfileInt(file, kLayoutSection, QStringLiteral("col%1").arg(i), 0));
+        list->SetColumnOrderArray(order); // an order that does not fit the columns is left alone
+    }
+    FileListSort sort;
+    sort.column = GetProfileInt(file, kLayoutSection, QStringLiteral("nSortedCol"), 0);
+    sort.descending = GetProfileInt(file, kLayoutSection, QStringLiteral("bAscending"), 0) != 0;
+    if (sort.column < 0 || sort.column >= list->GetColumnCount())
+        sort.column = 0;
+    list->SetSortMark(sort.column, !sort.descending);
+    return sort;
+}
+
+void SaveFileListLayout(const CStripeListCtrl* list, const QString& fileName, const FileListSort& sort)
+{
+    const std::vector<int> order = list->GetColumnOrderArray();
+    if (int(order.size()) > kMaxLayoutColumns)
+        return;
+    const QString file = ConfigPath(fileName);
+    for (size_t i = 0; i < order.size(); ++i)
+        WriteProfileInt(file, kLayoutSection, QStringLiteral("col%1").arg(i), order[i]);
+    WriteProfileInt(file, kLayoutSection, QStringLiteral("colcount"), int(order.size()));
+    WriteProfileInt(file, kLayoutSection, QStringLiteral("bAscending"), sort.descending ? 1 : 0);
+    WriteProfileInt(file, kLayoutSection, QStringLiteral("nSortedCol"), sort.column);
 }
 
 bool SortFiles(std::vector<FileInfo>* files, int column, bool descending)
@@ -137,38 +177,62 @@ bool UploadAndRecord(QWidget* parent, int customerId, const QString& customerNam
 
 QString FileCachePath(const FileInfo& file)
 {
-    return AppPath(QStringLiteral("TempFile/") + ServerFolderOf(file) + QLatin1Char('/') + file.filename);
+    // only names the server itself would take: a stored "..\.." never leaves the cache
+    const QString folder = ServerFolderOf(file);
+    if (!IsSafeRemoteName(file.filename) || !IsSafeRemoteFolder(folder))
+        return {};
+    QStringList parts = RemoteFolderParts(folder);
+    parts.prepend(QStringLiteral("TempFile"));
+    parts.append(file.filename);
+    return AppPath(parts.join(QLatin1Char('/')));
 }
 
-void OpenStoredFile(const FileInfo& file, CWorkerThread* fetch)
+void OpenStoredFile(const FileInfo& stored, CWorkerThread* fetch)
 {
+    if (fetch->IsRunning()) {
+        ShowMessage(QStringLiteral("正在打开另一个文件, 请稍候"));
+        return;
+    }
+    // the row is copied: the list may be refilled while the copy is fetched
+    const FileInfo file = stored;
     const QString path = FileCachePath(file);
+    if (path.isEmpty()) {
+        ShowMessage(QStringLiteral("文件名无效: %1").arg(file.filename));
+        return;
+    }
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         ShowMessage(QStringLiteral("创建文件夹%1失败").arg(QFileInfo(path).absolutePath()));
         return;
     }
-    const QString local = GetFileMd5(path);
-    bool current =
-        !local.isEmpty() && g_fileServer.QueryServerFileMd5(file.filename, ServerFolderOf(file)) == local;
-    QString failure;
-    if (!current && !fetch->IsRunning()) {
-        // the download replaces the copy only once the whole file has arrived
+    // the comparison and the download both talk to the server: both run on the worker
+    struct Fetched
+    {
+        bool current = false;
         FileServerResult result;
-        const QPointer<CWorkerThread> worker(fetch);
-        fetch->Start([file, path, &result](const std::atomic_bool& cancel) {
-            result = g_fileServer.Download(ServerFolderOf(file), file.filename, path, DownloadMode::Replace,
-                                           {}, &cancel);
-        });
-        if (!fetch->WaitFinished(kFetchWaitMs)) {
-            if (!worker)
-                return;     // the window closed while waiting; its worker has stopped
-            worker->Stop(); // the cancelled download leaves the old copy as it was
-            failure = QStringLiteral("下载超时");
-        } else if (!result.ok) {
-            failure = result.message;
-        }
-        current = failure.isEmpty();
+    };
+    auto fetched = std::make_shared<Fetched>();
+    const QPointer<CWorkerThread> worker(fetch);
+    fetch->Start([file, path, fetched](const std::atomic_bool& cancel) {
+        const QString local = GetFileMd5(path);
+        fetched->current =
+            !local.isEmpty() && g_fileServer.QueryServerFileMd5(file.filename, ServerFolderOf(file)) == local;
+        if (fetched->current || cancel)
+            return;
+        // the download replaces the copy only once the whole file has arrived
+        fetched->result = g_fileServer.Download(ServerFolderOf(file), file.filename, path,
+                                                DownloadMode::Replace, {}, &cancel);
+    });
+    QString failure;
+    if (!fetch->WaitFinished(kFetchWaitMs)) {
+        if (!worker)
+            return;     // the window closed while waiting; its worker has stopped
+        worker->Stop(); // the cancelled download leaves the old copy as it was
+        failure = QStringLiteral("下载超时");
+    } else if (!fetched->current && !fetched->result.ok) {
+        failure =
+            fetched->result.message.isEmpty() ? QStringLiteral("下载没有完成") : fetched->result.message;
     }
+    const bool current = failure.isEmpty();
     if (!QFileInfo::exists(path)) {
         ShowMessage(failure.isEmpty() ? QStringLiteral("打开文件失败") : failure);
         return;

@@ -37,7 +37,9 @@ CFileManageView::CFileManageView(QWidget* parent) : QWidget(parent)
     side->addStretch(1);
     layout->addLayout(side);
     m_fetch = new CWorkerThread(this);
-    TrackLastChangedRow(list, &lastRow);
+    const FileListSort saved = LoadFileListLayout(list, LayoutFileName());
+    sortedColumn = saved.column;
+    sortDescending = saved.descending;
     connect(list, &CStripeListCtrl::columnClick, this, [this](int column) {
         SortList(column, column == sortedColumn ? !sortDescending : sortDescending);
     });
@@ -48,6 +50,12 @@ CFileManageView::CFileManageView(QWidget* parent) : QWidget(parent)
 CFileManageView::~CFileManageView()
 {
     m_fetch->Stop();
+    SaveLayout();
+}
+
+void CFileManageView::SaveLayout() const
+{
+    SaveFileListLayout(list, LayoutFileName(), {sortedColumn, sortDescending});
 }
 
 void CFileManageView::ApplyNavigation(const NavigationEntry& entry)
@@ -75,8 +83,6 @@ int CFileManageView::LoadFiles(const QString& column, const QString& value)
 void CFileManageView::FillList()
 {
     FillFileList(list, files);
-    // a row index of the old rows means nothing in the new ones
-    lastRow = -1;
 }
 
 void CFileManageView::SortList(int column, bool descending)
@@ -190,9 +196,10 @@ void CFileManageView::OnSubmitAudit()
 
 void CFileManageView::OnOpenFile()
 {
-    if (lastRow < 0 || lastRow >= int(files.size())) {
+    const int row = SelectedRow(list);
+    if (row < 0 || row >= int(files.size())) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    OpenStoredFile(files[size_t(lastRow)], m_fetch);
+    OpenStoredFile(files[size_t(row)], m_fetch);
 }

@@ -24,6 +24,10 @@ public:
 
     void ApplyNavigation(const NavigationEntry& entry) override;
 
+    // The column layout file under config.
+    static QString LayoutFileName() { return QStringLiteral("FileManageView.ini"); }
+    void SaveLayout() const;
+
     // Loads the visible files, of the category `value` when column is "filetype" and the trimmed
     // value is not empty. 1, or 0 after the failure message.
     int LoadFiles(const QString& column, const QString& value);
@@ -39,9 +43,8 @@ public:
 
     std::vector<FileInfo> files;
     QString categoryValue;
-    int lastRow = -1;
     int sortedColumn = 0;
-    bool sortDescending = true;
+    bool sortDescending = false; // the layout file's, once read
 
     CStripeListCtrl* list = nullptr;
     QPushButton* buttons[6] = {};

@@ -65,10 +65,16 @@ CPageDialogCustomerFiles::CPageDialogCustomerFiles(ICustomerEditorContext& edito
     connect(open, &QPushButton::clicked, this, &CPageDialogCustomerFiles::OnOpen);
     connect(deleteButton, &QPushButton::clicked, this, &CPageDialogCustomerFiles::OnDelete);
     connect(list, &QWidget::customContextMenuRequested, this, &CPageDialogCustomerFiles::OnListMenu);
-    TrackLastChangedRow(list, &lastRow);
+    const FileListSort saved = LoadFileListLayout(list, LayoutFileName());
+    sortedColumn = saved.column;
+    sortDescending = saved.descending;
     connect(list, &CStripeListCtrl::columnClick, this, [this](int column) {
-        if (SortFiles(&files, column, !list->IsSortAscending()))
-            FillList();
+        const bool descending = !list->IsSortAscending();
+        if (!SortFiles(&files, column, descending))
+            return;
+        sortedColumn = column;
+        sortDescending = descending;
+        FillList();
     });
     LoadCustomerFiles();
     FillList();
@@ -77,6 +83,18 @@ CPageDialogCustomerFiles::CPageDialogCustomerFiles(ICustomerEditorContext& edito
 CPageDialogCustomerFiles::~CPageDialogCustomerFiles()
 {
     m_fetch->Stop();
+    SaveLayout();
+}
+
+void CPageDialogCustomerFiles::SaveLayout() const
+{
+    SaveFileListLayout(list, LayoutFileName(), {sortedColumn, sortDescending});
+}
+
+const FileInfo* CPageDialogCustomerFiles::SelectedFile() const
+{
+    const int row = SelectedRow(list);
+    return row >= 0 && row < int(files.size()) ? &files[size_t(row)] : nullptr;
 }
 
 int CPageDialogCustomerFiles::LoadCustomerFiles()
@@ -108,7 +126,6 @@ int CPageDialogCustomerFiles::LoadCustomerFilesInPeriod(const QDate& from, const
 void CPageDialogCustomerFiles::FillList()
 {
     FillFileList(list, files);
-    lastRow = -1;
 }
 
 void CPageDialogCustomerFiles::OnQuery()
@@ -135,43 +152,48 @@ void CPageDialogCustomerFiles::OnUpload()
 
 void CPageDialogCustomerFiles::OnDownload()
 {
-    if (lastRow < 0 || lastRow >= int(files.size())) {
+    const FileInfo* file = SelectedFile();
+    if (!file) {
         ShowMessage(PleaseSelectText());
         return;
     }
     CDialogDownFile dialog(this);
-    dialog.downloadList = {files[size_t(lastRow)]};
+    dialog.downloadList = {*file};
     ExecModal(&dialog);
 }
 
 void CPageDialogCustomerFiles::OnListMenu(const QPoint& at)
 {
+    // the menu acts on the row under the pointer, which it selects; nowhere a row, no menu command
     const QModelIndex index = list->indexAt(at);
-    lastRow = index.isValid() ? index.row() : -1;
+    if (index.isValid())
+        list->SelectOnly(index.row());
     QMenu menu(this);
     QAction* download = menu.addAction(QStringLiteral("下载文档"));
-    if (ExecMenu(&menu, list->viewport()->mapToGlobal(at)) == download && lastRow >= 0)
+    if (ExecMenu(&menu, list->viewport()->mapToGlobal(at)) == download && index.isValid())
         OnDownload();
 }
 
 void CPageDialogCustomerFiles::OnOpen()
 {
-    if (lastRow < 0 || lastRow >= int(files.size())) {
+    const FileInfo* file = SelectedFile();
+    if (!file) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    OpenStoredFile(files[size_t(lastRow)], m_fetch);
+    OpenStoredFile(*file, m_fetch);
 }
 
 void CPageDialogCustomerFiles::OnDelete()
 {
     if (m_editor.IsReadOnly())
         return;
-    if (lastRow < 0 || lastRow >= int(files.size())) {
+    const FileInfo* selected = SelectedFile();
+    if (!selected) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    const FileInfo file = files[size_t(lastRow)];
+    const FileInfo file = *selected;
     if (!MayChangeFile(file, true))
         return;
     CDialogDeleteFile dialog(this);

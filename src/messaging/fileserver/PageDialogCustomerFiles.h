@@ -37,9 +37,16 @@ public:
     void OnDelete();
     void OnListMenu(const QPoint& at);
 
+    // The column layout file under config.
+    static QString LayoutFileName() { return QStringLiteral("PageDialogPurchase.ini"); }
+    void SaveLayout() const;
+    // The file a one-file command acts on: the list's selected row; none when nothing is selected.
+    const FileInfo* SelectedFile() const;
+
     std::vector<FileInfo> files;
-    int lastRow = -1;
-    int customerId = 0; // the id the editor had when the tab was made
+    int sortedColumn = 0;
+    bool sortDescending = false; // the layout file's, once read
+    int customerId = 0;          // the id the editor had when the tab was made
 
     CStripeListCtrl* list = nullptr;
     QRadioButton* allRadio = nullptr;

@@ -29,10 +29,6 @@ CDialogDeleteAttach::CDialogDeleteAttach(QWidget* parent) : QDialog(parent)
     connect(remove, &QPushButton::clicked, this, &CDialogDeleteAttach::OnDeleteAttachment);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(attachList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const std::vector<int> rows = attachList->GetSelectedRows();
-        selectedIndex = rows.empty() ? -1 : rows.front();
-    });
 }
 
 void CDialogDeleteAttach::showEvent(QShowEvent* event)
@@ -63,11 +59,11 @@ void CDialogDeleteAttach::RefreshList()
 
 void CDialogDeleteAttach::OnDeleteAttachment()
 {
-    if (selectedIndex < 0 || selectedIndex >= int(attachments.size())) {
+    const std::vector<int> rows = attachList->GetSelectedRows();
+    if (rows.empty() || rows.front() >= int(attachments.size())) {
         ShowMessage(QStringLiteral("请选择要移除的文件"));
         return;
     }
-    attachments.erase(attachments.begin() + selectedIndex);
+    attachments.erase(attachments.begin() + rows.front());
     RefreshList();
-    selectedIndex = -1;
 }

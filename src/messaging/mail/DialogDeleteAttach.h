@@ -17,7 +17,6 @@ public:
     explicit CDialogDeleteAttach(QWidget* parent = nullptr);
 
     std::vector<QString> attachments;
-    int selectedIndex = -1;
     CStripeListCtrl* attachList = nullptr;
 
     void OnInitDialog();

@@ -103,13 +103,19 @@ void CDialogRecvEmail::OnInitDialog()
     mailList->InsertColumn(0, QStringLiteral("序号"), Qt::AlignLeft, 50);
     mailList->InsertColumn(1, QStringLiteral("读否"), Qt::AlignLeft, 50);
     mailList->InsertColumn(2, QStringLiteral("时间"), Qt::AlignLeft, 150);
-    mailList->InsertColumn(3, QStringLiteral("发件人"), Qt::AlignLeft, 180);
+    mailList->InsertColumn(3, QStringLiteral("收件人"), Qt::AlignLeft, 180);
     mailList->InsertColumn(4, QStringLiteral("主题"), Qt::AlignLeft, 300);
     mailList->horizontalHeader()->setStretchLastSection(true);
     mailList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
     setWindowTitle(account.address);
     m_idleStatus = QStringLiteral("点击“收取邮件”读取邮箱中的邮件");
     statusLabel->setText(m_idleStatus);
+}
+
+int CDialogRecvEmail::SelectedRow() const
+{
+    const std::vector<int> rows = mailList->GetSelectedRows();
+    return rows.empty() || rows.front() >= int(mails.size()) ? -1 : rows.front();
 }
 
 bool CDialogRecvEmail::IsBusy() const
@@ -195,7 +201,6 @@ void CDialogRecvEmail::RefreshMessageList()
 {
     const QSignalBlocker blocker(mailList->selectionModel());
     mailList->DeleteAllItems();
-    selectedRow = -1;
     for (size_t k = 0; k < mails.size(); ++k) {
         const ReceivedMailInfo& mail = mails[k];
         const int row = mailList->InsertItem(int(k), QString::number(k + 1));
@@ -210,7 +215,6 @@ void CDialogRecvEmail::OnMessageSelected(int row)
 {
     if (row < 0 || row >= int(mails.size()))
         return;
-    selectedRow = row;
     if (IsBusy()) {
         m_pendingRow = row; // shown once the work under way has ended
         return;
@@ -267,7 +271,8 @@ void CDialogRecvEmail::OnDeleteMail()
 {
     if (IsBusy())
         return;
-    if (selectedRow < 0 || selectedRow >= int(mails.size())) {
+    const int selectedRow = SelectedRow();
+    if (selectedRow < 0) {
         ShowMessage(PleaseSelectText());
         return;
     }
@@ -299,8 +304,8 @@ void CDialogRecvEmail::OnDownloadAttachments()
 {
     if (IsBusy())
         return;
-    if (m_shownUid.isEmpty() || selectedRow < 0 || selectedRow >= int(mails.size()) ||
-        mails[size_t(selectedRow)].uid != m_shownUid) {
+    const int selectedRow = SelectedRow();
+    if (m_shownUid.isEmpty() || selectedRow < 0 || mails[size_t(selectedRow)].uid != m_shownUid) {
         ShowMessage(PleaseSelectText());
         return;
     }

@@ -41,7 +41,6 @@ public:
     QLabel* statusLabel = nullptr;
 
     std::vector<ReceivedMailInfo> mails;
-    int selectedRow = -1;
 
     void OnInitDialog();
     void OnReceive();
@@ -50,6 +49,8 @@ public:
     void OnDeleteMail();
     void OnDownloadAttachments();
 
+    // The message the list has selected; -1 when none.
+    int SelectedRow() const;
     // Whether network work is under way.
     bool IsBusy() const;
     // The message whose page is shown (empty uid: none).

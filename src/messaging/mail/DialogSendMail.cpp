@@ -131,10 +131,10 @@ CDialogSendMail::CDialogSendMail(QWidget* parent) : QDialog(parent), settingsFil
     connect(saveTemplate, &QPushButton::clicked, this, &CDialogSendMail::OnSaveToTemplate);
     connect(sendButton, &QPushButton::clicked, this, &CDialogSendMail::OnSend);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(recipientList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const std::vector<int> rows = recipientList->GetSelectedRows();
-        selectedIndex = rows.empty() ? -1 : rows.front();
-    });
+    // Enter in a field presses no button: sending, or another window, is never a keystroke away
+    const QList<QPushButton*> allButtons = findChildren<QPushButton*>();
+    for (QPushButton* b : allButtons)
+        b->setAutoDefault(false);
 }
 
 CDialogSendMail::~CDialogSendMail()
@@ -228,35 +228,41 @@ void CDialogSendMail::OnAddRecipient()
     RefreshRecipientList();
 }
 
+int CDialogSendMail::SelectedRecipient() const
+{
+    const std::vector<int> rows = recipientList->GetSelectedRows();
+    return rows.empty() || rows.front() >= int(recipients.size()) ? -1 : rows.front();
+}
+
 void CDialogSendMail::OnModifyRecipient()
 {
     if (IsSending())
         return;
-    if (selectedIndex < 0 || selectedIndex >= int(recipients.size())) {
+    const int row = SelectedRecipient();
+    if (row < 0) {
         ShowMessage(PleaseSelectText());
         return;
     }
     CDialogRecvMailInfo dialog(this);
-    dialog.recipient = recipients[size_t(selectedIndex)];
+    dialog.recipient = recipients[size_t(row)];
     if (ExecModal(&dialog) != IDOK)
         return;
-    recipients[size_t(selectedIndex)] = dialog.recipient;
-    const int keep = selectedIndex;
+    recipients[size_t(row)] = dialog.recipient;
     RefreshRecipientList();
-    recipientList->SelectOnly(keep);
+    recipientList->SelectOnly(row);
 }
 
 void CDialogSendMail::OnDeleteRecipient()
 {
     if (IsSending())
         return;
-    if (selectedIndex < 0 || selectedIndex >= int(recipients.size())) {
+    const int row = SelectedRecipient();
+    if (row < 0) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    recipients.erase(recipients.begin() + selectedIndex);
+    recipients.erase(recipients.begin() + row);
     RefreshRecipientList();
-    selectedIndex = -1;
 }
 
 void CDialogSendMail::OnUploadAttachments()
@@ -299,14 +305,15 @@ void CDialogSendMail::OnLoadTemplate()
         PickOpenFile(QStringLiteral("加载模板"), QStringLiteral("HTML files (*.htm *.html);;All Files (*)"));
     if (path.isEmpty())
         return;
-    if (ShowMessage(QStringLiteral("是否将此模板设置未默认模板"), MB_YESNO | MB_ICONQUESTION,
-                    QStringLiteral("询问")) == IDYES) {
-        if (SaveDefaultTemplatePath(settingsFile, path))
-            defaultTemplatePath = path;
-        else
-            ShowMessage(SettingsNotSavedText(settingsFile));
-    }
-    ReadHtmlIntoBody(path);
+    const bool makeDefault = ShowMessage(QStringLiteral("是否将此模板设置未默认模板"),
+                                         MB_YESNO | MB_ICONQUESTION, QStringLiteral("询问")) == IDYES;
+    // a file becomes the default only once it was read
+    if (!ReadHtmlIntoBody(path) || !makeDefault)
+        return;
+    if (SaveDefaultTemplatePath(settingsFile, path))
+        defaultTemplatePath = path;
+    else
+        ShowMessage(SettingsNotSavedText(settingsFile));
 }
 
 void CDialogSendMail::OnSaveToTemplate()

@@ -34,7 +34,6 @@ public:
     std::vector<QString> attachments; // full paths, in the order added
     QString settingsFile;
     QString defaultTemplatePath;
-    int selectedIndex = -1;
 
     QComboBox* senderCombo = nullptr;
     CStripeListCtrl* recipientList = nullptr;
@@ -76,6 +75,8 @@ protected:
     void done(int result) override;
 
 private:
+    // The recipient the list has selected; -1 when none.
+    int SelectedRecipient() const;
     void OnRecipientSent(int index, bool sent, const QString& text);
     void OnSendFinished();
 

@@ -69,10 +69,6 @@ CDialogSendMailInfo::CDialogSendMailInfo(QWidget* parent) : QDialog(parent), set
     connect(autoPop3, &QPushButton::clicked, this, &CDialogSendMailInfo::OnAutoPop3);
     connect(ok, &QPushButton::clicked, this, &CDialogSendMailInfo::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(accountList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const std::vector<int> rows = accountList->GetSelectedRows();
-        selectedIndex = rows.empty() ? -1 : rows.front();
-    });
 }
 
 void CDialogSendMailInfo::showEvent(QShowEvent* event)
@@ -173,13 +169,13 @@ void CDialogSendMailInfo::OnAddAccount()
 
 void CDialogSendMailInfo::OnDeleteAccount()
 {
-    if (selectedIndex < 0 || selectedIndex >= int(accounts.size())) {
+    const std::vector<int> rows = accountList->GetSelectedRows();
+    if (rows.empty() || rows.front() >= int(accounts.size())) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    accounts.erase(accounts.begin() + selectedIndex);
+    accounts.erase(accounts.begin() + rows.front());
     RefreshAccountList();
-    selectedIndex = -1;
 }
 
 void CDialogSendMailInfo::FillServer(QLineEdit* edit, const QString& prefix)

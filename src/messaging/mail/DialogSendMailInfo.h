@@ -28,7 +28,6 @@ public:
 
     // The mailboxes; after IDOK what the file now holds.
     std::vector<MailAccountInfo> accounts;
-    int selectedIndex = -1;
     QString settingsFile;
 
     void OnInitDialog();

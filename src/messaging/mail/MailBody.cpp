@@ -1,5 +1,7 @@
 #include "messaging/mail/MailBody.h"
 
+#include "platform/TextCodec.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +45,17 @@ QString LocalFileOf(const QString& source, const QString& baseFolder, bool* name
     if (QDir::isAbsolutePath(text))
         return QDir::cleanPath(text);
     return baseFolder.isEmpty() ? QString() : QDir(baseFolder).absoluteFilePath(text);
+}
+
+// Whether the file says its charset: a byte-order mark, or a charset in its <meta>.
+bool NamesItsCharset(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
+        return true;
+    static const QRegularExpression meta(QStringLiteral("<meta[^>]*charset\\s*="),
+                                         QRegularExpression::CaseInsensitiveOption);
+    // the head is ASCII in every charset a template is written in
+    return meta.match(QString::fromLatin1(bytes.left(4096))).hasMatch();
 }
 
 } // namespace
@@ -106,11 +119,17 @@ std::optional<QString> ReadHtmlFile(const QString& path)
         text = decoder(bytes.mid(2));
         if (text.isEmpty())
             return std::nullopt;
-    } else {
+    } else if (NamesItsCharset(bytes)) {
         QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
         if (!decoder.isValid())
             decoder = QStringDecoder(QStringDecoder::Utf8);
         text = decoder(bytes);
+    } else {
+        // no label: UTF-8 when the bytes are, else the Chinese code page older editors saved in
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8(bytes);
+        if (utf8.hasError())
+            text = FromGb18030(bytes);
     }
     const qsizetype end = text.lastIndexOf(QLatin1Char('>'));
     return end < 0 ? QString() : text.left(end + 1);

@@ -22,6 +22,7 @@ struct BodyPictures
 BodyPictures InlineBodyPictures(const QString& html, const QString& baseFolder, const QString& from);
 
 // An HTML file as the body editor takes it: UTF-16 with its byte-order mark, or the charset its
-// own byte-order mark or <meta> names (UTF-8 when none), cut after its last ">". Nothing when the
+// own byte-order mark or <meta> names; a file that names none is UTF-8 when its bytes are, else
+// GB18030 (as received mail is read). Cut after its last ">". Nothing when the
 // file cannot be read or a UTF-16 text converts to nothing.
 std::optional<QString> ReadHtmlFile(const QString& path);

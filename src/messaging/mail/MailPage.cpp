@@ -1,5 +1,6 @@
 #include "messaging/mail/MailPage.h"
 
+#include "messaging/mail/MailHtmlBounds.h"
 #include "platform/mail/SafeFileName.h"
 
 #include <QDir>
@@ -19,11 +20,23 @@ QString InlineFileSuffix(const QString& contentType)
     return suffix.isEmpty() ? QStringLiteral("bin") : suffix;
 }
 
-QString BodyHtml(const ParsedMail& mail)
+// The body as the viewer gets it: within the bounds that keep any message quick to show; `note`
+// says when it is not shown as sent.
+QString BodyHtml(const ParsedMail& mail, QString* note)
 {
-    if (mail.isHtml)
-        return mail.body;
-    return QStringLiteral("<p style=\"white-space: pre-wrap\">") + mail.body.toHtmlEscaped() +
+    const MailHtmlBounds bounds;
+    if (mail.isHtml) {
+        const BoundedMailHtml bounded = BoundMailHtml(mail.body, bounds);
+        *note = BoundedMailNote(bounded.shape);
+        return bounded.html;
+    }
+    QString text = mail.body;
+    if (text.size() > bounds.maxChars) {
+        text.truncate(bounds.maxChars);
+        text += QStringLiteral(" …");
+        *note = BoundedMailNote(BoundedMailHtml::Shape::TextOnly);
+    }
+    return QStringLiteral("<p style=\"white-space: pre-wrap\">") + text.toHtmlEscaped() +
            QStringLiteral("</p>");
 }
 
@@ -70,7 +83,8 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, QString* er
     for (const QString& old : dir.entryList({QStringLiteral("cid-*")}, QDir::Files))
         dir.remove(old);
 
-    QString body = BodyHtml(mail);
+    QString note;
+    QString body = BodyHtml(mail, &note);
     for (size_t i = 0; i < mail.inlineParts.size(); ++i) {
         const MailPart& part = mail.inlineParts[i];
         const QString name = QStringLiteral("cid-%1.%2").arg(i + 1).arg(InlineFileSuffix(part.contentType));
@@ -88,7 +102,8 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, QString* er
                            mail.from.toHtmlEscaped() + QStringLiteral(" 附件: ") +
                            attachments.toHtmlEscaped();
     // the byte-order mark settles the charset whatever <meta> the message's own HTML carries
-    const QByteArray page = "\xEF\xBB\xBF<p>" + header.toUtf8() + "</p>\r\n" + body.toUtf8();
+    const QByteArray notice = note.isEmpty() ? QByteArray() : "<p>" + note.toUtf8() + "</p>\r\n";
+    const QByteArray page = "\xEF\xBB\xBF<p>" + header.toUtf8() + "</p>\r\n" + notice + body.toUtf8();
 
     QSaveFile file(MessagePageFile(folder));
     if (!file.open(QIODevice::WriteOnly)) {

@@ -41,6 +41,11 @@ int NodeOfMode(int mode)
     return 0;
 }
 
+QString PauseText()
+{
+    return QStringLiteral("暂停");
+}
+
 QString SentOkText()
 {
     return QStringLiteral("发送成功");
@@ -112,7 +117,7 @@ CDialogSendMessage::CDialogSendMessage(QWidget* parent) : QDialog(parent)
     auto* insertParam = new QPushButton(QStringLiteral("插入参数"), this);
     saveButton = new QPushButton(QString::fromUtf16(kSaveCaptions[0]), this);
     sendButton = new QPushButton(QStringLiteral("发送"), this);
-    pauseButton = new QPushButton(QStringLiteral("暂停"), this);
+    pauseButton = new QPushButton(PauseText(), this);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     for (QPushButton* b : {chooseTemplate, insertParam, saveButton})
         buttons->addWidget(b);
@@ -144,6 +149,11 @@ CDialogSendMessage::CDialogSendMessage(QWidget* parent) : QDialog(parent)
     connect(sendButton, &QPushButton::clicked, this, &CDialogSendMessage::OnSend);
     connect(pauseButton, &QPushButton::clicked, this, &CDialogSendMessage::OnPause);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter ends the window, as the close box and Esc do; it never presses another button
+    const QList<QPushButton*> allButtons = findChildren<QPushButton*>();
+    for (QPushButton* b : allButtons)
+        b->setAutoDefault(false);
+    close->setDefault(true);
     m_editButtons = {add, modify, remove, history, chooseTemplate, insertParam, saveButton};
 }
 
@@ -258,6 +268,10 @@ void CDialogSendMessage::OnSend()
             return;
         }
         r.content = PrepareSmsText(message, signature, r);
+        if (!IsSmsFieldSendable(r.content)) {
+            ShowMessage(SmsTextRefusedText());
+            return;
+        }
     }
     struct Outgoing
     {
@@ -269,8 +283,12 @@ void CDialogSendMessage::OnSend()
         r.status = RecipientNotSentText();
         outgoing.push_back({r.mobile.trimmed(), r.content});
     }
-    sent.clear();
-    failed.clear();
+    // a resend from the unsent or failed node keeps the recipients accepted before, so their
+    // records can still be saved; only a send of the whole list or of the sent ones starts afresh
+    if (viewMode == ViewCurrent || viewMode == ViewSent)
+        sent.clear();
+    if (viewMode != ViewUnsent)
+        failed.clear();
     unsent = current;
     SetEditingEnabled(false);
     SelectView(ViewCurrent);
@@ -278,7 +296,14 @@ void CDialogSendMessage::OnSend()
                      outgoing](const std::atomic_bool& cancel) {
         for (size_t i = 0; i < outgoing.size(); ++i) {
             const CSmsSendResult result =
-                client.SendSms(login, secret, outgoing[i].text, QString(), {outgoing[i].mobile});
+                client.SendSms(login, secret, outgoing[i].text, QString(), {outgoing[i].mobile}, &cancel);
+            if (result.cancelled) {
+                // stopped before it went out, the recipient stays unsent; stopped while the
+                // gateway kept silent, it is listed as failed with the reason
+                if (!result.message.isEmpty())
+                    Q_EMIT smsSentOne(int(i), -1, result.message);
+                break;
+            }
             Q_EMIT smsSentOne(int(i), result.code, result.message);
             for (int wait = 0; wait < 10 && !cancel; ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -308,6 +333,8 @@ void CDialogSendMessage::OnSmsSentOne(int index, int code, const QString& messag
 void CDialogSendMessage::OnSendFinished()
 {
     SetEditingEnabled(true);
+    pauseButton->setText(PauseText());
+    pauseButton->setEnabled(true);
     if (m_closeResult >= 0)
         QDialog::done(m_closeResult);
 }
@@ -316,7 +343,15 @@ void CDialogSendMessage::OnPause()
 {
     // only a running send stops; a pause while idle leaves the next send alone
     if (IsSending())
-        m_worker->Cancel();
+        StopSending();
+}
+
+void CDialogSendMessage::StopSending()
+{
+    // the window says so until the worker has stopped
+    pauseButton->setText(QStringLiteral("正在停止…"));
+    pauseButton->setEnabled(false);
+    m_worker->Cancel();
 }
 
 void CDialogSendMessage::done(int result)
@@ -324,7 +359,7 @@ void CDialogSendMessage::done(int result)
     if (IsSending()) {
         // the recipient in progress is finished and reported, then the window closes
         m_closeResult = result;
-        m_worker->Cancel();
+        StopSending();
         return;
     }
     QDialog::done(result);

@@ -85,6 +85,7 @@ private:
     void OnSmsSentOne(int index, int code, const QString& message);
     void OnSendFinished();
     void SetEditingEnabled(bool enabled);
+    void StopSending();
 
     CWorkerThread* m_worker = nullptr;
     std::vector<QPushButton*> m_editButtons; // off while a send runs

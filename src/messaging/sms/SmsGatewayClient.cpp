@@ -7,6 +7,9 @@
 
 #include <QDeadlineTimer>
 
+#include <algorithm>
+#include <cerrno>
+
 namespace {
 
 const QByteArray kEnding = "</END> HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n\r\n";
@@ -71,24 +74,46 @@ QString SmsFieldRefusedText()
     return QStringLiteral("账号、密码和手机号码不能含有“<”、“>”或换行");
 }
 
+QString SmsTextRefusedText()
+{
+    return QStringLiteral("短信内容不能含有“<”、“>”或换行");
+}
+
 CSmsGatewayClient::CSmsGatewayClient(SmsGatewayEndpoint endpoint) : m_endpoint(std::move(endpoint)) {}
 
-CSmsGatewayClient::Exchange CSmsGatewayClient::Run(const QByteArray& request, QByteArray* tagged) const
+CSmsGatewayClient::Exchange CSmsGatewayClient::Run(const QByteArray& request, QByteArray* tagged,
+                                                   const std::atomic_bool* cancel) const
 {
+    const auto cancelled = [cancel] { return cancel && cancel->load(); };
     CTcpSocket socket;
-    if (socket.Connect(m_endpoint.host, m_endpoint.port, m_endpoint.connectTimeoutMs) !=
+    if (socket.Connect(m_endpoint.host, m_endpoint.port, m_endpoint.connectTimeoutMs, cancel) !=
         CTcpSocket::ConnectResult::Ok)
-        return Exchange::ConnectFailed;
+        return cancelled() ? Exchange::CancelledUnsent : Exchange::ConnectFailed;
+    if (cancelled())
+        return Exchange::CancelledUnsent;
     if (!socket.SendAll(request, m_endpoint.connectTimeoutMs))
         return Exchange::ReceiveFailed; // the socket closes with the object on every path
     QByteArray reply;
     char piece[2048];
     const QDeadlineTimer deadline(m_endpoint.replyTimeoutMs);
+    // A request on its way is given a short while to be answered after a cancel, so that a
+    // gateway that answers is heard; a silent one is not waited for.
+    QDeadlineTimer grace(QDeadlineTimer::Forever);
     while (!reply.contains("</DES>")) {
+        if (cancelled() && grace.isForever())
+            grace.setRemainingTime(m_endpoint.cancelGraceMs);
+        if (grace.hasExpired())
+            return Exchange::Cancelled;
         const qint64 left = deadline.remainingTime();
         if (reply.size() > m_endpoint.maxReplyBytes || left == 0)
             return Exchange::ReceiveFailed;
-        const qsizetype got = socket.ReceiveSome(piece, sizeof piece, int(left));
+        // short slices, so that a cancel is seen within a tenth of a second
+        if (!socket.WaitReadable(int(std::min<qint64>(left, 100)))) {
+            if (socket.IsOpen() && socket.LastError() == ETIMEDOUT)
+                continue;
+            return Exchange::ReceiveFailed;
+        }
+        const qsizetype got = socket.ReceiveSome(piece, sizeof piece, 0);
         if (got <= 0)
             return Exchange::ReceiveFailed;
         reply.append(piece, got);
@@ -103,11 +128,19 @@ CSmsGatewayClient::Exchange CSmsGatewayClient::Run(const QByteArray& request, QB
 }
 
 CSmsGatewayClient::Reply CSmsGatewayClient::Ask(const QByteArray& request, const QByteArray& key,
-                                                const QString& connectFailure) const
+                                                const QString& connectFailure,
+                                                const std::atomic_bool* cancel) const
 {
     Reply reply;
     QByteArray tagged;
-    switch (Run(request, &tagged)) {
+    switch (Run(request, &tagged, cancel)) {
+    case Exchange::CancelledUnsent:
+        reply.cancelled = true;
+        return reply;
+    case Exchange::Cancelled:
+        reply.cancelled = true;
+        reply.message = QStringLiteral("已停止, 网关没有答复");
+        return reply;
     case Exchange::ConnectFailed:
         reply.message = connectFailure;
         return reply;
@@ -131,7 +164,8 @@ CSmsGatewayClient::Reply CSmsGatewayClient::Ask(const QByteArray& request, const
     return reply;
 }
 
-CSmsBalanceResult CSmsGatewayClient::QueryBalance(const QString& account, const QString& password) const
+CSmsBalanceResult CSmsGatewayClient::QueryBalance(const QString& account, const QString& password,
+                                                  const std::atomic_bool* cancel) const
 {
     CSmsBalanceResult result;
     if (!IsSmsFieldSendable(account) || !IsSmsFieldSendable(password)) {
@@ -140,8 +174,9 @@ CSmsBalanceResult CSmsGatewayClient::QueryBalance(const QString& account, const 
     }
     const QByteArray request = "GET <END><COMMAND>S059</COMMAND><REGISTRYCODE>" + ToGbk(account) +
                                "</REGISTRYCODE><PWD>" + ToGbk(password) + "</PWD>" + kEnding;
-    const Reply reply = Ask(request, "&balance=", QStringLiteral("连接失败"));
+    const Reply reply = Ask(request, "&balance=", QStringLiteral("连接失败"), cancel);
     result.message = reply.message;
+    result.cancelled = reply.cancelled;
     if (!reply.parsed)
         return result;
     result.code = reply.code;
@@ -152,7 +187,7 @@ CSmsBalanceResult CSmsGatewayClient::QueryBalance(const QString& account, const 
 
 CSmsSendResult CSmsGatewayClient::SendSms(const QString& account, const QString& password,
                                           const QString& text, const QString& sendTime,
-                                          const QStringList& numbers) const
+                                          const QStringList& numbers, const std::atomic_bool* cancel) const
 {
     CSmsSendResult result;
     bool sendable = IsSmsFieldSendable(account) && IsSmsFieldSendable(password);
@@ -172,11 +207,17 @@ CSmsSendResult CSmsGatewayClient::SendSms(const QString& account, const QString&
         result.message = SmsFieldRefusedText();
         return result;
     }
+    // the message travels inside the same tags: it may not open or close one either
+    if (!IsSmsFieldSendable(text)) {
+        result.message = SmsTextRefusedText();
+        return result;
+    }
     const QByteArray request = "GET <END><COMMAND>S058</COMMAND><REGISTRYCODE>" + ToGbk(account) +
                                "</REGISTRYCODE><PWD>" + ToGbk(password) + "</PWD><TIM>" + ToGbk(sendTime) +
                                "</TIM><CONTENT>" + text.toUtf8() + "</CONTENT>" + recipients + kEnding;
-    const Reply reply = Ask(request, "&des=", QStringLiteral("连接服务器失败"));
+    const Reply reply = Ask(request, "&des=", QStringLiteral("连接服务器失败"), cancel);
     result.message = reply.message;
+    result.cancelled = reply.cancelled;
     if (!reply.parsed)
         return result;
     result.code = reply.code;

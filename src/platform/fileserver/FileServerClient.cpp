@@ -428,13 +428,14 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
     }
 }
 
-FileServerResult CFileServerClient::Delete(const QString& folder, const QString& name)
+FileServerResult CFileServerClient::Delete(const QString& folder, const QString& name,
+                                           const std::atomic_bool* cancel)
 {
     std::lock_guard lock(m_mutex);
     if (!IsSafeRemoteName(name) || !IsSafeRemoteFolder(folder))
         return Fail(BadNameText(name), false);
     QString error;
-    if (!EnsureConnected(&error))
+    if (!EnsureConnected(&error, cancel))
         return Fail(error, false);
     if (!SendAllBytes(m_socket, Request(Code::Delete, folder, name), m_timeouts.deleteStallMs))
         return Fail(SendFailedText(m_socket.LastError()), true);
@@ -442,8 +443,15 @@ FileServerResult CFileServerClient::Delete(const QString& folder, const QString&
     // Only the answer moves a delete on: the stall limit counts from the request.
     CExchangePace pace(m_timeouts.deleteStallMs, m_limits.ignoredMessagesMax);
     for (;;) {
-        if (WaitForMessage(pace.Deadline(), nullptr) != WaitResult::Ready)
+        switch (WaitForMessage(pace.Deadline(), cancel)) {
+        case WaitResult::Ready:
+            break;
+        case WaitResult::Cancelled:
+            // whether the server deleted it is unknown: the connection goes with the answer
+            return Fail({}, true);
+        case WaitResult::TimedOut:
             return Fail(QStringLiteral("删除超时"), true);
+        }
         const ReadPacketResult read =
             ReadServerPacket(m_socket, &body, m_timeouts.deleteStallMs, m_timeouts.deleteStallMs);
         if (read != ReadPacketResult::Ok)
@@ -462,14 +470,15 @@ FileServerResult CFileServerClient::Delete(const QString& folder, const QString&
 }
 
 FileServerResult CFileServerClient::ListServerFolder(const QString& folder,
-                                                     std::vector<RemoteFileEntry>* entries)
+                                                     std::vector<RemoteFileEntry>* entries,
+                                                     const std::atomic_bool* cancel)
 {
     std::lock_guard lock(m_mutex);
     entries->clear();
     if (!IsSafeRemoteFolder(folder))
         return Fail(BadNameText(folder), false);
     QString error;
-    if (!EnsureConnected(&error))
+    if (!EnsureConnected(&error, cancel))
         return Fail(error, false);
     if (!SendAllBytes(m_socket, Request(Code::ListFolder, folder, {}), m_timeouts.replyMs))
         return Fail(SendFailedText(m_socket.LastError()), true);

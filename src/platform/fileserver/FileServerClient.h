@@ -98,12 +98,16 @@ public:
                               DownloadMode mode, const Progress& progress = {},
                               const std::atomic_bool* cancel = nullptr);
 
-    // Deletes folder/name on the server.
-    FileServerResult Delete(const QString& folder, const QString& name);
+    // Deletes folder/name on the server. A cancel stops the wait for the answer (the server may
+    // still delete the file it was asked for); nothing is asked once the flag is set.
+    FileServerResult Delete(const QString& folder, const QString& name,
+                            const std::atomic_bool* cancel = nullptr);
 
     // The files of a server folder with their digests. Entries whose names could leave the folder
-    // are dropped. Not ok when the server cannot be reached or the reply is malformed.
-    FileServerResult ListServerFolder(const QString& folder, std::vector<RemoteFileEntry>* entries);
+    // are dropped. Not ok when the server cannot be reached or the reply is malformed. A cancel
+    // stops the connecting; the reply itself is short and bounded by the reply limit.
+    FileServerResult ListServerFolder(const QString& folder, std::vector<RemoteFileEntry>* entries,
+                                      const std::atomic_bool* cancel = nullptr);
 
     // The MD5 (lower-case hex) of the server's copy of folder/name; empty on any failure, so it
     // never equals a local digest.

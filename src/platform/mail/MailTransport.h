@@ -107,9 +107,10 @@ public:
     CPop3Session(const CPop3Session&) = delete;
     CPop3Session& operator=(const CPop3Session&) = delete;
 
-    // Every message with its unique id and size, in the server's order.
+    // Every message with its unique id and size, in the server's order. A server that refuses
+    // UIDL gives "#<number>-<size>" for an id (LIST alone).
     MailResult List(std::vector<Pop3Entry>* entries);
-    // The header of a message.
+    // The header of a message (TOP; the start of RETR from a server that refuses TOP).
     MailResult Headers(int number, QByteArray* header);
     // The whole message; TooLarge when it brings more than maxBytes.
     MailResult Retrieve(int number, qint64 maxBytes, QByteArray* message);

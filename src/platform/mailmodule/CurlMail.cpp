@@ -339,6 +339,8 @@ std::vector<std::pair<int, QByteArray>> NumberedLines(const QByteArray& body)
 }
 
 constexpr qint64 kListingMaxBytes = 16 * 1024 * 1024;
+// What a server without TOP is asked to send of a message to read its header.
+constexpr qint64 kHeaderMaxBytes = 256 * 1024;
 
 } // namespace
 
@@ -347,20 +349,28 @@ MailResult CurlList(Pop3Connection* pop3, std::vector<Pop3Entry>* entries)
     entries->clear();
     QByteArray uids;
     MailResult result = pop3->Fetch(QStringLiteral("/"), "UIDL", kListingMaxBytes, &uids);
-    if (!result.Ok())
+    // a server without UIDL refuses it: its messages are known by number and size alone
+    const bool withUids = result.Ok();
+    if (!withUids && result.failure != MailFailure::Refused)
         return result;
     QByteArray sizes;
     result = pop3->Fetch(QStringLiteral("/"), nullptr, kListingMaxBytes, &sizes);
     if (!result.Ok())
         return result;
-    for (const auto& [number, uid] : NumberedLines(uids))
-        entries->push_back({number, QString::fromLatin1(uid), 0});
-    for (const auto& [number, size] : NumberedLines(sizes)) {
-        for (Pop3Entry& entry : *entries) {
-            if (entry.number == number)
-                entry.size = size.toLongLong();
+    if (withUids) {
+        for (const auto& [number, uid] : NumberedLines(uids))
+            entries->push_back({number, QString::fromLatin1(uid), 0});
+        for (const auto& [number, size] : NumberedLines(sizes)) {
+            for (Pop3Entry& entry : *entries) {
+                if (entry.number == number)
+                    entry.size = size.toLongLong();
+            }
         }
+        return result;
     }
+    for (const auto& [number, size] : NumberedLines(sizes))
+        entries->push_back(
+            {number, QStringLiteral("#%1-%2").arg(number).arg(QString::fromLatin1(size)), size.toLongLong()});
     return result;
 }
 
@@ -368,7 +378,23 @@ MailResult CurlHeaders(Pop3Connection* pop3, int number, QByteArray* header)
 {
     header->clear();
     const QByteArray command = "TOP " + QByteArray::number(number) + " 0";
-    return pop3->Fetch(QStringLiteral("/"), command.constData(), kListingMaxBytes, header);
+    MailResult result = pop3->Fetch(QStringLiteral("/"), command.constData(), kListingMaxBytes, header);
+    if (result.failure != MailFailure::Refused)
+        return result;
+    // a server without TOP: the start of the whole message, cut after its header
+    header->clear();
+    result = pop3->Fetch(QLatin1Char('/') + QString::number(number), nullptr, kHeaderMaxBytes, header);
+    if (result.failure == MailFailure::TooLarge)
+        result = {};
+    if (!result.Ok())
+        return result;
+    const qsizetype crlf = header->indexOf("\r\n\r\n");
+    const qsizetype lf = header->indexOf("\n\n");
+    if (crlf >= 0)
+        header->truncate(crlf + 4);
+    else if (lf >= 0)
+        header->truncate(lf + 2);
+    return result;
 }
 
 MailResult CurlRetrieve(Pop3Connection* pop3, int number, qint64 maxBytes, QByteArray* message)
