@@ -56,7 +56,6 @@ const MemberNameColumn kNameColumns[] = {
     {"returnpurchase", "addpersion"},
     {"suppliertable", "ownpersion"},
     {"suppliertable", "addpersion"},
-    {"supplyproduct", "ownpersion"},
     {"instorage", "procpersion"},
     {"instorage", "addpersion"},
     {"outstorage", "procpersion"},
