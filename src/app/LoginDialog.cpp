@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,11 +19,37 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kLoginSection = QStringLiteral("BaseInfo");
+
+// Selects the whole text of a line edit whenever it gets focus, however it gets it, so typing
+// replaces the remembered account instead of adding to it. The selection waits for the event
+// loop: a mouse press that gave the focus would otherwise place the cursor over it.
+class SelectAllOnFocus final : public QObject
+{
+public:
+    explicit SelectAllOnFocus(QLineEdit* edit) : QObject(edit), m_edit(edit)
+    {
+        edit->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_edit && event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, m_edit, [edit = m_edit] {
+                if (edit->hasFocus())
+                    edit->selectAll();
+            });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_edit;
+};
 
 } // namespace
 
@@ -37,6 +64,7 @@ CLoginDialog::CLoginDialog(QWidget* parent) : QDialog(parent), iniPath(ConfigPat
         QRegularExpression(QStringLiteral("^(\\d{1,3}(\\.\\d{1,3}){0,3})?$")), ipEdit));
     domainEdit = new QLineEdit(this);
     accountEdit = new QLineEdit(this);
+    new SelectAllOnFocus(accountEdit);
     passwordEdit = new QLineEdit(this);
     passwordEdit->setEchoMode(QLineEdit::Password);
     rememberCheck = new QCheckBox(QStringLiteral("记住密码"), this);

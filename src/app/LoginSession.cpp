@@ -75,7 +75,7 @@ bool LoginMember(const QString& account, const QString& password)
 
     // Only the seeded administrator row is the administrator; everyone else gets the flags of
     // his own right.
-    const bool admin = row.memberright == -1 && row.nickname == QLatin1String("admin");
+    const bool admin = IsAdministratorMember(row.memberright, row.nickname);
     CurrentUserInfo& user = g_currentUser;
     user.memberId = row.memberid;
     user.account = row.account;

@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "team/ListSelection.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -168,10 +169,8 @@ CAnnouncementView::CAnnouncementView(QWidget* parent)
     Build(std::move(decl));
     m_records.SetList(PlainList());
     connect(PlainList(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) {
-            selectedIndex = index.row();
+        if (index.isValid())
             OnModify();
-        }
     });
     OnInitialUpdate();
 }
@@ -179,11 +178,6 @@ CAnnouncementView::CAnnouncementView(QWidget* parent)
 void CAnnouncementView::OnOpening()
 {
     m_records.Open();
-    connect(PlainList()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    selectedIndex = current.row();
-            });
 }
 
 void CAnnouncementView::closeEvent(QCloseEvent* event)
@@ -234,13 +228,14 @@ void CAnnouncementView::OnAdd()
 
 void CAnnouncementView::OnModify()
 {
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(m_records.rows.size())) {
+    const int row = SelectedRowOf(PlainList(), m_records.rows.size());
+    if (row < 0) {
         ShowMessage(QStringLiteral("请选择修改的项"));
         return;
     }
     CDialogAnnouncement dialog(this);
     dialog.modifyMode = true;
-    dialog.announcement = m_records.rows[static_cast<size_t>(selectedIndex)];
+    dialog.announcement = m_records.rows[static_cast<size_t>(row)];
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;
@@ -248,7 +243,9 @@ void CAnnouncementView::OnModify()
         ShowMessage(QStringLiteral("修改失败"));
         return;
     }
-    m_records.rows[static_cast<size_t>(selectedIndex)] = dialog.announcement;
+    for (AnnouncementInfo& a : m_records.rows)
+        if (a.annoucementid == dialog.announcement.annoucementid)
+            a = dialog.announcement;
     FillList();
 }
 
@@ -257,7 +254,6 @@ void CAnnouncementView::OnDelete()
     const std::vector<int> rows = PlainList()->GetSelectedRows();
     if (rows.empty()) {
         ShowMessage(QStringLiteral("请选择要删除的列"));
-        selectedIndex = -1;
         return;
     }
     if (ShowMessage(QStringLiteral("您确定要删除？"), MB_YESNO | MB_ICONQUESTION, QStringLiteral("提示")) !=
@@ -271,5 +267,4 @@ void CAnnouncementView::OnDelete()
         }
     }
     Reload();
-    selectedIndex = -1;
 }

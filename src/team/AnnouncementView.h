@@ -51,7 +51,6 @@ public:
     explicit CAnnouncementView(QWidget* parent = nullptr);
 
     const std::vector<AnnouncementInfo>& Rows() const { return m_records.rows; }
-    int selectedIndex = -1;
 
     void OnAdd();
     void OnModify();

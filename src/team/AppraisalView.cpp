@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "team/AppraisalStats.h"
+#include "team/ListSelection.h"
 
 #include <QEvent>
 #include <QMenu>
@@ -218,8 +219,9 @@ void CAppraisalView::FillList()
 
 void CAppraisalView::OnListRClick(const QPoint& pos)
 {
+    // The menu is about the row under the mouse, which the click selects.
     const QModelIndex index = PlainList()->indexAt(pos);
-    selectedRow = index.isValid() ? index.row() : -1;
+    PlainList()->SelectOnly(index.isValid() ? index.row() : -1);
     QMenu menu(this);
     QAction* month = menu.addAction(QStringLiteral("按月查看详情"));
     QAction* year = menu.addAction(QStringLiteral("按年查看详情"));
@@ -239,17 +241,18 @@ void CAppraisalView::OnListRClick(const QPoint& pos)
 void CAppraisalView::OnListDblClick(const QPoint& pos)
 {
     const QModelIndex index = PlainList()->indexAt(pos);
-    selectedRow = index.isValid() ? index.row() : -1;
+    PlainList()->SelectOnly(index.isValid() ? index.row() : -1);
     OnDayDetails();
 }
 
 QString CAppraisalView::SelectedName() const
 {
-    if (selectedRow < 0 || selectedRow >= static_cast<int>(m_records.rows.size())) {
+    const int row = SelectedRowOf(PlainList(), m_records.rows.size());
+    if (row < 0) {
         ShowMessage(QStringLiteral("请选择"));
         return {};
     }
-    return m_records.rows[static_cast<size_t>(selectedRow)].name;
+    return m_records.rows[static_cast<size_t>(row)].name;
 }
 
 void CAppraisalView::ShowDetails(int grouping)

@@ -37,7 +37,6 @@ public:
     // "2013-09-01到2013-09-30" of the last computation.
     QString periodText;
     QString summaryText;
-    int selectedRow = -1;
 
     void ApplyNavigation(const NavigationEntry& entry) override;
     // Recomputes for queryMembers and the period of the pickers and refills the list.

@@ -11,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/ShellServices.h"
 #include "platform/WorkerThread.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "platform/fileserver/FileServerProtocol.h"
@@ -22,9 +23,14 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <QTextDocument>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -427,11 +433,39 @@ void CAuditPageFiles::OnFetched(bool ok, const QString& message)
 {
     if (ok) {
         previewError.clear();
-        m_browser->Navigate(LocalPath());
+        ShowPreview(LocalPath());
     } else {
         previewError = message.isEmpty() ? QStringLiteral("下载文件失败") : message;
         m_browser->clear();
         ShowMessage(previewError);
     }
     Q_EMIT previewDone();
+}
+
+void CAuditPageFiles::ShowPreview(const QString& local)
+{
+    // Pictures show as pictures, pages and plain texts as themselves; any other file goes to the
+    // desktop's program for it, since its bytes mean nothing as text.
+    QImageReader reader(local);
+    if (reader.canRead()) {
+        const QImage image = reader.read();
+        if (!image.isNull()) {
+            const QUrl name(QStringLiteral("preview:image"));
+            m_browser->clear();
+            m_browser->document()->addResource(QTextDocument::ImageResource, name, image);
+            m_browser->setHtml(QStringLiteral("<img src=\"%1\">").arg(name.toString()));
+            return;
+        }
+    }
+    static const QStringList kShownAsPage{QStringLiteral("htm"), QStringLiteral("html"),
+                                          QStringLiteral("txt")};
+    if (kShownAsPage.contains(QFileInfo(local).suffix(), Qt::CaseInsensitive)) {
+        m_browser->Navigate(local);
+        return;
+    }
+    m_browser->clear();
+    if (!ShellOpenUrl(QUrl::fromLocalFile(local).toString())) {
+        previewError = QStringLiteral("没有可以打开此文件的程序，无法预览：%1").arg(record.filename);
+        ShowMessage(previewError);
+    }
 }

@@ -117,8 +117,9 @@ private:
 
 // The shared file under audit: its data, "下载此文件" (the file library's download window) and
 // "预览此文件": the server's copy is fetched into TempFile/<category>/ on a worker (not when the
-// cached copy has the server's digest) and only a complete copy is shown, without scripts or
-// remote loads. Closing cancels a running fetch without blocking.
+// cached copy has the server's digest) and only a complete copy is shown: a picture as a
+// picture, a page or text without scripts or remote loads, anything else by the desktop's
+// program. Closing cancels a running fetch without blocking.
 class CAuditPageFiles final : public CAuditPage
 {
     Q_OBJECT
@@ -142,6 +143,7 @@ Q_SIGNALS:
 
 private:
     void OnFetched(bool ok, const QString& message);
+    void ShowPreview(const QString& local);
 
     QLineEdit *m_customer, *m_name, *m_right, *m_uploader, *m_time, *m_category;
     CExplorer_adexplorer* m_browser = nullptr;

@@ -170,11 +170,18 @@ QString AuditDeleteRefusal(const AuditInfo& audit)
     return {};
 }
 
-bool DeleteAuditWithHistory(int auditid)
+bool DeleteAuditWithHistory(int auditid, QString* refusal)
 {
+    refusal->clear();
     DbTransaction transaction;
-    return transaction.ok() &&
-           g_localDb.Execute(QStringLiteral("delete from audit where auditid = ?"), {auditid}) &&
+    std::vector<AuditInfo> stored;
+    if (!transaction.ok() || !QueryRowsWhere<AuditInfo>(QStringLiteral("auditid = ?"), {auditid}, &stored) ||
+        stored.empty())
+        return false;
+    *refusal = AuditDeleteRefusal(stored.front());
+    if (!refusal->isEmpty())
+        return false;
+    return g_localDb.Execute(QStringLiteral("delete from audit where auditid = ?"), {auditid}) &&
            g_localDb.Execute(QStringLiteral("delete from auditsuggest where auditid = ?"), {auditid}) &&
            transaction.Commit();
 }
@@ -224,19 +231,27 @@ bool LoadAuditors(QStringList& names)
     names.clear();
     if (!g_currentUser.loggedIn)
         return true;
-    if (!g_localDb.ExecQuery(QStringLiteral("select name, memberright from members order by memberid")))
+    if (!g_localDb.ExecQuery(
+            QStringLiteral("select name, nickname, memberright from members order by memberid")))
         return false;
-    std::vector<std::pair<QString, int>> members;
-    for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
+    struct Candidate
+    {
         QString name;
+        QString nickname;
         int right = 0;
-        g_localDb.GetStringField(QStringLiteral("name"), &name);
-        g_localDb.GetIntField(QStringLiteral("memberright"), &right);
-        members.emplace_back(name, right);
+    };
+    std::vector<Candidate> members;
+    for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
+        Candidate m;
+        g_localDb.GetStringField(QStringLiteral("name"), &m.name);
+        g_localDb.GetStringField(QStringLiteral("nickname"), &m.nickname);
+        g_localDb.GetIntField(QStringLiteral("memberright"), &m.right);
+        members.push_back(m);
     }
-    for (const auto& [name, right] : members) {
-        if (right == -1 || (right > 0 && DecodeRightSet(LoadRightSet(right)).auditCompanyInfo))
-            names << name;
+    for (const Candidate& m : members) {
+        if (IsAdministratorMember(m.right, m.nickname) ||
+            (m.right > 0 && DecodeRightSet(LoadRightSet(m.right)).auditCompanyInfo))
+            names << m.name;
     }
     return true;
 }

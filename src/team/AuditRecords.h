@@ -65,8 +65,11 @@ bool WriteAuditDecisions(const std::map<int, AuditDecision>& decisions);
 // Why the current member may not delete the audit (empty when he may): only the submitter, and
 // only a finished audit.
 QString AuditDeleteRefusal(const AuditInfo& audit);
-// Deletes the audit and its history in one transaction.
-bool DeleteAuditWithHistory(int auditid);
+// Deletes the audit and its history in one transaction, judged by the audit as stored inside
+// that transaction (a list row may be older: the audit reopened or passed on since). False
+// with nothing deleted: *refusal holds the refusal when there is one, else it stays empty (the
+// audit is gone or a statement failed).
+bool DeleteAuditWithHistory(int auditid, QString* refusal);
 
 // Submits items of one kind to the auditor, each in its own transaction, stopping at the first
 // that cannot be submitted: an item without audit gets a new one; a finished audit opens again

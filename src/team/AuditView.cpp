@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "team/DialogAudit.h"
+#include "team/ListSelection.h"
 
 #include <QCloseEvent>
 
@@ -64,17 +65,12 @@ CAuditView::CAuditView(QWidget* parent)
     m_suggestionList = new CStripeListCtrl(this);
     SetDetailWidget(m_suggestionList);
     connect(PlainList(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (!index.isValid()) {
-            selectedIndex = -1;
-            return;
-        }
-        ShowSuggestions(index.row());
+        if (index.isValid())
+            ShowSuggestions(index.row());
     });
     connect(PlainList(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) {
-            selectedIndex = index.row();
+        if (index.isValid())
             OnAudit();
-        }
     });
     OnInitialUpdate();
 }
@@ -88,11 +84,6 @@ void CAuditView::OnOpening()
         m_suggestionList->InsertColumn(m_suggestionList->GetColumnCount(), c, Qt::AlignLeft, 100);
     m_suggestionList->SetExtendedStyle(m_suggestionList->GetExtendedStyle() | LVS_EX_FULLROWSELECT |
                                        LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP);
-    connect(PlainList()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    selectedIndex = current.row();
-            });
 }
 
 void CAuditView::closeEvent(QCloseEvent* event)
@@ -145,7 +136,6 @@ void CAuditView::ShowSuggestions(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_audits.rows.size()))
         return;
-    selectedIndex = index;
     if (!LoadAuditSuggestions(m_audits.rows[static_cast<size_t>(index)].auditid, m_suggestions))
         ShowMessage(QStringLiteral("查询数据库 auditsuggest失败"));
     FillSuggestionList();
@@ -158,11 +148,12 @@ void CAuditView::FillSuggestionList()
 
 void CAuditView::OnAudit()
 {
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(m_audits.rows.size())) {
+    const int row = SelectedRowOf(PlainList(), m_audits.rows.size());
+    if (row < 0) {
         ShowMessage(QStringLiteral("请选择"));
         return;
     }
-    AuditThese({m_audits.rows[static_cast<size_t>(selectedIndex)]});
+    AuditThese({m_audits.rows[static_cast<size_t>(row)]});
 }
 
 void CAuditView::OnBatchAudit()
@@ -196,7 +187,6 @@ void CAuditView::OnDeleteAudit()
     const std::vector<int> rows = PlainList()->GetSelectedRows();
     if (rows.empty()) {
         ShowMessage(QStringLiteral("请选择删除的审核"));
-        selectedIndex = -1;
         return;
     }
     if (ShowMessage(QStringLiteral("您确定要删除？"), MB_YESNO | MB_ICONQUESTION, QStringLiteral("提示")) !=
@@ -205,14 +195,9 @@ void CAuditView::OnDeleteAudit()
     for (int row : rows) {
         if (row < 0 || row >= static_cast<int>(m_audits.rows.size()))
             continue;
-        const AuditInfo& audit = m_audits.rows[static_cast<size_t>(row)];
-        const QString refusal = AuditDeleteRefusal(audit);
-        if (!refusal.isEmpty()) {
-            ShowMessage(refusal);
-            break;
-        }
-        if (!DeleteAuditWithHistory(audit.auditid)) {
-            ShowMessage(QStringLiteral("删除失败"));
+        QString refusal;
+        if (!DeleteAuditWithHistory(m_audits.rows[static_cast<size_t>(row)].auditid, &refusal)) {
+            ShowMessage(refusal.isEmpty() ? QStringLiteral("删除失败") : refusal);
             break;
         }
     }
@@ -221,5 +206,4 @@ void CAuditView::OnDeleteAudit()
     FillList();
     m_suggestions.clear();
     FillSuggestionList();
-    selectedIndex = -1;
 }

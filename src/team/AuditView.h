@@ -21,7 +21,6 @@ public:
     explicit CAuditView(QWidget* parent = nullptr);
 
     int filterMode = -1; // -1 all, 0 unfinished, 1 finished
-    int selectedIndex = -1;
     const std::vector<AuditInfo>& Audits() const { return m_audits.rows; }
     const std::vector<AuditSuggestInfo>& Suggestions() const { return m_suggestions; }
     CStripeListCtrl* SuggestionList() const { return m_suggestionList; }

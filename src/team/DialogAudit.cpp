@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "team/AuditPages.h"
 #include "team/DialogChoosers.h"
+#include "team/ListSelection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,12 +137,20 @@ void CDialogAudit::OnInitDialog()
 
 void CDialogAudit::FillItemList()
 {
-    m_items->DeleteAllItems();
+    // The audits never change while the dialog is open: after the first fill only the decided
+    // mark is rewritten, so the row the auditor selected stays selected.
+    const bool filled = m_items->GetItemCount() == static_cast<int>(audits.size());
+    if (!filled)
+        m_items->DeleteAllItems();
     for (size_t i = 0; i < audits.size(); ++i) {
         const AuditInfo& a = audits[i];
         const bool decided = decisions.count(a.auditid) && decisions.at(a.auditid).decided;
-        const int row = m_items->InsertItem(static_cast<int>(i),
-                                            decided ? QStringLiteral("已审核") : QStringLiteral("未审核"));
+        const QString mark = decided ? QStringLiteral("已审核") : QStringLiteral("未审核");
+        if (filled) {
+            m_items->SetItemText(static_cast<int>(i), 0, mark);
+            continue;
+        }
+        const int row = m_items->InsertItem(static_cast<int>(i), mark);
         m_items->SetItemText(row, 1, AuditKindText(a.type));
         m_items->SetItemText(row, 2, AuditStatusText(a.status));
         m_items->SetItemText(row, 3, a.submitpersion);
@@ -161,11 +170,8 @@ void CDialogAudit::ShowItem(int type, int index)
 
 void CDialogAudit::OnItemClicked(int index)
 {
-    if (index < 0 || index >= static_cast<int>(audits.size())) {
-        selectedIndex = -1;
+    if (index < 0 || index >= static_cast<int>(audits.size()))
         return;
-    }
-    selectedIndex = index;
     const AuditInfo& a = audits[static_cast<size_t>(index)];
     ShowItem(a.type, index);
     const AuditDecision& d = decisions[a.auditid];
@@ -204,11 +210,12 @@ void CDialogAudit::OnChooseAuditor()
 
 void CDialogAudit::OnSaveOpinion()
 {
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(audits.size())) {
+    const int row = SelectedRowOf(m_items, audits.size());
+    if (row < 0) {
         ShowMessage(QStringLiteral("请选择需要审核的项"));
         return;
     }
-    const AuditInfo& a = audits[static_cast<size_t>(selectedIndex)];
+    const AuditInfo& a = audits[static_cast<size_t>(row)];
     if (IsAuditFinished(a.status)) {
         ShowMessage(QStringLiteral("该审核项已经完成，不能再添加审核"));
         return;

@@ -37,7 +37,6 @@ public:
     std::vector<AuditInfo> audits;
     std::map<int, AuditDecision> decisions;
     std::vector<AuditSuggestInfo> suggestions;
-    int selectedIndex = -1;
     int currentPage = 0;
     QString opinion;
     QString nextAuditorName;

@@ -114,7 +114,8 @@ CDialogRightContent::CDialogRightContent(QWidget* parent) : QDialog(parent)
     auto* page = new QVBoxLayout(this);
     page->addWidget(scroll);
     page->addLayout(buttons);
-    resize(1100, 820);
+    // The groups scroll, so the dialog with its buttons fits a 1280x800 screen.
+    resize(1100, 700);
 }
 
 void CDialogRightContent::OnInitDialog()
@@ -124,8 +125,20 @@ void CDialogRightContent::OnInitDialog()
         m_boxes[i]->setChecked(rights.*(table[i].flag) != 0);
 }
 
+const QString& NoModulesQuestion()
+{
+    static const QString text =
+        QStringLiteral("没有勾选任何可查看界面内容，保存后该权限的成员可以查看所有界面。确定要保存吗？");
+    return text;
+}
+
 void CDialogRightContent::OnOK()
 {
+    // A right without module rows sees every module: the opposite of what unticking them all
+    // looks like, so the administrator is told before it is stored.
+    if (modulesChanged && moduleRows.empty() &&
+        ShowMessage(NoModulesQuestion(), MB_YESNO | MB_ICONQUESTION, QStringLiteral("提示")) != IDYES)
+        return;
     const auto table = RightFlagTable();
     for (size_t i = 0; i < table.size(); ++i)
         rights.*(table[i].flag) = m_boxes[i]->isChecked() ? 1 : 0;

@@ -10,6 +10,9 @@
 class QCheckBox;
 class QLineEdit;
 
+// The question "确定" asks when the module dialog was confirmed with no module ticked.
+const QString& NoModulesQuestion();
+
 // "权限设置": one box per right flag in twelve groups (four flags have no visible box and pass
 // through unchanged), and "可查看界面内容" for the navigation modules the right may see.
 class CDialogRightContent : public QDialog

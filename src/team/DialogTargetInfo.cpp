@@ -57,7 +57,7 @@ int ItemNumber(const QComboBox* list)
 
 QString AmountText(double value)
 {
-    return QString::asprintf("%.2f", value);
+    return Money::FromDouble(value).Text();
 }
 
 } // namespace
@@ -277,7 +277,9 @@ void CDialogTargetInfo::OnOK()
         return;
     }
 
-    // The four values: nothing typed is 0; text that is no number is refused, never read as 0.
+    // The four values: nothing typed is 0; text that is no number is refused, never read as 0,
+    // and so is a negative value. They are stored with two decimals, rounded once to the cent
+    // from the typed decimals (the amounts are money; the counts are stored the same way).
     TargetInfo t = target;
     const std::pair<QLineEdit*, double TargetInfo::*> typed[] = {
         {sellEdit, &TargetInfo::sellprice},
@@ -287,14 +289,19 @@ void CDialogTargetInfo::OnOK()
     static const char16_t* const names[] = {u"销售额", u"回款额", u"发展新客户", u"成交客户"};
     for (size_t i = 0; i < std::size(typed); ++i) {
         const QString text = typed[i].first->text().trimmed();
-        const std::optional<double> value =
-            text.isEmpty() ? std::optional<double>(0.0) : ParseTypedNumber(text);
+        const std::optional<Money> value =
+            text.isEmpty() ? std::optional<Money>(Money()) : Money::FromTypedText(text);
         if (!value) {
             ShowMessage(TypedNumberRefusedText(QString::fromUtf16(names[i]), text));
             typed[i].first->setFocus();
             return;
         }
-        t.*typed[i].second = *value;
+        if (*value < Money()) {
+            ShowMessage(QStringLiteral("%1不能为负数").arg(QString::fromUtf16(names[i])));
+            typed[i].first->setFocus();
+            return;
+        }
+        t.*typed[i].second = value->ToDouble();
     }
     t.targettype = m_kind;
     // A new target is the user's; a changed one stays its adder's.

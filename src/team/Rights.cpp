@@ -162,3 +162,8 @@ std::vector<RightSetInfo> BuildRightSetRows(RightsInfo rights)
         rows.push_back({0, 0, type, MaskOfType(rights, type)});
     return rows;
 }
+
+bool IsAdministratorMember(int memberright, const QString& nickname)
+{
+    return memberright == -1 && nickname == QLatin1String("admin");
+}

@@ -31,3 +31,7 @@ void EncodeRightSet(RightsInfo rights, std::vector<RightSetInfo>& rows);
 
 // The twelve rows of a new right (ids 0; the caller sets rightid before inserting).
 std::vector<RightSetInfo> BuildRightSetRows(RightsInfo rights);
+
+// Whether a members row is the administrator: the seeded row, right id -1 and nickname
+// "admin". The login and every list of who may act as administrator use this one test.
+bool IsAdministratorMember(int memberright, const QString& nickname);

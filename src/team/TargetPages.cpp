@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "team/DialogTargetInfo.h"
+#include "team/ListSelection.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -292,10 +293,8 @@ CTargetPageSetTarget::CTargetPageSetTarget(QWidget* parent) : QWidget(parent)
     targetList = new CStripeListCtrl(this);
     layout->addWidget(targetList, 1);
     connect(targetList, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) {
-            selectedIndex = index.row();
+        if (index.isValid())
             OnModify();
-        }
     });
 }
 
@@ -308,11 +307,6 @@ void CTargetPageSetTarget::OnInitDialog()
     }
     targetList->SetExtendedStyle(targetList->GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP |
                                  LVS_EX_FULLROWSELECT);
-    connect(targetList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    selectedIndex = current.row();
-            });
     LoadRows();
     FillList();
 }
@@ -366,13 +360,14 @@ void CTargetPageSetTarget::OnAdd()
 
 void CTargetPageSetTarget::OnModify()
 {
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(m_rows.size())) {
+    const int row = SelectedRowOf(targetList, m_rows.size());
+    if (row < 0) {
         ShowMessage(PleaseSelectText());
         return;
     }
     CDialogTargetInfo dialog(this);
     dialog.modifyMode = true;
-    dialog.target = m_rows[static_cast<size_t>(selectedIndex)];
+    dialog.target = m_rows[static_cast<size_t>(row)];
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;
@@ -380,7 +375,9 @@ void CTargetPageSetTarget::OnModify()
         ShowMessage(QStringLiteral("修改失败"));
         return;
     }
-    m_rows[static_cast<size_t>(selectedIndex)] = dialog.target;
+    for (TargetInfo& t : m_rows)
+        if (t.targetinfoid == dialog.target.targetinfoid)
+            t = dialog.target;
     FillList();
 }
 
@@ -393,7 +390,6 @@ void CTargetPageSetTarget::OnDelete()
     const std::vector<int> selected = targetList->GetSelectedRows();
     if (selected.empty()) {
         ShowMessage(QStringLiteral("请选择要删除的列"));
-        selectedIndex = -1;
         return;
     }
     if (ShowMessage(ConfirmDeleteText(), MB_YESNO | MB_ICONQUESTION, PromptCaption()) != IDYES)
@@ -408,7 +404,6 @@ void CTargetPageSetTarget::OnDelete()
     // also after a delete that stopped part-way: the list shows what is stored
     LoadRows();
     FillList();
-    selectedIndex = -1;
 }
 
 void CTargetPageSetTarget::OnExportExcel()

@@ -80,7 +80,6 @@ public:
     explicit CTargetPageSetTarget(QWidget* parent = nullptr);
 
     const std::vector<TargetInfo>& Rows() const { return m_rows; }
-    int selectedIndex = -1;
 
     // Columns and the first load for the current month.
     void OnInitDialog();

@@ -8,6 +8,8 @@
 #include "platform/TextCodec.h"
 #include "team/DialogChoosers.h"
 #include "team/DialogMember.h"
+#include "team/ListSelection.h"
+#include "team/MemberRename.h"
 #include "team/TeamRecords.h"
 
 #include <QDate>
@@ -96,12 +98,8 @@ CTeamManageView::CTeamManageView(QWidget* parent) : CListPage(parent)
                     {QStringLiteral("导出到Excel"), ListCommand::None, {}, /*hidden*/ true}};
     Build(std::move(decl));
     m_records.SetList(PlainList());
-    connect(PlainList()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { selectedIndex = current.row(); });
-    connect(PlainList(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        selectedIndex = index.row();
-        OnModifyMember();
-    });
+    // The press of a double-click has selected its row.
+    connect(PlainList(), &QAbstractItemView::doubleClicked, this, [this] { OnModifyMember(); });
     OnInitialUpdate();
 }
 
@@ -166,13 +164,18 @@ std::vector<int> CTeamManageView::SelectedRows() const
     return rows;
 }
 
+int CTeamManageView::SelectedRow() const
+{
+    return SelectedRowOf(PlainList(), m_records.rows.size());
+}
+
 void CTeamManageView::SelectRows(const std::vector<int>& rows)
 {
     PlainList()->clearSelection();
     for (int r : rows)
         PlainList()->SelectRow(r, true);
     if (!rows.empty())
-        selectedIndex = rows.back();
+        PlainList()->SetFocusedRow(rows.back());
 }
 
 void CTeamManageView::OnAddMember()
@@ -206,11 +209,12 @@ void CTeamManageView::OnModifyMember()
         ShowMessage(QStringLiteral("你没有权限修改成员"));
         return;
     }
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(m_records.rows.size())) {
+    const int row = SelectedRow();
+    if (row < 0) {
         ShowMessage(QStringLiteral("请选择要修改的列"));
         return;
     }
-    const MemberInfo& current = m_records.rows[static_cast<size_t>(selectedIndex)];
+    const MemberInfo current = m_records.rows[static_cast<size_t>(row)];
     if (IsAdministratorRow(current)) {
         ShowMessage(QStringLiteral("超级管理员Admin不能被修改"));
         return;
@@ -223,13 +227,30 @@ void CTeamManageView::OnModifyMember()
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;
-    if (!UpdateMember(dialog.member)) {
+    const MemberInfo& edited = dialog.member;
+    // The name is the member's key in every other table: it may not become another's.
+    if (edited.name != current.name) {
+        for (const MemberInfo& other : dialog.existingMembers) {
+            if (other.memberid != current.memberid &&
+                other.name.compare(edited.name, Qt::CaseInsensitive) == 0) {
+                ShowMessage(QStringLiteral("姓名已经存在"));
+                return;
+            }
+        }
+    }
+    if (!UpdateMemberAndRename(edited, current.name)) {
         ShowMessage(QStringLiteral("修改失败"));
         return;
     }
-    m_records.rows[static_cast<size_t>(selectedIndex)] = dialog.member;
+    // The logged-in member sees his own new name at once.
+    if (edited.memberid == g_currentUser.memberId) {
+        g_currentUser.name = edited.name;
+        g_currentUser.account = edited.account;
+    }
+    for (MemberInfo& m : m_records.rows)
+        if (m.memberid == edited.memberid)
+            m = edited;
     FillList();
-    selectedIndex = -1;
     RefreshCurrentUserLists();
 }
 
@@ -242,7 +263,6 @@ void CTeamManageView::OnDeleteMembers()
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) {
         ShowMessage(QStringLiteral("请选择要删除的列"));
-        selectedIndex = -1;
         return;
     }
     if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
@@ -251,6 +271,10 @@ void CTeamManageView::OnDeleteMembers()
         const MemberInfo& m = m_records.rows[static_cast<size_t>(row)];
         if (IsAdministratorRow(m)) {
             ShowMessage(QStringLiteral("超级管理员Admin不能被删除"));
+            break;
+        }
+        if (m.memberid == g_currentUser.memberId) {
+            ShowMessage(QStringLiteral("%1, 是当前登录的账号，不能删除").arg(m.name));
             break;
         }
         if (MemberOwnsCustomers(m.name)) {
@@ -266,7 +290,6 @@ void CTeamManageView::OnDeleteMembers()
     LoadRows();
     FillList();
     RefreshCurrentUserLists();
-    selectedIndex = -1;
 }
 
 std::vector<int> CTeamManageView::RowsToAssign(const QString& notAdminText, const QString& adminRowText) const
@@ -340,11 +363,12 @@ void CTeamManageView::OnSetPassword()
         ShowMessage(QStringLiteral("只有管理员admin有权设置密码"));
         return;
     }
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(m_records.rows.size())) {
+    const int row = SelectedRow();
+    if (row < 0) {
         ShowMessage(QStringLiteral("请选择要设置密码的成员"));
         return;
     }
-    MemberInfo& m = m_records.rows[static_cast<size_t>(selectedIndex)];
+    const MemberInfo m = m_records.rows[static_cast<size_t>(row)];
     CDialogResetPsw dialog(this);
     dialog.SetPrompt(QStringLiteral("请设置账号为： %1的密码: ").arg(m.account));
     if (ExecModal(&dialog) != IDOK)

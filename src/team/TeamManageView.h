@@ -35,7 +35,6 @@ public:
     explicit CTeamManageView(QWidget* parent = nullptr);
 
     const std::vector<MemberInfo>& Members() const { return m_records.rows; }
-    int selectedIndex = -1;
 
     void OnAddMember();
     void OnModifyMember();
@@ -54,6 +53,8 @@ protected:
 private:
     bool MayEditMembers() const;
     std::vector<int> SelectedRows() const;
+    // The member a one-row command acts on; -1 when the list has none selected.
+    int SelectedRow() const;
     // The selected rows a right or department goes to; empty after the refusal shown.
     std::vector<int> RowsToAssign(const QString& notAdminText, const QString& adminRowText) const;
     void AssignToRows(const std::vector<int>& rows, int value, bool (*store)(int memberid, int value),

@@ -8,10 +8,14 @@
 #include "support/Fixtures.h"
 #include "team/Rights.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -255,6 +259,36 @@ TEST_F(LoginTest, AutomaticLoginWithoutARememberedPasswordStopsAtTheEmptyPasswor
     CLoginDialog automatic;
     EXPECT_TRUE(automatic.OnInitDialog());
     EXPECT_EQ(automatic.result(), IDOK);
+}
+
+TEST_F(LoginTest, TypingIntoTheRememberedAccountReplacesIt)
+{
+    WriteProfileString(Ini(), QStringLiteral("BaseInfo"), QStringLiteral("Account"),
+                       EncipherSetting(QStringLiteral("admin")).value());
+    CLoginDialog dialog;
+    dialog.LoadSettings();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // however the field gets the focus: a click into it, or the tab key from the field before
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"click", [&] { QTest::mouseClick(dialog.accountEdit, Qt::LeftButton, {}, QPoint(4, 4)); }},
+        {"tab",
+         [&] {
+             dialog.ipEdit->setFocus(Qt::OtherFocusReason);
+             QTest::keyClick(dialog.ipEdit, Qt::Key_Tab);
+         }},
+    };
+    for (const auto& [way, focus] : ways) {
+        SCOPED_TRACE(way);
+        dialog.accountEdit->setText(QStringLiteral("admin"));
+        dialog.passwordEdit->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        focus();
+        QApplication::processEvents();
+        ASSERT_TRUE(dialog.accountEdit->hasFocus());
+        QTest::keyClicks(dialog.accountEdit, QStringLiteral("xiaoli"));
+        EXPECT_EQ(dialog.accountEdit->text(), QStringLiteral("xiaoli"));
+    }
 }
 
 TEST(LoginAddress, IpNumberKeepsTheFirstFieldInTheHighestByte)

@@ -52,11 +52,11 @@ TEST_F(AnnouncementTest, AddModifyAndPublishKeepAuthorDateAndState)
     EXPECT_EQ(view.PlainList()->GetItemText(0, 2), QStringLiteral("已发布"));
 
     clock.Set(QDateTime(QDate(2013, 9, 5), QTime(8, 0)));
-    view.selectedIndex = 0;
+    view.PlainList()->SelectOnly(0);
     Answer(script, QStringLiteral("假期"), QStringLiteral("国庆放假"), false); // 保存 keeps it published
     view.OnModify();
     EXPECT_EQ(Stored().front(), QStringLiteral("假期|国庆放假|1|2013-09-01|业务乙"));
-    view.selectedIndex = -1;
+    view.PlainList()->clearSelection();
     view.OnModify();
     EXPECT_EQ(log.Last(), QStringLiteral("请选择修改的项"));
 }

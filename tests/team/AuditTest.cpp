@@ -5,6 +5,7 @@
 #include "data/RowTables.h"
 #include "lists/StripeListCtrl.h"
 #include "platform/AppPaths.h"
+#include "platform/ShellServices.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
 #include "team/AuditPages.h"
@@ -12,11 +13,17 @@
 #include "team/AuditView.h"
 #include "team/DialogAudit.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -46,11 +53,17 @@ protected:
         return Column(QStringLiteral("select auditsuggestid as v from auditsuggest where auditid = ?"), {id})
             .size();
     }
+    // What a click on the row does: selects it and shows its item.
+    static void Click(CDialogAudit& dialog, int row)
+    {
+        dialog.ItemList()->SelectOnly(row);
+        dialog.OnItemClicked(row);
+    }
     // Saves a decision on the first audit of the dialog; the message shown (or "" when none).
     static QString Save(CDialogAudit& dialog, const QString& opinion, int result, const QString& next = {})
     {
         MessageLog log;
-        dialog.OnItemClicked(0);
+        Click(dialog, 0);
         dialog.OpinionEdit()->setPlainText(opinion);
         dialog.ResultCombo()->setCurrentIndex(result);
         if (!next.isEmpty()) {
@@ -132,7 +145,7 @@ TEST_F(AuditTest, AnEmptyOpinionAndNoSelectionAreRefusedAndTheOkAsksForTheUndeci
     EXPECT_EQ(Save(dialog, QStringLiteral("好"), 0), QStringLiteral("保存完成"));
     EXPECT_EQ(dialog.ItemList()->GetItemText(0, 0), QStringLiteral("已审核"));
     MessageLog log;
-    dialog.OnItemClicked(1);
+    Click(dialog, 1);
     dialog.OpinionEdit()->setPlainText(QStringLiteral("也好"));
     dialog.OnSaveOpinion();
     log.Answer(IDCANCEL);
@@ -208,10 +221,10 @@ TEST_F(AuditTest, TheViewAuditsThroughTheDialogAndReloadsTheAuditorsList)
     MessageLog log;
     view.OnAudit();
     EXPECT_EQ(log.Last(), QStringLiteral("请选择"));
-    view.selectedIndex = 0;
+    view.PlainList()->SelectOnly(0);
     DialogScript decide;
     decide.Next<CDialogAudit>([](CDialogAudit* d) {
-        d->OnItemClicked(0);
+        Click(*d, 0);
         d->OpinionEdit()->setPlainText(QStringLiteral("通过"));
         d->OnSaveOpinion();
         d->OnOK();
@@ -272,6 +285,8 @@ TEST_F(AuditTest, TheChooserOffersTheAdministratorAndMembersWhoMayAudit)
     const int right = AddRight(QStringLiteral("审核员"), auditing);
     ASSERT_TRUE(g_localDb.Execute(
         QStringLiteral("update members set memberright = ? where account in ('lower', 'plain')"), {right}));
+    // a right id of -1 alone does not make an administrator: the login would not take him for one
+    AddMember(QStringLiteral("fake"), QStringLiteral("假管理员"), sales, -1);
     LogInAs(QStringLiteral("plain"));
     CDialogAuditPersion chooser;
     chooser.OnInitDialog();
@@ -280,6 +295,36 @@ TEST_F(AuditTest, TheChooserOffersTheAdministratorAndMembersWhoMayAudit)
         offered << chooser.auditorList->itemText(i);
     EXPECT_EQ(offered,
               (QStringList{QStringLiteral("admin"), QStringLiteral("业务乙"), QStringLiteral("组员丙")}));
+}
+
+TEST_F(AuditTest, AnAuditReopenedAfterTheListLoadedIsNotDeleted)
+{
+    LogInAs(QStringLiteral("plain"));
+    const int id = AddAudit(QStringLiteral("业务乙"), QStringLiteral("主管甲"), 2);
+    CAuditView view;
+    ASSERT_EQ(view.Audits().size(), 1u);
+    EXPECT_EQ(view.Audits().front().status, 2);
+    // submitted again meanwhile: open once more
+    QString error;
+    ASSERT_TRUE(
+        SubmitForAudit(AuditContactRecord, {{1, QStringLiteral("记录")}}, QStringLiteral("主管甲"), &error));
+    view.PlainList()->SelectOnly(0);
+    MessageLog log;
+    log.Answer(IDYES);
+    view.OnDeleteAudit();
+    EXPECT_EQ(log.Last(), QStringLiteral("审核未完成不能删除"));
+    EXPECT_FALSE(AuditRow(id).isEmpty());
+    EXPECT_EQ(view.Audits().front().status, 0); // the list shows it as stored
+
+    // handed over to another submitter meanwhile
+    ASSERT_TRUE(
+        g_localDb.Execute(QStringLiteral("update audit set status = 1, submitpersion = ? where auditid = ?"),
+                          {QStringLiteral("主管甲"), id}));
+    view.PlainList()->SelectOnly(0);
+    log.Answer(IDYES);
+    view.OnDeleteAudit();
+    EXPECT_EQ(log.Last(), QStringLiteral("只有提交人才有权限删除"));
+    EXPECT_FALSE(AuditRow(id).isEmpty());
 }
 
 // The file page against a real file server.
@@ -352,6 +397,53 @@ TEST_F(AuditFilePageTest, PreviewFetchesOnlyWhatChangedAndRefusesHostileNames)
     EXPECT_TRUE(page.LocalPath().isEmpty());
     EXPECT_EQ(log.Last(), page.previewError);
     EXPECT_FALSE(QFile::exists(AppPath(QStringLiteral("evil.txt"))));
+}
+
+TEST_F(AuditFilePageTest, PicturesShowAsPicturesAndOtherFilesGoToTheDesktop)
+{
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    ASSERT_TRUE(WriteAll(s_server->Root() + QStringLiteral("/合同管理/p.png"), png));
+    ASSERT_TRUE(WriteAll(s_server->Root() + QStringLiteral("/合同管理/c.doc"),
+                         QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 word bytes")));
+    CAuditPageFiles page;
+    page.record.filetype = QStringLiteral("合同管理");
+    MessageLog log;
+    QStringList opened;
+    bool desktopHasProgram = true;
+    SetOpenUrlHook([&](const QString& url) {
+        opened << url;
+        return desktopHasProgram;
+    });
+    const std::unique_ptr<void, void (*)(void*)> restore(&opened, [](void*) { SetOpenUrlHook(nullptr); });
+
+    page.record.filename = QStringLiteral("p.png");
+    ASSERT_TRUE(Preview(page));
+    EXPECT_EQ(page.previewError, QString());
+    const QImage shown = page.Browser()
+                             ->document()
+                             ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("preview:image")))
+                             .value<QImage>();
+    EXPECT_EQ(shown.size(), QSize(4, 3));
+    EXPECT_FALSE(page.Browser()->toPlainText().contains(QStringLiteral("PNG")));
+    EXPECT_TRUE(opened.isEmpty());
+
+    page.record.filename = QStringLiteral("c.doc");
+    ASSERT_TRUE(Preview(page));
+    EXPECT_EQ(opened, QStringList{QUrl::fromLocalFile(page.LocalPath()).toString()});
+    EXPECT_TRUE(page.Browser()->toPlainText().isEmpty());
+    EXPECT_TRUE(log.Texts().isEmpty());
+
+    desktopHasProgram = false;
+    ASSERT_TRUE(Preview(page));
+    EXPECT_EQ(log.Last(), QStringLiteral("没有可以打开此文件的程序，无法预览：c.doc"));
+    EXPECT_TRUE(page.Browser()->toPlainText().isEmpty());
 }
 
 TEST_F(AuditFilePageTest, NoServerNoPreview)

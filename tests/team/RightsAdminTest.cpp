@@ -208,12 +208,19 @@ TEST_F(RightsAdminTest, ModulesAreReplacedOnlyWhenConfirmedAndDeleteRemovesEvery
         });
     MessageLog log;
     DialogScript dialogs;
-    dialogs.Next<CDialogRightContent>([](CDialogRightContent* d) {
+    dialogs.Next<CDialogRightContent>([&log](CDialogRightContent* d) {
         d->OnModules();
+        // no module ticked means every module: the administrator is told so before it is stored
+        log.Answer(IDNO);
+        d->OnOK();
+        EXPECT_EQ(log.Last(), NoModulesQuestion());
+        EXPECT_FALSE(d->result() == QDialog::Accepted);
+        log.Answer(IDYES);
         d->OnOK();
         return Confirmed(d);
     });
     view.OnModifyRight();
+    EXPECT_EQ(log.Texts().size(), 2);
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0].treeid, 5);
     EXPECT_EQ(Count("treeguidshow", keeperRight), 0);

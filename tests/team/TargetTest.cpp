@@ -167,6 +167,11 @@ TEST_F(TargetTest, TheEditorRefusesWhatCannotBeStored)
         {"abc", "销售额：“abc”不是有效的数字", 0.0},
         {"12.5元", "销售额：“12.5元”不是有效的数字", 0.0},
         {"1e3", "销售额：“1e3”不是有效的数字", 0.0},
+        // money: rounded once to the cent from the typed decimals; never below zero
+        {"0.125", "", 0.13},
+        {"1.005", "", 1.01},
+        {"-5", "销售额不能为负数", 0.0},
+        {"-0.01", "销售额不能为负数", 0.0},
     };
     for (const Case& c : cases) {
         CDialogTargetInfo d;
@@ -370,7 +375,7 @@ TEST_F(TargetTest, TheListAddsModifiesAndDeletesThroughTheEditor)
     ASSERT_EQ(page.targetList->GetItemCount(), 3);
 
     // another member's change keeps who set the target
-    page.selectedIndex = 0;
+    page.targetList->SelectOnly(0);
     script.Next<CDialogTargetInfo>([](CDialogTargetInfo* d) {
         d->sellEdit->setText(QStringLiteral("8000"));
         d->OnOK();
@@ -393,7 +398,7 @@ TEST_F(TargetTest, TheListAddsModifiesAndDeletesThroughTheEditor)
     ASSERT_EQ(page.targetList->GetItemCount(), 1);
     EXPECT_EQ(page.targetList->GetItemText(0, 0), QStringLiteral("周目标"));
     EXPECT_EQ(StoredTargets().size(), 2);
-    EXPECT_EQ(page.selectedIndex, -1);
+    EXPECT_TRUE(page.targetList->GetSelectedRows().empty());
 }
 
 TEST_F(TargetTest, AssessmentAddsTheTargetsTouchingThePeriodAndComparesThem)

@@ -130,7 +130,9 @@ TEST_P(TeamRightsMatrix, RefusesOrWrites)
         break;
     case Command::Delete:
         view.OnDeleteMembers();
-        EXPECT_EQ(Stored(QStringLiteral("account"), target), keeper ? QStringLiteral("<none>") : target);
+        // nobody deletes the account he is logged in with
+        EXPECT_EQ(Stored(QStringLiteral("account"), target),
+                  keeper && target != who ? QStringLiteral("<none>") : target);
         refusal = keeper ? QString() : QStringLiteral("你没有权限删除成员");
         break;
     case Command::AssignRight:
@@ -155,9 +157,12 @@ TEST_P(TeamRightsMatrix, RefusesOrWrites)
         break;
     }
     if (refusal.isEmpty()) {
-        EXPECT_EQ(log.Texts(),
-                  command == Command::Delete ? QStringList{QStringLiteral("您确定要删除？")} : QStringList{})
-            << log.Texts().join(QStringLiteral(" / ")).toStdString();
+        QStringList expected;
+        if (command == Command::Delete)
+            expected << QStringLiteral("您确定要删除？");
+        if (command == Command::Delete && target == who)
+            expected << QStringLiteral("%1, 是当前登录的账号，不能删除").arg(g_currentUser.name);
+        EXPECT_EQ(log.Texts(), expected) << log.Texts().join(QStringLiteral(" / ")).toStdString();
     } else {
         EXPECT_EQ(log.Texts(), QStringList{refusal});
     }
