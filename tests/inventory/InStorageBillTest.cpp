@@ -264,7 +264,7 @@ TEST_F(InStorageBillTest, QuantitiesOfZeroOrLessAreRefusedInBothDirections)
             dialog->FillLineList();
         }
         dialog->OnBookNow();
-        EXPECT_EQ(log.Texts().front(), QString::fromUtf8(c.message));
+        EXPECT_EQ(log.Texts().value(0), QString::fromUtf8(c.message));
         EXPECT_EQ(dialog->result() == QDialog::Accepted, c.typed); // a typed refusal keeps the 2
         EXPECT_DOUBLE_EQ(Stock(p), 20.0);
     }
@@ -306,9 +306,11 @@ TEST_F(InStorageBillTest, AKeeperSeesTheBillsHandedToHimAndBooksThem)
     g_currentUser.name = QStringLiteral("王五");
     CInStorageBill view;
     view.OnInitialUpdate();
+    ASSERT_EQ(view.Bills().size(), 1u);
     ModifyFirst(
         view, [](CDialogInStorageBill*) {}, &CStockBillEditor::OnBookNow);
     EXPECT_DOUBLE_EQ(Stock(p), 4.0);
+    ASSERT_EQ(view.Bills().size(), 1u);
     EXPECT_EQ(view.Bills().front().inpersion, QStringLiteral("王五"));
 }
 
