@@ -114,8 +114,10 @@ TEST_F(PurchaseViewTest, DeleteRemovesTheBillAndItsLinesButNotItsPayments)
     g_localDb.ExecSql(u"insert into yingshourecord (type, tradeid, outmoneyrecord) values(1, ?, 10)"_s, {a});
     CPurchaseView view;
     view.OnInitialUpdate();
-    view.List()->selectionModel()->select(view.List()->model()->index(0, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // the user clicks the first row and deletes it
+    ReportRecord* first = view.List()->GetRecords()->GetAt(0);
+    view.List()->SetFocusedRecord(first);
+    Q_EMIT view.List()->itemClicked(first, 0);
     view.OnDeleteSelected();
     EXPECT_EQ(Count(u"select count(*) from purchase"_s), 1);
     EXPECT_EQ(Count(u"select count(*) from purchaseproduct where purchaseid = ?"_s, {a}), 0);
