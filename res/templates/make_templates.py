@@ -215,6 +215,10 @@ def make(kind):
             if agreed and field == "总价":
                 footer.append(cell("staticBox", x, 0, width, 8, parameter=param(*AGREED_TOTAL), align="right",
                                    font={"bold": True}))
+            elif field == "数目" and lines is STORAGE:
+                # Stock lines may be in different units: the form gives the total it may add up.
+                footer.append(cell("staticBox", x, 0, width, 8, parameter=param("数目合计", "quantitytotal"),
+                                   align="right", font={"bold": True}))
             elif field in ("数目", "总价"):
                 footer.append(cell("summaryBox", x, 0, width, 8, field=field, format=fmt, align="right",
                                    font={"bold": True}))

@@ -407,48 +407,6 @@ bool StoreCheckLines(int checkId, std::vector<ProductCheckInfo>& lines)
     return true;
 }
 
-// The movements of the check's differences of one direction; a product's stored movement keeps
-// its id.
-bool StoreCheckMovements(const StorageCheckInfo& check, const std::vector<ProductCheckInfo>& lines, int type)
-{
-    std::vector<InStorageInfo> stored;
-    if (!QueryRowsWhere(QStringLiteral("instoragebillid = ? and type = ?"), {check.storagecheckid, type},
-                        &stored))
-        return false;
-    std::vector<InStorageInfo> moves;
-    for (const ProductCheckInfo& line : lines) {
-        const double quantity = type == StockCheckGain ? line.disnum : -line.disnum;
-        if (quantity <= 0.0)
-            continue;
-        const ProductInfo p = LoadProduct(line.productid);
-        InStorageInfo m;
-        for (InStorageInfo& s : stored)
-            if (s.productid == line.productid && s.instorageid > 0) {
-                m.instorageid = std::exchange(s.instorageid, 0);
-                break;
-            }
-        m.productid = line.productid;
-        m.productname = p.productname;
-        m.productno = p.productno;
-        m.specs = p.specs;
-        m.producttype = p.producttype;
-        m.productunit = p.unit;
-        m.storagename = check.storagename;
-        (type == StockCheckGain ? m.innum : m.outnum) = quantity;
-        m.intime = check.checktime;
-        m.procpersion = check.checkpersion;
-        m.addpersion = check.checkpersion;
-        m.summary = line.summary;
-        m.billname = check.checktitle;
-        m.isproc = 1;
-        m.unitpercent = 1.0; // the book quantity is counted in base units
-        m.perprice = line.perprice;
-        m.totalprice = quantity * line.perprice;
-        moves.push_back(m);
-    }
-    return StoreStockLines(check.storagecheckid, type, moves);
-}
-
 } // namespace
 
 bool StoreStockCheck(StorageCheckInfo& check, std::vector<ProductCheckInfo>& lines)
@@ -464,9 +422,7 @@ bool StoreStockCheck(StorageCheckInfo& check, std::vector<ProductCheckInfo>& lin
         written.storagecheckid = ok ? static_cast<int>(GetLastInsertId()) : 0;
         ok = ok && written.storagecheckid > 0;
     }
-    ok = ok && StoreCheckLines(written.storagecheckid, writtenLines) &&
-         StoreCheckMovements(written, writtenLines, StockCheckGain) &&
-         StoreCheckMovements(written, writtenLines, StockCheckLoss);
+    ok = ok && StoreCheckLines(written.storagecheckid, writtenLines);
     if (!ok || !transaction.Commit())
         return false;
     check = written;
@@ -477,9 +433,7 @@ bool StoreStockCheck(StorageCheckInfo& check, std::vector<ProductCheckInfo>& lin
 bool DeleteStockCheck(int storagecheckid)
 {
     DbTransaction transaction;
-    std::vector<InStorageInfo> none;
-    return transaction.ok() && StoreStockLines(storagecheckid, StockCheckGain, none) &&
-           StoreStockLines(storagecheckid, StockCheckLoss, none) &&
+    return transaction.ok() &&
            g_localDb.Execute(QStringLiteral("delete from productcheck where checkstorageid = ?"),
                              {storagecheckid}) &&
            g_localDb.Execute(QStringLiteral("delete from storagecheck where storagecheckid = ?"),

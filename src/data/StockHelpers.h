@@ -67,16 +67,15 @@ bool StoreOutStorageBill(OutStorageBillInfo& bill, std::vector<InStorageInfo>& l
 bool DeleteInStorageBillWithLines(int instoragebillid);
 bool DeleteOutStorageBillWithLines(int outstoragebillid);
 
-// Stores a stock check, its counted lines and their differences as stock in one transaction. A
-// check of id 0 is inserted (its id set), one with an id updated. Its lines are reconciled with
-// the stored lines of the check by their ids; a new line of a product the check already counted
-// takes over that product's stored line. Every line's difference is booked in the check's
-// warehouse on its date as a processed movement of the check (a gain adds, a loss takes away), so
-// stock follows the count once and a modified check moves only what changed. False (nothing
+// Stores a stock check and its counted lines in one transaction. A check records differences and
+// moves no stock: neither instorage nor any product's curstoragenum is touched (the movements that
+// older checks wrote stay as they are). A check of id 0 is inserted (its id set), one with an id
+// updated. Its lines are reconciled with the stored lines of the check by their ids; a new line of
+// a product the check already counted takes over that product's stored line. False (nothing
 // written, check and lines as given) on failure.
 bool StoreStockCheck(StorageCheckInfo& check, std::vector<ProductCheckInfo>& lines);
-// Deletes a stock check with its lines, giving back what its differences moved, in one
-// transaction. False (nothing changed) on failure.
+// Deletes a stock check with its lines in one transaction, stock untouched. False (nothing
+// changed) on failure.
 bool DeleteStockCheck(int storagecheckid);
 
 ProductInfo LoadProduct(int productid);

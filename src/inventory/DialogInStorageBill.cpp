@@ -5,6 +5,7 @@
 #include "data/Loaders.h"
 #include "inventory/DialogInstorageFill.h"
 #include "inventory/InventoryBillKinds.h"
+#include "inventory/ListSelection.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
@@ -62,6 +63,8 @@ void CDialogInStorageBill::OnInitDialog()
             submitButton->hide();
         assPurchaseId = billInfo.asspurchaseid;
         assReturnId = billInfo.assreturngoodsid;
+        // The goods of a return go back to the warehouses they were sold from.
+        keepLineStorages = keepLineStorages || assReturnId > 0;
         statusLabel->setText(billInfo.instoragestatus != 0 ? QStringLiteral("完成")
                                                            : QStringLiteral("未完成"));
         filler = billInfo.addpersion;
@@ -95,11 +98,12 @@ void CDialogInStorageBill::OnInitDialog()
 void CDialogInStorageBill::OnFillExtra()
 {
     CDialogInstorageFill dialog(this);
-    if (selectedLine >= 0 && selectedLine < static_cast<int>(lines.size())) {
-        const InStorageInfo& l = lines[static_cast<size_t>(selectedLine)];
+    if (const int row = SelectedRowOf(grid); row >= 0 && row < static_cast<int>(lines.size())) {
+        const InStorageInfo& l = lines[static_cast<size_t>(row)];
         dialog.billId = billInfo.instoragebillid;
         dialog.productId = l.productid;
         dialog.expectedCount = static_cast<int>(l.innum * l.unitpercent);
+        dialog.line = l;
     }
     dialog.OnInitDialog();
     ExecModal(&dialog);
@@ -187,6 +191,7 @@ BillPrintRequest CDialogInStorageBill::MakePrintRequest(BillOutput output)
     shown.addtime = addTime;
     shown.summary = summaryEdit->toPlainText();
     BillPrintRequest request = MakeBillPrintRequest(kPrintInStorage, shown, lines, output);
+    request.fields.Set(kQuantityTotalField, StockQuantityTotalText(lines, false));
     request.folder = templateFolder;
     request.parent = this;
     return request;

@@ -2,11 +2,11 @@
 
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
-#include "data/Money.h"
-#include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
 #include "data/StockHelpers.h"
 #include "inventory/DialogInStorageBill.h"
+#include "inventory/ListSelection.h"
+#include "inventory/PurchaseStockState.h"
 #include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
 #include "lists/MessageRecordInstorageBill.h"
@@ -18,57 +18,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <map>
-
-namespace {
-
-// The quantities of the purchase's kind-6 lines per product, all or only the booked ones.
-std::map<int, double> StockedPerProduct(int purchaseid, bool bookedOnly)
-{
-    std::map<int, double> sums;
-    if (!g_currentUser.loggedIn)
-        return sums;
-    std::vector<InStorageInfo> lines;
-    const QString where = bookedOnly ? QStringLiteral("puchaseid = ? and type = 6 and isproc = 1")
-                                     : QStringLiteral("puchaseid = ? and type = 6");
-    if (!QueryRowsWhere(where, {purchaseid}, &lines))
-        return sums;
-    for (const InStorageInfo& l : lines)
-        sums[l.productid] += l.innum * l.unitpercent;
-    return sums;
-}
-
-InStorageInfo StockLineOf(const PurchaseInfo& purchase, const PurchaseProductInfo& p, double num)
-{
-    InStorageInfo l;
-    l.productid = p.productid;
-    l.productname = p.productname;
-    l.productno = p.productno;
-    l.specs = p.specs;
-    l.producttype = p.producttype;
-    l.summary = p.summary;
-    l.unitid = p.unitid;
-    l.perprice = p.perprice;
-    l.discount = p.discount;
-    l.totalprice = p.totalprice;
-    l.productunit = p.unit;
-    l.innum = num;
-    const QString selfdefs[12] = {p.selfdef0, p.selfdef1, p.selfdef2, p.selfdef3, p.selfdef4,  p.selfdef5,
-                                  p.selfdef6, p.selfdef7, p.selfdef8, p.selfdef9, p.selfdef10, p.selfdef11};
-    for (int i = 0; i < 12; ++i)
-        *StockLineSelfField(l, i) = selfdefs[i];
-    l.productpic = p.picpath;
-    l.supplierorcustomer = purchase.supplier;
-    l.puchaseid = purchase.purchaseid;
-    l.tradepurchaseno = purchase.purchaseno;
-    l.customersupplyerid = purchase.customerid;
-    l.type = StockPurchaseIn;
-    l.addpersion = g_currentUser.name;
-    return l;
-}
-
-} // namespace
 
 CDialogInStorageBillList::CDialogInStorageBillList(QWidget* parent) : QDialog(parent)
 {
@@ -82,7 +31,6 @@ CDialogInStorageBillList::CDialogInStorageBillList(QWidget* parent) : QDialog(pa
     connect(add, &QPushButton::clicked, this, &CDialogInStorageBillList::OnAddBill);
     connect(modify, &QPushButton::clicked, this, &CDialogInStorageBillList::OnModifyBill);
     connect(remove, &QPushButton::clicked, this, &CDialogInStorageBillList::OnDeleteBill);
-    connect(list, &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnBillClick(r); });
     connect(list, &ReportControl::itemDoubleClicked, this, [this](ReportRecord* r, int) {
         OnBillClick(r);
         OnModifyBill();
@@ -118,24 +66,17 @@ void CDialogInStorageBillList::FillBillRows()
     for (const InStorageBillInfo& b : bills)
         list->AddRecord(new CMessageRecordInstorageBill(b));
     list->Populate();
-    selectedRow = -1;
 }
 
 void CDialogInStorageBillList::OnBillClick(ReportRecord* record)
 {
-    selectedRow = record ? record->GetIndex() : -1;
+    if (record)
+        list->SetFocusedRecord(record);
 }
 
 void CDialogInStorageBillList::OnAddBill()
 {
-    const std::map<int, double> onBills = StockedPerProduct(purchase.purchaseid, false);
-    std::vector<InStorageInfo> lines;
-    for (const PurchaseProductInfo& p : products) {
-        const auto found = onBills.find(p.productid);
-        const double stocked = found == onBills.end() ? 0.0 : found->second;
-        if (!QuantityCovers(stocked, p.num))
-            lines.push_back(StockLineOf(purchase, p, p.num - stocked));
-    }
+    const std::vector<InStorageInfo> lines = PurchaseLinesToStock(purchase, products);
     if (lines.empty() &&
         ShowMessage(QStringLiteral("已经入库完毕，是否继续入库"), MB_YESNO, PromptCaption()) != IDYES)
         return;
@@ -146,7 +87,7 @@ void CDialogInStorageBillList::OnAddBill()
     dialog.supplierName = purchase.supplier;
     dialog.supplierId = purchase.customerid;
     dialog.lines = lines;
-    if (!RunStoringEditor(dialog, StoreInStorageBill, QStringLiteral("保存入库单失败")))
+    if (!RunStoringEditor(dialog, StoreInStorageBillOfPurchase, QStringLiteral("保存入库单失败")))
         return;
     bills.push_back(dialog.billInfo);
     list->AddRecord(new CMessageRecordInstorageBill(dialog.billInfo));
@@ -156,21 +97,19 @@ void CDialogInStorageBillList::OnAddBill()
 
 void CDialogInStorageBillList::OnModifyBill()
 {
-    auto* record = selectedRow < 0 || selectedRow >= list->GetRecords()->GetCount()
-                       ? nullptr
-                       : dynamic_cast<CMessageRecordInstorageBill*>(list->GetRecords()->GetAt(selectedRow));
+    auto* record = SelectedRecordOf<CMessageRecordInstorageBill>(list);
     if (!record) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    const int row = selectedRow;
+    const int row = record->GetIndex();
     InStorageBillInfo bill;
     record->GetInfo(row, &bill);
     CDialogInStorageBill dialog(this);
     dialog.isModify = 1;
     dialog.billInfo = bill;
     dialog.lines = LoadInStorageLines(bill.instoragebillid, StockPurchaseIn);
-    if (!RunStoringEditor(dialog, StoreInStorageBill, QStringLiteral("保存入库单失败")))
+    if (!RunStoringEditor(dialog, StoreInStorageBillOfPurchase, QStringLiteral("保存入库单失败")))
         return;
     record->SetInfo(row, dialog.billInfo);
     list->Populate();
@@ -183,9 +122,7 @@ void CDialogInStorageBillList::OnDeleteBill()
         ShowMessage(QStringLiteral("您没有权限删除入库记录"));
         return;
     }
-    std::vector<ReportRecord*> selected = list->GetSelectedRecords();
-    if (selected.empty() && selectedRow >= 0 && selectedRow < list->GetRecords()->GetCount())
-        selected.push_back(list->GetRecords()->GetAt(selectedRow));
+    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
     if (selected.empty()) {
         ShowMessage(PleaseSelectText());
         return;
@@ -198,7 +135,7 @@ void CDialogInStorageBillList::OnDeleteBill()
             continue;
         InStorageBillInfo bill;
         record->GetInfo(record->GetIndex(), &bill);
-        if (!DeleteInStorageBillWithLines(bill.instoragebillid)) {
+        if (!DeleteInStorageBillOfPurchase(bill.instoragebillid)) {
             ShowMessage(QStringLiteral("删除入库单失败"));
             continue;
         }
@@ -211,24 +148,10 @@ void CDialogInStorageBillList::OnDeleteBill()
 
 bool CDialogInStorageBillList::UpdatePurchaseStockState()
 {
-    const std::map<int, double> booked = StockedPerProduct(purchase.purchaseid, true);
-    int needinstorage = 0;
-    for (const PurchaseProductInfo& p : products) {
-        const auto found = booked.find(p.productid);
-        if (!QuantityCovers(found == booked.end() ? 0.0 : found->second, p.num)) {
-            needinstorage = 1;
-            break;
-        }
-    }
-    // "完成" only for a paid purchase wholly in stock; a purchase under audit stays so.
-    int status = purchase.purchasestatus;
-    if (status != 1)
-        status = purchase.haspaid != 0 && needinstorage == 0 ? 2 : 0;
-    if (SetPurchaseInStorageState(needinstorage, status, purchase.purchaseid) != 1) {
+    // The stores above worked the state out with the bill; this reads it back for the caller.
+    if (!::UpdatePurchaseStockState(purchase)) {
         ShowMessage(QStringLiteral("保存采购单失败"));
         return false;
     }
-    purchase.needinstorage = needinstorage;
-    purchase.purchasestatus = status;
     return true;
 }

@@ -175,6 +175,7 @@ BillPrintRequest CDialogOutStorageBill::MakePrintRequest(BillOutput output)
     shown.addtime = addTime;
     shown.summary = summaryEdit->toPlainText();
     BillPrintRequest request = MakeBillPrintRequest(kPrintOutStorage, shown, lines, output);
+    request.fields.Set(kQuantityTotalField, StockQuantityTotalText(lines, true));
     request.folder = templateFolder;
     request.parent = this;
     return request;

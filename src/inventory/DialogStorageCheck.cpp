@@ -4,6 +4,7 @@
 #include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/StockHelpers.h"
+#include "inventory/ListSelection.h"
 #include "inventory/StockBillEditor.h"
 #include "lists/ExcelExport.h"
 #include "lists/ListTexts.h"
@@ -198,7 +199,8 @@ bool CDialogStorageCheck::CheckCellEdit(int row, int column, const QString& text
 
 void CDialogStorageCheck::OnLineClick(int row)
 {
-    selectedIndex = row >= 0 && row < static_cast<int>(lines.size()) ? row : -1;
+    if (row >= 0 && row < static_cast<int>(lines.size()))
+        grid->SelectOnly(row);
 }
 
 void CDialogStorageCheck::OnAddProducts()
@@ -228,13 +230,13 @@ void CDialogStorageCheck::OnAddProducts()
 
 void CDialogStorageCheck::OnDeleteLine()
 {
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(lines.size())) {
+    const int row = SelectedRowOf(grid);
+    if (row < 0 || row >= static_cast<int>(lines.size())) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    lines.erase(lines.begin() + selectedIndex);
+    lines.erase(lines.begin() + row);
     FillLines();
-    selectedIndex = -1;
 }
 
 void CDialogStorageCheck::OnExport()

@@ -44,7 +44,6 @@ public:
     std::vector<ProductCheckInfo> lines;
     int isModify = 0;
     std::vector<StorageNameInfo> storages;
-    int selectedIndex = -1;
     std::function<bool()> store;
 
     QLineEdit* titleEdit = nullptr;

@@ -14,9 +14,10 @@ class ReportRecord;
 // Registers the inventory views by class name (common/ViewRegistry.h).
 void RegisterInventoryViews();
 
-// "入库单": the in-storage bills of a period the user may see, narrowed by state and one text
-// field; adds, changes and deletes bills through the in-storage bill editor, each bill with its
-// lines and stock changes stored in one transaction.
+// "入库单": the in-storage bills of a period the user may see (a keeper sees them all), narrowed
+// by state and one text field; adds, changes and deletes the selected bills through the
+// in-storage bill editor, each bill with its lines, stock changes and the stock-in state of its
+// purchase stored in one transaction.
 class CInStorageBill final : public CListPage
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
 
     void OnAdd();
     void OnModify();
+    // Makes the record the one selected row, as a click on it does.
     void OnRowClick(ReportRecord* record);
 
 protected:
@@ -42,12 +44,12 @@ protected:
 
 private:
     ListRecordRows<InStorageBillInfo, CMessageRecordInstorageBill> m_bills;
-    int m_selectedRow = -1;
 };
 
-// "出库单": the out-storage bills of a period the user may see, narrowed by state and one text
-// field; adds, changes and deletes bills through the out-storage bill editor. A bill booked for
-// an order that is not yet delivered shows the red link "未发货", which records its delivery.
+// "出库单": the out-storage bills of a period the user may see (a keeper sees them all), narrowed
+// by state and one text field; adds, changes and deletes the selected bills through the
+// out-storage bill editor. A bill booked for an order that is not yet delivered shows the red
+// link "未发货", which records its delivery and completes the bill in one transaction.
 class COutStorageBillView final : public CListPage
 {
     Q_OBJECT
@@ -64,6 +66,7 @@ public:
 
     void OnAddBill();
     void OnModifyBill();
+    // Makes the record the one selected row, as a click on it does.
     void OnRowClick(ReportRecord* record);
     // "未发货": the delivery of the bill's lines; a stored delivery completes the bill.
     void OnDeliveryLinkClick(ReportRecord* record, int itemIndex);
@@ -76,12 +79,11 @@ protected:
 
 private:
     ListRecordRows<OutStorageBillInfo, CMessageRecordOutstorageBill> m_bills;
-    int m_selectedRow = -1;
 };
 
-// "库存盘点": the stock checks of a period the user may see, all warehouses or one; adds, changes
-// and deletes checks through the stock-check editor, each check with its lines and the stock its
-// differences move stored in one transaction.
+// "库存盘点": the stock checks of a period the user may see (a keeper sees them all), all
+// warehouses or one; adds, changes and deletes checks through the stock-check editor, each check
+// stored with its lines in one transaction. A check records differences: it moves no stock.
 class CStorageCheckView final : public CListPage
 {
     Q_OBJECT
@@ -96,6 +98,7 @@ public:
 
     void OnAddCheck();
     void OnModifyCheck();
+    // Makes the record the one selected row, as a click on it does.
     void OnRowClick(ReportRecord* record);
 
 protected:
@@ -105,7 +108,6 @@ protected:
 
 private:
     std::vector<StorageCheckInfo> m_checks;
-    int m_selectedRow = -1;
 };
 
 // "仓库设置": the warehouses, added, renamed and deleted with the warehouse name dialog. A warehouse
@@ -133,7 +135,8 @@ private:
 };
 
 // "库存提醒": the products whose stock (all warehouses together) is below their lower limit or
-// above their upper limit, where those alerts are on; computed when the view opens. A product's
+// above their upper limit, where those alerts are on; computed when the view opens, and only for
+// a member who may edit products and warehouses (empty for the others). A product's
 // link opens the product editor, which stores what it changed as the product list does.
 class CStorageRemindView final : public CListPage
 {
@@ -155,7 +158,8 @@ private:
 };
 
 // "库存流水": the stock movements (every line of every stock bill) of a period, narrowed by
-// state, direction and one text field; a movement's bill number opens its bill read-only.
+// state, direction and one text field ("数目" finds the quantity taken in, exactly); a
+// movement's bill number opens its bill read-only.
 class CInStorageView final : public CListPage
 {
     Q_OBJECT
@@ -167,8 +171,13 @@ public:
     static constexpr int kStateFilter = 1289;
     static constexpr int kKindFilter = 1255;
     static constexpr int kTextFilter = 1291;
+    // Fields of the text condition: it starts on "产品名称"; "数目" compares innum as a number.
+    static constexpr int kProductNameField = 2;
+    static constexpr int kQuantityField = 8;
 
     const std::vector<InStorageInfo>& Movements() const { return m_moves.Rows(); }
+    // The number a condition text starts with, blanks skipped; 0 when it starts with none.
+    static double LeadingNumber(const QString& text);
 
     void OnBillLinkClick(ReportRecord* record, int itemIndex);
 
@@ -179,6 +188,8 @@ protected:
     void ColumnsApplied() final override;
 
 private:
+    SqlCondition QuantityCondition() const;
+
     ListRecordRows<InStorageInfo, CMessageRecordProductStorageDetail> m_moves;
 };
 

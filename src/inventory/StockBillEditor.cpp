@@ -6,6 +6,7 @@
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
+#include "inventory/ListSelection.h"
 #include "lists/ListTexts.h"
 #include "lists/SheetColumnStyle.h"
 #include "platform/AppPaths.h"
@@ -286,6 +287,10 @@ bool CStockBillEditor::CheckCellEdit(int row, int column, const QString& text)
             ShowMessage(TypedNumberRefusedText(lineColumns[kQuantityColumn].caption, text));
             return false;
         }
+        if (*value <= 0.0) {
+            ShowMessage(QuantityRefusedText());
+            return false;
+        }
         Quantity(l) = *value;
         return true;
     }
@@ -293,6 +298,11 @@ bool CStockBillEditor::CheckCellEdit(int row, int column, const QString& text)
         if (QString* field = StockLineSelfField(l, lineColumns[static_cast<size_t>(column)].ownerIndex))
             *field = text;
     return true;
+}
+
+QString CStockBillEditor::QuantityRefusedText() const
+{
+    return m_outgoing ? QStringLiteral("出库数目应该大于0") : QStringLiteral("入库数目应该大于0");
 }
 
 void CStockBillEditor::FillCommonHead(const HeadFields& head) const
@@ -329,7 +339,8 @@ void CStockBillEditor::FillEndingState(Ending ending, int& status, QString& keep
 
 void CStockBillEditor::OnLineClick(int row)
 {
-    selectedLine = row >= 0 && row < static_cast<int>(lines.size()) ? row : -1;
+    if (row >= 0 && row < static_cast<int>(lines.size()))
+        grid->SelectOnly(row);
 }
 
 void CStockBillEditor::OnAddProduct()
@@ -372,12 +383,12 @@ void CStockBillEditor::OnAddProduct()
 
 void CStockBillEditor::OnDeleteProduct()
 {
-    if (selectedLine < 0 || selectedLine >= static_cast<int>(lines.size())) {
+    const int row = SelectedRowOf(grid);
+    if (row < 0 || row >= static_cast<int>(lines.size())) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    lines.erase(lines.begin() + selectedLine);
-    selectedLine = -1;
+    lines.erase(lines.begin() + row);
     FillLineList();
 }
 
@@ -427,6 +438,12 @@ bool CStockBillEditor::StoreBill()
         ShowMessage(m_outgoing ? QStringLiteral("产品为空不能出库") : QStringLiteral("产品为空不能入库"));
         return false;
     }
+    // A line that takes nothing in (or out) would move stock the wrong way.
+    for (InStorageInfo& l : lines)
+        if (Quantity(l) <= 0.0) {
+            ShowMessage(l.productname + QStringLiteral(": ") + QuantityRefusedText());
+            return false;
+        }
     // A refused or failed ending leaves the bill as it was: the user may end it another way.
     const int formerProcessed = isProcessed;
     const std::vector<InStorageInfo> formerLines = lines;

@@ -66,7 +66,6 @@ public:
 
     // Inputs and outputs shared by both editors.
     std::vector<InStorageInfo> lines;
-    int selectedLine = -1;
     int isModify = 0;   // a stored bill
     int isReadOnly = 0; // only shown: none of the three endings
     int isProcessed = 0;
@@ -116,6 +115,8 @@ public:
     void SetLineCells(int row);
     // The quantity of a line in the bill's direction.
     double& Quantity(InStorageInfo& line) const { return m_outgoing ? line.outnum : line.innum; }
+    // "入库数目应该大于0" / "出库数目应该大于0": a quantity of 0 or less is refused.
+    QString QuantityRefusedText() const;
 
 protected:
     bool IsViewOnly() const override { return isReadOnly != 0; }

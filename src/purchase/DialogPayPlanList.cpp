@@ -9,7 +9,6 @@
 #include "platform/Dialogs.h"
 
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,14 +53,16 @@ CDialogPayPlanList::CDialogPayPlanList(QWidget* parent) : QDialog(parent)
     connect(addButton, &QPushButton::clicked, this, &CDialogPayPlanList::OnAddPlan);
     connect(modifyButton, &QPushButton::clicked, this, &CDialogPayPlanList::OnModifyPlan);
     connect(deleteButton, &QPushButton::clicked, this, &CDialogPayPlanList::OnDeletePlan);
-    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { selectedIndex = current.isValid() ? current.row() : -1; });
     resize(900, 420);
 }
 
-CDialogPayPlanList::~CDialogPayPlanList()
+CDialogPayPlanList::~CDialogPayPlanList() = default;
+
+int CDialogPayPlanList::SelectedPlan() const
 {
-    list->selectionModel()->disconnect(this);
+    const std::vector<int> rows = list->GetSelectedRows();
+    const int row = rows.empty() ? -1 : rows.front();
+    return row < static_cast<int>(plans.size()) ? row : -1;
 }
 
 void CDialogPayPlanList::OnInitDialog()
@@ -91,10 +92,6 @@ void CDialogPayPlanList::FillList()
         for (int c = 1; c < texts.size(); ++c)
             list->SetItemText(row, c, texts[c]);
     }
-    if (selectedIndex >= 0 && selectedIndex < static_cast<int>(plans.size()))
-        list->SelectOnly(selectedIndex);
-    else
-        selectedIndex = -1;
 }
 
 void CDialogPayPlanList::OnAddPlan()
@@ -112,29 +109,33 @@ void CDialogPayPlanList::OnAddPlan()
 
 void CDialogPayPlanList::OnModifyPlan()
 {
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(plans.size())) {
+    const int row = SelectedPlan();
+    if (row < 0) {
         ShowMessage(QStringLiteral("请选择需要修改的列"));
         return;
     }
-    PayPlanInfo plan = plans[static_cast<size_t>(selectedIndex)];
+    PayPlanInfo plan = plans[static_cast<size_t>(row)];
     if (!PayPlanDialog().Open(plan, true))
         return;
-    plans[static_cast<size_t>(selectedIndex)] = plan;
+    plans[static_cast<size_t>(row)] = plan;
     FillList();
+    list->SelectOnly(row);
 }
 
 void CDialogPayPlanList::OnDeletePlan()
 {
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(plans.size())) {
+    const int row = SelectedPlan();
+    if (row < 0) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    const int id = plans[static_cast<size_t>(selectedIndex)].planpayid;
+    if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
+        return;
+    const int id = plans[static_cast<size_t>(row)].planpayid;
     if (g_localDb.ExecSql(QStringLiteral("delete from planpay where planpayid = ?"), {id}) != 1) {
         ShowMessage(QStringLiteral("删除付款计划失败"));
         return;
     }
-    plans.erase(plans.begin() + selectedIndex);
-    selectedIndex = -1;
+    plans.erase(plans.begin() + row);
     FillList();
 }

@@ -9,8 +9,8 @@
 class CStripeListCtrl;
 class QPushButton;
 
-// "付款计划": the pay plans of one purchase, added, changed and deleted at once. The plan editor
-// is finance's (PayPlanDialog); it stores the plan it returns.
+// "付款计划": the pay plans of one purchase, added, changed and deleted (after asking) on the
+// selected row. The plan editor is finance's (PayPlanDialog); it stores the plan it returns.
 class CDialogPayPlanList : public QDialog
 {
     Q_OBJECT
@@ -24,7 +24,6 @@ public:
     QString supplierName;  // given to a new plan with the supplier's id
     QString purchaseTitle; // given to a new plan with the purchase's id
     std::vector<PayPlanInfo> plans;
-    int selectedIndex = -1;
     CStripeListCtrl* list = nullptr;
     QPushButton* addButton = nullptr;
     QPushButton* modifyButton = nullptr;
@@ -36,4 +35,8 @@ public:
     void OnAddPlan();
     void OnModifyPlan();
     void OnDeletePlan();
+
+private:
+    // The selected plan's index in `plans`; -1 when none is selected.
+    int SelectedPlan() const;
 };

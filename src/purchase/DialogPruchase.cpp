@@ -8,6 +8,8 @@
 #include "data/Loaders.h"
 #include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
+#include "data/RowTables.h"
+#include "inventory/ListSelection.h"
 #include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
 #include "lists/MessageRecordPurchaseProduct.h"
@@ -72,8 +74,13 @@ QDate StoredDayOrToday(const QString& text)
     return parsed.isValid() ? parsed.date() : Now().date();
 }
 
-QString TimeText(const QDateEdit* picker)
+// The picked day with the stored time of day when the day is the stored one (an edit that left
+// the date alone keeps its time); a new or changed day takes the time of now.
+QString TimeText(const QDateEdit* picker, const QString& stored)
 {
+    const QDateTime was = ParseStoredDateTime(stored);
+    if (was.isValid() && was.date() == picker->date())
+        return stored;
     return QDateTime(picker->date(), Now().time()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
@@ -224,10 +231,6 @@ CDialogPruchase::CDialogPruchase(QWidget* parent)
     connect(addProductButton, &QPushButton::clicked, this, &CDialogPruchase::OnAddProduct);
     connect(deleteProductButton, &QPushButton::clicked, this, &CDialogPruchase::OnDeleteProduct);
     connect(templateButton, &QPushButton::clicked, this, &CBillEditor::OnPrintSettings);
-    connect(lineGrid, &ReportControl::itemClicked, this,
-            [this](ReportRecord* record, int) { selectedLine = record ? record->GetIndex() : -1; });
-    connect(lineGrid, &ReportControl::focusChanged, this,
-            [this](ReportRecord* record) { selectedLine = record ? record->GetIndex() : -1; });
     connect(lineGrid, &ReportControl::itemButtonClicked, this,
             [this](ReportRecord* record, int itemIndex, int) { OnUnitButton(record, itemIndex); });
     connect(lineGrid, &CMyReport::billLineChanged, this, &CDialogPruchase::RecalcTotals);
@@ -257,7 +260,9 @@ void CDialogPruchase::done(int result)
 void CDialogPruchase::LoadStorageNames()
 {
     storageCombo->clear();
-    storages = LoadStorages();
+    storages.clear();
+    if (!QueryRowsWhere(QStringLiteral("1 = 1"), {}, &storages))
+        ShowMessage(QStringLiteral("查询数据库 storage失败"));
     for (const StorageNameInfo& s : storages)
         storageCombo->addItem(s.storagename);
     storageCombo->setCurrentIndex(storages.empty() ? -1 : 0);
@@ -395,10 +400,11 @@ void CDialogPruchase::OnAddProduct()
 
 void CDialogPruchase::OnDeleteProduct()
 {
-    if (!DeleteSelectedLine<CMessageRecordPurchaseProduct>(lineGrid, &lines, selectedLine))
+    const ReportRecord* selected = SelectedRecordOf(lineGrid);
+    if (!DeleteSelectedLine<CMessageRecordPurchaseProduct>(lineGrid, &lines,
+                                                           selected ? selected->GetIndex() : -1))
         return;
     RecalcTotals();
-    selectedLine = -1;
 }
 
 void CDialogPruchase::OnUnitButton(ReportRecord* record, int itemIndex)
@@ -430,11 +436,11 @@ PurchaseInfo CDialogPruchase::FormBill(std::vector<PurchaseProductInfo>* formLin
     p.purchasestatus = std::max(statusCombo->currentIndex(), 0);
     p.addpersion = addPerson;
     p.contactor = contactEdit->text();
-    p.donetime = TimeText(doneDate);
+    p.donetime = TimeText(doneDate, purchase.donetime);
     p.fax = faxEdit->text();
     p.phone = phoneEdit->text();
     p.purchasepersion = buyerEdit->text();
-    p.purchasetime = TimeText(purchaseDate);
+    p.purchasetime = TimeText(purchaseDate, purchase.purchasetime);
     p.summary = summaryEdit->toPlainText();
     p.supplier = supplierEdit->text().trimmed();
     p.haspaid = paidYes->isChecked() ? 1 : 0;

@@ -41,7 +41,6 @@ public:
     std::vector<TransactionBriefInfo> orders;
     std::vector<StorageNameInfo> storages;
     std::vector<ReportColumnInfo> lineColumns;
-    int selectedLine = -1;
 
     QLineEdit* titleEdit = nullptr;
     QLineEdit* numberEdit = nullptr;

@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,17 +73,12 @@ CDialogSupplierQuery::CDialogSupplierQuery(QWidget* parent) : QDialog(parent)
     connect(queryButton, &QPushButton::clicked, this, &CDialogSupplierQuery::OnQuery);
     connect(okButton, &QPushButton::clicked, this, &CDialogSupplierQuery::OnOK);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { selectedIndex = current.isValid() ? current.row() : -1; });
     connect(list, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { OnListDblClick(index.isValid() ? index.row() : -1); });
     resize(900, 520);
 }
 
-CDialogSupplierQuery::~CDialogSupplierQuery()
-{
-    list->selectionModel()->disconnect(this);
-}
+CDialogSupplierQuery::~CDialogSupplierQuery() = default;
 
 void CDialogSupplierQuery::OnQuery()
 {
@@ -115,7 +109,6 @@ void CDialogSupplierQuery::FilterRows()
 void CDialogSupplierQuery::FillList()
 {
     // a selection of the earlier rows never picks a row of the new ones
-    selectedIndex = -1;
     list->DeleteAllItems();
     for (size_t r = 0; r < suppliers.size(); ++r) {
         const QStringList texts = ChooserTexts(suppliers[r]);
@@ -123,22 +116,29 @@ void CDialogSupplierQuery::FillList()
         for (int c = 1; c < texts.size(); ++c)
             list->SetItemText(row, c, texts[c]);
     }
-    selectedIndex = -1;
 }
 
 void CDialogSupplierQuery::OnOK()
 {
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(suppliers.size())) {
+    const std::vector<int> rows = list->GetSelectedRows();
+    const int row = rows.empty() ? -1 : rows.front();
+    if (row < 0 || row >= static_cast<int>(suppliers.size())) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    chosenSupplier = suppliers[static_cast<size_t>(selectedIndex)];
+    chosenSupplier = suppliers[static_cast<size_t>(row)];
     accept();
 }
 
 void CDialogSupplierQuery::OnListDblClick(int row)
 {
-    selectedIndex = row;
-    if (selectMode == 1)
-        OnOK();
+    if (row >= 0)
+        list->SelectOnly(row);
+    if (selectMode != 1)
+        return;
+    if (row < 0) {
+        ShowMessage(PleaseSelectText()); // a double click below the last row picks nothing
+        return;
+    }
+    OnOK();
 }

@@ -22,8 +22,7 @@ public:
     ~CDialogSupplierQuery() override;
 
     std::vector<SupplierInfo> suppliers; // the rows of the list
-    int selectedIndex = -1;
-    SupplierInfo chosenSupplier; // the picked row after OK
+    SupplierInfo chosenSupplier;         // the picked row after OK
     int selectMode = 0;
 
     QComboBox* fieldCombo = nullptr;

@@ -7,6 +7,7 @@
 #include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "inventory/DialogInStorageBillList.h"
+#include "inventory/ListSelection.h"
 #include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
 #include "lists/MessageRecordPurchase.h"
@@ -116,10 +117,9 @@ CPurchaseView::CPurchaseView(QWidget* parent) : CListPage(parent)
     decl.remove.failedText = QStringLiteral("删除采购单失败");
     Build(std::move(decl));
 
-    connect(List(), &ReportControl::itemClicked, this,
-            [this](ReportRecord* r, int) { selectedIndex = r ? r->GetIndex() : -1; });
     connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* r, int) {
-        selectedIndex = r ? r->GetIndex() : -1;
+        if (r)
+            List()->SetFocusedRecord(r);
         OnModifyPurchase();
     });
     connect(List(), &ReportControl::hyperlinkClicked, this,
@@ -234,12 +234,11 @@ void CPurchaseView::OnAddPurchase()
 
 void CPurchaseView::OnModifyPurchase()
 {
-    ReportRecords* records = List()->GetRecords();
-    if (selectedIndex < 0 || selectedIndex >= records->GetCount()) {
+    ReportRecord* record = SelectedRecordOf(List());
+    if (!record) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    ReportRecord* record = records->GetAt(selectedIndex);
     const PurchaseInfo shown = PurchaseOfRecord(record);
     CDialogPruchase editor(this);
     editor.modifyMode = 1;
@@ -259,7 +258,7 @@ void CPurchaseView::OnLinkClick(ReportRecord* record, int itemIndex)
 {
     if (!record || (itemIndex != kPaidCell && itemIndex != kInStorageCell))
         return;
-    selectedIndex = record->GetIndex();
+    List()->SetFocusedRecord(record);
     const PurchaseInfo p = PurchaseOfRecord(record);
     QStringList entries;
     if (itemIndex == kInStorageCell) {

@@ -38,7 +38,6 @@ public:
     // The link commands: entry 0 or 1 of the menu of the paid or stock-in cell.
     void RunLinkCommand(ReportRecord* record, int itemIndex, int entry);
     const std::vector<PurchaseInfo>& Purchases() const { return m_purchases.Rows(); }
-    int selectedIndex = -1;
 
 protected:
     bool LoadRows() override;

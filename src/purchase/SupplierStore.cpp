@@ -2,6 +2,7 @@
 
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
 #include "platform/Dialogs.h"
 
@@ -106,6 +107,25 @@ int InsertSupplier(const SupplierInfo& supplier)
     if (InsertRowReturningCount(supplier) != 1)
         return 0;
     return static_cast<int>(GetLastInsertId());
+}
+
+bool InsertSupplierWithProducts(SupplierInfo& supplier, const std::vector<SupplyProductInfo>& products)
+{
+    DbTransaction transaction;
+    if (!transaction.ok())
+        return false;
+    const int id = InsertSupplier(supplier);
+    if (id == 0)
+        return false;
+    for (SupplyProductInfo p : products) {
+        p.supplyerid = id;
+        if (InsertSupplyProduct(p) != 1)
+            return false;
+    }
+    if (!transaction.Commit())
+        return false;
+    supplier.suppliertabletid = id;
+    return true;
 }
 
 bool UpdateSupplier(const SupplierInfo& supplier)

@@ -35,6 +35,9 @@ SupplierInfo LoadSupplier(int suppliertabletid);
 // Writes; the totals are never written. Insert gives the new id (0 on failure).
 int InsertSupplier(const SupplierInfo& supplier);
 bool UpdateSupplier(const SupplierInfo& supplier);
+// A new supplier and the products it supplies, in one transaction: the supplier takes its new id,
+// each product the supplier's id. False (nothing written) on failure.
+bool InsertSupplierWithProducts(SupplierInfo& supplier, const std::vector<SupplyProductInfo>& products);
 bool DeleteSupplier(int suppliertabletid);
 
 // Whether the current user may change or delete this supplier: the editing right, and for a

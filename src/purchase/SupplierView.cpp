@@ -125,14 +125,9 @@ void CSupplierView::OnAddSupplier()
     if (ExecModal(&editor) != IDOK)
         return;
     SupplierInfo supplier = editor.supplier;
-    supplier.suppliertabletid = InsertSupplier(supplier);
-    if (supplier.suppliertabletid == 0) {
+    if (!InsertSupplierWithProducts(supplier, editor.productPage->pendingProducts)) {
         ShowMessage(QStringLiteral("添加供应商失败"));
         return;
-    }
-    for (SupplyProductInfo p : editor.productPage->pendingProducts) {
-        p.supplyerid = supplier.suppliertabletid;
-        InsertSupplyProduct(p);
     }
     List()->AddRecord(new CMessageRecordSupplyer(supplier));
     RowsChanged();

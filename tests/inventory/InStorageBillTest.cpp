@@ -3,6 +3,8 @@
 #include "common/BillPrinting.h"
 #include "data/Loaders.h"
 #include "inventory/DialogInStorageBill.h"
+#include "inventory/DialogOutStorageBill.h"
+#include "inventory/InventoryBillKinds.h"
 #include "inventory/InventoryViews.h"
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"
@@ -13,6 +15,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -207,4 +211,157 @@ TEST_F(InStorageBillTest, PrintsTheBillAsTheFormShowsIt)
     EXPECT_TRUE(text.contains(QStringLiteral("不锈钢螺丝")));
     EXPECT_TRUE(text.contains(QStringLiteral("7.5")));
     EXPECT_TRUE(text.contains(QStringLiteral("一号库")));
+}
+
+TEST_F(InStorageBillTest, QuantitiesOfZeroOrLessAreRefusedInBothDirections)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"), 10.0);
+    InStorageBillInfo stocked;
+    stocked.storagename = QStringLiteral("一号库");
+    stocked.instoragestatus = 1;
+    std::vector<InStorageInfo> stockLines = {Line(p, 10.0)};
+    stockLines[0].outnum = 0.0;
+    stockLines[0].isproc = 1;
+    stockLines[0].storagename = stocked.storagename;
+    ASSERT_TRUE(StoreInStorageBill(stocked, stockLines));
+    ASSERT_DOUBLE_EQ(Stock(p), 20.0);
+
+    struct Case
+    {
+        const char* what;
+        bool outgoing;
+        bool typed; // typed into the cell, else already in the line when booked
+        const char* quantity;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"in typed -5", false, true, "-5", "入库数目应该大于0"},
+        {"in typed 0", false, true, "0", "入库数目应该大于0"},
+        {"in booked -5", false, false, "-5", "螺丝: 入库数目应该大于0"},
+        {"out typed -5", true, true, "-5", "出库数目应该大于0"},
+        {"out booked -5", true, false, "-5", "螺丝: 出库数目应该大于0"},
+        {"out booked 0", true, false, "0", "螺丝: 出库数目应该大于0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        std::unique_ptr<CStockBillEditor> dialog;
+        if (c.outgoing)
+            dialog = std::make_unique<CDialogOutStorageBill>();
+        else
+            dialog = std::make_unique<CDialogInStorageBill>();
+        dialog->lines = {Line(p, 2.0)};
+        if (c.outgoing)
+            static_cast<CDialogOutStorageBill*>(dialog.get())->OnInitDialog();
+        else
+            static_cast<CDialogInStorageBill*>(dialog.get())->OnInitDialog();
+        const double quantity = QString::fromUtf8(c.quantity).toDouble();
+        if (c.typed) {
+            EXPECT_FALSE(dialog->grid->EndCellEdit(0, 5, QString::fromUtf8(c.quantity)));
+            EXPECT_DOUBLE_EQ(dialog->Quantity(dialog->lines[0]), 2.0);
+        } else {
+            dialog->Quantity(dialog->lines[0]) = quantity;
+            dialog->FillLineList();
+        }
+        dialog->OnBookNow();
+        EXPECT_EQ(log.Texts().value(0), QString::fromUtf8(c.message));
+        EXPECT_EQ(dialog->result() == QDialog::Accepted, c.typed); // a typed refusal keeps the 2
+        EXPECT_DOUBLE_EQ(Stock(p), 20.0);
+    }
+}
+
+TEST_F(InStorageBillTest, AKeeperSeesTheBillsHandedToHimAndBooksThem)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    // A member without rights handed a bill to the keeper (from a purchase or a return).
+    InStorageBillInfo handed;
+    handed.storagename = QStringLiteral("一号库");
+    handed.addpersion = QStringLiteral("李四");
+    handed.intime = QStringLiteral("2026-12-13");
+    std::vector<InStorageInfo> lines = {Line(p, 4.0)};
+    lines[0].outnum = 0.0;
+    ASSERT_TRUE(StoreInStorageBill(handed, lines));
+
+    struct Case
+    {
+        const char* what;
+        RightsInfo rights;
+        size_t seen;
+    };
+    RightsInfo keeper;
+    keeper.editProductsAndStorages = 1;
+    RightsInfo viewer;
+    viewer.viewAllStorageBills = 1;
+    const Case cases[] = {{"keeper", keeper, 1}, {"viewer", viewer, 1}, {"nobody", RightsInfo{}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogIn(4, c.rights);
+        g_currentUser.name = QStringLiteral("王五");
+        CInStorageBill view;
+        view.OnInitialUpdate();
+        EXPECT_EQ(view.Bills().size(), c.seen);
+    }
+    // The keeper books it.
+    LogIn(4, keeper);
+    g_currentUser.name = QStringLiteral("王五");
+    CInStorageBill view;
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.Bills().size(), 1u);
+    ModifyFirst(
+        view, [](CDialogInStorageBill*) {}, &CStockBillEditor::OnBookNow);
+    EXPECT_DOUBLE_EQ(Stock(p), 4.0);
+    ASSERT_EQ(view.Bills().size(), 1u);
+    EXPECT_EQ(view.Bills().front().inpersion, QStringLiteral("王五"));
+}
+
+TEST_F(InStorageBillTest, AReturnsLinesKeepTheirWarehousesWhenTheBillIsBooked)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    const int q = AddProduct(QStringLiteral("螺母"));
+    InStorageBillInfo bill;
+    bill.storagename = QStringLiteral("一号库");
+    bill.assreturngoodsid = 7;
+    bill.assreturngoods = QStringLiteral("TH: 7");
+    bill.intime = QStringLiteral("2026-12-13");
+    std::vector<InStorageInfo> lines = {Line(p, 1.0), Line(q, 2.0)};
+    lines[0].storagename = QStringLiteral("一号库东");
+    lines[1].storagename = QStringLiteral("一号库");
+    for (InStorageInfo& l : lines)
+        l.outnum = 0.0;
+    ASSERT_TRUE(StoreInStorageBill(bill, lines));
+    CInStorageBill view;
+    view.OnInitialUpdate();
+    ModifyFirst(
+        view, [](CDialogInStorageBill*) {}, &CStockBillEditor::OnBookNow);
+    const std::vector<InStorageInfo> stored = LoadInStorageLines(bill.instoragebillid, StockIn);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].storagename, QStringLiteral("一号库东"));
+    EXPECT_EQ(stored[1].storagename, QStringLiteral("一号库"));
+    EXPECT_DOUBLE_EQ(GetStockTotals(p, QStringLiteral("一号库东")), 1.0);
+}
+
+TEST_F(InStorageBillTest, ThePrintedTotalAddsOnlyQuantitiesOfOneUnit)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    struct Case
+    {
+        const char* what;
+        const char* secondUnit;
+        const char* total;
+    };
+    const Case cases[] = {{"one unit", "个", "7.00"}, {"boxes and pieces", "箱", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<InStorageInfo> lines = {Line(p, 2.0), Line(p, 5.0, 12.0)};
+        lines[1].productunit = QString::fromUtf8(c.secondUnit);
+        EXPECT_EQ(StockQuantityTotalText(lines, false), QString::fromUtf8(c.total));
+        CDialogInStorageBill dialog;
+        dialog.lines = lines;
+        dialog.OnInitDialog();
+        BillPrintRequest request = dialog.MakePrintRequest(BillOutput::Pdf);
+        request.pdfPath = AppDir() + QStringLiteral("/total.pdf");
+        ASSERT_TRUE(PrintBillFromTemplate(request, QString())) << log.Last().toStdString();
+        const QString text = PdfText(request.pdfPath).remove(QChar(' '));
+        EXPECT_EQ(text.contains(QStringLiteral("7.00")), *c.total != '\0');
+    }
 }

@@ -1,5 +1,6 @@
 #include "InventoryFixture.h"
 
+#include "common/listpage/FilterStrip.h"
 #include "inventory/DialogInStorageBill.h"
 #include "inventory/DialogOutStorageBill.h"
 #include "inventory/InventoryViews.h"
@@ -76,4 +77,44 @@ TEST_F(MovementListTest, FiltersByDirectionAndOpensTheBillOfAMovementReadOnly)
     });
     view.OnBillLinkClick(view.List()->GetRecords()->GetAt(0), 4);
     EXPECT_TRUE(opened);
+}
+
+TEST_F(MovementListTest, TheQuantityConditionComparesTheQuantityTakenIn)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    struct Stored
+    {
+        double innum;
+        double outnum;
+    };
+    for (const Stored& m : {Stored{6000, 0}, Stored{600, 0}, Stored{0, 6000}}) {
+        InStorageInfo line = Line(p, 0.0);
+        line.innum = m.innum;
+        line.outnum = m.outnum;
+        line.type = m.innum > 0 ? StockIn : StockOut;
+        line.isproc = 1;
+        line.intime = QStringLiteral("2026-12-13");
+        ASSERT_EQ(InsertInStorage(line), 1);
+    }
+    CInStorageView view;
+    view.OnInitialUpdate();
+    CStripFilter* text = view.Filter(CInStorageView::kTextFilter);
+    EXPECT_EQ(text->FieldIndex(), CInStorageView::kProductNameField);
+    EXPECT_EQ(text->EntryText(CInStorageView::kQuantityField), QStringLiteral("数目"));
+    text->SetOn(true);
+    text->SetFieldIndex(CInStorageView::kQuantityField);
+    struct Case
+    {
+        const char* typed;
+        size_t rows;
+    };
+    const Case cases[] = {{"6000", 1}, {" 600 ", 1}, {"600.0箱", 1}, {"60", 0}, {"abc", 1}, {"", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        text->SetText(QString::fromUtf8(c.typed));
+        view.OnQuery();
+        EXPECT_EQ(view.Movements().size(), c.rows);
+    }
+    EXPECT_DOUBLE_EQ(CInStorageView::LeadingNumber(QStringLiteral("  12.5箱")), 12.5);
+    EXPECT_DOUBLE_EQ(CInStorageView::LeadingNumber(QStringLiteral("箱")), 0.0);
 }

@@ -169,13 +169,20 @@ TEST_F(StockCheckTest, ConfirmingRefusesWhatCannotBeStored)
     }
 }
 
-TEST_F(StockCheckTest, DifferencesMoveStockOnceAndFollowModifyAndDelete)
+TEST_F(StockCheckTest, ACheckRecordsDifferencesAndLeavesStockAsItWas)
 {
     const int p1 = AddProduct(QStringLiteral("螺丝"));
     const int p2 = AddProduct(QStringLiteral("螺母"));
     const int p3 = AddProduct(QStringLiteral("垫片"));
     for (int p : {p1, p2, p3})
         BookIn(p, QStringLiteral("一号库"), 10);
+    const auto stockUnchanged = [&] {
+        for (int p : {p1, p2, p3}) {
+            EXPECT_DOUBLE_EQ(Stock(p), 10);
+            EXPECT_DOUBLE_EQ(Booked(p), 10);
+        }
+        EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage")), 3);
+    };
 
     CStorageCheckView view;
     view.OnInitialUpdate();
@@ -186,45 +193,67 @@ TEST_F(StockCheckTest, DifferencesMoveStockOnceAndFollowModifyAndDelete)
     EXPECT_EQ(check.storagename, QStringLiteral("一号库"));
     EXPECT_EQ(check.checkpersion, QStringLiteral("admin"));
     EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 1"));
-    EXPECT_DOUBLE_EQ(Stock(p1), 12);
-    EXPECT_DOUBLE_EQ(Booked(p1), 12);
-    EXPECT_DOUBLE_EQ(Stock(p2), 7.25);
-    EXPECT_DOUBLE_EQ(Booked(p2), 7.25);
-    EXPECT_EQ(Movements(check.storagecheckid, StockCheckGain), 1);
-    EXPECT_EQ(Movements(check.storagecheckid, StockCheckLoss), 1);
+    stockUnchanged();
     const std::vector<ProductCheckInfo> stored = LoadProductChecks(check.storagecheckid);
     ASSERT_EQ(stored.size(), 2u);
+    EXPECT_DOUBLE_EQ(stored[0].disnum, 2);
 
-    // Products 1 and 2 counted again as 2 (re-added, so without its line id) and 3: the line of 2
-    // is updated in place, 3 inserted, 1 deleted; stock moves only by what changed.
+    // Products 2 (re-added, so without its line id) and 3 counted as 11 and 9, product 1 re-counted
+    // as 13: the lines of 1 and 2 are updated in place, 3 inserted; no stock moves.
     view.OnRowClick(view.List()->GetRecords()->GetAt(0));
     script.Next<CDialogStorageCheck>([&](CDialogStorageCheck* d) {
         EXPECT_EQ(d->lines.size(), 2u);
-        d->lines = {Counted(p2, 10, 11), Counted(p3, 10, 9)};
+        d->lines = {Counted(p2, 10, 11), Counted(p3, 10, 9), Counted(p1, 10, 13)};
         d->OnOK();
         return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
     });
     view.OnModifyCheck();
     const std::vector<ProductCheckInfo> after = LoadProductChecks(check.storagecheckid);
-    ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after[0].productid, p2);
-    EXPECT_EQ(after[0].productcheckid, stored[1].productcheckid);
-    EXPECT_EQ(after[1].productid, p3);
-    for (auto [p, stock] : {std::pair{p1, 10.0}, {p2, 11.0}, {p3, 9.0}}) {
-        EXPECT_DOUBLE_EQ(Stock(p), stock);
-        EXPECT_DOUBLE_EQ(Booked(p), stock);
-    }
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[1].productid, p2);
+    EXPECT_EQ(after[1].productcheckid, stored[1].productcheckid);
+    EXPECT_DOUBLE_EQ(after[0].actualnum, 13);
+    stockUnchanged();
 
     view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(0));
     view.OnDeleteSelected();
     EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 0"));
-    for (int p : {p1, p2, p3}) {
-        EXPECT_DOUBLE_EQ(Stock(p), 10);
-        EXPECT_DOUBLE_EQ(Booked(p), 10);
-    }
-    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage where type in (8, 9)")), 0);
+    stockUnchanged();
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from productcheck")), 0);
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from storagecheck")), 0);
+    // 修改 right after 删除 has no row to work on.
+    view.RunCommand(ListCommand::Modify);
+    EXPECT_EQ(log.Last(), QStringLiteral("请选择"));
+}
+
+TEST_F(StockCheckTest, MovementsOfOlderChecksStayAsTheyAre)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    BookIn(p, QStringLiteral("一号库"), 10);
+    StorageCheckInfo check;
+    check.checktime = QStringLiteral("2026-12-02");
+    check.storagename = QStringLiteral("一号库");
+    std::vector<ProductCheckInfo> lines = {Counted(p, 10, 12)};
+    ASSERT_TRUE(StoreStockCheck(check, lines));
+    // A gain an older version booked for this check stays booked and listed.
+    InStorageInfo gain;
+    gain.productid = p;
+    gain.productname = QStringLiteral("螺丝");
+    gain.storagename = QStringLiteral("一号库");
+    gain.type = StockCheckGain;
+    gain.innum = 2;
+    gain.intime = QStringLiteral("2026-12-02");
+    gain.isproc = 1;
+    gain.instoragebillid = check.storagecheckid;
+    ASSERT_EQ(InsertInStorage(gain), 1);
+    ASSERT_EQ(IncreaseProductStock(p, 2), 1);
+
+    lines[0] = Counted(p, 10, 13);
+    ASSERT_TRUE(StoreStockCheck(check, lines));
+    ASSERT_TRUE(DeleteStockCheck(check.storagecheckid));
+    EXPECT_DOUBLE_EQ(Stock(p), 12);
+    EXPECT_DOUBLE_EQ(Booked(p), 12);
+    EXPECT_EQ(Movements(check.storagecheckid, StockCheckGain), 1);
 }
 
 TEST_F(StockCheckTest, AFailingCheckChangesNothingAndKeepsTheEditorOpen)
@@ -233,9 +262,10 @@ TEST_F(StockCheckTest, AFailingCheckChangesNothingAndKeepsTheEditorOpen)
     const int p2 = AddProduct(QStringLiteral("螺母"));
     BookIn(p1, QStringLiteral("一号库"), 10);
     BookIn(p2, QStringLiteral("一号库"), 10);
-    // The loss movement (written after the lines and the gain) cannot be written.
-    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("create trigger noloss before insert on instorage "
-                                                 "when new.type = 9 begin select raise(abort, 'no'); end")));
+    // The second line (written after the check and the first line) cannot be written.
+    ASSERT_TRUE(
+        g_localDb.Execute(QStringLiteral("create trigger noline before insert on productcheck "
+                                         "when new.actualnum = 8 begin select raise(abort, 'no'); end")));
     CStorageCheckView view;
     view.OnInitialUpdate();
     bool stayedOpen = false;
@@ -251,8 +281,6 @@ TEST_F(StockCheckTest, AFailingCheckChangesNothingAndKeepsTheEditorOpen)
     EXPECT_EQ(log.Last(), QStringLiteral("保存库存盘点失败"));
     EXPECT_TRUE(view.Checks().empty());
     EXPECT_DOUBLE_EQ(Stock(p1), 10);
-    EXPECT_DOUBLE_EQ(Booked(p1), 10);
-    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage where type in (8, 9)")), 0);
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from productcheck")), 0);
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from storagecheck")), 0);
 }
@@ -285,6 +313,14 @@ TEST_F(StockCheckTest, ListsTheChecksOfThePeriodAndWarehouseWithTheRightToChange
     view.Reload();
     ASSERT_EQ(view.Checks().size(), 1u);
     EXPECT_EQ(view.Checks()[0].checkpersion, QStringLiteral("李四"));
+
+    // A keeper (who may edit products and warehouses) sees every check.
+    RightsInfo keeper;
+    keeper.editProductsAndStorages = 1;
+    LogIn(7, keeper);
+    view.Filter(CStorageCheckView::kStorageFilter)->SetCurrentIndex(0);
+    view.Reload();
+    EXPECT_EQ(view.Checks().size(), 2u);
 
     // A member without the rights sees his own checks only and may not add or change one.
     LogIn(7);

@@ -225,3 +225,37 @@ TEST_F(StockHooksTest, ABookedOutStorageBillPassesItsOwnCheckWhenModified)
         EXPECT_DOUBLE_EQ(Stock(p), c.stock);
     }
 }
+
+TEST_F(StockHooksTest, ADeliveryIsRecordedOnlyWithTheBillsCompletedState)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    BookIn(p, 2.0);
+    OutStorageBillInfo bill;
+    bill.outtype = StockOrderOut;
+    bill.asstradeid = 5;
+    bill.outstoragestatus = 2;
+    bill.storagename = QStringLiteral("一号库");
+    bill.outtime = QStringLiteral("2026-12-13");
+    std::vector<InStorageInfo> lines = {Line(p, 2.0)};
+    lines[0].innum = 0.0;
+    lines[0].isproc = 1;
+    ASSERT_TRUE(StoreOutStorageBill(bill, lines));
+    // The delivery editor stores its delivery; the bill's state cannot be written.
+    StockBillDeliveryDialog().Install([](const OutStorageBillInfo& b, const std::vector<InStorageInfo>&) {
+        return g_localDb.Execute(QStringLiteral("insert into delivery (tradeid) values (?)"), {b.asstradeid});
+    });
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("create trigger nostate before update on outstoragebill "
+                                                 "begin select raise(abort, 'no'); end")));
+    COutStorageBillView view;
+    view.OnInitialUpdate();
+    ReportRecord* row = view.List()->GetRecords()->GetAt(0);
+    view.OnDeliveryLinkClick(row, 2);
+    EXPECT_EQ(log.Last(), QStringLiteral("保存出库单失败"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from delivery")), 0);
+    EXPECT_EQ(LoadOutStorageBill(bill.outstoragebillid).outstoragestatus, 2);
+
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("drop trigger nostate")));
+    view.OnDeliveryLinkClick(row, 2);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from delivery")), 1);
+    EXPECT_EQ(LoadOutStorageBill(bill.outstoragebillid).outstoragestatus, 1);
+}

@@ -147,4 +147,47 @@ TEST_F(WarehouseTest, StockAlertsListProductsOutsideTheirLimits)
         listed.push_back(r.productinfo);
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 3"));
+
+    // The alerts are for those who may edit products and warehouses.
+    struct Member
+    {
+        const char* what;
+        RightsInfo rights;
+        size_t rows;
+    };
+    RightsInfo keeper;
+    keeper.editProductsAndStorages = 1;
+    const Member members[] = {{"keeper", keeper, 3}, {"other", RightsInfo{}, 0}};
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.what);
+        LogIn(5, m.rights);
+        CStorageRemindView other;
+        other.OnInitialUpdate();
+        EXPECT_EQ(other.Rows().size(), m.rows);
+        EXPECT_EQ(other.List()->GetRecords()->GetCount(), static_cast<int>(m.rows));
+    }
+}
+
+TEST_F(WarehouseTest, AWarehouseNamedOnlyByAStockCheckCanBeRenamed)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    StorageCheckInfo check;
+    check.checktime = QStringLiteral("2026-12-13");
+    check.storagename = QStringLiteral("一号库东");
+    ProductCheckInfo line;
+    line.productid = p;
+    line.actualnum = 3;
+    line.disnum = 3;
+    std::vector<ProductCheckInfo> lines = {line};
+    ASSERT_TRUE(StoreStockCheck(check, lines));
+    CStorageContentView view;
+    view.OnInitialUpdate();
+    view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(1));
+    script.Next<CDialogStorageName>([](CDialogStorageName* d) {
+        d->nameEdit->setText(QStringLiteral("二号库"));
+        d->OnOK();
+        return IDOK;
+    });
+    view.OnModifyStorage();
+    EXPECT_EQ(Names(), (std::vector<QString>{QStringLiteral("一号库"), QStringLiteral("二号库")}));
 }

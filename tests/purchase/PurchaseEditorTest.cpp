@@ -15,6 +15,7 @@
 #include "support/PdfText.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -203,6 +204,54 @@ TEST_F(PurchaseEditorTest, ModifyingKeepsRepeatedProductsAndWhatIsStillToPay)
     refused.OnOK();
     EXPECT_EQ(log.Last(), QStringLiteral("您没有修改的权限"));
     EXPECT_NE(refused.result(), QDialog::Accepted);
+}
+
+TEST_F(PurchaseEditorTest, AnEditKeepsTheStoredTimesOfDayUnlessTheDateChanged)
+{
+    struct Case
+    {
+        const char* what;
+        int purchaseDays; // days the purchase date is moved
+        int doneDays;
+        const char* purchasetime;
+        const char* donetime;
+    };
+    const Case cases[] = {
+        {"unchanged", 0, 0, "2026-03-01 08:15:30", "2026-03-20 17:45:00"},
+        {"purchase date moved", 1, 0, "2026-03-02 09:00:00", "2026-03-20 17:45:00"},
+        {"delivery date moved", 0, -1, "2026-03-01 08:15:30", "2026-03-19 09:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PurchaseInfo p;
+        p.supplier = QStringLiteral("甲");
+        p.purchasetime = QStringLiteral("2026-03-01 08:15:30");
+        p.donetime = QStringLiteral("2026-03-20 17:45:00");
+        std::vector<PurchaseProductInfo> lines = {Line(1, 1, 10)};
+        ASSERT_TRUE(StorePurchase(&p, &lines));
+        CDialogPruchase d;
+        d.modifyMode = 1;
+        d.purchase = LoadPurchase(p.purchaseid);
+        d.lines = LoadPurchaseProducts(p.purchaseid);
+        d.OnInitDialog();
+        d.purchaseDate->setDate(d.purchaseDate->date().addDays(c.purchaseDays));
+        d.doneDate->setDate(d.doneDate->date().addDays(c.doneDays));
+        d.OnOK();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+        const PurchaseInfo stored = LoadPurchase(p.purchaseid);
+        EXPECT_EQ(stored.purchasetime, QString::fromUtf8(c.purchasetime));
+        EXPECT_EQ(stored.donetime, QString::fromUtf8(c.donetime));
+        EXPECT_EQ(LoadPurchaseProducts(p.purchaseid).at(0).purchasetime, QString::fromUtf8(c.purchasetime));
+    }
+}
+
+TEST_F(PurchaseEditorTest, AFailedWarehouseQueryIsSaid)
+{
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("alter table storage rename to storage_gone")));
+    CDialogPruchase d;
+    d.OnInitDialog();
+    EXPECT_EQ(log.Last(), QStringLiteral("查询数据库 storage失败"));
+    EXPECT_EQ(d.storageCombo->count(), 0);
 }
 
 TEST_F(PurchaseEditorTest, APurchaseLineOpensItsPurchaseToLookAt)

@@ -114,13 +114,19 @@ TEST_F(PurchaseViewTest, DeleteRemovesTheBillAndItsLinesButNotItsPayments)
     g_localDb.ExecSql(u"insert into yingshourecord (type, tradeid, outmoneyrecord) values(1, ?, 10)"_s, {a});
     CPurchaseView view;
     view.OnInitialUpdate();
-    view.List()->selectionModel()->select(view.List()->model()->index(0, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // the user clicks the first row and deletes it
+    ReportRecord* first = view.List()->GetRecords()->GetAt(0);
+    view.List()->SetFocusedRecord(first);
+    Q_EMIT view.List()->itemClicked(first, 0);
     view.OnDeleteSelected();
     EXPECT_EQ(Count(u"select count(*) from purchase"_s), 1);
     EXPECT_EQ(Count(u"select count(*) from purchaseproduct where purchaseid = ?"_s, {a}), 0);
     EXPECT_EQ(Count(u"select count(*) from yingshourecord"_s), 1);
     EXPECT_EQ(Titles(view.Purchases()), QStringList{u"乙"_s});
+    // 修改 right after 删除: no row is selected, the next purchase is not opened.
+    view.OnModifyPurchase();
+    EXPECT_EQ(log.Last(), u"请选择"_s);
+    EXPECT_EQ(script.Count(), 0);
 
     LogIn(5); // no delete right
     CPurchaseView refused;
@@ -204,7 +210,7 @@ TEST_F(PurchaseViewTest, PaymentLinksWithoutFinanceSayItIsMissingAndWriteNothing
     EXPECT_EQ(TableDump({"purchase", "planpay", "yingshourecord"}), before);
 }
 
-TEST_F(PurchaseViewTest, PayPlansOfThePurchaseAreListedAndDeletedAtOnce)
+TEST_F(PurchaseViewTest, PayPlansOfThePurchaseAreListedAndDeletedAfterAsking)
 {
     const int id = Stored(u"甲"_s, 0, 0, 0, 100);
     PayPlanInfo plan;
@@ -220,10 +226,17 @@ TEST_F(PurchaseViewTest, PayPlansOfThePurchaseAreListedAndDeletedAtOnce)
     ASSERT_EQ(d.list->GetItemCount(), 1);
     EXPECT_EQ(d.list->GetItemText(0, 3), u"500.00"_s);
     EXPECT_EQ(d.list->GetItemText(0, 5), u"未完成"_s);
-    d.selectedIndex = 0;
+    d.list->SelectOnly(0);
+    log.Answer(IDNO);
+    d.OnDeletePlan();
+    EXPECT_EQ(log.Last(), u"您确定要删除？"_s);
+    EXPECT_EQ(Count(u"select count(*) from planpay"_s), 2);
+    log.Answer(IDYES);
     d.OnDeletePlan();
     EXPECT_EQ(Count(u"select count(*) from planpay"_s), 1);
     EXPECT_EQ(d.list->GetItemCount(), 0);
+    d.OnDeletePlan(); // the list was refilled: nothing is selected
+    EXPECT_EQ(log.Last(), u"请选择"_s);
 }
 
 TEST_F(PurchaseViewTest, LineListTotalsAndNarrowsInMemory)

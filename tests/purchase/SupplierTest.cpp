@@ -237,6 +237,35 @@ TEST_F(SupplierTest, ProductsAddedToANewSupplierWaitForItsId)
     EXPECT_EQ(Count(QStringLiteral("select count(*) from supplyproduct where supplyerid = ?"), {id}), 2);
 }
 
+TEST_F(SupplierTest, ANewSupplierIsStoredWithItsProductsOrNotAtAll)
+{
+    const int product = AddProduct(QStringLiteral("螺丝"), 2);
+    CSupplierView view;
+    view.OnInitialUpdate();
+    script.Next<CDialogSupplyInfo>([product, this](CDialogSupplyInfo* d) {
+        d->compEdit->setText(QStringLiteral("新供应商"));
+        script.Next<CDialogSupplyProductEdit>([product](CDialogSupplyProductEdit* e) {
+            SupplyProductInfo p;
+            p.productid = product;
+            p.productname = QStringLiteral("螺丝");
+            e->AddProducts({p});
+            e->OnOK();
+            return IDOK;
+        });
+        d->productPage->OnAddProducts();
+        d->OnOK();
+        return IDOK;
+    });
+    {
+        RefusingTrigger refuse(QStringLiteral("before insert on supplyproduct"));
+        view.OnAddSupplier();
+    }
+    EXPECT_EQ(log.Last(), QStringLiteral("添加供应商失败"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from suppliertable")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from supplyproduct")), 0);
+    EXPECT_EQ(view.List()->GetRecords()->GetCount(), 0);
+}
+
 TEST_F(SupplierTest, PurchaseTabListsTheSuppliersLinesAndSortsThem)
 {
     const int mine = AddSupplier(QStringLiteral("甲"));

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "lists/ListViewCtrl.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportRecords.h"
+
+#include <algorithm>
+
+// The one record a row command works on: the focused row when it is selected, else the first
+// selected; null when nothing is selected (as after every refill).
+template <class Record = ReportRecord> Record* SelectedRecordOf(const ReportControl* list)
+{
+    const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
+    if (selected.empty())
+        return nullptr;
+    ReportRecord* focused = list->GetFocusedRecord();
+    ReportRecord* chosen = focused && std::find(selected.begin(), selected.end(), focused) != selected.end()
+                               ? focused
+                               : selected.front();
+    return dynamic_cast<Record*>(chosen);
+}
+
+// The same for a grid of lines: the focused row when it is selected, else the first selected
+// row; -1 when none is.
+inline int SelectedRowOf(const CListViewCtrl* grid)
+{
+    const std::vector<int> selected = grid->GetSelectedRows();
+    if (selected.empty())
+        return -1;
+    const int focused = grid->GetFocusedRow();
+    return std::find(selected.begin(), selected.end(), focused) != selected.end() ? focused
+                                                                                  : selected.front();
+}
