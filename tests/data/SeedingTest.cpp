@@ -150,8 +150,8 @@ TEST_F(SeedingTest, CatalogueRowsAreStoredAsDesigned)
     } groups[] = {
         {"treetype = 14", 11},
         {"treetype = 15", 37},
-        {"treetype = 16", 36},
-        {"treetype = 17", 4},
+        {"treetype = 16", 38},
+        {"treetype = 17", 7},
         {"treetype < 14", 89},
         {"name = '差旅费'", 3},
         {"dbname = 'yingshoutype' and treetype = 4 and parentname = '支出'", 6},

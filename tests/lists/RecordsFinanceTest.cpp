@@ -32,8 +32,9 @@ TEST_F(RecordsFinanceTest, PlanStatusAgainstToday)
         {0, "2025-12-31", "逾期"},
         {1, "2026-03-09", "已完成"},
         {1, "2026-03-11", "已完成"},
-        {0, "下个月", "未完成"}, // no date: never overdue
-        {0, "", "未完成"},
+        {0, "下个月", ""}, // no date: no state
+        {0, "", ""},
+        {1, "", "已完成"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlanStatusLabel(c.finished, QString::fromUtf8(c.due)), QString::fromUtf8(c.status))
