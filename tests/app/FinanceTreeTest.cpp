@@ -18,7 +18,7 @@ protected:
     {
         NavigationTest::SetUp();
         // The tree as the first start writes it, not the fixture's copy.
-        ASSERT_TRUE(g_localDb.Execute(u"delete from treeparametes where treetype >= 14"_s));
+        ASSERT_TRUE(g_localDb.Execute(u"delete from treeparametes"_s));
         ASSERT_EQ(SeedConfigTables(), 1);
     }
 };
@@ -40,7 +40,8 @@ TEST_F(FinanceTreeTest, EveryFinanceViewOpensFromAFreshTree)
         {u"财务管理>资金账户>账户明细", u"CBankAccInfoView", -2},
         {u"财务管理>资金账户>账户流水", u"CBankAccDetailView", -2},
         {u"财务管理>资金账户>账间转账", u"CBankAccChangeView", -2},
-        {u"财务管理>预收预付", u"CPreShouFuAddView", -2},
+        {u"财务管理>预收预付>预收款", u"CPreShouFuAddView", -2},
+        {u"财务管理>预收预付>预付款", u"CPreShouFuAddView", -2},
         {u"办公管理>待办记事", u"CYingShouView", -1},
         {u"办公管理>待办记事>回款计划", u"CYingShouView", -1},
         {u"办公管理>待办记事>回款计划>未完成", u"CYingShouView", 0},
