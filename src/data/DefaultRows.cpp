@@ -229,6 +229,9 @@ std::vector<TreeParamInfo> DefaultTreeParameters()
         {16, u"采购管理", {u"采购单", u"采购明细", u"供应商管理"}},
         {17, u"我提交的", {u"未完成", u"已完成"}},
         {17, u"我审核的", {u"未完成", u"已完成"}},
+        // The receivable plans by state and the receipts list, under the office's to-do notes.
+        {16, u"待办记事", {u"回款计划", u"收款记录"}},
+        {17, u"回款计划", {u"未完成", u"已完成", u"逾期应收款"}},
     };
 
     std::vector<TreeParamInfo> rows;

@@ -22,7 +22,7 @@ std::vector<ReportColumnInfo> FlowColumns()
 
 QString FlowTotalsText(int count, Money in, Money out)
 {
-    return QStringLiteral("数目: %1, 存入: %2, 取出: %3, 剩余金额: %4, ")
+    return QStringLiteral("数目: %1, 存入: %2, 取出: %3, 剩余金额: %4")
         .arg(count)
         .arg(in.Text(), out.Text(), (in - out).Text());
 }

@@ -95,12 +95,9 @@ void CBankAccInfoView::FillList()
                       .arg(opening.Text(), in.Text(), out.Text(), closing.Text()));
 }
 
+// Anyone who sees the accounts may open a new one.
 void CBankAccInfoView::OnAddAccount()
 {
-    if (!g_currentUser.IsAdministrator() && !g_currentUser.rights.editReceipts) {
-        ShowMessage(QStringLiteral("你没有权限添加"));
-        return;
-    }
     CDialogBankAccInfo dialog(this);
     if (ExecModal(&dialog) != IDOK || dialog.record.bankaccinfoid <= 0)
         return;

@@ -3,15 +3,15 @@
 #include "data/ListConditions.h"
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
-#include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
-#include "data/SalesHelpers.h"
 #include "data/SteppedText.h"
+#include "finance/ReceiptStore.h"
 #include "platform/Dialogs.h"
 
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -38,13 +38,6 @@ Money AccountCents(const QString& column)
     double value = 0.0;
     g_localDb.GetFloatField(column, &value);
     return Money::FromCents(static_cast<qint64>(std::llround(value)));
-}
-
-Money AccountMoney(const QString& column)
-{
-    double value = 0.0;
-    g_localDb.GetFloatField(column, &value);
-    return Money::FromDouble(value);
 }
 
 QString AccountText(const QString& column)
@@ -99,28 +92,6 @@ bool SumSource(const MoneySource& s, const std::vector<int>& ids, const QString&
         sum.closing += AccountCents(QStringLiteral("closing"));
     }
     return true;
-}
-
-// What the receipts and payments of an order or a purchase add up to now.
-bool UpdatePaidStateOf(int yewutype, int tradeid)
-{
-    if (tradeid < 1)
-        return true;
-    if (yewutype == 0)
-        return UpdateTransactionPaidState(tradeid);
-    if (yewutype != 1)
-        return true;
-    if (!g_localDb.ExecQuery(QStringLiteral("select count(*) as n from purchase where purchaseid = ?"),
-                             {tradeid}))
-        return false;
-    if (AccountInt(QStringLiteral("n")) == 0)
-        return true; // the purchase is gone: nothing to keep in step
-    if (!g_localDb.ExecQuery(QStringLiteral("select sum(outmoneyrecord) as paid from yingshourecord "
-                                            "where tradeid = ? and yewutype = 1"),
-                             {tradeid}))
-        return false;
-    const Money paid = AccountMoney(QStringLiteral("paid"));
-    return UpdatePurchasePaidState(tradeid, paid.ToDouble());
 }
 
 } // namespace
@@ -184,14 +155,16 @@ bool DeleteBankAccount(int bankaccinfoid)
     DbTransaction transaction;
     if (!transaction.ok())
         return false;
-    // The orders and purchases whose receipts and payments go with the account.
-    std::set<std::pair<int, int>> named;
-    if (!g_localDb.ExecQuery(QStringLiteral("select distinct yewutype, tradeid from yingshourecord "
+    // The orders and purchases whose receipts and payments go with the account: each is
+    // recounted afterwards by the rule every receipt and payment write uses.
+    std::set<std::tuple<int, int, int>> named;
+    if (!g_localDb.ExecQuery(QStringLiteral("select distinct type, yewutype, tradeid from yingshourecord "
                                             "where recvbankid = ? and tradeid > 0"),
                              {bankaccinfoid}))
         return false;
     for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow())
-        named.insert({AccountInt(QStringLiteral("yewutype")), AccountInt(QStringLiteral("tradeid"))});
+        named.insert({AccountInt(QStringLiteral("type")), AccountInt(QStringLiteral("yewutype")),
+                      AccountInt(QStringLiteral("tradeid"))});
     if (g_localDb.ExecSql(QStringLiteral("delete from bankaccinfo where bankaccinfoid = ?"),
                           {bankaccinfoid}) != 1)
         return false;
@@ -199,8 +172,8 @@ bool DeleteBankAccount(int bankaccinfoid)
         !g_localDb.Execute(QStringLiteral("delete from yingshourecord where recvbankid = ?"),
                            {bankaccinfoid}))
         return false;
-    for (const auto& [yewutype, tradeid] : named)
-        if (!UpdatePaidStateOf(yewutype, tradeid))
+    for (const auto& [type, yewutype, tradeid] : named)
+        if (!UpdateLinkedPaidState(type, yewutype, tradeid))
             return false;
     return transaction.Commit();
 }

@@ -17,14 +17,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-bool MayEditPayPlans(bool modify)
-{
-    if (g_currentUser.IsAdministrator() || g_currentUser.rights.editReceipts)
-        return true;
-    ShowMessage(modify ? QStringLiteral("你没有权限修改") : QStringLiteral("你没有权限添加"));
-    return false;
-}
-
 CDialogPayPlan::CDialogPayPlan(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("付款计划"));
@@ -134,10 +126,9 @@ void CDialogPayPlan::ChooseBy(CounterpartyKind kind)
     purchaseCombo->clear();
     for (const PurchaseInfo& p : purchases)
         purchaseCombo->addItem(p.purchaseno, p.purchaseid);
-    if (purchaseCombo->count() > 0) {
-        purchaseCombo->setCurrentIndex(0);
-        linkedPurchaseId = purchaseCombo->itemData(0).toInt();
-    }
+    // Another supplier's purchase is never this one's: without purchases the plan names none.
+    linkedPurchaseId = purchaseCombo->count() > 0 ? purchaseCombo->itemData(0).toInt() : 0;
+    purchaseCombo->setCurrentIndex(purchaseCombo->count() > 0 ? 0 : -1);
 }
 
 void CDialogPayPlan::OnQuerySupplier()
@@ -171,9 +162,12 @@ void CDialogPayPlan::OnConfirm()
     edited.supplyerid = counterpartyId;
     edited.supplyer = counterpartyName;
     edited.purchaseid = linkedPurchaseId;
-    // A purchase the box does not list (no purchases loaded) keeps the number the plan held.
+    // A purchase the box does not list (no purchases loaded) keeps the number the plan held; a
+    // plan that names no purchase has no number.
     if (purchaseCombo->currentIndex() >= 0)
         edited.purchasetitle = purchaseCombo->currentText();
+    else if (linkedPurchaseId == 0)
+        edited.purchasetitle.clear();
     edited.paystatus = statusCombo->currentIndex() == 1 ? 1 : 0;
     edited.summary = summaryEdit->toPlainText();
     if (!StorePayPlan(edited)) {

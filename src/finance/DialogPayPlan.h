@@ -60,7 +60,3 @@ private:
 
     bool m_initialised = false;
 };
-
-// Whether the user may add (modify false) or change payable plans; false after "你没有权限添加" or
-// "你没有权限修改".
-bool MayEditPayPlans(bool modify);

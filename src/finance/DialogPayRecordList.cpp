@@ -1,6 +1,5 @@
 #include "finance/DialogPayRecordList.h"
 
-#include "data/CurrentUser.h"
 #include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "finance/DialogPayRecord.h"
@@ -30,12 +29,9 @@ void CDialogPayRecordList::Refresh()
     currentPurchase.needpay = stored.needpay;
 }
 
+// Whoever may open the purchase's payments may record one.
 void CDialogPayRecordList::OnAddPayment()
 {
-    if (!g_currentUser.IsAdministrator() && !g_currentUser.rights.editReceipts) {
-        ShowMessage(QStringLiteral("你没有权限添加"));
-        return;
-    }
     CDialogPayRecord editor(this);
     editor.counterpartyName = currentPurchase.supplier;
     editor.counterpartyId = currentPurchase.customerid;

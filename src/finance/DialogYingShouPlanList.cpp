@@ -23,7 +23,6 @@ COrderPlansPage::COrderPlansPage(QWidget* parent) : CReceivablePlanPage(parent)
 
 bool COrderPlansPage::LoadRows()
 {
-    selectedIndex = -1;
     if (!g_currentUser.loggedIn)
         return true;
     if (!LoadPlanRows({QStringLiteral("tradeid = ?"), {transaction.transactionid}}, m_plans.Start())) {

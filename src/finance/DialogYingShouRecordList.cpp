@@ -41,17 +41,25 @@ void CDialogYingShouRecordList::OnAddRecord()
     editor.tradeId = orderId;
     editor.linkNumber = sellno;
     editor.bills = {{sellno, orderId}};
-    editor.counterpartyId = transaction.customerid;
-    editor.counterpartyKind = 0;
-    editor.counterpartyName =
+    // The order counts the receipts of its own customer: he is the payer of every receipt added
+    // here.
+    const int customerId = transaction.customerid;
+    const QString payer =
         transaction.compname.trimmed().isEmpty() ? transaction.contactorname : transaction.compname;
+    editor.counterpartyId = customerId;
+    editor.counterpartyKind = 0;
+    editor.counterpartyName = payer;
+    editor.counterpartyFixed = true;
     double done = 0.0, received = 0.0, outstanding = 0.0;
     GetTransactionAmounts(orderId, &done, &received, &outstanding);
     editor.amountText = Money::FromDouble(outstanding).Text();
     // A receipt added here is this order's, whatever the editor offered.
-    editor.store = [orderId, sellno](YingShouRecordInfo& r) {
+    editor.store = [orderId, sellno, customerId, payer](YingShouRecordInfo& r) {
         r.tradeid = orderId;
         r.sellno = sellno;
+        r.customerid = customerId;
+        r.yewutype = 0;
+        r.compname = payer;
         return StoreYingShouRecord(r);
     };
     editor.OnInitDialog();

@@ -140,6 +140,10 @@ void CMoneyRecordEditor::OnInitDialog()
     }
     FillBills(tradeId);
     counterpartyEdit->setText(counterpartyName);
+    if (counterpartyFixed) {
+        chooser->setEnabled(false);
+        counterpartyEdit->setReadOnly(true);
+    }
 
     if (isModify) {
         FillFromRecord();
@@ -164,7 +168,7 @@ void CMoneyRecordEditor::FillFromRecord()
     amountEdit->setText(Money::FromDouble(amount).Text());
     deductionEdit->setText(Money::FromDouble(record.decpremoney).Text());
     m_oldDeduction = record.decpremoney;
-    const bool deducts = deductFromAdvance == 1 || record.decpremoney != 0.0 || record.prepayrecordid > 0;
+    const bool deducts = DeductsFromAdvance();
     deductionLabel->setVisible(deducts);
     deductionEdit->setVisible(deducts);
     deductionInfoLabel->setVisible(deducts);
@@ -192,6 +196,11 @@ void CMoneyRecordEditor::FillFromRecord()
         deductionEdit->setEnabled(false);
         okButton->hide();
     }
+}
+
+bool CMoneyRecordEditor::DeductsFromAdvance() const
+{
+    return deductFromAdvance == 1 || (isModify && record.prepayrecordid > 0);
 }
 
 void CMoneyRecordEditor::FillCategories()
@@ -335,7 +344,8 @@ void CMoneyRecordEditor::OnAttachments()
         ShowMessage(QStringLiteral("请先保存"));
         return;
     }
-    BillFilesDialog().Open(m_kind.billFolder.arg(record.yingshourecordid));
+    // Receipts and payments alike: "付款票据信息".
+    BillFilesDialog().Open(m_kind.billFolder.arg(record.yingshourecordid), QStringLiteral("付款票据信息"));
 }
 
 void CMoneyRecordEditor::OnOK()
@@ -372,11 +382,17 @@ void CMoneyRecordEditor::OnOK()
     const TypedAmount amount = ReadTypedAmount(caption, amountEdit->text());
     if (!amount.ok)
         return;
+    // Only a record drawn from an advance carries a deduction, and it only ever takes from the
+    // advance: a negative one would put money on the account that nobody paid.
     TypedAmount deduction{true, 0.0};
-    if (!deductionEdit->text().trimmed().isEmpty()) {
+    if (DeductsFromAdvance() && !deductionEdit->text().trimmed().isEmpty()) {
         deduction = ReadTypedAmount(QStringLiteral("含抵扣"), deductionEdit->text());
         if (!deduction.ok)
             return;
+        if (Money::FromDouble(deduction.value) < Money()) {
+            ShowMessage(QStringLiteral("抵扣金额不能为负"));
+            return;
+        }
     }
     if (!AmountCovers(amount.value, deduction.value)) {
         ShowMessage(m_kind.totalBelowDeductionText.arg(Money::FromDouble(amount.value).Text(),

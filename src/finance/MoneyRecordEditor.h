@@ -64,7 +64,8 @@ public:
     int isModify = 0;
     QString counterpartyName;
     int counterpartyId = 0;
-    int counterpartyKind = 0; // 0 customer, 1 supplier, 2 member
+    int counterpartyKind = 0;       // 0 customer, 1 supplier, 2 member
+    bool counterpartyFixed = false; // the preset counterparty is the only one (no chooser)
     int tradeId = 0;
     QString linkNumber;            // the number of the bill tradeId names
     std::vector<LinkedBill> bills; // offered when the counterparty's own are not loaded
@@ -133,6 +134,9 @@ private:
     void FillInvoiceStates();
     void FillFromRecord();
     QString CategoryName() const;
+    // Whether the record settles part of an advance: opened in deduction mode, or a stored
+    // record that drew on one.
+    bool DeductsFromAdvance() const;
     void SetCounterparty(int kind, int id, const QString& name);
 
     MoneyRecordKind m_kind;

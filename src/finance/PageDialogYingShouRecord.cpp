@@ -17,9 +17,9 @@ CPageDialogYingShouRecord::CPageDialogYingShouRecord(ICustomerEditorContext& edi
     decl.rightsKey = QStringLiteral("财务记录");
     decl.layoutFile = QStringLiteral("PageYingshouRecord.ini");
     // The pickers restrict no query.
+    // The totals line has a row of its own below the commands, so it is never squeezed.
     decl.strip = {FilterItem(PeriodFilter(0, {}, {}, PeriodFrom::MonthStart)),
                   QueryButton(),
-                  StatusLine(),
                   StripButton({QStringLiteral("导出到Excel"), ListCommand::Export,
                                [this] {
                                    if (List()->GetRecords()->GetCount() == 0)
@@ -28,7 +28,9 @@ CPageDialogYingShouRecord::CPageDialogYingShouRecord(ICustomerEditorContext& edi
                                        OnExport();
                                }}),
                   StripButton({QStringLiteral("添加回款记录"), ListCommand::Add, [this] { OnAddReceipt(); }}),
-                  StripButton({QStringLiteral("删除"), ListCommand::Delete})};
+                  StripButton({QStringLiteral("删除"), ListCommand::Delete}),
+                  LineBreak(),
+                  StatusLine()};
     decl.commands[ListCommand::Modify] = [this] { OnModifyRecord(); }; // the double-click
     decl.defineColumns = [] { return ReceiptColumns(); };
     decl.sheetName = QStringLiteral("收款记录");

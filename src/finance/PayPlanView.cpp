@@ -58,16 +58,10 @@ CPayPlanView::CPayPlanView(QWidget* parent) : CListPage(parent)
     decl.remove.failedText = QStringLiteral("删除付款计划失败");
     Build(std::move(decl));
     List()->SetMultipleSelection(true);
-    connect(List(), &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnClickList(r); });
     connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* r, int) {
-        OnClickList(r);
-        RunCommand(ListCommand::Modify);
+        if (PayPlanRecord(r))
+            RunCommand(ListCommand::Modify);
     });
-}
-
-void CPayPlanView::OnClickList(ReportRecord* record)
-{
-    selectedIndex = PayPlanRecord(record) ? record->GetIndex() : -1;
 }
 
 bool CPayPlanView::LoadRows()
@@ -92,20 +86,16 @@ void CPayPlanView::FillList()
         totals.Add(plan.paymoney, PlanStatusLabel(plan.paystatus, plan.planpaytime, today));
     List()->Populate();
     SetStatusText(PayableTotalsText(totals));
-    selectedIndex = -1;
 }
 
 void CPayPlanView::RowsChanged()
 {
     List()->Populate();
     SetStatusText(PayableTotalsText(TotalsOfRows(List()->GetRecords())));
-    selectedIndex = -1;
 }
 
 void CPayPlanView::OnAddPlan()
 {
-    if (!MayEditPayPlans(false))
-        return;
     CDialogPayPlan editor(this);
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK || editor.plan.planpayid <= 0)
@@ -117,6 +107,6 @@ void CPayPlanView::OnAddPlan()
 
 void CPayPlanView::OnModifyPlan()
 {
-    if (ModifyChosenPlan<CMessageRecordPayPlan, CDialogPayPlan>(this, List(), selectedIndex))
+    if (ModifyChosenPlan<CMessageRecordPayPlan, CDialogPayPlan>(this, List()))
         RowsChanged();
 }

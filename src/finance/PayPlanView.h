@@ -6,8 +6,6 @@
 
 #include <vector>
 
-class ReportRecord;
-
 // "应付账款": the payable plans of the members the user may see, within a period of their
 // planned day and by their state, with the count and sums by state; adds, modifies and deletes
 // plans through "付款计划"; exports the list.
@@ -22,11 +20,10 @@ public:
     static constexpr int kStateFilter = 1289;
 
     const std::vector<PayPlanInfo>& Plans() const { return m_plans.Rows(); }
-    int selectedIndex = -1;
 
     void OnAddPlan();
+    // The plan selected in the list; "请选择" when there is none.
     void OnModifyPlan();
-    void OnClickList(ReportRecord* record);
 
 protected:
     bool LoadRows() final override;

@@ -16,8 +16,6 @@ void InstallPlanDialogs()
         ExecModal(&dialog);
     });
     PayPlanDialog().Install([](PayPlanInfo& plan, bool modify) {
-        if (!MayEditPayPlans(modify))
-            return false;
         CDialogPayPlan dialog(QApplication::activeWindow());
         if (modify) {
             dialog.isModify = 1;

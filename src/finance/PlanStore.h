@@ -47,23 +47,19 @@ struct PlanTotals
 // The totals of a plan list's rows by their amount and state cells.
 PlanTotals TotalsOfRows(const ReportRecords* records);
 
-// The plan a change means: the row last clicked (by record index), else the first selected row;
-// null when neither is a plan of the list.
-template <class Record> Record* ChosenPlanRecord(CMyReport* list, int clickedIndex)
+// The plan a change means: of the rows selected in the list now, the one the user selected last;
+// null when none is (nothing is selected after a refill).
+template <class Record> Record* ChosenPlanRecord(CMyReport* list)
 {
-    ReportRecords* records = list->GetRecords();
-    if (clickedIndex >= 0 && clickedIndex < records->GetCount())
-        if (auto* r = dynamic_cast<Record*>(records->GetAt(clickedIndex)))
-            return r;
     const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
-    return selected.empty() ? nullptr : dynamic_cast<Record*>(selected.front());
+    return selected.empty() ? nullptr : dynamic_cast<Record*>(selected.back());
 }
 
 // Opens the plan editor on the chosen plan ("请选择" when there is none) and writes the plan as
 // stored back into its row; true when it was changed.
-template <class Record, class Editor> bool ModifyChosenPlan(QWidget* owner, CMyReport* list, int clickedIndex)
+template <class Record, class Editor> bool ModifyChosenPlan(QWidget* owner, CMyReport* list)
 {
-    auto* record = ChosenPlanRecord<Record>(list, clickedIndex);
+    auto* record = ChosenPlanRecord<Record>(list);
     if (!record) {
         ShowMessage(PleaseSelectText());
         return false;

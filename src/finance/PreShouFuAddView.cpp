@@ -105,12 +105,15 @@ CPreShouFuAddView::CPreShouFuAddView(QWidget* parent) : CListPage(parent)
     ListPageDecl decl;
     decl.rightsKey = QStringLiteral("CPreShouFuAddView");
     decl.layoutFile = QStringLiteral("Preshoufuaddview.ini");
-    decl.strip = {FilterItem(std::move(period)), QueryButton(),
+    decl.strip = {FilterItem(std::move(period)),
+                  QueryButton(),
                   FilterItem(TextFilter(kTextFilter, QStringLiteral("其他条件"), QStringLiteral("条件："),
                                         {{QStringLiteral("关联单位"), QStringLiteral("compname")},
                                          {QStringLiteral("对应成员"), QStringLiteral("responspersion")},
                                          {QStringLiteral("用途"), QStringLiteral("summary")}})),
-                  WordWrapBox(), StatusLine()};
+                  WordWrapBox(),
+                  LineBreak(),
+                  StatusLine()}; // the long totals line has a row of its own
     decl.buttons = {{QStringLiteral("添加预收预付"), ListCommand::Add, [this] { OnAddRecord(); }},
                     {kDeductCaption, ListCommand::None, [this] { OnDeductByRecord(); }},
                     {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyRecord(); }},

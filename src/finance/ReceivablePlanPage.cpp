@@ -53,16 +53,10 @@ ListPageDecl CReceivablePlanPage::PlanDecl(const QString& layoutFile)
 void CReceivablePlanPage::ConnectList()
 {
     List()->SetMultipleSelection(true);
-    connect(List(), &ReportControl::itemClicked, this, [this](ReportRecord* r, int) { OnClickList(r); });
     connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* r, int) {
-        OnClickList(r);
-        RunCommand(ListCommand::Modify);
+        if (PlanRecord(r))
+            RunCommand(ListCommand::Modify);
     });
-}
-
-void CReceivablePlanPage::OnClickList(ReportRecord* record)
-{
-    selectedIndex = PlanRecord(record) ? record->GetIndex() : -1;
 }
 
 void CReceivablePlanPage::FillList()
@@ -81,7 +75,6 @@ void CReceivablePlanPage::RowsChanged()
 {
     List()->Populate();
     SetStatusText(ReceivableTotalsText(TotalsOfRows(List()->GetRecords())));
-    selectedIndex = -1;
 }
 
 void CReceivablePlanPage::OnAddPlan()
@@ -101,6 +94,6 @@ void CReceivablePlanPage::OnAddPlan()
 
 void CReceivablePlanPage::OnModifyPlan()
 {
-    if (ModifyChosenPlan<CMessageRecordYingShouPlan, CDialogYingShou>(this, List(), selectedIndex))
+    if (ModifyChosenPlan<CMessageRecordYingShouPlan, CDialogYingShou>(this, List()))
         RowsChanged();
 }

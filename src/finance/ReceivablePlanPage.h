@@ -7,7 +7,6 @@
 #include <vector>
 
 class CDialogYingShou;
-class ReportRecord;
 
 // What the receivable plan lists share: the eleven columns, the state of each plan and the
 // totals line, adding (with the edit right), modifying and deleting plans through "回款计划".
@@ -18,11 +17,10 @@ class CReceivablePlanPage : public CListPage
 
 public:
     const std::vector<YingShouPlanInfo>& Plans() const { return m_plans.Rows(); }
-    int selectedIndex = -1; // record index of the row last clicked, -1 for none
 
     void OnAddPlan();
+    // The plan selected in the list; "请选择" when there is none.
     void OnModifyPlan();
-    void OnClickList(ReportRecord* record);
 
 protected:
     explicit CReceivablePlanPage(QWidget* parent = nullptr);

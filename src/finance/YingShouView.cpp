@@ -57,7 +57,6 @@ void CYingShouView::ApplyNavigation(const NavigationEntry& entry)
 
 bool CYingShouView::LoadRows()
 {
-    selectedIndex = -1;
     if (!g_currentUser.loggedIn)
         return true;
     const SqlCondition where = VisibleRows() && ModeCondition(mode) && FilterCondition();

@@ -27,12 +27,12 @@ QString PlanStatusLabel(int finished, const QString& dueDate, const QDate& today
 {
     if (finished != 0)
         return FinishedLabel();
-    // due before today began: any time of an earlier day
+    // due before today began: any time of an earlier day; a plan without a due date has no state
     QDate day;
     QTime time;
-    if (ParseRecordDate(dueDate, &day, &time) && day < today)
-        return OverdueLabel();
-    return UnfinishedLabel();
+    if (!ParseRecordDate(dueDate, &day, &time))
+        return QString();
+    return day < today ? OverdueLabel() : UnfinishedLabel();
 }
 
 int PlanFinishedFromLabel(const QString& label, int unchanged)

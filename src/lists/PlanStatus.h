@@ -9,8 +9,9 @@ QString FinishedLabel();   // "已完成"
 QString OverdueLabel();    // "逾期"
 
 // The status of a receivable or payable plan: "已完成" when finished (flag not 0); otherwise
-// "逾期" when the due date reads as a date earlier than today (Clock), else "未完成". A plan due
-// today is not overdue yet.
+// "逾期" when the due date reads as a date earlier than today (Clock), "未完成" when it reads as
+// today or later, and no state (an empty text) when it is no date. A plan due today is not
+// overdue yet.
 QString PlanStatusLabel(int finished, const QString& dueDate);
 // The same against the day given as today (a list works it out once for all its rows).
 QString PlanStatusLabel(int finished, const QString& dueDate, const QDate& today);

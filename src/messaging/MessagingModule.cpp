@@ -24,8 +24,10 @@ void RegisterMessagingModule()
                             [](ICustomerEditorContext& editor, QWidget* parent) {
                                 return new CPageDialogCustomerFiles(editor, parent);
                             });
-    BillFilesDialog().Install([](const QString& billFolder) {
+    BillFilesDialog().Install([](const QString& billFolder, const QString& title) {
         CDialogFileManage dialog(billFolder);
+        if (!title.isEmpty())
+            dialog.setWindowTitle(title);
         ExecModal(&dialog);
     });
     DownloadFilesDialog().Install([](const std::vector<FileInfo>& files) {

@@ -115,7 +115,7 @@ TEST_F(CataloguesTest, LoadersGiveTheSeededRows)
     EXPECT_EQ(LoadProductColumns()[0].assdbcustomer, QStringLiteral("phone"));
     EXPECT_TRUE(LoadProductColumns()[0].asscustomer.isEmpty());
 
-    EXPECT_EQ(LoadAllTreeParameters().size(), 177u);
+    EXPECT_EQ(LoadAllTreeParameters().size(), 182u);
     EXPECT_EQ(LoadTreeParametersByType(14).size(), 11u);
     EXPECT_EQ(LoadTreeRootParameters(0).size(), 6u);
     const std::vector<TreeParamInfo> states = LoadTreeParameters(0, QStringLiteral("customerstate"));

@@ -22,7 +22,7 @@ constexpr TableCount kSeeded[] = {
     {"ProductContent", "productcontentid", 1},
     {"productcolumn", "productcolumnid", 26},
     {"storage", "storageid", 1},
-    {"treeparametes", "treeparametersid", 177},
+    {"treeparametes", "treeparametersid", 182},
     {"declarecontactcolumn", "listctrlcolumnsid", 8},
     {"contactrecordcolumn", "contactrecordcolumnid", 29},
     {"gloabset", "gloabsetid", 1},
@@ -150,8 +150,8 @@ TEST_F(SeedingTest, CatalogueRowsAreStoredAsDesigned)
     } groups[] = {
         {"treetype = 14", 11},
         {"treetype = 15", 37},
-        {"treetype = 16", 36},
-        {"treetype = 17", 4},
+        {"treetype = 16", 38},
+        {"treetype = 17", 7},
         {"treetype < 14", 89},
         {"name = '差旅费'", 3},
         {"dbname = 'yingshoutype' and treetype = 4 and parentname = '支出'", 6},
@@ -197,7 +197,7 @@ TEST_F(SeedingTest, FailedInsertOrCheckKeepsNothing)
     // The trigger gone, the same database seeds completely.
     g_localDb.ExecSql(QStringLiteral("drop trigger refuse"));
     EXPECT_EQ(SeedConfigTables(), 1);
-    EXPECT_EQ(RowsIn(QStringLiteral("treeparametes")), 177);
+    EXPECT_EQ(RowsIn(QStringLiteral("treeparametes")), 182);
 
     // A check query the engine rejects ends the seeding with 0.
     g_localDb.ExecSql(QStringLiteral("delete from storage"));
@@ -214,7 +214,7 @@ TEST_F(SeedingTest, SingleSeedersFillOnlyTheirTable)
     EXPECT_EQ(RowsIn(QStringLiteral("gloabset")), 1);
     EXPECT_EQ(RowsIn(QStringLiteral("treeparametes")), 0);
     // The builders give the rows a seeder writes, ids 0.
-    EXPECT_EQ(DefaultTreeParameters().size(), 177u);
+    EXPECT_EQ(DefaultTreeParameters().size(), 182u);
     EXPECT_EQ(DefaultListCtrlColumns().size(), 44u);
     EXPECT_EQ(DefaultDeclareContactColumns().size(), 8u);
     EXPECT_EQ(DefaultContactRecordColumns().size(), 29u);

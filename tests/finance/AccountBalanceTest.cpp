@@ -182,12 +182,18 @@ TEST_F(AccountBalanceTest, NewAccountWithViewersIsStoredAndListed)
     EXPECT_EQ(stored[0].bankacc, u" 6222 "_s);
     EXPECT_EQ(stored[0].lookpersion, u";D;"_s);
 
-    // Adding is refused without the right to edit receipts.
+    // A member without the rights of receipts opens an account too.
     messages.Clear();
     LogInAs(u"D"_s, false, false);
+    script.Next<CDialogBankAccInfo>([](CDialogBankAccInfo* d) {
+        d->accnameEdit->setText(u"现金"_s);
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
     view->OnAddAccount();
-    EXPECT_EQ(messages.Texts(), QStringList{u"你没有权限添加"_s});
-    EXPECT_EQ(script.Count(), 1);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
+    EXPECT_EQ(script.Count(), 2);
+    EXPECT_EQ(Count(u"select count(*) as n from bankaccinfo where accname = '现金'"_s), 1);
 }
 
 TEST_F(AccountBalanceTest, DeletingAnAccountTakesItsRowsAndKeepsThePaidStateTrue)
@@ -230,6 +236,57 @@ TEST_F(AccountBalanceTest, DeletingAnAccountTakesItsRowsAndKeepsThePaidStateTrue
     EXPECT_EQ(Money::FromDouble(after.areadyrecvprice).Text(), u"400.00"_s);
     EXPECT_EQ(Balances(b, QDate(2026, 3, 1), QDate(2026, 3, 20)),
               (QStringList{u"0.00"_s, u"420.00"_s, u"0.00"_s, u"420.00"_s}));
+}
+
+// A purchase's paid state counts every payment linked to it, whoever the payer was entered as;
+// deleting an account recounts it by that same rule.
+TEST_F(AccountBalanceTest, DeletingAnAccountRecountsPurchasesByEveryLinkedPayment)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<double, int>> kept;    // amount, yewutype, on the account kept
+        std::vector<std::pair<double, int>> deleted; // on the account deleted
+        int haspaid;
+        int purchasestatus;
+        const char16_t* needpay;
+    };
+    const Case cases[] = {
+        {"400 and 600 paid to a supplier, the 400's account deleted",
+         {{600, 1}},
+         {{400, 1}},
+         0,
+         0,
+         u"400.00"},
+        {"paid once as a customer-kind payment, its account deleted", {}, {{1000, 0}}, 0, 0, u"1000.00"},
+        {"a supplier payment deleted, a customer-kind one covering the rest",
+         {{700, 0}, {300, 2}},
+         {{50, 1}},
+         1,
+         2,
+         u"0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int kept = Account(u"基本户"_s);
+        const int gone = Account(u"现金"_s);
+        PurchaseInfo purchase;
+        purchase.purchaseacc = 1000;
+        purchase.haspaid = 1;
+        purchase.purchasestatus = 2;
+        ASSERT_EQ(InsertPurchase(purchase), 1);
+        const int id = static_cast<int>(GetLastInsertId());
+        for (const auto& [amount, kind] : c.kept)
+            Receipt(kept, 1, amount, 0, u"2026-03-12"_s, kind, id);
+        for (const auto& [amount, kind] : c.deleted)
+            Receipt(gone, 1, amount, 0, u"2026-03-12"_s, kind, id);
+
+        ASSERT_TRUE(DeleteBankAccount(gone));
+        const PurchaseInfo after = LoadPurchase(id);
+        EXPECT_EQ(after.haspaid, c.haspaid);
+        EXPECT_EQ(after.purchasestatus, c.purchasestatus);
+        EXPECT_EQ(Money::FromDouble(after.needpay).Text(), QString::fromUtf16(c.needpay));
+    }
 }
 
 TEST_F(AccountBalanceTest, AFailedAccountDeleteLeavesEverything)

@@ -71,7 +71,7 @@ TEST_F(AccountFlowTest, ThreeSourcesMergeAndEachCountsOnce)
                                          u"0|700.00|0.00|%1|货款(总额: 1000.00 其中抵扣了 300.00)"_s.arg(a),
                                          u"1|0.00|80.00|%1|货款"_s.arg(a), u"0|500.00|0.00|%1|预收"_s.arg(a),
                                          u"0|-120.00|0.00|%1|预收"_s.arg(a)}));
-    EXPECT_EQ(view->StatusText(), u"数目: 5, 存入: 1130.00, 取出: 80.00, 剩余金额: 1050.00, "_s);
+    EXPECT_EQ(view->StatusText(), u"数目: 5, 存入: 1130.00, 取出: 80.00, 剩余金额: 1050.00"_s);
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     // The kind and the date narrow every source.
@@ -99,11 +99,11 @@ TEST_F(AccountFlowTest, SummaryFilterMatchesItsTextLiterallyOnTheAccountRows)
         QString status;
     };
     const Case cases[] = {
-        {u"O'Brien"_s, u"数目: 2, 存入: 9.00, 取出: 0.00, 剩余金额: 9.00, "_s},
-        {u"50%"_s, u"数目: 2, 存入: 9.00, 取出: 0.00, 剩余金额: 9.00, "_s},
-        {u"%"_s, u"数目: 2, 存入: 9.00, 取出: 0.00, 剩余金额: 9.00, "_s},
-        {u"_"_s, u"数目: 1, 存入: 8.00, 取出: 0.00, 剩余金额: 8.00, "_s},
-        {u"  "_s, u"数目: 4, 存入: 15.00, 取出: 0.00, 剩余金额: 15.00, "_s},
+        {u"O'Brien"_s, u"数目: 2, 存入: 9.00, 取出: 0.00, 剩余金额: 9.00"_s},
+        {u"50%"_s, u"数目: 2, 存入: 9.00, 取出: 0.00, 剩余金额: 9.00"_s},
+        {u"%"_s, u"数目: 2, 存入: 9.00, 取出: 0.00, 剩余金额: 9.00"_s},
+        {u"_"_s, u"数目: 1, 存入: 8.00, 取出: 0.00, 剩余金额: 8.00"_s},
+        {u"  "_s, u"数目: 4, 存入: 15.00, 取出: 0.00, 剩余金额: 15.00"_s},
     };
     for (const Case& c : cases) {
         view->SummaryEdit()->setText(c.text);
@@ -162,7 +162,7 @@ TEST_F(AccountFlowTest, DirectEntriesAreAddedChangedAndDeleted)
     view->RunCommand(ListCommand::Add);
     EXPECT_EQ(messages.Texts(), QStringList{u"存取金额不能为空"_s});
     EXPECT_EQ(Lines(*view), QStringList{u"0|66.50|0.00|%1|备用"_s.arg(b)});
-    EXPECT_EQ(view->StatusText(), u"数目: 1, 存入: 66.50, 取出: 0.00, 剩余金额: 66.50, "_s);
+    EXPECT_EQ(view->StatusText(), u"数目: 1, 存入: 66.50, 取出: 0.00, 剩余金额: 66.50"_s);
 
     // A deposit turned into a withdrawal on another account.
     Select(*view, 0);
@@ -208,9 +208,9 @@ TEST_F(AccountFlowTest, AccountFilterFollowsTheVisibleAccounts)
         QString status;
     };
     const Case cases[] = {
-        {u"李四"_s, {u"全部"_s, u"甲"_s, u"乙"_s}, u"数目: 2, 存入: 3.00, 取出: 0.00, 剩余金额: 3.00, "_s},
-        {u"王五"_s, {u"乙"_s}, u"数目: 1, 存入: 2.00, 取出: 0.00, 剩余金额: 2.00, "_s},
-        {u"赵六"_s, {}, u"数目: 0, 存入: 0.00, 取出: 0.00, 剩余金额: 0.00, "_s},
+        {u"李四"_s, {u"全部"_s, u"甲"_s, u"乙"_s}, u"数目: 2, 存入: 3.00, 取出: 0.00, 剩余金额: 3.00"_s},
+        {u"王五"_s, {u"乙"_s}, u"数目: 1, 存入: 2.00, 取出: 0.00, 剩余金额: 2.00"_s},
+        {u"赵六"_s, {}, u"数目: 0, 存入: 0.00, 取出: 0.00, 剩余金额: 0.00"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member.toStdString());

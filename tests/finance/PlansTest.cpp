@@ -13,6 +13,7 @@
 #include "finance/YingShouView.h"
 #include "lists/MessageRecord.h"
 #include "lists/MyReport.h"
+#include "platform/report/ReportColumns.h"
 #include "platform/report/ReportRecords.h"
 
 #include <QCheckBox>
@@ -88,7 +89,7 @@ protected:
 };
 
 // Finished, due yesterday, due today and no date: the state cell and the totals line, the same
-// after a row was added in place.
+// after a row was added in place. A plan without a date has no state and counts in no state sum.
 TEST_F(PlansTest, StateCellsAndTotalsOfBothPlanLists)
 {
     Plan(u"完成"_s, 100, u"2026-03-10"_s, 1);
@@ -107,22 +108,25 @@ TEST_F(PlansTest, StateCellsAndTotalsOfBothPlanLists)
     receivable->OnQuery();
     QStringList states = Cells(receivable.get(), 5);
     states.sort();
-    EXPECT_EQ(states, (QStringList{u"已完成"_s, u"未完成"_s, u"未完成"_s, u"逾期"_s}));
+    EXPECT_EQ(states, (QStringList{QString(), u"已完成"_s, u"未完成"_s, u"逾期"_s}));
     EXPECT_EQ(receivable->StatusText(),
-              u"数目: 4, 金额: 1000.00, 已收金额: 100.00, 未收金额: 700.00, 逾期金额: 200.00"_s);
+              u"数目: 4, 金额: 1000.00, 已收金额: 100.00, 未收金额: 300.00, 逾期金额: 200.00"_s);
     script.Next<CDialogYingShou>([](CDialogYingShou* dlg) {
         dlg->amountEdit->setText(u"50.5"_s);
         return Accept(dlg, [dlg] { dlg->OnOK(); });
     });
     receivable->RunCommand(ListCommand::Add);
     EXPECT_EQ(receivable->StatusText(),
-              u"数目: 5, 金额: 1050.50, 已收金额: 100.00, 未收金额: 750.50, 逾期金额: 200.00"_s);
+              u"数目: 5, 金额: 1050.50, 已收金额: 100.00, 未收金额: 350.50, 逾期金额: 200.00"_s);
 
     auto payable = Open<CPayPlanView>(u"CPayPlanView"_s);
     payable->Filter(CPayPlanView::kPeriodFilter)->SetOn(false);
     payable->OnQuery();
+    states = Cells(payable.get(), 5);
+    states.sort();
+    EXPECT_EQ(states, (QStringList{QString(), u"已完成"_s, u"未完成"_s, u"逾期"_s}));
     EXPECT_EQ(payable->StatusText(),
-              u"数目: 4, 金额: 100.00, 已付金额: 10.00, 未付金额: 70.00, 逾期金额: 20.00"_s);
+              u"数目: 4, 金额: 100.00, 已付金额: 10.00, 未付金额: 30.00, 逾期金额: 20.00"_s);
     script.Next<CDialogPayPlan>([](CDialogPayPlan* dlg) {
         dlg->counterpartyEdit->setText(u"手填供应商"_s);
         dlg->amountEdit->setText(u"5"_s);
@@ -130,7 +134,7 @@ TEST_F(PlansTest, StateCellsAndTotalsOfBothPlanLists)
     });
     payable->RunCommand(ListCommand::Add);
     EXPECT_EQ(payable->StatusText(),
-              u"数目: 5, 金额: 105.00, 已付金额: 10.00, 未付金额: 75.00, 逾期金额: 20.00"_s);
+              u"数目: 5, 金额: 105.00, 已付金额: 10.00, 未付金额: 35.00, 逾期金额: 20.00"_s);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
 }
 
@@ -188,7 +192,7 @@ TEST_F(PlansTest, ModifiedPlanKeepsItsStoredColumnsAndRemindsByItsId)
     DialogScript script;
     auto view = Open<CYingShouView>(u"CYingShouView"_s);
     ASSERT_EQ(view->List()->GetRecords()->GetCount(), 1);
-    view->OnClickList(view->List()->GetRecords()->GetAt(0));
+    view->List()->SetFocusedRecord(view->List()->GetRecords()->GetAt(0));
 
     script.Next<CDialogYingShou>([](CDialogYingShou* dlg) {
         EXPECT_EQ(dlg->responsibleCombo->currentText(), u"离职员工"_s);
@@ -243,34 +247,18 @@ TEST_F(PlansTest, ModifiedPlanKeepsItsStoredColumnsAndRemindsByItsId)
 TEST_F(PlansTest, RightsOfThePlanLists)
 {
     Plan(u"甲"_s, 10, u"2026-03-25"_s, 0, u"2026-03-10"_s, u"张三"_s, 7);
-    PayPlan(u"乙"_s, 20, u"2026-03-12"_s);
     LogInAs(u"张三"_s, false, false);
     g_currentUser.allMembers = {{0, {}, {}, u"张三"_s, 1}};
     MessageLog messages;
     DialogScript script;
     script.Always<CDialogYingShou>([](CDialogYingShou* dlg) { return Accept(dlg, [dlg] { dlg->OnOK(); }); });
-    script.Always<CDialogPayPlan>(
-        [](CDialogPayPlan* dlg) { return Accept(dlg, [dlg] { dlg->OnConfirm(); }); });
 
     auto receivable = Open<CYingShouView>(u"CYingShouView"_s);
     ASSERT_EQ(receivable->List()->GetRecords()->GetCount(), 1);
     receivable->List()->SetFocusedRecord(receivable->List()->GetRecords()->GetAt(0));
-    receivable->OnClickList(receivable->List()->GetRecords()->GetAt(0));
     for (ListCommand c : {ListCommand::Add, ListCommand::Modify, ListCommand::Delete})
         receivable->RunCommand(c);
     EXPECT_EQ(messages.Texts(), (QStringList{u"你没有权限添加"_s, u"你没有权限修改"_s, u"你没有权限删除"_s}));
-
-    messages.Clear();
-    auto payable = Open<CPayPlanView>(u"CPayPlanView"_s);
-    ASSERT_EQ(payable->List()->GetRecords()->GetCount(), 1);
-    payable->List()->SetFocusedRecord(payable->List()->GetRecords()->GetAt(0));
-    payable->OnClickList(payable->List()->GetRecords()->GetAt(0));
-    for (ListCommand c : {ListCommand::Add, ListCommand::Modify, ListCommand::Delete})
-        payable->RunCommand(c);
-    PayPlanInfo viaHook;
-    EXPECT_FALSE(PayPlanDialog().Open(viaHook, false));
-    EXPECT_EQ(messages.Texts(), (QStringList{u"你没有权限添加"_s, u"你没有权限修改"_s, u"你没有权限删除"_s,
-                                             u"你没有权限添加"_s}));
 
     messages.Clear();
     CDialogYingShouPlanList order;
@@ -281,8 +269,81 @@ TEST_F(PlansTest, RightsOfThePlanLists)
     EXPECT_EQ(messages.Texts(), QStringList{u"你没有权限添加"_s});
 
     EXPECT_EQ(Count(u"select count(*) as n from yingshou"_s), 1);
-    EXPECT_EQ(Count(u"select count(*) as n from planpay"_s), 1);
     EXPECT_EQ(Count(u"select count(*) as n from timeschedule"_s), 0);
+}
+
+// A change reaches the plan selected in the list, whatever the sort did to the rows; after a
+// refill nothing is selected and the list asks for a choice.
+TEST_F(PlansTest, ModifyReachesTheSelectedPlanAcrossASort)
+{
+    Plan(u"甲"_s, 10, u"2026-03-25"_s);
+    Plan(u"乙"_s, 99, u"2026-03-21"_s);
+    PayPlan(u"甲"_s, 10, u"2026-03-25"_s);
+    PayPlan(u"乙"_s, 99, u"2026-03-21"_s);
+    MessageLog messages;
+    DialogScript script;
+    QStringList opened;
+    script.Always<CDialogYingShou>([&opened](CDialogYingShou* dlg) {
+        opened << dlg->compNameEdit->text();
+        return IDCANCEL;
+    });
+    script.Always<CDialogPayPlan>([&opened](CDialogPayPlan* dlg) {
+        opened << dlg->counterpartyEdit->text();
+        return IDCANCEL;
+    });
+    std::unique_ptr<CListPage> views[] = {Open<CYingShouView>(u"CYingShouView"_s),
+                                          Open<CPayPlanView>(u"CPayPlanView"_s)};
+    for (auto& view : views) {
+        SCOPED_TRACE(view->metaObject()->className());
+        opened.clear();
+        messages.Clear();
+        view->Filter(CYingShouView::kPeriodFilter)->SetOn(false); // the same box in both
+        view->Reload();
+        CMyReport* list = view->List();
+        ASSERT_EQ(list->GetRecords()->GetCount(), 2);
+        list->SetSortColumn(list->GetColumns()->GetAt(0), true);
+        list->Populate();
+        list->SetFocusedRecord(list->GetRecords()->GetAt(1)); // 乙, due first
+        list->SetSortColumn(list->GetColumns()->GetAt(0), false);
+        list->Populate();
+        view->RunCommand(ListCommand::Modify);
+        view->Reload();
+        view->RunCommand(ListCommand::Modify);
+        EXPECT_EQ(opened, QStringList{u"乙"_s});
+        EXPECT_EQ(messages.Texts(), QStringList{u"请选择"_s});
+    }
+}
+
+// Pay plans are recorded, changed and deleted by whoever sees them, without the rights of
+// receipts; the purchases' hook opens the editor the same way.
+TEST_F(PlansTest, PayPlansNeedNoReceiptRights)
+{
+    PayPlan(u"乙"_s, 20, u"2026-03-12"_s);
+    LogInAs(u"张三"_s, false, false);
+    g_currentUser.allMembers = {{0, {}, {}, u"张三"_s, 1}};
+    MessageLog messages;
+    messages.Answer(IDYES);
+    DialogScript script;
+    script.Always<CDialogPayPlan>([](CDialogPayPlan* dlg) {
+        dlg->counterpartyEdit->setText(u"丙"_s);
+        dlg->amountEdit->setText(u"30"_s);
+        return Accept(dlg, [dlg] { dlg->OnConfirm(); });
+    });
+
+    auto payable = Open<CPayPlanView>(u"CPayPlanView"_s);
+    ASSERT_EQ(payable->List()->GetRecords()->GetCount(), 1);
+    payable->RunCommand(ListCommand::Add);
+    EXPECT_EQ(Count(u"select count(*) as n from planpay where supplyer = '丙'"_s), 1);
+    payable->List()->SetFocusedRecord(payable->List()->GetRecords()->GetAt(0));
+    payable->RunCommand(ListCommand::Modify);
+    EXPECT_EQ(Count(u"select count(*) as n from planpay where supplyer = '丙'"_s), 2);
+    payable->RunCommand(ListCommand::Delete);
+    EXPECT_EQ(Count(u"select count(*) as n from planpay"_s), 1);
+    PayPlanInfo viaHook;
+    EXPECT_TRUE(PayPlanDialog().Open(viaHook, false));
+    EXPECT_EQ(viaHook.supplyer, u"丙"_s);
+    EXPECT_EQ(messages.Texts(), QStringList{u"您确定要删除？"_s});
+    EXPECT_EQ(script.Count(), 3);
 }
 
 // The plans of one order: every plan of the order whoever is responsible, a new one names the
@@ -400,6 +461,24 @@ TEST_F(PlansTest, PayPlanEditorKeepsItsPurchase)
     ASSERT_TRUE(PayPlanDialog().Open(fresh, false));
     EXPECT_EQ(LoadRowById<PayPlanInfo>(fresh.planpayid).purchasetitle, u"CG-A"_s);
     EXPECT_EQ(messages.Texts(), QStringList{u"供应商或客户不能为空"_s});
+
+    // A supplier without purchases: the plan names no purchase any more.
+    ChooseSupplierDialog().Install([](SupplierInfo& chosen) {
+        chosen.suppliertabletid = 42;
+        chosen.suppliercomp = u"供应商乙"_s;
+        return true;
+    });
+    script.Next<CDialogPayPlan>([](CDialogPayPlan* dlg) {
+        dlg->OnQuerySupplier();
+        EXPECT_EQ(dlg->purchaseCombo->count(), 0);
+        return Accept(dlg, [dlg] { dlg->OnConfirm(); });
+    });
+    ASSERT_TRUE(PayPlanDialog().Open(stored, true));
+    stored = LoadRowById<PayPlanInfo>(plan.planpayid);
+    EXPECT_EQ(stored.supplyerid, 42);
+    EXPECT_EQ(stored.supplyer, u"供应商乙"_s);
+    EXPECT_EQ(stored.purchaseid, 0);
+    EXPECT_EQ(stored.purchasetitle, QString());
 }
 
 } // namespace

@@ -79,6 +79,10 @@ TEST_F(ReceiptEditorTest, OkChecksTheFormInOrderAndStoresOnlyWhatPasses)
          u"抵扣的金额: 50.01, 大于可以抵扣的金额: 50.00, 不能抵扣"_s},
         {"one cent more on a payment", 1, deducting(50, u"80"_s, u"50.01"_s),
          u"抵扣的金额: 50.01, 大于可以抵扣的金额: 50.00, 不能抵扣"_s},
+        {"a negative deduction", 0, deducting(1000, u"500"_s, u"-300"_s), u"抵扣金额不能为负"_s},
+        {"a negative deduction on a payment", 1, deducting(1000, u"500"_s, u"-0.01"_s),
+         u"抵扣金额不能为负"_s},
+        {"no deduction", 0, deducting(1000, u"500"_s, u"0"_s), {}},
     };
     for (const OkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +99,32 @@ TEST_F(ReceiptEditorTest, OkChecksTheFormInOrderAndStoresOnlyWhatPasses)
         EXPECT_EQ(log.Texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
         EXPECT_EQ(dlg->result() == QDialog::Accepted, c.message.isEmpty());
         EXPECT_EQ(Count(u"select count(*) as n from yingshourecord"_s), c.message.isEmpty() ? 1 : 0);
+    }
+}
+
+// Outside deduction mode the record settles nothing from an advance, whatever the hidden box holds:
+// all of it reaches the account.
+TEST_F(ReceiptEditorTest, OnlyADeductionFromAnAdvanceIsStored)
+{
+    for (int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(g_localDb.Execute(u"delete from yingshourecord"_s));
+        MessageLog log;
+        std::unique_ptr<CMoneyRecordEditor> dlg;
+        if (type == 0)
+            dlg = std::make_unique<CDialogYingShouRecord>();
+        else
+            dlg = std::make_unique<CDialogPayRecord>();
+        dlg->OnInitDialog();
+        FillValid(dlg.get(), u"500"_s);
+        EXPECT_FALSE(dlg->deductionEdit->isVisibleTo(dlg.get()));
+        dlg->deductionEdit->setText(u"-300"_s);
+        dlg->OnOK();
+        EXPECT_EQ(log.Texts(), QStringList{});
+        ASSERT_EQ(dlg->result(), QDialog::Accepted);
+        const YingShouRecordInfo r = LoadRowById<YingShouRecordInfo>(dlg->record.yingshourecordid);
+        EXPECT_EQ(r.decpremoney, 0.0);
+        EXPECT_EQ(type == 0 ? r.inbankmoney : r.outbankmoney, 500.0);
     }
 }
 
@@ -363,7 +393,8 @@ TEST_F(ReceiptEditorTest, APaymentDrawnFromAnAdvanceIsOnlyShown)
 TEST_F(ReceiptEditorTest, AttachmentsNeedAStoredBill)
 {
     QStringList opened;
-    BillFilesDialog().Install([&opened](const QString& folder) { opened << folder; });
+    BillFilesDialog().Install(
+        [&opened](const QString& folder, const QString& title) { opened << folder + u'|' + title; });
     MessageLog log;
     CDialogPayRecord fresh;
     fresh.OnInitDialog();
@@ -380,8 +411,9 @@ TEST_F(ReceiptEditorTest, AttachmentsNeedAStoredBill)
     payment.record.type = 1;
     payment.OnInitDialog();
     payment.OnAttachments();
-    EXPECT_EQ(opened,
-              (QStringList{u"ShouRecord_%1"_s.arg(receipt.record.yingshourecordid), u"PayRecord_31"_s}));
+    // Both windows are titled as the bill's papers.
+    EXPECT_EQ(opened, (QStringList{u"ShouRecord_%1|付款票据信息"_s.arg(receipt.record.yingshourecordid),
+                                   u"PayRecord_31|付款票据信息"_s}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/CustomerTabPages.h"
 #include "common/hooks/FinanceDialogs.h"
+#include "common/hooks/PurchaseDialogs.h"
 #include "common/listpage/FilterStrip.h"
 #include "data/CustomerRows.h"
 #include "finance/AdvanceDeductions.h"
@@ -111,6 +112,42 @@ TEST_F(ReceiptListsTest, AnOrdersReceiptsKeepItsPaidStateInStep)
     EXPECT_EQ(OrderState(order), u"0|60.00|40.00|0"_s);
 }
 
+// The order counts its customer's receipts: one added from its list is his, and stays counted
+// when the list is opened again.
+TEST_F(ReceiptListsTest, AReceiptAddedToAnOrderIsPaidByItsCustomer)
+{
+    const int order = Order(100, 1);
+    ChooseSupplierDialog().Install([](SupplierInfo& chosen) {
+        chosen.suppliertabletid = 9;
+        chosen.suppliercomp = u"乙供应"_s;
+        return true;
+    });
+    MessageLog log;
+    DialogScript script;
+    {
+        CDialogYingShouRecordList dlg(LoadTransaction(order));
+        script.Next<CDialogYingShouRecord>([](CDialogYingShouRecord* e) {
+            EXPECT_FALSE(e->chooser->isEnabled());
+            EXPECT_TRUE(e->counterpartyEdit->isReadOnly());
+            e->ChooseSupplier(); // what the chooser would do if it could be reached
+            e->categoryTree->SelectPath(u"销售收入"_s);
+            e->OnOK();
+            return Accepted(e);
+        });
+        dlg.page->RunCommand(ListCommand::Add);
+        EXPECT_EQ(dlg.page->StatusText(), u"数目: 1, 金额: 100.00"_s);
+    }
+    const YingShouRecordInfo r =
+        LoadRowById<YingShouRecordInfo>(Count(u"select max(yingshourecordid) as n from yingshourecord"_s));
+    EXPECT_EQ(r.customerid, 5);
+    EXPECT_EQ(r.yewutype, 0);
+    EXPECT_EQ(r.compname, u"甲公司"_s);
+    EXPECT_EQ(OrderState(order), u"1|100.00|0.00|1"_s);
+    CDialogYingShouRecordList again(LoadTransaction(order));
+    EXPECT_EQ(again.page->StatusText(), u"数目: 1, 收款: 100.00"_s);
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Texts().join(u" / "_s).toStdString();
+}
+
 TEST_F(ReceiptListsTest, MovingAReceiptToAnotherOrderRecomputesBoth)
 {
     const int first = Order(100);
@@ -194,7 +231,8 @@ TEST_F(ReceiptListsTest, OverpayingAPurchaseLeavesANegativeAmountOwed)
     EXPECT_EQ(dlg.page->StatusText(), u"数目: 1, 付款总额: 1200.00"_s);
 }
 
-TEST_F(ReceiptListsTest, AddingAPaymentNeedsTheRightToEditReceipts)
+// A purchase's payment is recorded by whoever opens its payments, without the rights of receipts.
+TEST_F(ReceiptListsTest, AddingAPaymentNeedsNoReceiptRight)
 {
     LogInAs(u"赵六"_s, false, false);
     const int purchase = Purchase(1000);
@@ -202,9 +240,15 @@ TEST_F(ReceiptListsTest, AddingAPaymentNeedsTheRightToEditReceipts)
     MessageLog log;
     DialogScript script;
     CDialogPayRecordList dlg(shown);
+    script.Next<CDialogPayRecord>([](CDialogPayRecord* e) {
+        e->categoryTree->SelectPath(u"货款"_s);
+        e->OnOK();
+        return Accepted(e);
+    });
     dlg.page->RunCommand(ListCommand::Add);
-    EXPECT_EQ(log.Texts(), QStringList{u"你没有权限添加"_s});
-    EXPECT_EQ(script.Count(), 0);
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Texts().join(u" / "_s).toStdString();
+    EXPECT_EQ(script.Count(), 1);
+    EXPECT_EQ(PurchaseState(purchase), u"1|0.00|2"_s);
 }
 
 TEST_F(ReceiptListsTest, TheIncomeListFiltersByBoundValues)

@@ -32,8 +32,9 @@ TEST_F(RecordsFinanceTest, PlanStatusAgainstToday)
         {0, "2025-12-31", "逾期"},
         {1, "2026-03-09", "已完成"},
         {1, "2026-03-11", "已完成"},
-        {0, "下个月", "未完成"}, // no date: never overdue
-        {0, "", "未完成"},
+        {0, "下个月", ""}, // no date: no state
+        {0, "", ""},
+        {1, "", "已完成"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlanStatusLabel(c.finished, QString::fromUtf8(c.due)), QString::fromUtf8(c.status))
@@ -73,13 +74,13 @@ TEST_F(RecordsFinanceTest, PlanDueDatesThatAreNoDates)
     plan.expectrecvtime = QStringLiteral("月底");
     auto* receivable = report->AddRecord(new CMessageRecordYingShouPlan(plan));
     EXPECT_EQ(receivable->CellText(0), QStringLiteral("月底"));
-    EXPECT_EQ(receivable->CellText(5), QStringLiteral("未完成"));
+    EXPECT_EQ(receivable->CellText(5), QString()); // no date, no state
 
     PayPlanInfo pay;
     pay.planpaytime = QStringLiteral("月底");
     auto* payable = report->AddRecord(new CMessageRecordPayPlan(pay));
     EXPECT_EQ(payable->CellText(0), QString());
-    EXPECT_EQ(payable->CellText(5), QStringLiteral("未完成"));
+    EXPECT_EQ(payable->CellText(5), QString());
 
     // A date that does not parse leaves the shown date as it was.
     pay.planpaytime = QStringLiteral("2026-03-01");
@@ -89,7 +90,7 @@ TEST_F(RecordsFinanceTest, PlanDueDatesThatAreNoDates)
     pay.planpaytime = QStringLiteral("再议");
     payable->SetInfo(1, pay);
     EXPECT_EQ(payable->CellText(0), QStringLiteral("2026-03-01"));
-    EXPECT_EQ(payable->CellText(5), QStringLiteral("未完成"));
+    EXPECT_EQ(payable->CellText(5), QString());
 }
 
 } // namespace

@@ -10,7 +10,7 @@ DialogHook<void(const std::vector<MailRecipientInfo>&)>& MassMailDialog()
     return HookBehind<&MassMailDialog>(PeltoModule::Messaging);
 }
 
-DialogHook<void(const QString&)>& BillFilesDialog()
+DialogHook<void(const QString&, const QString&)>& BillFilesDialog()
 {
     return HookBehind<&BillFilesDialog>(PeltoModule::Messaging);
 }

@@ -41,8 +41,9 @@ struct MailRecipientInfo
 DialogHook<void(const std::vector<SmsRecipientInfo>& recipients)>& MassSmsDialog();
 DialogHook<void(const std::vector<MailRecipientInfo>& recipients)>& MassMailDialog();
 
-// The attachments of a finance bill ("文档管理"), opened by the payment and receipt editors once
-// the bill is stored; billFolder is "PayRecord_<id>" or "ShouRecord_<id>".
-DialogHook<void(const QString& billFolder)>& BillFilesDialog();
+// The attachments of a finance bill, opened by the payment and receipt editors once the bill is
+// stored; billFolder is "PayRecord_<id>" or "ShouRecord_<id>", title the window's caption
+// ("文档管理" when empty).
+DialogHook<void(const QString& billFolder, const QString& title)>& BillFilesDialog();
 // Downloads shared files of the file library ("下载文件"), opened by the audit page.
 DialogHook<void(const std::vector<FileInfo>& files)>& DownloadFilesDialog();

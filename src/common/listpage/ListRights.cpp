@@ -151,9 +151,7 @@ const ListRightsRow kListRights[] = {
      &R::editReceivablePlans, u"你没有权限删除"},
     {u"CPayPlanView", V, "planpay", "responpersion", nullptr, nullptr,
      &R::viewAllPayments, &R::viewDeptPayments,
-     &R::exportPayments, u"你没有权限导出数据到Excel",
-     &R::editReceipts, u"你没有权限修改",
-     &R::deleteReceipts, u"你没有权限删除"},
+     &R::exportPayments, u"你没有权限导出数据到Excel"},
     // Receipts and payments: the member's own entries, his department's or all; the customer
     // editor's tab lists every entry of the customer.
     {u"CYingShouRecord", V, "yingshourecord", "addpersion", nullptr, nullptr,
