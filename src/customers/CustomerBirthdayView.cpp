@@ -41,8 +41,8 @@ CCustomerBirthdayView::CCustomerBirthdayView(QWidget* parent) : CListPage(parent
     decl.listKind = ListKind::Plain;
     decl.strip = {StripLabel(QStringLiteral("提前")),
                   FilterItem(CustomFilter(0,
-                                          [this](QWidget* parent) {
-                                              m_daysEdit = new QSpinBox(parent);
+                                          [this](QWidget* host) {
+                                              m_daysEdit = new QSpinBox(host);
                                               m_daysEdit->setRange(-100, 100);
                                               return m_daysEdit;
                                           })),

@@ -79,8 +79,8 @@ CCustomerView::CCustomerView(QWidget* parent) : CListPage(parent)
     ListPageDecl decl;
     decl.rightsKey = QStringLiteral("CCustomerView");
     decl.layoutFile = LayoutFile();
-    decl.makeList = [this](QWidget* parent) {
-        m_list = new CCustomerList(LayoutFile(), parent);
+    decl.makeList = [this](QWidget* host) {
+        m_list = new CCustomerList(LayoutFile(), host);
         return m_list;
     };
     decl.defineColumns = [this] { return m_list->BuiltInColumns(); };

@@ -40,13 +40,6 @@ Money AccountCents(const QString& column)
     return Money::FromCents(static_cast<qint64>(std::llround(value)));
 }
 
-QString AccountText(const QString& column)
-{
-    QString value;
-    g_localDb.GetStringField(column, &value);
-    return value;
-}
-
 int AccountInt(const QString& column)
 {
     int value = 0;

@@ -27,8 +27,8 @@ CDayReportView::CDayReportView(QWidget* parent) : CScheduleListView(parent)
     decl.rightsKey = QStringLiteral("CDayReportView");
     decl.strip = {StripButton({QStringLiteral("上一天"), ListCommand::None, [this] { OnPrevDay(); }}),
                   FilterItem(CustomFilter(0,
-                                          [this](QWidget* parent) {
-                                              m_dateLabel = new QLabel(parent);
+                                          [this](QWidget* host) {
+                                              m_dateLabel = new QLabel(host);
                                               m_dateLabel->setAlignment(Qt::AlignCenter);
                                               m_dateLabel->setMinimumWidth(
                                                   m_dateLabel->fontMetrics().horizontalAdvance(m_dateText) +

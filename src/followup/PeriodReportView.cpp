@@ -70,8 +70,8 @@ CPeriodReportView::CPeriodReportView(const QString& iniName, const Texts& texts,
         StripLabel(QString::fromUtf16(texts.title)),
         StripButton({QString::fromUtf16(texts.prev), ListCommand::None, [this] { OnPrevPeriod(); }}),
         FilterItem(CustomFilter(0,
-                                [this](QWidget* parent) {
-                                    m_periodLabel = new QLabel(parent);
+                                [this](QWidget* host) {
+                                    m_periodLabel = new QLabel(host);
                                     m_periodLabel->setAlignment(Qt::AlignCenter);
                                     m_periodLabel->setMinimumWidth(
                                         m_periodLabel->fontMetrics().horizontalAdvance(

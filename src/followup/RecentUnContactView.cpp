@@ -55,8 +55,8 @@ CRecentUnContactView::CRecentUnContactView(QWidget* parent) : CListPage(parent)
     decl.strip = {StripLabel(QStringLiteral("超过：")),
                   FilterItem(CustomFilter(
                       0,
-                      [this](QWidget* parent) {
-                          m_daysEdit = new QLineEdit(parent);
+                      [this](QWidget* host) {
+                          m_daysEdit = new QLineEdit(host);
                           m_daysEdit->setValidator(new QIntValidator(0, 99999, m_daysEdit));
                           m_daysEdit->setFixedWidth(
                               m_daysEdit->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 16);

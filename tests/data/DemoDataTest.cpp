@@ -172,8 +172,9 @@ TEST_F(DemoDataTest, CustomersAgreeWithTheirOrdersAndTheRegionTree)
         g_localDb.GetStringField(QStringLiteral("address"), &address);
         EXPECT_TRUE(area == QStringLiteral("未知") || cities.contains(area)) << area.toStdString();
         for (const QString& city : cities)
-            if (company.contains(city) || address.contains(city))
+            if (company.contains(city) || address.contains(city)) {
                 EXPECT_EQ(area, city) << company.toStdString();
+            }
     }
     EXPECT_EQ(customers, 3);
 }

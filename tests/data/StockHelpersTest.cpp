@@ -81,8 +81,9 @@ TEST_F(StockHelpersTest, CheckStockForOutCountsProcessedMovesOfTheStorage)
     for (const Case& c : cases) {
         QString m;
         EXPECT_EQ(CheckStockForOut(p, kMain, c.outnum, &m), c.ok) << c.outnum;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(m, QString::asprintf("库存数目%.2f小于出库数目%.2f", 12.3, c.outnum));
+        }
     }
     // The book stock counts only what is dated today or earlier.
     EXPECT_NEAR(GetStockTotals(p, kMain), 12.2, 1e-9);

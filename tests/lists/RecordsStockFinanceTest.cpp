@@ -149,8 +149,9 @@ TEST_F(RecordsStockFinanceTest, EveryClassReadsBackAndRewritesEveryCell)
         CMessageRecord* rebuilt = kind.makeFromRowOf(&list, filled->GetIndex());
         ASSERT_EQ(rebuilt->GetItemCount(), kind.cells);
         for (int c = 0; c < kind.cells; ++c)
-            if (!kind.keep.count(c))
+            if (!kind.keep.count(c)) {
                 EXPECT_EQ(Comparable(rebuilt, c), Comparable(filled, c)) << "cell " << c;
+            }
 
         // A fresh row rewritten with that row by SetInfo: the same cells, none added.
         if (!kind.setInfoFromRowOf)
@@ -159,8 +160,9 @@ TEST_F(RecordsStockFinanceTest, EveryClassReadsBackAndRewritesEveryCell)
         kind.setInfoFromRowOf(rewritten, filled->GetIndex());
         ASSERT_EQ(rewritten->GetItemCount(), kind.cells);
         for (int c = 0; c < kind.cells; ++c)
-            if (!kind.keep.count(c))
+            if (!kind.keep.count(c)) {
                 EXPECT_EQ(Comparable(rewritten, c), Comparable(filled, c)) << "cell " << c;
+            }
     }
 }
 
@@ -326,14 +328,14 @@ TEST_F(RecordsStockFinanceTest, ExportTextsFollowTheCellKinds)
     stock.curnum = 3;
     list.AddRecord(new CMessageRecordProductStorage(stock));
 
-    struct ExportCase
+    struct CellExportCase
     {
         int row;
         int cell;
         const char* shown;
         const char* exported;
     };
-    const ExportCase cases[] = {
+    const CellExportCase cases[] = {
         {0, 16, "12", "12.00"},                                // identifier
         {0, 2, "2013-04-11", "2013-04-11 11:46:51"},           // date shown without its time
         {0, 3, "1234.50", "1234.50"},                          // money
@@ -345,7 +347,7 @@ TEST_F(RecordsStockFinanceTest, ExportTextsFollowTheCellKinds)
         {3, 1, "3.00", "3.00"},
         {3, 2, "", ""}, // the owner's link cell starts empty
     };
-    for (const ExportCase& c : cases) {
+    for (const CellExportCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " cell " << c.cell);
         const ReportRecordItem* item = p->RecordAt(c.row)->GetItem(c.cell);
         EXPECT_EQ(list.DisplayText(item), QString::fromUtf8(c.shown));
