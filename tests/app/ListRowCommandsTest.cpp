@@ -1,7 +1,7 @@
 // Every registered list view with a row command acts on the record the user selected: after a
 // sort the command opens the selected record, after a delete (and a refill) nothing is selected
 // and the command says the view's text.
-#include "app/AppModules.h"
+#include "app/ModulesFixture.h"
 #include "common/ViewRegistry.h"
 #include "common/listpage/ListPage.h"
 #include "data/CurrentUser.h"
@@ -58,27 +58,7 @@ QStringList DialogTexts(QDialog* dialog)
     return texts;
 }
 
-class ListRowCommandsTest : public DbTest
-{
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        g_currentUser = CurrentUserInfo{};
-        g_currentUser.loggedIn = 1;
-        g_currentUser.rightId = -1;
-        g_currentUser.account = u"admin"_s;
-        g_currentUser.name = u"admin"_s;
-        RegisterAllModules();
-    }
-    void TearDown() override
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        g_currentUser = CurrentUserInfo{};
-        DbTest::TearDown();
-    }
-
-    FixedClock m_clock{QDateTime(QDate(2026, 12, 14), QTime(10, 0))};
+using ListRowCommandsTest = ModulesTest;
 };
 
 // The texts of each shown row, top down.

@@ -1,6 +1,6 @@
 // A customer editor that only shows its customer changes nothing through any of its tabs: a
 // double click on a row or a modify or delete stores nothing, whatever the dialogs answer.
-#include "app/AppModules.h"
+#include "app/ModulesFixture.h"
 #include "common/CustomerTabPages.h"
 #include "common/listpage/ListPage.h"
 #include "data/CurrentUser.h"
@@ -40,27 +40,7 @@ int TotalChanges()
     return n;
 }
 
-class ReadOnlyTabsTest : public DbTest
-{
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        g_currentUser = CurrentUserInfo{};
-        g_currentUser.loggedIn = 1;
-        g_currentUser.rightId = -1;
-        g_currentUser.account = u"admin"_s;
-        g_currentUser.name = u"admin"_s;
-        RegisterAllModules();
-    }
-    void TearDown() override
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        g_currentUser = CurrentUserInfo{};
-        DbTest::TearDown();
-    }
-
-    FixedClock m_clock{QDateTime(QDate(2026, 12, 14), QTime(10, 0))};
+using ReadOnlyTabsTest = ModulesTest;
 };
 
 TEST_F(ReadOnlyTabsTest, NoTabOfAShowingEditorStoresAnything)
