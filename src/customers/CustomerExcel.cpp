@@ -73,17 +73,27 @@ bool SetCustomerField(CustomerInfo* c, int position, const QString& cell)
         ConvertExcelDate(value, &date);
         value = date;
     }
-    const QString column = catalogue[static_cast<size_t>(position)].databasecolumnname;
-    const RowTable<CustomerInfo>& table = TableOf<CustomerInfo>();
-    for (const auto& binding : table.Columns()) {
-        if (column.compare(QLatin1String(binding.column), Qt::CaseInsensitive) != 0)
-            continue;
-        if (position == kBalancePosition)
-            RowTable<CustomerInfo>::SetMember(c, binding.member, LeadingNumber(value));
-        else
-            RowTable<CustomerInfo>::SetMember(c, binding.member, value);
+    // The member of each catalogue position, matched once: every cell of an import comes here.
+    using Binding = ColumnBinding<CustomerInfo>;
+    static const std::vector<const Binding*> bindings = [] {
+        std::vector<const Binding*> found(catalogue.size(), nullptr);
+        const RowTable<CustomerInfo>& table = TableOf<CustomerInfo>();
+        for (size_t p = 0; p < catalogue.size(); ++p)
+            for (const Binding& binding : table.Columns())
+                if (catalogue[p].databasecolumnname.compare(QLatin1String(binding.column),
+                                                            Qt::CaseInsensitive) == 0) {
+                    found[p] = &binding;
+                    break;
+                }
+        return found;
+    }();
+    const Binding* binding = bindings[static_cast<size_t>(position)];
+    if (!binding)
         return true;
-    }
+    if (position == kBalancePosition)
+        RowTable<CustomerInfo>::SetMember(c, binding->member, LeadingNumber(value));
+    else
+        RowTable<CustomerInfo>::SetMember(c, binding->member, value);
     return true;
 }
 

@@ -26,16 +26,16 @@ QString TableColumnName(const QString& table, const QString& column)
 {
     if (column.isEmpty())
         return {};
-    // A look-up of its own: the current result of g_localDb is replaced.
-    if (!g_localDb.ExecQuery(QStringLiteral("select name from pragma_table_info(?)"), {table}))
+    // A look-up of its own: the current result of g_localDb is replaced. The engine matches the
+    // name, so only the one row comes back (an import asks once a row).
+    if (!g_localDb.ExecQuery(
+            QStringLiteral("select name from pragma_table_info(?) where name = ? collate nocase limit 1"),
+            {table, column}))
         return {};
-    for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
-        QString name;
+    QString name;
+    if (!g_localDb.IsEof())
         g_localDb.GetStringField(QStringLiteral("name"), &name);
-        if (name.compare(column, Qt::CaseInsensitive) == 0)
-            return name;
-    }
-    return {};
+    return name;
 }
 
 SqlCondition BuildVisibleRowsFilter(const QString& column, bool seeAll, bool seeDept)

@@ -76,6 +76,19 @@ TEST_F(CatalogueTest, TreeLinksFoldersByNameAndLeavesLateParentsAtTheTop)
     EXPECT_TRUE(view.m_tree->topLevelItem(0)->isExpanded()); // the first top-level item
 }
 
+TEST_F(CatalogueTest, ARepeatedParentNameLinksToTheFirstInTreeOrder)
+{
+    AddFolder("甲");
+    AddFolder("乙");
+    AddFolder("同名", "乙"); // placed first, but stands below the later 甲/同名 in the tree
+    AddFolder("同名", "甲");
+    AddFolder("子", "同名");
+    AddFolder("丙", "甲");
+    CProductContentView view;
+    view.OnInitDialog();
+    EXPECT_EQ(Paths(view.m_tree), (QStringList{"甲", "甲/同名", "甲/同名/子", "甲/丙", "乙", "乙/同名"}));
+}
+
 TEST_F(CatalogueTest, AddAddBelowAndNamesThatExist)
 {
     AddFolder("电器");
