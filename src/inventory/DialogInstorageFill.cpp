@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kQuantityColumn = 4;
+constexpr int kFillQuantityColumn = 4;
 
 std::vector<CDialogInstorageFill::FillColumn> MakeFillColumns()
 {
@@ -175,8 +175,8 @@ void CDialogInstorageFill::FillList()
         grid->SetItemText(row, 1, r.productno);
         grid->SetItemText(row, 2, r.specs);
         grid->SetItemText(row, 3, r.producttype);
-        grid->SetItemText(row, kQuantityColumn, QuantityText(r.innum));
-        for (size_t c = kQuantityColumn + 1; c < columns.size(); ++c)
+        grid->SetItemText(row, kFillQuantityColumn, QuantityText(r.innum));
+        for (size_t c = kFillQuantityColumn + 1; c < columns.size(); ++c)
             if (const QString* value = StockLineSelfField(r, columns[c].selfIndex))
                 grid->SetItemText(row, static_cast<int>(c), *value);
     }
@@ -189,7 +189,7 @@ bool CDialogInstorageFill::CheckCellEdit(int row, int column, const QString& tex
         column >= static_cast<int>(columns.size()) || !columns[static_cast<size_t>(column)].editable)
         return false;
     InStorageInfo& r = rows[static_cast<size_t>(row)];
-    if (column == kQuantityColumn) {
+    if (column == kFillQuantityColumn) {
         const std::optional<double> value = ParseTypedNumber(text);
         if (!value) {
             ShowMessage(TypedNumberRefusedText(QStringLiteral("入库数目"), text));

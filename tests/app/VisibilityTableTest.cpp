@@ -403,10 +403,11 @@ TEST_F(VisibilityTableTest, EveryListShowsWhatTheRightsAllowAndRefusesWhatTheyDo
                                              QLatin1String(row.table) == u"customers"_s ? u"customerid != ?"_s
                                                                                         : u"? > 0"_s),
             {m_sharedCustomer}));
-        if (row.ownerTable && QLatin1String(row.ownerTable) != QLatin1String(row.table))
+        if (row.ownerTable && QLatin1String(row.ownerTable) != QLatin1String(row.table)) {
             ASSERT_TRUE(g_localDb.Execute(u"delete from %1 where %2 != ?"_s.arg(QLatin1String(row.ownerTable),
                                                                                 QLatin1String(row.ownerKey)),
                                           {m_sharedCustomer}));
+        }
         Seed(row);
         for (int who = 0; who < kMembers; ++who) {
             SCOPED_TRACE(names[who]);
@@ -454,13 +455,16 @@ TEST_F(VisibilityTableTest, EveryRegisteredListOfAModuleHasItsRow)
     int rows = 0;
     for (const ListRightsRow& row : ListRightsTable()) {
         ++rows;
-        if (row.place == ListPlace::View)
+        if (row.place == ListPlace::View) {
             EXPECT_TRUE(IsViewClassRegistered(QString::fromUtf16(row.key)))
                 << QString::fromUtf16(row.key).toStdString();
-        if (row.place == ListPlace::CustomerTab)
+        }
+        if (row.place == ListPlace::CustomerTab) {
             EXPECT_TRUE(IsCustomerTabPageRegistered(QString::fromUtf16(row.key)));
-        if (row.place == ListPlace::ProductTab)
+        }
+        if (row.place == ListPlace::ProductTab) {
             EXPECT_TRUE(IsProductTabPageRegistered(QString::fromUtf16(row.key)));
+        }
     }
     EXPECT_GT(rows, 0);
 }

@@ -488,8 +488,9 @@ TEST(CustomerBirthdayWindow, MonthAndDayWithinTheNextDays)
         const bool listed =
             CCustomerBirthdayView::BirthdayInWindow(QString::fromUtf8(c.birthday), c.today, c.days, &shown);
         EXPECT_EQ(listed, c.shown.isValid()) << c.birthday << " " << c.days;
-        if (listed)
+        if (listed) {
             EXPECT_EQ(shown, c.shown) << c.birthday;
+        }
     }
 }
 
@@ -509,16 +510,16 @@ TEST_F(CustomerSearchTest, BirthdayViewListsVisibleContactsInTheWindow)
     person(u"A"_s, u"丁"_s, u"1990-06-01"_s);
     WriteProfileInt(ConfigPath(u"birthday.ini"_s), u"baseinfo"_s, u"day"_s, 5);
     LogIn(2);
-    CCustomerBirthdayView view;
-    ASSERT_EQ(view.PlainList()->GetItemCount(), 2);
-    EXPECT_EQ(view.PlainList()->GetItemText(0, 0), u"甲"_s);
-    EXPECT_EQ(view.PlainList()->GetItemText(0, 1), u"A"_s);
-    EXPECT_EQ(view.PlainList()->GetItemText(0, 2), u"2027-01-02 00:00:00"_s);
-    EXPECT_EQ(view.PlainList()->GetItemText(1, 0), u"乙"_s);
-    view.DaysEdit()->setValue(1);
-    view.OnConfirm();
-    EXPECT_EQ(view.PlainList()->GetItemCount(), 1);
-    view.close();
+    CCustomerBirthdayView birthdays;
+    ASSERT_EQ(birthdays.PlainList()->GetItemCount(), 2);
+    EXPECT_EQ(birthdays.PlainList()->GetItemText(0, 0), u"甲"_s);
+    EXPECT_EQ(birthdays.PlainList()->GetItemText(0, 1), u"A"_s);
+    EXPECT_EQ(birthdays.PlainList()->GetItemText(0, 2), u"2027-01-02 00:00:00"_s);
+    EXPECT_EQ(birthdays.PlainList()->GetItemText(1, 0), u"乙"_s);
+    birthdays.DaysEdit()->setValue(1);
+    birthdays.OnConfirm();
+    EXPECT_EQ(birthdays.PlainList()->GetItemCount(), 1);
+    birthdays.close();
     EXPECT_EQ(GetProfileInt(ConfigPath(u"birthday.ini"_s), u"baseinfo"_s, u"day"_s, 0), 1);
 }
 
@@ -534,14 +535,14 @@ TEST_F(CustomerSearchTest, ProtectionRulesShowDesignedTextsAndKeepToTheAdministr
         1);
     MessageLog log;
     DialogScript script;
-    CCustomerSetView view;
-    ASSERT_EQ(view.dayList->GetItemCount(), 1);
+    CCustomerSetView rules;
+    ASSERT_EQ(rules.dayList->GetItemCount(), 1);
     const QStringList cells = {u"VIP客户"_s, u"30天"_s, u"未知"_s,    u"不回收"_s,
                                u"回收"_s,    u"3天"_s,  u"潜在客户"_s};
     for (int c = 0; c < 7; ++c)
-        EXPECT_EQ(view.dayList->GetItemText(0, c), cells[c]);
-    EXPECT_EQ(view.numList->GetItemText(0, 0), QString()); // the right no longer exists
-    EXPECT_EQ(view.numList->GetItemText(0, 2), u"4个"_s);
+        EXPECT_EQ(rules.dayList->GetItemText(0, c), cells[c]);
+    EXPECT_EQ(rules.numList->GetItemText(0, 0), QString()); // the right no longer exists
+    EXPECT_EQ(rules.numList->GetItemText(0, 2), u"4个"_s);
 
     // Add, modify (selection stays), delete (selection goes).
     script.Always<CDialogSetProtectCustomerDay>([](CDialogSetProtectCustomerDay* d) {
@@ -552,29 +553,29 @@ TEST_F(CustomerSearchTest, ProtectionRulesShowDesignedTextsAndKeepToTheAdministr
         d->OnConfirm();
         return d->result();
     });
-    view.OnAddProtectDay();
-    ASSERT_EQ(view.dayRules.size(), 2u);
-    EXPECT_EQ(view.dayList->GetItemText(1, 2), u"管理员"_s);
+    rules.OnAddProtectDay();
+    ASSERT_EQ(rules.dayRules.size(), 2u);
+    EXPECT_EQ(rules.dayList->GetItemText(1, 2), u"管理员"_s);
     EXPECT_EQ(Count(u"select count(*) as n from protectcustomerday where protectday = 60 and expireto = 1"_s),
               1);
-    view.OnDayDblClick(0);
-    EXPECT_EQ(view.SelectedDay(), 0);
+    rules.OnDayDblClick(0);
+    EXPECT_EQ(rules.SelectedDay(), 0);
     EXPECT_EQ(Count(u"select count(*) as n from protectcustomerday where protectday = 60"_s), 2);
-    view.OnDeleteProtectDay();
+    rules.OnDeleteProtectDay();
     EXPECT_EQ(Count(u"select count(*) as n from protectcustomerday"_s), 1);
     log.Clear();
-    view.OnDeleteProtectDay();
-    view.OnDayDblClick(-1);
+    rules.OnDeleteProtectDay();
+    rules.OnDayDblClick(-1);
     EXPECT_EQ(log.Texts(), (QStringList{u"请选择需要删除的项"_s, u"请选择需要修改的项"_s}));
 
     // A member is refused first, with or without a selection.
     LogIn(2);
     log.Clear();
-    view.numList->SelectOnly(0);
+    rules.numList->SelectOnly(0);
     for (auto command : {&CCustomerSetView::OnAddProtectDay, &CCustomerSetView::OnModifyProtectDay,
                          &CCustomerSetView::OnDeleteProtectDay, &CCustomerSetView::OnAddProtectNum,
                          &CCustomerSetView::OnModifyProtectNum, &CCustomerSetView::OnDeleteProtectNum})
-        (view.*command)();
+        (rules.*command)();
     EXPECT_EQ(log.Texts(), (QStringList{u"只有管理员才有权限添加"_s, u"只有管理员才有权限修改"_s,
                                         u"只有管理员才有权限删除"_s, u"只有管理员才有权限添加"_s,
                                         u"只有管理员才有权限修改"_s, u"只有管理员才有权限删除"_s}));
@@ -585,27 +586,27 @@ TEST_F(CustomerSearchTest, CompetitorChangesFollowTheChosenRowAfterSortAndAdd)
 {
     MessageLog log;
     DialogScript script;
-    CCompeteView view;
+    CCompeteView competitors;
     for (const QString& name : {u"乙公司"_s, u"甲公司"_s}) {
         script.Next<CDialogCompete>([name](CDialogCompete* d) {
             d->nameEdit->setText(name);
             d->OnConfirm();
             return d->result();
         });
-        view.OnAddCompetitor();
+        competitors.OnAddCompetitor();
     }
-    ASSERT_EQ(view.PlainList()->GetItemCount(), 2);
-    view.PlainList()->SelectOnly(0); // 乙公司
-    view.PlainList()->setCurrentIndex(view.PlainList()->model()->index(0, 0));
-    Q_EMIT view.PlainList()->columnClick(0);
-    Q_EMIT view.PlainList()->columnClick(0); // the other way round
+    ASSERT_EQ(competitors.PlainList()->GetItemCount(), 2);
+    competitors.PlainList()->SelectOnly(0); // 乙公司
+    competitors.PlainList()->setCurrentIndex(competitors.PlainList()->model()->index(0, 0));
+    Q_EMIT competitors.PlainList()->columnClick(0);
+    Q_EMIT competitors.PlainList()->columnClick(0); // the other way round
     script.Next<CDialogCompete>([](CDialogCompete* d) {
         EXPECT_EQ(d->nameEdit->text(), u"乙公司"_s);
         d->textEdits[4]->setPlainText(u"改过"_s);
         d->OnConfirm();
         return d->result();
     });
-    view.OnModifyCompetitor();
+    competitors.OnModifyCompetitor();
     EXPECT_EQ(
         Count(u"select count(*) as n from competelist where compname = '乙公司' and summary = '改过'"_s), 1);
 
@@ -620,11 +621,11 @@ TEST_F(CustomerSearchTest, CompetitorChangesFollowTheChosenRowAfterSortAndAdd)
     EXPECT_EQ(d.result(), static_cast<int>(QDialog::Accepted));
 
     // Delete asks once and removes every selected row.
-    view.PlainList()->SelectRow(0, true);
-    view.PlainList()->SelectRow(1, true);
-    view.OnDeleteCompetitor();
+    competitors.PlainList()->SelectRow(0, true);
+    competitors.PlainList()->SelectRow(1, true);
+    competitors.OnDeleteCompetitor();
     EXPECT_EQ(Count(u"select count(*) as n from competelist"_s), 0);
-    EXPECT_EQ(view.PlainList()->GetItemCount(), 0);
+    EXPECT_EQ(competitors.PlainList()->GetItemCount(), 0);
 }
 
 TEST_F(CustomerSearchTest, QueryAllSwitchIsWrittenAtOnceAndColumnFlagsOnConfirm)
@@ -648,8 +649,8 @@ namespace {
 
 TEST_F(CustomerSearchTest, TreeItemsAndChooserHooksOpenTheseWindows)
 {
-    for (const char* view : {"CCompeteView", "CCustomerBirthdayView", "CCustomerSetView"})
-        EXPECT_TRUE(IsViewClassRegistered(QLatin1String(view))) << view;
+    for (const char* viewClass : {"CCompeteView", "CCustomerBirthdayView", "CCustomerSetView"})
+        EXPECT_TRUE(IsViewClassRegistered(QLatin1String(viewClass))) << viewClass;
     EXPECT_TRUE(ChooseCustomerDialog().IsInstalled());
     ASSERT_TRUE(FindCustomerDialog().IsInstalled());
     ASSERT_TRUE(CustomerMoreConditionDialog().IsInstalled());

@@ -154,8 +154,8 @@ TEST_F(AfterSalesRulesTest, TheTabsChangeRowsWithoutARightAndOnlyShowThemInARead
         const char16_t* caption;
         std::function<void(DialogScript&, bool viewOnly)> answer;
     };
-    const auto answerComplaint = [](DialogScript& script, bool viewOnly) {
-        script.Next<CDialogAferMarket>([viewOnly](CDialogAferMarket* d) {
+    const auto answerComplaint = [](DialogScript& steps, bool viewOnly) {
+        steps.Next<CDialogAferMarket>([viewOnly](CDialogAferMarket* d) {
             EXPECT_EQ(d->viewOnly, viewOnly);
             EXPECT_EQ(d->donePersonEdit->isReadOnly(), viewOnly);
             d->donePersonEdit->setText(u"赵六"_s);
@@ -163,8 +163,8 @@ TEST_F(AfterSalesRulesTest, TheTabsChangeRowsWithoutARightAndOnlyShowThemInARead
             return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
         });
     };
-    const auto answerVisit = [](DialogScript& script, bool viewOnly) {
-        script.Next<CDialogAfterSellReturn>([viewOnly](CDialogAfterSellReturn* d) {
+    const auto answerVisit = [](DialogScript& steps, bool viewOnly) {
+        steps.Next<CDialogAfterSellReturn>([viewOnly](CDialogAfterSellReturn* d) {
             EXPECT_EQ(d->viewOnly, viewOnly);
             EXPECT_EQ(d->companyEdit->isReadOnly(), viewOnly);
             d->companyEdit->setText(u"赵六公司"_s);

@@ -162,8 +162,9 @@ TEST_F(SupplierTest, RightsOfTheSupplierCommands)
         view.OnAddSupplier();
         EXPECT_EQ(Count(QStringLiteral("select count(*) from suppliertable where suppliercomp = '新供应商'")),
                   c.addRefusal.isEmpty() ? 1 : 0);
-        if (!c.addRefusal.isEmpty())
+        if (!c.addRefusal.isEmpty()) {
             EXPECT_EQ(log.Last(), c.addRefusal);
+        }
 
         log.Clear();
         CDialogSupplyInfo editor;

@@ -88,8 +88,8 @@ TEST_F(WriteFailuresTest, EachListedWriteFailsWholeAndSaysSo)
          QStringLiteral("tradecolumns"),
          QStringLiteral("new.databasecolumnname = 'addr'"),
          QStringLiteral("保存列设置失败"),
-         [](WriteFailuresTest&, DialogScript& script) {
-             script.Next<CDialogColumn>([](CDialogColumn* d) {
+         [](WriteFailuresTest&, DialogScript& steps) {
+             steps.Next<CDialogColumn>([](CDialogColumn* d) {
                  for (ColumnFieldInfo& c : d->fieldRecords)
                      c.caption += QStringLiteral("（改）");
                  return int(IDOK);
@@ -120,8 +120,8 @@ TEST_F(WriteFailuresTest, EachListedWriteFailsWholeAndSaysSo)
          QStringLiteral("declarecontact"),
          QStringLiteral("1"),
          QStringLiteral("保存合同信息设置失败"),
-         [](WriteFailuresTest&, DialogScript& script) {
-             script.Next<CDialogContactColumn>(NameDeliveryDropFirstContractField);
+         [](WriteFailuresTest&, DialogScript& steps) {
+             steps.Next<CDialogContactColumn>(NameDeliveryDropFirstContractField);
              CDialogDeclarePrice d;
              d.OnInitDialog();
              d.OnContractSettings();

@@ -528,12 +528,12 @@ TEST_F(TargetTest, TheTreeNarrowsTheLinesToADepartmentOrAMember)
         };
         const QStringList everyone = shown();
         EXPECT_EQ(everyone.size(), 5) << everyone.join(u' ').toStdString(); // admin and the four members
-        QTreeWidgetItem* sales = page->memberTree->FindItemByText(QStringLiteral("销售部"), false);
-        if (!sales) {
+        QTreeWidgetItem* salesItem = page->memberTree->FindItemByText(QStringLiteral("销售部"), false);
+        if (!salesItem) {
             ADD_FAILURE() << "no 销售部 item";
             return IDCANCEL;
         }
-        page->memberTree->setCurrentItem(sales);
+        page->memberTree->setCurrentItem(salesItem);
         // in tree order: the sub-department's member, then the department's own members
         EXPECT_EQ(shown(), (QStringList{QStringLiteral("组员丙=20"), QStringLiteral("主管甲=100"),
                                         QStringLiteral("业务乙=0")}));
