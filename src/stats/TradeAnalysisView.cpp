@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kGroupingCommand = 32958;
+constexpr int kTradeGroupingCommand = 32958;
 
-const ListRightsRow* Rights()
+const ListRightsRow* TradeRights()
 {
     return FindListRights(QStringLiteral("CTradeAnalysisView"));
 }
@@ -93,7 +93,7 @@ void CTradeAnalysisView::RunQuery()
         return; // no grouping column: nothing to group by
     // The visible rows are the member's deals: the seller recorded on the deal.
     SqlCondition visible;
-    if (const ListRightsRow* rights = Rights())
+    if (const ListRightsRow* rights = TradeRights())
         visible = VisibleRowsCondition(*rights);
     AnalysisStatement main;
     QString failed;
@@ -127,9 +127,9 @@ void CTradeAnalysisView::RunQuery()
             g_localDb.NextRow();
         }
     }
-    if (BySeller() && Rights()) {
+    if (BySeller() && TradeRights()) {
         // Members without deals show with zeros.
-        for (const DeptMemberInfo& m : VisibleMembersOf(*Rights())) {
+        for (const DeptMemberInfo& m : VisibleMembersOf(*TradeRights())) {
             const bool present =
                 std::any_of(m_results.begin(), m_results.end(), [&](const AnalysisResultInfo& r) {
                     return r.content.compare(m.name, Qt::CaseInsensitive) == 0;
@@ -196,10 +196,10 @@ void CTradeAnalysisView::OnReportHeaderFilter(int x, int y)
         return;
     QMenu menu(this);
     for (size_t i = 0; i < m_groupings.size(); ++i)
-        menu.addAction(m_groupings[i].listctrlcolumnname)->setData(kGroupingCommand + int(i));
+        menu.addAction(m_groupings[i].listctrlcolumnname)->setData(kTradeGroupingCommand + int(i));
     QAction* chosen = ExecMenu(&menu, list()->mapToGlobal(QPoint(x, y)));
     if (chosen)
-        ChooseGrouping(chosen->data().toInt() - kGroupingCommand);
+        ChooseGrouping(chosen->data().toInt() - kTradeGroupingCommand);
 }
 
 void CTradeAnalysisView::OnGroupLinkClick(ReportRecord* record)
@@ -217,7 +217,7 @@ void CTradeAnalysisView::OnGroupLinkClick(ReportRecord* record)
     dialog.endDay = endDate()->date();
     // The customers of the deals this view counted: the member's visible deals, and by seller
     // the deals that seller made (not the customers he owns).
-    if (const ListRightsRow* rights = Rights())
+    if (const ListRightsRow* rights = TradeRights())
         dialog.scope = VisibleRowsCondition(*rights);
     if (BySeller()) {
         dialog.scope =
