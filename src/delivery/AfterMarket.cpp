@@ -439,7 +439,12 @@ CPageDialogAfterMarket::CPageDialogAfterMarket(ICustomerEditorContext& editor, Q
     decl.sheetName = QStringLiteral("客户售后记录");
     decl.emptyExportText = QStringLiteral("没有要导出的数据");
     BuildTab(std::move(decl));
-    AttachRows([this](int row) { OnModifyAfterMarket(row); });
+    // The handler itself opens the row for viewing only in an editor that only shows the customer.
+    AttachRows();
+    connect(PlainList(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            OnModifyAfterMarket(index.row());
+    });
 }
 
 CPageDialogAfterMarket::~CPageDialogAfterMarket() = default;

@@ -435,7 +435,12 @@ CPageDialogAfterSellReturn::CPageDialogAfterSellReturn(ICustomerEditorContext& e
     decl.sheetName = QStringLiteral("售后回访记录");
     decl.emptyExportText = QStringLiteral("没有要导出的数据");
     BuildTab(std::move(decl));
-    AttachRows([this](int row) { OnModifyVisit(row); });
+    // The handler itself opens the row for viewing only in an editor that only shows the customer.
+    AttachRows();
+    connect(PlainList(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            OnModifyVisit(index.row());
+    });
 }
 
 CPageDialogAfterSellReturn::~CPageDialogAfterSellReturn() = default;

@@ -185,9 +185,9 @@ TEST_F(AfterSellTest, AVisitPlansItsNextContactOnlyWhenItIsNewOrMoved)
         {"unticked", QDate(), 3, u"不联系"},
         {"ticked again", QDate(2026, 3, 16), 4, u"2026-03-16"},
     };
-    MakeCurrent(*view, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        MakeCurrent(*view, 0); // each store fills the list again, which leaves nothing selected
         ConfirmVisit(c.next);
         view->OnModifyVisit();
         EXPECT_EQ(Plans(), c.plansAfter);

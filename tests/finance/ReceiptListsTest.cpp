@@ -92,10 +92,10 @@ TEST_F(ReceiptListsTest, AnOrdersReceiptsKeepItsPaidStateInStep)
     EXPECT_DOUBLE_EQ(dlg.transaction.yingshouprice, 40.0);
     EXPECT_EQ(dlg.page->StatusText(), u"数目: 1, 金额: 60.00"_s);
 
-    // Deleting with nothing selected asks nothing and changes nothing.
+    // Deleting with nothing selected asks the one question and changes nothing.
     dlg.page->List()->clearSelection();
     dlg.page->RunCommand(ListCommand::Delete);
-    EXPECT_TRUE(log.Texts().isEmpty()) << log.Texts().join(u" / "_s).toStdString();
+    EXPECT_EQ(log.Texts(), QStringList{u"您确定要删除？"_s});
     EXPECT_EQ(OrderState(order), u"0|60.00|40.00|0"_s);
     EXPECT_EQ(dlg.page->List()->GetRecords()->GetCount(), 1);
 

@@ -118,9 +118,9 @@ TEST_F(ReturnListTest, CommandsSayWhatIsMissing)
     EXPECT_EQ(messages.Texts(), (QStringList{u"您没有权限删除退货记录"_s, u"你没有权限导出数据到Excel"_s}));
 }
 
-// 修改 acts on the bill the list has selected. A sort fills the list again, which leaves no row
-// selected: the command then says so instead of opening the bill now standing in the row.
-TEST_F(ReturnListTest, ModifyActsOnTheSelectedBillAndNoneAfterASort)
+// 修改 acts on the bill the list has selected: a sort keeps that bill selected on its new row,
+// so the command opens it and not the bill now standing in its old row.
+TEST_F(ReturnListTest, ModifyActsOnTheSelectedBillAfterASort)
 {
     AddBill(u"甲"_s, u"张三"_s, u"2026-12-10"_s, 30);
     const ReturnGoodsInfo second = AddBill(u"乙"_s, u"张三"_s, u"2026-12-10"_s, 100);
@@ -137,14 +137,16 @@ TEST_F(ReturnListTest, ModifyActsOnTheSelectedBillAndNoneAfterASort)
         opened = d->returnInfo.returngoodsid;
         return int(IDCANCEL);
     });
+    view.RunCommand(ListCommand::Modify);
+    EXPECT_EQ(opened, second.returngoodsid);
+
+    // Nothing selected: the command says so and opens nothing.
+    opened = 0;
+    view.PlainList()->clearSelection();
     MessageLog messages;
     view.RunCommand(ListCommand::Modify);
     EXPECT_EQ(messages.Last(), u"请选择修改的项"_s);
     EXPECT_EQ(opened, 0);
-
-    view.PlainList()->SelectOnly(0);
-    view.RunCommand(ListCommand::Modify);
-    EXPECT_EQ(opened, second.returngoodsid);
 }
 
 TEST_F(ReturnListTest, ClickingABillShowsItsLines)

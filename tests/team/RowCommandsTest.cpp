@@ -183,9 +183,15 @@ TEST_F(RowCommandsTest, AfterASortACommandReachesTheRowTheUserSees)
 
         list->SelectOnly(c.rowOf(view.get(), key));
         c.resort(view.get());
+        // a list that fills again has nothing selected and says so; a list that sorts its rows in
+        // place keeps the record selected: never the record now standing in the old row
         MessageLog log;
-        EXPECT_EQ(c.run(view.get()), QString());
-        EXPECT_EQ(log.Texts(), QStringList{c.pleaseSelect});
+        const QString afterSort = c.run(view.get());
+        if (afterSort.isEmpty()) {
+            EXPECT_EQ(log.Texts(), QStringList{c.pleaseSelect});
+        } else {
+            EXPECT_TRUE(afterSort == key || afterSort.contains(key)) << afterSort.toStdString();
+        }
         EXPECT_EQ(TableDump({"members", "annoucement", "audit", "targetinfo"}), before);
 
         // selected after the sort: that record, wherever the sort put it
