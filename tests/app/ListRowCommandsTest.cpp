@@ -59,7 +59,6 @@ QStringList DialogTexts(QDialog* dialog)
 }
 
 using ListRowCommandsTest = ModulesTest;
-};
 
 // The texts of each shown row, top down.
 std::vector<QStringList> ShownRows(CListPage* page)

@@ -41,7 +41,6 @@ int TotalChanges()
 }
 
 using ReadOnlyTabsTest = ModulesTest;
-};
 
 TEST_F(ReadOnlyTabsTest, NoTabOfAShowingEditorStoresAnything)
 {
