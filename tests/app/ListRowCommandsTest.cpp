@@ -118,7 +118,7 @@ void SortMoving(CListPage* page, const QString& marker)
     }
 }
 
-struct Case
+struct RowCommandCase
 {
     const char16_t* view;
     InsertRow insert;
@@ -131,7 +131,7 @@ TEST_F(ListRowCommandsTest, EveryRowCommandActsOnTheSelectedRecord)
 {
     const QString today = u"2026-12-14"_s;
     const QString now = u"2026-12-14 09:00:00"_s;
-    const Case cases[] = {
+    const RowCommandCase cases[] = {
         {u"CAnnouncementView",
          [&](const QString& m) {
              Insert(
@@ -185,7 +185,7 @@ TEST_F(ListRowCommandsTest, EveryRowCommandActsOnTheSelectedRecord)
          },
          u"修改成员", u"请选择要修改的列", u"删除成员"},
     };
-    for (const Case& c : cases) {
+    for (const RowCommandCase& c : cases) {
         const QString view = QString::fromUtf16(c.view);
         SCOPED_TRACE(view.toStdString());
         c.insert(kFirst);
