@@ -36,11 +36,11 @@ TEST_F(PrintingTest, CatalogPerKind)
         {1, 12, u"报价单号", u"declarepriceno", u"billtotalnote"},
         {2, 13, u"合同编号", u"contactno", u"billtotalnote"},
         {3, 15, u"收货单位", u"recvname", u"summary"},
-        {4, 9, u"出库主题", u"outstoragetitle", u"summary"},
+        {4, 10, u"出库主题", u"outstoragetitle", u"quantitytotal"},
         {5, 18, u"联系人", u"contactorname", u"billtotalnote"},
         {6, 10, u"联系人", u"contactorname", u"summary"},
         {7, 10, u"联系人", u"contactor", u"purchasetilte"},
-        {8, 10, u"入库主题", u"instoragetitle", u"summary"},
+        {8, 11, u"入库主题", u"instoragetitle", u"quantitytotal"},
     };
     for (const Case& c : cases) {
         const std::vector<PrintParameterInfo> catalog = GetPrintParameterCatalog(c.kind);
