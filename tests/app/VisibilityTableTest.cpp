@@ -319,18 +319,18 @@ protected:
     // Whose rows the member sees by the row of the table.
     std::set<int> Expected(const ListRightsRow& row, int who) const
     {
-        if (!row.ownerColumn)
-            return {Admin, Head, Lower, Other, Shared};
-        // Work reports: "全部" lists every member's submitted reports (the seeded ones all are),
-        // whichever members the rights offer as reporter.
-        if (QString::fromUtf16(row.key) == u"CReportView"_s)
-            return {Admin, Head, Lower, Other, Shared};
         // Stock: a keeper (the right to edit products and warehouses) sees every stock bill and
         // check; the stock alerts are for keepers only.
         const QString key = QString::fromUtf16(row.key);
         const bool keeper = g_currentUser.IsAdministrator() || HasRight(&RightsInfo::editProductsAndStorages);
         if (key == u"CStorageRemindView"_s)
             return keeper ? std::set<int>{Admin, Head, Lower, Other, Shared} : std::set<int>{};
+        if (!row.ownerColumn)
+            return {Admin, Head, Lower, Other, Shared};
+        // Work reports: "全部" lists every member's submitted reports (the seeded ones all are),
+        // whichever members the rights offer as reporter.
+        if (QString::fromUtf16(row.key) == u"CReportView"_s)
+            return {Admin, Head, Lower, Other, Shared};
         if (keeper &&
             (key == u"CInStorageBill"_s || key == u"COutStorageBillView"_s || key == u"CStorageCheckView"_s))
             return {Admin, Head, Lower, Other, Shared};
