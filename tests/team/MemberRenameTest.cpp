@@ -12,13 +12,6 @@ namespace {
 class MemberRenameTest : public TeamTest
 {
 protected:
-    static int RowOf(const CTeamManageView& view, const QString& account)
-    {
-        for (size_t i = 0; i < view.Members().size(); ++i)
-            if (view.Members()[i].account == account)
-                return static_cast<int>(i);
-        return -1;
-    }
     // Modifies the member of that account in the view, typing the new name.
     static void Rename(CTeamManageView& view, const QString& account, const QString& name)
     {

@@ -6,6 +6,7 @@
 #include "data/Md5.h"
 #include "support/Fixtures.h"
 #include "team/Rights.h"
+#include "team/TeamManageView.h"
 #include "team/TeamRecords.h"
 
 #include <QDialog>
@@ -17,6 +18,15 @@
 class TeamTest : public DbTest
 {
 protected:
+    // The row of the member list that shows the account; -1 when none does.
+    static int RowOf(const CTeamManageView& view, const QString& account)
+    {
+        for (size_t i = 0; i < view.Members().size(); ++i)
+            if (view.Members()[i].account == account)
+                return static_cast<int>(i);
+        return -1;
+    }
+
     void SetUp() override
     {
         DbTest::SetUp();

@@ -16,13 +16,6 @@ namespace {
 class TeamManageViewTest : public TeamTest
 {
 protected:
-    static int RowOf(const CTeamManageView& view, const QString& account)
-    {
-        for (size_t i = 0; i < view.Members().size(); ++i)
-            if (view.Members()[i].account == account)
-                return static_cast<int>(i);
-        return -1;
-    }
     static QStringList Accounts(const CTeamManageView& view)
     {
         QStringList out;
