@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/listpage/ListPage.h"
+#include "data/ProductRows.h"
 #include "data/PurchaseRows.h"
 
 #include <vector>
