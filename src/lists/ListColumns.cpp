@@ -67,3 +67,18 @@ std::vector<ReportColumnInfo> ProductLineColumns(std::initializer_list<const cha
     }
     return defs;
 }
+
+int BillLineCellOf(const QString& dbname, int standIns)
+{
+    static const char* const kLeading[] = {"productname", "productno",    "specs",  "producttype", "unit",
+                                           "costprice",   "declareprice", "isused", "remindmin"};
+    const int leading = 5 + std::clamp(standIns, 0, 4);
+    const QString name = dbname.toLower();
+    for (int i = 0; i < leading; ++i)
+        if (name == QLatin1String(kLeading[i]))
+            return i;
+    for (int i = 0; i < 12; ++i)
+        if (name == QStringLiteral("selfdef%1").arg(i))
+            return leading + i;
+    return -1;
+}
