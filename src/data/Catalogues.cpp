@@ -64,19 +64,27 @@ std::vector<ContactRecordColumnInfo> LoadContactRecordColumns()
         });
 }
 
+namespace {
+// The columns both form catalogues (productcolumn, tradecolumns) hold, under the table's names.
+void ReadFieldCatalogueRow(ColumnFieldInfo& row, const FieldCatalogueTable& table)
+{
+    row.id = Int(QLatin1String(table.key));
+    row.isshow = Int(QStringLiteral("isshow"));
+    row.columntype = Int(QStringLiteral("columntype"));
+    row.isuniq = Int(QStringLiteral("isuniq"));
+    row.isforce = Int(QStringLiteral("isforce"));
+    row.instoragefill = Int(QStringLiteral("instoragefill"));
+    row.caption = Text(QLatin1String(table.caption));
+    row.dbname = Text(QLatin1String(table.dbname));
+    row.origcolumnname = Text(QStringLiteral("origcolumnname"));
+}
+} // namespace
+
 std::vector<ColumnFieldInfo> LoadProductColumns()
 {
     return LoadRows<ColumnFieldInfo>(QStringLiteral("select * from productcolumn"), {},
                                      [](ColumnFieldInfo& row) {
-                                         row.id = Int(QStringLiteral("productcolumnid"));
-                                         row.isshow = Int(QStringLiteral("isshow"));
-                                         row.columntype = Int(QStringLiteral("columntype"));
-                                         row.isuniq = Int(QStringLiteral("isuniq"));
-                                         row.isforce = Int(QStringLiteral("isforce"));
-                                         row.instoragefill = Int(QStringLiteral("instoragefill"));
-                                         row.caption = Text(QStringLiteral("columnname"));
-                                         row.dbname = Text(QStringLiteral("dbcolumnname"));
-                                         row.origcolumnname = Text(QStringLiteral("origcolumnname"));
+                                         ReadFieldCatalogueRow(row, ProductCatalogueTable());
                                          // The product catalogue keeps the linked customer column under the
                                          // name asscustomer.
                                          row.assdbcustomer = Text(QStringLiteral("asscustomer"));
@@ -87,15 +95,7 @@ std::vector<ColumnFieldInfo> LoadTradeColumns()
 {
     return LoadRows<ColumnFieldInfo>(QStringLiteral("select * from tradecolumns"), {},
                                      [](ColumnFieldInfo& row) {
-                                         row.id = Int(QStringLiteral("listctrlcolumnsid"));
-                                         row.isshow = Int(QStringLiteral("isshow"));
-                                         row.columntype = Int(QStringLiteral("columntype"));
-                                         row.isuniq = Int(QStringLiteral("isuniq"));
-                                         row.isforce = Int(QStringLiteral("isforce"));
-                                         row.instoragefill = Int(QStringLiteral("instoragefill"));
-                                         row.caption = Text(QStringLiteral("listctrlcolumnname"));
-                                         row.dbname = Text(QStringLiteral("databasecolumnname"));
-                                         row.origcolumnname = Text(QStringLiteral("origcolumnname"));
+                                         ReadFieldCatalogueRow(row, TradeCatalogueTable());
                                          row.asscustomer = Text(QStringLiteral("asscustomer"));
                                          row.assdbcustomer = Text(QStringLiteral("assdbcustomer"));
                                      });

@@ -7,6 +7,8 @@
 namespace {
 const SchemaTable kTables[] = {
 #include "data/SchemaTables.inc"
+#include "data/SchemaTables2.inc"
+#include "data/SchemaTables3.inc"
 };
 // The customer lists select by owner and add time and sort by company name.
 const char16_t* const kIndexes[] = {

@@ -1,5 +1,6 @@
 #include "delivery/DeliveryForms.h"
 
+#include "common/DatePicker.h"
 #include "data/ListConditions.h"
 #include "platform/Clock.h"
 
@@ -18,10 +19,7 @@
 
 QDateEdit* DayPicker(QWidget* parent)
 {
-    auto* picker = new QDateEdit(Today(), parent);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
-    return picker;
+    return MakeDatePicker(parent, Today());
 }
 
 QPlainTextEdit* ShortTextBox(QWidget* parent, int maxHeight)

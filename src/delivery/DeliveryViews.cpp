@@ -1,7 +1,6 @@
 #include "delivery/DeliveryViews.h"
 
 #include "common/BillKinds.h"
-#include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/ListConditions.h"
 #include "data/Loaders.h"
@@ -12,6 +11,7 @@
 #include "delivery/DeliveryRecords.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/DialogDelivery.h"
+#include "lists/ListColumns.h"
 #include "lists/MessageRecordDelivery.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
@@ -23,7 +23,6 @@
 
 #include <QDateEdit>
 #include <QDir>
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -307,45 +306,8 @@ void CDeliveryView::OnPrint()
 
 std::vector<ReportColumnInfo> DeliveryLineColumns()
 {
-    static const char16_t* const fixed[] = {u"发货时间", u"收货单位", u"发货编号", u"订单编号",
-                                            u"发货数目", u"发货金额", u"到货时间", u"发货人"};
-    std::vector<ReportColumnInfo> columns;
-    for (const char16_t* caption : fixed) {
-        ReportColumnInfo c;
-        c.caption = QString::fromUtf16(caption);
-        c.itemIndex = static_cast<int>(columns.size());
-        columns.push_back(c);
-    }
-    static const QHash<QString, int> cells = [] {
-        QHash<QString, int> h{{QStringLiteral("productname"), 8},
-                              {QStringLiteral("productno"), 9},
-                              {QStringLiteral("specs"), 10},
-                              {QStringLiteral("producttype"), 11},
-                              {QStringLiteral("unit"), 12}};
-        for (int i = 0; i < 12; ++i)
-            h.insert(QStringLiteral("selfdef%1").arg(i), 13 + i);
-        return h;
-    }();
-    std::vector<ColumnFieldInfo> catalogue = LoadProductColumns();
-    if (catalogue.empty())
-        catalogue = BuildProductColumns();
-    for (const ColumnFieldInfo& f : catalogue) {
-        const int cell = cells.value(f.dbname.toLower(), -1);
-        if (cell < 0)
-            continue;
-        ReportColumnInfo c;
-        c.caption = f.caption;
-        c.fieldName = f.dbname;
-        c.shown = f.isshow;
-        c.itemIndex = cell;
-        columns.push_back(c);
-    }
-    ReportColumnInfo summary;
-    summary.caption = QStringLiteral("备注");
-    summary.fieldName = QStringLiteral("summary");
-    summary.itemIndex = 25;
-    columns.push_back(summary);
-    return columns;
+    return LineDetailColumns({u"发货时间", u"收货单位", u"发货编号", u"订单编号", u"发货数目", u"发货金额",
+                              u"到货时间", u"发货人"});
 }
 
 void MarkDeliveryLineLinks(ReportRecord* record, bool orderLink)

@@ -2,6 +2,7 @@
 
 #include "common/BillKinds.h"
 #include "common/BillLineGrid.h"
+#include "common/DatePicker.h"
 #include "common/DialogListHeadSet.h"
 #include "common/SplitPrintButton.h"
 #include "common/hooks/CustomerDialogs.h"
@@ -29,7 +30,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,36 +44,16 @@ namespace {
 
 constexpr int kUnitCell = 4;
 
-QString DayText(const QDateEdit* picker)
-{
-    return picker->date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 // A stored day ("2026-03-01", "2026-03-01 10:00:00"); invalid when it is no date.
 QDate StoredDay(const QString& text)
 {
     return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-// The grid cell a product catalogue column shows; -1 for a column the lines do not carry.
-int DeliveryLineCellOf(const QString& dbname)
-{
-    static const QHash<QString, int> cells = [] {
-        QHash<QString, int> h{{QStringLiteral("productname"), 0},  {QStringLiteral("productno"), 1},
-                              {QStringLiteral("specs"), 2},        {QStringLiteral("producttype"), 3},
-                              {QStringLiteral("unit"), 4},         {QStringLiteral("costprice"), 5},
-                              {QStringLiteral("declareprice"), 6}, {QStringLiteral("isused"), 7}};
-        for (int i = 0; i < 12; ++i)
-            h.insert(QStringLiteral("selfdef%1").arg(i), 8 + i);
-        return h;
-    }();
-    return cells.value(dbname.toLower(), -1);
-}
-
 } // namespace
 
 CDialogDelivery::CDialogDelivery(QWidget* parent)
-    : CBillEditor(kPrintDelivery, QStringLiteral("dlgDelivery.ini"), QStringLiteral("FH: "), parent)
+    : CLineBillEditor(kPrintDelivery, QStringLiteral("dlgDelivery.ini"), QStringLiteral("FH: "), parent)
 {
     setWindowTitle(QStringLiteral("发货信息"));
     addPerson = g_currentUser.name;
@@ -141,11 +121,7 @@ CDialogDelivery::CDialogDelivery(QWidget* parent)
     lineButtons->addWidget(columnsButton);
     top->addLayout(lineButtons);
 
-    lineGrid = new CMyReport(this);
-    lineGrid->AllowEdit(true);
-    lineGrid->SetMultipleSelection(false);
-    lineGrid->setMinimumHeight(180);
-    top->addWidget(lineGrid, 1);
+    top->addWidget(MakeLineGrid(), 1);
 
     auto* foot = new QGridLayout;
     totalValueEdit = new QLineEdit(this);
@@ -229,32 +205,10 @@ CDialogDelivery::CDialogDelivery(QWidget* parent)
     connect(deleteProductButton, &QPushButton::clicked, this, &CDialogDelivery::OnDeleteProduct);
     connect(templateButton, &QPushButton::clicked, this, &CBillEditor::OnPrintSettings);
     connect(columnsButton, &QPushButton::clicked, this, &CDialogDelivery::OnSetColumns);
-    connect(lineGrid, &ReportControl::itemButtonClicked, this,
-            [this](ReportRecord* record, int itemIndex, int) { OnUnitButton(record, itemIndex); });
-    connect(lineGrid, &CMyReport::billLineChanged, this, &CDialogDelivery::RecalcTotals);
     resize(860, 680);
 }
 
-CDialogDelivery::~CDialogDelivery()
-{
-    // The grid reports its focus going while the children are destroyed: not to this any more.
-    lineGrid->disconnect(this);
-    lineGrid->ResetContent();
-}
-
-void CDialogDelivery::showEvent(QShowEvent* event)
-{
-    if (!m_initialised)
-        OnInitDialog();
-    QDialog::showEvent(event);
-}
-
-void CDialogDelivery::done(int result)
-{
-    if (m_initialised)
-        lineGrid->SaveColumnLayout(lineColumns);
-    QDialog::done(result);
-}
+CDialogDelivery::~CDialogDelivery() = default;
 
 void CDialogDelivery::OnInitDialog()
 {
@@ -358,7 +312,7 @@ void CDialogDelivery::SetupColumns()
                            {{"costprice", QStringLiteral("数目"), "purchasenum"},
                             {"declareprice", QStringLiteral("单价"), "perprice"},
                             {"isused", QStringLiteral("总价"), "totalprice"}},
-                           DeliveryLineCellOf);
+                           [](const QString& dbname) { return BillLineCellOf(dbname, 3); });
     lineGrid->RebuildColumns(defs);
     lineColumns = lineGrid->ApplyColumnLayout(defs);
 }
@@ -494,8 +448,8 @@ DeliveryInfo CDialogDelivery::FormBill(std::vector<DeliveryProductInfo>* formLin
     d.customerid = customerId;
     d.tradeid = tradeId;
     d.asstradetitle = transactionTitle;
-    d.arrivetime = arrivalKnownRadio->isChecked() ? DayText(arrivalPicker) : QString();
-    d.expectarrivetime = expectedKnownRadio->isChecked() ? DayText(expectedArrivalPicker) : QString();
+    d.arrivetime = arrivalKnownRadio->isChecked() ? PickerDayText(arrivalPicker) : QString();
+    d.expectarrivetime = expectedKnownRadio->isChecked() ? PickerDayText(expectedArrivalPicker) : QString();
     d.contactorname = contactEdit->text().trimmed();
     d.contactorphone = contactPhoneEdit->text().trimmed();
     d.deliverno = trackingEdit->text().trimmed();
@@ -504,7 +458,7 @@ DeliveryInfo CDialogDelivery::FormBill(std::vector<DeliveryProductInfo>* formLin
     d.recvaddr = addressEdit->text().trimmed();
     d.recvname = customerEdit->text().trimmed();
     d.summary = summaryEdit->toPlainText().trimmed();
-    d.deliverytime = DayText(deliveryTimePicker);
+    d.deliverytime = PickerDayText(deliveryTimePicker);
     d.fax = faxEdit->text();
     d.deliveryphone = senderPhoneEdit->text();
     d.deliverymethod = methodEdit->text();
@@ -512,7 +466,7 @@ DeliveryInfo CDialogDelivery::FormBill(std::vector<DeliveryProductInfo>* formLin
     d.addpersion = addPerson;
     d.deliveryproductvalue = total.ToDouble();
     d.deliveryproductnum = num;
-    d.expectdeliverytime = DayText(expectedDeliveryPicker);
+    d.expectdeliverytime = PickerDayText(expectedDeliveryPicker);
     if ((isPlan == 1 && isConfirmed == 0) || m_noSendDay)
         d.deliverytime.clear(); // the plan stays pending
     for (DeliveryProductInfo& l : shown) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/BillEditor.h"
+#include "common/LineBillEditor.h"
 #include "data/DeliveryRows.h"
 #include "data/SalesRows.h"
 #include "delivery/DeliveryBillKinds.h"
@@ -28,7 +28,7 @@ class SplitPrintButton;
 // the delivered state of its order, and of the order it was linked to before, up to date; when
 // that fails it stays open with the message and what was typed. A bill opened as a delivery plan
 // (isPlan) is stored pending unless it is confirmed with "确认发货".
-class CDialogDelivery : public CBillEditor
+class CDialogDelivery : public CLineBillEditor
 {
     Q_OBJECT
 
@@ -54,7 +54,6 @@ public:
     QString fax;
     QString addPerson;
     std::vector<TransactionBriefInfo> transactions;
-    std::vector<ReportColumnInfo> lineColumns;
 
     // Controls.
     QLineEdit* customerEdit = nullptr;
@@ -76,7 +75,6 @@ public:
     SplitPrintButton* printButton = nullptr;
     QPushButton* templateButton = nullptr;
     QPushButton* columnsButton = nullptr;
-    CMyReport* lineGrid = nullptr;
     QLineEdit* totalValueEdit = nullptr;
     QLineEdit* totalNumEdit = nullptr;
     QLineEdit* feeEdit = nullptr;
@@ -94,7 +92,7 @@ public:
     QPushButton* confirmDeliveryButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnConfirmDelivery();
     void OnQueryCustomer();
     void OnQueryExpress();
@@ -102,8 +100,8 @@ public:
     void OnAddProduct();
     void OnDeleteProduct();
     void OnSetColumns();
-    void OnUnitButton(ReportRecord* record, int itemIndex);
-    void RecalcTotals();
+    void OnUnitButton(ReportRecord* record, int itemIndex) override;
+    void RecalcTotals() override;
     // The lines as the grid shows them, each taken back into a copy of the line it was made from.
     std::vector<DeliveryProductInfo> GridLines() const;
     // The bill as the form shows it now (the lines carry its copies).
@@ -114,15 +112,12 @@ public:
 protected:
     bool StoreBill() override;
     bool IsViewOnly() const override { return viewOnly; }
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     void SetupColumns();
     void RefillLines();
     void FillTransactionCombo();
 
-    bool m_initialised = false;
     int m_previousTradeId = 0;
     bool m_noSendDay = false; // a pending bill opened to look at it
 };

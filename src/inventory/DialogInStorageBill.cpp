@@ -6,7 +6,6 @@
 #include "inventory/DialogInstorageFill.h"
 #include "inventory/InventoryBillKinds.h"
 #include "inventory/ListSelection.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -67,17 +66,12 @@ void CDialogInStorageBill::OnInitDialog()
         keepLineStorages = keepLineStorages || assReturnId > 0;
         statusLabel->setText(billInfo.instoragestatus != 0 ? QStringLiteral("完成")
                                                            : QStringLiteral("未完成"));
-        filler = billInfo.addpersion;
-        addTime = billInfo.addtime;
+        ShowCommonHead({billInfo.instorageno, billInfo.instoragetitle, billInfo.intime, billInfo.summary,
+                        billInfo.addpersion, billInfo.addtime});
         assPurchaseText = billInfo.asspurchase;
         assReturnText = billInfo.assreturngoods;
-        numberEdit->setText(billInfo.instorageno);
-        titleEdit->setText(billInfo.instoragetitle);
         inPerson = billInfo.inpersion;
-        const QDate day = QDate::fromString(billInfo.intime.left(10), QStringLiteral("yyyy-MM-dd"));
-        dateEdit->setDate(day.isValid() ? day : Now().date());
         storage = billInfo.storagename;
-        summaryEdit->setPlainText(billInfo.summary);
         isProcessed = billInfo.instoragestatus;
         inKind = billInfo.intype;
         supplierName = billInfo.supplyername;
@@ -85,14 +79,9 @@ void CDialogInStorageBill::OnInitDialog()
     } else {
         numberEdit->setText(counter.Draw());
     }
-    FillStorages(storage);
-    if (storage.isEmpty() && storageCombo->count() > 0)
-        storageCombo->setCurrentIndex(0);
-    fillerEdit->setText(filler);
     purchaseEdit->setText(assPurchaseText);
     returnEdit->setText(assReturnText);
-    FillLineList();
-    ApplyReadOnly();
+    ShowStoragesAndLines(storage);
 }
 
 void CDialogInStorageBill::OnFillExtra()
@@ -180,19 +169,10 @@ BillPrintRequest CDialogInStorageBill::MakePrintRequest(BillOutput output)
 {
     // The bill as the form shows it now, its lines as the grid shows them.
     InStorageBillInfo shown = billInfo;
-    shown.instoragetitle = titleEdit->text();
-    shown.instorageno = numberEdit->text();
-    shown.storagename = SelectedStorage();
-    shown.addpersion = filler;
+    FillCommonHead({shown.instorageno, shown.instoragetitle, shown.intime, shown.storagename, shown.summary,
+                    shown.addpersion, shown.addtime});
     shown.asspurchase = assPurchaseText;
     shown.assreturngoods = assReturnText;
-    shown.intime = dateEdit->date().toString(QStringLiteral("yyyy-MM-dd"));
     shown.inpersion = inPerson;
-    shown.addtime = addTime;
-    shown.summary = summaryEdit->toPlainText();
-    BillPrintRequest request = MakeBillPrintRequest(kPrintInStorage, shown, lines, output);
-    request.fields.Set(kQuantityTotalField, StockQuantityTotalText(lines, false));
-    request.folder = templateFolder;
-    request.parent = this;
-    return request;
+    return CompletePrintRequest(MakeBillPrintRequest(kPrintInStorage, shown, lines, output));
 }

@@ -5,7 +5,6 @@
 #include "data/Loaders.h"
 #include "data/StockHelpers.h"
 #include "inventory/InventoryBillKinds.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -62,15 +61,10 @@ void CDialogOutStorageBill::OnInitDialog()
         assTradeId = billInfo.asstradeid;
         statusLabel->setText(billInfo.outstoragestatus != 0 ? QStringLiteral("完成")
                                                             : QStringLiteral("未完成"));
-        filler = billInfo.addpersion;
-        addTime = billInfo.addtime;
+        ShowCommonHead({billInfo.outstorageno, billInfo.outstoragetitle, billInfo.outtime, billInfo.summary,
+                        billInfo.addpersion, billInfo.addtime});
         assTradeText = billInfo.asstradetitle;
-        numberEdit->setText(billInfo.outstorageno);
-        titleEdit->setText(billInfo.outstoragetitle);
-        const QDate day = QDate::fromString(billInfo.outtime.left(10), QStringLiteral("yyyy-MM-dd"));
-        dateEdit->setDate(day.isValid() ? day : Now().date());
         storage = billInfo.storagename;
-        summaryEdit->setPlainText(billInfo.summary);
         loadedStatus = billInfo.outstoragestatus;
         outKind = billInfo.outtype;
         customerId = billInfo.customerid;
@@ -78,13 +72,8 @@ void CDialogOutStorageBill::OnInitDialog()
     } else {
         numberEdit->setText(counter.Draw());
     }
-    FillStorages(storage);
-    if (storage.isEmpty() && storageCombo->count() > 0)
-        storageCombo->setCurrentIndex(0);
-    fillerEdit->setText(filler);
     tradeEdit->setText(assTradeText);
-    FillLineList();
-    ApplyReadOnly();
+    ShowStoragesAndLines(storage);
 }
 
 bool CDialogOutStorageBill::CheckEnding(Ending ending)
@@ -165,18 +154,9 @@ bool CDialogOutStorageBill::CheckLines(Ending)
 BillPrintRequest CDialogOutStorageBill::MakePrintRequest(BillOutput output)
 {
     OutStorageBillInfo shown = billInfo;
-    shown.outstoragetitle = titleEdit->text();
-    shown.outstorageno = numberEdit->text();
-    shown.storagename = SelectedStorage();
-    shown.addpersion = filler;
+    FillCommonHead({shown.outstorageno, shown.outstoragetitle, shown.outtime, shown.storagename,
+                    shown.summary, shown.addpersion, shown.addtime});
     shown.asstradetitle = tradeEdit->text();
-    shown.outtime = dateEdit->date().toString(QStringLiteral("yyyy-MM-dd"));
     shown.outpersion = outPerson;
-    shown.addtime = addTime;
-    shown.summary = summaryEdit->toPlainText();
-    BillPrintRequest request = MakeBillPrintRequest(kPrintOutStorage, shown, lines, output);
-    request.fields.Set(kQuantityTotalField, StockQuantityTotalText(lines, true));
-    request.folder = templateFolder;
-    request.parent = this;
-    return request;
+    return CompletePrintRequest(MakeBillPrintRequest(kPrintOutStorage, shown, lines, output));
 }

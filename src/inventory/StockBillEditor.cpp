@@ -6,6 +6,7 @@
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
+#include "inventory/InventoryBillKinds.h"
 #include "inventory/ListSelection.h"
 #include "lists/ListTexts.h"
 #include "lists/SheetColumnStyle.h"
@@ -314,6 +315,35 @@ void CStockBillEditor::FillCommonHead(const HeadFields& head) const
     head.time = dateEdit->date().toString(QStringLiteral("yyyy-MM-dd"));
     head.storage = SelectedStorage();
     head.summary = summaryEdit->toPlainText();
+}
+
+void CStockBillEditor::ShowCommonHead(const StoredHead& head)
+{
+    filler = head.addPerson;
+    addTime = head.addTime;
+    numberEdit->setText(head.number);
+    titleEdit->setText(head.title);
+    const QDate day = QDate::fromString(head.time.left(10), QStringLiteral("yyyy-MM-dd"));
+    dateEdit->setDate(day.isValid() ? day : Now().date());
+    summaryEdit->setPlainText(head.summary);
+}
+
+void CStockBillEditor::ShowStoragesAndLines(const QString& storage)
+{
+    FillStorages(storage);
+    if (storage.isEmpty() && storageCombo->count() > 0)
+        storageCombo->setCurrentIndex(0);
+    fillerEdit->setText(filler);
+    FillLineList();
+    ApplyReadOnly();
+}
+
+BillPrintRequest CStockBillEditor::CompletePrintRequest(BillPrintRequest request)
+{
+    request.fields.Set(kQuantityTotalField, StockQuantityTotalText(lines, m_outgoing));
+    request.folder = templateFolder;
+    request.parent = this;
+    return request;
 }
 
 void CStockBillEditor::FillEndingState(Ending ending, int& status, QString& keeper,

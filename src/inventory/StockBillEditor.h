@@ -146,6 +146,23 @@ protected:
         QString& addTime;
     };
     void FillCommonHead(const HeadFields& head) const;
+    // The stored head fields both bills carry, into the form (filler and add time kept as they are).
+    struct StoredHead
+    {
+        const QString& number;
+        const QString& title;
+        const QString& time; // the stored time; its day shows, today when it has none
+        const QString& summary;
+        const QString& addPerson;
+        const QString& addTime;
+    };
+    void ShowCommonHead(const StoredHead& head);
+    // The end of opening the form: the warehouses with `storage` chosen (else the first), the
+    // filler, the lines and, for a bill only shown, the read-only state.
+    void ShowStoragesAndLines(const QString& storage);
+    // A print request of the bill as the form shows it, completed with the lines' quantity total,
+    // the template folder and this editor as the preview's parent.
+    BillPrintRequest CompletePrintRequest(BillPrintRequest request);
     // The bill's state and keeper after an ending: a submitted bill waits for the keeper, one
     // booked now takes `bookedStatus` and the keeper (the user when none is named), a modified one
     // keeps `modifyStatus` and its keeper.

@@ -67,3 +67,45 @@ std::vector<ReportColumnInfo> ProductLineColumns(std::initializer_list<const cha
     }
     return defs;
 }
+
+int BillLineCellOf(const QString& dbname, int standIns)
+{
+    static const char* const kLeading[] = {"productname", "productno",    "specs",  "producttype", "unit",
+                                           "costprice",   "declareprice", "isused", "remindmin"};
+    const int leading = 5 + std::clamp(standIns, 0, 4);
+    const QString name = dbname.toLower();
+    for (int i = 0; i < leading; ++i)
+        if (name == QLatin1String(kLeading[i]))
+            return i;
+    for (int i = 0; i < 12; ++i)
+        if (name == QStringLiteral("selfdef%1").arg(i))
+            return leading + i;
+    return -1;
+}
+
+std::vector<ReportColumnInfo> LineDetailColumns(std::initializer_list<const char16_t*> captions)
+{
+    std::vector<ReportColumnInfo> columns = CaptionColumns(captions);
+    const int first = static_cast<int>(columns.size());
+    std::vector<ColumnFieldInfo> catalogue = LoadProductColumns();
+    if (catalogue.empty())
+        catalogue = BuildProductColumns();
+    for (const ColumnFieldInfo& f : catalogue) {
+        // the product's five named cells, then its twelve own fields
+        const int cell = BillLineCellOf(f.dbname, 0);
+        if (cell < 0)
+            continue;
+        ReportColumnInfo c;
+        c.caption = f.caption;
+        c.fieldName = f.dbname;
+        c.shown = f.isshow;
+        c.itemIndex = first + cell;
+        columns.push_back(c);
+    }
+    ReportColumnInfo summary;
+    summary.caption = QStringLiteral("备注");
+    summary.fieldName = QStringLiteral("summary");
+    summary.itemIndex = first + 5 + 12;
+    columns.push_back(summary);
+    return columns;
+}

@@ -40,3 +40,14 @@ struct LineColumnStandIn
 std::vector<ReportColumnInfo> ProductLineColumns(std::initializer_list<const char*> skipped,
                                                  std::initializer_list<LineColumnStandIn> standIns,
                                                  const std::function<int(const QString&)>& cellOf);
+
+// A cellOf for ProductLineColumns: the cell of a product catalogue column in a bill line row whose
+// cells are the product's name, number, specs, kind and unit, then `standIns` cells for the
+// catalogue columns that stand in for the line's own fields (costprice, declareprice, isused and,
+// with four, remindmin), then selfdef0 to selfdef11; -1 for a column the row has no cell for.
+int BillLineCellOf(const QString& dbname, int standIns);
+
+// The columns of a list of bill lines beside their bills: one column per caption (cells 0, 1, …),
+// then the product catalogue's name, number, specs, kind, unit and selfdef0 to selfdef11 columns
+// as the catalogue names and shows them (the built-in one when none is stored), then "备注".
+std::vector<ReportColumnInfo> LineDetailColumns(std::initializer_list<const char16_t*> captions);

@@ -1,12 +1,10 @@
 #include "products/DialogProduct.h"
 
-#include "common/DialogColumn.h"
 #include "common/DialogProductPosSet.h"
 #include "common/LayoutRect.h"
 #include "common/WindowPosInfo.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
-#include "data/FieldChecks.h"
 #include "data/Money.h"
 #include "data/ProductHelpers.h"
 #include "data/SharedHelpers.h"
@@ -15,14 +13,11 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "products/DialogProductPriceAss.h"
-#include "products/DialogUnitSet.h"
 #include "products/PageProductBaseInfo.h"
 #include "products/PageProductPic.h"
 #include "products/PageProductPurchase.h"
 #include "products/PageProductSupplyInfo.h"
 #include "products/ProductCatalogueTree.h"
-#include "products/ProductContentView.h"
 #include "products/ProductTexts.h"
 
 #include <QCheckBox>
@@ -100,12 +95,6 @@ QRect ButtonRect(int row, int column)
 {
     const QRect v = ValueRect(row, column, true);
     return QRect(v.right() + 5, v.top(), kButtonWidth, kControlHeight);
-}
-
-// A typed number the checks let through (ParseTypedNumber); nothing typed is 0.
-double Number(const QString& text)
-{
-    return ParseTypedNumber(text).value_or(0.0);
 }
 
 QString ProductAmountText(double value)
@@ -511,291 +500,6 @@ void CDialogProduct::OnRemindMax()
     m_maxNum->setEnabled(m_remindMax->isChecked());
 }
 
-void CDialogProduct::OnOK()
-{
-    if (!CheckProductEditRight())
-        return;
-    if (QTreeWidgetItem* item = m_contentCombo->GetTree()->currentItem())
-        m_contentId = m_contentCombo->GetItemData(item);
-    if (m_contentId < 1) {
-        ShowMessage(QStringLiteral("产品目录不能为空"));
-        return;
-    }
-    const std::vector<FieldCheck> checks = m_form.FieldChecks();
-    const FieldCheckResult checked =
-        CheckRequiredAndUnique<ProductInfo>(checks, m_editMode == 1 ? m_productInfo.productid : 0);
-    if (!checked.Passed()) {
-        ShowMessage(checked.Message(QStringLiteral("查询数据库 product失败")));
-        return;
-    }
-    if (!CheckTypedNumbers())
-        return;
-    const QString cost = CPlacedForm::InputText(Control(IdCostEdit)).trimmed();
-    if (!cost.isEmpty() && Number(cost) < 0) {
-        ShowMessage(QStringLiteral("成本价格应该为大于0的数字"));
-        return;
-    }
-    if (m_useStorage->isChecked()) {
-        const QString minText = m_minNum->text().trimmed();
-        const QString maxText = m_maxNum->text().trimmed();
-        if (m_remindMin->isChecked()) {
-            if (minText.isEmpty()) {
-                ShowMessage(QStringLiteral("库存数目下限不能为空"));
-                return;
-            }
-            if (Number(minText) < 0) {
-                ShowMessage(QStringLiteral("库存下限应该大于0"));
-                return;
-            }
-        }
-        if (m_remindMax->isChecked()) {
-            if (maxText.isEmpty()) {
-                ShowMessage(QStringLiteral("库存数目上限不能为空"));
-                return;
-            }
-            if (Number(maxText) < 0) {
-                ShowMessage(QStringLiteral("库存上限应该大于0"));
-                return;
-            }
-        }
-        if (m_remindMin->isChecked() && m_remindMax->isChecked() && Number(minText) >= Number(maxText)) {
-            ShowMessage(QStringLiteral("库存数目下限大于库存上限"));
-            return;
-        }
-    }
-    StoreResult();
-    accept();
-}
-
-bool CDialogProduct::CheckTypedNumbers()
-{
-    const auto caption = [this](const char* dbname) {
-        const ColumnFieldInfo* e = m_form.Entry(QLatin1String(dbname));
-        return e ? e->caption : QString();
-    };
-    std::vector<std::pair<const QWidget*, QString>> typed;
-    if (!Control(IdCostEdit)->isHidden())
-        typed.emplace_back(Control(IdCostEdit), caption("costprice"));
-    typed.emplace_back(Control(IdDeclarePriceEdit), caption("declareprice"));
-    if (m_useStorage->isChecked() && m_remindMin->isChecked())
-        typed.emplace_back(m_minNum, QStringLiteral("库存数目下限"));
-    if (m_useStorage->isChecked() && m_remindMax->isChecked())
-        typed.emplace_back(m_maxNum, QStringLiteral("库存数目上限"));
-    for (const auto& [input, name] : typed) {
-        const QString text = CPlacedForm::InputText(input).trimmed();
-        // Nothing typed is none (the limits say so themselves); half-typed text is never read as 0.
-        if (!text.isEmpty() && !ParseTypedNumber(text)) {
-            ShowMessage(TypedNumberRefusedText(name, text));
-            return false;
-        }
-    }
-    return true;
-}
-
-ProductInfo CDialogProduct::BuildProduct() const
-{
-    ProductInfo p = m_productInfo;
-    const auto text = [this](const char* dbname) { return m_form.Text(QLatin1String(dbname)); };
-    p.productname = text("productname").trimmed();
-    p.productno = text("productno").trimmed();
-    p.specs = text("specs").trimmed();
-    p.producttype = text("producttype").trimmed();
-    p.selfdef0 = text("selfdef0").trimmed();
-    p.selfdef1 = text("selfdef1").trimmed();
-    p.selfdef2 = text("selfdef2").trimmed();
-    p.selfdef3 = text("selfdef3").trimmed();
-    p.selfdef4 = text("selfdef4").trimmed();
-    p.selfdef5 = text("selfdef5").trimmed();
-    p.selfdef6 = text("selfdef6");
-    p.selfdef7 = text("selfdef7");
-    p.selfdef8 = text("selfdef8");
-    p.costprice = Number(text("costprice"));
-    p.declareprice = Number(text("declareprice"));
-    p.unit = m_unit;
-    p.unitid = m_unitId;
-    p.multunit = m_multUnit;
-    p.multprice = m_multPrice;
-    p.productpic = m_productPic;
-    p.productcontent = m_contentId;
-    p.isused = std::max(0, m_statusCombo->currentIndex());
-    p.remindmin = m_remindMin->isChecked() ? 1 : 0;
-    p.remindmax = m_remindMax->isChecked() ? 1 : 0;
-    p.minnum = p.remindmin ? Number(m_minNum->text()) : 0.0;
-    p.maxnum = p.remindmax ? Number(m_maxNum->text()) : 0.0;
-    p.multspecs = m_multSpecs->isChecked() ? 1 : 0;
-    p.usedstorage = m_useStorage->isChecked() ? 1 : 0;
-    if (!p.usedstorage) {
-        p.remindmin = 0;
-        p.remindmax = 0;
-        p.minnum = 0.0;
-        p.maxnum = 0.0;
-        p.multspecs = 0;
-    }
-    // a date the catalogue hides keeps what the product holds: hiding a field loses no data
-    const std::pair<const char*, QString ProductInfo::*> dates[] = {{"selfdef9", &ProductInfo::selfdef9},
-                                                                    {"selfdef10", &ProductInfo::selfdef10},
-                                                                    {"selfdef11", &ProductInfo::selfdef11}};
-    for (const auto& [dbname, field] : dates) {
-        const QWidget* picker = ValueControl(QLatin1String(dbname));
-        if (!picker->isHidden())
-            p.*field = CPlacedForm::InputText(picker);
-    }
-    return p;
-}
-
-void CDialogProduct::StoreResult()
-{
-    m_productInfo = BuildProduct();
-    m_result.clear();
-    m_result.push_back(m_productInfo);
-}
-
-void CDialogProduct::CollectProductInfo()
-{
-    m_productInfo = BuildProduct();
-}
-
-ProductInfo CDialogProduct::CurrentProduct()
-{
-    // Before the form is filled the record is what the caller gave.
-    if (m_layoutReady)
-        CollectProductInfo();
-    return m_productInfo;
-}
-
-std::vector<SupplyProductInfo> CDialogProduct::PendingSupply() const
-{
-    if (const auto* supply = qobject_cast<const CPageProductSupplyInfo*>(m_pageSupply))
-        return supply->PendingSupply();
-    return {};
-}
-
-void CDialogProduct::OnChooseContent()
-{
-    CProductContentView manager(this);
-    const int result = ExecModal(&manager);
-    LoadContents();
-    const int keep = m_contentId;
-    FillCatalogueCombo(m_contentCombo, m_contents);
-    m_contentId = keep;
-    if (result == IDOK) {
-        m_contentCombo->SelectPath(manager.m_chosenName);
-        m_contentId = manager.m_chosenId;
-    } else {
-        SelectContent(m_contentId);
-    }
-}
-
-void CDialogProduct::OnSetUnit()
-{
-    // the unit dialog writes the plain units at once
-    if (!CheckProductEditRight())
-        return;
-    CDialogUnitSet dlg(this);
-    dlg.m_multUnit = m_multUnit;
-    dlg.m_unitId = m_unitId;
-    if (ExecModal(&dlg) != IDOK)
-        return;
-    m_units = dlg.m_result;
-    m_unitCombo->clear();
-    for (const ProductUnitInfo& u : m_units)
-        m_unitCombo->addItem(u.unit);
-    if (dlg.m_multUnit == 1) {
-        for (size_t i = 0; i < m_units.size(); ++i) {
-            if (m_units[i].isbaseunit == 1) {
-                m_unit = m_units[i].unit;
-                m_unitId = m_units[i].groupnameid;
-                m_unitCombo->setCurrentIndex(static_cast<int>(i));
-            }
-        }
-    } else {
-        for (const ProductUnitInfo& u : m_units) {
-            m_unit = u.unit;
-            m_unitId = 0;
-        }
-        if (m_unitCombo->count() > 0)
-            m_unitCombo->setCurrentIndex(0);
-    }
-    m_multUnit = dlg.m_multUnit;
-}
-
-void CDialogProduct::OnStepPrices()
-{
-    // a stored product's prices are written at once
-    if (!CheckProductEditRight())
-        return;
-    CDialogProductPriceAss dlg(this);
-    dlg.m_productId = m_productInfo.productid;
-    if (m_productInfo.productid == 0)
-        dlg.m_prices = m_stepPrices;
-    if (ExecModal(&dlg) != IDOK)
-        return;
-    m_stepPrices = dlg.m_prices;
-    m_multPrice = m_stepPrices.empty() ? 0 : 1;
-}
-
-void CDialogProduct::OnSetColumns()
-{
-    if (!HasRight(&RightsInfo::editProductsAndStorages)) {
-        ShowMessage(QStringLiteral("您没有权限修改产品列"));
-        return;
-    }
-    CDialogColumn dlg(this);
-    dlg.treetype = 9;
-    dlg.hintText = CDialogColumn::HintFor(9);
-    dlg.columnInfos = CDialogColumn::BuildColumnInfos(9);
-    for (const ColumnFieldInfo& c : m_form.entries) {
-        if (c.id == 0)
-            continue;
-        ColumnFieldInfo row = c;
-        row.origcolumnname = c.caption;
-        dlg.fieldRecords.push_back(row);
-    }
-    ExecModal(&dlg);
-    // a cancelled dialog hands its rows back unchanged
-    for (const ColumnFieldInfo& row : dlg.fieldRecords) {
-        if (ColumnFieldInfo* c = m_form.Entry(row.dbname)) {
-            c->isshow = row.isshow;
-            c->instoragefill = row.instoragefill;
-            c->isforce = row.isforce;
-            c->isuniq = row.isuniq;
-            c->caption = row.caption;
-        }
-    }
-    m_form.FollowShownFlags();
-    ApplyColumnVisibility();
-    // newly shown fields get a free place; places the layout file holds stay
-    PlaceTemplate();
-    ApplyLayoutFile();
-    // the lists are refilled (new choice values); what the user chose so far stays chosen
-    const ProductInfo current = BuildProduct();
-    const int status = m_statusCombo->currentIndex();
-    const int content = m_contentId;
-    FillCombos();
-    m_statusCombo->setCurrentIndex(status);
-    m_contentId = content;
-    SelectContent(content);
-    const int unitIndex = m_unitCombo->findText(current.unit);
-    if (unitIndex >= 0)
-        m_unitCombo->setCurrentIndex(unitIndex);
-    const std::pair<const char*, QString> choices[] = {
-        {"selfdef6", current.selfdef6}, {"selfdef7", current.selfdef7}, {"selfdef8", current.selfdef8}};
-    for (const auto& [dbname, value] : choices) {
-        auto* combo = qobject_cast<QComboBox*>(ValueControl(QLatin1String(dbname)));
-        const int index = combo->findText(value);
-        if (index >= 0)
-            combo->setCurrentIndex(index);
-    }
-    if (!SaveFieldCatalogue(ProductCatalogueTable(), m_form.entries))
-        ShowMessage(QStringLiteral("保存产品列设置失败"));
-}
-
-void CDialogProduct::OnLayout()
-{
-    m_form.RunDesigner<CDialogProductPosSet>();
-    ApplyLayoutFile();
-}
-
 void CDialogProduct::done(int result)
 {
     if (m_pagePic->IsBusy()) {
@@ -805,12 +509,4 @@ void CDialogProduct::done(int result)
         return;
     }
     QDialog::done(result);
-}
-
-bool CheckProductEditRight()
-{
-    if (HasRight(&RightsInfo::editProductsAndStorages))
-        return true;
-    ShowMessage(ProductText::NoRightToModifyProduct());
-    return false;
 }

@@ -9,6 +9,7 @@
 #include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
+#include "delivery/DeliveryForms.h"
 #include "inventory/ListSelection.h"
 #include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
@@ -30,7 +31,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,29 +43,6 @@
 namespace {
 
 constexpr int kUnitCell = 4;
-
-int PurchaseLineCellOf(const QString& dbname)
-{
-    static const QHash<QString, int> cells = [] {
-        QHash<QString, int> h{{QStringLiteral("productname"), 0},  {QStringLiteral("productno"), 1},
-                              {QStringLiteral("specs"), 2},        {QStringLiteral("producttype"), 3},
-                              {QStringLiteral("unit"), 4},         {QStringLiteral("costprice"), 5},
-                              {QStringLiteral("declareprice"), 6}, {QStringLiteral("isused"), 7},
-                              {QStringLiteral("remindmin"), 8}};
-        for (int i = 0; i < 12; ++i)
-            h.insert(QStringLiteral("selfdef%1").arg(i), 9 + i);
-        return h;
-    }();
-    return cells.value(dbname.toLower(), -1);
-}
-
-QDateEdit* DayPicker(QWidget* parent)
-{
-    auto* picker = new QDateEdit(Now().date(), parent);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
-    return picker;
-}
 
 // A stored time, or now when it is none.
 QDate StoredDayOrToday(const QString& text)
@@ -92,7 +69,7 @@ double PurchaseLineTotal(const PurchaseProductInfo& l)
 } // namespace
 
 CDialogPruchase::CDialogPruchase(QWidget* parent)
-    : CBillEditor(kPrintPurchase, QStringLiteral("dlgPurchase.ini"), QStringLiteral("CG: "), parent),
+    : CLineBillEditor(kPrintPurchase, QStringLiteral("dlgPurchase.ini"), QStringLiteral("CG: "), parent),
       addPerson(g_currentUser.name)
 {
     setWindowTitle(QStringLiteral("采购信息"));
@@ -206,11 +183,7 @@ CDialogPruchase::CDialogPruchase(QWidget* parent)
     lineButtons->addWidget(printButton);
     lineButtons->addWidget(templateButton);
     top->addLayout(lineButtons);
-    lineGrid = new CMyReport(this);
-    lineGrid->AllowEdit(true);
-    lineGrid->SetMultipleSelection(false);
-    lineGrid->setMinimumHeight(180);
-    top->addWidget(lineGrid, 1);
+    top->addWidget(MakeLineGrid(), 1);
 
     auto* bottom = new QHBoxLayout;
     okButton = new QPushButton(QStringLiteral("确定"), this);
@@ -231,31 +204,10 @@ CDialogPruchase::CDialogPruchase(QWidget* parent)
     connect(addProductButton, &QPushButton::clicked, this, &CDialogPruchase::OnAddProduct);
     connect(deleteProductButton, &QPushButton::clicked, this, &CDialogPruchase::OnDeleteProduct);
     connect(templateButton, &QPushButton::clicked, this, &CBillEditor::OnPrintSettings);
-    connect(lineGrid, &ReportControl::itemButtonClicked, this,
-            [this](ReportRecord* record, int itemIndex, int) { OnUnitButton(record, itemIndex); });
-    connect(lineGrid, &CMyReport::billLineChanged, this, &CDialogPruchase::RecalcTotals);
     resize(900, 720);
 }
 
-CDialogPruchase::~CDialogPruchase()
-{
-    lineGrid->disconnect(this);
-    lineGrid->ResetContent();
-}
-
-void CDialogPruchase::showEvent(QShowEvent* event)
-{
-    if (!m_initialised)
-        OnInitDialog();
-    QDialog::showEvent(event);
-}
-
-void CDialogPruchase::done(int result)
-{
-    if (m_initialised)
-        lineGrid->SaveColumnLayout(lineColumns);
-    QDialog::done(result);
-}
+CDialogPruchase::~CDialogPruchase() = default;
 
 void CDialogPruchase::LoadStorageNames()
 {
@@ -281,7 +233,7 @@ void CDialogPruchase::OnInitDialog()
                             {"declareprice", QStringLiteral("单价"), "perprice"},
                             {"isused", QStringLiteral("折扣"), "discount"},
                             {"remindmin", QStringLiteral("总价"), "totalprice"}},
-                           PurchaseLineCellOf);
+                           [](const QString& dbname) { return BillLineCellOf(dbname, 4); });
     lineGrid->RebuildColumns(defs);
     lineColumns = lineGrid->ApplyColumnLayout(defs);
     LoadStorageNames();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/BillEditor.h"
+#include "common/LineBillEditor.h"
 #include "data/InventoryRows.h"
 #include "data/PurchaseRows.h"
 #include "data/SalesRows.h"
@@ -22,7 +22,7 @@ class SplitPrintButton;
 // "采购信息": one purchase bill with its product lines. Its OK stores the purchase and its lines
 // together (StorePurchase) and stays open with its message when that is refused or fails. A new
 // bill draws its number when the form opens and uses it up only when it was stored.
-class CDialogPruchase : public CBillEditor
+class CDialogPruchase : public CLineBillEditor
 {
     Q_OBJECT
 
@@ -40,7 +40,6 @@ public:
     int assTradeId = 0;
     std::vector<TransactionBriefInfo> orders;
     std::vector<StorageNameInfo> storages;
-    std::vector<ReportColumnInfo> lineColumns;
 
     QLineEdit* titleEdit = nullptr;
     QLineEdit* numberEdit = nullptr;
@@ -65,7 +64,6 @@ public:
     QLineEdit* assCustomerEdit = nullptr;
     QPushButton* assCustomerButton = nullptr;
     QComboBox* orderCombo = nullptr;
-    CMyReport* lineGrid = nullptr;
     QPushButton* addProductButton = nullptr;
     QPushButton* deleteProductButton = nullptr;
     SplitPrintButton* printButton = nullptr;
@@ -73,14 +71,14 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnChooseSupplier();
     void OnChooseCustomer();
     void OnOrderSelChange(int index);
     void OnAddProduct();
     void OnDeleteProduct();
-    void OnUnitButton(ReportRecord* record, int itemIndex);
-    void RecalcTotals();
+    void OnUnitButton(ReportRecord* record, int itemIndex) override;
+    void RecalcTotals() override;
     void FillLines();
     // The lines as the grid shows them, each read back into a copy of the line it was made from.
     std::vector<PurchaseProductInfo> GridLines() const;
@@ -92,10 +90,7 @@ public:
 protected:
     bool StoreBill() override;
     bool IsViewOnly() const override { return viewOnly; }
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     void LoadStorageNames();
-    bool m_initialised = false;
 };

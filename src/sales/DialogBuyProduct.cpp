@@ -1,12 +1,12 @@
 #include "sales/DialogBuyProduct.h"
 
-#include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/Money.h"
 #include "data/RowIo.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
 #include "lists/ExcelExport.h"
+#include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MyReport.h"
@@ -17,28 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The detail row's cell of a product catalogue column; -1 for one the list leaves out.
-int BoughtLineCellOf(const QString& dbname)
-{
-    static const QHash<QString, int> cells = [] {
-        QHash<QString, int> h{{QStringLiteral("productname"), 8},
-                              {QStringLiteral("productno"), 9},
-                              {QStringLiteral("specs"), 10},
-                              {QStringLiteral("producttype"), 11},
-                              {QStringLiteral("unit"), 12}};
-        for (int i = 0; i < 12; ++i)
-            h.insert(QStringLiteral("selfdef%1").arg(i), 13 + i);
-        return h;
-    }();
-    return cells.value(dbname.toLower(), -1);
-}
-
-constexpr int kBoughtSummaryCell = 25;
-
-} // namespace
 
 CDialogBuyProduct::CDialogBuyProduct(QWidget* parent) : QDialog(parent)
 {
@@ -69,36 +47,8 @@ void CDialogBuyProduct::showEvent(QShowEvent* event)
 void CDialogBuyProduct::OnInitDialog()
 {
     m_initialised = true;
-    static const QStringList fixed{QStringLiteral("成交时间"), QStringLiteral("销售主题"),
-                                   QStringLiteral("订单编号"), QStringLiteral("销售员"),
-                                   QStringLiteral("客户名称"), QStringLiteral("单价"),
-                                   QStringLiteral("数目"),     QStringLiteral("总金额")};
-    m_columns.clear();
-    for (int i = 0; i < fixed.size(); ++i) {
-        ReportColumnInfo d;
-        d.caption = fixed[i];
-        d.itemIndex = i;
-        m_columns.push_back(d);
-    }
-    std::vector<ColumnFieldInfo> catalogue = LoadProductColumns();
-    if (catalogue.empty())
-        catalogue = BuildProductColumns();
-    for (const ColumnFieldInfo& c : catalogue) {
-        const int cell = BoughtLineCellOf(c.dbname);
-        if (cell < 0)
-            continue;
-        ReportColumnInfo d;
-        d.caption = c.caption;
-        d.fieldName = c.dbname;
-        d.shown = c.isshow;
-        d.itemIndex = cell;
-        m_columns.push_back(d);
-    }
-    ReportColumnInfo summary;
-    summary.caption = QStringLiteral("备注");
-    summary.fieldName = QStringLiteral("summary");
-    summary.itemIndex = kBoughtSummaryCell;
-    m_columns.push_back(summary);
+    m_columns = LineDetailColumns(
+        {u"成交时间", u"销售主题", u"订单编号", u"销售员", u"客户名称", u"单价", u"数目", u"总金额"});
     grid->RebuildColumns(m_columns);
     m_columns = grid->ApplyColumnLayout(m_columns);
     LoadLines();

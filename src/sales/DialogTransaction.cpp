@@ -6,7 +6,6 @@
 #include "customers/CustomerEditRules.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
-#include "data/FieldChecks.h"
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
 #include "data/ScopedLookups.h"
@@ -20,7 +19,6 @@
 #include "sales/OrderEditing.h"
 #include "sales/OrderLineArithmetic.h"
 #include "sales/OrderLineGrid.h"
-#include "sales/ReturnEditing.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -59,16 +57,6 @@ QString OrderEditorSettingsSection()
 QString OrderEditorColumnsFailedText()
 {
     return QStringLiteral("保存列设置失败");
-}
-
-// A typed field that CheckTypedNumbers has let through; an amount is rounded once to the cent.
-double OrderEditorNumber(const QLineEdit* edit)
-{
-    return ParseTypedNumber(edit->text()).value_or(0.0);
-}
-Money OrderEditorAmount(const QLineEdit* edit)
-{
-    return Money::FromTypedText(edit->text()).value_or(Money());
 }
 
 QString OrderEditorMoneyText(double v)
@@ -538,132 +526,6 @@ void CDialogTransaction::OnLineUnitButton(ReportRecord* record, int itemIndex)
     lineGrid->ChooseUnit(record, itemIndex);
 }
 
-TransactionInfo CDialogTransaction::FormOrder() const
-{
-    TransactionInfo t = m_transaction;
-    t.productnum = OrderEditorNumber(totalNumEdit);
-    t.doneprice = OrderEditorAmount(totalPriceEdit).ToDouble();
-    t.customerid = m_customerId;
-    t.productcontentid = m_productContentId;
-    t.totalprofits = OrderEditorAmount(profitEdit).ToDouble();
-    t.processor = m_processor;
-    t.recordtime = m_recordTime;
-    t.producttable = m_productTable;
-    t.compname = companyEdit->text().trimmed();
-    t.contactorname = contactEdit->text().trimmed();
-    t.compphone = phoneEdit->text().trimmed();
-    t.summary = summaryEdit->text().trimmed();
-    t.fax = faxEdit->text().trimmed();
-    t.addr = addrEdit->text().trimmed();
-    t.selltitle = sellTitleEdit->text().trimmed();
-    t.sellno = sellNoEdit->text().trimmed();
-    t.selfdef0 = customTextEdits[0]->text().trimmed();
-    t.selfdef1 = customTextEdits[1]->text().trimmed();
-    t.selfdef2 = customTextEdits[2]->text().trimmed();
-    t.selfdef3 = customTextEdits[3]->text().trimmed();
-    t.selfdef4 = customDateEdits[0]->date().toString(QStringLiteral("yyyy-MM-dd"));
-    t.selfdef5 = customDateEdits[1]->date().toString(QStringLiteral("yyyy-MM-dd"));
-    t.aftersellday = afterSellDaysEdit->text().toInt();
-    t.aftersell = afterSellCheck->isChecked() ? 1 : 0;
-    t.seller = sellerCombo->currentIndex() >= 0 ? sellerCombo->currentText() : QString();
-    t.donetime = doneTimeEdit->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    t.isdelivery = std::max(0, deliveryCombo->currentIndex());
-    t.ispaid = std::max(0, paidCombo->currentIndex());
-    t.areadyrecvprice = OrderEditorAmount(receivedEdit).ToDouble();
-    t.yingshouprice = (OrderEditorAmount(totalPriceEdit) - OrderEditorAmount(receivedEdit)).ToDouble();
-    for (int i = 0; i < 3; ++i)
-        if (statusRadios[i]->isChecked())
-            t.tradestatus = i;
-    return t;
-}
-
-bool CDialogTransaction::CheckOrderFields()
-{
-    const FieldCheckResult result = CheckRequiredAndUnique<TransactionInfo>(
-        m_form.FieldChecks(), m_modifyMode ? m_transaction.transactionid : 0);
-    if (result.Passed())
-        return true;
-    ShowMessage(result.Message(QStringLiteral("查询数据库 transactionlog失败")));
-    return false;
-}
-
-bool CDialogTransaction::StoreBill()
-{
-    if (m_modifyMode) {
-        if (!HasRight(&RightsInfo::modifyTransaction)) {
-            ShowMessage(QStringLiteral("您没有修改订单的权限"));
-            return false;
-        }
-        if (m_transaction.seller.compare(g_currentUser.name, Qt::CaseInsensitive) != 0 &&
-            !HasRight(&RightsInfo::modifyOthersTransaction)) {
-            ShowMessage(QStringLiteral("您没有修改他人订单的权限"));
-            return false;
-        }
-    }
-    if (!CheckOrderFields())
-        return false;
-    if (totalNumEdit->text().trimmed().isEmpty()) {
-        ShowMessage(QStringLiteral("产品数目不能为空"));
-        return false;
-    }
-    if (totalPriceEdit->text().trimmed().isEmpty()) {
-        ShowMessage(QStringLiteral("成交总价不能为空"));
-        return false;
-    }
-    std::vector<TransactionProductInfo> lines = GridLines();
-    if (lines.empty()) {
-        ShowMessage(QStringLiteral("产品不能为空"));
-        return false;
-    }
-    if (!CheckTypedNumbers())
-        return false;
-    // Stored here, all or nothing (every line takes the order's copies with it): a failure leaves
-    // the dialog open with what was typed.
-    TransactionInfo order = FormOrder();
-    OrderStoreOptions options;
-    options.addAfterSalesPlan = m_addAfterSalesPlan;
-    options.markDealCustomer = dealStateCheck->isChecked();
-    if (!StoreOrder(order, lines, options))
-        return false;
-    m_transaction = order;
-    m_lines = std::move(lines);
-    return true;
-}
-
-bool CDialogTransaction::CheckTypedNumbers()
-{
-    const std::pair<const QLineEdit*, QString> fields[] = {
-        {totalNumEdit, QStringLiteral("成交数目")},
-        {totalPriceEdit, QStringLiteral("成交总价")},
-        {profitEdit, QStringLiteral("利润")},
-        {receivedEdit, QStringLiteral("回款金额")},
-    };
-    for (const auto& [edit, caption] : fields) {
-        // An empty profit or received amount is none; the totals were checked for that before.
-        if (edit->text().trimmed().isEmpty())
-            continue;
-        if (!ParseTypedNumber(edit->text())) {
-            ShowMessage(TypedNumberRefusedText(caption, edit->text()));
-            return false;
-        }
-    }
-    return true;
-}
-
-void CDialogTransaction::OnAddReturn()
-{
-    if (m_transaction.transactionid <= 0)
-        return;
-    if (!AddReturnFromOrder(this, m_transaction.transactionid))
-        return;
-    // The order now carries its return mark: a later OK keeps it.
-    const TransactionInfo stored = LoadTransaction(m_transaction.transactionid);
-    if (stored.transactionid > 0) {
-        m_transaction.isreturn = stored.isreturn;
-        m_transaction.returnmonery = stored.returnmonery;
-    }
-}
-
 void CDialogTransaction::SaveSettings()
 {
     if (!m_initialised || m_settingsSaved)
@@ -732,16 +594,4 @@ void CDialogTransaction::OnCostColumns()
 void CDialogTransaction::OnLineColumns()
 {
     lineGrid->EditLineColumns();
-}
-
-BillPrintRequest CDialogTransaction::MakePrintRequest(BillOutput output)
-{
-    TransactionInfo order = FormOrder();
-    // The salesperson prints as chosen, and nothing when none is.
-    if (sellerCombo->currentIndex() < 0)
-        order.seller.clear();
-    BillPrintRequest request = MakeOrderPrintRequest(order, GridLines(), output);
-    request.folder = templateFolder;
-    request.parent = this;
-    return request;
 }

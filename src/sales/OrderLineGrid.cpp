@@ -12,8 +12,6 @@
 #include "products/DialogProductUnit.h"
 #include "sales/OrderLineArithmetic.h"
 
-#include <QHash>
-
 namespace {
 
 // Cells of an order line in its grid row.
@@ -21,22 +19,6 @@ constexpr int kOrderLineUnitCell = 4;
 constexpr int kOrderLineSummaryCell = 21;
 constexpr int kOrderLineCostCell0 = 22;
 constexpr int kOrderLineRecvCell0 = 28;
-
-// The grid cell that shows a product catalogue column, or -1 for one the grid leaves out.
-int OrderLineCellOf(const QString& dbname)
-{
-    static const QHash<QString, int> cells = [] {
-        QHash<QString, int> h{{QStringLiteral("productname"), 0},  {QStringLiteral("productno"), 1},
-                              {QStringLiteral("specs"), 2},        {QStringLiteral("producttype"), 3},
-                              {QStringLiteral("unit"), 4},         {QStringLiteral("costprice"), 5},
-                              {QStringLiteral("declareprice"), 6}, {QStringLiteral("isused"), 7},
-                              {QStringLiteral("remindmin"), 8}};
-        for (int i = 0; i < 12; ++i)
-            h.insert(QStringLiteral("selfdef%1").arg(i), 9 + i);
-        return h;
-    }();
-    return cells.value(dbname.toLower(), -1);
-}
 
 } // namespace
 
@@ -163,7 +145,7 @@ void COrderLineGrid::BuildColumns()
                             {"declareprice", QStringLiteral("单价"), "perprice"},
                             {"isused", QStringLiteral("折扣"), "discount"},
                             {"remindmin", QStringLiteral("总价"), "totalprice"}},
-                           OrderLineCellOf);
+                           [](const QString& dbname) { return BillLineCellOf(dbname, 4); });
     ReportColumnInfo summary;
     summary.caption = QStringLiteral("备注");
     summary.fieldName = QStringLiteral("summary");
