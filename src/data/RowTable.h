@@ -170,7 +170,10 @@ public:
         std::visit(
             [row, &value](auto p) {
                 using T = std::decay_t<decltype(row->*p)>;
-                row->*p = value.value<T>();
+                // A row smaller than a QString has no QString member, so that alternative never
+                // holds a member of it: no assignment is made that would write past the row.
+                if constexpr (sizeof(T) <= sizeof(Row))
+                    row->*p = value.value<T>();
             },
             member);
     }
