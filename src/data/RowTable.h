@@ -170,8 +170,8 @@ public:
         std::visit(
             [row, &value](auto p) {
                 using T = std::decay_t<decltype(row->*p)>;
-                // A row smaller than a QString has no QString member, so that alternative never
-                // holds a member of it: no assignment is made that would write past the row.
+                // A member is never bigger than its row (a row of four ints has no QString member):
+                // the alternatives the row cannot have make no assignment that would write past it.
                 if constexpr (sizeof(T) <= sizeof(Row))
                     row->*p = value.value<T>();
             },
