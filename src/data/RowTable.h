@@ -170,7 +170,10 @@ public:
         std::visit(
             [row, &value](auto p) {
                 using T = std::decay_t<decltype(row->*p)>;
-                row->*p = value.value<T>();
+                // A member is never bigger than its row (a row of four ints has no QString member):
+                // the alternatives the row cannot have make no assignment that would write past it.
+                if constexpr (sizeof(T) <= sizeof(Row))
+                    row->*p = value.value<T>();
             },
             member);
     }
