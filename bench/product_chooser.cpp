@@ -1,7 +1,7 @@
-// The product chooser over 20,000 products in 200 catalogue folders: opening it, choosing a
-// folder and searching by name, each next to a bare SQLite scan of the same rows; then the
-// pictures tab making the thumbnails of 500 pictures, with the longest time the GUI thread was
-// kept from its event loop meanwhile.
+// The product chooser over 20,000 products in 200 catalogue folders: opening it (the process's
+// first window, then once more), choosing a folder and searching by name, each next to a bare
+// SQLite scan of the same rows; then the pictures tab making the thumbnails of 500 pictures,
+// with the longest time the GUI thread was kept from its event loop meanwhile.
 //
 //   bench_product_chooser [products] [folders] [pictures]
 #include "data/CurrentUser.h"
@@ -216,6 +216,19 @@ int main(int argc, char** argv)
                     bare.cpuMs, bare.cpuMs > 0 ? search.cpuMs / bare.cpuMs : 0.0);
     }
     chooser.hide();
+
+    // The same again in the same session, after the first open paid for setting up Qt's fonts
+    // and styles (a cold process pays that for its first window of any kind).
+    {
+        const double bareAgain = BareScan(file, "select * from ProductContent", nullptr, &n);
+        t.restart();
+        CDialogSelectProduct again;
+        again.m_selectMode = 1;
+        again.resize(1060, 660);
+        again.show();
+        QCoreApplication::processEvents();
+        Row("open again (tree, columns, shown)", Ms(t), n, bareAgain);
+    }
 
     // the pictures tab: thumbnails of `pictures` pictures of 1600 x 1200
     const QString folder = LocalPictureFolder(1);
