@@ -9,21 +9,33 @@
 namespace {
 
 // The customers of `from` without counting them first: a search's condition (a LIKE on a text)
-// costs a scan of its own, and counting first would read the table twice. Counting the whole
-// table is cheap, and no condition finds more: room for that many is made at once, so that the
-// rows are read straight into their places. The room they leave is never touched, so it takes
-// address space but no memory.
+// costs a scan of its own, and counting first would read the table twice. The rows are read
+// into blocks as the engine steps them, then moved once into a list of exactly their number.
 bool LoadCustomersGathered(const QString& from, const QVariantList& params, std::vector<CustomerInfo>* rows)
 {
-    int total = 0;
-    if (!g_localDb.StepQuery(QStringLiteral("select count(*) from customers"), {},
-                             [&total](const CSqliteRowView& view) { total = view.Int(0); }))
+    constexpr size_t kBlock = 1024;
+    std::vector<std::vector<CustomerInfo>> blocks;
+    std::optional<SteppedRowReader<CustomerInfo>> reader;
+    if (!g_localDb.StepQuery(QStringLiteral("select *") + from, params, [&](const CSqliteRowView& view) {
+            if (!reader)
+                reader.emplace(view);
+            if (blocks.empty() || blocks.back().size() == kBlock) {
+                blocks.emplace_back();
+                blocks.back().reserve(kBlock);
+            }
+            reader->Read(view, &blocks.back().emplace_back());
+        }))
         return false;
+    size_t count = 0;
+    for (const std::vector<CustomerInfo>& block : blocks)
+        count += block.size();
     std::vector<CustomerInfo> found;
-    found.reserve(static_cast<size_t>(std::max(total, 0)));
+    found.reserve(count);
     AdviseLargePages(found.data(), found.capacity() * sizeof(CustomerInfo));
-    if (!StepRowsInto(QStringLiteral("select *") + from, params, &found))
-        return false;
+    for (std::vector<CustomerInfo>& block : blocks) {
+        std::move(block.begin(), block.end(), std::back_inserter(found));
+        std::vector<CustomerInfo>().swap(block); // each block freed as soon as it is moved
+    }
     *rows = std::move(found);
     return true;
 }
