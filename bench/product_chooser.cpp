@@ -1,7 +1,7 @@
-// The product chooser over 20,000 products in 200 catalogue folders: opening it, choosing a
-// folder and searching by name, each next to a bare SQLite scan of the same rows; then the
-// pictures tab making the thumbnails of 500 pictures, with the longest time the GUI thread was
-// kept from its event loop meanwhile.
+// The product chooser over 20,000 products in 200 catalogue folders: opening it (the process's
+// first window, then once more), choosing a folder and searching by name, each next to a bare
+// SQLite scan of the same rows; then the pictures tab making the thumbnails of 500 pictures,
+// with the longest time the GUI thread was kept from its event loop meanwhile.
 //
 //   bench_product_chooser [products] [folders] [pictures]
 #include "data/CurrentUser.h"
@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace {
@@ -116,6 +117,20 @@ void Row(const char* what, double ms, int rows, double bareMs)
                 bareMs > 0 ? ms / bareMs : 0.0);
 }
 
+// Makes a chooser, shows it and lets it paint; *ms is the time all that took.
+std::unique_ptr<CDialogSelectProduct> OpenChooser(double* ms)
+{
+    QElapsedTimer t;
+    t.start();
+    auto chooser = std::make_unique<CDialogSelectProduct>();
+    chooser->m_selectMode = 1;
+    chooser->resize(1060, 660);
+    chooser->show();
+    QCoreApplication::processEvents();
+    *ms = Ms(t);
+    return chooser;
+}
+
 // The longest gap between two turns of the event loop while `done` is false.
 struct StallMeter
 {
@@ -171,14 +186,11 @@ int main(int argc, char** argv)
 
     int n = 0;
     const double bareFolders = BareScan(file, "select * from ProductContent", nullptr, &n);
+    double openMs = 0;
+    const std::unique_ptr<CDialogSelectProduct> first = OpenChooser(&openMs);
+    CDialogSelectProduct& chooser = *first;
+    Row("open (tree, columns, shown)", openMs, n, bareFolders);
     QElapsedTimer t;
-    t.start();
-    CDialogSelectProduct chooser;
-    chooser.m_selectMode = 1;
-    chooser.resize(1060, 660);
-    chooser.show();
-    QCoreApplication::processEvents();
-    Row("open (tree, columns, shown)", Ms(t), n, bareFolders);
 
     // a folder: the products filed in it
     const double bareFolder = BareScan(file, "select * from product where productcontent = 57", nullptr, &n);
@@ -216,6 +228,12 @@ int main(int argc, char** argv)
                     bare.cpuMs, bare.cpuMs > 0 ? search.cpuMs / bare.cpuMs : 0.0);
     }
     chooser.hide();
+
+    // The same again in the same session, after the first open paid for setting up Qt's fonts
+    // and styles (a cold process pays that for its first window of any kind).
+    const double bareAgain = BareScan(file, "select * from ProductContent", nullptr, &n);
+    OpenChooser(&openMs);
+    Row("open again (tree, columns, shown)", openMs, n, bareAgain);
 
     // the pictures tab: thumbnails of `pictures` pictures of 1600 x 1200
     const QString folder = LocalPictureFolder(1);

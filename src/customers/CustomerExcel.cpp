@@ -10,6 +10,7 @@
 #include "data/FieldChecks.h"
 #include "data/Loaders.h"
 #include "data/RowTables.h"
+#include "data/SteppedText.h"
 #include "lists/ExcelExport.h"
 #include "lists/MessageRecord.h"
 #include "platform/Clock.h"
@@ -18,6 +19,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <iterator>
 
 #include <memory>
 
@@ -154,7 +156,7 @@ bool ImportCustomerRow(const std::map<int, int>& map, const QStringList& cells,
         *error = CustomerInsertFailedText();
         return false;
     }
-    *out = c;
+    *out = std::move(c);
     *written = true;
     return true;
 }
@@ -369,18 +371,25 @@ ImportOutcome ImportCustomerSheet(const std::vector<QStringList>& rows,
         map[k] = position;
     }
     std::map<QString, std::unique_ptr<CProtectionLimit>> limits;
+    // Customers are big records: each is moved, never copied, from its row to the list.
     std::vector<CustomerInfo> stored;
+    stored.reserve(rows.size() - 1);
+    AdviseLargePages(stored.data(), stored.capacity() * sizeof(CustomerInfo));
     outcome = RunImport(rows, outcome, [&](const QStringList& cells, bool* written, QString* error) {
         CustomerInfo c;
         if (!ImportCustomerRow(map, cells, &limits, &c, written, error))
             return false;
         if (*written)
-            stored.push_back(c);
+            stored.push_back(std::move(c));
         return true;
     });
     // Only what the run kept reaches the list (nothing when its commit failed).
     stored.resize(std::min(stored.size(), static_cast<size_t>(outcome.written)));
-    added->insert(added->end(), stored.begin(), stored.end());
+    if (added->empty())
+        *added = std::move(stored);
+    else
+        added->insert(added->end(), std::make_move_iterator(stored.begin()),
+                      std::make_move_iterator(stored.end()));
     return outcome;
 }
 

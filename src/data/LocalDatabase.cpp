@@ -117,6 +117,8 @@ CLocalDatabase::~CLocalDatabase()
 
 void CLocalDatabase::Close()
 {
+    columnNames.clear();
+    columnNamesVersion = -1;
     table.Finalize();
     current = -1;
     transactionDepth = 0;
@@ -273,6 +275,39 @@ bool CLocalDatabase::StepQuery(const QString& sql, const QVariantList& params,
     } catch (const CSqliteException& e) {
         Fail(e);
         return false;
+    }
+}
+
+QString CLocalDatabase::ColumnName(const QString& tableName, const QString& column)
+{
+    if (column.isEmpty())
+        return {};
+    if (const QString refused = RefusalReason(); !refused.isEmpty()) {
+        lastError = refused;
+        return {};
+    }
+    try {
+        // The schema version changes with every change of a table, made here or by another
+        // process; answers of an older version are dropped.
+        int version = -1;
+        db.StepRows(QStringLiteral("pragma schema_version"), {},
+                    [&version](const CSqliteRowView& row) { version = row.Int(0); });
+        if (version < 0 || version != columnNamesVersion || columnNames.size() > 1000) {
+            columnNames.clear();
+            columnNamesVersion = version;
+        }
+        const QString key = tableName + QLatin1Char('\n') + column;
+        if (const auto known = columnNames.constFind(key); known != columnNames.constEnd())
+            return *known;
+        QString name;
+        db.StepRows(
+            QStringLiteral("select name from pragma_table_info(?) where name = ? collate nocase limit 1"),
+            {tableName, column}, [&name](const CSqliteRowView& row) { name = row.Text(0); });
+        columnNames.insert(key, name);
+        return name;
+    } catch (const CSqliteException& e) {
+        Fail(e);
+        return {};
     }
 }
 

@@ -4,6 +4,7 @@
 #include "data/Sqlite.h"
 #include "platform/AppPaths.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -69,6 +70,11 @@ public:
     {
         return table.HasResults() && table.ColumnIndex(column) >= 0;
     }
+    // The column of the table whose name equals `column` ignoring case, as the table spells it;
+    // empty when there is none or the look-up fails. Answers are kept until the schema changes
+    // (by this connection or another) or the file is closed: a check that runs for every row
+    // of an import asks the engine's catalogue once. The current result stays as it was.
+    QString ColumnName(const QString& tableName, const QString& column);
     // The changed-row count of the last INSERT, UPDATE or DELETE of the text; 0 on failure.
     int ExecSql(const QString& sql, const QVariantList& params = {});
     // Like ExecSql, but tells a failure (false) from a statement that changed no row (true,
@@ -113,6 +119,9 @@ private:
     int current = -1; // current row of the result; -1 when there is none
     int tableCreated = 0;
     int rowCount = 0;
+    // ColumnName's answers ("table\ncolumn" as asked) and the schema version they hold for.
+    QHash<QString, QString> columnNames;
+    int columnNamesVersion = -1;
     int transactionDepth = 0;  // levels the engine holds open
     int failedDepth = 0;       // levels whose begin failed, inside the open ones
     mutable QString lastError; // misuse of the const readers is recorded too

@@ -10,11 +10,13 @@ const SchemaTable kTables[] = {
 #include "data/SchemaTables2.inc"
 #include "data/SchemaTables3.inc"
 };
-// The customer lists select by owner and add time and sort by company name.
+// The customer lists select by owner and add time and sort by company name; the product
+// chooser and the catalogue list the products of one folder.
 const char16_t* const kIndexes[] = {
     u"create index if not exists customers_seller on customers(seller)",
     u"create index if not exists customers_addtime on customers(addtime)",
     u"create index if not exists customers_companyname on customers(companyname)",
+    u"create index if not exists product_productcontent on product(productcontent)",
 };
 // A returned line keeps the unit it was sold in: unitpercent base units per unit (1 for the lines
 // of older files, which knew no other).

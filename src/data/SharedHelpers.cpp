@@ -24,18 +24,7 @@ bool IsPlainColumnName(const QString& text)
 
 QString TableColumnName(const QString& table, const QString& column)
 {
-    if (column.isEmpty())
-        return {};
-    // A look-up of its own: the current result of g_localDb is replaced. The engine matches the
-    // name, so only the one row comes back (an import asks once a row).
-    if (!g_localDb.ExecQuery(
-            QStringLiteral("select name from pragma_table_info(?) where name = ? collate nocase limit 1"),
-            {table, column}))
-        return {};
-    QString name;
-    if (!g_localDb.IsEof())
-        g_localDb.GetStringField(QStringLiteral("name"), &name);
-    return name;
+    return g_localDb.ColumnName(table, column);
 }
 
 SqlCondition BuildVisibleRowsFilter(const QString& column, bool seeAll, bool seeDept)

@@ -37,6 +37,12 @@ void CSqliteDatabase::RaiseParamCount(qsizetype given, qsizetype wanted, const Q
 int CSqliteDatabase::Open(const QString& fileName)
 {
     Close();
+    // A savepoint's undo journal stays in memory up to 4 MiB (the engine's default is 64 KiB)
+    // before it moves to a temporary file, where it stays until the transaction ends: an import
+    // keeps each row in a savepoint of its own, and once one row spilled every later row waited
+    // on file writes. The engine takes this only before its first use; later it keeps its own.
+    static const bool journalInMemory = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 << 20) == SQLITE_OK;
+    Q_UNUSED(journalInMemory);
     const QByteArray name = fileName.toUtf8();
     sqlite3* db = nullptr;
     // One thread uses a connection at a time (workers never touch the database): the engine

@@ -53,14 +53,17 @@ void CMyReport::LoadColumnLayout()
 
 void CMyReport::RebuildColumns(std::vector<ReportColumnInfo> infos)
 {
-    GetColumns()->RemoveAll();
     columnInfos = infos;
     // Each column shows the cell its entry names; an entry without an item index shows the cell
-    // of its own position.
+    // of its own position. The list takes them all at once: its header is laid out once, not
+    // once a column.
+    std::vector<ReportColumn*> columns;
+    columns.reserve(infos.size());
     for (size_t j = 0; j < infos.size(); ++j) {
         const int item = infos[j].itemIndex >= 0 ? infos[j].itemIndex : static_cast<int>(j);
-        AddColumn(new ReportColumn(item, infos[j].caption, 100, true, true, true));
+        columns.push_back(new ReportColumn(item, infos[j].caption, 100, true, true, true));
     }
+    GetColumns()->Replace(columns);
     // The look of every list.
     SetAlternateRowColor(QColor(236, 239, 244));
     SetEmptyText(QString());

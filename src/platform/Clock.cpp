@@ -21,7 +21,19 @@ QDate Today()
 
 QString NowText()
 {
-    return Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    std::lock_guard lock(g_clockMutex);
+    if (g_fixedNow.isValid())
+        return g_fixedNow.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The text changes once a second, while a command that stamps every row it writes (an
+    // import) asks thousands of times a second: the local time is worked out once a second.
+    static qint64 second = -1;
+    static QString text;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        text = QDateTime::fromSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        second = now;
+    }
+    return text;
 }
 
 QString TodayText()

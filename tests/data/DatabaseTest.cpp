@@ -1,5 +1,6 @@
 #include "data/LocalDatabase.h"
 #include "data/Schema.h"
+#include "data/SharedHelpers.h"
 #include "support/Fixtures.h"
 
 #include "QueryText.h"
@@ -284,6 +285,24 @@ TEST_F(LocalDatabaseTest, TwoStatementsInOneExecSqlAndQueryRunsOnce)
     double balance = 0;
     g_localDb.GetFloatField(QStringLiteral("accbalance"), &balance);
     EXPECT_EQ(balance, 15.0);
+}
+
+TEST_F(LocalDatabaseTest, ColumnNamesFollowTheSchemaWhoeverChangesIt)
+{
+    // Look-ups are kept between calls: a column added or dropped since, by this connection or
+    // another, must still be seen.
+    const QString table = QStringLiteral("storage");
+    EXPECT_EQ(TableColumnName(table, QStringLiteral("StorageName")), QStringLiteral("storagename"));
+    EXPECT_EQ(TableColumnName(table, QStringLiteral("Shelf")), QString());
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("alter table storage add column shelf varchar(20)")));
+    EXPECT_EQ(TableColumnName(table, QStringLiteral("Shelf")), QStringLiteral("shelf"));
+
+    CSqliteDatabase other;
+    other.Open(g_localDb.Path());
+    other.ExecDml(QStringLiteral("alter table storage add column Bin varchar(20)"));
+    EXPECT_EQ(TableColumnName(table, QStringLiteral("bin")), QStringLiteral("Bin"));
+    other.ExecDml(QStringLiteral("alter table storage drop column shelf"));
+    EXPECT_EQ(TableColumnName(table, QStringLiteral("Shelf")), QString());
 }
 
 TEST_F(LocalDatabaseTest, TransactionGuardRollsBackUnlessCommitted)

@@ -32,6 +32,20 @@ void ReportColumns::RemoveAll()
         m_control->ColumnsChanged();
 }
 
+void ReportColumns::Replace(const std::vector<ReportColumn*>& columns)
+{
+    // As RemoveAll: the old columns stay alive until the list has dropped them.
+    std::vector<std::unique_ptr<ReportColumn>> old;
+    old.swap(m_columns);
+    for (ReportColumn* column : columns) {
+        column->m_columns = this;
+        column->m_index = GetCount();
+        m_columns.emplace_back(column);
+    }
+    if (m_control && (!old.empty() || !m_columns.empty()))
+        m_control->ColumnsChanged();
+}
+
 ReportColumn* ReportColumns::GetAt(int index) const
 {
     if (index < 0 || index >= GetCount())

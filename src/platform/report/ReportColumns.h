@@ -20,6 +20,9 @@ public:
     // Appends the column (last in creation and display order) and takes ownership.
     ReportColumn* Add(ReportColumn* column);
     void RemoveAll();
+    // Drops every column and takes these instead, in creation and display order, telling the
+    // list once (Add tells it of each column).
+    void Replace(const std::vector<ReportColumn*>& columns);
 
     int GetCount() const { return static_cast<int>(m_columns.size()); }
     // By creation position; null outside.
