@@ -7,6 +7,7 @@
 #include "platform/Workbook.h"
 #include "platform/report/ReportRecords.h"
 #include "support/Fixtures.h"
+#include "support/common/TextRecords.h"
 
 #include <QFile>
 
@@ -55,13 +56,7 @@ protected:
     void FillList() final override
     {
         if (List()) {
-            List()->ResetContent();
-            for (const QString& r : rows) {
-                auto* record = new CMessageRecord;
-                record->AddText(r);
-                List()->AddRecord(record);
-            }
-            List()->Populate();
+            FillTextRecords(List(), rows);
         } else {
             PlainList()->DeleteAllItems();
             for (int r = 0; r < rows.size(); ++r)

@@ -11,6 +11,7 @@
 #include "lists/MyReport.h"
 #include "platform/report/ReportRecords.h"
 #include "support/Fixtures.h"
+#include "support/common/TextRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -244,13 +245,7 @@ protected:
     bool LoadRows() final override { return true; }
     void FillList() final override
     {
-        List()->ResetContent();
-        for (const QString& r : rows) {
-            auto* record = new CMessageRecord;
-            record->AddText(r);
-            List()->AddRecord(record);
-        }
-        List()->Populate();
+        FillTextRecords(List(), rows);
         SetStatusText(u"数目: %1"_s.arg(rows.size()));
     }
 };

@@ -10,6 +10,7 @@
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportRecords.h"
 #include "support/Fixtures.h"
+#include "support/common/TextRecords.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,16 +55,7 @@ public:
 
 protected:
     bool LoadRows() final override { return loads; }
-    void FillList() final override
-    {
-        List()->ResetContent();
-        for (const QString& r : rows) {
-            auto* record = new CMessageRecord;
-            record->AddText(r);
-            List()->AddRecord(record);
-        }
-        List()->Populate();
-    }
+    void FillList() final override { FillTextRecords(List(), rows); }
 };
 
 TEST_F(DbTest, AReportPagesCommandReachesTheSelectedRecordAfterASortAndNoneAfterARefill)
