@@ -64,6 +64,10 @@ private:
     bool m_paused = true;
 };
 
+// A window that waited for the silent server would stall for its whole wait (500 ms and more);
+// a loaded test machine alone can hold the event loop for a tenth of a second.
+constexpr qint64 kStallLimitMs = 300;
+
 // The longest the event loop went without turning while `action` ran and until `done` held
 // (a 10-ms timer marks each turn).
 qint64 LongestStall(const std::function<void()>& action, const std::function<bool()>& done)
@@ -526,7 +530,8 @@ TEST_F(FileLibraryTest, BillAttachmentsNeverHoldTheWindowWhileTheServerIsSilent)
     {
         PausedServer paused(*s_server);
         CDialogFileManage silent(u"PayRecord_4"_s);
-        EXPECT_LT(LongestStall([&] { silent.OnInitDialog(); }, [&] { return !silent.IsBusy(); }), 100);
+        EXPECT_LT(LongestStall([&] { silent.OnInitDialog(); }, [&] { return !silent.IsBusy(); }),
+                  kStallLimitMs);
         EXPECT_TRUE(silent.names.isEmpty()); // no answer: no attachments
         g_fileServer.Disconnect();
     }
@@ -538,7 +543,7 @@ TEST_F(FileLibraryTest, BillAttachmentsNeverHoldTheWindowWhileTheServerIsSilent)
     PausedServer paused(*s_server);
     QElapsedTimer asked;
     asked.start();
-    EXPECT_LT(LongestStall([&] { d.OnDelete(); }, [&] { return asked.elapsed() > 500; }), 100);
+    EXPECT_LT(LongestStall([&] { d.OnDelete(); }, [&] { return asked.elapsed() > 500; }), kStallLimitMs);
     EXPECT_TRUE(d.IsBusy());
     EXPECT_EQ(d.stateLabel->text(), u"正在删除a.png…"_s);
     // closing stops the wait for the silent server

@@ -48,16 +48,58 @@ CFileServerProcess::~CFileServerProcess()
     m_process.waitForFinished(5000);
 }
 
+namespace {
+
+// Whether every thread of the process is in the state `stopped` asks for. A SIGSTOP stops the
+// threads only once the kernel schedules them, and on a busy machine a thread that is not yet
+// stopped may still answer a request sent after kill() returned.
+bool AllThreadsStopped(qint64 pid, bool stopped)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return true; // the process is gone
+    for (const QString& thread : threads) {
+        QFile stat(tasks.filePath(thread + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue; // a thread that has just ended
+        const QByteArray line = stat.readAll();
+        // "pid (name) S ...": the name may hold spaces and brackets, the state follows the last ')'
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || close + 2 >= line.size())
+            return false;
+        const char state = line[close + 2];
+        if ((state == 'T' || state == 't') != stopped)
+            return false;
+    }
+    return true;
+}
+
+void WaitForThreads(qint64 pid, bool stopped)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!AllThreadsStopped(pid, stopped) && !deadline.hasExpired())
+        QThread::msleep(1);
+}
+
+} // namespace
+
 void CFileServerProcess::Pause()
 {
-    if (m_process.processId() > 0)
-        ::kill(pid_t(m_process.processId()), SIGSTOP);
+    const qint64 pid = m_process.processId();
+    if (pid <= 0)
+        return;
+    ::kill(pid_t(pid), SIGSTOP);
+    WaitForThreads(pid, true);
 }
 
 void CFileServerProcess::Resume()
 {
-    if (m_process.processId() > 0)
-        ::kill(pid_t(m_process.processId()), SIGCONT);
+    const qint64 pid = m_process.processId();
+    if (pid <= 0)
+        return;
+    ::kill(pid_t(pid), SIGCONT);
+    WaitForThreads(pid, false);
 }
 
 CFileServerClientHold::CFileServerClientHold(CFileServerClient& client)

@@ -88,6 +88,11 @@ TEST_F(FileServerTest, FilesRoundTripAcrossChunkBoundaries)
     // One byte; exactly one chunk (one WHOLE message); one byte more (FIRST and LAST); two chunks
     // and a byte (FIRST, MORE and LAST).
     const qsizetype sizes[] = {1, 4194304, 4194305, 8388609};
+    // the digest of the largest file can take the server longer than the usual reply time on a
+    // loaded test machine
+    FileServerTimeouts timeouts;
+    timeouts.replyMs = 10000;
+    m_client->SetTimeouts(timeouts);
     for (const qsizetype size : sizes) {
         SCOPED_TRACE(size);
         const QString name = QStringLiteral("size-%1.bin").arg(size);
