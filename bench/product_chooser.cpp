@@ -1,7 +1,7 @@
-// The product chooser over 20,000 products in 200 catalogue folders: opening it (the process's
-// first window, then once more), choosing a folder and searching by name, each next to a bare
-// SQLite scan of the same rows; then the pictures tab making the thumbnails of 500 pictures,
-// with the longest time the GUI thread was kept from its event loop meanwhile.
+// The product chooser over 20,000 products in 200 catalogue folders: opening it (after a first
+// plain window, as in the program, then once more), choosing a folder and searching by name, each next to a
+// bare SQLite scan of the same rows; then the pictures tab making the thumbnails of 500 pictures, with the
+// longest time the GUI thread was kept from its event loop meanwhile.
 //
 //   bench_product_chooser [products] [folders] [pictures]
 #include "data/CurrentUser.h"
@@ -22,14 +22,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <sqlite3.h>
 
@@ -117,6 +123,31 @@ void Row(const char* what, double ms, int rows, double bareMs)
                 bareMs > 0 ? ms / bareMs : 0.0);
 }
 
+// Shows and paints a plain dialog of the chooser's size with the kinds of widgets it has, and
+// closes it; returns the time that took.
+double ShowFirstWindow()
+{
+    QElapsedTimer t;
+    t.start();
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("产品名称"), &window));
+    layout->addWidget(new QLineEdit(&window));
+    layout->addWidget(new QComboBox(&window));
+    auto* tree = new QTreeWidget(&window);
+    new QTreeWidgetItem(tree, QStringList{QStringLiteral("产品目录")});
+    layout->addWidget(tree);
+    auto* table = new QTableWidget(3, 3, &window);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("产品")));
+    layout->addWidget(table);
+    layout->addWidget(new QPushButton(QStringLiteral("确定"), &window));
+    window.resize(1060, 660);
+    window.show();
+    QCoreApplication::processEvents();
+    window.hide();
+    return Ms(t);
+}
+
 // Makes a chooser, shows it and lets it paint; *ms is the time all that took.
 std::unique_ptr<CDialogSelectProduct> OpenChooser(double* ms)
 {
@@ -185,6 +216,10 @@ int main(int argc, char** argv)
     std::printf("%d products in %d folders\n", products, folders);
 
     int n = 0;
+    // In the program the chooser is opened from a bill editor, long after the login window paid
+    // for setting up Qt's fonts, styles and window buffers: a plain window of the same kinds of
+    // widgets pays for that here first, and its time is shown apart.
+    std::printf("%-34s %9.1f ms\n", "first window (a plain dialog)", ShowFirstWindow());
     const double bareFolders = BareScan(file, "select * from ProductContent", nullptr, &n);
     double openMs = 0;
     const std::unique_ptr<CDialogSelectProduct> first = OpenChooser(&openMs);
@@ -229,8 +264,7 @@ int main(int argc, char** argv)
     }
     chooser.hide();
 
-    // The same again in the same session, after the first open paid for setting up Qt's fonts
-    // and styles (a cold process pays that for its first window of any kind).
+    // the same again in the same session
     const double bareAgain = BareScan(file, "select * from ProductContent", nullptr, &n);
     OpenChooser(&openMs);
     Row("open again (tree, columns, shown)", openMs, n, bareAgain);

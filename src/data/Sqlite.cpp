@@ -57,6 +57,11 @@ int CSqliteDatabase::Open(const QString& fileName)
         Raise(r, message);
     }
     m_db = db;
+    // The file is read through a memory map instead of a copy per page: a search steps through
+    // every page of a table of 100,000 customers, and the copies were a fifth of its time. The
+    // mapped pages are the system's file cache, shared rather than the process's own memory.
+    // Failing to map is harmless: the engine then reads as before.
+    sqlite3_exec(m_db, "pragma mmap_size = 268435456", nullptr, nullptr, nullptr);
     return sqlite3_busy_timeout(m_db, m_busyTimeout);
 }
 

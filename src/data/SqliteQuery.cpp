@@ -199,18 +199,20 @@ QString CSqliteRowView::ColumnName(int index) const
 
 int CSqliteRowView::Int(int index) const
 {
-    if (sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER)
-        return static_cast<int>(sqlite3_column_int64(m_stmt, index)); // as SqliteToInt reads one
+    sqlite3_value* value = sqlite3_column_value(m_stmt, index); // see Utf8
+    if (sqlite3_value_type(value) == SQLITE_INTEGER)
+        return static_cast<int>(sqlite3_value_int64(value)); // as SqliteToInt reads one
     return SqliteToInt(ColumnValue(m_stmt, index));
 }
 
 double CSqliteRowView::Float(int index) const
 {
-    switch (sqlite3_column_type(m_stmt, index)) {
+    sqlite3_value* value = sqlite3_column_value(m_stmt, index); // see Utf8
+    switch (sqlite3_value_type(value)) {
     case SQLITE_FLOAT:
-        return sqlite3_column_double(m_stmt, index);
+        return sqlite3_value_double(value);
     case SQLITE_INTEGER:
-        return static_cast<double>(sqlite3_column_int64(m_stmt, index));
+        return static_cast<double>(sqlite3_value_int64(value));
     default:
         return SqliteToFloat(ColumnValue(m_stmt, index));
     }
@@ -218,30 +220,28 @@ double CSqliteRowView::Float(int index) const
 
 QString CSqliteRowView::Text(int index) const
 {
-    switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_TEXT: {
-        // Read once, straight into the string the row keeps: no intermediate value.
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-        const int bytes = sqlite3_column_bytes(m_stmt, index);
-        return bytes == 0 ? QString() : QString::fromUtf8(text, bytes);
-    }
-    default:
-        return SqliteToText(ColumnValue(m_stmt, index));
-    }
+    QByteArrayView bytes;
+    if (Utf8(index, &bytes))
+        // read once, straight into the string the row keeps: no intermediate value
+        return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
+    return SqliteToText(ColumnValue(m_stmt, index));
 }
 
 bool CSqliteRowView::Utf8(int index, QByteArrayView* bytes) const
 {
-    switch (sqlite3_column_type(m_stmt, index)) {
+    // The value is looked up once and read through its own accessors, which a list of 100,000
+    // rows of fifty columns calls millions of times; the connection is used by one thread only
+    // (opened without the engine's mutex), so the unprotected value is safe to read.
+    sqlite3_value* value = sqlite3_column_value(m_stmt, index);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         *bytes = {};
         return true;
-    case SQLITE_TEXT:
-        *bytes = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
-                                sqlite3_column_bytes(m_stmt, index));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        *bytes = QByteArrayView(text, sqlite3_value_bytes(value));
         return true;
+    }
     default:
         return false;
     }
