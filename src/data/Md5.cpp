@@ -164,10 +164,15 @@ QString GetFileMd5(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    return GetDeviceMd5(file);
+}
+
+QString GetDeviceMd5(QIODevice& device)
+{
     CMd5 md5;
     char block[1024];
     for (;;) {
-        const qint64 n = file.read(block, sizeof block);
+        const qint64 n = device.read(block, sizeof block);
         if (n < 0)
             return {}; // a read error makes the file unreadable, not a digest of a part of it
         if (n == 0)

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class QIODevice;
+
 // MD5 message digest (RFC 1321), given as 32 lower-case hexadecimal digits. Member passwords
 // are stored as this digest, and shared files are compared by it without moving them.
 // Use one object per message: construct, Update with the bytes, HexDigest.
@@ -40,3 +42,5 @@ private:
 
 // The digest text of a file's whole content; empty when the file cannot be opened or read.
 QString GetFileMd5(const QString& path);
+// The same of what is left to read of an open device; empty when a read fails.
+QString GetDeviceMd5(QIODevice& device);

@@ -40,12 +40,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The test's file server stopped for as long as it lives (or until Resume).
 class PausedServer
 {

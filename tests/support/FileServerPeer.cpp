@@ -11,11 +11,12 @@
 #include <QThread>
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <csignal>
 
-CFileServerProcess::CFileServerProcess(const QStringList& options)
+CFileServerProcess::CFileServerProcess(const QStringList& options, int umask)
 {
     m_root = m_dir.filePath(QStringLiteral("root"));
     QString binary = qEnvironmentVariable("PELTO_BINARY_DIR");
@@ -28,7 +29,11 @@ CFileServerProcess::CFileServerProcess(const QStringList& options)
         options);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The server goes when the test goes, even when the test dies without cleaning up.
-    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_process.setChildProcessModifier([umask] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (umask >= 0)
+            ::umask(static_cast<mode_t>(umask));
+    });
     m_process.start();
     if (!m_process.waitForStarted(10000))
         return;
@@ -160,6 +165,12 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
     }
     QCoreApplication::processEvents();
     return done();
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool WriteAll(const QString& path, const QByteArray& bytes)

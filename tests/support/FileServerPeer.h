@@ -15,16 +15,19 @@ class QByteArray;
 
 // Writes a file, making its folder first.
 bool WriteAll(const QString& path, const QByteArray& bytes);
+// The whole content of a file; empty when it cannot be read.
+QByteArray ReadAll(const QString& path);
 
 // pelto-fileserver started on a free loopback port with its root in a temporary folder; options
-// are added to its command line.
+// are added to its command line. A umask of 0 or more is the server's instead of the test's.
 class CFileServerProcess
 {
 public:
-    explicit CFileServerProcess(const QStringList& options = {});
+    explicit CFileServerProcess(const QStringList& options = {}, int umask = -1);
     ~CFileServerProcess();
     bool Started() const { return m_port != 0; }
     quint16 Port() const { return m_port; }
+    qint64 ProcessId() const { return m_process.processId(); }
     QString Root() const { return m_root; }
     // A folder beside the root, outside what the server may touch.
     QString Outside() const { return m_dir.path(); }

@@ -35,6 +35,15 @@ QByteArray ReadMessage(CTcpSocket& socket)
     return message;
 }
 
+QByteArray RawExchange(quint16 port, const FileServerPacket& request)
+{
+    CTcpSocket socket;
+    if (socket.Connect(QStringLiteral("127.0.0.1"), port, 5000) != CTcpSocket::ConnectResult::Ok ||
+        !socket.SendAll(request.Encode(), 5000))
+        return {};
+    return ReadMessage(socket);
+}
+
 void WaitForClose(CTcpSocket& socket)
 {
     char buffer[4096];

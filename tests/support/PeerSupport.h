@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Socket.h"
+#include "platform/fileserver/FileServerProtocol.h"
 #include "support/FileServerPeer.h"
 
 #include <QByteArray>
@@ -28,6 +29,8 @@ private:
 
 // One whole message from the socket (length field included), or empty after 5 s or a failure.
 QByteArray ReadMessage(CTcpSocket& socket);
+// One request to the server at port on a connection of its own; the whole first reply, or empty.
+QByteArray RawExchange(quint16 port, const FileServerPacket& request);
 // Waits until the other side closes the connection (at most 5 s).
 void WaitForClose(CTcpSocket& socket);
 // Message builders for scripts.

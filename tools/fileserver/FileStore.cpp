@@ -5,12 +5,23 @@
 #include "platform/fileserver/FileServerProtocol.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace {
 
 const QString kOwnFolder = QStringLiteral(".pelto-fileserver");
+constexpr char kPasswordFile[] = "dbpassword";
 
 // Text from the wire only when it is GBK as it stands (a stray byte would otherwise turn into
 // a different name).
@@ -20,87 +31,334 @@ bool DecodeName(const QByteArray& gbk, QString* out)
     return ToGbk(*out) == gbk;
 }
 
+// A folder below an open one, never through a link; made first when `create` (with the
+// permissions the umask leaves). Closed, with errno set, when it cannot be had.
+CFd OpenSubfolder(int parentFd, const char* name, bool create)
+{
+    if (create && ::mkdirat(parentFd, name, 0777) != 0 && errno != EEXIST)
+        return CFd();
+    return CFd(::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// A plain file of an open folder for reading, never through a link, and without waiting on a
+// pipe someone may have placed there. Closed when the name is anything else.
+CFd OpenPlainFile(int folderFd, const char* name, struct stat* info)
+{
+    CFd file(::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen() || ::fstat(file.Get(), info) != 0 || !S_ISREG(info->st_mode))
+        return CFd();
+    return file;
+}
+
+// Calls visit(name) with each name in an open folder but "." and "..".
+template <typename Visit> void ForEachName(int folderFd, Visit visit)
+{
+    // A descriptor of its own, which closedir closes: readdir moves its position.
+    const int own = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0)
+            ::close(own);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            visit(entry->d_name);
+    }
+    ::closedir(dir);
+}
+
+QString HexOf(const std::optional<CDigestCache::Digest>& digest)
+{
+    if (!digest)
+        return {};
+    const QByteArray raw(reinterpret_cast<const char*>(digest->data()),
+                         static_cast<qsizetype>(digest->size()));
+    return QString::fromLatin1(raw.toHex());
+}
+
 } // namespace
+
+CFd::~CFd()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+CFd::CFd(CFd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+CFd& CFd::operator=(CFd&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+QString CFolderListing::Name(int i) const
+{
+    return QFile::decodeName(m_names.constData() + m_starts[static_cast<size_t>(i)]);
+}
+
+QString CFolderListing::DigestText(int i) const
+{
+    return HexOf(m_digests[static_cast<size_t>(i)]);
+}
+
+CUpload::CUpload(CFileStore& store, CFd fd, QByteArray temporaryName, quint64 reserved)
+    : m_store(store), m_fd(std::move(fd)), m_temporaryName(std::move(temporaryName)), m_reserved(reserved)
+{
+    m_file.open(m_fd.Get(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+}
+
+CUpload::~CUpload()
+{
+    m_file.close();
+    if (!m_published)
+        ::unlinkat(m_store.m_uploadFd.Get(), m_temporaryName.constData(), 0);
+    m_store.ReleaseSpace(m_reserved);
+}
+
+bool CUpload::Write(const QByteArray& data)
+{
+    if (!m_file.isOpen() || m_file.write(data) != data.size())
+        return false;
+    // Bytes on the disk show in its free space: they need no room set aside any more.
+    const quint64 written = std::min<quint64>(m_reserved, static_cast<quint64>(data.size()));
+    m_reserved -= written;
+    m_store.ReleaseSpace(written);
+    return true;
+}
+
+bool CUpload::Publish(const StoredName& target)
+{
+    m_file.close();
+    const CFd folder = m_store.OpenFolder(target.folder, true);
+    if (!folder.IsOpen())
+        return false;
+    const int from = m_store.m_uploadFd.Get();
+    // Never replaces what has the name meanwhile, a link least of all.
+    if (::renameat2(from, m_temporaryName.constData(), folder.Get(), target.name.constData(),
+                    RENAME_NOREPLACE) == 0) {
+        m_published = true;
+    } else if (errno == EINVAL || errno == ENOSYS) {
+        // A file system that cannot rename so: a second name replaces nothing either.
+        if (::linkat(from, m_temporaryName.constData(), folder.Get(), target.name.constData(), 0) == 0) {
+            ::unlinkat(from, m_temporaryName.constData(), 0);
+            m_published = true;
+        }
+    }
+    return m_published;
+}
 
 CFileStore::CFileStore(const QString& root) : m_root(QDir(root).absolutePath()) {}
 
 bool CFileStore::Prepare()
 {
-    QDir upload(UploadFolder());
-    if (!QDir().mkpath(m_root) || !QDir().mkpath(upload.path()))
+    // The root itself is the administrator's choice, and may well be reached through a link.
+    if (!QDir().mkpath(m_root))
         return false;
-    for (const QString& stale : upload.entryList(QDir::Files | QDir::Hidden))
-        upload.remove(stale);
+    m_rootFd = CFd(::open(QFile::encodeName(m_root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (m_rootFd.IsOpen())
+        m_ownFd = OpenSubfolder(m_rootFd.Get(), QFile::encodeName(kOwnFolder).constData(), true);
+    if (m_ownFd.IsOpen())
+        m_uploadFd = OpenSubfolder(m_ownFd.Get(), "uploads", true);
+    if (!m_uploadFd.IsOpen())
+        return false;
+    QList<QByteArray> stale;
+    ForEachName(m_uploadFd.Get(), [&stale](const char* name) { stale.append(QByteArray(name)); });
+    for (const QByteArray& name : stale)
+        ::unlinkat(m_uploadFd.Get(), name.constData(), 0);
     return true;
 }
 
-QString CFileStore::UploadFolder() const
-{
-    return m_root + QLatin1Char('/') + kOwnFolder + QStringLiteral("/uploads");
-}
-
-QString CFileStore::PasswordFile() const
-{
-    return m_root + QLatin1Char('/') + kOwnFolder + QStringLiteral("/dbpassword");
-}
-
-QString CFileStore::FolderPath(const QByteArray& folderGbk) const
+bool CFileStore::ParseFolder(const QByteArray& folderGbk, StoredName* out)
 {
     QString folder;
     if (!DecodeName(folderGbk, &folder) || !IsSafeRemoteFolder(folder))
-        return {};
+        return false;
     const QStringList parts = RemoteFolderParts(folder);
     if (!parts.isEmpty() && parts.first() == kOwnFolder)
-        return {};
-    QString path = m_root;
+        return false;
+    out->folder.clear();
     for (const QString& part : parts)
-        path += QLatin1Char('/') + part;
-    return path;
+        out->folder.append(QFile::encodeName(part));
+    out->name.clear();
+    return true;
 }
 
-QString CFileStore::FilePath(const QByteArray& folderGbk, const QByteArray& nameGbk) const
+bool CFileStore::ParseFile(const QByteArray& folderGbk, const QByteArray& nameGbk, StoredName* out)
 {
     QString name;
-    const QString folder = FolderPath(folderGbk);
-    if (folder.isEmpty() || !DecodeName(nameGbk, &name) || !IsSafeRemoteName(name))
-        return {};
-    return folder + QLatin1Char('/') + name;
-}
-
-bool CFileStore::Publish(const QString& temporary, const QString& target)
-{
-    std::lock_guard lock(m_mutex);
-    if (!QDir().mkpath(QFileInfo(target).path()))
+    if (!ParseFolder(folderGbk, out) || !DecodeName(nameGbk, &name) || !IsSafeRemoteName(name))
         return false;
-    return QFile::rename(temporary, target); // never replaces an existing file
+    out->name = QFile::encodeName(name);
+    return true;
 }
 
-bool CFileStore::Remove(const QString& path)
+CFd CFileStore::OpenFolder(const QList<QByteArray>& parts, bool create) const
 {
-    std::lock_guard lock(m_mutex);
-    const QFileInfo info(path);
-    return info.isFile() && QFile::remove(path);
+    CFd folder(::fcntl(m_rootFd.Get(), F_DUPFD_CLOEXEC, 0));
+    for (const QByteArray& part : parts) {
+        if (!folder.IsOpen())
+            break;
+        CFd next = OpenSubfolder(folder.Get(), part.constData(), create);
+        const int error = errno;
+        folder = std::move(next);
+        errno = error;
+    }
+    return folder;
 }
 
-QString CFileStore::Digest(const QString& path)
+CFileStore::Place CFileStore::Look(const StoredName& file) const
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    const CFd folder = OpenFolder(file.folder, false);
+    if (!folder.IsOpen())
+        return errno == ENOENT ? Place::Free : Place::Unusable; // a missing folder is made by the upload
+    struct stat info;
+    if (::fstatat(folder.Get(), file.name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return Place::Taken;
+    return errno == ENOENT ? Place::Free : Place::Unusable;
+}
+
+CFd CFileStore::OpenFile(const StoredName& file) const
+{
+    const CFd folder = OpenFolder(file.folder, false);
+    struct stat info;
+    return folder.IsOpen() ? OpenPlainFile(folder.Get(), file.name.constData(), &info) : CFd();
+}
+
+bool CFileStore::Remove(const StoredName& file)
+{
+    const CFd folder = OpenFolder(file.folder, false);
+    struct stat info;
+    if (!folder.IsOpen() || ::fstatat(folder.Get(), file.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode))
+        return false;
+    // unlinkat takes the name itself: should it have become a link meanwhile, the link goes.
+    if (::unlinkat(folder.Get(), file.name.constData(), 0) != 0)
+        return false;
+    m_digests.Forget(info);
+    return true;
+}
+
+QString CFileStore::Digest(const StoredName& file)
+{
+    const CFd folder = OpenFolder(file.folder, false);
+    return folder.IsOpen() ? HexOf(DigestAt(folder.Get(), file.name.constData())) : QString();
+}
+
+std::optional<CDigestCache::Digest> CFileStore::DigestAt(int folderFd, const char* name)
+{
+    // The file's state is taken before it is read: a file changed while it is read does not
+    // match its entry afterwards.
+    struct stat info;
+    const CFd file = OpenPlainFile(folderFd, name, &info);
+    if (!file.IsOpen())
         return {};
-    const qint64 size = info.size();
-    const QDateTime modified = info.lastModified();
-    const QDateTime changed = info.metadataChangeTime();
+    if (const auto known = m_digests.Find(info))
+        return known;
+    QFile device;
+    if (!device.open(file.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    const QByteArray raw = QByteArray::fromHex(GetDeviceMd5(device).toLatin1());
+    CDigestCache::Digest digest;
+    if (raw.size() != static_cast<qsizetype>(digest.size()))
+        return {};
+    std::copy(raw.begin(), raw.end(), digest.begin());
+    m_digests.Insert(info, digest);
+    return digest;
+}
+
+CFolderListing CFileStore::List(const StoredName& folder, int most)
+{
+    CFolderListing listing;
+    const CFd dir = OpenFolder(folder.folder, false);
+    if (!dir.IsOpen())
+        return listing;
+    ForEachName(dir.Get(), [&](const char* local) {
+        struct stat info;
+        if (::fstatat(dir.Get(), local, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            return;
+        // A name that would not come back as the same bytes could not be asked for.
+        const QString name = QFile::decodeName(local);
+        if (QFile::encodeName(name) != local || !IsSafeRemoteName(name))
+            return;
+        listing.m_starts.push_back(static_cast<quint32>(listing.m_names.size()));
+        listing.m_names.append(local).append('\0');
+    });
+    const char* names = listing.m_names.constData();
+    std::sort(listing.m_starts.begin(), listing.m_starts.end(),
+              [names](quint32 a, quint32 b) { return std::strcmp(names + a, names + b) < 0; });
+    if (listing.m_starts.size() > static_cast<size_t>(most))
+        listing.m_starts.resize(static_cast<size_t>(most));
+    listing.m_digests.reserve(listing.m_starts.size());
+    for (const quint32 start : listing.m_starts)
+        listing.m_digests.push_back(DigestAt(dir.Get(), names + start));
+    return listing;
+}
+
+std::unique_ptr<CUpload> CFileStore::StartUpload(quint64 size, UploadRefusal* refusal)
+{
+    quint64 reserved = 0;
     {
-        std::lock_guard lock(m_digestMutex);
-        const auto known = m_digests.constFind(path);
-        if (known != m_digests.constEnd() && known->size == size && known->modified == modified &&
-            known->changed == changed)
-            return known->md5;
+        std::lock_guard lock(m_spaceMutex);
+        struct statvfs disk;
+        if (::fstatvfs(m_uploadFd.Get(), &disk) == 0) {
+            const quint64 available = static_cast<quint64>(disk.f_bavail) * disk.f_frsize;
+            if (available < m_reservedBytes || available - m_reservedBytes < size) {
+                *refusal = UploadRefusal::DiskFull;
+                return nullptr;
+            }
+            m_reservedBytes += size;
+            reserved = size;
+        }
     }
-    const QString md5 = GetFileMd5(path);
-    if (!md5.isEmpty()) {
-        std::lock_guard lock(m_digestMutex);
-        m_digests.insert(path, {size, modified, changed, md5});
+    QByteArray name;
+    CFd fd = CreateTemporary(m_uploadFd.Get(), "upload-", &name);
+    if (!fd.IsOpen()) {
+        ReleaseSpace(reserved);
+        *refusal = UploadRefusal::WriteFailed;
+        return nullptr;
     }
-    return md5;
+    return std::unique_ptr<CUpload>(new CUpload(*this, std::move(fd), std::move(name), reserved));
+}
+
+void CFileStore::ReleaseSpace(quint64 bytes)
+{
+    std::lock_guard lock(m_spaceMutex);
+    m_reservedBytes -= std::min(bytes, m_reservedBytes);
+}
+
+CFd CFileStore::CreateTemporary(int folderFd, const QByteArray& prefix, QByteArray* name) const
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        *name = prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        // O_EXCL makes the file new, never a link's target; 0666 leaves the rest to the umask.
+        CFd fd(::openat(folderFd, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.IsOpen() || errno != EEXIST)
+            return fd;
+    }
+    return CFd();
+}
+
+bool CFileStore::StorePassword(const QByteArray& content)
+{
+    // Written beside the unfinished uploads (so that a run cut short leaves nothing behind for
+    // long) and renamed into place: a rename replaces the name itself, never a link's target.
+    QByteArray name;
+    const CFd fd = CreateTemporary(m_uploadFd.Get(), "dbpassword-", &name);
+    if (!fd.IsOpen())
+        return false;
+    QFile file;
+    const bool written =
+        file.open(fd.Get(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle) &&
+        file.write(content) == content.size() && ::fsync(fd.Get()) == 0;
+    file.close();
+    if (written && ::renameat(m_uploadFd.Get(), name.constData(), m_ownFd.Get(), kPasswordFile) == 0)
+        return true;
+    ::unlinkat(m_uploadFd.Get(), name.constData(), 0);
+    return false;
 }

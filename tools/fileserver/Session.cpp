@@ -5,12 +5,8 @@
 #include "platform/fileserver/FileServerProtocol.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
-#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -18,10 +14,14 @@ namespace {
 
 namespace Code = FileServerCode;
 
-// Within a message, and between the messages of one transfer, the client may stall this long.
+// The client gives up after 180 s without a message during a transfer, so the server waits no
+// longer either, whatever the idle time.
 constexpr int kStallMs = 180000;
-// A refused client must say what it wants at once.
-constexpr int kRefusalWaitMs = 5000;
+// The slowest pace a whole message may keep beyond one stall limit: 16 KiB a second, so a part of
+// a file (4 MiB) may take 256 s more, a request a few hundredths of a second.
+constexpr qint64 kSlowestBytesPerSecond = 16 * 1024;
+// Replies go out in pieces of this size, and their deadline is looked at between them.
+constexpr qsizetype kSendPiece = 64 * 1024;
 // The longest message a client sends: one chunk of data behind the header.
 constexpr quint32 kLongestRequest = kFileServerHeaderSize + kFileServerChunk;
 
@@ -33,16 +33,62 @@ QByteArray WithLength(const QByteArray& rest)
     return message + rest;
 }
 
+QByteArray PasswordReply(const QString& text)
+{
+    QByteArray reply(2, '\0');
+    PutU16(reply.data(), Code::SetDbPassword);
+    return WithLength(reply + ToGbk(text) + '\0');
+}
+
+// What is left until the deadline, for one wait of at most `most`; 0 once it has passed.
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline, int most)
+{
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<qint64>(left.count(), 0, most));
+}
+
 } // namespace
 
 CSession::CSession(CTcpSocket socket, CFileStore& store, int idleMs)
-    : m_socket(std::move(socket)), m_store(store), m_idleMs(idleMs)
+    : m_socket(std::move(socket)), m_store(store), m_idleMs(idleMs), m_stallMs(std::min(idleMs, kStallMs))
 {
+}
+
+CSession::Clock::time_point CSession::MessageDeadline(Clock::time_point start, qint64 bytes) const
+{
+    return start + std::chrono::milliseconds(m_stallMs + bytes * 1000 / kSlowestBytesPerSecond);
+}
+
+bool CSession::ReceiveBy(char* to, qsizetype length, Clock::time_point deadline)
+{
+    while (length > 0) {
+        const int waitMs = MillisecondsLeft(deadline, m_stallMs);
+        if (waitMs == 0)
+            return false;
+        const qsizetype n = m_socket.ReceiveSome(to, length, waitMs);
+        if (n <= 0)
+            return false;
+        to += n;
+        length -= n;
+    }
+    return true;
+}
+
+bool CSession::SendBy(const QByteArray& bytes, Clock::time_point deadline)
+{
+    for (qsizetype sent = 0; sent < bytes.size(); sent += kSendPiece) {
+        const int waitMs = MillisecondsLeft(deadline, m_stallMs);
+        if (waitMs == 0 ||
+            !m_socket.SendAll(bytes.constData() + sent, std::min(kSendPiece, bytes.size() - sent), waitMs))
+            return false;
+    }
+    return true;
 }
 
 bool CSession::Send(const QByteArray& bytes)
 {
-    return m_socket.SendAll(bytes, kStallMs);
+    return SendBy(bytes, MessageDeadline(Clock::now(), bytes.size()));
 }
 
 bool CSession::SendCode(quint16 code)
@@ -50,48 +96,40 @@ bool CSession::SendCode(quint16 code)
     return Send(FileServerAck{code}.Encode());
 }
 
-bool CSession::ReadBody(QByteArray* body, int waitMs, int stallMs)
+bool CSession::ReadBody(QByteArray* body, int waitMs)
 {
+    // The wait for the first byte is the caller's; from it on the message runs against its deadline.
     char lengthBytes[4];
-    if (!m_socket.ReceiveExactly(lengthBytes, 4, waitMs))
+    const qsizetype first = m_socket.ReceiveSome(lengthBytes, 4, waitMs);
+    if (first <= 0)
+        return false;
+    const Clock::time_point start = Clock::now();
+    if (!ReceiveBy(lengthBytes + first, 4 - first, MessageDeadline(start, 4)))
         return false;
     const quint32 totalLength = GetU32(lengthBytes);
     if (totalLength < kFileServerAckSize || totalLength > kLongestRequest)
         return false;
     body->resize(static_cast<qsizetype>(totalLength) - 4);
-    return m_socket.ReceiveExactly(body->data(), body->size(), stallMs);
+    return ReceiveBy(body->data(), body->size(), MessageDeadline(start, totalLength));
 }
 
-void CSession::Refuse()
+QByteArray CSession::Refusal(quint16 command)
 {
-    QByteArray body;
-    if (!ReadBody(&body, kRefusalWaitMs, kRefusalWaitMs))
-        return;
-    // Each request gets the failure answer the client already knows for it.
-    switch (BodyCommand(body)) {
-    case Code::SetDbPassword: {
-        QByteArray reply(2, '\0');
-        PutU16(reply.data(), Code::SetDbPassword);
-        Send(WithLength(reply + ToGbk(QStringLiteral("文件服务器忙，请稍后再试")) + '\0'));
-        break;
-    }
+    switch (command) {
+    case Code::SetDbPassword:
+        return PasswordReply(QStringLiteral("文件服务器忙，请稍后再试"));
     case Code::Upload:
-        SendCode(Code::WriteFailed);
-        break;
+        return FileServerAck{Code::WriteFailed}.Encode();
     case Code::Download:
-        SendCode(Code::ServerReadFailed);
-        break;
+        return FileServerAck{Code::ServerReadFailed}.Encode();
     case Code::Delete:
-        SendCode(Code::DeleteFailed);
-        break;
+        return FileServerAck{Code::DeleteFailed}.Encode();
     case Code::FileMd5:
-        Send(WithLength(QByteArray(1, '\0'))); // no digest
-        break;
+        return WithLength(QByteArray(1, '\0')); // no digest
     case Code::ListFolder:
-        Send(WithLength(QByteArray(4, '\0'))); // code 0: the folder was not listed
-        break;
+        return WithLength(QByteArray(4, '\0')); // code 0: the folder was not listed
     default:
-        break;
+        return {};
     }
 }
 
@@ -99,7 +137,7 @@ void CSession::Run()
 {
     QByteArray body;
     for (;;) {
-        if (!ReadBody(&body, m_idleMs, kStallMs))
+        if (!ReadBody(&body, m_idleMs))
             return;
         const quint16 command = BodyCommand(body);
         if (command == Code::SetDbPassword) {
@@ -154,41 +192,33 @@ bool CSession::HandleDatabasePassword(const QByteArray& body)
         QRandomGenerator::system()->generate(salt.begin(), salt.end());
         const QByteArray digest =
             QCryptographicHash::hash(QByteArray(salt + password), QCryptographicHash::Sha256);
-        QSaveFile file(m_store.PasswordFile());
-        stored = file.open(QIODevice::WriteOnly) &&
-                 file.write(salt.toHex() + ':' + digest.toHex() + '\n') > 0 && file.commit();
+        stored = m_store.StorePassword(salt.toHex() + ':' + digest.toHex() + '\n');
     }
-    const QString text = stored ? QStringLiteral("数据库密码已修改") : QStringLiteral("数据库密码修改失败");
-    QByteArray reply(2, '\0');
-    PutU16(reply.data(), Code::SetDbPassword);
-    reply += ToGbk(text) + '\0';
-    return Send(WithLength(reply));
+    return Send(
+        PasswordReply(stored ? QStringLiteral("数据库密码已修改") : QStringLiteral("数据库密码修改失败")));
 }
 
 bool CSession::HandleUpload(const FileServerPacket& request)
 {
     m_upload.reset();
-    const QString target = m_store.FilePath(request.folder, request.name);
+    StoredName target;
     // Empty files are not kept: an upload of one is refused like one that cannot be written.
-    if (target.isEmpty() || request.dataLength == 0)
+    if (!CFileStore::ParseFile(request.folder, request.name, &target) || request.dataLength == 0)
         return SendCode(Code::WriteFailed);
-    if (QFileInfo::exists(target))
+    switch (m_store.Look(target)) {
+    case CFileStore::Place::Taken:
         return SendCode(Code::FileExists);
-    const QStorageInfo disk(m_store.Root());
-    if (disk.bytesAvailable() >= 0 && static_cast<quint64>(disk.bytesAvailable()) < request.dataLength)
-        return SendCode(Code::DiskFull);
-    auto upload = std::make_unique<PendingUpload>();
-    upload->folder = request.folder;
-    upload->name = request.name;
-    upload->target = target;
-    upload->size = request.dataLength;
-    upload->file =
-        std::make_unique<QTemporaryFile>(m_store.UploadFolder() + QStringLiteral("/upload-XXXXXX"));
-    if (!upload->file->open())
+    case CFileStore::Place::Unusable:
         return SendCode(Code::WriteFailed);
-    upload->file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                 QFileDevice::ReadOther);
-    m_upload = std::move(upload);
+    case CFileStore::Place::Free:
+        break;
+    }
+    CFileStore::UploadRefusal refusal = CFileStore::UploadRefusal::WriteFailed;
+    std::unique_ptr<CUpload> file = m_store.StartUpload(request.dataLength, &refusal);
+    if (!file)
+        return SendCode(refusal == CFileStore::UploadRefusal::DiskFull ? Code::DiskFull : Code::WriteFailed);
+    m_upload = std::make_unique<PendingUpload>(
+        PendingUpload{request.folder, request.name, target, request.dataLength, 0, std::move(file)});
     return SendCode(Code::UploadReady);
 }
 
@@ -204,19 +234,14 @@ bool CSession::HandleUploadData(const FileServerPacket& message)
                       message.dataLength == length && length > 0 && first == (upload->received == 0) &&
                       upload->received + length <= upload->size &&
                       (!last || upload->received + length == upload->size);
-    if (!fits || upload->file->write(message.data) != message.data.size()) {
+    if (!fits || !upload->file->Write(message.data)) {
         m_upload.reset();
         return SendCode(Code::WriteFailed);
     }
     upload->received += length;
     if (!last)
         return SendCode(Code::UploadMore);
-    const bool flushed = upload->file->flush();
-    const QString temporary = upload->file->fileName();
-    upload->file->close();
-    const bool published = flushed && m_store.Publish(temporary, upload->target);
-    if (published)
-        upload->file->setAutoRemove(false);
+    const bool published = upload->file->Publish(upload->target);
     m_upload.reset();
     return SendCode(published ? Code::UploadDone : Code::WriteFailed);
 }
@@ -225,7 +250,7 @@ quint16 CSession::WaitForAck(quint16 wanted)
 {
     QByteArray body;
     for (;;) {
-        if (!ReadBody(&body, kStallMs, kStallMs))
+        if (!ReadBody(&body, m_stallMs))
             return 0;
         const quint16 code = BodyCommand(body);
         if (code == wanted || code == Code::WriteFailed)
@@ -235,12 +260,14 @@ quint16 CSession::WaitForAck(quint16 wanted)
 
 bool CSession::HandleDownload(const FileServerPacket& request)
 {
-    const QString path = m_store.FilePath(request.folder, request.name);
-    QFile file(path);
+    StoredName source;
+    const CFd fd =
+        CFileStore::ParseFile(request.folder, request.name, &source) ? m_store.OpenFile(source) : CFd();
+    QFile file;
     // Empty files are not served, as they are not taken: an upload of one is refused. Nor are files
     // whose size the size message cannot carry: the client takes no download longer than that.
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() == 0 ||
-        static_cast<quint64>(file.size()) > 0xffffffffu)
+    if (!fd.IsOpen() || !file.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) ||
+        file.size() == 0 || static_cast<quint64>(file.size()) > 0xffffffffu)
         return SendCode(Code::ServerReadFailed);
     const quint64 size = static_cast<quint64>(file.size());
 
@@ -285,37 +312,41 @@ bool CSession::HandleDownload(const FileServerPacket& request)
 
 bool CSession::HandleDelete(const FileServerPacket& request)
 {
-    const QString path = m_store.FilePath(request.folder, request.name);
-    const bool removed = !path.isEmpty() && m_store.Remove(path);
+    StoredName file;
+    const bool removed = CFileStore::ParseFile(request.folder, request.name, &file) && m_store.Remove(file);
     return SendCode(removed ? Code::DeleteOk : Code::DeleteFailed);
 }
 
 bool CSession::HandleDigest(const FileServerPacket& request)
 {
-    const QString path = m_store.FilePath(request.folder, request.name);
-    const QString digest = path.isEmpty() ? QString() : m_store.Digest(path);
+    StoredName file;
+    const QString digest =
+        CFileStore::ParseFile(request.folder, request.name, &file) ? m_store.Digest(file) : QString();
     return Send(WithLength(digest.toLatin1() + '\0'));
 }
 
 bool CSession::HandleListFolder(const FileServerPacket& request)
 {
-    const QString folder = m_store.FolderPath(request.folder);
-    QByteArray entries;
-    int count = 0;
-    if (!folder.isEmpty()) {
-        const QDir dir(folder);
-        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-            if (count == 0xffff)
-                break;
-            if (!IsSafeRemoteName(name))
-                continue;
-            entries += RemoteFileEntry{name, m_store.Digest(dir.filePath(name))}.Encode();
-            ++count;
+    StoredName folder;
+    const bool named = CFileStore::ParseFolder(request.folder, &folder);
+    const CFolderListing listing = named ? m_store.List(folder, 0xffff) : CFolderListing();
+    const int count = listing.Count();
+    const qint64 total = kFolderListHeaderSize + qint64(count) * kRemoteFileEntrySize;
+    // The entries are encoded a piece at a time as they go out: the whole reply to a folder of
+    // 65,535 files is 23 MB, and many clients may ask at once.
+    QByteArray piece(kFolderListHeaderSize, '\0');
+    PutU32(piece.data(), static_cast<quint32>(total));
+    // A folder that cannot be named is answered with code 0: nothing listed.
+    PutU16(piece.data() + 4, named ? Code::FolderList : 0);
+    PutU16(piece.data() + 6, static_cast<quint16>(count));
+    const Clock::time_point deadline = MessageDeadline(Clock::now(), total);
+    for (int i = 0; i < count; ++i) {
+        piece += RemoteFileEntry{listing.Name(i), listing.DigestText(i)}.Encode();
+        if (piece.size() >= kSendPiece) {
+            if (!SendBy(piece, deadline))
+                return false;
+            piece.resize(0);
         }
     }
-    QByteArray reply(4, '\0');
-    // A folder that cannot be named is answered with code 0: nothing listed.
-    PutU16(reply.data(), folder.isEmpty() ? 0 : Code::FolderList);
-    PutU16(reply.data() + 2, static_cast<quint16>(count));
-    return Send(WithLength(reply + entries));
+    return SendBy(piece, deadline);
 }

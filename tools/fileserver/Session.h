@@ -1,45 +1,55 @@
 #pragma once
 
+#include "FileStore.h"
 #include "platform/Socket.h"
 
 #include <QByteArray>
-#include <QString>
-#include <QTemporaryFile>
 
+#include <chrono>
 #include <memory>
 
-class CFileStore;
 struct FileServerPacket;
 
-// One client connection: reads requests until the client goes away, stays quiet between requests
-// for longer than idleMs, or sends something that cannot be framed, and answers each one as the
-// client expects.
+// One client connection: reads requests until the client goes away, sends something that cannot
+// be framed, or is too slow, and answers each one as the client expects.
+// Too slow is: quiet for longer than idleMs between requests, or, within a request or a
+// transfer, quiet for longer than the stall limit (idleMs, and never more than the client's own
+// 180 s); or a message, coming or going, that takes longer as a whole than the stall limit plus
+// one second for each 16 KiB of it. So a client that trickles a byte now and then keeps its
+// connection no longer than one that says nothing.
 class CSession
 {
 public:
     CSession(CTcpSocket socket, CFileStore& store, int idleMs);
     void Run();
-    // The connection of a client that came when the server was full: its first request gets the
-    // refusal that request can have, and the connection is closed.
-    void Refuse();
+
+    // The failure answer the client already knows for a request that the server is too busy to
+    // take; empty for a message that is not a request.
+    static QByteArray Refusal(quint16 command);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     // An upload between its request and its last data message.
     struct PendingUpload
     {
         QByteArray folder;
         QByteArray name;
-        QString target;
+        StoredName target;
         quint64 size = 0;
         quint64 received = 0;
-        std::unique_ptr<QTemporaryFile> file;
+        std::unique_ptr<CUpload> file;
     };
 
+    // By when a message of `bytes` that starts now must be through.
+    Clock::time_point MessageDeadline(Clock::time_point start, qint64 bytes) const;
+    bool ReceiveBy(char* to, qsizetype length, Clock::time_point deadline);
+    bool SendBy(const QByteArray& bytes, Clock::time_point deadline);
     bool Send(const QByteArray& bytes);
     bool SendCode(quint16 code);
-    // Reads the next message body: its length within waitMs, the rest stalling at most stallMs.
-    // False when the connection is over.
-    bool ReadBody(QByteArray* body, int waitMs, int stallMs);
+    // Reads the next message body, waiting up to waitMs for its first byte. False when the
+    // connection is over.
+    bool ReadBody(QByteArray* body, int waitMs);
     // Waits for one of the client's download acknowledgements; 0 when the connection failed.
     quint16 WaitForAck(quint16 wanted);
 
@@ -54,5 +64,6 @@ private:
     CTcpSocket m_socket;
     CFileStore& m_store;
     int m_idleMs;
+    int m_stallMs;
     std::unique_ptr<PendingUpload> m_upload;
 };

@@ -1,10 +1,13 @@
 // pelto-fileserver: the file server that Pelto's file library, attachments and pictures use.
 // It keeps the files under one root folder and answers the client's requests over TCP.
 #include "FileStore.h"
+#include "Refusals.h"
 #include "Session.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <csignal>
@@ -15,49 +18,32 @@
 
 namespace {
 
-// Refused clients are told so by a few threads of their own; beyond those a connection is closed
-// at once.
-constexpr int kRefusers = 8;
+// Clients that come while every session is taken and wait to be told so.
+constexpr int kRefusalsWaitingMax = 256;
 
-// The connections being served and being refused, each with its cap.
-class CConnectionSlots
+// The sessions under way, up to their cap.
+class CSessionSlots
 {
 public:
-    enum class Kind
-    {
-        Serve,
-        Refuse,
-        Drop
-    };
-    explicit CConnectionSlots(int sessions) : m_sessionMax(sessions) {}
-
-    Kind Take()
+    explicit CSessionSlots(int most) : m_most(most) {}
+    bool Take()
     {
         std::lock_guard lock(m_mutex);
-        if (m_sessions < m_sessionMax) {
-            ++m_sessions;
-            return Kind::Serve;
-        }
-        if (m_refusals < kRefusers) {
-            ++m_refusals;
-            return Kind::Refuse;
-        }
-        return Kind::Drop;
+        if (m_taken >= m_most)
+            return false;
+        ++m_taken;
+        return true;
     }
-    void Give(Kind kind)
+    void Give()
     {
         std::lock_guard lock(m_mutex);
-        if (kind == Kind::Serve)
-            --m_sessions;
-        else if (kind == Kind::Refuse)
-            --m_refusals;
+        --m_taken;
     }
 
 private:
     std::mutex m_mutex;
-    const int m_sessionMax;
-    int m_sessions = 0;
-    int m_refusals = 0;
+    const int m_most;
+    int m_taken = 0;
 };
 
 // A positive whole number of an option, or 0 when it is not one.
@@ -75,6 +61,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelto-fileserver"));
     std::signal(SIGPIPE, SIG_IGN);
+    // Large buffers (parts of files, listings) come from and go back to the system each time,
+    // instead of staying with the heap of whichever thread used them last.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Pelto file server"));
@@ -93,7 +82,8 @@ int main(int argc, char** argv)
         QStringLiteral("64"));
     const QCommandLineOption idleOption(
         QStringLiteral("idle-seconds"),
-        QStringLiteral("Seconds a client may stay quiet between requests (default 600)."),
+        QStringLiteral(
+            "Seconds a client may stay quiet (default 600; within a request or a transfer 180 at most)."),
         QStringLiteral("SECONDS"), QStringLiteral("600"));
     parser.addOptions({rootOption, portOption, listenOption, connectionsOption, idleOption});
     parser.process(app);
@@ -134,29 +124,27 @@ int main(int argc, char** argv)
                 static_cast<unsigned>(listener.Port()), qPrintable(store.Root()));
     std::fflush(stdout);
 
-    // One thread per connection, as many as the slots allow; the server runs until it is stopped by
+    // One thread per session, as many as the slots allow; the server runs until it is stopped by
     // a signal, so the threads are not joined: each gives its slot back when its client is done.
-    CConnectionSlots connectionSlots(maxConnections);
+    CSessionSlots sessionSlots(maxConnections);
+    CRefusals refusals(kRefusalsWaitingMax);
     for (;;) {
         CTcpSocket connection = listener.Accept(-1);
         if (!connection.IsOpen()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100)); // out of descriptors, say
             continue;
         }
-        const CConnectionSlots::Kind kind = connectionSlots.Take();
-        if (kind == CConnectionSlots::Kind::Drop)
-            continue; // the connection closes here
+        if (!sessionSlots.Take()) {
+            refusals.Take(std::move(connection)); // closed at once when too many wait already
+            continue;
+        }
         try {
-            std::thread([socket = std::move(connection), &store, &connectionSlots, kind, idleMs]() mutable {
-                CSession session(std::move(socket), store, idleMs);
-                if (kind == CConnectionSlots::Kind::Serve)
-                    session.Run();
-                else
-                    session.Refuse();
-                connectionSlots.Give(kind);
+            std::thread([socket = std::move(connection), &store, &sessionSlots, idleMs]() mutable {
+                CSession(std::move(socket), store, idleMs).Run();
+                sessionSlots.Give();
             }).detach();
         } catch (const std::system_error&) {
-            connectionSlots.Give(kind); // no thread to be had: the connection closes
+            sessionSlots.Give(); // no thread to be had: the connection closes
         }
     }
 }

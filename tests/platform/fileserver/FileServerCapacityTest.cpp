@@ -1,5 +1,5 @@
-// pelto-fileserver's limits: clients served at one time, quiet clients, and files too long for the
-// protocol.
+// pelto-fileserver's limits: clients served at one time, quiet and slow clients, free space, and files
+// too long for the protocol.
 #include "support/PeerSupport.h"
 
 #include "platform/fileserver/FileServerClient.h"
@@ -9,13 +9,37 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <functional>
 
 namespace {
+
+namespace Code = FileServerCode;
+
+// Whether the server closes the connection within timeoutMs; what it sends first is read and dropped.
+bool ClosedByServerWithin(CTcpSocket& socket, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    char buffer[4096];
+    for (;;) {
+        const qsizetype n = socket.ReceiveSome(buffer, sizeof buffer, int(deadline.remainingTime()));
+        if (n == 0 || (n < 0 && socket.LastError() == ECONNRESET))
+            return true;
+        if (n < 0 || deadline.hasExpired())
+            return false;
+    }
+}
+
+CTcpSocket Connect(const CFileServerProcess& server)
+{
+    return ConnectToFileServer(QStringLiteral("127.0.0.1"), server.Port(), 5000);
+}
 
 TEST(FileServerCapacity, ClientsBeyondTheCapGetTheRefusalOfTheirRequest)
 {
@@ -101,6 +125,116 @@ TEST(FileServerCapacity, QuietClientsAreLetGoAndComeBack)
     // The client's kept connection goes quiet too; its next exchange connects again.
     QThread::msleep(1500);
     EXPECT_EQ(client.QueryServerFileMd5(QStringLiteral("a.txt"), QStringLiteral("docs")), digest);
+}
+
+TEST(FileServerCapacity, EveryClientBeyondTheCapIsAnswered)
+{
+    CFileServerProcess server({QStringLiteral("--max-connections"), QStringLiteral("1")});
+    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(WriteAll(server.Root() + QStringLiteral("/docs/a.txt"), "kept"));
+    CFileServerClient first(QStringLiteral("127.0.0.1"), server.Port());
+    EXPECT_EQ(first.QueryServerFileMd5(QStringLiteral("a.txt"), QStringLiteral("docs")).size(), 32);
+    // Refused clients that have not said what they want yet.
+    std::vector<CTcpSocket> silent;
+    for (int i = 0; i < 16; ++i) {
+        silent.push_back(Connect(server));
+        ASSERT_TRUE(silent.back().IsOpen());
+    }
+    CFileServerClient late(QStringLiteral("127.0.0.1"), server.Port());
+    EXPECT_EQ(late.Delete(QStringLiteral("docs"), QStringLiteral("a.txt")).message,
+              QStringLiteral("删除文件失败"));
+    EXPECT_TRUE(QFileInfo::exists(server.Root() + QStringLiteral("/docs/a.txt")));
+}
+
+// With --idle-seconds 1, a client that stops in the middle of an exchange is let go after about a
+// second, as one that is quiet between requests is.
+TEST(FileServerCapacity, ClientsQuietInsideAnExchangeAreLetGoAfterTheIdleTime)
+{
+    CFileServerProcess server({QStringLiteral("--idle-seconds"), QStringLiteral("1")});
+    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(WriteAll(server.Root() + QStringLiteral("/docs/a.txt"), "kept"));
+    const FileServerPacket download{Code::Download, "docs", "a.txt", 0, {}};
+    const FileServerPacket upload{Code::Upload, "docs", "up.txt", 10, {}};
+    const FileServerPacket data{Code::UploadWhole, "docs", "up.txt", 10, "0123456789"};
+    const struct
+    {
+        const char* what;
+        std::function<void(CTcpSocket&)> script;
+    } cases[] = {
+        {"inside a request", [&](CTcpSocket& s) { s.SendAll(download.Encode().left(100), 1000); }},
+        {"inside an upload's data",
+         [&](CTcpSocket& s) {
+             s.SendAll(upload.Encode(), 1000);
+             EXPECT_EQ(ReadMessage(s), FileServerAck{Code::UploadReady}.Encode());
+             s.SendAll(data.Encode().left(530), 1000);
+         }},
+        {"before acknowledging a download's size",
+         [&](CTcpSocket& s) {
+             s.SendAll(download.Encode(), 1000);
+             EXPECT_EQ(GetU16(ReadMessage(s).constData() + 4), Code::FileSize);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTcpSocket socket = Connect(server);
+        ASSERT_TRUE(socket.IsOpen());
+        c.script(socket);
+        EXPECT_TRUE(ClosedByServerWithin(socket, 5000));
+    }
+    EXPECT_FALSE(QFileInfo::exists(server.Root() + QStringLiteral("/docs/up.txt")));
+}
+
+TEST(FileServerCapacity, AClientTricklingAMessageIsLetGoByTheMessageBound)
+{
+    CFileServerProcess server({QStringLiteral("--idle-seconds"), QStringLiteral("1")});
+    ASSERT_TRUE(server.Started());
+    const QByteArray request = FileServerPacket{Code::Download, "docs", "a.txt", 0, {}}.Encode();
+    CTcpSocket socket = Connect(server);
+    ASSERT_TRUE(socket.IsOpen());
+    // A byte every 200 ms: never quiet for the idle time, yet the request would take 105 s.
+    qsizetype sent = 0;
+    bool closed = false;
+    const QDeadlineTimer deadline(10000);
+    while (!closed && sent < request.size() && !deadline.hasExpired()) {
+        if (!socket.SendAll(request.constData() + sent, 1, 1000)) {
+            closed = true;
+            break;
+        }
+        ++sent;
+        char byte;
+        if (socket.WaitReadable(200))
+            closed = socket.ReceiveSome(&byte, 1, 0) <= 0;
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_LT(sent, 50); // a few seconds' worth, far from the whole request
+}
+
+// The free space is shared by the uploads under way: each counts with the size it announced until
+// it ends.
+TEST(FileServerCapacity, RunningUploadsCountAgainstTheFreeSpace)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    const qint64 available = QStorageInfo(server.Root()).bytesAvailable();
+    ASSERT_GT(available, 0);
+    const quint64 size = static_cast<quint64>(available) / 5 * 3; // more than half of it
+    const auto ask = [&](CTcpSocket& socket, const QByteArray& name) {
+        socket = Connect(server);
+        socket.SendAll(FileServerPacket{Code::Upload, "big", name, size, {}}.Encode(), 1000);
+        const QByteArray reply = ReadMessage(socket);
+        return reply.size() == 6 ? GetU16(reply.constData() + 4) : 0;
+    };
+    CTcpSocket first;
+    CTcpSocket second;
+    EXPECT_EQ(ask(first, "one.bin"), Code::UploadReady);
+    EXPECT_EQ(ask(second, "two.bin"), Code::DiskFull);
+    // Once the first upload is given up, its room is free again.
+    first.Close();
+    quint16 again = 0;
+    const QDeadlineTimer deadline(5000);
+    while (again != Code::UploadReady && !deadline.hasExpired())
+        again = ask(second, "two.bin");
+    EXPECT_EQ(again, Code::UploadReady);
 }
 
 TEST(FileServerCapacity, FilesLongerThanTheSizeMessageCarriesAreNotServed)

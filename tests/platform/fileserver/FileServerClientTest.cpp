@@ -16,12 +16,6 @@ namespace {
 
 namespace Code = FileServerCode;
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The file's MD5 as lower-case hex, as the server reports it.
 QString FileMd5(const QString& path)
 {
@@ -69,11 +63,7 @@ protected:
     static QByteArray RawExchange(quint16 command, const QByteArray& folder, const QByteArray& name,
                                   quint64 dataLength = 0)
     {
-        CTcpSocket socket = ConnectToFileServer(QStringLiteral("127.0.0.1"), s_server->Port(), 5000);
-        FileServerPacket packet{command, folder, name, dataLength, {}};
-        if (!socket.SendAll(packet.Encode(), 5000))
-            return {};
-        return ReadMessage(socket);
+        return ::RawExchange(s_server->Port(), FileServerPacket{command, folder, name, dataLength, {}});
     }
 
     static CFileServerProcess* s_server;

@@ -1,0 +1,157 @@
+// What pelto-fileserver keeps and where: nothing outside its root, whatever links someone places
+// in it, and files with the permissions its umask allows.
+#include "support/PeerSupport.h"
+
+#include "platform/fileserver/FileServerClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace Code = FileServerCode;
+
+quint16 ReplyCode(const QByteArray& reply)
+{
+    return reply.size() >= 6 ? GetU16(reply.constData() + 4) : 0;
+}
+
+// The permission bits of a path itself (a link is not followed).
+mode_t Permissions(const QString& path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 07777;
+    return info.st_mode & 07777;
+}
+
+class FileServerLinksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.Started());
+        m_client = std::make_unique<CFileServerClient>(QStringLiteral("127.0.0.1"), m_server.Port());
+        // Outside the root: a file, a folder with a file, and a name nothing is at yet.
+        ASSERT_TRUE(WriteAll(Outside(QStringLiteral("secret.txt")), "outside file"));
+        ASSERT_TRUE(WriteAll(Outside(QStringLiteral("away/inner.txt")), "outside folder"));
+        // Inside the root, beside a plain file: links to each of them.
+        ASSERT_TRUE(WriteAll(Root(QStringLiteral("docs/plain.txt")), "plain"));
+        ASSERT_TRUE(
+            QFile::link(Outside(QStringLiteral("secret.txt")), Root(QStringLiteral("docs/file-link.txt"))));
+        ASSERT_TRUE(QFile::link(Outside(QStringLiteral("away")), Root(QStringLiteral("folder-link"))));
+        ASSERT_TRUE(
+            QFile::link(Outside(QStringLiteral("made.txt")), Root(QStringLiteral("docs/dangling.txt"))));
+    }
+
+    QString Root(const QString& relative) const { return m_server.Root() + QLatin1Char('/') + relative; }
+    QString Outside(const QString& relative) const
+    {
+        return m_server.Outside() + QStringLiteral("/outside/") + relative;
+    }
+    QByteArray Raw(quint16 command, const QByteArray& folder, const QByteArray& name, quint64 length = 0)
+    {
+        return RawExchange(m_server.Port(), FileServerPacket{command, folder, name, length, {}});
+    }
+    // Nothing outside the root was read, changed, removed or made.
+    void ExpectOutsideUntouched()
+    {
+        EXPECT_EQ(ReadAll(Outside(QStringLiteral("secret.txt"))), QByteArray("outside file"));
+        EXPECT_EQ(ReadAll(Outside(QStringLiteral("away/inner.txt"))), QByteArray("outside folder"));
+        EXPECT_EQ(QDir(Outside(QStringLiteral("away"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("inner.txt")});
+        EXPECT_FALSE(QFileInfo::exists(Outside(QStringLiteral("made.txt"))));
+        EXPECT_TRUE(QFileInfo(Root(QStringLiteral("docs/file-link.txt"))).isSymLink());
+        EXPECT_TRUE(QFileInfo(Root(QStringLiteral("folder-link"))).isSymLink());
+        EXPECT_TRUE(QFileInfo(Root(QStringLiteral("docs/dangling.txt"))).isSymLink());
+    }
+
+    CFileServerProcess m_server;
+    QTemporaryDir m_local;
+    std::unique_ptr<CFileServerClient> m_client;
+};
+
+// Each way into a link: as the file asked for, or as a folder on the way to it.
+TEST_F(FileServerLinksTest, LinksAreNotFollowedByAnyRequest)
+{
+    const struct
+    {
+        QByteArray folder;
+        QByteArray name;
+    } cases[] = {
+        {"docs", "file-link.txt"},
+        {"docs", "dangling.txt"},
+        {"folder-link", "inner.txt"},
+        {"\\folder-link\\", "inner.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QByteArray(c.folder + " | " + c.name).toStdString());
+        EXPECT_EQ(ReplyCode(Raw(Code::Download, c.folder, c.name)), Code::ServerReadFailed);
+        EXPECT_EQ(Raw(Code::FileMd5, c.folder, c.name), QByteArray("\x05\0\0\0\0", 5)); // no digest
+        EXPECT_EQ(ReplyCode(Raw(Code::Delete, c.folder, c.name)), Code::DeleteFailed);
+        // An upload onto the link's name is refused before any data are taken.
+        const quint16 upload = ReplyCode(Raw(Code::Upload, c.folder, c.name, 5));
+        EXPECT_TRUE(upload == Code::FileExists || upload == Code::WriteFailed) << upload;
+        ExpectOutsideUntouched();
+    }
+}
+
+TEST_F(FileServerLinksTest, UploadsThroughALinkedFolderAreRefused)
+{
+    const QString source = m_local.filePath(QStringLiteral("new.txt"));
+    ASSERT_TRUE(WriteAll(source, "new"));
+    const FileServerResult result =
+        m_client->Upload(source, QStringLiteral("folder-link\\deeper"), QStringLiteral("new.txt"));
+    EXPECT_FALSE(result.ok);
+    m_client->Disconnect();
+    EXPECT_FALSE(m_client->Upload(source, QStringLiteral("folder-link"), QStringLiteral("new.txt")).ok);
+    ExpectOutsideUntouched();
+    EXPECT_FALSE(QFileInfo::exists(Outside(QStringLiteral("away/deeper"))));
+
+    // The plain folder beside the links takes the same upload.
+    m_client->Disconnect();
+    EXPECT_TRUE(m_client->Upload(source, QStringLiteral("docs"), QStringLiteral("new.txt")).ok);
+    EXPECT_EQ(ReadAll(Root(QStringLiteral("docs/new.txt"))), QByteArray("new"));
+}
+
+TEST_F(FileServerLinksTest, ListingsShowPlainFilesOnly)
+{
+    std::vector<RemoteFileEntry> entries;
+    ASSERT_TRUE(m_client->ListServerFolder(QStringLiteral("docs"), &entries).ok);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, QStringLiteral("plain.txt"));
+    EXPECT_TRUE(m_client->ListServerFolder(QStringLiteral("folder-link"), &entries).ok);
+    EXPECT_TRUE(entries.empty());
+    // A plain file is served as before.
+    EXPECT_EQ(m_client->QueryServerFileMd5(QStringLiteral("plain.txt"), QStringLiteral("docs")).size(), 32);
+    EXPECT_TRUE(m_client->Delete(QStringLiteral("docs"), QStringLiteral("plain.txt")).ok);
+    ExpectOutsideUntouched();
+}
+
+// Stored files and the folders made for them get what the server's umask leaves of rw for all.
+TEST(FileServerPermissions, StoredFilesFollowTheUmask)
+{
+    for (const int umask : {022, 027, 002}) {
+        SCOPED_TRACE(umask);
+        CFileServerProcess server({}, umask);
+        ASSERT_TRUE(server.Started());
+        QTemporaryDir local;
+        const QString source = local.filePath(QStringLiteral("p.txt"));
+        ASSERT_TRUE(WriteAll(source, "permissions"));
+        CFileServerClient client(QStringLiteral("127.0.0.1"), server.Port());
+        ASSERT_TRUE(client.Upload(source, QStringLiteral("made\\here"), QStringLiteral("p.txt")).ok);
+        const mode_t mask = static_cast<mode_t>(umask);
+        EXPECT_EQ(Permissions(server.Root() + QStringLiteral("/made/here/p.txt")), 0666 & ~mask);
+        EXPECT_EQ(Permissions(server.Root() + QStringLiteral("/made/here")), 0777 & ~mask);
+        EXPECT_EQ(Permissions(server.Root() + QStringLiteral("/made")), 0777 & ~mask);
+    }
+}
+
+} // namespace
