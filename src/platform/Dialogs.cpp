@@ -62,6 +62,8 @@ int ShowMessage(const QString& text, unsigned flags, const QString& caption)
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
+    // a message may quote what a user or a peer wrote: it is shown as written, never as markup
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (flags & 0xF0) {
     case MB_ICONERROR:

@@ -173,7 +173,10 @@ TEST_F(SmsDialogsTest, SendIsRefusedBeforeAnyRequestWhenTheFormIsIncomplete)
          u"李四, 乙公司 手机号码不能为空"_s},
         {u"a<b"_s, u"签"_s, Recipients(1), SmsTextRefusedText()},
         {u"hi"_s, u"签</CONTENT><MOBILE>1"_s, Recipients(1), SmsTextRefusedText()},
-        {u"#联系人#"_s, u"签"_s, {Recipient(u"<王>"_s, u"甲"_s, u"138"_s)}, SmsTextRefusedText()},
+        {u"#联系人#"_s,
+         u"签"_s,
+         {Recipient(u"<王>"_s, u"甲"_s, u"138"_s)},
+         u"<王>, 甲 联系人不能含有“<”、“>”或换行"_s},
         {chinese200, u"签"_s, Recipients(1), u""_s}, // 400 bytes; the signature is not counted
     };
     int requests = 0;
@@ -187,6 +190,57 @@ TEST_F(SmsDialogsTest, SendIsRefusedBeforeAnyRequestWhenTheFormIsIncomplete)
         if (c.refusal.isEmpty())
             ++requests;
         EXPECT_EQ(peer.Requests().size(), requests);
+    }
+}
+
+TEST_F(SmsDialogsTest, ARecipientWhoseDataCannotTravelIsNamedBeforeAnyRequestAndGoesOnceCorrected)
+{
+    CSmsGatewayPeer peer({SendReply(0, u"ok"_s)});
+    ASSERT_TRUE(peer.Started()) << peer.Error().toStdString();
+    peer.UseInSettings();
+    struct Case
+    {
+        QString message;
+        QString SmsRecipientInfo::*field;
+        QString value;
+        QString refusal; // empty: the value is not in the message and the send goes
+    };
+    const Case cases[] = {
+        {u"#联系人#您好"_s, &SmsRecipientInfo::contactName, u"王<五>"_s,
+         u"王<五>, 单位2 联系人不能含有“<”、“>”或换行"_s},
+        {u"#单位名称#您好"_s, &SmsRecipientInfo::company, u"乙>公司"_s,
+         u"联系人2, 乙>公司 单位名称不能含有“<”、“>”或换行"_s},
+        {u"#物流公司#已发货"_s, &SmsRecipientInfo::expressCompany, u"顺\n丰"_s,
+         u"联系人2, 单位2 物流公司不能含有“<”、“>”或换行"_s},
+        {u"单号#物流单号#"_s, &SmsRecipientInfo::expressNumber, u"SF</CONTENT>"_s,
+         u"联系人2, 单位2 物流单号不能含有“<”、“>”或换行"_s},
+        {u"您好"_s, &SmsRecipientInfo::mobile, u"138<MOBILE>1"_s,
+         u"联系人2, 单位2 手机号码不能含有“<”、“>”或换行"_s},
+        {u"您好"_s, &SmsRecipientInfo::company, u"乙<公司"_s, u""_s},
+    };
+    const QStringList mobiles = MobilesOf(Recipients(3));
+    int requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        MessageLog log;
+        std::vector<SmsRecipientInfo> recipients = Recipients(3);
+        recipients[1].*c.field = c.value;
+        SendWindow w(recipients);
+        w.d.messageEdit->setPlainText(c.message);
+        ASSERT_TRUE(w.SendAndWait());
+        if (!c.refusal.isEmpty()) {
+            // nobody is sent to, not even the recipient before the one named
+            EXPECT_EQ(log.Texts(), QStringList{c.refusal});
+            EXPECT_EQ(peer.Requests().size(), requests);
+            EXPECT_EQ(Statuses(w.d.current), (QStringList{u"未发送"_s, u"未发送"_s, u"未发送"_s}));
+            w.d.current[1] = Recipients(3)[1];
+            ASSERT_TRUE(w.SendAndWait());
+        }
+        requests += 3;
+        EXPECT_EQ(log.Texts().size(), c.refusal.isEmpty() ? 0 : 1);
+        ASSERT_EQ(peer.Requests().size(), requests);
+        EXPECT_EQ(Mobiles(peer.Requests()).mid(requests - 3), mobiles);
+        EXPECT_EQ(Statuses(w.d.current), (QStringList{u"发送成功"_s, u"发送成功"_s, u"发送成功"_s}));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "messaging/mail/MailHtmlBounds.h"
 
+#include "messaging/mail/MailHtmlSyntax.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -13,287 +15,310 @@ constexpr int kEndTagSearch = 256;
 // Line breaks of a body shown as its text alone.
 constexpr int kTextOnlyMaxLines = 2000;
 
-bool IsOneOf(QStringView name, std::initializer_list<const char*> names)
+bool IsTableSection(const HtmlElementInfo& info)
 {
-    return std::any_of(names.begin(), names.end(), [name](const char* n) {
-        return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
-    });
+    return info.IsNamed("thead") || info.IsNamed("tbody") || info.IsNamed("tfoot");
 }
 
-bool IsVoid(QStringView name)
+// Elements whose content the viewer lays out as a table's rows, never as text of its own.
+bool HoldsRows(const HtmlElementInfo& info)
 {
-    return IsOneOf(name, {"br", "img", "hr", "meta", "input", "link", "col", "area", "base", "wbr", "param",
-                          "source", "embed", "track", "keygen", "basefont", "frame"});
+    return info.IsNamed("table") || IsTableSection(info) || info.IsNamed("tr");
 }
 
-// Elements whose content is text up to their own end tag.
-bool IsRawText(QStringView name)
+// What an end tag may not close across: the cells and tables around it, as in a browser.
+bool EndsScope(const HtmlElementInfo& info, const HtmlElementInfo& endTag)
 {
-    return IsOneOf(name, {"script", "style"});
-}
-
-bool IsTablePart(QStringView name)
-{
-    return IsOneOf(name, {"tr", "td", "th", "tbody", "thead", "tfoot", "caption", "colgroup"});
-}
-
-// Tags that end a line when only the text is shown.
-bool BreaksLine(QStringView name)
-{
-    return IsOneOf(name, {"br", "p",  "div",        "tr",  "li", "table", "h1", "h2", "h3", "h4",
-                          "h5", "h6", "blockquote", "pre", "ul", "ol",    "dl", "dt", "dd", "hr"});
-}
-
-bool IsNameStart(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-bool IsNameChar(QChar c)
-{
-    return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u':' || c == u'_';
-}
-
-// One piece of markup that starts with "<".
-struct Markup
-{
-    enum Kind
-    {
-        Text,  // a "<" that starts nothing: it is text
-        Other, // a comment, a declaration or a processing instruction
-        Start,
-        End
-    };
-    Kind kind = Text;
-    QStringView name; // in the body, as written
-    bool selfClosing = false;
-    qsizetype end = 0; // just after it
-};
-
-Markup ReadMarkup(const QString& html, qsizetype at)
-{
-    const qsizetype n = html.size();
-    Markup m;
-    m.end = at + 1;
-    if (at + 1 >= n)
-        return m;
-    const QChar next = html[at + 1];
-    if (next == u'!' || next == u'?') {
-        m.kind = Markup::Other;
-        const bool comment = QStringView(html).mid(at, 4) == QLatin1String("<!--");
-        const qsizetype close =
-            comment ? html.indexOf(QLatin1String("-->"), at + 4) : html.indexOf(u'>', at + 2);
-        m.end = close < 0 ? n : close + (comment ? 3 : 1);
-        return m;
-    }
-    qsizetype i = at + 1;
-    if (next == u'/') {
-        m.kind = Markup::End;
-        ++i;
-    } else {
-        m.kind = Markup::Start;
-    }
-    if (i >= n || !IsNameStart(html[i])) {
-        m.kind = Markup::Text;
-        return m;
-    }
-    const qsizetype nameStart = i;
-    while (i < n && IsNameChar(html[i]))
-        ++i;
-    m.name = QStringView(html).mid(nameStart, i - nameStart);
-    // attributes up to the ">" that is not inside quotes; an unfinished tag takes the rest
-    QChar quote;
-    for (; i < n; ++i) {
-        const QChar c = html[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'>') {
-            m.selfClosing = html[i - 1] == u'/';
-            m.end = i + 1;
-            return m;
-        }
-    }
-    m.end = n;
-    return m;
-}
-
-// Where the content of a raw-text element ends: its end tag, or the end of the body.
-qsizetype RawTextEnd(const QString& html, qsizetype from, QStringView name, qsizetype* after)
-{
-    const qsizetype close = html.indexOf(QLatin1String("</") + name.toString(), from, Qt::CaseInsensitive);
-    if (close < 0) {
-        *after = html.size();
-        return html.size();
-    }
-    const qsizetype gt = html.indexOf(u'>', close);
-    *after = gt < 0 ? html.size() : gt + 1;
-    return close;
+    if (endTag.IsNamed("table"))
+        return false;
+    if (endTag.Is(HtmlElementInfo::TablePart))
+        return info.IsNamed("table");
+    return info.IsNamed("table") || info.IsNamed("td") || info.IsNamed("th");
 }
 
 struct OpenElement
 {
-    QStringView name;
+    QStringView name; // as written, for its end tag
+    HtmlElementInfo info;
     bool kept;
 };
 
-// The body with every element nested beyond the bounds stripped of its tags. Nothing when it
-// holds more elements than allowed.
-class CFlattener
+// Reads the body as a browser would and writes out what it read, with every element nested
+// beyond the bounds stripped of its tags. Nothing when it holds more elements than allowed.
+class CHtmlRewriter
 {
 public:
-    CFlattener(const QString& html, const MailHtmlBounds& bounds) : m_html(html), m_bounds(bounds) {}
+    CHtmlRewriter(const QString& html, const MailHtmlBounds& bounds, const QHash<QString, QString>& pictures)
+        : m_html(html), m_bounds(bounds), m_pictures(pictures)
+    {
+    }
 
     bool Run()
     {
         const qsizetype n = m_html.size();
-        m_out.reserve(n);
+        m_out.reserve(n + n / 8);
         qsizetype i = 0;
         while (i < n) {
             const qsizetype lt = m_html.indexOf(u'<', i);
-            if (lt < 0) {
-                m_out += QStringView(m_html).mid(i);
+            OnText(QStringView(m_html).mid(i, (lt < 0 ? n : lt) - i));
+            if (lt < 0)
                 break;
-            }
-            m_out += QStringView(m_html).mid(i, lt - i);
-            const Markup m = ReadMarkup(m_html, lt);
+            const HtmlMarkup m = ReadHtmlMarkup(m_html, lt);
             i = m.end;
             switch (m.kind) {
-            case Markup::Text:
-                m_out += QLatin1String("&lt;");
+            case HtmlMarkup::Text:
+                OnText(u"<");
                 break;
-            case Markup::Other:
+            case HtmlMarkup::Other:
                 break;
-            case Markup::Start:
+            case HtmlMarkup::Start:
                 if (++m_elements > m_bounds.maxElements)
                     return false;
-                i = OnStart(m, lt);
+                i = OnStart(m);
                 break;
-            case Markup::End:
-                OnEnd(m, QStringView(m_html).mid(lt, m.end - lt));
+            case HtmlMarkup::End:
+                OnEnd(m);
                 break;
             }
         }
-        return true;
+        PopTo(0);
+        return m_out.size() <= m_bounds.maxChars;
     }
 
     bool Flattened() const { return m_flattened; }
     QString Html() const { return m_out; }
 
 private:
-    // Returns where reading goes on.
-    qsizetype OnStart(const Markup& m, qsizetype lt)
+    void OnText(QStringView text)
     {
-        if (IsRawText(m.name)) {
-            // kept whole while its text holds no markup the viewer might read after all
+        if (text.isEmpty())
+            return;
+        if (InRows()) {
+            // the blanks between rows are layout of the source; other text goes into a cell
+            if (text.trimmed().isEmpty())
+                return;
+            EnterCell();
+        }
+        AppendHtmlText(&m_out, text);
+    }
+
+    // Returns where reading goes on.
+    qsizetype OnStart(const HtmlMarkup& m)
+    {
+        const HtmlElementInfo info = LookUpHtmlElement(m.name);
+        if (info.Is(HtmlElementInfo::RawText)) {
             qsizetype after = 0;
             const qsizetype close = RawTextEnd(m_html, m.end, m.name, &after);
-            const bool plain = !QStringView(m_html).mid(m.end, close - m.end).contains(u'<');
-            if (plain && m_keptDepth < m_bounds.maxDepth)
-                m_out += QStringView(m_html).mid(lt, after - lt);
-            else
-                m_flattened = true;
+            const QStringView text = QStringView(m_html).mid(m.end, close - m.end);
+            // a style is kept while its text holds no markup the viewer might read after all
+            if (!info.Is(HtmlElementInfo::LeftOut) && !text.contains(u'<') && HasRoom(1)) {
+                m_out += QLatin1StringView("<style>");
+                m_out += text;
+                m_out += QLatin1StringView("</style>");
+            }
             return after;
         }
-        const QStringView source = QStringView(m_html).mid(lt, m.end - lt);
-        CloseImplied(m.name);
-        const bool table = IsOneOf(m.name, {"table"});
-        bool keep = m_keptDepth < m_bounds.maxDepth;
-        if (table)
-            keep = keep && m_keptTables < m_bounds.maxTableDepth;
-        else if ((IsTablePart(m.name) || IsOneOf(m.name, {"col"})) && !m_tables.empty())
-            keep = keep && m_tables.back();
-        if (IsVoid(m.name) || m.selfClosing) {
-            if (keep)
-                m_out += source;
-            else
-                Drop(m.name);
+        if (info.Is(HtmlElementInfo::LeftOut))
             return m.end;
-        }
-        m_open.push_back({m.name, keep});
-        if (table)
-            m_tables.push_back(keep);
-        if (keep) {
-            ++m_keptDepth;
-            if (table)
-                ++m_keptTables;
-            m_out += source;
+        if (info.IsNamed("table") || info.Is(HtmlElementInfo::TablePart)) {
+            if (!OpenTablePart(m, info))
+                return m.end;
         } else {
-            Drop(m.name);
+            CloseImplied(m.name, info);
+            EnterCell();
+            if (info.Is(HtmlElementInfo::Void)) {
+                if (HasRoom(1))
+                    WriteStart(info, m);
+                else
+                    Drop(info);
+                return m.end;
+            }
+            Push(m.name, info, HasRoom(1), &m);
         }
+        if (m.selfClosing)
+            Pop(); // "<div/>" holds nothing
         return m.end;
     }
 
-    void OnEnd(const Markup& m, QStringView source)
+    // Opens a table or a part of one where a table has room for it: a cell in a row, a row in a
+    // table or its section, with the row the source left out. False when it is left out.
+    bool OpenTablePart(const HtmlMarkup& m, const HtmlElementInfo& info)
     {
+        if (info.IsNamed("table")) {
+            if (InTableStructure())
+                PopTo(m_tables.back()); // a table straight inside a table ends the first
+            EnterCell();
+            Push(m.name, info, HasRoom(3) && m_keptTables < m_bounds.maxTableDepth, &m);
+            return true;
+        }
+        if (m_tables.empty())
+            return false; // a row or a cell outside any table is not one
+        const size_t table = m_tables.back();
+        const bool inKeptTable = m_open[table].kept;
+        if (info.IsNamed("td") || info.IsNamed("th")) {
+            const size_t row = Nearest(table, [](const HtmlElementInfo& e) { return e.IsNamed("tr"); });
+            if (row != table) {
+                PopTo(row + 1);
+            } else {
+                PopTo(Nearest(table, IsTableSection) + 1);
+                PushImplied(u"tr", inKeptTable && HasRoom(2));
+            }
+            Push(m.name, info, inKeptTable && HasRoom(1), &m);
+        } else if (info.IsNamed("tr")) {
+            PopTo(Nearest(table, IsTableSection) + 1);
+            Push(m.name, info, inKeptTable && HasRoom(2), &m);
+        } else {
+            PopTo(table + 1);
+            Push(m.name, info, inKeptTable && HasRoom(3), &m);
+        }
+        return true;
+    }
+
+    void OnEnd(const HtmlMarkup& m)
+    {
+        const HtmlElementInfo info = LookUpHtmlElement(m.name);
         const qsizetype lowest = std::max<qsizetype>(0, qsizetype(m_open.size()) - kEndTagSearch);
         for (qsizetype k = qsizetype(m_open.size()) - 1; k >= lowest; --k) {
-            if (m_open[size_t(k)].name.compare(m.name, Qt::CaseInsensitive) != 0)
-                continue;
-            const bool kept = m_open[size_t(k)].kept;
-            while (qsizetype(m_open.size()) > k)
-                Pop();
-            if (kept)
-                m_out += source;
-            else
-                Drop(m.name);
-            return;
+            const OpenElement& e = m_open[size_t(k)];
+            if (e.name.compare(m.name, Qt::CaseInsensitive) == 0) {
+                PopTo(size_t(k));
+                return;
+            }
+            if (EndsScope(e.info, info))
+                return;
         }
         // an end tag that ends nothing open nearby is left out
     }
 
     // Start tags that end an open element of their kind, as HTML has it.
-    void CloseImplied(QStringView name)
+    void CloseImplied(QStringView name, const HtmlElementInfo& info)
     {
         const auto topIs = [this](std::initializer_list<const char*> names) {
-            return !m_open.empty() && IsOneOf(m_open.back().name, names);
+            return !m_open.empty() && std::any_of(names.begin(), names.end(), [this](const char* n) {
+                return m_open.back().info.IsNamed(n);
+            });
         };
-        if (IsOneOf(name, {"td", "th"})) {
-            if (topIs({"td", "th"}))
-                Pop();
-        } else if (IsOneOf(name, {"tr"})) {
-            if (topIs({"td", "th"}))
-                Pop();
-            if (topIs({"tr"}))
-                Pop();
-        } else if (IsOneOf(name, {"p", "li", "dt", "dd", "option"})) {
+        if (info.IsNamed("p") || info.IsNamed("li") || info.IsNamed("dt") || info.IsNamed("dd") ||
+            name.compare(QLatin1StringView("option"), Qt::CaseInsensitive) == 0) {
             if (topIs({"p"}) ||
                 (!m_open.empty() && m_open.back().name.compare(name, Qt::CaseInsensitive) == 0))
                 Pop();
-            if (IsOneOf(name, {"dt", "dd"}) && topIs({"dt", "dd"}))
+            if ((info.IsNamed("dt") || info.IsNamed("dd")) && topIs({"dt", "dd"}))
                 Pop();
         }
+    }
+
+    // Where the innermost kept element holds rows, anything shown goes into a cell of its own.
+    void EnterCell()
+    {
+        if (!InRows())
+            return;
+        if (!m_open[m_kept.back()].info.IsNamed("tr"))
+            PushImplied(u"tr", true);
+        PushImplied(u"td", true);
+    }
+
+    bool InRows() const { return !m_kept.empty() && HoldsRows(m_open[m_kept.back()].info); }
+
+    // The innermost table is open with nothing but its sections and rows above it.
+    bool InTableStructure() const
+    {
+        if (m_tables.empty())
+            return false;
+        for (size_t k = m_open.size() - 1; k > m_tables.back(); --k) {
+            if (!IsTableSection(m_open[k].info) && !m_open[k].info.IsNamed("tr"))
+                return false;
+        }
+        return true;
+    }
+
+    // The open element nearest the top, above `table`, that `is` picks; `table` when none.
+    template <typename Pick> size_t Nearest(size_t table, Pick is) const
+    {
+        for (size_t k = m_open.size() - 1; k > table; --k) {
+            if (is(m_open[k].info))
+                return k;
+        }
+        return table;
+    }
+
+    // Whether an element and the `levels` - 1 it needs inside it (a table's row and cell) fit.
+    bool HasRoom(int levels) const { return int(m_kept.size()) + levels <= m_bounds.maxDepth; }
+
+    void Push(QStringView name, const HtmlElementInfo& info, bool kept, const HtmlMarkup* tag)
+    {
+        m_open.push_back({name, info, kept});
+        if (info.IsNamed("table"))
+            m_tables.push_back(m_open.size() - 1);
+        if (!kept) {
+            Drop(info);
+            return;
+        }
+        m_kept.push_back(m_open.size() - 1);
+        if (info.IsNamed("table"))
+            ++m_keptTables;
+        WriteStart(info, *tag);
+    }
+
+    // A row or a cell the source left out.
+    void PushImplied(QStringView name, bool kept)
+    {
+        HtmlMarkup tag;
+        tag.name = name;
+        Push(name, LookUpHtmlElement(name), kept, &tag);
+    }
+
+    void WriteStart(const HtmlElementInfo& info, const HtmlMarkup& tag)
+    {
+        m_out += u'<';
+        m_out += QLatin1StringView(info.name ? info.name : "span");
+        for (const HtmlAttribute& a : tag.attributes) {
+            const QString picture =
+                a.value.trimmed().startsWith(QLatin1StringView("cid:"), Qt::CaseInsensitive)
+                    ? m_pictures.value(a.value.trimmed().toString().toLower())
+                    : QString();
+            AppendHtmlAttribute(&m_out, a.name, picture.isEmpty() ? a.value : QStringView(picture));
+        }
+        m_out += u'>';
+    }
+
+    void PopTo(size_t size)
+    {
+        while (m_open.size() > size)
+            Pop();
     }
 
     void Pop()
     {
         const OpenElement& top = m_open.back();
-        if (IsOneOf(top.name, {"table"})) {
-            if (top.kept)
+        if (top.kept) {
+            m_out += QLatin1StringView("</");
+            m_out += QLatin1StringView(top.info.name ? top.info.name : "span");
+            m_out += u'>';
+            m_kept.pop_back();
+            if (top.info.IsNamed("table"))
                 --m_keptTables;
-            m_tables.pop_back();
         }
-        if (top.kept)
-            --m_keptDepth;
+        if (top.info.IsNamed("table"))
+            m_tables.pop_back();
         m_open.pop_back();
     }
 
     // A tag left out keeps the words around it apart.
-    void Drop(QStringView name)
+    void Drop(const HtmlElementInfo& info)
     {
         m_flattened = true;
-        if (IsOneOf(name, {"td", "th", "tr"}) || BreaksLine(name))
+        if (info.Is(HtmlElementInfo::TablePart) || info.Is(HtmlElementInfo::BreaksLine))
             m_out += u' ';
     }
 
     const QString& m_html;
     const MailHtmlBounds& m_bounds;
+    const QHash<QString, QString>& m_pictures;
     QString m_out;
     std::vector<OpenElement> m_open;
-    std::vector<bool> m_tables; // the open tables, whether each is kept
-    int m_keptDepth = 0;
+    std::vector<size_t> m_tables; // where the open tables are in m_open
+    std::vector<size_t> m_kept;   // where the open elements that are written out are
     int m_keptTables = 0;
     int m_elements = 0;
     bool m_flattened = false;
@@ -310,7 +335,7 @@ QString TextOnly(const QString& html, qsizetype maxChars)
     const auto add = [&](QStringView text) {
         if (text.trimmed().isEmpty() && breaks > 0)
             return;
-        out += text;
+        AppendHtmlText(&out, text);
         breaks = 0;
     };
     while (i < n && out.size() < maxChars) {
@@ -320,24 +345,26 @@ QString TextOnly(const QString& html, qsizetype maxChars)
             break;
         }
         add(QStringView(html).mid(i, lt - i));
-        const Markup m = ReadMarkup(html, lt);
+        const HtmlMarkup m = ReadHtmlMarkup(html, lt);
         i = m.end;
-        if (m.kind == Markup::Text) {
-            add(u"&lt;");
-        } else if (m.kind == Markup::Start && IsRawText(m.name)) {
+        const HtmlElementInfo info = LookUpHtmlElement(m.name);
+        if (m.kind == HtmlMarkup::Text) {
+            add(u"<");
+        } else if (m.kind == HtmlMarkup::Start && info.Is(HtmlElementInfo::RawText)) {
             qsizetype after = 0;
             RawTextEnd(html, m.end, m.name, &after);
             i = after;
-        } else if ((m.kind == Markup::Start || m.kind == Markup::End) && BreaksLine(m.name) && breaks < 2) {
+        } else if ((m.kind == HtmlMarkup::Start || m.kind == HtmlMarkup::End) &&
+                   info.Is(HtmlElementInfo::BreaksLine) && breaks < 2) {
             // one paragraph of many lines is slow to lay out: past a bound, lines run on
             if (lines < kTextOnlyMaxLines) {
-                out += QLatin1String("<br>");
+                out += QLatin1StringView("<br>");
                 ++lines;
             } else {
                 out += u' ';
             }
             ++breaks;
-        } else if (m.kind == Markup::Start && IsOneOf(m.name, {"td", "th"})) {
+        } else if (m.kind == HtmlMarkup::Start && (info.IsNamed("td") || info.IsNamed("th"))) {
             add(u" ");
         }
     }
@@ -355,18 +382,16 @@ QString TextOnly(const QString& html, qsizetype maxChars)
 
 } // namespace
 
-BoundedMailHtml BoundMailHtml(const QString& html, const MailHtmlBounds& bounds)
+BoundedMailHtml BoundMailHtml(const QString& html, const MailHtmlBounds& bounds,
+                              const QHash<QString, QString>& pictures)
 {
     BoundedMailHtml result;
     if (html.size() <= bounds.maxChars) {
-        CFlattener flattener(html, bounds);
-        if (flattener.Run()) {
-            if (!flattener.Flattened()) {
-                result.html = html;
-                return result;
-            }
-            result.shape = BoundedMailHtml::Shape::Flattened;
-            result.html = flattener.Html();
+        CHtmlRewriter rewriter(html, bounds, pictures);
+        if (rewriter.Run()) {
+            result.shape =
+                rewriter.Flattened() ? BoundedMailHtml::Shape::Flattened : BoundedMailHtml::Shape::AsSent;
+            result.html = rewriter.Html();
             return result;
         }
     }

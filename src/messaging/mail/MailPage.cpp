@@ -20,13 +20,13 @@ QString InlineFileSuffix(const QString& contentType)
     return suffix.isEmpty() ? QStringLiteral("bin") : suffix;
 }
 
-// The body as the viewer gets it: within the bounds that keep any message quick to show; `note`
-// says when it is not shown as sent.
-QString BodyHtml(const ParsedMail& mail, QString* note)
+// The body as the viewer gets it: within the bounds that keep any message quick to show, its
+// pictures taken from the files named in `pictures`; `note` says when it is not shown as sent.
+QString BodyHtml(const ParsedMail& mail, const QHash<QString, QString>& pictures, QString* note)
 {
     const MailHtmlBounds bounds;
     if (mail.isHtml) {
-        const BoundedMailHtml bounded = BoundMailHtml(mail.body, bounds);
+        const BoundedMailHtml bounded = BoundMailHtml(mail.body, bounds, pictures);
         *note = BoundedMailNote(bounded.shape);
         return bounded.html;
     }
@@ -83,8 +83,7 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, QString* er
     for (const QString& old : dir.entryList({QStringLiteral("cid-*")}, QDir::Files))
         dir.remove(old);
 
-    QString note;
-    QString body = BodyHtml(mail, &note);
+    QHash<QString, QString> pictures; // "cid:<id>" -> the file beside the page
     for (size_t i = 0; i < mail.inlineParts.size(); ++i) {
         const MailPart& part = mail.inlineParts[i];
         const QString name = QStringLiteral("cid-%1.%2").arg(i + 1).arg(InlineFileSuffix(part.contentType));
@@ -93,8 +92,12 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, QString* er
             *error = QStringLiteral("写入邮件文件异常");
             return false;
         }
-        body.replace(QStringLiteral("cid:") + part.contentId, name, Qt::CaseInsensitive);
+        const QString source = QStringLiteral("cid:") + part.contentId.trimmed().toLower();
+        if (!pictures.contains(source))
+            pictures.insert(source, name);
     }
+    QString note;
+    const QString body = BodyHtml(mail, pictures, &note);
 
     const QString subject = mail.subject.isEmpty() ? QStringLiteral("空") : mail.subject;
     const QString attachments = mail.attachments.empty() ? QStringLiteral("无") : AttachmentListText(mail);

@@ -251,6 +251,11 @@ void CDialogSendMessage::OnSend()
         ShowMessage(QStringLiteral("签名不能为空"));
         return;
     }
+    // the message and its signature travel inside the gateway's tags to every recipient
+    if (!IsSmsFieldSendable(PrepareSmsText(message, signature, SmsRecipientInfo()))) {
+        ShowMessage(SmsTextRefusedText());
+        return;
+    }
     // the node chosen says whom to send to: the sent, the failed or only the unsent recipients
     if (viewMode == ViewSent)
         current = sent;
@@ -262,16 +267,20 @@ void CDialogSendMessage::OnSend()
         ShowMessage(QStringLiteral("收信人为空"));
         return;
     }
+    // a recipient whose own data cannot go is named before anything is sent, to be corrected
     for (SmsRecipientInfo& r : current) {
-        if (r.mobile.trimmed().isEmpty()) {
+        const QString mobile = r.mobile.trimmed();
+        if (mobile.isEmpty()) {
             ShowMessage(QStringLiteral("%1, %2 手机号码不能为空").arg(r.contactName, r.company));
             return;
         }
-        r.content = PrepareSmsText(message, signature, r);
-        if (!IsSmsFieldSendable(r.content)) {
-            ShowMessage(SmsTextRefusedText());
+        const QString field =
+            IsSmsFieldSendable(mobile) ? SmsValueThatCannotTravel(message, r) : QStringLiteral("手机号码");
+        if (!field.isEmpty()) {
+            ShowMessage(SmsRecipientValueRefusedText(r.contactName, r.company, field));
             return;
         }
+        r.content = PrepareSmsText(message, signature, r);
     }
     struct Outgoing
     {

@@ -3,6 +3,7 @@
 #include "data/LocalDatabase.h"
 #include "data/SettingsCipher.h"
 #include "data/SteppedText.h"
+#include "messaging/sms/SmsGatewayClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
@@ -15,6 +16,37 @@ const QString& LoginSection()
 {
     static const QString section = QStringLiteral("BaseInfo");
     return section;
+}
+
+// The values of the placeholders, in their order.
+using PlaceholderTexts = std::array<QString, 4>;
+
+PlaceholderTexts PlaceholderValues(const SmsRecipientInfo& recipient)
+{
+    return {recipient.contactName, recipient.company, recipient.expressCompany, recipient.expressNumber};
+}
+
+// The message with every placeholder replaced by its value, in one pass, so that a value that
+// looks like a placeholder stays as it is.
+QString FillPlaceholders(const QString& message, const PlaceholderTexts& values)
+{
+    const std::vector<SmsPlaceholderInfo>& placeholders = SmsPlaceholders();
+    QString text;
+    qsizetype at = 0;
+    while (at < message.size()) {
+        bool replaced = false;
+        for (size_t i = 0; i < placeholders.size(); ++i) {
+            if (QStringView(message).mid(at).startsWith(placeholders[i].placeholder)) {
+                text += values[i];
+                at += placeholders[i].placeholder.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            text += message[at++];
+    }
+    return text;
 }
 
 } // namespace
@@ -34,25 +66,23 @@ const std::vector<SmsPlaceholderInfo>& SmsPlaceholders()
 
 QString PrepareSmsText(const QString& message, const QString& signature, const SmsRecipientInfo& recipient)
 {
-    const QString values[] = {recipient.contactName, recipient.company, recipient.expressCompany,
-                              recipient.expressNumber};
-    const std::vector<SmsPlaceholderInfo>& placeholders = SmsPlaceholders();
-    QString text;
-    qsizetype at = 0;
-    while (at < message.size()) {
-        bool replaced = false;
-        for (size_t i = 0; i < placeholders.size(); ++i) {
-            if (message.mid(at).startsWith(placeholders[i].placeholder)) {
-                text += values[i];
-                at += placeholders[i].placeholder.size();
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            text += message[at++];
+    return FillPlaceholders(message, PlaceholderValues(recipient)) + QStringLiteral("【") + signature +
+           QStringLiteral("】");
+}
+
+QString SmsValueThatCannotTravel(const QString& message, const SmsRecipientInfo& recipient)
+{
+    const PlaceholderTexts values = PlaceholderValues(recipient);
+    const QString bare = FillPlaceholders(message, {});
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (IsSmsFieldSendable(values[i]))
+            continue;
+        PlaceholderTexts only;
+        only[i] = values[i];
+        if (FillPlaceholders(message, only) != bare)
+            return SmsPlaceholders()[i].name;
     }
-    return text + QStringLiteral("【") + signature + QStringLiteral("】");
+    return {};
 }
 
 bool LoadSmsTemplates(std::vector<SmsTemplateInfo>* templates)

@@ -39,6 +39,9 @@ const std::vector<SmsPlaceholderInfo>& SmsPlaceholders();
 // The text one recipient gets: every placeholder replaced by the recipient's value (in one pass,
 // so a value that looks like a placeholder stays as it is), then "【" signature "】".
 QString PrepareSmsText(const QString& message, const QString& signature, const SmsRecipientInfo& recipient);
+// The name of the first placeholder ("联系人", "单位名称", ...) that the message takes in and whose
+// value for the recipient cannot travel to the gateway ("<", ">" or a line break); empty when none.
+QString SmsValueThatCannotTravel(const QString& message, const SmsRecipientInfo& recipient);
 
 // The longest message in GBK bytes, placeholders unreplaced and the signature not counted.
 constexpr int kSmsMaxMessageBytes = 400;

@@ -79,6 +79,11 @@ QString SmsTextRefusedText()
     return QStringLiteral("短信内容不能含有“<”、“>”或换行");
 }
 
+QString SmsRecipientValueRefusedText(const QString& contactName, const QString& company, const QString& field)
+{
+    return QStringLiteral("%1, %2 %3不能含有“<”、“>”或换行").arg(contactName, company, field);
+}
+
 CSmsGatewayClient::CSmsGatewayClient(SmsGatewayEndpoint endpoint) : m_endpoint(std::move(endpoint)) {}
 
 CSmsGatewayClient::Exchange CSmsGatewayClient::Run(const QByteArray& request, QByteArray* tagged,

@@ -91,5 +91,8 @@ private:
 bool IsSmsFieldSendable(const QString& value);
 // What the user reads when an account, password or number holds one of those.
 QString SmsFieldRefusedText();
-// What the user reads when the message (with its signature and filled placeholders) holds one.
+// What the user reads when the message text holds one.
 QString SmsTextRefusedText();
+// What the user reads when a recipient's value ("手机号码", "联系人", ...) holds one.
+QString SmsRecipientValueRefusedText(const QString& contactName, const QString& company,
+                                     const QString& field);

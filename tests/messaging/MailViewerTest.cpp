@@ -1,0 +1,374 @@
+// Received HTML as the viewer reads it: each page is shown in a child process, so that a page
+// that freezes or crashes the viewer fails its test instead of ending the run.
+#include "messaging/mail/MailHtmlBounds.h"
+#include "messaging/mail/MailPage.h"
+#include "messaging/mail/MailPageBrowser.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char kPagesVariable[] = "PELTO_MAIL_PAGES";
+const char kChildTest[] = "MailViewerChild.DISABLED_ShowsEachPage";
+// Long enough for a loaded machine and a sanitised build; a page the viewer chokes on takes
+// minutes or never ends.
+constexpr int kShowLimitMs = 20000;
+
+// How deep tables lie inside one another under the frame, and how many there are.
+int TableDepth(QTextFrame* frame, int* tables)
+{
+    int deepest = 0;
+    const QList<QTextFrame*> children = frame->childFrames();
+    for (QTextFrame* child : children) {
+        const bool table = qobject_cast<QTextTable*>(child) != nullptr;
+        *tables += table ? 1 : 0;
+        deepest = std::max(deepest, TableDepth(child, tables) + (table ? 1 : 0));
+    }
+    return deepest;
+}
+
+// What the viewer made of one page.
+struct ShownPage
+{
+    bool shown = false;
+    QString failure; // why it was not
+    int tables = 0;
+    int tableDepth = 0;
+    QString text; // the viewer's text of the page
+};
+
+// Shows the pages in children of this test program, one after the other, each within the
+// limit; a child that crashes or overruns is killed and the next one goes on from the page after.
+std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& folder)
+{
+    std::vector<ShownPage> results(size_t(pages.size()));
+    qsizetype next = 0;
+    while (next < pages.size()) {
+        QFile list(folder + u"/pages.txt"_s);
+        if (!list.open(QIODevice::WriteOnly))
+            break;
+        list.write(pages.mid(next).join(u'\n').toUtf8());
+        list.close();
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments(
+            {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter="_s + QLatin1String(kChildTest)});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kPagesVariable), list.fileName());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        child.start();
+        if (!child.waitForStarted(10000)) {
+            results[size_t(next)].failure = u"the child did not start"_s;
+            ++next;
+            continue;
+        }
+        QByteArray output;
+        QDeadlineTimer deadline(kShowLimitMs);
+        while (next < pages.size()) {
+            const qsizetype line = output.indexOf('\n');
+            if (line >= 0) {
+                const QList<QByteArray> words = output.left(line).trimmed().split(' ');
+                output.remove(0, line + 1);
+                if (words.size() != 3 || words[0] != "shown")
+                    continue;
+                ShownPage& page = results[size_t(next)];
+                page.shown = true;
+                page.tables = words[1].toInt();
+                page.tableDepth = words[2].toInt();
+                QFile text(pages[next] + u".txt"_s);
+                if (text.open(QIODevice::ReadOnly))
+                    page.text = QString::fromUtf8(text.readAll());
+                ++next;
+                deadline.setRemainingTime(kShowLimitMs);
+                continue;
+            }
+            if (child.state() == QProcess::NotRunning) {
+                output += child.readAllStandardOutput();
+                if (output.contains('\n'))
+                    continue;
+                results[size_t(next)].failure =
+                    u"the viewer crashed: "_s + QString::fromUtf8(child.readAllStandardError().right(2000));
+                ++next;
+                break;
+            }
+            if (deadline.hasExpired()) {
+                ::kill(pid_t(child.processId()), SIGKILL);
+                child.waitForFinished(10000);
+                results[size_t(next)].failure =
+                    u"the viewer took longer than %1 s"_s.arg(kShowLimitMs / 1000);
+                ++next;
+                break;
+            }
+            child.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)));
+            output += child.readAllStandardOutput();
+        }
+        if (child.state() != QProcess::NotRunning)
+            child.waitForFinished(30000);
+    }
+    return results;
+}
+
+// Writes the page of a received HTML body into its own folder below `folder`.
+QString WritePage(const QString& folder, const QString& name, const QString& html)
+{
+    ParsedMail mail;
+    mail.subject = name;
+    mail.from = u"someone@pelto.test"_s;
+    mail.isHtml = true;
+    mail.body = html;
+    const QString pageFolder = folder + u'/' + name;
+    QString error;
+    EXPECT_TRUE(WriteMessagePage(pageFolder, mail, &error)) << error.toStdString();
+    return MessagePageFile(pageFolder);
+}
+
+// The words "w<n>" of a page's text as the bounds wrote it: outside tags and styles.
+QStringList WrittenWords(const QString& pageFile)
+{
+    QFile file(pageFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString page = QString::fromUtf8(file.readAll());
+    page.remove(QRegularExpression(u"<style>[^<]*</style>"_s));
+    page.remove(QRegularExpression(u"<[^>]*>"_s));
+    QStringList words;
+    static const QRegularExpression word(u"\\bw[0-9]+\\b"_s);
+    QRegularExpressionMatchIterator it = word.globalMatch(page);
+    while (it.hasNext())
+        words << it.next().captured(0);
+    return words;
+}
+
+const MailHtmlBounds kBounds;
+
+} // namespace
+
+// Run only as the child of ShowInChildren: shows each page of the list in the mail viewer at a
+// window's width, writes the viewer's text beside it and reports its tables.
+TEST(MailViewerChild, DISABLED_ShowsEachPage)
+{
+    QFile list(QString::fromLocal8Bit(qgetenv(kPagesVariable)));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QStringList pages = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& page : pages) {
+        CMailPageBrowser browser;
+        browser.resize(640, 480);
+        browser.ShowPage(page);
+        browser.document()->setTextWidth(600);
+        browser.document()->size();
+        int tables = 0;
+        const int depth = TableDepth(browser.document()->rootFrame(), &tables);
+        QFile text(page + u".txt"_s);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write(browser.toPlainText().toUtf8());
+        text.close();
+        std::printf("\nshown %d %d\n", tables, depth);
+        std::fflush(stdout);
+    }
+}
+
+TEST(MailViewer, NearTagsReachTheViewerOnlyAsTheBoundsReadThem)
+{
+    // Markup that a looser or stricter parser reads otherwise, each repeated as nesting or as
+    // a row of tables.
+    struct Case
+    {
+        const char* what;
+        QString unit;
+    };
+    const Case cases[] = {
+        {"a blank after <", u"< table>< tr>< td>"_s},
+        {"a line break after <", u"<\ntable><\ntr><\ntd>"_s},
+        {"a tab after <", u"<\ttable><\ttr><\ttd>"_s},
+        {"an end tag with a dot", u"<table><tr><td>cell</td></tr></table.x>"_s},
+        {"an end tag with a slash", u"<table><tr><td>cell</table/>"_s},
+        {"a quote in an unquoted value", u"<i title=x\"y><table><tr><td>"_s},
+        {"a quote in a name", u"<i x\"=\"y><table><tr><td>"_s},
+        {"capitals and a closed start", u"<TABLE/ ><TR ><TD/>"_s},
+        {"a comment of three dashes", u"<!---><table><tr><td>"_s},
+        {"a declaration holding >", u"<!x\">\"><table><tr><td>"_s},
+        {"a cell outside a table", u"<td><div>"_s},
+        {"a row outside a table", u"<tr><td><span>"_s},
+        // the viewer nests the tables of a caption one inside the other
+        {"tables in a caption", u"<table><tr><td>r</td></tr><caption><table><tr><td>c</td></tr></table>"_s},
+    };
+    QTemporaryDir dir;
+    QStringList pages;
+    std::vector<const char*> names;
+    for (const Case& c : cases) {
+        for (const int n : {25, 3000}) {
+            // whatever quote or tag a case leaves open ends before the last word
+            const QString html = u"<p>top</p>"_s + c.unit.repeated(n) + u"\"'>bottom"_s;
+            pages << WritePage(dir.path(), u"page%1"_s.arg(pages.size()), html);
+            names.push_back(c.what);
+        }
+    }
+    const std::vector<ShownPage> shown = ShowInChildren(pages, dir.path());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(std::string(names[i]) + (i % 2 ? " 3000 times" : " 25 times"));
+        if (!shown[i].shown) {
+            ADD_FAILURE() << shown[i].failure.toStdString();
+            continue;
+        }
+        EXPECT_LE(shown[i].tableDepth, kBounds.maxTableDepth);
+        EXPECT_TRUE(shown[i].text.contains(u"top"_s));
+        EXPECT_TRUE(shown[i].text.contains(u"bottom"_s)) << shown[i].text.right(200).toStdString();
+    }
+}
+
+TEST(MailViewer, ASoupOfTagsAndNearTagsShowsAtOnceWithEveryWordTheBoundsWrote)
+{
+    const QStringList pieces = {
+        u"<table>"_s,
+        u"<tr>"_s,
+        u"<td>"_s,
+        u"<th colspan=3>"_s,
+        u"</td>"_s,
+        u"</tr>"_s,
+        u"</table>"_s,
+        u"<tbody>"_s,
+        u"<caption>"_s,
+        u"<div>"_s,
+        u"</div>"_s,
+        u"<p>"_s,
+        u"</p>"_s,
+        u"<li>"_s,
+        u"<ul>"_s,
+        u"</ul>"_s,
+        u"<b>"_s,
+        u"</b>"_s,
+        u"<i title=\"t\">"_s,
+        u"<br>"_s,
+        u"<br/>"_s,
+        u"<img src=x.png>"_s,
+        u"<font color=red>"_s,
+        u"</font>"_s,
+        u"<a href='http://x.test/?a=1&b=2'>"_s,
+        u"</a>"_s,
+        u"<pre>"_s,
+        u"</pre>"_s,
+        u"<section>"_s,
+        u"<o:p>"_s,
+        u"</o:p>"_s,
+        u"<style>p{}</style>"_s,
+        u"<script>x</script>"_s,
+        u"<!-- c -->"_s,
+        u"<thead>"_s,
+        u"<tfoot>"_s,
+        u"<ol>"_s,
+        u"<dl>"_s,
+        u"<dt>"_s,
+        u"<dd>"_s,
+        u"<h1>"_s,
+        u"</h1>"_s,
+        u"<blockquote>"_s,
+        u"<center>"_s,
+        u"<hr>"_s,
+        u"<p/>"_s,
+        u"<li/>"_s,
+        u"<span style=\"margin-left: 40px\">"_s,
+        u"</span>"_s,
+        u"<xmp>"_s,
+        u"<select><option>"_s,
+        u"<body>"_s,
+        u"</body>"_s,
+        u"<html>"_s,
+        u"</html>"_s,
+        u"<qt>"_s,
+        u"<nobr>"_s,
+        u"<sup>"_s,
+        // near-tags
+        u"< table>"_s,
+        u"<\ttd>"_s,
+        u"</table.x>"_s,
+        u"</td.y>"_s,
+        u"<table/>"_s,
+        u"<td/>"_s,
+        u"</ table>"_s,
+        u"<table"_s,
+        u"<!--"_s,
+        u"-->"_s,
+        u"<!-->"_s,
+        u"<!--->"_s,
+        u"<!x>"_s,
+        u"<?x>"_s,
+        u"<![CDATA["_s,
+        u"]]>"_s,
+        u"</>"_s,
+        u"<>"_s,
+        u"<<"_s,
+        u">"_s,
+        u"\""_s,
+        u"'"_s,
+        u"="_s,
+        u"/"_s,
+        u"<i title=x\"y>"_s,
+        u"<td a='"_s,
+        u"<TD>"_s,
+        u"<tAbLe>"_s,
+        u"</script>"_s,
+        u"<style>"_s,
+        u"</style>"_s,
+        u"<script>"_s,
+        u"&"_s,
+        u"&lt;"_s,
+        u"&#60;"_s,
+        u"&#x3c;td&#x3e;"_s,
+        u"&amp"_s,
+        u"&nbsp;"_s,
+        u"\n"_s,
+        u" "_s,
+    };
+    QTemporaryDir dir;
+    QStringList pages;
+    for (quint32 seed = 1; seed <= 16; ++seed) {
+        QRandomGenerator random(seed);
+        QString html;
+        for (int i = 0; i < 2000; ++i) {
+            if (random.bounded(4) == 0)
+                html += u" w%1 "_s.arg(i);
+            else
+                html += pieces[random.bounded(int(pieces.size()))];
+        }
+        pages << WritePage(dir.path(), u"soup%1"_s.arg(seed), html);
+    }
+    const std::vector<ShownPage> shown = ShowInChildren(pages, dir.path());
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(u"seed %1"_s.arg(i + 1).toStdString());
+        const ShownPage& page = shown[size_t(i)];
+        if (!page.shown) {
+            ADD_FAILURE() << page.failure.toStdString();
+            continue;
+        }
+        EXPECT_LE(page.tableDepth, kBounds.maxTableDepth);
+        // the viewer reads the words where the bounds put them: none is swallowed by markup
+        const QStringList written = WrittenWords(pages[i]);
+        EXPECT_GT(written.size(), 100);
+        QStringList missing;
+        for (const QString& word : written)
+            if (!page.text.contains(QRegularExpression(word + u"(?![0-9])"_s))) // blanks may fold away
+                missing << word;
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+    }
+}
