@@ -5,7 +5,11 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -79,6 +83,16 @@ qint64 GetLastInsertId()
     return g_localDb.GetLastInsertRowId();
 }
 
+int RemoveDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm", ""}) {
+        const QByteArray name = QFile::encodeName(path + QLatin1String(suffix));
+        if (::unlink(name.constData()) != 0 && errno != ENOENT)
+            return errno;
+    }
+    return 0;
+}
+
 const QString& DatabaseBusyText()
 {
     static const QString text = QStringLiteral("数据库正忙，请稍后再试");
@@ -115,15 +129,21 @@ CLocalDatabase::~CLocalDatabase()
     Close();
 }
 
-void CLocalDatabase::Close()
+bool CLocalDatabase::Close()
 {
     columnNames.clear();
     columnNamesVersion = -1;
     table.Finalize();
     current = -1;
+    try {
+        db.Close();
+    } catch (const CSqliteException& e) {
+        Fail(e);
+        return false;
+    }
     transactionDepth = 0;
     failedDepth = 0;
-    db.Close();
+    return true;
 }
 
 bool CLocalDatabase::Open(QString* error)
@@ -134,8 +154,12 @@ bool CLocalDatabase::Open(QString* error)
             *error = QStringLiteral("数据库路径为空");
         return false;
     }
-    Close();
     const QString failedToOpen = QStringLiteral("打开数据库失败: ");
+    if (!Close()) {
+        if (error)
+            *error = failedToOpen + lastError;
+        return false;
+    }
     try {
         QDir().mkpath(QFileInfo(path).absolutePath());
         db.Open(path);
@@ -148,7 +172,7 @@ bool CLocalDatabase::Open(QString* error)
         lastError = FailureText(e);
         if (error)
             *error = failedToOpen + lastError;
-        db.Close();
+        Close();
         return false;
     }
     const auto rollBack = [this] {

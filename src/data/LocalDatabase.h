@@ -40,8 +40,10 @@ public:
     // Opens (creating) the file and every missing table, in one transaction that is rolled
     // back on failure. False with the error text set when it fails.
     bool Open(QString* error);
-    // Finalizes the result and closes the connection (the clear-all-data command).
-    void Close();
+    // Finalizes the result and closes the connection (the clear-all-data command). False, with
+    // LastError(), when the engine keeps the connection (a statement of the raw connection not
+    // finalized): it then stays open and usable.
+    bool Close();
     bool IsOpen() const { return db.IsOpen(); }
 
     // Creates the table when it is missing; records in tableCreated whether it did.
@@ -131,6 +133,13 @@ extern CLocalDatabase g_localDb;
 
 // The row id of the last INSERT on the connection.
 qint64 GetLastInsertId();
+
+// Deletes a closed database file with its rollback journal and, if any, its write-ahead log and
+// shared-memory file: the side files first, so that when one cannot go the database stays whole,
+// and no journal of old pages is left beside a new file of the same name. 0 when none of them
+// is left (a file that is not there counts as gone), else the system's error number for the
+// first file that stayed.
+int RemoveDatabaseFiles(const QString& path);
 
 // "数据库正忙，请稍后再试": how LastError() begins when another process held data.db locked
 // for longer than the busy timeout.

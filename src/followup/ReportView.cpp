@@ -161,12 +161,8 @@ CWorkReportEditor* CReportView::NewEditor() const
     return new CDialogDayReport;
 }
 
-void CReportView::StoreEdited(MemberReportInfo report)
+void CReportView::ShowStored(const MemberReportInfo& report)
 {
-    if (!StoreMemberReport(&report)) {
-        ShowMessage(QStringLiteral("保存工作报告失败"));
-        return;
-    }
     ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i) {
         auto* row = dynamic_cast<CMessageRecordMemberReport*>(records->GetAt(i));
@@ -189,7 +185,7 @@ void CReportView::OnAddReport()
     std::unique_ptr<CWorkReportEditor> editor(NewEditor());
     editor->OnInitDialog();
     if (ExecModal(editor.get()) == IDOK)
-        StoreEdited(editor->report);
+        ShowStored(editor->report);
 }
 
 void CReportView::OnModifyReport()
@@ -205,7 +201,7 @@ void CReportView::OnModifyReport()
     editor->modifyMode = 1;
     editor->OnInitDialog();
     if (ExecModal(editor.get()) == IDOK)
-        StoreEdited(editor->report);
+        ShowStored(editor->report);
 }
 
 void RegisterWorkReportWindows()

@@ -102,6 +102,14 @@ bool LoadOverdueSchedules(const QStringList& executors, const QDate& today,
     return QueryRowsWhere(condition, params, out);
 }
 
+bool StoreTimeSchedule(TimeScheduleInfo& schedule)
+{
+    if (StoreRow(schedule))
+        return true;
+    ShowMessage(ScheduleSaveFailedText());
+    return false;
+}
+
 QStringList VisibleScheduleMembers()
 {
     // The schedule lists' rows of the visibility table all name the schedule rights.

@@ -298,7 +298,12 @@ TEST_F(WorkReportsTest, SaveChecksTheTextsAndKeepsOneReportPerPeriod)
     EXPECT_EQ(r.begtime, u"2026-12-16"_s);
     EXPECT_EQ(r.nextplanbegtime, u"2026-12-17"_s);
     EXPECT_EQ(r.reportstatus, 0);
-    ASSERT_TRUE(StoreMemberReport(&r));
+    EXPECT_GT(r.memberreportid, 0); // stored by the save
+    EXPECT_EQ(ReportCount(), 1);
+    MemberReportInfo withoutId = r;
+    withoutId.memberreportid = 0; // even without its id a report finds its period's row
+    EXPECT_EQ(StoreMemberReport(&withoutId, false), QString());
+    EXPECT_EQ(withoutId.memberreportid, r.memberreportid);
     EXPECT_EQ(ReportCount(), 1);
 
     // A second new report of the day edits the stored one.
@@ -309,10 +314,7 @@ TEST_F(WorkReportsTest, SaveChecksTheTextsAndKeepsOneReportPerPeriod)
     again.summaryEdit->setPlainText(u"拜访三家"_s);
     again.OnSubmit();
     ASSERT_EQ(again.result(), QDialog::Accepted);
-    MemberReportInfo submitted = again.report;
-    submitted.memberreportid = 0; // even without its id it finds its row
-    ASSERT_TRUE(StoreMemberReport(&submitted));
-    EXPECT_EQ(submitted.memberreportid, r.memberreportid);
+    EXPECT_EQ(again.report.memberreportid, r.memberreportid);
     EXPECT_EQ(ReportCount(), 1);
     EXPECT_EQ(Column(u"select summary from memberreport"_s, u"summary"_s), QStringList{u"拜访三家"_s});
 
@@ -540,6 +542,73 @@ TEST_F(WorkReportsTest, ListDeleteNeedsTheRightAndAsks)
     view.RunCommand(ListCommand::Delete);
     EXPECT_EQ(ReportCount(), 0);
     EXPECT_EQ(view.List()->GetRecords()->GetCount(), 0);
+}
+
+// A report whose write fails, added or modified from the list, saved or submitted: the editor
+// says so and stays open with everything typed, and the list keeps its rows. A reply whose write
+// fails keeps its dialog open the same way. Nothing is written.
+TEST_F(WorkReportsTest, EditorsStayOpenWithTheirTextsWhenTheWriteFails)
+{
+    AddReport(kDayReport, u"张三"_s, u"2026-12-10"_s, 0);
+    const int submitted = AddReport(kDayReport, u"张三"_s, u"2026-12-11"_s, 1);
+    CReportView view;
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.List()->GetRecords()->GetCount(), 2);
+    MessageLog messages;
+    // The user types, saves or submits, and - the editor staying open - gives up.
+    const auto typeAndStore = [](bool submit) {
+        return std::function<int(CWorkReportEditor*)>([submit](CWorkReportEditor* d) {
+            d->summaryEdit->setPlainText(u"拜访三家"_s);
+            d->planEdit->setPlainText(u"回访甲公司"_s);
+            d->contactsEdit->setText(u"4"_s);
+            submit ? d->OnSubmit() : d->OnSave();
+            EXPECT_NE(d->result(), QDialog::Accepted);
+            EXPECT_EQ(d->summaryEdit->toPlainText(), u"拜访三家"_s);
+            EXPECT_EQ(d->planEdit->toPlainText(), u"回访甲公司"_s);
+            EXPECT_EQ(d->contactsEdit->text(), u"4"_s);
+            return IDCANCEL;
+        });
+    };
+    const auto editFromList = [&view, typeAndStore](bool modify, bool submit) {
+        DialogScript dialogs;
+        dialogs.Next<CWorkReportEditor>(typeAndStore(submit));
+        if (modify) {
+            ASSERT_TRUE(view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(0)));
+            view.OnModifyReport();
+        } else {
+            view.OnAddReport();
+        }
+        EXPECT_EQ(dialogs.Count(), 1);
+        EXPECT_EQ(view.List()->GetRecords()->GetCount(), 2);
+    };
+    const QString failed = u"保存工作报告失败"_s;
+    std::vector<RefusedWrite> rows;
+    for (bool submit : {false, true}) {
+        rows.push_back({submit ? "add and submit" : "add and save", u"before insert on memberreport"_s,
+                        [editFromList, submit] { editFromList(false, submit); }, failed});
+        rows.push_back({submit ? "modify and submit" : "modify and save", u"before update on memberreport"_s,
+                        [editFromList, submit] { editFromList(true, submit); }, failed});
+    }
+    rows.push_back({"reply", u"before insert on replyreport"_s,
+                    [submitted] {
+                        CDialogDayReport editor;
+                        editor.report = LoadRowById<MemberReportInfo>(submitted);
+                        editor.modifyMode = 1;
+                        editor.OnInitDialog();
+                        DialogScript dialogs;
+                        dialogs.Next<CDialogReplyReport>([](CDialogReplyReport* d) {
+                            d->textEdit->setPlainText(u"收到"_s);
+                            d->OnConfirm();
+                            EXPECT_NE(d->result(), QDialog::Accepted);
+                            EXPECT_EQ(d->textEdit->toPlainText(), u"收到"_s);
+                            return IDCANCEL;
+                        });
+                        editor.OnAddReply();
+                        EXPECT_EQ(dialogs.Count(), 1);
+                        EXPECT_TRUE(editor.replies.empty());
+                    },
+                    u"保存回复失败"_s});
+    CheckRefusedWrites(rows, {"memberreport", "replyreport"}, messages);
 }
 
 TEST_F(WorkReportsTest, ToolbarCommandOpensTheDayEditorAndStoresItsReport)
