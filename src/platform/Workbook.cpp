@@ -191,20 +191,35 @@ QString StyledNumberText(double value, CellStyle style, bool date1904)
     return style == CellStyle::Plain ? NumberCellText(value) : DateCellText(value, date1904, style);
 }
 
-bool PutCell(std::vector<QStringList>* rows, int row, int column, const QString& text, qint64* cells)
+bool ImportedCells::Put(int row, int column, const QString& text)
 {
-    if (size_t(row) >= rows->size())
-        rows->resize(size_t(row) + 1);
-    QStringList& cellsOfRow = (*rows)[size_t(row)];
-    if (column >= cellsOfRow.size()) {
-        *cells += column + 1 - cellsOfRow.size();
-        if (*cells > kMaxImportCells)
-            return false;
-        while (cellsOfRow.size() <= column)
-            cellsOfRow.append(QString());
+    if (text.isEmpty())
+        return true;
+    if (size_t(row) >= m_widths.size())
+        m_widths.resize(size_t(row) + 1, 0);
+    int& width = m_widths[size_t(row)];
+    if (column >= width) {
+        m_spanned += column + 1 - width;
+        width = column + 1;
     }
-    cellsOfRow[column] = text;
+    // Repeats of one cell add nothing to the rows but are kept until then: they count too.
+    if (m_spanned > kMaxImportCells || qint64(m_cells.size()) >= kMaxImportCells)
+        return false;
+    m_cells.push_back({row, column, text});
     return true;
+}
+
+std::vector<QStringList> ImportedCells::TakeRows()
+{
+    std::vector<QStringList> rows(m_widths.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        rows[r].resize(m_widths[r]);
+    for (Cell& cell : m_cells)
+        rows[size_t(cell.row)][cell.column] = std::move(cell.text);
+    m_cells.clear();
+    m_widths.clear();
+    m_spanned = 0;
+    return rows;
 }
 
 bool ReadWorkbookSheet(const QString& path, const QString& sheetName, std::vector<QStringList>* rows,

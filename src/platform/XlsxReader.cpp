@@ -276,7 +276,7 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
 {
     QXmlStreamReader reader(xml);
     int rowIndex = -1;
-    qint64 cells = 0;
+    ImportedCells cells;
     int nextColumn = 0;
     bool inSheetData = false; // rows and cells elsewhere (extensions) are not the sheet's
     while (!reader.atEnd()) {
@@ -344,9 +344,7 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
             *error = WorkbookError::Damaged;
             return false;
         }
-        if (text.isEmpty())
-            continue;
-        if (!PutCell(rows, row, column, text, &cells)) {
+        if (!cells.Put(row, column, text)) {
             *error = WorkbookError::TooLarge;
             return false;
         }
@@ -355,6 +353,7 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
         *error = WorkbookError::Damaged;
         return false;
     }
+    *rows = cells.TakeRows();
     return true;
 }
 
@@ -450,11 +449,5 @@ bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
     if (!sheetXml)
         return fail(WorkbookError::Damaged);
 
-    std::vector<QStringList> result;
-    if (!ReadSheetRows(*sheetXml, SheetContext{&sharedStrings, &styles, date1904}, &result, error))
-        return false;
-    while (!result.empty() && result.back().isEmpty())
-        result.pop_back();
-    *rows = std::move(result);
-    return true;
+    return ReadSheetRows(*sheetXml, SheetContext{&sharedStrings, &styles, date1904}, rows, error);
 }
