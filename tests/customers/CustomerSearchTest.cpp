@@ -628,6 +628,29 @@ TEST_F(CustomerSearchTest, CompetitorChangesFollowTheChosenRowAfterSortAndAdd)
     EXPECT_EQ(competitors.PlainList()->GetItemCount(), 0);
 }
 
+// 修改 acts on the selected competitor: a row that is only current (the focus left on it, the
+// selection gone) is not chosen, and the command says so.
+TEST_F(CustomerSearchTest, CompetitorModifyWithoutASelectionSaysSo)
+{
+    ASSERT_EQ(CCompeteView::InsertCompetitor(CompeteInfo{0, u"甲公司"_s}), 1);
+    CCompeteView competitors;
+    ASSERT_EQ(competitors.PlainList()->GetItemCount(), 1);
+    competitors.PlainList()->SelectOnly(0);
+    competitors.PlainList()->SetFocusedRow(0);
+    competitors.PlainList()->clearSelection();
+    ASSERT_EQ(competitors.PlainList()->GetFocusedRow(), 0);
+    MessageLog log;
+    DialogScript script;
+    int opened = 0;
+    script.Always<CDialogCompete>([&opened](CDialogCompete*) {
+        ++opened;
+        return int(IDCANCEL);
+    });
+    competitors.RunCommand(ListCommand::Modify);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(log.Texts(), QStringList{u"请选择需要修改的列"_s});
+}
+
 TEST_F(CustomerSearchTest, QueryAllSwitchIsWrittenAtOnceAndColumnFlagsOnConfirm)
 {
     CDialogCustomerQuerySet d;

@@ -323,13 +323,7 @@ std::vector<int> CListPage::SelectedRows() const
 
 int CListPage::SelectedRow() const
 {
-    const std::vector<int> selected = SelectedRows();
-    if (selected.empty())
-        return -1;
-    const int focused = m_plain->GetFocusedRow();
-    if (std::find(selected.begin(), selected.end(), focused) != selected.end())
-        return focused;
-    return selected.front();
+    return m_plain ? m_plain->GetChosenRow() : -1;
 }
 
 ReportRecord* CListPage::RequireSelected(const QString& noSelectionText) const

@@ -94,8 +94,9 @@ const ListRightsRow kListRights[] = {
     {u"CAfterSellReturnSet", V, "aftersellreturnplan", "addpersion", nullptr, nullptr,
      &R::viewAllAfterSales, &R::viewDeptAfterSales},
     // The customer editor's tabs: the rows of one customer; the owner column names who added a
-    // row (the sharing member's own rows).
-    {u"投诉记录", T, "aftermarket", "member", nullptr, nullptr,
+    // row (the sharing member's own rows). Every complaint of the customer is listed, as in the
+    // complaint list.
+    {u"投诉记录", T, "aftermarket", nullptr, nullptr, nullptr,
      nullptr, nullptr,
      &R::exportAfterSales, u"你没有权限导出数据到Excel"},
     {u"售后回访记录", T, "aftersellreturn", "addpersion", nullptr, nullptr,
