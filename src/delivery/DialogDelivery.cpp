@@ -525,7 +525,7 @@ bool CDialogDelivery::StoreBill()
     std::vector<DeliveryProductInfo> formLines;
     DeliveryInfo bill = FormBill(&formLines);
     bill.fees = fee;
-    if (!StoreDeliveryBill(bill, formLines, m_previousTradeId))
+    if (!StoreDeliveryBill(bill, formLines, m_previousTradeId, outStorageBillId))
         return refuse(DeliveryStoreFailedText());
     delivery = bill;
     lines = std::move(formLines);

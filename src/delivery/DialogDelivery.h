@@ -27,7 +27,9 @@ class SplitPrintButton;
 // its OK (CBillEditor) checks the bill and stores it with its lines (StoreDeliveryBill), bringing
 // the delivered state of its order, and of the order it was linked to before, up to date; when
 // that fails it stays open with the message and what was typed. A bill opened as a delivery plan
-// (isPlan) is stored pending unless it is confirmed with "确认发货".
+// (isPlan) is stored pending unless it is confirmed with "确认发货". A new delivery of what an
+// out-storage bill took out of stock (outStorageBillId) marks that bill "已完成" in the same store,
+// so nothing is held open while the editor, or a chooser it opens, is up.
 class CDialogDelivery : public CLineBillEditor
 {
     Q_OBJECT
@@ -46,6 +48,7 @@ public:
     bool viewOnly = false; // opened to look at a bill: OK only closes
     int customerId = 0;
     int tradeId = 0;
+    int outStorageBillId = 0; // the out-storage bill whose goods a new delivery carries; 0: none
     QString transactionTitle;
     QString customerName;
     QString address;

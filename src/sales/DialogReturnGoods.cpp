@@ -543,7 +543,8 @@ void CDialogReturnGoods::OnStockIn()
     if (stockStatus != 0 || stockLocked || viewOnly)
         return;
     const bool stored = isModify == 1 && returnInfo.returngoodsid > 0;
-    // A stored bill is changed by its stock-in: the rights come first, before anything is written.
+    // A stored bill is changed by its stock-in: the rights come first, before the in-storage
+    // editor is opened for nothing (OK checks them again).
     if (stored && !CheckReturnModifyRights(returnInfo.addperson))
         return;
     UpdateData(true);
@@ -567,18 +568,12 @@ void CDialogReturnGoods::OnStockIn()
     // them to the keeper; nothing is written when it is cancelled.
     if (!InStorageBillDialog().Open(edit))
         return;
+    // The bill takes its stock-in with it when it is stored on OK, or not at all.
     ReturnStockIn stockIn;
     stockIn.bill = edit.bill;
     stockIn.lines = edit.lines;
     stockIn.stockedIn = edit.stockedIn;
-    if (stored) {
-        if (!StoreReturnStockIn(returnInfo, stockIn))
-            return;
-        returnInfo.returnproductstatus = 1;
-    } else {
-        // A new bill takes its stock-in with it when it is stored, or not at all.
-        pendingStockIn = stockIn;
-    }
+    pendingStockIn = stockIn;
     stockStatus = 1;
     stockLocked = true;
     inStockRadio->setChecked(true);

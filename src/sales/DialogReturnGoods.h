@@ -27,8 +27,8 @@ class SplitPrintButton;
 
 // "退货信息": one return bill and its returned lines. Its OK (CBillEditor) stores the bill with
 // its lines (StoreReturnBill) and stays open with the message when that fails; the bill counter is
-// written once the bill is stored. The stock-in of a stored bill writes at once; that of a new
-// bill is kept and stored with the bill. Goods back in stock are never taken in again.
+// written once the bill is stored. The stock-in ("退货入库") is kept and stored with the bill on
+// OK; Cancel drops it. Goods back in stock are never taken in again.
 class CDialogReturnGoods : public CBillEditor
 {
     Q_OBJECT
@@ -63,7 +63,7 @@ public:
     QString iniPath;
     int stockStatus = 0;
     bool stockLocked = false;                    // back in stock: "退货未入库" cannot be chosen
-    std::optional<ReturnStockIn> pendingStockIn; // a new bill's stock-in, stored with it
+    std::optional<ReturnStockIn> pendingStockIn; // the bill's stock-in, stored with it on OK
     bool viewOnly = false;                       // opened to show the bill: nothing can be confirmed
     bool headOnly = false; // given no lines: OK stores the bill alone (StoreReturnBillHead)
     std::vector<ReportColumnInfo> columns;

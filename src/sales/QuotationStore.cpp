@@ -89,9 +89,10 @@ bool QuoteStore(DeclarePriceInfo& quotation, std::vector<DeclareProductInfo>& li
     DeclareContactInfo storedContract = contract;
     const bool isNew = quotation.declarepriceid <= 0;
     int id = quotation.declarepriceid;
+    bool ok = false;
     {
         DbTransaction transaction;
-        bool ok = transaction.ok();
+        ok = transaction.ok();
         if (ok && isNew) {
             ok = InsertDeclarePrice(quotation) == 1;
             id = ok ? static_cast<int>(GetLastInsertId()) : 0;
@@ -101,11 +102,12 @@ bool QuoteStore(DeclarePriceInfo& quotation, std::vector<DeclareProductInfo>& li
         for (DeclareProductInfo& line : stored)
             line.customerid = quotation.customerid;
         ok = ok && StoreBillLines(&DeclareProductInfo::declarepriceid, id, stored);
-        ok = ok && QuoteStoreContract(id, quotation.customerid, storedContract);
-        if (!ok || !transaction.Commit()) {
-            ShowMessage(QuoteSaveFailedText());
-            return false;
-        }
+        ok = ok && QuoteStoreContract(id, quotation.customerid, storedContract) && transaction.Commit();
+    }
+    // Told once the transaction is over: nothing is held while the message is up.
+    if (!ok) {
+        ShowMessage(QuoteSaveFailedText());
+        return false;
     }
     quotation.declarepriceid = id;
     lines = std::move(stored);
@@ -160,14 +162,18 @@ bool StoreChangedQuotation(const DeclarePriceInfo& quotation, std::vector<Declar
 
 bool DeleteQuotations(const std::vector<int>& declarepriceids)
 {
-    DbTransaction transaction;
-    bool ok = transaction.ok();
-    for (int id : declarepriceids) {
-        ok = ok && QuoteExec(QStringLiteral("delete from declareprice where declarepriceid = ?"), {id}) &&
-             QuoteExec(QStringLiteral("delete from declareproduct where declarepriceid = ?"), {id}) &&
-             QuoteExec(QStringLiteral("delete from declarecontact where declarepriceid = ?"), {id});
+    bool ok = false;
+    {
+        DbTransaction transaction;
+        ok = transaction.ok();
+        for (int id : declarepriceids) {
+            ok = ok && QuoteExec(QStringLiteral("delete from declareprice where declarepriceid = ?"), {id}) &&
+                 QuoteExec(QStringLiteral("delete from declareproduct where declarepriceid = ?"), {id}) &&
+                 QuoteExec(QStringLiteral("delete from declarecontact where declarepriceid = ?"), {id});
+        }
+        ok = ok && transaction.Commit();
     }
-    if (!ok || !transaction.Commit()) {
+    if (!ok) {
         ShowMessage(QStringLiteral("删除报价记录失败"));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "common/BillPrinting.h"
 #include "data/Loaders.h"
 #include "inventory/DialogInStorageBill.h"
+#include "inventory/DialogInstorageFill.h"
 #include "inventory/DialogOutStorageBill.h"
 #include "inventory/InventoryBillKinds.h"
 #include "inventory/InventoryViews.h"
@@ -364,4 +365,30 @@ TEST_F(InStorageBillTest, ThePrintedTotalAddsOnlyQuantitiesOfOneUnit)
         const QString text = PdfText(request.pdfPath).remove(QChar(' '));
         EXPECT_EQ(text.contains(QStringLiteral("7.00")), *c.total != '\0');
     }
+}
+
+TEST_F(InStorageBillTest, TheFillDialogStoresTheTypedEntriesOrNoneAndSaysSo)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    CDialogInstorageFill dialog;
+    dialog.billId = 1;
+    dialog.productId = p;
+    dialog.expectedCount = 2;
+    dialog.line = Line(p, 2.0);
+    dialog.OnInitDialog();
+    ASSERT_EQ(dialog.rows.size(), 2u);
+    ASSERT_TRUE(dialog.grid->EndCellEdit(0, 4, QStringLiteral("1")));
+    ASSERT_TRUE(dialog.grid->EndCellEdit(1, 4, QStringLiteral("3")));
+    {
+        // The second entry cannot be written: neither is, and the dialog stays open.
+        RefusingTrigger refuse(QStringLiteral("before insert on serialinput when new.innum = 3"));
+        dialog.OnOK();
+        EXPECT_EQ(log.Last(), QStringLiteral("保存录入信息失败"));
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from serialinput")), 0);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from serialinput where productid = ?"), {p}), 2);
+    EXPECT_EQ(dialog.StatusText(), QStringLiteral("应该录入: 2, 已经录入: 2, 还应录入: 0"));
 }
