@@ -1,9 +1,11 @@
 #include "data/ListConditions.h"
 
-SqlCondition ContainsTextCondition(const QString& column, const QString& text)
+SqlCondition ContainsTextCondition(const QString& column, const QString& text, bool matchCase)
 {
     if (text.trimmed().isEmpty())
         return {};
+    if (matchCase)
+        return {QString(QStringLiteral("instr(") + column + QStringLiteral(", ?) > 0")), {text}};
     QString pattern;
     pattern.reserve(text.size() + 4);
     pattern += QLatin1Char('%');

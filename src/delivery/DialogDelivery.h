@@ -123,6 +123,9 @@ private:
 
     int m_previousTradeId = 0;
     bool m_noSendDay = false; // a pending bill opened to look at it
+    // The time of day of the send moment, which the picker (a day) does not show: the opening's
+    // for a new bill, the stored one's (midnight for a day alone), the confirmed moment's.
+    QTime m_sendClock;
 };
 
 // "发货时间": asks the day a planned delivery leaves.

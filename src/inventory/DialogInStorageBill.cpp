@@ -2,8 +2,8 @@
 
 #include "common/BillKinds.h"
 #include "data/CurrentUser.h"
-#include "data/Loaders.h"
 #include "inventory/DialogInstorageFill.h"
+#include "inventory/DialogStorageName.h"
 #include "inventory/InventoryBillKinds.h"
 #include "inventory/ListSelection.h"
 #include "platform/Dialogs.h"
@@ -22,8 +22,8 @@ CDialogInStorageBill::CDialogInStorageBill(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("入库单"));
     inPerson = g_currentUser.name;
-    purchaseEdit = new QLineEdit(this);
-    returnEdit = new QLineEdit(this);
+    purchaseEdit = MakeLinkField();
+    returnEdit = MakeLinkField();
     fillExtraButton = new QPushButton(QStringLiteral("录入入库额外信息"), this);
     connect(fillExtraButton, &QPushButton::clicked, this, &CDialogInStorageBill::OnFillExtra);
 
@@ -54,8 +54,7 @@ CDialogInStorageBill::CDialogInStorageBill(QWidget* parent)
 
 void CDialogInStorageBill::OnInitDialog()
 {
-    if (g_currentUser.loggedIn)
-        storages = LoadStorages();
+    storages = LoadStorageNames();
     QString storage = presetStorage;
     if (isModify != 0) {
         if (billInfo.instoragestatus == 1)

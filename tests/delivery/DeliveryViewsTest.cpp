@@ -14,6 +14,7 @@
 #include "support/PdfText.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -131,6 +132,35 @@ TEST_F(DeliveryViewsTest, ModesFiltersAndVisibility)
     LogIn(2);
     auto own = OpenView(-1);
     EXPECT_EQ(Names(*own), QStringList{u"丙公司"_s});
+}
+
+// Choosing "未知" hides the days of the actual arrival only; the expected arrival keeps its days.
+TEST_F(DeliveryViewsTest, OnlyTheActualArrivalHidesItsDaysWhileUnknown)
+{
+    auto view = OpenView(-1);
+    struct Case
+    {
+        const char* what;
+        int choice;
+        int period;
+        bool hiddenWhileUnknown;
+    };
+    const Case cases[] = {
+        {"actual arrival", CDeliveryView::kArrivalChoice, CDeliveryView::kArrivalFilter, true},
+        {"expected arrival", CDeliveryView::kExpectedChoice, CDeliveryView::kExpectedFilter, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CStripFilter* choice = view->Filter(c.choice);
+        const CStripFilter* period = view->Filter(c.period);
+        for (const int picked : {1, 0}) {
+            choice->SetCurrentIndex(picked);
+            Q_EMIT choice->Combo()->activated(picked); // as the user picks it
+            const bool hidden = picked == 1 && c.hiddenWhileUnknown;
+            EXPECT_EQ(period->FirstPicker()->isHidden(), hidden) << picked;
+            EXPECT_EQ(period->LastPicker()->isHidden(), hidden) << picked;
+        }
+    }
 }
 
 TEST_F(DeliveryViewsTest, AddModifyDeleteKeepTheOrderInStep)

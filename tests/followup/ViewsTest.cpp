@@ -24,6 +24,7 @@
 #include "lists/MyReport.h"
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportColumns.h"
+#include "platform/report/ReportModel.h"
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecords.h"
 
@@ -423,6 +424,44 @@ TEST_F(FollowupTest, OverdueViewListsOpenEntriesOfVisibleMembers)
     auto view = OpenView<CExpireTimeScheduleView>("CExpireTimeScheduleView");
     ASSERT_TRUE(view);
     EXPECT_EQ(Contents(*view), QStringList{u"昨晚"_s});
+}
+
+// A result recorded through the link changes the status cell of the row, which stays, and its
+// colour with it: blue when finished, red when not.
+TEST_F(FollowupTest, OverdueStatusColourFollowsTheRecordedResultAtOnce)
+{
+    InsertSchedule(u"张三"_s, u"2026-12-15 09:00:00"_s, u"昨天的"_s);
+    auto view = OpenView<CExpireTimeScheduleView>("CExpireTimeScheduleView");
+    ASSERT_TRUE(view);
+    ReportRecord* row = view->List()->GetRecords()->GetAt(0);
+    const auto status = [&view, row]() -> QModelIndex {
+        auto* model = static_cast<ReportModel*>(view->List()->model());
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->ColumnAt(c)->GetItemIndex() == 3) // 完成状态
+                return model->IndexOf(ReportModel::RowOfRecord(row), c);
+        return {};
+    };
+    EXPECT_EQ(status().data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    struct Case
+    {
+        int outcome; // entry of the result dialog: 0 完成, 1 未完成
+        QString shown;
+        QColor colour;
+    };
+    const Case cases[] = {{0, u"已完成"_s, QColor(0, 0, 255)}, {1, u"未完成"_s, QColor(255, 0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        DialogScript dialogs;
+        dialogs.Next<CDilaogTimeScheduleResult>([&c](CDilaogTimeScheduleResult* d) {
+            d->resultEdit->setPlainText(u"已电话"_s);
+            d->statusCombo->setCurrentIndex(c.outcome);
+            return Accept(d, [d] { d->OnOK(); });
+        });
+        view->OnScheduleLinkClick(row);
+        ASSERT_EQ(view->List()->GetRecords()->GetAt(0), row); // the row stays
+        EXPECT_EQ(status().data(Qt::DisplayRole).toString(), c.shown);
+        EXPECT_EQ(status().data(Qt::ForegroundRole).value<QColor>(), c.colour);
+    }
 }
 
 namespace {

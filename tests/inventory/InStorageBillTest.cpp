@@ -1,6 +1,7 @@
 #include "InventoryFixture.h"
 
 #include "common/BillPrinting.h"
+#include "common/listpage/FilterStrip.h"
 #include "data/Loaders.h"
 #include "inventory/DialogInStorageBill.h"
 #include "inventory/DialogInstorageFill.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -391,4 +393,82 @@ TEST_F(InStorageBillTest, TheFillDialogStoresTheTypedEntriesOrNoneAndSaysSo)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from serialinput where productid = ?"), {p}), 2);
     EXPECT_EQ(dialog.StatusText(), QStringLiteral("应该录入: 2, 已经录入: 2, 还应录入: 0"));
+}
+
+// The links to a purchase, a return or an order are set by the window that made the bill: the
+// editors show them and take no typing. Their print gives the time the bill was filled in whole.
+TEST_F(InStorageBillTest, StockEditorsShowTheirLinksReadOnlyAndPrintTheWholeFillTime)
+{
+    CDialogInStorageBill in;
+    in.assPurchaseText = QStringLiteral("CG: 20261213-001");
+    in.assReturnText = QStringLiteral("TH: 20261213-001");
+    in.OnInitDialog();
+    CDialogOutStorageBill out;
+    out.assTradeText = QStringLiteral("NO: 20261213-001");
+    out.OnInitDialog();
+    struct Case
+    {
+        const char* what;
+        QLineEdit* field;
+        QString shown;
+        CStockBillEditor* editor;
+    };
+    const Case cases[] = {
+        {"关联采购", in.purchaseEdit, in.assPurchaseText, &in},
+        {"关联退货", in.returnEdit, in.assReturnText, &in},
+        {"关联客户", out.tradeEdit, out.assTradeText, &out},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.field->text(), c.shown);
+        EXPECT_TRUE(c.field->isReadOnly());
+        const BillPrintRequest request = c.editor->MakePrintRequest(BillOutput::Pdf);
+        const QString* filled = request.fields.Find(QStringLiteral("addtime"));
+        ASSERT_NE(filled, nullptr);
+        EXPECT_EQ(*filled, QStringLiteral("2026-12-13 10:00:00"));
+    }
+}
+
+// A warehouse list that cannot be read is told by each window that offers the warehouses; the
+// window then offers none (the lists: only "全部仓库").
+TEST_F(InStorageBillTest, AFailedWarehouseQueryIsToldWhereverWarehousesAreOffered)
+{
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("alter table storage rename to storage_gone")));
+    struct Case
+    {
+        const char* what;
+        std::function<int()> offered;
+    };
+    const Case cases[] = {
+        {"in-storage bill",
+         [] {
+             CDialogInStorageBill d;
+             d.OnInitDialog();
+             return d.storageCombo->count();
+         }},
+        {"out-storage bill",
+         [] {
+             CDialogOutStorageBill d;
+             d.OnInitDialog();
+             return d.storageCombo->count();
+         }},
+        {"stock ledger",
+         [] {
+             CStorageView v;
+             v.OnInitialUpdate();
+             return v.Filter(CStorageView::kStorageFilter)->EntryCount() - 1;
+         }},
+        {"stock checks",
+         [] {
+             CStorageCheckView v;
+             v.OnInitialUpdate();
+             return v.Filter(CStorageCheckView::kStorageFilter)->EntryCount() - 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        EXPECT_EQ(c.offered(), 0);
+        EXPECT_EQ(log.Texts(), QStringList{QStringLiteral("查询数据库 storage失败")});
+    }
 }

@@ -254,12 +254,22 @@ TEST_F(TabsTest, SuppliersOfAStoredProductAreWrittenAtOnce)
     EXPECT_EQ(Column(page.List(), 0), (QStringList{"甲厂", "乙厂"}));
     EXPECT_EQ(page.Columns()[3].shown, 0); // the product columns start hidden
 
-    RightsInfo rights;
-    rights.editSuppliers = 1;
-    LogIn(4, rights);
+    // A member without the right to edit suppliers changes and deletes the offers he sees; he
+    // neither adds nor exports.
+    LogIn(4);
     CPageProductSupplyInfo mine(host);
     mine.OnInitialUpdate();
     EXPECT_EQ(Column(mine.List(), 0), (QStringList{"甲厂"}));
+
+    SupplyProductEntryDialog().Install([](SupplyProductInfo& entry, bool) {
+        entry.supplyer = "甲厂二部";
+        return true;
+    });
+    mine.List()->SetFocusedRecord(mine.List()->GetRecords()->GetAt(0));
+    mine.OnSupplyDblClk(0);
+    SupplyProductEntryDialog().Install({});
+    EXPECT_EQ(Column(mine.List(), 0), (QStringList{"甲厂二部"}));
+    EXPECT_EQ(Count("select count(*) as n from supplyproduct where supplyer = '甲厂二部'"), 1);
 
     log.Answer(IDNO);
     mine.List()->SelectAllRows();
@@ -272,7 +282,6 @@ TEST_F(TabsTest, SuppliersOfAStoredProductAreWrittenAtOnce)
 
     mine.RunCommand(ListCommand::Export);
     EXPECT_EQ(log.Last(), QString("您没有权限导出供应商信息"));
-    LogIn(4);
     mine.OnAddSupply();
     EXPECT_EQ(log.Last(), QString("您没有权限添加供应商产品信息"));
 }

@@ -523,17 +523,26 @@ void CListPage::OnDeleteSelected()
         return;
     if (decl.before)
         decl.before();
-    for (int row : rows)
-        if (!decl.deleteRow(row) && !decl.failedText.isEmpty())
+    for (int row : rows) {
+        if (decl.deleteRow(row))
+            continue;
+        if (!decl.failedText.isEmpty())
             ShowMessage(decl.failedText);
+        if (decl.stopAtFailure)
+            break;
+    }
     std::vector<ReportRecord*> deleted;
     for (ReportRecord* record : records) {
         if (decl.skip && decl.skip(record))
             continue;
-        if (decl.deleteOne(record))
+        if (decl.deleteOne(record)) {
             deleted.push_back(record);
-        else if (!decl.failedText.isEmpty())
+            continue;
+        }
+        if (!decl.failedText.isEmpty())
             ShowMessage(decl.failedText);
+        if (decl.stopAtFailure)
+            break;
     }
     if (!decl.keepRows) {
         // Highest index first, so the indexes of the records still to go stay valid.
