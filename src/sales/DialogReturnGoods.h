@@ -53,7 +53,6 @@ public:
     QString phone;
     QString fax;
     std::vector<ReturnProductInfo> lines;
-    int currentLine = -1;
     QString adder;
     QString seller;
     double refundAmount = 0.0;
@@ -103,8 +102,9 @@ public:
     QString NextReturnNo();
     void OnQueryOrder();
     void OnOrderChosen(int index);
-    // "修改": the current line's 是否含税 changes between 含税 and 不含税.
+    // "修改": the selected line's 是否含税 changes between 含税 and 不含税.
     void OnModifyLine();
+    // "删除": the selected line goes, and the refund is the rest's total.
     void OnDeleteLine();
     void OnStockRadio();
     void OnStockIn();
@@ -131,6 +131,8 @@ private:
     std::vector<ReportColumnInfo> BuildColumns() const;
     void FillOrderCombo();
     void SetLineCells(int row);
+    // The line the grid has selected (none after a refill); -1 after "请选择产品" when none is.
+    int RequireSelectedLine();
 };
 
 // Text shown by the check of 折扣 (also used by the tests).

@@ -3,6 +3,7 @@
 #include "support/Fixtures.h"
 #include "support/HeapCap.h"
 #include "support/XlsBuilder.h"
+#include "support/ZipEntries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -203,4 +204,30 @@ TEST_F(ExcelSheetTest, OneCellFarRightWidensOnlyItsOwnRow)
             kCap, [&c] { return ImportShape(c.path); }, &shape));
         EXPECT_EQ(shape, c.shape);
     }
+}
+
+TEST_F(ExcelSheetTest, SharedStringsBeyondWhatAnImportHoldsAreRefusedBeforeTheyAreMade)
+{
+    // Ten million and one empty items unpack from a small file into 50 MB of XML; made into
+    // strings they took several hundred megabytes. An import holds ten million cells, so no
+    // sheet can use more strings than that.
+    const QString path = AppDir() + QStringLiteral("/strings.xlsx");
+    ASSERT_TRUE(WriteXlsxSheet(path, QStringLiteral("客户"), {QStringLiteral("单位名称")},
+                               {{QStringLiteral("甲")}}, nullptr));
+    constexpr int kItems = 10'000'001;
+    QByteArray xml("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                   "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">");
+    xml.reserve(xml.size() + 5 * kItems + 6);
+    for (int i = 0; i < kItems; ++i)
+        xml += "<si/>";
+    xml += "</sst>";
+    ASSERT_TRUE(PutZipEntry(path, QStringLiteral("xl/sharedStrings.xml"), xml));
+    xml.clear();
+    xml.squeeze();
+    EXPECT_LT(QFileInfo(path).size(), 2 << 20);
+
+    QString shape;
+    EXPECT_TRUE(RunUnderHeapCap(
+        size_t(128) << 20, [&path] { return ImportShape(path); }, &shape));
+    EXPECT_EQ(shape, QStringLiteral("Excel文件%1太大,无法导入").arg(path));
 }

@@ -19,6 +19,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <memory>
 
@@ -323,4 +324,26 @@ TEST_F(DeliveryViewsTest, ExpressCompaniesAddModifyDeleteAndChoose)
     view->RunCommand(ListCommand::Delete);
     ASSERT_EQ(view->Expresses().rows.size(), 1u);
     EXPECT_EQ(view->Expresses().rows[0].expresscompname, u"圆通快递"_s);
+}
+
+TEST_F(DeliveryViewsTest, TheExpressChooserTakesTheSelectedCompany)
+{
+    for (const QString& name : {u"顺丰速运"_s, u"圆通快递"_s, u"中通快递"_s}) {
+        ASSERT_TRUE(g_localDb.ExecSql(u"insert into expresscomp (expresscompname) values (?)"_s, {name}));
+    }
+    CDialogQueryExpress chooser;
+    chooser.OnQuery();
+    ASSERT_EQ(chooser.shownExpresses.size(), 3u);
+    chooser.show();
+    // The user clicks 顺丰速运, then moves the focus down two rows with Ctrl: only the clicked
+    // row stays selected.
+    const QRect first = chooser.list->visualRect(chooser.list->model()->index(0, 0));
+    QTest::mouseClick(chooser.list->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::keyClick(chooser.list, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(chooser.list, Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_EQ(chooser.list->GetFocusedRow(), 2);
+    ASSERT_EQ(chooser.list->GetSelectedRows(), std::vector<int>{0});
+    chooser.OnConfirm();
+    EXPECT_EQ(chooser.result.expresscompname, u"顺丰速运"_s);
+    EXPECT_EQ(chooser.QDialog::result(), QDialog::Accepted);
 }
