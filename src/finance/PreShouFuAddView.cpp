@@ -127,8 +127,8 @@ CPreShouFuAddView::CPreShouFuAddView(QWidget* parent) : CListPage(parent)
     decl.defineColumns = [] { return AdvanceColumns(); };
     decl.sheetName = QStringLiteral("预收预付记录");
     // The last selected first; the walk stops at the first advance something drew on (those
-    // deleted before it stay deleted).
-    decl.remove.noSelectionText = PleaseSelectText();
+    // deleted before it stay deleted). With nothing selected it asks, deletes nothing and
+    // recounts the totals.
     decl.remove.before = [this] { m_stopDelete = false; };
     decl.remove.skip = [this](ReportRecord*) { return m_stopDelete; };
     decl.remove.deleteOne = [this](ReportRecord* record) {
