@@ -126,8 +126,9 @@ CPreShouFuAddView::CPreShouFuAddView(QWidget* parent) : CListPage(parent)
                      }}};
     decl.defineColumns = [] { return AdvanceColumns(); };
     decl.sheetName = QStringLiteral("预收预付记录");
-    // The question comes first, also with nothing selected; the last selected first; the walk
-    // stops at the first advance something drew on (those deleted before it stay deleted).
+    // The question comes first, also with nothing selected (then nothing is deleted and the totals
+    // are recounted); the last selected first; the walk stops at the first advance something drew
+    // on (those deleted before it stay deleted).
     decl.remove.stopAtFailure = true;
     decl.remove.deleteOne = [this](ReportRecord* record) {
         PrePayShouInfo a;

@@ -6,6 +6,7 @@
 #include "inventory/DialogStorageName.h"
 #include "inventory/InventoryBillKinds.h"
 #include "inventory/ListSelection.h"
+#include "lists/ListTexts.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -81,18 +82,36 @@ void CDialogInStorageBill::OnInitDialog()
     purchaseEdit->setText(assPurchaseText);
     returnEdit->setText(assReturnText);
     ShowStoragesAndLines(storage);
+    fillExtraButton->setEnabled(MayFillEntries());
+}
+
+bool CDialogInStorageBill::MayFillEntries() const
+{
+    // Entries are typed against the stored lines of a bill that may still be changed: never on a
+    // bill only shown, nor on a finished one without the right to change it.
+    return isModify != 0 && isReadOnly == 0 && billInfo.instoragebillid > 0 &&
+           (billInfo.instoragestatus != 1 || HasStockRight());
 }
 
 void CDialogInStorageBill::OnFillExtra()
 {
-    CDialogInstorageFill dialog(this);
-    if (const int row = SelectedRowOf(grid); row >= 0 && row < static_cast<int>(lines.size())) {
-        const InStorageInfo& l = lines[static_cast<size_t>(row)];
-        dialog.billId = billInfo.instoragebillid;
-        dialog.productId = l.productid;
-        dialog.expectedCount = static_cast<int>(l.innum * l.unitpercent);
-        dialog.line = l;
+    if (!MayFillEntries())
+        return;
+    const int row = SelectedRowOf(grid);
+    if (row < 0 || row >= static_cast<int>(lines.size())) {
+        ShowMessage(PleaseSelectText());
+        return;
     }
+    const InStorageInfo& l = lines[static_cast<size_t>(row)];
+    if (l.instorageid <= 0) {
+        ShowMessage(QStringLiteral("请先保存")); // a line added since the bill was stored
+        return;
+    }
+    CDialogInstorageFill dialog(this);
+    dialog.billId = billInfo.instoragebillid;
+    dialog.productId = l.productid;
+    dialog.expectedCount = static_cast<int>(l.innum * l.unitpercent);
+    dialog.line = l;
     dialog.OnInitDialog();
     ExecModal(&dialog);
 }

@@ -10,6 +10,7 @@
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
 #include "lists/BillLineNumberItem.h"
+#include "lists/MessageRecordDeclare.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "sales/OrderEditing.h"
@@ -178,6 +179,20 @@ bool DeleteQuotations(const std::vector<int>& declarepriceids)
         return false;
     }
     return true;
+}
+
+bool DeleteQuotationsOfRows(const std::vector<ReportRecord*>& records)
+{
+    std::vector<int> ids;
+    for (ReportRecord* record : records) {
+        auto* r = dynamic_cast<CMessageRecordDeclare*>(record);
+        if (!r)
+            return false;
+        DeclarePriceInfo q;
+        r->GetInfo(r->GetIndex(), &q);
+        ids.push_back(q.declarepriceid);
+    }
+    return DeleteQuotations(ids);
 }
 
 bool CreateOrderFromQuotation(QWidget* parent, const DeclarePriceInfo& quotation, TransactionInfo* stored)

@@ -132,6 +132,96 @@ TEST_F(InStorageBillTest, ASubmittedBillBookedLaterModifiedAndDeletedMovesStockO
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instoragebill")), 0);
 }
 
+// The per-unit fill entries are typed against the stored lines of a bill that may be changed, and
+// go with their line and with their bill, in the same write: a refused write keeps them all.
+TEST_F(InStorageBillTest, FillEntriesBelongToTheStoredLinesOfABillThatMayChange)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    const int q = AddProduct(QStringLiteral("螺母"));
+    CInStorageBill view;
+    view.OnInitialUpdate();
+    AddThroughList(view, {Line(p, 2.0), Line(q, 1.0)}, &CStockBillEditor::OnSubmit);
+    const int id = view.Bills().front().instoragebillid;
+    const auto entries = [this, id] {
+        return Count(QStringLiteral("select count(*) as n from serialinput where instoragebillid = ?"), {id});
+    };
+    int fillOpened = 0;
+    script.Always<CDialogInstorageFill>([&fillOpened](CDialogInstorageFill* d) {
+        ++fillOpened;
+        for (int row = 0; row < static_cast<int>(d->rows.size()); ++row)
+            EXPECT_TRUE(d->grid->EndCellEdit(row, 4, QStringLiteral("1")));
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    const auto open = [id](bool readOnly) {
+        auto d = std::make_unique<CDialogInStorageBill>();
+        d->isModify = 1;
+        d->isReadOnly = readOnly ? 1 : 0;
+        d->billInfo = LoadInStorageBill(id);
+        d->lines = LoadInStorageLines(id, StockIn);
+        d->OnInitDialog();
+        return d;
+    };
+
+    // A new bill has no stored line to type into, a bill only shown may not change.
+    CDialogInStorageBill fresh;
+    fresh.lines = {Line(p, 2.0)};
+    fresh.OnInitDialog();
+    const auto shown = open(true);
+    for (CDialogInStorageBill* d : {&fresh, shown.get()}) {
+        EXPECT_FALSE(d->fillExtraButton->isEnabled());
+        d->OnLineClick(0);
+        d->OnFillExtra();
+    }
+    EXPECT_EQ(fillOpened, 0);
+    EXPECT_EQ(entries(), 0);
+
+    // A stored bill: an entry per unit of each stored line; a line added since is not stored yet.
+    const auto editor = open(false);
+    EXPECT_TRUE(editor->fillExtraButton->isEnabled());
+    for (int row : {0, 1}) {
+        editor->OnLineClick(row);
+        editor->OnFillExtra();
+    }
+    EXPECT_EQ(fillOpened, 2);
+    EXPECT_EQ(entries(), 3);
+    editor->lines.push_back(Line(AddProduct(QStringLiteral("垫圈")), 1.0));
+    editor->FillLineList();
+    editor->OnLineClick(2);
+    editor->OnFillExtra();
+    EXPECT_EQ(log.Last(), QStringLiteral("请先保存"));
+    EXPECT_EQ(fillOpened, 2);
+
+    // The nuts' line removed: its entry goes when the bill is stored, not before.
+    const auto dropNuts = [](CDialogInStorageBill* d) {
+        d->OnLineClick(1);
+        d->OnDeleteProduct();
+    };
+    {
+        RefusingTrigger refuse(QStringLiteral("before delete on serialinput"));
+        ModifyFirst(view, dropNuts, &CStockBillEditor::OnSubmit);
+    }
+    EXPECT_EQ(LoadInStorageLines(id, StockIn).size(), 2u);
+    EXPECT_EQ(entries(), 3);
+    ModifyFirst(view, dropNuts, &CStockBillEditor::OnSubmit);
+    EXPECT_EQ(LoadInStorageLines(id, StockIn).size(), 1u);
+    EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from serialinput where productid = ?"), {q}), 0);
+
+    // The bill deleted: its entries go with it.
+    view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(0));
+    {
+        RefusingTrigger refuse(QStringLiteral("before delete on serialinput"));
+        view.OnDeleteSelected();
+    }
+    EXPECT_EQ(LoadInStorageBill(id).instoragebillid, id);
+    EXPECT_EQ(entries(), 2);
+    view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(0));
+    view.OnDeleteSelected();
+    EXPECT_EQ(LoadInStorageBill(id).instoragebillid, 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from serialinput")), 0);
+}
+
 TEST_F(InStorageBillTest, RefusalsKeepTheEditorOpenAndWriteNothing)
 {
     const int p = AddProduct(QStringLiteral("螺丝"));
