@@ -1,6 +1,7 @@
 #include "TeamFixture.h"
 
 #include "common/Explorer_adexplorer.h"
+#include "common/MailHtmlBounds.h"
 #include "data/RowTable.h"
 #include "data/RowTables.h"
 #include "lists/StripeListCtrl.h"
@@ -8,6 +9,7 @@
 #include "platform/ShellServices.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
+#include "support/PagesInChild.h"
 #include "support/RowClicks.h"
 #include "team/AuditPages.h"
 #include "team/AuditRecords.h"
@@ -21,6 +23,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -513,6 +516,59 @@ TEST_F(AuditFilePageTest, PicturesShowAsPicturesAndOtherFilesGoToTheDesktop)
     ASSERT_TRUE(Preview(page));
     EXPECT_EQ(log.Last(), QStringLiteral("没有可以打开此文件的程序，无法预览：c.doc"));
     EXPECT_TRUE(page.Browser()->toPlainText().isEmpty());
+}
+
+TEST_F(AuditFilePageTest, APlainTextShowsItsTagsAsText)
+{
+    ASSERT_TRUE(WriteAll(s_server->Root() + QStringLiteral("/合同管理/tags.txt"), "<b>x</b> & <i>y"));
+    CAuditPageFiles page;
+    page.record.filename = QStringLiteral("tags.txt");
+    page.record.filetype = QStringLiteral("合同管理");
+    ASSERT_TRUE(Preview(page));
+    EXPECT_EQ(page.Browser()->toPlainText(), QStringLiteral("<b>x</b> & <i>y"));
+}
+
+// Run only as the child of ShowInChildren: previews each page of the list, uploaded to the
+// server, on the audit's file page.
+class AuditPreviewChild : public AuditFilePageTest
+{
+};
+
+TEST_F(AuditPreviewChild, DISABLED_PreviewsEachPage)
+{
+    for (const QString& path : PagesForChild()) {
+        const QString name = QFileInfo(path).fileName();
+        ASSERT_TRUE(WriteAll(s_server->Root() + QStringLiteral("/合同管理/") + name, ReadAll(path)));
+        CAuditPageFiles page;
+        page.resize(640, 480);
+        page.record.filename = name;
+        page.record.filetype = QStringLiteral("合同管理");
+        ASSERT_TRUE(Preview(page));
+        ReportShownPage(path, page.Browser()->document());
+    }
+}
+
+TEST_F(AuditFilePageTest, AnUploadedPageOfNestedNearTagsShowsAtOnce)
+{
+    QTemporaryDir dir;
+    QStringList pages;
+    for (const auto& [name, n] : {std::pair{"nested25.htm", 25}, std::pair{"nested3000.HTML", 3000}}) {
+        pages << dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(
+            WriteAll(pages.back(), "<p>top</p>" + QByteArray("< table>< tr>< td>").repeated(n) + "bottom"));
+    }
+    const std::vector<ShownPage> shown =
+        ShowInChildren(pages, dir.path(), "AuditPreviewChild.DISABLED_PreviewsEachPage");
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(pages[qsizetype(i)].toStdString());
+        if (!shown[i].shown) {
+            ADD_FAILURE() << shown[i].failure.toStdString();
+            continue;
+        }
+        EXPECT_LE(shown[i].tableDepth, MailHtmlBounds{}.maxTableDepth);
+        EXPECT_TRUE(shown[i].text.contains(QStringLiteral("top")));
+        EXPECT_TRUE(shown[i].text.contains(QStringLiteral("bottom")));
+    }
 }
 
 TEST_F(AuditFilePageTest, NoServerNoPreview)
