@@ -27,8 +27,10 @@
 // member name (IsSharedWith in data/SharedHelpers.h, the one rule of C++ and SQL alike).
 //
 // SQL-Server's datediff is a function of the connection: datediff('day', a, b) gives the whole
-// days from the date of a to the date of b (first ten characters of each, "yyyy-MM-dd"); the
-// unit is ignored; NULL when either date does not parse. Write the unit quoted.
+// days from the date of a to the date of b (the calendar day each starts with, StoredDayOf in
+// platform/Clock.h: the first ten characters "yyyy-MM-dd", or a day written without zero padding
+// such as "2026-12-2"); the unit is ignored; NULL when either date does not parse. Write the unit
+// quoted.
 class CLocalDatabase
 {
 public:

@@ -1,5 +1,6 @@
 #include "data/StockHelpers.h"
 
+#include "data/ListConditions.h"
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
 #include "data/ProductHelpers.h"
@@ -153,12 +154,13 @@ bool CheckStockForOut(int productid, const QString& storagename, double outnum, 
 
 double GetStockTotals(int productid, const QString& storagename)
 {
+    const SqlCondition upToToday = DayUpToCondition(QStringLiteral("intime"), TodayText());
     if (!g_localDb.ExecQuery(
             QStringLiteral("select storagename, productid, sum(innum * unitpercent) as totalinnum, "
                            "sum(outnum * unitpercent) as totaloutnum from instorage where isproc = 1 and "
-                           "productid = ? and storagename = ? and "
-                           "(datediff('day', intime, ?) >= 0) group by storagename, productid"),
-            {productid, storagename, TodayText()}))
+                           "productid = ? and storagename = ? and (") +
+                upToToday.sql + QStringLiteral(") group by storagename, productid"),
+            QVariantList{productid, storagename} + upToToday.params))
         return 0.0;
     double result = 0.0;
     if (g_localDb.GetRowCount() == 0)

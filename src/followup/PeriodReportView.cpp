@@ -2,6 +2,7 @@
 
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
+#include "data/ListConditions.h"
 #include "data/LocalDatabase.h"
 #include "data/RowTables.h"
 #include "followup/ContactRecords.h"
@@ -200,11 +201,10 @@ bool CPeriodReportView::LoadPlans()
 {
     if (!g_currentUser.loggedIn)
         return true;
-    if (!QueryRowsWhere(
-            QStringLiteral("timetype = ? and procpersion = ? and datediff('day', asstime, ?) <= 0 "
-                           "and datediff('day', asstime, ?) >= 0"),
-            {PlanTimeType(), Filter(kMemberFilter)->CurrentText(), m_periodStart, m_periodEnd},
-            &m_planRows)) {
+    const SqlCondition where = SqlCondition{QStringLiteral("timetype = ? and procpersion = ?"),
+                                            {PlanTimeType(), Filter(kMemberFilter)->CurrentText()}} &&
+                               DayRangeCondition(QStringLiteral("asstime"), m_periodStart, m_periodEnd);
+    if (!QueryRowsWhere(where.sql, where.params, &m_planRows)) {
         ShowMessage(QStringLiteral("查询数据库planandsummary失败"));
         return false;
     }

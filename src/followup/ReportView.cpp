@@ -4,6 +4,7 @@
 #include "common/CommandRegistry.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
+#include "data/ListConditions.h"
 #include "data/RowTables.h"
 #include "followup/ContactRecords.h"
 #include "followup/DialogDayReport.h"
@@ -120,9 +121,9 @@ bool CReportView::LoadRows()
         return true;
     const CStripFilter* period = Filter(kPeriodFilter);
     const CStripFilter* reporter = Filter(kReporterFilter);
-    SqlCondition where{
-        QStringLiteral("reporttype = ? and substr(begtime, 1, 10) >= ? and substr(begtime, 1, 10) <= ?"),
-        {m_reportType, ReportViewDay(period->FirstDay()), ReportViewDay(period->LastDay())}};
+    SqlCondition where = SqlCondition{QStringLiteral("reporttype = ?"), {m_reportType}} &&
+                         DayRangeCondition(QStringLiteral("begtime"), ReportViewDay(period->FirstDay()),
+                                           ReportViewDay(period->LastDay()));
     // "全部" names no reporter: the member's own reports and every submitted one (MaySeeReport).
     if (reporter->CurrentText() != ReportViewAllText())
         where = where && SqlCondition{QStringLiteral("addpersion = ?"), {reporter->CurrentText()}};

@@ -3,6 +3,7 @@
 #include "data/CurrentUser.h"
 #include "data/CustomerRows.h"
 #include "data/FollowupHelpers.h"
+#include "data/ListConditions.h"
 #include "data/RowTables.h"
 #include "data/SalesRows.h"
 #include "platform/Clock.h"
@@ -103,10 +104,7 @@ WorkReportPeriod ReportPeriodOf(int kind, const QDate& day)
 
 SqlCondition ReportPeriodCondition(const QString& column, const WorkReportPeriod& period)
 {
-    if (period.kind == kMonthReport)
-        return {QStringLiteral("substr(%1, 1, 7) = ?").arg(column), {period.FirstText().left(7)}};
-    return {QStringLiteral("substr(%1, 1, 10) >= ? and substr(%1, 1, 10) <= ?").arg(column),
-            {period.FirstText(), period.LastText()}};
+    return DayRangeCondition(column, period.FirstText(), period.LastText());
 }
 
 bool NormalizeNumberText(QString* text)
@@ -258,17 +256,17 @@ bool LoadFinishedThings(int kind, const QString& member, const QString& first, c
                         std::vector<FinishedThingInfo>* out)
 {
     out->clear();
-    const auto between = [&](const char* column) {
-        return QStringLiteral(" and substr(%1, 1, 10) >= ? and substr(%1, 1, 10) <= ?")
-            .arg(QLatin1String(column));
+    const auto within = [&](const char* column, const char* owner) {
+        return SqlCondition{QLatin1String(owner) + QStringLiteral(" = ?"), {member}} &&
+               DayRangeCondition(QLatin1String(column), first, last);
     };
-    const QVariantList params{member, first, last};
     const auto nameOr = [](const QString& company, const QString& contact) {
         return company.isEmpty() ? contact : company;
     };
     if (kind == 0) {
         std::vector<ContactRecordInfo> rows;
-        if (!QueryRowsWhere(QStringLiteral("member = ?") + between("contacttime"), params, &rows))
+        const SqlCondition where = within("contacttime", "member");
+        if (!QueryRowsWhere(where.sql, where.params, &rows))
             return false;
         for (const ContactRecordInfo& r : rows)
             out->push_back({r.contactrecordid, kind,
@@ -278,7 +276,8 @@ bool LoadFinishedThings(int kind, const QString& member, const QString& first, c
     }
     if (kind == 1) {
         std::vector<CustomerInfo> rows;
-        if (!QueryRowsWhere(QStringLiteral("seller = ?") + between("addtime"), params, &rows))
+        const SqlCondition where = within("addtime", "seller");
+        if (!QueryRowsWhere(where.sql, where.params, &rows))
             return false;
         for (const CustomerInfo& c : rows)
             out->push_back({c.customerid, kind, c.addtime + c.companyname + c.contactor});
@@ -286,7 +285,8 @@ bool LoadFinishedThings(int kind, const QString& member, const QString& first, c
     }
     if (kind == 2 || kind == 3) {
         std::vector<TransactionInfo> rows;
-        if (!QueryRowsWhere(QStringLiteral("seller = ?") + between("donetime"), params, &rows))
+        const SqlCondition where = within("donetime", "seller");
+        if (!QueryRowsWhere(where.sql, where.params, &rows))
             return false;
         for (const TransactionInfo& t : rows)
             out->push_back(

@@ -2,6 +2,7 @@
 
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
+#include "data/ListConditions.h"
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
 #include "data/StockHelpers.h"
@@ -216,9 +217,8 @@ bool CStorageView::LoadRows()
     const QString last = period->LastDay().toString(QStringLiteral("yyyy-MM-dd"));
     // One group per product and warehouse: every figure of a group is a sum over its booked
     // movements in base units, so nothing of a group is ever overwritten by another.
-    SqlCondition where{QStringLiteral("i.isproc = 1 and (datediff('day', i.intime, ?) > 0 or "
-                                      "datediff('day', i.intime, ?) >= 0)"),
-                       {first, last}};
+    SqlCondition where = SqlCondition{QStringLiteral("i.isproc = 1"), {}} &&
+                         DayUpToCondition(QStringLiteral("i.intime"), last);
     const SqlCondition storage = Filter(kStorageFilter)->Condition();
     if (!storage.isEmpty())
         where = where && SqlCondition{QStringLiteral("i.") + storage.sql, storage.params};

@@ -14,6 +14,8 @@
 
 #include <xlsxwriter.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +41,33 @@ FileKind DetectKind(const QString& path)
     if (head == QByteArray::fromHex("D0CF11E0A1B11AE1"))
         return FileKind::Xls;
     return FileKind::Other;
+}
+
+// The process's file-creation mask, read without changing it (other threads may create files).
+mode_t CreationMask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The mode an export gets: a file it replaces keeps its own, a new one what the user's mask
+// gives a new file, as any program's would.
+mode_t ExportFileMode(const QByteArray& target)
+{
+    struct stat existing;
+    if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        return existing.st_mode & 07777;
+    return 0666 & ~CreationMask();
 }
 
 // libxlsxwriter, opened when the first workbook is written; null when it cannot be loaded.
@@ -399,10 +428,10 @@ bool WriteXlsxSheetRows(const QString& path, const QString& sheetName, const QSt
     if (failure != WorkbookError::None)
         return Fail(error, failure);
 
-    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    if (::chmod(tempName.constData(), ExportFileMode(targetName)) != 0 ||
+        std::rename(tempName.constData(), targetName.constData()) != 0)
         return Fail(error, WorkbookError::WriteFailed);
     temp.setAutoRemove(false);
-    QFile::setPermissions(target.absoluteFilePath(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
 }

@@ -426,7 +426,11 @@ TEST_F(CustomerSearchTest, MoreConditionsGiveBoundConditionAndSummary)
         d.DateEdit(1383)->setDate(QDate(2026, 12, 1));
         d.DateEdit(1384)->setDate(QDate(2026, 12, 5));
         d.OnConfirm();
-        EXPECT_EQ(d.conditionSql.params, (QVariantList{u"未知"_s, u"2026-12-01"_s, u"2026-12-05"_s}));
+        // The value and the days are bound, none written into the statement.
+        EXPECT_EQ(d.conditionSql.params.first(), u"未知"_s);
+        EXPECT_TRUE(d.conditionSql.params.contains(u"2026-12-01"_s));
+        EXPECT_TRUE(d.conditionSql.params.contains(u"2026-12-05"_s));
+        EXPECT_FALSE(d.conditionSql.sql.contains(u"2026"_s)) << d.conditionSql.sql.toStdString();
         EXPECT_TRUE(d.conditionSummary.endsWith(u": 2026-12-01~2026-12-05, "_s))
             << d.conditionSummary.toStdString();
         d.Tick(1288)->setChecked(false);

@@ -1,4 +1,5 @@
 #include "FollowupFixture.h"
+#include "support/RowClicks.h"
 
 #include "common/CommandRegistry.h"
 #include "common/CustomerTabPages.h"
@@ -365,6 +366,40 @@ TEST_F(FollowupTest, ScheduleEditorsStayOpenWithTheirTextsWhenTheWriteFails)
                     },
                     u"保存失败"_s});
     CheckRefusedWrites(rows, {"timeschedule", "planandsummary"}, messages);
+}
+
+// The link "添加执行结果" answers a click of the mouse where each schedule list draws it.
+TEST_F(FollowupTest, TheResultLinkAnswersAClickWhereItIsDrawn)
+{
+    InsertSchedule(u"张三"_s, u"2026-12-15 09:00:00"_s, u"昨天的"_s);
+    InsertSchedule(u"张三"_s, u"2026-12-16 09:00:00"_s, u"今天的"_s);
+    for (const char* className :
+         {"CDayReportView", "CWeekReportView", "CMonthReportView", "CExpireTimeScheduleView"}) {
+        std::unique_ptr<CScheduleListView> view = OpenView<CScheduleListView>(className);
+        ASSERT_TRUE(view);
+        view->resize(1000, 700);
+        CMyReport* list = view->List();
+        ReportRecord* record = nullptr;
+        for (int i = 0; i < list->GetRecords()->GetCount() && !record; ++i)
+            if (!view->RecordSchedule(list->GetRecords()->GetAt(i)).content.isEmpty())
+                record = list->GetRecords()->GetAt(i);
+        ASSERT_TRUE(record) << className;
+        int column = 0;
+        while (list->GetModel()->ColumnAt(column)->GetItemIndex() != 1)
+            ++column;
+        const QModelIndex cell = list->GetModel()->IndexOf(ReportModel::RowOfRecord(record), column);
+        const QPoint link = DrawnLinkPoint(list, cell);
+        ASSERT_NE(link, QPoint(-1, -1)) << className;
+
+        DialogScript dialogs;
+        int opened = 0;
+        dialogs.Next<CDilaogTimeScheduleResult>([&](CDilaogTimeScheduleResult*) {
+            ++opened;
+            return IDCANCEL;
+        });
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, link);
+        EXPECT_EQ(opened, 1) << className;
+    }
 }
 
 TEST_F(FollowupTest, WeekViewListsTheWeekAndStoresThePlan)

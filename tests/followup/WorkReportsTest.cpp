@@ -18,6 +18,7 @@
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecordItem.h"
 #include "platform/report/ReportRecords.h"
+#include "support/PeriodDays.h"
 #include "support/RowClicks.h"
 
 #include <QComboBox>
@@ -447,6 +448,37 @@ TEST_F(WorkReportsTest, ListShowsOwnReportsAndOthersSubmittedOnes)
     ASSERT_EQ(view.Reports().size(), 1u);
     EXPECT_EQ(Cell(view.List(), 0, 0), u"周报"_s);
     EXPECT_EQ(view.Columns()[4].caption, u"本周总结"_s);
+}
+
+// The reports of the period and the records behind a report's figures: every row of the period's
+// days, however the day was written.
+TEST_F(WorkReportsTest, ReportsAndTheirRecordsKeepEveryRowOfThePeriodsDays)
+{
+    for (const PeriodDay& d : PeriodDays()) {
+        AddReport(kDayReport, u"王五"_s, d.stored, 1); // submitted: 张三 sees it
+        EXPECT_TRUE(g_localDb.ExecSql(
+            u"insert into customers (companyname, contactor, seller, addtime) values(?, '', '王五', ?)"_s,
+            {d.stored, d.stored}));
+    }
+    CReportView view;
+    view.OnInitialUpdate();
+    view.Filter(CReportView::kPeriodFilter)->SetPeriod(PeriodFirstDay(), PeriodLastDay());
+    view.Filter(CReportView::kReporterFilter)->Combo()->setCurrentText(u"王五"_s);
+    view.OnQuery();
+    QStringList reports;
+    for (const MemberReportInfo& r : view.Reports())
+        reports << r.begtime;
+    reports.sort();
+    EXPECT_EQ(reports, PeriodDaysIn());
+
+    std::vector<FinishedThingInfo> added;
+    ASSERT_TRUE(LoadFinishedThings(1, u"王五"_s, PeriodFirstDay().toString(u"yyyy-MM-dd"_s),
+                                   PeriodLastDay().toString(u"yyyy-MM-dd"_s), &added));
+    QStringList customers;
+    for (const FinishedThingInfo& c : added)
+        customers << c.text.left(c.text.size() / 2); // the add time, then the company named after it
+    customers.sort();
+    EXPECT_EQ(customers, PeriodDaysIn());
 }
 
 // With "全部" every member sees his own reports in any state and every other member's submitted
