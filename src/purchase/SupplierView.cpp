@@ -64,7 +64,6 @@ CSupplierView::CSupplierView(QWidget* parent) : CListPage(parent)
                     {QStringLiteral("导出到Excel"), ListCommand::Export}};
     decl.defineColumns = [] { return SupplierColumns(); };
     decl.sheetName = QStringLiteral("供应商");
-    decl.remove.noSelectionText = PleaseSelectText();
     decl.remove.deleteOne = [this](ReportRecord* record) {
         const SupplierInfo s = SupplierOf(record);
         if (!DeleteSupplier(s.suppliertabletid)) {

@@ -175,9 +175,16 @@ TEST_F(SupplierTest, RightsOfTheSupplierCommands)
         EXPECT_EQ(editor.result() == QDialog::Accepted, c.changeRefusal.isEmpty());
         EXPECT_EQ(log.Last(), c.changeRefusal);
 
-        // Deleting asks no right: everyone deletes every supplier he sees.
+        // Deleting asks no right: everyone deletes every supplier he sees. With nothing selected
+        // it asks all the same, and deletes nothing.
         log.Clear();
         view.OnQuery();
+        const int listed = Count(QStringLiteral("select count(*) from suppliertable"));
+        view.List()->clearSelection();
+        view.RunCommand(ListCommand::Delete);
+        EXPECT_EQ(log.Texts(), QStringList{QStringLiteral("您确定要删除？")});
+        EXPECT_EQ(Count(QStringLiteral("select count(*) from suppliertable")), listed);
+        log.Clear();
         view.List()->SelectAllRows();
         view.RunCommand(ListCommand::Delete);
         EXPECT_EQ(log.Texts(), QStringList{QStringLiteral("您确定要删除？")});
