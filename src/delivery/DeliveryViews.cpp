@@ -68,10 +68,7 @@ FilterDecl ArrivalKnownChoice(int id, int periodId, CListPage* page)
     FilterDecl choice = KnownChoice(id);
     choice.picked = [page, id, periodId] {
         const CStripFilter* c = page->Filter(id);
-        const CStripFilter* p = page->Filter(periodId);
-        const bool known = c->CurrentIndex() != 1;
-        p->FirstPicker()->setVisible(known);
-        p->LastPicker()->setVisible(known);
+        page->Filter(periodId)->SetDaysShown(c->CurrentIndex() != 1);
     };
     return choice;
 }

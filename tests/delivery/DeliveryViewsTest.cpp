@@ -159,7 +159,7 @@ TEST_F(DeliveryViewsTest, OnlyTheActualArrivalHidesItsDaysWhileUnknown)
             Q_EMIT choice->Combo()->activated(picked); // as the user picks it
             const bool hidden = picked == 1 && c.hiddenWhileUnknown;
             EXPECT_EQ(period->FirstPicker()->isHidden(), hidden) << picked;
-            EXPECT_EQ(period->LastPicker()->isHidden(), hidden) << picked;
+            EXPECT_EQ(period->ToLabel()->isHidden(), hidden) << picked;
         }
     }
 }

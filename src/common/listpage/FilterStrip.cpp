@@ -117,7 +117,8 @@ CStripFilter::CStripFilter(FilterDecl decl, QWidget* parent) : QWidget(parent), 
         for (QDateEdit* picker : {m_first, m_last})
             picker->setMinimumWidth(picker->sizeHint().width());
         row->addWidget(m_first);
-        row->addWidget(new QLabel(QStringLiteral("到"), this));
+        m_to = new QLabel(QStringLiteral("到"), this);
+        row->addWidget(m_to);
         row->addWidget(m_last);
         break;
     }
@@ -165,6 +166,13 @@ void CStripFilter::SetOn(bool on)
 {
     if (m_check)
         m_check->setChecked(on);
+}
+
+void CStripFilter::SetDaysShown(bool shown)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{m_first, m_to, m_last})
+        if (w)
+            w->setVisible(shown);
 }
 
 QDate CStripFilter::FirstDay() const

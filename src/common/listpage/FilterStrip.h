@@ -13,6 +13,7 @@
 class CFlowLayout;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -142,6 +143,9 @@ public:
     QLineEdit* Edit() const { return m_edit; }
     QDateEdit* FirstPicker() const { return m_first; }
     QDateEdit* LastPicker() const { return m_last; }
+    // Period: shows or hides both pickers with the "到" between them.
+    void SetDaysShown(bool shown);
+    QLabel* ToLabel() const { return m_to; }
     // Custom: the view's widget.
     QWidget* CustomWidget() const { return m_custom; }
 
@@ -151,6 +155,7 @@ private:
     QCheckBox* m_check = nullptr;
     QDateEdit* m_first = nullptr;
     QDateEdit* m_last = nullptr;
+    QLabel* m_to = nullptr;
     QComboBox* m_combo = nullptr;
     QLineEdit* m_edit = nullptr;
     QWidget* m_custom = nullptr;
