@@ -39,6 +39,20 @@ void DateDiffFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int64(context, a.daysTo(b));
 }
 
+// storedday(text): the stored day as "yyyy-MM-dd", padded or not as it was written; null when
+// the text holds no day. Grouping by periods reads days through it.
+void StoredDayFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    const auto* t = argc == 1 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
+    const QDate day = t ? StoredDayOf(t, sqlite3_value_bytes(argv[0])) : QDate();
+    if (!day.isValid()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray text = day.toString(Qt::ISODate).toLatin1();
+    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 // sharedwith(isshare, name): 1 when the share list holds the name, else 0.
 void SharedWithFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
@@ -142,6 +156,8 @@ bool CLocalDatabase::Open(QString* error)
         db.Open(path);
         sqlite3_create_function(db.Handle(), "datediff", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 DateDiffFunction, nullptr, nullptr);
+        sqlite3_create_function(db.Handle(), "storedday", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                StoredDayFunction, nullptr, nullptr);
         sqlite3_create_function(db.Handle(), "sharedwith", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 SharedWithFunction, nullptr, nullptr);
         db.ExecDml(QStringLiteral("begin transaction;"));

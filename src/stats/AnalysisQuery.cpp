@@ -51,16 +51,18 @@ QString PeriodKeyExpression(int period, const QString& column)
 {
     static const char* const formats[] = {"%Y-%m-%d", "%Y-%W", "%Y-%m", "%Y"};
     const int k = period >= 0 && period < 4 ? period : 0;
+    // Days are read as the lists read them: one written without padding keeps its period.
+    const QString day = QStringLiteral("storedday(") + column + u')';
     if (k == 1) {
         // Weeks run Monday to Sunday and week 01 is the one that holds 1 January (the days
         // before the year's first Monday are no week "00"): (day of year − 1 + weekday of
         // 1 January counted from Monday) ÷ 7 + 1.
-        return QStringLiteral("(strftime('%Y', ") + column +
-               QStringLiteral(") || '-' || printf('%02d', (cast(strftime('%j', ") + column +
-               QStringLiteral(") as integer) + 6 + (cast(strftime('%w', strftime('%Y-01-01', ") + column +
+        return QStringLiteral("(strftime('%Y', ") + day +
+               QStringLiteral(") || '-' || printf('%02d', (cast(strftime('%j', ") + day +
+               QStringLiteral(") as integer) + 6 + (cast(strftime('%w', strftime('%Y-01-01', ") + day +
                QStringLiteral(")) as integer) + 6) % 7) / 7))");
     }
-    return QStringLiteral("strftime('%1', %2)").arg(QLatin1String(formats[k]), column);
+    return QStringLiteral("strftime('%1', %2)").arg(QLatin1String(formats[k]), day);
 }
 
 bool ExportAnalysisList(CStripeListCtrl* list, int RightsInfo::*right, const QString& refusal,

@@ -162,9 +162,39 @@ TEST_F(PeriodStatisticsTest, WeekKeysStartAtOne)
         {"2024-01-01 08:00:00", "2024-01"}, // the year starts on a Monday
         {"2024-01-07 08:00:00", "2024-01"}, {"2024-01-08 08:00:00", "2024-02"},
         {"2024-12-31 08:00:00", "2024-53"}, {"2022-12-31 08:00:00", "2022-53"},
+        {"2024-1-8 8:00", "2024-02"}, // a day written without padding keeps its week
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(g_localDb.ExecQuery(u"select "_s + PeriodKeyExpression(1, u"d"_s) +
+                                            u" as k from (select ? as d)"_s,
+                                        {QString::fromLatin1(c.day)}))
+            << g_localDb.LastError().toStdString();
+        QString key;
+        g_localDb.GetStringField(u"k"_s, &key);
+        EXPECT_EQ(key, QString::fromLatin1(c.key)) << c.day;
+    }
+}
+
+// A day written without zero padding (as imported rows may hold it) is counted in its own day,
+// week, month and year, not with the times that are no date.
+TEST_F(PeriodStatisticsTest, DaysWithoutPaddingKeepTheirPeriods)
+{
+    const struct
+    {
+        int period;
+        const char* day;
+        const char* key;
+    } cases[] = {
+        {0, "2026-12-2", "2026-12-02"},
+        {0, "2026-3-5 9:30", "2026-03-05"},
+        {0, "2026/3/5", "2026-03-05"},
+        {2, "2026-3-5", "2026-03"},
+        {3, "2026-3-5", "2026"},
+        {0, "2026-03-05 23:30:00", "2026-03-05"},
+        {0, "no day", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(g_localDb.ExecQuery(u"select "_s + PeriodKeyExpression(c.period, u"d"_s) +
                                             u" as k from (select ? as d)"_s,
                                         {QString::fromLatin1(c.day)}))
             << g_localDb.LastError().toStdString();
