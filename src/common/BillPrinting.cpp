@@ -4,6 +4,7 @@
 #include "data/CurrentUser.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/FileMode.h"
 #include "platform/Profile.h"
 #include "platform/reporting/TemplateFile.h"
 #include "platform/reporting/TemplateOutput.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QWidget>
+
+#include <sys/stat.h>
 
 // The shipped templates live in the program's resources (res/templates.qrc).
 static void InitTemplateResources()
@@ -110,12 +113,12 @@ bool InstallShippedTemplate(int kind, const QString& folder)
     const QString target = QDir(folder).filePath(ShippedTemplateFileName(kind));
     if (!QDir().mkpath(folder) || !QFile::copy(resource + QStringLiteral(".grf"), target))
         return false;
-    // Copies of resources are read-only; the user edits and rebinds them.
-    const auto writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    QFile::setPermissions(target, writable);
+    // Copies of resources are read-only; the user edits and rebinds them, as files of his own.
+    const mode_t writable = NewFileMode();
+    ::chmod(QFile::encodeName(target).constData(), writable);
     const QString ini = CompanionIniPath(target);
     if (!QFile::exists(ini) && QFile::copy(resource + QStringLiteral(".ini"), ini))
-        QFile::setPermissions(ini, writable);
+        ::chmod(QFile::encodeName(ini).constData(), writable);
     if (ReadDefaultPrintTemplate(kind).isEmpty())
         WriteProfileString(PrintTemplateSettingsPath(), kSettingsSection, PrintKindKey(kind),
                            ShippedTemplateFileName(kind));

@@ -1,5 +1,6 @@
 #include "platform/Workbook.h"
 
+#include "platform/FileMode.h"
 #include "platform/LazyLibrary.h"
 #include "platform/WorkbookInternal.h"
 
@@ -41,33 +42,6 @@ FileKind DetectKind(const QString& path)
     if (head == QByteArray::fromHex("D0CF11E0A1B11AE1"))
         return FileKind::Xls;
     return FileKind::Other;
-}
-
-// The process's file-creation mask, read without changing it (other threads may create files).
-mode_t CreationMask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(mask);
-            }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-// The mode an export gets: a file it replaces keeps its own, a new one what the user's mask
-// gives a new file, as any program's would.
-mode_t ExportFileMode(const QByteArray& target)
-{
-    struct stat existing;
-    if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
-        return existing.st_mode & 07777;
-    return 0666 & ~CreationMask();
 }
 
 // libxlsxwriter, opened when the first workbook is written; null when it cannot be loaded.
@@ -429,7 +403,7 @@ bool WriteXlsxSheetRows(const QString& path, const QString& sheetName, const QSt
         return Fail(error, failure);
 
     const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
-    if (::chmod(tempName.constData(), ExportFileMode(targetName)) != 0 ||
+    if (::chmod(tempName.constData(), UserFileMode(target.absoluteFilePath())) != 0 ||
         std::rename(tempName.constData(), targetName.constData()) != 0)
         return Fail(error, WorkbookError::WriteFailed);
     temp.setAutoRemove(false);

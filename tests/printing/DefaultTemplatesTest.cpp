@@ -6,7 +6,11 @@
 #include "platform/Profile.h"
 #include "support/PdfText.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -129,3 +133,22 @@ TEST_P(DefaultTemplateTest, PrintsEveryBoundFieldAndEveryLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DefaultTemplateTest, ::testing::Range(0, 9));
+
+// The installed template and its bindings are the user's own files: the mode his mask gives.
+TEST_F(PrintingTest, ShippedTemplatesAreInstalledWithTheUsersMode)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("模板"));
+    const mode_t saved = ::umask(0077);
+    const bool installed = InstallShippedTemplate(0, folder);
+    ::umask(saved);
+    ASSERT_TRUE(installed);
+    const QString grf = QDir(folder).filePath(ShippedTemplateFileName(0));
+    for (const QString& path : {grf, CompanionIniPath(grf)}) {
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << path.toStdString();
+    }
+}

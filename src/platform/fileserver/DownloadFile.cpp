@@ -1,8 +1,12 @@
 #include "platform/fileserver/DownloadFile.h"
 
+#include "platform/FileMode.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -21,9 +25,10 @@ bool CDownloadFile::Create()
         std::make_unique<QTemporaryFile>(target.dir().filePath(QStringLiteral(".pelto-download-XXXXXX")));
     if (!file->open())
         return false;
-    // A temporary file is private to its owner; the finished download is an ordinary file.
-    file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                         QFileDevice::ReadOther);
+    // A temporary file is private to its owner; the finished download gets the mode of any file
+    // the user makes, or keeps the one of the file it replaces.
+    if (::fchmod(file->handle(), UserFileMode(m_target)) != 0)
+        return false;
     m_file = std::move(file);
     return true;
 }

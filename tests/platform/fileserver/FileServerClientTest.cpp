@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace Code = FileServerCode;
@@ -209,6 +211,43 @@ TEST_F(FileServerTest, DownloadKeepsOrReplacesAnExistingLocalFile)
     EXPECT_EQ(absent.message, QStringLiteral("服务端下载文件: %1失败").arg(missing));
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(LocalEntries(), QStringList({QStringLiteral("r.txt"), QStringLiteral("src.txt")}));
+}
+
+// A downloaded file is the user's own: a new one gets the mode his mask gives, one it replaces
+// keeps its mode.
+TEST_F(FileServerTest, DownloadsGetTheUsersModeOrKeepTheReplacedFiles)
+{
+    ASSERT_TRUE(m_client
+                    ->Upload(Local(QStringLiteral("src.txt"), "server copy"), QStringLiteral("modes"),
+                             QStringLiteral("m.txt"))
+                    .ok);
+    const auto mode = [](const QString& path) {
+        struct stat st
+        {
+        };
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    const mode_t saved = ::umask(0077);
+    const QString own = m_local.filePath(QStringLiteral("own.txt"));
+    EXPECT_TRUE(
+        m_client->Download(QStringLiteral("modes"), QStringLiteral("m.txt"), own, DownloadMode::CreateNew)
+            .ok);
+    EXPECT_EQ(mode(own), 0600u);
+    ::umask(0027);
+    const QString group = m_local.filePath(QStringLiteral("group.txt"));
+    EXPECT_TRUE(
+        m_client->Download(QStringLiteral("modes"), QStringLiteral("m.txt"), group, DownloadMode::Replace)
+            .ok);
+    EXPECT_EQ(mode(group), 0640u);
+    ::umask(0022);
+    ::chmod(QFile::encodeName(group).constData(), 0660);
+    EXPECT_TRUE(
+        m_client->Download(QStringLiteral("modes"), QStringLiteral("m.txt"), group, DownloadMode::Replace)
+            .ok);
+    EXPECT_EQ(mode(group), 0660u);
+    EXPECT_EQ(ReadAll(group), QByteArray("server copy"));
+    ::umask(saved);
 }
 
 TEST_F(FileServerTest, ClientRefusesNamesThatLeaveTheFolder)
