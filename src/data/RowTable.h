@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/LocalDatabase.h"
+#include "data/RowMember.h"
 #include "data/SqlWrite.h"
 #include "data/SteppedText.h"
 
@@ -45,7 +46,7 @@ enum ColumnUse : unsigned
 // One column and the member of the row structure that mirrors it.
 template <class Row> struct ColumnBinding
 {
-    using Member = std::variant<int Row::*, double Row::*, QString Row::*>;
+    using Member = RowMember<Row>;
 
     const char* column;
     Member member;

@@ -28,7 +28,7 @@ std::vector<RecordCell<C>> MakeCells()
             const QString text = r->CellText(c);
             o->isshare = text == NotSharedLabel() ? QString() : text;
         },
-        [](CMessageRecord* r, int c, const C& i) { r->SetCellText(c, i.isshare); });
+        [](CMessageRecord* r, int c, const C& i) { r->SetCellText(c, i.isshare); }).MadeFrom(&C::isshare);
     std::vector<RecordCell<C>> cells{
         Cell::Text(&C::contactor),
         Cell::Text(&C::companyname),

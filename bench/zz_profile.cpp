@@ -1,0 +1,338 @@
+// The customer list with a big customer base: a bare prepared SELECT stepping the customers
+// (20 text columns) into memory, next to the customer view's real load of the same customers
+// into its list and a sort by company name; a header filter over the loaded rows; an Excel
+// import of 10,000 rows and an export of every row. Prints times and memory.
+//
+//     bench_customer_list [customers] [import rows]      (defaults 100000 and 10000)
+#include "customers/CustomerExcel.h"
+#include "customers/CustomerList.h"
+#include "customers/CustomerListCommands.h"
+#include "customers/CustomerSearchConditions.h"
+#include "customers/CustomerView.h"
+#include "customers/DialogQueryCustomer.h"
+#include "data/CurrentUser.h"
+#include "data/LocalDatabase.h"
+#include "data/Seeding.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/Workbook.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
+
+#include "BenchSetup.h"
+#include "BenchTiming.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <random>
+#include <functional>
+
+namespace {
+volatile int g_phase = 0;
+__attribute__((noinline)) void PhaseBare(const std::function<void()>& f) { g_phase = 1; f(); g_phase = 0; }
+__attribute__((noinline)) void PhaseLoad(const std::function<void()>& f) { g_phase = 2; f(); g_phase = 0; }
+__attribute__((noinline)) void PhaseSort(const std::function<void()>& f) { g_phase = 3; f(); g_phase = 0; }
+__attribute__((noinline)) void PhaseFilter(const std::function<void()>& f) { g_phase = 4; f(); g_phase = 0; }
+__attribute__((noinline)) void PhaseExport(const std::function<void()>& f) { g_phase = 5; f(); g_phase = 0; }
+__attribute__((noinline)) void PhaseImport(const std::function<void()>& f) { g_phase = 6; f(); g_phase = 0; }
+__attribute__((noinline)) void PhaseSearch(const std::function<void()>& f) { g_phase = 7; f(); g_phase = 0; }
+__attribute__((noinline)) void PhaseBareSearch(const std::function<void()>& f) { g_phase = 8; f(); g_phase = 0; }
+
+// The text columns the bare scan reads: the ones a customer list shows most.
+const char* const kTextColumns[20] = {"contactor",    "companyname",   "protectkeywords", "hotcustomer",
+                                      "customertype", "customerstate", "fromwhere",       "valueeval",
+                                      "isshare",      "processor",     "seller",          "phone",
+                                      "fax",          "email",         "addtime",         "begowntime",
+                                      "address",      "zip",           "industry",        "area"};
+
+long ProcStatusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(static_cast<int>(strlen(key))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Starts a new measure of the process's peak resident size (VmHWM).
+void ResetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+QVariantList RandomCustomer(std::mt19937& rng, int r)
+{
+    static const char* const family[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周"};
+    static const char* const words[] = {"科技", "贸易", "电子", "机械", "食品", "服装", "建材", "化工"};
+    static const char* const cities[] = {"北京市", "上海市", "广州市", "深圳市", "杭州市", "成都市"};
+    static const char* const sellers[] = {"admin", "张三", "李四", "王五"};
+    auto pick = [&](auto& list) { return QString::fromUtf8(list[rng() % std::size(list)]); };
+    QVariantList v;
+    v << QString(pick(family) + QStringLiteral("经理"));
+    v << QString(pick(cities) + pick(words) + QStringLiteral("有限公司%1").arg(r));
+    v << pick(words);
+    v << (rng() % 5 == 0 ? QStringLiteral("是") : QStringLiteral("否"));
+    v << (rng() % 2 ? QStringLiteral("VIP客户") : QStringLiteral("普通客户"));
+    v << (rng() % 2 ? QStringLiteral("成交客户") : QStringLiteral("潜在客户"));
+    v << QStringLiteral("网络");
+    v << QStringLiteral("A");
+    v << (rng() % 10 == 0 ? QStringLiteral("李四;王五;") : QString());
+    v << pick(sellers);
+    v << pick(sellers);
+    v << QStringLiteral("0%1-%2").arg(rng() % 900 + 100).arg(rng() % 90000000 + 10000000);
+    v << QStringLiteral("0%1-%2").arg(rng() % 900 + 100).arg(rng() % 90000000 + 10000000);
+    v << QStringLiteral("user%1@example.com").arg(rng() % 100000);
+    v << QStringLiteral("2013-%1-%2 10:20:30")
+             .arg(rng() % 12 + 1, 2, 10, QLatin1Char('0'))
+             .arg(rng() % 28 + 1, 2, 10, QLatin1Char('0'));
+    v << QStringLiteral("2014-%1-%2")
+             .arg(rng() % 12 + 1, 2, 10, QLatin1Char('0'))
+             .arg(rng() % 28 + 1, 2, 10, QLatin1Char('0'));
+    v << QString(pick(cities) + QStringLiteral("中山路%1号").arg(rng() % 999));
+    v << QString::number(rng() % 900000 + 100000);
+    v << pick(words);
+    v << pick(cities);
+    return v;
+}
+
+void CreateCustomers(int n)
+{
+    std::mt19937 rng(42);
+    QString insert = QStringLiteral("insert into customers (");
+    for (int i = 0; i < 20; ++i)
+        insert += (i ? QStringLiteral(", ") : QString()) + QLatin1String(kTextColumns[i]);
+    insert += QStringLiteral(") values (?");
+    for (int i = 1; i < 20; ++i)
+        insert += QStringLiteral(", ?");
+    insert += QStringLiteral(")");
+    DbTransaction transaction;
+    for (int r = 0; r < n; ++r)
+        g_localDb.ExecSql(insert, RandomCustomer(rng, r));
+    transaction.Commit();
+}
+
+// The bare scan: one prepared statement stepped into 20 strings a row, nothing else; with a
+// pattern, the search's LIKE on the company name. Timed into `best` (opening the file and
+// freeing the rows left out).
+void BareScan(const QString& path, const QString& pattern, size_t* rowCount, BestTime* best)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QString sql = QStringLiteral("select ");
+    for (int i = 0; i < 20; ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) + QLatin1String(kTextColumns[i]);
+    sql += QStringLiteral(" from customers");
+    if (!pattern.isEmpty())
+        sql += QStringLiteral(" where companyname like ? escape '\\'");
+    const QByteArray bound = pattern.toUtf8();
+    std::vector<std::array<QString, 20>> rows;
+    auto body = [&] {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        if (!pattern.isEmpty())
+            sqlite3_bind_text(stmt, 1, bound.constData(), static_cast<int>(bound.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::array<QString, 20> row;
+            for (int i = 0; i < 20; ++i)
+                row[static_cast<size_t>(i)] =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                      sqlite3_column_bytes(stmt, i));
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+    };
+    best->Run([&] { if (pattern.isEmpty()) PhaseBare(body); else PhaseBareSearch(body); });
+    *rowCount = rows.size();
+    sqlite3_close(db);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    UseOffscreenUnlessTold();
+    QApplication app(argc, argv);
+    const int customers = CountArgument(argc, argv, 1, 100000);
+    const int importRows = CountArgument(argc, argv, 2, 10000);
+    CBenchDatabase database;
+    if (!database.ok)
+        return 1;
+    const QString path = database.Path();
+    CreateCustomers(customers);
+
+    // Timed figures are the best of three runs (BenchTiming.h).
+    constexpr int kRuns = 3;
+    size_t bareRows = 0;
+    BestTime bare;
+    for (int run = 0; run < kRuns; ++run)
+        BareScan(path, QString(), &bareRows, &bare);
+
+    const double rssBefore = ProcStatusKb("VmRSS:") / 1024.0;
+    CCustomerView view;
+    view.resize(1400, 900);
+    view.show();
+    QCoreApplication::processEvents();
+    BestTime load;
+    double rssLoaded = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        load.Run([&] { PhaseLoad([&] {
+            view.QueryCustomers();
+            view.FillReport();
+            QCoreApplication::processEvents();
+        }); });
+        if (run == 0)
+            rssLoaded = ProcStatusKb("VmRSS:") / 1024.0;
+    }
+
+    CCustomerList* list = view.Customers();
+    ReportColumn* company = nullptr;
+    for (int i = 0; i < list->GetColumns()->GetCount(); ++i)
+        if (list->GetColumns()->GetAt(i)->GetItemIndex() == 1)
+            company = list->GetColumns()->GetAt(i);
+    BestTime sort;
+    for (int run = 0; run < kRuns; ++run)
+        sort.Run([&] { PhaseSort([&] {
+            list->SetSortColumn(company, run % 2 == 0);
+            list->Populate();
+            QCoreApplication::processEvents();
+        }); });
+    list->SetSortColumn(company, true);
+    list->Populate();
+
+    BestTime filter;
+    int filteredRows = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        filter.Run([&] { PhaseFilter([&] {
+            list->filters.push_back(MakeTextColumnFilter(17, QStringLiteral("地址"), QStringLiteral("上海")));
+            list->ApplyColumnFilters();
+            view.RefreshCountLine();
+            QCoreApplication::processEvents();
+        }); });
+        filteredRows = list->GetRowCount();
+        list->filters.clear();
+        list->ApplyColumnFilters();
+    }
+
+    if (qEnvironmentVariableIsSet("ZZ_SHORT")) {
+        std::printf("bare %.1f load %.1f sort %.1f filter %.1f\n", bare.wallMs, load.wallMs, sort.wallMs, filter.wallMs);
+        return 0;
+    }
+    // Export: every row the list shows through the list's export command (kind "客户", the file
+    // picker and the messages answered), written to .xlsx. Its peak memory is the process's
+    // highest resident size while it runs (the peak is reset before it starts).
+    const QString exported = g_appDir + QStringLiteral("/export.xlsx");
+    SetModalHook([](QDialog*) { return static_cast<int>(IDOK); });
+    SetPickHook([&exported](PickKind, const QString&, const QString&) { return exported; });
+    QStringList exportMessages;
+    SetMessageHook([&exportMessages](const QString& text, unsigned, const QString&) {
+        exportMessages << text;
+        return static_cast<int>(IDOK);
+    });
+    const std::vector<ReportRecord*> shown = list->ShownRecords();
+    ResetPeakMemory();
+    const double rssBeforeExport = ProcStatusKb("VmRSS:") / 1024.0;
+    BestTime exportTime;
+    exportTime.Run([&] { PhaseExport([&] { ExportCustomerRecords(list, shown, &view); }); });
+    const double exportPeak = ProcStatusKb("VmHWM:") / 1024.0;
+    SetModalHook(nullptr);
+    SetPickHook(nullptr);
+    SetMessageHook(nullptr);
+    QStringList captions;
+    std::vector<QStringList> rows;
+    CustomerExportRows({}, list->appliedColumns, &captions, &rows);
+    WorkbookError werror = WorkbookError::None;
+
+    // Import: a 10,000-row sheet of new companies, read and written in one transaction.
+    std::mt19937 rng(7);
+    std::vector<QStringList> sheet;
+    for (int r = 0; r < importRows; ++r) {
+        const QVariantList v = RandomCustomer(rng, customers + r);
+        QStringList cells;
+        for (int i = 0; i < captions.size(); ++i)
+            cells << QString();
+        cells[0] = v[0].toString();
+        cells[1] = v[1].toString();
+        cells[12] = v[11].toString(); // 电话
+        cells[17] = v[16].toString(); // 地址
+        sheet.push_back(cells);
+    }
+    QStringList importCaptions = captions;
+    importCaptions.removeAll(QStringLiteral("添加时间"));
+    importCaptions.removeAll(QStringLiteral("领用时间"));
+    std::vector<QStringList> importSheet;
+    for (const QStringList& row : sheet) {
+        QStringList cells;
+        for (const QString& caption : importCaptions)
+            cells << row.value(captions.indexOf(caption));
+        importSheet.push_back(cells);
+    }
+    const QString importPath = g_appDir + QStringLiteral("/import.xlsx");
+    WriteXlsxSheet(importPath, CustomerSheetName(), importCaptions, importSheet, &werror);
+    ImportOutcome outcome;
+    BestTime importTime;
+    importTime.Run([&] { PhaseImport([&] {
+        std::vector<QStringList> read;
+        ReadWorkbookSheet(importPath, CustomerSheetName(), &read, &werror);
+        std::vector<CustomerInfo> added;
+        outcome = ImportCustomerSheet(read, list->appliedColumns, &added);
+    }); });
+
+    std::printf("best of %d runs each (export and import: one run); wall-clock ms, then the "
+                "thread's CPU ms\n",
+                kRuns);
+    std::printf("customers                      %10zu\n", bareRows);
+    std::printf("bare SQLite scan               %10.1f %10.1f\n", bare.wallMs, bare.cpuMs);
+    std::printf("view load + fill               %10.1f %10.1f\n", load.wallMs, load.cpuMs);
+    std::printf("sort by company                %10.1f %10.1f\n", sort.wallMs, sort.cpuMs);
+    std::printf("(load + sort) / bare scan      %10.2f %10.2f\n", (load.wallMs + sort.wallMs) / bare.wallMs,
+                (load.cpuMs + sort.cpuMs) / bare.cpuMs);
+    std::printf("list MB (RSS growth)           %10.1f\n", rssLoaded - rssBefore);
+    std::printf("header filter (%6d left)    %10.1f %10.1f\n", filteredRows, filter.wallMs, filter.cpuMs);
+    std::printf("export %zu rows            %10.1f %10.1f   (%s)\n", shown.size(), exportTime.wallMs,
+                exportTime.cpuMs, qPrintable(exportMessages.join(QStringLiteral(" / "))));
+    std::printf("export peak MB (before %.1f)   %10.1f\n", rssBeforeExport, exportPeak);
+    std::printf("import %d rows (%d written, stop %d) %10.1f %10.1f\n", importRows, outcome.written,
+                outcome.stoppedAtRow, importTime.wallMs, importTime.cpuMs);
+
+    // The customer search window: a search by company name through its real query path (the
+    // condition, the load into records and the list fill), beside the bare scan of the same rows.
+    SeedConfigTables();
+    for (const QString& text : {QStringLiteral("有限公司4711"), QStringLiteral("上海市")}) {
+        for (int member = 0; member < 2; ++member) {
+            g_currentUser.name = member ? QStringLiteral("张三") : QStringLiteral("admin");
+            g_currentUser.rightId = member ? 2 : -1;
+            CDialogQueryCustomer search;
+            search.OnInitDialog();
+            for (size_t i = 0; i < search.queryFields.size(); ++i)
+                if (search.queryFields[i].databasecolumnname == QLatin1String("companyname"))
+                    search.fieldBox->setCurrentIndex(static_cast<int>(i));
+            search.conditionEdit->setText(text);
+            BestTime searchTime, bareSearch;
+            size_t bareFound = 0;
+            for (int run = 0; run < kRuns; ++run) {
+                searchTime.Run([&] { PhaseSearch([&] { search.OnQuery(); }); });
+                BareScan(path, LikeContainsPattern(text), &bareFound, &bareSearch);
+            }
+            std::printf("search %-8s %-12s %6zu rows: %8.1f ms, CPU %8.1f ms (bare scan %6zu rows %8.1f ms, "
+                        "CPU %8.1f ms)\n",
+                        member ? "member" : "admin", qPrintable(text), search.list->loadedRows.size(),
+                        searchTime.wallMs, searchTime.cpuMs, bareFound, bareSearch.wallMs, bareSearch.cpuMs);
+        }
+    }
+    g_localDb.Close();
+    return 0;
+}
