@@ -3,7 +3,7 @@
 // <div>) beside an ordinary letter, in the same run: each should show within a second.
 //
 //     bench_mail_page [rounds]      (default 3)
-#include "messaging/mail/MailHtmlBounds.h"
+#include "common/MailHtmlBounds.h"
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
 

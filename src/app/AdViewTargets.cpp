@@ -2,6 +2,7 @@
 #include "app/AdView.h"
 
 #include "data/CurrentUser.h"
+#include "data/ListConditions.h"
 #include "data/LocalDatabase.h"
 #include "data/ScopedLookups.h"
 #include "lists/StripeListCtrl.h"
@@ -26,7 +27,11 @@ const QColor kTargetMet(255, 0, 0);
 bool QueryMonthFigure(const QString& select, const QString& memberColumn, const QString& dateColumn,
                       const QString& member, const QString& column, double* value)
 {
-    const SqlCondition month = BuildDateCondition(dateColumn, TodayText(), 2);
+    const QDate today = Today();
+    const QDate first(today.year(), today.month(), 1);
+    const SqlCondition month =
+        DayRangeCondition(dateColumn, first.toString(QStringLiteral("yyyy-MM-dd")),
+                          first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
     QVariantList params{member};
     params.append(month.params);
     if (!g_localDb.ExecQuery(select + QStringLiteral(" where ") + memberColumn +

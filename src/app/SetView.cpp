@@ -24,9 +24,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <unistd.h>
-
 namespace {
 
 const QString kSettingsSection = QStringLiteral("BaseInfo");
@@ -218,19 +215,27 @@ void CSetView::OnClearAllData()
     if (ShowMessage(QStringLiteral("你确实要删除所有数据吗? 删除后数据不可恢复"), MB_YESNO | MB_ICONWARNING,
                     QStringLiteral("警告")) != IDYES)
         return;
-    g_localDb.Close();
-    QString error;
-    const int removed = ::unlink(QFile::encodeName(g_localDb.Path()).constData());
-    const int code = errno;
-    if (removed != 0 && code != ENOENT) {
-        // The database is never left closed: the existing file is opened again.
-        ShowMessage(QStringLiteral("删除数据失败 %1").arg(code));
-        if (!g_localDb.Open(&error))
-            ShowMessage(error);
+    // A connection the engine keeps open would hold the old file: nothing is deleted then.
+    if (!g_localDb.Close()) {
+        ShowMessage(QStringLiteral("数据库正在使用，数据没有删除（%1）").arg(g_localDb.LastError()));
         return;
     }
+    QString error;
+    if (const int code = RemoveDatabaseFiles(g_localDb.Path()); code != 0) {
+        // Nothing of the database is lost: the existing file is opened again.
+        ShowMessage(QStringLiteral("删除数据失败 %1").arg(code));
+        if (!g_localDb.Open(&error)) {
+            ShowMessage(error);
+            g_currentUser = CurrentUserInfo{};
+        }
+        return;
+    }
+    // The member logged in belonged to the deleted data: nobody is logged in until the new
+    // database is made and the administrator logged in against it.
+    g_currentUser = CurrentUserInfo{};
     if (!g_localDb.Open(&error)) {
         ShowMessage(error);
+        g_localDb.Close(); // nothing works against a half-made database
         return;
     }
     if (!EnsureAdministrator() || !LoginMember(QStringLiteral("admin"), DefaultAdminPassword()))

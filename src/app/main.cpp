@@ -7,7 +7,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
-    InstallQtChineseTranslations();
+    UseChineseLocale();
     CPeltoApp peltoApp;
     if (!peltoApp.InitInstance())
         return 0;

@@ -2,10 +2,12 @@
 
 #include <QTextBrowser>
 
-// The page viewer of the help, shared-file audit and mailbox dialogs. It shows local HTML files
-// and the pages built into the program (Qt resources), with their pictures, without scripts and
-// without loading anything from the network; a web address is shown as a link the user can open
-// in the desktop's browser.
+// The page viewer of the help, shared-file audit and mailbox dialogs, without scripts and without
+// loading anything from the network. The pages built into the program (Qt resources) show as
+// they are. A file of this machine is someone else's page: an HTML file shows only as the HTML
+// bounds write it out (MailHtmlBounds.h), with the pictures of its folder; any other file shows
+// as plain text, never read as markup. A web address is shown as a link the user can open in the
+// desktop's browser.
 class CExplorer_adexplorer : public QTextBrowser
 {
     Q_OBJECT
@@ -19,6 +21,11 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override;
 
+protected:
+    // Every address the viewer is to show comes here: from Navigate, a clicked link or the history.
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+
 private:
     static bool IsBuiltIn(const QUrl& url);
+    void ShowLocalFile(const QString& path);
 };

@@ -8,7 +8,6 @@
 #include "platform/Dialogs.h"
 
 #include <QCloseEvent>
-#include <QItemSelectionModel>
 
 #include <algorithm>
 
@@ -73,13 +72,6 @@ CCompeteView::CCompeteView(QWidget* parent)
     m_records.SetList(PlainList());
     // A new column sorts with the greater text first.
     m_records.SetNewColumnFlag(true);
-    connect(PlainList()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                const int row = current.row();
-                m_selectedId = row >= 0 && row < static_cast<int>(m_records.rows.size())
-                                   ? m_records.rows[static_cast<size_t>(row)].competeid
-                                   : 0;
-            });
     connect(PlainList(), &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { OnDblClick(index.row()); });
     OnInitialUpdate();
@@ -119,9 +111,7 @@ bool CCompeteView::LoadRows()
 
 void CCompeteView::FillList()
 {
-    const int keep = m_selectedId;
     m_records.Fill();
-    SelectById(keep);
 }
 
 int CCompeteView::IndexOfId(int competeid) const
@@ -132,12 +122,19 @@ int CCompeteView::IndexOfId(int competeid) const
     return -1;
 }
 
+int CCompeteView::SelectedId() const
+{
+    const int row = SelectedRow();
+    return row >= 0 && row < static_cast<int>(m_records.rows.size())
+               ? m_records.rows[static_cast<size_t>(row)].competeid
+               : 0;
+}
+
 void CCompeteView::SelectById(int competeid)
 {
     const int row = IndexOfId(competeid);
-    m_selectedId = row >= 0 ? competeid : 0;
-    if (row >= 0)
-        PlainList()->SelectOnly(row);
+    PlainList()->SelectOnly(row);
+    PlainList()->SetFocusedRow(row);
 }
 
 void CCompeteView::OnAddCompetitor()
@@ -158,7 +155,8 @@ void CCompeteView::OnAddCompetitor()
 
 void CCompeteView::OnModifyCompetitor()
 {
-    const int row = IndexOfId(m_selectedId);
+    // the competitor the list has selected, never a row that is only current
+    const int row = IndexOfId(SelectedId());
     if (row < 0) {
         ShowMessage(QStringLiteral("请选择需要修改的列"));
         return;
@@ -170,32 +168,32 @@ void CCompeteView::OnModifyCompetitor()
     if (ExecModal(&dialog) != IDOK)
         return;
     CompeteInfo c = dialog.record;
-    c.competeid = m_selectedId;
+    c.competeid = m_records.rows[static_cast<size_t>(row)].competeid;
     if (UpdateCompetitor(c) != 1) {
         ShowMessage(QStringLiteral("修改竞争对手失败"));
         return;
     }
     m_records.rows[static_cast<size_t>(row)] = c;
     FillList();
+    SelectById(c.competeid); // the changed competitor stays chosen
 }
 
 void CCompeteView::OnDblClick(int row)
 {
     if (row < 0 || row >= static_cast<int>(m_records.rows.size()))
         return;
-    m_selectedId = m_records.rows[static_cast<size_t>(row)].competeid;
+    // the double-clicked competitor is the chosen one
+    SelectById(m_records.rows[static_cast<size_t>(row)].competeid);
     RunCommand(ListCommand::Modify);
 }
 
 void CCompeteView::OnDeleteCompetitor()
 {
     OnDeleteSelected();
-    m_selectedId = 0;
 }
 
 void CCompeteView::RowsChanged()
 {
-    m_selectedId = 0;
     Reload();
 }
 

@@ -15,10 +15,10 @@ class CCompeteView final : public CListPage
 public:
     explicit CCompeteView(QWidget* parent = nullptr);
 
-    // The rows as the list shows them (row i shows element i), and the chosen competitor (0:
-    // none).
+    // The rows as the list shows them (row i shows element i), and the competitor the list has
+    // selected, which 修改 changes (0: none).
     const std::vector<CompeteInfo>& Competitors() const { return m_records.rows; }
-    int SelectedId() const { return m_selectedId; }
+    int SelectedId() const;
 
     void OnAddCompetitor();
     void OnModifyCompetitor();
@@ -37,9 +37,9 @@ protected:
     void closeEvent(QCloseEvent* event) final override;
 
 private:
+    // Makes the competitor the one selected and focused row (none when it is not listed).
     void SelectById(int competeid);
     int IndexOfId(int competeid) const;
 
     CPlainRecords<CompeteInfo> m_records;
-    int m_selectedId = 0;
 };

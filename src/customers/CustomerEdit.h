@@ -129,7 +129,8 @@ public:
 
     // Settings commands.
     void OnColumnSettings();
-    void SaveColumnCatalogue(const QStringList& clearedChoices);
+    // Stores the catalogue the form holds; false after "保存客户列设置失败" when nothing was.
+    bool SaveColumnCatalogue(const QStringList& clearedChoices);
     void OnLayoutDesign();
     void OnTabSettings();
     // command: the "..." button's id (1566, 1316, 1317, 1318, 1568).

@@ -43,6 +43,8 @@ void CCustomerEdit::OnColumnSettings()
     if (ExecModal(&dialog) != IDOK)
         return;
 
+    // The catalogue as stored: the form keeps it when the new one cannot be stored.
+    const std::vector<ColumnFieldInfo> stored = m_form.entries;
     QStringList cleared;
     for (const ColumnFieldInfo& row : dialog.fieldRecords) {
         ColumnFieldInfo* f = FieldEntry(row.dbname);
@@ -57,7 +59,10 @@ void CCustomerEdit::OnColumnSettings()
         f->caption = row.caption;
     }
     m_form.FollowShownFlags();
-    SaveColumnCatalogue(cleared);
+    if (!SaveColumnCatalogue(cleared)) {
+        m_form.entries = stored;
+        return;
+    }
 
     // A field shown for the first time takes its place in the grid (unless the layout file
     // places it) and lists its values at once.
@@ -73,7 +78,7 @@ void CCustomerEdit::OnColumnSettings()
     Q_EMIT columnCatalogueChanged();
 }
 
-void CCustomerEdit::SaveColumnCatalogue(const QStringList& clearedChoices)
+bool CCustomerEdit::SaveColumnCatalogue(const QStringList& clearedChoices)
 {
     // A hidden field keeps the caption it has stored.
     std::vector<ColumnFieldInfo> rows = m_form.entries;
@@ -82,11 +87,12 @@ void CCustomerEdit::SaveColumnCatalogue(const QStringList& clearedChoices)
             f.caption = m_storedCaptions.value(f.id);
     if (!SaveCustomerColumnCatalogue(rows, clearedChoices)) {
         ShowMessage(QStringLiteral("保存客户列设置失败"));
-        return;
+        return false;
     }
     for (const ColumnFieldInfo& f : rows)
         if (f.id != 0)
             m_storedCaptions.insert(f.id, f.caption);
+    return true;
 }
 
 void CCustomerEdit::OnLayoutDesign()

@@ -1,5 +1,6 @@
 #include "customers/CustomerExcel.h"
 
+#include "customers/CustomerEditRules.h"
 #include "customers/CustomerListLoads.h"
 #include "customers/CustomerListTexts.h"
 #include "customers/CustomerOwnership.h"
@@ -13,6 +14,7 @@
 #include "data/SteppedText.h"
 #include "lists/ExcelExport.h"
 #include "lists/MessageRecord.h"
+#include "lists/MessageRecordCustomer.h"
 #include "platform/Clock.h"
 #include "platform/report/ReportRecord.h"
 
@@ -26,6 +28,7 @@
 namespace {
 
 // Positions of the customer catalogue with a rule of their own.
+constexpr int kSharePosition = 9;
 constexpr int kAddTimePosition = 15;
 constexpr int kOwnTimePosition = 16;
 constexpr int kBalancePosition = 24;
@@ -39,9 +42,46 @@ QString CustomerInsertFailedText()
     return QStringLiteral("插入客户到数据库中失败");
 }
 
+// A failed write or look-up of the import: its own text, then why the database failed it
+// ("数据库正忙，请稍后再试（…）" when another program held data.db).
+QString WithDatabaseReason(const QString& text)
+{
+    const QString& reason = g_localDb.LastError();
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
 QString NotInProgramText(int column, const QString& header)
 {
     return QStringLiteral("Excel所给的第%1 列：%2在程序中不存在").arg(column).arg(header);
+}
+
+// Maps each header cell, trimmed, to its position: `positionOf` gives it (or -1, with a refusal
+// of its own in *error or none). A cell that fits nowhere, or a second cell for a position that
+// one has already (whose cells would overwrite the first one's, an empty second 单位名称 leaving
+// the customers without names), refuses the sheet with its message.
+template <class PositionOf>
+bool MapHeader(const QStringList& header, PositionOf positionOf, std::map<int, int>* map, QString* error)
+{
+    std::map<int, int> columnOf; // position -> the sheet column (0-based) that has it
+    for (int k = 0; k < header.size(); ++k) {
+        const QString text = header[k].trimmed();
+        const int position = positionOf(text, error);
+        if (position < 0) {
+            if (error->isEmpty())
+                *error = NotInProgramText(k + 1, text);
+            return false;
+        }
+        const auto [first, isFirst] = columnOf.emplace(position, k);
+        if (!isFirst) {
+            *error = QStringLiteral("Excel所给的第%1 列：%2与第%3 列重复,请删除其中一列")
+                         .arg(k + 1)
+                         .arg(text)
+                         .arg(first->second + 1);
+            return false;
+        }
+        (*map)[k] = position;
+    }
+    return true;
 }
 
 // The leading number of a text ("12.5abc" -> 12.5), 0 when it has none.
@@ -68,6 +108,9 @@ bool SetCustomerField(CustomerInfo* c, int position, const QString& cell)
     if (position < 0 || position >= static_cast<int>(catalogue.size()))
         return true;
     QString value = cell;
+    // The export shows an empty share list as "未被共享": read back, that is no member.
+    if (position == kSharePosition)
+        value = ShareListFromShownText(value);
     if (position == kPhonePosition || position == kFaxPosition)
         value = TrimNumberTail(value);
     if (position >= kFirstDatePosition && position <= kLastDatePosition) {
@@ -123,15 +166,15 @@ bool ImportCustomerRow(const std::map<int, int>& map, const QStringList& cells,
     const FieldCheckResult company = CheckRequiredAndUnique<CustomerInfo>(
         {{QStringLiteral("公司名称"), QStringLiteral("companyname"), c.companyname, false, true}}, 0);
     if (!company.Passed()) {
-        *error = company.Message(CustomerQueryFailedText());
+        *error = company.Message(WithDatabaseReason(CustomerQueryFailedText()));
         return false;
     }
     if (!c.seller.isEmpty()) {
         // An owner must be a member, and his protection limit holds as when he is assigned.
         bool ok = false;
         if (!MemberNameExists(c.seller, &ok)) {
-            *error =
-                ok ? QStringLiteral("领用人: %1 不是系统中的成员").arg(c.seller) : MembersQueryFailedText();
+            *error = ok ? QStringLiteral("领用人: %1 不是系统中的成员").arg(c.seller)
+                        : WithDatabaseReason(MembersQueryFailedText());
             return false;
         }
         std::unique_ptr<CProtectionLimit>& limit = (*limits)[c.seller];
@@ -144,7 +187,7 @@ bool ImportCustomerRow(const std::map<int, int>& map, const QStringList& cells,
         c.begowntime = TodayText();
     }
     if (InsertCustomer(c) != 1) {
-        *error = CustomerInsertFailedText();
+        *error = WithDatabaseReason(CustomerInsertFailedText());
         return false;
     }
     c.customerid = static_cast<int>(GetLastInsertId());
@@ -153,7 +196,7 @@ bool ImportCustomerRow(const std::map<int, int>& map, const QStringList& cells,
     primary.isprimary = 1;
     primary.contactorname = c.contactor;
     if (InsertContactor(primary) != 1) {
-        *error = CustomerInsertFailedText();
+        *error = WithDatabaseReason(CustomerInsertFailedText());
         return false;
     }
     *out = std::move(c);
@@ -216,8 +259,9 @@ bool ImportContactorRow(const std::map<int, int>& map, const QStringList& cells,
         return false;
     }
     int customerid = 0;
-    if (!FindCustomerIdByCompany(company, &customerid)) {
-        *error = CustomerQueryFailedText();
+    QString seller;
+    if (!FindCustomerIdByCompany(company, &customerid, &seller)) {
+        *error = WithDatabaseReason(CustomerQueryFailedText());
         return false;
     }
     if (customerid <= 0) {
@@ -227,7 +271,7 @@ bool ImportContactorRow(const std::map<int, int>& map, const QStringList& cells,
     c.customerid = customerid;
     QStringList names;
     if (!LoadContactorNames(customerid, &names)) {
-        *error = QStringLiteral("查询数据库 Contactor失败");
+        *error = WithDatabaseReason(QStringLiteral("查询数据库 Contactor失败"));
         return false;
     }
     if (names.contains(c.contactorname, Qt::CaseInsensitive))
@@ -236,8 +280,15 @@ bool ImportContactorRow(const std::map<int, int>& map, const QStringList& cells,
         *error = QStringLiteral("%1, 联系人为空").arg(company);
         return false;
     }
+    // A new contact person changes his customer: another member's customer (or one of the
+    // public pool) takes the right to change it, as in the customer editor. One already there
+    // was skipped above: nothing is written for it.
+    if (!MayModifyCustomer(seller)) {
+        *error = ModifyCustomerRefusedText(seller);
+        return false;
+    }
     if (InsertContactor(c) != 1) {
-        *error = QStringLiteral("插入联系人到数据库中失败");
+        *error = WithDatabaseReason(QStringLiteral("插入联系人到数据库中失败"));
         return false;
     }
     *written = true;
@@ -345,9 +396,7 @@ ImportOutcome ImportCustomerSheet(const std::vector<QStringList>& rows,
         return outcome;
     }
     std::map<int, int> map;
-    const QStringList& header = rows.front();
-    for (int k = 0; k < header.size(); ++k) {
-        const QString text = header[k];
+    const auto positionOf = [&applied](const QString& text, QString* refusal) {
         int position = -1;
         for (size_t i = 0; i < applied.size(); ++i) {
             const ReportColumnInfo& c = applied[i];
@@ -356,20 +405,18 @@ ImportOutcome ImportCustomerSheet(const std::vector<QStringList>& rows,
                 break;
             }
         }
-        if (position < 0) {
-            outcome.error = NotInProgramText(k + 1, text);
-            return outcome;
+        if (position >= 0 && text == QStringLiteral("添加时间")) {
+            *refusal = QStringLiteral("Excel列中不能包含“添加时间”，若有则需删除");
+            return -1;
         }
-        if (text == QStringLiteral("添加时间")) {
-            outcome.error = QStringLiteral("Excel列中不能包含“添加时间”，若有则需删除");
-            return outcome;
+        if (position >= 0 && text == QStringLiteral("领用时间")) {
+            *refusal = QStringLiteral("Excel列中不能包含“领用时间”，若有则需要删除");
+            return -1;
         }
-        if (text == QStringLiteral("领用时间")) {
-            outcome.error = QStringLiteral("Excel列中不能包含“领用时间”，若有则需要删除");
-            return outcome;
-        }
-        map[k] = position;
-    }
+        return position;
+    };
+    if (!MapHeader(rows.front(), positionOf, &map, &outcome.error))
+        return outcome;
     std::map<QString, std::unique_ptr<CProtectionLimit>> limits;
     // Customers are big records: each is moved, never copied, from its row to the list.
     std::vector<CustomerInfo> stored;
@@ -401,21 +448,17 @@ ImportOutcome ImportContactorSheet(const std::vector<QStringList>& rows)
         return outcome;
     }
     std::map<int, int> map;
-    const QStringList& header = rows.front();
-    bool hasCompany = false;
-    for (int k = 0; k < header.size(); ++k) {
+    const auto positionOf = [](const QString& text, QString*) {
         const QStringList& captions = ContactorSheetCaptions();
         const auto match = std::find_if(captions.begin(), captions.end(), [&](const QString& caption) {
-            return caption.compare(header[k], Qt::CaseInsensitive) == 0;
+            return caption.compare(text, Qt::CaseInsensitive) == 0;
         });
-        const int position = match == captions.end() ? -1 : static_cast<int>(match - captions.begin());
-        if (position < 0) {
-            outcome.error = NotInProgramText(k + 1, header[k]);
-            return outcome;
-        }
-        hasCompany = hasCompany || position == 0;
-        map[k] = position;
-    }
+        return match == captions.end() ? -1 : static_cast<int>(match - captions.begin());
+    };
+    if (!MapHeader(rows.front(), positionOf, &map, &outcome.error))
+        return outcome;
+    const bool hasCompany =
+        std::any_of(map.begin(), map.end(), [](const std::pair<const int, int>& m) { return m.second == 0; });
     if (!hasCompany) {
         outcome.error = QStringLiteral("必须要包含'单位名称'");
         return outcome;

@@ -3,6 +3,7 @@
 #include "common/listpage/ListRights.h"
 
 #include "data/CurrentUser.h"
+#include "data/ListConditions.h"
 #include "data/Schema.h"
 #include "data/SharedHelpers.h"
 
@@ -19,10 +20,9 @@ SqlCondition CustomerStripCondition(const CustomerQueryStrip& strip)
 {
     SqlCondition c;
     if (strip.periodOn) {
-        // The stored add times are "%Y-%m-%d %H:%M:%S": a text range keeps the index usable.
-        c = c && SqlCondition{QStringLiteral("addtime >= ? and addtime < ?"),
-                              {strip.firstDay.toString(QStringLiteral("yyyy-MM-dd")),
-                               strip.lastDay.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))}};
+        c = c && DayRangeCondition(QStringLiteral("addtime"),
+                                   strip.firstDay.toString(QStringLiteral("yyyy-MM-dd")),
+                                   strip.lastDay.toString(QStringLiteral("yyyy-MM-dd")));
     }
     if (strip.ownerOn)
         c = c && SqlCondition{QStringLiteral("seller = ?"), {strip.owner}};

@@ -2,6 +2,7 @@
 
 #include "customers/CustomerListLoads.h"
 #include "data/CurrentUser.h"
+#include "data/ListConditions.h"
 #include "data/SharedHelpers.h"
 
 namespace {
@@ -211,9 +212,8 @@ SqlCondition MoreConditionValue(const QString& column, const QString& value)
 
 SqlCondition MoreConditionDateRange(const QString& column, const QDate& from, const QDate& to)
 {
-    const QString day = QStringLiteral("substr(%1, 1, 10)").arg(column);
-    return {QStringLiteral("%1 >= ? and %1 <= ?").arg(day),
-            {from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd"))}};
+    return DayRangeCondition(column, from.toString(QStringLiteral("yyyy-MM-dd")),
+                             to.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 SqlCondition MoreConditionAreas(const QStringList& names)

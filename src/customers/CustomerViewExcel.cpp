@@ -6,7 +6,6 @@
 #include "customers/CustomerRecipients.h"
 #include "customers/CustomerView.h"
 #include "customers/DialogExportImportType.h"
-#include "data/CurrentUser.h"
 #include "lists/ExcelExport.h"
 #include "lists/ListTexts.h"
 #include "platform/Dialogs.h"
@@ -15,11 +14,8 @@
 
 void CCustomerView::OnImportExcel()
 {
-    // Writing customers: the same right as changing them.
-    if (!HasRight(&RightsInfo::modifyCustomer)) {
-        ShowMessage(QStringLiteral("你没有权限添加"));
-        return;
-    }
+    // Anyone may import, as anyone may add a customer; a contact person for another member's
+    // customer asks the right to change that customer (row by row, in the import).
     CDialogExportImportType dialog(this);
     if (ExecModal(&dialog) != IDOK)
         return;

@@ -207,14 +207,17 @@ void CPageDialogContactor::OnSetPrimary()
     }
     const ContactorInfo chosen = m_records->rows[static_cast<size_t>(row)];
     if (chosen.contactorid > 0) {
-        DbTransaction transaction;
-        const bool stored =
-            transaction.ok() &&
-            g_localDb.Execute(QStringLiteral("update contactor set isprimary = 0 where customerid = ?"),
-                              {chosen.customerid}) &&
-            g_localDb.Execute(QStringLiteral("update contactor set isprimary = 1 where contactorid = ?"),
-                              {chosen.contactorid}) &&
-            transaction.Commit();
+        bool stored = false;
+        {
+            DbTransaction transaction;
+            stored =
+                transaction.ok() &&
+                g_localDb.Execute(QStringLiteral("update contactor set isprimary = 0 where customerid = ?"),
+                                  {chosen.customerid}) &&
+                g_localDb.Execute(QStringLiteral("update contactor set isprimary = 1 where contactorid = ?"),
+                                  {chosen.contactorid}) &&
+                transaction.Commit();
+        }
         if (!stored) {
             ShowMessage(QStringLiteral("设置主联系人失败"));
             return;

@@ -45,15 +45,17 @@ bool DeleteCustomerContactors(int customerid)
     return g_localDb.Execute(QStringLiteral("delete from contactor where customerid = ?"), {customerid});
 }
 
-bool FindCustomerIdByCompany(const QString& companyname, int* customerid)
+bool FindCustomerIdByCompany(const QString& companyname, int* customerid, QString* seller)
 {
-    if (!g_localDb.ExecQuery(QStringLiteral("select customerid from customers where companyname = ?"),
+    if (!g_localDb.ExecQuery(QStringLiteral("select customerid, seller from customers where companyname = ?"),
                              {companyname}))
         return false;
     if (g_localDb.GetRowCount() == 0)
         return true;
     while (!g_localDb.IsEof()) {
         g_localDb.GetIntField(QStringLiteral("customerid"), customerid);
+        if (seller)
+            g_localDb.GetStringField(QStringLiteral("seller"), seller);
         g_localDb.NextRow();
     }
     return true;

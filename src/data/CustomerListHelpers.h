@@ -29,9 +29,10 @@ int SetCustomerOwnTime(const QString& date, int customerid);
 // without contact persons is no failure).
 bool DeleteCustomerContactors(int customerid);
 
-// The id of the customer with that company name: the last one found when several share it.
-// False when the query fails; *customerid stays as it was when none is found.
-bool FindCustomerIdByCompany(const QString& companyname, int* customerid);
+// The id of the customer with that company name: the last one found when several share it,
+// with its owner in *seller when asked. False when the query fails; the outputs stay as they
+// were when none is found.
+bool FindCustomerIdByCompany(const QString& companyname, int* customerid, QString* seller = nullptr);
 // The contact person names of a customer, appended in database order; false when the query
 // fails.
 bool LoadContactorNames(int customerid, QStringList* names);

@@ -30,7 +30,10 @@ bool CExcelSheet::ReadSheet()
         return false;
     }
 
-    // The header row stays first; data rows without any value are not rows of the import.
+    // The header row stays first; data rows without any value are not rows of the import. Each
+    // row stays as wide as its own cells: one cell far to the right makes its own row wide, never
+    // every row of the sheet (the reader has bounded the cells the rows hold, not rows times
+    // the widest of them).
     std::vector<QStringList> kept;
     kept.reserve(rows.size());
     qsizetype width = 0;
@@ -43,9 +46,6 @@ bool CExcelSheet::ReadSheet()
         width = std::max(width, cells.size());
         kept.push_back(std::move(cells));
     }
-    for (QStringList& cells : kept)
-        while (cells.size() < width)
-            cells.append(QString());
 
     m_rows = std::move(kept);
     m_totalColumns = static_cast<short>(width); // at most 16384 columns

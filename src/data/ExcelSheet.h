@@ -8,8 +8,9 @@
 #include <vector>
 
 // One named sheet of a workbook the user imports (.xlsx or .xls), read whole into memory.
-// Row 1 holds the column names. Every row is kept as its separate cells, each row as wide as
-// the sheet; rows without any value are left out. The workbook is only read, never changed.
+// Row 1 holds the column names. Every row is kept as its separate cells, up to its own last cell
+// with a value (a row may be shorter than the header: its missing cells are empty); rows without
+// any value are left out. The workbook is only read, never changed.
 class CExcelSheet
 {
 public:
@@ -24,6 +25,7 @@ public:
     bool ReadRow(QStringList& cells, long row = 0);
 
     long GetTotalRows() const { return static_cast<long>(m_rows.size()); }
+    // The width of the widest row.
     short GetTotalColumns() const { return m_totalColumns; }
     const QStringList& GetColumnNames() const { return m_columnNames; }
     const std::vector<QStringList>& Rows() const { return m_rows; }

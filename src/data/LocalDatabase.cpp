@@ -2,10 +2,15 @@
 
 #include "data/Schema.h"
 #include "data/SharedHelpers.h"
+#include "platform/Clock.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -13,41 +18,17 @@ CLocalDatabase g_localDb;
 
 namespace {
 
-// The day of a text that starts with "yyyy-MM-dd" (a year from 1); invalid for any other text.
-QDate StoredDayPrefix(const unsigned char* t, int bytes)
-{
-    if (bytes < 10 || t[4] != '-' || t[7] != '-')
-        return {};
-    int digits[8];
-    const int at[8] = {0, 1, 2, 3, 5, 6, 8, 9};
-    for (int i = 0; i < 8; ++i) {
-        if (t[at[i]] < '0' || t[at[i]] > '9')
-            return {};
-        digits[i] = t[at[i]] - '0';
-    }
-    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
-    if (year == 0)
-        return {};
-    return QDate(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
-}
-
-// datediff(unit, a, b): the whole days from the date of a to the date of b.
+// datediff(unit, a, b): the whole days from the calendar day of a to that of b (StoredDayOf).
 void DateDiffFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     if (argc != 3) {
         sqlite3_result_null(context);
         return;
     }
+    // Called for every row of a big table by a period filter: the day is read from the bytes.
     auto dateOf = [](sqlite3_value* v) {
-        const unsigned char* t = sqlite3_value_text(v);
-        if (!t)
-            return QDate();
-        // The stored form "yyyy-MM-dd..." is read digit by digit: a period filter calls this for
-        // every row of a big table. Anything else goes through the general parser.
-        if (const QDate quick = StoredDayPrefix(t, sqlite3_value_bytes(v)); quick.isValid())
-            return quick;
-        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(t)).left(10);
-        return QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return t ? StoredDayOf(t, sqlite3_value_bytes(v)) : QDate();
     };
     const QDate a = dateOf(argv[1]);
     const QDate b = dateOf(argv[2]);
@@ -77,6 +58,16 @@ void SharedWithFunction(sqlite3_context* context, int argc, sqlite3_value** argv
 qint64 GetLastInsertId()
 {
     return g_localDb.GetLastInsertRowId();
+}
+
+int RemoveDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm", ""}) {
+        const QByteArray name = QFile::encodeName(path + QLatin1String(suffix));
+        if (::unlink(name.constData()) != 0 && errno != ENOENT)
+            return errno;
+    }
+    return 0;
 }
 
 const QString& DatabaseBusyText()
@@ -115,15 +106,21 @@ CLocalDatabase::~CLocalDatabase()
     Close();
 }
 
-void CLocalDatabase::Close()
+bool CLocalDatabase::Close()
 {
     columnNames.clear();
     columnNamesVersion = -1;
     table.Finalize();
     current = -1;
+    try {
+        db.Close();
+    } catch (const CSqliteException& e) {
+        Fail(e);
+        return false;
+    }
     transactionDepth = 0;
     failedDepth = 0;
-    db.Close();
+    return true;
 }
 
 bool CLocalDatabase::Open(QString* error)
@@ -134,8 +131,12 @@ bool CLocalDatabase::Open(QString* error)
             *error = QStringLiteral("数据库路径为空");
         return false;
     }
-    Close();
     const QString failedToOpen = QStringLiteral("打开数据库失败: ");
+    if (!Close()) {
+        if (error)
+            *error = failedToOpen + lastError;
+        return false;
+    }
     try {
         QDir().mkpath(QFileInfo(path).absolutePath());
         db.Open(path);
@@ -148,7 +149,7 @@ bool CLocalDatabase::Open(QString* error)
         lastError = FailureText(e);
         if (error)
             *error = failedToOpen + lastError;
-        db.Close();
+        Close();
         return false;
     }
     const auto rollBack = [this] {

@@ -27,8 +27,10 @@
 // member name (IsSharedWith in data/SharedHelpers.h, the one rule of C++ and SQL alike).
 //
 // SQL-Server's datediff is a function of the connection: datediff('day', a, b) gives the whole
-// days from the date of a to the date of b (first ten characters of each, "yyyy-MM-dd"); the
-// unit is ignored; NULL when either date does not parse. Write the unit quoted.
+// days from the date of a to the date of b (the calendar day each starts with, StoredDayOf in
+// platform/Clock.h: the first ten characters "yyyy-MM-dd", or a day written without zero padding
+// such as "2026-12-2"); the unit is ignored; NULL when either date does not parse. Write the unit
+// quoted.
 class CLocalDatabase
 {
 public:
@@ -40,8 +42,10 @@ public:
     // Opens (creating) the file and every missing table, in one transaction that is rolled
     // back on failure. False with the error text set when it fails.
     bool Open(QString* error);
-    // Finalizes the result and closes the connection (the clear-all-data command).
-    void Close();
+    // Finalizes the result and closes the connection (the clear-all-data command). False, with
+    // LastError(), when the engine keeps the connection (a statement of the raw connection not
+    // finalized): it then stays open and usable.
+    bool Close();
     bool IsOpen() const { return db.IsOpen(); }
 
     // Creates the table when it is missing; records in tableCreated whether it did.
@@ -131,6 +135,13 @@ extern CLocalDatabase g_localDb;
 
 // The row id of the last INSERT on the connection.
 qint64 GetLastInsertId();
+
+// Deletes a closed database file with its rollback journal and, if any, its write-ahead log and
+// shared-memory file: the side files first, so that when one cannot go the database stays whole,
+// and no journal of old pages is left beside a new file of the same name. 0 when none of them
+// is left (a file that is not there counts as gone), else the system's error number for the
+// first file that stayed.
+int RemoveDatabaseFiles(const QString& path);
 
 // "数据库正忙，请稍后再试": how LastError() begins when another process held data.db locked
 // for longer than the busy timeout.

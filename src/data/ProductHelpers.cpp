@@ -1,5 +1,6 @@
 #include "data/ProductHelpers.h"
 
+#include "data/ListConditions.h"
 #include "data/Loaders.h"
 #include "data/RowIo.h"
 #include "data/RowTables.h"
@@ -53,14 +54,6 @@ bool Exec(const QString& sql, const QVariantList& params)
     } catch (const CSqliteException&) {
         return false;
     }
-}
-
-// The days from `from` to `to`, both included, of a date column.
-QString PeriodCondition(const char* column)
-{
-    const QString c = QLatin1String(column);
-    return QStringLiteral("(datediff('day', ") + c + QStringLiteral(", ?) <= 0) and (datediff('day', ") + c +
-           QStringLiteral(", ?) >= 0)");
 }
 
 } // namespace
@@ -304,9 +297,11 @@ ProductColumnFlags BuildProductColumnFlags(const std::vector<ColumnFieldInfo>& c
 std::vector<InStorageInfo> LoadProductMovements(int productid, const QString& from, const QString& to,
                                                 const QString& storage, bool* ok)
 {
-    QString sql = QStringLiteral("select * from instorage where productid = ? and isproc = 1 and ") +
-                  PeriodCondition("intime");
-    QVariantList params{productid, from, to};
+    const SqlCondition period = DayRangeCondition(QStringLiteral("intime"), from, to);
+    QString sql = QStringLiteral("select * from instorage where productid = ? and isproc = 1 and (") +
+                  period.sql + QLatin1Char(')');
+    QVariantList params{productid};
+    params += period.params;
     const QString filter = storage.trimmed();
     if (!filter.isEmpty()) {
         sql += QStringLiteral(" and storagename = ?");
@@ -319,9 +314,8 @@ std::vector<PurchaseProductInfo> LoadProductPurchaseLines(int productid, const Q
                                                           const QString& to, const SqlCondition& visible,
                                                           bool* ok)
 {
-    SqlCondition where{QStringLiteral("productid = ? and ") + PeriodCondition("purchasetime"),
-                       {productid, from, to}};
-    where = where && visible;
+    const SqlCondition where = SqlCondition{QStringLiteral("productid = ?"), {productid}} &&
+                               DayRangeCondition(QStringLiteral("purchasetime"), from, to) && visible;
     return Load<PurchaseProductInfo>(QStringLiteral("select * from purchaseproduct where ") + where.sql,
                                      where.params, ok, ReadPurchaseProductRow);
 }

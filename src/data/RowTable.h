@@ -254,6 +254,20 @@ template <class Row> int UpdateRow(const Row& row)
     return g_localDb.ExecSql(t.UpdateSql(), t.UpdateValues(row));
 }
 
+// Stores the record: one whose key is 0 or less is inserted and takes its new key, any other
+// updates the row with its key. False when nothing was written (no row has the key, or the
+// engine refused); the key is then as it was.
+template <class Row> bool StoreRow(Row& row)
+{
+    int Row::*key = std::get<int Row::*>(TableOf<Row>().Key().member);
+    if (row.*key > 0)
+        return UpdateRow(row) == 1;
+    if (InsertRowReturningCount(row) != 1)
+        return false;
+    row.*key = static_cast<int>(GetLastInsertId());
+    return true;
+}
+
 // Writes only the update columns whose values differ between before and after to the row with
 // after's key, so that columns the caller did not change keep what others stored meanwhile.
 // Returns the rows changed: 1, or 0 on failure or when no row has the key. When no column differs

@@ -10,11 +10,19 @@ const SchemaTable kTables[] = {
 #include "data/SchemaTables2.inc"
 #include "data/SchemaTables3.inc"
 };
+// A text that starts with a day of the stored form "yyyy-MM-dd" (StoredDayGlob), and one merely
+// shaped like it (StoredShapeGlob): '?' costs the engine less than a class of digits.
+#define PELTO_STORED_DAY_GLOB u"glob '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'"
+#define PELTO_STORED_SHAPE_GLOB u"glob '\?\?\?\?-\?\?-[0-9][0-9]*'"
 // The customer lists select by owner and add time and sort by company name; the product
-// chooser and the catalogue list the products of one folder.
+// chooser and the catalogue list the products of one folder. A period of add times finds the
+// few add times not of the stored form through the second index on the column
+// (DayRangeCondition), which holds only them.
 const char16_t* const kIndexes[] = {
     u"create index if not exists customers_seller on customers(seller)",
     u"create index if not exists customers_addtime on customers(addtime)",
+    u"create index if not exists customers_addtime_odd on customers(addtime) where addtime "
+    u"not " PELTO_STORED_SHAPE_GLOB,
     u"create index if not exists customers_companyname on customers(companyname)",
     u"create index if not exists product_productcontent on product(productcontent)",
 };
@@ -28,6 +36,18 @@ const SchemaAddedColumn kAddedColumns[] = {
      u"alter table filemanage add column serverfolder varchar(200) not null default ''"},
 };
 } // namespace
+
+QString StoredDayGlob()
+{
+    return QString::fromUtf16(PELTO_STORED_DAY_GLOB);
+}
+
+QString StoredShapeGlob()
+{
+    return QString::fromUtf16(PELTO_STORED_SHAPE_GLOB);
+}
+#undef PELTO_STORED_DAY_GLOB
+#undef PELTO_STORED_SHAPE_GLOB
 
 std::span<const SchemaAddedColumn> SchemaAddedColumns()
 {

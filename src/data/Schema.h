@@ -26,6 +26,16 @@ bool IsSchemaColumn(const QString& table, const QString& column);
 // file is opened.
 std::span<const char16_t* const> SchemaIndexes();
 
+// "glob '...'": true in SQL for a text that starts with a day of the stored form "yyyy-MM-dd"
+// (digits where the form has them; "column " + StoredDayGlob()).
+QString StoredDayGlob();
+// The same for a text merely shaped like that form ("????-??-" and two digits): cheaper, and a text
+// of this shape that holds a day at all is of the stored form (StoredDayOf reads no other), so
+// "not" this glob finds every day written otherwise. A partial index on those texts of a date
+// column holds the very same "not glob" condition, which a query must repeat word for word to use
+// it.
+QString StoredShapeGlob();
+
 // A column added to a table after files were made without it: "alter table ... add column ...",
 // run when a file is opened whose table lacks the column.
 struct SchemaAddedColumn

@@ -105,6 +105,8 @@ bool DeleteInStorageLines(int instoragebillid, int type)
     if (g_localDb.ExecSql(QStringLiteral("delete from instorage where instoragebillid = ? and type = ?"),
                           {instoragebillid, type}) <= 0)
         return false;
+    if (IsStockInKind(type) && !DropStrayFillEntries(instoragebillid, type))
+        return false;
     const bool outKind =
         type == StockOut || type == StockTransferOut || type == StockLendOut || type == StockOrderOut;
     for (const Line& line : lines) {

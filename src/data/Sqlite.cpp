@@ -17,7 +17,13 @@ CSqliteDatabase::CSqliteDatabase() = default;
 
 CSqliteDatabase::~CSqliteDatabase()
 {
-    Close();
+    try {
+        Close();
+    } catch (const CSqliteException&) {
+        // A statement somebody still holds: the engine closes the connection once it is
+        // finalized.
+        sqlite3_close_v2(m_db);
+    }
 }
 
 void CSqliteDatabase::Raise(int code, const QString& detail) const
@@ -77,7 +83,10 @@ void CSqliteDatabase::Close()
     if (!m_db)
         return;
     ClearCache();
-    sqlite3_close(m_db);
+    // While a statement is not finalized the engine keeps the connection, its file handle and
+    // its locks: it stays ours and usable, and the caller hears of it.
+    if (const int r = sqlite3_close(m_db); r != SQLITE_OK)
+        Raise(r, EngineMessage(m_db));
     m_db = nullptr;
 }
 

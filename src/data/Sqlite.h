@@ -182,6 +182,8 @@ public:
 
     // Opens (and creates) the file, UTF-8 name; busy timeout kBusyTimeoutMs. Raises on failure.
     int Open(const QString& fileName);
+    // Finalizes the cached statements and closes the connection. Raises when the engine cannot
+    // close it (a cursor that is not finalized): the connection then stays open and usable.
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
 

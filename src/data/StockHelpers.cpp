@@ -1,5 +1,6 @@
 #include "data/StockHelpers.h"
 
+#include "data/ListConditions.h"
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
 #include "data/ProductHelpers.h"
@@ -153,12 +154,13 @@ bool CheckStockForOut(int productid, const QString& storagename, double outnum, 
 
 double GetStockTotals(int productid, const QString& storagename)
 {
+    const SqlCondition upToToday = DayUpToCondition(QStringLiteral("intime"), TodayText());
     if (!g_localDb.ExecQuery(
             QStringLiteral("select storagename, productid, sum(innum * unitpercent) as totalinnum, "
                            "sum(outnum * unitpercent) as totaloutnum from instorage where isproc = 1 and "
-                           "productid = ? and storagename = ? and "
-                           "(datediff('day', intime, ?) >= 0) group by storagename, productid"),
-            {productid, storagename, TodayText()}))
+                           "productid = ? and storagename = ? and (") +
+                upToToday.sql + QStringLiteral(") group by storagename, productid"),
+            QVariantList{productid, storagename} + upToToday.params))
         return 0.0;
     double result = 0.0;
     if (g_localDb.GetRowCount() == 0)
@@ -274,7 +276,8 @@ bool StoreStockLines(int billId, int type, std::vector<InStorageInfo>& lines)
 }
 
 template <class Bill>
-bool StoreStockBill(Bill& bill, int Bill::*idMember, int type, std::vector<InStorageInfo>& lines)
+bool StoreStockBill(Bill& bill, int Bill::*idMember, int type, std::vector<InStorageInfo>& lines,
+                    bool hasFillEntries)
 {
     Bill written = bill;
     std::vector<InStorageInfo> writtenLines = lines;
@@ -287,7 +290,8 @@ bool StoreStockBill(Bill& bill, int Bill::*idMember, int type, std::vector<InSto
         written.*idMember = ok ? static_cast<int>(GetLastInsertId()) : 0;
         ok = ok && written.*idMember > 0;
     }
-    ok = ok && StoreStockLines(written.*idMember, type, writtenLines);
+    ok = ok && StoreStockLines(written.*idMember, type, writtenLines) &&
+         (!hasFillEntries || DropStrayFillEntries(written.*idMember, type));
     if (!ok || !transaction.Commit())
         return false;
     bill = written;
@@ -295,11 +299,12 @@ bool StoreStockBill(Bill& bill, int Bill::*idMember, int type, std::vector<InSto
     return true;
 }
 
-bool DeleteStockBill(const QString& table, const QString& idColumn, int billId, int type)
+bool DeleteStockBill(const QString& table, const QString& idColumn, int billId, int type, bool hasFillEntries)
 {
     DbTransaction transaction;
     std::vector<InStorageInfo> none;
     return transaction.ok() && StoreStockLines(billId, type, none) &&
+           (!hasFillEntries || DropStrayFillEntries(billId, type)) &&
            g_localDb.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(table, idColumn), {billId}) &&
            transaction.Commit();
 }
@@ -334,14 +339,22 @@ bool CheckOutBillStock(const std::vector<InStorageInfo>& lines, const QString& s
     return true;
 }
 
+bool DropStrayFillEntries(int instoragebillid, int type)
+{
+    return g_localDb.Execute(
+        QStringLiteral("delete from serialinput where instoragebillid = ? and productid not in "
+                       "(select productid from instorage where instoragebillid = ? and type = ?)"),
+        {instoragebillid, instoragebillid, type});
+}
+
 bool StoreInStorageBill(InStorageBillInfo& bill, std::vector<InStorageInfo>& lines)
 {
-    return StoreStockBill(bill, &InStorageBillInfo::instoragebillid, bill.intype, lines);
+    return StoreStockBill(bill, &InStorageBillInfo::instoragebillid, bill.intype, lines, true);
 }
 
 bool StoreOutStorageBill(OutStorageBillInfo& bill, std::vector<InStorageInfo>& lines)
 {
-    return StoreStockBill(bill, &OutStorageBillInfo::outstoragebillid, bill.outtype, lines);
+    return StoreStockBill(bill, &OutStorageBillInfo::outstoragebillid, bill.outtype, lines, false);
 }
 
 bool DeleteInStorageBillWithLines(int instoragebillid)
@@ -349,7 +362,7 @@ bool DeleteInStorageBillWithLines(int instoragebillid)
     const InStorageBillInfo bill = LoadInStorageBill(instoragebillid);
     return bill.instoragebillid > 0 &&
            DeleteStockBill(QStringLiteral("instoragebill"), QStringLiteral("instoragebillid"),
-                           instoragebillid, bill.intype);
+                           instoragebillid, bill.intype, true);
 }
 
 bool DeleteOutStorageBillWithLines(int outstoragebillid)
@@ -357,7 +370,7 @@ bool DeleteOutStorageBillWithLines(int outstoragebillid)
     const OutStorageBillInfo bill = LoadOutStorageBill(outstoragebillid);
     return bill.outstoragebillid > 0 &&
            DeleteStockBill(QStringLiteral("outstoragebill"), QStringLiteral("outstoragebillid"),
-                           outstoragebillid, bill.outtype);
+                           outstoragebillid, bill.outtype, false);
 }
 
 namespace {

@@ -59,13 +59,19 @@ bool CheckOutBillStock(const std::vector<InStorageInfo>& lines, const QString& s
 // with the stored lines of that bill and kind by their own ids (insert, update, delete; a line id
 // of another bill refuses the whole store), each taking the bill's id, and every product's running
 // total moves by what its processed lines now count less what they counted before, so nothing is
-// moved twice. False (nothing written, bill and lines as given) on failure.
+// moved twice. The fill entries of an in-storage bill's products it no longer has a line of go
+// with their lines. False (nothing written, bill and lines as given) on failure.
 bool StoreInStorageBill(InStorageBillInfo& bill, std::vector<InStorageInfo>& lines);
 bool StoreOutStorageBill(OutStorageBillInfo& bill, std::vector<InStorageInfo>& lines);
-// Deletes a stock bill with its lines of its kind, giving back what its processed lines moved, in
-// one transaction. False (nothing changed) on failure.
+// Deletes a stock bill with its lines of its kind, giving back what its processed lines moved,
+// and an in-storage bill's fill entries, in one transaction. False (nothing changed) on failure.
 bool DeleteInStorageBillWithLines(int instoragebillid);
 bool DeleteOutStorageBillWithLines(int outstoragebillid);
+
+// The per-unit fill entries (serialinput) of an in-storage bill belong to its lines: deletes the
+// entries of every product the bill (its id and kind) has no line of, all of them once its lines
+// are gone. Inside the caller's transaction; false when the statement failed.
+bool DropStrayFillEntries(int instoragebillid, int type);
 
 // Stores a stock check and its counted lines in one transaction. A check records differences and
 // moves no stock: neither instorage nor any product's curstoragenum is touched (the movements that

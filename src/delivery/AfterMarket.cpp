@@ -453,9 +453,9 @@ bool CPageDialogAfterMarket::LoadRows()
 {
     if (CustomerId() <= 0 || !g_currentUser.loggedIn)
         return true;
-    // A member the customer is shared with sees the complaints he entered.
-    const SqlCondition where =
-        CustomerCondition() && OwnRowsCondition(Customer(), QStringLiteral("member")) && FilterCondition();
+    // Every complaint of the customer, also to a member the customer is shared with: a
+    // complaint's member is whoever saved it last, so it names no owner.
+    const SqlCondition where = CustomerCondition() && FilterCondition();
     if (!QueryRowsWhere(where.sql, where.params, &m_rows.rows)) {
         ShowMessage(AfterMarketQueryFailedText());
         return false;

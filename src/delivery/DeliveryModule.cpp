@@ -27,11 +27,12 @@ template <class View> QWidget* NewDeliveryView()
 }
 
 // A new delivery of what an out-storage bill booked for an order took out of stock; the editor
-// stores it in its OK.
+// stores it in its OK together with the bill's "已完成".
 bool DeliverStockBill(const OutStorageBillInfo& bill, const std::vector<InStorageInfo>& lines)
 {
     const TransactionInfo order = LoadTransaction(bill.asstradeid);
     CDialogDelivery editor(QApplication::activeWindow());
+    editor.outStorageBillId = bill.outstoragebillid;
     editor.lines = ConvertStockLinesToDeliveryProducts(lines);
     editor.tradeId = bill.asstradeid;
     editor.transactionTitle = order.sellno.isEmpty() ? bill.asstradetitle : order.sellno;

@@ -5,6 +5,7 @@
 #include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
+#include "data/StockHelpers.h"
 
 #include <algorithm>
 #include <map>
@@ -180,7 +181,8 @@ double DeliveryLineTotal(const DeliveryProductInfo& line)
         .ToDouble();
 }
 
-bool StoreDeliveryBill(DeliveryInfo& bill, std::vector<DeliveryProductInfo>& lines, int previousTradeId)
+bool StoreDeliveryBill(DeliveryInfo& bill, std::vector<DeliveryProductInfo>& lines, int previousTradeId,
+                       int completedOutBillId)
 {
     DeliveryInfo stored = bill;
     std::vector<DeliveryProductInfo> work = lines; // ids of a rolled-back insert never come back
@@ -194,6 +196,10 @@ bool StoreDeliveryBill(DeliveryInfo& bill, std::vector<DeliveryProductInfo>& lin
     ok = ok && UpdateTransactionDeliveredState(stored.tradeid);
     if (ok && previousTradeId > 0 && previousTradeId != stored.tradeid)
         ok = UpdateTransactionDeliveredState(previousTradeId);
+    // The goods of an out-storage bill are delivered once: its delivery and its "已完成" go
+    // together or not at all.
+    if (ok && completedOutBillId > 0)
+        ok = SetOutStorageBillStatus(1, completedOutBillId) == 1;
     ok = ok && transaction.Commit();
     if (!ok)
         return false;

@@ -39,8 +39,11 @@ double DeliveryLineTotal(const DeliveryProductInfo& line);
 // Stores a bill with its lines in one transaction: inserts a new bill (its id comes back) or
 // updates a stored one, reconciles the lines by their own ids (StoreBillLines), and brings the
 // delivered state of the bill's order, and of previousTradeId when the bill was linked to
-// another order before, up to date. False and nothing written when a statement fails.
-bool StoreDeliveryBill(DeliveryInfo& bill, std::vector<DeliveryProductInfo>& lines, int previousTradeId);
+// another order before, up to date. A completedOutBillId above 0 names the out-storage bill whose
+// goods the bill delivers: that bill becomes "已完成" (status 1) in the same transaction. False
+// and nothing written when a statement fails.
+bool StoreDeliveryBill(DeliveryInfo& bill, std::vector<DeliveryProductInfo>& lines, int previousTradeId,
+                       int completedOutBillId = 0);
 // Deletes a bill with its lines and recomputes its order's delivered state, in one transaction.
 bool DeleteDeliveryBill(int deliveryid);
 

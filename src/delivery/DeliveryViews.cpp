@@ -55,11 +55,17 @@ SqlCondition ArrivalCondition(const CStripFilter* period, const CStripFilter* ch
     return known && DayRange(column, period);
 }
 
-// The choice "已知" / "未知" beside an arrival filter; a change shows or hides the filter's days.
-FilterDecl KnownChoice(int id, int periodId, CListPage* page)
+// The choice "已知" / "未知" beside an arrival filter.
+FilterDecl KnownChoice(int id)
 {
-    FilterDecl choice =
-        ChoiceFilter(id, QString(), {{QStringLiteral("已知"), {}}, {QStringLiteral("未知"), {}}});
+    return ChoiceFilter(id, QString(), {{QStringLiteral("已知"), {}}, {QStringLiteral("未知"), {}}});
+}
+
+// The same beside the actual arrival, whose days hide while "未知" is chosen (the expected
+// arrival's days stay shown).
+FilterDecl ArrivalKnownChoice(int id, int periodId, CListPage* page)
+{
+    FilterDecl choice = KnownChoice(id);
     choice.picked = [page, id, periodId] {
         const CStripFilter* c = page->Filter(id);
         const CStripFilter* p = page->Filter(periodId);
@@ -101,10 +107,10 @@ CDeliveryView::CDeliveryView(QWidget* parent) : CListPage(parent)
                                           PeriodFrom::Today, true)),
                   FilterItem(PeriodFilter(kArrivalFilter, QStringLiteral("实际到货时间"), {},
                                           PeriodFrom::Today, false)),
-                  FilterItem(KnownChoice(kArrivalChoice, kArrivalFilter, this)),
+                  FilterItem(ArrivalKnownChoice(kArrivalChoice, kArrivalFilter, this)),
                   FilterItem(PeriodFilter(kExpectedFilter, QStringLiteral("预期到货时间"), {},
                                           PeriodFrom::Today, false)),
-                  FilterItem(KnownChoice(kExpectedChoice, kExpectedFilter, this)),
+                  FilterItem(KnownChoice(kExpectedChoice)),
                   LineBreak(),
                   FilterItem(TextFilter(kOtherFilter, QStringLiteral("其他查询"), QStringLiteral("条件："),
                                         Fields({{u"单位名称", u"recvname"},
@@ -329,7 +335,7 @@ CDeliveryDetailView::CDeliveryDetailView(QWidget* parent) : CListPage(parent)
         FilterItem(
             PeriodFilter(kDeliveryTimeFilter, QStringLiteral("发货时间"), {}, PeriodFrom::Today, true)),
         FilterItem(PeriodFilter(kArrivalFilter, QStringLiteral("到货时间"), {}, PeriodFrom::Today, false)),
-        FilterItem(KnownChoice(kArrivalChoice, kArrivalFilter, this)),
+        FilterItem(ArrivalKnownChoice(kArrivalChoice, kArrivalFilter, this)),
         LineBreak(),
         FilterItem(TextFilter(kOtherFilter, QStringLiteral("其它查询"), QStringLiteral("条件："),
                               Fields({{u"单位名称", u"compname"},

@@ -57,6 +57,7 @@ CDialogDelivery::CDialogDelivery(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("发货信息"));
     addPerson = g_currentUser.name;
+    m_sendClock = Now().time();
     auto* top = new QVBoxLayout(this);
     auto* head = new QGridLayout;
     auto label = [this](const QString& text) { return new QLabel(text, this); };
@@ -258,6 +259,9 @@ void CDialogDelivery::OnInitDialog()
         }
         if (const QDate day = StoredDay(d.deliverytime); day.isValid()) {
             deliveryTimePicker->setDate(day);
+            const QTime clock =
+                QTime::fromString(d.deliverytime.trimmed().mid(11, 8), QStringLiteral("HH:mm:ss"));
+            m_sendClock = clock.isValid() ? clock : QTime(0, 0);
         } else if (viewOnly) {
             // A pending bill looked at has no send day yet: it shows and prints none.
             m_noSendDay = true;
@@ -525,7 +529,7 @@ bool CDialogDelivery::StoreBill()
     std::vector<DeliveryProductInfo> formLines;
     DeliveryInfo bill = FormBill(&formLines);
     bill.fees = fee;
-    if (!StoreDeliveryBill(bill, formLines, m_previousTradeId))
+    if (!StoreDeliveryBill(bill, formLines, m_previousTradeId, outStorageBillId))
         return refuse(DeliveryStoreFailedText());
     delivery = bill;
     lines = std::move(formLines);
@@ -538,6 +542,7 @@ void CDialogDelivery::OnConfirmDelivery()
     if (ExecModal(&asked) != IDOK)
         return;
     deliveryTimePicker->setDate(asked.time.date());
+    m_sendClock = asked.time.time();
     isConfirmed = 1;
     OnOK();
     if (result() != QDialog::Accepted)
@@ -548,13 +553,18 @@ BillPrintRequest CDialogDelivery::MakePrintRequest(BillOutput output)
 {
     std::vector<DeliveryProductInfo> formLines;
     DeliveryInfo bill = FormBill(&formLines);
-    bill.fees = ParseTypedNumber(feeEdit->text().trimmed()).value_or(0);
     // An arrival nobody knows yet prints as such.
     if (bill.arrivetime.isEmpty())
         bill.arrivetime = QStringLiteral("未知");
     if (bill.expectarrivetime.isEmpty())
         bill.expectarrivetime = QStringLiteral("未知");
     BillPrintRequest request = MakeBillPrintRequest(kPrintDelivery, bill, formLines, output);
+    // The form prints the fee as typed and the send moment with its time of day.
+    request.fields.Set(QStringLiteral("fees"), feeEdit->text());
+    if (!bill.deliverytime.isEmpty())
+        request.fields.Set(QStringLiteral("deliverytime"),
+                           QDateTime(deliveryTimePicker->date(), m_sendClock)
+                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     request.folder = templateFolder;
     request.parent = this;
     return request;

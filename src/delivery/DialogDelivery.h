@@ -27,7 +27,9 @@ class SplitPrintButton;
 // its OK (CBillEditor) checks the bill and stores it with its lines (StoreDeliveryBill), bringing
 // the delivered state of its order, and of the order it was linked to before, up to date; when
 // that fails it stays open with the message and what was typed. A bill opened as a delivery plan
-// (isPlan) is stored pending unless it is confirmed with "确认发货".
+// (isPlan) is stored pending unless it is confirmed with "确认发货". A new delivery of what an
+// out-storage bill took out of stock (outStorageBillId) marks that bill "已完成" in the same store,
+// so nothing is held open while the editor, or a chooser it opens, is up.
 class CDialogDelivery : public CLineBillEditor
 {
     Q_OBJECT
@@ -46,6 +48,7 @@ public:
     bool viewOnly = false; // opened to look at a bill: OK only closes
     int customerId = 0;
     int tradeId = 0;
+    int outStorageBillId = 0; // the out-storage bill whose goods a new delivery carries; 0: none
     QString transactionTitle;
     QString customerName;
     QString address;
@@ -120,6 +123,9 @@ private:
 
     int m_previousTradeId = 0;
     bool m_noSendDay = false; // a pending bill opened to look at it
+    // The time of day of the send moment, which the picker (a day) does not show: the opening's
+    // for a new bill, the stored one's (midnight for a day alone), the confirmed moment's.
+    QTime m_sendClock;
 };
 
 // "发货时间": asks the day a planned delivery leaves.

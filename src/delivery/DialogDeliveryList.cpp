@@ -160,9 +160,11 @@ void CDialogDeliveryList::OnAddDropDown()
         AddDirectDelivery();
 }
 
-bool CDialogDeliveryList::AddDelivery(std::vector<DeliveryProductInfo> lines, int isPlan)
+bool CDialogDeliveryList::AddDelivery(std::vector<DeliveryProductInfo> lines, int isPlan,
+                                      int outStorageBillId)
 {
     CDialogDelivery editor(this);
+    editor.outStorageBillId = outStorageBillId;
     editor.lines = std::move(lines);
     editor.transactionTitle = transaction.sellno;
     editor.tradeId = transaction.transactionid;
@@ -215,10 +217,9 @@ void CDialogDeliveryList::AddDeliveryAfterStockOut()
         return; // only handed to the warehouse keeper: no delivery yet
     if (ShowMessage(QStringLiteral("已完成出库, 是否添加发货记录"), MB_YESNO, PromptCaption()) != IDYES)
         return;
-    if (!AddDelivery(ConvertStockLinesToDeliveryProducts(edit.lines), 0))
-        return;
-    if (SetOutStorageBillStatus(1, edit.bill.outstoragebillid) != 1)
-        ShowMessage(QStringLiteral("保存出库单失败"));
+    // The editor stores the delivery with the bill's "已完成"; cancelled, the bill stays "未发货"
+    // for the out-storage list's link.
+    AddDelivery(ConvertStockLinesToDeliveryProducts(edit.lines), 0, edit.bill.outstoragebillid);
 }
 
 void CDialogDeliveryList::OnModifyDelivery()

@@ -56,8 +56,9 @@ protected:
 private:
     // The order's delivered state as stored, into `transaction`.
     void ReadOrderState();
-    // The delivery editor for a new bill of this order with the lines; true when it was stored.
-    bool AddDelivery(std::vector<DeliveryProductInfo> lines, int isPlan);
+    // The delivery editor for a new bill of this order with the lines; true when it was stored
+    // (with the out-storage bill whose goods it carries marked "已完成", when one is named).
+    bool AddDelivery(std::vector<DeliveryProductInfo> lines, int isPlan, int outStorageBillId = 0);
 
     bool m_initialised = false;
 };

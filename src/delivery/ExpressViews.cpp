@@ -8,7 +8,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -257,9 +256,8 @@ void CDialogQueryExpress::OnQuery()
 
 void CDialogQueryExpress::OnConfirm()
 {
-    const int row = list->currentIndex().isValid() && list->selectionModel()->hasSelection()
-                        ? list->currentIndex().row()
-                        : -1;
+    // The selected row, whichever row holds the focus.
+    const int row = list->GetChosenRow();
     if (row < 0 || row >= static_cast<int>(shownExpresses.size())) {
         ShowMessage(QStringLiteral("请选择快递公司"));
         return;

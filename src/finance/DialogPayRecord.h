@@ -2,8 +2,8 @@
 
 #include "finance/MoneyRecordEditor.h"
 
-// "付款记录": one payment (type 1). "查询" picks a supplier (the purchases offered follow him); its
-// arrow also offers a customer or a member.
+// "付款记录": one payment (type 1). "查询" picks a supplier (the purchases offered are his); its
+// arrow also offers a customer or a member, who are paid for no purchase.
 class CDialogPayRecord final : public CMoneyRecordEditor
 {
     Q_OBJECT
@@ -14,5 +14,4 @@ public:
 protected:
     std::vector<LinkedBill> BillsOf(int kind, int id) const final override;
     std::vector<std::pair<QString, void (CMoneyRecordEditor::*)()>> MenuEntries() final override;
-    bool BillsFollow(int kind) const final override { return kind == 1; }
 };

@@ -33,12 +33,10 @@ void CDialogPayRecordList::Refresh()
 void CDialogPayRecordList::OnAddPayment()
 {
     CDialogPayRecord editor(this);
-    editor.counterpartyName = currentPurchase.supplier;
-    editor.counterpartyId = currentPurchase.customerid;
-    editor.counterpartyKind = 1;
-    editor.tradeId = currentPurchase.purchaseid;
-    editor.linkNumber = currentPurchase.purchaseno;
-    editor.bills = {{currentPurchase.purchaseno, currentPurchase.purchaseid}};
+    // The purchase counts the payments to its own supplier: he is the payee of every payment
+    // added here, and it is this purchase's whatever the editor offered.
+    editor.PinToBill({currentPurchase.purchaseno, currentPurchase.purchaseid}, 1, currentPurchase.customerid,
+                     currentPurchase.supplier);
     bool ok = false;
     const double paid = PurchasePaidTotal(currentPurchase.purchaseid, &ok);
     const Money open = Money::FromDouble(currentPurchase.purchaseacc) - Money::FromDouble(ok ? paid : 0.0);
@@ -51,6 +49,5 @@ void CDialogPayRecordList::OnAddPayment()
 
 void CDialogPayRecordList::OnModifyPayment()
 {
-    ModifyListedReceipt(page->List(), this);
-    page->RunRowsChanged();
+    page->ModifySelected(this);
 }

@@ -7,7 +7,6 @@
 #include "finance/DialogYingShouRecord.h"
 #include "finance/ReceiptListPage.h"
 #include "finance/ReceiptLists.h"
-#include "finance/ReceiptStore.h"
 #include "platform/Dialogs.h"
 
 CDialogYingShouRecordList::CDialogYingShouRecordList(const TransactionInfo& order, QWidget* parent)
@@ -36,32 +35,15 @@ void CDialogYingShouRecordList::OnAddRecord()
         return;
     }
     const int orderId = transaction.transactionid;
-    const QString sellno = transaction.sellno;
     CDialogYingShouRecord editor(this);
-    editor.tradeId = orderId;
-    editor.linkNumber = sellno;
-    editor.bills = {{sellno, orderId}};
     // The order counts the receipts of its own customer: he is the payer of every receipt added
-    // here.
-    const int customerId = transaction.customerid;
-    const QString payer =
-        transaction.compname.trimmed().isEmpty() ? transaction.contactorname : transaction.compname;
-    editor.counterpartyId = customerId;
-    editor.counterpartyKind = 0;
-    editor.counterpartyName = payer;
-    editor.counterpartyFixed = true;
+    // here, and it is this order's whatever the editor offered.
+    editor.PinToBill({transaction.sellno, orderId}, 0, transaction.customerid,
+                     transaction.compname.trimmed().isEmpty() ? transaction.contactorname
+                                                              : transaction.compname);
     double done = 0.0, received = 0.0, outstanding = 0.0;
     GetTransactionAmounts(orderId, &done, &received, &outstanding);
     editor.amountText = Money::FromDouble(outstanding).Text();
-    // A receipt added here is this order's, whatever the editor offered.
-    editor.store = [orderId, sellno, customerId, payer](YingShouRecordInfo& r) {
-        r.tradeid = orderId;
-        r.sellno = sellno;
-        r.customerid = customerId;
-        r.yewutype = 0;
-        r.compname = payer;
-        return StoreYingShouRecord(r);
-    };
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK)
         return;
@@ -70,6 +52,5 @@ void CDialogYingShouRecordList::OnAddRecord()
 
 void CDialogYingShouRecordList::OnModifyRecord()
 {
-    ModifyListedReceipt(page->List(), this);
-    page->RunRowsChanged();
+    page->ModifySelected(this);
 }

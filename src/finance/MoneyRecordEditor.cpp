@@ -251,14 +251,39 @@ QString CMoneyRecordEditor::CategoryName() const
 
 void CMoneyRecordEditor::SetCounterparty(int kind, int id, const QString& name)
 {
+    if (counterpartyFixed)
+        return;
+    const bool samePayer = kind == counterpartyKind && id == counterpartyId;
     counterpartyName = name;
     counterpartyEdit->setText(name);
     counterpartyId = id;
     counterpartyKind = kind;
-    if (!BillsFollow(kind))
+    if (samePayer)
         return;
+    // A bill is paid by its own counterparty: another payer takes the link away and offers his
+    // own bills (none for a kind that has none).
     bills = BillsOf(kind, id);
     FillBills(0);
+}
+
+void CMoneyRecordEditor::PinToBill(const LinkedBill& bill, int kind, int id, const QString& name)
+{
+    tradeId = bill.id;
+    linkNumber = bill.number;
+    bills = {bill};
+    counterpartyKind = kind;
+    counterpartyId = id;
+    counterpartyName = name;
+    counterpartyFixed = true;
+    // Stored against this bill and its payer, whatever bill the editor offered.
+    store = [bill, kind, id, name](YingShouRecordInfo& r) {
+        r.tradeid = bill.id;
+        r.sellno = bill.number;
+        r.customerid = id;
+        r.yewutype = kind;
+        r.compname = name;
+        return StoreYingShouRecord(r);
+    };
 }
 
 void CMoneyRecordEditor::OnChooseClick()

@@ -66,6 +66,8 @@ public:
     int counterpartyId = 0;
     int counterpartyKind = 0;       // 0 customer, 1 supplier, 2 member
     bool counterpartyFixed = false; // the preset counterparty is the only one (no chooser)
+    // The bill the record names; another payer chosen takes the link away (a bill is paid by
+    // its own counterparty).
     int tradeId = 0;
     QString linkNumber;            // the number of the bill tradeId names
     std::vector<LinkedBill> bills; // offered when the counterparty's own are not loaded
@@ -113,6 +115,9 @@ public:
     void OnEditInvoiceStates();
     void OnAttachments();
     const MoneyRecordKind& Kind() const { return m_kind; }
+    // Opens the editor for one bill's receipt or payment: the bill's counterparty is the payer,
+    // fixed, and the record is stored against that bill and payer.
+    void PinToBill(const LinkedBill& bill, int kind, int id, const QString& name);
 
 protected:
     explicit CMoneyRecordEditor(MoneyRecordKind kind, QWidget* parent);
@@ -123,8 +128,6 @@ protected:
     virtual std::vector<LinkedBill> BillsOf(int kind, int id) const = 0;
     // The entries of the counterparty menu, in their order, with what each does.
     virtual std::vector<std::pair<QString, void (CMoneyRecordEditor::*)()>> MenuEntries() = 0;
-    // After a chooser set the counterparty: whether the offered bills follow it.
-    virtual bool BillsFollow(int kind) const = 0;
 
     void FillBills(int selectId);
 

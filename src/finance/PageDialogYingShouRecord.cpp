@@ -96,13 +96,21 @@ void CPageDialogYingShouRecord::OnAddReceipt()
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK)
         return;
-    m_records.Rows().push_back(editor.record);
-    List()->AddRecord(new CMessageRecordYingShouRecord(editor.record));
+    // A receipt the user gave another payer is not the customer's: the tab does not list it.
+    if (IsCustomersRow(editor.record)) {
+        m_records.Rows().push_back(editor.record);
+        List()->AddRecord(new CMessageRecordYingShouRecord(editor.record));
+    }
     RowsChanged();
 }
 
 void CPageDialogYingShouRecord::OnModifyRecord()
 {
-    ModifyListedReceipt(List(), this);
+    ModifyListedReceipt(List(), this, [this](const YingShouRecordInfo& r) { return IsCustomersRow(r); });
     RowsChanged();
+}
+
+bool CPageDialogYingShouRecord::IsCustomersRow(const YingShouRecordInfo& r) const
+{
+    return r.yewutype == 0 && r.customerid == CustomerId() && CustomerId() > 0;
 }

@@ -126,11 +126,10 @@ CPreShouFuAddView::CPreShouFuAddView(QWidget* parent) : CListPage(parent)
                      }}};
     decl.defineColumns = [] { return AdvanceColumns(); };
     decl.sheetName = QStringLiteral("预收预付记录");
-    // The last selected first; the walk stops at the first advance something drew on (those
-    // deleted before it stay deleted).
-    decl.remove.noSelectionText = PleaseSelectText();
-    decl.remove.before = [this] { m_stopDelete = false; };
-    decl.remove.skip = [this](ReportRecord*) { return m_stopDelete; };
+    // The question comes first, also with nothing selected (then nothing is deleted and the totals
+    // are recounted); the last selected first; the walk stops at the first advance something drew
+    // on (those deleted before it stay deleted).
+    decl.remove.stopAtFailure = true;
     decl.remove.deleteOne = [this](ReportRecord* record) {
         PrePayShouInfo a;
         if (!AdvanceOfRow(record, &a))
@@ -145,7 +144,6 @@ CPreShouFuAddView::CPreShouFuAddView(QWidget* parent) : CListPage(parent)
             ShowMessage(QStringLiteral("删除预收预付失败"));
             break;
         }
-        m_stopDelete = true;
         return false;
     };
     Build(std::move(decl));

@@ -58,5 +58,4 @@ private:
     void RefreshRow(ReportRecord* record, int prepayshouid);
 
     std::vector<PrePayShouInfo> m_advances;
-    bool m_stopDelete = false;
 };

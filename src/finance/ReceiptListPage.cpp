@@ -9,6 +9,7 @@
 #include "lists/MessageRecordYingShouRecord.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
+#include "platform/report/ReportRecords.h"
 
 #include <QDialog>
 #include <QVBoxLayout>
@@ -40,7 +41,14 @@ CReceiptListPage::CReceiptListPage(Setup setup, QWidget* parent)
 
 void CReceiptListPage::AddRow(const YingShouRecordInfo& row)
 {
-    List()->AddRecord(new CMessageRecordYingShouRecord(row));
+    if (m_setup.lists(row))
+        List()->AddRecord(new CMessageRecordYingShouRecord(row));
+    RowsChanged();
+}
+
+void CReceiptListPage::ModifySelected(QWidget* parent)
+{
+    ModifyListedReceipt(List(), parent, m_setup.lists);
     RowsChanged();
 }
 
@@ -87,6 +95,10 @@ CReceiptListPage* PlaceBillReceiptList(QDialog* dialog, int type, std::function<
     setup.addCaption = QString::fromUtf16(kind.add);
     setup.modifyCaption = QString::fromUtf16(kind.modify);
     setup.deleteCaption = QString::fromUtf16(kind.remove);
+    // The bill's own: of its kind (type and yewutype alike) and naming it.
+    setup.lists = [type, billId](const YingShouRecordInfo& r) {
+        return r.type == type && r.yewutype == type && r.tradeid == billId() && r.tradeid > 0;
+    };
     setup.load = [type, billId](std::vector<YingShouRecordInfo>* rows) {
         const int id = billId();
         if (!g_currentUser.loggedIn || id <= 0)
@@ -120,7 +132,8 @@ CReceiptListPage* PlaceBillReceiptList(QDialog* dialog, int type, std::function<
     return page;
 }
 
-bool ModifyListedReceipt(CMyReport* list, QWidget* parent)
+bool ModifyListedReceipt(CMyReport* list, QWidget* parent,
+                         const std::function<bool(const YingShouRecordInfo&)>& lists)
 {
     ReportRecord* row = nullptr;
     YingShouRecordInfo r;
@@ -140,6 +153,10 @@ bool ModifyListedReceipt(CMyReport* list, QWidget* parent)
     editor->OnInitDialog();
     if (ExecModal(editor.get()) != IDOK)
         return false;
+    if (lists && !lists(editor->record)) {
+        list->GetRecords()->RemoveAt(row->GetIndex());
+        return true;
+    }
     auto* record = static_cast<CMessageRecordYingShouRecord*>(row);
     record->SetInfo(record->GetIndex(), editor->record);
     return true;

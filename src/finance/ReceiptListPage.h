@@ -26,6 +26,8 @@ public:
         QString deleteCaption;
         // Reads the rows; false after the failure message.
         std::function<bool(std::vector<YingShouRecordInfo>*)> load;
+        // Whether a stored row is one `load` reads (the list shows what is stored).
+        std::function<bool(const YingShouRecordInfo&)> lists;
         // The status line after the load and after a change.
         std::function<QString(const std::vector<YingShouRecordInfo>&)> loadedText;
         std::function<QString(const CMyReport*)> changedText;
@@ -37,10 +39,11 @@ public:
     CReceiptListPage(Setup setup, QWidget* parent);
 
     const std::vector<YingShouRecordInfo>& Records() const { return m_records.Rows(); }
-    // A stored row joins the list.
+    // A stored row joins the list when it is one of the list's.
     void AddRow(const YingShouRecordInfo& row);
-    // After rows were changed in place: the owner's update and the status line.
-    void RunRowsChanged() { RowsChanged(); }
+    // "修改…": the selected row through its editor (ModifyListedReceipt), then the owner's update
+    // and the status line.
+    void ModifySelected(QWidget* parent);
 
 protected:
     bool LoadRows() final override;
@@ -66,6 +69,8 @@ struct BillReceiptCommands
 CReceiptListPage* PlaceBillReceiptList(QDialog* dialog, int type, std::function<int()> billId,
                                        BillReceiptCommands commands);
 
-// Opens the receipt or payment editor of a listed row and rewrites the row after OK; "请选择"
-// without a selection. True when the row was changed.
-bool ModifyListedReceipt(CMyReport* list, QWidget* parent);
+// Opens the receipt or payment editor of a listed row and, after OK, rewrites the row from what
+// was stored, or takes it out of the list when `lists` says the list no longer reads such a row
+// (another payer, another bill); "请选择" without a selection. True when the row was changed.
+bool ModifyListedReceipt(CMyReport* list, QWidget* parent,
+                         const std::function<bool(const YingShouRecordInfo&)>& lists = {});

@@ -22,5 +22,5 @@ void CDialogComment::OnConfirm()
         text +=
             QStringLiteral("(") + g_currentUser.name + QStringLiteral(": ") + NowText() + QStringLiteral(")");
     resultText = text;
-    accept();
+    Finish(resultText);
 }

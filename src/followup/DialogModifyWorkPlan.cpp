@@ -14,5 +14,5 @@ void CDialogModifyWorkPlan::OnConfirm()
         ShowMessage(QStringLiteral("计划不能为空"));
         return;
     }
-    accept();
+    Finish(planText);
 }

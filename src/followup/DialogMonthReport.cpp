@@ -201,25 +201,29 @@ void CDialogMonthReport::OnConfirm()
         ShowMessage(QStringLiteral("日程内容不能为空"));
         return;
     }
-    schedule.finishstatus = statusCombo->currentIndex() == 1 ? 1 : 0;
-    schedule.addpersion = creatorName;
-    schedule.content = contentText;
-    schedule.contentresult = resultText;
-    schedule.procpersion = executorName;
-    schedule.asscustomer = customerText;
-    schedule.scheduletitle = titleText;
+    TimeScheduleInfo entry = schedule;
+    entry.finishstatus = statusCombo->currentIndex() == 1 ? 1 : 0;
+    entry.addpersion = creatorName;
+    entry.content = contentText;
+    entry.contentresult = resultText;
+    entry.procpersion = executorName;
+    entry.asscustomer = customerText;
+    entry.scheduletitle = titleText;
 
     // A comment is signed when it is first written or changed; clearing it keeps the stored one.
-    const QString stored = schedule.comment.trimmed();
+    const QString stored = entry.comment.trimmed();
     const QString typed = commentText.trimmed();
     const QString loaded = loadedComment.trimmed();
     if ((stored.isEmpty() && !typed.isEmpty()) ||
         (!loaded.isEmpty() && !typed.isEmpty() && loaded.compare(typed, Qt::CaseInsensitive) != 0))
-        schedule.comment = typed + QStringLiteral("(") + g_currentUser.name + QStringLiteral(": ") +
-                           NowText() + QStringLiteral(")");
+        entry.comment = typed + QStringLiteral("(") + g_currentUser.name + QStringLiteral(": ") + NowText() +
+                        QStringLiteral(")");
 
-    schedule.scheduletime = date.date().toString(QStringLiteral("yyyy-MM-dd")) +
-                            time.time().toString(QStringLiteral(" HH:mm:ss"));
+    entry.scheduletime = date.date().toString(QStringLiteral("yyyy-MM-dd")) +
+                         time.time().toString(QStringLiteral(" HH:mm:ss"));
+    if (store && !store(entry))
+        return;
+    schedule = entry;
     accept();
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -16,14 +18,16 @@ class QTimeEdit;
 
 // "日程安排": one schedule entry, new or stored: its day (fixed by the caller), time, executor,
 // title, content, status, the reviewer's comment and the linked customer. OK checks the content
-// and leaves the entry for the caller, who writes it; the dialog itself writes only the title
-// list (timeschedultitle.ini) through the value-list dialog.
+// and stores the entry through the caller's store (the schedule views store it at once); when
+// that fails the dialog stays open with everything typed. Besides, the dialog writes only the
+// title list (timeschedultitle.ini) through the value-list dialog.
 //
 //     CDialogMonthReport editor;
 //     editor.date = QDateTime(day, Now().time());   // a new entry, or:
 //     editor.schedule = stored; editor.modifyFlag = 1;
+//     editor.store = StoreTimeSchedule;
 //     editor.OnInitDialog();
-//     if (ExecModal(&editor) == IDOK) store(editor.schedule);
+//     if (ExecModal(&editor) == IDOK) show(editor.schedule); // as stored, with its id
 //
 // The entry keeps its id, customer link source (type, typeid) and whatever the form does not
 // show. A stored title or executor that is no longer in its list stays chosen.
@@ -41,6 +45,9 @@ public:
     QString resultText;
     QString commentText;
     TimeScheduleInfo schedule; // in for a modification, out on IDOK
+    // Runs inside OK with the finished entry; false (after its own message) keeps the dialog
+    // open and the entry as it was. Unset: nothing is stored.
+    std::function<bool(TimeScheduleInfo&)> store;
     int modifyFlag = 0;
     QString creatorName;
     QString customerText;

@@ -9,5 +9,5 @@ CDialogReplyReport::CDialogReplyReport(QWidget* parent)
 void CDialogReplyReport::OnConfirm()
 {
     TakeText();
-    accept();
+    Finish(replyText);
 }

@@ -14,5 +14,5 @@ void CDialogSummary::OnConfirm()
         ShowMessage(QStringLiteral("总结不能为空"));
         return;
     }
-    accept();
+    Finish(summaryText);
 }

@@ -72,7 +72,10 @@ void CDilaogTimeScheduleResult::OnOK()
         ShowMessage(status == 0 ? QStringLiteral("结果不能为空") : QStringLiteral("原因不能为空"));
         return;
     }
-    isFinished = status == 0 ? 1 : 0;
+    const int finished = status == 0 ? 1 : 0;
+    if (store && !store(resultText, finished))
+        return;
+    isFinished = finished;
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
+#include "data/ListConditions.h"
 #include "data/LocalDatabase.h"
 #include "data/RowTables.h"
 #include "followup/ContactRecords.h"
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -53,6 +55,16 @@ const QString& AddCommentCaption()
 {
     static const QString text = QStringLiteral("添加点评");
     return text;
+}
+
+// Stores a plan, summary or comment: a row without id is inserted (and gets its id), a stored
+// one updated. False, after "保存失败", when nothing was written.
+bool StorePlanRow(PlanAndSummaryInfo& row)
+{
+    if (StoreRow(row))
+        return true;
+    ShowMessage(QStringLiteral("保存失败"));
+    return false;
 }
 
 } // namespace
@@ -189,11 +201,10 @@ bool CPeriodReportView::LoadPlans()
 {
     if (!g_currentUser.loggedIn)
         return true;
-    if (!QueryRowsWhere(
-            QStringLiteral("timetype = ? and procpersion = ? and datediff('day', asstime, ?) <= 0 "
-                           "and datediff('day', asstime, ?) >= 0"),
-            {PlanTimeType(), Filter(kMemberFilter)->CurrentText(), m_periodStart, m_periodEnd},
-            &m_planRows)) {
+    const SqlCondition where = SqlCondition{QStringLiteral("timetype = ? and procpersion = ?"),
+                                            {PlanTimeType(), Filter(kMemberFilter)->CurrentText()}} &&
+                               DayRangeCondition(QStringLiteral("asstime"), m_periodStart, m_periodEnd);
+    if (!QueryRowsWhere(where.sql, where.params, &m_planRows)) {
         ShowMessage(QStringLiteral("查询数据库planandsummary失败"));
         return false;
     }
@@ -325,22 +336,20 @@ void CPeriodReportView::EditPlanText(int contenttype)
 {
     const bool plan = contenttype == 0;
     QString& shown = plan ? m_planText : m_summaryText;
-    // The text dialog of the kind, on the given text; the text typed, or nothing after Cancel.
-    auto edit = [this, plan](const QString& text) -> std::optional<QString> {
+    // The text dialog of the kind on the given text, storing it inside its OK; true when it did.
+    auto edit = [this, plan](const QString& text, const std::function<bool(const QString&)>& store) {
         if (plan) {
             CDialogModifyWorkPlan dialog(this);
             dialog.planText = text;
+            dialog.store = store;
             dialog.OnInitDialog();
-            if (ExecModal(&dialog) != IDOK)
-                return std::nullopt;
-            return dialog.planText;
+            return ExecModal(&dialog) == IDOK;
         }
         CDialogSummary dialog(this);
         dialog.summaryText = text;
+        dialog.store = store;
         dialog.OnInitDialog();
-        if (ExecModal(&dialog) != IDOK)
-            return std::nullopt;
-        return dialog.summaryText;
+        return ExecModal(&dialog) == IDOK;
     };
     if (!shown.trimmed().isEmpty()) {
         if (!HasRight(&RightsInfo::modifySchedule)) {
@@ -350,37 +359,38 @@ void CPeriodReportView::EditPlanText(int contenttype)
         PlanAndSummaryInfo* row = FirstPlanRow(contenttype);
         if (!row)
             return;
-        const std::optional<QString> text = edit(row->content);
-        if (!text)
+        const bool stored = edit(row->content, [row](const QString& text) {
+            PlanAndSummaryInfo changed = *row;
+            changed.content = text;
+            if (!StorePlanRow(changed))
+                return false;
+            *row = changed;
+            return true;
+        });
+        if (!stored)
             return;
-        PlanAndSummaryInfo changed = *row;
-        changed.content = *text;
-        if (UpdatePlanAndSummary(changed) != 1) {
-            ShowMessage(QStringLiteral("保存失败"));
-            return;
-        }
-        *row = changed;
-        shown = *text;
+        shown = row->content;
         ShowTexts();
         return;
     }
-    const std::optional<QString> text = edit(QString());
-    if (!text)
+    PlanAndSummaryInfo added;
+    const bool stored = edit(QString(), [this, contenttype, &added](const QString& text) {
+        PlanAndSummaryInfo row;
+        row.asstime = m_periodStart;
+        row.timetype = PlanTimeType();
+        row.contenttype = contenttype;
+        row.issubmit = 1;
+        row.content = text;
+        row.procpersion = g_currentUser.name;
+        if (!StorePlanRow(row))
+            return false;
+        added = row;
+        return true;
+    });
+    if (!stored)
         return;
-    PlanAndSummaryInfo row;
-    row.asstime = m_periodStart;
-    row.timetype = PlanTimeType();
-    row.contenttype = contenttype;
-    row.issubmit = 1;
-    row.content = *text;
-    row.procpersion = g_currentUser.name;
-    if (InsertPlanAndSummary(row) != 1) {
-        ShowMessage(QStringLiteral("保存失败"));
-        return;
-    }
-    row.planandsummaryid = static_cast<int>(GetLastInsertId());
-    m_planRows.push_back(row);
-    shown = *text;
+    m_planRows.push_back(added);
+    shown = added.content;
     (plan ? m_addPlanButton : m_addSummaryButton)
         ->setText(plan ? QStringLiteral("修改计划") : QStringLiteral("修改总结"));
     ShowTexts();
@@ -402,17 +412,18 @@ void CPeriodReportView::CommentPlanText(int contenttype)
         return;
     CDialogComment dialog(this);
     dialog.commentText = row->comment;
+    dialog.store = [row](const QString& text) {
+        PlanAndSummaryInfo changed = *row;
+        changed.comment = text;
+        if (!StorePlanRow(changed))
+            return false;
+        *row = changed;
+        return true;
+    };
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;
-    PlanAndSummaryInfo changed = *row;
-    changed.comment = dialog.resultText;
-    if (UpdatePlanAndSummary(changed) != 1) {
-        ShowMessage(QStringLiteral("保存失败"));
-        return;
-    }
-    *row = changed;
-    (plan ? m_planComment : m_summaryComment) = changed.comment;
+    (plan ? m_planComment : m_summaryComment) = row->comment;
     ShowTexts();
 }
 

@@ -4,6 +4,7 @@
 #include "common/CommandRegistry.h"
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
+#include "data/ListConditions.h"
 #include "data/RowTables.h"
 #include "followup/ContactRecords.h"
 #include "followup/DialogDayReport.h"
@@ -120,9 +121,9 @@ bool CReportView::LoadRows()
         return true;
     const CStripFilter* period = Filter(kPeriodFilter);
     const CStripFilter* reporter = Filter(kReporterFilter);
-    SqlCondition where{
-        QStringLiteral("reporttype = ? and substr(begtime, 1, 10) >= ? and substr(begtime, 1, 10) <= ?"),
-        {m_reportType, ReportViewDay(period->FirstDay()), ReportViewDay(period->LastDay())}};
+    SqlCondition where = SqlCondition{QStringLiteral("reporttype = ?"), {m_reportType}} &&
+                         DayRangeCondition(QStringLiteral("begtime"), ReportViewDay(period->FirstDay()),
+                                           ReportViewDay(period->LastDay()));
     // "全部" names no reporter: the member's own reports and every submitted one (MaySeeReport).
     if (reporter->CurrentText() != ReportViewAllText())
         where = where && SqlCondition{QStringLiteral("addpersion = ?"), {reporter->CurrentText()}};
@@ -161,12 +162,8 @@ CWorkReportEditor* CReportView::NewEditor() const
     return new CDialogDayReport;
 }
 
-void CReportView::StoreEdited(MemberReportInfo report)
+void CReportView::ShowStored(const MemberReportInfo& report)
 {
-    if (!StoreMemberReport(&report)) {
-        ShowMessage(QStringLiteral("保存工作报告失败"));
-        return;
-    }
     ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i) {
         auto* row = dynamic_cast<CMessageRecordMemberReport*>(records->GetAt(i));
@@ -189,7 +186,7 @@ void CReportView::OnAddReport()
     std::unique_ptr<CWorkReportEditor> editor(NewEditor());
     editor->OnInitDialog();
     if (ExecModal(editor.get()) == IDOK)
-        StoreEdited(editor->report);
+        ShowStored(editor->report);
 }
 
 void CReportView::OnModifyReport()
@@ -205,7 +202,7 @@ void CReportView::OnModifyReport()
     editor->modifyMode = 1;
     editor->OnInitDialog();
     if (ExecModal(editor.get()) == IDOK)
-        StoreEdited(editor->report);
+        ShowStored(editor->report);
 }
 
 void RegisterWorkReportWindows()

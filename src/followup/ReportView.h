@@ -45,8 +45,8 @@ protected:
 
 private:
     std::vector<ReportColumnInfo> ColumnDefinitions(bool widths) const;
-    // Stores the editor's record and shows it in the list (its row when listed, else a new row).
-    void StoreEdited(MemberReportInfo report);
+    // Shows the report the editor stored: its row when listed, else a new row.
+    void ShowStored(const MemberReportInfo& report);
 
     int m_reportType = 0;
     std::vector<MemberReportInfo> m_reports;

@@ -158,16 +158,11 @@ std::optional<TimeScheduleInfo> CScheduleListView::AddScheduleOn(const QDate& da
 {
     CDialogMonthReport editor;
     editor.date = QDateTime(day, Now().time());
+    editor.store = StoreTimeSchedule;
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK)
         return std::nullopt;
-    TimeScheduleInfo added = editor.schedule;
-    if (InsertTimeSchedule(added) != 1) {
-        ShowMessage(ScheduleSaveFailedText());
-        return std::nullopt;
-    }
-    added.timescheduleid = static_cast<int>(GetLastInsertId());
-    return added;
+    return editor.schedule;
 }
 
 bool CScheduleListView::ModifyScheduleRecord(ReportRecord* record)
@@ -177,13 +172,10 @@ bool CScheduleListView::ModifyScheduleRecord(ReportRecord* record)
     CDialogMonthReport editor;
     editor.schedule = stored;
     editor.modifyFlag = 1;
+    editor.store = StoreTimeSchedule;
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK)
         return false;
-    if (UpdateTimeSchedule(editor.schedule) != 1) {
-        ShowMessage(ScheduleSaveFailedText());
-        return false;
-    }
     RewriteScheduleRecord(record, editor.schedule);
     return true;
 }
@@ -239,15 +231,18 @@ void CScheduleListView::OnScheduleLinkClick(ReportRecord* record)
     if (s.customerid < 1) {
         CDilaogTimeScheduleResult result;
         result.resultText = s.contentresult;
+        result.store = [&s](const QString& text, int finished) {
+            TimeScheduleInfo done = s;
+            done.contentresult = text;
+            done.finishstatus = finished;
+            if (!StoreTimeSchedule(done))
+                return false;
+            s = done;
+            return true;
+        };
         result.OnInitDialog();
         if (ExecModal(&result) != IDOK)
             return;
-        s.contentresult = result.resultText;
-        s.finishstatus = result.isFinished;
-        if (UpdateTimeSchedule(s) != 1) {
-            ShowMessage(ScheduleSaveFailedText());
-            return;
-        }
         RewriteScheduleRecord(record, s);
         AfterScheduleResult(false);
         return;
@@ -257,9 +252,7 @@ void CScheduleListView::OnScheduleLinkClick(ReportRecord* record)
         return;
     s.finishstatus = 1;
     s.contentresult = summary;
-    if (UpdateTimeSchedule(s) != 1) {
-        ShowMessage(ScheduleSaveFailedText());
+    if (!StoreTimeSchedule(s))
         return;
-    }
     AfterScheduleResult(true);
 }

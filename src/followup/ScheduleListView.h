@@ -62,11 +62,11 @@ protected:
     // Rewrites a row from the schedule, markup included.
     void RewriteScheduleRecord(ReportRecord* record, const TimeScheduleInfo& schedule);
 
-    // The entry editor on a new entry of the day; the stored entry (with its id), or nothing
-    // after Cancel or a failed insert (the user has been told).
+    // The entry editor on a new entry of the day, which stores the entry inside its OK; the
+    // stored entry (with its id), or nothing after Cancel.
     std::optional<TimeScheduleInfo> AddScheduleOn(const QDate& day);
-    // The entry editor on the row's stored entry; true when the change was stored and the row
-    // rewritten.
+    // The entry editor on the row's stored entry, which stores the change inside its OK; true
+    // when it did and the row was rewritten.
     bool ModifyScheduleRecord(ReportRecord* record);
     // Adds an entry on the day of a blank row: the row shows the stored entry and a new blank row
     // of the same day follows it. True when an entry was added.

@@ -3,6 +3,7 @@
 #include "common/listpage/ListRights.h"
 
 #include "data/CurrentUser.h"
+#include "data/ListConditions.h"
 #include "data/RowTables.h"
 #include "data/ScopedLookups.h"
 #include "platform/Clock.h"
@@ -79,17 +80,18 @@ QString BuildSchedulePopupMarkup(const TimeScheduleInfo& schedule)
 bool LoadExecutorSchedules(const QString& executor, const QDate& first, const QDate& last,
                            std::vector<TimeScheduleInfo>* out)
 {
-    const QString condition = QStringLiteral("procpersion = ? and datediff('day', scheduletime, ?) <= 0 "
-                                             "and datediff('day', scheduletime, ?) >= 0");
-    const QVariantList params{executor, DateText(first), DateText(last)};
-    return QueryRowsWhere(condition, params, out);
+    const SqlCondition where =
+        SqlCondition{QStringLiteral("procpersion = ?"), {executor}} &&
+        DayRangeCondition(QStringLiteral("scheduletime"), DateText(first), DateText(last));
+    return QueryRowsWhere(where.sql, where.params, out);
 }
 
 bool LoadOverdueSchedules(const QStringList& executors, const QDate& today,
                           std::vector<TimeScheduleInfo>* out)
 {
-    QString condition = QStringLiteral("finishstatus = 0 and datediff('day', scheduletime, ?) > 0");
-    QVariantList params{DateText(today)};
+    const SqlCondition before = DayBeforeCondition(QStringLiteral("scheduletime"), DateText(today));
+    QString condition = QStringLiteral("finishstatus = 0 and (") + before.sql + QStringLiteral(")");
+    QVariantList params = before.params;
     if (!executors.isEmpty()) {
         QStringList marks;
         for (const QString& name : executors) {
@@ -100,6 +102,14 @@ bool LoadOverdueSchedules(const QStringList& executors, const QDate& today,
             QStringLiteral(" and procpersion in (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
     }
     return QueryRowsWhere(condition, params, out);
+}
+
+bool StoreTimeSchedule(TimeScheduleInfo& schedule)
+{
+    if (StoreRow(schedule))
+        return true;
+    ShowMessage(ScheduleSaveFailedText());
+    return false;
 }
 
 QStringList VisibleScheduleMembers()

@@ -45,6 +45,10 @@ bool LoadExecutorSchedules(const QString& executor, const QDate& first, const QD
 bool LoadOverdueSchedules(const QStringList& executors, const QDate& today,
                           std::vector<TimeScheduleInfo>* out);
 
+// Stores an entry: one without id is inserted (and gets its id), a stored one updated. False,
+// after "保存日程失败", when nothing was written.
+bool StoreTimeSchedule(TimeScheduleInfo& schedule);
+
 // The members whose schedules the current user may see, in order (the executor lists).
 QStringList VisibleScheduleMembers();
 

@@ -294,7 +294,7 @@ void CWorkReportEditor::OnScheduleReference()
     ExecModal(&reference);
 }
 
-bool CWorkReportEditor::CompleteRecord(bool submit)
+bool CWorkReportEditor::StoreRecord(bool submit)
 {
     TakeDate();
     if (submit && summaryEdit->toPlainText().trimmed().isEmpty()) {
@@ -311,36 +311,39 @@ bool CWorkReportEditor::CompleteRecord(bool submit)
         edit->setText(text);
     }
     periodEdit->setText(period.text);
-    const QString refusal = CheckReportSave(report, reporter, period, submit);
-    if (!refusal.isEmpty()) {
-        ShowMessage(refusal);
+    MemberReportInfo finished = report;
+    finished.reporttype = reportKind;
+    finished.begtime = period.FirstText();
+    finished.timeperiode = period.text;
+    finished.addtime = reportKind == kDayReport ? period.FirstText() : addTime;
+    finished.summary = summaryEdit->toPlainText();
+    finished.nextplan = planEdit->toPlainText();
+    finished.contactcustomer = static_cast<int>(contactsEdit->text().toDouble());
+    finished.newcustomer = static_cast<int>(newCustomersEdit->text().toDouble());
+    finished.donecustomer = static_cast<int>(dealCustomersEdit->text().toDouble());
+    finished.donemoney = amountEdit->text().toDouble();
+    finished.addpersion = reporter;
+    finished.reportstatus = submit ? 1 : 0;
+    finished.nextplanbegtime = period.nextStart.toString(QStringLiteral("yyyy-MM-dd"));
+    // A refused or failed store leaves the record and everything typed as it was.
+    const QString failure = StoreMemberReport(&finished, submit);
+    if (!failure.isEmpty()) {
+        ShowMessage(failure);
         return false;
     }
-    report.reporttype = reportKind;
-    report.begtime = period.FirstText();
-    report.timeperiode = period.text;
-    report.addtime = reportKind == kDayReport ? period.FirstText() : addTime;
-    report.summary = summaryEdit->toPlainText();
-    report.nextplan = planEdit->toPlainText();
-    report.contactcustomer = static_cast<int>(contactsEdit->text().toDouble());
-    report.newcustomer = static_cast<int>(newCustomersEdit->text().toDouble());
-    report.donecustomer = static_cast<int>(dealCustomersEdit->text().toDouble());
-    report.donemoney = amountEdit->text().toDouble();
-    report.addpersion = reporter;
-    report.reportstatus = submit ? 1 : 0;
-    report.nextplanbegtime = period.nextStart.toString(QStringLiteral("yyyy-MM-dd"));
+    report = finished;
     return true;
 }
 
 void CWorkReportEditor::OnSave()
 {
-    if (CompleteRecord(false))
+    if (StoreRecord(false))
         accept();
 }
 
 void CWorkReportEditor::OnSubmit()
 {
-    if (CompleteRecord(true))
+    if (StoreRecord(true))
         accept();
 }
 
@@ -364,21 +367,22 @@ void CWorkReportEditor::FillReplyList()
 void CWorkReportEditor::OnAddReply()
 {
     CDialogReplyReport dialog(this);
+    dialog.store = [this](const QString& text) {
+        ReplyReportInfo reply;
+        reply.memberreportid = report.memberreportid;
+        reply.replycontent = text;
+        reply.replypersion = g_currentUser.name;
+        reply.addtime = NowText();
+        if (!StoreRow(reply)) {
+            ShowMessage(QStringLiteral("保存回复失败"));
+            return false;
+        }
+        replies.push_back(reply);
+        return true;
+    };
     dialog.OnInitDialog();
-    if (ExecModal(&dialog) != IDOK)
-        return;
-    ReplyReportInfo reply;
-    reply.memberreportid = report.memberreportid;
-    reply.replycontent = dialog.replyText;
-    reply.replypersion = g_currentUser.name;
-    reply.addtime = NowText();
-    if (InsertReplyReport(reply) != 1) {
-        ShowMessage(QStringLiteral("保存回复失败"));
-        return;
-    }
-    reply.replyreportid = static_cast<int>(GetLastInsertId());
-    replies.push_back(reply);
-    FillReplyList();
+    if (ExecModal(&dialog) == IDOK)
+        FillReplyList();
 }
 
 void CWorkReportEditor::OnDeleteReply()

@@ -23,13 +23,14 @@ class ReportRecord;
 // the editor shows the figures planned (from the reporter's previous submitted report) against
 // those reached, each reached figure a link to the records behind it, and their completion
 // rates; the reporter writes the summary, the plan and the planned figures of the next period and
-// saves or submits. The editor ends with IDOK holding the finished record and its caller stores it
-// (StoreMemberReport); replies to a submitted report are written at once.
+// saves or submits. Saving and submitting store the report at once (StoreMemberReport): the editor
+// ends with IDOK holding the stored record, with its id; when the store is refused or fails it
+// says so and stays open with everything typed. Replies to a submitted report are written at once.
 //
 //     CDialogWeekReport editor;
 //     editor.report = stored; editor.modifyMode = 1; // or leave both for a new report
 //     editor.OnInitDialog();
-//     if (ExecModal(&editor) == IDOK) StoreMemberReport(&editor.report);
+//     if (ExecModal(&editor) == IDOK) show(editor.report);
 //
 // Opening on a new report, or picking another day, loads the reporter's report of that period
 // when there is one, so a period keeps one report.
@@ -106,8 +107,9 @@ private:
     void ShowRecord();
     void ShowReplyControls();
     void TakeDate();
-    // Completes the record after the checks; false (with the message shown) when refused.
-    bool CompleteRecord(bool submit);
+    // Checks the texts, completes the record and stores it; false, with the message shown and
+    // the editor as it was, when a check refused or the store failed.
+    bool StoreRecord(bool submit);
 
     bool m_initialised = false;
     QString m_planRowLabel;

@@ -3,10 +3,12 @@
 #include "data/CurrentUser.h"
 #include "data/CustomerRows.h"
 #include "data/FollowupHelpers.h"
+#include "data/ListConditions.h"
 #include "data/RowTables.h"
 #include "data/SalesRows.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -102,10 +104,7 @@ WorkReportPeriod ReportPeriodOf(int kind, const QDate& day)
 
 SqlCondition ReportPeriodCondition(const QString& column, const WorkReportPeriod& period)
 {
-    if (period.kind == kMonthReport)
-        return {QStringLiteral("substr(%1, 1, 7) = ?").arg(column), {period.FirstText().left(7)}};
-    return {QStringLiteral("substr(%1, 1, 10) >= ? and substr(%1, 1, 10) <= ?").arg(column),
-            {period.FirstText(), period.LastText()}};
+    return DayRangeCondition(column, period.FirstText(), period.LastText());
 }
 
 bool NormalizeNumberText(QString* text)
@@ -222,59 +221,52 @@ bool LoadReportOfPeriod(const QString& reporter, const WorkReportPeriod& period,
     return true;
 }
 
-QString CheckReportSave(const MemberReportInfo& record, const QString& reporter,
-                        const WorkReportPeriod& period, bool submit)
+QString StoreMemberReport(MemberReportInfo* report, bool submit)
 {
-    const SqlCondition where =
-        WorkReportOwnPeriod(reporter, period) && SqlCondition{QStringLiteral("reportstatus = 1"), {}};
-    std::vector<MemberReportInfo> submitted;
-    if (!QueryRowsWhere(where.sql, where.params, &submitted))
+    const WorkReportPeriod period = ReportPeriodOf(report->reporttype, ParseStoredDate(report->begtime));
+    const SqlCondition own = WorkReportOwnPeriod(report->addpersion, period);
+    // The reports of the period are read and written inside one transaction, so no other save
+    // of the period comes between the "already submitted" rule and the write.
+    DbTransaction transaction;
+    if (!transaction.ok())
+        return StoreReportFailedText();
+    std::vector<MemberReportInfo> stored;
+    if (!QueryRowsWhere(own.sql + QStringLiteral(" order by memberreportid"), own.params, &stored))
         return ReportQueryFailedText();
-    if (submitted.empty())
-        return {};
-    if (!submit && period.kind == kDayReport)
-        return QStringLiteral("%1已经提交，不能修改保存").arg(period.text);
-    if (!submit || record.memberreportid < 1)
-        return QStringLiteral("%1已经提交，不能重复提交").arg(period.text);
-    if (!HasRight(&RightsInfo::modifySchedule))
-        return QStringLiteral("您没有修改工作报告的权限");
-    return {};
-}
-
-bool StoreMemberReport(MemberReportInfo* report)
-{
-    if (report->memberreportid < 1) {
-        const WorkReportPeriod period = ReportPeriodOf(report->reporttype, ParseStoredDate(report->begtime));
-        const SqlCondition where = WorkReportOwnPeriod(report->addpersion, period);
-        std::vector<MemberReportInfo> stored;
-        if (!QueryRowsWhere(where.sql + QStringLiteral(" order by memberreportid"), where.params, &stored))
-            return false;
-        if (!stored.empty())
-            report->memberreportid = stored.back().memberreportid;
+    const bool submitted = std::any_of(stored.begin(), stored.end(),
+                                       [](const MemberReportInfo& r) { return r.reportstatus == 1; });
+    if (submitted) {
+        if (!submit && period.kind == kDayReport)
+            return QStringLiteral("%1已经提交，不能修改保存").arg(period.text);
+        if (!submit || report->memberreportid < 1)
+            return QStringLiteral("%1已经提交，不能重复提交").arg(period.text);
+        if (!HasRight(&RightsInfo::modifySchedule))
+            return QStringLiteral("您没有修改工作报告的权限");
     }
-    if (report->memberreportid > 0)
-        return UpdateMemberReport(*report) == 1;
-    if (InsertMemberReport(*report) != 1)
-        return false;
-    report->memberreportid = static_cast<int>(GetLastInsertId());
-    return true;
+    MemberReportInfo row = *report;
+    if (row.memberreportid < 1 && !stored.empty())
+        row.memberreportid = stored.back().memberreportid;
+    if (!StoreRow(row) || !transaction.Commit())
+        return StoreReportFailedText();
+    *report = row;
+    return {};
 }
 
 bool LoadFinishedThings(int kind, const QString& member, const QString& first, const QString& last,
                         std::vector<FinishedThingInfo>* out)
 {
     out->clear();
-    const auto between = [&](const char* column) {
-        return QStringLiteral(" and substr(%1, 1, 10) >= ? and substr(%1, 1, 10) <= ?")
-            .arg(QLatin1String(column));
+    const auto within = [&](const char* column, const char* owner) {
+        return SqlCondition{QLatin1String(owner) + QStringLiteral(" = ?"), {member}} &&
+               DayRangeCondition(QLatin1String(column), first, last);
     };
-    const QVariantList params{member, first, last};
     const auto nameOr = [](const QString& company, const QString& contact) {
         return company.isEmpty() ? contact : company;
     };
     if (kind == 0) {
         std::vector<ContactRecordInfo> rows;
-        if (!QueryRowsWhere(QStringLiteral("member = ?") + between("contacttime"), params, &rows))
+        const SqlCondition where = within("contacttime", "member");
+        if (!QueryRowsWhere(where.sql, where.params, &rows))
             return false;
         for (const ContactRecordInfo& r : rows)
             out->push_back({r.contactrecordid, kind,
@@ -284,7 +276,8 @@ bool LoadFinishedThings(int kind, const QString& member, const QString& first, c
     }
     if (kind == 1) {
         std::vector<CustomerInfo> rows;
-        if (!QueryRowsWhere(QStringLiteral("seller = ?") + between("addtime"), params, &rows))
+        const SqlCondition where = within("addtime", "seller");
+        if (!QueryRowsWhere(where.sql, where.params, &rows))
             return false;
         for (const CustomerInfo& c : rows)
             out->push_back({c.customerid, kind, c.addtime + c.companyname + c.contactor});
@@ -292,7 +285,8 @@ bool LoadFinishedThings(int kind, const QString& member, const QString& first, c
     }
     if (kind == 2 || kind == 3) {
         std::vector<TransactionInfo> rows;
-        if (!QueryRowsWhere(QStringLiteral("seller = ?") + between("donetime"), params, &rows))
+        const SqlCondition where = within("donetime", "seller");
+        if (!QueryRowsWhere(where.sql, where.params, &rows))
             return false;
         for (const TransactionInfo& t : rows)
             out->push_back(
@@ -306,6 +300,11 @@ bool LoadFinishedThings(int kind, const QString& member, const QString& first, c
 QString ReportQueryFailedText()
 {
     return QStringLiteral("查询数据库memberreport失败");
+}
+
+QString StoreReportFailedText()
+{
+    return QStringLiteral("保存工作报告失败");
 }
 
 QString ReplyQueryFailedText()

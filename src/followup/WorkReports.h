@@ -69,17 +69,14 @@ bool MaySeeReport(const MemberReportInfo& report);
 // there is none or nobody is logged in. False when the query failed.
 bool LoadReportOfPeriod(const QString& reporter, const WorkReportPeriod& period, MemberReportInfo* out);
 
-// The save and submit rules of an editor holding the record for the reporter and period: saving
-// is refused while a submitted report of the period exists; submitting over a submitted report
-// needs the record to be a stored report and the right to modify schedules.
-// Empty when the command may go on, else the message to show.
-QString CheckReportSave(const MemberReportInfo& record, const QString& reporter,
-                        const WorkReportPeriod& period, bool submit);
-
-// Stores the finished record: one report per reporter, kind and period, so a record without id
-// updates the period's stored report when there is one and is inserted otherwise. The record gets
-// its id. False when the write failed.
-bool StoreMemberReport(MemberReportInfo* report);
+// Saves (submit false) or submits the finished record of its reporter and period, the rules and
+// the write in one transaction: saving is refused while a submitted report of the period exists;
+// submitting over a submitted report needs the record to be a stored report and the right to
+// modify schedules. One report per reporter, kind and period: a record without id updates the
+// period's stored report when there is one and is inserted otherwise, and gets its id.
+// Empty when it was stored; else the message to show (the refusal, "查询数据库memberreport失败"
+// or "保存工作报告失败"), nothing was written and the record is as it was handed in.
+QString StoreMemberReport(MemberReportInfo* report, bool submit);
 
 // The lines behind a reached figure (0 contacts, 1 new customers, 2 deal customers, 3 deal
 // amounts) of the member from the first to the last day, in the database's order. False when
@@ -90,3 +87,4 @@ bool LoadFinishedThings(int kind, const QString& member, const QString& first, c
 // Texts the report windows share.
 QString ReportQueryFailedText(); // "查询数据库memberreport失败"
 QString ReplyQueryFailedText();  // "查询数据库replyreport失败"
+QString StoreReportFailedText(); // "保存工作报告失败"

@@ -38,6 +38,13 @@ void CWorkTextDialog::TakeText()
     BoundText() = textEdit->toPlainText();
 }
 
+void CWorkTextDialog::Finish(const QString& text)
+{
+    if (store && !store(text))
+        return;
+    accept();
+}
+
 void CWorkTextDialog::showEvent(QShowEvent* event)
 {
     if (!m_initialised)

@@ -2,10 +2,11 @@
 
 #include "common/BillKinds.h"
 #include "data/CurrentUser.h"
-#include "data/Loaders.h"
 #include "inventory/DialogInstorageFill.h"
+#include "inventory/DialogStorageName.h"
 #include "inventory/InventoryBillKinds.h"
 #include "inventory/ListSelection.h"
+#include "lists/ListTexts.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -22,8 +23,8 @@ CDialogInStorageBill::CDialogInStorageBill(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("入库单"));
     inPerson = g_currentUser.name;
-    purchaseEdit = new QLineEdit(this);
-    returnEdit = new QLineEdit(this);
+    purchaseEdit = MakeLinkField();
+    returnEdit = MakeLinkField();
     fillExtraButton = new QPushButton(QStringLiteral("录入入库额外信息"), this);
     connect(fillExtraButton, &QPushButton::clicked, this, &CDialogInStorageBill::OnFillExtra);
 
@@ -54,8 +55,7 @@ CDialogInStorageBill::CDialogInStorageBill(QWidget* parent)
 
 void CDialogInStorageBill::OnInitDialog()
 {
-    if (g_currentUser.loggedIn)
-        storages = LoadStorages();
+    storages = LoadStorageNames();
     QString storage = presetStorage;
     if (isModify != 0) {
         if (billInfo.instoragestatus == 1)
@@ -82,18 +82,36 @@ void CDialogInStorageBill::OnInitDialog()
     purchaseEdit->setText(assPurchaseText);
     returnEdit->setText(assReturnText);
     ShowStoragesAndLines(storage);
+    fillExtraButton->setEnabled(MayFillEntries());
+}
+
+bool CDialogInStorageBill::MayFillEntries() const
+{
+    // Entries are typed against the stored lines of a bill that may still be changed: never on a
+    // bill only shown, nor on a finished one without the right to change it.
+    return isModify != 0 && isReadOnly == 0 && billInfo.instoragebillid > 0 &&
+           (billInfo.instoragestatus != 1 || HasStockRight());
 }
 
 void CDialogInStorageBill::OnFillExtra()
 {
-    CDialogInstorageFill dialog(this);
-    if (const int row = SelectedRowOf(grid); row >= 0 && row < static_cast<int>(lines.size())) {
-        const InStorageInfo& l = lines[static_cast<size_t>(row)];
-        dialog.billId = billInfo.instoragebillid;
-        dialog.productId = l.productid;
-        dialog.expectedCount = static_cast<int>(l.innum * l.unitpercent);
-        dialog.line = l;
+    if (!MayFillEntries())
+        return;
+    const int row = SelectedRowOf(grid);
+    if (row < 0 || row >= static_cast<int>(lines.size())) {
+        ShowMessage(PleaseSelectText());
+        return;
     }
+    const InStorageInfo& l = lines[static_cast<size_t>(row)];
+    if (l.instorageid <= 0) {
+        ShowMessage(QStringLiteral("请先保存")); // a line added since the bill was stored
+        return;
+    }
+    CDialogInstorageFill dialog(this);
+    dialog.billId = billInfo.instoragebillid;
+    dialog.productId = l.productid;
+    dialog.expectedCount = static_cast<int>(l.innum * l.unitpercent);
+    dialog.line = l;
     dialog.OnInitDialog();
     ExecModal(&dialog);
 }

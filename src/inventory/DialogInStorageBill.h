@@ -35,8 +35,10 @@ public:
     QPushButton* fillExtraButton = nullptr;
 
     void OnInitDialog();
-    // "录入入库额外信息": the per-unit entries of the selected line's product.
+    // "录入入库额外信息": the per-unit entries of the selected stored line's product; offered only
+    // on a stored bill that may be changed (MayFillEntries).
     void OnFillExtra();
+    bool MayFillEntries() const;
 
     BillPrintRequest MakePrintRequest(BillOutput output) override;
 

@@ -220,34 +220,39 @@ QString CDialogInstorageFill::StatusText() const
 
 void CDialogInstorageFill::OnOK()
 {
-    DbTransaction transaction;
-    bool ok = transaction.ok();
     const QString columnList = EntryColumns();
     const QStringList names = columnList.split(QStringLiteral(", "));
     const QString placeholders = QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     std::vector<int> newIds(rows.size(), 0);
-    for (size_t i = 0; ok && i < rows.size(); ++i) {
-        if (!m_changed[i])
-            continue; // nothing typed: a blank entry stays missing
-        const InStorageInfo& r = rows[i];
-        if (r.instorageid > 0) {
-            QVariantList values = EntryValues(r);
-            values.push_back(r.instorageid);
-            QStringList sets;
-            for (const QString& n : names)
-                sets.push_back(n + QStringLiteral(" = ?"));
-            ok = g_localDb.Execute(QStringLiteral("update serialinput set ") +
-                                       sets.join(QStringLiteral(", ")) +
-                                       QStringLiteral(" where serialinputid = ?"),
-                                   values);
-        } else {
-            ok = g_localDb.Execute(QStringLiteral("insert into serialinput (") + columnList +
-                                       QStringLiteral(") values (") + placeholders + QStringLiteral(")"),
-                                   EntryValues(r));
-            newIds[i] = ok ? static_cast<int>(g_localDb.GetLastInsertRowId()) : 0;
+    bool ok = false;
+    {
+        DbTransaction transaction;
+        ok = transaction.ok();
+        for (size_t i = 0; ok && i < rows.size(); ++i) {
+            if (!m_changed[i])
+                continue; // nothing typed: a blank entry stays missing
+            const InStorageInfo& r = rows[i];
+            if (r.instorageid > 0) {
+                QVariantList values = EntryValues(r);
+                values.push_back(r.instorageid);
+                QStringList sets;
+                for (const QString& n : names)
+                    sets.push_back(n + QStringLiteral(" = ?"));
+                ok = g_localDb.Execute(QStringLiteral("update serialinput set ") +
+                                           sets.join(QStringLiteral(", ")) +
+                                           QStringLiteral(" where serialinputid = ?"),
+                                       values);
+            } else {
+                ok = g_localDb.Execute(QStringLiteral("insert into serialinput (") + columnList +
+                                           QStringLiteral(") values (") + placeholders + QStringLiteral(")"),
+                                       EntryValues(r));
+                newIds[i] = ok ? static_cast<int>(g_localDb.GetLastInsertRowId()) : 0;
+            }
         }
+        ok = ok && transaction.Commit();
     }
-    if (!ok || !transaction.Commit()) {
+    // Told once the transaction is over: nothing is held while the message is up.
+    if (!ok) {
         ShowMessage(QStringLiteral("保存录入信息失败"));
         return;
     }

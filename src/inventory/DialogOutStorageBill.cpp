@@ -2,8 +2,8 @@
 
 #include "common/BillKinds.h"
 #include "data/CurrentUser.h"
-#include "data/Loaders.h"
 #include "data/StockHelpers.h"
+#include "inventory/DialogStorageName.h"
 #include "inventory/InventoryBillKinds.h"
 #include "platform/Dialogs.h"
 
@@ -22,7 +22,7 @@ CDialogOutStorageBill::CDialogOutStorageBill(QWidget* parent)
     setWindowTitle(QStringLiteral("出库单"));
     billInfo.outtype = StockOut;
     outPerson = g_currentUser.name;
-    tradeEdit = new QLineEdit(this);
+    tradeEdit = MakeLinkField();
     statusLabel->clear();
 
     auto* head = new QGridLayout;
@@ -49,8 +49,7 @@ CDialogOutStorageBill::CDialogOutStorageBill(QWidget* parent)
 
 void CDialogOutStorageBill::OnInitDialog()
 {
-    if (g_currentUser.loggedIn)
-        storages = LoadStorages();
+    storages = LoadStorageNames();
     QString storage;
     if (isModify != 0) {
         isProcessed = 0;

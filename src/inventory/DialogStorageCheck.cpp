@@ -2,8 +2,8 @@
 
 #include "data/CurrentUser.h"
 #include "data/Money.h"
-#include "data/RowTables.h"
 #include "data/StockHelpers.h"
+#include "inventory/DialogStorageName.h"
 #include "inventory/ListSelection.h"
 #include "inventory/StockBillEditor.h"
 #include "lists/ExcelExport.h"
@@ -112,15 +112,9 @@ CDialogStorageCheck::CDialogStorageCheck(QWidget* parent) : QDialog(parent)
 
 bool CDialogStorageCheck::LoadStorages()
 {
-    storages.clear();
-    if (!g_currentUser.loggedIn)
-        return true;
-    if (!QueryRowsWhere(QStringLiteral("1 = 1"), {}, &storages)) {
-        storages.clear();
-        ShowMessage(QStringLiteral("查询数据库 storage失败"));
-        return false;
-    }
-    return true;
+    bool ok = true;
+    storages = LoadStorageNames(&ok);
+    return ok;
 }
 
 void CDialogStorageCheck::OnInitDialog()
@@ -241,11 +235,6 @@ void CDialogStorageCheck::OnDeleteLine()
 
 void CDialogStorageCheck::OnExport()
 {
-    // The same right as the other stock lists' exports.
-    if (!g_currentUser.IsAdministrator() && !HasRight(&RightsInfo::exportProducts)) {
-        ShowMessage(QStringLiteral("你没有权限导出数据到Excel"));
-        return;
-    }
     ExportListToExcel(*grid->model(), QStringLiteral("库存盘点"));
 }
 

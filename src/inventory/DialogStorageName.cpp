@@ -1,5 +1,7 @@
 #include "inventory/DialogStorageName.h"
 
+#include "data/CurrentUser.h"
+#include "data/RowTables.h"
 #include "platform/Dialogs.h"
 
 #include <QLineEdit>
@@ -37,4 +39,18 @@ QString FormatProductSummary(const ProductInfo& p)
     if (!text.isEmpty())
         text.chop(1);
     return text;
+}
+
+std::vector<StorageNameInfo> LoadStorageNames(bool* ok)
+{
+    std::vector<StorageNameInfo> storages;
+    bool read = true;
+    if (g_currentUser.loggedIn && !QueryRowsWhere(QStringLiteral("1 = 1"), {}, &storages)) {
+        storages.clear();
+        ShowMessage(QStringLiteral("查询数据库 storage失败"));
+        read = false;
+    }
+    if (ok)
+        *ok = read;
+    return storages;
 }

@@ -30,7 +30,7 @@ BillKind OutStorageKind()
                 {"asstradetitle", u"关联订单"},
                 {"outtime", u"出库时间", F::Day},
                 {"outpersion", u"经办人"},
-                {"addtime", u"填单时间", F::Day},
+                {"addtime", u"填单时间"},
                 {"summary", u"备注"},
                 {kQuantityTotalField, QStringLiteral("数目合计")}};
     k.layout = BillLineLayout::Storage;
@@ -51,7 +51,7 @@ BillKind InStorageKind()
                 {"assreturngoods", u"关联退货"},
                 {"intime", u"入库时间", F::Day},
                 {"inpersion", u"入库人"},
-                {"addtime", u"填单时间", F::Day},
+                {"addtime", u"填单时间"},
                 {"summary", u"备注"},
                 {kQuantityTotalField, QStringLiteral("数目合计")}};
     k.layout = BillLineLayout::Storage;

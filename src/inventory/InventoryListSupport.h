@@ -2,6 +2,7 @@
 
 #include "common/listpage/ListPage.h"
 #include "data/CurrentUser.h"
+#include "inventory/DialogStorageName.h"
 #include "inventory/ListSelection.h"
 #include "lists/ListTexts.h"
 #include "platform/Dialogs.h"
@@ -20,6 +21,20 @@ inline QString NoRightText()
 inline bool HasStockRight()
 {
     return g_currentUser.IsAdministrator() || HasRight(&RightsInfo::editProductsAndStorages);
+}
+
+// The warehouse choice of a stock list: "全部仓库" (no condition), then every warehouse by its
+// name, read when the view opens.
+inline FilterDecl StorageChoice(int id)
+{
+    FilterDecl storage = ChoiceFilter(id, QString(), {{QStringLiteral("全部仓库"), {}}});
+    storage.loadEntries = [] {
+        std::vector<ChoiceEntry> entries;
+        for (const StorageNameInfo& s : LoadStorageNames())
+            entries.push_back({s.storagename, {QStringLiteral("storagename = ?"), {s.storagename}}});
+        return entries;
+    };
+    return storage;
 }
 
 // The rows a stock list shows: all of them to a keeper, else those of the visibility table.

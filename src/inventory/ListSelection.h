@@ -20,14 +20,8 @@ template <class Record = ReportRecord> Record* SelectedRecordOf(const ReportCont
     return dynamic_cast<Record*>(chosen);
 }
 
-// The same for a grid of lines: the focused row when it is selected, else the first selected
-// row; -1 when none is.
+// The same for a grid of lines: its chosen row, -1 when none is selected.
 inline int SelectedRowOf(const CListViewCtrl* grid)
 {
-    const std::vector<int> selected = grid->GetSelectedRows();
-    if (selected.empty())
-        return -1;
-    const int focused = grid->GetFocusedRow();
-    return std::find(selected.begin(), selected.end(), focused) != selected.end() ? focused
-                                                                                  : selected.front();
+    return grid->GetChosenRow();
 }

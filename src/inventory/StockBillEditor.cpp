@@ -434,6 +434,13 @@ void CStockBillEditor::OnUnitButton(int row)
     SetLineCells(row);
 }
 
+QLineEdit* CStockBillEditor::MakeLinkField()
+{
+    auto* field = new QLineEdit(this);
+    field->setReadOnly(true);
+    return field;
+}
+
 bool CStockBillEditor::HasStockRight() const
 {
     return g_currentUser.IsAdministrator() || HasRight(&RightsInfo::editProductsAndStorages);

@@ -173,6 +173,9 @@ protected:
     void BuildLayout(QGridLayout* head, QWidget* extraButton);
     void ApplyReadOnly();
     bool HasStockRight() const;
+    // The field of a link to another bill (关联采购, 关联退货, 关联客户): filled by the window that
+    // made the bill, shown but never typed into.
+    QLineEdit* MakeLinkField();
 
     Ending m_ending = Ending::Submit;
 

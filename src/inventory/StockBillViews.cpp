@@ -260,19 +260,10 @@ void COutStorageBillView::OnDeliveryLinkClick(ReportRecord* record, int itemInde
     if (bill.outstoragestatus != 2)
         return;
     const std::vector<InStorageInfo> lines = LoadInStorageLines(bill.outstoragebillid, bill.outtype);
-    // The delivery and the bill's state are stored together: a bill never stays "未发货" with its
-    // delivery recorded, so it can never be delivered twice.
-    DbTransaction transaction;
-    if (!transaction.ok()) {
-        ShowMessage(QStringLiteral("保存出库单失败"));
-        return;
-    }
+    // The delivery editor stores the delivery and the bill's "已完成" together in its own OK: a
+    // bill never stays "未发货" with its delivery recorded, so it is never delivered twice.
     if (!StockBillDeliveryDialog().Open(bill, lines))
         return;
-    if (SetOutStorageBillStatus(1, bill.outstoragebillid) != 1 || !transaction.Commit()) {
-        ShowMessage(QStringLiteral("保存出库单失败"));
-        return;
-    }
     bill.outstoragestatus = 1;
     m_bills.Rewrite(r, row, bill, &OutStorageBillInfo::outstoragebillid);
     RowsChanged();

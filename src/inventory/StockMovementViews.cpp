@@ -2,9 +2,11 @@
 
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
+#include "data/ListConditions.h"
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
 #include "data/StockHelpers.h"
+#include "inventory/InventoryListSupport.h"
 #include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
 #include "lists/MessageRecordProductStorageDetail.h"
@@ -84,6 +86,7 @@ CInStorageView::CInStorageView(QWidget* parent) : CListPage(parent)
                                   {QStringLiteral("经办人"), QStringLiteral("procpersion")},
                                   {QStringLiteral("添加人"), QStringLiteral("addpersion")},
                                   {QStringLiteral("备注"), QStringLiteral("summary")}});
+    text.matchCase = true;
     decl.strip = {FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("时间"), QStringLiteral("intime"),
                                           PeriodFrom::MonthStart, true)),
                   FilterItem(std::move(state)),
@@ -117,6 +120,9 @@ bool CInStorageView::LoadRows()
 {
     if (!g_currentUser.loggedIn)
         return true;
+    // The box shows the condition as it is sought: without its outer blanks.
+    if (CStripFilter* text = Filter(kTextFilter); text->IsOn())
+        text->SetText(text->Text().trimmed());
     if (!m_moves.Load(FilterCondition() && QuantityCondition(), QStringLiteral("查询数据库 instorage失败")))
         return false;
     for (InStorageInfo& m : m_moves.Rows())
@@ -168,16 +174,7 @@ CStorageView::CStorageView(QWidget* parent) : CListPage(parent)
     decl.layoutFile = QStringLiteral("storageview.ini");
     FilterDecl period = PeriodFilter(kPeriodFilter, QString(), QString(), PeriodFrom::MonthStart, true);
     period.label = QStringLiteral("时间：");
-    FilterDecl storage = ChoiceFilter(kStorageFilter, QString(), {{QStringLiteral("全部仓库"), {}}});
-    storage.loadEntries = [] {
-        std::vector<ChoiceEntry> entries;
-        if (!g_currentUser.loggedIn)
-            return entries;
-        for (const StorageNameInfo& s : LoadStorages())
-            entries.push_back({s.storagename, {QStringLiteral("storagename = ?"), {s.storagename}}});
-        return entries;
-    };
-    decl.strip = {FilterItem(std::move(period)), FilterItem(std::move(storage)), QueryButton(),
+    decl.strip = {FilterItem(std::move(period)), FilterItem(StorageChoice(kStorageFilter)), QueryButton(),
                   QuickFilterBox({}, QStringLiteral("输入产品名称,规格,型号等查询"))};
     decl.defineColumns = [] {
         std::vector<ReportColumnInfo> columns = CaptionColumns(
@@ -220,9 +217,8 @@ bool CStorageView::LoadRows()
     const QString last = period->LastDay().toString(QStringLiteral("yyyy-MM-dd"));
     // One group per product and warehouse: every figure of a group is a sum over its booked
     // movements in base units, so nothing of a group is ever overwritten by another.
-    SqlCondition where{QStringLiteral("i.isproc = 1 and (datediff('day', i.intime, ?) > 0 or "
-                                      "datediff('day', i.intime, ?) >= 0)"),
-                       {first, last}};
+    SqlCondition where = SqlCondition{QStringLiteral("i.isproc = 1"), {}} &&
+                         DayUpToCondition(QStringLiteral("i.intime"), last);
     const SqlCondition storage = Filter(kStorageFilter)->Condition();
     if (!storage.isEmpty())
         where = where && SqlCondition{QStringLiteral("i.") + storage.sql, storage.params};

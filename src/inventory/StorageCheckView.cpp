@@ -36,19 +36,8 @@ CStorageCheckView::CStorageCheckView(QWidget* parent) : CListPage(parent)
     FilterDecl period =
         PeriodFilter(kPeriodFilter, QString(), QStringLiteral("checktime"), PeriodFrom::MonthStart, true);
     period.label = QStringLiteral("盘点时间");
-    FilterDecl storage = ChoiceFilter(kStorageFilter, QString(), {{QStringLiteral("全部仓库"), {}}});
+    FilterDecl storage = StorageChoice(kStorageFilter);
     storage.label = QStringLiteral("仓库：");
-    storage.loadEntries = [] {
-        std::vector<ChoiceEntry> entries;
-        if (!g_currentUser.loggedIn)
-            return entries;
-        std::vector<StorageNameInfo> storages;
-        if (!QueryRowsWhere(QStringLiteral("1 = 1"), {}, &storages))
-            ShowMessage(QStringLiteral("查询数据库 storage失败"));
-        for (const StorageNameInfo& s : storages)
-            entries.push_back({s.storagename, {QStringLiteral("storagename = ?"), {s.storagename}}});
-        return entries;
-    };
     decl.strip = {FilterItem(std::move(period)), FilterItem(std::move(storage)), QueryButton(), StatusLine()};
     decl.buttons = {{QStringLiteral("添加盘点"), ListCommand::Add, [this] { OnAddCheck(); }},
                     {QStringLiteral("修改"), ListCommand::Modify, [this] { OnModifyCheck(); }},
@@ -87,7 +76,7 @@ void CStorageCheckView::FillList()
 void CStorageCheckView::RowsChanged()
 {
     List()->Populate();
-    SetStatusText(CountLineText(List()->GetRecords()->GetCount()));
+    SetStatusText(QStringLiteral("数目：%1").arg(List()->GetRecords()->GetCount()));
 }
 
 void CStorageCheckView::OnRowClick(ReportRecord* record)

@@ -42,6 +42,8 @@ CStorageContentView::CStorageContentView(QWidget* parent) : CListPage(parent)
         std::erase_if(m_storages, [&](const StorageNameInfo& x) { return x.storageid == s.storageid; });
         return true;
     };
+    // A warehouse in use ends the pass; those deleted before it stay deleted.
+    decl.remove.stopAtFailure = true;
     Build(std::move(decl));
     List()->SetMultipleSelection(true);
     connect(List(), &ReportControl::itemDoubleClicked, this, [this](ReportRecord* r, int) {

@@ -77,7 +77,7 @@ bool ExportReportRecords(const CMyReport& list, const std::vector<ReportRecord*>
     }
     return ExportRowsToExcel(
         captions, records.size(), [&](size_t r) { return RecordExportTexts(records[r], items); }, sheetName,
-        records.empty() ? std::vector<bool>{} : RecordNumberItems(records.front(), items),
+        ColumnNumberItems({records.begin(), records.end()}, items),
         [&](size_t r) { return RecordExportTextsFit(records[r], items); });
 }
 
@@ -179,16 +179,26 @@ bool RecordExportTextsFit(const ReportRecord* record, const std::vector<int>& it
     return true;
 }
 
-std::vector<bool> RecordNumberItems(const ReportRecord* record, const std::vector<int>& items)
+std::vector<bool> ColumnNumberItems(const std::vector<const ReportRecord*>& records,
+                                    const std::vector<int>& items)
 {
     std::vector<bool> numbers;
     numbers.reserve(items.size());
     for (const int item : items) {
-        // Amounts and quantities are the number cells in the money format; identifiers and
-        // counts stay texts.
-        std::unique_ptr<ReportRecordItem> scratch;
-        const auto* number = dynamic_cast<const ReportRecordItemNumber*>(record->PeekItem(item, &scratch));
-        numbers.push_back(number && number->GetFormatString() == g_moneyFormat);
+        bool amounts = false;
+        bool other = false;
+        for (size_t r = 0; r < records.size() && !other; ++r) {
+            // Amounts and quantities are the number cells in the money format; identifiers and
+            // counts stay texts.
+            std::unique_ptr<ReportRecordItem> scratch;
+            const ReportRecordItem* cell = records[r]->PeekItem(item, &scratch);
+            const auto* number = dynamic_cast<const ReportRecordItemNumber*>(cell);
+            if (number && number->GetFormatString() == g_moneyFormat)
+                amounts = true;
+            else
+                other = cell && !GetRecordItemText(cell).trimmed().isEmpty();
+        }
+        numbers.push_back(amounts && !other);
     }
     return numbers;
 }
@@ -276,20 +286,22 @@ bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo
             items.push_back(c.itemIndex);
         }
     }
-    std::vector<QStringList> rows;
+    std::vector<const ReportRecord*> exported;
     const ReportRecords* records = list.GetRecords();
-    const std::vector<bool> numbers =
-        records->GetCount() > 0 ? RecordNumberItems(records->GetAt(0), items) : std::vector<bool>{};
     for (int r = 0; r < records->GetCount(); ++r) {
         const ReportRecord* record = records->GetAt(r);
-        if (skipBlankItem >= 0 &&
-            ReportControl::GetRecordItemText(record->GetItem(skipBlankItem)).trimmed().isEmpty())
-            continue;
+        if (skipBlankItem < 0 ||
+            !ReportControl::GetRecordItemText(record->GetItem(skipBlankItem)).trimmed().isEmpty())
+            exported.push_back(record);
+    }
+    std::vector<QStringList> rows;
+    for (const ReportRecord* record : exported) {
         QStringList line;
         for (int item : items)
             line << ReportControl::GetRecordItemText(record->GetItem(item));
         rows.push_back(line);
     }
     return ExportRowsToExcel(
-        captions, rows.size(), [&rows](size_t r) { return rows[r]; }, sheetName, numbers);
+        captions, rows.size(), [&rows](size_t r) { return rows[r]; }, sheetName,
+        ColumnNumberItems(exported, items));
 }

@@ -48,9 +48,13 @@ QStringList RecordExportTexts(const ReportRecord* record, const std::vector<int>
 // Whether every one of those texts fits a workbook cell; the texts of plain text cells whose
 // length the record can bound are not made.
 bool RecordExportTextsFit(const ReportRecord* record, const std::vector<int>& items);
-// Which of a record's cells are amounts or quantities (number cells in the money format): the
-// columns written as numbers.
-std::vector<bool> RecordNumberItems(const ReportRecord* record, const std::vector<int>& items);
+// Which of the exported cells are amounts or quantities, the columns written as numbers, decided
+// for each column as a whole: a column is numbers when its cells in the records are number cells
+// in the money format, leaving aside cells without a value (none, or a blank text); any other
+// cell makes the whole column texts. So a column is numbers or texts from top to bottom, whatever
+// its first row holds.
+std::vector<bool> ColumnNumberItems(const std::vector<const ReportRecord*>& records,
+                                    const std::vector<int>& items);
 
 // The export of a plain list (any Qt item model: a list, table or tree widget's model): the
 // columns whose header caption is not empty, in column order, and the display texts of every

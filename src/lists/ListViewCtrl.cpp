@@ -19,6 +19,13 @@ CListViewCtrl::CListViewCtrl(QWidget* parent) : QTableView(parent), m_model(new 
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ReportChosenRow(false); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ReportChosenRow(false); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { ReportChosenRow(true); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { ReportChosenRow(true); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { ReportChosenRow(false); });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { ReportChosenRow(false); });
 }
 
 CListViewCtrl::~CListViewCtrl() = default;
@@ -200,4 +207,29 @@ void CListViewCtrl::SetFocusedRow(int row)
     const int column = std::max(0, selectionModel()->currentIndex().column());
     selectionModel()->setCurrentIndex(m_model->index(row, std::min(column, GetColumnCount() - 1)),
                                       QItemSelectionModel::NoUpdate);
+}
+
+int CListViewCtrl::GetChosenRow() const
+{
+    const int focused = GetFocusedRow();
+    if (IsRowSelected(focused))
+        return focused;
+    // the ranges, not every row: a list of many rows answers at once
+    int first = -1;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if ((first < 0 || range.top() < first) && IsRowSelected(range.top()))
+            first = range.top();
+    return first;
+}
+
+void CListViewCtrl::ReportChosenRow(bool rowsChanged)
+{
+    const int row = GetChosenRow();
+    // Rows filled again or removed: the row number may name another record now, so the pane
+    // shows the chosen one again, or nothing. Otherwise only a move to another row counts (rows
+    // inserted before it, or a sort of the rows, move it).
+    if (rowsChanged ? (row < 0 && m_reportedRow < 0) : (row < 0 || row == m_reportedRow))
+        return;
+    m_reportedRow = row;
+    Q_EMIT chosenRowChanged(row);
 }

@@ -69,8 +69,25 @@ public:
     void SelectOnly(int row);
     int GetFocusedRow() const;
     void SetFocusedRow(int row);
+    // The row a one-row command acts on: the focused row when it is selected, else the first
+    // selected row; -1 when no row is selected (as after every refill).
+    int GetChosenRow() const;
+
+Q_SIGNALS:
+    // The chosen row became another row (a click, the keys, a sort that moved it), or the rows
+    // were filled again or removed (then -1 when none is chosen): what a pane beside the list
+    // shows follows this. A selection emptied without a refill (a click beside the rows) leaves
+    // the pane showing what it showed, and is not reported.
+    void chosenRowChanged(int row);
 
 protected:
     CListViewModel* m_model;
     unsigned m_exStyle = 0;
+
+private:
+    // After a change of the selection or the focus; rowsChanged: after the rows themselves
+    // changed.
+    void ReportChosenRow(bool rowsChanged);
+
+    int m_reportedRow = -1; // the chosen row last reported
 };

@@ -24,11 +24,9 @@ std::vector<RecordCell<C>> MakeCells()
         [](CMessageRecord* r, const C& i) -> ReportRecordItem* {
             return r->AddText(i.isshare.isEmpty() ? NotSharedLabel() : i.isshare);
         },
-        [](const CMessageRecord* r, int c, C* o) {
-            const QString text = r->CellText(c);
-            o->isshare = text == NotSharedLabel() ? QString() : text;
-        },
-        [](CMessageRecord* r, int c, const C& i) { r->SetCellText(c, i.isshare); }).MadeFrom(&C::isshare);
+        [](const CMessageRecord* r, int c, C* o) { o->isshare = ShareListFromShownText(r->CellText(c)); },
+        [](CMessageRecord* r, int c, const C& i) { r->SetCellText(c, i.isshare); })
+        .MadeFrom(&C::isshare);
     std::vector<RecordCell<C>> cells{
         Cell::Text(&C::contactor),
         Cell::Text(&C::companyname),
@@ -80,6 +78,11 @@ const RecordCells<C>& CustomerRecordCells()
 }
 
 } // namespace
+
+QString ShareListFromShownText(const QString& text)
+{
+    return text == NotSharedLabel() ? QString() : text;
+}
 
 const std::vector<RecordCell<CustomerInfo>>& CustomerCells()
 {

@@ -37,6 +37,10 @@ public:
 // The customer cells, in order, as every list that shows customers lays them out.
 const std::vector<RecordCell<CustomerInfo>>& CustomerCells();
 
+// The share list that the text of a share cell stands for: an empty list is shown as "未被共享",
+// so that text (read back from the list or from its exported workbook) is the empty list.
+QString ShareListFromShownText(const QString& text);
+
 // The cell of catalogue column `dbColumn` (ignoring case) in a record whose customer cells start
 // at `firstCell`, when the record has it: set its text. Other cells never change.
 void SetCustomerCell(CMessageRecord* record, int firstCell, const QString& value, const QString& dbColumn);

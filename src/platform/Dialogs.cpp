@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,7 +25,74 @@ int FromDialogCode(int code)
         return IDCANCEL;
     return code;
 }
+
+// The detail view of Qt's own file dialog: Qt writes the sizes and modification times of the files
+// in the desktop's locale and the kind of a folder in words its Chinese texts lack ("Folder").
+// Shown here in the program's locale and through Qt's Chinese word for a folder instead.
+class FileDetailsInProgramLocale : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        // The columns of QFileSystemModel: name, size, kind, date modified.
+        switch (index.column()) {
+        case 1:
+            if (!files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+            break;
+        case 2:
+            if (files->isDir(source) && !files->fileInfo(source).isRoot())
+                return QFileDialog::tr("Folder");
+            break;
+        case 3:
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Runs a file dialog of the kind; its chosen paths, none when the user cancelled.
+QStringList RunFileDialog(PickKind kind, const QString& caption, const QString& dir, const QString& filter)
+{
+    const std::unique_ptr<QFileDialog> dialog =
+        NewFileDialog(kind, QApplication::activeWindow(), caption, dir, filter);
+    if (ExecModal(dialog.get()) != IDOK)
+        return {};
+    return dialog->selectedFiles();
+}
 } // namespace
+
+std::unique_ptr<QFileDialog> NewFileDialog(PickKind kind, QWidget* parent, const QString& caption,
+                                           const QString& dir, const QString& filter)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, caption, dir, filter);
+    switch (kind) {
+    case PickKind::OpenFile:
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        break;
+    case PickKind::OpenFiles:
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case PickKind::SaveFile:
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    case PickKind::Folder:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    // A desktop's own dialog does not take it; Qt's own shows its details through it.
+    dialog->setProxyModel(new FileDetailsInProgramLocale(dialog.get()));
+    return dialog;
+}
 
 QString MessageCaption()
 {
@@ -141,26 +211,26 @@ QString PickOpenFile(const QString& caption, const QString& filter, const QStrin
 {
     if (g_pickHook)
         return g_pickHook(PickKind::OpenFile, caption, filter);
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
+    return RunFileDialog(PickKind::OpenFile, caption, dir, filter).value(0);
 }
 
 QStringList PickOpenFiles(const QString& caption, const QString& filter, const QString& dir)
 {
     if (g_pickHook)
         return g_pickHook(PickKind::OpenFiles, caption, filter).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, dir, filter);
+    return RunFileDialog(PickKind::OpenFiles, caption, dir, filter);
 }
 
 QString PickSaveFile(const QString& caption, const QString& filter, const QString& suggested)
 {
     if (g_pickHook)
         return g_pickHook(PickKind::SaveFile, caption, filter);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter);
+    return RunFileDialog(PickKind::SaveFile, caption, suggested, filter).value(0);
 }
 
 QString PickFolder(const QString& caption, const QString& dir)
 {
     if (g_pickHook)
         return g_pickHook(PickKind::Folder, caption, QString());
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
+    return RunFileDialog(PickKind::Folder, caption, dir, {}).value(0);
 }

@@ -4,9 +4,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QDialog;
+class QFileDialog;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -75,6 +77,11 @@ enum class PickKind
     OpenFiles
 };
 using PickHook = std::function<QString(PickKind kind, const QString& caption, const QString& filter)>;
+
+// The standard file dialog a picker of the kind runs (not run yet). Qt's own dialog shows the
+// sizes and dates of its detail view in the program's (Chinese) locale, not the desktop's.
+std::unique_ptr<QFileDialog> NewFileDialog(PickKind kind, QWidget* parent, const QString& caption,
+                                           const QString& dir, const QString& filter);
 
 void SetMessageHook(MessageHook hook);
 void SetModalHook(ModalHook hook);

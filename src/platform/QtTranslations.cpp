@@ -16,3 +16,9 @@ QTranslator* InstallQtChineseTranslations()
     }
     return translator;
 }
+
+QTranslator* UseChineseLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    return InstallQtChineseTranslations();
+}

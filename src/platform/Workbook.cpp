@@ -14,6 +14,8 @@
 
 #include <xlsxwriter.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +41,33 @@ FileKind DetectKind(const QString& path)
     if (head == QByteArray::fromHex("D0CF11E0A1B11AE1"))
         return FileKind::Xls;
     return FileKind::Other;
+}
+
+// The process's file-creation mask, read without changing it (other threads may create files).
+mode_t CreationMask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The mode an export gets: a file it replaces keeps its own, a new one what the user's mask
+// gives a new file, as any program's would.
+mode_t ExportFileMode(const QByteArray& target)
+{
+    struct stat existing;
+    if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        return existing.st_mode & 07777;
+    return 0666 & ~CreationMask();
 }
 
 // libxlsxwriter, opened when the first workbook is written; null when it cannot be loaded.
@@ -191,20 +220,35 @@ QString StyledNumberText(double value, CellStyle style, bool date1904)
     return style == CellStyle::Plain ? NumberCellText(value) : DateCellText(value, date1904, style);
 }
 
-bool PutCell(std::vector<QStringList>* rows, int row, int column, const QString& text, qint64* cells)
+bool ImportedCells::Put(int row, int column, const QString& text)
 {
-    if (size_t(row) >= rows->size())
-        rows->resize(size_t(row) + 1);
-    QStringList& cellsOfRow = (*rows)[size_t(row)];
-    if (column >= cellsOfRow.size()) {
-        *cells += column + 1 - cellsOfRow.size();
-        if (*cells > kMaxImportCells)
-            return false;
-        while (cellsOfRow.size() <= column)
-            cellsOfRow.append(QString());
+    if (text.isEmpty())
+        return true;
+    if (size_t(row) >= m_widths.size())
+        m_widths.resize(size_t(row) + 1, 0);
+    int& width = m_widths[size_t(row)];
+    if (column >= width) {
+        m_spanned += column + 1 - width;
+        width = column + 1;
     }
-    cellsOfRow[column] = text;
+    // Repeats of one cell add nothing to the rows but are kept until then: they count too.
+    if (m_spanned > kMaxImportCells || qint64(m_cells.size()) >= kMaxImportCells)
+        return false;
+    m_cells.push_back({row, column, text});
     return true;
+}
+
+std::vector<QStringList> ImportedCells::TakeRows()
+{
+    std::vector<QStringList> rows(m_widths.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        rows[r].resize(m_widths[r]);
+    for (Cell& cell : m_cells)
+        rows[size_t(cell.row)][cell.column] = std::move(cell.text);
+    m_cells.clear();
+    m_widths.clear();
+    m_spanned = 0;
+    return rows;
 }
 
 bool ReadWorkbookSheet(const QString& path, const QString& sheetName, std::vector<QStringList>* rows,
@@ -384,10 +428,10 @@ bool WriteXlsxSheetRows(const QString& path, const QString& sheetName, const QSt
     if (failure != WorkbookError::None)
         return Fail(error, failure);
 
-    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    if (::chmod(tempName.constData(), ExportFileMode(targetName)) != 0 ||
+        std::rename(tempName.constData(), targetName.constData()) != 0)
         return Fail(error, WorkbookError::WriteFailed);
     temp.setAutoRemove(false);
-    QFile::setPermissions(target.absoluteFilePath(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
 }

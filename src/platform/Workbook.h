@@ -49,7 +49,8 @@ QStringList ReadWorkbookSheetNames(const QString& path, WorkbookError* error);
 // Writes a new .xlsx with one sheet: the header row, then the rows (missing cells stay empty,
 // texts beyond the header's columns are left out); every cell is a text. The limits are
 // checked before anything is written, and the file at `path` is replaced only once the whole
-// workbook has been written.
+// workbook has been written. A file replaced keeps its permissions; a new one gets those the
+// user's file-creation mask gives.
 bool WriteXlsxSheet(const QString& path, const QString& sheetName, const QStringList& header,
                     const std::vector<QStringList>& rows, WorkbookError* error);
 

@@ -5,6 +5,9 @@
 #include "platform/Workbook.h"
 
 #include <QByteArray>
+#include <QStringList>
+
+#include <vector>
 
 // An import holds at most this many cells in memory (rows times their cells).
 constexpr qint64 kMaxImportCells = 10'000'000;
@@ -29,9 +32,31 @@ CellStyle BuiltinStyle(int id);
 // times "HH:mm:ss"; `date1904` when the workbook counts its dates from 1904.
 QString StyledNumberText(double value, CellStyle style, bool date1904);
 
-// Puts a cell's text into the rows (0-based row and column), widening them as needed; `cells`
-// counts the cells the rows span. False when that passes kMaxImportCells.
-bool PutCell(std::vector<QStringList>* rows, int row, int column, const QString& text, qint64* cells);
+// The cells of a sheet as a reader finds them, kept apart until the sheet is read whole: only
+// then are the rows made, each as wide as its own last cell. The cells the rows will hold (each
+// row up to its last cell, gaps included) are counted as the cells come, so a sheet that passes
+// kMaxImportCells is refused before any row is made.
+class ImportedCells
+{
+public:
+    // Adds a cell (0-based row and column); an empty text is no cell, a later text for the same
+    // cell wins. False when the rows would hold more than kMaxImportCells cells.
+    bool Put(int row, int column, const QString& text);
+    // The rows from the first sheet row to the last one with a cell: rows[i] is sheet row i + 1,
+    // holding its cells up to its last one with a text (an empty row is an empty list).
+    std::vector<QStringList> TakeRows();
+
+private:
+    struct Cell
+    {
+        int row;
+        int column;
+        QString text;
+    };
+    std::vector<Cell> m_cells;
+    std::vector<int> m_widths; // per row: its last column with a text, plus one
+    qint64 m_spanned = 0;
+};
 
 // The .xls reader, with the same outputs as the .xlsx reader.
 bool ReadXls(const QString& path, const QString* sheetName, QStringList* names,

@@ -92,16 +92,14 @@ bool ReadTextSheet(const QString& path, const QString& separator, std::vector<QS
     const QString text = DecodeText(bytes);
     const QString sep = IsSeparatorChoice(separator) ? separator : HeaderSeparator(text);
 
-    std::vector<QStringList> result;
-    qint64 spanned = 0;
+    ImportedCells cells;
     int row = 0;
     int column = 0;
     QString cell;
     bool cellStarted = false;
     // False when the rows pass what an import holds.
     auto put = [&]() {
-        const bool ok =
-            cell.isEmpty() || (row < kXlsxMaxRows && PutCell(&result, row, column, cell, &spanned));
+        const bool ok = cell.isEmpty() || (row < kXlsxMaxRows && cells.Put(row, column, cell));
         cell.clear();
         cellStarted = false;
         return ok;
@@ -152,8 +150,6 @@ bool ReadTextSheet(const QString& path, const QString& separator, std::vector<QS
     }
     if (!put())
         return fail(WorkbookError::TooLarge);
-    while (!result.empty() && result.back().isEmpty())
-        result.pop_back();
-    *rows = std::move(result);
+    *rows = cells.TakeRows();
     return true;
 }

@@ -346,8 +346,7 @@ bool ReadCells(Parser& in, std::vector<QStringList>* rows, WorkbookError* error)
     for (uint32_t i = 0, n = in.Get<uint32_t>(); i < n && in.Ok(); ++i)
         strings.append(in.Text());
 
-    std::vector<QStringList> result;
-    qint64 spanned = 0;
+    ImportedCells cells;
     for (uint32_t i = 0, n = in.Get<uint32_t>(); i < n && in.Ok(); ++i) {
         const uint32_t row = in.Get<uint32_t>();
         const uint16_t column = in.Get<uint16_t>();
@@ -372,14 +371,12 @@ bool ReadCells(Parser& in, std::vector<QStringList>* rows, WorkbookError* error)
         }
         if (!in.Ok() || row >= xls::kMaxRows || column >= xls::kMaxColumns)
             return Fail(error, WorkbookError::Damaged);
-        if (!text.isEmpty() && !PutCell(&result, int(row), column, text, &spanned))
+        if (!cells.Put(int(row), column, text))
             return Fail(error, WorkbookError::TooLarge);
     }
     if (!in.Ok())
         return Fail(error, WorkbookError::Damaged);
-    while (!result.empty() && result.back().isEmpty())
-        result.pop_back();
-    *rows = std::move(result);
+    *rows = cells.TakeRows();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/LazyLibrary.h"
 #include "platform/WorkbookInternal.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -174,15 +176,58 @@ QString ReadStringItem(QXmlStreamReader& reader)
     return Unescape(text);
 }
 
-bool ReadSharedStrings(const QByteArray& xml, QStringList* strings)
+// At least as many as the string items (<si>, with or without a namespace prefix) of the part:
+// every tag that opens one is counted, also one inside a comment, so the count is never low.
+qint64 CountStringItemTags(const QByteArray& xml)
 {
-    QXmlStreamReader reader(xml);
+    auto isNameChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
+    };
+    qint64 count = 0;
+    const char* const end = xml.constData() + xml.size();
+    const char* p = xml.constData();
+    while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))) != nullptr) {
+        const char* name = ++p;
+        const char* q = name;
+        while (q < end && isNameChar(*q))
+            ++q;
+        if (q < end && *q == ':')
+            name = q + 1;
+        if (end - name >= 3 && name[0] == 's' && name[1] == 'i' &&
+            (name[2] == '>' || name[2] == '/' || name[2] == ' ' || name[2] == '\t' || name[2] == '\r' ||
+             name[2] == '\n'))
+            ++count;
+    }
+    return count;
+}
+
+// The shared strings serve the cells of a sheet, and an import holds at most kMaxImportCells
+// cells: a workbook with more string items than that is refused (TooLarge) before any string is
+// made, since a few kilobytes of packed empty items (<si/>) unpack to tens of millions of them.
+// The part is read in pieces through a buffer, never decoded whole.
+bool ReadSharedStrings(const QByteArray& xml, QStringList* strings, WorkbookError* error)
+{
+    const qint64 count = CountStringItemTags(xml);
+    if (count > kMaxImportCells) {
+        *error = WorkbookError::TooLarge;
+        return false;
+    }
+    strings->reserve(count);
+    QBuffer buffer;
+    buffer.setData(xml);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement() && reader.name() == QLatin1String("si"))
             strings->append(ReadStringItem(reader));
     }
-    return !reader.hasError();
+    if (reader.hasError()) {
+        *error = WorkbookError::Damaged;
+        return false;
+    }
+    return true;
 }
 
 // The style of each cell format index (the "s" attribute of a cell).
@@ -276,7 +321,7 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
 {
     QXmlStreamReader reader(xml);
     int rowIndex = -1;
-    qint64 cells = 0;
+    ImportedCells cells;
     int nextColumn = 0;
     bool inSheetData = false; // rows and cells elsewhere (extensions) are not the sheet's
     while (!reader.atEnd()) {
@@ -344,9 +389,7 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
             *error = WorkbookError::Damaged;
             return false;
         }
-        if (text.isEmpty())
-            continue;
-        if (!PutCell(rows, row, column, text, &cells)) {
+        if (!cells.Put(row, column, text)) {
             *error = WorkbookError::TooLarge;
             return false;
         }
@@ -355,6 +398,7 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
         *error = WorkbookError::Damaged;
         return false;
     }
+    *rows = cells.TakeRows();
     return true;
 }
 
@@ -434,8 +478,9 @@ bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
     const QString sharedPath =
         partsByType.value(QStringLiteral("sharedStrings"), baseDir + QStringLiteral("/sharedStrings.xml"));
     if (const auto xml = part(sharedPath)) {
-        if (!ReadSharedStrings(*xml, &sharedStrings))
-            return fail(WorkbookError::Damaged);
+        WorkbookError stringsError = WorkbookError::None;
+        if (!ReadSharedStrings(*xml, &sharedStrings, &stringsError))
+            return fail(stringsError);
     }
     std::vector<CellStyle> styles;
     const QString stylesPath =
@@ -450,11 +495,5 @@ bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
     if (!sheetXml)
         return fail(WorkbookError::Damaged);
 
-    std::vector<QStringList> result;
-    if (!ReadSheetRows(*sheetXml, SheetContext{&sharedStrings, &styles, date1904}, &result, error))
-        return false;
-    while (!result.empty() && result.back().isEmpty())
-        result.pop_back();
-    *rows = std::move(result);
-    return true;
+    return ReadSheetRows(*sheetXml, SheetContext{&sharedStrings, &styles, date1904}, rows, error);
 }

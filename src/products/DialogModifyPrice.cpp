@@ -1,5 +1,6 @@
 #include "products/DialogModifyPrice.h"
 
+#include "data/Money.h"
 #include "platform/Dialogs.h"
 #include "products/ProductTexts.h"
 
@@ -36,21 +37,21 @@ void CDialogModifyPrice::showEvent(QShowEvent* event)
 
 void CDialogModifyPrice::OnInitDialog()
 {
-    m_priceEdit->setText(QString::number(m_price));
+    m_priceEdit->setText(Money::FromDouble(m_price).Text());
 }
 
 void CDialogModifyPrice::OnOK()
 {
-    bool isNumber = false;
-    const float price = m_priceEdit->text().trimmed().toFloat(&isNumber);
-    if (!isNumber) {
-        ShowMessage(QStringLiteral("请输入一个数字"));
+    const QString text = m_priceEdit->text().trimmed();
+    const std::optional<Money> price = Money::FromTypedText(text);
+    if (!price) {
+        ShowMessage(TypedNumberRefusedText(QStringLiteral("修改价格"), text));
         return;
     }
-    if (price <= 0) {
+    if (*price <= Money()) {
         ShowMessage(QStringLiteral("价格应该大于0"));
         return;
     }
-    m_price = price;
+    m_price = price->ToDouble();
     accept();
 }

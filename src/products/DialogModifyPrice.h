@@ -4,7 +4,8 @@
 
 class QLineEdit;
 
-// "修改价格": one new price, above 0.
+// "修改价格": one new price, above 0, shown and read as money (to the cent, through the one
+// parser of typed numbers).
 class CDialogModifyPrice : public QDialog
 {
     Q_OBJECT
@@ -12,7 +13,7 @@ class CDialogModifyPrice : public QDialog
 public:
     explicit CDialogModifyPrice(QWidget* parent = nullptr);
 
-    float m_price = 0.0f; // in and out
+    double m_price = 0.0; // in and out
     QLineEdit* m_priceEdit = nullptr;
 
     void OnInitDialog();

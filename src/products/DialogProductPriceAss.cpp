@@ -126,7 +126,7 @@ void CDialogProductPriceAss::OnModifyPrice()
     }
     StepPriceInfo& price = m_prices[static_cast<size_t>(row)];
     CDialogModifyPrice dlg(this);
-    dlg.m_price = static_cast<float>(price.price);
+    dlg.m_price = price.price;
     if (ExecModal(&dlg) != IDOK)
         return;
     StepPriceInfo changed = price;

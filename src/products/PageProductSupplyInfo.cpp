@@ -99,9 +99,6 @@ void CPageProductSupplyInfo::OnSupplyDblClk(int itemIndex)
         ShowMessage(PleaseSelectText());
         return;
     }
-    // changing a supplier's offer asks the right that adding it asks
-    if (!CheckRight(ListCommand::Modify))
-        return;
     auto* row = dynamic_cast<CMessageRecordSupplyProduct*>(selected.front());
     if (!row)
         return;
@@ -123,7 +120,7 @@ void CPageProductSupplyInfo::OnSupplyDblClk(int itemIndex)
 
 void CPageProductSupplyInfo::OnDeleteSupply()
 {
-    // The right is the page's row's (RunCommand): pending entries leave by their index.
+    // Pending entries leave by their index.
     if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return;
     std::set<int, std::greater<int>> rows;

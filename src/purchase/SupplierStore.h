@@ -40,7 +40,7 @@ bool UpdateSupplier(const SupplierInfo& supplier);
 bool InsertSupplierWithProducts(SupplierInfo& supplier, const std::vector<SupplyProductInfo>& products);
 bool DeleteSupplier(int suppliertabletid);
 
-// Whether the current user may change or delete this supplier: the editing right, and for a
+// Whether the current user may change this supplier: the editing right, and for a
 // supplier another member added the right to change others' suppliers (the administrator holds
 // both). False after the refusal was shown: `refused` without the editing right,
 // "您没有权限修改他人的权限" for another member's supplier.

@@ -67,8 +67,6 @@ CSupplierView::CSupplierView(QWidget* parent) : CListPage(parent)
     decl.remove.noSelectionText = PleaseSelectText();
     decl.remove.deleteOne = [this](ReportRecord* record) {
         const SupplierInfo s = SupplierOf(record);
-        if (!MayChangeSupplier(s, QStringLiteral("您没有权限删除供应商")))
-            return false;
         if (!DeleteSupplier(s.suppliertabletid)) {
             ShowMessage(QStringLiteral("删除供应商失败"));
             return false;

@@ -36,14 +36,8 @@ CDelarePriceView::CDelarePriceView(QWidget* parent) : CListPage(parent)
         {QStringLiteral("删除报价"), ListCommand::Delete},
         {QStringLiteral("生成交易单"), ListCommand::None, [this] { CreateOrderFromQuotation(); }}};
     decl.defineColumns = QuoteListColumns;
-    decl.remove.deleteOne = [](ReportRecord* record) {
-        auto* r = dynamic_cast<CMessageRecordDeclare*>(record);
-        if (!r)
-            return false;
-        DeclarePriceInfo q;
-        r->GetInfo(r->GetIndex(), &q);
-        return DeleteQuotations({q.declarepriceid}); // says why it failed
-    };
+    // The selected quotations go together or not at all; DeleteQuotations says why it failed.
+    decl.remove.deleteAll = DeleteQuotationsOfRows;
     Build(std::move(decl));
     List()->SetMultipleSelection(true);
     // The double click has selected its row before it arrives.

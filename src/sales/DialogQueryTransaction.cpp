@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "sales/DialogBuyProduct.h"
 #include "sales/OrderEditing.h"
+#include "sales/OrderListView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,10 +145,10 @@ void CDialogQueryTransaction::OnInitDialog()
     LoadOrders();
 }
 
-void CDialogQueryTransaction::LoadOrders()
+bool CDialogQueryTransaction::LoadOrders()
 {
     if (!g_currentUser.loggedIn)
-        return;
+        return true;
     m_allOrders.clear();
     const SqlCondition visible =
         BuildVisibleRowsFilter(QStringLiteral("seller"), g_currentUser.rights.viewAllTransactions,
@@ -155,18 +156,28 @@ void CDialogQueryTransaction::LoadOrders()
     QString sql = QStringLiteral("select * from transactionlog");
     if (!visible.isEmpty())
         sql += QStringLiteral(" where ") + visible.sql;
-    if (!g_localDb.ExecQuery(sql, visible.params))
-        return;
+    m_loadFailed = !g_localDb.ExecQuery(sql, visible.params);
+    if (m_loadFailed) {
+        ShowMessage(OrderListQueryFailedText());
+        return false;
+    }
     for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
         TransactionInfo t;
         ReadTransactionRow(&t);
         m_allOrders.push_back(t);
     }
+    return true;
 }
 
 void CDialogQueryTransaction::OnQuery()
 {
     m_foundOrders.clear();
+    // Orders that could not be read are not "no orders": the list stays empty with the failure.
+    if (m_loadFailed && !LoadOrders()) {
+        countLabel->clear();
+        FillList();
+        return;
+    }
     const int way = wayCombo->currentIndex();
     const QString text = queryEdit->text().trimmed();
     for (const TransactionInfo& t : m_allOrders)

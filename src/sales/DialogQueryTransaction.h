@@ -45,7 +45,9 @@ public:
     QPushButton* cancelButton = nullptr;
 
     void OnInitDialog();
-    void LoadOrders();
+    // Loads m_allOrders; when the query fails the user is told so ("查询数据库 transactionlog失败")
+    // and false is returned. A query (OnQuery) after a failed load tries the load again.
+    bool LoadOrders();
     void OnQuery();
     void OnOK();
     void OpenOrder();
@@ -62,4 +64,5 @@ private:
     void FillList();
     void OnContextMenu(const QPoint& pos);
     bool m_initialised = false;
+    bool m_loadFailed = false;
 };

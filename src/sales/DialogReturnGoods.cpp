@@ -24,7 +24,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -254,8 +253,6 @@ void CDialogReturnGoods::OnInitDialog()
     columns = BuildColumns();
     grid->SetupColumns(columns);
     grid->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { currentLine = current.isValid() ? current.row() : -1; });
 
     // A new bill may come prefilled (booked from an order): its fields are taken as they are.
     customerId = returnInfo.customerid;
@@ -441,27 +438,34 @@ void CDialogReturnGoods::OnOrderChosen(int index)
         linkedOrderId = linkedOrders[static_cast<size_t>(index - 1)].transactionid;
 }
 
+int CDialogReturnGoods::RequireSelectedLine()
+{
+    const int row = grid->GetChosenRow();
+    if (row < 0 || row >= static_cast<int>(lines.size())) {
+        ShowMessage(ReturnSelectLineText());
+        return -1;
+    }
+    return row;
+}
+
 void CDialogReturnGoods::OnDeleteLine()
 {
-    if (currentLine < 0 || currentLine >= static_cast<int>(lines.size())) {
-        ShowMessage(ReturnSelectLineText());
+    const int row = RequireSelectedLine();
+    if (row < 0)
         return;
-    }
-    lines.erase(lines.begin() + currentLine);
+    lines.erase(lines.begin() + row);
     FillGrid();
     RecalcRefund();
-    currentLine = -1;
 }
 
 void CDialogReturnGoods::OnModifyLine()
 {
-    if (currentLine < 0 || currentLine >= static_cast<int>(lines.size())) {
-        ShowMessage(ReturnSelectLineText());
+    const int row = RequireSelectedLine();
+    if (row < 0)
         return;
-    }
-    ReturnProductInfo& l = lines[static_cast<size_t>(currentLine)];
+    ReturnProductInfo& l = lines[static_cast<size_t>(row)];
     l.includetax = l.includetax != 0 ? 0 : 1;
-    SetLineCells(currentLine);
+    SetLineCells(row);
 }
 
 void CDialogReturnGoods::OnStockRadio()
@@ -543,7 +547,8 @@ void CDialogReturnGoods::OnStockIn()
     if (stockStatus != 0 || stockLocked || viewOnly)
         return;
     const bool stored = isModify == 1 && returnInfo.returngoodsid > 0;
-    // A stored bill is changed by its stock-in: the rights come first, before anything is written.
+    // A stored bill is changed by its stock-in: the rights come first, before the in-storage
+    // editor is opened for nothing (OK checks them again).
     if (stored && !CheckReturnModifyRights(returnInfo.addperson))
         return;
     UpdateData(true);
@@ -567,18 +572,12 @@ void CDialogReturnGoods::OnStockIn()
     // them to the keeper; nothing is written when it is cancelled.
     if (!InStorageBillDialog().Open(edit))
         return;
+    // The bill takes its stock-in with it when it is stored on OK, or not at all.
     ReturnStockIn stockIn;
     stockIn.bill = edit.bill;
     stockIn.lines = edit.lines;
     stockIn.stockedIn = edit.stockedIn;
-    if (stored) {
-        if (!StoreReturnStockIn(returnInfo, stockIn))
-            return;
-        returnInfo.returnproductstatus = 1;
-    } else {
-        // A new bill takes its stock-in with it when it is stored, or not at all.
-        pendingStockIn = stockIn;
-    }
+    pendingStockIn = stockIn;
     stockStatus = 1;
     stockLocked = true;
     inStockRadio->setChecked(true);

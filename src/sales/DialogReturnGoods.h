@@ -27,8 +27,8 @@ class SplitPrintButton;
 
 // "退货信息": one return bill and its returned lines. Its OK (CBillEditor) stores the bill with
 // its lines (StoreReturnBill) and stays open with the message when that fails; the bill counter is
-// written once the bill is stored. The stock-in of a stored bill writes at once; that of a new
-// bill is kept and stored with the bill. Goods back in stock are never taken in again.
+// written once the bill is stored. The stock-in ("退货入库") is kept and stored with the bill on
+// OK; Cancel drops it. Goods back in stock are never taken in again.
 class CDialogReturnGoods : public CBillEditor
 {
     Q_OBJECT
@@ -53,7 +53,6 @@ public:
     QString phone;
     QString fax;
     std::vector<ReturnProductInfo> lines;
-    int currentLine = -1;
     QString adder;
     QString seller;
     double refundAmount = 0.0;
@@ -63,7 +62,7 @@ public:
     QString iniPath;
     int stockStatus = 0;
     bool stockLocked = false;                    // back in stock: "退货未入库" cannot be chosen
-    std::optional<ReturnStockIn> pendingStockIn; // a new bill's stock-in, stored with it
+    std::optional<ReturnStockIn> pendingStockIn; // the bill's stock-in, stored with it on OK
     bool viewOnly = false;                       // opened to show the bill: nothing can be confirmed
     bool headOnly = false; // given no lines: OK stores the bill alone (StoreReturnBillHead)
     std::vector<ReportColumnInfo> columns;
@@ -103,8 +102,9 @@ public:
     QString NextReturnNo();
     void OnQueryOrder();
     void OnOrderChosen(int index);
-    // "修改": the current line's 是否含税 changes between 含税 and 不含税.
+    // "修改": the selected line's 是否含税 changes between 含税 and 不含税.
     void OnModifyLine();
+    // "删除": the selected line goes, and the refund is the rest's total.
     void OnDeleteLine();
     void OnStockRadio();
     void OnStockIn();
@@ -131,6 +131,8 @@ private:
     std::vector<ReportColumnInfo> BuildColumns() const;
     void FillOrderCombo();
     void SetLineCells(int row);
+    // The line the grid has selected (none after a refill); -1 after "请选择产品" when none is.
+    int RequireSelectedLine();
 };
 
 // Text shown by the check of 折扣 (also used by the tests).

@@ -1,6 +1,7 @@
 #include "sales/DialogTransactionMoreQuery.h"
 
 #include "customers/DialogCustomerMoreCondition.h"
+#include "data/ListConditions.h"
 #include "data/Money.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -160,9 +161,8 @@ void CDialogTransactionMoreQuery::OnOK()
         amountExpression = OrderMoreQuerySum();
     }
     if (useAddTime)
-        customerCondition =
-            customerCondition && SqlCondition{QStringLiteral("datediff('day', customers.addtime, ?) <= 0 and "
-                                                             "datediff('day', customers.addtime, ?) >= 0"),
-                                              {OrderMoreQueryDay(addTimeFrom), OrderMoreQueryDay(addTimeTo)}};
+        customerCondition = customerCondition &&
+                            DayRangeCondition(QStringLiteral("customers.addtime"),
+                                              OrderMoreQueryDay(addTimeFrom), OrderMoreQueryDay(addTimeTo));
     done(IDOK);
 }

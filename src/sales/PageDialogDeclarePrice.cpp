@@ -66,14 +66,8 @@ CPageDialogDeclarePrice::CPageDialogDeclarePrice(ICustomerEditorContext& editor,
         StripButton({QStringLiteral("明细"), ListCommand::None, [this] { OnQuotedProducts(); }})};
     decl.commands[ListCommand::Modify] = [this] { OnModifyQuotation(); }; // the double-click
     decl.defineColumns = QuoteTabColumns;
-    decl.remove.deleteOne = [](ReportRecord* record) {
-        auto* r = dynamic_cast<CMessageRecordDeclare*>(record);
-        if (!r)
-            return false;
-        DeclarePriceInfo q;
-        r->GetInfo(r->GetIndex(), &q);
-        return DeleteQuotations({q.declarepriceid}); // says why it failed
-    };
+    // The selected quotations go together or not at all; DeleteQuotations says why it failed.
+    decl.remove.deleteAll = DeleteQuotationsOfRows;
     BuildTab(std::move(decl));
     SetStatusText(QStringLiteral("报价数目"));
     // An order made from a quotation changes the customer's business: not from an editor that

@@ -10,6 +10,7 @@
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
 #include "lists/BillLineNumberItem.h"
+#include "lists/MessageRecordDeclare.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "sales/OrderEditing.h"
@@ -89,9 +90,10 @@ bool QuoteStore(DeclarePriceInfo& quotation, std::vector<DeclareProductInfo>& li
     DeclareContactInfo storedContract = contract;
     const bool isNew = quotation.declarepriceid <= 0;
     int id = quotation.declarepriceid;
+    bool ok = false;
     {
         DbTransaction transaction;
-        bool ok = transaction.ok();
+        ok = transaction.ok();
         if (ok && isNew) {
             ok = InsertDeclarePrice(quotation) == 1;
             id = ok ? static_cast<int>(GetLastInsertId()) : 0;
@@ -101,11 +103,12 @@ bool QuoteStore(DeclarePriceInfo& quotation, std::vector<DeclareProductInfo>& li
         for (DeclareProductInfo& line : stored)
             line.customerid = quotation.customerid;
         ok = ok && StoreBillLines(&DeclareProductInfo::declarepriceid, id, stored);
-        ok = ok && QuoteStoreContract(id, quotation.customerid, storedContract);
-        if (!ok || !transaction.Commit()) {
-            ShowMessage(QuoteSaveFailedText());
-            return false;
-        }
+        ok = ok && QuoteStoreContract(id, quotation.customerid, storedContract) && transaction.Commit();
+    }
+    // Told once the transaction is over: nothing is held while the message is up.
+    if (!ok) {
+        ShowMessage(QuoteSaveFailedText());
+        return false;
     }
     quotation.declarepriceid = id;
     lines = std::move(stored);
@@ -160,18 +163,36 @@ bool StoreChangedQuotation(const DeclarePriceInfo& quotation, std::vector<Declar
 
 bool DeleteQuotations(const std::vector<int>& declarepriceids)
 {
-    DbTransaction transaction;
-    bool ok = transaction.ok();
-    for (int id : declarepriceids) {
-        ok = ok && QuoteExec(QStringLiteral("delete from declareprice where declarepriceid = ?"), {id}) &&
-             QuoteExec(QStringLiteral("delete from declareproduct where declarepriceid = ?"), {id}) &&
-             QuoteExec(QStringLiteral("delete from declarecontact where declarepriceid = ?"), {id});
+    bool ok = false;
+    {
+        DbTransaction transaction;
+        ok = transaction.ok();
+        for (int id : declarepriceids) {
+            ok = ok && QuoteExec(QStringLiteral("delete from declareprice where declarepriceid = ?"), {id}) &&
+                 QuoteExec(QStringLiteral("delete from declareproduct where declarepriceid = ?"), {id}) &&
+                 QuoteExec(QStringLiteral("delete from declarecontact where declarepriceid = ?"), {id});
+        }
+        ok = ok && transaction.Commit();
     }
-    if (!ok || !transaction.Commit()) {
+    if (!ok) {
         ShowMessage(QStringLiteral("删除报价记录失败"));
         return false;
     }
     return true;
+}
+
+bool DeleteQuotationsOfRows(const std::vector<ReportRecord*>& records)
+{
+    std::vector<int> ids;
+    for (ReportRecord* record : records) {
+        auto* r = dynamic_cast<CMessageRecordDeclare*>(record);
+        if (!r)
+            return false;
+        DeclarePriceInfo q;
+        r->GetInfo(r->GetIndex(), &q);
+        ids.push_back(q.declarepriceid);
+    }
+    return DeleteQuotations(ids);
 }
 
 bool CreateOrderFromQuotation(QWidget* parent, const DeclarePriceInfo& quotation, TransactionInfo* stored)

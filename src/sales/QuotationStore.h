@@ -10,6 +10,7 @@
 #include <vector>
 
 class QWidget;
+class ReportRecord;
 
 // Quotations as the quotation list and the customer editor's quotation tab store them: a
 // quotation, its lines and its contract fields are written and deleted together.
@@ -48,6 +49,9 @@ bool StoreChangedQuotation(const DeclarePriceInfo& quotation, std::vector<Declar
 // Deletes quotations with their lines and contract fields, all or nothing; false after
 // "删除报价记录失败".
 bool DeleteQuotations(const std::vector<int>& declarepriceids);
+// The quotations of a quotation list's rows (CMessageRecordDeclare), deleted together by
+// DeleteQuotations; false (nothing deleted) when a row holds no quotation or the delete failed.
+bool DeleteQuotationsOfRows(const std::vector<ReportRecord*>& records);
 
 // The quotation as an order: the order editor prefilled with the customer (as stored now, the
 // quotation's own texts when the customer is gone) and the quotation's lines, each with its

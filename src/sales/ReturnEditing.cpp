@@ -17,11 +17,6 @@ QString ReturnSaveFailedText()
     return QStringLiteral("保存退货记录失败");
 }
 
-QString ReturnStockInFailedText()
-{
-    return QStringLiteral("退货入库失败");
-}
-
 // The order's return mark follows the return bills it still has: flagged while there is one,
 // the returned amount their sum. An order id below 1 has no mark to keep.
 bool ReturnRecomputeOrderMark(int tradeid)
@@ -190,17 +185,22 @@ bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& line
     ReturnGoodsInfo written = bill;
     int id = bill.returngoodsid;
     int formerOrder = 0;
+    bool ok = false;
+    bool inStockAlready = false;
     {
         DbTransaction transaction;
-        bool ok = transaction.ok();
+        ok = transaction.ok();
         if (ok && id > 0) {
             // A bill linked to another order now leaves the former order's mark to be recomputed;
-            // goods back in stock stay back in stock.
+            // goods back in stock stay back in stock, and are never taken in twice.
             const ReturnGoodsInfo before = LoadReturnGoods(id);
             formerOrder = before.tradeid;
-            if (before.returnproductstatus == 1)
+            if (before.returnproductstatus == 1) {
                 written.returnproductstatus = 1;
-            ok = UpdateRow(written) == 1;
+                inStockAlready = stockIn != nullptr;
+                ok = !inStockAlready;
+            }
+            ok = ok && UpdateRow(written) == 1;
         } else if (ok) {
             ok = InsertRowReturningCount(written) == 1;
             id = ok ? static_cast<int>(GetLastInsertId()) : 0;
@@ -216,17 +216,19 @@ bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& line
             line.addpersion = written.addperson;
         }
         ok = ok && StoreBillLines(&ReturnProductInfo::returngoodid, id, stored);
-        if (ok && stockIn && bill.returngoodsid <= 0) {
+        if (ok && stockIn) {
             ok = ReturnWriteStockIn(id, *stockIn);
             written.returnproductstatus = 1;
         }
         ok = ok && ReturnRecomputeOrderMark(written.tradeid);
         if (ok && formerOrder != written.tradeid)
             ok = ReturnRecomputeOrderMark(formerOrder);
-        if (!ok || !transaction.Commit()) {
-            ShowMessage(ReturnSaveFailedText());
-            return false;
-        }
+        ok = ok && transaction.Commit();
+    }
+    // Told once the transaction is over: nothing is held while the message is up.
+    if (!ok) {
+        ShowMessage(inStockAlready ? QStringLiteral("退货已入库，不能再次入库") : ReturnSaveFailedText());
+        return false;
     }
     written.returngoodsid = id;
     bill = written;
@@ -237,12 +239,15 @@ bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& line
 bool StoreReturnBillHead(ReturnGoodsInfo& bill)
 {
     ReturnGoodsInfo written = bill;
-    DbTransaction transaction;
-    bool ok = transaction.ok() && bill.returngoodsid > 0;
-    if (ok && LoadReturnGoods(bill.returngoodsid).returnproductstatus == 1)
-        written.returnproductstatus = 1; // goods back in stock stay back in stock
-    ok = ok && UpdateRow(written) == 1;
-    if (!ok || !transaction.Commit()) {
+    bool ok = false;
+    {
+        DbTransaction transaction;
+        ok = transaction.ok() && bill.returngoodsid > 0;
+        if (ok && LoadReturnGoods(bill.returngoodsid).returnproductstatus == 1)
+            written.returnproductstatus = 1; // goods back in stock stay back in stock
+        ok = ok && UpdateRow(written) == 1 && transaction.Commit();
+    }
+    if (!ok) {
         ShowMessage(ReturnSaveFailedText());
         return false;
     }
@@ -250,34 +255,20 @@ bool StoreReturnBillHead(ReturnGoodsInfo& bill)
     return true;
 }
 
-bool StoreReturnStockIn(const ReturnGoodsInfo& bill, const ReturnStockIn& stockIn)
-{
-    DbTransaction transaction;
-    bool ok = transaction.ok();
-    if (ok && LoadReturnGoods(bill.returngoodsid).returnproductstatus == 1) {
-        // Goods back in stock are never taken in twice.
-        ShowMessage(QStringLiteral("退货已入库，不能再次入库"));
-        return false;
-    }
-    ok = ok && ReturnWriteStockIn(bill.returngoodsid, stockIn);
-    if (!ok || !transaction.Commit()) {
-        ShowMessage(ReturnStockInFailedText());
-        return false;
-    }
-    return true;
-}
-
 bool DeleteReturnBill(const ReturnGoodsInfo& bill)
 {
-    DbTransaction transaction;
-    // The order is the stored bill's: the caller's copy may have been relinked in an editor.
-    const ReturnGoodsInfo stored = LoadReturnGoods(bill.returngoodsid);
-    const int tradeid = stored.returngoodsid > 0 ? stored.tradeid : bill.tradeid;
-    const bool ok = transaction.ok() && ReturnDeleteLines(bill.returngoodsid) &&
-                    g_localDb.Execute(QStringLiteral("delete from returngoods where returngoodsid = ?"),
-                                      {bill.returngoodsid}) &&
-                    ReturnRecomputeOrderMark(tradeid);
-    if (!ok || !transaction.Commit()) {
+    bool ok = false;
+    {
+        DbTransaction transaction;
+        // The order is the stored bill's: the caller's copy may have been relinked in an editor.
+        const ReturnGoodsInfo stored = LoadReturnGoods(bill.returngoodsid);
+        const int tradeid = stored.returngoodsid > 0 ? stored.tradeid : bill.tradeid;
+        ok = transaction.ok() && ReturnDeleteLines(bill.returngoodsid) &&
+             g_localDb.Execute(QStringLiteral("delete from returngoods where returngoodsid = ?"),
+                               {bill.returngoodsid}) &&
+             ReturnRecomputeOrderMark(tradeid) && transaction.Commit();
+    }
+    if (!ok) {
         ShowMessage(QStringLiteral("删除退货记录失败"));
         return false;
     }

@@ -48,20 +48,17 @@ bool MakeReturnStockLines(const std::vector<ReturnProductInfo>& lines, const QSt
                           const QString& companyName, std::vector<InStorageInfo>* stockLines);
 
 // Stores a return bill and its lines all-or-nothing: a new bill (returngoodsid 0) is inserted
-// (its id set afterwards) with the stock-in kept for it, if any; an existing one updated (a bill
-// back in stock stays so). Its lines are reconciled with the stored ones by line id
-// (StoreBillLines). Then the order's return mark is set. False
-// after the message when nothing was written.
+// (its id set afterwards), an existing one updated (a bill back in stock stays so). Its lines are
+// reconciled with the stored ones by line id (StoreBillLines). The stock-in kept for the bill, if
+// any, is written with it and marks it back in stock; a stored bill back in stock already refuses
+// it ("退货已入库，不能再次入库"). Then the order's return mark is set. False after the message
+// when nothing was written.
 bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& lines,
                      const ReturnStockIn* stockIn = nullptr);
 
 // Rewrites a stored bill alone: neither its lines nor its order's return mark change (a bill back
 // in stock stays so). False after the message when nothing was written.
 bool StoreReturnBillHead(ReturnGoodsInfo& bill);
-
-// Writes the stock-in of a stored bill and marks it back in stock, all-or-nothing; refused (with
-// the message) when the stored bill is back in stock already. False after the message.
-bool StoreReturnStockIn(const ReturnGoodsInfo& bill, const ReturnStockIn& stockIn);
 
 // Deletes a return bill with its lines and recomputes the order's return mark and returned
 // amount from its remaining return bills, all-or-nothing. False after the message.

@@ -199,8 +199,9 @@ CReturnGoodsView::CReturnGoodsView(QWidget* parent)
     m_lineList = new CStripeListCtrl(this);
     SetDetailWidget(m_lineList);
     PlainList()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(PlainList(), &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { OnListClick(index.isValid() ? index.row() : -1); });
+    // The lines below are those of the bill the list moved to (a click, the keys, a sort); after a
+    // refill no bill is chosen and no lines are shown.
+    connect(PlainList(), &CListViewCtrl::chosenRowChanged, this, &CReturnGoodsView::ShowBillLines);
     connect(PlainList(), &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { OnListDoubleClick(index.isValid() ? index.row() : -1); });
     connect(PlainList(), &QWidget::customContextMenuRequested, this, &CReturnGoodsView::OnListRightClick);
@@ -270,11 +271,12 @@ void CReturnGoodsView::OnAddReturn()
     ShowMessage(QStringLiteral("退货信息请找到相应的订单, 在订单中添加"));
 }
 
-void CReturnGoodsView::OnListClick(int row)
+void CReturnGoodsView::ShowBillLines(int row)
 {
     if (row < 0 || row >= static_cast<int>(m_bills.rows.size()))
-        return;
-    m_returnProducts = LoadReturnProducts(m_bills.rows[static_cast<size_t>(row)].returngoodsid);
+        m_returnProducts.clear();
+    else
+        m_returnProducts = LoadReturnProducts(m_bills.rows[static_cast<size_t>(row)].returngoodsid);
     FillProductList();
 }
 
@@ -288,13 +290,7 @@ void CReturnGoodsView::OnListDoubleClick(int row)
 int CReturnGoodsView::ChosenRow() const
 {
     // Row i of the list is bill i: sorting sorts the bills and fills the list again.
-    const int focused = PlainList()->GetFocusedRow();
-    const std::vector<int> selected = PlainList()->GetSelectedRows();
-    int row = -1;
-    if (focused >= 0 && PlainList()->IsRowSelected(focused))
-        row = focused;
-    else if (!selected.empty())
-        row = selected.front();
+    const int row = SelectedRow();
     return row < static_cast<int>(m_bills.rows.size()) ? row : -1;
 }
 

@@ -10,7 +10,7 @@
 class CStripeListCtrl;
 
 // "退货管理": the return bills of a period of return dates the user may see, the lines of the
-// bill clicked and the total refund. Modify (through the return editor), details, delete and
+// bill chosen in the list and the total refund. Modify (through the return editor), details, delete and
 // export of the chosen bills. Return bills are made from their order, never here.
 class CReturnGoodsView final : public CListPage
 {
@@ -25,14 +25,15 @@ public:
     // The bill rows: row i of the list is element i.
     const std::vector<ReturnGoodsInfo>& ReturnGoods() const { return m_bills.rows; }
     CPlainRecords<ReturnGoodsInfo>& Bills() { return m_bills; }
-    // The lines of the bill clicked last, shown below the bills.
+    // The lines of the bill chosen in the list, shown below the bills.
     const std::vector<ReturnProductInfo>& ReturnProducts() const { return m_returnProducts; }
     CStripeListCtrl* LineList() const { return m_lineList; }
 
     void OnAddReturn();
     void OnModifyReturn();
     void OnReturnDetails();
-    void OnListClick(int row);
+    // Shows the lines of the bill at that row below the bills; none for -1.
+    void ShowBillLines(int row);
     void OnListDoubleClick(int row);
     void OnHeaderClick(int column);
 

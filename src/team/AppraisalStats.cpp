@@ -3,6 +3,7 @@
 #include "data/CurrentUser.h"
 #include "data/ListConditions.h"
 #include "data/LocalDatabase.h"
+#include "data/Schema.h"
 #include "data/SharedHelpers.h"
 #include "platform/Clock.h"
 #include "team/TeamRecords.h"
@@ -16,31 +17,15 @@ const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 // The day key of a stored date text, empty when the text is no date.
 QString DayKey(const QString& text)
 {
-    // The stored form "yyyy-MM-dd..." is its own key (the period condition has let only real days
-    // through); only another text is parsed, which costs a time-zone look-up.
-    if (text.size() >= 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') &&
-        (text.size() == 10 || text[10] == QLatin1Char(' '))) {
-        const QString day = text.left(10);
-        if (QDate::fromString(day, kDayFormat).isValid())
-            return day;
-    }
-    const QDateTime when = ParseStoredDateTime(text.trimmed());
-    return when.isValid() ? when.date().toString(kDayFormat) : QString();
-}
-
-// True in SQL for a date text of the stored form "yyyy-MM-dd" (with or without a time).
-QString StoredDayForm(const QString& column)
-{
-    return QStringLiteral("(%1 glob '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' or %1 glob "
-                          "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] *')")
-        .arg(column);
+    const QDate day = StoredDayOf(text);
+    return day.isValid() ? day.toString(kDayFormat) : QString();
 }
 
 // More names than this go in further statements (the engine's limit of bound values).
 constexpr int kNamesPerStatement = 500;
 
 // The statements test the owner as "+<owner> in (...)", so that the engine finds the rows by the
-// period's date index, not by the owner's index, which holds the owners' rows of every year.
+// period's date indexes, not by the owner's index, which holds the owners' rows of every year.
 //
 // Runs `sql` ("... where <owner> in (%1) ...") once per 500 names, %1 taking their marks, with
 // the names bound first and then `params`, and hands every row to `onRow` as the engine steps it.
@@ -71,7 +56,8 @@ bool ForEachRowInPeriod(const QString& columns, const QString& table, const QStr
                         const QString& dateColumn, const QStringList& names, const QDate& from,
                         const QDate& to, OnRow onRow)
 {
-    const SqlCondition period = IndexedDayRange(dateColumn, from, to);
+    const SqlCondition period =
+        DayRangeCondition(dateColumn, from.toString(kDayFormat), to.toString(kDayFormat));
     return StepForNames(QStringLiteral("select %1, %2, %3 from %4 where +%1 in (%5) and (%6)")
                             .arg(owner, columns, dateColumn, table, QStringLiteral("%1"), period.sql),
                         names, period.params, [&](const CSqliteRowView& row) {
@@ -82,24 +68,24 @@ bool ForEachRowInPeriod(const QString& columns, const QString& table, const QStr
 }
 
 // Counts the rows of `table` per owner and day of the period, as ForEachRowInPeriod would hand
-// them over one by one: the engine groups the rows by owner and by the day of a date of the stored
-// form "yyyy-MM-dd" (with or without a time), or by the whole text of another date, whose day is
-// then parsed. False when a query failed.
+// them over one by one: the engine groups the rows by owner and by the first ten characters of a
+// date of the stored form "yyyy-MM-dd...", or by the whole text of another date, whose day is
+// then read. False when a query failed.
 template <class OnCount>
 bool CountPerDay(const QString& table, const QString& owner, const QString& dateColumn,
                  const QStringList& names, const QDate& from, const QDate& to, OnCount onCount)
 {
-    const SqlCondition period = IndexedDayRange(dateColumn, from, to);
-    return StepForNames(
-        QStringLiteral(
-            "select %1, case when %2 then substr(%3, 1, 10) else %3 end, count(*) from %4 where +%1 in (%5) "
-            "and (%6) group by 1, 2")
-            .arg(owner, StoredDayForm(dateColumn), dateColumn, table, QStringLiteral("%1"), period.sql),
-        names, period.params, [&](const CSqliteRowView& row) {
-            const QString day = DayKey(row.Text(1));
-            if (!day.isEmpty())
-                onCount(row.Text(0), day, row.Int(2));
-        });
+    const SqlCondition period =
+        DayRangeCondition(dateColumn, from.toString(kDayFormat), to.toString(kDayFormat));
+    return StepForNames(QStringLiteral("select %1, case when %3 %2 then substr(%3, 1, 10) else %3 end, "
+                                       "count(*) from %4 where +%1 in (%5) "
+                                       "and (%6) group by 1, 2")
+                            .arg(owner, StoredDayGlob(), dateColumn, table, QStringLiteral("%1"), period.sql),
+                        names, period.params, [&](const CSqliteRowView& row) {
+                            const QString day = DayKey(row.Text(1));
+                            if (!day.isEmpty())
+                                onCount(row.Text(0), day, row.Int(2));
+                        });
 }
 
 } // namespace
@@ -116,19 +102,6 @@ bool LoadAppraisalMembers(std::vector<MemberInfo>& out)
         return false;
     out = std::move(rows);
     return true;
-}
-
-SqlCondition IndexedDayRange(const QString& column, const QDate& from, const QDate& to)
-{
-    // Whatever DayRangeCondition keeps lies in this text range, which an index on the column can
-    // find without reading the rest.
-    const SqlCondition range{QStringLiteral("%1 >= ? and %1 < ?").arg(column),
-                             {from.toString(kDayFormat), to.addDays(1).toString(kDayFormat)}};
-    // A text of the stored form "yyyy-MM-dd" (with or without a time) in the range is a day of the
-    // period already: only other texts need the day comparison.
-    const SqlCondition storedForm{StoredDayForm(column), {}};
-    return range &&
-           (storedForm || DayRangeCondition(column, from.toString(kDayFormat), to.toString(kDayFormat)));
 }
 
 MemberAppraisal ComputeMemberAppraisal(const QString& name, const QDate& from, const QDate& to)

@@ -38,7 +38,3 @@ MemberAppraisal ComputeMemberAppraisal(const QString& name, const QDate& from, c
 // once for all of them. A name listed again gets the figures of its first entry.
 std::vector<MemberAppraisal> ComputeMembersAppraisal(const QStringList& names, const QDate& from,
                                                      const QDate& to);
-
-// The column's day lies within from..to (DayRangeCondition), with a text range before it that an
-// index on the column can use.
-SqlCondition IndexedDayRange(const QString& column, const QDate& from, const QDate& to);

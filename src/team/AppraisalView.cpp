@@ -102,12 +102,31 @@ void CAppraisalView::ApplyNavigation(const NavigationEntry& entry)
     if (entry.call == QStringLiteral("AppraiseDepartment")) {
         AppraiseDepartment(entry.filter);
     } else if (entry.call == QStringLiteral("AppraiseMember")) {
+        // a member renamed since the view was made is found under his new name
+        if (entry.reused && !LoadMembers())
+            return;
         AppraiseMember(entry.filter);
     } else if (entry.reused) {
+        if (!LoadMembers())
+            return;
         queryMembers = allMembers;
         RunQuery();
     }
-    // a view made just now has appraised everyone already
+    // a view made just now has read the members and appraised everyone already
+}
+
+bool CAppraisalView::LoadMembers()
+{
+    if (!g_currentUser.loggedIn)
+        return true;
+    std::vector<MemberInfo> members;
+    if (!LoadAppraisalMembers(members)) {
+        ShowMessage(QStringLiteral("查询数据库 members失败"));
+        return false;
+    }
+    members.push_back(NoSellerEntry());
+    allMembers = std::move(members);
+    return true;
 }
 
 void CAppraisalView::AppraiseDepartment(int departmentId)
@@ -161,11 +180,8 @@ bool CAppraisalView::LoadRows()
     if (!g_currentUser.loggedIn)
         return true;
     if (!m_membersLoaded) {
-        if (!LoadAppraisalMembers(allMembers)) {
-            ShowMessage(QStringLiteral("查询数据库 members失败"));
+        if (!LoadMembers())
             return false;
-        }
-        allMembers.push_back(NoSellerEntry());
         queryMembers = allMembers;
         m_membersLoaded = true;
     }

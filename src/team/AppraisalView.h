@@ -38,7 +38,12 @@ public:
     QString periodText;
     QString summaryText;
 
+    // The appraisal item, or one of its member items, chosen again: the members are read anew
+    // (a member renamed meanwhile is appraised under his new name), then appraised.
     void ApplyNavigation(const NavigationEntry& entry) override;
+    // Reads the members the user may appraise into allMembers, then the "无销售人员" entry;
+    // false, with allMembers unchanged, after "查询数据库 members失败".
+    bool LoadMembers();
     // Recomputes for queryMembers and the period of the pickers and refills the list.
     void RunQuery();
     // What the department (id) and member (id) items of the navigation appraise.

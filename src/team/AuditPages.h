@@ -118,8 +118,9 @@ private:
 // The shared file under audit: its data, "下载此文件" (the file library's download window) and
 // "预览此文件": the server's copy is fetched into TempFile/<category>/ on a worker (not when the
 // cached copy has the server's digest) and only a complete copy is shown: a picture as a
-// picture, a page or text without scripts or remote loads, anything else by the desktop's
-// program. Closing cancels a running fetch without blocking.
+// picture, a page or text in the page viewer (a page only as the HTML bounds write it out, a text
+// as plain text), anything else by the desktop's program. Closing cancels a running fetch
+// without blocking.
 class CAuditPageFiles final : public CAuditPage
 {
     Q_OBJECT

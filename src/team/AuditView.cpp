@@ -64,10 +64,9 @@ CAuditView::CAuditView(QWidget* parent)
     m_audits.SetList(PlainList());
     m_suggestionList = new CStripeListCtrl(this);
     SetDetailWidget(m_suggestionList);
-    connect(PlainList(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            ShowSuggestions(index.row());
-    });
+    // The decisions below are those of the audit the list moved to (a click, the keys, a sort);
+    // after a refill none is chosen and none are shown.
+    connect(PlainList(), &CListViewCtrl::chosenRowChanged, this, &CAuditView::ShowSuggestions);
     connect(PlainList(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             OnAudit();
@@ -135,8 +134,8 @@ void CAuditView::FillList()
 void CAuditView::ShowSuggestions(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_audits.rows.size()))
-        return;
-    if (!LoadAuditSuggestions(m_audits.rows[static_cast<size_t>(index)].auditid, m_suggestions))
+        m_suggestions.clear();
+    else if (!LoadAuditSuggestions(m_audits.rows[static_cast<size_t>(index)].auditid, m_suggestions))
         ShowMessage(QStringLiteral("查询数据库 auditsuggest失败"));
     FillSuggestionList();
 }

@@ -11,7 +11,7 @@
 class CStripeListCtrl;
 
 // The audits ("审核管理"): above, the audits the member submitted ("我提交的") or has to audit
-// ("我审核的"), filtered by state; below, the decisions of the audit last clicked; at the right
+// ("我审核的"), filtered by state; below, the decisions of the audit chosen in the list; at the right
 // "审核", "删除审核" and "批量审核". The navigation keeps one and sets its filter.
 class CAuditView final : public CListPage, public INavigationTarget
 {
@@ -29,7 +29,7 @@ public:
     // Load the list ("我提交的" or "我审核的") with the filter; false after "查询数据库 audit失败".
     bool LoadSubmitted();
     bool LoadToAudit();
-    // Shows the decisions of the audit at that index of the list.
+    // Shows the decisions of the audit at that index of the list; none for -1.
     void ShowSuggestions(int index);
 
     void OnAudit();

@@ -79,8 +79,8 @@ CDialogAudit::CDialogAudit(QWidget* parent) : QDialog(parent)
     bottom->addWidget(cancel);
     layout->addLayout(bottom);
 
-    connect(m_items, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { OnItemClicked(index.isValid() ? index.row() : -1); });
+    // The page shows the audit the list moved to, however it moved (a click, the keys).
+    connect(m_items, &CListViewCtrl::chosenRowChanged, this, &CDialogAudit::OnItemChosen);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { currentPage = index; });
     connect(m_result, &QComboBox::currentIndexChanged, this, &CDialogAudit::OnResultChanged);
     connect(m_auditorButton, &QPushButton::clicked, this, &CDialogAudit::OnChooseAuditor);
@@ -168,8 +168,9 @@ void CDialogAudit::ShowItem(int type, int index)
     m_pages[static_cast<size_t>(currentPage)]->LoadAndShow(audits[static_cast<size_t>(index)].typedbid);
 }
 
-void CDialogAudit::OnItemClicked(int index)
+void CDialogAudit::OnItemChosen(int index)
 {
+    // Nothing chosen (a click beside the items): the page shows what it showed.
     if (index < 0 || index >= static_cast<int>(audits.size()))
         return;
     const AuditInfo& a = audits[static_cast<size_t>(index)];

@@ -43,8 +43,9 @@ public:
     int finalResult = 1;
 
     void OnInitDialog();
-    // A click on the row (-1: outside the rows).
-    void OnItemClicked(int index);
+    // The item list chose the audit at that index (-1: none): its page, its decision in this
+    // dialog and its recorded decisions are shown. 保存审核意见 decides the audit chosen.
+    void OnItemChosen(int index);
     void OnResultChanged(int index);
     void OnChooseAuditor();
     void OnSaveOpinion();

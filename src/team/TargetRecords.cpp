@@ -149,9 +149,8 @@ SqlCondition TargetOverlapCondition(const QDate& from, const QDate& to)
     if (!from.isValid() || !to.isValid() || from > to)
         return {QStringLiteral("0"), {}};
     const QString first = from.toString(kTargetDayFormat);
-    const SqlCondition endsInOrAfter{
-        QStringLiteral("substr(endtime, 1, 10) >= ? and datediff('day', endtime, ?) <= 0"), {first, first}};
-    return DayUpToCondition(QStringLiteral("begtime"), to.toString(kTargetDayFormat)) && endsInOrAfter;
+    return DayUpToCondition(QStringLiteral("begtime"), to.toString(kTargetDayFormat)) &&
+           DayRangeCondition(QStringLiteral("endtime"), first, {});
 }
 
 bool LoadTargets(const QDate& from, const QDate& to, std::vector<TargetInfo>& out)
@@ -210,7 +209,7 @@ bool ComputeTargetAssessment(TargetMeasure measure, const std::vector<QString>& 
     // who are not members are passed over (a test of the names in the statement costs more than
     // the few groups it saves).
     const QString dateColumn = QLatin1String(m.dateColumn);
-    const SqlCondition actualWhere = IndexedDayRange(dateColumn, from, to);
+    const SqlCondition actualWhere = DayRangeCondition(dateColumn, begin, end);
     const QString actualSql = QStringLiteral("select seller as name, %1 as value from %2")
                                   .arg(QLatin1String(m.actualValue), QLatin1String(m.table));
     if (!AddValuesByName(actualSql, actualWhere, QStringLiteral(" group by seller"), members, actuals)) {

@@ -14,9 +14,15 @@
 #include "support/Fixtures.h"
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <thread>
 
+#include <sys/resource.h>
+
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
@@ -24,6 +30,31 @@
 #include <QRadioButton>
 
 namespace {
+
+// No file may grow while it lives, as on a full disk: a write that would make a file bigger
+// fails (with EFBIG, the signal it raises being ignored).
+class NoFileGrowth
+{
+public:
+    NoFileGrowth()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, m_saved.rlim_max};
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    }
+    ~NoFileGrowth()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    NoFileGrowth(const NoFileGrowth&) = delete;
+    NoFileGrowth& operator=(const NoFileGrowth&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
 
 class SetViewTest : public TempAppDirTest
 {
@@ -159,6 +190,78 @@ TEST_F(SetViewTest, ClearingAllDataLeavesTheSeededAdministratorLoggedIn)
     EXPECT_EQ(g_currentUser.rightId, -1);
     EXPECT_EQ(g_currentUser.account, QStringLiteral("admin"));
     EXPECT_EQ(g_currentUser.allMembers.size(), 1u);
+}
+
+// Clearing deletes the database with its journal and, if any, its write-ahead log and
+// shared-memory file: nothing of the old data stays beside the new database.
+TEST_F(SetViewTest, ClearingAllDataDeletesTheJournalsWithTheDatabase)
+{
+    g_localDb.ExecSql(QStringLiteral("insert into customers (companyname) values('某公司')"));
+    const QString path = g_localDb.Path();
+    const QStringList sideFiles{path + QStringLiteral("-journal"), path + QStringLiteral("-wal"),
+                                path + QStringLiteral("-shm")};
+    for (const QString& file : sideFiles) {
+        QFile leftover(file);
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        leftover.write(QStringLiteral("某公司的旧页").toUtf8());
+    }
+    CSetView view;
+    messages.Answer(IDYES);
+    view.OnClearAllData();
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("你确实要删除所有数据吗? 删除后数据不可恢复")});
+    for (const QString& file : sideFiles)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    ASSERT_TRUE(g_localDb.IsOpen());
+    EXPECT_EQ(Count(QStringLiteral("select * from customers")), 0);
+    EXPECT_EQ(g_currentUser.account, QStringLiteral("admin"));
+}
+
+// What stops clearing before the old data are gone leaves them as they were, open and with the
+// member logged in: a connection the engine cannot close (a statement still held), or a file
+// beside the database that cannot be deleted.
+TEST_F(SetViewTest, ClearingAllDataThatCannotDeleteKeepsTheData)
+{
+    g_localDb.ExecSql(QStringLiteral("insert into customers (companyname) values('某公司')"));
+    CSetView view;
+    {
+        CSqliteQuery held = g_localDb.Connection().ExecQuery(QStringLiteral("select * from customers"));
+        messages.Answer(IDYES);
+        view.OnClearAllData();
+        EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("数据库正在使用，数据没有删除")))
+            << messages.Last().toStdString();
+    }
+    ASSERT_TRUE(g_localDb.IsOpen());
+    EXPECT_EQ(Count(QStringLiteral("select * from customers")), 1);
+    EXPECT_EQ(g_currentUser.loggedIn, 1);
+
+    const QString undeletable = g_localDb.Path() + QStringLiteral("-shm");
+    ASSERT_TRUE(QDir().mkdir(undeletable));
+    messages.Clear();
+    messages.Answer(IDYES);
+    view.OnClearAllData();
+    EXPECT_EQ(messages.Last(), QStringLiteral("删除数据失败 %1").arg(EISDIR));
+    QDir().rmdir(undeletable);
+    ASSERT_TRUE(g_localDb.IsOpen());
+    EXPECT_EQ(Count(QStringLiteral("select * from customers")), 1);
+    EXPECT_EQ(g_currentUser.loggedIn, 1);
+}
+
+// When the new database cannot be made (here no file may grow, as on a full disk) the old data
+// are gone and nobody stays logged in: not the member of the old data, and nobody against a
+// database that was not made.
+TEST_F(SetViewTest, ClearingAllDataThatCannotMakeTheNewDatabaseLeavesNobodyLoggedIn)
+{
+    CSetView view;
+    messages.Answer(IDYES);
+    {
+        NoFileGrowth full;
+        view.OnClearAllData();
+    }
+    EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("你确实要删除所有数据吗? 删除后数据不可恢复"),
+                                             QStringLiteral("创建成员表失败")}));
+    EXPECT_EQ(g_currentUser.loggedIn, 0);
+    EXPECT_TRUE(g_currentUser.account.isEmpty());
+    EXPECT_FALSE(g_localDb.IsOpen());
 }
 
 TEST_F(SetViewTest, AutomaticLoginAndExitSettingsAreWrittenToBaseIni)

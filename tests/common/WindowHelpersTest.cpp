@@ -4,11 +4,15 @@
 #include "support/Fixtures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QWheelEvent>
 
 namespace {
@@ -110,6 +114,34 @@ TEST_F(ExplorerTest, ShowsALocalPageAndNeverFetchesRemoteResources)
         browser.loadResource(QTextDocument::ImageResource, QUrl("http://example.invalid/x.png")).isValid());
     browser.Navigate("http://www.example.com/help");
     EXPECT_TRUE(browser.toPlainText().contains(QString("http://www.example.com/help")));
+}
+
+TEST_F(ExplorerTest, ALocalFileShowsOnlyAsTheBoundsWroteItWithThePicturesOfItsFolder)
+{
+    const QString folder = AppDir() + "/合同管理";
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(folder) && picture.save(folder + "/p.png"));
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(folder + '/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    // the viewer's own parser would take "< b>" for a tag; the bounds take it for text
+    write("page.htm", "<p>合同</p><img src=\"p.png\"><p>1 < b>2</p><a href=\"other.txt\">other</a>");
+    write("other.txt", "<b>x</b>");
+
+    CExplorer_adexplorer browser;
+    browser.Navigate(folder + "/page.htm");
+    EXPECT_TRUE(browser.toPlainText().contains(QString("合同")));
+    EXPECT_TRUE(browser.toPlainText().contains(QString("1 < b>2")));
+    browser.document()->size();
+    const QVariant shown = browser.document()->resource(QTextDocument::ImageResource, QUrl("p.png"));
+    EXPECT_EQ(shown.value<QPixmap>().size(), QSize(4, 3));
+
+    // a link goes to the file beside the page, shown the same way
+    browser.setSource(QUrl("other.txt"));
+    EXPECT_EQ(browser.toPlainText(), QString("<b>x</b>"));
 }
 
 } // namespace

@@ -151,6 +151,11 @@ TEST_F(ContactorTest, SetPrimaryRewritesTheRowsAndTheEditorsContactName)
         EXPECT_EQ(page->contactList->GetItemText(r, 1),
                   page->contactList->GetItemText(r, 0) == QStringLiteral("乙") ? QStringLiteral("是")
                                                                                : QStringLiteral("否"));
+    // A write that fails changes no row and is told once it is undone.
+    page->contactList->SelectOnly(RowOf(page, QStringLiteral("甲")));
+    CheckRefusedWrites({{"set primary", QStringLiteral("before update on contactor"),
+                         [page] { page->OnSetPrimary(); }, QStringLiteral("设置主联系人失败")}},
+                       {"contactor"}, messages);
     // Confirmed, the customer takes the name; the primary row already has it.
     editor.OnOK();
     ASSERT_EQ(editor.results.size(), 1u);

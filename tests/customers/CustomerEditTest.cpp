@@ -23,6 +23,25 @@ namespace {
 
 using CustomerEditTest = CustomerTest;
 
+// The column settings a user confirms: the fields hidden, and selfdef0 shown as the required
+// "微信号".
+std::function<int(CDialogColumn*)> HideFieldsAndShowWeChat(const QStringList& hidden)
+{
+    return [hidden](CDialogColumn* d) {
+        for (ColumnFieldInfo& f : d->fieldRecords) {
+            if (hidden.contains(f.dbname))
+                f.isshow = 0;
+            if (f.dbname == QLatin1String("selfdef0")) {
+                f.isshow = 1;
+                f.caption = QStringLiteral("微信号");
+                f.isforce = 1;
+            }
+        }
+        d->accept();
+        return IDOK;
+    };
+}
+
 TEST_F(CustomerEditTest, ChecksRefuseWithTheDesignedMessages)
 {
     const CustomerInfo other =
@@ -363,19 +382,8 @@ TEST_F(CustomerEditTest, ColumnSettingsCancelChangesNothingAndOkClearsOnlyNewlyH
 
     int changed = 0;
     QObject::connect(&editor, &CCustomerEdit::columnCatalogueChanged, [&changed] { ++changed; });
-    script.Next<CDialogColumn>([](CDialogColumn* d) {
-        for (ColumnFieldInfo& f : d->fieldRecords) {
-            if (f.dbname == QLatin1String("customertype") || f.dbname == QLatin1String("selfdefcombox0"))
-                f.isshow = 0;
-            if (f.dbname == QLatin1String("selfdef0")) {
-                f.isshow = 1;
-                f.caption = QStringLiteral("微信号");
-                f.isforce = 1;
-            }
-        }
-        d->accept();
-        return IDOK;
-    });
+    script.Next<CDialogColumn>(
+        HideFieldsAndShowWeChat({QStringLiteral("customertype"), QStringLiteral("selfdefcombox0")}));
     editor.OnColumnSettings();
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(Count(countValues, {QStringLiteral("customertype")}), 0);
@@ -397,6 +405,67 @@ TEST_F(CustomerEditTest, ColumnSettingsCancelChangesNothingAndOkClearsOnlyNewlyH
     LogInAs(QStringLiteral("张三"), 2);
     editor.OnColumnSettings();
     EXPECT_EQ(messages.Last(), QStringLiteral("只有管理员admin才能添加自定义列"));
+    EXPECT_TRUE(script.Unhandled().isEmpty());
+}
+
+// Column settings that cannot be stored change nothing: the form, its choice lists, the
+// navigation tree and the calling lists keep the stored catalogue, and so does the editor, whose
+// checks and next column settings start from what is stored.
+TEST_F(CustomerEditTest, ColumnSettingsThatCannotBeStoredKeepTheStoredCatalogue)
+{
+    struct NavigationSpy : ICategoryNavigation
+    {
+        void CategoryValueAdded(int, const TreeParamInfo&) override {}
+        void CategoryValueRenamed(int, const QString&) override {}
+        void CategoryValueDeleted(int) override {}
+        void CategoryOrderChanged() override {}
+        void CustomerColumnsChanged() override { ++rebuilt; }
+        int rebuilt = 0;
+    } navigation;
+    const QString countValues =
+        QStringLiteral("select count(*) as n from treeparametes where treetype = 0 and dbname = ?");
+    const int typeValues = Count(countValues, {QStringLiteral("customertype")});
+    ASSERT_GT(typeValues, 0);
+
+    SetCategoryNavigation(&navigation);
+    MessageLog messages;
+    DialogScript script;
+    CCustomerEdit editor;
+    editor.OnInitDialog();
+    const int typesListed = Combo(editor, kCustomerTypeId)->count();
+    int changed = 0;
+    QObject::connect(&editor, &CCustomerEdit::columnCatalogueChanged, [&changed] { ++changed; });
+    script.Next<CDialogColumn>(HideFieldsAndShowWeChat({QStringLiteral("customertype")}));
+    {
+        RefusingTrigger refuse(QStringLiteral("before update on listctrlcolumns"));
+        editor.OnColumnSettings();
+    }
+    SetCategoryNavigation(nullptr);
+    EXPECT_EQ(messages.Last(), QStringLiteral("保存客户列设置失败"));
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(navigation.rebuilt, 0);
+    EXPECT_EQ(Count(countValues, {QStringLiteral("customertype")}), typeValues);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from listctrlcolumns where isshow = 1")), 26);
+    // The form as stored: the type with its "..." and its values, no 微信号.
+    EXPECT_FALSE(editor.Control(kCustomerTypeId)->isHidden());
+    EXPECT_FALSE(editor.Control(1316)->isHidden());
+    EXPECT_EQ(Combo(editor, kCustomerTypeId)->count(), typesListed);
+    EXPECT_TRUE(editor.Control(1066)->isHidden());
+    EXPECT_EQ(editor.FieldEntry(QStringLiteral("customertype"))->isshow, 1);
+    EXPECT_EQ(editor.FieldEntry(QStringLiteral("selfdef0"))->isshow, 0);
+    SetText(editor, kContactorId, QStringLiteral("甲"));
+    messages.Clear();
+    editor.OnOK();
+    EXPECT_FALSE(messages.Contains(QStringLiteral("微信号不能为空")));
+    script.Next<CDialogColumn>([](CDialogColumn* d) {
+        for (const ColumnFieldInfo& f : d->fieldRecords) {
+            if (f.dbname == QLatin1String("customertype") || f.dbname == QLatin1String("selfdef0")) {
+                EXPECT_EQ(f.isshow, f.dbname == QLatin1String("customertype") ? 1 : 0);
+            }
+        }
+        return IDCANCEL;
+    });
+    editor.OnColumnSettings();
     EXPECT_TRUE(script.Unhandled().isEmpty());
 }
 

@@ -80,6 +80,19 @@ TEST_F(CustomerExcelTest, RefusedHeadersWriteNothing)
         {0, u"客户"_s, {u"单位名称"_s, u"无此列"_s}, u"Excel所给的第2 列：无此列在程序中不存在"_s},
         {0, u"客户"_s, {u"单位名称"_s, u"添加时间"_s}, u"Excel列中不能包含“添加时间”，若有则需删除"_s},
         {1, u"联系人"_s, {u"联系人姓名"_s, u"手机"_s}, u"必须要包含'单位名称'"_s},
+        // A column named twice: the second (empty, say) must not overwrite the first.
+        {0,
+         u"客户"_s,
+         {u"单位名称"_s, u"电话"_s, u" 单位名称"_s},
+         u"Excel所给的第3 列：单位名称与第1 列重复,请删除其中一列"_s},
+        {0,
+         u"客户"_s,
+         {u"电话"_s, u"单位名称"_s, u"电话"_s},
+         u"Excel所给的第3 列：电话与第1 列重复,请删除其中一列"_s},
+        {1,
+         u"联系人"_s,
+         {u"单位名称"_s, u"qq"_s, u"QQ"_s},
+         u"Excel所给的第3 列：QQ与第2 列重复,请删除其中一列"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -93,6 +106,105 @@ TEST_F(CustomerExcelTest, RefusedHeadersWriteNothing)
     MessageLog log;
     Import(0, Sheet(u"客户"_s, {u"单位名称"_s}, {}));
     EXPECT_EQ(log.Last(), u"数据为空,不能导入"_s);
+}
+
+TEST_F(CustomerExcelTest, HeadingsAreMatchedWithoutTheBlanksAroundThem)
+{
+    MessageLog log;
+    Import(0, Sheet(u"客户"_s, {u" 单位名称 "_s, u"电话\t"_s, u"  共享给"_s},
+                    {{u"甲公司"_s, u"139"_s, u"张三"_s}}));
+    Import(1, Sheet(u"联系人"_s, {u"单位名称 "_s, u" 联系人姓名"_s}, {{u"甲公司"_s, u"小李"_s}}));
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    EXPECT_EQ(Column(u"甲公司"_s, u"phone"_s), u"139"_s);
+    EXPECT_EQ(Column(u"甲公司"_s, u"isshare"_s), u"张三"_s);
+    EXPECT_EQ(Count(u"select count(*) as n from contactor where contactorname = '小李'"_s), 1);
+}
+
+TEST_F(CustomerExcelTest, TheExportedNotSharedLabelIsReadBackAsNoShare)
+{
+    // The export shows an empty share list as "未被共享" (ExportedSheetsReadBack); a sheet made
+    // from it must not share its customers with a member of that name.
+    MessageLog log;
+    Import(0, Sheet(u"客户"_s, {u"单位名称"_s, u"共享给"_s},
+                    {{u"甲公司"_s, u"未被共享"_s}, {u"乙公司"_s, u"张三;"_s}}));
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    EXPECT_EQ(Column(u"甲公司"_s, u"isshare"_s), QString());
+    EXPECT_EQ(Column(u"乙公司"_s, u"isshare"_s), u"张三;"_s);
+    EXPECT_EQ(Count(u"select count(*) as n from customers where sharedwith(isshare, '未被共享')"_s), 0);
+}
+
+TEST_F(CustomerExcelTest, ABusyDatabaseIsNamedBesideTheFailedWrite)
+{
+    const int id = AddCustomer({.company = u"甲公司"_s});
+    AddContactor(id, u"老王"_s, QString());
+    const QString busy = u"数据库正忙，请稍后再试（SQLITE_BUSY[5]: database is locked）"_s;
+    const struct
+    {
+        int kind;
+        QString sheet;
+        QStringList header;
+        QStringList row;
+        QString message;
+    } cases[] = {
+        {0, u"客户"_s, {u"单位名称"_s}, {u"乙公司"_s}, u"插入客户到数据库中失败\n"_s + busy},
+        {1,
+         u"联系人"_s,
+         {u"单位名称"_s, u"联系人姓名"_s},
+         {u"甲公司"_s, u"小李"_s},
+         u"插入联系人到数据库中失败\n"_s + busy},
+    };
+    // Another program writes data.db and holds it.
+    CSqliteDatabase other;
+    other.Open(g_localDb.Path());
+    other.ExecDml(u"begin immediate"_s);
+    for (const auto& c : cases) {
+        MessageLog log;
+        Import(c.kind, Sheet(c.sheet, c.header, {c.row}));
+        EXPECT_EQ(log.Last(), QString(c.message + u"\n导入在第2行停止，已导入0行"_s));
+    }
+    other.ExecDml(u"commit"_s);
+    EXPECT_EQ(Count(u"select count(*) as n from customers"_s), 1);
+    EXPECT_EQ(Count(u"select count(*) as n from contactor"_s), 1);
+}
+
+TEST_F(CustomerExcelTest, AnyMemberImportsCustomersButContactPersonsOnlyForCustomersHeMayChange)
+{
+    AddMember(u"李四"_s, 2);
+    AddCustomer({.company = u"自己的"_s, .seller = u"张三"_s});
+    AddContactor(AddCustomer({.company = u"李四的"_s, .seller = u"李四"_s}), u"老王"_s, QString());
+    AddCustomer({.company = u"公共的"_s});
+    LoginAs(u"张三"_s, 2); // no right at all
+    MessageLog log;
+    Import(0, Sheet(u"客户"_s, {u"单位名称"_s, u"领用人"_s}, {{u"新客户"_s, u"张三"_s}}));
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    EXPECT_EQ(Column(u"新客户"_s, u"seller"_s), u"张三"_s);
+
+    const QStringList header{u"单位名称"_s, u"联系人姓名"_s};
+    const struct
+    {
+        QString company;
+        QString contact;
+        bool modifyOthers;
+        QString message; // empty: the contact person is there afterwards, once
+    } cases[] = {
+        {u"自己的"_s, u"小赵"_s, false, QString()},
+        {u"李四的"_s, u"小赵"_s, false, u"你没有权限修改他人的客户数据\n导入在第2行停止，已导入0行"_s},
+        {u"公共的"_s, u"小赵"_s, false, u"只有管理员有权修改共享客户\n导入在第2行停止，已导入0行"_s},
+        {u"李四的"_s, u"老王"_s, false, QString()}, // already there: skipped, nothing written
+        {u"李四的"_s, u"小赵"_s, true, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString(c.company + c.contact).toStdString());
+        g_currentUser.rights.modifyOthersCustomer = c.modifyOthers ? 1 : 0;
+        log.Clear();
+        Import(1, Sheet(u"联系人"_s, header, {{c.company, c.contact}}));
+        EXPECT_EQ(log.Last(), c.message);
+        EXPECT_EQ(
+            Count(u"select count(*) as n from contactor c join customers u on u.customerid = c.customerid "
+                  u"where u.companyname = ? and c.contactorname = ?"_s,
+                  {c.company, c.contact}),
+            c.message.isEmpty() ? 1 : 0);
+    }
 }
 
 TEST_F(CustomerExcelTest, ARowThatStopsTheRunSaysWhereAndKeepsTheRowsBefore)
@@ -205,6 +317,7 @@ TEST_F(CustomerExcelTest, ExportedSheetsReadBack)
     EXPECT_EQ(rows[0].mid(0, 3), (QStringList{u"联系人姓名"_s, u"单位名称"_s, u"防撞单关键字"_s}));
     EXPECT_EQ(rows[1].mid(0, 2), (QStringList{u"老王"_s, u"甲公司"_s}));
     EXPECT_EQ(rows[1][rows[0].indexOf(u"领用人"_s)], u"张三"_s);
+    EXPECT_EQ(rows[2][rows[0].indexOf(u"共享给"_s)], u"未被共享"_s); // read back as no share
 
     const QString contacts = AppDir() + u"/contacts.xlsx"_s;
     {

@@ -2,6 +2,7 @@
 
 #include "common/ViewRegistry.h"
 #include "customers/CustomersModule.h"
+#include "support/PeriodDays.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,3 +230,20 @@ TEST_F(CustomerLoadsTest, TheNavigationOpensTheListForEveryCustomerItem)
 }
 
 } // namespace
+
+// The period of add times keeps every customer added on one of its days, however the day was
+// written (imported rows may hold it without zero padding).
+TEST_F(CustomerLoadsTest, ThePeriodKeepsEveryCustomerAddedOnItsDays)
+{
+    for (const PeriodDay& d : PeriodDays())
+        AddCustomer({d.stored, u"管理员"_s, {}, {}, {}, {}, d.stored});
+    OpenView();
+    view->Filter(CCustomerView::IDC_PERIOD)->SetOn(true);
+    view->Filter(CCustomerView::IDC_PERIOD)->SetPeriod(PeriodFirstDay(), PeriodLastDay());
+    view->Filter(CCustomerView::IDC_OWNER)->SetOn(false);
+    ASSERT_TRUE(view->QueryCustomers());
+    QStringList expected =
+        PeriodDaysIn() + QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s}; // added on the 6th to 11th
+    expected.sort();
+    EXPECT_EQ(Loaded(), expected);
+}

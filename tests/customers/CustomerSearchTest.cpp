@@ -426,7 +426,11 @@ TEST_F(CustomerSearchTest, MoreConditionsGiveBoundConditionAndSummary)
         d.DateEdit(1383)->setDate(QDate(2026, 12, 1));
         d.DateEdit(1384)->setDate(QDate(2026, 12, 5));
         d.OnConfirm();
-        EXPECT_EQ(d.conditionSql.params, (QVariantList{u"未知"_s, u"2026-12-01"_s, u"2026-12-05"_s}));
+        // The value and the days are bound, none written into the statement.
+        EXPECT_EQ(d.conditionSql.params.first(), u"未知"_s);
+        EXPECT_TRUE(d.conditionSql.params.contains(u"2026-12-01"_s));
+        EXPECT_TRUE(d.conditionSql.params.contains(u"2026-12-05"_s));
+        EXPECT_FALSE(d.conditionSql.sql.contains(u"2026"_s)) << d.conditionSql.sql.toStdString();
         EXPECT_TRUE(d.conditionSummary.endsWith(u": 2026-12-01~2026-12-05, "_s))
             << d.conditionSummary.toStdString();
         d.Tick(1288)->setChecked(false);
@@ -626,6 +630,29 @@ TEST_F(CustomerSearchTest, CompetitorChangesFollowTheChosenRowAfterSortAndAdd)
     competitors.OnDeleteCompetitor();
     EXPECT_EQ(Count(u"select count(*) as n from competelist"_s), 0);
     EXPECT_EQ(competitors.PlainList()->GetItemCount(), 0);
+}
+
+// 修改 acts on the selected competitor: a row that is only current (the focus left on it, the
+// selection gone) is not chosen, and the command says so.
+TEST_F(CustomerSearchTest, CompetitorModifyWithoutASelectionSaysSo)
+{
+    ASSERT_EQ(CCompeteView::InsertCompetitor(CompeteInfo{0, u"甲公司"_s}), 1);
+    CCompeteView competitors;
+    ASSERT_EQ(competitors.PlainList()->GetItemCount(), 1);
+    competitors.PlainList()->SelectOnly(0);
+    competitors.PlainList()->SetFocusedRow(0);
+    competitors.PlainList()->clearSelection();
+    ASSERT_EQ(competitors.PlainList()->GetFocusedRow(), 0);
+    MessageLog log;
+    DialogScript script;
+    int opened = 0;
+    script.Always<CDialogCompete>([&opened](CDialogCompete*) {
+        ++opened;
+        return int(IDCANCEL);
+    });
+    competitors.RunCommand(ListCommand::Modify);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(log.Texts(), QStringList{u"请选择需要修改的列"_s});
 }
 
 TEST_F(CustomerSearchTest, QueryAllSwitchIsWrittenAtOnceAndColumnFlagsOnConfirm)

@@ -135,7 +135,7 @@ TEST_F(CustomerWritesTest, AFailedWriteIsShownAndChangesNothing)
         {"editor: the primary contact person's name", u"before update on contactor"_s, editCustomer,
          u"更新客户到数据库中失败"_s},
         {"import: the row's primary contact person", u"before insert on contactor"_s, importRow,
-         u"插入客户到数据库中失败\n导入在第2行停止，已导入0行"_s},
+         u"插入客户到数据库中失败\nSQLITE_CONSTRAINT[19]: refused\n导入在第2行停止，已导入0行"_s},
         {"protection days: delete", u"before delete on protectcustomerday"_s,
          deleteRule(&CCustomerSetView::OnDeleteProtectDay), u"删除保护天数失败"_s},
         {"protection counts: delete", u"before delete on protectcustomernum"_s,

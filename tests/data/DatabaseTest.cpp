@@ -1,6 +1,7 @@
 #include "data/LocalDatabase.h"
 #include "data/Schema.h"
 #include "data/SharedHelpers.h"
+#include "platform/Clock.h"
 #include "support/Fixtures.h"
 
 #include "QueryText.h"
@@ -487,21 +488,47 @@ TEST_F(LocalDatabaseTest, DateDiffCountsWholeDays)
     }
 }
 
-TEST_F(LocalDatabaseTest, DateDiffReadsEveryTextAsTheDateParserDoes)
+// datediff reads the calendar day a text starts with: the first ten characters of the stored
+// form, or a day written without zero padding (as imported rows may hold it).
+TEST_F(LocalDatabaseTest, DateDiffReadsTheDayATextStartsWith)
 {
-    // The stored form is read quickly; every other text as the general parser reads it.
     const QDate to(2013, 4, 10);
-    for (const char* text : {"2013-04-01", "2013-04-01 08:00:00", "2013-4-1", "2013-04-1", "2013/04/01",
-                             " 2013-04-01", "2013-04-01x", "0000-01-01", "0999-12-31", "2013-02-30",
-                             "2013-13-01", "2012-02-29", "２０１３-04-01", "+201-04-01", "2013-04"}) {
-        const QString a = QString::fromUtf8(text);
-        const QDate parsed = QDate::fromString(a.left(10), QStringLiteral("yyyy-MM-dd"));
+    const struct
+    {
+        const char* text;
+        QDate day; // invalid: no day
+    } cases[] = {
+        {"2013-04-01", {2013, 4, 1}},
+        {"2013-04-01 08:00:00", {2013, 4, 1}},
+        {"2013-04-01x", {2013, 4, 1}},
+        {"2013-04-011", {2013, 4, 1}}, // the first ten characters
+        {"2013-4-1", {2013, 4, 1}},
+        {"2013-04-1", {2013, 4, 1}},
+        {"2013-4-1 9:30", {2013, 4, 1}},
+        {"2013/4/1", {2013, 4, 1}},
+        {"0999-12-31", {999, 12, 31}},
+        {"2012-02-29", {2012, 2, 29}},
+        {"2013-4-123", {}},
+        {"2013-4", {}},
+        {"2013-04", {}},
+        {" 2013-04-01", {}},
+        {"0000-01-01", {}},
+        {"2013-02-30", {}},
+        {"2013-13-01", {}},
+        {"2013-0-1", {}},
+        {"２０１３-04-01", {}},
+        {"+201-04-01", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromUtf8(c.text);
+        EXPECT_EQ(StoredDayOf(a), c.day) << c.text;
         ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select datediff('day', ?, ?) as d"),
                                         {a, to.toString(Qt::ISODate)}));
         g_localDb.GetRowCount();
         QString d;
         g_localDb.GetStringField(QStringLiteral("d"), &d);
-        EXPECT_EQ(d, parsed.isValid() ? QString::number(parsed.daysTo(to)) : QString()) << text;
+        EXPECT_EQ(d, c.day.isValid() ? QString::number(c.day.daysTo(to)) : QString()) << c.text;
     }
 }
 

@@ -109,6 +109,18 @@ TEST_F(AfterSalesRulesTest, AComplaintStaysListedForItsOwnerAfterAnotherMemberSa
     view = std::make_unique<CAftermarketView>();
     view->OnInitialUpdate();
     EXPECT_EQ(view->AfterMarkets().rows.size(), 2u);
+
+    // The customer's complaints tab lists every complaint of the customer as well, also to 李四,
+    // with whom the customer is shared.
+    TabEditor shared;
+    shared.customer.customerid = 1;
+    shared.customer.seller = u"admin"_s;
+    shared.customer.isshare = u"李四;"_s;
+    QWidget host;
+    auto* tab = dynamic_cast<CPageDialogAfterMarket*>(CreateCustomerTabPage(u"投诉记录"_s, shared, &host));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->AfterMarkets().rows.size(), 1u);
+    EXPECT_EQ(tab->StatusText(), u"售后次数为: 1"_s);
 }
 
 TEST_F(AfterSalesRulesTest, DeletingComplaintsVisitsAndPlansNeedsNoRight)

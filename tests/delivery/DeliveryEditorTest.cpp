@@ -272,3 +272,46 @@ TEST_F(DeliveryEditorTest, PrintsTheBillWithItsLines)
     EXPECT_TRUE(text.contains(QStringLiteral("铜螺母"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("甲公司"))) << text.toStdString();
 }
+
+// The editor prints the fee exactly as typed and the send moment with its time of day: the
+// opening's for a new bill, midnight for a stored day.
+TEST_F(DeliveryEditorTest, PrintsTheFeeAsTypedAndTheSendMomentWhole)
+{
+    DeliveryInfo stored;
+    stored.deliverytime = QStringLiteral("2026-03-02");
+    stored.fees = 3;
+    struct Case
+    {
+        const char* what;
+        bool modify;
+        const char* typedFee; // null: as opened
+        QDate pickedDay;      // invalid: as opened
+        const char* fee;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"new", false, " 12.5", {}, " 12.5", "2026-03-05 14:00:00"},
+        {"new, another day", false, "12.50元", QDate(2026, 3, 7), "12.50元", "2026-03-07 14:00:00"},
+        {"stored", true, nullptr, {}, "3.00", "2026-03-02 00:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDialogDelivery d;
+        d.lines = {DeliveryLine(1, 2)};
+        if (c.modify) {
+            d.isModify = 1;
+            d.delivery = stored;
+        }
+        d.OnInitDialog();
+        if (c.typedFee)
+            d.feeEdit->setText(QString::fromUtf8(c.typedFee));
+        if (c.pickedDay.isValid())
+            d.deliveryTimePicker->setDate(c.pickedDay);
+        const BillPrintRequest request = d.MakePrintRequest(BillOutput::Pdf);
+        const QString* fee = request.fields.Find(QStringLiteral("fees"));
+        const QString* sent = request.fields.Find(QStringLiteral("deliverytime"));
+        ASSERT_TRUE(fee && sent);
+        EXPECT_EQ(*fee, QString::fromUtf8(c.fee));
+        EXPECT_EQ(*sent, QString::fromUtf8(c.sent));
+    }
+}

@@ -152,6 +152,44 @@ TEST_F(DeliveryHooksTest, StockOutThenDeliveryInOneChain)
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from delivery")), 1);
 }
 
+TEST_F(DeliveryHooksTest, AFailedStateWriteAfterStockOutStoresNoDelivery)
+{
+    TransactionInfo order = MakeOrder();
+    OutStorageBillDialog().Install([](OutStorageBillEdit& edit) {
+        edit.bill.storagename = QStringLiteral("一号库");
+        edit.bill.outstoragestatus = 2;
+        edit.stockedOut = true;
+        for (InStorageInfo& line : edit.lines)
+            line.isproc = 1;
+        return true;
+    });
+    log.Answer(IDYES);
+    // The out-storage bill is stored; its "已完成" cannot be written.
+    RefusingTrigger refuse(QStringLiteral("before update on outstoragebill"));
+    script.Next<CDialogDelivery>([this](CDialogDelivery* d) {
+        d->trackingEdit->setText(QStringLiteral("SF-1001"));
+        d->OnOK();
+        EXPECT_EQ(log.Last(), QStringLiteral("保存发货记录失败"));
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        // The editor keeps what was typed and the lines it was given.
+        EXPECT_EQ(d->trackingEdit->text(), QStringLiteral("SF-1001"));
+        EXPECT_EQ(d->GridLines().size(), 2u);
+        return IDCANCEL;
+    });
+    script.Next<CDialogDeliveryList>([](CDialogDeliveryList* list) {
+        list->AddDeliveryAfterStockOut();
+        EXPECT_TRUE(list->deliveries.empty());
+        return IDCANCEL;
+    });
+    OrderDeliveriesDialog().Open(order, false);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from delivery")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from deliveryproduct")), 0);
+    // The bill stays "未发货": its link still offers the one delivery of its goods.
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from outstoragebill where outstoragestatus = 2")),
+              1);
+    EXPECT_EQ(order.isdelivery, 0);
+}
+
 TEST_F(DeliveryHooksTest, WithoutTheInventoryModuleNothingIsWritten)
 {
     TransactionInfo order = MakeOrder();
@@ -193,13 +231,17 @@ TEST_F(DeliveryHooksTest, AStockBillsDeliveryLinkDeliversWhatWentOut)
     line.productname = QStringLiteral("螺丝");
     line.outnum = 10;
     line.unitpercent = 1;
+    std::vector<InStorageInfo> stockLines = {line};
+    ASSERT_TRUE(StoreOutStorageBill(bill, stockLines));
 
     script.Next<CDialogDelivery>([](CDialogDelivery*) { return int(IDCANCEL); });
     EXPECT_FALSE(StockBillDeliveryDialog().Open(bill, {line}));
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from delivery")), 0);
+    EXPECT_EQ(LoadOutStorageBill(bill.outstoragebillid).outstoragestatus, 2);
 
     ConfirmEditor();
     EXPECT_TRUE(StockBillDeliveryDialog().Open(bill, {line}));
+    EXPECT_EQ(LoadOutStorageBill(bill.outstoragebillid).outstoragestatus, 1); // stored with it
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0].num, 10);
     const std::vector<DeliveryProductInfo> sent = LoadDeliveredProducts(order.transactionid);

@@ -134,17 +134,16 @@ TEST_F(DeliveryRowCommandsTest, ModifyActsOnTheSelectedBillAndOnNoneAfterARefill
 
     // The second row, selected by the user and then sorted by another column, is the one opened.
     Select(view->List(), {1});
+    ReportRecord* selected = view->List()->GetDisplayedRecords()[1];
     Q_EMIT view->List()->header()->sectionClicked(2);
+    ASSERT_NE(view->List()->GetDisplayedRecords()[1], selected); // the record moved
     QString opened;
     script.Always<CDialogDelivery>([&opened](CDialogDelivery* d) {
         opened = d->delivery.recvname;
         return IDCANCEL;
     });
     view->OnModifyDelivery();
-    if (opened.isEmpty())
-        EXPECT_EQ(log.Last(), u"请选择"_s);
-    else
-        EXPECT_EQ(opened, u"乙公司"_s);
+    EXPECT_EQ(opened, u"乙公司"_s);
 
     // A click on 甲, then a query that lists only 丙 in its place: nothing is selected any more.
     opened.clear();

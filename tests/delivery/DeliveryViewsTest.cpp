@@ -14,10 +14,12 @@
 #include "support/PdfText.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <memory>
 
@@ -131,6 +133,35 @@ TEST_F(DeliveryViewsTest, ModesFiltersAndVisibility)
     LogIn(2);
     auto own = OpenView(-1);
     EXPECT_EQ(Names(*own), QStringList{u"丙公司"_s});
+}
+
+// Choosing "未知" hides the days of the actual arrival only; the expected arrival keeps its days.
+TEST_F(DeliveryViewsTest, OnlyTheActualArrivalHidesItsDaysWhileUnknown)
+{
+    auto view = OpenView(-1);
+    struct Case
+    {
+        const char* what;
+        int choice;
+        int period;
+        bool hiddenWhileUnknown;
+    };
+    const Case cases[] = {
+        {"actual arrival", CDeliveryView::kArrivalChoice, CDeliveryView::kArrivalFilter, true},
+        {"expected arrival", CDeliveryView::kExpectedChoice, CDeliveryView::kExpectedFilter, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CStripFilter* choice = view->Filter(c.choice);
+        const CStripFilter* period = view->Filter(c.period);
+        for (const int picked : {1, 0}) {
+            choice->SetCurrentIndex(picked);
+            Q_EMIT choice->Combo()->activated(picked); // as the user picks it
+            const bool hidden = picked == 1 && c.hiddenWhileUnknown;
+            EXPECT_EQ(period->FirstPicker()->isHidden(), hidden) << picked;
+            EXPECT_EQ(period->LastPicker()->isHidden(), hidden) << picked;
+        }
+    }
 }
 
 TEST_F(DeliveryViewsTest, AddModifyDeleteKeepTheOrderInStep)
@@ -293,4 +324,26 @@ TEST_F(DeliveryViewsTest, ExpressCompaniesAddModifyDeleteAndChoose)
     view->RunCommand(ListCommand::Delete);
     ASSERT_EQ(view->Expresses().rows.size(), 1u);
     EXPECT_EQ(view->Expresses().rows[0].expresscompname, u"圆通快递"_s);
+}
+
+TEST_F(DeliveryViewsTest, TheExpressChooserTakesTheSelectedCompany)
+{
+    for (const QString& name : {u"顺丰速运"_s, u"圆通快递"_s, u"中通快递"_s}) {
+        ASSERT_TRUE(g_localDb.ExecSql(u"insert into expresscomp (expresscompname) values (?)"_s, {name}));
+    }
+    CDialogQueryExpress chooser;
+    chooser.OnQuery();
+    ASSERT_EQ(chooser.shownExpresses.size(), 3u);
+    chooser.show();
+    // The user clicks 顺丰速运, then moves the focus down two rows with Ctrl: only the clicked
+    // row stays selected.
+    const QRect first = chooser.list->visualRect(chooser.list->model()->index(0, 0));
+    QTest::mouseClick(chooser.list->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::keyClick(chooser.list, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(chooser.list, Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_EQ(chooser.list->GetFocusedRow(), 2);
+    ASSERT_EQ(chooser.list->GetSelectedRows(), std::vector<int>{0});
+    chooser.OnConfirm();
+    EXPECT_EQ(chooser.result.expresscompname, u"顺丰速运"_s);
+    EXPECT_EQ(chooser.QDialog::result(), QDialog::Accepted);
 }

@@ -530,6 +530,15 @@ TEST_F(AdvancesTest, ModifyAndDeleteAreRefusedOnStoredDeductions)
     EXPECT_EQ(view->List()->GetRecords()->GetCount(), 2);
     EXPECT_EQ(view->StatusText(),
               u"数目: 2, 预收金额: 350.00, 预付金额: 0.00, 已经抵扣: 10.00, 可以抵扣: 340.00"_s);
+
+    // With nothing selected: the one question, nothing deleted, the totals of the rows shown.
+    messages.Clear();
+    view->List()->clearSelection();
+    view->RunCommand(ListCommand::Delete);
+    EXPECT_EQ(messages.Texts(), QStringList{u"您确定要删除？"_s});
+    EXPECT_EQ(view->List()->GetRecords()->GetCount(), 2);
+    EXPECT_EQ(view->StatusText(),
+              u"数目: 2, 预收金额: 350.00, 预付金额: 0.00, 已经抵扣: 10.00, 可以抵扣: 340.00"_s);
 }
 
 // Without the rights of receipts: adding, deducting, changing and deleting are refused.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "FinanceFixture.h"
+#include "common/CustomerTabPages.h"
+#include "data/CustomerRows.h"
 #include "data/Loaders.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/SalesHelpers.h"
@@ -10,6 +12,23 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+
+// The customer editor a finance tab belongs to: customer 5, 甲公司.
+class FinanceTabEditor final : public ICustomerEditorContext
+{
+public:
+    int CustomerId() const final override { return 5; }
+    CustomerInfo CurrentCustomer() final override
+    {
+        CustomerInfo c;
+        c.customerid = 5;
+        c.companyname = QStringLiteral("甲公司");
+        return c;
+    }
+    bool SaveCustomer() final override { return true; }
+    bool IsReadOnly() const final override { return readOnly; }
+    bool readOnly = false;
+};
 
 // Orders and purchases that receipts and payments name, and the editor's fields as a user fills
 // them.

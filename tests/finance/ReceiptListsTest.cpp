@@ -3,6 +3,7 @@
 #include "common/CustomerTabPages.h"
 #include "common/hooks/FinanceDialogs.h"
 #include "common/hooks/PurchaseDialogs.h"
+#include "common/hooks/TeamDialogs.h"
 #include "common/listpage/FilterStrip.h"
 #include "data/CustomerRows.h"
 #include "finance/AdvanceDeductions.h"
@@ -49,6 +50,38 @@ protected:
     {
         ASSERT_TRUE(list->SetFocusedRecord(list->GetRecords()->GetAt(row)));
     }
+
+    // Adds through the list of a bill, whose editor has the bill's counterparty fixed: the chooser
+    // cannot be reached, and what it would do changes nothing.
+    template <class Editor>
+    static void AddWithPayerFixed(DialogScript& script, CReceiptListPage* page, const QString& category)
+    {
+        script.Next<Editor>([category](Editor* e) {
+            EXPECT_FALSE(e->chooser->isEnabled());
+            EXPECT_TRUE(e->counterpartyEdit->isReadOnly());
+            e->ChooseSupplier(); // what the chooser would do if it could be reached
+            e->categoryTree->SelectPath(category);
+            e->OnOK();
+            return Accepted(e);
+        });
+        page->RunCommand(ListCommand::Add);
+    }
+
+    static YingShouRecordInfo LastStored()
+    {
+        return LoadRowById<YingShouRecordInfo>(
+            Count(u"select max(yingshourecordid) as n from yingshourecord"_s));
+    }
+
+    // The supplier chooser answers with this supplier.
+    static void SupplierChosen(int id, const QString& name)
+    {
+        ChooseSupplierDialog().Install([id, name](SupplierInfo& chosen) {
+            chosen.suppliertabletid = id;
+            chosen.suppliercomp = name;
+            return true;
+        });
+    }
 };
 
 TEST_F(ReceiptListsTest, AnOrdersReceiptsKeepItsPaidStateInStep)
@@ -92,11 +125,19 @@ TEST_F(ReceiptListsTest, AnOrdersReceiptsKeepItsPaidStateInStep)
     EXPECT_DOUBLE_EQ(dlg.transaction.yingshouprice, 40.0);
     EXPECT_EQ(dlg.page->StatusText(), u"数目: 1, 金额: 60.00"_s);
 
-    // Deleting with nothing selected asks the one question and changes nothing.
+    // Deleting with nothing selected asks the one question, deletes nothing and, answered Yes,
+    // writes the order's paid state from its stored receipts (here made stale behind its back).
+    ASSERT_TRUE(g_localDb.Execute(
+        u"update transactionlog set ispaid = 1, areadyrecvprice = 0, yingshouprice = 0 where transactionid = ?"_s,
+        {order}));
     dlg.page->List()->clearSelection();
+    log.Answer(IDNO);
     dlg.page->RunCommand(ListCommand::Delete);
-    EXPECT_EQ(log.Texts(), QStringList{u"您确定要删除？"_s});
+    EXPECT_EQ(OrderState(order), u"1|0.00|0.00|0"_s);
+    dlg.page->RunCommand(ListCommand::Delete);
+    EXPECT_EQ(log.Texts(), (QStringList{u"您确定要删除？"_s, u"您确定要删除？"_s}));
     EXPECT_EQ(OrderState(order), u"0|60.00|40.00|0"_s);
+    EXPECT_DOUBLE_EQ(dlg.transaction.yingshouprice, 40.0);
     EXPECT_EQ(dlg.page->List()->GetRecords()->GetCount(), 1);
 
     // A failed delete is reported and the row stays.
@@ -117,28 +158,15 @@ TEST_F(ReceiptListsTest, AnOrdersReceiptsKeepItsPaidStateInStep)
 TEST_F(ReceiptListsTest, AReceiptAddedToAnOrderIsPaidByItsCustomer)
 {
     const int order = Order(100, 1);
-    ChooseSupplierDialog().Install([](SupplierInfo& chosen) {
-        chosen.suppliertabletid = 9;
-        chosen.suppliercomp = u"乙供应"_s;
-        return true;
-    });
+    SupplierChosen(9, u"乙供应"_s);
     MessageLog log;
     DialogScript script;
     {
         CDialogYingShouRecordList dlg(LoadTransaction(order));
-        script.Next<CDialogYingShouRecord>([](CDialogYingShouRecord* e) {
-            EXPECT_FALSE(e->chooser->isEnabled());
-            EXPECT_TRUE(e->counterpartyEdit->isReadOnly());
-            e->ChooseSupplier(); // what the chooser would do if it could be reached
-            e->categoryTree->SelectPath(u"销售收入"_s);
-            e->OnOK();
-            return Accepted(e);
-        });
-        dlg.page->RunCommand(ListCommand::Add);
+        AddWithPayerFixed<CDialogYingShouRecord>(script, dlg.page, u"销售收入"_s);
         EXPECT_EQ(dlg.page->StatusText(), u"数目: 1, 金额: 100.00"_s);
     }
-    const YingShouRecordInfo r =
-        LoadRowById<YingShouRecordInfo>(Count(u"select max(yingshourecordid) as n from yingshourecord"_s));
+    const YingShouRecordInfo r = LastStored();
     EXPECT_EQ(r.customerid, 5);
     EXPECT_EQ(r.yewutype, 0);
     EXPECT_EQ(r.compname, u"甲公司"_s);
@@ -174,6 +202,131 @@ TEST_F(ReceiptListsTest, MovingAReceiptToAnotherOrderRecomputesBoth)
     view->RunCommand(ListCommand::Delete);
     EXPECT_EQ(OrderState(second), u"0|0.00|60.00|0"_s);
     EXPECT_EQ(view->StatusText(), u"数目: 0, 总收入: 0.00, 总支出: 0.00, 盈亏: 0.00"_s);
+}
+
+// A bill is paid by its own counterparty. The customer's tab lets the user give a receipt
+// another payer: the order it named then goes, and the tab lists only what it reads again.
+TEST_F(ReceiptListsTest, AReceiptGivenAnotherPayerInTheTabNamesNoOrder)
+{
+    SupplierChosen(9, u"乙供应"_s);
+    ChooseMembersDialog().Install([](std::vector<DeptMemberInfo>& chosen) {
+        chosen.push_back({0, {}, {}, u"王五"_s, 3});
+        return true;
+    });
+    struct Case
+    {
+        const char* name;
+        void (CMoneyRecordEditor::*choose)(); // the payer switched to; none: the customer stays
+        int kind;
+        int id;
+        bool namesOrder;
+        QString status; // of the tab, after adding and when opened again
+    };
+    const Case cases[] = {
+        {"the customer pays", nullptr, 0, 5, true, u"数目: 1, 总收入: 100.00, 总支出: 0.00, 盈亏: 100.00"_s},
+        {"a supplier pays", &CMoneyRecordEditor::ChooseSupplier, 1, 9, false,
+         u"数目: 0, 总收入: 0.00, 总支出: 0.00, 盈亏: 0.00"_s},
+        {"a member pays", &CMoneyRecordEditor::ChooseMember, 2, 3, false,
+         u"数目: 0, 总收入: 0.00, 总支出: 0.00, 盈亏: 0.00"_s}};
+    FinanceTabEditor editor;
+    QWidget parent;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(g_localDb.Execute(u"delete from yingshourecord"_s));
+        const int order = Order(100);
+        MessageLog log;
+        DialogScript script;
+        std::unique_ptr<QWidget> made(CreateCustomerTabPage(u"财务记录"_s, editor, &parent));
+        auto* tab = qobject_cast<CPageDialogYingShouRecord*>(made.get());
+        ASSERT_TRUE(tab);
+        script.Next<CDialogYingShouRecord>([&](CDialogYingShouRecord* e) {
+            EXPECT_TRUE(e->chooser->isEnabled());
+            e->linkCombo->setCurrentIndex(e->linkCombo->findData(order));
+            if (c.choose)
+                (e->*c.choose)();
+            EXPECT_EQ(e->linkCombo->currentData().toInt(), c.namesOrder ? order : 0);
+            e->categoryTree->SelectPath(u"销售收入"_s);
+            e->amountEdit->setText(u"100"_s);
+            e->OnOK();
+            return Accepted(e);
+        });
+        tab->RunCommand(ListCommand::Add);
+        EXPECT_TRUE(log.Texts().isEmpty()) << log.Texts().join(u" / "_s).toStdString();
+        const YingShouRecordInfo r = LastStored();
+        EXPECT_EQ(r.yewutype, c.kind);
+        EXPECT_EQ(r.customerid, c.id);
+        EXPECT_EQ(r.tradeid, c.namesOrder ? order : 0);
+        EXPECT_EQ(r.sellno, c.namesOrder ? u"NO: 1"_s : QString());
+        EXPECT_EQ(OrderState(order), c.namesOrder ? u"1|100.00|0.00|1"_s : u"0|0.00|100.00|0"_s);
+        EXPECT_EQ(tab->StatusText(), c.status);
+        std::unique_ptr<QWidget> again(CreateCustomerTabPage(u"财务记录"_s, editor, &parent));
+        EXPECT_EQ(qobject_cast<CPageDialogYingShouRecord*>(again.get())->StatusText(), c.status);
+    }
+}
+
+// Modified to another payer, a receipt leaves its order: the order counts it no more, and the
+// order's list no longer shows it, as it would not when opened again.
+TEST_F(ReceiptListsTest, AReceiptModifiedToAnotherPayerLeavesItsOrder)
+{
+    const int order = Order(100);
+    const int id = Stored(0, 100, 0, order);
+    EXPECT_EQ(OrderState(order), u"1|100.00|0.00|1"_s);
+    SupplierChosen(9, u"乙供应"_s);
+    MessageLog log;
+    DialogScript script;
+    CDialogYingShouRecordList dlg(LoadTransaction(order));
+    SelectRow(dlg.page->List(), 0);
+    script.Next<CDialogYingShouRecord>([&](CDialogYingShouRecord* e) {
+        EXPECT_EQ(e->linkCombo->currentData().toInt(), order);
+        e->ChooseSupplier();
+        EXPECT_EQ(e->linkCombo->currentData().toInt(), 0);
+        e->OnOK();
+        return Accepted(e);
+    });
+    dlg.page->RunCommand(ListCommand::Modify);
+    const YingShouRecordInfo r = LoadRowById<YingShouRecordInfo>(id);
+    EXPECT_EQ(r.yewutype, 1);
+    EXPECT_EQ(r.tradeid, 0);
+    EXPECT_EQ(r.sellno, QString());
+    EXPECT_EQ(OrderState(order), u"0|0.00|100.00|0"_s);
+    EXPECT_EQ(dlg.transaction.ispaid, 0);
+    EXPECT_EQ(dlg.page->List()->GetRecords()->GetCount(), 0);
+    EXPECT_EQ(dlg.page->StatusText(), u"数目: 0, 金额: 0.00"_s);
+}
+
+// A purchase is paid to its own supplier: its payments list fixes the payee, as an order's
+// receipts list fixes the payer, and what is added is listed and counted again when reopened.
+TEST_F(ReceiptListsTest, APaymentAddedToAPurchaseIsPaidToItsSupplier)
+{
+    const int purchase = Purchase(1000);
+    SupplierChosen(11, u"丙供应"_s);
+    MessageLog log;
+    DialogScript script;
+    {
+        CDialogPayRecordList dlg(LoadPurchase(purchase));
+        AddWithPayerFixed<CDialogPayRecord>(script, dlg.page, u"货款"_s);
+        EXPECT_EQ(dlg.page->StatusText(), u"数目: 1, 金额: 1000.00"_s);
+        EXPECT_EQ(dlg.currentPurchase.haspaid, 1);
+    }
+    const YingShouRecordInfo r = LastStored();
+    EXPECT_EQ(r.customerid, 9);
+    EXPECT_EQ(r.yewutype, 1);
+    EXPECT_EQ(r.tradeid, purchase);
+    EXPECT_EQ(r.compname, u"乙供应"_s);
+    EXPECT_EQ(PurchaseState(purchase), u"1|0.00|2"_s);
+    CDialogPayRecordList again(LoadPurchase(purchase));
+    EXPECT_EQ(again.page->StatusText(), u"数目: 1, 付款总额: 1000.00"_s);
+
+    // Deleting with nothing selected, answered Yes, writes the paid state from the stored
+    // payments (here made stale behind the list's back).
+    ASSERT_TRUE(g_localDb.Execute(u"update purchase set haspaid = 0, needpay = 1000 where purchaseid = ?"_s,
+                                  {purchase}));
+    again.page->List()->clearSelection();
+    again.page->RunCommand(ListCommand::Delete);
+    EXPECT_EQ(log.Texts(), QStringList{u"您确定要删除？"_s});
+    EXPECT_EQ(PurchaseState(purchase), u"1|0.00|2"_s);
+    EXPECT_EQ(again.currentPurchase.haspaid, 1);
+    EXPECT_EQ(again.page->List()->GetRecords()->GetCount(), 1);
 }
 
 TEST_F(ReceiptListsTest, APurchasesPaymentsDecideItsPaidState)
@@ -307,21 +460,7 @@ TEST_F(ReceiptListsTest, APlainMemberListsHisOwnEntriesOfTheDay)
 
 TEST_F(ReceiptListsTest, TheCustomerTabTotalsTheCustomersSalesMoney)
 {
-    class Editor final : public ICustomerEditorContext
-    {
-    public:
-        int CustomerId() const final override { return 5; }
-        CustomerInfo CurrentCustomer() final override
-        {
-            CustomerInfo c;
-            c.customerid = 5;
-            c.companyname = u"甲公司"_s;
-            return c;
-        }
-        bool SaveCustomer() final override { return true; }
-        bool IsReadOnly() const final override { return readOnly; }
-        bool readOnly = false;
-    } editor;
+    FinanceTabEditor editor;
     Stored(0, 100, 0, 0, u"甲公司"_s, u"2026-03-01 09:00:00"_s);
     Stored(1, 30, 0, 0, u"甲公司"_s, u"2026-03-05 09:00:00"_s);
     Stored(1, 70, 1, 0, u"甲公司"_s, u"2026-03-06 09:00:00"_s); // a supplier's with the same id

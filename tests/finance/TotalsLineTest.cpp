@@ -61,19 +61,7 @@ TEST_F(TotalsLineTest, TheAdvancesTotalsLineIsOneLine)
 
 TEST_F(TotalsLineTest, TheCustomerFinanceTabTotalsLineIsOneLine)
 {
-    class Editor final : public ICustomerEditorContext
-    {
-    public:
-        int CustomerId() const final override { return 5; }
-        CustomerInfo CurrentCustomer() final override
-        {
-            CustomerInfo c;
-            c.customerid = 5;
-            return c;
-        }
-        bool SaveCustomer() final override { return true; }
-        bool IsReadOnly() const final override { return false; }
-    } editor;
+    FinanceTabEditor editor;
     for (int type : {0, 1}) {
         YingShouRecordInfo r;
         r.type = type;

@@ -278,8 +278,7 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
              view.OnInitialUpdate();
              dialogs.Next<CDialogDayReport>([](CDialogDayReport* d) {
                  d->summaryEdit->setPlainText(u"今日拜访"_s);
-                 d->OnSubmit();
-                 return IDOK;
+                 return Confirm(d, [d] { d->OnSubmit(); });
              });
              ASSERT_TRUE(RunRegisteredCommand(ID_ADD_WORK_PLAN, &view));
              EXPECT_EQ(view.List()->GetRecords()->GetCount(), 1);
@@ -299,8 +298,7 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
              auto editor = reportEditor();
              dialogs.Next<CDialogReplyReport>([](CDialogReplyReport* d) {
                  d->textEdit->setPlainText(u"收到"_s);
-                 d->OnConfirm();
-                 return IDOK;
+                 return Confirm(d, [d] { d->OnConfirm(); });
              });
              editor->OnAddReply();
              EXPECT_EQ(editor->replies.size(), 1u);

@@ -1,15 +1,19 @@
 #include "FollowupFixture.h"
+#include "support/RowClicks.h"
 
 #include "common/CommandRegistry.h"
 #include "common/CustomerTabPages.h"
 #include "common/ViewRegistry.h"
 #include "common/hooks/CustomerDialogs.h"
 #include "data/DefaultRows.h"
+#include "data/FollowupHelpers.h"
 #include "followup/CustomerRecordView.h"
 #include "followup/DayReportView.h"
+#include "followup/DialogComment.h"
 #include "followup/DialogContactRecord.h"
 #include "followup/DialogModifyWorkPlan.h"
 #include "followup/DialogMonthReport.h"
+#include "followup/DialogSummary.h"
 #include "followup/DilaogTimeScheduleResult.h"
 #include "followup/ExpireTimeScheduleView.h"
 #include "followup/FollowupModule.h"
@@ -21,6 +25,7 @@
 #include "lists/MyReport.h"
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportColumns.h"
+#include "platform/report/ReportModel.h"
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecords.h"
 
@@ -65,6 +70,31 @@ int Accept(QDialog* dialog, const std::function<void()>& confirm)
 {
     confirm();
     return dialog->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+// The row of the list that shows the entry; null when none does.
+ReportRecord* EntryRow(const CScheduleListView& view, int timescheduleid)
+{
+    const ReportRecords* records = view.List()->GetRecords();
+    for (int i = 0; i < records->GetCount(); ++i)
+        if (view.RecordSchedule(records->GetAt(i)).timescheduleid == timescheduleid)
+            return records->GetAt(i);
+    return nullptr;
+}
+
+// A user who types into a dialog, confirms, and - when it stays open - gives up: the dialog must
+// still be open with the text typed.
+template <class Dialog, class Base>
+std::function<int(Dialog*)> ConfirmKeepsText(QPlainTextEdit* Base::*edit, const QString& text,
+                                             void (Dialog::*confirm)())
+{
+    return [edit, text, confirm](Dialog* d) {
+        (d->*edit)->setPlainText(text);
+        (d->*confirm)();
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        EXPECT_EQ((d->*edit)->toPlainText(), text);
+        return IDCANCEL;
+    };
 }
 
 } // namespace
@@ -192,10 +222,7 @@ TEST_F(FollowupTest, ScheduleCommandsNeedOnlyTheDeleteRightToDelete)
             week->Filter(CPeriodReportView::kMemberFilter)->Combo()->setCurrentText(u"李四"_s);
             week->OnMemberChanged();
         }
-        ReportRecord* row = nullptr;
-        for (int i = 0; i < view->List()->GetRecords()->GetCount(); ++i)
-            if (view->RecordSchedule(view->List()->GetRecords()->GetAt(i)).timescheduleid == id)
-                row = view->List()->GetRecords()->GetAt(i);
+        ReportRecord* row = EntryRow(*view, id);
         ASSERT_TRUE(row);
         ASSERT_TRUE(view->List()->SetFocusedRecord(row));
 
@@ -236,6 +263,142 @@ TEST_F(FollowupTest, ScheduleCommandsNeedOnlyTheDeleteRightToDelete)
             EXPECT_EQ(Column(u"select contentresult from timeschedule"_s, u"contentresult"_s),
                       QStringList{u"已电话"_s});
         }
+    }
+}
+
+// An entry whose write fails keeps its editor open with what was typed, in every schedule view
+// and for every way of writing one: adding, changing and recording the result, and the week
+// view's plan, summary and comment. The user is told, and nothing is written.
+TEST_F(FollowupTest, ScheduleEditorsStayOpenWithTheirTextsWhenTheWriteFails)
+{
+    const int id = InsertSchedule(u"张三"_s, u"2026-12-15 09:00:00"_s, u"拜访甲"_s);
+    PlanAndSummaryInfo summary;
+    summary.asstime = u"2026-12-14"_s;
+    summary.timetype = 1;
+    summary.contenttype = 1;
+    summary.issubmit = 1;
+    summary.content = u"本周总结"_s;
+    summary.procpersion = u"张三"_s;
+    ASSERT_EQ(InsertPlanAndSummary(summary), 1);
+    RegisterFollowupModule();
+    MessageLog messages;
+
+    enum Command
+    {
+        Add,
+        Modify,
+        Result,
+    };
+    // Opens the view on the entry's day, selects the entry and runs the command.
+    const auto run = [id](const char* className, Command command) {
+        std::unique_ptr<CScheduleListView> view(
+            qobject_cast<CScheduleListView*>(CreateViewByClass(QLatin1String(className), u"客户跟进管理"_s)));
+        ASSERT_TRUE(view);
+        auto* day = qobject_cast<CDayReportView*>(view.get());
+        auto* period = qobject_cast<CPeriodReportView*>(view.get());
+        if (day)
+            day->OnPrevDay();
+        ReportRecord* row = EntryRow(*view, id);
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(view->List()->SetFocusedRecord(row));
+        DialogScript dialogs;
+        dialogs.Next<CDialogMonthReport>(ConfirmKeepsText(&CDialogMonthReport::contentEdit, u"改成电话"_s,
+                                                          &CDialogMonthReport::OnConfirm));
+        dialogs.Next<CDilaogTimeScheduleResult>(ConfirmKeepsText(
+            &CDilaogTimeScheduleResult::resultEdit, u"已电话"_s, &CDilaogTimeScheduleResult::OnOK));
+        const int menu =
+            command == Add ? CScheduleListView::ID_ADD_SCHEDULE : CScheduleListView::ID_MODIFY_SCHEDULE;
+        if (command == Result)
+            view->OnScheduleLinkClick(row);
+        else if (day)
+            day->RunMenuCommand(menu);
+        else if (period)
+            period->RunMenuCommand(menu);
+        else
+            qobject_cast<CExpireTimeScheduleView*>(view.get())->OnListDblClk(row);
+        EXPECT_EQ(dialogs.Count(), 1);
+        EXPECT_EQ(view->RecordSchedule(EntryRow(*view, id)).content, u"拜访甲"_s);
+    };
+    // Runs a plan command of the week view with the dialog's text typed.
+    const auto runPlan = [](void (CPeriodReportView::*command)(), std::function<void(DialogScript&)> script) {
+        auto view = OpenView<CWeekReportView>("CWeekReportView");
+        ASSERT_TRUE(view);
+        DialogScript dialogs;
+        script(dialogs);
+        (view.get()->*command)();
+        EXPECT_EQ(dialogs.Count(), 1);
+        EXPECT_EQ(view->SummaryEdit()->toPlainText(), u"本周总结"_s);
+    };
+    const QString insert = u"before insert on timeschedule"_s;
+    const QString update = u"before update on timeschedule"_s;
+    const QString saveFailed = u"保存日程失败"_s;
+    std::vector<RefusedWrite> rows;
+    for (const char* className : {"CDayReportView", "CWeekReportView", "CMonthReportView"})
+        rows.push_back({className, insert, [run, className] { run(className, Add); }, saveFailed});
+    for (const char* className :
+         {"CDayReportView", "CWeekReportView", "CMonthReportView", "CExpireTimeScheduleView"}) {
+        rows.push_back({className, update, [run, className] { run(className, Modify); }, saveFailed});
+        rows.push_back({className, update, [run, className] { run(className, Result); }, saveFailed});
+    }
+    rows.push_back({"plan", u"before insert on planandsummary"_s,
+                    [runPlan] {
+                        runPlan(&CPeriodReportView::OnAddPlan, [](DialogScript& d) {
+                            d.Next<CDialogModifyWorkPlan>(
+                                ConfirmKeepsText(&CWorkTextDialog::textEdit, u"拜访十家"_s,
+                                                 &CDialogModifyWorkPlan::OnConfirm));
+                        });
+                    },
+                    u"保存失败"_s});
+    rows.push_back({"summary", u"before update on planandsummary"_s,
+                    [runPlan] {
+                        runPlan(&CPeriodReportView::OnAddSummary, [](DialogScript& d) {
+                            d.Next<CDialogSummary>(ConfirmKeepsText(
+                                &CWorkTextDialog::textEdit, u"改过的总结"_s, &CDialogSummary::OnConfirm));
+                        });
+                    },
+                    u"保存失败"_s});
+    rows.push_back({"comment", u"before update on planandsummary"_s,
+                    [runPlan] {
+                        runPlan(&CPeriodReportView::OnCommentSummary, [](DialogScript& d) {
+                            d.Next<CDialogComment>(ConfirmKeepsText(&CWorkTextDialog::textEdit, u"很好"_s,
+                                                                    &CDialogComment::OnConfirm));
+                        });
+                    },
+                    u"保存失败"_s});
+    CheckRefusedWrites(rows, {"timeschedule", "planandsummary"}, messages);
+}
+
+// The link "添加执行结果" answers a click of the mouse where each schedule list draws it.
+TEST_F(FollowupTest, TheResultLinkAnswersAClickWhereItIsDrawn)
+{
+    InsertSchedule(u"张三"_s, u"2026-12-15 09:00:00"_s, u"昨天的"_s);
+    InsertSchedule(u"张三"_s, u"2026-12-16 09:00:00"_s, u"今天的"_s);
+    for (const char* className :
+         {"CDayReportView", "CWeekReportView", "CMonthReportView", "CExpireTimeScheduleView"}) {
+        std::unique_ptr<CScheduleListView> view = OpenView<CScheduleListView>(className);
+        ASSERT_TRUE(view);
+        view->resize(1000, 700);
+        CMyReport* list = view->List();
+        ReportRecord* record = nullptr;
+        for (int i = 0; i < list->GetRecords()->GetCount() && !record; ++i)
+            if (!view->RecordSchedule(list->GetRecords()->GetAt(i)).content.isEmpty())
+                record = list->GetRecords()->GetAt(i);
+        ASSERT_TRUE(record) << className;
+        int column = 0;
+        while (list->GetModel()->ColumnAt(column)->GetItemIndex() != 1)
+            ++column;
+        const QModelIndex cell = list->GetModel()->IndexOf(ReportModel::RowOfRecord(record), column);
+        const QPoint link = DrawnLinkPoint(list, cell);
+        ASSERT_NE(link, QPoint(-1, -1)) << className;
+
+        DialogScript dialogs;
+        int opened = 0;
+        dialogs.Next<CDilaogTimeScheduleResult>([&](CDilaogTimeScheduleResult*) {
+            ++opened;
+            return IDCANCEL;
+        });
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, link);
+        EXPECT_EQ(opened, 1) << className;
     }
 }
 
@@ -296,6 +459,44 @@ TEST_F(FollowupTest, OverdueViewListsOpenEntriesOfVisibleMembers)
     auto view = OpenView<CExpireTimeScheduleView>("CExpireTimeScheduleView");
     ASSERT_TRUE(view);
     EXPECT_EQ(Contents(*view), QStringList{u"昨晚"_s});
+}
+
+// A result recorded through the link changes the status cell of the row, which stays, and its
+// colour with it: blue when finished, red when not.
+TEST_F(FollowupTest, OverdueStatusColourFollowsTheRecordedResultAtOnce)
+{
+    InsertSchedule(u"张三"_s, u"2026-12-15 09:00:00"_s, u"昨天的"_s);
+    auto view = OpenView<CExpireTimeScheduleView>("CExpireTimeScheduleView");
+    ASSERT_TRUE(view);
+    ReportRecord* row = view->List()->GetRecords()->GetAt(0);
+    const auto status = [&view, row]() -> QModelIndex {
+        auto* model = static_cast<ReportModel*>(view->List()->model());
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->ColumnAt(c)->GetItemIndex() == 3) // 完成状态
+                return model->IndexOf(ReportModel::RowOfRecord(row), c);
+        return {};
+    };
+    EXPECT_EQ(status().data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    struct Case
+    {
+        int outcome; // entry of the result dialog: 0 完成, 1 未完成
+        QString shown;
+        QColor colour;
+    };
+    const Case cases[] = {{0, u"已完成"_s, QColor(0, 0, 255)}, {1, u"未完成"_s, QColor(255, 0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        DialogScript dialogs;
+        dialogs.Next<CDilaogTimeScheduleResult>([&c](CDilaogTimeScheduleResult* d) {
+            d->resultEdit->setPlainText(u"已电话"_s);
+            d->statusCombo->setCurrentIndex(c.outcome);
+            return Accept(d, [d] { d->OnOK(); });
+        });
+        view->OnScheduleLinkClick(row);
+        ASSERT_EQ(view->List()->GetRecords()->GetAt(0), row); // the row stays
+        EXPECT_EQ(status().data(Qt::DisplayRole).toString(), c.shown);
+        EXPECT_EQ(status().data(Qt::ForegroundRole).value<QColor>(), c.colour);
+    }
 }
 
 namespace {

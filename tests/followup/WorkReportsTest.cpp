@@ -18,6 +18,7 @@
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecordItem.h"
 #include "platform/report/ReportRecords.h"
+#include "support/PeriodDays.h"
 #include "support/RowClicks.h"
 
 #include <QComboBox>
@@ -298,7 +299,12 @@ TEST_F(WorkReportsTest, SaveChecksTheTextsAndKeepsOneReportPerPeriod)
     EXPECT_EQ(r.begtime, u"2026-12-16"_s);
     EXPECT_EQ(r.nextplanbegtime, u"2026-12-17"_s);
     EXPECT_EQ(r.reportstatus, 0);
-    ASSERT_TRUE(StoreMemberReport(&r));
+    EXPECT_GT(r.memberreportid, 0); // stored by the save
+    EXPECT_EQ(ReportCount(), 1);
+    MemberReportInfo withoutId = r;
+    withoutId.memberreportid = 0; // even without its id a report finds its period's row
+    EXPECT_EQ(StoreMemberReport(&withoutId, false), QString());
+    EXPECT_EQ(withoutId.memberreportid, r.memberreportid);
     EXPECT_EQ(ReportCount(), 1);
 
     // A second new report of the day edits the stored one.
@@ -309,10 +315,7 @@ TEST_F(WorkReportsTest, SaveChecksTheTextsAndKeepsOneReportPerPeriod)
     again.summaryEdit->setPlainText(u"拜访三家"_s);
     again.OnSubmit();
     ASSERT_EQ(again.result(), QDialog::Accepted);
-    MemberReportInfo submitted = again.report;
-    submitted.memberreportid = 0; // even without its id it finds its row
-    ASSERT_TRUE(StoreMemberReport(&submitted));
-    EXPECT_EQ(submitted.memberreportid, r.memberreportid);
+    EXPECT_EQ(again.report.memberreportid, r.memberreportid);
     EXPECT_EQ(ReportCount(), 1);
     EXPECT_EQ(Column(u"select summary from memberreport"_s, u"summary"_s), QStringList{u"拜访三家"_s});
 
@@ -447,6 +450,37 @@ TEST_F(WorkReportsTest, ListShowsOwnReportsAndOthersSubmittedOnes)
     EXPECT_EQ(view.Columns()[4].caption, u"本周总结"_s);
 }
 
+// The reports of the period and the records behind a report's figures: every row of the period's
+// days, however the day was written.
+TEST_F(WorkReportsTest, ReportsAndTheirRecordsKeepEveryRowOfThePeriodsDays)
+{
+    for (const PeriodDay& d : PeriodDays()) {
+        AddReport(kDayReport, u"王五"_s, d.stored, 1); // submitted: 张三 sees it
+        EXPECT_TRUE(g_localDb.ExecSql(
+            u"insert into customers (companyname, contactor, seller, addtime) values(?, '', '王五', ?)"_s,
+            {d.stored, d.stored}));
+    }
+    CReportView view;
+    view.OnInitialUpdate();
+    view.Filter(CReportView::kPeriodFilter)->SetPeriod(PeriodFirstDay(), PeriodLastDay());
+    view.Filter(CReportView::kReporterFilter)->Combo()->setCurrentText(u"王五"_s);
+    view.OnQuery();
+    QStringList reports;
+    for (const MemberReportInfo& r : view.Reports())
+        reports << r.begtime;
+    reports.sort();
+    EXPECT_EQ(reports, PeriodDaysIn());
+
+    std::vector<FinishedThingInfo> added;
+    ASSERT_TRUE(LoadFinishedThings(1, u"王五"_s, PeriodFirstDay().toString(u"yyyy-MM-dd"_s),
+                                   PeriodLastDay().toString(u"yyyy-MM-dd"_s), &added));
+    QStringList customers;
+    for (const FinishedThingInfo& c : added)
+        customers << c.text.left(c.text.size() / 2); // the add time, then the company named after it
+    customers.sort();
+    EXPECT_EQ(customers, PeriodDaysIn());
+}
+
 // With "全部" every member sees his own reports in any state and every other member's submitted
 // ones, whichever members his rights let him pick as reporter.
 TEST_F(WorkReportsTest, AllReportersIsOwnReportsAndEveryoneElsesSubmittedOnes)
@@ -540,6 +574,73 @@ TEST_F(WorkReportsTest, ListDeleteNeedsTheRightAndAsks)
     view.RunCommand(ListCommand::Delete);
     EXPECT_EQ(ReportCount(), 0);
     EXPECT_EQ(view.List()->GetRecords()->GetCount(), 0);
+}
+
+// A report whose write fails, added or modified from the list, saved or submitted: the editor
+// says so and stays open with everything typed, and the list keeps its rows. A reply whose write
+// fails keeps its dialog open the same way. Nothing is written.
+TEST_F(WorkReportsTest, EditorsStayOpenWithTheirTextsWhenTheWriteFails)
+{
+    AddReport(kDayReport, u"张三"_s, u"2026-12-10"_s, 0);
+    const int submitted = AddReport(kDayReport, u"张三"_s, u"2026-12-11"_s, 1);
+    CReportView view;
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.List()->GetRecords()->GetCount(), 2);
+    MessageLog messages;
+    // The user types, saves or submits, and - the editor staying open - gives up.
+    const auto typeAndStore = [](bool submit) {
+        return std::function<int(CWorkReportEditor*)>([submit](CWorkReportEditor* d) {
+            d->summaryEdit->setPlainText(u"拜访三家"_s);
+            d->planEdit->setPlainText(u"回访甲公司"_s);
+            d->contactsEdit->setText(u"4"_s);
+            submit ? d->OnSubmit() : d->OnSave();
+            EXPECT_NE(d->result(), QDialog::Accepted);
+            EXPECT_EQ(d->summaryEdit->toPlainText(), u"拜访三家"_s);
+            EXPECT_EQ(d->planEdit->toPlainText(), u"回访甲公司"_s);
+            EXPECT_EQ(d->contactsEdit->text(), u"4"_s);
+            return IDCANCEL;
+        });
+    };
+    const auto editFromList = [&view, typeAndStore](bool modify, bool submit) {
+        DialogScript dialogs;
+        dialogs.Next<CWorkReportEditor>(typeAndStore(submit));
+        if (modify) {
+            ASSERT_TRUE(view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(0)));
+            view.OnModifyReport();
+        } else {
+            view.OnAddReport();
+        }
+        EXPECT_EQ(dialogs.Count(), 1);
+        EXPECT_EQ(view.List()->GetRecords()->GetCount(), 2);
+    };
+    const QString failed = u"保存工作报告失败"_s;
+    std::vector<RefusedWrite> rows;
+    for (bool submit : {false, true}) {
+        rows.push_back({submit ? "add and submit" : "add and save", u"before insert on memberreport"_s,
+                        [editFromList, submit] { editFromList(false, submit); }, failed});
+        rows.push_back({submit ? "modify and submit" : "modify and save", u"before update on memberreport"_s,
+                        [editFromList, submit] { editFromList(true, submit); }, failed});
+    }
+    rows.push_back({"reply", u"before insert on replyreport"_s,
+                    [submitted] {
+                        CDialogDayReport editor;
+                        editor.report = LoadRowById<MemberReportInfo>(submitted);
+                        editor.modifyMode = 1;
+                        editor.OnInitDialog();
+                        DialogScript dialogs;
+                        dialogs.Next<CDialogReplyReport>([](CDialogReplyReport* d) {
+                            d->textEdit->setPlainText(u"收到"_s);
+                            d->OnConfirm();
+                            EXPECT_NE(d->result(), QDialog::Accepted);
+                            EXPECT_EQ(d->textEdit->toPlainText(), u"收到"_s);
+                            return IDCANCEL;
+                        });
+                        editor.OnAddReply();
+                        EXPECT_EQ(dialogs.Count(), 1);
+                        EXPECT_TRUE(editor.replies.empty());
+                    },
+                    u"保存回复失败"_s});
+    CheckRefusedWrites(rows, {"memberreport", "replyreport"}, messages);
 }
 
 TEST_F(WorkReportsTest, ToolbarCommandOpensTheDayEditorAndStoresItsReport)

@@ -1,8 +1,10 @@
 #include "InventoryFixture.h"
 
 #include "common/BillPrinting.h"
+#include "common/listpage/FilterStrip.h"
 #include "data/Loaders.h"
 #include "inventory/DialogInStorageBill.h"
+#include "inventory/DialogInstorageFill.h"
 #include "inventory/DialogOutStorageBill.h"
 #include "inventory/InventoryBillKinds.h"
 #include "inventory/InventoryViews.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -127,6 +130,96 @@ TEST_F(InStorageBillTest, ASubmittedBillBookedLaterModifiedAndDeletedMovesStockO
     EXPECT_DOUBLE_EQ(Stock(p), 0.0);
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage")), 0);
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instoragebill")), 0);
+}
+
+// The per-unit fill entries are typed against the stored lines of a bill that may be changed, and
+// go with their line and with their bill, in the same write: a refused write keeps them all.
+TEST_F(InStorageBillTest, FillEntriesBelongToTheStoredLinesOfABillThatMayChange)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    const int q = AddProduct(QStringLiteral("螺母"));
+    CInStorageBill view;
+    view.OnInitialUpdate();
+    AddThroughList(view, {Line(p, 2.0), Line(q, 1.0)}, &CStockBillEditor::OnSubmit);
+    const int id = view.Bills().front().instoragebillid;
+    const auto entries = [this, id] {
+        return Count(QStringLiteral("select count(*) as n from serialinput where instoragebillid = ?"), {id});
+    };
+    int fillOpened = 0;
+    script.Always<CDialogInstorageFill>([&fillOpened](CDialogInstorageFill* d) {
+        ++fillOpened;
+        for (int row = 0; row < static_cast<int>(d->rows.size()); ++row)
+            EXPECT_TRUE(d->grid->EndCellEdit(row, 4, QStringLiteral("1")));
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    const auto open = [id](bool readOnly) {
+        auto d = std::make_unique<CDialogInStorageBill>();
+        d->isModify = 1;
+        d->isReadOnly = readOnly ? 1 : 0;
+        d->billInfo = LoadInStorageBill(id);
+        d->lines = LoadInStorageLines(id, StockIn);
+        d->OnInitDialog();
+        return d;
+    };
+
+    // A new bill has no stored line to type into, a bill only shown may not change.
+    CDialogInStorageBill fresh;
+    fresh.lines = {Line(p, 2.0)};
+    fresh.OnInitDialog();
+    const auto shown = open(true);
+    for (CDialogInStorageBill* d : {&fresh, shown.get()}) {
+        EXPECT_FALSE(d->fillExtraButton->isEnabled());
+        d->OnLineClick(0);
+        d->OnFillExtra();
+    }
+    EXPECT_EQ(fillOpened, 0);
+    EXPECT_EQ(entries(), 0);
+
+    // A stored bill: an entry per unit of each stored line; a line added since is not stored yet.
+    const auto editor = open(false);
+    EXPECT_TRUE(editor->fillExtraButton->isEnabled());
+    for (int row : {0, 1}) {
+        editor->OnLineClick(row);
+        editor->OnFillExtra();
+    }
+    EXPECT_EQ(fillOpened, 2);
+    EXPECT_EQ(entries(), 3);
+    editor->lines.push_back(Line(AddProduct(QStringLiteral("垫圈")), 1.0));
+    editor->FillLineList();
+    editor->OnLineClick(2);
+    editor->OnFillExtra();
+    EXPECT_EQ(log.Last(), QStringLiteral("请先保存"));
+    EXPECT_EQ(fillOpened, 2);
+
+    // The nuts' line removed: its entry goes when the bill is stored, not before.
+    const auto dropNuts = [](CDialogInStorageBill* d) {
+        d->OnLineClick(1);
+        d->OnDeleteProduct();
+    };
+    {
+        RefusingTrigger refuse(QStringLiteral("before delete on serialinput"));
+        ModifyFirst(view, dropNuts, &CStockBillEditor::OnSubmit);
+    }
+    EXPECT_EQ(LoadInStorageLines(id, StockIn).size(), 2u);
+    EXPECT_EQ(entries(), 3);
+    ModifyFirst(view, dropNuts, &CStockBillEditor::OnSubmit);
+    EXPECT_EQ(LoadInStorageLines(id, StockIn).size(), 1u);
+    EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from serialinput where productid = ?"), {q}), 0);
+
+    // The bill deleted: its entries go with it.
+    view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(0));
+    {
+        RefusingTrigger refuse(QStringLiteral("before delete on serialinput"));
+        view.OnDeleteSelected();
+    }
+    EXPECT_EQ(LoadInStorageBill(id).instoragebillid, id);
+    EXPECT_EQ(entries(), 2);
+    view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(0));
+    view.OnDeleteSelected();
+    EXPECT_EQ(LoadInStorageBill(id).instoragebillid, 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from serialinput")), 0);
 }
 
 TEST_F(InStorageBillTest, RefusalsKeepTheEditorOpenAndWriteNothing)
@@ -363,5 +456,109 @@ TEST_F(InStorageBillTest, ThePrintedTotalAddsOnlyQuantitiesOfOneUnit)
         ASSERT_TRUE(PrintBillFromTemplate(request, QString())) << log.Last().toStdString();
         const QString text = PdfText(request.pdfPath).remove(QChar(' '));
         EXPECT_EQ(text.contains(QStringLiteral("7.00")), *c.total != '\0');
+    }
+}
+
+TEST_F(InStorageBillTest, TheFillDialogStoresTheTypedEntriesOrNoneAndSaysSo)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    CDialogInstorageFill dialog;
+    dialog.billId = 1;
+    dialog.productId = p;
+    dialog.expectedCount = 2;
+    dialog.line = Line(p, 2.0);
+    dialog.OnInitDialog();
+    ASSERT_EQ(dialog.rows.size(), 2u);
+    ASSERT_TRUE(dialog.grid->EndCellEdit(0, 4, QStringLiteral("1")));
+    ASSERT_TRUE(dialog.grid->EndCellEdit(1, 4, QStringLiteral("3")));
+    {
+        // The second entry cannot be written: neither is, and the dialog stays open.
+        RefusingTrigger refuse(QStringLiteral("before insert on serialinput when new.innum = 3"));
+        dialog.OnOK();
+        EXPECT_EQ(log.Last(), QStringLiteral("保存录入信息失败"));
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from serialinput")), 0);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from serialinput where productid = ?"), {p}), 2);
+    EXPECT_EQ(dialog.StatusText(), QStringLiteral("应该录入: 2, 已经录入: 2, 还应录入: 0"));
+}
+
+// The links to a purchase, a return or an order are set by the window that made the bill: the
+// editors show them and take no typing. Their print gives the time the bill was filled in whole.
+TEST_F(InStorageBillTest, StockEditorsShowTheirLinksReadOnlyAndPrintTheWholeFillTime)
+{
+    CDialogInStorageBill in;
+    in.assPurchaseText = QStringLiteral("CG: 20261213-001");
+    in.assReturnText = QStringLiteral("TH: 20261213-001");
+    in.OnInitDialog();
+    CDialogOutStorageBill out;
+    out.assTradeText = QStringLiteral("NO: 20261213-001");
+    out.OnInitDialog();
+    struct Case
+    {
+        const char* what;
+        QLineEdit* field;
+        QString shown;
+        CStockBillEditor* editor;
+    };
+    const Case cases[] = {
+        {"关联采购", in.purchaseEdit, in.assPurchaseText, &in},
+        {"关联退货", in.returnEdit, in.assReturnText, &in},
+        {"关联客户", out.tradeEdit, out.assTradeText, &out},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.field->text(), c.shown);
+        EXPECT_TRUE(c.field->isReadOnly());
+        const BillPrintRequest request = c.editor->MakePrintRequest(BillOutput::Pdf);
+        const QString* filled = request.fields.Find(QStringLiteral("addtime"));
+        ASSERT_NE(filled, nullptr);
+        EXPECT_EQ(*filled, QStringLiteral("2026-12-13 10:00:00"));
+    }
+}
+
+// A warehouse list that cannot be read is told by each window that offers the warehouses; the
+// window then offers none (the lists: only "全部仓库").
+TEST_F(InStorageBillTest, AFailedWarehouseQueryIsToldWhereverWarehousesAreOffered)
+{
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("alter table storage rename to storage_gone")));
+    struct Case
+    {
+        const char* what;
+        std::function<int()> offered;
+    };
+    const Case cases[] = {
+        {"in-storage bill",
+         [] {
+             CDialogInStorageBill d;
+             d.OnInitDialog();
+             return d.storageCombo->count();
+         }},
+        {"out-storage bill",
+         [] {
+             CDialogOutStorageBill d;
+             d.OnInitDialog();
+             return d.storageCombo->count();
+         }},
+        {"stock ledger",
+         [] {
+             CStorageView v;
+             v.OnInitialUpdate();
+             return v.Filter(CStorageView::kStorageFilter)->EntryCount() - 1;
+         }},
+        {"stock checks",
+         [] {
+             CStorageCheckView v;
+             v.OnInitialUpdate();
+             return v.Filter(CStorageCheckView::kStorageFilter)->EntryCount() - 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        EXPECT_EQ(c.offered(), 0);
+        EXPECT_EQ(log.Texts(), QStringList{QStringLiteral("查询数据库 storage失败")});
     }
 }

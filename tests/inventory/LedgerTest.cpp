@@ -1,6 +1,7 @@
 #include "InventoryFixture.h"
 
 #include "inventory/InventoryViews.h"
+#include "support/PeriodDays.h"
 
 namespace {
 
@@ -69,4 +70,28 @@ TEST_F(LedgerTest, SumsPerProductAndWarehouseInBaseUnitsOverSplitGroups)
     view.OnQuery();
     ASSERT_EQ(view.Lines().size(), 1u);
     EXPECT_EQ(view.Lines()[0].storagename, QStringLiteral("一号库东"));
+}
+
+// The ledger counts a movement on its day, however the day was written: the period's moves come
+// in, the earlier ones make the opening stock, later ones and days that are no date count nowhere.
+TEST_F(LedgerTest, MovementsCountOnTheirCalendarDays)
+{
+    for (const PeriodDay& d : PeriodDays())
+        Move(AddProduct(d.stored), "一号库", StockIn, 1, 1, d.stored.toUtf8().constData());
+    CStorageView view;
+    view.OnInitialUpdate();
+    view.Filter(CStorageView::kPeriodFilter)->SetPeriod(PeriodFirstDay(), PeriodLastDay());
+    view.OnQuery();
+    QStringList in, before;
+    for (const StorageStockInfo& line : view.Lines()) {
+        if (line.innum == 1)
+            in << line.productname;
+        if (line.orignum == 1)
+            before << line.productname;
+    }
+    in.sort();
+    before.sort();
+    EXPECT_EQ(in, PeriodDaysIn());
+    EXPECT_EQ(before, (QStringList{QStringLiteral("2026-1-9"), QStringLiteral("2026-12-04 23:59:59"),
+                                   QStringLiteral("2026-12-1"), QStringLiteral("2026-12-4")}));
 }

@@ -118,3 +118,44 @@ TEST_F(MovementListTest, TheQuantityConditionComparesTheQuantityTakenIn)
     EXPECT_DOUBLE_EQ(CInStorageView::LeadingNumber(QStringLiteral("  12.5箱")), 12.5);
     EXPECT_DOUBLE_EQ(CInStorageView::LeadingNumber(QStringLiteral("箱")), 0.0);
 }
+
+// The text condition keeps the rows whose chosen field holds the text in the letters' case as
+// typed; the box then shows the text as it was sought, without its outer blanks.
+TEST_F(MovementListTest, TheTextConditionMatchesTheCaseTypedAndTheBoxShowsItTrimmed)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    for (const char* no : {"AB-12", "ab-123", "XAB-129"}) {
+        InStorageInfo line = Line(p, 1.0);
+        line.productno = QString::fromUtf8(no);
+        line.type = StockIn;
+        line.intime = QStringLiteral("2026-12-13");
+        ASSERT_EQ(InsertInStorage(line), 1);
+    }
+    CInStorageView view;
+    view.OnInitialUpdate();
+    CStripFilter* text = view.Filter(CInStorageView::kTextFilter);
+    text->SetOn(true);
+    text->SetFieldIndex(3); // 产品编号
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+        QStringList numbers;
+    };
+    const Case cases[] = {
+        {"  AB-12 ", "AB-12", {QStringLiteral("AB-12"), QStringLiteral("XAB-129")}},
+        {"ab", "ab", {QStringLiteral("ab-123")}},
+        {"Ab", "Ab", {}},
+        {"   ", "", {QStringLiteral("AB-12"), QStringLiteral("ab-123"), QStringLiteral("XAB-129")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        text->SetText(QString::fromUtf8(c.typed));
+        view.OnQuery();
+        EXPECT_EQ(text->Text(), QString::fromUtf8(c.shown));
+        QStringList numbers;
+        for (const InStorageInfo& m : view.Movements())
+            numbers << m.productno;
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}

@@ -192,7 +192,7 @@ TEST_F(StockCheckTest, ACheckRecordsDifferencesAndLeavesStockAsItWas)
     EXPECT_GT(check.storagecheckid, 0);
     EXPECT_EQ(check.storagename, QStringLiteral("一号库"));
     EXPECT_EQ(check.checkpersion, QStringLiteral("admin"));
-    EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 1"));
+    EXPECT_EQ(view.StatusText(), QStringLiteral("数目：1"));
     stockUnchanged();
     const std::vector<ProductCheckInfo> stored = LoadProductChecks(check.storagecheckid);
     ASSERT_EQ(stored.size(), 2u);
@@ -217,7 +217,7 @@ TEST_F(StockCheckTest, ACheckRecordsDifferencesAndLeavesStockAsItWas)
 
     view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(0));
     view.OnDeleteSelected();
-    EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 0"));
+    EXPECT_EQ(view.StatusText(), QStringLiteral("数目：0"));
     stockUnchanged();
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from productcheck")), 0);
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from storagecheck")), 0);
@@ -308,7 +308,7 @@ TEST_F(StockCheckTest, ListsTheChecksOfThePeriodAndWarehouseWithTheRightToChange
     }
     CStorageCheckView view;
     view.OnInitialUpdate();
-    EXPECT_EQ(view.StatusText(), QStringLiteral("数目: 2"));
+    EXPECT_EQ(view.StatusText(), QStringLiteral("数目：2"));
     view.Filter(CStorageCheckView::kStorageFilter)->SetCurrentIndex(2); // 一号库东
     view.Reload();
     ASSERT_EQ(view.Checks().size(), 1u);

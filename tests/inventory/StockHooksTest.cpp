@@ -4,6 +4,8 @@
 #include "common/hooks/InventoryDialogs.h"
 #include "data/Loaders.h"
 #include "data/RowTables.h"
+#include "delivery/DeliveryModule.h"
+#include "delivery/DialogDelivery.h"
 #include "inventory/DialogInStorageBill.h"
 #include "inventory/DialogOutStorageBill.h"
 #include "inventory/InventoryViews.h"
@@ -11,11 +13,15 @@
 #include "lists/PlanStatus.h"
 #include "platform/report/ReportMarkup.h"
 #include "platform/report/ReportRecords.h"
+#include "products/DialogProduct.h"
+#include "products/DialogSelectProduct.h"
 #include "products/OtherModuleDialogs.h"
 #include "sales/DialogReturnGoods.h"
 #include "sales/ReturnEditing.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -94,6 +100,9 @@ TEST_F(StockHooksTest, AReturnIsStockedInThroughTheInStorageBillEditor)
             return c.answer(d);
         });
         dialog.OnStockIn();
+        // Held by the return editor until its OK.
+        EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instoragebill")), 0);
+        dialog.OnOK();
         EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instoragebill")), c.bills);
         EXPECT_DOUBLE_EQ(Stock(p), c.stock);
         EXPECT_EQ(LoadReturnGoods(bill.returngoodsid).returnproductstatus, c.mark);
@@ -108,6 +117,64 @@ TEST_F(StockHooksTest, AReturnIsStockedInThroughTheInStorageBillEditor)
         EXPECT_EQ(stockLines[0].isproc, c.status);
         EXPECT_EQ(stockLines[0].storagename, QStringLiteral("一号库"));
     }
+}
+
+TEST_F(StockHooksTest, AStoredReturnsStockInIsStoredWithTheBillOnOkAndDroppedOnCancel)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    ReturnEditRequest request;
+    request.bill.compname = QStringLiteral("甲公司");
+    request.bill.returnno = QStringLiteral("TH: 1");
+    request.bill.addperson = g_currentUser.name;
+    ReturnProductInfo line;
+    line.productid = p;
+    line.productname = QStringLiteral("螺丝");
+    line.perprice = 10;
+    line.num = 3;
+    line.discount = 10;
+    line.totalprice = 30;
+    line.unitpercent = 1.0;
+    request.lines = {line};
+    ASSERT_TRUE(StoreReturnBill(request.bill, request.lines));
+    const auto tables = {"returngoods", "returnproduct", "instoragebill", "instorage", "product"};
+    const QStringList before = TableDump(tables);
+
+    // The user returns two instead of three, takes them into stock, and cancels the bill.
+    const auto stockInTwo = [this](CDialogReturnGoods* r) {
+        script.Next<CDialogInStorageBill>([](CDialogInStorageBill* d) {
+            EXPECT_EQ(d->grid->GetItemText(0, 5), QStringLiteral("2.00"));
+            d->OnBookNow();
+            return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+        EXPECT_TRUE(r->grid->EndCellEdit(0, 6, QStringLiteral("2")));
+        r->OnStockIn();
+        EXPECT_TRUE(r->inStockRadio->isChecked());
+    };
+    script.Next<CDialogReturnGoods>([&](CDialogReturnGoods* r) {
+        stockInTwo(r);
+        return int(IDCANCEL);
+    });
+    ReturnEditRequest cancelled = request;
+    EXPECT_FALSE(RunReturnEditor(nullptr, cancelled));
+    EXPECT_EQ(TableDump(tables), before);
+
+    // OK stores the edited lines and their stock-in together.
+    script.Next<CDialogReturnGoods>([&](CDialogReturnGoods* r) {
+        stockInTwo(r);
+        r->OnOK();
+        return r->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    ASSERT_TRUE(RunReturnEditor(nullptr, request));
+    EXPECT_EQ(LoadReturnGoods(request.bill.returngoodsid).returnproductstatus, 1);
+    EXPECT_EQ(
+        Count(QStringLiteral("select count(*) as n from returnproduct where num = 2 and totalprice = 20")),
+        1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instoragebill where assreturngoodsid = ? and "
+                                   "instoragestatus = 1"),
+                    {request.bill.returngoodsid}),
+              1);
+    EXPECT_DOUBLE_EQ(Stock(p), 2.0);
+    EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(StockHooksTest, AMovementLinkOpensItsBillReadOnly)
@@ -174,11 +241,14 @@ TEST_F(StockHooksTest, StockOutBeforeDeliveryLowersStockOnceAndChecksItFirst)
     EXPECT_EQ(row->GetItem(2)->GetCaption(),
               ReportMarkup::HyperlinkBlock(QStringLiteral("未发货"), QStringLiteral("Red")));
     int delivered = 0;
+    // In place of the delivery module, which stores the delivery and the bill's "已完成" together.
     StockBillDeliveryDialog().Install(
         [&](const OutStorageBillInfo& bill, const std::vector<InStorageInfo>& lines) {
             EXPECT_EQ(bill.asstradeid, 5);
             EXPECT_EQ(lines.size(), 1u);
-            return ++delivered > 1; // the first delivery is cancelled
+            if (++delivered == 1)
+                return false; // the first delivery is cancelled
+            return SetOutStorageBillStatus(1, bill.outstoragebillid) == 1;
         });
     view.OnDeliveryLinkClick(row, 2);
     EXPECT_EQ(LoadOutStorageBill(edit.bill.outstoragebillid).outstoragestatus, 2);
@@ -226,13 +296,21 @@ TEST_F(StockHooksTest, ABookedOutStorageBillPassesItsOwnCheckWhenModified)
     }
 }
 
-TEST_F(StockHooksTest, ADeliveryIsRecordedOnlyWithTheBillsCompletedState)
+TEST_F(StockHooksTest, WhatTheLinkedDeliveryEditorStoresNeverRidesOnItsAnswer)
 {
+    RegisterDeliveryModule();
     const int p = AddProduct(QStringLiteral("螺丝"));
     BookIn(p, 2.0);
+    TransactionInfo order;
+    order.sellno = QStringLiteral("NO: 1");
+    order.compname = QStringLiteral("甲公司");
+    order.contactorname = QStringLiteral("王经理");
+    order.addr = QStringLiteral("北京路1号");
+    ASSERT_EQ(InsertRowReturningCount(order), 1);
     OutStorageBillInfo bill;
     bill.outtype = StockOrderOut;
-    bill.asstradeid = 5;
+    bill.asstradeid = static_cast<int>(GetLastInsertId());
+    bill.asstradetitle = order.sellno;
     bill.outstoragestatus = 2;
     bill.storagename = QStringLiteral("一号库");
     bill.outtime = QStringLiteral("2026-12-13");
@@ -240,22 +318,69 @@ TEST_F(StockHooksTest, ADeliveryIsRecordedOnlyWithTheBillsCompletedState)
     lines[0].innum = 0.0;
     lines[0].isproc = 1;
     ASSERT_TRUE(StoreOutStorageBill(bill, lines));
-    // The delivery editor stores its delivery; the bill's state cannot be written.
-    StockBillDeliveryDialog().Install([](const OutStorageBillInfo& b, const std::vector<InStorageInfo>&) {
-        return g_localDb.Execute(QStringLiteral("insert into delivery (tradeid) values (?)"), {b.asstradeid});
-    });
-    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("create trigger nostate before update on outstoragebill "
-                                                 "begin select raise(abort, 'no'); end")));
     COutStorageBillView view;
     view.OnInitialUpdate();
     ReportRecord* row = view.List()->GetRecords()->GetAt(0);
+    const QString deliveryLink =
+        ReportMarkup::HyperlinkBlock(QStringLiteral("未发货"), QStringLiteral("Red"));
+    ASSERT_EQ(row->GetItem(2)->GetCaption(), deliveryLink);
+
+    // Inside the delivery editor the user stores a new product through the product chooser (into
+    // the folder it opens on), then cancels the delivery: the product stays, and no delivery is made.
+    ProductContentInfo folder;
+    folder.contentname = QStringLiteral("配件");
+    ASSERT_GT(InsertProductContent(folder), 0);
+    script.Next<CDialogDelivery>([](CDialogDelivery* d) {
+        d->OnAddProduct();
+        return int(IDCANCEL);
+    });
+    script.Next<CDialogSelectProduct>([](CDialogSelectProduct* chooser) {
+        chooser->OnInitDialog();
+        chooser->OnAddProduct();
+        return int(IDCANCEL);
+    });
+    script.Next<CDialogProduct>([](CDialogProduct* e) {
+        e->OnInitDialog();
+        qobject_cast<QLineEdit*>(e->ValueControl(QStringLiteral("productname")))
+            ->setText(QStringLiteral("垫圈"));
+        e->OnOK();
+        return int(IDOK);
+    });
     view.OnDeliveryLinkClick(row, 2);
-    EXPECT_EQ(log.Last(), QStringLiteral("保存出库单失败"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from product where productname = '垫圈'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from delivery")), 0);
+    EXPECT_EQ(LoadOutStorageBill(bill.outstoragebillid).outstoragestatus, 2);
+    EXPECT_EQ(row->GetItem(2)->GetCaption(), deliveryLink);
+
+    // When the bill's state cannot be written, the delivery is not stored either: the editor
+    // stays open with its message.
+    {
+        RefusingTrigger refuse(QStringLiteral("before update on outstoragebill"));
+        script.Next<CDialogDelivery>([this](CDialogDelivery* d) {
+            d->OnOK();
+            EXPECT_EQ(log.Last(), QStringLiteral("保存发货记录失败"));
+            return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+        view.OnDeliveryLinkClick(row, 2);
+    }
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from delivery")), 0);
     EXPECT_EQ(LoadOutStorageBill(bill.outstoragebillid).outstoragestatus, 2);
 
-    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("drop trigger nostate")));
+    // OK stores the delivery of what went out and the bill's "已完成" together.
+    script.Next<CDialogDelivery>([](CDialogDelivery* d) {
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
     view.OnDeliveryLinkClick(row, 2);
-    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from delivery")), 1);
+    EXPECT_EQ(Count(QStringLiteral(
+                        "select count(*) as n from delivery where tradeid = ? and recvaddr = '北京路1号'"),
+                    {bill.asstradeid}),
+              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("select count(*) as n from deliveryproduct where productid = ? and num = 2"),
+              {p}),
+        1);
     EXPECT_EQ(LoadOutStorageBill(bill.outstoragebillid).outstoragestatus, 1);
+    EXPECT_EQ(row->GetItem(2)->GetCaption(), FinishedLabel());
+    EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(QStringLiteral(", ")).toStdString();
 }

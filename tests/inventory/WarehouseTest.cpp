@@ -1,12 +1,16 @@
 #include "InventoryFixture.h"
 
 #include "data/Loaders.h"
+#include "inventory/DialogStorageCheck.h"
 #include "inventory/DialogStorageName.h"
 #include "inventory/InventoryViews.h"
 #include "lists/MyReport.h"
 #include "platform/report/ReportRecords.h"
 
+#include <QFile>
 #include <QLineEdit>
+
+#include <functional>
 
 namespace {
 
@@ -60,6 +64,85 @@ TEST_F(WarehouseTest, AWarehouseNamedByAMovementIsNeitherRenamedNorDeleted)
     view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(1));
     view.OnDeleteSelected();
     EXPECT_EQ(Names(), (std::vector<QString>{QStringLiteral("一号库")}));
+}
+
+// Deleting, the last selected first, stops at the first warehouse in use: those handled before
+// it are gone, it and the ones after it stay.
+TEST_F(WarehouseTest, DeletingStopsAtTheFirstWarehouseInUse)
+{
+    ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("insert into storage (storagename) values (?)"),
+                                {QStringLiteral("二号库")}),
+              1);
+    InStorageInfo move;
+    move.storagename = QStringLiteral("一号库东");
+    ASSERT_EQ(InsertInStorage(move), 1);
+    CStorageContentView view;
+    view.OnInitialUpdate();
+    view.List()->SelectAllRows(); // 一号库, 一号库东, 二号库
+    view.OnDeleteSelected();
+    EXPECT_EQ(log.Texts(), (QStringList{QStringLiteral("您确定要删除？"),
+                                        QStringLiteral("该仓库已经有产品进出仓不能删除")}));
+    EXPECT_EQ(Names(), (std::vector<QString>{QStringLiteral("一号库"), QStringLiteral("一号库东")}));
+    EXPECT_EQ(view.List()->GetRecords()->GetCount(), 2);
+}
+
+// Deleting a warehouse, and exporting the stock alerts or a check being entered, ask no right.
+TEST_F(WarehouseTest, DeletingWarehousesAndExportingAlertsAndChecksAskNoRight)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    ASSERT_TRUE(g_localDb.Execute(
+        QStringLiteral("update product set remindmin = 1, minnum = 10 where productid = ?"), {p}));
+    RightsInfo keeper; // sees the alerts; no right to export
+    keeper.editProductsAndStorages = 1;
+    PickerStub picker;
+    struct Case
+    {
+        const char* what;
+        RightsInfo rights;
+        std::function<void()> run;
+        std::function<bool()> done;
+    };
+    const QString alerts = AppDir() + QStringLiteral("/alerts.xlsx");
+    const QString check = AppDir() + QStringLiteral("/check.xlsx");
+    const Case cases[] = {
+        {"delete a warehouse", RightsInfo{},
+         [] {
+             CStorageContentView view;
+             view.OnInitialUpdate();
+             view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(1));
+             view.RunCommand(ListCommand::Delete);
+         },
+         [] { return Names() == std::vector<QString>{QStringLiteral("一号库")}; }},
+        {"export the alerts", keeper,
+         [&] {
+             CStorageRemindView view;
+             view.OnInitialUpdate();
+             picker.Push(alerts);
+             view.RunCommand(ListCommand::Export);
+         },
+         [&] { return QFile::exists(alerts); }},
+        {"export a check being entered", RightsInfo{},
+         [&] {
+             CDialogStorageCheck dialog;
+             ProductCheckInfo line;
+             line.productid = p;
+             line.productinfo = QStringLiteral("螺丝");
+             dialog.lines = {line};
+             dialog.OnInitDialog();
+             picker.Push(check);
+             dialog.OnExport();
+         },
+         [&] { return QFile::exists(check); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogIn(3, c.rights);
+        log.Clear();
+        c.run();
+        EXPECT_TRUE(c.done()) << log.Texts().join(QStringLiteral(" / ")).toStdString();
+        for (const QString& said : log.Texts())
+            EXPECT_FALSE(said.contains(QStringLiteral("权限"))) << said.toStdString();
+    }
 }
 
 TEST_F(WarehouseTest, AddingNeedsTheRightAndAName)

@@ -5,6 +5,7 @@
 #include "platform/report/ReportModel.h"
 #include "platform/report/ReportRecords.h"
 #include "support/Fixtures.h"
+#include "support/RowClicks.h"
 
 #include <QContextMenuEvent>
 #include <QImage>
@@ -88,6 +89,60 @@ TEST(ReportDisplayTest, LinkClickReportsTheRecordUnderTheMouse)
     QTest::mouseClick(report->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 3, cell.center().y()));
     EXPECT_EQ(links.size(), 1u);
     EXPECT_EQ(second.data().toString(), QStringLiteral("未完成")); // the text the markup shows
+}
+
+// Every kind of link cell answers a click of the mouse on the link as it is drawn: one line or a
+// stack of lines, in a column that wraps or not, in a grouped list, beside an in-cell button.
+TEST(ReportDisplayTest, LinksAnswerAClickWhereTheyAreDrawn)
+{
+    const QString stack = QStringLiteral(
+        "<StackPanel><TextBlock><Bold>主题: </Bold>拜访</TextBlock><TextBlock>时间: 09:00:00</TextBlock>"
+        "<TextBlock>内容: "
+        "送样品</TextBlock><TextBlock><Hyperlink>添加执行结果</Hyperlink></TextBlock></StackPanel>");
+    struct Case
+    {
+        const char* name;
+        QString markup;
+        bool wrap;
+        bool grouped;
+        bool button;
+    } cases[] = {
+        {"one line", ReportMarkup::HyperlinkBlock(QStringLiteral("未发完"), QStringLiteral("Blue")), false,
+         false, false},
+        {"stack", stack, false, false, false},
+        {"stack, wrapping column", stack, true, false, false},
+        {"stack, grouped rows", stack, true, true, false},
+        {"one line, in-cell button", ReportMarkup::HyperlinkBlock(QStringLiteral("12.00")), false, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        auto report = MakeReport(2);
+        report->ApplyColumnLayout(MakeColumnInfos(2));
+        report->EnableMarkup(true);
+        report->SetWordWrap(c.wrap);
+        report->GetColumns()->GetAt(1)->SetWidth(300);
+        for (const char* group : {"甲", "乙"}) {
+            auto* r = report->AddRecord(new CMessageRecord);
+            r->AddText(QString::fromUtf8(group));
+            ReportRecordItem* cell = r->AddText(QStringLiteral("x"));
+            cell->SetCaption(c.markup);
+            if (c.button)
+                CMessageRecord::AddInlineButton(cell);
+        }
+        if (c.grouped)
+            report->SetGroupColumn(report->GetColumns()->GetAt(0));
+        report->Populate();
+        report->resize(600, 400);
+        ReportRecord* second = report->GetRecords()->GetAt(1);
+        const QModelIndex cell = report->GetModel()->IndexOf(ReportModel::RowOfRecord(second), 1);
+        const QPoint link = DrawnLinkPoint(report.get(), cell);
+        ASSERT_NE(link, QPoint(-1, -1)) << c.name;
+        std::vector<ReportRecord*> clicked;
+        QObject::connect(report.get(), &ReportControl::hyperlinkClicked,
+                         [&](ReportRecord* r, int, int) { clicked.push_back(r); });
+        QTest::mouseClick(report->viewport(), Qt::LeftButton, {}, link);
+        EXPECT_EQ(clicked, std::vector<ReportRecord*>{second}) << c.name;
+    }
 }
 
 TEST(ReportDisplayTest, MarkupEscapesValuesAndShowsThemBack)

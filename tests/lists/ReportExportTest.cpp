@@ -11,6 +11,8 @@
 #include <QItemSelectionModel>
 #include <QRegularExpression>
 
+#include <functional>
+
 using ReportExportTest = TempAppDirTest;
 
 namespace {
@@ -139,4 +141,74 @@ TEST_F(ReportExportTest, SelectedRowsOnlyAndAMessageWithoutSelection)
     EXPECT_EQ(back[0].size(), 5);
     EXPECT_EQ(back[1].first(), QStringLiteral("甲公司"));
     EXPECT_EQ(back[2].first(), QStringLiteral("007"));
+}
+
+// A column is numbers or texts from top to bottom, whatever its first row holds: a first row
+// without an amount (a shorter record) leaves the amounts below it numbers, and one text among
+// the amounts makes the whole column texts. Through both exports of report lists.
+TEST_F(ReportExportTest, AColumnIsNumbersOrTextsFromTopToBottom)
+{
+    MessageLog messages;
+    PickerStub picker;
+    const std::vector<SampleInfo> samples = {{QStringLiteral("甲"), {}, 12.5, 0, 0, 1},
+                                             {QStringLiteral("乙"), {}, 3, 0, 0, 2}};
+    // The amount column C: numbers, or texts.
+    auto amountsAre = [](const QString& path, const char* kind, std::initializer_list<int> rows) {
+        const QString sheet =
+            QString::fromUtf8(ReadZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+        for (const int row : rows) {
+            const QRegularExpression text(QStringLiteral("<c r=\"C%1\"[^>]*t=\"[a-zA-Z]+\"").arg(row));
+            const QRegularExpression cell(QStringLiteral("<c r=\"C%1\"").arg(row));
+            EXPECT_TRUE(sheet.contains(cell)) << kind << row;
+            EXPECT_EQ(sheet.contains(text), QLatin1String(kind) == QLatin1String("texts")) << kind << row;
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(CMyReport&)> fill;
+        const char* kind;
+        std::initializer_list<int> rows;
+    } cases[] = {
+        {"a first row without an amount",
+         [&](CMyReport& list) {
+             auto* first = list.AddRecord(new CMessageRecord);
+             first->AddText(QStringLiteral("合计行"));
+             for (const SampleInfo& s : samples)
+                 list.AddRecord(new CSampleRecord(s));
+         },
+         "numbers",
+         {3, 4}},
+        {"a text below the amounts",
+         [&](CMyReport& list) {
+             for (const SampleInfo& s : samples)
+                 list.AddRecord(new CSampleRecord(s));
+             auto* last = list.AddRecord(new CMessageRecord);
+             last->AddText(QStringLiteral("丙"));
+             last->AddText({});
+             last->AddText(QStringLiteral("待定"));
+         },
+         "texts",
+         {2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        auto report = MakeReport(CSampleRecord::CellCount());
+        const QStringList captions = {QStringLiteral("名称"), QStringLiteral("日期"), QStringLiteral("金额")};
+        for (int i = 0; i < captions.size(); ++i)
+            report->GetColumns()->GetAt(i)->SetCaption(captions[i]);
+        c.fill(*report);
+        report->Populate();
+        const QString shown = AppDir() + QStringLiteral("/shown-%1.xlsx").arg(c.rows.size());
+        picker.Push(shown);
+        ASSERT_TRUE(ExportListToExcel(*report, QStringLiteral("客户"))) << c.name;
+        amountsAre(shown, c.kind, c.rows);
+
+        std::vector<ReportColumnInfo> columns = MakeColumnInfos(3);
+        for (int i = 0; i < 3; ++i)
+            columns[size_t(i)].caption = captions[i];
+        const QString records = AppDir() + QStringLiteral("/records-%1.xlsx").arg(c.rows.size());
+        picker.Push(records);
+        ASSERT_TRUE(ExportListRecords(*report, columns, QStringLiteral("客户"))) << c.name;
+        amountsAre(records, c.kind, c.rows);
+    }
 }

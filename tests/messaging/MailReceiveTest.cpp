@@ -5,6 +5,7 @@
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
 #include "platform/TextCodec.h"
+#include "support/RowClicks.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,6 +99,29 @@ TEST_F(MailReceiveTest, ASingleMessageIsListedAndItsPageSaysWhatItLacks)
     Receive();
     EXPECT_EQ(m_receiver.mails.size(), 1u);
     EXPECT_EQ(m_receiver.mailList->GetItemText(0, 0), u"1"_s);
+}
+
+// The viewer shows the message the list moved to, by a click or the keys; receiving again fills
+// the list anew with nothing chosen, and the viewer shows nothing.
+TEST_F(MailReceiveTest, TheViewerShowsTheMessageTheListMovedToAndNothingAfterAReceive)
+{
+    MessageLog log;
+    Put(u"1.a"_s, Plain("first"));
+    Put(u"2.b"_s, Plain("second"));
+    Receive();
+    ASSERT_EQ(Subjects(), (QStringList{u"first"_s, u"second"_s}));
+    m_receiver.resize(900, 600);
+    ClickFirstRowThenKeyDown(m_receiver.mailList, m_receiver.mailList->horizontalHeader());
+    ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+    EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"主题: second"_s));
+
+    Receive();
+    EXPECT_TRUE(m_receiver.mailList->GetSelectedRows().empty());
+    EXPECT_EQ(m_receiver.browser->toPlainText().trimmed(), QString());
+    m_receiver.OnDownloadAttachments();
+    EXPECT_EQ(log.Last(), u"请选择"_s);
+    EXPECT_TRUE(log.Texts().filter(u"POP3"_s).isEmpty()) << log.Last().toStdString();
+    m_receiver.hide();
 }
 
 TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmless)

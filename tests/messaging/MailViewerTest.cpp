@@ -1,133 +1,21 @@
-// Received HTML as the viewer reads it: each page is shown in a child process, so that a page
-// that freezes or crashes the viewer fails its test instead of ending the run.
-#include "messaging/mail/MailHtmlBounds.h"
+// Received HTML as the viewer reads it: each page is shown in a child process (PagesInChild).
+#include "common/MailHtmlBounds.h"
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
+#include "support/PagesInChild.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/prctl.h>
-
-#include <algorithm>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const char kPagesVariable[] = "PELTO_MAIL_PAGES";
 const char kChildTest[] = "MailViewerChild.DISABLED_ShowsEachPage";
-// Long enough for a loaded machine and a sanitised build; a page the viewer chokes on takes
-// minutes or never ends.
-constexpr int kShowLimitMs = 20000;
-
-// How deep tables lie inside one another under the frame, and how many there are.
-int TableDepth(QTextFrame* frame, int* tables)
-{
-    int deepest = 0;
-    const QList<QTextFrame*> children = frame->childFrames();
-    for (QTextFrame* child : children) {
-        const bool table = qobject_cast<QTextTable*>(child) != nullptr;
-        *tables += table ? 1 : 0;
-        deepest = std::max(deepest, TableDepth(child, tables) + (table ? 1 : 0));
-    }
-    return deepest;
-}
-
-// What the viewer made of one page.
-struct ShownPage
-{
-    bool shown = false;
-    QString failure; // why it was not
-    int tables = 0;
-    int tableDepth = 0;
-    QString text; // the viewer's text of the page
-};
-
-// Shows the pages in children of this test program, one after the other, each within the
-// limit; a child that crashes or overruns is killed and the next one goes on from the page after.
-std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& folder)
-{
-    std::vector<ShownPage> results(size_t(pages.size()));
-    qsizetype next = 0;
-    while (next < pages.size()) {
-        QFile list(folder + u"/pages.txt"_s);
-        if (!list.open(QIODevice::WriteOnly))
-            break;
-        list.write(pages.mid(next).join(u'\n').toUtf8());
-        list.close();
-        QProcess child;
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments(
-            {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter="_s + QLatin1String(kChildTest)});
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QLatin1String(kPagesVariable), list.fileName());
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        child.start();
-        if (!child.waitForStarted(10000)) {
-            results[size_t(next)].failure = u"the child did not start"_s;
-            ++next;
-            continue;
-        }
-        QByteArray output;
-        QDeadlineTimer deadline(kShowLimitMs);
-        while (next < pages.size()) {
-            const qsizetype line = output.indexOf('\n');
-            if (line >= 0) {
-                const QList<QByteArray> words = output.left(line).trimmed().split(' ');
-                output.remove(0, line + 1);
-                if (words.size() != 3 || words[0] != "shown")
-                    continue;
-                ShownPage& page = results[size_t(next)];
-                page.shown = true;
-                page.tables = words[1].toInt();
-                page.tableDepth = words[2].toInt();
-                QFile text(pages[next] + u".txt"_s);
-                if (text.open(QIODevice::ReadOnly))
-                    page.text = QString::fromUtf8(text.readAll());
-                ++next;
-                deadline.setRemainingTime(kShowLimitMs);
-                continue;
-            }
-            if (child.state() == QProcess::NotRunning) {
-                output += child.readAllStandardOutput();
-                if (output.contains('\n'))
-                    continue;
-                results[size_t(next)].failure =
-                    u"the viewer crashed: "_s + QString::fromUtf8(child.readAllStandardError().right(2000));
-                ++next;
-                break;
-            }
-            if (deadline.hasExpired()) {
-                ::kill(pid_t(child.processId()), SIGKILL);
-                child.waitForFinished(10000);
-                results[size_t(next)].failure =
-                    u"the viewer took longer than %1 s"_s.arg(kShowLimitMs / 1000);
-                ++next;
-                break;
-            }
-            child.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)));
-            output += child.readAllStandardOutput();
-        }
-        if (child.state() != QProcess::NotRunning)
-            child.waitForFinished(30000);
-    }
-    return results;
-}
 
 // Writes the page of a received HTML body into its own folder below `folder`.
 QString WritePage(const QString& folder, const QString& name, const QString& html)
@@ -164,27 +52,14 @@ const MailHtmlBounds kBounds;
 
 } // namespace
 
-// Run only as the child of ShowInChildren: shows each page of the list in the mail viewer at a
-// window's width, writes the viewer's text beside it and reports its tables.
+// Run only as the child of ShowInChildren: shows each page of the list in the mail viewer.
 TEST(MailViewerChild, DISABLED_ShowsEachPage)
 {
-    QFile list(QString::fromLocal8Bit(qgetenv(kPagesVariable)));
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-    const QStringList pages = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& page : pages) {
+    for (const QString& page : PagesForChild()) {
         CMailPageBrowser browser;
         browser.resize(640, 480);
         browser.ShowPage(page);
-        browser.document()->setTextWidth(600);
-        browser.document()->size();
-        int tables = 0;
-        const int depth = TableDepth(browser.document()->rootFrame(), &tables);
-        QFile text(page + u".txt"_s);
-        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-        text.write(browser.toPlainText().toUtf8());
-        text.close();
-        std::printf("\nshown %d %d\n", tables, depth);
-        std::fflush(stdout);
+        ReportShownPage(page, browser.document());
     }
 }
 
@@ -224,7 +99,7 @@ TEST(MailViewer, NearTagsReachTheViewerOnlyAsTheBoundsReadThem)
             names.push_back(c.what);
         }
     }
-    const std::vector<ShownPage> shown = ShowInChildren(pages, dir.path());
+    const std::vector<ShownPage> shown = ShowInChildren(pages, dir.path(), kChildTest);
     for (size_t i = 0; i < shown.size(); ++i) {
         SCOPED_TRACE(std::string(names[i]) + (i % 2 ? " 3000 times" : " 25 times"));
         if (!shown[i].shown) {
@@ -353,7 +228,7 @@ TEST(MailViewer, ASoupOfTagsAndNearTagsShowsAtOnceWithEveryWordTheBoundsWrote)
         }
         pages << WritePage(dir.path(), u"soup%1"_s.arg(seed), html);
     }
-    const std::vector<ShownPage> shown = ShowInChildren(pages, dir.path());
+    const std::vector<ShownPage> shown = ShowInChildren(pages, dir.path(), kChildTest);
     for (qsizetype i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE(u"seed %1"_s.arg(i + 1).toStdString());
         const ShownPage& page = shown[size_t(i)];

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Debian's python3 with openpyxl: a workbook reader and writer we did not write.
@@ -177,6 +179,36 @@ TEST_F(WorkbookTest, RowsMadeOneAtATimeAreWrittenInOrderOrNotAtAll)
     EXPECT_EQ(ReadBytes(path), QByteArray("kept"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("rows.xlsx")});
+}
+
+// An export is the user's own file: a new one gets the mode his file-creation mask gives, one it
+// replaces keeps the mode it had.
+TEST_F(WorkbookTest, ExportsKeepTheUsersFilePermissions)
+{
+    const QStringList header = {QStringLiteral("客户名称")};
+    const std::vector<QStringList> rows = {{QStringLiteral("甲")}};
+    auto mode = [](const QString& path) {
+        struct stat st;
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    const mode_t saved = ::umask(0077);
+    WorkbookError error = WorkbookError::None;
+    const QString own = Path(QStringLiteral("own.xlsx"));
+    EXPECT_TRUE(WriteXlsxSheet(own, QStringLiteral("客户"), header, rows, &error));
+    EXPECT_EQ(mode(own), 0600u);
+    ::umask(0027);
+    const QString shared = Path(QStringLiteral("group.xlsx"));
+    EXPECT_TRUE(WriteXlsxSheet(shared, QStringLiteral("客户"), header, rows, &error));
+    EXPECT_EQ(mode(shared), 0640u);
+    // Replaced under another mask, each keeps its own.
+    ::umask(0022);
+    EXPECT_TRUE(WriteXlsxSheet(own, QStringLiteral("客户"), header, rows, &error));
+    EXPECT_EQ(mode(own), 0600u);
+    ::chmod(QFile::encodeName(shared).constData(), 0664);
+    EXPECT_TRUE(WriteXlsxSheet(shared, QStringLiteral("客户"), header, rows, &error));
+    EXPECT_EQ(mode(shared), 0664u);
+    ::umask(saved);
 }
 
 TEST_F(WorkbookTest, ReadsWorkbooksOfAnIndependentWriter)

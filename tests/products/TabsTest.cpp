@@ -13,6 +13,7 @@
 #include "products/PageProductInStorage.h"
 #include "products/PageProductPurchase.h"
 #include "products/PageProductSupplyInfo.h"
+#include "support/PeriodDays.h"
 
 #include <QAbstractItemModel>
 #include <QDateEdit>
@@ -116,6 +117,40 @@ TEST_F(TabsTest, LedgerCoversWholeDaysOfThePeriodInOneStorage)
 
     dialog.reject();
     EXPECT_TRUE(QFile::exists(g_appDir + "/config/pageinstorage.ini"));
+}
+
+// The ledger and the purchases of a product keep the rows of the period's days, however each day
+// was written.
+TEST_F(TabsTest, LedgerAndPurchasesKeepEveryRowOfThePeriodsDays)
+{
+    for (const PeriodDay& d : PeriodDays()) {
+        const QByteArray day = d.stored.toUtf8();
+        Move("一号库", 0, 1, 0, day.constData(), 1, day.constData());
+        PurchaseProductInfo l;
+        l.productid = product.productid;
+        l.purchasetime = d.stored;
+        l.purchaseno = d.stored;
+        l.num = 1;
+        ASSERT_GT(InsertPurchaseProduct(l), 0);
+    }
+    auto sorted = [](QStringList texts) {
+        texts.sort();
+        return texts;
+    };
+
+    CPageProductInStorage dialog(product, "一号库");
+    CProductLedgerPage& ledger = *dialog.Ledger();
+    ledger.OnInitialUpdate();
+    ledger.Filter(CProductLedgerPage::kPeriodFilter)->SetPeriod(PeriodFirstDay(), PeriodLastDay());
+    ledger.OnQuery();
+    EXPECT_EQ(sorted(Column(ledger.List(), 1)), PeriodDaysIn());
+
+    CProductOnly host(product);
+    CPageProductPurchase purchases(host);
+    purchases.OnInitialUpdate();
+    purchases.Filter(CPageProductPurchase::kPeriodFilter)->SetPeriod(PeriodFirstDay(), PeriodLastDay());
+    purchases.OnQuery();
+    EXPECT_EQ(sorted(Column(purchases.List(), 2)), PeriodDaysIn());
 }
 
 // A bill link of the ledger opens its stock bill read-only through the inventory module's hooks,
@@ -254,12 +289,22 @@ TEST_F(TabsTest, SuppliersOfAStoredProductAreWrittenAtOnce)
     EXPECT_EQ(Column(page.List(), 0), (QStringList{"甲厂", "乙厂"}));
     EXPECT_EQ(page.Columns()[3].shown, 0); // the product columns start hidden
 
-    RightsInfo rights;
-    rights.editSuppliers = 1;
-    LogIn(4, rights);
+    // A member without the right to edit suppliers changes and deletes the offers he sees; he
+    // neither adds nor exports.
+    LogIn(4);
     CPageProductSupplyInfo mine(host);
     mine.OnInitialUpdate();
     EXPECT_EQ(Column(mine.List(), 0), (QStringList{"甲厂"}));
+
+    SupplyProductEntryDialog().Install([](SupplyProductInfo& entry, bool) {
+        entry.supplyer = "甲厂二部";
+        return true;
+    });
+    mine.List()->SetFocusedRecord(mine.List()->GetRecords()->GetAt(0));
+    mine.OnSupplyDblClk(0);
+    SupplyProductEntryDialog().Install({});
+    EXPECT_EQ(Column(mine.List(), 0), (QStringList{"甲厂二部"}));
+    EXPECT_EQ(Count("select count(*) as n from supplyproduct where supplyer = '甲厂二部'"), 1);
 
     log.Answer(IDNO);
     mine.List()->SelectAllRows();
@@ -272,7 +317,6 @@ TEST_F(TabsTest, SuppliersOfAStoredProductAreWrittenAtOnce)
 
     mine.RunCommand(ListCommand::Export);
     EXPECT_EQ(log.Last(), QString("您没有权限导出供应商信息"));
-    LogIn(4);
     mine.OnAddSupply();
     EXPECT_EQ(log.Last(), QString("您没有权限添加供应商产品信息"));
 }

@@ -294,4 +294,54 @@ TEST_F(StepPriceTest, StoredProductWritesAtOnce)
     EXPECT_EQ(again.m_prices[0].pricename, QString("批发"));
 }
 
+// 修改 shows the stored price to the cent and reads it back as money: confirmed untouched, a
+// price stays what it was; typed text goes through the one parser of numbers.
+TEST_F(StepPriceTest, ModifyingKeepsThePriceToTheCent)
+{
+    const int id = AddProduct(Product("冰箱", 1));
+    CDialogProductPriceAss dlg;
+    dlg.m_productId = id;
+    dlg.OnInitDialog();
+    const char* prices[] = {"12345.67", "99999.99", "0.10", "1234567.89"};
+    for (const char* price : prices) {
+        SCOPED_TRACE(price);
+        Enter(dlg, "零售", price);
+        dlg.m_listPrices->setCurrentItem(
+            dlg.m_listPrices->topLevelItem(dlg.m_listPrices->topLevelItemCount() - 1));
+        QString shown;
+        script.Next<CDialogModifyPrice>([&shown](CDialogModifyPrice* d) {
+            d->OnInitDialog();
+            shown = d->m_priceEdit->text();
+            d->OnOK();
+            return d->result() == QDialog::Accepted ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL);
+        });
+        dlg.OnModifyPrice();
+        EXPECT_EQ(shown, QString(price));
+        EXPECT_EQ(dlg.m_prices.back().price, QString(price).toDouble());
+        EXPECT_EQ(dlg.m_listPrices->topLevelItem(dlg.m_listPrices->topLevelItemCount() - 1)->text(1),
+                  QString(price));
+        EXPECT_EQ(Count("select count(*) as n from stepprice where steppriceid = ? and price = ?",
+                        {dlg.m_prices.back().steppriceid, QString(price).toDouble()}),
+                  1);
+    }
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Texts().join(" / ").toStdString();
+
+    // Typed text: half-typed, exponents and hex are refused and the dialog stays open.
+    for (const char* typed : {"1e5", "0x10", "nan"}) {
+        SCOPED_TRACE(typed);
+        dlg.m_listPrices->setCurrentItem(
+            dlg.m_listPrices->topLevelItem(dlg.m_listPrices->topLevelItemCount() - 1));
+        script.Next<CDialogModifyPrice>([typed](CDialogModifyPrice* d) {
+            d->OnInitDialog();
+            d->m_priceEdit->setText(typed);
+            d->OnOK();
+            return d->result() == QDialog::Accepted ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL);
+        });
+        dlg.OnModifyPrice();
+    }
+    EXPECT_EQ(log.Texts(), (QStringList{"修改价格：“1e5”不是有效的数字", "修改价格：“0x10”不是有效的数字",
+                                        "修改价格：“nan”不是有效的数字"}));
+    EXPECT_EQ(dlg.m_prices.back().price, 1234567.89);
+}
+
 } // namespace

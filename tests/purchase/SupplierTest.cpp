@@ -175,15 +175,13 @@ TEST_F(SupplierTest, RightsOfTheSupplierCommands)
         EXPECT_EQ(editor.result() == QDialog::Accepted, c.changeRefusal.isEmpty());
         EXPECT_EQ(log.Last(), c.changeRefusal);
 
-        // delete runs the same test on the supplier's own adder
+        // Deleting asks no right: everyone deletes every supplier he sees.
         log.Clear();
         view.OnQuery();
         view.List()->SelectAllRows();
-        view.OnDeleteSelected();
-        const bool mayDeleteOthers = c.changeRefusal.isEmpty();
-        EXPECT_EQ(
-            Count(QStringLiteral("select count(*) from suppliertable where suppliertabletid = ?"), {id}),
-            mayDeleteOthers ? 0 : 1);
+        view.RunCommand(ListCommand::Delete);
+        EXPECT_EQ(log.Texts(), QStringList{QStringLiteral("您确定要删除？")});
+        EXPECT_EQ(Count(QStringLiteral("select count(*) from suppliertable")), 0);
     }
 }
 

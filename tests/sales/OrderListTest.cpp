@@ -421,7 +421,10 @@ TEST_F(OrderListViewTest, MoreQueryGivesBoundConditions)
     EXPECT_EQ(dialog.result(), int(IDOK));
     EXPECT_EQ(dialog.amountExpression, u"sum(transactionproduct.totalprice)"_s);
     EXPECT_EQ(dialog.amountCondition.params, (QVariantList{100.0, 0.0}));
-    EXPECT_EQ(dialog.customerCondition.params, (QVariantList{u"VIP'"_s, u"2026-01-01"_s, u"2026-06-30"_s}));
+    EXPECT_EQ(dialog.customerCondition.params.first(), u"VIP'"_s);
+    EXPECT_TRUE(dialog.customerCondition.params.contains(u"2026-01-01"_s));
+    EXPECT_TRUE(dialog.customerCondition.params.contains(u"2026-06-30"_s));
+    EXPECT_FALSE(dialog.customerCondition.sql.contains(u"2026"_s));
     EXPECT_EQ(dialog.customerConditionText, u"客户类型: VIP'"_s);
     EXPECT_EQ(dialog.customerEdit->text(), dialog.customerConditionText);
 

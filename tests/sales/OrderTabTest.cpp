@@ -239,6 +239,28 @@ TEST_F(OrderTabTest, ChooserReturnsThePickedOrder)
     EXPECT_TRUE(mine.m_allOrders.empty());
 }
 
+// A chooser whose orders cannot be read says so instead of showing an empty result; the next
+// query reads them again.
+TEST_F(OrderTabTest, ChooserSaysWhenTheOrdersCannotBeRead)
+{
+    AddOrder(4, QStringLiteral("2026-03-05 11:00:00"), 20, 0);
+    ASSERT_TRUE(
+        g_localDb.Execute(QStringLiteral("alter table transactionlog rename to transactionlog_away")));
+    CDialogQueryTransaction d;
+    d.show();
+    EXPECT_EQ(log.Texts(), QStringList{QStringLiteral("查询数据库 transactionlog失败")});
+    d.OnQuery();
+    EXPECT_EQ(log.Texts(), (QStringList{QStringLiteral("查询数据库 transactionlog失败"),
+                                        QStringLiteral("查询数据库 transactionlog失败")}));
+    EXPECT_EQ(d.resultList->GetItemCount(), 0);
+
+    ASSERT_TRUE(
+        g_localDb.Execute(QStringLiteral("alter table transactionlog_away rename to transactionlog")));
+    d.OnQuery();
+    EXPECT_EQ(d.resultList->GetItemCount(), 1);
+    EXPECT_EQ(log.Texts().size(), 2);
+}
+
 // The chooser's row menu, answered as a user would: each item opens the bought products, of the
 // order or of its customer.
 TEST_F(OrderTabTest, ChooserRowMenuShowsTheProductsOfTheOrderOrOfItsCustomer)

@@ -289,6 +289,49 @@ public:
     CustomerInfo customer;
 };
 
+// Several selected quotations go together or not at all, in the list and in the customer's tab:
+// a failure on the last of them leaves every one stored and listed, with one message.
+TEST_F(QuotationTest, SelectedQuotationsAreDeletedAllOrNone)
+{
+    const ProductInfo desk = StoreProduct(QStringLiteral("办公桌"), 300, 200);
+    FakeQuoteEditor editor;
+    editor.customer.customerid = 1;
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<CListPage>()>>> windows = {
+        {"the list", [] { return std::unique_ptr<CListPage>(std::make_unique<CDelarePriceView>()); }},
+        {"the tab",
+         [&] { return std::unique_ptr<CListPage>(std::make_unique<CPageDialogDeclarePrice>(editor)); }}};
+    for (const auto& [name, open] : windows) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from declareprice")));
+        ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from declareproduct")));
+        StoreQuotation(1, QStringLiteral("张三"), {Line(desk, 1)}, 300);
+        StoreQuotation(1, QStringLiteral("张三"), {Line(desk, 2)}, 600);
+        const DeclarePriceInfo last = StoreQuotation(1, QStringLiteral("张三"), {Line(desk, 3)}, 900);
+        std::unique_ptr<CListPage> page = open();
+        page->OnInitialUpdate();
+        ASSERT_EQ(page->List()->GetRecords()->GetCount(), 3);
+        MessageLog messages;
+        page->List()->SelectAllRows();
+        {
+            RefusingTrigger refuse(
+                QStringLiteral("before delete on declareprice when old.declarepriceid = %1")
+                    .arg(last.declarepriceid));
+            page->RunCommand(ListCommand::Delete);
+        }
+        EXPECT_EQ(messages.Texts(),
+                  (QStringList{QStringLiteral("您确定要删除？"), QStringLiteral("删除报价记录失败")}));
+        EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declareprice")), 3);
+        EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declareproduct")), 3);
+        EXPECT_EQ(page->List()->GetRecords()->GetCount(), 3);
+
+        page->List()->SelectAllRows();
+        page->RunCommand(ListCommand::Delete);
+        EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declareprice")), 0);
+        EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declareproduct")), 0);
+        EXPECT_EQ(page->List()->GetRecords()->GetCount(), 0);
+    }
+}
+
 TEST_F(QuotationTest, TheTabListsTheCustomersQuotationsAndKnowsTheIdAfterAnEarlySave)
 {
     MessageLog messages;

@@ -1,5 +1,6 @@
 #include "QuoteReturnFixture.h"
 
+#include "common/DialogListHeadSet.h"
 #include "common/hooks/InventoryDialogs.h"
 #include "data/Loaders.h"
 #include "data/StockHelpers.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -89,19 +91,78 @@ TEST_F(ReturnEditorTest, CellEditsKeepLineTotalsAndTheRefund)
     // 是否含税 is not typed over.
     EXPECT_FALSE(dialog.grid->EndCellEdit(1, 9, QStringLiteral("含税")));
     EXPECT_EQ(messages.Last(), QStringLiteral("请点击修改按钮修改"));
-    dialog.currentLine = 1;
+    dialog.grid->SelectOnly(1);
     dialog.OnModifyLine();
     EXPECT_EQ(dialog.grid->GetItemText(1, 9), QStringLiteral("含税"));
     EXPECT_EQ(dialog.lines[1].includetax, 1);
 
     // Deleting every line leaves no refund.
-    dialog.currentLine = 1;
+    dialog.grid->SelectOnly(1);
     dialog.OnDeleteLine();
-    dialog.currentLine = 0;
+    dialog.grid->SelectOnly(0);
     dialog.OnDeleteLine();
     EXPECT_EQ(dialog.refundEdit->text(), QStringLiteral("0.00"));
     dialog.OnDeleteLine();
     EXPECT_EQ(messages.Last(), QStringLiteral("请选择产品"));
+}
+
+TEST_F(ReturnEditorTest, LineCommandsActOnTheSelectedLineOnly)
+{
+    MessageLog messages;
+    CDialogReturnGoods dialog;
+    dialog.lines = {Line(QStringLiteral("螺丝"), 1, 10, 10), Line(QStringLiteral("螺母"), 2, 5, 10),
+                    Line(QStringLiteral("垫片"), 3, 1, 10)};
+    dialog.OnInitDialog();
+    dialog.show();
+    auto click = [&dialog](int row, Qt::KeyboardModifiers modifiers) {
+        const QRect cell = dialog.grid->visualRect(dialog.grid->model()->index(row, 1));
+        QTest::mouseClick(dialog.grid->viewport(), Qt::LeftButton, modifiers, cell.center());
+    };
+    auto names = [&dialog] {
+        QStringList shown;
+        for (const ReturnProductInfo& l : dialog.lines)
+            shown << l.productname;
+        return shown;
+    };
+
+    // The user clicks 垫片 and clicks it again with Ctrl: the row keeps the focus, but no line is
+    // selected, so neither command touches it.
+    click(2, Qt::NoModifier);
+    click(2, Qt::ControlModifier);
+    ASSERT_EQ(dialog.grid->GetSelectedCount(), 0);
+    ASSERT_EQ(dialog.grid->GetFocusedRow(), 2);
+    for (void (CDialogReturnGoods::*command)() :
+         {&CDialogReturnGoods::OnModifyLine, &CDialogReturnGoods::OnDeleteLine}) {
+        messages.Clear();
+        (dialog.*command)();
+        EXPECT_EQ(messages.Last(), QStringLiteral("请选择产品"));
+    }
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("螺丝"), QStringLiteral("螺母"), QStringLiteral("垫片")}));
+    EXPECT_EQ(dialog.lines[2].includetax, 0);
+
+    // 螺丝 selected, the focus moved on to 螺母 with Ctrl: the commands act on 螺丝.
+    click(0, Qt::NoModifier);
+    QTest::keyClick(dialog.grid, Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_EQ(dialog.grid->GetFocusedRow(), 1);
+    ASSERT_EQ(dialog.grid->GetSelectedRows(), std::vector<int>{0});
+    messages.Clear();
+    dialog.OnModifyLine();
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(dialog.lines[0].includetax, 1);
+    EXPECT_EQ(dialog.lines[1].includetax, 0);
+    dialog.OnDeleteLine();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("螺母"), QStringLiteral("垫片")}));
+    EXPECT_EQ(dialog.refundEdit->text(), QStringLiteral("13.00"));
+
+    // The grid filled again (here by the column settings) selects nothing: no line is deleted.
+    click(1, Qt::NoModifier);
+    DialogScript script;
+    script.Next<CDialogListHeadSet>([](CDialogListHeadSet*) { return IDOK; });
+    dialog.OnColumnSettings();
+    messages.Clear();
+    dialog.OnDeleteLine();
+    EXPECT_EQ(messages.Last(), QStringLiteral("请选择产品"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("螺母"), QStringLiteral("垫片")}));
 }
 
 TEST_F(ReturnEditorTest, TheBillCounterIsDrawnForNewBillsAndWrittenOnOK)

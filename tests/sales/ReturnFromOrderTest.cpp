@@ -199,7 +199,10 @@ TEST_F(ReturnFromOrderTest, ANewUserReturnsOneOfTwoBoxesFromTheOrderList)
     // Asked once more with a bill read before it went into stock, the store refuses.
     ReturnGoodsInfo stale = LoadRowsWhere<ReturnGoodsInfo>(u"1 = 1"_s, {}).front();
     stale.returnproductstatus = 0;
-    EXPECT_FALSE(StoreReturnStockIn(stale, ReturnStockIn{}));
+    std::vector<ReturnProductInfo> staleLines =
+        LoadRowsWhere<ReturnProductInfo>(u"returngoodid = ?"_s, {stale.returngoodsid});
+    const ReturnStockIn again{};
+    EXPECT_FALSE(StoreReturnBill(stale, staleLines, &again));
     EXPECT_EQ(messages.Last(), u"退货已入库，不能再次入库"_s);
     EXPECT_EQ(Count(u"select count(*) as n from instoragebill"_s), 1);
 }

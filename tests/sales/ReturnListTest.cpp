@@ -149,19 +149,37 @@ TEST_F(ReturnListTest, ModifyActsOnTheSelectedBillAfterASort)
     EXPECT_EQ(opened, 0);
 }
 
-TEST_F(ReturnListTest, ClickingABillShowsItsLines)
+// The lines below show the bill the list moved to, by a click or the keys; a click beside the
+// rows leaves them, a refill leaves no bill chosen and no lines.
+TEST_F(ReturnListTest, TheLinesShownAreThoseOfTheBillTheListMovedTo)
 {
-    const ReturnGoodsInfo b = AddBill(u"甲"_s, u"张三"_s, u"2026-12-10"_s, 30);
-    AddLine(b.returngoodsid, u"桌子"_s, u"张三"_s, u"2026-12-10"_s);
-    AddLine(b.returngoodsid, u"椅子"_s, u"张三"_s, u"2026-12-10"_s);
+    const ReturnGoodsInfo first = AddBill(u"甲"_s, u"张三"_s, u"2026-12-10"_s, 30);
+    AddLine(first.returngoodsid, u"桌子"_s, u"张三"_s, u"2026-12-10"_s);
+    AddLine(first.returngoodsid, u"椅子"_s, u"张三"_s, u"2026-12-10"_s);
+    const ReturnGoodsInfo second = AddBill(u"乙"_s, u"张三"_s, u"2026-12-10"_s, 40);
+    AddLine(second.returngoodsid, u"柜子"_s, u"张三"_s, u"2026-12-10"_s);
     CReturnGoodsView view;
+    view.resize(1200, 700);
     view.OnInitialUpdate();
-    view.OnListClick(0);
+    ASSERT_EQ(Column(view.PlainList(), 0), (QStringList{u"甲"_s, u"乙"_s}));
+    ClickFirstRowThenKeyDown(view.PlainList(), view.PlainList()->horizontalHeader());
+    EXPECT_EQ(Column(view.LineList(), 1), QStringList{u"柜子"_s});
+    QTest::keyClick(view.PlainList(), Qt::Key_Up);
     EXPECT_EQ(Column(view.LineList(), 1), (QStringList{u"桌子"_s, u"椅子"_s}));
     EXPECT_EQ(Column(view.LineList(), 9), (QStringList{u"不含税"_s, u"不含税"_s}));
+
+    // A sort keeps the bill chosen and its lines.
+    ClickHeader(view.PlainList()->horizontalHeader(), 9); // 退款金额, the larger first
+    ASSERT_EQ(Column(view.PlainList(), 0), (QStringList{u"乙"_s, u"甲"_s}));
+    EXPECT_EQ(Column(view.LineList(), 1), (QStringList{u"桌子"_s, u"椅子"_s}));
+
     // A click beside the rows leaves the lines.
-    view.OnListClick(-1);
+    QTest::mouseClick(view.PlainList()->viewport(), Qt::LeftButton, {},
+                      QPoint(5, view.PlainList()->viewport()->height() - 2));
     EXPECT_EQ(view.LineList()->GetItemCount(), 2);
+
+    view.OnQuery();
+    EXPECT_EQ(view.LineList()->GetItemCount(), 0);
 }
 
 TEST_F(ReturnListTest, ReturnedLinesByPeriodAndField)

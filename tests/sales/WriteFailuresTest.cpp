@@ -11,6 +11,8 @@
 #include "sales/DialogDeclarePrice.h"
 #include "sales/DialogTransaction.h"
 #include "sales/OrderLineGrid.h"
+#include "sales/QuotationStore.h"
+#include "sales/ReturnEditing.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -73,6 +75,10 @@ TEST_F(WriteFailuresTest, EachListedWriteFailsWholeAndSaysSo)
     DeclareContactInfo contract;
     contract.selfdef0 = QStringLiteral("三十天");
     ASSERT_TRUE(StoreNewQuotation(quotation, none, contract));
+    ReturnGoodsInfo returned;
+    returned.compname = QStringLiteral("甲公司");
+    std::vector<ReturnProductInfo> returnedLines;
+    ASSERT_TRUE(StoreReturnBill(returned, returnedLines));
     OtherCostColumnsDialog().Install([](std::vector<ColumnFieldInfo>& columns) {
         for (ColumnFieldInfo& c : columns) {
             c.isshow = 1;
@@ -173,6 +179,33 @@ TEST_F(WriteFailuresTest, EachListedWriteFailsWholeAndSaysSo)
                                           QStringLiteral("PrintNo"), QStringLiteral("curcount"))
                              .isEmpty());
          }},
+        {"deleting a quotation",
+         {QStringLiteral("declareprice"), QStringLiteral("declareproduct"), QStringLiteral("declarecontact")},
+         QStringLiteral("before delete"),
+         QStringLiteral("declarecontact"),
+         QStringLiteral("1"),
+         QStringLiteral("删除报价记录失败"),
+         [id = quotation.declarepriceid](WriteFailuresTest&, DialogScript&) {
+             EXPECT_FALSE(DeleteQuotations({id}));
+         }},
+        {"a return bill without its lines",
+         {QStringLiteral("returngoods")},
+         QStringLiteral("before update"),
+         QStringLiteral("returngoods"),
+         QStringLiteral("1"),
+         QStringLiteral("保存退货记录失败"),
+         [returned](WriteFailuresTest&, DialogScript&) {
+             ReturnGoodsInfo changed = returned;
+             changed.summary = QStringLiteral("改");
+             EXPECT_FALSE(StoreReturnBillHead(changed));
+         }},
+        {"deleting a return bill",
+         {QStringLiteral("returngoods"), QStringLiteral("returnproduct")},
+         QStringLiteral("before delete"),
+         QStringLiteral("returngoods"),
+         QStringLiteral("1"),
+         QStringLiteral("删除退货记录失败"),
+         [returned](WriteFailuresTest&, DialogScript&) { EXPECT_FALSE(DeleteReturnBill(returned)); }},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);

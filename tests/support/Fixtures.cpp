@@ -9,9 +9,26 @@
 #include <QMenu>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
+namespace {
+
+// A window that opens while data.db holds a transaction open makes whatever the user stores in it
+// ride on the outer answer, or vanish with its rollback: every message box, dialog, menu and
+// picker a test answers must find the connection outside any transaction.
+void ExpectNoOpenTransaction(const QString& window)
+{
+    CSqliteDatabase& db = g_localDb.Connection();
+    if (db.IsOpen() && sqlite3_get_autocommit(db.Handle()) == 0)
+        ADD_FAILURE() << "a transaction is open while this window is shown: " << window.toStdString();
+}
+
+} // namespace
+
 MessageLog::MessageLog()
 {
     SetMessageHook([this](const QString& text, unsigned flags, const QString&) {
+        ExpectNoOpenTransaction(text);
         m_texts.append(text);
         if (!m_answers.empty()) {
             const int r = m_answers.front();
@@ -31,6 +48,7 @@ MessageLog::~MessageLog()
 DialogScript::DialogScript()
 {
     SetModalHook([this](QDialog* dialog) {
+        ExpectNoOpenTransaction(QString::fromLatin1(dialog->metaObject()->className()));
         ++m_count;
         // A handler may open further dialogs or add handlers while it runs: each runs as a copy
         // and is found again by its number afterwards.
@@ -89,6 +107,7 @@ MenuScript::MenuScript()
         QStringList texts;
         for (const QAction* item : items)
             texts.append(ShownText(item));
+        ExpectNoOpenTransaction(texts.join(QStringLiteral(" | ")));
         m_offered.push_back(texts);
         if (m_picks.empty())
             return nullptr;
@@ -113,6 +132,7 @@ MenuScript::~MenuScript()
 PickerStub::PickerStub()
 {
     SetPickHook([this](PickKind, const QString& caption, const QString&) {
+        ExpectNoOpenTransaction(caption);
         m_captions.append(caption);
         if (m_paths.empty())
             return QString();

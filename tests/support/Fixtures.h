@@ -18,6 +18,9 @@
 
 // Records every ShowMessage text and answers from a queue (IDOK, or IDYES for yes/no boxes,
 // when the queue is empty). Installed for its lifetime.
+//
+// MessageLog, DialogScript, MenuScript and PickerStub each fail the test when their window opens
+// while data.db holds a transaction open: a transaction holds writes, never a window.
 class MessageLog
 {
 public:

@@ -43,3 +43,23 @@ QByteArray ReadZipEntry(const QString& path, const QString& name)
     zip_discard(z);
     return data;
 }
+
+bool PutZipEntry(const QString& path, const QString& name, const QByteArray& data)
+{
+    int code = 0;
+    zip_t* z = zip_open(path.toUtf8().constData(), 0, &code);
+    if (!z)
+        return false;
+    // The bytes are read when the package is closed: `data` outlives zip_close.
+    zip_source_t* source = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+    if (!source ||
+        zip_file_add(z, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
+        zip_discard(z);
+        return false;
+    }
+    if (zip_close(z) == 0)
+        return true;
+    zip_discard(z);
+    return false;
+}

@@ -171,6 +171,44 @@ TEST_F(AppraisalTest, ViewAppraisesTheVisibleMembersAndNoSellerWithItsTotalsLine
     EXPECT_EQ(view.periodText, QStringLiteral("2013-08-01到2013-08-31"));
 }
 
+// The view is kept for the whole run; a member renamed meanwhile is appraised under his new
+// name with his figures, whether the appraisal item or his own item is chosen.
+TEST_F(AppraisalTest, AKeptViewAppraisesAMemberRenamedMeanwhileUnderHisNewName)
+{
+    FixedClock clock(QDateTime(QDate(2013, 9, 20), QTime(15, 0)));
+    LogInAs(QStringLiteral("admin"));
+    Deal(QStringLiteral("业务乙"), QStringLiteral("2013-09-04 10:00:00"), 50, 0, 50);
+    CAppraisalView view;
+    const auto dealsOf = [&view](const QString& name) {
+        for (const MemberStatInfo& s : view.MemberStats())
+            if (s.name == name)
+                return s.dealCount;
+        return -1;
+    };
+    EXPECT_EQ(dealsOf(QStringLiteral("业务乙")), 1);
+
+    CTeamManageView members;
+    Rename(members, QStringLiteral("plain"), QStringLiteral("业务乙改"));
+    ASSERT_EQ(Column(QStringLiteral("select seller as v from transactionlog")),
+              QStringList{QStringLiteral("业务乙改")});
+
+    NavigationEntry appraisal;
+    appraisal.call = QStringLiteral("RunQuery");
+    appraisal.reused = true;
+    view.ApplyNavigation(appraisal);
+    EXPECT_EQ(dealsOf(QStringLiteral("业务乙改")), 1);
+    EXPECT_EQ(dealsOf(QStringLiteral("业务乙")), -1);
+
+    NavigationEntry member;
+    member.call = QStringLiteral("AppraiseMember");
+    member.filter = members.Members()[static_cast<size_t>(RowOf(members, QStringLiteral("plain")))].memberid;
+    member.reused = true;
+    view.ApplyNavigation(member);
+    ASSERT_EQ(view.MemberStats().size(), 1u);
+    EXPECT_EQ(view.MemberStats()[0].name, QStringLiteral("业务乙改"));
+    EXPECT_EQ(view.MemberStats()[0].dealCount, 1);
+}
+
 TEST_F(AppraisalTest, LinesOpenTheStatisticsDialogsAndCommandsNeedARow)
 {
     FixedClock clock(QDateTime(QDate(2013, 9, 20), QTime(15, 0)));

@@ -1,6 +1,7 @@
 #include "TeamFixture.h"
 
 #include "common/Explorer_adexplorer.h"
+#include "common/MailHtmlBounds.h"
 #include "data/RowTable.h"
 #include "data/RowTables.h"
 #include "lists/StripeListCtrl.h"
@@ -8,6 +9,8 @@
 #include "platform/ShellServices.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
+#include "support/PagesInChild.h"
+#include "support/RowClicks.h"
 #include "team/AuditPages.h"
 #include "team/AuditRecords.h"
 #include "team/AuditView.h"
@@ -20,6 +23,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -53,12 +57,8 @@ protected:
         return Column(QStringLiteral("select auditsuggestid as v from auditsuggest where auditid = ?"), {id})
             .size();
     }
-    // What a click on the row does: selects it and shows its item.
-    static void Click(CDialogAudit& dialog, int row)
-    {
-        dialog.ItemList()->SelectOnly(row);
-        dialog.OnItemClicked(row);
-    }
+    // What a click on the row does: selects it, which shows its item.
+    static void Click(CDialogAudit& dialog, int row) { dialog.ItemList()->SelectOnly(row); }
     // Saves a decision on the first audit of the dialog; the message shown (or "" when none).
     static QString Save(CDialogAudit& dialog, const QString& opinion, int result, const QString& next = {})
     {
@@ -235,6 +235,78 @@ TEST_F(AuditTest, TheViewAuditsThroughTheDialogAndReloadsTheAuditorsList)
     ASSERT_EQ(view.Audits().size(), 1u); // now the 我审核的 list
     view.ShowSuggestions(0);
     EXPECT_EQ(view.SuggestionList()->GetItemText(0, 3), QStringLiteral("通过"));
+}
+
+// Two audits of the auditor, each of a contact record of its own company and with a decision
+// recorded before; the ids of the first and the second.
+std::pair<int, int> TwoAuditsWithTheirRecords()
+{
+    for (const char16_t* company : {u"甲公司", u"乙公司"})
+        EXPECT_TRUE(g_localDb.Execute(QStringLiteral("insert into contactrecord (compname) values (?)"),
+                                      {QString::fromUtf16(company)}));
+    std::pair<int, int> ids;
+    for (int item : {1, 2}) {
+        EXPECT_TRUE(g_localDb.Execute(
+            QStringLiteral(
+                "insert into audit (type, typedbid, submitpersion, auditpersion, status, submittime) "
+                "values (1, ?, '主管甲', '业务乙', 0, '2013-09-01 10:00:00')"),
+            {item}));
+        const int id = static_cast<int>(GetLastInsertId());
+        (item == 1 ? ids.first : ids.second) = id;
+        EXPECT_TRUE(g_localDb.Execute(
+            QStringLiteral(
+                "insert into auditsuggest (auditid, auditpersion, suggest) values (?, '主管甲', ?)"),
+            {id, item == 1 ? QStringLiteral("甲的意见") : QStringLiteral("乙的意见")}));
+    }
+    return ids;
+}
+
+// The auditor clicks the first audit, then moves to the second with the Down key: the page and
+// the decisions below show the second, and 保存审核意见 decides the audit shown.
+TEST_F(AuditTest, TheDialogShowsAndDecidesTheAuditTheListMovedTo)
+{
+    LogInAs(QStringLiteral("plain"));
+    const auto [first, second] = TwoAuditsWithTheirRecords();
+    CDialogAudit dialog;
+    ASSERT_TRUE(QueryRowsWhere<AuditInfo>(QStringLiteral("1 = 1 order by auditid"), {}, &dialog.audits));
+    dialog.OnInitDialog();
+    ClickFirstRowThenKeyDown(dialog.ItemList(), dialog.ItemList()->horizontalHeader());
+    EXPECT_EQ(dialog.Page(0)->FieldText(QStringLiteral("单位名称：")), QStringLiteral("乙公司"));
+    ASSERT_EQ(dialog.SuggestionList()->GetItemCount(), 1);
+    EXPECT_EQ(dialog.SuggestionList()->GetItemText(0, 3), QStringLiteral("乙的意见"));
+
+    MessageLog log;
+    dialog.OpinionEdit()->setPlainText(QStringLiteral("同意"));
+    dialog.OnSaveOpinion();
+    EXPECT_EQ(log.Last(), QStringLiteral("保存完成"));
+    EXPECT_EQ(dialog.decisions[second].decided, 1);
+    EXPECT_EQ(dialog.decisions[first].decided, 0);
+    // the list keeps the audit chosen: its page and its opinion stay
+    EXPECT_EQ(dialog.Page(0)->FieldText(QStringLiteral("单位名称：")), QStringLiteral("乙公司"));
+    EXPECT_EQ(dialog.OpinionEdit()->toPlainText(), QStringLiteral("同意"));
+
+    // Back up with the key: the first audit's page, its decisions and its (empty) opinion.
+    QTest::keyClick(dialog.ItemList(), Qt::Key_Up);
+    EXPECT_EQ(dialog.Page(0)->FieldText(QStringLiteral("单位名称：")), QStringLiteral("甲公司"));
+    EXPECT_EQ(dialog.SuggestionList()->GetItemText(0, 3), QStringLiteral("甲的意见"));
+    EXPECT_EQ(dialog.OpinionEdit()->toPlainText(), QString());
+}
+
+// The decisions below the audit list follow the audit the list moved to, and go with a refill.
+TEST_F(AuditTest, TheViewShowsTheDecisionsOfTheAuditTheListMovedToAndNoneAfterARefill)
+{
+    LogInAs(QStringLiteral("plain"));
+    TwoAuditsWithTheirRecords();
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("update audit set submitpersion = '业务乙'")));
+    CAuditView view;
+    view.resize(1000, 600);
+    ASSERT_EQ(view.Audits().size(), 2u);
+    ClickFirstRowThenKeyDown(view.PlainList(), view.PlainList()->horizontalHeader());
+    ASSERT_EQ(view.SuggestionList()->GetItemCount(), 1);
+    EXPECT_EQ(view.SuggestionList()->GetItemText(0, 3),
+              view.Audits()[1].typedbid == 2 ? QStringLiteral("乙的意见") : QStringLiteral("甲的意见"));
+    view.Reload();
+    EXPECT_EQ(view.SuggestionList()->GetItemCount(), 0);
 }
 
 TEST_F(AuditTest, DeleteStopsAtTheFirstRefusalAndReloadsAfterwards)
@@ -444,6 +516,59 @@ TEST_F(AuditFilePageTest, PicturesShowAsPicturesAndOtherFilesGoToTheDesktop)
     ASSERT_TRUE(Preview(page));
     EXPECT_EQ(log.Last(), QStringLiteral("没有可以打开此文件的程序，无法预览：c.doc"));
     EXPECT_TRUE(page.Browser()->toPlainText().isEmpty());
+}
+
+TEST_F(AuditFilePageTest, APlainTextShowsItsTagsAsText)
+{
+    ASSERT_TRUE(WriteAll(s_server->Root() + QStringLiteral("/合同管理/tags.txt"), "<b>x</b> & <i>y"));
+    CAuditPageFiles page;
+    page.record.filename = QStringLiteral("tags.txt");
+    page.record.filetype = QStringLiteral("合同管理");
+    ASSERT_TRUE(Preview(page));
+    EXPECT_EQ(page.Browser()->toPlainText(), QStringLiteral("<b>x</b> & <i>y"));
+}
+
+// Run only as the child of ShowInChildren: previews each page of the list, uploaded to the
+// server, on the audit's file page.
+class AuditPreviewChild : public AuditFilePageTest
+{
+};
+
+TEST_F(AuditPreviewChild, DISABLED_PreviewsEachPage)
+{
+    for (const QString& path : PagesForChild()) {
+        const QString name = QFileInfo(path).fileName();
+        ASSERT_TRUE(WriteAll(s_server->Root() + QStringLiteral("/合同管理/") + name, ReadAll(path)));
+        CAuditPageFiles page;
+        page.resize(640, 480);
+        page.record.filename = name;
+        page.record.filetype = QStringLiteral("合同管理");
+        ASSERT_TRUE(Preview(page));
+        ReportShownPage(path, page.Browser()->document());
+    }
+}
+
+TEST_F(AuditFilePageTest, AnUploadedPageOfNestedNearTagsShowsAtOnce)
+{
+    QTemporaryDir dir;
+    QStringList pages;
+    for (const auto& [name, n] : {std::pair{"nested25.htm", 25}, std::pair{"nested3000.HTML", 3000}}) {
+        pages << dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(
+            WriteAll(pages.back(), "<p>top</p>" + QByteArray("< table>< tr>< td>").repeated(n) + "bottom"));
+    }
+    const std::vector<ShownPage> shown =
+        ShowInChildren(pages, dir.path(), "AuditPreviewChild.DISABLED_PreviewsEachPage");
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(pages[qsizetype(i)].toStdString());
+        if (!shown[i].shown) {
+            ADD_FAILURE() << shown[i].failure.toStdString();
+            continue;
+        }
+        EXPECT_LE(shown[i].tableDepth, MailHtmlBounds{}.maxTableDepth);
+        EXPECT_TRUE(shown[i].text.contains(QStringLiteral("top")));
+        EXPECT_TRUE(shown[i].text.contains(QStringLiteral("bottom")));
+    }
 }
 
 TEST_F(AuditFilePageTest, NoServerNoPreview)

@@ -12,18 +12,6 @@ namespace {
 class MemberRenameTest : public TeamTest
 {
 protected:
-    // Modifies the member of that account in the view, typing the new name.
-    static void Rename(CTeamManageView& view, const QString& account, const QString& name)
-    {
-        view.SelectRows({RowOf(view, account)});
-        DialogScript dialogs;
-        dialogs.Next<CDialogMember>([name](CDialogMember* d) {
-            d->nameEdit->setText(name);
-            d->OnOK();
-            return Confirmed(d);
-        });
-        view.OnModifyMember();
-    }
     static void Insert(const QString& sql, const QVariantList& values)
     {
         ASSERT_TRUE(g_localDb.Execute(sql, values)) << sql.toStdString();

@@ -19,9 +19,10 @@
 
 namespace {
 
-// A one-row command of a team view after the list was sorted or refilled: with nothing selected
-// since, it says its "请选择…" text and changes nothing; with a row selected after the sort, it
-// reaches the record that row shows.
+// A one-row command of a team view after the list was sorted or refilled: a sort keeps the
+// selected record selected on its new row, so the command reaches that record; a refill leaves
+// nothing selected, so the command says its "请选择…" text and changes nothing. With a row selected
+// afterwards, it reaches the record that row shows.
 struct RowCommandCase
 {
     const char* view;
@@ -30,6 +31,7 @@ struct RowCommandCase
     std::function<CStripeListCtrl*(QWidget*)> list;
     // Sorts or refills the list.
     std::function<void(QWidget*)> resort;
+    bool refills; // `resort` fills the list again
     // The row that shows the record with that key.
     std::function<int(QWidget*, const QString& key)> rowOf;
     // Runs the command; what its dialog shows of the record it reached ("" when none).
@@ -74,7 +76,7 @@ TEST_F(RowCommandsTest, AfterASortACommandReachesTheRowTheUserSees)
     const RowCommandCase cases[] = {
         {"成员管理: 设置密码", [] { return std::make_shared<CTeamManageView>(); },
          [](QWidget* w) { return static_cast<CTeamManageView*>(w)->PlainList(); },
-         [](QWidget* w) { Q_EMIT static_cast<CTeamManageView*>(w)->PlainList()->columnClick(1); },
+         [](QWidget* w) { Q_EMIT static_cast<CTeamManageView*>(w)->PlainList()->columnClick(1); }, false,
          [](QWidget* w, const QString& key) {
              return RowWhere(static_cast<CTeamManageView*>(w)->PlainList(), 0, key);
          },
@@ -93,7 +95,7 @@ TEST_F(RowCommandsTest, AfterASortACommandReachesTheRowTheUserSees)
          QStringLiteral("请选择要设置密码的成员")},
         {"成员管理: 修改成员", [] { return std::make_shared<CTeamManageView>(); },
          [](QWidget* w) { return static_cast<CTeamManageView*>(w)->PlainList(); },
-         [](QWidget* w) { Q_EMIT static_cast<CTeamManageView*>(w)->PlainList()->columnClick(0); },
+         [](QWidget* w) { Q_EMIT static_cast<CTeamManageView*>(w)->PlainList()->columnClick(0); }, false,
          [](QWidget* w, const QString& key) {
              return RowWhere(static_cast<CTeamManageView*>(w)->PlainList(), 0, key);
          },
@@ -110,7 +112,7 @@ TEST_F(RowCommandsTest, AfterASortACommandReachesTheRowTheUserSees)
          QStringLiteral("请选择要修改的列")},
         {"公告: 修改", [] { return std::make_shared<CAnnouncementView>(); },
          [](QWidget* w) { return static_cast<CAnnouncementView*>(w)->PlainList(); },
-         [](QWidget* w) { static_cast<CAnnouncementView*>(w)->OnHeaderClick(0); },
+         [](QWidget* w) { static_cast<CAnnouncementView*>(w)->OnHeaderClick(0); }, false,
          [](QWidget* w, const QString& key) {
              return RowWhere(static_cast<CAnnouncementView*>(w)->PlainList(), 0, key);
          },
@@ -127,7 +129,7 @@ TEST_F(RowCommandsTest, AfterASortACommandReachesTheRowTheUserSees)
          QStringLiteral("请选择修改的项")},
         {"审核管理: 审核", [] { return std::make_shared<CAuditView>(); },
          [](QWidget* w) { return static_cast<CAuditView*>(w)->PlainList(); },
-         [](QWidget* w) { Q_EMIT static_cast<CAuditView*>(w)->PlainList()->columnClick(0); },
+         [](QWidget* w) { Q_EMIT static_cast<CAuditView*>(w)->PlainList()->columnClick(0); }, false,
          [](QWidget* w, const QString& key) {
              return RowWhere(static_cast<CAuditView*>(w)->PlainList(), 3, key);
          },
@@ -149,7 +151,7 @@ TEST_F(RowCommandsTest, AfterASortACommandReachesTheRowTheUserSees)
              return std::static_pointer_cast<QWidget>(page);
          },
          [](QWidget* w) { return static_cast<CTargetPageSetTarget*>(w)->targetList; },
-         [](QWidget* w) { static_cast<CTargetPageSetTarget*>(w)->OnQuery(); },
+         [](QWidget* w) { static_cast<CTargetPageSetTarget*>(w)->OnQuery(); }, true,
          [](QWidget* w, const QString& key) {
              return RowWhere(static_cast<CTargetPageSetTarget*>(w)->targetList, 1, key);
          },
@@ -181,16 +183,20 @@ TEST_F(RowCommandsTest, AfterASortACommandReachesTheRowTheUserSees)
         ASSERT_GE(list->GetItemCount(), 2);
         const QStringList before = TableDump({"members", "annoucement", "audit", "targetinfo"});
 
-        list->SelectOnly(c.rowOf(view.get(), key));
+        const int selected = c.rowOf(view.get(), key);
+        list->SelectOnly(selected);
         c.resort(view.get());
-        // a list that fills again has nothing selected and says so; a list that sorts its rows in
-        // place keeps the record selected: never the record now standing in the old row
+        if (!c.refills) { // the record moved: its old row shows another
+            EXPECT_NE(c.rowOf(view.get(), key), selected);
+        }
         MessageLog log;
         const QString afterSort = c.run(view.get());
-        if (afterSort.isEmpty()) {
+        if (c.refills) {
+            EXPECT_EQ(afterSort, QString());
             EXPECT_EQ(log.Texts(), QStringList{c.pleaseSelect});
         } else {
             EXPECT_TRUE(afterSort == key || afterSort.contains(key)) << afterSort.toStdString();
+            EXPECT_TRUE(log.Texts().isEmpty()) << log.Texts().join(QStringLiteral(" / ")).toStdString();
         }
         EXPECT_EQ(TableDump({"members", "annoucement", "audit", "targetinfo"}), before);
 

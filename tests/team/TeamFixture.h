@@ -5,11 +5,13 @@
 #include "data/LocalDatabase.h"
 #include "data/Md5.h"
 #include "support/Fixtures.h"
+#include "team/DialogMember.h"
 #include "team/Rights.h"
 #include "team/TeamManageView.h"
 #include "team/TeamRecords.h"
 
 #include <QDialog>
+#include <QLineEdit>
 
 // A team of departments and members:
 //   销售部 (top) > 一组 > 一组甲班;  财务部 (top).
@@ -125,6 +127,19 @@ protected:
     }
 
     static int Confirmed(QDialog* dialog) { return dialog->result() == QDialog::Accepted ? IDOK : IDCANCEL; }
+
+    // Modifies the member of that account in the view, typing the new name.
+    static void Rename(CTeamManageView& view, const QString& account, const QString& name)
+    {
+        view.SelectRows({RowOf(view, account)});
+        DialogScript dialogs;
+        dialogs.Next<CDialogMember>([name](CDialogMember* d) {
+            d->nameEdit->setText(name);
+            d->OnOK();
+            return Confirmed(d);
+        });
+        view.OnModifyMember();
+    }
 
     int sales = 0;
     int group = 0;

@@ -18,8 +18,8 @@ struct OutStorageBillInfo;
 struct InStorageInfo;
 
 // "未发货" of an out-storage bill booked for an order (the out-storage bill list): a new delivery
-// of the bill's lines, prefilled with the bill's order and that order's customer, stored with the
-// order's delivered state brought up to date. True when the delivery was stored (the caller then
-// marks the bill complete); false when it was cancelled.
+// of the bill's lines, prefilled with the bill's order and that order's customer, stored inside
+// the editor's OK together with the order's delivered state and the bill's "已完成" (status 1),
+// all or nothing. True when they were stored; false when it was cancelled.
 DialogHook<bool(const OutStorageBillInfo& bill, const std::vector<InStorageInfo>& lines)>&
 StockBillDeliveryDialog();

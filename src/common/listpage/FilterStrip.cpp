@@ -254,7 +254,8 @@ SqlCondition CStripFilter::Condition() const
             return {};
         const QString& column = m_decl.fields[static_cast<size_t>(index)].column;
         // What is typed loses its leading and trailing blanks.
-        return column.isEmpty() ? SqlCondition() : ContainsTextCondition(column, Text().trimmed());
+        return column.isEmpty() ? SqlCondition()
+                                : ContainsTextCondition(column, Text().trimmed(), m_decl.matchCase);
     }
     case FilterKind::Choice: {
         const int index = CurrentIndex();

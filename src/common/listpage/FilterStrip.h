@@ -74,6 +74,7 @@ struct FilterDecl
     PeriodFrom from = PeriodFrom::Today;
     QString label; // Text: the label before the edit ("条件")
     std::vector<TextField> fields;
+    bool matchCase = false; // Text: letters match only in the case typed
     std::vector<ChoiceEntry> entries;
     // Choice: entries made when the view opens (after the login), put after `entries`.
     std::function<std::vector<ChoiceEntry>()> loadEntries;

@@ -323,13 +323,7 @@ std::vector<int> CListPage::SelectedRows() const
 
 int CListPage::SelectedRow() const
 {
-    const std::vector<int> selected = SelectedRows();
-    if (selected.empty())
-        return -1;
-    const int focused = m_plain->GetFocusedRow();
-    if (std::find(selected.begin(), selected.end(), focused) != selected.end())
-        return focused;
-    return selected.front();
+    return m_plain ? m_plain->GetChosenRow() : -1;
 }
 
 ReportRecord* CListPage::RequireSelected(const QString& noSelectionText) const
@@ -446,7 +440,8 @@ bool CListPage::RunCommand(ListCommand command)
         return false;
     if (RunDeclared(command))
         return true;
-    if (command == ListCommand::Delete && (m_decl.remove.deleteOne || m_decl.remove.deleteRow)) {
+    if (command == ListCommand::Delete &&
+        (m_decl.remove.deleteOne || m_decl.remove.deleteAll || m_decl.remove.deleteRow)) {
         OnDeleteSelected();
         return true;
     }
@@ -497,7 +492,7 @@ void CListPage::OnDeleteSelected()
 {
     const DeleteDecl& decl = m_decl.remove;
     const bool plain = m_plain != nullptr;
-    if ((plain ? !decl.deleteRow : !decl.deleteOne) || !IsAllowed(ListCommand::Delete))
+    if ((plain ? !decl.deleteRow : !decl.deleteOne && !decl.deleteAll) || !IsAllowed(ListCommand::Delete))
         return;
     if (!HasListRight(*m_rights, ListCommand::Delete)) {
         MayRunListCommand(*m_rights, ListCommand::Delete);
@@ -515,13 +510,10 @@ void CListPage::OnDeleteSelected()
         if (decl.lastSelectedFirst)
             std::reverse(records.begin(), records.end());
     }
-    if (records.empty() && rows.empty()) {
-        // A view without its own text asks as for a selection, and deletes nothing.
-        if (!decl.noSelectionText.isEmpty())
-            ShowMessage(decl.noSelectionText);
-        else
-            ShowMessage(decl.question.isEmpty() ? ConfirmDeleteText() : decl.question, MB_YESNO,
-                        PromptCaption());
+    // A view without its own text asks as for a selection: Yes deletes nothing and still ends
+    // as every delete does (RowsChanged), where the view brings what the rows add up to in step.
+    if (records.empty() && rows.empty() && !decl.noSelectionText.isEmpty()) {
+        ShowMessage(decl.noSelectionText);
         return;
     }
     if (ShowMessage(decl.question.isEmpty() ? ConfirmDeleteText() : decl.question, MB_YESNO,
@@ -529,17 +521,35 @@ void CListPage::OnDeleteSelected()
         return;
     if (decl.before)
         decl.before();
-    for (int row : rows)
-        if (!decl.deleteRow(row) && !decl.failedText.isEmpty())
-            ShowMessage(decl.failedText);
-    std::vector<ReportRecord*> deleted;
-    for (ReportRecord* record : records) {
-        if (decl.skip && decl.skip(record))
+    for (int row : rows) {
+        if (decl.deleteRow(row))
             continue;
-        if (decl.deleteOne(record))
-            deleted.push_back(record);
-        else if (!decl.failedText.isEmpty())
+        if (!decl.failedText.isEmpty())
             ShowMessage(decl.failedText);
+        if (decl.stopAtFailure)
+            break;
+    }
+    std::vector<ReportRecord*> deleted;
+    if (decl.deleteAll) {
+        if (!records.empty()) {
+            if (decl.deleteAll(records))
+                deleted = records;
+            else if (!decl.failedText.isEmpty())
+                ShowMessage(decl.failedText);
+        }
+    } else {
+        for (ReportRecord* record : records) {
+            if (decl.skip && decl.skip(record))
+                continue;
+            if (decl.deleteOne(record)) {
+                deleted.push_back(record);
+                continue;
+            }
+            if (!decl.failedText.isEmpty())
+                ShowMessage(decl.failedText);
+            if (decl.stopAtFailure)
+                break;
+        }
     }
     if (!decl.keepRows) {
         // Highest index first, so the indexes of the records still to go stay valid.

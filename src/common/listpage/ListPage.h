@@ -39,10 +39,11 @@ class ReportRecord;
 //     page's row of the visibility table (ListRights.h) and refuse with its text;
 //   - export: every row, or the selected rows where the view declares so, in the order and
 //     columns the user sees; an empty list says the view's text;
-//   - delete: "请选择..." when declared (otherwise the question, then nothing), the one question, the view's
-//   delete of each selected
-//     row (the last selected first), one failure message per row that failed, the deleted rows
-//     leave the list, then RowsChanged().
+//   - delete: with nothing selected the view's "请选择..." when declared; otherwise the one
+//     question, the view's delete of each selected row (the last selected first; all at once
+//     where the view declares so), one failure message per row that failed (or, where declared,
+//     the pass ends at the first), the deleted rows leave the list, then RowsChanged() (also
+//     after a Yes with nothing selected).
 
 // A command button of the page.
 struct ListButton
@@ -99,6 +100,9 @@ struct DeleteDecl
     // false when it failed.
     std::function<bool(ReportRecord* record)> deleteOne;
     std::function<bool(int row)> deleteRow;
+    // In place of deleteOne: deletes the stored rows of all the selected records together, all
+    // or nothing; false when it failed, and then no row leaves the list (skip does not apply).
+    std::function<bool(const std::vector<ReportRecord*>& records)> deleteAll;
     QString failedText;      // shown once for each row whose delete failed
     QString noSelectionText; // shown when nothing is selected (then nothing is asked)
     // Runs once the question was answered Yes, before the first row is deleted.
@@ -106,6 +110,9 @@ struct DeleteDecl
     // Rows the delete passes over without a word (a blank day row); empty: none.
     std::function<bool(ReportRecord* record)> skip;
     bool lastSelectedFirst = true;
+    // The first row whose delete fails ends the pass: the rows after it stay, those deleted
+    // before it stay deleted. Otherwise every selected row is tried.
+    bool stopAtFailure = false;
     bool keepRows = false; // the rows stay in the list (the view reloads in RowsChanged);
                            // a plain list always keeps them
     QString question;      // the question asked before deleting; empty: ConfirmDeleteText()

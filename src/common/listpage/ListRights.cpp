@@ -94,8 +94,9 @@ const ListRightsRow kListRights[] = {
     {u"CAfterSellReturnSet", V, "aftersellreturnplan", "addpersion", nullptr, nullptr,
      &R::viewAllAfterSales, &R::viewDeptAfterSales},
     // The customer editor's tabs: the rows of one customer; the owner column names who added a
-    // row (the sharing member's own rows).
-    {u"投诉记录", T, "aftermarket", "member", nullptr, nullptr,
+    // row (the sharing member's own rows). Every complaint of the customer is listed, as in the
+    // complaint list.
+    {u"投诉记录", T, "aftermarket", nullptr, nullptr, nullptr,
      nullptr, nullptr,
      &R::exportAfterSales, u"你没有权限导出数据到Excel"},
     {u"售后回访记录", T, "aftersellreturn", "addpersion", nullptr, nullptr,
@@ -122,11 +123,12 @@ const ListRightsRow kListRights[] = {
     {u"CPageProductPurchase", P, "purchaseproduct", "purchasepersion", nullptr, nullptr,
      &R::viewAllPurchases, &R::viewDeptPurchases,
      &R::exportPurchases, u"你没有权限导出数据到Excel"},
+    // Adding an offer asks the right to edit suppliers (the tab itself); changing and deleting
+    // one ask none.
     {u"CPageProductSupplyInfo", P, "supplyproduct", "ownpersion", "suppliertable", nullptr,
      &R::viewAllSuppliers, &R::viewDeptSuppliers,
      &R::exportSuppliers, u"您没有权限导出供应商信息",
-     &R::editSuppliers, u"您没有权限修改供应商产品信息",
-     &R::editSuppliers, u"您没有权限删除供应商产品信息",
+     nullptr, nullptr, nullptr, nullptr,
      "supplyerid", "suppliertabletid"},
     // The bank accounts and what moves through them: the accounts whose viewers name the member.
     {u"CBankAccInfoView", V, "bankaccinfo", "lookpersion", nullptr, nullptr,
@@ -182,14 +184,14 @@ const ListRightsRow kListRights[] = {
      nullptr, nullptr,
      &R::editProductsAndStorages, u"您没有权限",
      &R::editProductsAndStorages, u"您没有权限"},
+    // A warehouse is renamed with the right to edit products and warehouses; deleting one (only
+    // while no movement names it) asks none.
     {u"CStorageContentView", V, "storage", nullptr, nullptr, nullptr,
      nullptr, nullptr,
      nullptr, nullptr,
-     &R::editProductsAndStorages, u"你没有修改仓库的权限",
-     &R::editProductsAndStorages, u"你没有删除仓库的权限"},
-    {u"CStorageRemindView", V, "product", nullptr, nullptr, nullptr,
-     nullptr, nullptr,
-     &R::exportProducts, u"你没有权限导出数据到Excel"},
+     &R::editProductsAndStorages, u"你没有修改仓库的权限"},
+    // The alerts are listed to keepers only (the view's load); their export asks no right.
+    {u"CStorageRemindView", V, "product", nullptr},
     {u"CInStorageView", V, "instorage", nullptr, nullptr, nullptr,
      nullptr, nullptr,
      &R::exportProducts, u"你没有权限导出数据到Excel"},
@@ -199,11 +201,11 @@ const ListRightsRow kListRights[] = {
      nullptr, nullptr,
      &R::editProductsAndStorages, u"您没有权限",
      &R::editProductsAndStorages, u"您没有权限"},
+    // Suppliers are deleted without a right of their own.
     {u"CSupplierView", V, "suppliertable", "ownpersion", nullptr, nullptr,
      &R::viewAllSuppliers, &R::viewDeptSuppliers,
      &R::exportSuppliers, u"您没有权限导出供应商信息",
-     &R::editSuppliers, u"您没有权限修改供应商",
-     &R::editSuppliers, u"您没有权限删除供应商"},
+     &R::editSuppliers, u"您没有权限修改供应商"},
     {u"CPurchaseView", V, "purchase", "addpersion", nullptr, nullptr,
      &R::viewAllPurchases, &R::viewDeptPurchases,
      nullptr, nullptr,

@@ -10,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -73,11 +72,8 @@ CDialogRecvEmail::CDialogRecvEmail(QWidget* parent) : QDialog(parent)
     connect(receiveButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnReceive);
     connect(deleteButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnDeleteMail);
     connect(downloadButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnDownloadAttachments);
-    connect(mailList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const std::vector<int> rows = mailList->GetSelectedRows();
-        if (!rows.empty())
-            OnMessageSelected(rows.front());
-    });
+    // The viewer shows the message the list moved to, however it moved; after a refill none.
+    connect(mailList, &CListViewCtrl::chosenRowChanged, this, &CDialogRecvEmail::OnMessageSelected);
 }
 
 CDialogRecvEmail::~CDialogRecvEmail()
@@ -199,8 +195,7 @@ void CDialogRecvEmail::OnReceive()
 
 void CDialogRecvEmail::RefreshMessageList()
 {
-    const QSignalBlocker blocker(mailList->selectionModel());
-    mailList->DeleteAllItems();
+    mailList->DeleteAllItems(); // nothing chosen: the viewer empties
     for (size_t k = 0; k < mails.size(); ++k) {
         const ReceivedMailInfo& mail = mails[k];
         const int row = mailList->InsertItem(int(k), QString::number(k + 1));
@@ -213,8 +208,14 @@ void CDialogRecvEmail::RefreshMessageList()
 
 void CDialogRecvEmail::OnMessageSelected(int row)
 {
-    if (row < 0 || row >= int(mails.size()))
+    if (row < 0 || row >= int(mails.size())) {
+        // what was shown, or was to be shown once the work under way ends, is no longer listed
+        m_pendingRow = -1;
+        m_shown = ParsedMail{};
+        m_shownUid.clear();
+        browser->clear();
         return;
+    }
     if (IsBusy()) {
         m_pendingRow = row; // shown once the work under way has ended
         return;
@@ -295,7 +296,7 @@ void CDialogRecvEmail::OnDeleteMail()
                 ShowMessage(QStringLiteral("删除异常") + QLatin1Char('\n') + result->text);
                 return;
             }
-            // the rows follow the server again; the page of the deleted message stays shown
+            // the rows follow the server again
             OnReceive();
         });
 }

@@ -44,7 +44,10 @@ public:
 
     void OnInitDialog();
     void OnReceive();
+    // Lists the messages anew: none is chosen, none shown.
     void RefreshMessageList();
+    // The list chose the message at that row: it is fetched and shown (once the work under way
+    // has ended); -1: none is shown.
     void OnMessageSelected(int row);
     void OnDeleteMail();
     void OnDownloadAttachments();

@@ -1,6 +1,6 @@
 #include "messaging/mail/MailPage.h"
 
-#include "messaging/mail/MailHtmlBounds.h"
+#include "common/MailHtmlBounds.h"
 #include "platform/mail/SafeFileName.h"
 
 #include <QDir>

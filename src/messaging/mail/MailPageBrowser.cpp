@@ -40,6 +40,11 @@ QVariant CMailPageBrowser::loadResource(int type, const QUrl& name)
     return CExplorer_adexplorer::loadResource(type, QUrl::fromLocalFile(path));
 }
 
+void CMailPageBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
+{
+    QTextBrowser::doSetSource(name, type);
+}
+
 void CMailPageBrowser::OnAnchorClicked(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();

@@ -18,6 +18,11 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override;
 
+protected:
+    // The page is the program's own, written out of the bounded message (WriteMessagePage): it
+    // shows as it is.
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+
 private:
     void OnAnchorClicked(const QUrl& url);
 

@@ -565,7 +565,11 @@ int ReportControl::HitTestLink(const QPoint& viewportPoint) const
     const QModelIndex index = indexAt(viewportPoint);
     if (!index.isValid())
         return -1;
-    return m_delegate->LinkAt(index, visualRect(index), viewportPoint);
+    // The option the list paints its items with, so that the links are found where they are drawn.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return m_delegate->LinkAt(option, index, viewportPoint);
 }
 
 // ---- metrics

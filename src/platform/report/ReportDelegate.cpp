@@ -39,22 +39,42 @@ QRect ReportDelegate::ContentRect(const ReportRecordItem* item, const QRect& cel
     return r;
 }
 
-void ReportDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                           const QModelIndex& index) const
+QStyleOptionViewItem ReportDelegate::CellOption(const QStyleOptionViewItem& option,
+                                                const QModelIndex& index) const
 {
-    const ReportModel* model = m_control->GetModel();
-    const ReportRecordItem* item = model->ItemAt(index);
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     if (m_control->m_highlightBackground.isValid())
         opt.palette.setColor(QPalette::Highlight, m_control->m_highlightBackground);
     if (m_control->m_highlightText.isValid())
         opt.palette.setColor(QPalette::HighlightedText, m_control->m_highlightText);
-    const QRect cell = option.rect;
-    opt.rect = ContentRect(item, cell);
-    const ReportColumn* column = model->ColumnAt(index.column());
+    opt.rect = ContentRect(m_control->GetModel()->ItemAt(index), option.rect);
+    const ReportColumn* column = m_control->GetModel()->ColumnAt(index.column());
     if (column && column->IsWordWrap())
         opt.features |= QStyleOptionViewItem::WrapText;
+    return opt;
+}
+
+QRect ReportDelegate::MarkupRect(const QStyleOptionViewItem& cell)
+{
+    // The whole text area of the cell: the style's place for a text of the option's own size
+    // (none: the markup is not the cell's text) would be a sliver at the left edge.
+    QStyleOptionViewItem text = cell;
+    text.text.clear();
+    text.showDecorationSelected = true;
+    QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &text, cell.widget)
+        .adjusted(TextMargin - 1, 0, -TextMargin, 0);
+}
+
+void ReportDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const
+{
+    const ReportModel* model = m_control->GetModel();
+    const ReportRecordItem* item = model->ItemAt(index);
+    const QStyleOptionViewItem opt = CellOption(option, index);
+    const QRect cell = option.rect;
+    const ReportColumn* column = model->ColumnAt(index.column());
 
     const bool markup = item && m_control->IsMarkupEnabled() && ReportMarkup::IsMarkup(item->GetCaption());
     if (markup) {
@@ -63,11 +83,9 @@ void ReportDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         base.text.clear();
         QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &base, painter, opt.widget);
-        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &base, opt.widget)
-                                   .adjusted(TextMargin - 1, 0, -TextMargin, 0);
         const QColor text = opt.state & QStyle::State_Selected ? opt.palette.color(QPalette::HighlightedText)
                                                                : opt.palette.color(QPalette::Text);
-        ReportMarkup::Draw(painter, ReportMarkup::Parse(item->GetCaption()), textRect, opt.font, text,
+        ReportMarkup::Draw(painter, ReportMarkup::Parse(item->GetCaption()), MarkupRect(opt), opt.font, text,
                            nullptr, column && column->IsWordWrap());
     } else {
         QStyledItemDelegate::paint(painter, opt, index);
@@ -105,14 +123,9 @@ QSize ReportDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
         const bool wrap = column && column->IsWordWrap();
         if (wrap) {
             // Wrapped lines are measured in the very rectangle paint() draws them in.
-            QStyleOptionViewItem opt = option;
-            initStyleOption(&opt, index);
-            opt.rect = ContentRect(item, QRect(0, 0, column->GetWidth(), 100000));
-            opt.text.clear();
-            QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
-            width = std::max(1, style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget)
-                                    .adjusted(TextMargin - 1, 0, -TextMargin, 0)
-                                    .width());
+            QStyleOptionViewItem cell = option;
+            cell.rect = QRect(0, 0, column->GetWidth(), 100000);
+            width = std::max(1, MarkupRect(CellOption(cell, index)).width());
         }
         const QSize m =
             ReportMarkup::Measure(ReportMarkup::Parse(item->GetCaption()), option.font, width, wrap);
@@ -159,23 +172,15 @@ void ReportDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionVie
     editor->setGeometry(ContentRect(m_control->GetModel()->ItemAt(index), option.rect));
 }
 
-int ReportDelegate::LinkAt(const QModelIndex& index, const QRect& cell, const QPoint& point) const
+int ReportDelegate::LinkAt(const QStyleOptionViewItem& option, const QModelIndex& index,
+                           const QPoint& point) const
 {
     const ReportRecordItem* item = m_control->GetModel()->ItemAt(index);
     if (!item || !m_control->IsMarkupEnabled() || !ReportMarkup::IsMarkup(item->GetCaption()))
         return -1;
-    QStyleOptionViewItem opt;
-    opt.initFrom(m_control->viewport());
-    opt.widget = m_control;
-    opt.font = m_control->font();
-    opt.rect = ContentRect(item, cell);
-    initStyleOption(&opt, index);
-    opt.text.clear();
-    QStyle* style = m_control->style();
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, m_control)
-                               .adjusted(TextMargin - 1, 0, -TextMargin, 0);
+    const QStyleOptionViewItem opt = CellOption(option, index);
     const ReportColumn* column = m_control->GetModel()->ColumnAt(index.column());
-    return ReportMarkup::LinkAt(ReportMarkup::Parse(item->GetCaption()), textRect, opt.font, point,
+    return ReportMarkup::LinkAt(ReportMarkup::Parse(item->GetCaption()), MarkupRect(opt), opt.font, point,
                                 column && column->IsWordWrap());
 }
 

@@ -1,6 +1,6 @@
-#include "messaging/mail/MailHtmlBounds.h"
+#include "common/MailHtmlBounds.h"
 
-#include "messaging/mail/MailHtmlSyntax.h"
+#include "common/MailHtmlSyntax.h"
 
 #include <QStringView>
 

@@ -3,9 +3,10 @@
 #include <QHash>
 #include <QString>
 
-// How much of a received HTML body the viewer is given. The text layout of the viewer takes time
-// (and stack) that grows with the nesting of tables and elements, so a hostile mail could freeze
-// or crash the program: a body within these bounds shows in a fraction of a second.
+// How much of an HTML page the program did not write (a received mail's body, a shared file) the
+// viewer is given. The text layout of the viewer takes time (and stack) that grows with the
+// nesting of tables and elements, so a hostile page could freeze or crash the program: a body
+// within these bounds shows in a fraction of a second.
 struct MailHtmlBounds
 {
     int maxDepth = 40;            // open elements inside one another

@@ -5,9 +5,10 @@
 
 #include <vector>
 
-// How the mail bounds read received HTML, and how they write it out again. They read the way a
-// browser does; what they write uses only the markup the viewer reads one way: known elements
-// as lower-case tags, attributes in double quotes, every other "<", ">" and "&" escaped.
+// How the HTML bounds (MailHtmlBounds.h) read received HTML, and how they write it out again.
+// They read the way a browser does; what they write uses only the markup the viewer reads one
+// way: known elements as lower-case tags, attributes in double quotes, every other "<", ">" and
+// "&" escaped.
 
 // What the bounds know of an element.
 struct HtmlElementInfo

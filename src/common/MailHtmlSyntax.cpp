@@ -1,4 +1,4 @@
-#include "messaging/mail/MailHtmlSyntax.h"
+#include "common/MailHtmlSyntax.h"
 
 #include <QLatin1StringView>
 

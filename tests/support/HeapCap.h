@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+
+// Runs `work` in a child process whose memory may grow by at most `capBytes` while it runs, and
+// hands back in `text` what `work` returned, for the test to check in its own process. Fails
+// when the child went past the cap or ended any other way than by returning: a reader that
+// asks for gigabytes is cut short there, never taking the machine's memory.
+testing::AssertionResult RunUnderHeapCap(size_t capBytes, const std::function<QString()>& work,
+                                         QString* text);

@@ -1,0 +1,140 @@
+#include "support/PagesInChild.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char kPagesVariable[] = "PELTO_CHILD_PAGES";
+// Long enough for a loaded machine and a sanitised build; a page the viewer chokes on takes
+// minutes or never ends.
+constexpr int kShowLimitMs = 20000;
+
+// How deep tables lie inside one another under the frame, and how many there are.
+int TableDepth(QTextFrame* frame, int* tables)
+{
+    int deepest = 0;
+    const QList<QTextFrame*> children = frame->childFrames();
+    for (QTextFrame* child : children) {
+        const bool table = qobject_cast<QTextTable*>(child) != nullptr;
+        *tables += table ? 1 : 0;
+        deepest = std::max(deepest, TableDepth(child, tables) + (table ? 1 : 0));
+    }
+    return deepest;
+}
+
+} // namespace
+
+std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& folder, const char* childTest)
+{
+    std::vector<ShownPage> results(size_t(pages.size()));
+    qsizetype next = 0;
+    while (next < pages.size()) {
+        QFile list(folder + u"/pages.txt"_s);
+        if (!list.open(QIODevice::WriteOnly))
+            break;
+        list.write(pages.mid(next).join(u'\n').toUtf8());
+        list.close();
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments(
+            {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter="_s + QLatin1String(childTest)});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kPagesVariable), list.fileName());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        child.start();
+        if (!child.waitForStarted(10000)) {
+            results[size_t(next)].failure = u"the child did not start"_s;
+            ++next;
+            continue;
+        }
+        QByteArray output;
+        QDeadlineTimer deadline(kShowLimitMs);
+        while (next < pages.size()) {
+            const qsizetype line = output.indexOf('\n');
+            if (line >= 0) {
+                const QList<QByteArray> words = output.left(line).trimmed().split(' ');
+                output.remove(0, line + 1);
+                if (words.size() != 3 || words[0] != "shown")
+                    continue;
+                ShownPage& page = results[size_t(next)];
+                page.shown = true;
+                page.tables = words[1].toInt();
+                page.tableDepth = words[2].toInt();
+                QFile text(pages[next] + u".txt"_s);
+                if (text.open(QIODevice::ReadOnly))
+                    page.text = QString::fromUtf8(text.readAll());
+                ++next;
+                deadline.setRemainingTime(kShowLimitMs);
+                continue;
+            }
+            if (child.state() == QProcess::NotRunning) {
+                output += child.readAllStandardOutput();
+                if (output.contains('\n'))
+                    continue;
+                results[size_t(next)].failure =
+                    u"the viewer crashed: "_s + QString::fromUtf8(child.readAllStandardError().right(2000));
+                ++next;
+                break;
+            }
+            if (deadline.hasExpired()) {
+                ::kill(pid_t(child.processId()), SIGKILL);
+                child.waitForFinished(10000);
+                results[size_t(next)].failure =
+                    u"the viewer took longer than %1 s"_s.arg(kShowLimitMs / 1000);
+                ++next;
+                break;
+            }
+            child.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)));
+            output += child.readAllStandardOutput();
+        }
+        if (child.state() != QProcess::NotRunning)
+            child.waitForFinished(30000);
+    }
+    return results;
+}
+
+QStringList PagesForChild()
+{
+    QFile list(QString::fromLocal8Bit(qgetenv(kPagesVariable)));
+    if (!list.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "run only as the child of ShowInChildren";
+        return {};
+    }
+    return QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void ReportShownPage(const QString& page, QTextDocument* document)
+{
+    document->setTextWidth(600);
+    document->size();
+    int tables = 0;
+    const int depth = TableDepth(document->rootFrame(), &tables);
+    QFile text(page + u".txt"_s);
+    if (!text.open(QIODevice::WriteOnly)) {
+        ADD_FAILURE() << "cannot write " << text.fileName().toStdString();
+        return;
+    }
+    text.write(document->toPlainText().toUtf8());
+    text.close();
+    std::printf("\nshown %d %d\n", tables, depth);
+    std::fflush(stdout);
+}
