@@ -4,7 +4,6 @@
 #include "data/RowTables.h"
 
 #include <QByteArray>
-#include <QHash>
 
 #include <cstddef>
 #include <iterator>
@@ -192,31 +191,11 @@ private:
         m_numbers.clear();
         m_texts.clear();
         m_positions.clear();
-        QHash<QString, int> byName;
-        for (int i = static_cast<int>(names.size()) - 1; i >= 0; --i)
-            byName.insert(names[i], i);
-        const RowTable<Row>& table = TableOf<Row>();
-        auto bind = [&](const char* column, const Member& member) {
-            const int position = byName.value(QLatin1String(column), -1);
-            if (position < 0)
-                return;
-            m_positions.emplace_back(member, position);
-            std::visit(
-                [&](auto p) {
-                    using T = std::decay_t<decltype(std::declval<Row>().*p)>;
-                    if constexpr (std::is_same_v<T, int>)
-                        m_ints.emplace_back(position, p);
-                    else if constexpr (std::is_same_v<T, double>)
-                        m_numbers.emplace_back(position, p);
-                    else
-                        m_texts.emplace_back(position, p);
-                },
-                member);
-        };
-        bind(table.Key().column, table.Key().member);
-        for (const ColumnBinding<Row>& c : table.Columns())
-            if (c.use & ReadUse)
-                bind(c.column, c.member);
+        BindReadColumns<Row>(
+            names, [this](int position, const Member& member) { m_positions.emplace_back(member, position); },
+            [this](int position, int Row::*p) { m_ints.emplace_back(position, p); },
+            [this](int position, double Row::*p) { m_numbers.emplace_back(position, p); },
+            [this](int position, QString Row::*p) { m_texts.emplace_back(position, p); });
         m_bound = true;
     }
 

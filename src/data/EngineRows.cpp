@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -16,6 +21,47 @@ constexpr int kTypeShift = 29;
 // of a large page, which the system then maps at once instead of page by page.
 constexpr size_t kFirstBlock = 16 * 1024;
 constexpr size_t kLargeBlock = 2 * 1024 * 1024;
+
+// Large blocks given back are kept for the next rows that need one: a list reloaded takes the
+// same room again, and room the system maps anew is zeroed first, which costs a reload of
+// 100,000 customers a good part of its time. The system may still take the pages of a kept
+// block back when memory runs short (they are then zeroed again when next written).
+class KeptBlocks
+{
+public:
+    // Never destroyed: rows freed while the program ends still hand their blocks here.
+    static KeptBlocks& Shared()
+    {
+        static auto* blocks = new KeptBlocks;
+        return *blocks;
+    }
+    void* Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_blocks.empty())
+            return nullptr;
+        void* block = m_blocks.back();
+        m_blocks.pop_back();
+        return block;
+    }
+    // False when enough blocks are kept (the caller frees this one).
+    bool Keep(void* block)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_blocks.size() >= kMostKept)
+            return false;
+#ifdef MADV_FREE
+        madvise(block, kLargeBlock, MADV_FREE);
+#endif
+        m_blocks.push_back(block);
+        return true;
+    }
+
+private:
+    static constexpr size_t kMostKept = 48; // rows of some 200,000 customers
+    std::mutex m_mutex;
+    std::vector<void*> m_blocks;
+};
 
 uint32_t ReadSlot(const unsigned char* row, int column)
 {
@@ -28,7 +74,8 @@ uint32_t ReadSlot(const unsigned char* row, int column)
 
 void EngineRows::BlockFree::operator()(unsigned char* block) const
 {
-    std::free(block);
+    if (size != kLargeBlock || !KeptBlocks::Shared().Keep(block))
+        std::free(block);
 }
 
 void EngineRows::SetColumns(const QStringList& names)
@@ -55,15 +102,19 @@ unsigned char* EngineRows::RowRoom(size_t bytes)
         void* block = nullptr;
         if (size >= kLargeBlock) {
             size = (size + kLargeBlock - 1) / kLargeBlock * kLargeBlock;
-            block = std::aligned_alloc(kLargeBlock, size);
-            if (block)
-                AdviseLargePages(block, size);
+            if (size == kLargeBlock)
+                block = KeptBlocks::Shared().Take();
+            if (!block) {
+                block = std::aligned_alloc(kLargeBlock, size);
+                if (block)
+                    AdviseLargePages(block, size);
+            }
         } else {
             block = std::malloc(size);
         }
         if (!block)
             throw std::bad_alloc();
-        m_blocks.emplace_back(static_cast<unsigned char*>(block));
+        m_blocks.emplace_back(static_cast<unsigned char*>(block), BlockFree{size});
         m_next = static_cast<unsigned char*>(block);
         m_free = size;
     }
@@ -169,7 +220,8 @@ SqliteCell EngineRows::Cell(int row, int column) const
         break;
     case SqliteType::Text:
     case SqliteType::Blob:
-        cell.bytes = QByteArrayView(reinterpret_cast<const char*>(value), static_cast<qsizetype>(end - begin));
+        cell.bytes =
+            QByteArrayView(reinterpret_cast<const char*>(value), static_cast<qsizetype>(end - begin));
         break;
     case SqliteType::Null:
         break;

@@ -55,6 +55,7 @@ private:
 
     struct BlockFree
     {
+        size_t size = 0;
         void operator()(unsigned char* block) const;
     };
 

@@ -104,7 +104,8 @@ public:
         const SqliteCell value = m_values->CellAt(static_cast<size_t>(index), position);
         // A number's text: at most twenty digits and a sign, or fifteen digits, a point and an
         // exponent.
-        *bound = value.type == SqliteType::Integer || value.type == SqliteType::Float ? 24 : value.bytes.size();
+        *bound =
+            value.type == SqliteType::Integer || value.type == SqliteType::Float ? 24 : value.bytes.size();
         return true;
     }
 

@@ -69,9 +69,8 @@ TEST(SqliteRowReader, GivesEveryTypeAsStoredAndConvertsAsTheResultTableDoes)
         EXPECT_EQ(SqliteToInt(table.Value(0, 0)), c.asInt);
     }
     // A blob keeps its bytes, zeros included.
-    StepOne(db, u"x'00ff0041'"_s, [](const CSqliteRowView& row) {
-        EXPECT_EQ(row.Cell(0).bytes, QByteArrayView("\0\xff\0A", 4));
-    });
+    StepOne(db, u"x'00ff0041'"_s,
+            [](const CSqliteRowView& row) { EXPECT_EQ(row.Cell(0).bytes, QByteArrayView("\0\xff\0A", 4)); });
 }
 
 TEST(EngineRows, RowsReadBackAsTheEngineGaveThem)
@@ -163,6 +162,42 @@ TEST(EngineRows, RowListKeepsStructuresMadeOfTheirMembers)
     EXPECT_EQ(one.protectdowncustomer, 7);
     rows.clear();
     EXPECT_TRUE(rows.empty());
+}
+
+TEST(EngineRows, RowsInBlocksGivenBackByOtherRowsReadBackAsAppended)
+{
+    // Some 6 MB of rows each: past the small blocks, into the large ones kept for reuse.
+    const QByteArray text(1000, 'x');
+    auto fill = [&text](EngineRows* rows, char tag) {
+        rows->SetColumns({u"a"_s, u"b"_s});
+        for (int i = 0; i < 6000; ++i) {
+            const QByteArray value = QByteArray(text + tag + QByteArray::number(i));
+            rows->Append(std::vector<SqliteCell>{{SqliteType::Text, 0, 0.0, value},
+                                                 {SqliteType::Integer, i, 0.0, {}}});
+        }
+    };
+    auto check = [&text](const EngineRows& rows, char tag) {
+        ASSERT_EQ(rows.RowCount(), 6000);
+        for (int i = 0; i < 6000; ++i) {
+            ASSERT_EQ(rows.Cell(i, 0).bytes, QByteArray(text + tag + QByteArray::number(i))) << i;
+            ASSERT_EQ(rows.Cell(i, 1).integer, i) << i;
+        }
+    };
+    {
+        EngineRows first;
+        fill(&first, 'a');
+    }
+    EngineRows second;
+    EngineRows third;
+    fill(&second, 'b');
+    fill(&third, 'c');
+    check(second, 'b');
+    check(third, 'c');
+    third.Clear();
+    EngineRows fourth;
+    fill(&fourth, 'd');
+    check(second, 'b');
+    check(fourth, 'd');
 }
 
 } // namespace
