@@ -84,7 +84,7 @@ bool PassesColumnFilter(const CMessageRecord& record, const ColumnFilterInfo& f)
         return true;
     switch (f.kind) {
     case 0:
-        return record.CellText(f.column).contains(f.text, Qt::CaseSensitive);
+        return record.CellTextContains(f.column, f.text);
     case 1: {
         const QString text = record.CellText(f.column);
         return f.values.contains(text, Qt::CaseInsensitive);

@@ -93,8 +93,8 @@ void CCustomerList::SaveLayout()
 
 bool CCustomerList::Load(const SqlCondition& where)
 {
-    std::vector<CustomerInfo> rows;
-    if (!LoadCustomersWhere(where, &rows)) {
+    EngineRowList<CustomerInfo> rows;
+    if (!LoadCustomerRowsWhere(where, &rows)) {
         ShowMessage(CustomerQueryFailedText());
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "customers/ColumnFilterInfo.h"
 #include "data/CustomerRows.h"
+#include "data/EngineRowList.h"
 #include "data/LocalDatabase.h"
 #include "lists/MyReport.h"
 
@@ -28,13 +29,13 @@ public:
     ~CCustomerList() override;
 
     // The catalogue of customer columns (entry i is the column with item index i), the column
-    // definitions as applied, and the rows of the last load. The records FillReport makes read
-    // their cells from loadedRows where they are: besides Load, change them only by adding
-    // rows at the end or by rewriting a row together with its record (SetInfo); after any
-    // other change, FillReport.
+    // definitions as applied, and the rows of the last load, kept as the engine gave them. The
+    // records FillReport makes read their cells from loadedRows where they are: besides Load,
+    // change them only by adding rows at the end or by rewriting a row together with its record
+    // (SetInfo); after any other change, FillReport.
     std::vector<CustomerColumnInfo> catalogue;
     std::vector<ReportColumnInfo> appliedColumns;
-    std::vector<CustomerInfo> loadedRows;
+    EngineRowList<CustomerInfo> loadedRows;
     // The header filters, in the order set, and what they add to the count line.
     std::vector<ColumnFilterInfo> filters;
     QString filterDescription;

@@ -201,7 +201,7 @@ void ExportCustomerRecords(CCustomerList* list, const std::vector<ReportRecord*>
         const std::vector<int> items = CustomerExportColumns(list->appliedColumns, &captions);
         ExportRowsToExcel(
             captions, records.size(), [&](size_t r) { return RecordExportTexts(records[r], items); },
-            CustomerSheetName());
+            CustomerSheetName(), {}, [&](size_t r) { return RecordExportTextsFit(records[r], items); });
         return;
     }
     captions = ContactorSheetCaptions();

@@ -7,8 +7,6 @@
 #include "lists/MessageRecordCustomer.h"
 #include "platform/Dialogs.h"
 
-#include <algorithm>
-
 void CCustomerView::OnAddCustomer()
 {
     CustomerInfo stored;
@@ -36,10 +34,15 @@ void CCustomerView::OnModifyCustomer()
         return;
     customer.customerid = customerid;
     // The editor may have reloaded the columns (and so the rows): find the row again by id.
-    const auto row = std::find_if(m_list->loadedRows.begin(), m_list->loadedRows.end(),
-                                  [customerid](const CustomerInfo& c) { return c.customerid == customerid; });
-    if (row != m_list->loadedRows.end())
-        *row = customer;
+    EngineRowList<CustomerInfo>& loaded = m_list->loadedRows;
+    CustomerInfo id;
+    for (size_t row = 0; row < loaded.size(); ++row) {
+        loaded.ReadMember(row, &CustomerInfo::customerid, &id);
+        if (id.customerid == customerid) {
+            loaded.Set(row, customer);
+            break;
+        }
+    }
     for (ReportRecord* shown : m_list->GetDisplayedRecords()) {
         CMessageRecordCustomer* r = CCustomerList::CustomerRecord(shown);
         if (r && m_list->InfoOf(r).customerid == customerid)

@@ -32,7 +32,8 @@ void CCustomerView::OnImportExcel()
         ShowMessage(outcome.error);
         return;
     }
-    m_list->loadedRows.insert(m_list->loadedRows.end(), added.begin(), added.end());
+    for (const CustomerInfo& customer : added)
+        m_list->loadedRows.push_back(customer);
     FillReport();
     if (outcome.stoppedAtRow > 0)
         ShowMessage(ImportStoppedText(outcome));

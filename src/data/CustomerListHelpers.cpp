@@ -3,51 +3,26 @@
 #include "data/RowTables.h"
 #include "data/Schema.h"
 
-#include <iterator>
-#include <optional>
-
-namespace {
-
-// The customers of `from` without counting them first: a search's condition (a LIKE on a text)
-// costs a scan of its own, and counting first would read the table twice. The rows are read
-// into blocks as the engine steps them, then moved once into a list of exactly their number.
-bool LoadCustomersGathered(const QString& from, const QVariantList& params, std::vector<CustomerInfo>* rows)
+bool LoadCustomerRowsWhere(const SqlCondition& where, EngineRowList<CustomerInfo>* rows)
 {
-    constexpr size_t kBlock = 1024;
-    std::vector<std::vector<CustomerInfo>> blocks;
-    std::optional<SteppedRowReader<CustomerInfo>> reader;
-    if (!g_localDb.StepQuery(QStringLiteral("select *") + from, params, [&](const CSqliteRowView& view) {
-            if (!reader)
-                reader.emplace(view);
-            if (blocks.empty() || blocks.back().size() == kBlock) {
-                blocks.emplace_back();
-                blocks.back().reserve(kBlock);
-            }
-            reader->Read(view, &blocks.back().emplace_back());
-        }))
+    QString sql = QStringLiteral("select * from customers");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.sql;
+    // One pass: the rows grow in blocks that never move, so they need not be counted first.
+    EngineRowList<CustomerInfo> found;
+    if (!g_localDb.StepQuery(sql, where.params, [&found](const CSqliteRowView& view) { found.Append(view); }))
         return false;
-    size_t count = 0;
-    for (const std::vector<CustomerInfo>& block : blocks)
-        count += block.size();
-    std::vector<CustomerInfo> found;
-    found.reserve(count);
-    AdviseLargePages(found.data(), found.capacity() * sizeof(CustomerInfo));
-    for (std::vector<CustomerInfo>& block : blocks) {
-        std::move(block.begin(), block.end(), std::back_inserter(found));
-        std::vector<CustomerInfo>().swap(block); // each block freed as soon as it is moved
-    }
     *rows = std::move(found);
     return true;
 }
 
-} // namespace
-
 bool LoadCustomersWhere(const SqlCondition& where, std::vector<CustomerInfo>* rows)
 {
-    // Counting all customers is cheap; counting those a search finds would scan them twice.
-    if (where.isEmpty())
-        return LoadRowsCounted(QStringLiteral(" from customers"), {}, rows);
-    return LoadCustomersGathered(QStringLiteral(" from customers where ") + where.sql, where.params, rows);
+    EngineRowList<CustomerInfo> found;
+    if (!LoadCustomerRowsWhere(where, &found))
+        return false;
+    *rows = found.ToVector();
+    return true;
 }
 
 int UpdateCustomerColumn(const QString& column, const QString& value, int customerid)

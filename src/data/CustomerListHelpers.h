@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CustomerRows.h"
+#include "data/EngineRowList.h"
 #include "data/LocalDatabase.h"
 
 #include <QString>
@@ -11,9 +12,12 @@
 // Reads and single-column writes of the customer lists (the list view, the search dialog and
 // their commands). Every value is bound; column names are checked against the customers table.
 
-// "select * from customers" with the condition (none when empty), stepped straight into the
-// records: no in-memory result in between. False when the query fails; `rows` is then left as
-// it was. On success `rows` holds exactly the rows found, in database order.
+// "select * from customers" with the condition (none when empty), each row kept as the engine
+// steps it: no in-memory result in between, and no text made before something reads it. False
+// when the query fails; `rows` is then left as it was. On success `rows` holds exactly the rows
+// found, in database order.
+bool LoadCustomerRowsWhere(const SqlCondition& where, EngineRowList<CustomerInfo>* rows);
+// The same rows as row structures.
 bool LoadCustomersWhere(const SqlCondition& where, std::vector<CustomerInfo>* rows);
 
 // Writes one column of one customer. Only real columns of customers other than the id are

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/LocalDatabase.h"
+#include "data/RowMember.h"
 #include "data/SqlWrite.h"
 #include "data/SteppedText.h"
 
@@ -45,7 +46,7 @@ enum ColumnUse : unsigned
 // One column and the member of the row structure that mirrors it.
 template <class Row> struct ColumnBinding
 {
-    using Member = std::variant<int Row::*, double Row::*, QString Row::*>;
+    using Member = RowMember<Row>;
 
     const char* column;
     Member member;
@@ -317,6 +318,39 @@ std::vector<Row> LoadRowsWhere(const QString& condition, const QVariantList& par
     return rows;
 }
 
+// Finds the key and every read column of Row's table among the columns `names` of a statement
+// (the first of equal names wins) and hands each one found to `any` (its position and member)
+// and to the one of onInt, onNumber and onText that takes its member's type.
+template <class Row, class Any, class OnInt, class OnNumber, class OnText>
+void BindReadColumns(const QStringList& names, Any any, OnInt onInt, OnNumber onNumber, OnText onText)
+{
+    QHash<QString, int> byName;
+    for (int i = static_cast<int>(names.size()) - 1; i >= 0; --i)
+        byName.insert(names[i], i);
+    const RowTable<Row>& table = TableOf<Row>();
+    auto bind = [&](const char* column, const RowMember<Row>& member) {
+        const int position = byName.value(QLatin1String(column), -1);
+        if (position < 0)
+            return;
+        any(position, member);
+        std::visit(
+            [&](auto p) {
+                using T = std::decay_t<decltype(std::declval<Row>().*p)>;
+                if constexpr (std::is_same_v<T, int>)
+                    onInt(position, p);
+                else if constexpr (std::is_same_v<T, double>)
+                    onNumber(position, p);
+                else
+                    onText(position, p);
+            },
+            member);
+    };
+    bind(table.Key().column, table.Key().member);
+    for (const ColumnBinding<Row>& c : table.Columns())
+        if (c.use & ReadUse)
+            bind(c.column, c.member);
+}
+
 // Reads the rows of a stepped statement into row structures through the structure's table:
 // the columns are found once, from the first row, and repeated texts are shared (see
 // SteppedTextColumn). Columns the statement does not deliver are left alone.
@@ -325,30 +359,14 @@ template <class Row> class SteppedRowReader
 public:
     explicit SteppedRowReader(const CSqliteRowView& first)
     {
-        QHash<QString, int> byName;
-        for (int i = first.ColumnCount() - 1; i >= 0; --i)
-            byName.insert(first.ColumnName(i), i); // the first of equal names wins
-        const RowTable<Row>& table = TableOf<Row>();
-        auto bind = [&](const char* column, const typename ColumnBinding<Row>::Member& member) {
-            const int position = byName.value(QLatin1String(column), -1);
-            if (position < 0)
-                return;
-            std::visit(
-                [&](auto p) {
-                    using T = std::decay_t<decltype(std::declval<Row>().*p)>;
-                    if constexpr (std::is_same_v<T, int>)
-                        m_ints.emplace_back(position, p);
-                    else if constexpr (std::is_same_v<T, double>)
-                        m_numbers.emplace_back(position, p);
-                    else
-                        m_texts.emplace_back(SteppedTextColumn(position), p);
-                },
-                member);
-        };
-        bind(table.Key().column, table.Key().member);
-        for (const ColumnBinding<Row>& c : table.Columns())
-            if (c.use & ReadUse)
-                bind(c.column, c.member);
+        QStringList names;
+        for (int i = 0; i < first.ColumnCount(); ++i)
+            names << first.ColumnName(i);
+        BindReadColumns<Row>(
+            names, [](int, const RowMember<Row>&) {},
+            [this](int position, int Row::*p) { m_ints.emplace_back(position, p); },
+            [this](int position, double Row::*p) { m_numbers.emplace_back(position, p); },
+            [this](int position, QString Row::*p) { m_texts.emplace_back(SteppedTextColumn(position), p); });
     }
 
     void Read(const CSqliteRowView& view, Row* row)

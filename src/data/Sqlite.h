@@ -107,6 +107,34 @@ private:
     std::vector<QVariantList> m_rows;
 };
 
+// The type of a value as the engine stores it (the numbers of SQLITE_INTEGER ... SQLITE_NULL).
+enum class SqliteType : unsigned char
+{
+    Integer = 1,
+    Float = 2,
+    Text = 3,
+    Blob = 4,
+    Null = 5,
+};
+
+// One value of a result row as the engine gave it: its type and the one part of it that type
+// has (the bytes of a text, UTF-8, or of a blob). The bytes belong to whoever handed the value
+// out, and are valid as long as that says.
+struct SqliteCell
+{
+    SqliteType type = SqliteType::Null;
+    qint64 integer = 0;
+    double real = 0.0;
+    QByteArrayView bytes;
+};
+
+// A value read as another type, as the in-memory result converts it (SqliteToInt and the
+// others below): NULL is 0 or empty, a text is read for the number it starts with, a number
+// is written as the engine writes it.
+int SqliteCellInt(const SqliteCell& cell);
+double SqliteCellFloat(const SqliteCell& cell);
+QString SqliteCellText(const SqliteCell& cell);
+
 // The current row of a statement being stepped by CSqliteDatabase::StepRows, read by column
 // position straight from the engine (valid only inside the callback that receives it). Values
 // convert as the in-memory result converts them.
@@ -116,6 +144,11 @@ public:
     explicit CSqliteRowView(sqlite3_stmt* stmt) : m_stmt(stmt) {}
     int ColumnCount() const;
     QString ColumnName(int index) const;
+    // The value of a column: its type, asked once, then read through that type's own accessor;
+    // the bytes stay valid until the next step.
+    SqliteCell Cell(int index) const;
+    // The values of the first `count` columns, as Cell gives them.
+    void Cells(SqliteCell* cells, int count) const;
     int Int(int index) const;
     double Float(int index) const;
     QString Text(int index) const;

@@ -197,52 +197,74 @@ QString CSqliteRowView::ColumnName(int index) const
     return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
 }
 
+namespace {
+
+// The engine's documented way: the type first, then only that type's accessor, so that no value
+// is converted on the way (the bytes after the text or blob, as the engine asks).
+inline void ReadCell(sqlite3_stmt* stmt, int index, SqliteCell& cell)
+{
+    cell = {};
+    switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_INTEGER:
+        cell.type = SqliteType::Integer;
+        cell.integer = sqlite3_column_int64(stmt, index);
+        break;
+    case SQLITE_FLOAT:
+        cell.type = SqliteType::Float;
+        cell.real = sqlite3_column_double(stmt, index);
+        break;
+    case SQLITE_TEXT: {
+        cell.type = SqliteType::Text;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+        cell.bytes = QByteArrayView(text, sqlite3_column_bytes(stmt, index));
+        break;
+    }
+    case SQLITE_BLOB: {
+        cell.type = SqliteType::Blob;
+        const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, index));
+        cell.bytes = QByteArrayView(blob, sqlite3_column_bytes(stmt, index));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+SqliteCell CSqliteRowView::Cell(int index) const
+{
+    SqliteCell cell;
+    ReadCell(m_stmt, index, cell);
+    return cell;
+}
+
+void CSqliteRowView::Cells(SqliteCell* cells, int count) const
+{
+    for (int i = 0; i < count; ++i)
+        ReadCell(m_stmt, i, cells[i]);
+}
+
 int CSqliteRowView::Int(int index) const
 {
-    sqlite3_value* value = sqlite3_column_value(m_stmt, index); // see Utf8
-    if (sqlite3_value_type(value) == SQLITE_INTEGER)
-        return static_cast<int>(sqlite3_value_int64(value)); // as SqliteToInt reads one
-    return SqliteToInt(ColumnValue(m_stmt, index));
+    return SqliteCellInt(Cell(index));
 }
 
 double CSqliteRowView::Float(int index) const
 {
-    sqlite3_value* value = sqlite3_column_value(m_stmt, index); // see Utf8
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_FLOAT:
-        return sqlite3_value_double(value);
-    case SQLITE_INTEGER:
-        return static_cast<double>(sqlite3_value_int64(value));
-    default:
-        return SqliteToFloat(ColumnValue(m_stmt, index));
-    }
+    return SqliteCellFloat(Cell(index));
 }
 
 QString CSqliteRowView::Text(int index) const
 {
-    QByteArrayView bytes;
-    if (Utf8(index, &bytes))
-        // read once, straight into the string the row keeps: no intermediate value
-        return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
-    return SqliteToText(ColumnValue(m_stmt, index));
+    return SqliteCellText(Cell(index));
 }
 
 bool CSqliteRowView::Utf8(int index, QByteArrayView* bytes) const
 {
-    // The value is looked up once and read through its own accessors, which a list of 100,000
-    // rows of fifty columns calls millions of times; the connection is used by one thread only
-    // (opened without the engine's mutex), so the unprotected value is safe to read.
-    sqlite3_value* value = sqlite3_column_value(m_stmt, index);
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
-        *bytes = {};
-        return true;
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        *bytes = QByteArrayView(text, sqlite3_value_bytes(value));
-        return true;
-    }
-    default:
+    const SqliteCell cell = Cell(index);
+    if (cell.type != SqliteType::Null && cell.type != SqliteType::Text)
         return false;
-    }
+    *bytes = cell.bytes;
+    return true;
 }

@@ -187,6 +187,53 @@ double SqliteToFloat(const QVariant& value)
     }
 }
 
+static_assert(int(SqliteType::Integer) == SQLITE_INTEGER && int(SqliteType::Float) == SQLITE_FLOAT &&
+              int(SqliteType::Text) == SQLITE_TEXT && int(SqliteType::Blob) == SQLITE_BLOB &&
+              int(SqliteType::Null) == SQLITE_NULL);
+
+int SqliteCellInt(const SqliteCell& cell)
+{
+    switch (cell.type) {
+    case SqliteType::Integer:
+        return static_cast<int>(cell.integer);
+    case SqliteType::Null:
+        return 0;
+    case SqliteType::Float:
+        return SqliteToInt(QVariant(cell.real));
+    default:
+        return SqliteToInt(QVariant(SqliteCellText(cell)));
+    }
+}
+
+double SqliteCellFloat(const SqliteCell& cell)
+{
+    switch (cell.type) {
+    case SqliteType::Integer:
+        return static_cast<double>(cell.integer);
+    case SqliteType::Float:
+        return cell.real;
+    case SqliteType::Null:
+        return 0.0;
+    default:
+        return LeadingReal(SqliteCellText(cell));
+    }
+}
+
+QString SqliteCellText(const SqliteCell& cell)
+{
+    switch (cell.type) {
+    case SqliteType::Text:
+    case SqliteType::Blob:
+        return cell.bytes.isEmpty() ? QString() : QString::fromUtf8(cell.bytes);
+    case SqliteType::Integer:
+        return QString::number(cell.integer);
+    case SqliteType::Float:
+        return SqliteToText(QVariant(cell.real));
+    default:
+        return {};
+    }
+}
+
 QString SqliteToText(const QVariant& value)
 {
     switch (value.typeId()) {

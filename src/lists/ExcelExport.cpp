@@ -77,7 +77,8 @@ bool ExportReportRecords(const CMyReport& list, const std::vector<ReportRecord*>
     }
     return ExportRowsToExcel(
         captions, records.size(), [&](size_t r) { return RecordExportTexts(records[r], items); }, sheetName,
-        ColumnNumberItems({records.begin(), records.end()}, items));
+        ColumnNumberItems({records.begin(), records.end()}, items),
+        [&](size_t r) { return RecordExportTextsFit(records[r], items); });
 }
 
 } // namespace
@@ -109,12 +110,17 @@ bool ExportReportToExcel(const QStringList& captions, const std::vector<QStringL
 
 bool ExportRowsToExcel(const QStringList& captions, size_t rowCount,
                        const std::function<QStringList(size_t row)>& row, const QString& sheetName,
-                       const std::vector<bool>& numberColumns)
+                       const std::vector<bool>& numberColumns, const std::function<bool(size_t row)>& rowFits)
 {
     if (rowCount == 0)
         return false;
     WorkbookError limit = CheckXlsxSheetShape(captions, rowCount);
     for (size_t r = 0; r < rowCount && limit == WorkbookError::None; ++r) {
+        if (rowFits) {
+            if (!rowFits(r))
+                limit = WorkbookError::CellTooLong;
+            continue;
+        }
         const QStringList cells = row(r);
         for (int c = 0; c < cells.size() && c < captions.size(); ++c)
             if (!FitsXlsxCell(cells[c])) {
@@ -138,20 +144,39 @@ bool ExportRowsToExcel(const QStringList& captions, size_t rowCount,
     return true;
 }
 
+namespace {
+
+// The export text of a record's cell; `cellRecord` is the record when it is a CMessageRecord.
+QString ItemExportText(const ReportRecord* record, const CMessageRecord* cellRecord, int item)
+{
+    if (cellRecord)
+        return cellRecord->CellExportText(item);
+    std::unique_ptr<ReportRecordItem> scratch;
+    return GetRecordItemText(record->PeekItem(item, &scratch));
+}
+
+} // namespace
+
 QStringList RecordExportTexts(const ReportRecord* record, const std::vector<int>& items)
 {
     QStringList cells;
     cells.reserve(static_cast<qsizetype>(items.size()));
     const auto* cellRecord = dynamic_cast<const CMessageRecord*>(record);
-    for (const int item : items) {
-        if (cellRecord) {
-            cells.append(cellRecord->CellExportText(item));
-            continue;
-        }
-        std::unique_ptr<ReportRecordItem> scratch;
-        cells.append(GetRecordItemText(record->PeekItem(item, &scratch)));
-    }
+    for (const int item : items)
+        cells.append(ItemExportText(record, cellRecord, item));
     return cells;
+}
+
+bool RecordExportTextsFit(const ReportRecord* record, const std::vector<int>& items)
+{
+    const auto* cellRecord = dynamic_cast<const CMessageRecord*>(record);
+    for (const int item : items) {
+        if (qsizetype bound = 0; record->PeekPlainTextBound(item, &bound) && bound <= kXlsxMaxCellChars)
+            continue;
+        if (!FitsXlsxCell(ItemExportText(record, cellRecord, item)))
+            return false;
+    }
+    return true;
 }
 
 std::vector<bool> ColumnNumberItems(const std::vector<const ReportRecord*>& records,

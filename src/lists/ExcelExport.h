@@ -35,13 +35,19 @@ bool ExportReportToExcel(const QStringList& captions, const std::vector<QStringL
 // many rows is never held as texts. `rowCount` rows are asked for, in order; the limits are
 // checked before the file is chosen (the texts through a first look at every row). The columns
 // flagged in `numberColumns` hold amounts and quantities, written as numbers.
+// `rowFits`, when given, tells that first look whether every text of a row fits a cell, so
+// that rows need not be made twice.
 bool ExportRowsToExcel(const QStringList& captions, size_t rowCount,
                        const std::function<QStringList(size_t row)>& row, const QString& sheetName,
-                       const std::vector<bool>& numberColumns = {});
+                       const std::vector<bool>& numberColumns = {},
+                       const std::function<bool(size_t row)>& rowFits = {});
 
 // The export texts of a record's cells, one per item index (see GetRecordItemText); cells not
 // made yet are read without being made.
 QStringList RecordExportTexts(const ReportRecord* record, const std::vector<int>& items);
+// Whether every one of those texts fits a workbook cell; the texts of plain text cells whose
+// length the record can bound are not made.
+bool RecordExportTextsFit(const ReportRecord* record, const std::vector<int>& items);
 // Which of the exported cells are amounts or quantities, the columns written as numbers, decided
 // for each column as a whole: a column is numbers when its cells in the records are number cells
 // in the money format, leaving aside cells without a value (none, or a blank text); any other

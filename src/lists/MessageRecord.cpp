@@ -1,5 +1,6 @@
 #include "lists/MessageRecord.h"
 
+#include "platform/TextCodec.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportRecords.h"
@@ -82,6 +83,14 @@ QString CMessageRecord::CellText(int index) const
     if (const auto* text = dynamic_cast<const ReportRecordItemText*>(item))
         return text->GetValue();
     return item->GetCaption();
+}
+
+bool CMessageRecord::CellTextContains(int index, const QString& text) const
+{
+    if (QByteArrayView utf8; PeekPlainUtf8(index, &utf8))
+        if (bool contains = false; Utf8Contains(utf8, text, &contains))
+            return contains;
+    return CellText(index).contains(text);
 }
 
 double CMessageRecord::CellNumber(int index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RowMember.h"
 #include "lists/MessageRecordItemCheck.h"
 #include "lists/MessageRecordItemDate.h"
 #include "lists/MessageRecordItemTextEdit.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -61,6 +63,9 @@ public:
     // Text cells give their value, date cells their caption (the date in the cell's format),
     // other cells their caption.
     QString CellText(int index) const;
+    // Whether CellText(index) contains `text` (letter case counts); a text the record keeps as
+    // UTF-8 is looked through without making a string of it.
+    bool CellTextContains(int index, const QString& text) const;
     // Number cells give their value; other cells the number their text starts with.
     double CellNumber(int index) const;
     // 1 when the cell's box is ticked, else 0.
@@ -85,12 +90,22 @@ template <class Info> struct RecordCell
     std::function<void(CMessageRecord*, int, const Info&)> write;        // (record, cell index, row)
     std::function<bool(const Info&)> button;                             // in-cell "..." when true
     QString Info::*plainText = nullptr; // a plain text cell of this field (its value as it is)
+    // The one member `make` reads, when it reads only one: a cell can then be made from that
+    // member alone (rows kept as the engine gave them make one member, not a whole row).
+    std::optional<RowMember<Info>> source;
 
     // The cell carries the "..." button (always, or when the row says so).
     RecordCell WithButton(std::function<bool(const Info&)> when = {}) const
     {
         RecordCell c = *this;
         c.button = when ? std::move(when) : [](const Info&) { return true; };
+        return c;
+    }
+    // The cell is made from this member alone (see source).
+    RecordCell MadeFrom(RowMember<Info> member) const
+    {
+        RecordCell c = *this;
+        c.source = member;
         return c;
     }
     // The cell is shown but not read back / not rewritten.
@@ -151,6 +166,26 @@ public:
         return true;
     }
 
+    // The member of the plain text cell `index`; null when it is no plain text cell.
+    QString Info::*PlainMember(int index) const
+    {
+        return index >= 0 && index < Count() ? m_cells[static_cast<size_t>(index)].plainText : nullptr;
+    }
+    // The one member cell `index` shows, when it shows one alone; null otherwise.
+    const RowMember<Info>* MemberOf(int index) const
+    {
+        if (index < 0 || index >= Count())
+            return nullptr;
+        const RecordCell<Info>& cell = m_cells[static_cast<size_t>(index)];
+        return cell.source ? &*cell.source : nullptr;
+    }
+    // Whether cell `index` can be made from its one member alone: it has one, and no "..."
+    // button that asks the whole row.
+    bool MadeFromMember(int index) const
+    {
+        return MemberOf(index) && !m_cells[static_cast<size_t>(index)].button;
+    }
+
     // Appends one cell per entry to the record (a new record).
     void Build(CMessageRecord* record, const Info& info) const
     {
@@ -204,6 +239,7 @@ template <class Info> RecordCell<Info> Text(QString Info::*field)
             [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellText(c); },
             [field](CMessageRecord* r, int c, const Info& i) { r->SetCellText(c, i.*field); },
             {},
+            field,
             field};
 }
 
@@ -213,7 +249,9 @@ template <class Info> RecordCell<Info> TextEdit(QString Info::*field)
         [field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddTextEdit(i.*field); },
         [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellText(c); },
         [field](CMessageRecord* r, int c, const Info& i) { r->SetCellText(c, i.*field); },
-        {}};
+        {},
+        nullptr,
+        field};
 }
 
 // A stored date text: a date cell in `format` when it parses, else a text cell per `fallback`.
@@ -224,7 +262,9 @@ RecordCell<Info> Date(QString Info::*field, const QString& format, DateFallback 
     return {[=](CMessageRecord* r, const Info& i) { return r->AddDate(i.*field, format, fallback); },
             [=](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellText(c); },
             [=](CMessageRecord* r, int c, const Info& i) { r->SetCellText(c, i.*field, fallback); },
-            {}};
+            {},
+            nullptr,
+            field};
 }
 
 // Money and quantities, g_moneyFormat.
@@ -233,7 +273,18 @@ template <class Info> RecordCell<Info> Money(double Info::*field)
     return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddMoney(i.*field); },
             [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellNumber(c); },
             [field](CMessageRecord* r, int c, const Info& i) { r->SetCellNumber(c, i.*field); },
-            {}};
+            {},
+            nullptr,
+            field};
+}
+
+// The member as a row member, when it is one (an int, double or text); none otherwise.
+template <class Info, class T> std::optional<RowMember<Info>> MemberOf(T Info::*field)
+{
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double> || std::is_same_v<T, QString>)
+        return RowMember<Info>(field);
+    else
+        return std::nullopt;
 }
 
 // Identifiers and other numbers (int fields read back truncated).
@@ -248,7 +299,9 @@ RecordCell<Info> Number(T Info::*field, const QString& format = ReportRecordItem
         [field](CMessageRecord* r, int c, const Info& i) {
             r->SetCellNumber(c, static_cast<double>(i.*field));
         },
-        {}};
+        {},
+        nullptr,
+        MemberOf(field)};
 }
 
 // A number cell of a given class (the bill-line cells), g_moneyFormat.
@@ -267,7 +320,9 @@ template <class Info> RecordCell<Info> Check(int Info::*field)
     return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddCheck(i.*field); },
             [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellCheck(c); },
             [field](CMessageRecord* r, int c, const Info& i) { r->SetCellCheck(c, i.*field); },
-            {}};
+            {},
+            nullptr,
+            field};
 }
 
 // A label for a two-valued code: `zero` for 0, `other` for anything else. Reads back 0 when

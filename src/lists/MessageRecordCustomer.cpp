@@ -20,12 +20,14 @@ std::vector<RecordCell<C>> MakeCells()
 {
     const QString& f = SecondFormat();
     // The share list: "未被共享" when empty; read back as the stored (empty) list.
-    RecordCell<C> share = Cell::Custom<C>(
-        [](CMessageRecord* r, const C& i) -> ReportRecordItem* {
-            return r->AddText(i.isshare.isEmpty() ? NotSharedLabel() : i.isshare);
-        },
-        [](const CMessageRecord* r, int c, C* o) { o->isshare = ShareListFromShownText(r->CellText(c)); },
-        [](CMessageRecord* r, int c, const C& i) { r->SetCellText(c, i.isshare); });
+    RecordCell<C> share =
+        Cell::Custom<C>(
+            [](CMessageRecord* r, const C& i) -> ReportRecordItem* {
+                return r->AddText(i.isshare.isEmpty() ? NotSharedLabel() : i.isshare);
+            },
+            [](const CMessageRecord* r, int c, C* o) { o->isshare = ShareListFromShownText(r->CellText(c)); },
+            [](CMessageRecord* r, int c, const C& i) { r->SetCellText(c, i.isshare); })
+            .MadeFrom(&C::isshare);
     std::vector<RecordCell<C>> cells{
         Cell::Text(&C::contactor),
         Cell::Text(&C::companyname),

@@ -38,7 +38,9 @@ RecordCell<Info> DateText(QString Info::*field, const QString& format, DateFallb
                 r->SetCellText(c, i.*field,
                                rewrite == DateRewrite::Empty ? DateFallback::Empty : DateFallback::RawText);
             },
-            {}};
+            {},
+            nullptr,
+            field};
 }
 
 // The date of a date cell in `format` (not its caption); a text cell gives its text.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 // The program works in UTF-8; GBK (code page 936) is used only where a length is counted as the
 // original counted it, where text sorts in code-page order, and on the wire where a peer needs it.
@@ -23,3 +25,43 @@ int CompareGbk(const QString& a, const QString& b);
 // the program digests or enciphers text in the code-page form without losing any character.
 QByteArray ToGb18030(const QString& text);
 QString FromGb18030(const QByteArray& bytes);
+
+// The UTF-8 sequence that starts at bytes[at]: its length (1 to 4) and its code point. 0 when
+// no valid sequence starts there (a stray, overlong or cut-off sequence, a surrogate, a code
+// point past U+10FFFF): QString::fromUtf8 would put U+FFFD there.
+inline int Utf8Sequence(QByteArrayView bytes, qsizetype at, char32_t* codePoint)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    auto continues = [&](qsizetype i) { return i < n && (b[i] & 0xC0) == 0x80; };
+    const char32_t lead = b[at];
+    if (lead < 0x80) {
+        *codePoint = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF && continues(at + 1)) {
+        *codePoint = (lead & 0x1F) << 6 | (b[at + 1] & 0x3F);
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF && continues(at + 1) && continues(at + 2)) {
+        const char32_t c = (lead & 0x0F) << 12 | (b[at + 1] & 0x3F) << 6 | (b[at + 2] & 0x3F);
+        if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+            return 0;
+        *codePoint = c;
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4 && continues(at + 1) && continues(at + 2) && continues(at + 3)) {
+        const char32_t c =
+            (lead & 0x07) << 18 | (b[at + 1] & 0x3F) << 12 | (b[at + 2] & 0x3F) << 6 | (b[at + 3] & 0x3F);
+        if (c < 0x10000 || c > 0x10FFFF)
+            return 0;
+        *codePoint = c;
+        return 4;
+    }
+    return 0;
+}
+
+// Whether the text of the UTF-8 bytes contains `text` (letter case counts), told from the bytes
+// without decoding them: true in *contains when the answer is told, false when the bytes are
+// no valid UTF-8 or `text` holds a lone surrogate (then only the decoded strings tell).
+bool Utf8Contains(QByteArrayView utf8, QStringView text, bool* contains);

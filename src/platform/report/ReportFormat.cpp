@@ -1,5 +1,8 @@
 #include "platform/report/ReportFormat.h"
 
+#include <QVarLengthArray>
+
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
@@ -31,8 +34,12 @@ bool IsSafeDoubleFormat(const QString& format)
 QString FormatReportNumber(const QString& format, double value)
 {
     // The common formats without printf.
-    if (format == QLatin1String("%.2f"))
+    if (format == QLatin1String("%.2f")) {
+        // Whole numbers (identifiers, most amounts) without the floating-point formatter.
+        if (value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value)))
+            return QString::number(static_cast<qint64>(value)) + QStringLiteral(".00");
         return QString::number(value, 'f', 2);
+    }
     if (format == QLatin1String("%0.f") || format == QLatin1String("%.0f"))
         return QString::number(value, 'f', 0);
     if (IsSafeDoubleFormat(format))
@@ -52,58 +59,70 @@ QString FormatReportDate(const QDate& d, const QTime& time, const QString& forma
     if (!d.isValid())
         return {};
     const QTime t = time.isValid() ? time : QTime(0, 0);
-    // Lists format hundreds of thousands of dates: two digits are written as they are.
-    QString out;
-    out.reserve(format.size() + 8);
-    auto two = [&out](int n) {
-        if (n < 0 || n > 99) {
-            out += QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    // Lists format hundreds of thousands of dates (an export formats every one): the text is
+    // written into one buffer and made a string once.
+    QVarLengthArray<char16_t, 64> out(format.size() * 3 + 16);
+    qsizetype at = 0;
+    auto number = [&](int n, int digits) {
+        if (n < 0 || n > 99999) {
+            const QString text = QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0'));
+            out.resize(out.size() + text.size());
+            for (const QChar c : text)
+                out[at++] = c.unicode();
             return;
         }
-        out += QChar(u'0' + n / 10);
-        out += QChar(u'0' + n % 10);
+        char16_t digit[5];
+        int count = 0;
+        do {
+            digit[count++] = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        for (int pad = count; pad < digits; ++pad)
+            out[at++] = u'0';
+        while (count > 0)
+            out[at++] = digit[--count];
     };
     for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c != QLatin1Char('%') || i + 1 >= format.size()) {
-            out += c;
+        const char16_t c = format[i].unicode();
+        if (c != u'%' || i + 1 >= format.size()) {
+            out[at++] = c;
             continue;
         }
-        const QChar f = format[++i];
-        switch (f.unicode()) {
-        case 'Y':
-            out += QString::number(d.year());
+        const char16_t f = format[++i].unicode();
+        switch (f) {
+        case u'Y':
+            number(d.year(), 1);
             break;
-        case 'y':
-            two(d.year() % 100);
+        case u'y':
+            number(d.year() % 100, 2);
             break;
-        case 'm':
-            two(d.month());
+        case u'm':
+            number(d.month(), 2);
             break;
-        case 'd':
-            two(d.day());
+        case u'd':
+            number(d.day(), 2);
             break;
-        case 'H':
-            two(t.hour());
+        case u'H':
+            number(t.hour(), 2);
             break;
-        case 'M':
-            two(t.minute());
+        case u'M':
+            number(t.minute(), 2);
             break;
-        case 'S':
-            two(t.second());
+        case u'S':
+            number(t.second(), 2);
             break;
-        case 'w':
-            out += QString::number(d.dayOfWeek() % 7);
+        case u'w':
+            number(d.dayOfWeek() % 7, 1);
             break;
-        case '%':
-            out += QLatin1Char('%');
+        case u'%':
+            out[at++] = u'%';
             break;
         default:
-            out += QLatin1Char('%');
-            out += f;
+            out[at++] = u'%';
+            out[at++] = f;
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out.constData()), at);
 }
 
 double ParseLeadingNumber(const QString& text)

@@ -9,16 +9,12 @@
 #include "platform/report/ReportRecordItemNumber.h"
 #include "platform/report/ReportRecordItemText.h"
 #include "platform/report/ReportRecords.h"
+#include "platform/report/ReportSortKeys.h"
 
 #include <QFont>
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <iconv.h>
 #include <memory>
-#include <mutex>
-#include <string>
 
 namespace {
 
@@ -69,159 +65,6 @@ public:
 private:
     ReportControl* m_control;
 };
-
-// The GBK bytes of one UTF-16 unit as the sort keys spell it: the bytes (one or two) in the low
-// 16 bits, their count above them; a unit GBK cannot hold (every surrogate among them) is '?'.
-// Each unit is asked of the converter once per program and kept, so a sort of 100,000 texts
-// converts only the few thousand characters they use.
-class GbkUnits
-{
-public:
-    GbkUnits()
-        : m_cd(iconv_open("CP936", "UTF-16LE")), m_units(std::make_unique<std::atomic<quint32>[]>(0x10000))
-    {
-    }
-    ~GbkUnits()
-    {
-        if (Usable())
-            iconv_close(m_cd);
-    }
-    GbkUnits(const GbkUnits&) = delete;
-    GbkUnits& operator=(const GbkUnits&) = delete;
-
-    bool Usable() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    quint32 Of(char16_t unit)
-    {
-        if (unit < 0x80)
-            return 0x10000u | unit;
-        quint32 known = m_units[unit].load(std::memory_order_relaxed);
-        if (known == 0) {
-            known = Convert(unit);
-            m_units[unit].store(known, std::memory_order_relaxed);
-        }
-        return known;
-    }
-
-    static GbkUnits& Shared()
-    {
-        static GbkUnits units;
-        return units;
-    }
-
-private:
-    quint32 Convert(char16_t unit)
-    {
-        const quint32 unknown = 0x10000u | '?';
-        if (unit >= 0xD800 && unit <= 0xDFFF)
-            return unknown;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        char16_t in16[1] = {unit};
-        char* in = reinterpret_cast<char*>(in16);
-        size_t inLeft = 2;
-        char out[8];
-        char* o = out;
-        size_t outLeft = sizeof out;
-        const size_t done = iconv(m_cd, &in, &inLeft, &o, &outLeft);
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        const size_t bytes = sizeof out - outLeft;
-        if (done == static_cast<size_t>(-1) || bytes == 0 || bytes > 2)
-            return unknown;
-        const auto b0 = static_cast<unsigned char>(out[0]);
-        return bytes == 1 ? 0x10000u | b0
-                          : 0x20000u | (quint32(b0) << 8) | static_cast<unsigned char>(out[1]);
-    }
-
-    iconv_t m_cd;
-    std::unique_ptr<std::atomic<quint32>[]> m_units;
-    std::mutex m_mutex;
-};
-
-// The sort keys of one sort: a text cell sorts by its GBK bytes, which are kept one after the
-// other in one buffer (a sort of 100,000 rows compares them often, and they stay close).
-class SortTexts
-{
-public:
-    // Appends the GBK bytes of the text; where they start.
-    quint32 Append(const QString& text)
-    {
-        const auto at = static_cast<quint32>(m_bytes.size());
-        GbkUnits& units = GbkUnits::Shared();
-        if (!units.Usable()) {
-            m_bytes += text.toUtf8().toStdString();
-            return at;
-        }
-        m_bytes.reserve(m_bytes.size() + static_cast<size_t>(text.size()) * 2);
-        for (const QChar c : text) {
-            const quint32 unit = units.Of(c.unicode());
-            if (unit >> 16 == 2)
-                m_bytes += static_cast<char>(unit >> 8);
-            m_bytes += static_cast<char>(unit);
-        }
-        return at;
-    }
-    quint32 Size() const { return static_cast<quint32>(m_bytes.size()); }
-    const unsigned char* At(quint32 at) const
-    {
-        return reinterpret_cast<const unsigned char*>(m_bytes.data()) + at;
-    }
-
-    int Compare(quint32 aAt, quint32 aSize, quint32 bAt, quint32 bSize) const
-    {
-        const int c = std::memcmp(At(aAt), At(bAt), std::min(aSize, bSize));
-        if (c != 0)
-            return c < 0 ? -1 : 1;
-        return aSize == bSize ? 0 : (aSize < bSize ? -1 : 1);
-    }
-    // The first eight bytes as one number (missing bytes as 0): numbers in the order of the bytes.
-    quint64 Prefix(quint32 at, quint32 size) const
-    {
-        quint64 p = 0;
-        const unsigned char* b = At(at);
-        for (quint32 i = 0; i < 8; ++i)
-            p = (p << 8) | (i < size ? b[i] : 0u);
-        return p;
-    }
-
-private:
-    std::string m_bytes;
-};
-
-struct SortKey
-{
-    const ReportRecordItem* item = nullptr;
-    std::unique_ptr<ReportRecordItem> scratch; // a cell made for the sort only
-    quint32 textAt = 0;
-    quint32 textSize = 0;
-    bool isText = false;
-};
-
-SortKey MakeKey(const ReportRecord* record, int index, SortTexts& texts)
-{
-    SortKey k;
-    auto keep = [&](const QString& text) {
-        k.isText = true;
-        k.textAt = texts.Append(text);
-        k.textSize = texts.Size() - k.textAt;
-    };
-    // A plain text cell sorts by its text alone: no cell needs to be made for it.
-    if (QString text; record->PeekPlainText(index, &text)) {
-        keep(text);
-        return k;
-    }
-    const ReportRecordItem* item = record->PeekItem(index, &k.scratch);
-    k.item = item;
-    if (const auto* t = dynamic_cast<const ReportRecordItemText*>(item))
-        keep(t->GetCaption());
-    return k;
-}
-
-int CompareKeys(const SortKey& a, const SortKey& b, const SortTexts& texts)
-{
-    if (a.isText && b.isText)
-        return texts.Compare(a.textAt, a.textSize, b.textAt, b.textSize);
-    return ReportModel::CompareItems(a.item, b.item);
-}
 
 } // namespace
 
@@ -304,21 +147,21 @@ std::vector<ReportRecord*> ReportModel::SortedRecords(const std::vector<ReportRe
     const ReportColumn* sort = m_control->GetSortColumn();
     if (!group && !sort)
         return records;
-    SortTexts texts;
+    ReportSortTexts texts;
     struct Entry
     {
         ReportRecord* record;
-        SortKey group;
-        SortKey sort;
+        ReportSortKey group;
+        ReportSortKey sort;
     };
     std::vector<Entry> entries;
     entries.reserve(records.size());
     for (ReportRecord* r : records) {
         Entry e{r, {}, {}};
         if (group)
-            e.group = MakeKey(r, group->GetItemIndex(), texts);
+            e.group = MakeReportSortKey(r, group->GetItemIndex(), texts);
         if (sort)
-            e.sort = MakeKey(r, sort->GetItemIndex(), texts);
+            e.sort = MakeReportSortKey(r, sort->GetItemIndex(), texts);
         entries.push_back(std::move(e));
     }
     const bool ascending = m_control->IsSortAscending();
@@ -339,7 +182,7 @@ std::vector<ReportRecord*> ReportModel::SortedRecords(const std::vector<ReportRe
         std::vector<TextEntry> order;
         order.reserve(entries.size());
         for (size_t i = 0; i < entries.size(); ++i) {
-            const SortKey& k = entries[i].sort;
+            const ReportSortKey& k = entries[i].sort;
             order.push_back(
                 {texts.Prefix(k.textAt, k.textSize), k.textAt, k.textSize, static_cast<quint32>(i)});
         }
@@ -357,7 +200,7 @@ std::vector<ReportRecord*> ReportModel::SortedRecords(const std::vector<ReportRe
     }
 
     // A column of text and other cells compares text cells with their neighbours as cells.
-    auto cellsForMixed = [&entries](SortKey Entry::*key, const ReportColumn* column) {
+    auto cellsForMixed = [&entries](ReportSortKey Entry::*key, const ReportColumn* column) {
         if (!column ||
             std::all_of(entries.begin(), entries.end(), [key](const Entry& e) { return (e.*key).isText; }))
             return;
@@ -370,13 +213,13 @@ std::vector<ReportRecord*> ReportModel::SortedRecords(const std::vector<ReportRe
     // Stable: rows that compare equal keep the order their records were added in.
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         if (group) {
-            const int c = CompareKeys(a.group, b.group, texts);
+            const int c = CompareReportSortKeys(a.group, b.group, texts);
             if (c != 0)
                 return c < 0;
         }
         if (!sort)
             return false;
-        const int c = CompareKeys(a.sort, b.sort, texts);
+        const int c = CompareReportSortKeys(a.sort, b.sort, texts);
         return ascending ? c < 0 : c > 0;
     });
     for (const Entry& e : entries)

@@ -180,6 +180,26 @@ bool ReportRecord::IsPlainTextUnmade(int index) const
     return m_onDemand >= 0 && !IsItemMade(index) && IsPlainItem(index);
 }
 
+bool ReportRecord::PeekPlainTextBound(int index, qsizetype* bound) const
+{
+    return m_onDemand >= 0 && !IsItemMade(index) && PlainItemTextBound(index, bound);
+}
+
+bool ReportRecord::PlainItemTextBound(int, qsizetype*) const
+{
+    return false;
+}
+
+bool ReportRecord::PeekPlainUtf8(int index, QByteArrayView* bytes) const
+{
+    return m_onDemand >= 0 && !IsItemMade(index) && PlainItemUtf8(index, bytes);
+}
+
+bool ReportRecord::PlainItemUtf8(int, QByteArrayView*) const
+{
+    return false;
+}
+
 bool ReportRecord::IsPlainItem(int index) const
 {
     QString text;

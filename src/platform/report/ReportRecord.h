@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportTypes.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstddef>
@@ -61,6 +62,13 @@ public:
     bool PeekPlainText(int index, QString* text) const;
     // Whether PeekPlainText would give cell `index`, told without reading its value.
     bool IsPlainTextUnmade(int index) const;
+    // At least the length of the text PeekPlainText would give for cell `index`, told without
+    // making that text; false when the record cannot tell it so.
+    bool PeekPlainTextBound(int index, qsizetype* bound) const;
+    // The text PeekPlainText would give for cell `index` as the UTF-8 bytes the record keeps it
+    // in, when it keeps it so (valid until the record's rows change); false otherwise. Sorting and
+    // filtering read a column of 100,000 rows this way without making a string of each.
+    bool PeekPlainUtf8(int index, QByteArrayView* bytes) const;
 
     // Position in the collection the record belongs to (insertion order); -1 before it is added.
     int GetIndex() const { return m_index; }
@@ -95,6 +103,12 @@ protected:
     // For IsPlainTextUnmade: whether cell `index` (not made yet) would be a plain text cell. The
     // default asks PlainItemText.
     virtual bool IsPlainItem(int index) const;
+    // For PeekPlainTextBound: at least the length of the plain text of cell `index` (not made
+    // yet), told without making it. The default cannot tell.
+    virtual bool PlainItemTextBound(int index, qsizetype* bound) const;
+    // For PeekPlainUtf8: the UTF-8 bytes of the plain text of cell `index` (not made yet). The
+    // default keeps none.
+    virtual bool PlainItemUtf8(int index, QByteArrayView* bytes) const;
 
 private:
     friend class ReportRecords;
