@@ -228,25 +228,29 @@ TEST_F(FileServerTest, DownloadsGetTheUsersModeOrKeepTheReplacedFiles)
         EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
         return st.st_mode & 07777;
     };
-    const mode_t saved = ::umask(0077);
-    const QString own = m_local.filePath(QStringLiteral("own.txt"));
-    EXPECT_TRUE(
-        m_client->Download(QStringLiteral("modes"), QStringLiteral("m.txt"), own, DownloadMode::CreateNew)
-            .ok);
-    EXPECT_EQ(mode(own), 0600u);
-    ::umask(0027);
-    const QString group = m_local.filePath(QStringLiteral("group.txt"));
-    EXPECT_TRUE(
-        m_client->Download(QStringLiteral("modes"), QStringLiteral("m.txt"), group, DownloadMode::Replace)
-            .ok);
-    EXPECT_EQ(mode(group), 0640u);
-    ::umask(0022);
-    ::chmod(QFile::encodeName(group).constData(), 0660);
-    EXPECT_TRUE(
-        m_client->Download(QStringLiteral("modes"), QStringLiteral("m.txt"), group, DownloadMode::Replace)
-            .ok);
-    EXPECT_EQ(mode(group), 0660u);
-    EXPECT_EQ(ReadAll(group), QByteArray("server copy"));
+    const struct
+    {
+        mode_t mask;
+        const char* file;
+        DownloadMode how;
+        mode_t before; // the mode of a file the download replaces; 0: none is there
+        mode_t after;
+    } cases[] = {
+        {0077, "own.txt", DownloadMode::CreateNew, 0, 0600},
+        {0027, "group.txt", DownloadMode::Replace, 0, 0640},
+        {0022, "group.txt", DownloadMode::Replace, 0660, 0660},
+    };
+    const mode_t saved = ::umask(0);
+    for (const auto& c : cases) {
+        const QString target = m_local.filePath(QString::fromLatin1(c.file));
+        if (c.before)
+            ::chmod(QFile::encodeName(target).constData(), c.before);
+        ::umask(c.mask);
+        EXPECT_TRUE(m_client->Download(QStringLiteral("modes"), QStringLiteral("m.txt"), target, c.how).ok);
+        ::umask(0);
+        EXPECT_EQ(mode(target), c.after) << c.file << " under " << c.mask;
+        EXPECT_EQ(ReadAll(target), QByteArray("server copy"));
+    }
     ::umask(saved);
 }
 
