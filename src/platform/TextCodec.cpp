@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include <QList>
+#include <QStringEncoder>
 #include <QVarLengthArray>
 
 #include <iconv.h>
@@ -107,42 +108,14 @@ bool Utf8Contains(QByteArrayView utf8, QStringView text, bool* contains)
 {
     // Valid UTF-8 holds the UTF-8 of a text exactly where its characters hold the text (a
     // sequence starts only at a lead byte), so the bytes are searched as they are.
-    for (qsizetype i = 0; i < utf8.size();) {
-        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t c;
-        const int length = Utf8Sequence(utf8, i, &c);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    QVarLengthArray<char, 64> needle;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
-        else if (QChar::isSurrogate(c))
-            return false;
-        if (c < 0x80) {
-            needle.append(char(c));
-        } else if (c < 0x800) {
-            needle.append(char(0xC0 | c >> 6));
-            needle.append(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            needle.append(char(0xE0 | c >> 12));
-            needle.append(char(0x80 | (c >> 6 & 0x3F)));
-            needle.append(char(0x80 | (c & 0x3F)));
-        } else {
-            needle.append(char(0xF0 | c >> 18));
-            needle.append(char(0x80 | (c >> 12 & 0x3F)));
-            needle.append(char(0x80 | (c >> 6 & 0x3F)));
-            needle.append(char(0x80 | (c & 0x3F)));
-        }
-    }
+    if (!utf8.isValidUtf8() || !text.isValidUtf16())
+        return false;
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QVarLengthArray<char, 64> needle(encoder.requiredSpace(text.size()));
+    const char* end = encoder.appendToBuffer(needle.data(), text);
     const std::string_view haystack(utf8.data(), static_cast<size_t>(utf8.size()));
-    *contains = haystack.find(std::string_view(needle.constData(), static_cast<size_t>(needle.size()))) !=
-                std::string_view::npos;
+    *contains =
+        haystack.find(std::string_view(needle.constData(), static_cast<size_t>(end - needle.constData()))) !=
+        std::string_view::npos;
     return true;
 }

@@ -39,3 +39,34 @@ TEST(TextCodec, CompareGbkSortsChineseByPinyin)
     EXPECT_EQ(CompareGbk(QStringLiteral("客户"), QStringLiteral("客户")), 0);
     EXPECT_LT(CompareGbk(QStringLiteral("客"), QStringLiteral("客户")), 0);
 }
+
+// A search in stored UTF-8 answers as the decoded text would, and leaves to the decoded text
+// what the bytes cannot tell: bytes that are no UTF-8, or a needle with a lone surrogate.
+TEST(TextCodec, Utf8ContainsAnswersAsTheDecodedTextOrNotAtAll)
+{
+    const struct
+    {
+        QByteArray utf8;
+        QString text;
+        bool told;
+        bool contains;
+    } cases[] = {
+        {"Shanghai Co", u"hai"_qs, true, true},
+        {"Shanghai Co", u"HAI"_qs, true, false}, // letter case counts
+        {"上海市浦东新区", u"上海市"_qs, true, true},
+        {"上海市浦东新区", u"海口"_qs, true, false},
+        {"a\xF0\x9F\x98\x80z", u"\U0001F600z"_qs, true, true},
+        {"", u""_qs, true, true},
+        {"ab\xE4\xB8", u"b"_qs, false, false},        // cut-off sequence
+        {"a\xC0\xAF", u"a"_qs, false, false},         // overlong
+        {"ab", QString(QChar(0xD800)), false, false}, // lone surrogate
+    };
+    for (const auto& c : cases) {
+        bool contains = false;
+        EXPECT_EQ(Utf8Contains(c.utf8, c.text, &contains), c.told) << c.utf8.toHex().constData();
+        if (c.told) {
+            EXPECT_EQ(contains, c.contains) << c.utf8.toHex().constData();
+            EXPECT_EQ(QString::fromUtf8(c.utf8).contains(c.text), c.contains);
+        }
+    }
+}
