@@ -34,6 +34,7 @@ bool QueryMonthFigure(const QString& select, const QString& memberColumn, const 
                           first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
     QVariantList params{member};
     params.append(month.params);
+    // The statement and its columns are the callers' constants; the member and the days are bound.
     if (!g_localDb.ExecQuery(select + QStringLiteral(" where ") + memberColumn +
                                  QStringLiteral(" = ? and (") + month.sql + QStringLiteral(")"),
                              params))

@@ -143,6 +143,7 @@ bool RenameValueInTables(const QString& dbname, int treetype, const QString& old
     const ValueHolder h = HolderOf(dbname, treetype);
     if (!h.valid)
         return false;
+    // The table is one of HolderOf's own and the column is checked against it (h.valid).
     const QString col = SchemaSpelling(h.table, dbname);
     QString sql = QStringLiteral("update ") + h.table + QStringLiteral(" set ") + col +
                   QStringLiteral(" = ? where ") + col + QStringLiteral(" = ?");

@@ -91,6 +91,7 @@ SqlCondition AdvancedBoundClause(const AdvancedQueryOptions& o, int first, const
     }
     if (pieces.isEmpty() && where.isEmpty())
         return {};
+    // `table` and `amount` are this file's own names; every bound is a parameter.
     QString sql = QStringLiteral("customerid in (select customerid from %1").arg(table);
     QVariantList all;
     if (!where.isEmpty()) {

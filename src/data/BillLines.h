@@ -38,6 +38,7 @@ template <class Line> bool StoreBillLines(int Line::*billMember, int billId, std
     if (billColumn.isEmpty() || !keyMember || billId <= 0)
         return false;
     int Line::*const key = *keyMember;
+    // Table and column names come from the row table compiled in; the ids are bound.
     const QString keyColumn = QLatin1String(table.Key().column);
     const QString name = QLatin1String(table.Name());
 

@@ -18,6 +18,14 @@ CLocalDatabase g_localDb;
 
 namespace {
 
+// The day a value of a function's argument holds (StoredDayOf); invalid when it holds none. Called
+// for every row of a big table by a period filter: the day is read from the bytes.
+QDate StoredDayOfValue(sqlite3_value* v)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? StoredDayOf(t, sqlite3_value_bytes(v)) : QDate();
+}
+
 // datediff(unit, a, b): the whole days from the calendar day of a to that of b (StoredDayOf).
 void DateDiffFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
@@ -25,13 +33,8 @@ void DateDiffFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         sqlite3_result_null(context);
         return;
     }
-    // Called for every row of a big table by a period filter: the day is read from the bytes.
-    auto dateOf = [](sqlite3_value* v) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return t ? StoredDayOf(t, sqlite3_value_bytes(v)) : QDate();
-    };
-    const QDate a = dateOf(argv[1]);
-    const QDate b = dateOf(argv[2]);
+    const QDate a = StoredDayOfValue(argv[1]);
+    const QDate b = StoredDayOfValue(argv[2]);
     if (!a.isValid() || !b.isValid()) {
         sqlite3_result_null(context);
         return;
@@ -43,8 +46,7 @@ void DateDiffFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 // the text holds no day. Grouping by periods reads days through it.
 void StoredDayFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
-    const auto* t = argc == 1 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
-    const QDate day = t ? StoredDayOf(t, sqlite3_value_bytes(argv[0])) : QDate();
+    const QDate day = argc == 1 ? StoredDayOfValue(argv[0]) : QDate();
     if (!day.isValid()) {
         sqlite3_result_null(context);
         return;
