@@ -12,6 +12,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
 #include "platform/report/ReportRecords.h"
 
 #include <QMenu>
@@ -91,10 +92,28 @@ void CCustomerList::SaveLayout()
     SaveColumnLayout(appliedColumns);
 }
 
+QStringList CCustomerList::ColumnsToRead() const
+{
+    // What the rows show and what the list's commands check for every customer; the rest of a
+    // customer is read when a command asks for the whole customer.
+    QStringList columns{QStringLiteral("companyname"), QStringLiteral("seller"), QStringLiteral("isshare")};
+    auto add = [this, &columns](int itemIndex) {
+        if (const CustomerColumnInfo* entry = CatalogueEntry(itemIndex))
+            columns << entry->databasecolumnname;
+    };
+    const ReportColumns* shown = GetColumns();
+    for (int i = 0; i < shown->GetCount(); ++i)
+        if (shown->GetAt(i)->IsVisible())
+            add(shown->GetAt(i)->GetItemIndex());
+    for (const ColumnFilterInfo& filter : filters)
+        add(filter.column);
+    return columns;
+}
+
 bool CCustomerList::Load(const SqlCondition& where)
 {
     EngineRowList<CustomerInfo> rows;
-    if (!LoadCustomerRowsWhere(where, &rows)) {
+    if (!LoadCustomerRowsWhere(where, &rows, ColumnsToRead())) {
         ShowMessage(CustomerQueryFailedText());
         return false;
     }
@@ -148,6 +167,23 @@ CustomerInfo CCustomerList::InfoOf(ReportRecord* record) const
     if (CMessageRecordCustomer* r = CustomerRecord(record))
         r->GetInfo(r->GetIndex(), &info);
     return info;
+}
+
+bool CCustomerList::WholeInfoOf(ReportRecord* record, CustomerInfo* info) const
+{
+    CMessageRecordCustomer* r = CustomerRecord(record);
+    if (!r || !r->ReadsWholeRow()) {
+        ShowMessage(CustomerQueryFailedText());
+        return false;
+    }
+    r->GetInfo(r->GetIndex(), info);
+    return true;
+}
+
+int CCustomerList::IdOf(ReportRecord* record)
+{
+    CMessageRecordCustomer* r = CustomerRecord(record);
+    return r ? r->CustomerId() : 0;
 }
 
 bool CCustomerList::CollectSelected(std::vector<ReportRecord*>* records,

@@ -68,6 +68,11 @@ public:
     // The customer record of a row record of this list (null for another kind).
     static CMessageRecordCustomer* CustomerRecord(ReportRecord* record);
     CustomerInfo InfoOf(ReportRecord* record) const;
+    // The whole customer of a record, for a command that writes it back: false, after
+    // "查询数据库 customers失败", when the columns the list did not read could not be read.
+    bool WholeInfoOf(ReportRecord* record, CustomerInfo* info) const;
+    // The customer id of a record (0 for another kind of record), read without the rest.
+    static int IdOf(ReportRecord* record);
     // The records the user selected, in ascending record order. `test` is asked for each, the
     // last selected first, and ends the walk (returning false) when it refuses one.
     bool CollectSelected(std::vector<ReportRecord*>* records,
@@ -91,6 +96,8 @@ Q_SIGNALS:
 
 private:
     std::vector<ReportColumnInfo> ColumnInfos() const;
+    // The columns a load reads: those shown or filtered and those the commands check.
+    QStringList ColumnsToRead() const;
 
     // The rows the records of the last FillReport show (loadedRows, or the rows they replaced).
     std::shared_ptr<CustomerRowStore> shownRows;

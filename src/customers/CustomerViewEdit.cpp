@@ -28,7 +28,9 @@ void CCustomerView::OnModifyCustomer()
         ShowMessage(PleaseSelectText());
         return;
     }
-    CustomerInfo customer = m_list->InfoOf(record);
+    CustomerInfo customer;
+    if (!m_list->WholeInfoOf(record, &customer))
+        return;
     const int customerid = customer.customerid;
     if (!ModifyCustomerDialog().Open(this, customer, [this] { ReloadColumns(); }))
         return;
@@ -45,7 +47,7 @@ void CCustomerView::OnModifyCustomer()
     }
     for (ReportRecord* shown : m_list->GetDisplayedRecords()) {
         CMessageRecordCustomer* r = CCustomerList::CustomerRecord(shown);
-        if (r && m_list->InfoOf(r).customerid == customerid)
+        if (r && CCustomerList::IdOf(r) == customerid)
             r->SetInfo(r->GetIndex(), customer);
     }
     if (!m_valueColumn.trimmed().isEmpty()) {

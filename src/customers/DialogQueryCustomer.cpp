@@ -252,13 +252,15 @@ void CDialogQueryCustomer::OnModifyCustomer()
         ShowMessage(PleaseSelectText());
         return;
     }
-    CustomerInfo customer = list->InfoOf(record);
+    CustomerInfo customer;
+    if (!list->WholeInfoOf(record, &customer))
+        return;
     const int customerid = customer.customerid;
     if (ModifyCustomerDialog().Open(this, customer, [this] { ReloadColumns(); })) {
         customer.customerid = customerid;
         for (ReportRecord* shown : list->GetDisplayedRecords()) {
             CMessageRecordCustomer* r = CCustomerList::CustomerRecord(shown);
-            if (r && list->InfoOf(r).customerid == customerid)
+            if (r && CCustomerList::IdOf(r) == customerid)
                 r->SetInfo(r->GetIndex(), customer);
         }
     }

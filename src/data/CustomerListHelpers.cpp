@@ -3,9 +3,25 @@
 #include "data/RowTables.h"
 #include "data/Schema.h"
 
-bool LoadCustomerRowsWhere(const SqlCondition& where, EngineRowList<CustomerInfo>* rows)
+bool LoadCustomerRowsWhere(const SqlCondition& where, EngineRowList<CustomerInfo>* rows,
+                           const QStringList& columns)
 {
-    QString sql = QStringLiteral("select * from customers");
+    // Stepping a column costs the engine about as much as keeping its value: a list of 100,000
+    // customers reads what it shows, not all fifty columns.
+    QString sql = QStringLiteral("select *");
+    if (!columns.isEmpty()) {
+        // The names are written into the statement: only the table's own columns, spelt as
+        // the table spells them (the rows find their members by name).
+        static const QStringList known = SchemaColumns(QStringLiteral("customers"));
+        QStringList read{QStringLiteral("customerid")};
+        for (const QString& column : columns) {
+            for (const QString& name : known)
+                if (name.compare(column, Qt::CaseInsensitive) == 0 && !read.contains(name))
+                    read << name;
+        }
+        sql = QStringLiteral("select ") + read.join(QStringLiteral(", "));
+    }
+    sql += QStringLiteral(" from customers");
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where.sql;
     // One pass: the rows grow in blocks that never move, so they need not be counted first.

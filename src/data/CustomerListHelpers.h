@@ -12,11 +12,14 @@
 // Reads and single-column writes of the customer lists (the list view, the search dialog and
 // their commands). Every value is bound; column names are checked against the customers table.
 
-// "select * from customers" with the condition (none when empty), each row kept as the engine
-// steps it: no in-memory result in between, and no text made before something reads it. False
-// when the query fails; `rows` is then left as it was. On success `rows` holds exactly the rows
-// found, in database order.
-bool LoadCustomerRowsWhere(const SqlCondition& where, EngineRowList<CustomerInfo>* rows);
+// The customers of the condition (all when empty), each row kept as the engine steps it: no
+// in-memory result in between, and no text made before something reads it. With `columns`,
+// only those columns of customers and the id are read (names that are no column of customers
+// are left out; the rows read the rest of a customer when asked, see EngineRowList); without,
+// every column. False when the query fails; `rows` is then left as it was. On success `rows`
+// holds exactly the rows found, in database order.
+bool LoadCustomerRowsWhere(const SqlCondition& where, EngineRowList<CustomerInfo>* rows,
+                           const QStringList& columns = {});
 // The same rows as row structures.
 bool LoadCustomersWhere(const SqlCondition& where, std::vector<CustomerInfo>* rows);
 

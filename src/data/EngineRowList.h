@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <map>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -21,8 +22,11 @@
 //     for (const CustomerInfo& c : rows) ...          // each row made as the loop reaches it
 //     QString company = rows.Text(i, &CustomerInfo::companyname);
 //
-// Columns of the statement that no member mirrors are kept too and never read; members whose
-// column the statement did not deliver stay as the structure's constructor leaves them.
+// Columns of the statement that no member mirrors are kept too and never read. A statement may
+// leave columns of the table out (a list reads only what it shows): a whole row is then read
+// from the table by its key when a member of a column left out is asked for, the members the
+// statement delivered keeping the values it gave. Rows set or appended as structures are kept
+// whole.
 template <class Row> class EngineRowList
 {
 public:
@@ -59,6 +63,7 @@ public:
     void clear()
     {
         m_values.Clear();
+        m_whole.clear();
         ++m_changes;
     }
     // Keeps the first `count` rows; rows added past them are rows as the constructor makes them.
@@ -66,6 +71,7 @@ public:
     {
         if (count < size()) {
             m_values.Resize(static_cast<int>(count));
+            m_whole.erase(m_whole.lower_bound(count), m_whole.end());
             ++m_changes;
         }
         while (size() < count)
@@ -75,6 +81,8 @@ public:
     {
         Bind();
         m_values.Append(CellsOf(row));
+        if (m_partial)
+            m_whole[size() - 1] = row;
     }
     // Row `i` is `row` from now on.
     void Set(size_t i, const Row& row)
@@ -83,24 +91,56 @@ public:
             return;
         push_back(row);
         m_values.MoveLastTo(static_cast<int>(i));
+        if (m_partial) {
+            m_whole.erase(size());
+            m_whole[i] = row;
+        }
         ++m_changes;
     }
     // Counts the changes of rows already there and of the columns (a reader that keeps a row it
     // made, or the column of a member, knows when to look again).
     quint64 Changes() const { return m_changes; }
 
-    // Row `i` as a structure (one as the constructor makes it outside the rows).
+    // Row `i` as a structure (one as the constructor makes it outside the rows). Of rows that
+    // lack columns of the table, the whole row (see ReadWhole); when that cannot be read, the
+    // members of the columns left out stay as the constructor leaves them.
     Row At(size_t i) const
     {
         Row row;
-        const int r = static_cast<int>(i);
-        for (const auto& [position, member] : m_ints)
-            row.*member = SqliteCellInt(m_values.Cell(r, position));
-        for (const auto& [position, member] : m_numbers)
-            row.*member = SqliteCellFloat(m_values.Cell(r, position));
-        for (const auto& [position, member] : m_texts)
-            row.*member = SqliteCellText(m_values.Cell(r, position));
+        ReadWhole(i, &row);
         return row;
+    }
+    // Row `i` into `row`, as At gives it. False when the rows lack columns of the table and the
+    // row could not be read whole (the query failed, or the row is no longer in the table).
+    bool ReadWhole(size_t i, Row* row) const
+    {
+        *row = Row();
+        if (i >= size())
+            return true;
+        if (m_partial) {
+            if (const auto kept = m_whole.find(i); kept != m_whole.end()) {
+                *row = kept->second;
+                return true;
+            }
+            if (i != m_readIndex || m_changes != m_readChanges) {
+                std::vector<Row> found;
+                const RowTable<Row>& table = TableOf<Row>();
+                const QString sql = QStringLiteral("select * from %1 where %2 = ?")
+                                        .arg(QLatin1String(table.Name()), QLatin1String(table.Key().column));
+                if (m_keyPosition < 0 ||
+                    !StepRowsInto<Row>(sql, {SqliteCellInt(CellAt(i, m_keyPosition))}, &found) ||
+                    found.empty()) {
+                    ReadValues(i, row);
+                    return false;
+                }
+                m_read = std::move(found.front());
+                m_readIndex = i;
+                m_readChanges = m_changes;
+            }
+            *row = m_read;
+        }
+        ReadValues(i, row);
+        return true;
     }
     Row operator[](size_t i) const { return At(i); }
     // Every row, as structures.
@@ -128,13 +168,26 @@ public:
     SqliteCell CellAt(size_t i, int position) const { return m_values.Cell(static_cast<int>(i), position); }
     // One member of row `i` as At(i) would give it, by the member's column.
     QString TextAt(size_t i, int position) const { return SqliteCellText(CellAt(i, position)); }
-    QString Text(size_t i, QString Row::*member) const { return TextAt(i, PositionOf(Member(member))); }
+    QString Text(size_t i, QString Row::*member) const
+    {
+        const int position = PositionOf(Member(member));
+        return position >= 0 || !m_partial ? TextAt(i, position) : At(i).*member;
+    }
+    // Whether the statement left out columns of the table (their members are read whole).
+    bool LacksColumns() const { return m_partial; }
     // Sets the one member of `out` to its value in row `i`; leaves it as it is outside the rows
     // or when the rows have no column for it (position -1).
     void ReadAt(size_t i, int position, const Member& member, Row* out) const
     {
-        if (i >= size() || position < 0)
+        if (i >= size())
             return;
+        if (position < 0) {
+            if (m_partial) {
+                const Row whole = At(i);
+                std::visit([&](auto p) { out->*p = whole.*p; }, member);
+            }
+            return;
+        }
         const SqliteCell cell = m_values.Cell(static_cast<int>(i), position);
         std::visit(
             [&](auto p) {
@@ -163,6 +216,18 @@ public:
     }
 
 private:
+    // The members of row `i` whose columns the rows hold.
+    void ReadValues(size_t i, Row* row) const
+    {
+        const int r = static_cast<int>(i);
+        for (const auto& [position, member] : m_ints)
+            row->*member = SqliteCellInt(m_values.Cell(r, position));
+        for (const auto& [position, member] : m_numbers)
+            row->*member = SqliteCellFloat(m_values.Cell(r, position));
+        for (const auto& [position, member] : m_texts)
+            row->*member = SqliteCellText(m_values.Cell(r, position));
+    }
+
     // The members and the positions of their columns, from the statement's column names (the
     // first of equal names wins), or, before any statement, the table's own columns.
     void Bind(const CSqliteRowView& view)
@@ -191,12 +256,20 @@ private:
         m_numbers.clear();
         m_texts.clear();
         m_positions.clear();
+        m_whole.clear();
+        m_readIndex = static_cast<size_t>(-1);
         BindReadColumns<Row>(
             names, [this](int position, const Member& member) { m_positions.emplace_back(member, position); },
             [this](int position, int Row::*p) { m_ints.emplace_back(position, p); },
             [this](int position, double Row::*p) { m_numbers.emplace_back(position, p); },
             [this](int position, QString Row::*p) { m_texts.emplace_back(position, p); });
         m_bound = true;
+        const RowTable<Row>& table = TableOf<Row>();
+        m_keyPosition = PositionOf(table.Key().member);
+        size_t read = 1;
+        for (const ColumnBinding<Row>& c : table.Columns())
+            read += (c.use & ReadUse) ? 1 : 0;
+        m_partial = m_positions.size() < read;
     }
 
     // The values of a row structure, one per column: members as the engine would store them
@@ -224,4 +297,12 @@ private:
     std::vector<std::pair<int, QString Row::*>> m_texts;
     std::vector<std::pair<Member, int>> m_positions;
     std::vector<QByteArray> m_utf8; // the texts of the row CellsOf made last
+    // Rows that lack columns of the table: the key's column, the rows set or appended whole
+    // (by position), and the whole row read last.
+    bool m_partial = false;
+    int m_keyPosition = -1;
+    std::map<size_t, Row> m_whole;
+    mutable Row m_read;
+    mutable size_t m_readIndex = static_cast<size_t>(-1);
+    mutable quint64 m_readChanges = 0;
 };

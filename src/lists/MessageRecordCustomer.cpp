@@ -120,6 +120,11 @@ void CMessageRecordCustomer::GetInfo(int index, CustomerInfo* out) const
     CustomerRecordCells().Read(RecordAt(index), out);
 }
 
+int CMessageRecordCustomer::CustomerId() const
+{
+    return static_cast<int>(CellNumber(CellCount() - 1));
+}
+
 void CMessageRecordCustomer::SetInfo(int index, CustomerInfo info)
 {
     CustomerRecordCells().Write(RecordAt(index), info);

@@ -26,6 +26,11 @@ public:
     CMessageRecordCustomer(std::shared_ptr<const CustomerRowStore> store, int row);
 
     void GetInfo(int index, CustomerInfo* out) const;
+    // Whether the columns of this customer that its list did not read can be read now (a
+    // command that writes the whole customer back asks first).
+    bool ReadsWholeRow() const { return StoredRowWhole(); }
+    // The customer id, read without the rest of the customer.
+    int CustomerId() const;
     void SetInfo(int index, CustomerInfo info);
     // Shows `value` in the cell of the catalogue column `dbColumn` (ignoring case) of the record
     // at `index`, after the user changed that column for several customers at once.

@@ -48,8 +48,9 @@ public:
             if (index < 0 || index >= static_cast<int>(m_values->size()))
                 return none;
             if (index != m_madeIndex || m_values->Changes() != m_madeChanges) {
-                m_made = m_values->At(static_cast<size_t>(index));
-                m_madeIndex = index;
+                // A row that could not be read whole is not kept: the next call tries again.
+                const bool whole = m_values->ReadWhole(static_cast<size_t>(index), &m_made);
+                m_madeIndex = whole ? index : -1;
                 m_madeChanges = m_values->Changes();
             }
             return m_made;
@@ -57,6 +58,22 @@ public:
         if (!m_rows || index < 0 || index >= static_cast<int>(m_rows->size()))
             return none;
         return (*m_rows)[static_cast<size_t>(index)];
+    }
+
+    // Whether row `index` can be read whole (rows kept as the engine gave them may lack columns,
+    // read from the table when asked; see EngineRowList).
+    bool RowWhole(int index) const
+    {
+        if (!m_values || index < 0 || index >= static_cast<int>(m_values->size()) ||
+            !m_values->LacksColumns())
+            return true;
+        if (!m_values->ReadWhole(static_cast<size_t>(index), &m_made)) {
+            m_madeIndex = -1;
+            return false;
+        }
+        m_madeIndex = index;
+        m_madeChanges = m_values->Changes();
+        return true;
     }
 
     // Appends cell `cell` of the table, made from row `index`, to the record.
@@ -190,6 +207,9 @@ protected:
         static const Info none;
         return m_store ? m_store->Row(m_row) : none;
     }
+
+    // Whether the whole row of the record can be read (see RecordRowStore::RowWhole).
+    bool StoredRowWhole() const { return !m_store || m_store->RowWhole(m_row); }
 
     void MakeItem(int index) override
     {

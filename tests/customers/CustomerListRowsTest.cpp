@@ -6,6 +6,7 @@
 #include "customers/CustomerExcel.h"
 #include "data/CustomerListHelpers.h"
 #include "data/LocalDatabase.h"
+#include "data/RowTables.h"
 #include "platform/report/ReportRecords.h"
 
 namespace {
@@ -79,6 +80,106 @@ TEST_F(CustomerListRowsTest, ABigLoadReadsEveryTextAsStored)
     rows.resize(1);
     EXPECT_FALSE(LoadCustomersWhere({u"nosuchcolumn = 1"_s, {}}, &rows));
     EXPECT_EQ(rows.size(), 1u);
+}
+
+// A list reads the columns it shows; a command that takes the whole customer gets the columns
+// it left out from the table, and an editor that writes the customer back loses none of them.
+TEST_F(CustomerListRowsTest, ACustomerIsReadWholeForTheCommandThatWritesItBack)
+{
+    MessageLog log;
+    const int a = AddCustomer({.company = u"A"_s, .seller = u"管理员"_s});
+    ASSERT_EQ(g_localDb.ExecSql(
+                  u"update customers set selfdef0 = '自定义', bank = '工行' where customerid = ?"_s, {a}),
+              1);
+    OpenView();
+    ASSERT_TRUE(view->QueryCustomers());
+    view->FillReport();
+    CCustomerList* list = view->Customers();
+    ASSERT_TRUE(list->loadedRows.LacksColumns()); // the spare columns are not shown
+    ReportRecord* record = list->GetRecords()->GetAt(0);
+
+    // Changed by another member after the load: the shown column as shown, the rest as stored.
+    ASSERT_EQ(g_localDb.ExecSql(
+                  u"update customers set selfdef0 = '新值', bank = '农行' where customerid = ?"_s, {a}),
+              1);
+    CustomerInfo info = list->InfoOf(record);
+    EXPECT_EQ(info.bank, u"工行"_s);
+    EXPECT_EQ(info.selfdef0, u"新值"_s);
+    EXPECT_EQ(info.customerid, a);
+
+    CustomerInfo edited;
+    ModifyCustomerDialog().Install([&edited](QWidget*, CustomerInfo& c, const std::function<void()>&) {
+        edited = c;
+        c.phone = u"021-1234"_s;
+        EXPECT_EQ(UpdateRow(c), 1);
+        return true;
+    });
+    Select({u"A"_s});
+    view->OnModifyCustomer();
+    EXPECT_EQ(edited.customerid, a);
+    EXPECT_EQ(edited.selfdef0, u"新值"_s);
+    EXPECT_EQ(Column(u"A"_s, u"selfdef0"_s), u"新值"_s);
+    EXPECT_EQ(Column(u"A"_s, u"phone"_s), u"021-1234"_s);
+    EXPECT_EQ(list->InfoOf(list->GetRecords()->GetAt(0)).phone, u"021-1234"_s);
+
+    // Gone from the table since the load: the editor does not open on half a customer.
+    ASSERT_EQ(g_localDb.ExecSql(u"delete from customers where customerid = ?"_s, {a}), 1);
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    edited = CustomerInfo();
+    OpenView();
+    AddCustomer({.company = u"B"_s, .seller = u"管理员"_s});
+    ASSERT_TRUE(view->QueryCustomers());
+    view->FillReport();
+    ASSERT_EQ(g_localDb.ExecSql(u"delete from customers"_s), 1);
+    Select({u"B"_s});
+    view->OnModifyCustomer();
+    EXPECT_EQ(log.Last(), u"查询数据库 customers失败"_s);
+    EXPECT_EQ(edited.customerid, 0);
+    ModifyCustomerDialog().Install({});
+}
+
+// Rows that read some columns give the others from the table by key; rows set or added as
+// structures keep every member; names that are no column of customers are left out.
+TEST_F(CustomerListRowsTest, RowsOfSomeColumnsGiveTheRestFromTheTable)
+{
+    const int a = AddCustomer({.company = u"A"_s, .seller = u"张三"_s, .contactor = u"王经理"_s});
+    const int b = AddCustomer({.company = u"B"_s, .seller = u"李四"_s});
+    EngineRowList<CustomerInfo> rows;
+    ASSERT_TRUE(LoadCustomerRowsWhere(
+        {}, &rows, {u"CompanyName"_s, u"1 from customers; drop table customers; select 1"_s, u"nosuch"_s}));
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_TRUE(rows.LacksColumns());
+    EXPECT_EQ(rows.Text(0, &CustomerInfo::companyname), u"A"_s);
+    EXPECT_EQ(rows.Text(0, &CustomerInfo::contactor), u"王经理"_s);
+    EXPECT_EQ(rows.At(1).seller, u"李四"_s);
+    EXPECT_EQ(rows.At(1).customerid, b);
+    CustomerInfo one;
+    rows.ReadMember(0, &CustomerInfo::seller, &one);
+    EXPECT_EQ(one.seller, u"张三"_s);
+
+    CustomerInfo set = rows.At(0);
+    set.contactor = u"只在行里"_s;
+    rows.Set(0, set);
+    CustomerInfo added;
+    added.customerid = 99;
+    added.companyname = u"C"_s;
+    added.summary = u"新加的"_s;
+    rows.push_back(added);
+    EXPECT_EQ(rows.At(0).contactor, u"只在行里"_s);
+    EXPECT_EQ(rows.At(0).customerid, a);
+    EXPECT_EQ(rows.At(2).summary, u"新加的"_s);
+    CustomerInfo whole;
+    EXPECT_TRUE(rows.ReadWhole(2, &whole));
+    rows.resize(2);
+    rows.push_back(CustomerInfo());
+    EXPECT_TRUE(rows.At(2).summary.isEmpty());
+
+    // A row no longer in the table: the members read, and the others as constructed.
+    ASSERT_EQ(g_localDb.ExecSql(u"delete from customers where customerid = ?"_s, {b}), 1);
+    EXPECT_FALSE(rows.ReadWhole(1, &whole));
+    EXPECT_EQ(whole.companyname, u"B"_s);
+    EXPECT_TRUE(whole.seller.isEmpty());
+    EXPECT_EQ(Count(u"select count(*) as n from customers"_s), 1);
 }
 
 } // namespace
