@@ -23,6 +23,9 @@ CCustomerList::CCustomerList(const QString& iniFile, QWidget* parent) : CMyRepor
 {
     iniPath = g_appDir + QStringLiteral("/config/") + iniFile;
     SetMultipleSelection(true);
+    // Nothing is edited in place here and no cell has a check box: columns that say so spare
+    // the view a look at every record each time it lays out 100,000 rows.
+    SetColumnsEditable(false);
     SetHighlightColors(QColor(212, 227, 227), QColor(Qt::blue));
     auto* header = new CFilterReportHeader(this);
     SetReportHeader(header);

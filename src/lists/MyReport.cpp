@@ -62,6 +62,7 @@ void CMyReport::RebuildColumns(std::vector<ReportColumnInfo> infos)
     for (size_t j = 0; j < infos.size(); ++j) {
         const int item = infos[j].itemIndex >= 0 ? infos[j].itemIndex : static_cast<int>(j);
         columns.push_back(new ReportColumn(item, infos[j].caption, 100, true, true, true));
+        columns.back()->SetEditable(m_columnsEditable);
     }
     GetColumns()->Replace(columns);
     // The look of every list.

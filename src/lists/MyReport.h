@@ -34,6 +34,9 @@ public:
     // position when the entry has none; the entry's caption, width 100, resizable, sortable,
     // visible) and sets the common look.
     void RebuildColumns(std::vector<ReportColumnInfo> infos);
+    // Whether the columns RebuildColumns makes from now on are editable (they are unless set
+    // otherwise); a list that edits nothing in place and has no check box says so.
+    void SetColumnsEditable(bool on) { m_columnsEditable = on; }
     // Applies the saved widths (by display position), shown flags (by creation position) and
     // order; binds each entry to its column; repopulates; returns the updated entries.
     std::vector<ReportColumnInfo> ApplyColumnLayout(std::vector<ReportColumnInfo> infos);
@@ -76,4 +79,5 @@ private:
     std::vector<int> savedShown;
     int savedColumnCount = 0;
     int savedShownCount = 0;
+    bool m_columnsEditable = true;
 };
