@@ -4,10 +4,13 @@
 #include "data/RowTables.h"
 
 #include <QByteArray>
+#include <QHash>
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -118,26 +121,15 @@ public:
         if (i >= size())
             return true;
         if (m_partial) {
-            if (const auto kept = m_whole.find(i); kept != m_whole.end()) {
-                *row = kept->second;
-                return true;
+            const WholeAt whole = FindWhole(i);
+            if (whole.kept)
+                *row = *whole.kept;
+            else if (whole.blockRow >= 0)
+                *row = m_block->At(static_cast<size_t>(whole.blockRow));
+            else {
+                ReadValues(i, row);
+                return false;
             }
-            if (i != m_readIndex || m_changes != m_readChanges) {
-                std::vector<Row> found;
-                const RowTable<Row>& table = TableOf<Row>();
-                const QString sql = QStringLiteral("select * from %1 where %2 = ?")
-                                        .arg(QLatin1String(table.Name()), QLatin1String(table.Key().column));
-                if (m_keyPosition < 0 ||
-                    !StepRowsInto<Row>(sql, {SqliteCellInt(CellAt(i, m_keyPosition))}, &found) ||
-                    found.empty()) {
-                    ReadValues(i, row);
-                    return false;
-                }
-                m_read = std::move(found.front());
-                m_readIndex = i;
-                m_readChanges = m_changes;
-            }
-            *row = m_read;
         }
         ReadValues(i, row);
         return true;
@@ -171,7 +163,12 @@ public:
     QString Text(size_t i, QString Row::*member) const
     {
         const int position = PositionOf(Member(member));
-        return position >= 0 || !m_partial ? TextAt(i, position) : At(i).*member;
+        if (position >= 0 || !m_partial || i >= size())
+            return TextAt(i, position);
+        const WholeAt whole = FindWhole(i);
+        if (whole.kept)
+            return whole.kept->*member;
+        return whole.blockRow >= 0 ? m_block->Text(static_cast<size_t>(whole.blockRow), member) : QString();
     }
     // Whether the statement left out columns of the table (their members are read whole).
     bool LacksColumns() const { return m_partial; }
@@ -182,10 +179,13 @@ public:
         if (i >= size())
             return;
         if (position < 0) {
-            if (m_partial) {
-                const Row whole = At(i);
-                std::visit([&](auto p) { out->*p = whole.*p; }, member);
-            }
+            if (!m_partial)
+                return;
+            const WholeAt whole = FindWhole(i);
+            if (whole.kept)
+                std::visit([&](auto p) { out->*p = whole.kept->*p; }, member);
+            else if (whole.blockRow >= 0)
+                m_block->ReadMember(static_cast<size_t>(whole.blockRow), member, out);
             return;
         }
         const SqliteCell cell = m_values.Cell(static_cast<int>(i), position);
@@ -216,6 +216,62 @@ public:
     }
 
 private:
+    // Where the whole row `i` (within the rows) of rows that lack columns is: kept whole, or in
+    // the block of rows read from the table around it (a command over many rows reads them a
+    // block at a time, as the engine gave them); neither when it cannot be read.
+    struct WholeAt
+    {
+        const Row* kept = nullptr;
+        int blockRow = -1;
+    };
+    WholeAt FindWhole(size_t i) const
+    {
+        if (const auto kept = m_whole.find(i); kept != m_whole.end())
+            return {&kept->second, -1};
+        const size_t start = i / kReadBlock * kReadBlock;
+        if (start != m_blockStart || m_changes != m_blockChanges || i - start >= m_blockRowOf.size())
+            ReadBlock(start);
+        if (m_blockStart != start || i - start >= m_blockRowOf.size())
+            return {};
+        return {nullptr, m_blockRowOf[i - start]};
+    }
+    void ReadBlock(size_t start) const
+    {
+        m_blockStart = kNoBlock;
+        m_blockChanges = m_changes;
+        m_blockRowOf.clear();
+        m_block.reset();
+        if (m_keyPosition < 0)
+            return;
+        const size_t end = std::min(size(), start + kReadBlock);
+        std::vector<int> keyOf;
+        QVariantList keys;
+        QHash<int, int> rowOfKey;
+        for (size_t r = start; r < end; ++r) {
+            keyOf.push_back(SqliteCellInt(CellAt(r, m_keyPosition)));
+            if (!rowOfKey.contains(keyOf.back())) {
+                rowOfKey.insert(keyOf.back(), -1);
+                keys << keyOf.back();
+            }
+        }
+        const RowTable<Row>& table = TableOf<Row>();
+        QString sql = QStringLiteral("select * from %1 where %2 in (?")
+                          .arg(QLatin1String(table.Name()), QLatin1String(table.Key().column));
+        for (qsizetype k = 1; k < keys.size(); ++k)
+            sql += QStringLiteral(", ?");
+        sql += QLatin1Char(')');
+        auto block = std::make_unique<EngineRowList>();
+        if (!g_localDb.StepQuery(sql, keys, [&block](const CSqliteRowView& view) { block->Append(view); }))
+            return; // read again when next asked
+        const int keyPosition = block->PositionOf(table.Key().member);
+        for (size_t r = 0; r < block->size(); ++r)
+            rowOfKey.insert(SqliteCellInt(block->CellAt(r, keyPosition)), static_cast<int>(r));
+        for (const int key : keyOf)
+            m_blockRowOf.push_back(rowOfKey.value(key, -1));
+        m_block = std::move(block);
+        m_blockStart = start;
+    }
+
     // The members of row `i` whose columns the rows hold.
     void ReadValues(size_t i, Row* row) const
     {
@@ -257,7 +313,7 @@ private:
         m_texts.clear();
         m_positions.clear();
         m_whole.clear();
-        m_readIndex = static_cast<size_t>(-1);
+        m_blockStart = kNoBlock;
         BindReadColumns<Row>(
             names, [this](int position, const Member& member) { m_positions.emplace_back(member, position); },
             [this](int position, int Row::*p) { m_ints.emplace_back(position, p); },
@@ -302,7 +358,10 @@ private:
     bool m_partial = false;
     int m_keyPosition = -1;
     std::map<size_t, Row> m_whole;
-    mutable Row m_read;
-    mutable size_t m_readIndex = static_cast<size_t>(-1);
-    mutable quint64 m_readChanges = 0;
+    static constexpr size_t kReadBlock = 256;
+    static constexpr size_t kNoBlock = static_cast<size_t>(-1);
+    mutable std::unique_ptr<EngineRowList> m_block; // the whole rows read last
+    mutable std::vector<int> m_blockRowOf;          // of each row from the start: its row there
+    mutable size_t m_blockStart = kNoBlock;
+    mutable quint64 m_blockChanges = 0;
 };

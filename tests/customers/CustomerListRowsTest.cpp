@@ -182,4 +182,34 @@ TEST_F(CustomerListRowsTest, RowsOfSomeColumnsGiveTheRestFromTheTable)
     EXPECT_EQ(Count(u"select count(*) as n from customers"_s), 1);
 }
 
+// Read whole a block of rows at a time: every row of a list longer than a block gets its own
+// customer, and a customer gone from the table fails for its row alone.
+TEST_F(CustomerListRowsTest, ManyRowsAreReadWholeEachAsItsOwnCustomer)
+{
+    constexpr int kRows = 700;
+    std::vector<int> ids;
+    {
+        DbTransaction transaction;
+        for (int i = 0; i < kRows; ++i)
+            ids.push_back(AddCustomer({.company = u"公司%1"_s.arg(i), .contactor = u"联系人%1"_s.arg(i)}));
+        ASSERT_TRUE(transaction.Commit());
+    }
+    EngineRowList<CustomerInfo> rows;
+    ASSERT_TRUE(LoadCustomerRowsWhere({}, &rows, {u"companyname"_s}));
+    ASSERT_EQ(rows.size(), size_t(kRows));
+    ASSERT_EQ(g_localDb.ExecSql(u"delete from customers where customerid = ?"_s, {ids[300]}), 1);
+    int failed = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QString company = rows.Text(i, &CustomerInfo::companyname);
+        const bool gone = company == u"公司300"_s;
+        CustomerInfo whole;
+        ASSERT_EQ(rows.ReadWhole(i, &whole), !gone) << i;
+        failed += gone ? 1 : 0;
+        ASSERT_EQ(whole.companyname, company) << i;
+        ASSERT_EQ(whole.contactor, gone ? QString() : u"联系人"_s + company.mid(2)) << i;
+        ASSERT_EQ(rows.Text(i, &CustomerInfo::contactor), whole.contactor) << i;
+    }
+    EXPECT_EQ(failed, 1);
+}
+
 } // namespace
