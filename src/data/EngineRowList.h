@@ -163,12 +163,11 @@ public:
     QString Text(size_t i, QString Row::*member) const
     {
         const int position = PositionOf(Member(member));
-        if (position >= 0 || !m_partial || i >= size())
+        if (position >= 0 || !m_partial)
             return TextAt(i, position);
-        const WholeAt whole = FindWhole(i);
-        if (whole.kept)
-            return whole.kept->*member;
-        return whole.blockRow >= 0 ? m_block->Text(static_cast<size_t>(whole.blockRow), member) : QString();
+        Row row;
+        ReadAt(i, position, Member(member), &row);
+        return row.*member;
     }
     // Whether the statement left out columns of the table (their members are read whole).
     bool LacksColumns() const { return m_partial; }
@@ -354,7 +353,7 @@ private:
     std::vector<std::pair<Member, int>> m_positions;
     std::vector<QByteArray> m_utf8; // the texts of the row CellsOf made last
     // Rows that lack columns of the table: the key's column, the rows set or appended whole
-    // (by position), and the whole row read last.
+    // (by position), and the block of whole rows read last.
     bool m_partial = false;
     int m_keyPosition = -1;
     std::map<size_t, Row> m_whole;

@@ -42,8 +42,8 @@ void DateDiffFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int64(context, a.daysTo(b));
 }
 
-// storedday(text): the stored day as "yyyy-MM-dd", padded or not as it was written; null when
-// the text holds no day. Grouping by periods reads days through it.
+// storedday(text): the day a stored text holds (written with or without padding) as
+// "yyyy-MM-dd"; null when it holds none. Grouping by periods reads days through it.
 void StoredDayFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     const QDate day = argc == 1 ? StoredDayOfValue(argv[0]) : QDate();

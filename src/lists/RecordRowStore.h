@@ -67,13 +67,8 @@ public:
         if (!m_values || index < 0 || index >= static_cast<int>(m_values->size()) ||
             !m_values->LacksColumns())
             return true;
-        if (!m_values->ReadWhole(static_cast<size_t>(index), &m_made)) {
-            m_madeIndex = -1;
-            return false;
-        }
-        m_madeIndex = index;
-        m_madeChanges = m_values->Changes();
-        return true;
+        Row(index); // keeps the row only when it was read whole
+        return m_madeIndex == index;
     }
 
     // Appends cell `cell` of the table, made from row `index`, to the record.
