@@ -63,11 +63,11 @@ std::vector<ReportColumnInfo> CCustomerList::BuiltInColumns()
     return ColumnInfos();
 }
 
-std::vector<ReportColumnInfo> CCustomerList::StoredColumns()
+std::vector<CustomerColumnInfo> CCustomerList::StoredCatalogue()
 {
-    catalogue = BuildCustomerColumns();
+    std::vector<CustomerColumnInfo> entries = BuildCustomerColumns();
     for (const CustomerColumnInfo& stored : LoadListCtrlColumns()) {
-        for (CustomerColumnInfo& entry : catalogue) {
+        for (CustomerColumnInfo& entry : entries) {
             if (entry.databasecolumnname.compare(stored.databasecolumnname, Qt::CaseInsensitive) == 0) {
                 const int itemIndex = entry.itemIndex;
                 entry = stored;
@@ -76,6 +76,12 @@ std::vector<ReportColumnInfo> CCustomerList::StoredColumns()
             }
         }
     }
+    return entries;
+}
+
+std::vector<ReportColumnInfo> CCustomerList::StoredColumns()
+{
+    catalogue = StoredCatalogue();
     return ColumnInfos();
 }
 

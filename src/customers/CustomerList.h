@@ -44,6 +44,8 @@ public:
     // stored column settings (listctrlcolumns); each makes its catalogue the list's.
     std::vector<ReportColumnInfo> BuiltInColumns();
     std::vector<ReportColumnInfo> StoredColumns();
+    // The built-in catalogue overlaid with the stored column settings.
+    static std::vector<CustomerColumnInfo> StoredCatalogue();
     // The columns of the built-in catalogue.
     void DefineColumns();
     // The built-in catalogue overlaid with the stored column settings (listctrlcolumns), with the
