@@ -16,8 +16,9 @@
 #include "platform/report/ReportRecords.h"
 
 #include <QMenu>
+#include <QSet>
 
-#include <map>
+#include <algorithm>
 
 CCustomerList::CCustomerList(const QString& iniFile, QWidget* parent) : CMyReport(parent)
 {
@@ -170,22 +171,56 @@ CMessageRecordCustomer* CCustomerList::CustomerRecord(ReportRecord* record)
     return dynamic_cast<CMessageRecordCustomer*>(record);
 }
 
+void CCustomerList::ReadListed(ReportRecord* record, CustomerInfo* info) const
+{
+    CMessageRecordCustomer* r = CustomerRecord(record);
+    if (!r)
+        return;
+    // The cells of the columns the rows hold, as the record shows them (a command may have
+    // rewritten some): the cells of the others would show nothing read.
+    const std::vector<RecordCell<CustomerInfo>>& cells = CustomerCells();
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const RecordCell<CustomerInfo>& cell = cells[c];
+        if (cell.read && cell.source &&
+            (!loadedRows.LacksColumns() || loadedRows.PositionOf(*cell.source) >= 0))
+            cell.read(r, static_cast<int>(c), info);
+    }
+}
+
+CustomerInfo CCustomerList::CheckedInfoOf(ReportRecord* record)
+{
+    static const std::vector<size_t> checked = [] {
+        std::vector<size_t> found;
+        const std::vector<RecordCell<CustomerInfo>>& cells = CustomerCells();
+        for (size_t c = 0; c < cells.size(); ++c)
+            for (const RowMember<CustomerInfo> member : {RowMember<CustomerInfo>(&CustomerInfo::customerid),
+                                                         RowMember<CustomerInfo>(&CustomerInfo::companyname),
+                                                         RowMember<CustomerInfo>(&CustomerInfo::seller),
+                                                         RowMember<CustomerInfo>(&CustomerInfo::isshare)})
+                if (cells[c].read && cells[c].source && *cells[c].source == member)
+                    found.push_back(c);
+        return found;
+    }();
+    CustomerInfo info;
+    if (CMessageRecordCustomer* r = CustomerRecord(record))
+        for (const size_t c : checked)
+            CustomerCells()[c].read(r, static_cast<int>(c), &info);
+    return info;
+}
+
 CustomerInfo CCustomerList::InfoOf(ReportRecord* record) const
 {
     CustomerInfo info;
-    if (CMessageRecordCustomer* r = CustomerRecord(record))
-        r->GetInfo(r->GetIndex(), &info);
+    CCommandCustomers(*this, {record}).Info(record, &info);
     return info;
 }
 
 bool CCustomerList::WholeInfoOf(ReportRecord* record, CustomerInfo* info) const
 {
-    CMessageRecordCustomer* r = CustomerRecord(record);
-    if (!r || !r->ReadsWholeRow()) {
+    if (!CustomerRecord(record) || !CCommandCustomers(*this, {record}).Info(record, info)) {
         ShowMessage(CustomerQueryFailedText());
         return false;
     }
-    r->GetInfo(r->GetIndex(), info);
     return true;
 }
 
@@ -195,21 +230,73 @@ int CCustomerList::IdOf(ReportRecord* record)
     return r ? r->CustomerId() : 0;
 }
 
+void CCustomerList::ShowWritten(const std::vector<ReportRecord*>& records, const std::vector<int>& ids,
+                                const std::vector<int>& written, const QString& column, const QString& value)
+{
+    int cell = -1;
+    for (size_t i = 0; i < catalogue.size() && cell < 0; ++i)
+        if (catalogue[i].databasecolumnname.compare(column, Qt::CaseInsensitive) == 0)
+            cell = static_cast<int>(i);
+    const QSet<int> done(written.begin(), written.end());
+    for (size_t i = 0; i < records.size() && i < ids.size() && cell >= 0; ++i)
+        if (CMessageRecordCustomer* r = CustomerRecord(records[i]); r && done.contains(ids[i]))
+            r->SetCellText(cell, value);
+    viewport()->update();
+}
+
+bool CCustomerList::ReadShownColumns()
+{
+    if (loadedRows.empty() || !loadedRows.LacksColumns())
+        return true;
+    QStringList missing;
+    for (const QString& column : ColumnsToRead())
+        if (!loadedRows.ColumnNames().contains(column, Qt::CaseInsensitive) &&
+            !missing.contains(column, Qt::CaseInsensitive))
+            missing << column;
+    if (missing.isEmpty())
+        return true;
+    std::vector<int> ids;
+    ids.reserve(loadedRows.size());
+    for (size_t i = 0; i < loadedRows.size(); ++i)
+        ids.push_back(loadedRows.KeyAt(i));
+    EngineRowList<CustomerInfo> read;
+    if (!EngineRowList<CustomerInfo>::ReadKeys(ids, &read, missing)) {
+        ShowMessage(CustomerQueryFailedText());
+        return false;
+    }
+    // The cells of those columns that were made before (a row laid out as the column showed)
+    // show nothing read: they are made again from the rows.
+    std::vector<int> cellsRead;
+    const std::vector<RecordCell<CustomerInfo>>& cells = CustomerCells();
+    for (size_t c = 0; c < cells.size(); ++c)
+        if (cells[c].source && loadedRows.PositionOf(*cells[c].source) < 0)
+            cellsRead.push_back(static_cast<int>(c));
+    loadedRows.JoinColumns(read);
+    std::erase_if(cellsRead, [this, &cells](int c) { return loadedRows.PositionOf(*cells[c].source) < 0; });
+    const ReportRecords* records = GetRecords();
+    for (int r = 0; r < records->GetCount(); ++r)
+        for (const int c : cellsRead)
+            records->GetAt(r)->ForgetItem(c);
+    viewport()->update();
+    return true;
+}
+
 bool CCustomerList::CollectSelected(std::vector<ReportRecord*>* records,
                                     const std::function<bool(const CustomerInfo&)>& test) const
 {
     const std::vector<ReportRecord*> selected = GetSelectedRecords();
-    std::map<int, ReportRecord*> byIndex;
+    std::vector<ReportRecord*> collected;
+    collected.reserve(selected.size());
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         if (!CustomerRecord(*it))
             continue;
-        if (test && !test(InfoOf(*it)))
+        if (test && !test(CheckedInfoOf(*it)))
             return false;
-        byIndex.emplace((*it)->GetIndex(), *it);
+        collected.push_back(*it);
     }
-    records->clear();
-    for (const auto& [index, record] : byIndex)
-        records->push_back(record);
+    std::sort(collected.begin(), collected.end(),
+              [](const ReportRecord* a, const ReportRecord* b) { return a->GetIndex() < b->GetIndex(); });
+    *records = std::move(collected);
     return true;
 }
 
@@ -286,7 +373,40 @@ bool CCustomerList::RunHeaderFilterCommand(int itemIndex, int command)
     default:
         return false;
     }
+    // A filter on a column the rows lack reads it first.
+    ReadShownColumns();
     ApplyColumnFilters();
     Q_EMIT rowsFiltered();
     return true;
+}
+
+CCommandCustomers::CCommandCustomers(const CCustomerList& list, const std::vector<ReportRecord*>& records)
+    : m_list(list)
+{
+    std::vector<int> ids;
+    ids.reserve(records.size());
+    for (ReportRecord* record : records)
+        if (const int id = CCustomerList::IdOf(record); id > 0)
+            ids.push_back(id);
+    m_ok = EngineRowList<CustomerInfo>::ReadKeys(ids, &m_stored);
+    m_rowOf.reserve(static_cast<qsizetype>(m_stored.size()));
+    for (size_t r = 0; r < m_stored.size(); ++r)
+        m_rowOf.insert(m_stored.KeyAt(r), static_cast<int>(r));
+}
+
+bool CCommandCustomers::Stored(int customerid, CustomerInfo* stored) const
+{
+    const int row = m_rowOf.value(customerid, -1);
+    if (row < 0)
+        return false;
+    *stored = m_stored.At(static_cast<size_t>(row));
+    return true;
+}
+
+bool CCommandCustomers::Info(ReportRecord* record, CustomerInfo* info) const
+{
+    *info = CustomerInfo();
+    const bool stored = Stored(CCustomerList::IdOf(record), info);
+    m_list.ReadListed(record, info);
+    return stored;
 }

@@ -153,6 +153,8 @@ void CCustomerView::ColumnsApplied()
 {
     m_list->appliedColumns = Columns();
     RememberColumnsShownBySettings();
+    // A column shown now (列设置, the editor's column settings) is read for every row at once.
+    m_list->ReadShownColumns();
 }
 
 std::vector<ReportColumnInfo>
