@@ -171,40 +171,59 @@ CMessageRecordCustomer* CCustomerList::CustomerRecord(ReportRecord* record)
     return dynamic_cast<CMessageRecordCustomer*>(record);
 }
 
-void CCustomerList::ReadListed(ReportRecord* record, CustomerInfo* info) const
-{
-    CMessageRecordCustomer* r = CustomerRecord(record);
-    if (!r)
-        return;
-    // The cells of the columns the rows hold, as the record shows them (a command may have
-    // rewritten some): the cells of the others would show nothing read.
-    const std::vector<RecordCell<CustomerInfo>>& cells = CustomerCells();
-    for (size_t c = 0; c < cells.size(); ++c) {
-        const RecordCell<CustomerInfo>& cell = cells[c];
-        if (cell.read && cell.source &&
-            (!loadedRows.LacksColumns() || loadedRows.PositionOf(*cell.source) >= 0))
-            cell.read(r, static_cast<int>(c), info);
-    }
-}
+namespace {
 
-CustomerInfo CCustomerList::CheckedInfoOf(ReportRecord* record)
+// The cells of the id, 单位名称, 领用人 and 共享给: every load reads them, for the commands.
+const std::vector<int>& CommandCells()
 {
-    static const std::vector<size_t> checked = [] {
-        std::vector<size_t> found;
-        const std::vector<RecordCell<CustomerInfo>>& cells = CustomerCells();
-        for (size_t c = 0; c < cells.size(); ++c)
+    static const std::vector<int> found = [] {
+        std::vector<int> cells;
+        const std::vector<RecordCell<CustomerInfo>>& all = CustomerCells();
+        for (size_t c = 0; c < all.size(); ++c)
             for (const RowMember<CustomerInfo> member : {RowMember<CustomerInfo>(&CustomerInfo::customerid),
                                                          RowMember<CustomerInfo>(&CustomerInfo::companyname),
                                                          RowMember<CustomerInfo>(&CustomerInfo::seller),
                                                          RowMember<CustomerInfo>(&CustomerInfo::isshare)})
-                if (cells[c].read && cells[c].source && *cells[c].source == member)
-                    found.push_back(c);
-        return found;
+                if (all[c].read && all[c].source && *all[c].source == member)
+                    cells.push_back(static_cast<int>(c));
+        return cells;
     }();
-    CustomerInfo info;
+    return found;
+}
+
+} // namespace
+
+std::vector<int> CCustomerList::ListedCells() const
+{
+    std::vector<bool> listed(CustomerCells().size(), false);
+    for (const int c : CommandCells())
+        listed[static_cast<size_t>(c)] = true;
+    const ReportColumns* columns = GetColumns();
+    for (int i = 0; i < columns->GetCount(); ++i) {
+        const int c = columns->GetAt(i)->GetItemIndex();
+        if (columns->GetAt(i)->IsVisible() && c >= 0 && c < static_cast<int>(listed.size()))
+            listed[static_cast<size_t>(c)] = true;
+    }
+    std::vector<int> cells;
+    const std::vector<RecordCell<CustomerInfo>>& all = CustomerCells();
+    for (size_t c = 0; c < all.size(); ++c)
+        if (listed[c] && all[c].read && all[c].source &&
+            (!loadedRows.LacksColumns() || loadedRows.PositionOf(*all[c].source) >= 0))
+            cells.push_back(static_cast<int>(c));
+    return cells;
+}
+
+void CCustomerList::ReadCells(ReportRecord* record, const std::vector<int>& cells, CustomerInfo* info)
+{
     if (CMessageRecordCustomer* r = CustomerRecord(record))
-        for (const size_t c : checked)
-            CustomerCells()[c].read(r, static_cast<int>(c), &info);
+        for (const int c : cells)
+            CustomerCells()[static_cast<size_t>(c)].read(r, c, info);
+}
+
+CustomerInfo CCustomerList::CheckedInfoOf(ReportRecord* record)
+{
+    CustomerInfo info;
+    ReadCells(record, CommandCells(), &info);
     return info;
 }
 
@@ -381,7 +400,7 @@ bool CCustomerList::RunHeaderFilterCommand(int itemIndex, int command)
 }
 
 CCommandCustomers::CCommandCustomers(const CCustomerList& list, const std::vector<ReportRecord*>& records)
-    : m_list(list)
+    : m_listed(list.ListedCells())
 {
     std::vector<int> ids;
     ids.reserve(records.size());
@@ -407,6 +426,6 @@ bool CCommandCustomers::Info(ReportRecord* record, CustomerInfo* info) const
 {
     *info = CustomerInfo();
     const bool stored = Stored(CCustomerList::IdOf(record), info);
-    m_list.ReadListed(record, info);
+    CCustomerList::ReadCells(record, m_listed, info);
     return stored;
 }

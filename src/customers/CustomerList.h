@@ -71,16 +71,19 @@ public:
 
     // The customer record of a row record of this list (null for another kind).
     static CMessageRecordCustomer* CustomerRecord(ReportRecord* record);
-    // The members of the columns the list read (the id, 单位名称, 领用人, 共享给 and the columns
-    // shown) as the record shows them, written into `info`; its other members stay as they are.
-    // Reads nothing from the table.
-    void ReadListed(ReportRecord* record, CustomerInfo* info) const;
+    // The cells a command takes from the list as its records show them: the id, 单位名称, 领用人
+    // and 共享给, and the columns shown, where the rows hold their values. The other members of
+    // a customer are as stored when the command starts.
+    std::vector<int> ListedCells() const;
+    // Reads those cells of a record into the members they show; the other members stay. Reads
+    // nothing from the table.
+    static void ReadCells(ReportRecord* record, const std::vector<int>& cells, CustomerInfo* info);
     // The id, 单位名称, 领用人 and 共享给 of a record as it shows them, the rest as constructed:
     // what the commands check of every selected customer.
     static CustomerInfo CheckedInfoOf(ReportRecord* record);
-    // The whole customer of a record as a command sees it when it starts: the columns the list
-    // read as the record shows them, the others as stored now (read from the table). When the
-    // customer cannot be read (gone from the table, or the query failed), the listed members.
+    // The whole customer of a record as a command sees it when it starts: the listed cells as the
+    // record shows them, the others as stored now (read from the table). When the customer cannot
+    // be read (gone from the table, or the query failed), the listed members only.
     CustomerInfo InfoOf(ReportRecord* record) const;
     // The same for a command that writes the whole customer back: false, after
     // "查询数据库 customers失败", when the customer could not be read.
@@ -127,7 +130,7 @@ private:
 };
 
 // The whole customers of some records of a customer list as a command over them sees them when
-// it starts: the columns the list read as the records show them, the others as stored now, read
+// it starts: the listed cells as the records show them, the others as stored now, read
 // from the table in one statement for all the records. Made for one command: nothing read here
 // outlives it, so the next command reads the table again.
 class CCommandCustomers
@@ -143,7 +146,7 @@ public:
     bool Stored(int customerid, CustomerInfo* stored) const;
 
 private:
-    const CCustomerList& m_list;
+    std::vector<int> m_listed;
     EngineRowList<CustomerInfo> m_stored;
     QHash<int, int> m_rowOf;
     bool m_ok = false;

@@ -186,9 +186,9 @@ TEST_F(CustomerCommandRowsTest, CommandsOverASortedSelectionReadAndWriteInSets)
     EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u' ').toStdString();
 }
 
-// After one customer was read whole, another member changes a hidden column of a second
-// customer of the same block and deletes a third: 修改 gives the second as stored now and
-// refuses the third.
+// After one customer was read whole, another member changes hidden columns of a second customer
+// of the same block (one the load left out, one it read and the user hid) and deletes a third:
+// 修改 gives the second as stored now and refuses the third.
 TEST_F(CustomerCommandRowsTest, ACustomerIsReadAsStoredWhenTheCommandStarts)
 {
     MessageLog messages;
@@ -200,6 +200,15 @@ TEST_F(CustomerCommandRowsTest, ACustomerIsReadAsStoredWhenTheCommandStarts)
     OpenView();
     ASSERT_TRUE(view->QueryCustomers());
     view->FillReport();
+    // 地址 is read by the load and then hidden: the list shows it no more.
+    DialogScript script;
+    script.Next<CDialogListHeadSet>([](CDialogListHeadSet* d) {
+        for (QListWidgetItem* item : d->checkList->findItems(u"地址"_s, Qt::MatchExactly))
+            item->setCheckState(Qt::Unchecked);
+        d->OnOK();
+        return d->result();
+    });
+    view->Button(u"设置"_s)->click();
     int opened = 0;
     CustomerInfo edited;
     ModifyCustomerDialog().Install([&](QWidget*, CustomerInfo& customer, const std::function<void()>&) {
@@ -215,10 +224,11 @@ TEST_F(CustomerCommandRowsTest, ACustomerIsReadAsStoredWhenTheCommandStarts)
     // Another member, on a connection of his own.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(g_localDb.Path().toUtf8().constData(), &other), SQLITE_OK);
-    const QByteArray change = u"update customers set selfdef0 = '新' where customerid = %1; "
-                              u"delete from customers where customerid = %2;"_s.arg(b)
-                                  .arg(c)
-                                  .toUtf8();
+    const QByteArray change =
+        u"update customers set selfdef0 = '新', address = '新址' where customerid = %1; "
+        u"delete from customers where customerid = %2;"_s.arg(b)
+            .arg(c)
+            .toUtf8();
     EXPECT_EQ(sqlite3_exec(other, change.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
 
@@ -227,6 +237,7 @@ TEST_F(CustomerCommandRowsTest, ACustomerIsReadAsStoredWhenTheCommandStarts)
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(edited.companyname, u"B"_s);
     EXPECT_EQ(edited.selfdef0, u"新"_s);
+    EXPECT_EQ(edited.address, u"新址"_s);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
 
     Select({u"C"_s});
