@@ -425,7 +425,8 @@ bool CCommandCustomers::Stored(int customerid, CustomerInfo* stored) const
 bool CCommandCustomers::Info(ReportRecord* record, CustomerInfo* info) const
 {
     *info = CustomerInfo();
-    const bool stored = Stored(CCustomerList::IdOf(record), info);
+    if (Stored(CCustomerList::IdOf(record), info))
+        return true;
     CCustomerList::ReadCells(record, m_listed, info);
-    return stored;
+    return false;
 }

@@ -71,9 +71,8 @@ public:
 
     // The customer record of a row record of this list (null for another kind).
     static CMessageRecordCustomer* CustomerRecord(ReportRecord* record);
-    // The cells a command takes from the list as its records show them: the id, 单位名称, 领用人
-    // and 共享给, and the columns shown, where the rows hold their values. The other members of
-    // a customer are as stored when the command starts.
+    // The cells a command can take from the list when a customer cannot be read from the table:
+    // the id, 单位名称, 领用人 and 共享给, and the columns shown, where the rows hold their values.
     std::vector<int> ListedCells() const;
     // Reads those cells of a record into the members they show; the other members stay. Reads
     // nothing from the table.
@@ -81,9 +80,9 @@ public:
     // The id, 单位名称, 领用人 and 共享给 of a record as it shows them, the rest as constructed:
     // what the commands check of every selected customer.
     static CustomerInfo CheckedInfoOf(ReportRecord* record);
-    // The whole customer of a record as a command sees it when it starts: the listed cells as the
-    // record shows them, the others as stored now (read from the table). When the customer cannot
-    // be read (gone from the table, or the query failed), the listed members only.
+    // The whole customer of a record as stored when a command starts (read from the table). When
+    // the customer cannot be read (gone from the table, or the query failed), the listed members
+    // only.
     CustomerInfo InfoOf(ReportRecord* record) const;
     // The same for a command that writes the whole customer back: false, after
     // "查询数据库 customers失败", when the customer could not be read.
@@ -129,10 +128,10 @@ private:
     std::shared_ptr<CustomerRowStore> shownRows;
 };
 
-// The whole customers of some records of a customer list as a command over them sees them when
-// it starts: the listed cells as the records show them, the others as stored now, read
-// from the table in one statement for all the records. Made for one command: nothing read here
-// outlives it, so the next command reads the table again.
+// The whole customers of some records of a customer list as stored when a command over them
+// starts, read from the table in one statement for all the records (never rebuilt from the
+// list's cells, which may be older). Made for one command: nothing read here outlives it, so the
+// next command reads the table again.
 class CCommandCustomers
 {
 public:

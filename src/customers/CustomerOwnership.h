@@ -11,8 +11,8 @@
 // Owners, sharing and the public pool: the rules the customer list and the search dialog apply
 // when customers change hands.
 
-// A customer as the protection limit counts it: its type as the command sees it (the list's,
-// where the list shows it), and the customer as stored when the command started.
+// A customer as the protection limit counts it: its type (as stored, or as the list shows it when
+// it is no longer in the table), and the customer as stored when the command started.
 struct CountedCustomer
 {
     QString type;

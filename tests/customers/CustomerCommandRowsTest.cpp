@@ -186,9 +186,9 @@ TEST_F(CustomerCommandRowsTest, CommandsOverASortedSelectionReadAndWriteInSets)
     EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u' ').toStdString();
 }
 
-// After one customer was read whole, another member changes hidden columns of a second customer
-// of the same block (one the load left out, one it read and the user hid) and deletes a third:
-// 修改 gives the second as stored now and refuses the third.
+// After one customer was read whole, another member changes columns of a second customer of the
+// same block (one the load left out, one it read and the user hid, one the list shows) and deletes
+// a third: 修改 gives the second as stored now and refuses the third.
 TEST_F(CustomerCommandRowsTest, ACustomerIsReadAsStoredWhenTheCommandStarts)
 {
     MessageLog messages;
@@ -225,7 +225,7 @@ TEST_F(CustomerCommandRowsTest, ACustomerIsReadAsStoredWhenTheCommandStarts)
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(g_localDb.Path().toUtf8().constData(), &other), SQLITE_OK);
     const QByteArray change =
-        u"update customers set selfdef0 = '新', address = '新址' where customerid = %1; "
+        u"update customers set selfdef0 = '新', address = '新址', companyname = 'B新' where customerid = %1; "
         u"delete from customers where customerid = %2;"_s.arg(b)
             .arg(c)
             .toUtf8();
@@ -235,7 +235,7 @@ TEST_F(CustomerCommandRowsTest, ACustomerIsReadAsStoredWhenTheCommandStarts)
     Select({u"B"_s});
     view->OnModifyCustomer();
     EXPECT_EQ(opened, 2);
-    EXPECT_EQ(edited.companyname, u"B"_s);
+    EXPECT_EQ(edited.companyname, u"B新"_s);
     EXPECT_EQ(edited.selfdef0, u"新"_s);
     EXPECT_EQ(edited.address, u"新址"_s);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();

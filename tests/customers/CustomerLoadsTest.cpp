@@ -244,7 +244,7 @@ TEST_F(CustomerLoadsTest, TheNavigationOpensTheListForEveryCustomerItem)
         target->ApplyNavigation(step.entry);
         QStringList shown;
         for (ReportRecord* r : customers->Customers()->GetDisplayedRecords())
-            shown << customers->Customers()->InfoOf(r).companyname;
+            shown << CCustomerList::CheckedInfoOf(r).companyname;
         shown.sort();
         EXPECT_EQ(shown, step.expected);
         EXPECT_EQ(customers->StatusText(), u"数目: %1"_s.arg(step.expected.size()));
