@@ -101,6 +101,23 @@ private:
     ZipPtr m_zip;
 };
 
+// Moves the reader onto the part's root element. A workbook's XML parts never carry a document
+// type declaration: one is refused (an error raised on the reader) before anything it declares is
+// used, since a few kilobytes of nested entities expand for minutes. False when it was refused.
+bool ReachRoot(QXmlStreamReader& reader)
+{
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            reader.raiseError(QStringLiteral("a document type declaration"));
+            return false;
+        }
+        if (token == QXmlStreamReader::StartElement)
+            break;
+    }
+    return true;
+}
+
 QString AttributeByLocalName(const QXmlStreamAttributes& attributes, QStringView name)
 {
     for (const QXmlStreamAttribute& a : attributes)
@@ -110,11 +127,13 @@ QString AttributeByLocalName(const QXmlStreamAttributes& attributes, QStringView
 }
 
 // Relationship targets of a part, by id; `baseDir` is the folder of the part they belong to.
-QHash<QString, QString> ReadRelationships(const QByteArray& xml, const QString& baseDir,
-                                          QHash<QString, QString>* byType)
+// What a part that breaks off holds up to there is used; false for a refused one (ReachRoot).
+bool ReadRelationships(const QByteArray& xml, const QString& baseDir, QHash<QString, QString>* targets,
+                       QHash<QString, QString>* byType)
 {
-    QHash<QString, QString> targets;
     QXmlStreamReader reader(xml);
+    if (!ReachRoot(reader))
+        return false;
     while (!reader.atEnd()) {
         reader.readNext();
         if (!reader.isStartElement() || reader.name() != QLatin1String("Relationship"))
@@ -125,13 +144,11 @@ QHash<QString, QString> ReadRelationships(const QByteArray& xml, const QString& 
             target.startsWith(QLatin1Char('/'))
                 ? QDir::cleanPath(target.mid(1))
                 : QDir::cleanPath(baseDir.isEmpty() ? target : baseDir + QLatin1Char('/') + target);
-        targets.insert(a.value(QLatin1String("Id")).toString(), resolved);
-        if (byType) {
-            const QString type = a.value(QLatin1String("Type")).toString();
-            byType->insert(type.section(QLatin1Char('/'), -1), resolved);
-        }
+        targets->insert(a.value(QLatin1String("Id")).toString(), resolved);
+        const QString type = a.value(QLatin1String("Type")).toString();
+        byType->insert(type.section(QLatin1Char('/'), -1), resolved);
     }
-    return targets;
+    return true;
 }
 
 // "_x000D_"-style escapes of characters XML cannot carry.
@@ -218,6 +235,7 @@ bool ReadSharedStrings(const QByteArray& xml, QStringList* strings, WorkbookErro
     buffer.setData(xml);
     buffer.open(QIODevice::ReadOnly);
     QXmlStreamReader reader(&buffer);
+    ReachRoot(reader);
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement() && reader.name() == QLatin1String("si"))
@@ -235,6 +253,7 @@ bool ReadStyles(const QByteArray& xml, std::vector<CellStyle>* styles)
 {
     QHash<int, CellStyle> custom;
     QXmlStreamReader reader(xml);
+    ReachRoot(reader);
     bool inCellXfs = false;
     while (!reader.atEnd()) {
         reader.readNext();
@@ -285,12 +304,15 @@ struct SheetContext
     bool date1904;
 };
 
-QString CellText(const QString& type, const QString& value, const QString& inlineText, int style,
-                 const SheetContext& ctx, bool* ok)
+QString CellText(const QString& type, const QString& value, const QString& inlineText, bool hasInline,
+                 int style, const SheetContext& ctx, bool* ok)
 {
+    // An inline string some writers keep in <v> rather than in <is>.
     if (type == QLatin1String("inlineStr"))
-        return inlineText;
+        return hasInline ? inlineText : Unescape(value);
     if (type == QLatin1String("s")) {
+        if (value.trimmed().isEmpty()) // a cell of no string: an empty one
+            return {};
         bool isNumber = false;
         const int index = value.toInt(&isNumber);
         if (!isNumber || index < 0 || index >= ctx.sharedStrings->size()) {
@@ -301,8 +323,14 @@ QString CellText(const QString& type, const QString& value, const QString& inlin
     }
     if (type == QLatin1String("str") || type == QLatin1String("e"))
         return Unescape(value);
-    if (type == QLatin1String("b"))
-        return value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (type == QLatin1String("b")) {
+        if (value.trimmed().isEmpty())
+            return {};
+        const QString flag = value.trimmed();
+        const bool on =
+            flag == QLatin1String("1") || flag.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        return on ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    }
     if (type == QLatin1String("d"))
         return value.trimmed().replace(QLatin1Char('T'), QLatin1Char(' '));
     if (value.isEmpty())
@@ -320,6 +348,7 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
                    WorkbookError* error)
 {
     QXmlStreamReader reader(xml);
+    ReachRoot(reader);
     int rowIndex = -1;
     ImportedCells cells;
     int nextColumn = 0;
@@ -370,21 +399,23 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
 
         QString value;
         QString inlineText;
+        bool hasInline = false;
         while (!reader.atEnd()) {
             reader.readNext();
             if (reader.isStartElement()) {
-                if (reader.name() == QLatin1String("v"))
+                if (reader.name() == QLatin1String("v")) {
                     value = reader.readElementText();
-                else if (reader.name() == QLatin1String("is"))
+                } else if (reader.name() == QLatin1String("is")) {
                     inlineText = ReadStringItem(reader);
-                else
+                    hasInline = true;
+                } else
                     reader.skipCurrentElement(); // the formula text: its stored result is in <v>
             } else if (reader.isEndElement() && reader.name() == QLatin1String("c")) {
                 break;
             }
         }
         bool ok = true;
-        const QString text = CellText(type, value, inlineText, style, ctx, &ok);
+        const QString text = CellText(type, value, inlineText, hasInline, style, ctx, &ok);
         if (!ok) {
             *error = WorkbookError::Damaged;
             return false;
@@ -426,8 +457,10 @@ bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
     // The workbook part is named by the package's relationships; "xl/workbook.xml" by custom.
     QString workbookPath = QStringLiteral("xl/workbook.xml");
     if (const auto rels = part(QStringLiteral("_rels/.rels"))) {
+        QHash<QString, QString> targets;
         QHash<QString, QString> byType;
-        ReadRelationships(*rels, QString(), &byType);
+        if (!ReadRelationships(*rels, QString(), &targets, &byType))
+            return fail(WorkbookError::Damaged);
         workbookPath = byType.value(QStringLiteral("officeDocument"), workbookPath);
     }
     const auto workbookXml = part(workbookPath);
@@ -440,14 +473,17 @@ bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
                              QStringLiteral(".rels");
     QHash<QString, QString> partsByType;
     QHash<QString, QString> targets;
-    if (const auto rels = part(relsPath))
-        targets = ReadRelationships(*rels, baseDir, &partsByType);
+    if (const auto rels = part(relsPath)) {
+        if (!ReadRelationships(*rels, baseDir, &targets, &partsByType))
+            return fail(WorkbookError::Damaged);
+    }
 
     bool date1904 = false;
     QString sheetPart;
     bool sheetFound = false;
     {
         QXmlStreamReader reader(*workbookXml);
+        ReachRoot(reader);
         while (!reader.atEnd()) {
             reader.readNext();
             if (!reader.isStartElement())

@@ -231,3 +231,30 @@ TEST_F(ExcelSheetTest, SharedStringsBeyondWhatAnImportHoldsAreRefusedBeforeTheyA
         size_t(128) << 20, [&path] { return ImportShape(path); }, &shape));
     EXPECT_EQ(shape, QStringLiteral("Excel文件%1太大,无法导入").arg(path));
 }
+
+TEST_F(ExcelSheetTest, AnEntityBombIsRefusedAtOnceAsADamagedWorkbook)
+{
+    // Shared strings that declare nested empty entities and use the deepest many times: a few
+    // kilobytes that took seconds (each level more ten times as long) to expand into nothing, and
+    // then imported as a sheet without data.
+    const QString path = AppDir() + QStringLiteral("/bomb.xlsx");
+    ASSERT_TRUE(WriteXlsxSheet(path, QStringLiteral("客户"), {QStringLiteral("单位名称")},
+                               {{QStringLiteral("甲")}}, nullptr));
+    QByteArray entities = "<!ENTITY e0 \"\">";
+    constexpr int kDepth = 5;
+    for (int i = 1; i <= kDepth; ++i)
+        entities += "<!ENTITY e" + QByteArray::number(i) + " \"" +
+                    QByteArray("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    const QByteArray use = "&e" + QByteArray::number(kDepth) + ";";
+    ASSERT_TRUE(PutZipEntry(path, QStringLiteral("xl/sharedStrings.xml"),
+                            "<?xml version=\"1.0\"?><!DOCTYPE sst [" + entities +
+                                "]><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                "<si><t>" +
+                                use.repeated(20000) + "</t></si></sst>"));
+    EXPECT_LT(QFileInfo(path).size(), 16 << 10);
+
+    QString shape;
+    EXPECT_TRUE(RunWithinSeconds(
+        5, [&path] { return ImportShape(path); }, &shape));
+    EXPECT_EQ(shape, QStringLiteral("Excel文件%1已损坏或格式不正确,无法导入").arg(path));
+}
