@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringConverter>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -60,13 +61,94 @@ struct FileCloser
     void operator()(zip_file_t* f) const { Zip()->fclose(f); }
 };
 
+// The code units of an XML document, in the encoding its first bytes show as an XML reader sees
+// them: single bytes (UTF-8 and the encodings that keep ASCII), or two or four bytes in either
+// order. Only ASCII units are compared, so the bytes of other characters need no decoding.
+class CodeUnits
+{
+public:
+    explicit CodeUnits(const QByteArray& bytes) : m_bytes(bytes)
+    {
+        using E = QStringConverter::Encoding;
+        const std::optional<E> encoding = QStringConverter::encodingForData(bytes, u'<');
+        m_width = encoding == E::Utf16LE || encoding == E::Utf16BE   ? 2
+                  : encoding == E::Utf32LE || encoding == E::Utf32BE ? 4
+                                                                     : 1;
+        m_bigEndian = encoding == E::Utf16BE || encoding == E::Utf32BE;
+    }
+
+    qsizetype Size() const { return m_bytes.size() / m_width; }
+    char32_t operator[](qsizetype i) const
+    {
+        char32_t unit = 0;
+        for (int b = 0; b < m_width; ++b) {
+            const char32_t byte = uchar(m_bytes[i * m_width + (m_bigEndian ? b : m_width - 1 - b)]);
+            unit = unit << 8 | byte;
+        }
+        return unit;
+    }
+    bool At(qsizetype i, const char* ascii) const
+    {
+        for (; *ascii; ++ascii, ++i)
+            if (i >= Size() || (*this)[i] != char32_t(uchar(*ascii)))
+                return false;
+        return true;
+    }
+    // Where `ascii` next starts from `from` on; -1 when nowhere.
+    qsizetype Find(qsizetype from, const char* ascii) const
+    {
+        for (qsizetype i = from; i < Size(); ++i)
+            if (At(i, ascii))
+                return i;
+        return -1;
+    }
+
+private:
+    const QByteArray& m_bytes;
+    int m_width;
+    bool m_bigEndian;
+};
+
+// Whether an XML part's prolog holds only what a workbook part's holds: the XML declaration,
+// processing instructions, comments and white space before the root element's start tag. A
+// workbook part has no document type declaration; one is refused before any reader parses it,
+// since entities it declares expand while it is parsed (parameter entities) or where they are
+// used, and a few kilobytes of them nested take minutes. A prolog that breaks off is left to the
+// reader to find damaged.
+bool HasPlainProlog(const QByteArray& xml)
+{
+    const CodeUnits units(xml);
+    qsizetype i = units.At(0, "\xEF\xBB\xBF") ? 3 : 0; // the byte order mark of UTF-8
+    while (i < units.Size()) {
+        const char32_t c = units[i];
+        if (c == 0xFEFF || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        const bool instruction = units.At(i, "<?");
+        if (instruction || units.At(i, "<!--")) {
+            const qsizetype end = units.Find(i + (instruction ? 2 : 4), instruction ? "?>" : "-->");
+            if (end < 0)
+                return true;
+            i = end + (instruction ? 2 : 3);
+            continue;
+        }
+        // The root element's start tag, or anything else.
+        const char32_t next = i + 1 < units.Size() ? units[i + 1] : 0;
+        const bool nameStart = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z') || next == '_' ||
+                               next == ':' || next >= 0x80;
+        return c == '<' && nameStart;
+    }
+    return true;
+}
+
 class Package
 {
 public:
     explicit Package(zip_t* zip) : m_zip(zip) {}
 
-    // The unpacked part; nothing when it is missing. A part that cannot be unpacked, or is too
-    // large, sets `error`.
+    // The unpacked part; nothing when it is missing. A part that cannot be unpacked, is too
+    // large, or has more than a plain prolog, sets `error`.
     std::optional<QByteArray> Part(const QString& name, WorkbookError* error) const
     {
         const QByteArray utf8 = name.toUtf8();
@@ -94,29 +176,16 @@ public:
             }
             done += n;
         }
+        if (!HasPlainProlog(data)) {
+            *error = WorkbookError::Damaged;
+            return std::nullopt;
+        }
         return data;
     }
 
 private:
     ZipPtr m_zip;
 };
-
-// Moves the reader onto the part's root element. A workbook's XML parts never carry a document
-// type declaration: one is refused (an error raised on the reader) before anything it declares is
-// used, since a few kilobytes of nested entities expand for minutes. False when it was refused.
-bool ReachRoot(QXmlStreamReader& reader)
-{
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::DTD) {
-            reader.raiseError(QStringLiteral("a document type declaration"));
-            return false;
-        }
-        if (token == QXmlStreamReader::StartElement)
-            break;
-    }
-    return true;
-}
 
 QString AttributeByLocalName(const QXmlStreamAttributes& attributes, QStringView name)
 {
@@ -127,13 +196,11 @@ QString AttributeByLocalName(const QXmlStreamAttributes& attributes, QStringView
 }
 
 // Relationship targets of a part, by id; `baseDir` is the folder of the part they belong to.
-// What a part that breaks off holds up to there is used; false for a refused one (ReachRoot).
-bool ReadRelationships(const QByteArray& xml, const QString& baseDir, QHash<QString, QString>* targets,
-                       QHash<QString, QString>* byType)
+QHash<QString, QString> ReadRelationships(const QByteArray& xml, const QString& baseDir,
+                                          QHash<QString, QString>* byType)
 {
+    QHash<QString, QString> targets;
     QXmlStreamReader reader(xml);
-    if (!ReachRoot(reader))
-        return false;
     while (!reader.atEnd()) {
         reader.readNext();
         if (!reader.isStartElement() || reader.name() != QLatin1String("Relationship"))
@@ -144,11 +211,13 @@ bool ReadRelationships(const QByteArray& xml, const QString& baseDir, QHash<QStr
             target.startsWith(QLatin1Char('/'))
                 ? QDir::cleanPath(target.mid(1))
                 : QDir::cleanPath(baseDir.isEmpty() ? target : baseDir + QLatin1Char('/') + target);
-        targets->insert(a.value(QLatin1String("Id")).toString(), resolved);
-        const QString type = a.value(QLatin1String("Type")).toString();
-        byType->insert(type.section(QLatin1Char('/'), -1), resolved);
+        targets.insert(a.value(QLatin1String("Id")).toString(), resolved);
+        if (byType) {
+            const QString type = a.value(QLatin1String("Type")).toString();
+            byType->insert(type.section(QLatin1Char('/'), -1), resolved);
+        }
     }
-    return true;
+    return targets;
 }
 
 // "_x000D_"-style escapes of characters XML cannot carry.
@@ -235,7 +304,6 @@ bool ReadSharedStrings(const QByteArray& xml, QStringList* strings, WorkbookErro
     buffer.setData(xml);
     buffer.open(QIODevice::ReadOnly);
     QXmlStreamReader reader(&buffer);
-    ReachRoot(reader);
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement() && reader.name() == QLatin1String("si"))
@@ -253,7 +321,6 @@ bool ReadStyles(const QByteArray& xml, std::vector<CellStyle>* styles)
 {
     QHash<int, CellStyle> custom;
     QXmlStreamReader reader(xml);
-    ReachRoot(reader);
     bool inCellXfs = false;
     while (!reader.atEnd()) {
         reader.readNext();
@@ -348,7 +415,6 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
                    WorkbookError* error)
 {
     QXmlStreamReader reader(xml);
-    ReachRoot(reader);
     int rowIndex = -1;
     ImportedCells cells;
     int nextColumn = 0;
@@ -457,12 +523,12 @@ bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
     // The workbook part is named by the package's relationships; "xl/workbook.xml" by custom.
     QString workbookPath = QStringLiteral("xl/workbook.xml");
     if (const auto rels = part(QStringLiteral("_rels/.rels"))) {
-        QHash<QString, QString> targets;
         QHash<QString, QString> byType;
-        if (!ReadRelationships(*rels, QString(), &targets, &byType))
-            return fail(WorkbookError::Damaged);
+        ReadRelationships(*rels, QString(), &byType);
         workbookPath = byType.value(QStringLiteral("officeDocument"), workbookPath);
     }
+    if (partError != WorkbookError::None)
+        return fail(partError);
     const auto workbookXml = part(workbookPath);
     if (!workbookXml)
         return fail(partError != WorkbookError::None ? partError : WorkbookError::NotWorkbook);
@@ -473,17 +539,16 @@ bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
                              QStringLiteral(".rels");
     QHash<QString, QString> partsByType;
     QHash<QString, QString> targets;
-    if (const auto rels = part(relsPath)) {
-        if (!ReadRelationships(*rels, baseDir, &targets, &partsByType))
-            return fail(WorkbookError::Damaged);
-    }
+    if (const auto rels = part(relsPath))
+        targets = ReadRelationships(*rels, baseDir, &partsByType);
+    if (partError != WorkbookError::None)
+        return fail(partError);
 
     bool date1904 = false;
     QString sheetPart;
     bool sheetFound = false;
     {
         QXmlStreamReader reader(*workbookXml);
-        ReachRoot(reader);
         while (!reader.atEnd()) {
             reader.readNext();
             if (!reader.isStartElement())

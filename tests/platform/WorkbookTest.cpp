@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -465,17 +466,35 @@ TEST_F(WorkbookTest, APartWithADocumentTypeIsRefused)
 {
     const QString good = Package(QStringLiteral("good.xlsx"));
     ASSERT_EQ(Read(good, QStringLiteral("客户")), std::vector<QStringList>{{QStringLiteral("名称")}});
+    const struct
+    {
+        const char* part;
+        QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    } cases[] = {
+        {"_rels/.rels"},
+        {"xl/_rels/workbook.xml.rels"},
+        {"xl/workbook.xml"},
+        {"xl/worksheets/sheet1.xml"},
+        {"xl/worksheets/sheet1.xml", QStringConverter::Utf16LE},
+        {"xl/worksheets/sheet1.xml", QStringConverter::Utf16BE},
+        {"xl/styles.xml"},
+        {"xl/sharedStrings.xml"},
+        {"xl/sharedStrings.xml", QStringConverter::Utf32LE},
+    };
     int n = 0;
-    for (const char* part : {"_rels/.rels", "xl/_rels/workbook.xml.rels", "xl/workbook.xml",
-                             "xl/worksheets/sheet1.xml", "xl/styles.xml", "xl/sharedStrings.xml"}) {
-        SCOPED_TRACE(part);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part + std::string(" ") + QStringConverter::nameForEncoding(c.encoding));
         const QString path = Path(QStringLiteral("dtd%1.xlsx").arg(++n));
         ASSERT_TRUE(QFile::copy(good, path));
-        QByteArray xml = ReadZipEntry(path, QString::fromLatin1(part));
+        QString xml = QString::fromUtf8(ReadZipEntry(path, QString::fromLatin1(c.part)));
         ASSERT_FALSE(xml.isEmpty());
-        const qsizetype prolog = xml.startsWith("<?xml") ? xml.indexOf("?>") + 2 : 0;
-        xml.insert(prolog, "<!DOCTYPE x [<!ENTITY e \"\">]>");
-        ASSERT_TRUE(PutZipEntry(path, QString::fromLatin1(part), xml));
+        const qsizetype prolog =
+            xml.startsWith(QLatin1String("<?xml")) ? xml.indexOf(QLatin1String("?>")) + 2 : 0;
+        xml.insert(prolog, QLatin1String("<!-- a comment --><!DOCTYPE x [<!ENTITY e \"\">]>"));
+        xml.replace(QLatin1String("UTF-8"),
+                    QString::fromLatin1(QStringConverter::nameForEncoding(c.encoding)));
+        QStringEncoder encoder(c.encoding, QStringConverter::Flag::WriteBom);
+        ASSERT_TRUE(PutZipEntry(path, QString::fromLatin1(c.part), encoder.encode(xml)));
         EXPECT_TRUE(Read(path, QStringLiteral("客户"), WorkbookError::Damaged).empty());
     }
 }
