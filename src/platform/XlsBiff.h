@@ -1,7 +1,7 @@
 #pragma once
 
-// The BIFF8 records of an Excel 97-2003 workbook stream (the "Workbook" stream of the compound
-// file). Plain memory only, no Qt: it runs in the .xls reader's child process. Not for use
+// The BIFF8 records of an Excel 97-2003 workbook stream (the "Workbook" or "Book" stream of the
+// compound file). Plain memory only, no Qt: it runs in the .xls reader's child process. Not for use
 // outside platform/Xls*.
 
 #include <cstddef>

@@ -37,10 +37,10 @@ constexpr int kChildMilliseconds = 60'000;
 constexpr gsf_off_t kMaxStreamBytes = 256 * 1024 * 1024;
 
 // What the child sends, in order: i32 error; u32 name count and the names; when a sheet was
-// asked for: u8 1904 flag, u16 code page, the number formats (u32 count, then u16 id + text each), the number
-// format of each XF (u32 count, u16 each), the shared strings (u32 count, texts), the cells
-// (u32 count, then u32 row, u16 column, u16 XF, u8 kind and the value each). A text is a u32
-// count of UTF-16 units and the units.
+// asked for: u8 1904 flag, u16 code page, the number formats (u32 count, then u16 id + text
+// each), the number format of each XF (u32 count, u16 each), the shared strings (u32 count,
+// texts), the cells (u32 count, then u32 row, u16 column, u16 XF, u8 kind and the value each).
+// A text is a u32 count of UTF-16 units and the units.
 class Message
 {
 public:
