@@ -1,8 +1,6 @@
-#include "InventoryFixture.h"
+#include "ReturnStockInFixture.h"
 
-#include "data/Loaders.h"
 #include "data/RowTables.h"
-#include "inventory/DialogInStorageBill.h"
 #include "inventory/DialogInStorageBillList.h"
 #include "inventory/DialogOutStorageBill.h"
 #include "inventory/DialogStorageCheck.h"
@@ -10,19 +8,13 @@
 #include "lists/MyReport.h"
 #include "platform/report/ReportRecords.h"
 #include "sales/DialogQueryTransaction.h"
-#include "sales/DialogReturnGoods.h"
-#include "sales/ReturnEditing.h"
-
-#include <QPushButton>
-
-#include <functional>
 
 namespace {
 
 // Every bill editor whose lines move stock moves what the bill stores, in base units, whatever the
 // user changed after the step that took the goods in or out: the product's running total, the
 // processed movements and the bill's stored lines say the same.
-class BillLinesStockTest : public InventoryTest
+class BillLinesStockTest : public ReturnStockInTest
 {
 protected:
     static double Sum(const QString& sql, const QVariantList& params)
@@ -45,62 +37,6 @@ protected:
         return Sum(QStringLiteral("select ifnull(sum(num * unitpercent), 0) as n from returnproduct "
                                   "where productid = ?"),
                    {productid});
-    }
-
-    static ReturnEditRequest StoredReturn(int productid, double num, double unitpercent = 1.0)
-    {
-        ReturnEditRequest request;
-        request.bill.compname = QStringLiteral("甲公司");
-        request.bill.returnno = QStringLiteral("TH: 1");
-        request.bill.addperson = g_currentUser.name;
-        ReturnProductInfo line;
-        line.productid = productid;
-        line.productname = LoadProduct(productid).productname;
-        line.unit = QStringLiteral("个");
-        line.perprice = 10;
-        line.num = num;
-        line.discount = 10;
-        line.totalprice = 10 * num * unitpercent;
-        line.unitpercent = unitpercent;
-        request.lines = {line};
-        EXPECT_TRUE(StoreReturnBill(request.bill, request.lines));
-        return request;
-    }
-
-    // The return editor on the stored bill: the user's steps, then 确定.
-    void EditReturn(ReturnEditRequest& request, std::function<void(CDialogReturnGoods*)> steps)
-    {
-        script.Next<CDialogReturnGoods>([steps](CDialogReturnGoods* r) {
-            steps(r);
-            r->OnOK();
-            return r->result() == QDialog::Accepted ? IDOK : IDCANCEL;
-        });
-        RunReturnEditor(nullptr, request);
-    }
-
-    // 退货入库 in the return editor, the in-storage bill editor ended with 直接入库 after `typed`.
-    void StockIn(CDialogReturnGoods* r, std::function<void(CDialogInStorageBill*)> typed = {})
-    {
-        script.Next<CDialogInStorageBill>([typed](CDialogInStorageBill* d) {
-            if (typed)
-                typed(d);
-            d->OnBookNow();
-            return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
-        });
-        r->stockInButton->click();
-    }
-
-    static void BookIn(int productid, double num)
-    {
-        InStorageBillInfo bill;
-        bill.storagename = QStringLiteral("一号库");
-        bill.instoragestatus = 1;
-        InStorageInfo line = Line(productid, num);
-        line.outnum = 0;
-        line.storagename = bill.storagename;
-        line.isproc = 1;
-        std::vector<InStorageInfo> lines = {line};
-        ASSERT_TRUE(StoreInStorageBill(bill, lines));
     }
 };
 

@@ -1,66 +1,17 @@
-#include "InventoryFixture.h"
+#include "ReturnStockInFixture.h"
 
-#include "data/Loaders.h"
 #include "data/RowTables.h"
-#include "inventory/DialogInStorageBill.h"
-#include "sales/DialogReturnGoods.h"
-#include "sales/ReturnEditing.h"
 
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
-
-#include <functional>
 
 namespace {
 
 // "退货已入库" says that the goods went back into stock: only a stored stock-in (an in-storage
 // bill naming the return) sets it, and a bill no in-storage bill names can still be taken in.
-class ReturnStockMarkTest : public InventoryTest
+class ReturnStockMarkTest : public ReturnStockInTest
 {
 protected:
-    ReturnEditRequest StoredReturn(int productid)
-    {
-        ReturnEditRequest request;
-        request.bill.compname = QStringLiteral("甲公司");
-        request.bill.returnno = QStringLiteral("TH: 1");
-        request.bill.addperson = g_currentUser.name;
-        ReturnProductInfo line;
-        line.productid = productid;
-        line.productname = QStringLiteral("螺丝");
-        line.num = 3;
-        line.perprice = 10;
-        line.discount = 10;
-        line.totalprice = 30;
-        request.lines = {line};
-        EXPECT_TRUE(StoreReturnBill(request.bill, request.lines));
-        return request;
-    }
-
-    // The return editor shown on the stored bill: the user's steps, then 确定.
-    void EditReturn(ReturnEditRequest& request, std::function<void(CDialogReturnGoods*)> steps)
-    {
-        script.Next<CDialogReturnGoods>([steps](CDialogReturnGoods* r) {
-            r->show();
-            steps(r);
-            r->OnOK();
-            return r->result() == QDialog::Accepted ? IDOK : IDCANCEL;
-        });
-        RunReturnEditor(nullptr, request);
-    }
-
-    // 退货入库, the in-storage bill editor ended with 直接入库.
-    void StockIn(CDialogReturnGoods* r)
-    {
-        script.Next<CDialogInStorageBill>([](CDialogInStorageBill* d) {
-            d->OnBookNow();
-            return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
-        });
-        ASSERT_FALSE(r->stockInButton->isHidden());
-        QTest::mouseClick(r->stockInButton, Qt::LeftButton);
-    }
-
-    int StockBillsOf(int returngoodsid)
+    static int StockBillsOf(int returngoodsid)
     {
         return Count(QStringLiteral("select count(*) as n from instoragebill where assreturngoodsid = ?"),
                      {returngoodsid});
