@@ -290,6 +290,16 @@ public:
     CustomerInfo customer;
 };
 
+// The two windows that list quotations: the quotation list, and the tab of customer 1's editor.
+std::vector<std::pair<const char*, std::function<std::unique_ptr<CListPage>()>>>
+QuotationWindows(FakeQuoteEditor& editor)
+{
+    return {{"the list", [] { return std::unique_ptr<CListPage>(std::make_unique<CDelarePriceView>()); }},
+            {"the tab", [&editor] {
+                 return std::unique_ptr<CListPage>(std::make_unique<CPageDialogDeclarePrice>(editor));
+             }}};
+}
+
 // Several selected quotations go together or not at all, in the list and in the customer's tab:
 // a failure on the last of them leaves every one stored and listed, with one message.
 TEST_F(QuotationTest, SelectedQuotationsAreDeletedAllOrNone)
@@ -297,11 +307,7 @@ TEST_F(QuotationTest, SelectedQuotationsAreDeletedAllOrNone)
     const ProductInfo desk = StoreProduct(QStringLiteral("办公桌"), 300, 200);
     FakeQuoteEditor editor;
     editor.customer.customerid = 1;
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<CListPage>()>>> windows = {
-        {"the list", [] { return std::unique_ptr<CListPage>(std::make_unique<CDelarePriceView>()); }},
-        {"the tab",
-         [&] { return std::unique_ptr<CListPage>(std::make_unique<CPageDialogDeclarePrice>(editor)); }}};
-    for (const auto& [name, open] : windows) {
+    for (const auto& [name, open] : QuotationWindows(editor)) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from declareprice")));
         ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from declareproduct")));
@@ -341,11 +347,7 @@ TEST_F(QuotationTest, ModifyKeepsWhatWasStoredAfterTheListWasFilled)
     const ProductInfo desk = StoreProduct(QStringLiteral("办公桌"), 300, 200);
     FakeQuoteEditor editor;
     editor.customer.customerid = 1;
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<CListPage>()>>> windows = {
-        {"the list", [] { return std::unique_ptr<CListPage>(std::make_unique<CDelarePriceView>()); }},
-        {"the tab",
-         [&] { return std::unique_ptr<CListPage>(std::make_unique<CPageDialogDeclarePrice>(editor)); }}};
-    for (const auto& [name, open] : windows) {
+    for (const auto& [name, open] : QuotationWindows(editor)) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from declareprice")));
         ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from declareproduct")));
