@@ -93,7 +93,8 @@ def upload(server, folder, name, size, block):
 
 
 def time_listing(server, folder):
-    """Seconds to the listing's header, or None when it failed; the whole listing is read."""
+    """Seconds to the listing's header and the entries that came with a digest, or None when it
+    failed; the whole listing is read."""
     with server.connect() as sock:
         sock.settimeout(300)
         start = time.monotonic()
@@ -103,15 +104,18 @@ def time_listing(server, folder):
         except (ConnectionError, socket.timeout):
             return None
         seconds = time.monotonic() - start
-        total = struct.unpack("<I", header[:4])[0]
-        receive(sock, total - 8)
-        return seconds
+        total, _, count = struct.unpack("<IHH", header)
+        entries = receive(sock, total - 8)
+        digests = sum(1 for i in range(count) if entries[i * 356 + 256] != 0)
+        return seconds, digests, count
 
 
-def verdict(seconds):
-    if seconds is None:
+def verdict(listing):
+    if listing is None:
         return "failed"
-    return f"{seconds:6.2f} s  ({'within' if seconds <= CLIENT_WAIT else 'beyond'} the program's 2 s)"
+    seconds, digests, count = listing
+    within = "within" if seconds <= CLIENT_WAIT else "beyond"
+    return f"{seconds:6.2f} s  ({within} the program's 2 s), {digests} of {count} digests"
 
 
 def place(path, size, block):
@@ -137,6 +141,7 @@ def listings(binary, work):
     for i in range(3):
         place(os.path.join(root, "placed", f"part{i}.bin"), 250 * 1000 * 1000, block)
     server = Server(binary, root)
+    print(f"the upload's listing, restarted:     {verdict(time_listing(server, b'big'))}")
     print(f"first listing of 0.75 GB, restarted: {verdict(time_listing(server, b'placed'))}")
     time.sleep(10)  # the digests are worked out meanwhile
     print(f"the same listing 10 s later:         {verdict(time_listing(server, b'placed'))}")
