@@ -65,6 +65,21 @@ CTcpSocket Connect(quint16 port)
     return ConnectToFileServer(QStringLiteral("127.0.0.1"), port, 5000);
 }
 
+// Clients of the server at port that have been served already, so that their sessions count in
+// the memory measured before they do anything more.
+std::vector<CTcpSocket> ServedClients(quint16 port, int count)
+{
+    std::vector<CTcpSocket> clients;
+    for (int i = 0; i < count; ++i) {
+        CTcpSocket client = Connect(port);
+        if (!client.SendAll(FileServerPacket{Code::FileMd5, "big", "none", 0, {}}.Encode(), 5000) ||
+            ReadMessage(client).isEmpty())
+            return {};
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
+
 // The whole listing of a folder; the count of its entries, -1 on a failure. A first listing digests
 // every file, which may take a while.
 int ReadListing(CTcpSocket& socket, const QByteArray& folder)
@@ -87,14 +102,9 @@ TEST(FileServerMemory, ManyListingsOfALargeFolderAtOnceTakeLittleMemory)
     CTcpSocket first = Connect(server.Port());
     ASSERT_EQ(ReadListing(first, "big"), files);
 
-    // Clients that are served already, then ask for the listing together and read none of it.
-    std::vector<CTcpSocket> clients;
-    for (int i = 0; i < 16; ++i) {
-        clients.push_back(Connect(server.Port()));
-        ASSERT_TRUE(
-            clients.back().SendAll(FileServerPacket{Code::FileMd5, "big", "none", 0, {}}.Encode(), 5000));
-        ASSERT_FALSE(ReadMessage(clients.back()).isEmpty());
-    }
+    // Clients ask for the listing together and read none of it.
+    std::vector<CTcpSocket> clients = ServedClients(server.Port(), 16);
+    ASSERT_EQ(clients.size(), 16u);
     const qint64 before = ResidentMb(server.ProcessId());
     for (CTcpSocket& client : clients)
         ASSERT_TRUE(client.SendAll(FileServerPacket{Code::ListFolder, "big", {}, 0, {}}.Encode(), 5000));
@@ -143,14 +153,8 @@ TEST(FileServerMemory, ClientsStalledInsideAPartHoldLittleMemory)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Clients that are served already, so that their sessions count in the memory before.
-        std::vector<CTcpSocket> clients;
-        for (int i = 0; i < 16; ++i) {
-            clients.push_back(Connect(server.Port()));
-            ASSERT_TRUE(
-                clients.back().SendAll(FileServerPacket{Code::FileMd5, "big", "none", 0, {}}.Encode(), 5000));
-            ASSERT_FALSE(ReadMessage(clients.back()).isEmpty());
-        }
+        std::vector<CTcpSocket> clients = ServedClients(server.Port(), 16);
+        ASSERT_EQ(clients.size(), 16u);
         const qint64 before = ResidentMb(server.ProcessId());
         for (int i = 0; i < 16; ++i)
             ASSERT_TRUE(c.stall(clients[size_t(i)], i));
