@@ -4,10 +4,12 @@
 #include "platform/fileserver/FileServerProtocol.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
