@@ -18,6 +18,7 @@
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
 #include "support/Fixtures.h"
+#include "support/PeerSupport.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -546,6 +547,43 @@ TEST_F(FileLibraryTest, BillAttachmentsNeverHoldTheWindowWhileTheServerIsSilent)
     d.reject();
     EXPECT_TRUE(WaitUntil([&] { return closed; }, 3000));
     EXPECT_EQ(d.names, QStringList{u"a.png"_s});
+}
+
+// With every place at the server taken, the bill's folder is not shown as an empty one: the window
+// says that the listing failed. Once a place is free, the attachments show.
+TEST_F(FileLibraryTest, BillAttachmentsSayWhenTheServerRefusesTheListing)
+{
+    CFileServerProcess busy({u"--max-connections"_s, u"1"_s});
+    ASSERT_TRUE(busy.Started());
+    ASSERT_TRUE(WriteAll(busy.Root() + u"/BillInfo/PayRecord_5/a.png"_s, "png"));
+    CTcpSocket taken;
+    ASSERT_EQ(taken.Connect(u"127.0.0.1"_s, busy.Port(), 5000), CTcpSocket::ConnectResult::Ok);
+    ASSERT_TRUE(taken.SendAll(FileServerPacket{FileServerCode::FileMd5, "x", "y", 0, {}}.Encode(), 5000));
+    ASSERT_FALSE(ReadMessage(taken).isEmpty()); // served: the one place is taken
+    g_fileServer.SetEndpoint(u"127.0.0.1"_s, busy.Port());
+
+    CDialogFileManage refused(u"PayRecord_5"_s);
+    refused.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return !refused.IsBusy(); }));
+    EXPECT_TRUE(refused.names.isEmpty());
+    EXPECT_EQ(refused.stateLabel->text(), u"服务端读取文件列表失败"_s);
+
+    taken.Close();
+    QStringList shown;
+    QString state;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            g_fileServer.Disconnect();
+            CDialogFileManage d(u"PayRecord_5"_s);
+            d.OnInitDialog();
+            WaitUntil([&] { return !d.IsBusy(); });
+            shown = d.names;
+            state = d.stateLabel->text();
+            return !shown.isEmpty();
+        },
+        10000));
+    EXPECT_EQ(shown, QStringList{u"a.png"_s});
+    EXPECT_EQ(state, QString());
 }
 
 TEST_F(FileLibraryTest, ForcingADeleteBatchToStopDeletesNoFurtherFile)
