@@ -7,6 +7,7 @@
 #include "app/AppModules.h"
 #include "app/GuideView.h"
 #include "app/LoginDialog.h"
+#include "app/LoginSession.h"
 #include "app/MainFrame.h"
 #include "app/SetView.h"
 #include "app/SetupWizard.h"
@@ -126,6 +127,9 @@
 #include "team/DialogTargetInfo.h"
 #include "team/MemberRightView.h"
 #include "team/TeamManageView.h"
+#include "team/TeamRecords.h"
+
+#include "NavigationFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -280,19 +284,9 @@ protected:
     // Selects the item at the path as a click does; false when the tree has no such item.
     bool Select(const QStringList& path)
     {
-        QTreeWidgetItem* item = nullptr;
-        for (const QString& caption : path) {
-            QTreeWidgetItem* next = nullptr;
-            const int n = item ? item->childCount() : guide->navTree->topLevelItemCount();
-            for (int i = 0; i < n && !next; ++i) {
-                QTreeWidgetItem* c = item ? item->child(i) : guide->navTree->topLevelItem(i);
-                if (c->text(0) == caption)
-                    next = c;
-            }
-            if (!next)
-                return false;
-            item = next;
-        }
+        QTreeWidgetItem* item = NavigationItem(guide->navTree, path);
+        if (!item)
+            return false;
         guide->navTree->setCurrentItem(item);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return true;
@@ -324,6 +318,16 @@ protected:
                            QString::fromLatin1(T::staticMetaObject.className())});
     }
 
+    // What a user opens from within a window: the window as `open` opens it, then `command` run in
+    // it (after the window was looked at).
+    template <class T> std::function<void()> Within(std::function<void()> open, void (T::*command)())
+    {
+        return [this, open, command] {
+            Then<T>([command](T* window) { (window->*command)(); });
+            open();
+        };
+    }
+
     // A command of a view of the navigation: the item is selected, the command runs on its view.
     template <class View>
     std::function<void()> Command(const QStringList& path, std::function<void(View*)> run)
@@ -348,6 +352,19 @@ protected:
         }
     }
 
+    // A department with the demonstration member in it: the navigation lists it below 部门管理 and
+    // 考核管理. The administrator logs in again to see it, as after a restart.
+    void AddDepartment()
+    {
+        DepartmentInfo sales{0, u"销售部"_s, QString()};
+        ASSERT_TRUE(InsertDepartment(sales));
+        ASSERT_TRUE(g_localDb.ExecQuery(u"select memberid from members where account = ?"_s, {u"test123"_s}));
+        int member = 0;
+        g_localDb.GetIntField(u"memberid"_s, &member);
+        ASSERT_TRUE(SetMemberDepartment(member, sales.departmentid));
+        ASSERT_TRUE(LoginMember(u"admin"_s, u"907381"_s));
+    }
+
     // Audits of every kind for the administrator to decide, submitted by the demonstration member.
     void AddAudits()
     {
@@ -355,7 +372,7 @@ protected:
             AuditInfo audit;
             audit.type = type;
             audit.typedbid = 1;
-            audit.submitpersion = u"test123"_s;
+            audit.submitpersion = u"测试人员1"_s;
             audit.auditpersion = g_currentUser.name;
             audit.submittime = u"2026-12-14 09:00:00"_s;
             ASSERT_EQ(InsertAudit(audit), 1);
@@ -394,26 +411,31 @@ TEST_F(WindowGeometryTest, EveryWindowDrawsItsControlsInsideItUncoveredAndUncut)
     dialogs.Always<QDialog>([this](QDialog* d) { return CheckModal(d); });
     opener = u"登录"_s;
     LogIn();
+    AddDepartment();
     AddAudits();
     MakeFrame();
 
     std::vector<Opener> openers;
-    const QStringList toAudit{u"办公管理"_s, u"审核管理"_s, u"我审核的"_s, u"未完成"_s};
+    const auto add = [&openers](const QString& name, std::function<void()> open) {
+        openers.push_back({name, std::move(open)});
+    };
+    const auto command = [this](int id) { return [this, id] { frame->RunCommand(id); }; };
+
     // The day's reminders the dashboard shows on the desktop as the frame opens (they fade out
     // after a while: looked at first).
-    openers.push_back({u"今日提醒"_s, [this] {
-                           ASSERT_FALSE(frame->Popups().empty()) << "the dashboard shows the day's reminders";
-                           Check(frame->Popups().front(), opener);
-                       }});
+    add(u"今日提醒"_s, [this] {
+        ASSERT_FALSE(frame->Popups().empty()) << "the dashboard shows the day's reminders";
+        Check(frame->Popups().front(), opener);
+    });
     // Every item of the navigation tree, with the main frame around its view.
     for (const QStringList& path : NavigationPaths()) {
-        openers.push_back({u"导航 "_s + path.join(u'/'), [this, path] {
-                               ASSERT_TRUE(Select(path));
-                               Check(frame.get(), opener);
-                           }});
+        add(u"导航 "_s + path.join(u'/'), [this, path] {
+            ASSERT_TRUE(Select(path));
+            Check(frame.get(), opener);
+        });
     }
     // The main frame's commands, as the menus and the toolbar run them.
-    const std::pair<const char16_t*, int> commands[] = {
+    const std::pair<const char16_t*, int> menu[] = {
         {u"添加客户", ID_ADD_CUSTOMER},
         {u"查询客户", ID_FIND_CUSTOMER},
         {u"添加联系记录", ID_ADD_CONTACT_RECORD},
@@ -425,650 +447,477 @@ TEST_F(WindowGeometryTest, EveryWindowDrawsItsControlsInsideItUncoveredAndUncut)
         {u"关于", ID_APP_ABOUT},
         {u"客户编辑", ID_OPEN_CUSTOMER_EDIT},
     };
-    for (const auto& [caption, id] : commands)
-        openers.push_back(
-            {u"菜单 "_s + QString::fromUtf16(caption), [this, id = id] { frame->RunCommand(id); }});
+    for (const auto& [caption, id] : menu)
+        add(u"菜单 "_s + QString::fromUtf16(caption), command(id));
 
     // Shell windows.
-    openers.push_back({u"导航 设置按钮"_s, [this] { guide->OnSettingsButton(); }});
-    openers.push_back({u"导航 隐藏"_s, [this] {
-                           ASSERT_TRUE(Select({u"客户管理"_s, u"客户池"_s}));
-                           guide->OnHideItems();
-                       }});
-    openers.push_back({u"导航 添加子项"_s, [this] {
-                           ASSERT_TRUE(Select({u"客户管理"_s, u"客户状态"_s}));
-                           guide->OnAddChildItem();
-                       }});
-    openers.push_back(
-        {u"退出提示"_s, Command<CSetView>({u"设置"_s}, [](CSetView* v) { v->OnExitSettings(); })});
-    openers.push_back({u"帮助页"_s, [this] {
-                           Then<CSetupWizard>([](CSetupWizard* w) { w->OnWizardLinkClick(u"hyp1"_s); });
-                           frame->RunCommand(ID_SETUP_WIZARD);
-                       }});
-    openers.push_back({u"首页 设置目标"_s, [this] { AdViewOf(frame.get())->OnSetTarget(); }});
+    add(u"导航 设置按钮"_s, [this] { guide->OnSettingsButton(); });
+    add(u"导航 隐藏"_s, [this] {
+        ASSERT_TRUE(Select({u"客户管理"_s, u"客户池"_s}));
+        guide->OnHideItems();
+    });
+    add(u"导航 添加子项"_s, [this] {
+        ASSERT_TRUE(Select({u"客户管理"_s, u"客户状态"_s}));
+        guide->OnAddChildItem();
+    });
+    add(u"退出提示"_s, Command<CSetView>({u"设置"_s}, [](CSetView* v) { v->OnExitSettings(); }));
+    add(u"帮助页"_s, [this] {
+        Then<CSetupWizard>([](CSetupWizard* w) { w->OnWizardLinkClick(u"hyp1"_s); });
+        frame->RunCommand(ID_SETUP_WIZARD);
+    });
+    add(u"首页 设置目标"_s, [this] { AdViewOf(frame.get())->OnSetTarget(); });
 
     // Customers.
-    openers.push_back({u"客户编辑 修改"_s, [this] {
-                           CustomerInfo customer = LoadCustomer(1);
-                           ModifyCustomerDialog().Open(frame.get(), customer, {});
-                       }});
-    openers.push_back({u"客户编辑 字段设置"_s, [this] {
-                           Then<CCustomerEdit>([](CCustomerEdit* e) { e->OnColumnSettings(); });
-                           frame->RunCommand(ID_OPEN_CUSTOMER_EDIT);
-                       }});
-    openers.push_back({u"客户编辑 界面设计"_s, [this] {
-                           Then<CCustomerEdit>([](CCustomerEdit* e) { e->OnLayoutDesign(); });
-                           frame->RunCommand(ID_OPEN_CUSTOMER_EDIT);
-                       }});
-    openers.push_back({u"客户编辑 标签设置"_s, [this] {
-                           Then<CCustomerEdit>([](CCustomerEdit* e) { e->OnTabSettings(); });
-                           frame->RunCommand(ID_OPEN_CUSTOMER_EDIT);
-                       }});
-    openers.push_back({u"选择客户"_s, [] {
-                           CustomerInfo chosen;
-                           ChooseCustomerDialog().Open(chosen);
-                       }});
-    openers.push_back({u"查询客户 高级查询"_s, [this] {
-                           Then<CDialogQueryCustomer>([](CDialogQueryCustomer* d) { d->OnAdvancedQuery(); });
-                           frame->RunCommand(ID_FIND_CUSTOMER);
-                       }});
-    openers.push_back({u"查询客户 查询设置"_s, [this] {
-                           Then<CDialogQueryCustomer>([](CDialogQueryCustomer* d) { d->OnQuerySettings(); });
-                           frame->RunCommand(ID_FIND_CUSTOMER);
-                       }});
+    const auto newCustomer = command(ID_OPEN_CUSTOMER_EDIT);
+    add(u"客户编辑 修改"_s, [this] {
+        CustomerInfo customer = LoadCustomer(1);
+        ModifyCustomerDialog().Open(frame.get(), customer, {});
+    });
+    add(u"客户编辑 字段设置"_s, Within(newCustomer, &CCustomerEdit::OnColumnSettings));
+    add(u"客户编辑 界面设计"_s, Within(newCustomer, &CCustomerEdit::OnLayoutDesign));
+    add(u"客户编辑 标签设置"_s, Within(newCustomer, &CCustomerEdit::OnTabSettings));
+    add(u"选择客户"_s, [] {
+        CustomerInfo chosen;
+        ChooseCustomerDialog().Open(chosen);
+    });
+    add(u"查询客户 高级查询"_s, Within(command(ID_FIND_CUSTOMER), &CDialogQueryCustomer::OnAdvancedQuery));
+    add(u"查询客户 查询设置"_s, Within(command(ID_FIND_CUSTOMER), &CDialogQueryCustomer::OnQuerySettings));
     const QStringList customerPool{u"客户管理"_s, u"客户池"_s};
-    openers.push_back({u"客户 更多条件"_s, Command<CCustomerView>(customerPool, [](CCustomerView* v) {
-                           v->OnMoreConditions();
-                       })});
-    openers.push_back({u"客户 更多条件 界面设计"_s, [this, customerPool] {
-                           Then<CDialogCustomerMoreCondition>(
-                               [](CDialogCustomerMoreCondition* d) { d->OnLayoutDesigner(); });
-                           Command<CCustomerView>(customerPool,
-                                                  [](CCustomerView* v) { v->OnMoreConditions(); })();
-                       }});
-    openers.push_back({u"客户 右键菜单设置"_s, Command<CCustomerView>(customerPool, [](CCustomerView* v) {
-                           v->OnPopupMenuSettings();
-                       })});
-    openers.push_back({u"客户 导出导入类型"_s,
-                       Command<CCustomerView>(customerPool, [](CCustomerView* v) { v->OnExportExcel(); })});
-    openers.push_back({u"客户 共享"_s, Command<CCustomerView>(customerPool, [](CCustomerView* v) {
-                           SelectFirst(v);
-                           v->OnShareCustomers();
-                       })});
-    openers.push_back({u"客户 联系人"_s, [this] {
-                           Modal<CDialogContactorInfo>([](CDialogContactorInfo* d) { d->OnInitDialog(); });
-                       }});
-    openers.push_back({u"选择业务员"_s, [this] {
-                           Modal<CDialogSelectSeller>([](CDialogSelectSeller* d) { d->showShareBox = 1; });
-                       }});
-    openers.push_back({u"修改列内容"_s, [this] {
-                           Modal<CDialogModifyCustomerColumnContent>(
-                               [](CDialogModifyCustomerColumnContent* d) {
-                                   d->prompt = u"请为客户状态选择新的内容"_s;
-                                   d->dbColumn = u"customerstate"_s;
-                                   d->columnCaption = u"客户状态"_s;
-                                   d->treeType = 0;
-                                   d->OnInitDialog();
-                               });
-                       }});
-    // The column filters of the lists' headers.
-    openers.push_back({u"过滤 文字"_s, [this] {
-                           Modal<CDialogFilterText>(
-                               [](CDialogFilterText* d) { d->filterCaption = u"过滤 单位名称"_s; });
-                       }});
-    openers.push_back({u"过滤 数字"_s, [this] {
-                           Modal<CDialogFilterNumber>([](CDialogFilterNumber* d) {
-                               d->filterCaption = u"成交金额过滤"_s;
-                               d->greaterLabel = u"成交金额大于"_s;
-                               d->lessLabel = u"成交金额小于"_s;
-                           });
-                       }});
-    openers.push_back({u"过滤 时间"_s, [this] {
-                           Modal<CDialogFilterTime>([](CDialogFilterTime* d) {
-                               d->filterCaption = u"过滤 添加时间"_s;
-                               d->afterLabel = u"添加时间大于"_s;
-                               d->beforeLabel = u"添加时间小于"_s;
-                           });
-                       }});
-    openers.push_back({u"过滤 选项"_s, [this] {
-                           Modal<CDialogFilterComb>([](CDialogFilterComb* d) {
-                               d->filterCaption = u"过滤 客户状态"_s;
-                               d->filterValues = LoadTreeParameters(0, u"customerstate"_s);
-                           });
-                       }});
-    openers.push_back({u"列名"_s, [this] {
-                           QListWidget names;
-                           names.addItems({u"合同编号"_s, u"签订日期"_s});
-                           Modal<CDialogColumnNameModify>(
-                               [](CDialogColumnNameModify* d) {
-                                   d->name = u"合同编号"_s;
-                                   d->OnInitDialog();
-                               },
-                               &names);
-                       }});
-    openers.push_back({u"关联客户字段"_s, [this] {
-                           Modal<CDialogContactRecordAssCustomer>([](CDialogContactRecordAssCustomer* d) {
-                               d->dbName = u"companyname"_s;
-                               d->OnInitDialog();
-                           });
-                       }});
-    openers.push_back({u"付款方式"_s, [this] {
-                           CDialogContentValue dialog(frame.get());
-                           EditValues(&dialog, u"paymethod"_s, 5, u"付款方式"_s);
-                       }});
+    const auto moreConditions =
+        Command<CCustomerView>(customerPool, [](CCustomerView* v) { v->OnMoreConditions(); });
+    add(u"客户 更多条件"_s, moreConditions);
+    add(u"客户 更多条件 界面设计"_s, Within(moreConditions, &CDialogCustomerMoreCondition::OnLayoutDesigner));
+    add(u"客户 右键菜单设置"_s,
+        Command<CCustomerView>(customerPool, [](CCustomerView* v) { v->OnPopupMenuSettings(); }));
+    add(u"客户 导出导入类型"_s,
+        Command<CCustomerView>(customerPool, [](CCustomerView* v) { v->OnExportExcel(); }));
+    add(u"客户 共享"_s, Command<CCustomerView>(customerPool, [](CCustomerView* v) {
+            SelectFirst(v);
+            v->OnShareCustomers();
+        }));
+    add(u"客户 联系人"_s,
+        [this] { Modal<CDialogContactorInfo>([](CDialogContactorInfo* d) { d->OnInitDialog(); }); });
+    add(u"选择业务员"_s,
+        [this] { Modal<CDialogSelectSeller>([](CDialogSelectSeller* d) { d->showShareBox = 1; }); });
+    add(u"修改列内容"_s, [this] {
+        Modal<CDialogModifyCustomerColumnContent>([](CDialogModifyCustomerColumnContent* d) {
+            d->prompt = u"请为客户状态选择新的内容"_s;
+            d->dbColumn = u"customerstate"_s;
+            d->columnCaption = u"客户状态"_s;
+            d->treeType = 0;
+            d->OnInitDialog();
+        });
+    });
     const QStringList protect{u"客户管理"_s, u"客户报备保护设置"_s};
-    openers.push_back({u"保护天数"_s, Command<CCustomerSetView>(
-                                          protect, [](CCustomerSetView* v) { v->OnAddProtectDay(); })});
-    openers.push_back({u"保护数目"_s, Command<CCustomerSetView>(
-                                          protect, [](CCustomerSetView* v) { v->OnAddProtectNum(); })});
-    openers.push_back({u"竞争对手"_s, Command<CCompeteView>({u"销售管理"_s, u"竞争对手管理"_s},
-                                                            [](CCompeteView* v) { v->OnAddCompetitor(); })});
+    add(u"保护天数"_s, Command<CCustomerSetView>(protect, [](CCustomerSetView* v) { v->OnAddProtectDay(); }));
+    add(u"保护数目"_s, Command<CCustomerSetView>(protect, [](CCustomerSetView* v) { v->OnAddProtectNum(); }));
+    add(u"竞争对手"_s, Command<CCompeteView>({u"销售管理"_s, u"竞争对手管理"_s},
+                                             [](CCompeteView* v) { v->OnAddCompetitor(); }));
+
+    // The column filters of the lists' headers and the editors' field settings.
+    add(u"过滤 文字"_s, [this] {
+        Modal<CDialogFilterText>([](CDialogFilterText* d) { d->filterCaption = u"过滤 单位名称"_s; });
+    });
+    add(u"过滤 数字"_s, [this] {
+        Modal<CDialogFilterNumber>([](CDialogFilterNumber* d) {
+            d->filterCaption = u"成交金额过滤"_s;
+            d->greaterLabel = u"成交金额大于"_s;
+            d->lessLabel = u"成交金额小于"_s;
+        });
+    });
+    add(u"过滤 时间"_s, [this] {
+        Modal<CDialogFilterTime>([](CDialogFilterTime* d) {
+            d->filterCaption = u"过滤 添加时间"_s;
+            d->afterLabel = u"添加时间大于"_s;
+            d->beforeLabel = u"添加时间小于"_s;
+        });
+    });
+    add(u"过滤 选项"_s, [this] {
+        Modal<CDialogFilterComb>([](CDialogFilterComb* d) {
+            d->filterCaption = u"过滤 客户状态"_s;
+            d->filterValues = LoadTreeParameters(0, u"customerstate"_s);
+        });
+    });
+    add(u"列名"_s, [this] {
+        QListWidget names;
+        names.addItems({u"合同编号"_s, u"签订日期"_s});
+        Modal<CDialogColumnNameModify>(
+            [](CDialogColumnNameModify* d) {
+                d->name = u"合同编号"_s;
+                d->OnInitDialog();
+            },
+            &names);
+    });
+    add(u"关联客户字段"_s, [this] {
+        Modal<CDialogContactRecordAssCustomer>([](CDialogContactRecordAssCustomer* d) {
+            d->dbName = u"companyname"_s;
+            d->OnInitDialog();
+        });
+    });
+    add(u"付款方式"_s, [this] {
+        CDialogContentValue dialog(frame.get());
+        EditValues(&dialog, u"paymethod"_s, 5, u"付款方式"_s);
+    });
 
     // Follow-up.
-    openers.push_back({u"联系记录 字段设置"_s, [this] {
-                           Then<CDialogContactRecord>([](CDialogContactRecord* d) { d->OnColumnSettings(); });
-                           frame->RunCommand(ID_ADD_CONTACT_RECORD);
-                       }});
-    openers.push_back({u"联系记录 界面设计"_s, [this] {
-                           Then<CDialogContactRecord>([](CDialogContactRecord* d) { d->OnLayout(); });
-                           frame->RunCommand(ID_ADD_CONTACT_RECORD);
-                       }});
-    for (const char16_t* kind : {u"日报", u"周报", u"月报"}) {
-        const QStringList path{u"客户跟进管理"_s, u"工作报告"_s, QString::fromUtf16(kind)};
-        openers.push_back({u"工作报告 "_s + QString::fromUtf16(kind),
-                           Command<CReportView>(path, [](CReportView* v) { v->OnAddReport(); })});
-    }
-    openers.push_back({u"工作报告 批复"_s, [this] {
-                           Then<CWorkReportEditor>([](CWorkReportEditor* e) { e->OnAddReply(); });
-                           Command<CReportView>({u"客户跟进管理"_s, u"工作报告"_s, u"日报"_s},
-                                                [](CReportView* v) { v->OnAddReport(); })();
-                       }});
-    openers.push_back({u"已完成事项"_s, [this] {
-                           Modal<CDialogAreadyFinishThings>([this](CDialogAreadyFinishThings* d) {
-                               d->kind = 0;
-                               d->beginDate = u"2026-12-01"_s;
-                               d->endDate = u"2026-12-31"_s;
-                               d->member = g_currentUser.name;
-                               d->OnInitDialog();
-                           });
-                       }});
-    openers.push_back({u"工作报告 日程参考"_s, [this] {
-                           Then<CWorkReportEditor>([](CWorkReportEditor* e) { e->OnScheduleReference(); });
-                           Command<CReportView>({u"客户跟进管理"_s, u"工作报告"_s, u"周报"_s},
-                                                [](CReportView* v) { v->OnAddReport(); })();
-                       }});
-    openers.push_back({u"日程"_s, [this] {
-                           Modal<CDialogMonthReport>([](CDialogMonthReport* d) {
-                               d->date = QDateTime(QDate(2026, 12, 14), QTime(10, 0));
-                               d->OnInitDialog();
-                           });
-                       }});
-    openers.push_back({u"日程 主题设置"_s, [this] {
-                           Then<CDialogComboxSelfDef>([](CDialogComboxSelfDef* d) { d->OnAdd(); });
-                           Then<CDialogMonthReport>([](CDialogMonthReport* d) { d->OnEditTitles(); });
-                           Modal<CDialogMonthReport>([](CDialogMonthReport* d) {
-                               d->date = QDateTime(QDate(2026, 12, 14), QTime(10, 0));
-                               d->OnInitDialog();
-                           });
-                       }});
-    openers.push_back({u"日程处理结果"_s, [this] {
-                           Modal<CDilaogTimeScheduleResult>([](CDilaogTimeScheduleResult* d) {
-                               d->resultText = u"已电话确认"_s;
-                               d->OnInitDialog();
-                           });
-                       }});
-    openers.push_back(
-        {u"批注"_s, [this] { Modal<CDialogComment>([](CDialogComment* d) { d->OnInitDialog(); }); }});
-    openers.push_back({u"修改计划"_s, [this] {
-                           Modal<CDialogModifyWorkPlan>([](CDialogModifyWorkPlan* d) { d->OnInitDialog(); });
-                       }});
-    openers.push_back(
-        {u"总结"_s, [this] { Modal<CDialogSummary>([](CDialogSummary* d) { d->OnInitDialog(); }); }});
+    add(u"联系记录 字段设置"_s,
+        Within(command(ID_ADD_CONTACT_RECORD), &CDialogContactRecord::OnColumnSettings));
+    add(u"联系记录 界面设计"_s, Within(command(ID_ADD_CONTACT_RECORD), &CDialogContactRecord::OnLayout));
+    const auto addReport = [this](const char16_t* kind) {
+        return Command<CReportView>({u"客户跟进管理"_s, u"工作报告"_s, QString::fromUtf16(kind)},
+                                    [](CReportView* v) { v->OnAddReport(); });
+    };
+    for (const char16_t* kind : {u"日报", u"周报", u"月报"})
+        add(u"工作报告 "_s + QString::fromUtf16(kind), addReport(kind));
+    add(u"工作报告 批复"_s, Within(addReport(u"日报"), &CWorkReportEditor::OnAddReply));
+    add(u"工作报告 日程参考"_s, Within(addReport(u"周报"), &CWorkReportEditor::OnScheduleReference));
+    add(u"已完成事项"_s, [this] {
+        Modal<CDialogAreadyFinishThings>([](CDialogAreadyFinishThings* d) {
+            d->beginDate = u"2026-12-01"_s;
+            d->endDate = u"2026-12-31"_s;
+            d->member = g_currentUser.name;
+            d->OnInitDialog();
+        });
+    });
+    const auto schedule = [this] {
+        Modal<CDialogMonthReport>([](CDialogMonthReport* d) {
+            d->date = QDateTime(QDate(2026, 12, 14), QTime(10, 0));
+            d->OnInitDialog();
+        });
+    };
+    add(u"日程"_s, schedule);
+    add(u"日程 主题设置"_s,
+        Within(Within(schedule, &CDialogMonthReport::OnEditTitles), &CDialogComboxSelfDef::OnAdd));
+    add(u"日程处理结果"_s, [this] {
+        Modal<CDilaogTimeScheduleResult>([](CDilaogTimeScheduleResult* d) {
+            d->resultText = u"已电话确认"_s;
+            d->OnInitDialog();
+        });
+    });
+    add(u"批注"_s, [this] { Modal<CDialogComment>([](CDialogComment* d) { d->OnInitDialog(); }); });
+    add(u"修改计划"_s,
+        [this] { Modal<CDialogModifyWorkPlan>([](CDialogModifyWorkPlan* d) { d->OnInitDialog(); }); });
+    add(u"总结"_s, [this] { Modal<CDialogSummary>([](CDialogSummary* d) { d->OnInitDialog(); }); });
 
     // Sales.
-    openers.push_back({u"交易记录 修改"_s, [this] {
-                           OrderEditRequest request;
-                           request.order = LoadTransaction(1);
-                           request.lines = LoadTransactionProducts(1);
-                           request.modify = true;
-                           RunOrderEditor(frame.get(), request);
-                       }});
-    openers.push_back({u"交易记录 选择产品"_s, [this] {
-                           Then<CDialogTransaction>([](CDialogTransaction* d) { d->AddProducts(); });
-                           frame->RunCommand(ID_ADD_TRANSACTION);
-                       }});
-    openers.push_back({u"交易记录 字段设置"_s, [this] {
-                           Then<CDialogTransaction>([](CDialogTransaction* d) { d->OnOrderColumns(); });
-                           frame->RunCommand(ID_ADD_TRANSACTION);
-                       }});
-    openers.push_back({u"交易记录 产品列设置"_s, [this] {
-                           Then<CDialogTransaction>([](CDialogTransaction* d) { d->OnLineColumns(); });
-                           frame->RunCommand(ID_ADD_TRANSACTION);
-                       }});
-    openers.push_back({u"交易记录 费用列设置"_s, [this] {
-                           Then<CDialogTransaction>([](CDialogTransaction* d) { d->OnCostColumns(); });
-                           frame->RunCommand(ID_ADD_TRANSACTION);
-                       }});
-    openers.push_back({u"选择交易"_s, [this] {
-                           TransactionInfo chosen;
-                           ChooseOrder(frame.get(), chosen);
-                       }});
-    const QStringList orders{u"销售管理"_s, u"成交记录"_s};
-    openers.push_back({u"交易 更多查询"_s,
-                       Command<CTransactionView>(orders, [](CTransactionView* v) { v->OnMoreQuery(); })});
-    openers.push_back({u"交易 更多查询 客户条件"_s, [this, orders] {
-                           Then<CDialogTransactionMoreQuery>(
-                               [](CDialogTransactionMoreQuery* d) { d->OnCustomerCondition(); });
-                           Command<CTransactionView>(orders, [](CTransactionView* v) { v->OnMoreQuery(); })();
-                       }});
-    openers.push_back({u"交易 收款"_s, [] {
-                           TransactionInfo order = LoadTransaction(1);
-                           OrderReceiptsDialog().Open(order);
-                       }});
-    openers.push_back({u"交易 回款计划"_s, [] { OrderReceivablePlansDialog().Open(LoadTransaction(1)); }});
-    openers.push_back({u"交易 发货"_s, [] {
-                           TransactionInfo order = LoadTransaction(1);
-                           OrderDeliveriesDialog().Open(order, false);
-                       }});
-    openers.push_back({u"交易 发货明细"_s, [] { OrderDeliveryLinesDialog().Open(LoadTransaction(1)); }});
-    openers.push_back({u"已购产品"_s, [this] {
-                           Modal<CDialogBuyProduct>([](CDialogBuyProduct* d) { d->m_customerId = 1; });
-                       }});
-    openers.push_back({u"报价"_s, Command<CDelarePriceView>({u"销售管理"_s, u"报价管理"_s},
-                                                            [](CDelarePriceView* v) { v->OnAdd(); })});
-    openers.push_back({u"报价 合同字段"_s, [this] {
-                           Then<CDialogDeclarePrice>([](CDialogDeclarePrice* d) { d->OnContractSettings(); });
-                           Command<CDelarePriceView>({u"销售管理"_s, u"报价管理"_s},
-                                                     [](CDelarePriceView* v) { v->OnAdd(); })();
-                       }});
-    openers.push_back({u"报价 列设置"_s, [this] {
-                           Then<CDialogDeclarePrice>([](CDialogDeclarePrice* d) { d->OnColumnSettings(); });
-                           Command<CDelarePriceView>({u"销售管理"_s, u"报价管理"_s},
-                                                     [](CDelarePriceView* v) { v->OnAdd(); })();
-                       }});
-    openers.push_back({u"报价产品"_s, [this] {
-                           Modal<CDialogDeclareProductList>([](CDialogDeclareProductList* d) {
-                               d->customerId = 1;
-                               d->OnInitDialog();
-                           });
-                       }});
-    openers.push_back({u"交易记录 添加退货"_s, [this] {
-                           Then<CDialogTransaction>([](CDialogTransaction* d) { d->OnAddReturn(); });
-                           OrderEditRequest request;
-                           request.order = LoadTransaction(1);
-                           request.lines = LoadTransactionProducts(1);
-                           request.modify = true;
-                           RunOrderEditor(frame.get(), request);
-                       }});
+    const auto modifyOrder = [this] {
+        OrderEditRequest request;
+        request.order = LoadTransaction(1);
+        request.lines = LoadTransactionProducts(1);
+        request.modify = true;
+        RunOrderEditor(frame.get(), request);
+    };
+    add(u"交易记录 修改"_s, modifyOrder);
+    add(u"交易记录 添加退货"_s, Within(modifyOrder, &CDialogTransaction::OnAddReturn));
+    add(u"交易记录 选择产品"_s, Within(command(ID_ADD_TRANSACTION), &CDialogTransaction::AddProducts));
+    add(u"交易记录 字段设置"_s, Within(command(ID_ADD_TRANSACTION), &CDialogTransaction::OnOrderColumns));
+    add(u"交易记录 产品列设置"_s, Within(command(ID_ADD_TRANSACTION), &CDialogTransaction::OnLineColumns));
+    add(u"交易记录 费用列设置"_s, Within(command(ID_ADD_TRANSACTION), &CDialogTransaction::OnCostColumns));
+    add(u"选择交易"_s, [this] {
+        TransactionInfo chosen;
+        ChooseOrder(frame.get(), chosen);
+    });
+    const auto moreQuery = Command<CTransactionView>({u"销售管理"_s, u"成交记录"_s},
+                                                     [](CTransactionView* v) { v->OnMoreQuery(); });
+    add(u"交易 更多查询"_s, moreQuery);
+    add(u"交易 更多查询 客户条件"_s, Within(moreQuery, &CDialogTransactionMoreQuery::OnCustomerCondition));
+    add(u"交易 收款"_s, [] {
+        TransactionInfo order = LoadTransaction(1);
+        OrderReceiptsDialog().Open(order);
+    });
+    add(u"交易 回款计划"_s, [] { OrderReceivablePlansDialog().Open(LoadTransaction(1)); });
+    add(u"交易 发货"_s, [] {
+        TransactionInfo order = LoadTransaction(1);
+        OrderDeliveriesDialog().Open(order, false);
+    });
+    add(u"交易 发货明细"_s, [] { OrderDeliveryLinesDialog().Open(LoadTransaction(1)); });
+    add(u"已购产品"_s,
+        [this] { Modal<CDialogBuyProduct>([](CDialogBuyProduct* d) { d->m_customerId = 1; }); });
+    const auto quotation =
+        Command<CDelarePriceView>({u"销售管理"_s, u"报价管理"_s}, [](CDelarePriceView* v) { v->OnAdd(); });
+    add(u"报价"_s, quotation);
+    add(u"报价 合同字段"_s, Within(quotation, &CDialogDeclarePrice::OnContractSettings));
+    add(u"报价 列设置"_s, Within(quotation, &CDialogDeclarePrice::OnColumnSettings));
+    add(u"报价产品"_s, [this] {
+        Modal<CDialogDeclareProductList>([](CDialogDeclareProductList* d) {
+            d->customerId = 1;
+            d->OnInitDialog();
+        });
+    });
 
     // Delivery and after-sales.
-    openers.push_back({u"发货"_s, Command<CDeliveryView>({u"销售管理"_s, u"发货管理"_s, u"已发货物"_s},
-                                                         [](CDeliveryView* v) { v->OnAddDelivery(); })});
-    openers.push_back({u"待发货"_s, Command<CDeliveryView>({u"销售管理"_s, u"发货管理"_s, u"待发货物"_s},
-                                                           [](CDeliveryView* v) { v->OnAddDelivery(); })});
-    openers.push_back({u"发货 确认发货"_s, [this] {
-                           Then<CDialogDelivery>([](CDialogDelivery* d) { d->OnConfirmDelivery(); });
-                           Command<CDeliveryView>({u"销售管理"_s, u"发货管理"_s, u"待发货物"_s},
-                                                  [](CDeliveryView* v) { v->OnAddDelivery(); })();
-                       }});
-    openers.push_back({u"发货 快递公司"_s, [this] {
-                           Then<CDialogDelivery>([](CDialogDelivery* d) { d->OnQueryExpress(); });
-                           Command<CDeliveryView>({u"销售管理"_s, u"发货管理"_s, u"已发货物"_s},
-                                                  [](CDeliveryView* v) { v->OnAddDelivery(); })();
-                       }});
-    openers.push_back({u"快递"_s, Command<CExpressView>({u"销售管理"_s, u"快递管理"_s},
-                                                        [](CExpressView* v) { v->OnAddExpress(); })});
-    openers.push_back(
-        {u"售后服务"_s, Command<CAftermarketView>({u"售后管理"_s, u"客户投诉"_s},
-                                                  [](CAftermarketView* v) { v->OnAddAfterMarket(); })});
-    openers.push_back(
-        {u"售后计划"_s, Command<CAfterSellReturnSet>({u"售后管理"_s, u"售后服务预约/提醒"_s},
-                                                     [](CAfterSellReturnSet* v) { v->OnAddPlan(); })});
-    openers.push_back(
-        {u"售后回访"_s,
-         [this] { Modal<CDialogAfterSellReturn>([](CDialogAfterSellReturn* d) { d->OnInitDialog(); }); }});
+    const auto delivery = [this](const char16_t* kind) {
+        return Command<CDeliveryView>({u"销售管理"_s, u"发货管理"_s, QString::fromUtf16(kind)},
+                                      [](CDeliveryView* v) { v->OnAddDelivery(); });
+    };
+    add(u"发货"_s, delivery(u"已发货物"));
+    add(u"待发货"_s, delivery(u"待发货物"));
+    add(u"发货 确认发货"_s, Within(delivery(u"待发货物"), &CDialogDelivery::OnConfirmDelivery));
+    add(u"发货 快递公司"_s, Within(delivery(u"已发货物"), &CDialogDelivery::OnQueryExpress));
+    add(u"快递"_s,
+        Command<CExpressView>({u"销售管理"_s, u"快递管理"_s}, [](CExpressView* v) { v->OnAddExpress(); }));
+    add(u"售后服务"_s, Command<CAftermarketView>({u"售后管理"_s, u"客户投诉"_s},
+                                                 [](CAftermarketView* v) { v->OnAddAfterMarket(); }));
+    add(u"售后计划"_s, Command<CAfterSellReturnSet>({u"售后管理"_s, u"售后服务预约/提醒"_s},
+                                                    [](CAfterSellReturnSet* v) { v->OnAddPlan(); }));
+    add(u"售后回访"_s,
+        [this] { Modal<CDialogAfterSellReturn>([](CDialogAfterSellReturn* d) { d->OnInitDialog(); }); });
 
     // Finance.
-    openers.push_back({u"收入"_s, [this] {
-                           Modal<CDialogYingShouRecord>([](CDialogYingShouRecord* d) { d->OnInitDialog(); });
-                       }});
-    openers.push_back(
-        {u"支出"_s, [this] { Modal<CDialogPayRecord>([](CDialogPayRecord* d) { d->OnInitDialog(); }); }});
-    openers.push_back({u"应收款"_s, Command<CYingShouView>({u"财务管理"_s, u"应收账款"_s},
-                                                           [](CYingShouView* v) { v->OnAddPlan(); })});
-    openers.push_back({u"应付款"_s, Command<CPayPlanView>({u"财务管理"_s, u"应付账款"_s},
-                                                          [](CPayPlanView* v) { v->OnAddPlan(); })});
-    openers.push_back(
-        {u"预收预付"_s, Command<CPreShouFuAddView>({u"财务管理"_s, u"预收预付"_s, u"预收款"_s},
-                                                   [](CPreShouFuAddView* v) { v->OnAddRecord(); })});
-    openers.push_back({u"抵扣"_s, [this] {
-                           Modal<CDialogDecPreRecvPay>([](CDialogDecPreRecvPay* d) {
-                               d->infoText = u"总: 1000.00, 可抵扣: 600.00"_s;
-                               d->amountText = u"-600.00"_s;
-                               d->deductibleLimit = 600;
-                               d->OnInitDialog();
-                           });
-                       }});
-    openers.push_back(
-        {u"抵扣记录"_s, [this] { Modal<CDialogRecvFeesRecords>([](CDialogRecvFeesRecords*) {}, 1); }});
-    openers.push_back(
-        {u"资金账户"_s, Command<CBankAccInfoView>({u"财务管理"_s, u"资金账户"_s, u"账户明细"_s},
-                                                  [](CBankAccInfoView* v) { v->OnAddAccount(); })});
-    openers.push_back(
-        {u"账户流水"_s, Command<CBankAccDetailView>({u"财务管理"_s, u"资金账户"_s, u"账户流水"_s},
-                                                    [](CBankAccDetailView* v) { v->OnAddEntry(); })});
-    openers.push_back(
-        {u"账间转账"_s, Command<CBankAccChangeView>({u"财务管理"_s, u"资金账户"_s, u"账间转账"_s},
-                                                    [](CBankAccChangeView* v) { v->OnAdd(); })});
-    openers.push_back({u"其他费用列"_s, [] {
-                           std::vector<ColumnFieldInfo> columns;
-                           OtherCostColumnsDialog().Open(columns);
-                       }});
+    add(u"收入"_s,
+        [this] { Modal<CDialogYingShouRecord>([](CDialogYingShouRecord* d) { d->OnInitDialog(); }); });
+    add(u"支出"_s, [this] { Modal<CDialogPayRecord>([](CDialogPayRecord* d) { d->OnInitDialog(); }); });
+    add(u"应收款"_s,
+        Command<CYingShouView>({u"财务管理"_s, u"应收账款"_s}, [](CYingShouView* v) { v->OnAddPlan(); }));
+    add(u"应付款"_s,
+        Command<CPayPlanView>({u"财务管理"_s, u"应付账款"_s}, [](CPayPlanView* v) { v->OnAddPlan(); }));
+    add(u"预收预付"_s, Command<CPreShouFuAddView>({u"财务管理"_s, u"预收预付"_s, u"预收款"_s},
+                                                  [](CPreShouFuAddView* v) { v->OnAddRecord(); }));
+    add(u"抵扣"_s, [this] {
+        Modal<CDialogDecPreRecvPay>([](CDialogDecPreRecvPay* d) {
+            d->infoText = u"总: 1000.00, 可抵扣: 600.00"_s;
+            d->amountText = u"-600.00"_s;
+            d->deductibleLimit = 600;
+            d->OnInitDialog();
+        });
+    });
+    add(u"抵扣记录"_s, [this] { Modal<CDialogRecvFeesRecords>([](CDialogRecvFeesRecords*) {}, 1); });
+    const QStringList accounts{u"财务管理"_s, u"资金账户"_s};
+    add(u"资金账户"_s, Command<CBankAccInfoView>(accounts + QStringList{u"账户明细"_s},
+                                                 [](CBankAccInfoView* v) { v->OnAddAccount(); }));
+    add(u"账户流水"_s, Command<CBankAccDetailView>(accounts + QStringList{u"账户流水"_s},
+                                                   [](CBankAccDetailView* v) { v->OnAddEntry(); }));
+    add(u"账间转账"_s, Command<CBankAccChangeView>(accounts + QStringList{u"账间转账"_s},
+                                                   [](CBankAccChangeView* v) { v->OnAdd(); }));
+    add(u"其他费用列"_s, [] {
+        std::vector<ColumnFieldInfo> columns;
+        OtherCostColumnsDialog().Open(columns);
+    });
 
     // Products and stock.
-    openers.push_back({u"产品 修改"_s, [this] {
-                           Modal<CDialogProduct>([](CDialogProduct* d) {
-                               d->m_editMode = 1;
-                               d->m_productInfo = LoadProduct(1);
-                           });
-                       }});
-    for (const auto& [caption, command] :
-         std::initializer_list<std::pair<const char16_t*, void (CDialogProduct::*)()>>{
-             {u"产品 分类", &CDialogProduct::OnChooseContent},
-             {u"产品 单位", &CDialogProduct::OnSetUnit},
-             {u"产品 阶梯价", &CDialogProduct::OnStepPrices},
-             {u"产品 字段设置", &CDialogProduct::OnSetColumns},
-             {u"产品 界面设计", &CDialogProduct::OnLayout},
-         }) {
-        openers.push_back({QString::fromUtf16(caption), [this, command = command] {
-                               Then<CDialogProduct>([command](CDialogProduct* d) { (d->*command)(); });
-                               Modal<CDialogProduct>([](CDialogProduct* d) {
-                                   d->m_editMode = 1;
-                                   d->m_productInfo = LoadProduct(1);
-                               });
-                           }});
-    }
-    openers.push_back({u"产品 单位 添加"_s, [this] {
-                           Then<CDialogUnitSet>([](CDialogUnitSet* d) { d->OnAddUnit(); });
-                           Then<CDialogProduct>([](CDialogProduct* d) { d->OnSetUnit(); });
-                           Modal<CDialogProduct>([](CDialogProduct* d) { d->m_editMode = 0; });
-                       }});
-    openers.push_back({u"产品 分类 添加"_s, [this] {
-                           Then<CProductContentView>([](CProductContentView* d) { d->OnAddFolder(); });
-                           Then<CDialogProduct>([](CDialogProduct* d) { d->OnChooseContent(); });
-                           Modal<CDialogProduct>([](CDialogProduct* d) { d->m_editMode = 0; });
-                       }});
-    openers.push_back({u"修改价格"_s, [this] {
-                           Modal<CDialogModifyPrice>([](CDialogModifyPrice* d) { d->m_price = 12.5; });
-                       }});
-    openers.push_back({u"产品单位"_s, [this] {
-                           Modal<CDialogProductUnit>([](CDialogProductUnit* d) { d->m_multUnit = 1; });
-                       }});
-    openers.push_back(
-        {u"组合单位"_s, [this] { Modal<CDialogGroupProductUnit>([](CDialogGroupProductUnit*) {}); }});
-    openers.push_back({u"选择产品"_s, [this] {
-                           Modal<CDialogSelectProduct>([](CDialogSelectProduct* d) { d->m_selectMode = 1; });
-                       }});
-    openers.push_back({u"产品库存流水"_s, [this] {
-                           ProductInfo product = LoadProduct(1);
-                           CPageProductInStorage ledger(product, DefaultStorageName(), frame.get());
-                           ExecModal(&ledger);
-                       }});
-    openers.push_back({u"入库单"_s, [] {
-                           InStorageBillEdit edit;
-                           InStorageBillDialog().Open(edit);
-                       }});
-    openers.push_back({u"出库单"_s, [] {
-                           OutStorageBillEdit edit;
-                           OutStorageBillDialog().Open(edit);
-                       }});
+    const auto product = [this](int id) {
+        return [this, id] {
+            Modal<CDialogProduct>([id](CDialogProduct* d) {
+                d->m_editMode = id > 0 ? 1 : 0;
+                if (id > 0)
+                    d->m_productInfo = LoadProduct(id);
+            });
+        };
+    };
+    add(u"产品 修改"_s, product(1));
+    add(u"产品 分类"_s, Within(product(1), &CDialogProduct::OnChooseContent));
+    add(u"产品 单位"_s, Within(product(1), &CDialogProduct::OnSetUnit));
+    add(u"产品 阶梯价"_s, Within(product(1), &CDialogProduct::OnStepPrices));
+    add(u"产品 字段设置"_s, Within(product(1), &CDialogProduct::OnSetColumns));
+    add(u"产品 界面设计"_s, Within(product(1), &CDialogProduct::OnLayout));
+    add(u"产品 单位 添加"_s,
+        Within(Within(product(0), &CDialogProduct::OnSetUnit), &CDialogUnitSet::OnAddUnit));
+    add(u"产品 分类 添加"_s,
+        Within(Within(product(0), &CDialogProduct::OnChooseContent), &CProductContentView::OnAddFolder));
+    add(u"修改价格"_s,
+        [this] { Modal<CDialogModifyPrice>([](CDialogModifyPrice* d) { d->m_price = 12.5; }); });
+    add(u"产品单位"_s,
+        [this] { Modal<CDialogProductUnit>([](CDialogProductUnit* d) { d->m_multUnit = 1; }); });
+    add(u"组合单位"_s, [this] { Modal<CDialogGroupProductUnit>([](CDialogGroupProductUnit*) {}); });
+    add(u"选择产品"_s,
+        [this] { Modal<CDialogSelectProduct>([](CDialogSelectProduct* d) { d->m_selectMode = 1; }); });
+    add(u"产品库存流水"_s, [this] {
+        CPageProductInStorage ledger(LoadProduct(1), DefaultStorageName(), frame.get());
+        ExecModal(&ledger);
+    });
+    add(u"入库单"_s, [] {
+        InStorageBillEdit edit;
+        InStorageBillDialog().Open(edit);
+    });
+    add(u"出库单"_s, [] {
+        OutStorageBillEdit edit;
+        OutStorageBillDialog().Open(edit);
+    });
     const QStringList stock{u"产品/仓库管理"_s, u"仓库管理"_s};
-    openers.push_back(
-        {u"库存盘点"_s, Command<CStorageCheckView>(stock + QStringList{u"库存盘点"_s},
-                                                   [](CStorageCheckView* v) { v->OnAddCheck(); })});
-    openers.push_back(
-        {u"仓库设置"_s, Command<CStorageContentView>(stock + QStringList{u"仓库设置"_s},
-                                                     [](CStorageContentView* v) { v->OnAddStorage(); })});
-    openers.push_back({u"补充入库信息"_s, [this] {
-                           Modal<CDialogInstorageFill>([](CDialogInstorageFill* d) {
-                               d->productId = 1;
-                               d->expectedCount = 2;
-                               d->OnInitDialog();
-                           });
-                       }});
+    add(u"库存盘点"_s, Command<CStorageCheckView>(stock + QStringList{u"库存盘点"_s},
+                                                  [](CStorageCheckView* v) { v->OnAddCheck(); }));
+    add(u"仓库设置"_s, Command<CStorageContentView>(stock + QStringList{u"仓库设置"_s},
+                                                    [](CStorageContentView* v) { v->OnAddStorage(); }));
+    add(u"补充入库信息"_s, [this] {
+        Modal<CDialogInstorageFill>([](CDialogInstorageFill* d) {
+            d->productId = 1;
+            d->expectedCount = 2;
+            d->OnInitDialog();
+        });
+    });
 
     // Purchases.
-    const QStringList purchases{u"产品/仓库管理"_s, u"采购管理"_s, u"采购单"_s};
-    openers.push_back(
-        {u"采购"_s, Command<CPurchaseView>(purchases, [](CPurchaseView* v) { v->OnAddPurchase(); })});
-    openers.push_back({u"采购 选择供应商"_s, [this, purchases] {
-                           Then<CDialogPruchase>([](CDialogPruchase* d) { d->OnChooseSupplier(); });
-                           Command<CPurchaseView>(purchases, [](CPurchaseView* v) { v->OnAddPurchase(); })();
-                       }});
-    openers.push_back({u"采购 付款"_s, [] {
-                           PurchaseInfo purchase;
-                           purchase.purchaseid = 1;
-                           purchase.supplier = u"示例供应商"_s;
-                           PurchasePaymentsDialog().Open(purchase);
-                       }});
-    openers.push_back({u"采购 入库单"_s, [this] {
-                           Modal<CDialogInStorageBillList>(
-                               [](CDialogInStorageBillList* d) { d->OnInitDialog(); });
-                       }});
-    openers.push_back({u"采购 入库"_s, [this] {
-                           Modal<CDialogPurchaseInStorage>(
-                               [](CDialogPurchaseInStorage* d) { d->OnInitDialog(); });
-                       }});
-    openers.push_back({u"采购 付款计划"_s, [this] {
-                           Modal<CDialogPayPlanList>([](CDialogPayPlanList* d) { d->OnInitDialog(); });
-                       }});
-    const QStringList suppliers{u"产品/仓库管理"_s, u"采购管理"_s, u"供应商管理"_s};
-    openers.push_back(
-        {u"供应商"_s, Command<CSupplierView>(suppliers, [](CSupplierView* v) { v->OnAddSupplier(); })});
-    openers.push_back({u"供应商 选择产品"_s,
-                       [this] { Modal<CDialogSupplyProductEdit>([](CDialogSupplyProductEdit*) {}); }});
-    openers.push_back({u"供货信息"_s, [] {
-                           SupplyProductInfo entry;
-                           entry.productid = 1;
-                           SupplyProductEntryDialog().Open(entry, false);
-                       }});
+    const auto purchase = Command<CPurchaseView>({u"产品/仓库管理"_s, u"采购管理"_s, u"采购单"_s},
+                                                 [](CPurchaseView* v) { v->OnAddPurchase(); });
+    add(u"采购"_s, purchase);
+    add(u"采购 选择供应商"_s, Within(purchase, &CDialogPruchase::OnChooseSupplier));
+    add(u"采购 付款"_s, [] {
+        PurchaseInfo paid;
+        paid.purchaseid = 1;
+        paid.supplier = u"示例供应商"_s;
+        PurchasePaymentsDialog().Open(paid);
+    });
+    add(u"采购 入库单"_s,
+        [this] { Modal<CDialogInStorageBillList>([](CDialogInStorageBillList* d) { d->OnInitDialog(); }); });
+    add(u"采购 入库"_s,
+        [this] { Modal<CDialogPurchaseInStorage>([](CDialogPurchaseInStorage* d) { d->OnInitDialog(); }); });
+    add(u"采购 付款计划"_s,
+        [this] { Modal<CDialogPayPlanList>([](CDialogPayPlanList* d) { d->OnInitDialog(); }); });
+    add(u"供应商"_s, Command<CSupplierView>({u"产品/仓库管理"_s, u"采购管理"_s, u"供应商管理"_s},
+                                            [](CSupplierView* v) { v->OnAddSupplier(); }));
+    add(u"供应商 选择产品"_s, [this] { Modal<CDialogSupplyProductEdit>([](CDialogSupplyProductEdit*) {}); });
+    add(u"供货信息"_s, [] {
+        SupplyProductInfo entry;
+        entry.productid = 1;
+        SupplyProductEntryDialog().Open(entry, false);
+    });
 
     // Messaging and files.
-    openers.push_back({u"群发邮件"_s, [] { MassMailDialog().Open({}); }});
-    for (const auto& [caption, command] :
-         std::initializer_list<std::pair<const char16_t*, void (CDialogSendMail::*)()>>{
-             {u"邮件 收件人", &CDialogSendMail::OnAddRecipient},
-             {u"邮件 删除附件", &CDialogSendMail::OnDeleteAttachments},
-             {u"邮件 邮箱设置", &CDialogSendMail::OnMailSettings},
-         }) {
-        openers.push_back({QString::fromUtf16(caption), [command = command, this] {
-                               Then<CDialogSendMail>([command](CDialogSendMail* d) { (d->*command)(); });
-                               MassMailDialog().Open({});
-                           }});
-    }
-    openers.push_back({u"收信状态"_s, [this] { Modal<CDialogRecvEmail>([](CDialogRecvEmail*) {}); }});
-    openers.push_back({u"群发短信"_s, [] { MassSmsDialog().Open({}); }});
-    openers.push_back(
-        {u"短信"_s, [this] { Modal<CDialogSendMessage>([](CDialogSendMessage* d) { d->OnInitDialog(); }); }});
-    for (const auto& [caption, command] :
-         std::initializer_list<std::pair<const char16_t*, void (CDialogSendMessage::*)()>>{
-             {u"短信 收信人", &CDialogSendMessage::OnAddRecipient},
-             {u"短信 模板", &CDialogSendMessage::OnChooseTemplate},
-             {u"短信 参数", &CDialogSendMessage::OnInsertParam},
-             {u"短信 历史", &CDialogSendMessage::OnHistory},
-         }) {
-        openers.push_back({QString::fromUtf16(caption), [command = command, this] {
-                               Then<CDialogSendMessage>(
-                                   [command](CDialogSendMessage* d) { (d->*command)(); });
-                               Modal<CDialogSendMessage>([](CDialogSendMessage* d) { d->OnInitDialog(); });
-                           }});
-    }
-    openers.push_back({u"短信模板 参数"_s, [this] {
-                           Then<CDialogSendMsgTemp>([](CDialogSendMsgTemp* d) { d->OnInsertParam(); });
-                           Modal<CDialogSendMsgTemp>([](CDialogSendMsgTemp* d) { d->OnInitDialog(); });
-                       }});
-    openers.push_back(
-        {u"单据附件"_s, [] { BillFilesDialog().Open(u"TransactionFile\\1"_s, u"交易附件"_s); }});
-    openers.push_back({u"下载文件"_s, [] {
-                           FileInfo file;
-                           file.filename = u"合同.docx"_s;
-                           file.filetype = u"合同文档"_s;
-                           DownloadFilesDialog().Open({file});
-                       }});
-    openers.push_back({u"删除文件"_s, [this] {
-                           Modal<CDialogDeleteFile>([](CDialogDeleteFile* d) {
-                               FileInfo file;
-                               file.filename = u"合同.docx"_s;
-                               file.filetype = u"合同文档"_s;
-                               d->deleteList = {file};
-                           });
-                       }});
-    openers.push_back({u"上传文件"_s, [this] {
-                           Modal<CDialogUpDownFile>([](CDialogUpDownFile* d) {
-                               d->customerId = 1;
-                               d->customerName = LoadCustomer(1).companyname;
-                           });
-                       }});
-    openers.push_back({u"文件权限"_s, [this] { Modal<CDialogFileRight>([](CDialogFileRight*) {}); }});
-    openers.push_back({u"上传状态"_s, [this] { Modal<CDialogUpFileStatus>([](CDialogUpFileStatus*) {}); }});
-    openers.push_back({u"图片显示"_s, [this] {
-                           Modal<CDialogPicShow>([this](CDialogPicShow* d) { d->showFolder = AppDir(); });
-                       }});
+    const auto mail = [] { MassMailDialog().Open({}); };
+    add(u"群发邮件"_s, mail);
+    add(u"邮件 收件人"_s, Within(mail, &CDialogSendMail::OnAddRecipient));
+    add(u"邮件 删除附件"_s, Within(mail, &CDialogSendMail::OnDeleteAttachments));
+    add(u"邮件 邮箱设置"_s, Within(mail, &CDialogSendMail::OnMailSettings));
+    add(u"收信状态"_s, [this] { Modal<CDialogRecvEmail>([](CDialogRecvEmail*) {}); });
+    add(u"群发短信"_s, [] { MassSmsDialog().Open({}); });
+    const auto sms = [this] { Modal<CDialogSendMessage>([](CDialogSendMessage* d) { d->OnInitDialog(); }); };
+    add(u"短信"_s, sms);
+    add(u"短信 收信人"_s, Within(sms, &CDialogSendMessage::OnAddRecipient));
+    add(u"短信 模板"_s, Within(sms, &CDialogSendMessage::OnChooseTemplate));
+    add(u"短信 参数"_s, Within(sms, &CDialogSendMessage::OnInsertParam));
+    add(u"短信 历史"_s, Within(sms, &CDialogSendMessage::OnHistory));
+    add(u"短信模板 参数"_s,
+        Within(Within(sms, &CDialogSendMessage::OnChooseTemplate), &CDialogSendMsgTemp::OnInsertParam));
+    add(u"单据附件"_s, [] { BillFilesDialog().Open(u"TransactionFile\\1"_s, u"交易附件"_s); });
+    FileInfo contract;
+    contract.filename = u"合同.docx"_s;
+    contract.filetype = u"合同文档"_s;
+    add(u"下载文件"_s, [contract] { DownloadFilesDialog().Open({contract}); });
+    add(u"删除文件"_s, [this, contract] {
+        Modal<CDialogDeleteFile>([contract](CDialogDeleteFile* d) { d->deleteList = {contract}; });
+    });
+    add(u"上传文件"_s, [this] {
+        Modal<CDialogUpDownFile>([](CDialogUpDownFile* d) {
+            d->customerId = 1;
+            d->customerName = LoadCustomer(1).companyname;
+        });
+    });
+    add(u"文件权限"_s, [this] { Modal<CDialogFileRight>([](CDialogFileRight*) {}); });
+    add(u"上传状态"_s, [this] { Modal<CDialogUpFileStatus>([](CDialogUpFileStatus*) {}); });
+    add(u"图片显示"_s,
+        [this] { Modal<CDialogPicShow>([this](CDialogPicShow* d) { d->showFolder = AppDir(); }); });
 
     // Printing.
-    openers.push_back({u"打印模板设置"_s, [] {
-                           QString folder;
-                           PrintTemplateSettingsDialog().Open(1, folder);
-                       }});
-    openers.push_back({u"模板参数关联"_s, [this] {
-                           Modal<CDialogAssociateValueForPrintParametes>(
-                               [](CDialogAssociateValueForPrintParametes* d) {
-                                   d->templatePath = SourceDir() + u"/res/templates/order.grf"_s;
-                                   d->iniPath = SourceDir() + u"/res/templates/order.ini"_s;
-                                   d->kind = 1;
-                                   d->OnInitDialog();
-                               });
-                       }});
-    openers.push_back({u"模板 参数集合"_s, [this] {
-                           using T = CDialogTemplateCollection::ColumnType;
-                           Modal<CDialogTemplateCollection>(
-                               [](CDialogTemplateCollection* d) {
-                                   d->AddRow({u"客户名称"_s, u""_s}, u"客户名称"_s);
-                               },
-                               u"参数集合"_s,
-                               std::vector<CDialogTemplateCollection::Column>{{u"名称"_s, T::Text, {}},
-                                                                              {u"默认值"_s, T::Text, {}}});
-                       }});
-    openers.push_back({u"参数内容"_s, [this] {
-                           Modal<CDialogParameterContent>([](CDialogParameterContent* d) {
-                               d->kind = 1;
-                               d->prompt = u"请为： 客户名称关联内容"_s;
-                               d->OnInitDialog();
-                           });
-                       }});
-    openers.push_back(
-        {u"模板设计"_s,
-         [this] { OpenPrintTemplateDesigner(SourceDir() + u"/res/templates/order.grf"_s, frame.get()); }});
-    openers.push_back(
-        {u"模板 页面设置"_s, [this] { Modal<CDialogTemplatePageSetup>([](CDialogTemplatePageSetup*) {}); }});
-    openers.push_back(
-        {u"模板 数据源"_s, [this] { Modal<CDialogTemplateQuery>([](CDialogTemplateQuery*) {}); }});
+    add(u"打印模板设置"_s, [] {
+        QString folder;
+        PrintTemplateSettingsDialog().Open(1, folder);
+    });
+    const QString orderTemplate = SourceDir() + u"/res/templates/order.grf"_s;
+    add(u"模板参数关联"_s, [this, orderTemplate] {
+        Modal<CDialogAssociateValueForPrintParametes>(
+            [orderTemplate](CDialogAssociateValueForPrintParametes* d) {
+                d->templatePath = orderTemplate;
+                d->iniPath = SourceDir() + u"/res/templates/order.ini"_s;
+                d->kind = 1;
+                d->OnInitDialog();
+            });
+    });
+    add(u"参数内容"_s, [this] {
+        Modal<CDialogParameterContent>([](CDialogParameterContent* d) {
+            d->kind = 1;
+            d->prompt = u"请为： 客户名称关联内容"_s;
+            d->OnInitDialog();
+        });
+    });
+    add(u"模板设计"_s, [this, orderTemplate] { OpenPrintTemplateDesigner(orderTemplate, frame.get()); });
+    add(u"模板 参数集合"_s, [this] {
+        using T = CDialogTemplateCollection::ColumnType;
+        Modal<CDialogTemplateCollection>(
+            [](CDialogTemplateCollection* d) {
+                d->AddRow({u"客户名称"_s, QString()}, u"客户名称"_s);
+            },
+            u"参数集合"_s,
+            std::vector<CDialogTemplateCollection::Column>{{u"名称"_s, T::Text, {}},
+                                                           {u"默认值"_s, T::Text, {}}});
+    });
+    add(u"模板 页面设置"_s, [this] { Modal<CDialogTemplatePageSetup>([](CDialogTemplatePageSetup*) {}); });
+    add(u"模板 数据源"_s, [this] { Modal<CDialogTemplateQuery>([](CDialogTemplateQuery*) {}); });
 
     // Statistics.
-    openers.push_back(
-        {u"客户分析 按时间统计"_s,
-         Command<CCustomerAnalysisNewView>({u"统计分析"_s, u"客户分析"_s},
-                                           [](CCustomerAnalysisNewView* v) { v->OnPeriodStatistics(); })});
-    openers.push_back({u"客户分析 图表"_s,
-                       Command<CCustomerAnalysisNewView>({u"统计分析"_s, u"客户分析"_s},
-                                                         [](CCustomerAnalysisNewView* v) { v->OnChart(); })});
-    openers.push_back(
-        {u"客户分析 更多条件"_s,
-         Command<CCustomerAnalysisNewView>({u"统计分析"_s, u"客户分析"_s},
-                                           [](CCustomerAnalysisNewView* v) { v->OnMoreConditions(); })});
-    openers.push_back({u"成交客户"_s, [this] {
-                           Modal<CDialogDoneCustomerAnalysis>(
-                               [](CDialogDoneCustomerAnalysis* d) { d->OnInitDialog(); });
-                       }});
-    openers.push_back({u"购买客户"_s, [this] {
-                           Modal<CDialogBuyProductCustomerAnalysis>(
-                               [](CDialogBuyProductCustomerAnalysis* d) { d->OnInitDialog(); });
-                       }});
-    openers.push_back(
-        {u"个人统计"_s, [] { MemberPeriodStatisticsDialog().Open({}, 0, u"成交额"_s, u"个人统计"_s); }});
-    openers.push_back({u"个人统计 图表"_s, [this] {
-                           Then<CDialogPersionalStatics>([](CDialogPersionalStatics* d) { d->OnChart(); });
-                           MemberPeriodStatisticsDialog().Open({}, 0, u"成交额"_s, u"个人统计"_s);
-                       }});
-    openers.push_back({u"成员统计图"_s, [] { MemberStatisticsChartDialog().Open({}, u"2026-12"_s); }});
-    openers.push_back({u"销售产品"_s, [] { MemberSoldProductsDialog().Open({1, 2}); }});
+    const QStringList customerAnalysis{u"统计分析"_s, u"客户分析"_s};
+    add(u"客户分析 按时间统计"_s,
+        Command<CCustomerAnalysisNewView>(customerAnalysis,
+                                          [](CCustomerAnalysisNewView* v) { v->OnPeriodStatistics(); }));
+    add(u"客户分析 图表"_s, Command<CCustomerAnalysisNewView>(
+                                customerAnalysis, [](CCustomerAnalysisNewView* v) { v->OnChart(); }));
+    add(u"客户分析 更多条件"_s,
+        Command<CCustomerAnalysisNewView>(customerAnalysis,
+                                          [](CCustomerAnalysisNewView* v) { v->OnMoreConditions(); }));
+    add(u"成交客户"_s, [this] {
+        Modal<CDialogDoneCustomerAnalysis>([](CDialogDoneCustomerAnalysis* d) { d->OnInitDialog(); });
+    });
+    add(u"购买客户"_s, [this] {
+        Modal<CDialogBuyProductCustomerAnalysis>(
+            [](CDialogBuyProductCustomerAnalysis* d) { d->OnInitDialog(); });
+    });
+    const auto personal = [] { MemberPeriodStatisticsDialog().Open({}, 0, u"成交额"_s, u"个人统计"_s); };
+    add(u"个人统计"_s, personal);
+    add(u"个人统计 图表"_s, Within(personal, &CDialogPersionalStatics::OnChart));
+    add(u"成员统计图"_s, [] { MemberStatisticsChartDialog().Open({}, u"2026-12"_s); });
+    add(u"销售产品"_s, [] { MemberSoldProductsDialog().Open({1, 2}); });
 
     // Team.
-    openers.push_back({u"审核人"_s, [] {
-                           QString auditor;
-                           AuditorChoiceDialog().Open(auditor);
-                       }});
-    openers.push_back({u"审核 选择审核人"_s, [this, toAudit] {
-                           Then<CDialogAudit>([](CDialogAudit* d) { d->OnChooseAuditor(); });
-                           Command<CAuditView>(toAudit, [](CAuditView* v) {
-                               v->PlainList()->SelectOnly(0);
-                               v->OnAudit();
-                           })();
-                       }});
-    openers.push_back({u"审核 需进一步审核"_s, [this, toAudit] {
-                           // the further auditor's controls show beside the result
-                           Then<CDialogAudit>([this](CDialogAudit* d) {
-                               d->ResultCombo()->setCurrentIndex(2);
-                               Check(d, opener + u" > CDialogAudit 需进一步审核"_s);
-                           });
-                           Command<CAuditView>(toAudit, [](CAuditView* v) {
-                               v->PlainList()->SelectOnly(0);
-                               v->OnAudit();
-                           })();
-                       }});
-    openers.push_back({u"选择成员"_s, [] {
-                           std::vector<DeptMemberInfo> chosen;
-                           ChooseMembersDialog().Open(chosen);
-                       }});
-    openers.push_back({u"公告"_s, Command<CAnnouncementView>({u"办公管理"_s, u"我的公告"_s},
-                                                             [](CAnnouncementView* v) { v->OnAdd(); })});
+    const QStringList toAudit{u"办公管理"_s, u"审核管理"_s, u"我审核的"_s, u"未完成"_s};
+    const auto audit = Command<CAuditView>(toAudit, [](CAuditView* v) {
+        v->PlainList()->SelectOnly(0);
+        v->OnAudit();
+    });
+    add(u"审核"_s, audit);
+    add(u"批量审核"_s, Command<CAuditView>(toAudit, [](CAuditView* v) {
+            for (int row = 0; row < v->PlainList()->GetItemCount(); ++row)
+                v->PlainList()->SelectRow(row, true);
+            v->OnBatchAudit();
+        }));
+    add(u"审核 选择审核人"_s, Within(audit, &CDialogAudit::OnChooseAuditor));
+    add(u"审核 需进一步审核"_s, [this, audit] {
+        // the further auditor's controls show beside the result
+        Then<CDialogAudit>([this](CDialogAudit* d) {
+            d->ResultCombo()->setCurrentIndex(2);
+            Check(d, opener + u" > CDialogAudit 需进一步审核"_s);
+        });
+        audit();
+    });
+    add(u"审核人"_s, [] {
+        QString auditor;
+        AuditorChoiceDialog().Open(auditor);
+    });
+    add(u"选择成员"_s, [] {
+        std::vector<DeptMemberInfo> chosen;
+        ChooseMembersDialog().Open(chosen);
+    });
+    add(u"公告"_s,
+        Command<CAnnouncementView>({u"办公管理"_s, u"我的公告"_s}, [](CAnnouncementView* v) { v->OnAdd(); }));
     const QStringList members{u"团队管理"_s, u"成员管理"_s, u"所有成员"_s};
-    openers.push_back(
-        {u"成员"_s, Command<CTeamManageView>(members, [](CTeamManageView* v) { v->OnAddMember(); })});
-    openers.push_back({u"成员 权限"_s, Command<CTeamManageView>(members, [](CTeamManageView* v) {
-                           SelectFirst(v);
-                           v->OnAssignRight();
-                       })});
-    openers.push_back({u"成员 部门"_s, Command<CTeamManageView>(members, [](CTeamManageView* v) {
-                           SelectFirst(v);
-                           v->OnAssignDepartment();
-                       })});
-    openers.push_back({u"成员 密码"_s, Command<CTeamManageView>(members, [](CTeamManageView* v) {
-                           SelectFirst(v);
-                           v->OnSetPassword();
-                       })});
-    const QStringList rights{u"团队管理"_s, u"成员管理"_s, u"成员权限设置"_s};
-    openers.push_back(
-        {u"权限名称"_s, Command<CMemberRightView>(rights, [](CMemberRightView* v) { v->OnNewRight(); })});
-    openers.push_back({u"权限设置"_s, [this] {
-                           Modal<CDialogRightContent>([](CDialogRightContent* d) { d->OnInitDialog(); });
-                       }});
-    openers.push_back(
-        {u"部门"_s, Command<CDepartmentView>({u"团队管理"_s, u"部门管理"_s},
-                                             [](CDepartmentView* v) { v->OnAddDepartment(); })});
-    openers.push_back({u"目标设置"_s, [] { TargetSettingsDialog().Open(); }});
-    openers.push_back({u"目标信息"_s, [this] {
-                           Modal<CDialogTargetInfo>([](CDialogTargetInfo* d) { d->OnInitDialog(); });
-                       }});
-    openers.push_back({u"审核"_s, Command<CAuditView>(toAudit, [](CAuditView* v) {
-                           v->PlainList()->SelectOnly(0);
-                           v->OnAudit();
-                       })});
-    openers.push_back({u"批量审核"_s, Command<CAuditView>(toAudit, [](CAuditView* v) {
-                           for (int row = 0; row < v->PlainList()->GetItemCount(); ++row)
-                               v->PlainList()->SelectRow(row, true);
-                           v->OnBatchAudit();
-                       })});
+    add(u"成员"_s, Command<CTeamManageView>(members, [](CTeamManageView* v) { v->OnAddMember(); }));
+    for (const auto& [caption, memberCommand] :
+         std::initializer_list<std::pair<const char16_t*, void (CTeamManageView::*)()>>{
+             {u"成员 权限", &CTeamManageView::OnAssignRight},
+             {u"成员 部门", &CTeamManageView::OnAssignDepartment},
+             {u"成员 密码", &CTeamManageView::OnSetPassword},
+         })
+        add(QString::fromUtf16(caption),
+            Command<CTeamManageView>(members, [memberCommand = memberCommand](CTeamManageView* v) {
+                SelectFirst(v);
+                (v->*memberCommand)();
+            }));
+    add(u"权限名称"_s, Command<CMemberRightView>({u"团队管理"_s, u"成员管理"_s, u"成员权限设置"_s},
+                                                 [](CMemberRightView* v) { v->OnNewRight(); }));
+    add(u"权限设置"_s,
+        [this] { Modal<CDialogRightContent>([](CDialogRightContent* d) { d->OnInitDialog(); }); });
+    add(u"部门"_s, Command<CDepartmentView>({u"团队管理"_s, u"部门管理"_s},
+                                            [](CDepartmentView* v) { v->OnAddDepartment(); }));
+    add(u"目标设置"_s, [] { TargetSettingsDialog().Open(); });
+    add(u"目标信息"_s, [this] { Modal<CDialogTargetInfo>([](CDialogTargetInfo* d) { d->OnInitDialog(); }); });
 
     for (const Opener& o : openers) {
         SCOPED_TRACE(o.name.toStdString());

@@ -56,17 +56,6 @@ QString Where(const QRect& r)
     return QStringLiteral(" (%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// A push button is cut when its text does not fit (the style's wide margins may go); any other
-// control when it is narrower than its minimum size hint, unless its policy lets it be cut.
-bool IsCut(const QWidget* w)
-{
-    if (w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
-        return false;
-    if (const auto* button = qobject_cast<const QPushButton*>(w))
-        return button->fontMetrics().horizontalAdvance(button->text()) + 8 > button->width();
-    return w->width() < w->minimumSizeHint().width();
-}
-
 // The controls a window is made of: what the walk compares and does not enter. Everything else
 // is a container whose children are walked.
 bool IsControl(const QWidget* w)
@@ -252,8 +241,8 @@ QStringList LayoutFaults(const QList<QWidget*>& widgets, const QRect& bounds)
         const QRect r(w->mapTo(frame, QPoint(0, 0)), w->size());
         if (!bounds.contains(r))
             faults << Name(w) + QStringLiteral(" leaves the window");
-        if (IsCut(w))
-            faults << Name(w) + QStringLiteral(" is cut");
+        if (const QString cut = CutWhat(w); !cut.isEmpty())
+            faults << Name(w) + QLatin1Char(' ') + cut;
         for (const auto& [other, rect] : placed) {
             if (rect.intersects(r))
                 faults << Name(other) + QStringLiteral(" / ") + Name(w) + QStringLiteral(" overlap");
