@@ -64,7 +64,9 @@
 #include "finance/EditorParts.h"
 #include "finance/PayPlanView.h"
 #include "finance/PreShouFuAddView.h"
+#include "finance/YingShouRecordView.h"
 #include "finance/YingShouView.h"
+#include "followup/CustomerRecordView.h"
 #include "followup/DialogAreadyFinishThings.h"
 #include "followup/DialogComment.h"
 #include "followup/DialogContactRecord.h"
@@ -466,6 +468,37 @@ TEST_F(WindowGeometryTest, EveryWindowDrawsItsControlsInsideItUncoveredAndUncut)
         frame->RunCommand(ID_SETUP_WIZARD);
     });
     add(u"首页 设置目标"_s, [this] { AdViewOf(frame.get())->OnSetTarget(); });
+
+    // Editors opened on a stored row, the first of its list: they show what a new row does not.
+    add(u"联系记录 修改"_s,
+        Command<CCustomerRecordView>({u"客户跟进管理"_s, u"客户联系记录"_s}, [](CCustomerRecordView* v) {
+            SelectFirst(v);
+            v->OnModifyContactRecord();
+        }));
+    add(u"发货 修改"_s,
+        Command<CDeliveryView>({u"销售管理"_s, u"发货管理"_s, u"已发货物"_s}, [](CDeliveryView* v) {
+            SelectFirst(v);
+            v->OnModifyDelivery();
+        }));
+    add(u"出库单 修改"_s, Command<COutStorageBillView>({u"产品/仓库管理"_s, u"仓库管理"_s, u"出库单"_s},
+                                                       [](COutStorageBillView* v) {
+                                                           SelectFirst(v);
+                                                           v->OnModifyBill();
+                                                       }));
+    add(u"收支 修改"_s, Command<CYingShouRecord>({u"财务管理"_s, u"收支流水"_s}, [](CYingShouRecord* v) {
+            SelectFirst(v);
+            v->OnModifyRecord();
+        }));
+    add(u"供应商 修改"_s,
+        Command<CSupplierView>({u"产品/仓库管理"_s, u"采购管理"_s, u"供应商管理"_s}, [](CSupplierView* v) {
+            SelectFirst(v);
+            v->OnModifySupplier();
+        }));
+    add(u"成员 修改"_s,
+        Command<CTeamManageView>({u"团队管理"_s, u"成员管理"_s, u"所有成员"_s}, [](CTeamManageView* v) {
+            SelectFirst(v);
+            v->OnModifyMember();
+        }));
 
     // Customers.
     const auto newCustomer = command(ID_OPEN_CUSTOMER_EDIT);
