@@ -118,16 +118,28 @@ TEST_F(InventoryTest, AModifiedStockRowKeepsWhatTheCommandDidNotChange)
              move.storagename = QStringLiteral("二号库");
              ASSERT_EQ(InsertInStorage(move), 1);
              view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(1));
+             view.OnModifyStorage(); // refused before its dialog opens
+         },
+         QStringLiteral("select * from storage where storagename like '二号库%'"),
+         QStringLiteral("storagename"), QStringLiteral("二号库"),
+         QStringList{QStringLiteral("该仓库已经有产品进出仓不能修改")}},
+        {"warehouse: 修改 keeps who may handle it",
+         [this] {
+             ASSERT_TRUE(g_localDb.Execute(QStringLiteral(
+                 "insert into storage (storagename, canprocpersion) values ('三号库', '张三')")));
+             CStorageContentView view;
+             view.OnInitialUpdate();
+             ASSERT_EQ(view.List()->GetRecords()->GetCount(), 3);
+             view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(2));
              script.Next<CDialogStorageName>([](CDialogStorageName* d) {
-                 d->nameEdit->setText(QStringLiteral("三号库"));
+                 d->nameEdit->setText(QStringLiteral("四号库"));
                  d->OnOK();
                  return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
              });
              view.OnModifyStorage();
          },
-         QStringLiteral("select * from storage where storagename like '二号库%'"),
-         QStringLiteral("storagename"), QStringLiteral("二号库"),
-         QStringList{QStringLiteral("该仓库已经有产品进出仓不能修改")}},
+         QStringLiteral("select * from storage where storagename = '四号库'"),
+         QStringLiteral("canprocpersion"), QStringLiteral("张三")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
