@@ -52,8 +52,9 @@ int UpdateProductUnit(const ProductUnitInfo& info);
 // False when the statement fails; a unit that is gone already is no failure.
 bool DeleteProductUnit(int productunitid);
 // Stores a unit group in one transaction: when groupId is 0 a unitgroup row named after the
-// first unit is inserted first; every unit then takes the group's id and is updated (it has an
-// id) or inserted (it takes its new id). False, with nothing written, when a statement fails.
+// first unit is inserted first; every unit then takes the group's id: a stored one (it has an
+// id) gets that and its base-unit tick and comes back as stored, a new one is inserted whole and
+// takes its new id. False, with nothing written, when a statement fails.
 bool SaveUnitGroup(int groupId, std::vector<ProductUnitInfo>* units, int* savedGroupId);
 
 // ---- catalogue folders
