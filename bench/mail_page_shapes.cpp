@@ -84,6 +84,11 @@ std::vector<Shape> Shapes()
         {"plain: 999,000 line breaks", Repeated("\n", 999000), false},
         {"plain: 90,000 lines", Repeated("a line of a plain mail\n", 43000), false},
         {"one paragraph of 999,000", QStringLiteral("<p>") + Words(111000) + QStringLiteral("</p>")},
+        {"letter-spacing 1e8 on 999,000",
+         QStringLiteral("<p style=\"letter-spacing:100000000px; word-spacing:100000000px\">") +
+             Words(111000) + QStringLiteral("</p>")},
+        {"a nowrap cell of 999,000",
+         QStringLiteral("<table><tr><td nowrap>") + Words(111000) + QStringLiteral("</td></tr></table>")},
         {"9,999 lines of <br>", Repeated("a line of a mail<br>", 9999)},
         {"entities, 1,000,000 chars", Repeated("&copy&lt;&amp z&#45&NotNestedGreaterGreater;", 22000)},
         {"9,999 items of one list",

@@ -20,6 +20,8 @@ namespace {
 // How far down the open elements an end tag looks for its start tag; one that finds none there
 // is dropped, so a flood of stray end tags costs no more than this each.
 constexpr size_t kEndTagSearch = 256;
+// Attributes of one tag that are read.
+constexpr size_t kMaxAttributes = 64;
 // Line breaks of a text shown as it stands: the viewer lays out a few hundred thousand a second.
 constexpr qsizetype kMaxLineBreaks = 100000;
 // The viewer takes time that grows with the square of a list's items to build it: a longer list
@@ -356,8 +358,11 @@ private:
             PushHidden(m.name, info, false); // a template: nothing it holds is shown
             return m.end;
         }
-        if (info.Is(HtmlElementInfo::LeftOut))
+        if (info.Is(HtmlElementInfo::LeftOut)) {
+            if (m_hidden == 0)
+                WriteShownByVoid(info, m);
             return m.end;
+        }
         if (m_hidden > 0) {
             if (!info.Is(HtmlElementInfo::Void))
                 PushHidden(m.name, info, info.Is(HtmlElementInfo::Foreign));
@@ -384,6 +389,30 @@ private:
         if (info.Is(HtmlElementInfo::Foreign) && m.selfClosing)
             Pop(); // "<svg/>" holds nothing
         return m.end;
+    }
+
+    // What a browser shows of a few elements the viewer does not know: the text of a field or a
+    // button, and a line's break opportunity.
+    void WriteShownByVoid(const HtmlElementInfo& info, const HtmlMarkup& m)
+    {
+        if (info.IsNamed("wbr")) {
+            WriteText(QStringView(&CHtmlTextWriter::kBreak, 1), CHtmlTextWriter::Lines::Collapsed);
+            return;
+        }
+        if (!info.IsNamed("input"))
+            return;
+        const QStringView type = AttributeValue(m, "type").trimmed();
+        static const char* const kShown[] = {"text",   "search", "email",  "url",  "tel",
+                                             "number", "submit", "button", "reset"};
+        const bool shown =
+            type.isEmpty() || std::any_of(std::begin(kShown), std::end(kShown), [type](const char* t) {
+                return type.compare(QLatin1StringView(t), Qt::CaseInsensitive) == 0;
+            });
+        const QStringView value = AttributeValue(m, "value");
+        if (!shown || value.trimmed().isEmpty())
+            return;
+        EnterCell();
+        WriteText(QString(u' ' + value.toString() + u' '), CHtmlTextWriter::Lines::Collapsed);
     }
 
     // An element whose content is text: a style sheet, text shown as it stands, or text never shown.
@@ -655,9 +684,10 @@ private:
     }
 
     // The attributes of a tag as the bounds write them: each name once, the first as in a browser.
+    // Past the first few, a tag's attributes say nothing the viewer shows.
     void WriteAttributes(const HtmlElementInfo& info, const HtmlMarkup& tag, HtmlStyleEffect* effect)
     {
-        for (size_t k = 0; k < tag.attributes.size(); ++k) {
+        for (size_t k = 0; k < std::min<size_t>(tag.attributes.size(), kMaxAttributes); ++k) {
             const HtmlAttribute& a = tag.attributes[k];
             const bool repeated = std::any_of(
                 tag.attributes.begin(), tag.attributes.begin() + qsizetype(k),
@@ -687,8 +717,9 @@ private:
         m_out += u'<';
         m_out += QLatin1StringView(info.written);
         if (IsCell(info)) {
-            // spans as a browser clamps them
-            const int columns = std::clamp(LeadingNumber(AttributeValue(tag, "colspan"), 1), 1, 1000);
+            // spans as a browser clamps them, a span across columns no wider than the grid's room
+            const int columns =
+                FittingSpan(std::clamp(LeadingNumber(AttributeValue(tag, "colspan"), 1), 1, 1000));
             const int rows = std::clamp(LeadingNumber(AttributeValue(tag, "rowspan"), 1), 1, 65534);
             if (columns > 1)
                 m_out += QStringLiteral(" colspan=\"%1\"").arg(columns);
@@ -731,6 +762,21 @@ private:
         m_heightPx += grid.cellPx + CurrentLinePx();
     }
 
+    // A span across columns widens every row of the grid: it takes no more than half the page's
+    // elements, so that a few spans of a million columns leave the table as it is, a bit narrower.
+    int FittingSpan(int columns) const
+    {
+        if (columns <= 1 || m_tables.empty())
+            return columns;
+        const TableGrid& grid = m_tables.back().grid;
+        const qsizetype room = std::max<qsizetype>(0, m_bounds.maxElements / 2 - m_gridCells);
+        const qsizetype widest = grid.columns + room / std::max(1, grid.rows);
+        int start = grid.next;
+        while (start < int(grid.coveredTo.size()) && grid.coveredTo[size_t(start)] >= grid.rows)
+            ++start;
+        return int(std::clamp<qsizetype>(widest - start, 1, columns));
+    }
+
     // A cell placed in the grid after the places earlier rows' cells cover; a wider row widens
     // every row.
     void PlaceCell(int columns, int rows)
@@ -766,7 +812,7 @@ private:
 
     void WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag)
     {
-        if (!info.IsNamed("img")) {
+        if (qstrcmp(info.written, "img") != 0) {
             m_open.push_back({tag.name, info, true});
             WriteStart(info, tag);
             m_open.pop_back();

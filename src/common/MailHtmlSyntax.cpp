@@ -91,6 +91,7 @@ const HtmlElementInfo kElements[] = {
     {"search", "div", F::BreaksLine, C::Markup},
     {"section", "div", F::BreaksLine, C::Markup},
     {"summary", "div", F::BreaksLine, C::Markup},
+    {"option", "div", F::BreaksLine, C::Markup},
     // their text, shown preformatted as a browser shows it
     {"textarea", "pre", F::BreaksLine | F::Preformatted, C::Text},
     {"xmp", "pre", F::BreaksLine | F::Preformatted, C::RawText},

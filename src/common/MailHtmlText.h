@@ -15,7 +15,7 @@ class CHtmlTextWriter
 {
 public:
     static constexpr qsizetype kBlockChars = 4000;
-    static constexpr qsizetype kWordChars = 64;
+    static constexpr qsizetype kWordChars = 32;
     static constexpr char16_t kBreak = u'\u200B';
 
     enum class Lines

@@ -125,8 +125,8 @@ TEST(MailHtmlBounds, TheViewerGetsOnlyMarkupTheBoundsWroteOutOfWhatTheyRead)
          u"<p>&amp; &amp; &lt; &amp;bogus &lt;</p>"_s},
         {"elements the viewer does not know", u"<div/>a<o:p>x</o:p><section class=s>y"_s,
          u"<div>a<span>x</span><div class=\"s\">y</div></div>"_s},
-        {"tags that only load or describe", u"<meta charset=gbk><link href=x><input value=v>a<wbr>b"_s,
-         u"ab"_s},
+        {"tags that only load or describe, a field's text and a break opportunity",
+         u"<meta charset=gbk><link href=x><input value=v>a<wbr>b"_s, u" v a\u200Bb"_s},
         {"scripts and styles", u"<script>x</script><style>p{color:red}</style><style>a<b</style >c"_s,
          u"<style>p { color: red }\n</style>c"_s},
         {"the page around the body",
@@ -193,6 +193,10 @@ TEST(MailHtmlBounds, ThePageShowsEveryWordABrowserShows)
         // blocks the viewer does not know keep their words apart
         {"sections", u"<section>a</section><article>b</article><header>c</header>"_s, u"a\nb\nc"_s},
         {"a stray </br>", u"a</br>b"_s, u"a\nb"_s},
+        {"fields, buttons and the options of a list",
+         u"<input value=typed><input type=hidden value=no><input type=submit value=Send>"_s
+         u"<select><option>one<option>two</select>"_s,
+         u"typed Send \none\ntwo"_s},
         {"line breaks of a <pre>", u"<pre>\na\r\nb\rc</pre>"_s, u"a\nb\nc"_s},
     };
     for (const Case& c : cases) {
@@ -281,9 +285,9 @@ TEST(MailHtmlBounds, TheElementBoundCountsWhatIsWrittenEveryPlaceOfATableGridAmo
          u"<table><tr>"_s + u"<td>x</td>"_s.repeated(100) + u"</tr>"_s +
              u"<tr><td>y</td></tr>"_s.repeated(200) + u"</table>"_s,
          BoundedMailHtml::Shape::TextOnly},
-        {"one row of 100 cells spanning a million columns",
+        {"one row of 100 cells spanning a million columns: the spans the grid has no room for are narrower",
          u"<table><tr>"_s + u"<td colspan=1000000>x</td>"_s.repeated(100) + u"</tr></table>"_s,
-         BoundedMailHtml::Shape::TextOnly},
+         BoundedMailHtml::Shape::AsSent},
         {"cells spanning rows, each pushing the next row's cell right",
          u"<table>"_s + u"<tr><td rowspan=10000>x</td></tr>"_s.repeated(150) + u"</table>"_s,
          BoundedMailHtml::Shape::TextOnly},
@@ -307,7 +311,7 @@ TEST(MailHtmlBounds, LongWordsGetBreakOpportunitiesAndLongBlocksEnd)
     for (const BoundedMailHtml& bounded : {BoundMailHtml(u"<p>"_s + word + u"</p>"_s), BoundMailHtml(inTable),
                                            BoundPlainText(word + u"\n"_s + word)}) {
         // no run of characters without a break opportunity is longer than a line
-        static const QRegularExpression run(u"[^\u200B\u2029\\s<>]{65}"_s);
+        static const QRegularExpression run(u"[^\u200B\u2029\\s<>]{33}"_s);
         EXPECT_FALSE(bounded.html.contains(run));
         EXPECT_TRUE(bounded.html.contains(QChar(u'\u2029'))); // a word of 20,000 ends blocks
         QTextDocument document;
