@@ -304,6 +304,49 @@ TEST(MailHtmlBounds, TheElementBoundCountsWhatIsWrittenEveryPlaceOfATableGridAmo
     }
 }
 
+TEST(MailHtmlBounds, WhatTakesTooLongToLayOutLosesItsTablesOrGoesOnAsAListOfItsOwn)
+{
+    struct Case
+    {
+        const char* what;
+        QString html;
+        BoundedMailHtml::Shape shape;
+        int tables; // written
+    };
+    const Case cases[] = {
+        {"4 tables around 50 paragraphs", NestedTables(4, u"<p>word</p>"_s.repeated(50)),
+         BoundedMailHtml::Shape::AsSent, 4},
+        // the viewer lays a table's text out again for each table around it
+        {"4 tables around 5,000 paragraphs", NestedTables(4, u"<p>word</p>"_s.repeated(5000)),
+         BoundedMailHtml::Shape::Flattened, 1},
+        {"a paragraph of 300,000 characters in 4 tables",
+         NestedTables(4, u"<p>"_s + u"word "_s.repeated(60000)), BoundedMailHtml::Shape::Flattened, 1},
+        // a page as tall as the viewer cannot count
+        {"a narrow cell of a large font",
+         u"<table><tr><td width=1 style=\"font-size:72px; line-height:400%\">"_s +
+             u"word "_s.repeated(20000) + u"</td><td>x</td></tr></table>"_s,
+         BoundedMailHtml::Shape::TextOnly, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BoundedMailHtml bounded = BoundMailHtml(c.html);
+        EXPECT_EQ(bounded.shape, c.shape);
+        EXPECT_EQ(bounded.html.count(u"<table"_s), c.tables);
+        EXPECT_EQ(bounded.html.count(u"word"_s), c.html.count(u"word"_s));
+    }
+
+    // the viewer builds a list in time that grows with the square of its items
+    const BoundedMailHtml list =
+        BoundMailHtml(u"<ol type=a><li>x</li>"_s.repeated(1) + u"<li>x</li>"_s.repeated(1199) +
+                      u"</ol><ul><li>y</li>"_s + u"<li>y</li>"_s.repeated(599) + u"</ul>"_s);
+    EXPECT_EQ(list.shape, BoundedMailHtml::Shape::AsSent);
+    EXPECT_EQ(list.html.count(u"<ol"_s), 3);
+    EXPECT_EQ(list.html.count(u"<ul"_s), 2);
+    // the items past the first list's are numbered by the bounds, as the list numbers them
+    EXPECT_TRUE(list.html.contains(u"<ol style=\"list-style-type: none\"><li>sg. x</li>"_s));
+    EXPECT_TRUE(list.html.contains(u"<li>atd. x</li></ol>"_s)); // the 1,200th
+}
+
 TEST(MailHtmlBounds, LongWordsGetBreakOpportunitiesAndLongBlocksEnd)
 {
     const QString word = u"abcdefghij"_s.repeated(2000);
