@@ -14,6 +14,7 @@
 
 #include "BenchSetup.h"
 #include "BenchTiming.h"
+#include "MailBench.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -27,21 +28,6 @@
 #include <cstdio>
 
 namespace {
-
-QString Repeated(const char* piece, int n)
-{
-    return QString::fromUtf8(piece).repeated(n);
-}
-
-QString Letter()
-{
-    QString html = QStringLiteral("<html><body><h2>报价单</h2><table border=1>");
-    for (int row = 0; row < 40; ++row)
-        html += QStringLiteral("<tr><td>产品%1</td><td>%2.00</td><td><b>现货</b></td></tr>")
-                    .arg(row)
-                    .arg(row * 13);
-    return html + QStringLiteral("</table><p>此致<br>敬礼</p></body></html>");
-}
 
 QString Words(int n)
 {
