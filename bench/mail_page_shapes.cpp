@@ -120,6 +120,7 @@ std::vector<Shape> Shapes()
              QStringLiteral("</td><td width=\"100%\">x</td></tr></table>")},
         {"a <pre> line of 999,000", QStringLiteral("<pre>") + Words(111000) + QStringLiteral("</pre>")},
         {"20 narrow pictures 2000 wide", Repeated("<img src=\"cid:p\" width=2000>", 20), true, true},
+        {"125,000 tags of no element", Repeated("<q:x a=1>", 125000)},
         {"3,000 nested tables", Repeated("<table><tr><td>", 3000) + QStringLiteral("bottom")},
         {"80,000 nested divs", Repeated("<div>", 80000) + QStringLiteral("bottom")},
     };

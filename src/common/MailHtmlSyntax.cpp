@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -425,10 +426,32 @@ bool HtmlElementInfo::IsNamed(const char* other) const
 
 HtmlElementInfo LookUpHtmlElement(QStringView name)
 {
-    for (const HtmlElementInfo& element : kElements) {
-        if (name.compare(QLatin1StringView(element.name), Qt::CaseInsensitive) == 0)
-            return element;
-    }
+    // every tag of a page is looked up: by name, in the elements sorted once
+    static const std::vector<const HtmlElementInfo*> sorted = [] {
+        std::vector<const HtmlElementInfo*> list;
+        for (const HtmlElementInfo& element : kElements)
+            list.push_back(&element);
+        std::sort(list.begin(), list.end(), [](const HtmlElementInfo* a, const HtmlElementInfo* b) {
+            return std::strcmp(a->name, b->name) < 0;
+        });
+        return list;
+    }();
+    // the name in ASCII lower case against a name of the table: <0, 0 or >0
+    const auto compare = [name](const char* known) {
+        qsizetype i = 0;
+        for (; i < name.size() && known[i]; ++i) {
+            const char16_t c = name[i].unicode();
+            const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            if (lower != char16_t(known[i]))
+                return lower < char16_t(known[i]) ? -1 : 1;
+        }
+        return i < name.size() ? 1 : (known[i] ? -1 : 0);
+    };
+    const auto it =
+        std::lower_bound(sorted.begin(), sorted.end(), name,
+                         [&compare](const HtmlElementInfo* e, QStringView) { return compare(e->name) > 0; });
+    if (it != sorted.end() && compare((*it)->name) == 0)
+        return **it;
     return {nullptr, "span", 0, C::Markup};
 }
 
