@@ -77,8 +77,8 @@ std::vector<Shape> Shapes()
          QStringLiteral("<table><tr><td nowrap>") + Words(111000) + QStringLiteral("</td></tr></table>")},
         {"9,999 lines of <br>", Repeated("a line of a mail<br>", 9999)},
         {"entities, 1,000,000 chars", Repeated("&copy&lt;&amp z&#45&NotNestedGreaterGreater;", 22000)},
-        {"9,999 items of one list",
-         QStringLiteral("<ul>") + Repeated("<li>an item</li>", 9999) + QStringLiteral("</ul>")},
+        {"9,900 items of one list",
+         QStringLiteral("<ul>") + Repeated("<li>an item</li>", 9900) + QStringLiteral("</ul>")},
         {"9,999 font families",
          [] {
              QString html;
@@ -120,7 +120,7 @@ std::vector<Shape> Shapes()
              QStringLiteral("</td><td width=\"100%\">x</td></tr></table>")},
         {"a <pre> line of 999,000", QStringLiteral("<pre>") + Words(111000) + QStringLiteral("</pre>")},
         {"20 narrow pictures 2000 wide", Repeated("<img src=\"cid:p\" width=2000>", 20), true, true},
-        {"125,000 tags of no element", Repeated("<q:x a=1>", 125000)},
+        {"110,000 tags of no element", Repeated("<q:x a=1>", 110000)},
         {"3,000 nested tables", Repeated("<table><tr><td>", 3000) + QStringLiteral("bottom")},
         {"80,000 nested divs", Repeated("<div>", 80000) + QStringLiteral("bottom")},
     };
