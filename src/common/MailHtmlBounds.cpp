@@ -396,7 +396,8 @@ private:
     void WriteShownByVoid(const HtmlElementInfo& info, const HtmlMarkup& m)
     {
         if (info.IsNamed("wbr")) {
-            WriteText(QStringView(&CHtmlTextWriter::kBreak, 1), CHtmlTextWriter::Lines::Collapsed);
+            if (!InRows()) // between rows it breaks nothing
+                WriteText(QStringView(&CHtmlTextWriter::kBreak, 1), CHtmlTextWriter::Lines::Collapsed);
             return;
         }
         if (!info.IsNamed("input"))

@@ -115,7 +115,7 @@ TEST(MailHtmlBounds, TheViewerGetsOnlyMarkupTheBoundsWroteOutOfWhatTheyRead)
         {"a caption",
          u"<table><tr><td>a</td></tr><caption>t<table><tr><td>x</td></tr></table></caption></table>"_s,
          u"<table><tr><td>a</td></tr><tr><td>t<table><tr><td>x</td></tr></table></td></tr></table>"_s},
-        {"the blanks between rows", u"<table>\n <tr>\n  <td>a</td>\n </tr>\n</table>"_s,
+        {"the blanks between rows", u"<table>\n <tr>\n  <td>a</td>\n </tr><wbr>\n</table>"_s,
          u"<table><tr><td>a</td></tr></table>"_s},
         {"an end tag that would leave its cell", u"<div><table><tr><td>a</div>b</td></tr></table>c</div>"_s,
          u"<div><table><tr><td>ab</td></tr></table>c</div>"_s},
