@@ -140,8 +140,15 @@ CAdView::CAdView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent), fram
     connect(targetList, &CStripeListCtrl::columnClick, this, &CAdView::OnTargetHeaderClicked);
     connect(setTargetButton, &QPushButton::clicked, this, &CAdView::OnSetTarget);
     // A saved order, customer or contact record changes the month's figures: the targets follow,
-    // once per turn of the event loop however many records were saved in it.
-    connect(&RecordEvents(), &CRecordEvents::recordSaved, this, [this] {
+    // once per turn of the event loop however many records were saved in it. Cleared data leave
+    // nothing to remind of or announce either (and no popup to raise).
+    connect(&RecordEvents(), &CRecordEvents::recordSaved, this, [this](SavedRecordKind kind) {
+        if (kind == SavedRecordKind::AllData && layoutReady) {
+            CountReminders();
+            FillReminderList();
+            LoadAnnouncements();
+            FillAnnouncementList();
+        }
         if (targetsRefreshPending)
             return;
         targetsRefreshPending = true;
@@ -236,11 +243,17 @@ int CAdView::CountBirthdays(int* count)
     return 1;
 }
 
-void CAdView::RaiseReminderPopups()
+void CAdView::FillReminderList()
 {
     reminderList->DeleteAllItems();
-    for (const ReminderCountInfo& r : reminders) {
+    for (const ReminderCountInfo& r : reminders)
         AddRow(reminderList, {r.name, QString::number(r.count)});
+}
+
+void CAdView::RaiseReminderPopups()
+{
+    FillReminderList();
+    for (const ReminderCountInfo& r : reminders) {
         if (r.count >= 1 && frame)
             frame->ShowPopup(QStringLiteral("今日提醒"), QStringLiteral("%1: %2").arg(r.name).arg(r.count),
                              QString(), r.name);

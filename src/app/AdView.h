@@ -40,7 +40,7 @@ struct TargetProgressInfo
 // The home dashboard above the working pane: the month target appraisal of the members the
 // user may appraise, today's reminders (each count also raised as a popup) and the announcements
 // for the home page. Each list has a "刷新" command; the targets also refresh when an order, a
-// customer or a contact record is saved.
+// customer or a contact record is saved, and every list when all data were cleared.
 class CAdView : public QWidget
 {
     Q_OBJECT
@@ -55,6 +55,8 @@ public:
     // Today's reminders.
     int CountReminders();
     int CountBirthdays(int* count);
+    // The reminder list from the counts; RaiseReminderPopups also raises the popups.
+    void FillReminderList();
     void RaiseReminderPopups();
     void SelectNavigationItem(int row);
     void OnDblclkReminderList(int row);

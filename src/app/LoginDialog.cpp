@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
+#include "team/TeamRecords.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -205,9 +206,11 @@ bool CLoginDialog::OnLogin()
         return false; // the dialog stays open without a message
     LoadGloabset();
     SaveSettings();
-    if (g_localDb.TableCreated() && ShowMessage(QStringLiteral("初次安装, 是否生成演示数据"),
-                                                MB_YESNO | MB_ICONQUESTION, PromptCaption()) == IDYES)
-        InsertDemoData();
+    if (g_localDb.TableCreated() &&
+        ShowMessage(QStringLiteral("初次安装, 是否生成演示数据"), MB_YESNO | MB_ICONQUESTION,
+                    PromptCaption()) == IDYES &&
+        InsertDemoData() != 0)
+        RefreshCurrentUserLists(); // the login made the member lists before the demonstration member
     done(IDOK);
     return true;
 }

@@ -31,6 +31,9 @@ namespace {
 const QString kTitle = QStringLiteral("Tandrel");
 constexpr int kDashboardHeight = 120;
 constexpr int kNavigationWidth = 250;
+// The designed size, within the screen less what a title bar and the window's borders take.
+constexpr QSize kDesignedSize{1200, 800};
+constexpr int kTitleBarHeight = 40;
 
 // The navigation commands: the module's caption and the message when the module is not in the
 // navigation tree. Once the item is selected, the command registered by the module runs on the
@@ -68,7 +71,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(kTitle);
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
-    resize(1200, 800);
+    resize(kDesignedSize.boundedTo(screen()->availableGeometry().size() - QSize(0, kTitleBarHeight)));
 
     statusLabel = new QLabel(this);
     statusLabel->setFixedWidth(480);

@@ -53,7 +53,7 @@ CPopupWindow::CPopupWindow(const QString& title, const QString& text, int id, QW
     textLabel->setWordWrap(true);
     textLabel->setText(
         QStringLiteral("<a href=\"#\" style=\"color:#003db2\">%1</a>").arg(text.toHtmlEscaped()));
-    textLabel->setGeometry(46, 42, 224, 50);
+    textLabel->setGeometry(46, 42, 224, kHeight - 42);
     textLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(textLabel, &QLabel::linkActivated, this, [this] { OnTextClicked(); });
 

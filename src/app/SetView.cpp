@@ -3,6 +3,7 @@
 #include "app/DialogExitTip.h"
 #include "app/LoginSession.h"
 #include "app/MainFrame.h"
+#include "common/RecordEvents.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/Md5.h"
@@ -242,6 +243,7 @@ void CSetView::OnClearAllData()
         return;
     if (SeedConfigTables() != 0)
         LoadGloabset();
+    NotifyRecordSaved(SavedRecordKind::AllData);
 }
 
 void CSetView::OnExitSettings()

@@ -1,4 +1,5 @@
 #include "app/PeltoApp.h"
+#include "common/DatePicker.h"
 #include "platform/QtTranslations.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
     UseChineseLocale();
+    InstallDateFieldTyping();
     CPeltoApp peltoApp;
     if (!peltoApp.InitInstance())
         return 0;

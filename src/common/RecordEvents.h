@@ -9,6 +9,7 @@ enum class SavedRecordKind
     Customer,
     ContactRecord,
     MemberLists, // the current user's member lists were rebuilt
+    AllData,     // all data were cleared: the database was made anew with its default rows
 };
 
 // Modules tell here that a record was stored (after its transaction committed); windows of any

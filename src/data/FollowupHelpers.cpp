@@ -34,6 +34,14 @@ int UpdateTimeSchedule(const TimeScheduleInfo& s)
     return UpdateRow(s);
 }
 
+int UpdateScheduleResult(int timescheduleid, const QString& contentresult, int finishstatus)
+{
+    return g_localDb.ExecSql(
+        QStringLiteral(
+            "update timeschedule set contentresult = ?, finishstatus = ? where timescheduleid = ?"),
+        {contentresult, finishstatus, timescheduleid});
+}
+
 int RescheduleLinkedSchedule(const QString& scheduletime, int type, int typeId)
 {
     return g_localDb.ExecSql(QStringLiteral("update timeschedule set scheduletime = ?, finishstatus = 0 "

@@ -20,6 +20,8 @@ int DeleteContactRecord(int contactrecordid);
 
 int InsertTimeSchedule(const TimeScheduleInfo& info);
 int UpdateTimeSchedule(const TimeScheduleInfo& info);
+// An entry's result and status, and nothing else of it.
+int UpdateScheduleResult(int timescheduleid, const QString& contentresult, int finishstatus);
 // Moves every schedule made for the record (type, typeid; typeid not 0) to the new time and
 // opens it again.
 int RescheduleLinkedSchedule(const QString& scheduletime, int type, int typeId);

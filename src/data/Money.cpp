@@ -315,6 +315,18 @@ std::optional<double> ParseTypedNumber(const QString& text)
     return value;
 }
 
+std::optional<double> ParseTypedNumberOrWord(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    const QChar first = t.front();
+    const bool beginsLikeANumber = first.isDigit() || first == u'+' || first == u'-' || first == u'.' ||
+                                   t.startsWith(QLatin1String("nan"), Qt::CaseInsensitive) ||
+                                   t.startsWith(QLatin1String("inf"), Qt::CaseInsensitive);
+    return beginsLikeANumber ? ParseTypedNumber(t) : std::optional<double>(0.0);
+}
+
 QString TypedNumberRefusedText(const QString& caption, const QString& text)
 {
     const QString lead = caption.isEmpty() ? QString() : caption + QStringLiteral("：");

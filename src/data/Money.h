@@ -87,6 +87,11 @@ bool QuantityCovers(double have, double need);
 // one decimal point ("12", "-3.5", ".5", "7."). Anything else is refused: half-typed text ("1e",
 // "-", "."), exponents, "nan", "inf", hex, separators. Refused text is never read as 0.
 std::optional<double> ParseTypedNumber(const QString& text);
+// The same parser for a field where text without any number reads as 0 ("面议", "abc"): text that
+// after its blanks begins with neither a digit, a sign or a decimal point, nor a spelling of
+// "nan" or "inf", is 0; everything else goes through ParseTypedNumber and is refused when it does
+// not pass ("1e5", "0x10", "12元", "-"). Refused text is never read as 0.
+std::optional<double> ParseTypedNumberOrWord(const QString& text);
 // What is shown when a typed number is refused: "成交总价：“1e”不是有效的数字" (caption and
 // text), "“1e”不是有效的数字" without a caption, "成交总价：请输入数字" for an empty text.
 QString TypedNumberRefusedText(const QString& caption, const QString& text);

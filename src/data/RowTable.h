@@ -445,3 +445,15 @@ template <class Row> Row LoadRowById(int id)
     std::vector<Row> rows = LoadRowsWhere<Row>(QLatin1String(t.Key().column) + QStringLiteral(" = ?"), {id});
     return rows.empty() ? Row() : rows.back();
 }
+
+// The row a list shows, as stored now: what a command that changes it starts from, since the
+// list's copy may lack columns (a row made from a list's cells) or be older than the table. The
+// list's copy itself when the table has no row with its key (a store of it then changes nothing).
+template <class Row> Row StoredRowOf(const Row& shown)
+{
+    int Row::*key = std::get<int Row::*>(TableOf<Row>().Key().member);
+    if (shown.*key < 1)
+        return shown;
+    Row stored = LoadRowById<Row>(shown.*key);
+    return stored.*key == shown.*key ? stored : shown;
+}

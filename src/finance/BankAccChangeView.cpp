@@ -141,6 +141,7 @@ void CBankAccChangeView::OnModify()
     }
     CDialogBankAccChange dialog(this);
     record->GetInfo(record->GetIndex(), &dialog.record);
+    dialog.record = StoredRowOf(dialog.record);
     dialog.OnInitDialog();
     if (ExecModal(&dialog) == IDOK)
         record->SetInfo(record->GetIndex(), dialog.record);

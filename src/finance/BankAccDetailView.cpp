@@ -2,6 +2,7 @@
 
 #include "data/CurrentUser.h"
 #include "data/Money.h"
+#include "data/RowTables.h"
 #include "data/ScopedLookups.h"
 #include "finance/BankAccountStore.h"
 #include "finance/DialogBankAccDirectProc.h"
@@ -186,7 +187,7 @@ void CBankAccDetailView::OnModifyEntry()
     if (!IsDirectEntry(line))
         return;
     CDialogBankAccDirectProc dialog(this);
-    dialog.record = line;
+    dialog.record = StoredRowOf(line);
     dialog.OnInitDialog();
     if (ExecModal(&dialog) == IDOK) {
         record->SetInfo(record->GetIndex(), dialog.record);

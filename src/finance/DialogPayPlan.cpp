@@ -88,6 +88,8 @@ void CDialogPayPlan::OnInitDialog()
     statusCombo->setCurrentIndex(0);
     QString responsible;
     if (isModify) {
+        // Start from the stored row: the caller's copy (a list's row) may be older than the table.
+        plan = StoredRowOf(plan);
         planDateEdit->setDate(StoredDayOrToday(plan.planpaytime));
         SelectOrKeep(periodCombo, plan.periode);
         amountEdit->setText(Money::FromDouble(plan.paymoney).Text());

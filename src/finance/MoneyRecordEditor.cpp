@@ -133,12 +133,13 @@ void CMoneyRecordEditor::OnInitDialog()
     } else {
         FillAccountChoice(accountCombo, LoadVisibleBankAccounts());
     }
-    if (counterpartyId > 0) {
+    if (counterpartyId > 0 && !billFixed) {
         std::vector<LinkedBill> own = BillsOf(counterpartyKind, counterpartyId);
         if (!own.empty() || bills.empty())
             bills = std::move(own);
     }
     FillBills(tradeId);
+    linkCombo->setEnabled(!billFixed);
     counterpartyEdit->setText(counterpartyName);
     if (counterpartyFixed) {
         chooser->setEnabled(false);
@@ -226,16 +227,14 @@ void CMoneyRecordEditor::FillBills(int selectId)
 {
     QSignalBlocker quiet(linkCombo);
     linkCombo->clear();
-    linkCombo->addItem(QString(), 0);
-    int at = 0;
-    for (const LinkedBill& b : bills) {
-        if (b.number.trimmed().isEmpty())
-            continue;
-        if (b.id == selectId && selectId > 0)
-            at = linkCombo->count();
-        linkCombo->addItem(b.number, b.id);
-    }
-    if (selectId > 0 && at == 0) {
+    // A bill paid from its own list offers no other choice, not even none.
+    if (!billFixed)
+        linkCombo->addItem(QString(), 0);
+    for (const LinkedBill& b : bills)
+        if (!b.number.trimmed().isEmpty())
+            linkCombo->addItem(b.number, b.id);
+    int at = selectId > 0 ? linkCombo->findData(selectId) : 0;
+    if (at < 0) {
         // The stored link is kept even when its bill is not offered.
         at = linkCombo->count();
         linkCombo->addItem(linkNumber, selectId);
@@ -271,19 +270,11 @@ void CMoneyRecordEditor::PinToBill(const LinkedBill& bill, int kind, int id, con
     tradeId = bill.id;
     linkNumber = bill.number;
     bills = {bill};
+    billFixed = true;
     counterpartyKind = kind;
     counterpartyId = id;
     counterpartyName = name;
     counterpartyFixed = true;
-    // Stored against this bill and its payer, whatever bill the editor offered.
-    store = [bill, kind, id, name](YingShouRecordInfo& r) {
-        r.tradeid = bill.id;
-        r.sellno = bill.number;
-        r.customerid = id;
-        r.yewutype = kind;
-        r.compname = name;
-        return StoreYingShouRecord(r);
-    };
 }
 
 void CMoneyRecordEditor::OnChooseClick()

@@ -66,6 +66,7 @@ public:
     int counterpartyId = 0;
     int counterpartyKind = 0;       // 0 customer, 1 supplier, 2 member
     bool counterpartyFixed = false; // the preset counterparty is the only one (no chooser)
+    bool billFixed = false;         // the preset bill is the only one offered (PinToBill)
     // The bill the record names; another payer chosen takes the link away (a bill is paid by
     // its own counterparty).
     int tradeId = 0;
@@ -116,7 +117,8 @@ public:
     void OnAttachments();
     const MoneyRecordKind& Kind() const { return m_kind; }
     // Opens the editor for one bill's receipt or payment: the bill's counterparty is the payer,
-    // fixed, and the record is stored against that bill and payer.
+    // fixed, and the bill is the only one offered, so the record is stored as shown: against
+    // that bill and payer.
     void PinToBill(const LinkedBill& bill, int kind, int id, const QString& name);
 
 protected:

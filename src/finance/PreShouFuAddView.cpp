@@ -272,6 +272,8 @@ void CPreShouFuAddView::OnModifyRecord()
     PrePayShouInfo advance;
     if (!SelectedAdvance(&record, &advance))
         return;
+    // The advance as stored now: the row does not show every column (the invoice fields).
+    LoadAdvance(advance.prepayshouid, &advance);
     CDialogPrePayShouInfo dialog(this);
     dialog.isModify = 1;
     dialog.record = advance;

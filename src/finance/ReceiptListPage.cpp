@@ -1,6 +1,7 @@
 #include "finance/ReceiptListPage.h"
 
 #include "data/CurrentUser.h"
+#include "data/RowTables.h"
 #include "finance/DialogPayRecord.h"
 #include "finance/DialogYingShouRecord.h"
 #include "finance/ReceiptLists.h"
@@ -149,7 +150,7 @@ bool ModifyListedReceipt(CMyReport* list, QWidget* parent,
     if (!editor)
         return false;
     editor->isModify = 1;
-    editor->record = r;
+    editor->record = StoredRowOf(r);
     editor->OnInitDialog();
     if (ExecModal(editor.get()) != IDOK)
         return false;

@@ -6,6 +6,8 @@
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
 #include "data/LocalDatabase.h"
+#include "data/RowTables.h"
+#include "followup/DialogContactRecord.h"
 #include "lists/ExcelExport.h"
 #include "lists/MessageRecord.h"
 #include "lists/MessageRecordContact.h"
@@ -157,6 +159,32 @@ QString ContactModifyRefusedText()
 QString ContactRecordSheetName()
 {
     return QStringLiteral("联系记录");
+}
+
+bool ModifyListedContactRecord(ReportRecord* record, QWidget* owner, int ownerKind)
+{
+    auto* row = dynamic_cast<CMessageRecordContactRecord*>(record);
+    if (!row) {
+        ShowMessage(PleaseSelectText());
+        return false;
+    }
+    ContactRecordInfo shown;
+    row->GetInfo(row->GetIndex(), &shown);
+    const ContactRecordInfo before = StoredRowOf(shown);
+    CDialogContactRecord editor;
+    editor.modifyMode = 1;
+    editor.record = before;
+    editor.ownerView = owner;
+    editor.ownerKind = ownerKind;
+    editor.OnInitDialog();
+    if (ExecModal(&editor) != IDOK)
+        return false;
+    if (!StoreChangedContactRecord(before, editor.record)) {
+        ShowMessage(ContactSaveFailedText());
+        return false;
+    }
+    row->SetInfo(row->GetIndex(), editor.record);
+    return true;
 }
 
 bool DeleteListedContactRecord(ReportRecord* record)

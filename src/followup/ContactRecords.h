@@ -40,6 +40,11 @@ bool StoreChangedContactRecord(const ContactRecordInfo& before, const ContactRec
 // The return visits made for the record (type 0, typeid its id).
 int CountReturnVisits(int contactrecordid);
 
+// The contact-record editor on the record a list row shows, as stored now (the return-visit rule
+// compares the edit with what is stored, not with an older copy), stored inside the command; the
+// row then shows the stored record. "请选择" when the row is no contact-record row; the failure
+// message when the store failed. True when the record was changed.
+bool ModifyListedContactRecord(ReportRecord* record, QWidget* owner, int ownerKind);
 // Deletes the contact record a list row shows; false when it is no contact-record row or the
 // delete failed.
 bool DeleteListedContactRecord(ReportRecord* record);

@@ -144,27 +144,8 @@ void CCustomerRecordView::OnAddContactRecord()
 void CCustomerRecordView::OnModifyContactRecord()
 {
     const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
-    auto* record = selected.empty() ? nullptr : dynamic_cast<CMessageRecordContactRecord*>(selected.front());
-    if (!record) {
-        ShowMessage(PleaseSelectText());
-        return;
-    }
-    ContactRecordInfo before;
-    record->GetInfo(record->GetIndex(), &before);
-    CDialogContactRecord editor;
-    editor.modifyMode = 1;
-    editor.record = before;
-    editor.ownerView = this;
-    editor.ownerKind = 0;
-    editor.OnInitDialog();
-    if (ExecModal(&editor) != IDOK)
-        return;
-    if (!StoreChangedContactRecord(before, editor.record)) {
-        ShowMessage(ContactSaveFailedText());
-        return;
-    }
-    record->SetInfo(record->GetIndex(), editor.record);
-    RefreshLinks();
+    if (ModifyListedContactRecord(selected.empty() ? nullptr : selected.front(), this, 0))
+        RefreshLinks();
 }
 
 void CCustomerRecordView::OnListDblClk(ReportRecord*, int itemIndex)

@@ -136,27 +136,8 @@ void CPageDialogContactRecord::OnRowDblClick(ReportRecord*, int itemIndex)
 void CPageDialogContactRecord::OnModifyRecord()
 {
     const std::vector<ReportRecord*> selected = List()->GetSelectedRecords();
-    auto* record = selected.empty() ? nullptr : dynamic_cast<CMessageRecordContactRecord*>(selected.front());
-    if (!record) {
-        ShowMessage(PleaseSelectText());
-        return;
-    }
-    ContactRecordInfo before;
-    record->GetInfo(record->GetIndex(), &before);
-    CDialogContactRecord editor;
-    editor.modifyMode = 1;
-    editor.record = before;
-    editor.ownerView = this;
-    editor.ownerKind = 1;
-    editor.OnInitDialog();
-    if (ExecModal(&editor) != IDOK)
-        return;
-    if (!StoreChangedContactRecord(before, editor.record)) {
-        ShowMessage(ContactSaveFailedText());
-        return;
-    }
-    record->SetInfo(record->GetIndex(), editor.record);
-    RowsChanged();
+    if (ModifyListedContactRecord(selected.empty() ? nullptr : selected.front(), this, 1))
+        RowsChanged();
 }
 
 void CPageDialogContactRecord::OnExport()

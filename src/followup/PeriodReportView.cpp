@@ -57,11 +57,12 @@ const QString& AddCommentCaption()
     return text;
 }
 
-// Stores a plan, summary or comment: a row without id is inserted (and gets its id), a stored
-// one updated. False, after "保存失败", when nothing was written.
-bool StorePlanRow(PlanAndSummaryInfo& row)
+// Stores a plan, summary or comment: a row without id is inserted (and gets its id); of a stored
+// one, only the columns that differ from `before` (as the view read it) are written, so what was
+// stored meanwhile in the others stays. False, after "保存失败", when nothing was written.
+bool StorePlanRow(PlanAndSummaryInfo& row, const PlanAndSummaryInfo& before = {})
 {
-    if (StoreRow(row))
+    if (row.planandsummaryid > 0 ? UpdateChangedColumns(before, row) == 1 : StoreRow(row))
         return true;
     ShowMessage(QStringLiteral("保存失败"));
     return false;
@@ -362,7 +363,7 @@ void CPeriodReportView::EditPlanText(int contenttype)
         const bool stored = edit(row->content, [row](const QString& text) {
             PlanAndSummaryInfo changed = *row;
             changed.content = text;
-            if (!StorePlanRow(changed))
+            if (!StorePlanRow(changed, *row))
                 return false;
             *row = changed;
             return true;
@@ -415,7 +416,7 @@ void CPeriodReportView::CommentPlanText(int contenttype)
     dialog.store = [row](const QString& text) {
         PlanAndSummaryInfo changed = *row;
         changed.comment = text;
-        if (!StorePlanRow(changed))
+        if (!StorePlanRow(changed, *row))
             return false;
         *row = changed;
         return true;

@@ -197,8 +197,10 @@ void CReportView::OnModifyReport()
         ShowMessage(PleaseSelectText());
         return;
     }
+    MemberReportInfo shown;
+    row->GetInfo(row->GetIndex(), &shown);
     std::unique_ptr<CWorkReportEditor> editor(NewEditor());
-    row->GetInfo(row->GetIndex(), &editor->report);
+    editor->report = StoredRowOf(shown);
     editor->modifyMode = 1;
     editor->OnInitDialog();
     if (ExecModal(editor.get()) == IDOK)

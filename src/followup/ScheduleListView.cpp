@@ -5,6 +5,7 @@
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
 #include "data/LocalDatabase.h"
+#include "data/RowTables.h"
 #include "followup/ContactRecords.h"
 #include "followup/DialogMonthReport.h"
 #include "followup/DilaogTimeScheduleResult.h"
@@ -121,6 +122,11 @@ TimeScheduleInfo CScheduleListView::RecordSchedule(const ReportRecord* record) c
     return s;
 }
 
+TimeScheduleInfo CScheduleListView::StoredSchedule(const ReportRecord* record) const
+{
+    return StoredRowOf(RecordSchedule(record));
+}
+
 ReportRecord* CScheduleListView::RecordAt(const QPoint& viewportPoint) const
 {
     return List()->HitTest(viewportPoint).record;
@@ -168,7 +174,7 @@ std::optional<TimeScheduleInfo> CScheduleListView::AddScheduleOn(const QDate& da
 bool CScheduleListView::ModifyScheduleRecord(ReportRecord* record)
 {
     // Changing an entry needs no right: the executors offered are the visible members.
-    const TimeScheduleInfo stored = RecordSchedule(record);
+    const TimeScheduleInfo stored = StoredSchedule(record);
     CDialogMonthReport editor;
     editor.schedule = stored;
     editor.modifyFlag = 1;
@@ -227,7 +233,8 @@ void CScheduleListView::OnScheduleLinkClick(ReportRecord* record)
 {
     if (!record || !dynamic_cast<CMessageRecordTimeSchedule*>(record))
         return;
-    TimeScheduleInfo s = RecordSchedule(record);
+    // The result changes the entry's result and status only; the row shows the rest as stored.
+    TimeScheduleInfo s = StoredSchedule(record);
     if (s.customerid < 1) {
         CDilaogTimeScheduleResult result;
         result.resultText = s.contentresult;
@@ -235,7 +242,7 @@ void CScheduleListView::OnScheduleLinkClick(ReportRecord* record)
             TimeScheduleInfo done = s;
             done.contentresult = text;
             done.finishstatus = finished;
-            if (!StoreTimeSchedule(done))
+            if (!StoreScheduleResult(done))
                 return false;
             s = done;
             return true;
@@ -252,7 +259,7 @@ void CScheduleListView::OnScheduleLinkClick(ReportRecord* record)
         return;
     s.finishstatus = 1;
     s.contentresult = summary;
-    if (!StoreTimeSchedule(s))
+    if (!StoreScheduleResult(s))
         return;
     AfterScheduleResult(true);
 }

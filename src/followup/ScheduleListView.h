@@ -37,8 +37,11 @@ public:
         ID_EXPORT_SCHEDULES = 32895,
     };
 
-    // The schedule a row of the list shows.
+    // The schedule a row of the list shows: the columns its cells show (no title), as they were
+    // when the row was filled.
     TimeScheduleInfo RecordSchedule(const ReportRecord* record) const;
+    // The schedule of a row as stored now, every column: what a command on the row starts from.
+    TimeScheduleInfo StoredSchedule(const ReportRecord* record) const;
     // The record of the list's row at a position of its viewport; null over a group row or
     // empty space.
     ReportRecord* RecordAt(const QPoint& viewportPoint) const;

@@ -3,6 +3,7 @@
 #include "common/listpage/ListRights.h"
 
 #include "data/CurrentUser.h"
+#include "data/FollowupHelpers.h"
 #include "data/ListConditions.h"
 #include "data/RowTables.h"
 #include "data/ScopedLookups.h"
@@ -107,6 +108,14 @@ bool LoadOverdueSchedules(const QStringList& executors, const QDate& today,
 bool StoreTimeSchedule(TimeScheduleInfo& schedule)
 {
     if (StoreRow(schedule))
+        return true;
+    ShowMessage(ScheduleSaveFailedText());
+    return false;
+}
+
+bool StoreScheduleResult(const TimeScheduleInfo& schedule)
+{
+    if (UpdateScheduleResult(schedule.timescheduleid, schedule.contentresult, schedule.finishstatus) == 1)
         return true;
     ShowMessage(ScheduleSaveFailedText());
     return false;

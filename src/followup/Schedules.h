@@ -48,6 +48,9 @@ bool LoadOverdueSchedules(const QStringList& executors, const QDate& today,
 // Stores an entry: one without id is inserted (and gets its id), a stored one updated. False,
 // after "保存日程失败", when nothing was written.
 bool StoreTimeSchedule(TimeScheduleInfo& schedule);
+// Stores a stored entry's result (contentresult) and status (finishstatus), and nothing else of
+// it. False, after "保存日程失败", when nothing was written.
+bool StoreScheduleResult(const TimeScheduleInfo& schedule);
 
 // The members whose schedules the current user may see, in order (the executor lists).
 QStringList VisibleScheduleMembers();

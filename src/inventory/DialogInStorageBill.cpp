@@ -62,8 +62,10 @@ void CDialogInStorageBill::OnInitDialog()
             submitButton->hide();
         assPurchaseId = billInfo.asspurchaseid;
         assReturnId = billInfo.assreturngoodsid;
-        // The goods of a return go back to the warehouses they were sold from.
+        // The goods of a return go back to the warehouses they were sold from, as the return
+        // has them.
         keepLineStorages = keepLineStorages || assReturnId > 0;
+        linesFixed = linesFixed || assReturnId > 0;
         statusLabel->setText(billInfo.instoragestatus != 0 ? QStringLiteral("完成")
                                                            : QStringLiteral("未完成"));
         ShowCommonHead({billInfo.instorageno, billInfo.instoragetitle, billInfo.intime, billInfo.summary,

@@ -107,7 +107,8 @@ void CDialogInStorageBillList::OnModifyBill()
     record->GetInfo(row, &bill);
     CDialogInStorageBill dialog(this);
     dialog.isModify = 1;
-    dialog.billInfo = bill;
+    // The bill as stored now: whether it was taken into stock is what is stored, not the row.
+    dialog.billInfo = StoredRowOf(bill);
     dialog.lines = LoadInStorageLines(bill.instoragebillid, StockPurchaseIn);
     if (!RunStoringEditor(dialog, StoreInStorageBillOfPurchase, QStringLiteral("保存入库单失败")))
         return;

@@ -34,6 +34,7 @@ bool OpenInStorageBill(InStorageBillEdit& edit)
             dialog.filler = edit.addPerson;
         dialog.keepLineStorages = true;
     }
+    dialog.linesFixed = edit.fixedLines;
     dialog.isReadOnly = edit.viewOnly ? 1 : 0;
     dialog.lines = edit.lines;
     dialog.OnInitDialog();

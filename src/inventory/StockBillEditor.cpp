@@ -212,7 +212,7 @@ void CStockBillEditor::SetupGridColumns()
         const int col = static_cast<int>(c);
         grid->InsertStyledColumn(col, d.caption, Qt::AlignLeft, 100,
                                  std::make_unique<CSheetLineEditColumnStyle>());
-        grid->fixedColumns[c] = col < kQuantityColumn;
+        grid->fixedColumns[c] = col < kQuantityColumn || (linesFixed && col == kQuantityColumn);
         d.shown = GetProfileInt(iniPath, kShowSection, QStringLiteral("colshow%1").arg(col), d.shown);
         if (d.keepShown)
             d.shown = 1;
@@ -279,7 +279,8 @@ void CStockBillEditor::FillLineList()
 
 bool CStockBillEditor::CheckCellEdit(int row, int column, const QString& text)
 {
-    if (row < 0 || row >= static_cast<int>(lines.size()) || column < kQuantityColumn)
+    if (row < 0 || row >= static_cast<int>(lines.size()) || column < kQuantityColumn ||
+        (linesFixed && column == kQuantityColumn))
         return false;
     InStorageInfo& l = lines[static_cast<size_t>(row)];
     if (column == kQuantityColumn) {
@@ -334,6 +335,11 @@ void CStockBillEditor::ShowStoragesAndLines(const QString& storage)
     if (storage.isEmpty() && storageCombo->count() > 0)
         storageCombo->setCurrentIndex(0);
     fillerEdit->setText(filler);
+    if (linesFixed) {
+        grid->fixedColumns[kQuantityColumn] = true;
+        addProductButton->setEnabled(false);
+        deleteProductButton->setEnabled(false);
+    }
     FillLineList();
     ApplyReadOnly();
 }
@@ -375,6 +381,8 @@ void CStockBillEditor::OnLineClick(int row)
 
 void CStockBillEditor::OnAddProduct()
 {
+    if (linesFixed)
+        return;
     CDialogSelectProduct chooser(this);
     chooser.m_selectMode = 1;
     if (ExecModal(&chooser) != IDOK)
@@ -413,6 +421,8 @@ void CStockBillEditor::OnAddProduct()
 
 void CStockBillEditor::OnDeleteProduct()
 {
+    if (linesFixed)
+        return;
     const int row = SelectedRowOf(grid);
     if (row < 0 || row >= static_cast<int>(lines.size())) {
         ShowMessage(PleaseSelectText());
@@ -427,7 +437,7 @@ void CStockBillEditor::OnUnitButton(int row)
     if (row < 0 || row >= static_cast<int>(lines.size()))
         return;
     InStorageInfo& l = lines[static_cast<size_t>(row)];
-    if (l.multunit == 0)
+    if (l.multunit == 0 || linesFixed)
         return;
     if (!PickLineUnit(this, l, &InStorageInfo::productunit))
         return;

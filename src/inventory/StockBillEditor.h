@@ -68,6 +68,9 @@ public:
     std::vector<InStorageInfo> lines;
     int isModify = 0;   // a stored bill
     int isReadOnly = 0; // only shown: none of the three endings
+    // The lines are the goods of another bill (a return's): no product is added or deleted and no
+    // quantity or unit changed, so the stock moved is that bill's goods. Read when the form opens.
+    bool linesFixed = false;
     int isProcessed = 0;
     int closedByModify = 0;
     QString filler;

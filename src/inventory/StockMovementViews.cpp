@@ -73,20 +73,19 @@ CInStorageView::CInStorageView(QWidget* parent) : CListPage(parent)
         ChoiceFilter(kKindFilter, QStringLiteral("类型"),
                      {{QStringLiteral("进仓"), {QStringLiteral("type in (0, 2, 4, 6, 8)"), {}}},
                       {QStringLiteral("出库"), {QStringLiteral("type in (1, 3, 5, 7, 9)"), {}}}});
-    FilterDecl text = TextFilter(kTextFilter, QStringLiteral("其他"), QStringLiteral("条件"),
-                                 {{QStringLiteral("单号"), QStringLiteral("billname")},
-                                  {QStringLiteral("供应商或客户"), QStringLiteral("supplierorcustomer")},
-                                  {QStringLiteral("产品名称"), QStringLiteral("productname")},
-                                  {QStringLiteral("产品编号"), QStringLiteral("productno")},
-                                  {QStringLiteral("规格"), QStringLiteral("specs")},
-                                  {QStringLiteral("型号"), QStringLiteral("producttype")},
-                                  {QStringLiteral("单位"), QStringLiteral("productunit")},
-                                  {QStringLiteral("仓库名称"), QStringLiteral("storagename")},
-                                  {QStringLiteral("数目"), QString()}, // compared as a number below
-                                  {QStringLiteral("经办人"), QStringLiteral("procpersion")},
-                                  {QStringLiteral("添加人"), QStringLiteral("addpersion")},
-                                  {QStringLiteral("备注"), QStringLiteral("summary")}});
-    text.matchCase = true;
+    FilterDecl text = ExactTextFilter(kTextFilter, QStringLiteral("其他"), QStringLiteral("条件"),
+                                      {{QStringLiteral("单号"), QStringLiteral("billname")},
+                                       {QStringLiteral("供应商或客户"), QStringLiteral("supplierorcustomer")},
+                                       {QStringLiteral("产品名称"), QStringLiteral("productname")},
+                                       {QStringLiteral("产品编号"), QStringLiteral("productno")},
+                                       {QStringLiteral("规格"), QStringLiteral("specs")},
+                                       {QStringLiteral("型号"), QStringLiteral("producttype")},
+                                       {QStringLiteral("单位"), QStringLiteral("productunit")},
+                                       {QStringLiteral("仓库名称"), QStringLiteral("storagename")},
+                                       {QStringLiteral("数目"), QString()}, // compared as a number below
+                                       {QStringLiteral("经办人"), QStringLiteral("procpersion")},
+                                       {QStringLiteral("添加人"), QStringLiteral("addpersion")},
+                                       {QStringLiteral("备注"), QStringLiteral("summary")}});
     decl.strip = {FilterItem(PeriodFilter(kPeriodFilter, QStringLiteral("时间"), QStringLiteral("intime"),
                                           PeriodFrom::MonthStart, true)),
                   FilterItem(std::move(state)),
@@ -120,9 +119,6 @@ bool CInStorageView::LoadRows()
 {
     if (!g_currentUser.loggedIn)
         return true;
-    // The box shows the condition as it is sought: without its outer blanks.
-    if (CStripFilter* text = Filter(kTextFilter); text->IsOn())
-        text->SetText(text->Text().trimmed());
     if (!m_moves.Load(FilterCondition() && QuantityCondition(), QStringLiteral("查询数据库 instorage失败")))
         return false;
     for (InStorageInfo& m : m_moves.Rows())

@@ -108,7 +108,7 @@ void CStorageCheckView::OnModifyCheck()
     const int row = record->GetIndex();
     CDialogStorageCheck dialog(this);
     dialog.isModify = 1;
-    dialog.checkInfo = check;
+    dialog.checkInfo = StoredRowOf(check);
     if (check.storagecheckid > 0)
         dialog.lines = LoadProductChecks(check.storagecheckid);
     if (!RunStoringCheckEditor(dialog))

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -113,7 +114,7 @@ int LookUp(const QByteArray& name, quint32* address, const std::optional<SteadyC
            const std::atomic_bool* cancel)
 {
     auto state = std::make_shared<LookupState>();
-    const bool started = StartDetachedJob([state, name, lookup = CurrentLookup()] {
+    const bool started = StartUnwaitedJob([state, name, lookup = CurrentLookup()] {
         quint32 found = 0;
         bool ok = false;
         try {
@@ -192,6 +193,12 @@ CTcpSocket& CTcpSocket::operator=(CTcpSocket&& other) noexcept
         m_lastError = other.m_lastError;
     }
     return *this;
+}
+
+void CTcpSocket::Shutdown()
+{
+    if (m_fd >= 0)
+        ::shutdown(m_fd, SHUT_RDWR);
 }
 
 void CTcpSocket::Close()
@@ -289,6 +296,35 @@ bool CTcpSocket::SendAll(const char* data, qsizetype length, int timeoutMs)
             continue;
         }
         m_lastError = n < 0 ? errno : ECONNRESET;
+        return false;
+    }
+    return true;
+}
+
+bool CTcpSocket::SendFile(int fileFd, qint64 offset, qint64 length, int timeoutMs)
+{
+    if (m_fd < 0) {
+        m_lastError = ENOTCONN;
+        return false;
+    }
+    off_t at = static_cast<off_t>(offset);
+    const off_t end = at + static_cast<off_t>(length);
+    while (at < end) {
+        const ssize_t n = ::sendfile(m_fd, fileFd, &at, static_cast<size_t>(end - at));
+        if (n > 0)
+            continue; // sendfile moved `at` on
+        if (n == 0) {
+            m_lastError = EIO; // the file is shorter than it was
+            return false;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!Wait(POLLOUT, timeoutMs))
+                return false;
+            continue;
+        }
+        m_lastError = errno;
         return false;
     }
     return true;

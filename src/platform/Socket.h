@@ -46,6 +46,12 @@ public:
         return SendAll(data.constData(), data.size(), timeoutMs);
     }
 
+    // Sends `length` bytes of the open file `fileFd` from `offset`, straight from the file to the
+    // connection (no copy passes through the process); false on an error, when the peer takes
+    // nothing for timeoutMs, or when the file ends first (EIO). A peer that has gone raises SIGPIPE,
+    // which a server that uses this ignores.
+    bool SendFile(int fileFd, qint64 offset, qint64 length, int timeoutMs);
+
     // Receives exactly length bytes; false on an error, a time-out or the peer closing first.
     bool ReceiveExactly(char* buffer, qsizetype length, int timeoutMs);
 
@@ -56,6 +62,9 @@ public:
     // True when a read would not block (data, or the peer closed) within timeoutMs.
     bool WaitReadable(int timeoutMs);
 
+    // Ends both directions of the connection without closing the descriptor: every wait on it,
+    // in any thread, returns at once. For a server that stops its sessions from outside.
+    void Shutdown();
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     int Descriptor() const { return m_fd; }
@@ -93,6 +102,8 @@ public:
 
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
+    // For a poll() that waits for connections beside other things.
+    int Descriptor() const { return m_fd; }
     int LastError() const { return m_lastError; }
 
 private:

@@ -4,6 +4,9 @@
 #include <QTimer>
 
 #include <exception>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -114,18 +117,61 @@ void CWorkerThread::OnJobEnded(quint64 id, const QString& failure)
     Q_EMIT finished(failure.isEmpty());
 }
 
-bool StartDetachedJob(std::function<void()> job)
+namespace {
+
+// The threads of StartUnwaitedJob: the ended ones are joined whenever another starts, the rest
+// when the program exits (this object is made at the first start, so it goes before everything
+// that was there earlier, the leak check at exit included).
+class CUnwaitedJobs
 {
-    try {
-        std::thread([job = std::move(job)] {
-            try {
-                job();
-            } catch (...) {
-                // nothing may escape a thread
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        return false;
+public:
+    ~CUnwaitedJobs()
+    {
+        std::lock_guard lock(m_mutex);
+        for (Entry& entry : m_threads)
+            entry.thread.join();
     }
-    return true;
+
+    bool Start(std::function<void()> job)
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_threads, [](Entry& entry) {
+            if (!entry.ended->load())
+                return false;
+            entry.thread.join(); // its job has returned: only the thread's end is waited for
+            return true;
+        });
+        auto ended = std::make_shared<std::atomic_bool>(false);
+        try {
+            m_threads.push_back({std::thread([job = std::move(job), ended] {
+                                     try {
+                                         job();
+                                     } catch (...) {
+                                         // nothing may escape a thread
+                                     }
+                                     ended->store(true);
+                                 }),
+                                 ended});
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+private:
+    struct Entry
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic_bool> ended;
+    };
+    std::mutex m_mutex;
+    std::list<Entry> m_threads;
+};
+
+} // namespace
+
+bool StartUnwaitedJob(std::function<void()> job)
+{
+    static CUnwaitedJobs jobs;
+    return jobs.Start(std::move(job));
 }

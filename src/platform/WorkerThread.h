@@ -62,8 +62,10 @@ private:
     QString m_failure;
 };
 
-// A short blocking call that a caller may stop waiting for (a name lookup with a time-out): runs
-// the job on a thread nobody joins, which ends when the job returns. The job owns everything it
-// touches (shared state, copies); an exception that leaves it is dropped. False when the system
-// has no thread to give: nothing runs then.
-bool StartDetachedJob(std::function<void()> job);
+// A short blocking call that a caller may stop waiting for (a name lookup with a time-out): runs the
+// job on a thread of its own, which ends when the job returns. The caller does not wait for it, but
+// the program does: every such thread still running is joined when the program exits, so that no
+// thread outlives main() (the leak check at exit must never run beside one). The job owns
+// everything it touches (shared state, copies); an exception that leaves it is dropped. False when
+// the system has no thread to give: nothing runs then.
+bool StartUnwaitedJob(std::function<void()> job);

@@ -24,7 +24,10 @@ enum RecordType : uint16_t
     kRk = 0x027E,
     kMulRk = 0x00BD,
     kFormula = 0x0006,
+    kFormula3 = 0x0206, // the formula record of older versions, which some writers still write
+    kFormula4 = 0x0406,
     kString = 0x0207,
+    kCodePage = 0x0042,
     kBoolErr = 0x0205,
 };
 
@@ -121,16 +124,22 @@ public:
 
     // A string: its character count (`countBytes` 1 or 2 bytes), the option flags, with
     // `extended` the counts of formatting runs and phonetic data where flagged, the characters
-    // (8-bit Latin-1 or 16-bit), then the runs and the phonetic data, which are skipped.
-    std::u16string String(int countBytes, bool extended)
+    // (8-bit Latin-1 or 16-bit), then the runs and the phonetic data, which are skipped. An
+    // empty string that ends the bytes may come without its option flags. With `clip`, a count
+    // beyond the characters the bytes hold reads those it holds.
+    std::u16string String(int countBytes, bool extended, bool clip = false)
     {
-        const uint32_t count = countBytes == 1 ? U8() : U16();
+        uint32_t count = countBytes == 1 ? U8() : U16();
+        if (m_ok && count == 0 && Left() == 0)
+            return {};
         const uint8_t flags = U8();
         const uint32_t runs = extended && (flags & 0x08) ? U16() : 0;
         const uint32_t phonetic = extended && (flags & 0x04) ? U32() : 0;
         if (phonetic > 0x7FFFFFFF) // a negative length
             m_ok = false;
         bool wide = flags & 0x01;
+        if (clip)
+            count = uint32_t(std::min<size_t>(count, wide ? Left() / 2 : Left()));
         std::u16string text;
         while (m_ok && text.size() < count) {
             if (m_segment < m_segments.size() && m_pos == m_segments[m_segment].size) {
@@ -295,9 +304,14 @@ Result ReadGlobals(const Stream& stream, Workbook* book, std::vector<uint32_t>* 
                 book->sharedStrings.push_back(r.String(2, true));
             break;
         }
+        case kCodePage:
+            book->codePage = r.U16();
+            break;
         case kFormat: {
+            // A number format only tells how a cell is shown: one whose count promises more
+            // characters than it holds is read with those it holds.
             const uint16_t id = r.U16();
-            std::u16string code = r.String(2, false);
+            std::u16string code = r.String(2, false, true);
             if (r.Ok())
                 book->formats.emplace_back(id, std::move(code));
             break;
@@ -313,6 +327,21 @@ Result ReadGlobals(const Stream& stream, Workbook* book, std::vector<uint32_t>* 
             return Result::Damaged;
         pos = next;
     }
+}
+
+// Whether a label is of the kind older versions write, which some writers put in BIFF8 books
+// too: its count of 8-bit characters in the workbook's code page fills the record, with no
+// option flags between them. A BIFF8 label holds one byte more than its characters (the flags)
+// or twice as many, so the length tells them apart.
+bool OlderLabel(const Stream& stream, size_t next, Segment body)
+{
+    if (body.size < 8)
+        return false;
+    const size_t count = size_t(body.data[6] | body.data[7] << 8);
+    uint16_t type = 0;
+    Segment following;
+    const bool continued = stream.Record(next, &type, &following) && type == kContinue;
+    return !continued && body.size == 8 + count && count > 0;
 }
 
 // A formula's stored result; a text result is in the STRING record that follows.
@@ -386,12 +415,19 @@ Result ReadSheet(const Stream& stream, size_t pos, const Workbook& book, int64_t
         switch (type) {
         case kLabel:
         case kRichLabel: {
-            r.AddContinues(stream, next);
             Cell c = MakeCell(0, 0, 0, CellKind::Text);
             c.row = r.U16();
             c.column = r.U16();
             c.xf = r.U16();
-            c.text = r.String(2, false);
+            if (type == kLabel && OlderLabel(stream, next, body)) {
+                // The bytes in the workbook's code page, as 8-bit units.
+                c.kind = CellKind::CodePageText;
+                const uint16_t count = r.U16();
+                c.text.assign(body.data + 8, body.data + 8 + count);
+            } else {
+                r.AddContinues(stream, next);
+                c.text = r.String(2, false);
+            }
             if (r.Ok())
                 result = cells.Add(std::move(c));
             break;
@@ -460,6 +496,8 @@ Result ReadSheet(const Stream& stream, size_t pos, const Workbook& book, int64_t
             break;
         }
         case kFormula:
+        case kFormula3:
+        case kFormula4:
             textFollows = false;
             result = FormulaCell(r, cells, &textFollows, &pending);
             break;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The BIFF8 records of an Excel 97-2003 workbook stream (the "Workbook" stream of the compound
-// file). Plain memory only, no Qt: it runs in the .xls reader's child process. Not for use
+// The BIFF8 records of an Excel 97-2003 workbook stream (the "Workbook" or "Book" stream of the
+// compound file). Plain memory only, no Qt: it runs in the .xls reader's child process. Not for use
 // outside platform/Xls*.
 
 #include <cstddef>
@@ -22,11 +22,12 @@ enum class Result
 
 enum class CellKind : uint8_t
 {
-    Text,       // `text`
-    SharedText, // `index` into the shared strings
-    Number,     // `number`, shown as the cell's format (XF `xf`) says
-    Boolean,    // `index` 0 or 1
-    Error,      // `index` is the error code
+    Text,         // `text`
+    SharedText,   // `index` into the shared strings
+    Number,       // `number`, shown as the cell's format (XF `xf`) says
+    Boolean,      // `index` 0 or 1
+    Error,        // `index` is the error code
+    CodePageText, // `text` holds bytes in the workbook's code page, one per unit
 };
 
 struct Cell
@@ -44,6 +45,7 @@ struct Workbook
 {
     std::vector<std::u16string> sheetNames; // in workbook order
     bool date1904 = false;
+    uint16_t codePage = 1200; // of texts stored as bytes; 1200 is UTF-16
     std::vector<std::u16string> sharedStrings;
     std::vector<std::pair<uint16_t, std::u16string>> formats; // number formats of the workbook's own
     std::vector<uint16_t> xfFormats;                          // the number format of each XF

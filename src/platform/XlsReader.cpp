@@ -4,6 +4,7 @@
 // needs, means a damaged workbook, and the program goes on.
 
 #include "platform/LazyLibrary.h"
+#include "platform/TextCodec.h"
 #include "platform/WorkbookInternal.h"
 #include "platform/XlsBiff.h"
 
@@ -36,10 +37,10 @@ constexpr int kChildMilliseconds = 60'000;
 constexpr gsf_off_t kMaxStreamBytes = 256 * 1024 * 1024;
 
 // What the child sends, in order: i32 error; u32 name count and the names; when a sheet was
-// asked for: u8 1904 flag, the number formats (u32 count, then u16 id + text each), the number
-// format of each XF (u32 count, u16 each), the shared strings (u32 count, texts), the cells
-// (u32 count, then u32 row, u16 column, u16 XF, u8 kind and the value each). A text is a u32
-// count of UTF-16 units and the units.
+// asked for: u8 1904 flag, u16 code page, the number formats (u32 count, then u16 id + text
+// each), the number format of each XF (u32 count, u16 each), the shared strings (u32 count,
+// texts), the cells (u32 count, then u32 row, u16 column, u16 XF, u8 kind and the value each).
+// A text is a u32 count of UTF-16 units and the units.
 class Message
 {
 public:
@@ -116,24 +117,29 @@ WorkbookError ReadWorkbookStream(const char* path, std::vector<uint8_t>* bytes)
     gsf->clearError(&error);
     if (!ole)
         return WorkbookError::Damaged;
-    GsfPtr<GsfInput> stream;
-    bool excel95 = false;
+    // The stream is "Workbook", or "Book" as Excel 95 named it, and as some writers still name a
+    // BIFF8 stream: the version in its first record tells (Excel 95 and older are not read).
+    int workbook = -1;
+    int book = -1;
     bool encrypted = false;
     const int children = gsf->childCount(ole.get());
-    for (int i = 0; i < children && !stream; ++i) {
+    for (int i = 0; i < children; ++i) {
         const char* name = gsf->childName(ole.get(), i);
         if (!name)
             continue;
-        if (::strcasecmp(name, "Workbook") == 0)
-            stream.reset(gsf->child(ole.get(), i));
-        excel95 = excel95 || ::strcasecmp(name, "Book") == 0;
+        if (::strcasecmp(name, "Workbook") == 0 && workbook < 0)
+            workbook = i;
+        if (::strcasecmp(name, "Book") == 0 && book < 0)
+            book = i;
         encrypted =
             encrypted || std::strcmp(name, "EncryptedPackage") == 0; // a newer workbook with a password
     }
+    const int chosen = workbook >= 0 ? workbook : book;
+    GsfPtr<GsfInput> stream(chosen >= 0 ? gsf->child(ole.get(), chosen) : nullptr);
     if (!stream)
-        return encrypted ? WorkbookError::Protected
-               : excel95 ? WorkbookError::Damaged // Excel 95 and older are not read
-                         : WorkbookError::NotWorkbook;
+        return encrypted     ? WorkbookError::Protected
+               : chosen >= 0 ? WorkbookError::Damaged
+                             : WorkbookError::NotWorkbook;
     const gsf_off_t size = gsf->size(stream.get());
     if (size < 0)
         return WorkbookError::Damaged;
@@ -185,6 +191,7 @@ void ReadInChild(const char* path, const std::u16string* sheetName, Message& out
     if (!sheetName)
         return;
     out.U8(book.date1904 ? 1 : 0);
+    out.U16(book.codePage);
     out.U32(uint32_t(book.formats.size()));
     for (const auto& [id, code] : book.formats) {
         out.U16(id);
@@ -202,7 +209,7 @@ void ReadInChild(const char* path, const std::u16string* sheetName, Message& out
         out.U16(cell.column);
         out.U16(cell.xf);
         out.U8(uint8_t(cell.kind));
-        if (cell.kind == xls::CellKind::Text)
+        if (cell.kind == xls::CellKind::Text || cell.kind == xls::CellKind::CodePageText)
             out.Text(cell.text);
         else if (cell.kind == xls::CellKind::Number)
             out.F64(cell.number);
@@ -328,10 +335,22 @@ bool RunChild(const QByteArray& file, const std::u16string* sheet, QByteArray* d
     return complete && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Bytes of the workbook's code page (one per unit of `units`) as text: GBK for code page 936,
+// Latin-1 for any other.
+QString CodePageText(const QString& units, uint16_t codePage)
+{
+    QByteArray bytes;
+    bytes.reserve(units.size());
+    for (const QChar unit : units)
+        bytes.append(char(unit.unicode() & 0xFF));
+    return codePage == 936 ? FromGbk(bytes) : QString::fromLatin1(bytes);
+}
+
 // The sheet's rows from the child's cells.
 bool ReadCells(Parser& in, std::vector<QStringList>* rows, WorkbookError* error)
 {
     const bool date1904 = in.Get<uint8_t>() != 0;
+    const uint16_t codePage = in.Get<uint16_t>();
     QHash<int, CellStyle> formatStyles;
     for (uint32_t i = 0, n = in.Get<uint32_t>(); i < n && in.Ok(); ++i) {
         const int id = in.Get<uint16_t>();
@@ -355,6 +374,8 @@ bool ReadCells(Parser& in, std::vector<QStringList>* rows, WorkbookError* error)
         QString text;
         if (kind == xls::CellKind::Text) {
             text = in.Text();
+        } else if (kind == xls::CellKind::CodePageText) {
+            text = CodePageText(in.Text(), codePage);
         } else if (kind == xls::CellKind::Number) {
             const double number = in.Get<double>();
             text = StyledNumberText(number, xf < xfStyles.size() ? xfStyles[xf] : CellStyle::Plain, date1904);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringConverter>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -60,13 +61,94 @@ struct FileCloser
     void operator()(zip_file_t* f) const { Zip()->fclose(f); }
 };
 
+// The code units of an XML document, in the encoding its first bytes show as an XML reader sees
+// them: single bytes (UTF-8 and the encodings that keep ASCII), or two or four bytes in either
+// order. Only ASCII units are compared, so the bytes of other characters need no decoding.
+class CodeUnits
+{
+public:
+    explicit CodeUnits(const QByteArray& bytes) : m_bytes(bytes)
+    {
+        using E = QStringConverter::Encoding;
+        const std::optional<E> encoding = QStringConverter::encodingForData(bytes, u'<');
+        m_width = encoding == E::Utf16LE || encoding == E::Utf16BE   ? 2
+                  : encoding == E::Utf32LE || encoding == E::Utf32BE ? 4
+                                                                     : 1;
+        m_bigEndian = encoding == E::Utf16BE || encoding == E::Utf32BE;
+    }
+
+    qsizetype Size() const { return m_bytes.size() / m_width; }
+    char32_t operator[](qsizetype i) const
+    {
+        char32_t unit = 0;
+        for (int b = 0; b < m_width; ++b) {
+            const char32_t byte = uchar(m_bytes[i * m_width + (m_bigEndian ? b : m_width - 1 - b)]);
+            unit = unit << 8 | byte;
+        }
+        return unit;
+    }
+    bool At(qsizetype i, const char* ascii) const
+    {
+        for (; *ascii; ++ascii, ++i)
+            if (i >= Size() || (*this)[i] != char32_t(uchar(*ascii)))
+                return false;
+        return true;
+    }
+    // Where `ascii` next starts from `from` on; -1 when nowhere.
+    qsizetype Find(qsizetype from, const char* ascii) const
+    {
+        for (qsizetype i = from; i < Size(); ++i)
+            if (At(i, ascii))
+                return i;
+        return -1;
+    }
+
+private:
+    const QByteArray& m_bytes;
+    int m_width;
+    bool m_bigEndian;
+};
+
+// Whether an XML part's prolog holds only what a workbook part's holds: the XML declaration,
+// processing instructions, comments and white space before the root element's start tag. A
+// workbook part has no document type declaration; one is refused before any reader parses it,
+// since entities it declares expand while it is parsed (parameter entities) or where they are
+// used, and a few kilobytes of them nested take minutes. A prolog that breaks off is left to the
+// reader to find damaged.
+bool HasPlainProlog(const QByteArray& xml)
+{
+    const CodeUnits units(xml);
+    qsizetype i = units.At(0, "\xEF\xBB\xBF") ? 3 : 0; // the byte order mark of UTF-8
+    while (i < units.Size()) {
+        const char32_t c = units[i];
+        if (c == 0xFEFF || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        const bool instruction = units.At(i, "<?");
+        if (instruction || units.At(i, "<!--")) {
+            const qsizetype end = units.Find(i + (instruction ? 2 : 4), instruction ? "?>" : "-->");
+            if (end < 0)
+                return true;
+            i = end + (instruction ? 2 : 3);
+            continue;
+        }
+        // The root element's start tag, or anything else.
+        const char32_t next = i + 1 < units.Size() ? units[i + 1] : 0;
+        const bool nameStart = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z') || next == '_' ||
+                               next == ':' || next >= 0x80;
+        return c == '<' && nameStart;
+    }
+    return true;
+}
+
 class Package
 {
 public:
     explicit Package(zip_t* zip) : m_zip(zip) {}
 
-    // The unpacked part; nothing when it is missing. A part that cannot be unpacked, or is too
-    // large, sets `error`.
+    // The unpacked part; nothing when it is missing. A part that cannot be unpacked, is too
+    // large, or has more than a plain prolog, sets `error`.
     std::optional<QByteArray> Part(const QString& name, WorkbookError* error) const
     {
         const QByteArray utf8 = name.toUtf8();
@@ -93,6 +175,10 @@ public:
                 return std::nullopt;
             }
             done += n;
+        }
+        if (!HasPlainProlog(data)) {
+            *error = WorkbookError::Damaged;
+            return std::nullopt;
         }
         return data;
     }
@@ -285,12 +371,15 @@ struct SheetContext
     bool date1904;
 };
 
-QString CellText(const QString& type, const QString& value, const QString& inlineText, int style,
-                 const SheetContext& ctx, bool* ok)
+QString CellText(const QString& type, const QString& value, const QString& inlineText, bool hasInline,
+                 int style, const SheetContext& ctx, bool* ok)
 {
+    // An inline string some writers keep in <v> rather than in <is>.
     if (type == QLatin1String("inlineStr"))
-        return inlineText;
+        return hasInline ? inlineText : Unescape(value);
     if (type == QLatin1String("s")) {
+        if (value.trimmed().isEmpty()) // a cell of no string: an empty one
+            return {};
         bool isNumber = false;
         const int index = value.toInt(&isNumber);
         if (!isNumber || index < 0 || index >= ctx.sharedStrings->size()) {
@@ -301,8 +390,14 @@ QString CellText(const QString& type, const QString& value, const QString& inlin
     }
     if (type == QLatin1String("str") || type == QLatin1String("e"))
         return Unescape(value);
-    if (type == QLatin1String("b"))
-        return value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (type == QLatin1String("b")) {
+        if (value.trimmed().isEmpty())
+            return {};
+        const QString flag = value.trimmed();
+        const bool on =
+            flag == QLatin1String("1") || flag.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        return on ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    }
     if (type == QLatin1String("d"))
         return value.trimmed().replace(QLatin1Char('T'), QLatin1Char(' '));
     if (value.isEmpty())
@@ -370,21 +465,23 @@ bool ReadSheetRows(const QByteArray& xml, const SheetContext& ctx, std::vector<Q
 
         QString value;
         QString inlineText;
+        bool hasInline = false;
         while (!reader.atEnd()) {
             reader.readNext();
             if (reader.isStartElement()) {
-                if (reader.name() == QLatin1String("v"))
+                if (reader.name() == QLatin1String("v")) {
                     value = reader.readElementText();
-                else if (reader.name() == QLatin1String("is"))
+                } else if (reader.name() == QLatin1String("is")) {
                     inlineText = ReadStringItem(reader);
-                else
+                    hasInline = true;
+                } else
                     reader.skipCurrentElement(); // the formula text: its stored result is in <v>
             } else if (reader.isEndElement() && reader.name() == QLatin1String("c")) {
                 break;
             }
         }
         bool ok = true;
-        const QString text = CellText(type, value, inlineText, style, ctx, &ok);
+        const QString text = CellText(type, value, inlineText, hasInline, style, ctx, &ok);
         if (!ok) {
             *error = WorkbookError::Damaged;
             return false;
@@ -430,6 +527,8 @@ bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
         ReadRelationships(*rels, QString(), &byType);
         workbookPath = byType.value(QStringLiteral("officeDocument"), workbookPath);
     }
+    if (partError != WorkbookError::None)
+        return fail(partError);
     const auto workbookXml = part(workbookPath);
     if (!workbookXml)
         return fail(partError != WorkbookError::None ? partError : WorkbookError::NotWorkbook);
@@ -442,6 +541,8 @@ bool ReadXlsx(const QString& path, const QString* sheetName, QStringList* names,
     QHash<QString, QString> targets;
     if (const auto rels = part(relsPath))
         targets = ReadRelationships(*rels, baseDir, &partsByType);
+    if (partError != WorkbookError::None)
+        return fail(partError);
 
     bool date1904 = false;
     QString sheetPart;

@@ -1,5 +1,6 @@
 #include "products/DialogGroupProductUnit.h"
 
+#include "data/Money.h"
 #include "platform/Dialogs.h"
 #include "products/ProductTexts.h"
 
@@ -60,7 +61,13 @@ void CDialogGroupProductUnit::OnOK()
         ShowMessage(QStringLiteral("与基本单位比例不能为空"));
         return;
     }
-    const double value = ratio.toDouble(); // text that is no number counts as 0
+    // Text without any number is 0; a number goes through the checked parser.
+    const std::optional<double> typed = ParseTypedNumberOrWord(ratio);
+    if (!typed) {
+        ShowMessage(TypedNumberRefusedText(QStringLiteral("换算比例"), ratio));
+        return;
+    }
+    const double value = *typed;
     if (value == 0.0) {
         ShowMessage(QStringLiteral("换算比例不能为0"));
         return;

@@ -471,8 +471,8 @@ void CDialogProduct::OnSize()
     const QSize button = m_btnOk->size();
     const int tabTop = m_tab->geometry().top();
     m_tab->setGeometry(c.left() + 30, tabTop, c.width() - 60,
-                       std::max(60, c.height() - button.height() - tabTop - 20));
-    const int buttonTop = c.bottom() - button.height() - 20;
+                       std::max(60, c.height() - button.height() - tabTop - 40));
+    const int buttonTop = c.height() - button.height() - 20;
     m_btnOk->move(c.left() + 100, buttonTop);
     m_btnCancel->move(c.left() + 2 * button.width() + 200, buttonTop);
 }

@@ -1,5 +1,6 @@
 #include "products/DialogProductPriceAss.h"
 
+#include "data/Money.h"
 #include "data/ProductHelpers.h"
 #include "platform/Dialogs.h"
 #include "products/DialogModifyPrice.h"
@@ -79,7 +80,7 @@ void CDialogProductPriceAss::FillPriceList()
     QSignalBlocker block(m_listPrices);
     m_listPrices->clear();
     for (const StepPriceInfo& p : m_prices)
-        new QTreeWidgetItem(m_listPrices, {p.pricename, QString::asprintf("%.2f", p.price)});
+        new QTreeWidgetItem(m_listPrices, {p.pricename, Money::FromDouble(p.price).Text()});
 }
 
 int CDialogProductPriceAss::SelectedPriceRow() const
@@ -102,9 +103,16 @@ void CDialogProductPriceAss::OnAddPrice()
         ShowMessage(QStringLiteral("价格不能为空"));
         return;
     }
+    // Text without any number is a price of 0; a number goes through the checked parser, as in 修改.
+    const std::optional<double> typed = ParseTypedNumberOrWord(priceText);
+    if (!typed) {
+        ShowMessage(TypedNumberRefusedText(QStringLiteral("价格"), priceText));
+        return;
+    }
     StepPriceInfo price;
     price.productid = m_productId;
-    price.price = priceText.toDouble(); // text that is no number counts as 0
+    // the price as it is stored and listed: to the cent
+    price.price = Money::FromDouble(*typed).ToDouble();
     price.pricename = name;
     if (m_productId > 0) {
         price.steppriceid = static_cast<int>(InsertStepPrice(price));

@@ -7,6 +7,7 @@
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
 #include "data/PurchaseFinanceHelpers.h"
+#include "data/RowTables.h"
 #include "lists/MessageRecordProduct.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
@@ -81,7 +82,9 @@ void CDialogSelectProduct::OnModifyProduct()
     row->GetInfo(index, &old);
     CDialogProduct editor(this);
     editor.m_editMode = 1;
-    editor.m_productInfo = old;
+    // The product as stored now (the row shows some of its columns); the tick is the list's own.
+    editor.m_productInfo = StoredRowOf(old);
+    editor.m_productInfo.selected = old.selected;
     const int result = ExecModal(&editor);
     if (result == IDOK) {
         if (UpdateProduct(editor.m_productInfo) > 0)

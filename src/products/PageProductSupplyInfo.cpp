@@ -5,6 +5,7 @@
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
 #include "data/PurchaseFinanceHelpers.h"
+#include "data/RowTables.h"
 #include "lists/ListColumns.h"
 #include "lists/MessageRecordSupplyProduct.h"
 #include "lists/MyReport.h"
@@ -105,6 +106,7 @@ void CPageProductSupplyInfo::OnSupplyDblClk(int itemIndex)
     const int index = row->GetIndex();
     SupplyProductInfo entry;
     row->GetInfo(index, &entry);
+    entry = StoredRowOf(entry); // a stored entry as stored now; one not stored yet as listed
     if (!EditSupplyProduct(&entry, true, this))
         return;
     if (entry.supplyproductid != 0 && UpdateSupplyProduct(entry) != 1) {

@@ -155,9 +155,13 @@ void CSupplierView::ModifySelected()
     auto* record = dynamic_cast<CMessageRecordSupplyer*>(selected.front());
     if (!record)
         return;
+    const SupplierInfo shown = SupplierOf(record);
     CDialogSupplyInfo editor(this);
     editor.isModify = 1;
-    record->GetInfo(record->GetIndex(), &editor.supplier);
+    // The supplier as stored now (the row's copy when it is gone: its write then fails).
+    editor.supplier = LoadSupplier(shown.suppliertabletid);
+    if (editor.supplier.suppliertabletid == 0)
+        editor.supplier = shown;
     editor.OnInitDialog();
     if (ExecModal(&editor) == IDOK) {
         if (UpdateSupplier(editor.supplier))

@@ -10,6 +10,7 @@
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
+#include "data/RowTables.h"
 #include "lists/ExcelExport.h"
 #include "lists/MessageRecordDeclare.h"
 #include "lists/MyReport.h"
@@ -565,7 +566,8 @@ bool ModifyQuotationWithEditor(QWidget* parent, DeclarePriceInfo& quotation)
 {
     CDialogDeclarePrice editor(parent);
     editor.modifyMode = 1;
-    editor.quotation = quotation;
+    // The quotation as stored now, not the list's copy of it.
+    editor.quotation = StoredRowOf(quotation);
     editor.lines = LoadDeclareProducts(quotation.declarepriceid);
     editor.contract = LoadQuotationContract(quotation.declarepriceid);
     editor.OnInitDialog();

@@ -126,6 +126,6 @@ class CMyReport;
 // Opens the editor on a new quotation (preset: the customer's id and texts, when known), which
 // stores it; true with the stored quotation.
 bool AddQuotationWithEditor(QWidget* parent, const DeclarePriceInfo& preset, DeclarePriceInfo* stored);
-// Opens the editor on a stored quotation with its lines and contract fields, which stores the
-// changes; true with the quotation as stored.
+// Opens the editor on a stored quotation (as stored now: a list's copy gives its id) with its
+// lines and contract fields, which stores the changes; true with the quotation as stored.
 bool ModifyQuotationWithEditor(QWidget* parent, DeclarePriceInfo& quotation);

@@ -47,6 +47,13 @@ QString ReturnSelectLineText()
 
 constexpr int kReturnFixedColumns = 11;
 
+// The cells that name the goods and their quantity (产品编号 to 单位, and 数目): what a stock-in
+// takes in. Prices, discounts, totals and remarks move no goods.
+bool ReturnGoodsColumn(int column)
+{
+    return (column >= 0 && column <= 4) || column == 6;
+}
+
 QString ReturnMoneyText(double value)
 {
     return Money::FromDouble(value).Text();
@@ -125,6 +132,7 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
     grid->checkEdit = [this](int row, int column, const QString& text) {
         return CheckCellEdit(row, column, text);
     };
+    grid->isColumnLocked = [this](int column) { return stockLocked && ReturnGoodsColumn(column); };
     addProductButton = new QPushButton(QStringLiteral("添加产品"), this);
     addProductButton->hide();
     modifyButton = new QPushButton(QStringLiteral("修改"), this);
@@ -281,13 +289,16 @@ void CDialogReturnGoods::OnInitDialog()
         billNumber = NextReturnNo();
         refundAmount = ReturnLinesTotal(lines).ToDouble();
     }
-    // A stored bill back in stock stays so: its goods are never taken in twice.
-    stockLocked = isModify == 1 && returnInfo.returngoodsid > 0 && returnInfo.returnproductstatus == 1;
+    // Goods taken in (an in-storage bill names the stored bill) stay the goods that went into
+    // stock, and are never taken in twice. A mark with no such bill moved nothing: those goods
+    // can still be taken in. Unreadable, the bill is taken as taken in.
+    const bool stored = isModify == 1 && returnInfo.returngoodsid > 0;
+    stockLocked =
+        pendingStockIn.has_value() || (stored && ReturnHasStockIn(returnInfo.returngoodsid).value_or(true));
+    if (stockLocked)
+        stockStatus = 1;
     FillOrderCombo();
-    notInStockRadio->setChecked(stockStatus == 0);
-    inStockRadio->setChecked(stockStatus != 0);
-    notInStockRadio->setEnabled(!stockLocked);
-    stockInButton->setVisible(stockStatus == 0);
+    ShowStockState();
     if (viewOnly) {
         for (QWidget* w : {static_cast<QWidget*>(okButton), static_cast<QWidget*>(queryButton),
                            static_cast<QWidget*>(deleteButton), static_cast<QWidget*>(stockInButton)})
@@ -412,6 +423,8 @@ bool CDialogReturnGoods::CheckRefund()
 
 void CDialogReturnGoods::OnQueryOrder()
 {
+    if (stockLocked)
+        return; // the order's lines would replace the goods taken in
     TransactionInfo order;
     if (!ChooseOrder(this, order))
         return;
@@ -450,6 +463,10 @@ int CDialogReturnGoods::RequireSelectedLine()
 
 void CDialogReturnGoods::OnDeleteLine()
 {
+    if (stockLocked) {
+        ShowMessage(ReturnGoodsLockedText());
+        return;
+    }
     const int row = RequireSelectedLine();
     if (row < 0)
         return;
@@ -470,16 +487,33 @@ void CDialogReturnGoods::OnModifyLine()
 
 void CDialogReturnGoods::OnStockRadio()
 {
-    if (stockLocked)
-        inStockRadio->setChecked(true);
-    stockStatus = inStockRadio->isChecked() ? 1 : 0;
-    stockInButton->setVisible(stockStatus == 0 && !viewOnly);
+    if (!stockLocked && notInStockRadio->isChecked())
+        stockStatus = 0;
+    ShowStockState();
+}
+
+void CDialogReturnGoods::ShowStockState()
+{
+    notInStockRadio->setChecked(stockStatus == 0);
+    inStockRadio->setChecked(stockStatus != 0);
+    // Only a stock-in marks the goods back in stock; "退货未入库" takes back a mark that moved
+    // nothing.
+    inStockRadio->setEnabled(false);
+    notInStockRadio->setEnabled(!stockLocked && !viewOnly);
+    stockInButton->setVisible(!stockLocked && !viewOnly && !headOnly);
+    // Taken in, the goods stay as they went into stock: no line goes, no order replaces them.
+    queryButton->setEnabled(!stockLocked);
+    deleteButton->setEnabled(!stockLocked);
 }
 
 bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
 {
     if (row < 0 || row >= static_cast<int>(lines.size()))
         return false;
+    if (stockLocked && ReturnGoodsColumn(column)) {
+        ShowMessage(ReturnGoodsLockedText());
+        return false;
+    }
     ReturnProductInfo& l = lines[static_cast<size_t>(row)];
     // The number cells take a typed number only; anything else is refused with its message.
     double number = 0.0;
@@ -544,7 +578,7 @@ bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
 
 void CDialogReturnGoods::OnStockIn()
 {
-    if (stockStatus != 0 || stockLocked || viewOnly)
+    if (stockLocked || viewOnly || headOnly)
         return;
     const bool stored = isModify == 1 && returnInfo.returngoodsid > 0;
     // A stored bill is changed by its stock-in: the rights come first, before the in-storage
@@ -557,6 +591,7 @@ void CDialogReturnGoods::OnStockIn()
         return;
     InStorageBillEdit edit;
     edit.lines = stockLines;
+    edit.fixedLines = true; // the stock-in takes in the bill's goods, nothing else
     edit.addPerson = g_currentUser.name;
     edit.linkedPurchase = linkedOrderText;
     edit.bill.storagename = stockLines.front().storagename;
@@ -580,9 +615,7 @@ void CDialogReturnGoods::OnStockIn()
     pendingStockIn = stockIn;
     stockStatus = 1;
     stockLocked = true;
-    inStockRadio->setChecked(true);
-    notInStockRadio->setEnabled(false);
-    stockInButton->setVisible(false);
+    ShowStockState();
 }
 
 BillPrintRequest CDialogReturnGoods::MakePrintRequest(BillOutput output)

@@ -28,7 +28,9 @@ class SplitPrintButton;
 // "退货信息": one return bill and its returned lines. Its OK (CBillEditor) stores the bill with
 // its lines (StoreReturnBill) and stays open with the message when that fails; the bill counter is
 // written once the bill is stored. The stock-in ("退货入库") is kept and stored with the bill on
-// OK; Cancel drops it. Goods back in stock are never taken in again.
+// OK; Cancel drops it. From the stock-in on, the goods (which products, their units and
+// quantities) stay as they went into stock, and are never taken in again; only a stock-in marks
+// the bill "退货已入库".
 class CDialogReturnGoods : public CBillEditor
 {
     Q_OBJECT
@@ -61,7 +63,7 @@ public:
     std::vector<TransactionBriefInfo> linkedOrders;
     QString iniPath;
     int stockStatus = 0;
-    bool stockLocked = false;                    // back in stock: "退货未入库" cannot be chosen
+    bool stockLocked = false;                    // taken in (stored or pending): the goods and the mark stay
     std::optional<ReturnStockIn> pendingStockIn; // the bill's stock-in, stored with it on OK
     bool viewOnly = false;                       // opened to show the bill: nothing can be confirmed
     bool headOnly = false; // given no lines: OK stores the bill alone (StoreReturnBillHead)
@@ -107,6 +109,8 @@ public:
     // "删除": the selected line goes, and the refund is the rest's total.
     void OnDeleteLine();
     void OnStockRadio();
+    // The radios, "退货入库" and the commands that change the goods as the stock state allows.
+    void ShowStockState();
     void OnStockIn();
     // The check of a finished cell edit; true accepts the text.
     bool CheckCellEdit(int row, int column, const QString& text);

@@ -3,6 +3,7 @@
 #include "data/BillLines.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/ScopedLookups.h"
 #include "data/SqlWrite.h"
@@ -10,11 +11,28 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
+#include <map>
+
 namespace {
 
 QString ReturnSaveFailedText()
 {
     return QStringLiteral("保存退货记录失败");
+}
+
+QString ReturnTakenInAlreadyText()
+{
+    return QStringLiteral("退货已入库，不能再次入库");
+}
+
+// The stock mark a bill is stored with. Its stock-in sets it, and it stays while an in-storage
+// bill names the bill. Without one, a mark the bill already had (set by hand before) is kept
+// while the form keeps it, and is never set anew: nothing was moved.
+int ReturnStockMark(int shown, int stored, bool takenIn)
+{
+    if (takenIn)
+        return 1;
+    return shown != 0 && shown == stored ? shown : 0;
 }
 
 // The order's return mark follows the return bills it still has: flagged while there is one,
@@ -38,14 +56,54 @@ bool ReturnRecomputeOrderMark(int tradeid)
                              {bills > 0 ? 1 : 0, Amount(money), tradeid}, &changed);
 }
 
+// Base units per unit of a returned line (a line without a ratio is in the base unit).
+double ReturnLineRatio(const ReturnProductInfo& line)
+{
+    return line.unitpercent > 0 ? line.unitpercent : 1.0;
+}
+
+// The goods of returned lines per product, in base units: what a stock-in of them moves. Lines
+// without a quantity move nothing.
+std::map<int, double> ReturnGoodsPerProduct(const std::vector<ReturnProductInfo>& lines)
+{
+    std::map<int, double> goods;
+    for (const ReturnProductInfo& l : lines)
+        if (l.num > 0)
+            goods[l.productid] = AddQuantities(goods[l.productid], l.num * ReturnLineRatio(l));
+    return goods;
+}
+
+// What a stock-in's lines take in per product, in base units, booked or left to the keeper.
+std::map<int, double> ReturnStockPerProduct(const std::vector<InStorageInfo>& lines)
+{
+    std::map<int, double> goods;
+    for (const InStorageInfo& l : lines)
+        goods[l.productid] = AddQuantities(goods[l.productid], l.innum * l.unitpercent);
+    return goods;
+}
+
+bool ReturnSameGoods(const std::map<int, double>& a, const std::map<int, double>& b)
+{
+    auto covered = [](const std::map<int, double>& x, const std::map<int, double>& y) {
+        for (const auto& [product, quantity] : x) {
+            const auto other = y.find(product);
+            const double there = other == y.end() ? 0.0 : other->second;
+            if (!QuantityCovers(there, quantity) || !QuantityCovers(quantity, there))
+                return false;
+        }
+        return true;
+    };
+    return covered(a, b) && covered(b, a);
+}
+
 bool ReturnDeleteLines(int returngoodsid)
 {
     return g_localDb.Execute(QStringLiteral("delete from returnproduct where returngoodid = ?"),
                              {returngoodsid});
 }
 
-// The stock bill and its lines, carried into stock when stocked in directly, and the bill marked
-// back in stock; inside the caller's transaction.
+// The stock bill and its lines, carried into stock when stocked in directly; inside the caller's
+// transaction.
 bool ReturnWriteStockIn(int returngoodsid, const ReturnStockIn& stockIn)
 {
     // The in-storage bill as the user confirmed it: booked into stock ("直接入库") or left to
@@ -60,13 +118,28 @@ bool ReturnWriteStockIn(int returngoodsid, const ReturnStockIn& stockIn)
         line.instorageid = 0;
         line.isproc = stockIn.stockedIn ? 1 : 0;
     }
-    return StoreInStorageBill(bill, lines) &&
-           g_localDb.Execute(
-               QStringLiteral("update returngoods set returnproductstatus = 1 where returngoodsid = ?"),
-               {returngoodsid});
+    return StoreInStorageBill(bill, lines);
 }
 
 } // namespace
+
+QString ReturnGoodsLockedText()
+{
+    return QStringLiteral("退货已入库，不能修改退货产品");
+}
+
+std::optional<bool> ReturnHasStockIn(int returngoodsid)
+{
+    if (returngoodsid <= 0)
+        return false;
+    if (!g_localDb.ExecQuery(
+            QStringLiteral("select count(*) as n from instoragebill where assreturngoodsid = ?"),
+            {returngoodsid}))
+        return std::nullopt;
+    int n = 0;
+    g_localDb.GetIntField(QStringLiteral("n"), &n);
+    return n > 0;
+}
 
 bool CheckReturnModifyRights(const QString& addperson)
 {
@@ -120,7 +193,7 @@ bool MakeReturnStockLines(const std::vector<ReturnProductInfo>& lines, const QSt
         s.specs = l.specs;
         s.producttype = l.producttype;
         // A line in another unit goes back as that many base units of the product.
-        const double ratio = l.unitpercent > 0 ? l.unitpercent : 1.0;
+        const double ratio = ReturnLineRatio(l);
         s.productunit = l.unit;
         if (ratio != 1.0) {
             const ProductInfo product = LoadProduct(l.productid);
@@ -185,22 +258,44 @@ bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& line
     ReturnGoodsInfo written = bill;
     int id = bill.returngoodsid;
     int formerOrder = 0;
+    QString failure = ReturnSaveFailedText();
     bool ok = false;
-    bool inStockAlready = false;
     {
         DbTransaction transaction;
         ok = transaction.ok();
+        ReturnGoodsInfo before; // a new bill: nothing stored, nothing taken in
+        bool takenIn = false;
         if (ok && id > 0) {
-            // A bill linked to another order now leaves the former order's mark to be recomputed;
-            // goods back in stock stay back in stock, and are never taken in twice.
-            const ReturnGoodsInfo before = LoadReturnGoods(id);
+            // A bill linked to another order now leaves the former order's mark to be recomputed.
+            before = LoadReturnGoods(id);
             formerOrder = before.tradeid;
-            if (before.returnproductstatus == 1) {
-                written.returnproductstatus = 1;
-                inStockAlready = stockIn != nullptr;
-                ok = !inStockAlready;
+            const std::optional<bool> named = ReturnHasStockIn(id);
+            takenIn = named.value_or(false);
+            ok = named.has_value();
+            // Goods are taken in once, and what went into stock stays the bill's goods.
+            if (ok && takenIn && stockIn) {
+                failure = ReturnTakenInAlreadyText();
+                ok = false;
             }
-            ok = ok && UpdateRow(written) == 1;
+            if (ok && takenIn) {
+                std::vector<ReturnProductInfo> former;
+                ok = QueryRowsWhere(QStringLiteral("returngoodid = ?"), {id}, &former);
+                if (ok && !ReturnSameGoods(ReturnGoodsPerProduct(former), ReturnGoodsPerProduct(stored))) {
+                    failure = ReturnGoodsLockedText();
+                    ok = false;
+                }
+            }
+        }
+        // The stock-in moves the goods of the lines stored with it, in base units.
+        if (ok && stockIn &&
+            !ReturnSameGoods(ReturnStockPerProduct(stockIn->lines), ReturnGoodsPerProduct(stored))) {
+            failure = ReturnGoodsLockedText();
+            ok = false;
+        }
+        written.returnproductstatus =
+            ReturnStockMark(bill.returnproductstatus, before.returnproductstatus, takenIn || stockIn);
+        if (ok && id > 0) {
+            ok = UpdateRow(written) == 1;
         } else if (ok) {
             ok = InsertRowReturningCount(written) == 1;
             id = ok ? static_cast<int>(GetLastInsertId()) : 0;
@@ -216,10 +311,7 @@ bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& line
             line.addpersion = written.addperson;
         }
         ok = ok && StoreBillLines(&ReturnProductInfo::returngoodid, id, stored);
-        if (ok && stockIn) {
-            ok = ReturnWriteStockIn(id, *stockIn);
-            written.returnproductstatus = 1;
-        }
+        ok = ok && (!stockIn || ReturnWriteStockIn(id, *stockIn));
         ok = ok && ReturnRecomputeOrderMark(written.tradeid);
         if (ok && formerOrder != written.tradeid)
             ok = ReturnRecomputeOrderMark(formerOrder);
@@ -227,7 +319,7 @@ bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& line
     }
     // Told once the transaction is over: nothing is held while the message is up.
     if (!ok) {
-        ShowMessage(inStockAlready ? QStringLiteral("退货已入库，不能再次入库") : ReturnSaveFailedText());
+        ShowMessage(failure);
         return false;
     }
     written.returngoodsid = id;
@@ -243,8 +335,11 @@ bool StoreReturnBillHead(ReturnGoodsInfo& bill)
     {
         DbTransaction transaction;
         ok = transaction.ok() && bill.returngoodsid > 0;
-        if (ok && LoadReturnGoods(bill.returngoodsid).returnproductstatus == 1)
-            written.returnproductstatus = 1; // goods back in stock stay back in stock
+        const std::optional<bool> takenIn = ok ? ReturnHasStockIn(bill.returngoodsid) : std::nullopt;
+        ok = ok && takenIn.has_value();
+        if (ok)
+            written.returnproductstatus = ReturnStockMark(
+                bill.returnproductstatus, LoadReturnGoods(bill.returngoodsid).returnproductstatus, *takenIn);
         ok = ok && UpdateRow(written) == 1 && transaction.Commit();
     }
     if (!ok) {

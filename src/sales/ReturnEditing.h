@@ -3,6 +3,7 @@
 #include "data/InventoryRows.h"
 #include "data/SalesRows.h"
 
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -47,17 +48,27 @@ std::vector<ReturnProductInfo> ReturnLinesFromOrder(const std::vector<Transactio
 bool MakeReturnStockLines(const std::vector<ReturnProductInfo>& lines, const QString& remark,
                           const QString& companyName, std::vector<InStorageInfo>* stockLines);
 
+// Whether an in-storage bill names the stored return bill: its goods went into stock, or to the
+// keeper, through it. Nothing when that cannot be read.
+std::optional<bool> ReturnHasStockIn(int returngoodsid);
+
+// "退货已入库，不能修改退货产品": the goods of a bill taken in stay those that went into stock.
+QString ReturnGoodsLockedText();
+
 // Stores a return bill and its lines all-or-nothing: a new bill (returngoodsid 0) is inserted
-// (its id set afterwards), an existing one updated (a bill back in stock stays so). Its lines are
-// reconciled with the stored ones by line id (StoreBillLines). The stock-in kept for the bill, if
-// any, is written with it and marks it back in stock; a stored bill back in stock already refuses
-// it ("退货已入库，不能再次入库"). Then the order's return mark is set. False after the message
-// when nothing was written.
+// (its id set afterwards), an existing one updated. Its lines are reconciled with the stored ones
+// by line id (StoreBillLines). The stock-in kept for the bill, if any, is written with it; it
+// must take in the goods of the lines stored with it (per product, in base units). The stock mark
+// (退货已入库) follows the stock-in: set once an in-storage bill names the bill, never set without
+// one (a mark stored by hand before is kept while the bill keeps it). A bill taken in refuses
+// another stock-in ("退货已入库，不能再次入库") and keeps its goods (ReturnGoodsLockedText). Then
+// the order's return mark is set. False after the message when nothing was written.
 bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& lines,
                      const ReturnStockIn* stockIn = nullptr);
 
-// Rewrites a stored bill alone: neither its lines nor its order's return mark change (a bill back
-// in stock stays so). False after the message when nothing was written.
+// Rewrites a stored bill alone: neither its lines nor its order's return mark change; its stock
+// mark follows its stock-in as StoreReturnBill has it. False after the message when nothing was
+// written.
 bool StoreReturnBillHead(ReturnGoodsInfo& bill);
 
 // Deletes a return bill with its lines and recomputes the order's return mark and returned

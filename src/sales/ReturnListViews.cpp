@@ -336,11 +336,11 @@ bool CReturnGoodsView::EditBill(int row, bool headOnly)
     if (!RunReturnEditor(this, request))
         return false;
     bills[static_cast<size_t>(row)] = request.bill;
+    // The refill chooses nothing: the edited bill is chosen again, and the lines below are its
+    // lines as stored.
     FillList();
-    if (!headOnly) {
-        m_returnProducts = request.lines;
-        FillProductList();
-    }
+    PlainList()->SelectOnly(row);
+    PlainList()->SetFocusedRow(row);
     return true;
 }
 

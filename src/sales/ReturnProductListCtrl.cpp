@@ -82,6 +82,20 @@ void CReturnProductListCtrl::SaveColumnLayout(const std::vector<ReportColumnInfo
     WriteProfileInt(iniPath, kReturnShowSection, QStringLiteral("colshowcount"), shownKeys);
 }
 
+int CReturnProductListCtrl::QueryEditOnClick(int row, int column, bool doubleClick)
+{
+    if (isColumnLocked && isColumnLocked(column))
+        return 0;
+    return CSheetListCtrl::QueryEditOnClick(row, column, doubleClick);
+}
+
+QWidget* CReturnProductListCtrl::CreateCellEditor(int row, int column)
+{
+    if (isColumnLocked && isColumnLocked(column))
+        return nullptr;
+    return CSheetListCtrl::CreateCellEditor(row, column);
+}
+
 bool CReturnProductListCtrl::CommitCellEdit(int row, int column, QWidget* editor, const QString& text)
 {
     CSheetListCtrl::CommitCellEdit(row, column, editor, text);

@@ -21,6 +21,8 @@ public:
     QString iniPath;
     // (row, column, text): true accepts the text, false keeps the cell as it was.
     std::function<bool(int, int, const QString&)> checkEdit;
+    // Columns whose cells open no editor for now (the goods of a bill taken in).
+    std::function<bool(int column)> isColumnLocked;
 
     // One column per definition, in order, then the saved layout: order, widths and shown flags
     // (a definition marked to stay hidden stays hidden; a shown column narrower than 11 gets 100).
@@ -28,5 +30,7 @@ public:
     // Writes order, widths and the definitions' shown flags.
     void SaveColumnLayout(const std::vector<ReportColumnInfo>& definitions);
 
+    int QueryEditOnClick(int row, int column, bool doubleClick) override;
+    QWidget* CreateCellEditor(int row, int column) override;
     bool CommitCellEdit(int row, int column, QWidget* editor, const QString& text) override;
 };

@@ -102,7 +102,10 @@ void CDialogDoneCustomerAnalysis::OnModifyCustomer()
         return;
     auto* record = static_cast<CMessageRecordDoneCustomerAnalysis*>(selected.front());
     CustomerDealInfo info = InfoOf(record);
-    // The editor tests the user's rights and stores the customer.
+    // The customer as stored now, not the analysis row's copy of it. The editor tests the user's
+    // rights and stores the customer.
+    if (const CustomerInfo stored = LoadCustomer(info.customer.customerid); stored.customerid > 0)
+        info.customer = stored;
     if (ModifyCustomerDialog().Open(this, info.customer, {}))
         record->SetInfo(record->GetIndex(), info);
     list()->Populate();

@@ -41,7 +41,6 @@ CDialogAudit::CDialogAudit(QWidget* parent) : QDialog(parent)
                            QStringLiteral("交易记录"), QStringLiteral("采购记录")};
     for (size_t i = 0; i < m_pages.size(); ++i)
         m_tabs->addTab(m_pages[i], tabs[static_cast<int>(i)]);
-    m_tabs->setMinimumHeight(300);
     layout->addWidget(m_tabs, 3);
 
     m_suggestionList = new CStripeListCtrl(this);

@@ -1,6 +1,7 @@
 #include "app/AdView.h"
 #include "app/GuideView.h"
 #include "app/MainFrame.h"
+#include "app/SetView.h"
 #include "app/ShellPanes.h"
 #include "common/RecordEvents.h"
 #include "common/ViewRegistry.h"
@@ -124,6 +125,36 @@ TEST_F(DashboardTest, ReminderCountsForTodayAndOnePopupPerCategoryWithACount)
     ad->CountReminders();
     ad->RaiseReminderPopups();
     EXPECT_EQ(frame->PopupLinks().size(), 10u);
+}
+
+// After 清空所有数据 the dashboard shows the new, empty data at once: no reminder counts, no
+// announcement, only the administrator's targets, and no popup.
+TEST_F(DashboardTest, ClearingAllDataEmptiesWhatTheDashboardShows)
+{
+    Exec(u"insert into timeschedule (finishstatus, procpersion, scheduletime) values(0, ?, ?)"_s,
+         {u"张三"_s, u"2026-05-15 09:00:00"_s});
+    Exec(u"insert into aftersellreturnplan (status, appointpersion, plantime) values(0, ?, ?)"_s,
+         {u"张三"_s, u"2026-05-01"_s});
+    Exec(u"insert into annoucement (annname, anncontent, annstatus, anntime, annpersion) "
+         u"values('旧公告', '旧公告', 1, '2026-05-01 09:00:00', '李四')"_s,
+         {});
+    MakeFrame();
+    ASSERT_EQ(Row(ad->reminderList, 0)[1], u"1"_s);
+    ASSERT_EQ(ad->announcementList->GetItemCount(), 1);
+    ASSERT_EQ(ad->targetList->GetItemCount(), 3);
+    const size_t popups = frame->PopupLinks().size();
+
+    CSetView settings;
+    messages.Answer(IDYES);
+    settings.OnClearAllData();
+    ASSERT_EQ(g_currentUser.account, u"admin"_s);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Row(ad->reminderList, i)[1], u"0"_s) << i;
+    EXPECT_EQ(ad->announcementList->GetItemCount(), 0);
+    ASSERT_EQ(ad->targetList->GetItemCount(), 1);
+    EXPECT_EQ(Row(ad->targetList, 0)[1], u"admin"_s);
+    EXPECT_EQ(frame->PopupLinks().size(), popups);
 }
 
 TEST_F(DashboardTest, WithoutRemindersNoPopupAndDoubleClicksSelectTheirNavigationItem)

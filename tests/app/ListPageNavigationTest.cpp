@@ -15,20 +15,7 @@ protected:
     // The item at a path of captions joined by '>' (captions may hold '/').
     QTreeWidgetItem* Find(const QString& path) const
     {
-        QTreeWidgetItem* item = nullptr;
-        for (const QString& part : path.split(u'>')) {
-            QTreeWidgetItem* next = nullptr;
-            const int n = item ? item->childCount() : guide->navTree->topLevelItemCount();
-            for (int i = 0; i < n && !next; ++i) {
-                QTreeWidgetItem* c = item ? item->child(i) : guide->navTree->topLevelItem(i);
-                if (c->text(0) == part)
-                    next = c;
-            }
-            if (!next)
-                return nullptr;
-            item = next;
-        }
-        return item;
+        return NavigationItem(guide->navTree, path.split(u'>'));
     }
 
     struct Case

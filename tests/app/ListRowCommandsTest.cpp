@@ -61,7 +61,7 @@ QStringList DialogTexts(QDialog* dialog)
 using ListRowCommandsTest = ModulesTest;
 
 // The texts of each shown row, top down.
-std::vector<QStringList> ShownRows(CListPage* page)
+std::vector<QStringList> ShownRowTexts(CListPage* page)
 {
     std::vector<QStringList> rows;
     if (CMyReport* list = page->List()) {
@@ -84,7 +84,7 @@ std::vector<QStringList> ShownRows(CListPage* page)
 // The shown position of the row with the marker and the column that shows it; -1 when none.
 std::pair<int, int> FindMarked(CListPage* page, const QString& marker)
 {
-    const std::vector<QStringList> rows = ShownRows(page);
+    const std::vector<QStringList> rows = ShownRowTexts(page);
     for (size_t r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
             if (rows[r][c].contains(marker))

@@ -3,9 +3,11 @@
 #include "data/LocalDatabase.h"
 #include "data/Md5.h"
 #include "data/SettingsCipher.h"
+#include "lists/ListViewCtrl.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "support/Fixtures.h"
+#include "team/DialogChoosers.h"
 #include "team/Rights.h"
 
 #include <QApplication>
@@ -80,6 +82,21 @@ TEST_F(LoginTest, FirstRunSeedsTheAdministratorAndAsksAboutDemoDataOnce)
     ASSERT_TRUE(Login(QStringLiteral("  admin "), QStringLiteral(" 907381 ")));
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(Count(QStringLiteral("select * from members")), 1);
+}
+
+// The demonstration data made at the first login bring their member: the member chooser offers
+// him at once, beside the administrator, without a new login.
+TEST_F(LoginTest, TheDemonstrationMemberIsOfferedRightAfterTheDemonstrationDataWereMade)
+{
+    messages.Answer(IDYES);
+    ASSERT_TRUE(Login(QStringLiteral("admin"), QStringLiteral("907381")));
+    ASSERT_EQ(Count(QStringLiteral("select * from members where account = 'test123'")), 1);
+    CDialogMemberSelect chooser;
+    chooser.OnInitDialog();
+    QStringList offered;
+    for (int row = 0; row < chooser.memberList->GetItemCount(); ++row)
+        offered << chooser.memberList->GetItemText(row, 1);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("admin"), QStringLiteral("测试人员1")}));
 }
 
 // A new user learns the first login from the README: the account and password it names are the

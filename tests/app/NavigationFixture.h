@@ -22,6 +22,26 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+// The item of a navigation tree at the captions from the root down (a caption may hold a '/');
+// null when the tree has none.
+inline QTreeWidgetItem* NavigationItem(const QTreeWidget* tree, const QStringList& path)
+{
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& caption : path) {
+        QTreeWidgetItem* next = nullptr;
+        const int n = item ? item->childCount() : tree->topLevelItemCount();
+        for (int i = 0; i < n && !next; ++i) {
+            QTreeWidgetItem* c = item ? item->child(i) : tree->topLevelItem(i);
+            if (c->text(0) == caption)
+                next = c;
+        }
+        if (!next)
+            return nullptr;
+        item = next;
+    }
+    return item;
+}
+
 // The navigation items as a new database holds them, and a few category values of each kind.
 inline void SeedNavigationRows()
 {
@@ -145,23 +165,7 @@ protected:
     // The item at a path of captions ("客户管理/客户池").
     QTreeWidgetItem* Item(const QString& path) const { return Item(path.split(u'/')); }
     // The item at a list of captions, for captions that hold a '/' ("产品/仓库管理").
-    QTreeWidgetItem* Item(const QStringList& parts) const
-    {
-        QTreeWidgetItem* item = nullptr;
-        for (const QString& part : parts) {
-            QTreeWidgetItem* next = nullptr;
-            const int n = item ? item->childCount() : guide->navTree->topLevelItemCount();
-            for (int i = 0; i < n && !next; ++i) {
-                QTreeWidgetItem* c = item ? item->child(i) : guide->navTree->topLevelItem(i);
-                if (c->text(0) == part)
-                    next = c;
-            }
-            if (!next)
-                return nullptr;
-            item = next;
-        }
-        return item;
-    }
+    QTreeWidgetItem* Item(const QStringList& parts) const { return NavigationItem(guide->navTree, parts); }
 
     void Select(const QString& path) { Select(path.split(u'/')); }
     void Select(const QStringList& parts)

@@ -66,6 +66,7 @@ TEST_F(PaneLayoutTest, StripsFitThePaneOfTheFirstWindow)
         view->show();
         QCoreApplication::processEvents();
         const auto [controls, bounds] = c.strip(view.get());
+        QCoreApplication::processEvents(); // the count line just written is laid out
         ASSERT_FALSE(controls.isEmpty()) << c.view;
         const QStringList faults = LayoutFaults(controls, bounds);
         EXPECT_TRUE(faults.isEmpty()) << c.view << ": " << faults.join(u"; "_s).toStdString();

@@ -11,10 +11,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -47,6 +50,48 @@ TEST(WindowScroller, BarsOnlyWhereTheContentIsLargerAndWheelScrollsSixty)
     scroller.Detach();
     EXPECT_EQ(label->parentWidget(), &dialog);
     EXPECT_EQ(label->pos(), QPoint(700, 700));
+}
+
+// A dialog laid out by a layout: its controls lie on the page as the layout places them, never
+// squeezed below what they need, and are back on the dialog, laid out, once detached.
+TEST(WindowScroller, TheLayoutGoesWithTheControlsOntoThePage)
+{
+    QWidget dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setMinimumHeight(600);
+    layout->addWidget(list);
+    auto* hidden = new QLabel("需要进一步审核", &dialog);
+    hidden->hide();
+    layout->addWidget(hidden);
+    auto* ok = new QPushButton("确定", &dialog);
+    layout->addWidget(ok);
+    CWindowScroller scroller;
+    scroller.Attach(&dialog);
+    scroller.SetDisplaySize(835, 300);
+    dialog.resize(855, 500);
+    dialog.show();
+    QApplication::processEvents();
+
+    QWidget* page = scroller.Content();
+    EXPECT_EQ(ok->parentWidget(), page);
+    EXPECT_EQ(page->layout(), layout);
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_GE(page->width(), 835);
+    EXPECT_GE(page->height(), layout->minimumSize().height()); // taller than the display size
+    EXPECT_GE(list->height(), 600);
+    EXPECT_GE(ok->y(), list->geometry().bottom());
+    EXPECT_TRUE(page->rect().contains(ok->geometry()));
+    EXPECT_EQ(scroller.ScrollPosY(), 0);
+    EXPECT_GT(scroller.Area()->verticalScrollBar()->maximum(), 0);
+
+    scroller.Detach();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.layout(), layout);
+    EXPECT_EQ(ok->parentWidget(), &dialog);
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_TRUE(dialog.rect().contains(ok->geometry()));
 }
 
 class RecordingHook : public CSubclassWnd

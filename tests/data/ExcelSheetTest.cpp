@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 namespace {
 
@@ -230,4 +231,43 @@ TEST_F(ExcelSheetTest, SharedStringsBeyondWhatAnImportHoldsAreRefusedBeforeTheyA
     EXPECT_TRUE(RunUnderHeapCap(
         size_t(128) << 20, [&path] { return ImportShape(path); }, &shape));
     EXPECT_EQ(shape, QStringLiteral("Excel文件%1太大,无法导入").arg(path));
+}
+
+TEST_F(ExcelSheetTest, EntityBombsAreRefusedAtOnceAsDamagedWorkbooks)
+{
+    // Entities nested ten to a level, each level ten times the work of the one below: a few
+    // kilobytes that took seconds to minutes to expand into nothing, and then imported as a sheet
+    // without data. General entities expand where the text uses them, parameter entities while
+    // the declaration itself is read.
+    auto nested = [](const char* kind, const char* reference, int depth) {
+        QByteArray entities = "<!ENTITY " + QByteArray(kind) + "e0 \"\">";
+        for (int i = 1; i <= depth; ++i)
+            entities +=
+                "<!ENTITY " + QByteArray(kind) + "e" + QByteArray::number(i) + " \"" +
+                QByteArray(reference + QByteArray("e") + QByteArray::number(i - 1) + ";").repeated(10) +
+                "\">";
+        return entities;
+    };
+    const QByteArray sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>";
+    const QByteArray general = "<?xml version=\"1.0\"?><!DOCTYPE sst [" + nested("", "&", 5) + "]>" + sst +
+                               QByteArray("&e5;").repeated(20000) + "</t></si></sst>";
+    const QByteArray parameter = "<?xml version=\"1.0\"?><!DOCTYPE sst [" + nested("% ", "&#37;", 7) +
+                                 QByteArray("%e7;").repeated(10) + "]>" + sst + "甲</t></si></sst>";
+    QStringEncoder toUtf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const QByteArray parameterUtf16 = toUtf16.encode(QString::fromUtf8(parameter).replace(
+        QStringLiteral("version=\"1.0\""), QStringLiteral("version=\"1.0\" encoding=\"UTF-16\"")));
+
+    int n = 0;
+    for (const QByteArray& strings : {general, parameter, parameterUtf16}) {
+        const QString path = AppDir() + QStringLiteral("/bomb%1.xlsx").arg(++n);
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(WriteXlsxSheet(path, QStringLiteral("客户"), {QStringLiteral("单位名称")},
+                                   {{QStringLiteral("甲")}}, nullptr));
+        ASSERT_TRUE(PutZipEntry(path, QStringLiteral("xl/sharedStrings.xml"), strings));
+        EXPECT_LT(QFileInfo(path).size(), 16 << 10);
+        QString shape;
+        EXPECT_TRUE(RunWithinSeconds(
+            5, [&path] { return ImportShape(path); }, &shape));
+        EXPECT_EQ(shape, QStringLiteral("Excel文件%1已损坏或格式不正确,无法导入").arg(path));
+    }
 }

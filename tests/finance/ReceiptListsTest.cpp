@@ -21,6 +21,8 @@
 
 #include <QTableWidget>
 
+#include <functional>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -73,6 +75,33 @@ protected:
             Count(u"select max(yingshourecordid) as n from yingshourecord"_s));
     }
 
+    // What the editor of a bill's own list offered and showed in its bill box when 添加 stored a
+    // record through it.
+    struct BillBoxSeen
+    {
+        QStringList offered;
+        bool choosable = true;
+        QString shown;
+        int shownId = 0;
+    };
+    template <class Editor>
+    static BillBoxSeen AddSeeingTheBillBox(DialogScript& script, CReceiptListPage* page)
+    {
+        BillBoxSeen seen;
+        script.Next<Editor>([&seen](Editor* e) {
+            for (int i = 0; i < e->linkCombo->count(); ++i)
+                seen.offered << e->linkCombo->itemText(i);
+            seen.choosable = e->linkCombo->isEnabled();
+            seen.shown = e->linkCombo->currentText();
+            seen.shownId = e->linkCombo->currentData().toInt();
+            e->categoryTree->SelectPath(e->Kind().type == 1 ? u"货款"_s : u"销售收入"_s);
+            e->OnOK();
+            return Accepted(e);
+        });
+        page->RunCommand(ListCommand::Add);
+        return seen;
+    }
+
     // The supplier chooser answers with this supplier.
     static void SupplierChosen(int id, const QString& name)
     {
@@ -93,13 +122,12 @@ TEST_F(ReceiptListsTest, AnOrdersReceiptsKeepItsPaidStateInStep)
     CDialogYingShouRecordList dlg(shown);
     EXPECT_EQ(dlg.page->StatusText(), u"数目: 0, 收款: 0.00"_s);
 
-    // Paying the outstanding amount, even under another order's number in the editor.
+    // Paying the outstanding amount; the customer's other order stays unpaid.
     const int other = Order(70, 1, u"NO: 2"_s);
     script.Next<CDialogYingShouRecord>([&](CDialogYingShouRecord* e) {
         EXPECT_EQ(e->amountEdit->text(), u"100.00"_s);
         EXPECT_EQ(e->counterpartyEdit->text(), u"甲公司"_s);
         e->categoryTree->SelectPath(u"销售收入"_s);
-        e->linkCombo->setCurrentIndex(e->linkCombo->findData(other));
         e->OnOK();
         return Accepted(e);
     });
@@ -327,6 +355,53 @@ TEST_F(ReceiptListsTest, APaymentAddedToAPurchaseIsPaidToItsSupplier)
     EXPECT_EQ(PurchaseState(purchase), u"1|0.00|2"_s);
     EXPECT_EQ(again.currentPurchase.haspaid, 1);
     EXPECT_EQ(again.page->List()->GetRecords()->GetCount(), 1);
+}
+
+// A purchase's payments (and an order's receipts) are that bill's: its editor offers the bill alone,
+// though its supplier (customer) has others, and the record is stored against the bill it shows.
+TEST_F(ReceiptListsTest, ABillsOwnListOffersThatBillAloneAndStoresWhatItShows)
+{
+    const int purchase = Purchase(1000);
+    const int otherPurchase = Purchase(500);
+    ASSERT_TRUE(g_localDb.Execute(u"update purchase set purchaseno = 'CG-2' where purchaseid = ?"_s,
+                                  {otherPurchase}));
+    const int order = Order(100, 1, u"NO: 1"_s);
+    Order(70, 1, u"NO: 2"_s);
+    MessageLog log;
+    DialogScript script;
+    struct Case
+    {
+        const char* list;
+        std::function<BillBoxSeen()> add;
+        int bill;
+        QString number;
+    };
+    const Case cases[] = {
+        {"付款记录",
+         [&] {
+             CDialogPayRecordList dlg(LoadPurchase(purchase));
+             return AddSeeingTheBillBox<CDialogPayRecord>(script, dlg.page);
+         },
+         purchase, u"CG-1"_s},
+        {"收款列表",
+         [&] {
+             CDialogYingShouRecordList dlg(LoadTransaction(order));
+             return AddSeeingTheBillBox<CDialogYingShouRecord>(script, dlg.page);
+         },
+         order, u"NO: 1"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const BillBoxSeen seen = c.add();
+        EXPECT_EQ(seen.offered, QStringList{c.number});
+        EXPECT_FALSE(seen.choosable);
+        EXPECT_EQ(seen.shown, c.number);
+        EXPECT_EQ(seen.shownId, c.bill);
+        const YingShouRecordInfo stored = LastStored();
+        EXPECT_EQ(stored.tradeid, seen.shownId);
+        EXPECT_EQ(stored.sellno, seen.shown);
+    }
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Texts().join(u" / "_s).toStdString();
 }
 
 TEST_F(ReceiptListsTest, APurchasesPaymentsDecideItsPaidState)

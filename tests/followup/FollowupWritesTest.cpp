@@ -21,6 +21,7 @@
 #include "followup/PageDialogContactRecord.h"
 #include "followup/ReportView.h"
 #include "followup/WeekReportView.h"
+#include "followup/WorkReportEditor.h"
 #include "followup/WorkReports.h"
 #include "lists/ListViewCtrl.h"
 #include "lists/MessageRecordContact.h"
@@ -327,4 +328,106 @@ TEST_F(FollowupTest, AFailedFollowupWriteIsShownAndChangesNothing)
     CheckRefusedWrites(
         rows, {"contactrecord", "timeschedule", "memberreport", "replyreport", "planandsummary"}, messages);
     EXPECT_TRUE(dialogs.Unhandled().isEmpty()) << dialogs.Unhandled().join(u',').toStdString();
+}
+
+// A command on a row of a list starts from the row as stored when the command starts: the list's
+// copy lacks the columns it does not show (a schedule's title) or is older than the table (another
+// window changed the row after the list was filled). Each command changes another column than
+// the one the case looks at, which keeps what is stored.
+TEST_F(FollowupTest, ACommandOnAListedRowKeepsWhatItDidNotChange)
+{
+    ASSERT_EQ(SeedConfigTables(), 1);
+    RegisterFollowupModule();
+    struct Case
+    {
+        const char* name;
+        // opens the list, changes the row behind it and runs the command through its dialog
+        std::function<void(DialogScript&)> run;
+        QString row; // the row afterwards
+        QString column;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"schedule: 修改日程 keeps the title the row does not show",
+         [](DialogScript& dialogs) {
+             ASSERT_TRUE(g_localDb.Execute(
+                 u"insert into timeschedule (scheduletitle, scheduletime, procpersion, content, addpersion) "
+                 "values('促收货款', '2026-12-15 09:00:00', '张三', '收货款', '张三')"_s));
+             auto view = OpenFollowupView<CWeekReportView>("CWeekReportView");
+             ReportRecord* row = nullptr;
+             for (int i = 0; i < view->List()->GetRecords()->GetCount() && !row; ++i)
+                 if (view->RecordSchedule(view->List()->GetRecords()->GetAt(i)).timescheduleid > 0)
+                     row = view->List()->GetRecords()->GetAt(i);
+             ASSERT_TRUE(row);
+             ASSERT_TRUE(view->List()->SetFocusedRecord(row));
+             dialogs.Next<CDialogMonthReport>([](CDialogMonthReport* d) {
+                 d->contentEdit->setPlainText(u"收货款两万"_s);
+                 return Confirm(d, [d] { d->OnConfirm(); });
+             });
+             view->RunMenuCommand(CScheduleListView::ID_MODIFY_SCHEDULE);
+         },
+         u"select * from timeschedule where content = '收货款两万'"_s, u"scheduletitle"_s, u"促收货款"_s},
+        {"contact record: 修改 keeps a result stored after the list was filled",
+         [](DialogScript& dialogs) {
+             const int customer = InsertCustomer(u"甲公司"_s, u"张三"_s);
+             InsertContact(customer, u"2026-12-15 09:00:00"_s);
+             auto view = OpenFollowupView<CCustomerRecordView>("CCustomerRecordView");
+             ASSERT_EQ(view->List()->GetRecords()->GetCount(), 1);
+             ASSERT_TRUE(g_localDb.Execute(u"update contactrecord set contactresult = '已报价'"_s));
+             view->List()->SelectAllRows();
+             dialogs.Next<CDialogContactRecord>([](CDialogContactRecord* d) {
+                 qobject_cast<QPlainTextEdit*>(d->FieldInput(u"contactcontent"_s))->setPlainText(u"电话二"_s);
+                 return Confirm(d, [d] { d->OnConfirm(); });
+             });
+             view->OnModifyContactRecord();
+         },
+         u"select * from contactrecord where contactcontent = '电话二'"_s, u"contactresult"_s, u"已报价"_s},
+        {"work report: 修改 keeps a plan stored after the list was filled",
+         [](DialogScript& dialogs) {
+             MemberReportInfo report;
+             report.reporttype = kDayReport;
+             report.addpersion = u"张三"_s;
+             report.begtime = u"2026-12-16"_s;
+             report.timeperiode = u"2026-12-16"_s;
+             report.summary = u"拜访两家"_s;
+             ASSERT_EQ(InsertMemberReport(report), 1);
+             CReportView view;
+             view.OnInitialUpdate();
+             ASSERT_EQ(view.List()->GetRecords()->GetCount(), 1);
+             ASSERT_TRUE(g_localDb.Execute(u"update memberreport set nextplan = '明天拜访三家'"_s));
+             view.List()->SelectAllRows();
+             dialogs.Next<CWorkReportEditor>([](CWorkReportEditor* d) {
+                 d->summaryEdit->setPlainText(u"拜访三家"_s);
+                 return Confirm(d, [d] { d->OnSave(); });
+             });
+             view.RunCommand(ListCommand::Modify);
+         },
+         u"select * from memberreport where summary = '拜访三家'"_s, u"nextplan"_s, u"明天拜访三家"_s},
+        {"week plan: 修改计划 keeps a comment stored after the view was filled",
+         [](DialogScript& dialogs) {
+             PlanAndSummaryInfo plan;
+             plan.asstime = u"2026-12-14"_s;
+             plan.timetype = 1;
+             plan.contenttype = 0;
+             plan.issubmit = 1;
+             plan.content = u"拜访十家"_s;
+             plan.procpersion = u"张三"_s;
+             ASSERT_EQ(InsertPlanAndSummary(plan), 1);
+             auto view = OpenFollowupView<CWeekReportView>("CWeekReportView");
+             ASSERT_TRUE(g_localDb.Execute(u"update planandsummary set comment = '好'"_s));
+             dialogs.Next<CDialogModifyWorkPlan>([](CDialogModifyWorkPlan* d) {
+                 d->textEdit->setPlainText(u"拜访十二家"_s);
+                 return Confirm(d, [d] { d->OnConfirm(); });
+             });
+             view->OnAddPlan();
+         },
+         u"select * from planandsummary where content = '拜访十二家'"_s, u"comment"_s, u"好"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript dialogs;
+        c.run(dialogs);
+        EXPECT_EQ(dialogs.Count(), 1);
+        EXPECT_EQ(Column(c.row, c.column), QStringList{c.expected});
+    }
 }

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -368,6 +369,43 @@ TEST_F(FollowupTest, ScheduleEditorsStayOpenWithTheirTextsWhenTheWriteFails)
     CheckRefusedWrites(rows, {"timeschedule", "planandsummary"}, messages);
 }
 
+namespace {
+
+// Clicks the link "添加执行结果" of the row where the list draws it; false when no link is drawn
+// in the row's content cell.
+bool ClickDrawnResultLink(CScheduleListView& view, ReportRecord* record)
+{
+    view.resize(1000, 700);
+    CMyReport* list = view.List();
+    int column = 0;
+    while (list->GetModel()->ColumnAt(column)->GetItemIndex() != 1)
+        ++column;
+    const QModelIndex cell = list->GetModel()->IndexOf(ReportModel::RowOfRecord(record), column);
+    const QPoint link = DrawnLinkPoint(list, cell);
+    if (link == QPoint(-1, -1))
+        return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, link);
+    return true;
+}
+
+// Every column of the stored entry, as "column=value".
+QStringList StoredSchedule(int timescheduleid)
+{
+    QStringList out;
+    for (const char* column :
+         {"scheduletitle", "scheduletime", "procpersion", "content", "finishstatus", "contentresult",
+          "comment", "addpersion", "customerid", "asscustomer", "type", "typeid"}) {
+        QString value;
+        if (g_localDb.ExecQuery(u"select * from timeschedule where timescheduleid = ?"_s, {timescheduleid}) &&
+            g_localDb.GetRowCount() == 1)
+            g_localDb.GetStringField(QLatin1String(column), &value);
+        out << QLatin1String(column) + u"="_s + value;
+    }
+    return out;
+}
+
+} // namespace
+
 // The link "添加执行结果" answers a click of the mouse where each schedule list draws it.
 TEST_F(FollowupTest, TheResultLinkAnswersAClickWhereItIsDrawn)
 {
@@ -377,19 +415,12 @@ TEST_F(FollowupTest, TheResultLinkAnswersAClickWhereItIsDrawn)
          {"CDayReportView", "CWeekReportView", "CMonthReportView", "CExpireTimeScheduleView"}) {
         std::unique_ptr<CScheduleListView> view = OpenView<CScheduleListView>(className);
         ASSERT_TRUE(view);
-        view->resize(1000, 700);
         CMyReport* list = view->List();
         ReportRecord* record = nullptr;
         for (int i = 0; i < list->GetRecords()->GetCount() && !record; ++i)
             if (!view->RecordSchedule(list->GetRecords()->GetAt(i)).content.isEmpty())
                 record = list->GetRecords()->GetAt(i);
         ASSERT_TRUE(record) << className;
-        int column = 0;
-        while (list->GetModel()->ColumnAt(column)->GetItemIndex() != 1)
-            ++column;
-        const QModelIndex cell = list->GetModel()->IndexOf(ReportModel::RowOfRecord(record), column);
-        const QPoint link = DrawnLinkPoint(list, cell);
-        ASSERT_NE(link, QPoint(-1, -1)) << className;
 
         DialogScript dialogs;
         int opened = 0;
@@ -397,8 +428,77 @@ TEST_F(FollowupTest, TheResultLinkAnswersAClickWhereItIsDrawn)
             ++opened;
             return IDCANCEL;
         });
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, link);
+        ASSERT_TRUE(ClickDrawnResultLink(*view, record)) << className;
         EXPECT_EQ(opened, 1) << className;
+    }
+}
+
+// A result recorded through the link stores the result and the status and nothing else: the
+// entry keeps its title, time, executor, comment, customer text and source as stored, in every
+// schedule list, for an entry stored before the list opened and for one added in the list; the
+// row then shows the stored title.
+TEST_F(FollowupTest, TheResultOfAnEntryKeepsEveryOtherColumn)
+{
+    struct Case
+    {
+        const char* view;
+        bool addedInList; // added through the day view's editor on today's blank row
+    };
+    const Case cases[] = {
+        {"CDayReportView", false},          {"CWeekReportView", false}, {"CMonthReportView", false},
+        {"CExpireTimeScheduleView", false}, {"CDayReportView", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.view) + (c.addedInList ? " added in the list" : " stored before"));
+        ASSERT_TRUE(g_localDb.Execute(u"delete from timeschedule"_s));
+        int id = 0;
+        if (!c.addedInList) {
+            // A receivable plan's reminder: a bare date, its source, a customer text, a comment.
+            ASSERT_TRUE(g_localDb.ExecSql(
+                u"insert into timeschedule (scheduletitle, scheduletime, procpersion, content, comment, "
+                "addpersion, asscustomer, type, typeid) values('促收货款', '2026-12-15', '张三', '收货款', "
+                "'很好(李四: 2026-12-14 10:00:00)', '李四', '单位: 甲公司', 1, 5)"_s));
+            id = static_cast<int>(GetLastInsertId());
+        }
+        std::unique_ptr<CScheduleListView> view = OpenView<CScheduleListView>(c.view);
+        ASSERT_TRUE(view);
+        auto* day = qobject_cast<CDayReportView*>(view.get());
+        if (c.addedInList) {
+            DialogScript editor;
+            editor.Next<CDialogMonthReport>([](CDialogMonthReport* d) {
+                d->titleCombo->setCurrentText(u"节日问候"_s);
+                d->contentEdit->setPlainText(u"寄贺卡"_s);
+                return Accept(d, [d] { d->OnConfirm(); });
+            });
+            ReportRecord* blank = view->List()->GetRecords()->GetAt(0);
+            ASSERT_TRUE(view->List()->SetFocusedRecord(blank));
+            day->OnRowDblClick(blank);
+            id = view->RecordSchedule(blank).timescheduleid;
+            ASSERT_GT(id, 0);
+        } else if (day) {
+            day->OnPrevDay();
+        }
+        const QStringList before = StoredSchedule(id);
+        ASSERT_FALSE(before.contains(u"scheduletitle="_s));
+        ReportRecord* row = EntryRow(*view, id);
+        ASSERT_TRUE(row);
+
+        DialogScript dialogs;
+        dialogs.Next<CDilaogTimeScheduleResult>([](CDilaogTimeScheduleResult* d) {
+            d->statusCombo->setCurrentIndex(0); // 完成
+            d->resultEdit->setPlainText(u"已电话"_s);
+            return Accept(d, [d] { d->OnOK(); });
+        });
+        ASSERT_TRUE(ClickDrawnResultLink(*view, row));
+        EXPECT_EQ(dialogs.Count(), 1);
+
+        QStringList expected = before;
+        expected.replaceInStrings(u"finishstatus=0"_s, u"finishstatus=1"_s);
+        expected.replaceInStrings(QRegularExpression(u"^contentresult=.*$"_s), u"contentresult=已电话"_s);
+        EXPECT_EQ(StoredSchedule(id), expected);
+        const QString title = before.filter(u"scheduletitle="_s).value(0).mid(14);
+        EXPECT_TRUE(row->GetItem(1)->GetCaption().contains(u"主题: </Bold>"_s + title))
+            << row->GetItem(1)->GetCaption().toStdString();
     }
 }
 

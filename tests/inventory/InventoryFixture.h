@@ -68,6 +68,21 @@ protected:
 
     static double Stock(int productid) { return LoadProduct(productid).curstoragenum; }
 
+    // Stocks `num` of the product into 一号库 with an in-storage bill, booked.
+    static void BookIn(int productid, double num)
+    {
+        InStorageBillInfo bill;
+        bill.storagename = QStringLiteral("一号库");
+        bill.instoragestatus = 1;
+        InStorageInfo line;
+        line.productid = productid;
+        line.storagename = bill.storagename;
+        line.innum = num;
+        line.isproc = 1;
+        std::vector<InStorageInfo> lines = {line};
+        ASSERT_TRUE(StoreInStorageBill(bill, lines));
+    }
+
     static int Count(const QString& sql, const QVariantList& params = {})
     {
         if (!g_localDb.ExecQuery(sql, params) || g_localDb.GetRowCount() == 0)

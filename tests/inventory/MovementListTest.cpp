@@ -8,11 +8,28 @@
 #include "platform/report/ReportMarkup.h"
 #include "platform/report/ReportRecords.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
 using MovementListTest = InventoryTest;
+
+// The numbers a stock list shows: one field of each row it listed.
+template <class View, class Row>
+std::function<QStringList(CListPage*)> ListedNumbers(const std::vector<Row>& (View::*rows)() const,
+                                                     QString Row::*number)
+{
+    return [rows, number](CListPage* page) {
+        QStringList numbers;
+        for (const Row& r : (static_cast<View*>(page)->*rows)())
+            numbers << r.*number;
+        return numbers;
+    };
+}
 
 } // namespace
 
@@ -119,9 +136,9 @@ TEST_F(MovementListTest, TheQuantityConditionComparesTheQuantityTakenIn)
     EXPECT_DOUBLE_EQ(CInStorageView::LeadingNumber(QStringLiteral("箱")), 0.0);
 }
 
-// The text condition keeps the rows whose chosen field holds the text in the letters' case as
-// typed; the box then shows the text as it was sought, without its outer blanks.
-TEST_F(MovementListTest, TheTextConditionMatchesTheCaseTypedAndTheBoxShowsItTrimmed)
+// Each stock list keeps the rows whose chosen field holds the text in the letters' case as typed;
+// its box then shows the text as it was sought, without its outer blanks.
+TEST_F(MovementListTest, StockListsMatchTheCaseTypedAndShowTheTextSoughtTrimmed)
 {
     const int p = AddProduct(QStringLiteral("螺丝"));
     for (const char* no : {"AB-12", "ab-123", "XAB-129"}) {
@@ -130,12 +147,33 @@ TEST_F(MovementListTest, TheTextConditionMatchesTheCaseTypedAndTheBoxShowsItTrim
         line.type = StockIn;
         line.intime = QStringLiteral("2026-12-13");
         ASSERT_EQ(InsertInStorage(line), 1);
+        InStorageBillInfo in;
+        in.instorageno = QString::fromUtf8(no);
+        in.intime = QStringLiteral("2026-12-13");
+        std::vector<InStorageInfo> none;
+        ASSERT_TRUE(StoreInStorageBill(in, none));
+        OutStorageBillInfo out;
+        out.outstorageno = QString::fromUtf8(no);
+        out.outtime = QStringLiteral("2026-12-13");
+        ASSERT_TRUE(StoreOutStorageBill(out, none));
     }
-    CInStorageView view;
-    view.OnInitialUpdate();
-    CStripFilter* text = view.Filter(CInStorageView::kTextFilter);
-    text->SetOn(true);
-    text->SetFieldIndex(3); // 产品编号
+    // Each list with its text filter, the field of the numbers and the numbers it lists.
+    struct List
+    {
+        const char* name;
+        std::function<std::unique_ptr<CListPage>()> open;
+        int textFilter;
+        int numberField;
+        std::function<QStringList(CListPage*)> numbers;
+    };
+    const List lists[] = {
+        {"库存流水", [] { return std::make_unique<CInStorageView>(); }, CInStorageView::kTextFilter, 3,
+         ListedNumbers(&CInStorageView::Movements, &InStorageInfo::productno)},
+        {"入库单", [] { return std::make_unique<CInStorageBill>(); }, CInStorageBill::kTextFilter, 1,
+         ListedNumbers(&CInStorageBill::Bills, &InStorageBillInfo::instorageno)},
+        {"出库单", [] { return std::make_unique<COutStorageBillView>(); }, COutStorageBillView::kTextFilter,
+         1, ListedNumbers(&COutStorageBillView::Bills, &OutStorageBillInfo::outstorageno)},
+    };
     struct Case
     {
         const char* typed;
@@ -148,14 +186,18 @@ TEST_F(MovementListTest, TheTextConditionMatchesTheCaseTypedAndTheBoxShowsItTrim
         {"Ab", "Ab", {}},
         {"   ", "", {QStringLiteral("AB-12"), QStringLiteral("ab-123"), QStringLiteral("XAB-129")}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        text->SetText(QString::fromUtf8(c.typed));
-        view.OnQuery();
-        EXPECT_EQ(text->Text(), QString::fromUtf8(c.shown));
-        QStringList numbers;
-        for (const InStorageInfo& m : view.Movements())
-            numbers << m.productno;
-        EXPECT_EQ(numbers, c.numbers);
+    for (const List& l : lists) {
+        std::unique_ptr<CListPage> view = l.open();
+        view->OnInitialUpdate();
+        CStripFilter* text = view->Filter(l.textFilter);
+        text->SetOn(true);
+        text->SetFieldIndex(l.numberField);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(l.name) + " / " + c.typed);
+            text->SetText(QString::fromUtf8(c.typed));
+            view->OnQuery();
+            EXPECT_EQ(text->Edit()->text(), QString::fromUtf8(c.shown));
+            EXPECT_EQ(l.numbers(view.get()), c.numbers);
+        }
     }
 }

@@ -27,21 +27,6 @@ namespace {
 
 using StockHooksTest = InventoryTest;
 
-// Stocks the product into 一号库, booked.
-void BookIn(int productid, double num)
-{
-    InStorageBillInfo bill;
-    bill.storagename = QStringLiteral("一号库");
-    bill.instoragestatus = 1;
-    InStorageInfo line;
-    line.productid = productid;
-    line.storagename = bill.storagename;
-    line.innum = num;
-    line.isproc = 1;
-    std::vector<InStorageInfo> lines = {line};
-    ASSERT_TRUE(StoreInStorageBill(bill, lines));
-}
-
 } // namespace
 
 TEST_F(StockHooksTest, AReturnIsStockedInThroughTheInStorageBillEditor)

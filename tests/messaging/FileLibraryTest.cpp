@@ -18,6 +18,7 @@
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
 #include "support/Fixtures.h"
+#include "support/PeerSupport.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -342,6 +343,58 @@ TEST_F(FileLibraryTest, ADeleteTheServerRefusesKeepsTheRow)
     EXPECT_EQ(Names(view.files), QStringList{u"gone.doc"_s});
 }
 
+// 删除文件 takes each row out of the library as soon as the server deleted its file. After a stop,
+// 确定 goes on with the files not yet deleted; once every file is deleted the dialog closes.
+TEST_F(FileLibraryTest, DeletedFilesLeaveTheListAtOnceAndTheDialogClosesWhenAllAreGone)
+{
+    const QStringList names{u"a.doc"_s, u"b.doc"_s, u"c.doc"_s};
+    for (const QString& name : names)
+        AddFileRow(name, u"admin"_s, 0);
+    for (const QString& name : {u"a.doc"_s, u"c.doc"_s})
+        ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, name), "x"));
+    CFileManageView view;
+    const auto listed = [&view] {
+        QStringList shown;
+        for (int row = 0; row < view.list->GetItemCount(); ++row)
+            shown << view.list->GetItemText(row, 0);
+        return shown;
+    };
+    for (int row = 0; row < 3; ++row)
+        view.list->SelectRow(row, true);
+    log.Answer(IDYES);
+    script.Next<CDialogDeleteFile>([&](CDialogDeleteFile* d) {
+        d->OnInitDialog();
+        // b.doc is not on the server: the batch stops there, a.doc is deleted.
+        d->OnOK();
+        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+        QTest::qWait(50); // the worker's last signals
+        EXPECT_EQ(log.Last(), u"删除文件失败"_s);
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        EXPECT_TRUE(d->okButton->isEnabled());
+        EXPECT_EQ(listed(), (QStringList{u"b.doc"_s, u"c.doc"_s}));
+        EXPECT_EQ(TableDump({"filemanage"}).size(), 2);
+        // The file is put back; 确定 goes on with b.doc and c.doc only.
+        EXPECT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"b.doc"_s), "x"));
+        d->OnOK();
+        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+        QTest::qWait(50);
+        EXPECT_EQ(log.Last(), u"删除完成"_s);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_TRUE(listed().isEmpty());
+        EXPECT_EQ(Names(d->deleted), names);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(d->fileList->GetItemText(row, 3), u"完成"_s);
+        return d->result();
+    });
+    view.OnDelete();
+    EXPECT_EQ(script.Count(), 1);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(TableDump({"filemanage"}).isEmpty());
+    for (const QString& name : names)
+        EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, name)));
+    EXPECT_EQ(log.Texts().count(u"删除文件失败"_s), 1);
+}
+
 TEST_F(FileLibraryTest, DownloadFindsAFileAfterItsCategoryWasRenamed)
 {
     ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"合同.pdf"_s), QByteArray(5 * 1024 * 1024, 'z')));
@@ -546,6 +599,43 @@ TEST_F(FileLibraryTest, BillAttachmentsNeverHoldTheWindowWhileTheServerIsSilent)
     d.reject();
     EXPECT_TRUE(WaitUntil([&] { return closed; }, 3000));
     EXPECT_EQ(d.names, QStringList{u"a.png"_s});
+}
+
+// With every place at the server taken, the bill's folder is not shown as an empty one: the window
+// says that the listing failed. Once a place is free, the attachments show.
+TEST_F(FileLibraryTest, BillAttachmentsSayWhenTheServerRefusesTheListing)
+{
+    CFileServerProcess busy({u"--max-connections"_s, u"1"_s});
+    ASSERT_TRUE(busy.Started());
+    ASSERT_TRUE(WriteAll(busy.Root() + u"/BillInfo/PayRecord_5/a.png"_s, "png"));
+    CTcpSocket taken;
+    ASSERT_EQ(taken.Connect(u"127.0.0.1"_s, busy.Port(), 5000), CTcpSocket::ConnectResult::Ok);
+    ASSERT_TRUE(taken.SendAll(FileServerPacket{FileServerCode::FileMd5, "x", "y", 0, {}}.Encode(), 5000));
+    ASSERT_FALSE(ReadMessage(taken).isEmpty()); // served: the one place is taken
+    g_fileServer.SetEndpoint(u"127.0.0.1"_s, busy.Port());
+
+    CDialogFileManage refused(u"PayRecord_5"_s);
+    refused.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return !refused.IsBusy(); }));
+    EXPECT_TRUE(refused.names.isEmpty());
+    EXPECT_EQ(refused.stateLabel->text(), u"服务端读取文件列表失败"_s);
+
+    taken.Close();
+    QStringList shown;
+    QString state;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            g_fileServer.Disconnect();
+            CDialogFileManage d(u"PayRecord_5"_s);
+            d.OnInitDialog();
+            WaitUntil([&] { return !d.IsBusy(); });
+            shown = d.names;
+            state = d.stateLabel->text();
+            return !shown.isEmpty();
+        },
+        10000));
+    EXPECT_EQ(shown, QStringList{u"a.png"_s});
+    EXPECT_EQ(state, QString());
 }
 
 TEST_F(FileLibraryTest, ForcingADeleteBatchToStopDeletesNoFurtherFile)

@@ -1,6 +1,7 @@
 #include "platform/Workbook.h"
 #include "platform/WorkbookTestSupport.h"
 #include "support/Fixtures.h"
+#include "support/ZipEntries.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -65,6 +67,29 @@ class WorkbookTest : public ::testing::Test
 {
 protected:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    // A workbook of our own writer with sheet "客户" of one cell and shared strings "甲", "乙",
+    // whose parts the tests then change.
+    QString Package(const QString& name)
+    {
+        const QString path = Path(name);
+        EXPECT_TRUE(WriteXlsxSheet(path, QStringLiteral("客户"), {QStringLiteral("名称")}, {}, nullptr));
+        EXPECT_TRUE(PutZipEntry(path, QStringLiteral("xl/sharedStrings.xml"),
+                                QByteArray(kSheetNamespace).replace("worksheet", "sst") +
+                                    "<si><t>甲</t></si><si><r><t>乙</t></r></si></sst>"));
+        return path;
+    }
+    // The package with its sheet part made of `rows` (the <row> elements).
+    QString WithSheet(const QString& name, const QByteArray& rows)
+    {
+        const QString path = Package(name);
+        EXPECT_TRUE(
+            PutZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"),
+                        kSheetNamespace + QByteArray("<sheetData>") + rows + "</sheetData></worksheet>"));
+        return path;
+    }
+    static constexpr const char* kSheetNamespace =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
     QTemporaryDir m_dir;
 };
 
@@ -433,4 +458,76 @@ for name, parts in cases.items():
         ReadWorkbookSheet(Path(QStringLiteral("bad-ref.xlsx")), QStringLiteral("客户"), &rows, nullptr));
     EXPECT_EQ(Read(Path(QStringLiteral("utf16.xlsx")), QStringLiteral("客户")),
               std::vector<QStringList>{QStringList{QStringLiteral("名称")}});
+}
+
+// A workbook's XML parts have no document type declaration: one in any part the reader reads is
+// refused, before an entity it declares can be expanded.
+TEST_F(WorkbookTest, APartWithADocumentTypeIsRefused)
+{
+    const QString good = Package(QStringLiteral("good.xlsx"));
+    ASSERT_EQ(Read(good, QStringLiteral("客户")), std::vector<QStringList>{{QStringLiteral("名称")}});
+    const struct
+    {
+        const char* part;
+        QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    } cases[] = {
+        {"_rels/.rels"},
+        {"xl/_rels/workbook.xml.rels"},
+        {"xl/workbook.xml"},
+        {"xl/worksheets/sheet1.xml"},
+        {"xl/worksheets/sheet1.xml", QStringConverter::Utf16LE},
+        {"xl/worksheets/sheet1.xml", QStringConverter::Utf16BE},
+        {"xl/styles.xml"},
+        {"xl/sharedStrings.xml"},
+        {"xl/sharedStrings.xml", QStringConverter::Utf32LE},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part + std::string(" ") + QStringConverter::nameForEncoding(c.encoding));
+        const QString path = Path(QStringLiteral("dtd%1.xlsx").arg(++n));
+        ASSERT_TRUE(QFile::copy(good, path));
+        QString xml = QString::fromUtf8(ReadZipEntry(path, QString::fromLatin1(c.part)));
+        ASSERT_FALSE(xml.isEmpty());
+        const qsizetype prolog =
+            xml.startsWith(QLatin1String("<?xml")) ? xml.indexOf(QLatin1String("?>")) + 2 : 0;
+        xml.insert(prolog, QLatin1String("<!-- a comment --><!DOCTYPE x [<!ENTITY e \"\">]>"));
+        xml.replace(QLatin1String("UTF-8"),
+                    QString::fromLatin1(QStringConverter::nameForEncoding(c.encoding)));
+        QStringEncoder encoder(c.encoding, QStringConverter::Flag::WriteBom);
+        ASSERT_TRUE(PutZipEntry(path, QString::fromLatin1(c.part), encoder.encode(xml)));
+        EXPECT_TRUE(Read(path, QStringLiteral("客户"), WorkbookError::Damaged).empty());
+    }
+}
+
+// Cells that other readers read and that once refused the whole workbook or lost their text.
+TEST_F(WorkbookTest, ReadsCellShapesOfOtherWriters)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray rows;
+        QStringList cells;
+    } cases[] = {
+        {"an empty shared-string cell",
+         R"(<row r="1"><c r="A1" t="s"><v/></c><c r="B1" t="s"><v>1</v></c></row>)",
+         {QString(), QStringLiteral("乙")}},
+        {"a shared-string cell without a value",
+         R"(<row r="1"><c r="A1" t="s"/><c r="B1" t="s"><v>0</v></c></row>)",
+         {QString(), QStringLiteral("甲")}},
+        {"an inline string kept in its value",
+         R"(<row r="1"><c r="A1" t="inlineStr"><v>丙</v></c></row>)",
+         {QStringLiteral("丙")}},
+        {"booleans written as words",
+         R"(<row r="1"><c r="A1" t="b"><v>true</v></c><c r="B1" t="b"><v>false</v></c></row>)",
+         {QStringLiteral("TRUE"), QStringLiteral("FALSE")}},
+        {"a boolean cell without a value",
+         R"(<row r="1"><c r="A1" t="b"><v/></c><c r="B1"><v>1</v></c></row>)",
+         {QString(), QStringLiteral("1")}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = WithSheet(QStringLiteral("cells%1.xlsx").arg(++n), c.rows);
+        EXPECT_TRUE(SameRows(Read(path, QStringLiteral("客户")), {c.cells}));
+    }
 }

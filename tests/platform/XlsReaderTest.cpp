@@ -2,6 +2,7 @@
 // what LibreOffice does not write (continuations that switch between 8- and 16-bit characters,
 // phonetic data, damaged lengths).
 
+#include "platform/TextCodec.h"
 #include "platform/Workbook.h"
 #include "platform/WorkbookTestSupport.h"
 #include "support/Fixtures.h"
@@ -36,9 +37,9 @@ QByteArray Xf(int format)
     return Record(kXf, Bytes().U16(0).U16(format).U16(0).U16(0).U16(0).U32(0).U32(0).U16(0));
 }
 
-QByteArray FormulaResult(int row, int column, const Bytes& value, int xf = 0)
+QByteArray FormulaResult(int row, int column, const Bytes& value, int xf = 0, int type = kFormula)
 {
-    return Record(kFormula, Cell(row, column, xf).Raw(value.Data()).U16(0).U32(0).U16(0));
+    return Record(type, Cell(row, column, xf).Raw(value.Data()).U16(0).U32(0).U16(0));
 }
 
 // A formula's special result: 0 text (in the next STRING record), 1 boolean, 2 error, 3 empty text.
@@ -300,5 +301,64 @@ TEST_F(XlsReaderTest, DamagedLengthsAndForeignFilesAreRefused)
             EXPECT_EQ(rows, std::vector<QStringList>{{QStringLiteral("甲")}});
         else
             EXPECT_TRUE(rows.empty());
+    }
+}
+
+// Shapes that other readers read and that once refused the whole workbook or lost cells.
+TEST_F(XlsReaderTest, ReadsWhatOtherReadersReadOfOddWriters)
+{
+    const std::vector<QStringList> one = {{QStringLiteral("甲")}};
+    const QByteArray plain = WorkbookStream(
+        {}, {{QStringLiteral("表"), {Record(kLabel, Cell(0, 0).String(QStringLiteral("甲")))}}});
+    // Formula results in the formula record of older versions, each kind as the current record
+    // gives it.
+    const QList<QByteArray> olderFormulas = {
+        FormulaResult(0, 0, Bytes().F64(37.5), 0, kFormula3),
+        FormulaResult(0, 1, Special(0), 0, kFormula3),
+        Record(kString, Bytes().String(QStringLiteral("合计"))),
+        FormulaResult(0, 2, Special(1, 1), 0, kFormula3),
+        FormulaResult(0, 3, Special(2, 0x07), 0, kFormula3),
+        FormulaResult(0, 4, Special(3), 0, kFormula3),
+        FormulaResult(0, 5, Bytes().F64(45293.0), 1, kFormula4),
+    };
+    // A format whose count promises one character more than it holds, still a date format.
+    const QByteArray shortFormat = Record(kFormat, Bytes().U16(164).U16(11).U8(0).Latin1("yyyy-mm-dd"));
+    const QByteArray gbk = ToGbk(QStringLiteral("北京"));
+
+    const struct
+    {
+        const char* what;
+        QByteArray stream;
+        std::vector<QStringList> rows;
+        const char* streamName = "Workbook";
+    } cases[] = {
+        {"a BIFF8 stream named Book", plain, one, "Book"},
+        {"a BIFF8 stream named BOOK", plain, one, "BOOK"},
+        {"older formula records",
+         WorkbookStream({Xf(0), Xf(14)}, {{QStringLiteral("表"), olderFormulas}}),
+         {{QStringLiteral("37.5"), QStringLiteral("合计"), QStringLiteral("TRUE"), QStringLiteral("#DIV/0!"),
+           QString(), QStringLiteral("2024-01-02")}}},
+        {"a format that holds one character less than its count",
+         WorkbookStream({shortFormat, Xf(0), Xf(164)},
+                        {{QStringLiteral("表"), {Record(kNumber, Cell(0, 0, 1).F64(45293.0))}}}),
+         {{QStringLiteral("2024-01-02")}}},
+        {"labels of older versions: 8-bit characters without option flags",
+         WorkbookStream({}, {{QStringLiteral("表"),
+                              {Record(kLabel, Cell(0, 0).U16(3).Latin1("abc")),
+                               Record(kLabel, Cell(0, 1).U16(5).Latin1("caf\xe9s"))}}}),
+         {{QStringLiteral("abc"), QStringLiteral("caf\u00e9s")}}},
+        {"an older label in the workbook's GBK code page",
+         WorkbookStream({Record(kCodePage, Bytes().U16(936))},
+                        {{QStringLiteral("表"), {Record(kLabel, Cell(0, 0).U16(int(gbk.size())).Raw(gbk))}}}),
+         {{QStringLiteral("北京")}}},
+        {"an empty label without option flags",
+         WorkbookStream({}, {{QStringLiteral("表"),
+                              {Record(kLabel, Cell(0, 0).U16(0)),
+                               Record(kLabel, Cell(0, 1).String(QStringLiteral("乙")))}}}),
+         {{QString(), QStringLiteral("乙")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(SameRows(Read(Write(c.stream, c.streamName), QStringLiteral("表")), c.rows));
     }
 }

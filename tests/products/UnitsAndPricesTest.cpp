@@ -1,5 +1,6 @@
 #include "ProductFixture.h"
 
+#include "data/Money.h"
 #include "lists/MessageRecordProduct.h"
 #include "lists/MyReport.h"
 #include "platform/report/ReportRecords.h"
@@ -342,6 +343,96 @@ TEST_F(StepPriceTest, ModifyingKeepsThePriceToTheCent)
     EXPECT_EQ(log.Texts(), (QStringList{"修改价格：“1e5”不是有效的数字", "修改价格：“0x10”不是有效的数字",
                                         "修改价格：“nan”不是有效的数字"}));
     EXPECT_EQ(dlg.m_prices.back().price, 1234567.89);
+}
+
+// A price typed into 添加 and into 修改 of the same dialog: one parser reads both, and the list shows
+// the price as it is stored. Only 添加 reads text without any number as 0; 修改 takes prices
+// above 0 only.
+TEST_F(StepPriceTest, APriceTypedIsListedAsItIsStoredAndReadAlikeByAddAndModify)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* added; // listed and stored after 添加; empty: refused
+        const char* addRefusal;
+        const char* modified; // listed and stored after 修改; empty: refused
+        const char* modifyRefusal;
+    };
+    const Case cases[] = {
+        {"12.345", "12.35", "", "12.35", ""},
+        {" 8 ", "8.00", "", "8.00", ""},
+        {"1e5", "", "价格：“1e5”不是有效的数字", "", "修改价格：“1e5”不是有效的数字"},
+        {"nan", "", "价格：“nan”不是有效的数字", "", "修改价格：“nan”不是有效的数字"},
+        {"inf", "", "价格：“inf”不是有效的数字", "", "修改价格：“inf”不是有效的数字"},
+        {"-inf", "", "价格：“-inf”不是有效的数字", "", "修改价格：“-inf”不是有效的数字"},
+        {"0x10", "", "价格：“0x10”不是有效的数字", "", "修改价格：“0x10”不是有效的数字"},
+        {"12元", "", "价格：“12元”不是有效的数字", "", "修改价格：“12元”不是有效的数字"},
+        {"面议", "0.00", "", "", "修改价格：“面议”不是有效的数字"},
+        {"-3", "-3.00", "", "", "价格应该大于0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int id = AddProduct(Product("冰箱", 1));
+        CDialogProductPriceAss dlg;
+        dlg.m_productId = id;
+        dlg.OnInitDialog();
+        Enter(dlg, "基价", "10");
+        ASSERT_EQ(dlg.m_prices.size(), 1u);
+        log.Clear();
+        // Row i of the list beside the price stored for it, "名称 列出 / 存储".
+        const auto shownAndStored = [&dlg, id](int row) -> QString {
+            const std::vector<StepPriceInfo> stored = LoadStepPrices(id);
+            if (row >= dlg.m_listPrices->topLevelItemCount() || row >= static_cast<int>(stored.size()))
+                return QString();
+            return dlg.m_listPrices->topLevelItem(row)->text(1) + " / " +
+                   Money::FromDouble(stored[static_cast<size_t>(row)].price).Text();
+        };
+
+        Enter(dlg, "会员", QString::fromUtf8(c.typed));
+        const QString added = QString::fromUtf8(c.added);
+        EXPECT_EQ(log.Texts().join(" / "), QString::fromUtf8(c.addRefusal));
+        EXPECT_EQ(shownAndStored(1), added.isEmpty() ? QString() : QString(added + " / " + added));
+        EXPECT_EQ(dlg.m_listPrices->topLevelItemCount(), added.isEmpty() ? 1 : 2);
+
+        log.Clear();
+        dlg.m_listPrices->setCurrentItem(dlg.m_listPrices->topLevelItem(0));
+        script.Next<CDialogModifyPrice>([&c](CDialogModifyPrice* d) {
+            d->OnInitDialog();
+            d->m_priceEdit->setText(QString::fromUtf8(c.typed));
+            d->OnOK();
+            return d->result() == QDialog::Accepted ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL);
+        });
+        dlg.OnModifyPrice();
+        const QString modified = QString::fromUtf8(c.modified);
+        EXPECT_EQ(log.Texts().join(" / "), QString::fromUtf8(c.modifyRefusal));
+        EXPECT_EQ(shownAndStored(0),
+                  modified.isEmpty() ? QString("10.00 / 10.00") : QString(modified + " / " + modified));
+    }
+}
+
+// A unit's ratio is read by the same rule: no number at all is 0 and refused as such; a number
+// the checked parser refuses is never stored.
+TEST_F(UnitsTest, AUnitRatioIsReadByTheCheckedParser)
+{
+    const std::pair<const char*, const char*> cases[] = {{"2.5", ""},
+                                                         {"abc", "换算比例不能为0"},
+                                                         {"nan", "换算比例：“nan”不是有效的数字"},
+                                                         {"inf", "换算比例：“inf”不是有效的数字"},
+                                                         {"1e3", "换算比例：“1e3”不是有效的数字"}};
+    for (const auto& [typed, refusal] : cases) {
+        SCOPED_TRACE(typed);
+        log.Clear();
+        CDialogGroupProductUnit d;
+        d.OnInitDialog();
+        d.m_unitName->setText("箱");
+        d.m_ratioText->setText(QString::fromUtf8(typed));
+        d.OnOK();
+        EXPECT_EQ(log.Texts().join(" / "), QString::fromUtf8(refusal));
+        EXPECT_EQ(d.result() == QDialog::Accepted, QString::fromUtf8(refusal).isEmpty());
+        if (d.result() == QDialog::Accepted) {
+            EXPECT_EQ(d.m_unitInfo.unitpercent, 2.5);
+        }
+    }
 }
 
 } // namespace

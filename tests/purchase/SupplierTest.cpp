@@ -53,6 +53,32 @@ TEST_F(SupplierTest, TotalsComeFromThePurchasesInCents)
     EXPECT_EQ(QString::asprintf("%.2f", LoadSupplier(busy).totalacc), QStringLiteral("100.45"));
 }
 
+// 修改 starts from the supplier as stored when the command starts, not from the row, which is
+// older than the table when another window changed the supplier after the list was filled; the
+// row goes on showing the supplier's totals.
+TEST_F(SupplierTest, ModifyKeepsWhatWasStoredAfterTheListWasFilled)
+{
+    const int id = AddSupplier(QStringLiteral("甲供应商"));
+    AddPurchase(id, 100.15, 50.05);
+    CSupplierView view;
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.List()->GetRecords()->GetCount(), 1);
+    ASSERT_TRUE(
+        g_localDb.Execute(QStringLiteral("update suppliertable set taxno = '913301', bankname = '工行'")));
+    view.List()->SetFocusedRecord(view.List()->GetRecords()->GetAt(0));
+    script.Next<CDialogSupplyInfo>([](CDialogSupplyInfo* d) {
+        d->phoneEdit->setText(QStringLiteral("0571-2"));
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    view.OnModifySupplier();
+    const SupplierInfo stored = LoadSupplier(id);
+    EXPECT_EQ(stored.contactorphone, QStringLiteral("0571-2"));
+    EXPECT_EQ(stored.taxno, QStringLiteral("913301"));
+    EXPECT_EQ(stored.bankname, QStringLiteral("工行"));
+    EXPECT_EQ(view.List()->GetRecords()->GetAt(0)->GetItem(4)->GetCaption(), QStringLiteral("100.15"));
+}
+
 TEST_F(SupplierTest, ARestrictedMemberSeesHisOwnThenTheOwnerlessOnce)
 {
     AddSupplier(QStringLiteral("他人的"), QStringLiteral("王五"));

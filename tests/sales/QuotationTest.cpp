@@ -5,6 +5,7 @@
 #include "common/ViewRegistry.h"
 #include "common/WorkingPane.h"
 #include "data/Loaders.h"
+#include "data/RowTables.h"
 #include "lists/BillLineNumberItem.h"
 #include "lists/MessageRecordDeclare.h"
 #include "lists/MyReport.h"
@@ -289,6 +290,16 @@ public:
     CustomerInfo customer;
 };
 
+// The two windows that list quotations: the quotation list, and the tab of customer 1's editor.
+std::vector<std::pair<const char*, std::function<std::unique_ptr<CListPage>()>>>
+QuotationWindows(FakeQuoteEditor& editor)
+{
+    return {{"the list", [] { return std::unique_ptr<CListPage>(std::make_unique<CDelarePriceView>()); }},
+            {"the tab", [&editor] {
+                 return std::unique_ptr<CListPage>(std::make_unique<CPageDialogDeclarePrice>(editor));
+             }}};
+}
+
 // Several selected quotations go together or not at all, in the list and in the customer's tab:
 // a failure on the last of them leaves every one stored and listed, with one message.
 TEST_F(QuotationTest, SelectedQuotationsAreDeletedAllOrNone)
@@ -296,11 +307,7 @@ TEST_F(QuotationTest, SelectedQuotationsAreDeletedAllOrNone)
     const ProductInfo desk = StoreProduct(QStringLiteral("办公桌"), 300, 200);
     FakeQuoteEditor editor;
     editor.customer.customerid = 1;
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<CListPage>()>>> windows = {
-        {"the list", [] { return std::unique_ptr<CListPage>(std::make_unique<CDelarePriceView>()); }},
-        {"the tab",
-         [&] { return std::unique_ptr<CListPage>(std::make_unique<CPageDialogDeclarePrice>(editor)); }}};
-    for (const auto& [name, open] : windows) {
+    for (const auto& [name, open] : QuotationWindows(editor)) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from declareprice")));
         ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from declareproduct")));
@@ -329,6 +336,44 @@ TEST_F(QuotationTest, SelectedQuotationsAreDeletedAllOrNone)
         EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declareprice")), 0);
         EXPECT_EQ(Count(QStringLiteral("select count(*) as n from declareproduct")), 0);
         EXPECT_EQ(page->List()->GetRecords()->GetCount(), 0);
+    }
+}
+
+// 修改 in the list and in the customer's tab starts from the quotation as stored when the command
+// starts, not from the row, which is older than the table when another window changed the
+// quotation after the list was filled: what the user did not change keeps what is stored.
+TEST_F(QuotationTest, ModifyKeepsWhatWasStoredAfterTheListWasFilled)
+{
+    const ProductInfo desk = StoreProduct(QStringLiteral("办公桌"), 300, 200);
+    FakeQuoteEditor editor;
+    editor.customer.customerid = 1;
+    for (const auto& [name, open] : QuotationWindows(editor)) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from declareprice")));
+        ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from declareproduct")));
+        StoreQuotation(1, QStringLiteral("张三"), {Line(desk, 1)}, 300);
+        std::unique_ptr<CListPage> page = open();
+        page->OnInitialUpdate();
+        ASSERT_EQ(page->List()->GetRecords()->GetCount(), 1);
+        ASSERT_TRUE(
+            g_localDb.Execute(QStringLiteral("update declareprice set phone = '021-1', summary = '加急'")));
+        page->List()->SetFocusedRecord(page->List()->GetRecords()->GetAt(0));
+        MessageLog messages;
+        DialogScript script;
+        script.Next<CDialogDeclarePrice>([](CDialogDeclarePrice* d) {
+            d->titleEdit->setText(QStringLiteral("办公桌报价"));
+            d->OnOK();
+            return d->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+        });
+        page->RunCommand(ListCommand::Modify);
+        EXPECT_EQ(script.Count(), 1);
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+        const std::vector<DeclarePriceInfo> stored =
+            LoadRowsWhere<DeclarePriceInfo>(QStringLiteral("1 = 1"), {});
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].declaretitle, QStringLiteral("办公桌报价"));
+        EXPECT_EQ(stored[0].phone, QStringLiteral("021-1"));
+        EXPECT_EQ(stored[0].summary, QStringLiteral("加急"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "OrderListFixture.h"
 
+#include "data/Loaders.h"
 #include "data/RowTable.h"
 #include "data/RowTables.h"
 #include "sales/DialogReturnGoods.h"
@@ -11,6 +12,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <functional>
 
 namespace {
 
@@ -180,6 +184,60 @@ TEST_F(ReturnListTest, TheLinesShownAreThoseOfTheBillTheListMovedTo)
 
     view.OnQuery();
     EXPECT_EQ(view.LineList()->GetItemCount(), 0);
+}
+
+// After 修改 (or 退货详情) the list is filled again, and the bill that was edited is the one
+// chosen: the lines below are its lines as stored, and the commands act on it.
+TEST_F(ReturnListTest, TheEditedBillStaysChosenWithItsStoredLines)
+{
+    struct Case
+    {
+        const char* command;
+        std::function<void(CReturnGoodsView&)> run;
+        QString lineShown; // 数目 of the edited bill's line, as the pane shows it afterwards
+    };
+    const std::vector<Case> cases = {
+        {"修改", [](CReturnGoodsView& view) { view.RunCommand(ListCommand::Modify); }, u"2.00"_s},
+        {"退货详情", [](CReturnGoodsView& view) { view.OnReturnDetails(); }, u"1.00"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(g_localDb.Execute(u"delete from returngoods"_s));
+        ASSERT_TRUE(g_localDb.Execute(u"delete from returnproduct"_s));
+        const ReturnGoodsInfo first = AddBill(u"甲"_s, u"张三"_s, u"2026-12-10"_s, 10);
+        AddLine(first.returngoodsid, u"桌子"_s, u"张三"_s, u"2026-12-10"_s);
+        const ReturnGoodsInfo second = AddBill(u"乙"_s, u"张三"_s, u"2026-12-10"_s, 40);
+        AddLine(second.returngoodsid, u"柜子"_s, u"张三"_s, u"2026-12-10"_s);
+        CReturnGoodsView view;
+        view.resize(1200, 700);
+        view.OnInitialUpdate();
+        ClickFirstRowThenKeyDown(view.PlainList(), view.PlainList()->horizontalHeader()); // 乙
+        DialogScript script;
+        script.Next<CDialogReturnGoods>([](CDialogReturnGoods* d) {
+            if (!d->lines.empty()) {
+                EXPECT_TRUE(d->grid->EndCellEdit(0, 6, u"2"_s));
+            }
+            d->reasonEdit->setPlainText(u"破损"_s);
+            d->OnOK();
+            return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+        c.run(view);
+        EXPECT_EQ(LoadReturnGoods(second.returngoodsid).returnreason, u"破损"_s);
+        EXPECT_EQ(view.PlainList()->GetSelectedRows(), std::vector<int>{1});
+        EXPECT_EQ(Column(view.LineList(), 1), QStringList{u"柜子"_s});
+        EXPECT_EQ(Column(view.LineList(), 6), QStringList{c.lineShown});
+
+        // The commands act on the bill shown.
+        int opened = 0;
+        script.Next<CDialogReturnGoods>([&opened](CDialogReturnGoods* d) {
+            opened = d->returnInfo.returngoodsid;
+            return int(IDCANCEL);
+        });
+        MessageLog messages;
+        view.RunCommand(ListCommand::Modify);
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
+        EXPECT_EQ(opened, second.returngoodsid);
+    }
 }
 
 TEST_F(ReturnListTest, ReturnedLinesByPeriodAndField)

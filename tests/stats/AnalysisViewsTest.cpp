@@ -1,6 +1,7 @@
 #include "common/DialogFilterNumber.h"
 #include "common/DialogFilterText.h"
 #include "common/DialogFilterTime.h"
+#include "common/hooks/CustomerDialogs.h"
 #include "customers/DialogModifyCustomerColumnContent.h"
 #include "customers/DialogSelectSeller.h"
 #include "data/CurrentUser.h"
@@ -557,6 +558,26 @@ TEST_F(DoneCustomersTest, CommandsLeaveOtherMembersCustomersAlone)
     }
     // With the right the changes go through: the new owner, the new area.
     EXPECT_EQ(stored(), u"甲|华北|1"_s);
+}
+
+// 修改 of a deal customer hands the customer editor the customer as stored when the command
+// starts, not the row's copy, which is older than the table when another window changed the
+// customer after the dialog was filled.
+TEST_F(DoneCustomersTest, ModifyOpensTheCustomerAsStored)
+{
+    LogIn(-1, u"admin"_s);
+    OpenDialog();
+    ASSERT_EQ(Shown(*dialog).value(0), u"甲一"_s);
+    Exec(u"update customers set address = '南京路9号', companyname = '甲一公司' where customerid = ?"_s, {a});
+    QString opened;
+    ModifyCustomerDialog().Install([&opened](QWidget*, CustomerInfo& customer, const std::function<void()>&) {
+        opened = customer.companyname + u"|"_s + customer.address;
+        return false;
+    });
+    dialog->list()->SetFocusedRecord(dialog->ShownRecords().front());
+    dialog->OnModifyCustomer();
+    ModifyCustomerDialog().Install({});
+    EXPECT_EQ(opened, u"甲一公司|南京路9号"_s);
 }
 
 } // namespace analysis_views

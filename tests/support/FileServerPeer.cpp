@@ -48,9 +48,20 @@ CFileServerProcess::CFileServerProcess(const QStringList& options, int umask)
 
 CFileServerProcess::~CFileServerProcess()
 {
+    Stop();
+}
+
+bool CFileServerProcess::Stop(int waitMs)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     Resume();
+    m_process.terminate();
+    if (m_process.waitForFinished(waitMs))
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     m_process.kill();
     m_process.waitForFinished(5000);
+    return false;
 }
 
 namespace {

@@ -20,11 +20,13 @@ QByteArray ReadAll(const QString& path);
 
 // pelto-fileserver started on a free loopback port with its root in a temporary folder; options
 // are added to its command line. A umask of 0 or more is the server's instead of the test's.
+// It is stopped as its administrator would stop it (SIGTERM), and killed only when it does not
+// stop within ten seconds.
 class CFileServerProcess
 {
 public:
     explicit CFileServerProcess(const QStringList& options = {}, int umask = -1);
-    ~CFileServerProcess();
+    ~CFileServerProcess(); // Stop()
     bool Started() const { return m_port != 0; }
     quint16 Port() const { return m_port; }
     qint64 ProcessId() const { return m_process.processId(); }
@@ -35,6 +37,10 @@ public:
     // still taken by the system but nothing is answered, as from a server that hangs.
     void Pause();
     void Resume();
+    // Asks the server to stop (SIGTERM) and waits for it; true when it ended by itself within
+    // waitMs with exit status 0 (its threads joined and, in the sanitizer build, its leak check
+    // passed). Killed otherwise.
+    bool Stop(int waitMs = 10000);
 
 private:
     QTemporaryDir m_dir;

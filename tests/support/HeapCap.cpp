@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -74,22 +75,22 @@ bool WriteAll(int fd, const QByteArray& data)
     return true;
 }
 
-} // namespace
-
-testing::AssertionResult RunUnderHeapCap(size_t capBytes, const std::function<QString()>& work, QString* text)
+// Runs `work` in a child made ready by `limit` and gives the child's wait status (-1 when no child
+// could be started); `text` gets what `work` returned when the child ended by returning (status 0).
+int RunInChild(const std::function<void()>& limit, const std::function<QString()>& work, QString* text)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return testing::AssertionFailure() << "no pipe";
+        return -1;
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return testing::AssertionFailure() << "no child";
+        return -1;
     }
     if (pid == 0) {
         ::close(fds[0]);
-        CapMemory(capBytes);
+        limit();
         const QByteArray result = work().toUtf8();
         ::_exit(WriteAll(fds[1], result) ? 0 : 1);
     }
@@ -108,11 +109,35 @@ testing::AssertionResult RunUnderHeapCap(size_t capBytes, const std::function<QS
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (status == 0)
+        *text = QString::fromUtf8(data);
+    return status;
+}
+
+} // namespace
+
+testing::AssertionResult RunUnderHeapCap(size_t capBytes, const std::function<QString()>& work, QString* text)
+{
+    const int status = RunInChild([capBytes] { CapMemory(capBytes); }, work, text);
+    if (status == 0)
+        return testing::AssertionSuccess();
+    if (status < 0)
+        return testing::AssertionFailure() << "no child";
     if (WIFEXITED(status) && WEXITSTATUS(status) == kOverCap)
         return testing::AssertionFailure() << "the child went past its cap of " << (capBytes >> 20) << " MB";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return testing::AssertionFailure()
-               << "the child ended with status " << status << " (an allocation past the cap, or a crash)";
-    *text = QString::fromUtf8(data);
-    return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "the child ended with status " << status << " (an allocation past the cap, or a crash)";
+}
+
+testing::AssertionResult RunWithinSeconds(unsigned seconds, const std::function<QString()>& work,
+                                          QString* text)
+{
+    const int status = RunInChild([seconds] { ::alarm(seconds); }, work, text);
+    if (status == 0)
+        return testing::AssertionSuccess();
+    if (status < 0)
+        return testing::AssertionFailure() << "no child";
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        return testing::AssertionFailure() << "the child took longer than " << seconds << " s";
+    return testing::AssertionFailure() << "the child ended with status " << status << " (a crash)";
 }

@@ -13,3 +13,9 @@
 // asks for gigabytes is cut short there, never taking the machine's memory.
 testing::AssertionResult RunUnderHeapCap(size_t capBytes, const std::function<QString()>& work,
                                          QString* text);
+
+// Runs `work` in a child process that is killed when it has not returned after `seconds`, and
+// hands back what it returned like RunUnderHeapCap: a test's only time limit, so that a reader
+// that freezes fails its test instead of holding up the run.
+testing::AssertionResult RunWithinSeconds(unsigned seconds, const std::function<QString()>& work,
+                                          QString* text);

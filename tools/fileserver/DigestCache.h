@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StoreTypes.h"
+
 #include <QtGlobal>
 
 #include <sys/stat.h>
@@ -10,11 +12,15 @@
 #include <optional>
 #include <unordered_map>
 
-// The MD5 digests of stored files, so that listings of large folders answer quickly. An entry
-// belongs to one file (device and inode) and holds while the file's size and times stay the
-// same (a file renamed into place has a new change time even with the same size and time).
-// At most kMaxEntries are kept, the one used least recently going first, so files deleted or
+// The MD5 digests of stored files, so that listings and digest queries answer without reading the
+// files again. An entry belongs to one file (device and inode) and holds while the file's size and
+// times stay the same (a file renamed into place has a new change time even with the same size and
+// time). At most kMaxEntries are kept, the one used least recently going first, so files deleted or
 // replaced behind the server's back cost nothing for long.
+// Kept in a journal, the digests outlive the server: a restarted server knows them at once instead
+// of reading every file again. Each change is appended to the journal as one record; the journal
+// is written anew from the entries when it is opened and whenever it has grown to several times
+// their number. A record cut short (a run that was killed, a full disk) ends the reading.
 class CDigestCache
 {
 public:
@@ -22,10 +28,17 @@ public:
     // A whole folder of the largest listing the protocol carries.
     static constexpr size_t kMaxEntries = 65536;
 
+    // Reads the digests kept in the journal `name` of the folder `folderFd` and keeps every change
+    // there from now on. False when it cannot be written: the digests then last as long as the server.
+    bool KeepIn(int folderFd, const char* name);
+
     // The digest of the file `info` describes, when it is known and the file is unchanged.
     std::optional<Digest> Find(const struct stat& info);
     void Insert(const struct stat& info, const Digest& digest);
     void Forget(const struct stat& info);
+
+    // Whether two states of one file show the same content (size and times alike).
+    static bool SameState(const struct stat& a, const struct stat& b);
 
 private:
     struct Key
@@ -49,7 +62,18 @@ private:
     static Key KeyOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
     static bool Unchanged(const Entry& entry, const struct stat& info);
 
+    // The entries alone, under the lock.
+    void Put(const Entry& entry);
+    void Erase(const Key& key);
+    // The journal, under the lock.
+    void Append(const Entry& entry, bool forget);
+    bool Rewrite();
+
     std::mutex m_mutex;
     std::list<Entry> m_entries; // the most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> m_index;
+    CFd m_folder;
+    QByteArray m_journalName;
+    CFd m_journal; // open for appending while the journal is kept
+    size_t m_journalRecords = 0;
 };

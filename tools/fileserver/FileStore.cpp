@@ -1,19 +1,21 @@
 #include "FileStore.h"
 
-#include "data/Md5.h"
 #include "platform/TextCodec.h"
 #include "platform/fileserver/FileServerProtocol.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -22,6 +24,7 @@ namespace {
 
 const QString kOwnFolder = QStringLiteral(".pelto-fileserver");
 constexpr char kPasswordFile[] = "dbpassword";
+constexpr char kDigestJournal[] = "digests";
 
 // Text from the wire only when it is GBK as it stands (a stray byte would otherwise turn into
 // a different name).
@@ -48,6 +51,26 @@ CFd OpenPlainFile(int folderFd, const char* name, struct stat* info)
     if (!file.IsOpen() || ::fstat(file.Get(), info) != 0 || !S_ISREG(info->st_mode))
         return CFd();
     return file;
+}
+
+// Whether a name of an open folder is a plain file (a link is not followed); its state in *info.
+bool IsPlainFile(int folderFd, const char* name, struct stat* info)
+{
+    return ::fstatat(folderFd, name, info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info->st_mode);
+}
+
+bool WriteAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
 }
 
 // Calls visit(name) with each name in an open folder but "." and "..".
@@ -79,24 +102,6 @@ QString HexOf(const std::optional<CDigestCache::Digest>& digest)
 
 } // namespace
 
-CFd::~CFd()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-CFd::CFd(CFd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-
-CFd& CFd::operator=(CFd&& other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
-}
-
 QString CFolderListing::Name(int i) const
 {
     return QFile::decodeName(m_names.constData() + m_starts[static_cast<size_t>(i)]);
@@ -107,53 +112,68 @@ QString CFolderListing::DigestText(int i) const
     return HexOf(m_digests[static_cast<size_t>(i)]);
 }
 
-CUpload::CUpload(CFileStore& store, CFd fd, QByteArray temporaryName, quint64 reserved)
-    : m_store(store), m_fd(std::move(fd)), m_temporaryName(std::move(temporaryName)), m_reserved(reserved)
+CUpload::CUpload(CFileStore& store, CFd fd, QByteArray temporaryName, quint64 reserved, QByteArray claim)
+    : m_store(store), m_fd(std::move(fd)), m_temporaryName(std::move(temporaryName)), m_reserved(reserved),
+      m_claim(std::move(claim))
 {
-    m_file.open(m_fd.Get(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
 }
 
 CUpload::~CUpload()
 {
-    m_file.close();
     if (!m_published)
         ::unlinkat(m_store.m_uploadFd.Get(), m_temporaryName.constData(), 0);
     m_store.ReleaseSpace(m_reserved);
+    m_store.ReleaseClaim(m_claim);
 }
 
-bool CUpload::Write(const QByteArray& data)
+bool CUpload::Write(const char* data, qsizetype size)
 {
-    if (!m_file.isOpen() || m_file.write(data) != data.size())
+    if (!WriteAll(m_fd.Get(), data, size))
         return false;
+    m_hash.addData(QByteArrayView(data, size));
     // Bytes on the disk show in its free space: they need no room set aside any more.
-    const quint64 written = std::min<quint64>(m_reserved, static_cast<quint64>(data.size()));
+    const quint64 written = std::min<quint64>(m_reserved, static_cast<quint64>(size));
     m_reserved -= written;
     m_store.ReleaseSpace(written);
     return true;
 }
 
-bool CUpload::Publish(const StoredName& target)
+CUpload::Published CUpload::Publish(const StoredName& target)
 {
-    m_file.close();
+    // The bytes are on the disk before the name is: a file under its name is whole, and so is the
+    // digest kept for it.
+    if (::fdatasync(m_fd.Get()) != 0)
+        return Published::Failed;
     const CFd folder = m_store.OpenFolder(target.folder, true);
     if (!folder.IsOpen())
-        return false;
+        return Published::Failed;
     const int from = m_store.m_uploadFd.Get();
     // Never replaces what has the name meanwhile, a link least of all.
-    if (::renameat2(from, m_temporaryName.constData(), folder.Get(), target.name.constData(),
-                    RENAME_NOREPLACE) == 0) {
-        m_published = true;
-    } else if (errno == EINVAL || errno == ENOSYS) {
+    int result = ::renameat2(from, m_temporaryName.constData(), folder.Get(), target.name.constData(),
+                             RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
         // A file system that cannot rename so: a second name replaces nothing either.
-        if (::linkat(from, m_temporaryName.constData(), folder.Get(), target.name.constData(), 0) == 0) {
+        result = ::linkat(from, m_temporaryName.constData(), folder.Get(), target.name.constData(), 0);
+        if (result == 0)
             ::unlinkat(from, m_temporaryName.constData(), 0);
-            m_published = true;
-        }
     }
-    return m_published;
+    if (result != 0)
+        return errno == EEXIST ? Published::Exists : Published::Failed;
+    m_published = true;
+    // The state after the renaming (it changes the file's change time) is the one the digest holds for.
+    struct stat info;
+    const QByteArray raw = m_hash.result();
+    CDigestCache::Digest digest;
+    if (::fstat(m_fd.Get(), &info) == 0 && raw.size() == static_cast<qsizetype>(digest.size())) {
+        std::copy(raw.begin(), raw.end(), digest.begin());
+        m_store.m_digests.Insert(info, digest);
+    }
+    return Published::Done;
 }
 
 CFileStore::CFileStore(const QString& root) : m_root(QDir(root).absolutePath()) {}
+
+CFileStore::~CFileStore() = default;
 
 bool CFileStore::Prepare()
 {
@@ -171,6 +191,11 @@ bool CFileStore::Prepare()
     ForEachName(m_uploadFd.Get(), [&stale](const char* name) { stale.append(QByteArray(name)); });
     for (const QByteArray& name : stale)
         ::unlinkat(m_uploadFd.Get(), name.constData(), 0);
+    // Digests known to an earlier run are known at once; without the journal they are worked out again.
+    if (!m_digests.KeepIn(m_ownFd.Get(), kDigestJournal))
+        std::fprintf(stderr, "pelto-fileserver: digests of the files are not kept across runs\n");
+    m_digester = std::make_unique<CDigester>(
+        m_digests, [this](const StoredName& file, struct stat* info) { return OpenStored(file, info); });
     return true;
 }
 
@@ -234,8 +259,7 @@ bool CFileStore::Remove(const StoredName& file)
 {
     const CFd folder = OpenFolder(file.folder, false);
     struct stat info;
-    if (!folder.IsOpen() || ::fstatat(folder.Get(), file.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode))
+    if (!folder.IsOpen() || !IsPlainFile(folder.Get(), file.name.constData(), &info))
         return false;
     // unlinkat takes the name itself: should it have become a link meanwhile, the link goes.
     if (::unlinkat(folder.Get(), file.name.constData(), 0) != 0)
@@ -244,32 +268,34 @@ bool CFileStore::Remove(const StoredName& file)
     return true;
 }
 
+CFd CFileStore::OpenStored(const StoredName& file, struct stat* info) const
+{
+    const CFd folder = OpenFolder(file.folder, false);
+    return folder.IsOpen() ? OpenPlainFile(folder.Get(), file.name.constData(), info) : CFd();
+}
+
+bool CFileStore::DigestIn(int folderFd, const StoredName& file, std::optional<CDigestCache::Digest>* digest)
+{
+    struct stat info;
+    if (!IsPlainFile(folderFd, file.name.constData(), &info))
+        return false;
+    *digest = m_digests.Find(info);
+    if (*digest)
+        return true;
+    if (const CDigester::Ticket ticket = m_digester->Request(file, info))
+        m_digester->Wait({ticket},
+                         std::chrono::steady_clock::now() + std::chrono::milliseconds(kDigestWaitMs));
+    if (!IsPlainFile(folderFd, file.name.constData(), &info))
+        return false;
+    *digest = m_digests.Find(info);
+    return true;
+}
+
 QString CFileStore::Digest(const StoredName& file)
 {
     const CFd folder = OpenFolder(file.folder, false);
-    return folder.IsOpen() ? HexOf(DigestAt(folder.Get(), file.name.constData())) : QString();
-}
-
-std::optional<CDigestCache::Digest> CFileStore::DigestAt(int folderFd, const char* name)
-{
-    // The file's state is taken before it is read: a file changed while it is read does not
-    // match its entry afterwards.
-    struct stat info;
-    const CFd file = OpenPlainFile(folderFd, name, &info);
-    if (!file.IsOpen())
-        return {};
-    if (const auto known = m_digests.Find(info))
-        return known;
-    QFile device;
-    if (!device.open(file.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return {};
-    const QByteArray raw = QByteArray::fromHex(GetDeviceMd5(device).toLatin1());
-    CDigestCache::Digest digest;
-    if (raw.size() != static_cast<qsizetype>(digest.size()))
-        return {};
-    std::copy(raw.begin(), raw.end(), digest.begin());
-    m_digests.Insert(info, digest);
-    return digest;
+    std::optional<CDigestCache::Digest> digest;
+    return folder.IsOpen() && DigestIn(folder.Get(), file, &digest) ? HexOf(digest) : QString();
 }
 
 CFolderListing CFileStore::List(const StoredName& folder, int most)
@@ -280,7 +306,7 @@ CFolderListing CFileStore::List(const StoredName& folder, int most)
         return listing;
     ForEachName(dir.Get(), [&](const char* local) {
         struct stat info;
-        if (::fstatat(dir.Get(), local, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        if (!IsPlainFile(dir.Get(), local, &info))
             return;
         // A name that would not come back as the same bytes could not be asked for.
         const QString name = QFile::decodeName(local);
@@ -294,17 +320,52 @@ CFolderListing CFileStore::List(const StoredName& folder, int most)
               [names](quint32 a, quint32 b) { return std::strcmp(names + a, names + b) < 0; });
     if (listing.m_starts.size() > static_cast<size_t>(most))
         listing.m_starts.resize(static_cast<size_t>(most));
+
+    // The digests not known yet are asked for all at once, and waited for together.
+    std::vector<CDigester::Ticket> tickets;
+    for (const quint32 start : listing.m_starts) {
+        struct stat info;
+        if (IsPlainFile(dir.Get(), names + start, &info) && !m_digests.Find(info)) {
+            if (CDigester::Ticket ticket =
+                    m_digester->Request(StoredName{folder.folder, names + start}, info))
+                tickets.push_back(std::move(ticket));
+        }
+    }
+    if (!tickets.empty())
+        m_digester->Wait(tickets,
+                         std::chrono::steady_clock::now() + std::chrono::milliseconds(kDigestWaitMs));
+    tickets.clear();
+
+    // The files as they are now: one deleted meanwhile is left out.
+    std::vector<quint32> kept;
+    kept.reserve(listing.m_starts.size());
     listing.m_digests.reserve(listing.m_starts.size());
-    for (const quint32 start : listing.m_starts)
-        listing.m_digests.push_back(DigestAt(dir.Get(), names + start));
+    for (const quint32 start : listing.m_starts) {
+        struct stat info;
+        if (!IsPlainFile(dir.Get(), names + start, &info))
+            continue;
+        kept.push_back(start);
+        listing.m_digests.push_back(m_digests.Find(info));
+    }
+    listing.m_starts = std::move(kept);
     return listing;
 }
 
-std::unique_ptr<CUpload> CFileStore::StartUpload(quint64 size, UploadRefusal* refusal)
+std::unique_ptr<CUpload> CFileStore::StartUpload(const StoredName& target, quint64 size,
+                                                 UploadRefusal* refusal)
 {
+    // Parts and name hold no '/': joined so, they name one file.
+    QByteArray claim;
+    for (const QByteArray& part : target.folder)
+        claim += part + '/';
+    claim += target.name;
     quint64 reserved = 0;
     {
         std::lock_guard lock(m_spaceMutex);
+        if (m_claims.contains(claim)) {
+            *refusal = UploadRefusal::Exists;
+            return nullptr;
+        }
         struct statvfs disk;
         if (::fstatvfs(m_uploadFd.Get(), &disk) == 0) {
             const quint64 available = static_cast<quint64>(disk.f_bavail) * disk.f_frsize;
@@ -315,21 +376,30 @@ std::unique_ptr<CUpload> CFileStore::StartUpload(quint64 size, UploadRefusal* re
             m_reservedBytes += size;
             reserved = size;
         }
+        m_claims.insert(claim);
     }
     QByteArray name;
     CFd fd = CreateTemporary(m_uploadFd.Get(), "upload-", &name);
     if (!fd.IsOpen()) {
         ReleaseSpace(reserved);
+        ReleaseClaim(claim);
         *refusal = UploadRefusal::WriteFailed;
         return nullptr;
     }
-    return std::unique_ptr<CUpload>(new CUpload(*this, std::move(fd), std::move(name), reserved));
+    return std::unique_ptr<CUpload>(
+        new CUpload(*this, std::move(fd), std::move(name), reserved, std::move(claim)));
 }
 
 void CFileStore::ReleaseSpace(quint64 bytes)
 {
     std::lock_guard lock(m_spaceMutex);
     m_reservedBytes -= std::min(bytes, m_reservedBytes);
+}
+
+void CFileStore::ReleaseClaim(const QByteArray& claim)
+{
+    std::lock_guard lock(m_spaceMutex);
+    m_claims.erase(claim);
 }
 
 CFd CFileStore::CreateTemporary(int folderFd, const QByteArray& prefix, QByteArray* name) const

@@ -1,41 +1,19 @@
 #pragma once
 
 #include "DigestCache.h"
+#include "Digester.h"
+#include "StoreTypes.h"
 
 #include <QByteArray>
-#include <QFile>
+#include <QCryptographicHash>
 #include <QList>
 #include <QString>
 
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
-
-// A descriptor, closed when it goes.
-class CFd
-{
-public:
-    explicit CFd(int fd = -1) : m_fd(fd) {}
-    ~CFd();
-    CFd(CFd&& other) noexcept;
-    CFd& operator=(CFd&& other) noexcept;
-    CFd(const CFd&) = delete;
-    CFd& operator=(const CFd&) = delete;
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
-// Where a client's folder or file lies below the root: the local names of the folder's parts
-// and of the file (empty for a folder).
-struct StoredName
-{
-    QList<QByteArray> folder;
-    QByteArray name;
-};
 
 // The plain files of a folder in name order, with their digests, kept compactly: a listing may
 // hold 65,535 of them for each client that asks at the same time.
@@ -57,32 +35,40 @@ private:
 class CFileStore;
 
 // An upload being received: a temporary file in the server's own folder, with room of the free
-// space set aside for the bytes still to come. Dropped before it is published, the file goes and
-// its room is free again.
+// space set aside for the bytes still to come, and its name claimed against other uploads of it.
+// Dropped before it is published, the file goes and its room and name are free again. Its digest
+// is worked out as its bytes come, so that it is known once the file is in place.
 class CUpload
 {
 public:
     ~CUpload();
-    bool Write(const QByteArray& data);
+    bool Write(const char* data, qsizetype size);
+    enum class Published
+    {
+        Done,
+        Exists, // something took the name meanwhile
+        Failed
+    };
     // Gives the file its name, unless anything has that name meanwhile.
-    bool Publish(const StoredName& target);
+    Published Publish(const StoredName& target);
 
 private:
     friend class CFileStore;
-    CUpload(CFileStore& store, CFd fd, QByteArray temporaryName, quint64 reserved);
+    CUpload(CFileStore& store, CFd fd, QByteArray temporaryName, quint64 reserved, QByteArray claim);
 
     CFileStore& m_store;
     CFd m_fd;
-    QFile m_file; // writes through m_fd
     QByteArray m_temporaryName;
     quint64 m_reserved;
+    QByteArray m_claim;
+    QCryptographicHash m_hash{QCryptographicHash::Md5};
     bool m_published = false;
 };
 
 // The folder tree the file server keeps its files in. Folders and names arrive from clients in
 // GBK and are mapped below the root only when every part is a plain name: nothing a client sends
 // reaches outside the root or into the server's own folder (".pelto-fileserver", which holds the
-// unfinished uploads and the database-password digest).
+// unfinished uploads, the digests of the files and the database-password digest).
 // Paths are walked one part at a time from the root's descriptor without following a link, and
 // only plain files are served: a link that anyone places in the tree leads nowhere, so it cannot
 // take a client's reads, writes or deletions outside the root. Files and folders are made with the
@@ -91,6 +77,9 @@ class CFileStore
 {
 public:
     explicit CFileStore(const QString& root);
+    ~CFileStore();
+    CFileStore(const CFileStore&) = delete;
+    CFileStore& operator=(const CFileStore&) = delete;
 
     // Creates the root and the server's own folder and clears unfinished uploads of an earlier run.
     bool Prepare();
@@ -111,20 +100,27 @@ public:
     // A stored plain file opened for reading; closed when there is none.
     CFd OpenFile(const StoredName& file) const;
     bool Remove(const StoredName& file);
-    // MD5 of a stored plain file as lower-case hex; empty when there is none or it cannot be read.
+    // MD5 of a stored plain file as lower-case hex; empty when there is none, it cannot be read, or
+    // its digest is not worked out within kDigestWaitMs (it is known soon after).
     QString Digest(const StoredName& file);
-    // The plain files of a folder, at most `most` in name order. A folder that is not there (or not
-    // a plain folder) has none.
+    // The plain files of a folder, at most `most` in name order, with their digests: those not
+    // worked out within kDigestWaitMs are empty (and known soon after). A file deleted while the
+    // listing is made is left out. A folder that is not there (or not a plain folder) has none.
     CFolderListing List(const StoredName& folder, int most);
+    // How long a listing or a digest query waits for digests not known yet: well within the
+    // client's 2 s for an answer.
+    static constexpr int kDigestWaitMs = 500;
 
     enum class UploadRefusal
     {
         DiskFull,
+        Exists, // another upload of the name is under way
         WriteFailed
     };
-    // A new upload of `size` bytes; null, with the reason, when there is no room or no file.
-    // The sizes of the uploads under way count against the free space until each ends.
-    std::unique_ptr<CUpload> StartUpload(quint64 size, UploadRefusal* refusal);
+    // A new upload of `size` bytes to `target`; null, with the reason, when there is no room or no
+    // file, or when another upload has the name. The sizes of the uploads under way count against
+    // the free space until each ends; the first upload of a name holds it until it ends.
+    std::unique_ptr<CUpload> StartUpload(const StoredName& target, quint64 size, UploadRefusal* refusal);
 
     // Replaces the database-password file with `content`.
     bool StorePassword(const QByteArray& content);
@@ -134,16 +130,23 @@ private:
     // The folder of `parts` below the root, made on the way when `create`; closed (with errno set)
     // when a part is missing or is not a plain folder.
     CFd OpenFolder(const QList<QByteArray>& parts, bool create) const;
-    std::optional<CDigestCache::Digest> DigestAt(int folderFd, const char* name);
+    // The stored file opened for reading, with its state; for the digester.
+    CFd OpenStored(const StoredName& file, struct stat* info) const;
+    // The digest of a file of an open folder, waiting up to kDigestWaitMs for one not known yet;
+    // false when the file is not (or no longer) a plain file there.
+    bool DigestIn(int folderFd, const StoredName& file, std::optional<CDigestCache::Digest>* digest);
     // A temporary file of the server's own folder, open for writing.
     CFd CreateTemporary(int folderFd, const QByteArray& prefix, QByteArray* name) const;
     void ReleaseSpace(quint64 bytes);
+    void ReleaseClaim(const QByteArray& claim);
 
     QString m_root;
     CFd m_rootFd;
     CFd m_ownFd;
     CFd m_uploadFd;
     CDigestCache m_digests;
+    std::unique_ptr<CDigester> m_digester; // stopped before the cache it fills goes
     std::mutex m_spaceMutex;
-    quint64 m_reservedBytes = 0; // announced by uploads under way and not yet written
+    quint64 m_reservedBytes = 0;   // announced by uploads under way and not yet written
+    std::set<QByteArray> m_claims; // names of the uploads under way, under m_spaceMutex
 };

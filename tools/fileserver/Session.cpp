@@ -5,8 +5,9 @@
 #include "platform/fileserver/FileServerProtocol.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QRandomGenerator>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -20,10 +21,17 @@ constexpr int kStallMs = 180000;
 // The slowest pace a whole message may keep beyond one stall limit: 16 KiB a second, so a part of
 // a file (4 MiB) may take 256 s more, a request a few hundredths of a second.
 constexpr qint64 kSlowestBytesPerSecond = 16 * 1024;
-// Replies go out in pieces of this size, and their deadline is looked at between them.
-constexpr qsizetype kSendPiece = 64 * 1024;
+// Messages go out and data come in in pieces of this size, and their deadline is looked at
+// between them.
+constexpr qsizetype kPiece = 64 * 1024;
 // The longest message a client sends: one chunk of data behind the header.
 constexpr quint32 kLongestRequest = kFileServerHeaderSize + kFileServerChunk;
+
+bool IsUploadData(quint16 command)
+{
+    return command == Code::UploadWhole || command == Code::UploadFirst || command == Code::UploadMore ||
+           command == Code::UploadLast;
+}
 
 // The u32 length field: the reply's own length, counting itself.
 QByteArray WithLength(const QByteArray& rest)
@@ -60,6 +68,13 @@ CSession::Clock::time_point CSession::MessageDeadline(Clock::time_point start, q
     return start + std::chrono::milliseconds(m_stallMs + bytes * 1000 / kSlowestBytesPerSecond);
 }
 
+CSession::Clock::time_point CSession::UploadDeadline() const
+{
+    // As for one message: the stall limit from the request, and a second more for every 16 KiB
+    // that came. A client holds the room of its upload no longer than its data keep that pace.
+    return MessageDeadline(m_upload->start, static_cast<qint64>(m_upload->received));
+}
+
 bool CSession::ReceiveBy(char* to, qsizetype length, Clock::time_point deadline)
 {
     while (length > 0) {
@@ -75,12 +90,35 @@ bool CSession::ReceiveBy(char* to, qsizetype length, Clock::time_point deadline)
     return true;
 }
 
+bool CSession::SkipBy(qint64 length, Clock::time_point deadline)
+{
+    QByteArray piece(std::min<qint64>(length, kPiece), Qt::Uninitialized);
+    for (qint64 left = length; left > 0;) {
+        const qsizetype n = std::min<qint64>(left, piece.size());
+        if (!ReceiveBy(piece.data(), n, deadline))
+            return false;
+        left -= n;
+    }
+    return true;
+}
+
 bool CSession::SendBy(const QByteArray& bytes, Clock::time_point deadline)
 {
-    for (qsizetype sent = 0; sent < bytes.size(); sent += kSendPiece) {
+    for (qsizetype sent = 0; sent < bytes.size(); sent += kPiece) {
         const int waitMs = MillisecondsLeft(deadline, m_stallMs);
         if (waitMs == 0 ||
-            !m_socket.SendAll(bytes.constData() + sent, std::min(kSendPiece, bytes.size() - sent), waitMs))
+            !m_socket.SendAll(bytes.constData() + sent, std::min(kPiece, bytes.size() - sent), waitMs))
+            return false;
+    }
+    return true;
+}
+
+bool CSession::SendFileBy(int fd, qint64 offset, qint64 length, Clock::time_point deadline)
+{
+    for (qint64 sent = 0; sent < length; sent += kPiece) {
+        const int waitMs = MillisecondsLeft(deadline, m_stallMs);
+        if (waitMs == 0 ||
+            !m_socket.SendFile(fd, offset + sent, std::min<qint64>(kPiece, length - sent), waitMs))
             return false;
     }
     return true;
@@ -96,7 +134,7 @@ bool CSession::SendCode(quint16 code)
     return Send(FileServerAck{code}.Encode());
 }
 
-bool CSession::ReadBody(QByteArray* body, int waitMs)
+bool CSession::ReadHead(Head* head, int waitMs)
 {
     // The wait for the first byte is the caller's; from it on the message runs against its deadline.
     char lengthBytes[4];
@@ -109,8 +147,20 @@ bool CSession::ReadBody(QByteArray* body, int waitMs)
     const quint32 totalLength = GetU32(lengthBytes);
     if (totalLength < kFileServerAckSize || totalLength > kLongestRequest)
         return false;
-    body->resize(static_cast<qsizetype>(totalLength) - 4);
-    return ReceiveBy(body->data(), body->size(), MessageDeadline(start, totalLength));
+    const qint64 bodyLength = static_cast<qint64>(totalLength) - 4;
+    head->deadline = MessageDeadline(start, totalLength);
+    head->body.resize(std::min<qint64>(bodyLength, kFileServerBodyHeaderSize));
+    head->rest = bodyLength - head->body.size();
+    return ReceiveBy(head->body.data(), head->body.size(), head->deadline);
+}
+
+bool CSession::ReadRequest(QByteArray* body, int waitMs)
+{
+    Head head;
+    if (!ReadHead(&head, waitMs) || !SkipBy(head.rest, head.deadline))
+        return false;
+    *body = std::move(head.body);
+    return true;
 }
 
 QByteArray CSession::Refusal(quint16 command)
@@ -135,50 +185,58 @@ QByteArray CSession::Refusal(quint16 command)
 
 void CSession::Run()
 {
-    QByteArray body;
     for (;;) {
-        if (!ReadBody(&body, m_idleMs))
+        int waitMs = m_idleMs;
+        if (m_upload) {
+            waitMs = MillisecondsLeft(UploadDeadline(), m_stallMs);
+            if (waitMs == 0)
+                return; // the upload fell behind: it goes with the connection, and its room is free
+        }
+        Head head;
+        if (!ReadHead(&head, waitMs))
             return;
-        const quint16 command = BodyCommand(body);
-        if (command == Code::SetDbPassword) {
-            if (!HandleDatabasePassword(body))
-                return;
-            continue;
-        }
-        FileServerPacket packet;
-        if (!FileServerPacket::DecodeBody(body, &packet))
-            packet = FileServerPacket{command, {}, {}, 0, {}}; // no acceptable folder or name
-        bool ok = true;
-        switch (command) {
-        case Code::Upload:
-            ok = HandleUpload(packet);
-            break;
-        case Code::UploadWhole:
-        case Code::UploadFirst:
-        case Code::UploadMore:
-        case Code::UploadLast:
-            ok = HandleUploadData(packet);
-            break;
-        case Code::ReadFailed:
-            m_upload.reset(); // the client could not read its file: the upload is over
-            break;
-        case Code::Download:
-            ok = HandleDownload(packet);
-            break;
-        case Code::Delete:
-            ok = HandleDelete(packet);
-            break;
-        case Code::FileMd5:
-            ok = HandleDigest(packet);
-            break;
-        case Code::ListFolder:
-            ok = HandleListFolder(packet);
-            break;
-        default:
-            break; // acknowledgements out of turn and unknown codes are ignored
-        }
+        const quint16 command = BodyCommand(head.body);
+        const bool ok = IsUploadData(command)
+                            ? HandleUploadData(head)
+                            : SkipBy(head.rest, head.deadline) && HandleRequest(command, head.body);
         if (!ok)
             return;
+    }
+}
+
+bool CSession::HandleRequest(quint16 command, const QByteArray& body)
+{
+    switch (command) {
+    case Code::SetDbPassword:
+        return HandleDatabasePassword(body);
+    case Code::ReadFailed:
+        m_upload.reset(); // the client could not read its file: the upload is over
+        return true;
+    case Code::Upload:
+    case Code::Download:
+    case Code::Delete:
+    case Code::FileMd5:
+    case Code::ListFolder:
+        break;
+    default:
+        return true; // acknowledgements out of turn and unknown codes are ignored
+    }
+    FileServerPacket packet;
+    // A request that cannot be read (too short, a name without its end) gets the failure answer of
+    // its kind, never an answer to a guess at what it meant.
+    if (!FileServerPacket::DecodeBody(body, &packet))
+        return Send(Refusal(command));
+    switch (command) {
+    case Code::Upload:
+        return HandleUpload(packet);
+    case Code::Download:
+        return HandleDownload(packet);
+    case Code::Delete:
+        return HandleDelete(packet);
+    case Code::FileMd5:
+        return HandleDigest(packet);
+    default:
+        return HandleListFolder(packet);
     }
 }
 
@@ -200,7 +258,12 @@ bool CSession::HandleDatabasePassword(const QByteArray& body)
 
 bool CSession::HandleUpload(const FileServerPacket& request)
 {
-    m_upload.reset();
+    // One upload at a time: a client that asks for room again before its upload is through would
+    // keep the room for ever. It is let go, and the room is free.
+    if (m_upload) {
+        m_upload.reset();
+        return false;
+    }
     StoredName target;
     // Empty files are not kept: an upload of one is refused like one that cannot be written.
     if (!CFileStore::ParseFile(request.folder, request.name, &target) || request.dataLength == 0)
@@ -214,43 +277,73 @@ bool CSession::HandleUpload(const FileServerPacket& request)
         break;
     }
     CFileStore::UploadRefusal refusal = CFileStore::UploadRefusal::WriteFailed;
-    std::unique_ptr<CUpload> file = m_store.StartUpload(request.dataLength, &refusal);
-    if (!file)
-        return SendCode(refusal == CFileStore::UploadRefusal::DiskFull ? Code::DiskFull : Code::WriteFailed);
-    m_upload = std::make_unique<PendingUpload>(
-        PendingUpload{request.folder, request.name, target, request.dataLength, 0, std::move(file)});
+    std::unique_ptr<CUpload> file = m_store.StartUpload(target, request.dataLength, &refusal);
+    if (!file) {
+        switch (refusal) {
+        case CFileStore::UploadRefusal::DiskFull:
+            return SendCode(Code::DiskFull);
+        case CFileStore::UploadRefusal::Exists:
+            return SendCode(Code::FileExists);
+        case CFileStore::UploadRefusal::WriteFailed:
+            break;
+        }
+        return SendCode(Code::WriteFailed);
+    }
+    m_upload = std::make_unique<PendingUpload>(PendingUpload{
+        request.folder, request.name, target, request.dataLength, 0, Clock::now(), std::move(file)});
     return SendCode(Code::UploadReady);
 }
 
-bool CSession::HandleUploadData(const FileServerPacket& message)
+bool CSession::HandleUploadData(const Head& head)
 {
+    FileServerPacket message;
+    const bool decoded = FileServerPacket::DecodeBody(head.body, &message);
     const bool first = message.command == Code::UploadWhole || message.command == Code::UploadFirst;
     const bool last = message.command == Code::UploadWhole || message.command == Code::UploadLast;
     PendingUpload* upload = m_upload.get();
     // The data must belong to the announced upload, say their own length truly, come in order
     // and not go past the announced size.
-    const quint64 length = static_cast<quint64>(message.data.size());
-    const bool fits = upload && upload->folder == message.folder && upload->name == message.name &&
+    const quint64 length = static_cast<quint64>(head.rest);
+    const bool fits = decoded && upload && upload->folder == message.folder && upload->name == message.name &&
                       message.dataLength == length && length > 0 && first == (upload->received == 0) &&
                       upload->received + length <= upload->size &&
                       (!last || upload->received + length == upload->size);
-    if (!fits || !upload->file->Write(message.data)) {
+    // The data go to the file as they come; those that do not fit, or cannot be written, are read
+    // and dropped, so that the connection stays in step.
+    bool written = fits;
+    QByteArray piece(std::min<qint64>(head.rest, kPiece), Qt::Uninitialized);
+    for (qint64 left = head.rest; left > 0;) {
+        const qsizetype n = std::min<qint64>(left, piece.size());
+        if (!ReceiveBy(piece.data(), n, head.deadline))
+            return false;
+        written = written && upload->file->Write(piece.constData(), n);
+        left -= n;
+    }
+    if (!written) {
         m_upload.reset();
         return SendCode(Code::WriteFailed);
     }
     upload->received += length;
     if (!last)
         return SendCode(Code::UploadMore);
-    const bool published = upload->file->Publish(upload->target);
+    const CUpload::Published published = upload->file->Publish(upload->target);
     m_upload.reset();
-    return SendCode(published ? Code::UploadDone : Code::WriteFailed);
+    switch (published) {
+    case CUpload::Published::Done:
+        return SendCode(Code::UploadDone);
+    case CUpload::Published::Exists:
+        return SendCode(Code::FileExists);
+    case CUpload::Published::Failed:
+        break;
+    }
+    return SendCode(Code::WriteFailed);
 }
 
 quint16 CSession::WaitForAck(quint16 wanted)
 {
     QByteArray body;
     for (;;) {
-        if (!ReadBody(&body, m_stallMs))
+        if (!ReadRequest(&body, m_stallMs))
             return 0;
         const quint16 code = BodyCommand(body);
         if (code == wanted || code == Code::WriteFailed)
@@ -263,13 +356,13 @@ bool CSession::HandleDownload(const FileServerPacket& request)
     StoredName source;
     const CFd fd =
         CFileStore::ParseFile(request.folder, request.name, &source) ? m_store.OpenFile(source) : CFd();
-    QFile file;
+    struct stat info;
     // Empty files are not served, as they are not taken: an upload of one is refused. Nor are files
     // whose size the size message cannot carry: the client takes no download longer than that.
-    if (!fd.IsOpen() || !file.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) ||
-        file.size() == 0 || static_cast<quint64>(file.size()) > 0xffffffffu)
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &info) != 0 || info.st_size == 0 ||
+        static_cast<quint64>(info.st_size) > 0xffffffffu)
         return SendCode(Code::ServerReadFailed);
-    const quint64 size = static_cast<quint64>(file.size());
+    const quint64 size = static_cast<quint64>(info.st_size);
 
     // The size message: a header whose first four folder bytes hold the size (a u32).
     FileServerPacket announce;
@@ -283,25 +376,30 @@ bool CSession::HandleDownload(const FileServerPacket& request)
     if (ack != Code::FileSizeAck)
         return ack != 0;
 
+    // Each part goes from the file to the connection as the client takes it: a client that stops
+    // taking holds nothing of it here.
     quint64 sent = 0;
     while (sent < size) {
         const qint64 length = static_cast<qint64>(std::min<quint64>(size - sent, kFileServerChunk));
-        FileServerPacket data;
-        data.folder = request.folder;
-        data.name = request.name;
-        data.data = file.read(length);
-        if (data.data.size() != length)
+        // A file cut short meanwhile is reported before its part is announced.
+        struct stat now;
+        if (::fstat(fd.Get(), &now) != 0 || static_cast<quint64>(now.st_size) < sent + quint64(length))
             return SendCode(Code::ServerReadFailed);
         const bool first = sent == 0;
-        sent += static_cast<quint64>(length);
-        const bool last = sent == size;
-        data.command = first && last ? Code::DownloadWhole
+        const bool last = sent + static_cast<quint64>(length) == size;
+        FileServerPacket part;
+        part.command = first && last ? Code::DownloadWhole
                        : first       ? Code::DownloadFirst
                        : last        ? Code::DownloadLast
                                      : Code::DownloadMore;
-        data.dataLength = static_cast<quint64>(length);
-        if (!Send(data.Encode()))
+        part.folder = request.folder;
+        part.name = request.name;
+        part.dataLength = static_cast<quint64>(length);
+        const Clock::time_point deadline = MessageDeadline(Clock::now(), kFileServerHeaderSize + length);
+        if (!SendBy(part.EncodeHeader(length), deadline) ||
+            !SendFileBy(fd.Get(), static_cast<qint64>(sent), length, deadline))
             return false;
+        sent += static_cast<quint64>(length);
         const quint16 wanted = last ? Code::DownloadDone : Code::DownloadMore;
         ack = WaitForAck(wanted);
         if (ack != wanted)
@@ -342,7 +440,7 @@ bool CSession::HandleListFolder(const FileServerPacket& request)
     const Clock::time_point deadline = MessageDeadline(Clock::now(), total);
     for (int i = 0; i < count; ++i) {
         piece += RemoteFileEntry{listing.Name(i), listing.DigestText(i)}.Encode();
-        if (piece.size() >= kSendPiece) {
+        if (piece.size() >= kPiece) {
             if (!SendBy(piece, deadline))
                 return false;
             piece.resize(0);

@@ -3,15 +3,22 @@
 #include "FileStore.h"
 #include "Refusals.h"
 #include "Session.h"
+#include "StoreTypes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <malloc.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <list>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -21,29 +28,90 @@ namespace {
 // Clients that come while every session is taken and wait to be told so.
 constexpr int kRefusalsWaitingMax = 256;
 
-// The sessions under way, up to their cap.
-class CSessionSlots
+// The sessions under way, up to their cap, each on a thread of its own. The threads are joined:
+// those that ended whenever the server looks (Reap), the rest when it stops (StopAll), which
+// ends their connections so that every one of them returns at once.
+class CSessions
 {
 public:
-    explicit CSessionSlots(int most) : m_most(most) {}
-    bool Take()
+    explicit CSessions(int most) : m_most(most) {}
+    ~CSessions() { StopAll(); }
+    CSessions(const CSessions&) = delete;
+    CSessions& operator=(const CSessions&) = delete;
+
+    // Starts a session for the connection; false (the connection is handed back) when every
+    // session is taken.
+    bool Start(CTcpSocket* connection, CFileStore& store, int idleMs)
     {
         std::lock_guard lock(m_mutex);
-        if (m_taken >= m_most)
+        if (m_stopping || static_cast<int>(m_sessions.size()) >= m_most)
             return false;
-        ++m_taken;
+        auto entry = m_sessions.emplace(m_sessions.end());
+        entry->descriptor = connection->Descriptor();
+        try {
+            entry->thread =
+                std::thread([this, entry, socket = std::move(*connection), &store, idleMs]() mutable {
+                    CSession session(std::move(socket), store, idleMs);
+                    session.Run();
+                    // Before the connection closes with the session: its descriptor is not ours to end any
+                    // more.
+                    std::lock_guard ended(m_mutex);
+                    entry->descriptor = -1;
+                    entry->ended = true;
+                });
+        } catch (const std::system_error&) {
+            m_sessions.erase(entry); // no thread to be had: the connection closes
+        }
         return true;
     }
-    void Give()
+
+    // Joins the threads whose sessions have ended.
+    void Reap()
     {
-        std::lock_guard lock(m_mutex);
-        --m_taken;
+        std::list<Entry> ended;
+        {
+            std::lock_guard lock(m_mutex);
+            for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+                const auto next = std::next(it);
+                if (it->ended)
+                    ended.splice(ended.end(), m_sessions, it);
+                it = next;
+            }
+        }
+        for (Entry& entry : ended)
+            entry.thread.join();
+    }
+
+    // Ends every connection and joins every session.
+    void StopAll()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            for (const Entry& entry : m_sessions) {
+                if (entry.descriptor >= 0)
+                    ::shutdown(entry.descriptor, SHUT_RDWR);
+            }
+        }
+        // No session starts or leaves the list any more: it is read without the lock.
+        for (Entry& entry : m_sessions) {
+            if (entry.thread.joinable())
+                entry.thread.join();
+        }
+        m_sessions.clear();
     }
 
 private:
+    struct Entry
+    {
+        std::thread thread;
+        int descriptor = -1; // the connection's, while its session runs
+        bool ended = false;
+    };
     std::mutex m_mutex;
     const int m_most;
-    int m_taken = 0;
+    bool m_stopping = false;
+    std::list<Entry> m_sessions;
 };
 
 // A positive whole number of an option, or 0 when it is not one.
@@ -61,6 +129,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelto-fileserver"));
     std::signal(SIGPIPE, SIG_IGN);
+    // SIGTERM and SIGINT stop the server: they are taken from a descriptor by the main thread
+    // alone (every thread started later inherits the mask), which then ends the sessions and
+    // joins every thread before it returns.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const CFd stopped(::signalfd(-1, &stopSignals, SFD_CLOEXEC | SFD_NONBLOCK));
     // Large buffers (parts of files, listings) come from and go back to the system each time,
     // instead of staying with the heap of whichever thread used them last.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
@@ -124,27 +201,27 @@ int main(int argc, char** argv)
                 static_cast<unsigned>(listener.Port()), qPrintable(store.Root()));
     std::fflush(stdout);
 
-    // One thread per session, as many as the slots allow; the server runs until it is stopped by
-    // a signal, so the threads are not joined: each gives its slot back when its client is done.
-    CSessionSlots sessionSlots(maxConnections);
     CRefusals refusals(kRefusalsWaitingMax);
+    CSessions sessions(maxConnections);
     for (;;) {
-        CTcpSocket connection = listener.Accept(-1);
+        // Ended sessions are joined at least once a second.
+        pollfd waits[2] = {{listener.Descriptor(), POLLIN, 0}, {stopped.Get(), POLLIN, 0}};
+        ::poll(waits, stopped.IsOpen() ? 2 : 1, 1000);
+        sessions.Reap();
+        if (waits[1].revents != 0)
+            break;
+        if (waits[0].revents == 0)
+            continue;
+        CTcpSocket connection = listener.Accept(0);
         if (!connection.IsOpen()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100)); // out of descriptors, say
+            if (listener.LastError() != ETIMEDOUT)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100)); // out of descriptors, say
             continue;
         }
-        if (!sessionSlots.Take()) {
+        if (!sessions.Start(&connection, store, idleMs))
             refusals.Take(std::move(connection)); // closed at once when too many wait already
-            continue;
-        }
-        try {
-            std::thread([socket = std::move(connection), &store, &sessionSlots, idleMs]() mutable {
-                CSession(std::move(socket), store, idleMs).Run();
-                sessionSlots.Give();
-            }).detach();
-        } catch (const std::system_error&) {
-            sessionSlots.Give(); // no thread to be had: the connection closes
-        }
     }
+    listener.Close();
+    sessions.StopAll();
+    return 0;
 }

@@ -18,6 +18,7 @@ struct InStorageBillEdit
     QString linkedPurchase;           // "关联采购"
     bool storedBill = false;          // a bill already stored (only then may it be changed)
     bool viewOnly = false;            // hides "直接入库", "修改" and "提交库管入库"
+    bool fixedLines = false;          // the goods of another bill: products and quantities as given
     bool stockedIn = false;           // out: ended with "直接入库" (else "提交库管入库")
 };
 

@@ -72,6 +72,15 @@ FilterDecl TextFilter(int id, const QString& caption, const QString& label, std:
     return f;
 }
 
+FilterDecl ExactTextFilter(int id, const QString& caption, const QString& label,
+                           std::vector<TextField> fields, bool checked)
+{
+    FilterDecl f = TextFilter(id, caption, label, std::move(fields), checked);
+    f.matchCase = true;
+    f.showSought = true;
+    return f;
+}
+
 FilterDecl ChoiceFilter(int id, const QString& caption, std::vector<ChoiceEntry> entries, bool checked)
 {
     FilterDecl f;
@@ -277,6 +286,12 @@ SqlCondition CStripFilter::Condition() const
     return {};
 }
 
+void CStripFilter::ShowSoughtText()
+{
+    if (m_decl.kind == FilterKind::Text && m_decl.showSought && IsOn())
+        SetText(Text().trimmed());
+}
+
 void CStripFilter::Refill(const std::vector<DeptMemberInfo>& members)
 {
     if (m_decl.kind == FilterKind::Members) {
@@ -353,6 +368,12 @@ SqlCondition CFilterStrip::Condition() const
     for (const CStripFilter* f : m_filters)
         c = c && f->Condition();
     return c;
+}
+
+void CFilterStrip::ShowSoughtTexts()
+{
+    for (CStripFilter* f : m_filters)
+        f->ShowSoughtText();
 }
 
 void CFilterStrip::Refill(const std::vector<DeptMemberInfo>& members)

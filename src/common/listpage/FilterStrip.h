@@ -75,7 +75,8 @@ struct FilterDecl
     PeriodFrom from = PeriodFrom::Today;
     QString label; // Text: the label before the edit ("条件")
     std::vector<TextField> fields;
-    bool matchCase = false; // Text: letters match only in the case typed
+    bool matchCase = false;  // Text: letters match only in the case typed
+    bool showSought = false; // Text: a load writes the text as it is sought (trimmed) into the box
     std::vector<ChoiceEntry> entries;
     // Choice: entries made when the view opens (after the login), put after `entries`.
     std::function<std::vector<ChoiceEntry>()> loadEntries;
@@ -93,6 +94,10 @@ FilterDecl PeriodFilter(int id, const QString& caption, const QString& column, P
 FilterDecl MembersFilter(int id, const QString& caption, const QString& column, bool checked = false);
 FilterDecl TextFilter(int id, const QString& caption, const QString& label, std::vector<TextField> fields,
                       bool checked = false);
+// The text filter of the stock lists: the field holds the text in the letters' case as typed, and
+// the box shows the text as it was sought, without its outer blanks.
+FilterDecl ExactTextFilter(int id, const QString& caption, const QString& label,
+                           std::vector<TextField> fields, bool checked = false);
 FilterDecl ChoiceFilter(int id, const QString& caption, std::vector<ChoiceEntry> entries,
                         bool checked = false);
 FilterDecl CustomFilter(int id, std::function<QWidget*(QWidget* parent)> make,
@@ -135,6 +140,8 @@ public:
 
     // What the filter adds while on; empty while off.
     SqlCondition Condition() const;
+    // A text filter that shows what it seeks and is on: its box takes the trimmed text.
+    void ShowSoughtText();
     // Fills the member and loaded choice drop-downs (again), keeping nothing of before.
     void Refill(const std::vector<DeptMemberInfo>& members);
 
@@ -181,6 +188,8 @@ public:
     CStripFilter* Filter(int id) const;
     // The conditions of the filters that are on, in the order declared.
     SqlCondition Condition() const;
+    // Before a load: every text filter that shows what it seeks does so (ShowSoughtText).
+    void ShowSoughtTexts();
     // Refills every member and loaded drop-down.
     void Refill(const std::vector<DeptMemberInfo>& members);
     bool IsEmpty() const;

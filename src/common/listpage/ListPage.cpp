@@ -281,6 +281,7 @@ void CListPage::Reload()
 {
     // The rows listed after a reload are new: nothing of the old selection carries over.
     ClearSelection();
+    m_strip->ShowSoughtTexts();
     if (!LoadRows()) {
         // The view said why; the list shows no row of an earlier load.
         LoadFailed();

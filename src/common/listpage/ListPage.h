@@ -32,7 +32,8 @@ class ReportRecord;
 // and hands it to Build(); it implements LoadRows() and FillList(). The page then does:
 //   - OnInitialUpdate(): the list's columns and saved layout, the strip's member choices (the
 //     members the user may see by the list's rights row), OnOpening(), then the first load;
-//   - "查询" (OnQuery): LoadRows(), then FillList();
+//   - "查询" (OnQuery): the text filters that show what they seek take it trimmed (ExactTextFilter),
+//     then LoadRows(), then FillList();
 //   - the column settings ("设置"), word wrap and the layout file, saved when the page closes
 //     or is destroyed;
 //   - the guarded commands (RunCommand): export, modify and delete test the rights of the

@@ -135,19 +135,21 @@ void CDialogFileManage::OnInitDialog()
     m_initialised = true;
     Refill();
     auto entries = std::make_shared<std::vector<RemoteFileEntry>>();
-    auto listed = std::make_shared<bool>(false);
-    m_then = [this, entries, listed] {
-        // no file server: the bill shows no attachments
-        if (!*listed)
+    auto listing = std::make_shared<FileServerResult>();
+    m_then = [this, entries, listing] {
+        // a folder the server did not list is not an empty one: the window says why it shows none
+        if (!listing->ok) {
+            stateLabel->setText(listing->message);
             return;
+        }
         for (const RemoteFileEntry& e : *entries)
             if (!names.contains(e.name))
                 names << e.name;
         Refill();
     };
     SetBusy(QStringLiteral("正在读取文件列表…"));
-    m_worker->Start([folder = serverFolder, entries, listed](const std::atomic_bool& cancel) {
-        *listed = g_fileServer.ListServerFolder(folder, entries.get(), &cancel).ok;
+    m_worker->Start([folder = serverFolder, entries, listing](const std::atomic_bool& cancel) {
+        *listing = g_fileServer.ListServerFolder(folder, entries.get(), &cancel);
     });
 }
 

@@ -32,7 +32,7 @@ public:
     QStringList names; // the files shown, list row i is name i
 
     CStripeListCtrl* fileList = nullptr;
-    QLabel* stateLabel = nullptr; // what the window is waiting for, if anything
+    QLabel* stateLabel = nullptr; // what the window is waiting for, or why the listing failed
 
     void OnInitDialog();
     void OnAdd();

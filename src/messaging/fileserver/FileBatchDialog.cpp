@@ -142,8 +142,11 @@ void CFileBatchDialog::OnWorkerEnded(bool ok)
         return;
     }
     SetBusy(false);
-    if (!m_worker->IsCancelled() && !messageText.isEmpty())
+    if (m_worker->IsCancelled())
+        return;
+    if (!messageText.isEmpty())
         ShowMessage(messageText);
+    OnBatchFinished(doneFlag);
 }
 
 void CFileBatchDialog::done(int result)

@@ -61,6 +61,9 @@ protected:
     virtual void OnFileDone(int index) = 0;
     // Buttons off while a batch runs, on again after it ("确定" and "取消" by default).
     virtual void SetBusy(bool busy);
+    // After a batch the user did not stop, once its message was shown; complete: every file went
+    // through.
+    virtual void OnBatchFinished(bool /*complete*/) {}
 
     void done(int result) override;
 

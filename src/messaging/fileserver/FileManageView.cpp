@@ -134,14 +134,7 @@ void CFileManageView::OnDelete()
     for (const FileInfo& f : selected)
         if (!MayChangeFile(f, true))
             return;
-    CDialogDeleteFile dialog(this);
-    dialog.deleteList = selected;
-    ExecModal(&dialog);
-    bool failed = false;
-    for (const FileInfo& f : dialog.deleted)
-        failed = !DeleteFileRow(f.filemanageid) || failed;
-    if (failed)
-        ShowMessage(QStringLiteral("删除文件记录失败"));
+    DeleteFilesWithTheirRows(this, selected, &files, [this] { FillList(); });
     LoadFiles(QStringLiteral("filetype"), categoryValue);
     FillList();
 }

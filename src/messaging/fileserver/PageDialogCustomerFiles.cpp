@@ -196,13 +196,6 @@ void CPageDialogCustomerFiles::OnDelete()
     const FileInfo file = *selected;
     if (!MayChangeFile(file, true))
         return;
-    CDialogDeleteFile dialog(this);
-    dialog.deleteList = {file};
-    ExecModal(&dialog);
-    if (dialog.deleted.empty())
-        return; // the server kept the file: so do the row and the list
-    if (!DeleteFileRow(file.filemanageid))
-        ShowMessage(QStringLiteral("删除文件记录失败"));
-    std::erase_if(files, [&](const FileInfo& f) { return f.filemanageid == file.filemanageid; });
-    FillList();
+    // the server keeps a file it did not delete: so do the row and the list
+    DeleteFilesWithTheirRows(this, {file}, &files, [this] { FillList(); });
 }

@@ -24,6 +24,23 @@ QString BadNameText(const QString& name)
     return QStringLiteral("文件名无效: %1").arg(name);
 }
 
+QString FileExistsText(const QString& name)
+{
+    return QStringLiteral("文件: %1已经存在").arg(name);
+}
+
+// The part of folder/name that is too long for the server to store; empty when none is.
+QString TooLongText(const QString& folder, const QString& name)
+{
+    if (!FitsServerNameLimit(name))
+        return QStringLiteral("文件名: %1太长，不能上传").arg(name);
+    for (const QString& part : RemoteFolderParts(folder)) {
+        if (!FitsServerNameLimit(part))
+            return QStringLiteral("文件夹名: %1太长，不能上传").arg(part);
+    }
+    return {};
+}
+
 QString SendFailedText(int error)
 {
     return QStringLiteral("发送数据失败: %1").arg(error);
@@ -201,6 +218,8 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
                                            const std::atomic_bool* cancel)
 {
     std::lock_guard lock(m_mutex);
+    if (const QString tooLong = TooLongText(folder, remoteName); !tooLong.isEmpty())
+        return Fail(tooLong, false);
     if (!IsSafeRemoteName(remoteName) || !IsSafeRemoteFolder(folder))
         return Fail(BadNameText(remoteName), false);
     QFile file(localPath);
@@ -233,7 +252,7 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
     case Code::UploadReady:
         break;
     case Code::FileExists:
-        return Fail(QStringLiteral("文件: %1已经存在").arg(remoteName), false);
+        return Fail(FileExistsText(remoteName), false);
     case Code::DiskFull:
         return Fail(QStringLiteral("服务器磁盘空间不足，不能上传"), false);
     default:
@@ -301,6 +320,9 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
             return {true, QStringLiteral("传输完成")};
         case Code::WriteFailed:
             return Fail(QStringLiteral("服务端写文件失败"), false);
+        case Code::FileExists:
+            // another upload gave the name its file while this one's data came
+            return Fail(FileExistsText(remoteName), false);
         default:
             // other codes are not for this exchange
             if (!pace.Ignore())
@@ -489,9 +511,13 @@ FileServerResult CFileServerClient::ListServerFolder(const QString& folder,
     const quint16 code = GetU16(header + 4);
     const quint16 count = GetU16(header + 6);
     if (code != Code::FolderList || count == 0) {
-        // Nothing to list; a reply that claims more bytes than its header is not understood.
+        // A reply that claims more bytes than its header is not understood.
         if (totalLength != kFolderListHeaderSize)
             return Fail(InvalidReplyText(), true);
+        // Any other code is the server's refusal (too busy, or a folder it cannot name): a folder
+        // it did not list is not an empty one.
+        if (code != Code::FolderList)
+            return Fail(QStringLiteral("服务端读取文件列表失败"), false);
         return {true, {}};
     }
     if (totalLength != kFolderListHeaderSize + static_cast<quint32>(count) * kRemoteFileEntrySize)

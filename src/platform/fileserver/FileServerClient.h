@@ -87,7 +87,9 @@ public:
     void SetLimits(const FileServerLimits& limits);
 
     // Uploads a local file as folder/remoteName. Done only when the server confirmed the whole file
-    // ("传输完成"). Progress reports the share of the file sent so far.
+    // ("传输完成"). Progress reports the share of the file sent so far. A name the server cannot
+    // store for its length is refused before anything is sent; a name that another upload took
+    // first is refused as existing, whether the server says so at once or once the data are sent.
     FileServerResult Upload(const QString& localPath, const QString& folder, const QString& remoteName,
                             const Progress& progress = {}, const std::atomic_bool* cancel = nullptr);
 
@@ -104,7 +106,8 @@ public:
                             const std::atomic_bool* cancel = nullptr);
 
     // The files of a server folder with their digests. Entries whose names could leave the folder
-    // are dropped. Not ok when the server cannot be reached or the reply is malformed. A cancel
+    // are dropped. Not ok when the server cannot be reached, refuses the listing (too busy:
+    // "服务端读取文件列表失败") or the reply is malformed. A cancel
     // stops the connecting; the reply itself is short and bounded by the reply limit.
     FileServerResult ListServerFolder(const QString& folder, std::vector<RemoteFileEntry>* entries,
                                       const std::atomic_bool* cancel = nullptr);

@@ -46,20 +46,24 @@ void PutText(char* field, int width, const QByteArray& text)
 
 } // namespace
 
-QByteArray FileServerPacket::Encode() const
+QByteArray FileServerPacket::EncodeHeader(qint64 dataSize) const
 {
-    // Only the header needs clearing: the data are copied over the rest.
-    QByteArray message(kFileServerHeaderSize + data.size(), Qt::Uninitialized);
-    char* p = message.data();
-    std::memset(p, 0, kFileServerHeaderSize);
-    PutU32(p, static_cast<quint32>(message.size()));
+    QByteArray header(kFileServerHeaderSize, '\0');
+    char* p = header.data();
+    PutU32(p, static_cast<quint32>(kFileServerHeaderSize + dataSize));
     PutU16(p + 4, command);
     PutText(p + 6, kFileServerTextField, folder);
     PutText(p + 262, kFileServerTextField, name);
     PutU32(p + 518, static_cast<quint32>(dataLength & 0xffffffffu));
     PutU32(p + 522, static_cast<quint32>(dataLength >> 32));
-    if (!data.isEmpty())
-        std::memcpy(p + kFileServerHeaderSize, data.constData(), static_cast<size_t>(data.size()));
+    return header;
+}
+
+QByteArray FileServerPacket::Encode() const
+{
+    QByteArray message = EncodeHeader(data.size());
+    message.reserve(message.size() + data.size());
+    message.append(data);
     return message;
 }
 
@@ -118,6 +122,12 @@ bool IsSafeRemoteName(const QString& name)
     }
     const QByteArray gbk = ToGbk(name);
     return gbk.size() < kFileServerTextField && FromGbk(gbk) == name;
+}
+
+bool FitsServerNameLimit(const QString& name)
+{
+    constexpr qsizetype kLongestStoredName = 255; // NAME_MAX of the server's file system
+    return ToGbk(name).size() < kFileServerTextField && name.toUtf8().size() <= kLongestStoredName;
 }
 
 QStringList RemoteFolderParts(const QString& folder)

@@ -68,6 +68,9 @@ struct FileServerPacket
     // The whole message: header with totalLength = 526 + data size, then the data. The data-length
     // fields hold dataLength (the file size in an upload request, the data size otherwise).
     QByteArray Encode() const;
+    // The header alone of a message whose `dataSize` data bytes are sent after it separately:
+    // totalLength = 526 + dataSize; `data` is not used.
+    QByteArray EncodeHeader(qint64 dataSize) const;
     // Reads a received body. False when it is shorter than the header or a text field has no NUL.
     // `data` receives the bytes after the header, whatever the data-length fields say.
     static bool DecodeBody(const QByteArray& body, FileServerPacket* out);
@@ -107,6 +110,10 @@ quint16 GetU16(const char* from);
 // A file name that may travel on the wire and be stored: not empty, no separator ('/' or '\'),
 // not "." or "..", no control characters, representable in GBK, at most 255 GBK bytes.
 bool IsSafeRemoteName(const QString& name);
+// A name (a file's, or a folder's part) short enough for the file server to store: its text field
+// holds at most 255 GBK bytes, and its disk at most 255 bytes of a name, which it writes in UTF-8
+// (so 86 Chinese characters are too many, though their GBK fits the field).
+bool FitsServerNameLimit(const QString& name);
 // A server folder: parts separated by '\' or '/' (empty parts skipped, so "\BillInfo\X" is
 // fine), each part a safe name. The empty folder is the server's top folder.
 bool IsSafeRemoteFolder(const QString& folder);

@@ -71,8 +71,11 @@ TEST(FileServerCapacity, ClientsBeyondTheCapGetTheRefusalOfTheirRequest)
     late.Disconnect();
     EXPECT_EQ(late.QueryServerFileMd5(QStringLiteral("a.txt"), QStringLiteral("docs")), QString());
     late.Disconnect();
+    // A folder the server did not list is no empty folder: the listing fails with its refusal.
     std::vector<RemoteFileEntry> entries;
-    EXPECT_TRUE(late.ListServerFolder(QStringLiteral("docs"), &entries).ok);
+    const FileServerResult listing = late.ListServerFolder(QStringLiteral("docs"), &entries);
+    EXPECT_FALSE(listing.ok);
+    EXPECT_EQ(listing.message, QStringLiteral("服务端读取文件列表失败"));
     EXPECT_TRUE(entries.empty());
     late.Disconnect();
     EXPECT_EQ(late.SetDatabasePassword(QStringLiteral("secret123")).message,
@@ -235,6 +238,82 @@ TEST(FileServerCapacity, RunningUploadsCountAgainstTheFreeSpace)
     while (again != Code::UploadReady && !deadline.hasExpired())
         again = ask(second, "two.bin");
     EXPECT_EQ(again, Code::UploadReady);
+}
+
+// One client cannot keep the room it asked for without sending its data: neither by asking again
+// nor by sending a byte now and then. Its upload is given up (and the client let go) once it falls
+// behind the stall limit plus a second for every 16 KiB sent, and the room is free for others.
+TEST(FileServerCapacity, AnUploadHoldsItsRoomOnlyWhileItsDataCome)
+{
+    CFileServerProcess server({QStringLiteral("--idle-seconds"), QStringLiteral("1")});
+    ASSERT_TRUE(server.Started());
+    const qint64 available = QStorageInfo(server.Root()).bytesAvailable();
+    ASSERT_GT(available, 0);
+    const quint64 size = static_cast<quint64>(available) / 5 * 3; // more than half of it
+    const auto ask = [&](CTcpSocket& socket, const QByteArray& name) -> quint16 {
+        if (!socket.SendAll(FileServerPacket{Code::Upload, "big", name, size, {}}.Encode(), 1000))
+            return 0;
+        const QByteArray reply = ReadMessage(socket);
+        return reply.size() == 6 ? GetU16(reply.constData() + 4) : 0;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(CTcpSocket&)> hold; // one turn of holding on, every half second
+    } cases[] = {
+        {"asking again", [&](CTcpSocket& s) { ask(s, "one.bin"); }},
+        {"a byte at a time",
+         [sent = 0](CTcpSocket& s) mutable {
+             const quint16 code = sent++ == 0 ? Code::UploadFirst : Code::UploadMore;
+             s.SendAll(FileServerPacket{code, "big", "one.bin", 1, "x"}.Encode(), 1000);
+             ReadMessage(s);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTcpSocket holder = Connect(server);
+        ASSERT_EQ(ask(holder, "one.bin"), Code::UploadReady);
+        // Never quiet for the idle second, for three of them.
+        for (int turn = 0; turn < 6; ++turn) {
+            QThread::msleep(500);
+            c.hold(holder);
+        }
+        CTcpSocket other = Connect(server);
+        EXPECT_EQ(ask(other, "two.bin"), Code::UploadReady);
+        EXPECT_TRUE(ClosedByServerWithin(holder, 1000));
+    }
+}
+
+// Stopped (SIGTERM) in the middle of its work, the server ends every session and joins every thread
+// of its own before it exits: the sessions of a quiet client and of one inside an upload, the one
+// answering refused clients, the one working out a large file's digest. It exits with status 0 (in
+// the sanitizer build also after its leak check, which must not run beside a live thread).
+TEST(FileServerCapacity, StoppedTheServerJoinsEveryThreadAndExitsCleanly)
+{
+    CFileServerProcess server({QStringLiteral("--max-connections"), QStringLiteral("2")});
+    ASSERT_TRUE(server.Started());
+    QFile big(server.Root() + QStringLiteral("/docs/big.bin"));
+    ASSERT_TRUE(QDir().mkpath(server.Root() + QStringLiteral("/docs")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(3) << 29)); // sparse, 1.5 GiB
+    big.close();
+
+    CTcpSocket quiet = Connect(server);
+    ASSERT_TRUE(quiet.SendAll(FileServerPacket{Code::ListFolder, "docs", {}, 0, {}}.Encode(), 5000));
+    char header[kFolderListHeaderSize];
+    ASSERT_TRUE(quiet.ReceiveExactly(header, sizeof header, 60000)); // the digest is being worked out
+    CTcpSocket uploading = Connect(server);
+    ASSERT_TRUE(uploading.SendAll(FileServerPacket{Code::Upload, "docs", "up.bin", 100, {}}.Encode(), 5000));
+    ASSERT_EQ(ReadMessage(uploading), FileServerAck{Code::UploadReady}.Encode());
+    const QByteArray data = FileServerPacket{Code::UploadWhole, "docs", "up.bin", 100, Pattern(100)}.Encode();
+    ASSERT_TRUE(uploading.SendAll(data.left(600), 5000)); // and stops in the middle
+    CTcpSocket refused = Connect(server);                 // says nothing: waits among the refused
+    ASSERT_TRUE(refused.IsOpen());
+    QThread::msleep(200);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(server.Stop(60000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_FALSE(QFileInfo::exists(server.Root() + QStringLiteral("/docs/up.bin")));
 }
 
 TEST(FileServerCapacity, FilesLongerThanTheSizeMessageCarriesAreNotServed)

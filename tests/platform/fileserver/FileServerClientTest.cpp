@@ -268,7 +268,6 @@ TEST_F(FileServerTest, ClientRefusesNamesThatLeaveTheFolder)
         {QStringLiteral("ok"), QStringLiteral("/etc/passwd")},
         {QStringLiteral("..\\.."), QStringLiteral("n.txt")},
         {QStringLiteral("a/../../b"), QStringLiteral("n.txt")},
-        {QStringLiteral("ok"), QString(300, QLatin1Char('n'))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString() + " | " + c.name.toStdString());
@@ -285,6 +284,85 @@ TEST_F(FileServerTest, ClientRefusesNamesThatLeaveTheFolder)
     }
     std::vector<RemoteFileEntry> entries;
     EXPECT_FALSE(m_client->ListServerFolder(QStringLiteral("..\\x"), &entries).ok);
+}
+
+// The field holds 255 GBK bytes, the server's disk 255 bytes of UTF-8: 85 Chinese characters fit,
+// 86 do not, though their GBK fits the field. The user is told the name is too long.
+TEST_F(FileServerTest, NamesTooLongForTheServerAreRefusedAsTooLong)
+{
+    const QString source = Local(QStringLiteral("n.txt"), "x");
+    const QString fits(85, QChar(0x6587));
+    const QString over(86, QChar(0x6587));
+    const QString wide(300, QLatin1Char('n'));
+    const struct
+    {
+        QString folder;
+        QString name;
+        QString message; // empty: uploaded
+    } cases[] = {
+        {QStringLiteral("long"), fits, {}},
+        {fits, QStringLiteral("n.txt"), {}},
+        {QStringLiteral("long"), over, QStringLiteral("文件名: %1太长，不能上传").arg(over)},
+        {QStringLiteral("long"), wide, QStringLiteral("文件名: %1太长，不能上传").arg(wide)},
+        {QStringLiteral("a\\") + over, QStringLiteral("n.txt"),
+         QStringLiteral("文件夹名: %1太长，不能上传").arg(over)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString() + " | " + c.name.toStdString());
+        m_client->Disconnect();
+        const FileServerResult result = m_client->Upload(source, c.folder, c.name);
+        EXPECT_EQ(result.ok, c.message.isEmpty());
+        EXPECT_EQ(result.message, c.message.isEmpty() ? QStringLiteral("传输完成") : c.message);
+        if (c.message.isEmpty())
+            EXPECT_EQ(ReadAll(OnServer(c.folder, c.name)), QByteArray("x"));
+        else
+            EXPECT_FALSE(m_client->IsConnected()); // refused before anything was sent
+    }
+}
+
+// Two programs upload files of one new name at once: the second is told at once that the file
+// exists, as when it is there already; one that takes the name while an upload's data come makes
+// that upload end so too, and stays as it is.
+TEST_F(FileServerTest, AnUploadOfANameThatAnotherTookIsToldItExists)
+{
+    CTcpSocket first;
+    ASSERT_EQ(first.Connect(QStringLiteral("127.0.0.1"), s_server->Port(), 5000),
+              CTcpSocket::ConnectResult::Ok);
+    ASSERT_TRUE(first.SendAll(FileServerPacket{Code::Upload, "race", "new.txt", 5, {}}.Encode(), 5000));
+    ASSERT_EQ(ReadMessage(first), FileServerAck{Code::UploadReady}.Encode());
+    const FileServerResult second = m_client->Upload(Local(QStringLiteral("other.txt"), "other"),
+                                                     QStringLiteral("race"), QStringLiteral("new.txt"));
+    EXPECT_FALSE(second.ok);
+    EXPECT_EQ(second.message, QStringLiteral("文件: new.txt已经存在"));
+    ASSERT_TRUE(
+        first.SendAll(FileServerPacket{Code::UploadWhole, "race", "new.txt", 5, "first"}.Encode(), 5000));
+    EXPECT_EQ(ReadMessage(first), FileServerAck{Code::UploadDone}.Encode());
+    EXPECT_EQ(ReadAll(OnServer(QStringLiteral("race"), QStringLiteral("new.txt"))), QByteArray("first"));
+
+    const QString placed = OnServer(QStringLiteral("race"), QStringLiteral("late.bin"));
+    const FileServerResult late = m_client->Upload(
+        Local(QStringLiteral("late.bin"), Pattern(kFileServerChunk + 1)), QStringLiteral("race"),
+        QStringLiteral("late.bin"), [&](double) { WriteAll(placed, "placed"); });
+    EXPECT_FALSE(late.ok);
+    EXPECT_EQ(late.message, QStringLiteral("文件: late.bin已经存在"));
+    EXPECT_EQ(ReadAll(placed), QByteArray("placed"));
+}
+
+// A request whose fields cannot be read (a name without its end, a body too short) is refused as
+// its kind is refused; a listing is not taken for one of the top folder.
+TEST_F(FileServerTest, RequestsThatCannotBeReadAreRefused)
+{
+    ASSERT_TRUE(WriteAll(s_server->Root() + QStringLiteral("/top.txt"), "top"));
+    QByteArray endless = FileServerPacket{Code::ListFolder, "docs", {}, 0, {}}.Encode();
+    endless.replace(6, kFileServerTextField, QByteArray(kFileServerTextField, 'a'));
+    const QByteArray refused("\x08\0\0\0\0\0\0\0", 8); // code 0, no entries
+    for (const QByteArray& request : {endless, Message(Code::ListFolder)}) {
+        CTcpSocket socket;
+        ASSERT_EQ(socket.Connect(QStringLiteral("127.0.0.1"), s_server->Port(), 5000),
+                  CTcpSocket::ConnectResult::Ok);
+        ASSERT_TRUE(socket.SendAll(request, 5000));
+        EXPECT_EQ(ReadMessage(socket), refused);
+    }
 }
 
 TEST_F(FileServerTest, ServerRefusesNamesThatLeaveItsRoot)

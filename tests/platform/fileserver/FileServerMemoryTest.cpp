@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -63,6 +65,21 @@ CTcpSocket Connect(quint16 port)
     return ConnectToFileServer(QStringLiteral("127.0.0.1"), port, 5000);
 }
 
+// Clients of the server at port that have been served already, so that their sessions count in
+// the memory measured before they do anything more.
+std::vector<CTcpSocket> ServedClients(quint16 port, int count)
+{
+    std::vector<CTcpSocket> clients;
+    for (int i = 0; i < count; ++i) {
+        CTcpSocket client = Connect(port);
+        if (!client.SendAll(FileServerPacket{Code::FileMd5, "big", "none", 0, {}}.Encode(), 5000) ||
+            ReadMessage(client).isEmpty())
+            return {};
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
+
 // The whole listing of a folder; the count of its entries, -1 on a failure. A first listing digests
 // every file, which may take a while.
 int ReadListing(CTcpSocket& socket, const QByteArray& folder)
@@ -85,14 +102,9 @@ TEST(FileServerMemory, ManyListingsOfALargeFolderAtOnceTakeLittleMemory)
     CTcpSocket first = Connect(server.Port());
     ASSERT_EQ(ReadListing(first, "big"), files);
 
-    // Clients that are served already, then ask for the listing together and read none of it.
-    std::vector<CTcpSocket> clients;
-    for (int i = 0; i < 16; ++i) {
-        clients.push_back(Connect(server.Port()));
-        ASSERT_TRUE(
-            clients.back().SendAll(FileServerPacket{Code::FileMd5, "big", "none", 0, {}}.Encode(), 5000));
-        ASSERT_FALSE(ReadMessage(clients.back()).isEmpty());
-    }
+    // Clients ask for the listing together and read none of it.
+    std::vector<CTcpSocket> clients = ServedClients(server.Port(), 16);
+    ASSERT_EQ(clients.size(), 16u);
     const qint64 before = ResidentMb(server.ProcessId());
     for (CTcpSocket& client : clients)
         ASSERT_TRUE(client.SendAll(FileServerPacket{Code::ListFolder, "big", {}, 0, {}}.Encode(), 5000));
@@ -100,6 +112,55 @@ TEST(FileServerMemory, ManyListingsOfALargeFolderAtOnceTakeLittleMemory)
         ASSERT_TRUE(client.WaitReadable(60000)); // the reply has begun: the listing is made
     QThread::msleep(200);
     EXPECT_LT(ResidentMb(server.ProcessId()) - before, 32); // not 16 listings of 2.1 MB held whole
+}
+
+// Clients that stop taking (or sending) a part of a file in the middle hold next to nothing of it
+// in the server: parts go from the file to the connection, and from the connection to the file, a
+// piece at a time.
+TEST(FileServerMemory, ClientsStalledInsideAPartHoldLittleMemory)
+{
+    const OwnMemoryOnly ownMemory;
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(WriteAll(server.Root() + QStringLiteral("/big/part.bin"), Pattern(2 * kFileServerChunk)));
+    const QByteArray chunk = Pattern(kFileServerChunk, 7);
+    const struct
+    {
+        const char* what;
+        std::function<bool(CTcpSocket&, int)> stall;
+    } cases[] = {
+        {"downloads not taken",
+         [](CTcpSocket& s, int) {
+             const QByteArray size =
+                 s.SendAll(FileServerPacket{Code::Download, "big", "part.bin", 0, {}}.Encode(), 5000)
+                     ? ReadMessage(s)
+                     : QByteArray();
+             // The part that follows the acknowledgement is never read.
+             return size.size() >= 6 && GetU16(size.constData() + 4) == Code::FileSize &&
+                    s.SendAll(FileServerAck{Code::FileSizeAck}.Encode(), 5000);
+         }},
+        {"uploads that stop short of a part's end",
+         [&](CTcpSocket& s, int i) {
+             const QByteArray name = "up" + QByteArray::number(i) + ".bin";
+             const quint64 size = 2 * quint64(kFileServerChunk);
+             if (!s.SendAll(FileServerPacket{Code::Upload, "big", name, size, {}}.Encode(), 5000) ||
+                 ReadMessage(s) != FileServerAck{Code::UploadReady}.Encode())
+                 return false;
+             const QByteArray part =
+                 FileServerPacket{Code::UploadFirst, "big", name, quint64(kFileServerChunk), chunk}.Encode();
+             return s.SendAll(part.left(part.size() - 1), 5000);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CTcpSocket> clients = ServedClients(server.Port(), 16);
+        ASSERT_EQ(clients.size(), 16u);
+        const qint64 before = ResidentMb(server.ProcessId());
+        for (int i = 0; i < 16; ++i)
+            ASSERT_TRUE(c.stall(clients[size_t(i)], i));
+        QThread::msleep(500);
+        EXPECT_LT(ResidentMb(server.ProcessId()) - before, 16); // not 16 parts of 4 MiB, or twice that
+    }
 }
 
 TEST(FileServerMemory, DigestsOfDeletedFilesAreNotKept)

@@ -1,0 +1,153 @@
+// The digests pelto-fileserver gives in listings and digest queries: never waited for behind a large
+// file, kept across a restart, and never given for a file that is gone.
+#include "support/PeerSupport.h"
+
+#include "platform/fileserver/FileServerClient.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+namespace Code = FileServerCode;
+
+// A file of zeros that takes no room (the folder is made first); its digest takes the server
+// seconds to work out, longer than the program waits for a listing (2 s).
+constexpr qint64 kLargeFileSize = qint64(3) << 29; // 1.5 GiB
+
+bool MakeLargeFile(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(kLargeFileSize);
+}
+
+QString Md5Of(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+// The entries of a listing by name: their digests.
+std::map<QString, QString> Digests(const std::vector<RemoteFileEntry>& entries)
+{
+    std::map<QString, QString> digests;
+    for (const RemoteFileEntry& e : entries)
+        digests[e.name] = e.digest;
+    return digests;
+}
+
+// Programs that open a folder at the same time, each with the client's own patience, while its
+// largest file has never been digested: each gets its listing, the small file's digest with it.
+// The large file's digest comes soon after, and a restarted server knows it at once.
+TEST(FileServerDigests, ListingsAnswerPromptlyBehindALargeFileAndAfterARestart)
+{
+    QTemporaryDir base;
+    const QString root = base.filePath(QStringLiteral("root"));
+    ASSERT_TRUE(MakeLargeFile(root + QStringLiteral("/scans/big.bin")));
+    ASSERT_TRUE(WriteAll(root + QStringLiteral("/scans/small.txt"), "small"));
+    const QStringList options{QStringLiteral("--root"), root}; // the last --root counts
+    auto server = std::make_unique<CFileServerProcess>(options);
+    ASSERT_TRUE(server->Started());
+
+    constexpr int programs = 8;
+    std::vector<FileServerResult> results(programs);
+    std::vector<std::vector<RemoteFileEntry>> listings(programs);
+    {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < programs; ++i)
+            threads.emplace_back([&, i] {
+                CFileServerClient client(QStringLiteral("127.0.0.1"), server->Port());
+                results[size_t(i)] = client.ListServerFolder(QStringLiteral("scans"), &listings[size_t(i)]);
+            });
+        for (std::thread& t : threads)
+            t.join();
+    }
+    for (int i = 0; i < programs; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(results[size_t(i)].ok) << results[size_t(i)].message.toStdString();
+        const auto digests = Digests(listings[size_t(i)]);
+        EXPECT_EQ(digests.size(), 2u);
+        EXPECT_TRUE(digests.contains(QStringLiteral("big.bin")));
+        EXPECT_EQ(digests.count(QStringLiteral("small.txt")) ? digests.at(QStringLiteral("small.txt"))
+                                                             : QString(),
+                  Md5Of("small"));
+    }
+
+    CFileServerClient client(QStringLiteral("127.0.0.1"), server->Port());
+    QString digest;
+    const QDeadlineTimer deadline(120000);
+    while (digest.isEmpty() && !deadline.hasExpired()) {
+        digest = client.QueryServerFileMd5(QStringLiteral("big.bin"), QStringLiteral("scans"));
+        if (digest.isEmpty())
+            QThread::msleep(200);
+    }
+    ASSERT_EQ(digest.size(), 32);
+
+    ASSERT_TRUE(server->Stop());
+    server = std::make_unique<CFileServerProcess>(options);
+    ASSERT_TRUE(server->Started());
+    CFileServerClient again(QStringLiteral("127.0.0.1"), server->Port());
+    std::vector<RemoteFileEntry> entries;
+    ASSERT_TRUE(again.ListServerFolder(QStringLiteral("scans"), &entries).ok);
+    EXPECT_EQ(Digests(entries), (std::map<QString, QString>{{QStringLiteral("big.bin"), digest},
+                                                            {QStringLiteral("small.txt"), Md5Of("small")}}));
+}
+
+// The whole listing the socket brings, by name: the digests; however long the server takes.
+std::map<QString, QString> ReadListing(CTcpSocket& socket)
+{
+    std::map<QString, QString> digests;
+    char header[kFolderListHeaderSize];
+    if (!socket.ReceiveExactly(header, sizeof header, 120000))
+        return digests;
+    const int count = GetU16(header + 6);
+    QByteArray bytes(qsizetype(count) * kRemoteFileEntrySize, '\0');
+    if (!socket.ReceiveExactly(bytes.data(), bytes.size(), 120000))
+        return digests;
+    for (int i = 0; i < count; ++i) {
+        const RemoteFileEntry e = RemoteFileEntry::Decode(bytes.constData() + i * kRemoteFileEntrySize);
+        digests[e.name] = e.digest;
+    }
+    return digests;
+}
+
+// A file deleted while a listing is made (here while it waits for a large file's digest) is not in
+// it: no entry without its file, and no entry with an empty digest for one that went.
+TEST(FileServerDigests, AFileDeletedWhileTheListingIsMadeIsLeftOut)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(MakeLargeFile(server.Root() + QStringLiteral("/docs/a-big.bin")));
+    ASSERT_TRUE(WriteAll(server.Root() + QStringLiteral("/docs/b-kept.txt"), "kept"));
+    CTcpSocket socket;
+    ASSERT_EQ(socket.Connect(QStringLiteral("127.0.0.1"), server.Port(), 5000),
+              CTcpSocket::ConnectResult::Ok);
+    // A turn counts when the file went before the listing was sent: on a busy machine this test
+    // may wake too late, and tries again.
+    bool deletedMeanwhile = false;
+    for (int turn = 0; turn < 5 && !deletedMeanwhile; ++turn) {
+        SCOPED_TRACE(turn);
+        const QString gone = QStringLiteral("c-gone%1.txt").arg(turn);
+        ASSERT_TRUE(WriteAll(server.Root() + QStringLiteral("/docs/") + gone, "gone"));
+        ASSERT_TRUE(socket.SendAll(FileServerPacket{Code::ListFolder, "docs", {}, 0, {}}.Encode(), 5000));
+        QThread::msleep(250);
+        deletedMeanwhile = !socket.WaitReadable(0);
+        ASSERT_TRUE(QFile::remove(server.Root() + QStringLiteral("/docs/") + gone));
+        std::map<QString, QString> digests = ReadListing(socket);
+        if (!deletedMeanwhile)
+            continue;
+        EXPECT_FALSE(digests.contains(gone));
+        EXPECT_TRUE(digests.contains(QStringLiteral("a-big.bin")));
+        EXPECT_EQ(digests[QStringLiteral("b-kept.txt")], Md5Of("kept"));
+    }
+    EXPECT_TRUE(deletedMeanwhile);
+}
+
+} // namespace

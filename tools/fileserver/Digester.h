@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DigestCache.h"
+#include "StoreTypes.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// Works out the digests of stored files that the cache does not know (files placed in the root
+// behind the server's back, or changed there), on a thread of its own and the smallest files
+// first, so that a listing or a digest query never waits on a large file: it asks, waits a
+// little, and answers with what is known by then. A digest still being worked out goes on after
+// the asker stopped waiting, so that the next listing finds it.
+class CDigester
+{
+public:
+    // Opens a stored file for reading and gives its state; closed when it is not a plain file.
+    using Opener = std::function<CFd(const StoredName& file, struct stat* info)>;
+    struct Job
+    {
+        StoredName file;
+        std::pair<dev_t, ino_t> key;
+        bool done = false; // under the digester's lock
+    };
+    using Ticket = std::shared_ptr<Job>;
+
+    // Files waiting for their digest at most; beyond them nothing more is taken.
+    static constexpr size_t kMaxQueued = 65536;
+
+    CDigester(CDigestCache& cache, Opener opener);
+    // Stops: the digest being worked out is given up at its next block, and the thread is joined.
+    ~CDigester();
+    CDigester(const CDigester&) = delete;
+    CDigester& operator=(const CDigester&) = delete;
+
+    // Asks for the digest of `file`, whose state is `info`; the digest lands in the cache. Null
+    // when nothing will come of it: too many files wait already, or there is no thread.
+    Ticket Request(const StoredName& file, const struct stat& info);
+    // Waits until the digest of every ticket is worked out (or its file could not be read), or
+    // until the deadline.
+    void Wait(const std::vector<Ticket>& tickets, std::chrono::steady_clock::time_point deadline);
+
+private:
+    void Run();
+    void Work(const StoredName& file);
+
+    CDigestCache& m_cache;
+    Opener m_opener;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // The files waiting, the smallest first, and the same by device and inode, so that a file
+    // asked for twice is worked out once.
+    std::multimap<off_t, Ticket> m_queue;
+    std::map<std::pair<dev_t, ino_t>, Ticket> m_queued;
+    std::atomic_bool m_stop{false};
+    std::thread m_thread;
+};
