@@ -164,6 +164,7 @@ TEST(MailHtmlBounds, ThePageShowsEveryWordABrowserShows)
         {"a meta in a head left open",
          u"<html><head><meta charset=\"utf-8\"><div>Dear customer</div></html>"_s, u"Dear customer"_s},
         {"a title in the body", u"<p>a</p><title>T</title><p>b</p>"_s, u"a\nb"_s},
+        {"markup in a title", u"<title><p>x</p> &amp;</title>shown"_s, u"shown"_s},
         // comments
         {"a comment closed with --!>", u"a<!-- x --!> b"_s, u"a b"_s},
         {"a comment of dashes", u"a<!---- x ---->b"_s, u"ab"_s},
