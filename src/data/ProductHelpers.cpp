@@ -138,9 +138,9 @@ qint64 InsertStepPrice(const StepPriceInfo& info)
     return GetLastInsertId();
 }
 
-int UpdateStepPrice(const StepPriceInfo& info)
+int UpdateStepPrice(const StepPriceInfo& before, const StepPriceInfo& after)
 {
-    return UpdateRow(info);
+    return UpdateChangedColumns(before, after);
 }
 
 bool DeleteStepPrice(int steppriceid)

@@ -38,7 +38,9 @@ SqlCondition BuildProductSearchCondition(const QString& field, const QString& te
 // ---- step prices
 std::vector<StepPriceInfo> LoadStepPrices(int productid, bool* ok = nullptr);
 qint64 InsertStepPrice(const StepPriceInfo& info);
-int UpdateStepPrice(const StepPriceInfo& info);
+// Writes the columns of `after` that differ from `before`, the step price as it was read: a changed
+// price leaves the name and kind as they are stored now. 1 when written (or nothing differs).
+int UpdateStepPrice(const StepPriceInfo& before, const StepPriceInfo& after);
 // False when the statement fails; a row that is gone already is no failure.
 bool DeleteStepPrice(int steppriceid);
 

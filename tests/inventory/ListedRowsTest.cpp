@@ -4,6 +4,7 @@
 #include "data/RowTables.h"
 #include "inventory/DialogInStorageBill.h"
 #include "inventory/DialogInStorageBillList.h"
+#include "inventory/DialogOutStorageBill.h"
 #include "inventory/DialogStorageCheck.h"
 #include "inventory/DialogStorageName.h"
 #include "inventory/InventoryViews.h"
@@ -78,6 +79,52 @@ TEST_F(InventoryTest, AModifiedStockRowKeepsWhatTheCommandDidNotChange)
          },
          QStringLiteral("select * from instoragebill"), QStringLiteral("addtime"),
          QStringLiteral("2026-12-13 10:00:00")},
+        {"in-storage list: 填单时间",
+         [this, product] {
+             for (const char* table : {"instoragebill", "instorage"})
+                 ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from ") + QLatin1String(table)));
+             InStorageBillInfo bill;
+             bill.instoragetitle = QStringLiteral("到货");
+             bill.storagename = QStringLiteral("一号库");
+             bill.intime = QStringLiteral("2026-12-13");
+             bill.addtime = QStringLiteral("2026-12-12 16:45:30");
+             std::vector<InStorageInfo> lines{Line(product, 2.0)};
+             ASSERT_TRUE(StoreInStorageBill(bill, lines));
+             CInStorageBill view;
+             view.OnInitialUpdate();
+             ASSERT_EQ(view.List()->GetRecords()->GetCount(), 1);
+             view.OnRowClick(view.List()->GetRecords()->GetAt(0));
+             script.Next<CDialogInStorageBill>([](CDialogInStorageBill* d) {
+                 d->titleEdit->setText(QStringLiteral("第二批"));
+                 d->OnModify();
+                 return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+             });
+             view.OnModify();
+         },
+         QStringLiteral("select * from instoragebill"), QStringLiteral("addtime"),
+         QStringLiteral("2026-12-12 16:45:30")},
+        {"out-storage list: 填单时间",
+         [this, product] {
+             OutStorageBillInfo bill;
+             bill.outstoragetitle = QStringLiteral("领料");
+             bill.storagename = QStringLiteral("一号库");
+             bill.outtime = QStringLiteral("2026-12-13");
+             bill.addtime = QStringLiteral("2026-12-12 16:45:30");
+             std::vector<InStorageInfo> lines{Line(product, 1.0)};
+             ASSERT_TRUE(StoreOutStorageBill(bill, lines));
+             COutStorageBillView view;
+             view.OnInitialUpdate();
+             ASSERT_EQ(view.List()->GetRecords()->GetCount(), 1);
+             view.OnRowClick(view.List()->GetRecords()->GetAt(0));
+             script.Next<CDialogOutStorageBill>([](CDialogOutStorageBill* d) {
+                 d->titleEdit->setText(QStringLiteral("再领料"));
+                 d->OnModify();
+                 return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+             });
+             view.OnModifyBill();
+         },
+         QStringLiteral("select * from outstoragebill"), QStringLiteral("addtime"),
+         QStringLiteral("2026-12-12 16:45:30")},
         {"stock check: a summary stored after the list was filled",
          [this, product] {
              StorageCheckInfo check;
