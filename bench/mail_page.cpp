@@ -9,6 +9,7 @@
 
 #include "BenchSetup.h"
 #include "BenchTiming.h"
+#include "MailBench.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -18,24 +19,9 @@
 
 namespace {
 
-QString Repeated(const char* piece, int n)
-{
-    return QString::fromLatin1(piece).repeated(n);
-}
-
 QString NestedTables(int n)
 {
     return Repeated("<table><tr><td>", n) + QStringLiteral("bottom") + Repeated("</td></tr></table>", n);
-}
-
-QString Letter()
-{
-    QString html = QStringLiteral("<html><body><h2>报价单</h2><table border=1>");
-    for (int row = 0; row < 40; ++row)
-        html += QStringLiteral("<tr><td>产品%1</td><td>%2.00</td><td><b>现货</b></td></tr>")
-                    .arg(row)
-                    .arg(row * 13);
-    return html + QStringLiteral("</table><p>此致<br>敬礼</p></body></html>");
 }
 
 } // namespace

@@ -187,9 +187,10 @@ void CGuideView::OnSelChanged()
 {
     if (!frame)
         return;
-    QTreeWidgetItem* item = navTree->currentItem();
-    if (!item)
+    const QList<QTreeWidgetItem*> selected = navTree->selectedItems();
+    if (selected.isEmpty())
         return;
+    QTreeWidgetItem* item = selected.front();
     const QString caption = item->text(0).left(1023);
     if (DispatchDepartment(item))
         return;

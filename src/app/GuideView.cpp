@@ -60,7 +60,10 @@ CGuideView::CGuideView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent)
     QPalette treePal = navTree->palette();
     treePal.setColor(QPalette::Base, kBackground);
     navTree->setPalette(treePal);
-    connect(navTree, &QTreeWidget::currentItemChanged, this, [this] { OnSelChanged(); });
+    // The pane follows what the user selects. The current item is no choice of his: a tree that
+    // gets the focus with no current item makes its first item current (unselected), so a first
+    // click on the tree, even on a branch's arrow, would open that first item.
+    connect(navTree, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelChanged(); });
     connect(navTree, &QWidget::customContextMenuRequested, this, &CGuideView::OnTreeRightClick);
 
     settingsButton = new QPushButton(QStringLiteral("设置"), this);

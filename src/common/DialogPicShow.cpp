@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <stdexcept>
 #include <utility>
 
 // Paints the shown picture stretched to its rectangle (the layout keeps its proportions).
@@ -323,7 +324,8 @@ void CDialogPicShow::StartDownloads()
             // The worker never touches widgets: it reports through a queued signal. The server is
             // asked first, so that a folder it cannot list costs no reading of local pictures.
             std::vector<RemoteFileEntry> entries;
-            bool complete = g_fileServer.ListServerFolder(folder, &entries).ok;
+            const FileServerResult listing = g_fileServer.ListServerFolder(folder, &entries);
+            bool complete = listing.ok;
             QStringList localDigests;
             if (complete && !entries.empty()) {
                 for (const QFileInfo& info : QDir(target).entryInfoList(QDir::Files)) {
@@ -350,14 +352,19 @@ void CDialogPicShow::StartDownloads()
                                .ok;
             }
             Q_EMIT downloadsFinished(complete && !cancel.load(), static_cast<int>(wanted.size()));
+            // A folder the server would not list is no empty one: the job ends as failed, which
+            // the user is told once the local pictures show. Other failures end the run silently.
+            if (!listing.ok && listing.message == FolderListingRefusedText())
+                throw std::runtime_error(listing.message.toStdString());
         });
 }
 
 void CDialogPicShow::OnDownloadsFinished(bool complete, int fetched)
 {
     downloadsComplete = complete;
-    // the new pictures appear; a viewer opened on no folder shows the mirrored one
-    if (complete && !m_closeResult && (fetched > 0 || showFolder.isEmpty()))
+    // The new pictures appear. A viewer opened on no folder shows the mirrored one, with what it
+    // holds when the run failed.
+    if (!m_closeResult && (showFolder.isEmpty() || (complete && fetched > 0)))
         LoadFolder(localFolder);
 }
 

@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QMimeData>
 #include <QStringDecoder>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 bool CExplorer_adexplorer::IsBuiltIn(const QUrl& url)
@@ -62,26 +65,31 @@ void CExplorer_adexplorer::ShowLocalFile(const QString& path)
     // holds, and its beginning is all they show of it.
     const QByteArray bytes =
         file.open(QIODevice::ReadOnly) ? file.read(qint64(bounds.maxChars) * 4 + 4) : QByteArray();
+    const bool longer = !file.atEnd();
     clear();
     // relative pictures and links are those of the file's folder
-    document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
+    m_pageFolder = QFileInfo(path).absolutePath();
+    document()->setBaseUrl(QUrl::fromLocalFile(m_pageFolder + QLatin1Char('/')));
     const QString suffix = QFileInfo(path).suffix();
+    BoundedMailHtml bounded;
     if (suffix.compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0 ||
         suffix.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0) {
         // the charset its byte-order mark or <meta> names, else UTF-8
         QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
         if (!decoder.isValid())
             decoder = QStringDecoder(QStringDecoder::Utf8);
-        setHtml(BoundMailHtml(decoder(bytes), bounds).html);
-        return;
+        MailHtmlPictures pictures;
+        pictures.folder = m_pageFolder;
+        bounded = BoundMailHtml(decoder(bytes), bounds, pictures);
+    } else {
+        QStringDecoder decoder(QStringDecoder::encodingForData(bytes).value_or(QStringDecoder::Utf8));
+        bounded = BoundPlainText(decoder(bytes), bounds);
     }
-    QStringDecoder decoder(QStringDecoder::encodingForData(bytes).value_or(QStringDecoder::Utf8));
-    QString text = decoder(bytes);
-    if (text.size() > bounds.maxChars) {
-        text.truncate(bounds.maxChars);
-        text += QStringLiteral(" …");
-    }
-    setPlainText(text);
+    bounded.cut = bounded.cut || longer;
+    const QString note = BoundedFileNote(bounded);
+    setHtml(note.isEmpty()
+                ? bounded.html
+                : QStringLiteral("<p>") + note.toHtmlEscaped() + QStringLiteral("</p>") + bounded.html);
 }
 
 QVariant CExplorer_adexplorer::loadResource(int type, const QUrl& name)
@@ -89,5 +97,38 @@ QVariant CExplorer_adexplorer::loadResource(int type, const QUrl& name)
     // only files of this machine and of the program are read; nothing is fetched from the network
     if (!name.isRelative() && !name.isLocalFile() && !IsBuiltIn(name))
         return {};
-    return QTextBrowser::loadResource(type, name);
+    if (IsBuiltIn(name))
+        return QTextBrowser::loadResource(type, name);
+    const QUrl url = name.isRelative() ? document()->baseUrl().resolved(name) : name;
+    const QFileInfo info(url.toLocalFile());
+    // A shown file's pictures come from its folder, and only from files there: a device or a
+    // pipe would never end.
+    if (!info.isFile() || (!m_pageFolder.isEmpty() && !IsInside(info, m_pageFolder)))
+        return {};
+    if (type != QTextDocument::ImageResource)
+        return QTextBrowser::loadResource(type, url);
+    // a picture larger than the bounds show is read smaller
+    QImageReader reader(info.absoluteFilePath());
+    const QSize size = reader.size();
+    const int side = MailHtmlBounds{}.maxPictureSide;
+    if (size.width() > side || size.height() > side)
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    return image.isNull() ? QVariant() : QVariant(image);
+}
+
+bool CExplorer_adexplorer::IsInside(const QFileInfo& file, const QString& folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !root.isEmpty() && file.canonicalFilePath().startsWith(root + QLatin1Char('/'));
+}
+
+QMimeData* CExplorer_adexplorer::createMimeDataFromSelection() const
+{
+    // the words as the sender wrote them, without the break opportunities the bounds added
+    const QTextDocumentFragment selection = textCursor().selection();
+    auto* copied = new QMimeData;
+    copied->setText(WithoutAddedBreaks(selection.toPlainText()));
+    copied->setHtml(WithoutAddedBreaks(selection.toHtml()));
+    return copied;
 }

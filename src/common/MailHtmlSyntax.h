@@ -5,37 +5,49 @@
 
 #include <vector>
 
-// How the HTML bounds (MailHtmlBounds.h) read received HTML, and how they write it out again.
-// They read the way a browser does; what they write uses only the markup the viewer reads one
-// way: known elements as lower-case tags, attributes in double quotes, every other "<", ">" and
-// "&" escaped.
+// How the HTML bounds (MailHtmlBounds.h) read received HTML: the way a browser's tokenizer does,
+// character references, comments, raw text and all. What they write out of it is their own.
 
 // What the bounds know of an element.
 struct HtmlElementInfo
 {
     enum Flag : unsigned
     {
-        Void = 1,       // has no content and no end tag
-        RawText = 2,    // its content is text up to its own end tag (script, style)
-        LeftOut = 4,    // never written: its tags say nothing the viewer shows
-        TablePart = 8,  // tr, td, th, thead, tbody, tfoot
-        BreaksLine = 16 // ends a line when only the text is shown
+        Void = 1,          // has no content and no end tag
+        LeftOut = 2,       // its tags are never written; what it holds is
+        Hidden = 4,        // nothing it holds is shown (a browser shows none of it either)
+        TablePart = 8,     // tr, td, th, thead, tbody, tfoot
+        BreaksLine = 16,   // begins and ends a line of its own
+        Foreign = 32,      // svg, math: what they hold is their own markup, not HTML
+        EndsForeign = 64,  // its start tag inside svg or math ends them: a browser reads it as HTML
+        Preformatted = 128 // its text keeps its blanks and line breaks
     };
-    const char* name; // lower case; nullptr for an element the viewer does not know
+    // How the content of the element is read.
+    enum class Content
+    {
+        Markup,
+        Text,    // text with character references, up to its own end tag (title, textarea)
+        RawText, // text as it stands, up to its own end tag (style, xmp, iframe)
+        Script,  // as RawText, with the escapes of a script ("<!--" … "-->")
+        Rest     // the rest of the page, as it stands (plaintext)
+    };
+    const char* name;    // lower case; nullptr for an element the viewer does not know
+    const char* written; // the viewer's element it is written as
     unsigned flags;
+    Content content;
 
     bool Is(Flag flag) const { return (flags & flag) != 0; }
     bool IsNamed(const char* other) const;
 };
 
-// The element of a tag name (any letter case); an element the viewer does not know has no name,
-// and is written as a span so that its style and its place stay as the viewer gave them.
+// The element of a tag name (any letter case); one the viewer does not know is written as a span,
+// so that its style and its place stay as the sender gave them.
 HtmlElementInfo LookUpHtmlElement(QStringView name);
 
 struct HtmlAttribute
 {
     QStringView name;
-    QStringView value; // as written, entities and all
+    QString value; // its character references read
 };
 
 // One piece of markup that starts with "<".
@@ -46,22 +58,41 @@ struct HtmlMarkup
         Text,  // a "<" that starts nothing: it is text
         Other, // a comment, a declaration, a stray end tag without a name, or a tag that never ends
         Start,
-        End
+        End,
+        CData // a CDATA section inside svg or math: `text` is its text
     };
     Kind kind = Text;
     QStringView name; // as written
     std::vector<HtmlAttribute> attributes;
     bool selfClosing = false; // "/>"
-    qsizetype end = 0;        // just after it
+    QStringView text;
+    qsizetype end = 0; // just after it
 };
 
-HtmlMarkup ReadHtmlMarkup(const QString& html, qsizetype at);
+// The markup at `at` (a "<"); `foreign` inside svg or math, where CDATA sections are text.
+HtmlMarkup ReadHtmlMarkup(const QString& html, qsizetype at, bool foreign = false);
 
-// Where the content of a raw-text element that starts at `from` ends: at its end tag, or the
-// end of the body. `after` gets where reading goes on.
-qsizetype RawTextEnd(const QString& html, qsizetype from, QStringView name, qsizetype* after);
+// Where the content of an element read as text (`content` of its info) that starts at `from`
+// ends: at its end tag, or the end of the page. `after` gets where reading goes on.
+qsizetype HtmlTextContentEnd(const QString& html, qsizetype from, QStringView name,
+                             HtmlElementInfo::Content content, qsizetype* after);
 
-// Text as the viewer is to show it: "<" and ">" escaped, "&" kept where it starts an entity.
-void AppendHtmlText(QString* out, QStringView text);
+// Where text comes from, for what a browser makes of its character references and NULs.
+enum class HtmlTextSource
+{
+    Body,      // text of the page: references read, a NUL left out
+    Foreign,   // text inside svg or math: references read, a NUL shown as U+FFFD
+    Attribute, // an attribute's value: references read as in attributes, a NUL as U+FFFD
+    Replaced,  // the text of a title or a textarea: references read, a NUL as U+FFFD
+    Raw        // raw text: as it stands, a NUL as U+FFFD
+};
+
+// Appends the text as a browser reads it.
+void AppendHtmlDecoded(QString* out, QStringView text, HtmlTextSource source);
+
+// Text placed in markup: "<", ">", "&" (and '"' in an attribute) escaped.
+void AppendHtmlEscaped(QString* out, QStringView text, bool inAttribute);
 // ` name="value"`, the name in lower case; nothing for a name that is not a plain word.
 void AppendHtmlAttribute(QString* out, QStringView name, QStringView value);
+// A plain name of markup: letters, digits, "-", "_", ":" and ".", not starting with a digit.
+bool IsPlainHtmlName(QStringView name);

@@ -3,7 +3,10 @@
 #include "customers/CustomerListLoads.h"
 #include "data/CurrentUser.h"
 #include "data/ListConditions.h"
+#include "data/Money.h"
 #include "data/SharedHelpers.h"
+
+#include <cmath>
 
 namespace {
 
@@ -60,12 +63,11 @@ const char* const kMoreConditionTextColumns[] = {
     "bank",      "bankaccount", "summary",         "selfdef0", "selfdef1",  "selfdef2",
     "selfdef3",  "selfdef4",    "selfdef5",        "selfdef6", "selfdef7"};
 
-// The text read as a number; an empty or other text is 0.
+// The text read as a number by the checked parser; an empty text or one without a number is 0.
+// The dialog refuses text the parser refuses before it closes.
 double AdvancedBoundNumber(const QString& text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    return ParseTypedNumberOrWord(text).value_or(0.0);
 }
 
 // "customerid in (select customerid from <table> [where ...] group by customerid having ...)"
@@ -86,7 +88,7 @@ SqlCondition AdvancedBoundClause(const AdvancedQueryOptions& o, int first, const
             params << QString::number(v, 'f', 2).toDouble();
         } else {
             pieces << QStringLiteral("count(customerid) %1 ?").arg(ops[i - 2]);
-            params << static_cast<int>(v);
+            params << std::trunc(v); // whole, as typed: a count beyond int bounds nothing away
         }
     }
     if (pieces.isEmpty() && where.isEmpty())

@@ -2,9 +2,11 @@
 
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
+#include "data/Money.h"
 #include "data/ScopedLookups.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/Profile.h"
 
 #include <QCheckBox>
@@ -264,6 +266,16 @@ void CDialogAdvantageQuery::SaveConditions()
 
 void CDialogAdvantageQuery::OnConfirm()
 {
+    // A ticked bound is a number or a text without one (which bounds at 0); "nan", "1e5", hex and
+    // half-typed numbers are refused and the dialog stays open.
+    for (size_t i = 0; i < boundEdits.size(); ++i) {
+        const QString text = boundEdits[i]->text();
+        if (boundChecks[i]->isChecked() && !ParseTypedNumberOrWord(text)) {
+            ShowMessage(TypedNumberRefusedText(QString::fromUtf16(kAdvancedBoundOptions[i].caption), text));
+            boundEdits[i]->setFocus();
+            return;
+        }
+    }
     for (size_t i = 0; i < fieldChecks.size(); ++i) {
         const int sel = fieldBoxes[i]->currentIndex();
         chosenColumns[i] = fieldChecks[i]->isChecked() && sel >= 0 && sel < static_cast<int>(fieldList.size())

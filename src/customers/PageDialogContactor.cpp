@@ -160,7 +160,9 @@ void CPageDialogContactor::OnModifyContactor(int row)
     if (m_editor.IsReadOnly())
         return;
     CDialogContactorInfo dialog(this);
-    dialog.contactor = m_records->rows[static_cast<size_t>(row)];
+    // The person as stored now: the tab's copy is as old as the tab, and the dialog leaves the
+    // primary mark (set from this tab or another window) as it is.
+    dialog.contactor = StoredRowOf(m_records->rows[static_cast<size_t>(row)]);
     dialog.editingFlag = 1;
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)

@@ -138,9 +138,9 @@ qint64 InsertStepPrice(const StepPriceInfo& info)
     return GetLastInsertId();
 }
 
-int UpdateStepPrice(const StepPriceInfo& info)
+int UpdateStepPrice(const StepPriceInfo& before, const StepPriceInfo& after)
 {
-    return UpdateRow(info);
+    return UpdateChangedColumns(before, after);
 }
 
 bool DeleteStepPrice(int steppriceid)
@@ -194,11 +194,15 @@ bool SaveUnitGroup(int groupId, std::vector<ProductUnitInfo>* units, int* savedG
     for (ProductUnitInfo& u : saved) {
         u.groupnameid = groupId;
         if (u.productunitid != 0) {
-            // a unit deleted meanwhile changes no row; that is no failure of the group, while a
-            // statement that fails is
-            const RowTable<ProductUnitInfo>& table = TableOf<ProductUnitInfo>();
-            if (!g_localDb.Execute(table.UpdateSql(), table.UpdateValues(u)))
+            // Only what the group stores: its id and the base-unit tick. A unit's name and ratio
+            // were stored by its own change and stay as stored, whatever the dialog read before.
+            // A unit deleted meanwhile changes no row; that is no failure of the group, while a
+            // statement that fails is.
+            if (!g_localDb.Execute(QStringLiteral("update productunit set groupnameid = ?, isbaseunit = ? "
+                                                  "where productunitid = ?"),
+                                   {u.groupnameid, u.isbaseunit, u.productunitid}))
                 return false;
+            u = StoredRowOf(u);
             continue;
         }
         const qint64 id = InsertProductUnit(u);

@@ -38,7 +38,9 @@ SqlCondition BuildProductSearchCondition(const QString& field, const QString& te
 // ---- step prices
 std::vector<StepPriceInfo> LoadStepPrices(int productid, bool* ok = nullptr);
 qint64 InsertStepPrice(const StepPriceInfo& info);
-int UpdateStepPrice(const StepPriceInfo& info);
+// Writes the columns of `after` that differ from `before`, the step price as it was read: a changed
+// price leaves the name and kind as they are stored now. 1 when written (or nothing differs).
+int UpdateStepPrice(const StepPriceInfo& before, const StepPriceInfo& after);
 // False when the statement fails; a row that is gone already is no failure.
 bool DeleteStepPrice(int steppriceid);
 
@@ -50,8 +52,9 @@ int UpdateProductUnit(const ProductUnitInfo& info);
 // False when the statement fails; a unit that is gone already is no failure.
 bool DeleteProductUnit(int productunitid);
 // Stores a unit group in one transaction: when groupId is 0 a unitgroup row named after the
-// first unit is inserted first; every unit then takes the group's id and is updated (it has an
-// id) or inserted (it takes its new id). False, with nothing written, when a statement fails.
+// first unit is inserted first; every unit then takes the group's id: a stored one (it has an
+// id) gets that and its base-unit tick and comes back as stored, a new one is inserted whole and
+// takes its new id. False, with nothing written, when a statement fails.
 bool SaveUnitGroup(int groupId, std::vector<ProductUnitInfo>* units, int* savedGroupId);
 
 // ---- catalogue folders

@@ -363,20 +363,21 @@ void CAftermarketView::OnAddAfterMarket()
 
 bool CAftermarketView::EditRow(int row)
 {
-    AfterMarketInfo& stored = m_rows.rows[static_cast<size_t>(row)];
+    AfterMarketInfo& listed = m_rows.rows[static_cast<size_t>(row)];
     CDialogAferMarket dialog(this);
     dialog.isModify = 1;
-    dialog.afterMarketInfo = stored;
+    // The complaint as stored now: the list's copy is as old as the list.
+    dialog.afterMarketInfo = StoredRowOf(listed);
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return false;
     AfterMarketInfo edited = dialog.afterMarketInfo;
-    edited.aftermarketid = stored.aftermarketid;
+    edited.aftermarketid = listed.aftermarketid;
     if (!StoreAfterMarket(edited)) {
         ShowMessage(QStringLiteral("保存售后记录失败"));
         return false;
     }
-    stored = edited;
+    listed = edited;
     m_rows.Fill();
     return true;
 }
@@ -495,21 +496,21 @@ void CPageDialogAfterMarket::OnModifyAfterMarket(int row)
 {
     if (row < 0 || row >= static_cast<int>(m_rows.rows.size()))
         return;
-    AfterMarketInfo& stored = m_rows.rows[static_cast<size_t>(row)];
+    AfterMarketInfo& listed = m_rows.rows[static_cast<size_t>(row)];
     CDialogAferMarket dialog(this);
     dialog.isModify = 1;
-    dialog.afterMarketInfo = stored;
+    dialog.afterMarketInfo = StoredRowOf(listed);
     // An editor that only shows the customer shows its complaints the same way.
     dialog.viewOnly = Editor().IsReadOnly();
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK || dialog.viewOnly)
         return;
     AfterMarketInfo edited = dialog.afterMarketInfo;
-    edited.aftermarketid = stored.aftermarketid;
+    edited.aftermarketid = listed.aftermarketid;
     if (!StoreAfterMarket(edited)) {
         ShowMessage(QStringLiteral("保存售后记录失败"));
         return;
     }
-    stored = edited;
+    listed = edited;
     FillList();
 }

@@ -297,20 +297,21 @@ void CAfterSellReturnSet::OnModifyPlan()
         ShowMessage(QStringLiteral("请选择修改的项"));
         return;
     }
-    AfterSellPlanInfo& stored = m_rows.rows[static_cast<size_t>(row)];
+    AfterSellPlanInfo& listed = m_rows.rows[static_cast<size_t>(row)];
     CDialogAfterSellPlan dialog(this);
     dialog.isModify = 1;
-    dialog.plan = stored;
+    // The plan as stored now: the list's copy is as old as the list.
+    dialog.plan = StoredRowOf(listed);
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;
     AfterSellPlanInfo edited = dialog.plan;
-    edited.aftersellreturnplanid = stored.aftersellreturnplanid;
+    edited.aftersellreturnplanid = listed.aftersellreturnplanid;
     if (!StoreAfterSellPlan(edited)) {
         ShowMessage(SavePlanFailedText());
         return;
     }
-    stored = edited;
+    listed = edited;
     m_rows.Fill();
 }
 
@@ -402,7 +403,8 @@ void CAfterSellPlanRemindView::OnRecordVisit()
         ShowMessage(QStringLiteral("请选择待联系的客户"));
         return;
     }
-    const AfterSellPlanInfo plan = m_rows.rows[static_cast<size_t>(row)];
+    // The visit takes the plan's customer and order as stored now, not as the list read them.
+    const AfterSellPlanInfo plan = StoredRowOf(m_rows.rows[static_cast<size_t>(row)]);
     CDialogAfterSellReturn dialog(this);
     dialog.customerId = plan.customerid;
     dialog.tradeId = plan.tradeid;

@@ -65,22 +65,23 @@ bool AddVisit(CDialogAfterSellReturn& dialog, AfterSellReturnInfo* added)
     return true;
 }
 
-// Edits a stored visit and stores it (a follow-up plan when the next contact is new or moved);
-// true when it was stored.
-bool ModifyVisit(QWidget* parent, AfterSellReturnInfo& stored)
+// Edits a listed visit, as stored now, and stores it (a follow-up plan when the next contact is
+// new or moved); true when it was stored, with the listed copy replaced.
+bool ModifyVisit(QWidget* parent, AfterSellReturnInfo& listed)
 {
+    const AfterSellReturnInfo before = StoredRowOf(listed);
     CDialogAfterSellReturn dialog(parent);
     dialog.isModify = 1;
-    dialog.visit = stored;
+    dialog.visit = before;
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return false;
     AfterSellReturnInfo edited = dialog.visit;
-    if (!StoreAfterSellReturn(edited, NextContactIsNew(stored, edited))) {
+    if (!StoreAfterSellReturn(edited, NextContactIsNew(before, edited))) {
         ShowMessage(SaveVisitFailedText());
         return false;
     }
-    stored = edited;
+    listed = edited;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "delivery/ExpressViews.h"
 
 #include "data/CurrentUser.h"
+#include "data/RowTables.h"
 #include "delivery/DeliveryStore.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
@@ -105,7 +106,8 @@ void CExpressView::OnModifyExpress()
     ExpressInfo& row = m_rows.rows[static_cast<size_t>(CurrentRow())];
     CDialogExpress dialog(this);
     dialog.isModify = 1;
-    dialog.express = row;
+    // The company as stored now: the list's copy is as old as the list.
+    dialog.express = StoredRowOf(row);
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;

@@ -3,6 +3,7 @@
 
 #include "data/CurrentUser.h"
 #include "data/FollowupHelpers.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "followup/ContactRecords.h"
 #include "followup/DialogAreadyFinishThings.h"
@@ -318,10 +319,15 @@ bool CWorkReportEditor::StoreRecord(bool submit)
     finished.addtime = reportKind == kDayReport ? period.FirstText() : addTime;
     finished.summary = summaryEdit->toPlainText();
     finished.nextplan = planEdit->toPlainText();
-    finished.contactcustomer = static_cast<int>(contactsEdit->text().toDouble());
-    finished.newcustomer = static_cast<int>(newCustomersEdit->text().toDouble());
-    finished.donecustomer = static_cast<int>(dealCustomersEdit->text().toDouble());
-    finished.donemoney = amountEdit->text().toDouble();
+    // The checked texts, read by the program's one parser; an empty text is 0. Counts are cut to
+    // whole numbers, the amount is taken to the cent from its digits.
+    const auto count = [](const QLineEdit* edit) {
+        return static_cast<int>(ParseTypedNumber(edit->text()).value_or(0.0));
+    };
+    finished.contactcustomer = count(contactsEdit);
+    finished.newcustomer = count(newCustomersEdit);
+    finished.donecustomer = count(dealCustomersEdit);
+    finished.donemoney = Money::FromTypedText(amountEdit->text()).value_or(Money()).ToDouble();
     finished.addpersion = reporter;
     finished.reportstatus = submit ? 1 : 0;
     finished.nextplanbegtime = period.nextStart.toString(QStringLiteral("yyyy-MM-dd"));

@@ -55,16 +55,19 @@ bool AddStockBill(CListPage* page, ListRecordRows<Bill, Record>* bills,
     return true;
 }
 
-// "修改": the bill editor on the bill of the selected row with its stored lines, stored inside its OK;
-// the row shows the stored bill. `id` and `kind` are the bill's id and kind fields.
+// "修改": the bill editor on the bill of the selected row as stored now, with its stored lines, stored
+// inside its OK; the row shows the stored bill. The row's cells are not the bill: they show the day
+// it was filled in without the time, and a state that may have changed since the list was filled.
+// `id` and `kind` are the bill's id and kind fields.
 template <class Editor, class Bill, class Record>
 bool ModifyStockBill(CListPage* page, ListRecordRows<Bill, Record>* bills, int Bill::*id, int Bill::*kind,
                      bool (*store)(Bill&, std::vector<InStorageInfo>&), const QString& failedText)
 {
-    Bill bill;
-    auto* record = BillToModify<Record>(page, &bill);
+    Bill shown;
+    auto* record = BillToModify<Record>(page, &shown);
     if (!record)
         return false;
+    const Bill bill = StoredRowOf(shown);
     const int row = record->GetIndex();
     Editor dialog(page);
     dialog.isModify = 1;

@@ -114,6 +114,9 @@ void CStorageContentView::OnModifyStorage()
     const int row = r->GetIndex();
     StorageNameInfo s;
     r->GetInfo(row, &s);
+    // The warehouse as stored now: movements name it by the name it has, which another window
+    // may have changed since the list was read; the rename keeps who may handle it.
+    s = StoredRowOf(s);
     if (IsStorageInUse(s.storagename)) {
         ShowMessage(QStringLiteral("该仓库已经有产品进出仓不能修改"));
         return;
@@ -125,7 +128,6 @@ void CStorageContentView::OnModifyStorage()
     if (ExecModal(&dialog) != IDOK)
         return;
     s.storagename = dialog.storageName;
-    s.canprocpersion.clear();
     if (UpdateRow(s) != 1) {
         ShowMessage(QStringLiteral("修改仓库失败"));
         return;

@@ -139,7 +139,7 @@ void CDialogProductPriceAss::OnModifyPrice()
         return;
     StepPriceInfo changed = price;
     changed.price = dlg.m_price;
-    if (m_productId > 0 && UpdateStepPrice(changed) != 1) {
+    if (m_productId > 0 && UpdateStepPrice(price, changed) != 1) {
         ShowMessage(QStringLiteral("修改价格失败"));
         return;
     }

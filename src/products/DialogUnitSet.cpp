@@ -3,6 +3,7 @@
 
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
+#include "data/RowTables.h"
 #include "lists/MessageRecordProduct.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
@@ -206,7 +207,9 @@ void CDialogUnitSet::OnModifyUnit()
         ProductUnitInfo& unit = m_groupUnits[static_cast<size_t>(row)];
         CDialogGroupProductUnit dlg(this);
         dlg.m_modifyMode = 1;
-        dlg.m_unitInfo = unit;
+        // A stored unit as stored now (the units were read when the dialog opened); the dialog
+        // changes its name and ratio only
+        dlg.m_unitInfo = StoredRowOf(unit);
         if (ExecModal(&dlg) != IDOK)
             return;
         // a unit not stored yet (id 0) is stored by OK
@@ -214,7 +217,10 @@ void CDialogUnitSet::OnModifyUnit()
             ShowMessage(UnitModifyFailedText());
             return;
         }
+        // the base-unit tick stays as the user set it here, until OK stores it
+        const int ticked = unit.isbaseunit;
         unit = dlg.m_unitInfo;
+        unit.isbaseunit = ticked;
         FillGroupReport();
         return;
     }
@@ -230,7 +236,8 @@ void CDialogUnitSet::OnModifyUnit()
     dlg.m_ownerList = m_listSingle;
     if (ExecModal(&dlg) != IDOK)
         return;
-    ProductUnitInfo renamed = unit;
+    // the unit as stored now, with its new name
+    ProductUnitInfo renamed = StoredRowOf(unit);
     renamed.unit = dlg.m_unitName;
     if (UpdateProductUnit(renamed) != 1) {
         ShowMessage(UnitModifyFailedText());

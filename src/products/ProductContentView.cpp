@@ -3,6 +3,7 @@
 
 #include "data/CurrentUser.h"
 #include "data/ProductHelpers.h"
+#include "data/RowTables.h"
 #include "lists/BitmapTreeCtrl.h"
 #include "lists/ExcelExport.h"
 #include "platform/Dialogs.h"
@@ -180,7 +181,8 @@ void CProductContentView::OnRenameFolder()
     for (ProductContentInfo& c : m_contents) {
         if (c.productcontentid != id)
             continue;
-        ProductContentInfo renamed = c;
+        // the folder as stored now, with its new name
+        ProductContentInfo renamed = StoredRowOf(c);
         renamed.contentname = dlg.m_folderName;
         if (UpdateProductContent(renamed) != 1) {
             ShowMessage(QStringLiteral("修改产品目录失败"));

@@ -328,7 +328,8 @@ bool CReturnGoodsView::EditBill(int row, bool headOnly)
     if (row < 0 || row >= static_cast<int>(bills.size()))
         return false;
     ReturnEditRequest request;
-    request.bill = bills[static_cast<size_t>(row)];
+    // The bill as stored now: the list's copy is as old as the list.
+    request.bill = StoredRowOf(bills[static_cast<size_t>(row)]);
     request.headOnly = headOnly;
     if (!headOnly)
         request.lines = LoadReturnProducts(request.bill.returngoodsid);

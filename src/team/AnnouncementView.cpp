@@ -31,6 +31,18 @@ void ReadAnnouncement(AnnouncementInfo* a)
     g_localDb.GetStringField(QStringLiteral("annpersion"), &a->annpersion);
 }
 
+// The listed announcement as stored now; the listed copy when the table no longer holds it (its
+// update then changes nothing and says so).
+AnnouncementInfo StoredAnnouncement(const AnnouncementInfo& listed)
+{
+    AnnouncementInfo stored = listed;
+    if (g_localDb.ExecQuery(QStringLiteral("select * from annoucement where annoucementid = ?"),
+                            {listed.annoucementid}) &&
+        !g_localDb.IsEof())
+        ReadAnnouncement(&stored);
+    return stored;
+}
+
 std::vector<PlainColumn<AnnouncementInfo>> AnnouncementColumns()
 {
     using A = AnnouncementInfo;
@@ -235,7 +247,7 @@ void CAnnouncementView::OnModify()
     }
     CDialogAnnouncement dialog(this);
     dialog.modifyMode = true;
-    dialog.announcement = m_records.rows[static_cast<size_t>(row)];
+    dialog.announcement = StoredAnnouncement(m_records.rows[static_cast<size_t>(row)]);
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;

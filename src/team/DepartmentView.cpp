@@ -131,16 +131,9 @@ void CDepartmentView::OnModifyDepartment()
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;
-    for (DepartmentInfo& d : m_departments) {
-        if (d.departmentid != id)
-            continue;
-        DepartmentInfo renamed = d;
-        renamed.departmentname = dialog.departmentName;
-        if (!RenameDepartment(renamed, oldName)) {
-            ShowMessage(QStringLiteral("修改失败"));
-            return;
-        }
-        break;
+    if (!RenameDepartment(id, dialog.departmentName)) {
+        ShowMessage(QStringLiteral("修改失败"));
+        return;
     }
     OnInitialUpdate();
 }

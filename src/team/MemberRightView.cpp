@@ -1,6 +1,7 @@
 #include "team/MemberRightView.h"
 
 #include "data/CurrentUser.h"
+#include "data/Loaders.h"
 #include "platform/Dialogs.h"
 #include "team/DialogRightContent.h"
 #include "team/Rights.h"
@@ -97,6 +98,11 @@ void CMemberRightView::OnModifyRight()
                            [&](const MemberRightWithSetInfo& r) { return r.rightname == selected; });
     if (it == m_rights.end())
         return;
+    // The flags as stored now, not as the view read them when it opened: the editor shows and
+    // writes every flag. The view's copy when none can be read (the right is gone: its store
+    // then fails).
+    if (std::vector<RightSetInfo> stored = LoadRightSet(it->rightid); !stored.empty())
+        it->rightSets = std::move(stored);
     CDialogRightContent content(this);
     content.rights = DecodeRightSet(it->rightSets);
     content.editedRightId = it->rightid;

@@ -367,7 +367,8 @@ void CTargetPageSetTarget::OnModify()
     }
     CDialogTargetInfo dialog(this);
     dialog.modifyMode = true;
-    dialog.target = m_rows[static_cast<size_t>(row)];
+    // The target as stored now: the list's copy is as old as the query.
+    dialog.target = StoredTarget(m_rows[static_cast<size_t>(row)]);
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;

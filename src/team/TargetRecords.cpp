@@ -177,6 +177,11 @@ bool UpdateTarget(const TargetInfo& row)
     return UpdateRow(row) == 1;
 }
 
+TargetInfo StoredTarget(const TargetInfo& listed)
+{
+    return StoredRowOf(listed);
+}
+
 bool DeleteTarget(int targetinfoid)
 {
     return g_localDb.Execute(QStringLiteral("delete from targetinfo where targetinfoid = ?"), {targetinfoid});

@@ -80,6 +80,8 @@ bool LoadTargets(const QDate& from, const QDate& to, std::vector<TargetInfo>& ou
 // Writes of one target; false when the database refused. InsertTarget sets the new id.
 bool InsertTarget(TargetInfo& row);
 bool UpdateTarget(const TargetInfo& row);
+// The listed target as stored now; the listed copy itself when the table no longer holds it.
+TargetInfo StoredTarget(const TargetInfo& listed);
 bool DeleteTarget(int targetinfoid);
 
 // The four assessments, one row each of the table in TargetRecords.cpp.

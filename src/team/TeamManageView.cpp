@@ -214,16 +214,23 @@ void CTeamManageView::OnModifyMember()
         ShowMessage(QStringLiteral("请选择要修改的列"));
         return;
     }
-    const MemberInfo current = m_records.rows[static_cast<size_t>(row)];
-    if (IsAdministratorRow(current)) {
+    const MemberInfo& listed = m_records.rows[static_cast<size_t>(row)];
+    if (IsAdministratorRow(listed)) {
         ShowMessage(QStringLiteral("超级管理员Admin不能被修改"));
         return;
     }
     CDialogMember dialog(this);
     dialog.addMode = 0;
-    dialog.member = current;
     if (!LoadMemberRows(dialog.existingMembers))
         return;
+    // The member as stored now, not the list's older copy: the editor leaves the department as
+    // it is, and a rename follows the name the member has. The list's copy when the member is
+    // gone (its update then fails).
+    MemberInfo current = listed;
+    for (const MemberInfo& stored : dialog.existingMembers)
+        if (stored.memberid == listed.memberid)
+            current = stored;
+    dialog.member = current;
     dialog.OnInitDialog();
     if (ExecModal(&dialog) != IDOK)
         return;

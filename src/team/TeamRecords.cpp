@@ -376,16 +376,20 @@ bool InsertDepartment(DepartmentInfo& department)
     return true;
 }
 
-bool RenameDepartment(const DepartmentInfo& department, const QString& oldName)
+bool RenameDepartment(int departmentid, const QString& newName)
 {
     DbTransaction transaction;
-    if (!transaction.ok())
+    if (!transaction.ok() ||
+        !g_localDb.ExecQuery(QStringLiteral("select departmentname from Department where departmentid = ?"),
+                             {departmentid}) ||
+        g_localDb.IsEof())
         return false;
-    if (g_localDb.ExecSql(
-            QStringLiteral("update Department set parentname = ?, departmentname = ? where departmentid = ?"),
-            {department.parentname, department.departmentname, department.departmentid}) != 1 ||
+    QString oldName;
+    g_localDb.GetStringField(QStringLiteral("departmentname"), &oldName);
+    if (g_localDb.ExecSql(QStringLiteral("update Department set departmentname = ? where departmentid = ?"),
+                          {newName, departmentid}) != 1 ||
         !g_localDb.Execute(QStringLiteral("update Department set parentname = ? where parentname = ?"),
-                           {department.departmentname, oldName}))
+                           {newName, oldName}))
         return false;
     return transaction.Commit();
 }

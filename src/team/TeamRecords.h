@@ -50,8 +50,9 @@ bool DeleteRight(int rightid);
 
 // A new department; sets its id.
 bool InsertDepartment(DepartmentInfo& department);
-// Renames the department and the parentname of its direct children, in one transaction.
-bool RenameDepartment(const DepartmentInfo& department, const QString& oldName);
+// Renames the department and the parentname of its direct children, in one transaction; the
+// children follow the name the department has as stored, and nothing else of it changes.
+bool RenameDepartment(int departmentid, const QString& newName);
 bool DeleteDepartment(int departmentid);
 // Whether members belong to the department (also when the query failed).
 bool DepartmentHasMembers(int departmentid);

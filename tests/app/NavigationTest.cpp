@@ -13,7 +13,10 @@
 
 #include "NavigationFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <memory>
@@ -336,6 +339,57 @@ TEST_F(NavigationTest, ClickingThroughTheTreeOfANewDatabase)
     MakeFrame();
     EXPECT_TRUE(Item(u"办公管理/审核管理/我审核的/已完成"_s));
     ClickThrough(frame.get(), guide, messages);
+}
+
+// The tree used with the mouse as drawn on a 1280x800 screen: opening a branch by its arrow opens
+// no view, and the first click after it opens the clicked item. The tree makes its first item
+// current when it gets the focus with none, which is not a choice of the user's.
+TEST_F(NavigationTest, AClickOpensTheClickedItemAndExpandingABranchOpensNothing)
+{
+    MakeFrame();
+    const QPointer<QWidget> start = frame->WorkingView();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QTreeWidget* tree = guide->navTree;
+    const QRect viewport = tree->viewport()->rect();
+    // The point of an item of the tree as drawn: its row (or the arrow left of it) in the viewport.
+    const auto rowOf = [&](const QString& path) {
+        QTreeWidgetItem* item = Item(path);
+        const QRect row = item ? tree->visualItemRect(item) : QRect();
+        EXPECT_TRUE(viewport.contains(row)) << path.toStdString();
+        return row;
+    };
+    const auto click = [&](const QPoint& at) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        Flush();
+        QCoreApplication::processEvents();
+    };
+    // The tree has the focus as the window is shown; in use it gets it with the first click.
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    EXPECT_TRUE(tree->selectedItems().isEmpty());
+
+    for (const QString& branch : {u"客户跟进管理"_s, u"销售管理"_s}) {
+        const QRect row = rowOf(branch);
+        click({row.left() - tree->indentation() / 2, row.center().y()});
+        EXPECT_TRUE(Item(branch)->isExpanded()) << branch.toStdString();
+        EXPECT_EQ(frame->WorkingView(), start.data())
+            << branch.toStdString() << " opened " << WorkingClass().toStdString();
+    }
+    const struct
+    {
+        QString path;
+        QString viewClass;
+    } clicks[] = {
+        {u"客户跟进管理/客户联系记录"_s, u"CCustomerRecordView"_s},
+        {u"客户管理"_s, u"CCustomerView"_s},
+        {u"销售管理/成交记录"_s, u"CTransactionView"_s},
+    };
+    for (const auto& c : clicks) {
+        click(rowOf(c.path).center());
+        EXPECT_EQ(WorkingClass(), c.viewClass) << c.path.toStdString();
+        EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{Item(c.path)}) << c.path.toStdString();
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
 }
 
 } // namespace

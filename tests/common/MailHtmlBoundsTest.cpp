@@ -1,8 +1,11 @@
-// The HTML bounds alone: what they read of a page and what they write out of it.
+// The HTML bounds alone: what they read of a page, what they write out of it, and what the
+// viewer's own layout (a real QTextDocument) shows of what they wrote.
 #include "common/MailHtmlBounds.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,16 @@ namespace {
 QString NestedTables(int n, const QString& text)
 {
     return u"<table><tr><td>"_s.repeated(n) + text + u"</td></tr></table>"_s.repeated(n);
+}
+
+// The text the viewer shows of a page as the bounds write it, laid out at a window's width.
+QString ShownText(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(BoundMailHtml(html).html);
+    document.setTextWidth(600);
+    document.size();
+    return WithoutAddedBreaks(document.toPlainText()).trimmed();
 }
 
 TEST(MailHtmlBounds, ABodyWithinTheBoundsIsShownAsSentAndADeeperOneLosesOnlyTheExcessTags)
@@ -32,8 +45,8 @@ TEST(MailHtmlBounds, ABodyWithinTheBoundsIsShownAsSentAndADeeperOneLosesOnlyTheE
         {"an ordinary letter",
          letter,
          BoundedMailHtml::Shape::AsSent,
-         {u"<html><head><style>p { color: red }</style></head><body><p>Dear <b>customer</b>,"_s
-          u"<table><tr><td>a</td><td>b<br>c</td></tr></table></p></body></html>"_s}},
+         {u"<style>p { color: red }\n</style><p>Dear <b>customer</b>,"_s
+          u"<table><tr><td>a</td><td>b<br>c</td></tr></table></p>"_s}},
         {"four tables deep",
          NestedTables(4, u"inner"_s),
          BoundedMailHtml::Shape::AsSent,
@@ -54,9 +67,9 @@ TEST(MailHtmlBounds, ABodyWithinTheBoundsIsShownAsSentAndADeeperOneLosesOnlyTheE
          u"<div>"_s.repeated(60) + u"x</span></i>"_s + u"</div>"_s.repeated(60),
          BoundedMailHtml::Shape::Flattened,
          {u"x"_s}},
-        {"100,000 divs",
-         u"<div>"_s.repeated(100000) + u"words"_s + u"</div>"_s.repeated(100000),
-         BoundedMailHtml::Shape::TextOnly,
+        {"80,000 divs: only the kept ones are written",
+         u"<div>"_s.repeated(80000) + u"words"_s + u"</div>"_s.repeated(80000),
+         BoundedMailHtml::Shape::Flattened,
          {u"words"_s}},
         {"a script hiding markup",
          u"<p>hi</p><script>document.write('<table>')</script>"_s,
@@ -75,7 +88,7 @@ TEST(MailHtmlBounds, ABodyWithinTheBoundsIsShownAsSentAndADeeperOneLosesOnlyTheE
             EXPECT_TRUE(bounded.html.contains(text)) << bounded.html.left(300).toStdString();
         EXPECT_FALSE(bounded.html.contains(u"<script"_s, Qt::CaseInsensitive));
         EXPECT_LE(bounded.html.count(u"<table"_s, Qt::CaseInsensitive), 4);
-        EXPECT_EQ(BoundedMailNote(bounded.shape).isEmpty(), c.shape == BoundedMailHtml::Shape::AsSent);
+        EXPECT_EQ(BoundedMailNote(bounded).isEmpty(), c.shape == BoundedMailHtml::Shape::AsSent);
     }
 }
 
@@ -92,7 +105,7 @@ TEST(MailHtmlBounds, TheViewerGetsOnlyMarkupTheBoundsWroteOutOfWhatTheyRead)
         {"an end tag with a dot", u"<table><tr><td>a</td></tr></table.x>b"_s,
          u"<table><tr><td>a</td></tr><tr><td>b</td></tr></table>"_s},
         {"an end tag without a name", u"</ table>a</>b"_s, u"ab"_s},
-        {"a quote in an unquoted value", u"<b title=x\"y>t</b>"_s, u"<b title=\"x&quot;y\">t</b>"_s},
+        {"a quote in an unquoted value", u"<a href=x\"y>t</a>"_s, u"<a href=\"x&quot;y\">t</a>"_s},
         {"a tag in an attribute name", u"<a href='x' <b>y"_s, u"<a href=\"x\">y</a>"_s},
         {"capitals and missing rows", u"<TABLE BORDER=1><TD>c"_s,
          u"<table border=\"1\"><tr><td>c</td></tr></table>"_s},
@@ -102,21 +115,25 @@ TEST(MailHtmlBounds, TheViewerGetsOnlyMarkupTheBoundsWroteOutOfWhatTheyRead)
         {"a caption",
          u"<table><tr><td>a</td></tr><caption>t<table><tr><td>x</td></tr></table></caption></table>"_s,
          u"<table><tr><td>a</td></tr><tr><td>t<table><tr><td>x</td></tr></table></td></tr></table>"_s},
-        {"the blanks between rows", u"<table>\n <tr>\n  <td>a</td>\n </tr>\n</table>"_s,
+        {"the blanks between rows", u"<table>\n <tr>\n  <td>a</td>\n </tr><wbr>\n</table>"_s,
          u"<table><tr><td>a</td></tr></table>"_s},
         {"an end tag that would leave its cell", u"<div><table><tr><td>a</div>b</td></tr></table>c</div>"_s,
          u"<div><table><tr><td>ab</td></tr></table>c</div>"_s},
         {"comments that end where they start", u"<!-->shown<!--->too<!-- hidden -->"_s, u"showntoo"_s},
         {"declarations", u"<!DOCTYPE html><?xml x?><![CDATA[x]]>a"_s, u"a"_s},
-        {"ampersands", u"<p>&amp; & &#60; &bogus &#x3C;</p>"_s,
-         u"<p>&amp; &amp; &#60; &amp;bogus &#x3C;</p>"_s},
+        {"references read, and written as characters", u"<p>&amp; & &#60; &bogus &#x3C;</p>"_s,
+         u"<p>&amp; &amp; &lt; &amp;bogus &lt;</p>"_s},
         {"elements the viewer does not know", u"<div/>a<o:p>x</o:p><section class=s>y"_s,
-         u"<div></div>a<span>x</span><span class=\"s\">y</span>"_s},
-        {"tags that only load or describe", u"<meta charset=gbk><link href=x><input value=v>a<wbr>b"_s,
-         u"ab"_s},
-        {"scripts and styles", u"<script>x</script><style>p{}</style><style>a<b</style >c"_s,
-         u"<style>p{}</style>c"_s},
+         u"<div>a<span>x</span><div class=\"s\">y</div></div>"_s},
+        {"tags that only load or describe, a field's text and a break opportunity",
+         u"<meta charset=gbk><link href=x><input value=v>a<wbr>b"_s, u" v a\u200Bb"_s},
+        {"scripts and styles", u"<script>x</script><style>p{color:red}</style><style>a<b</style >c"_s,
+         u"<style>p { color: red }\n</style>c"_s},
+        {"the page around the body",
+         u"<html><head><title>T</title></head><body bgcolor=red>b</body></html>"_s, u"b"_s},
         {"a tag the body ends inside", u"<p>start <a href=\"x>never"_s, u"<p>start </p>"_s},
+        {"a reference in an attribute", u"<a href=\"?a=1&copy=2&amp;b&lt\">t</a>"_s,
+         u"<a href=\"?a=1&amp;copy=2&amp;b&lt;\">t</a>"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,26 +142,287 @@ TEST(MailHtmlBounds, TheViewerGetsOnlyMarkupTheBoundsWroteOutOfWhatTheyRead)
         EXPECT_EQ(bounded.shape, BoundedMailHtml::Shape::AsSent);
     }
 
-    const QHash<QString, QString> pictures = {{u"cid:logo@x"_s, u"cid-1.png"_s}};
+    MailHtmlPictures pictures;
+    pictures.named = {{u"cid:logo@x"_s, u"cid-1.png"_s}};
     EXPECT_EQ(BoundMailHtml(u"<img src=\" cid:Logo@X\"><img src=\"cid:other\">"_s, {}, pictures).html,
               u"<img src=\"cid-1.png\"><img src=\"cid:other\">"_s);
+}
+
+TEST(MailHtmlBounds, ThePageShowsEveryWordABrowserShows)
+{
+    struct Case
+    {
+        const char* what;
+        QString html;
+        QString shown; // the viewer's text of what the bounds wrote
+    };
+    const Case cases[] = {
+        // a head left open ends where the body begins
+        {"a style in a head left open", u"<html><head><style>p{color:red}</style><p>Hello world</p></html>"_s,
+         u"Hello world"_s},
+        {"a title in a head left open", u"<head><title>T</title>Hello <b>world</b>"_s, u"Hello world"_s},
+        {"a meta in a head left open",
+         u"<html><head><meta charset=\"utf-8\"><div>Dear customer</div></html>"_s, u"Dear customer"_s},
+        {"a title in the body", u"<p>a</p><title>T</title><p>b</p>"_s, u"a\nb"_s},
+        {"markup in a title", u"<title><p>x</p> &amp;</title>shown"_s, u"shown"_s},
+        // comments
+        {"a comment closed with --!>", u"a<!-- x --!> b"_s, u"a b"_s},
+        {"a comment of dashes", u"a<!---- x ---->b"_s, u"ab"_s},
+        // references without ";", and those the viewer does not know
+        {"&amp without ;", u"&amp z"_s, u"& z"_s},
+        {"&copy without ;", u"&copy 2024"_s, u"\u00A9 2024"_s},
+        {"&gt inside a word", u"FOO&gtBAR"_s, u"FOO>BAR"_s},
+        {"a number without ;", u"a&#45b"_s, u"a-b"_s},
+        {"the longest legacy name", u"&notit; &notin;"_s, u"\u00ACit; \u2209"_s},
+        {"names the viewer does not know", u"&NotNestedGreaterGreater; &bne; &Afr; &hellip;"_s,
+         u"\u2AA2\u0338 =\u20E5 \U0001D504 \u2026"_s},
+        {"names that are none", u"&bogus; &amp;amp; &#; &#x;"_s, u"&bogus; &amp; &#; &#x;"_s},
+        // what cannot be a character
+        {"NUL in the body", u"a\0b"_s, u"ab"_s},
+        {"impossible numbers", u"&#0;&#x110000;&#xD800;&#99999999999;"_s, u"\uFFFD\uFFFD\uFFFD\uFFFD"_s},
+        {"windows-1252 numbers", u"&#128;&#x9F;&#x81;"_s, u"\u20AC\u0178\u0081"_s},
+        // text that is no markup
+        {"a textarea", u"<textarea>\n<b>x</b> &amp;\0</textarea>"_s, u"<b>x</b> &\uFFFD"_s},
+        {"an xmp", u"<xmp><b>x</b> &amp;</xmp>"_s, u"<b>x</b> &amp;"_s},
+        {"a plaintext", u"a<plaintext><b>x</b></plaintext>"_s, u"a\n<b>x</b></plaintext>"_s},
+        {"a noscript, in a viewer that runs no scripts", u"<noscript><p>no script</p></noscript>"_s,
+         u"no script"_s},
+        {"CDATA in svg", u"<svg><![CDATA[in svg]]></svg> and <math><![CDATA[in math]]></math>"_s,
+         u"in svg and in math"_s},
+        {"a script end tag with a quoted >", u"<script>x</script a=\">\">shown"_s, u"shown"_s},
+        {"a script that writes a script", u"<script><!--<script></script>-->x</script>shown"_s, u"shown"_s},
+        // blocks the viewer does not know keep their words apart
+        {"sections", u"<section>a</section><article>b</article><header>c</header>"_s, u"a\nb\nc"_s},
+        {"a stray </br>", u"a</br>b"_s, u"a\nb"_s},
+        {"fields, buttons and the options of a list",
+         u"<input value=typed><input type=hidden value=no><input type=submit value=Send>"_s
+         u"<select><option>one<option>two</select>"_s,
+         u"typed Send \none\ntwo"_s},
+        {"line breaks of a <pre>", u"<pre>\na\r\nb\rc</pre>"_s, u"a\nb\nc"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShownText(c.html), c.shown);
+    }
+}
+
+TEST(MailHtmlBounds, StylesAndAttributesAreWrittenOnlyAsKnownPropertiesWithClampedValues)
+{
+    struct Case
+    {
+        const char* what;
+        QString html;
+        QString written;
+    };
+    const Case cases[] = {
+        {"a line height", u"<p style=\"line-height:100000000%\">a</p>"_s,
+         u"<p style=\"line-height: 400%\">a</p>"_s},
+        {"a line height in pixels and as a number",
+         u"<p style=\"line-height:100000000px\">a</p><p style='line-height:1.5'>b</p>"_s,
+         u"<p style=\"line-height: 200px\">a</p><p style=\"line-height: 150%\">b</p>"_s},
+        {"a style sheet", u"<style>p{line-height:100000000%}</style><p>a</p>"_s,
+         u"<style>p { line-height: 400% }\n</style><p>a</p>"_s},
+        {"a style sheet's rules the viewer matches slowly or not at all",
+         u"<style>@media screen{p{color:red}} a:hover, td[x], p + p {color:red} .c , div > p#d { color : "
+         u"blue ; "
+         u"behavior:url(x) !important}</style>"_s,
+         u"<style>.c, div > p#d { color: blue }\n</style>"_s},
+        {"sizes, spacings and fonts",
+         u"<p style=\"font-size:100000px; margin:100000px 1px; padding-left:-5px; text-indent:1e9px; "
+         u"letter-spacing:100000px; word-spacing:5px; color:red; position:absolute; "
+         u"background:url(x.png) #fff; background-image:url(y.png)\">a</p>"_s,
+         u"<p style=\"font-size: 72px; margin-top: 200px; margin-right: 1px; margin-bottom: 200px; "
+         u"margin-left: 1px; padding-left: 0px; letter-spacing: 100px; word-spacing: 5px; color: red; "
+         u"background-color: #fff\">a</p>"_s},
+        {"the viewer's own properties", u"<p style=\"-qt-block-indent:100000000; -qt-user-state:3\">a</p>"_s,
+         u"<p style=\"-qt-block-indent: 10\">a</p>"_s},
+        {"a table's spacings, border and width",
+         u"<table cellspacing=100000 cellpadding=100000 border=100000 width=100000 bgcolor=\"#ff0000\" "
+         u"background=x.png><tr><td width=\"300%\" height=100000 valign=top nowrap>x</td></tr></table>"_s,
+         u"<table cellspacing=\"50\" cellpadding=\"50\" border=\"20\" width=\"2000\" bgcolor=\"#ff0000\">"
+         u"<tr><td width=\"100%\" height=\"2000\" valign=\"top\" nowrap=\"nowrap\">x</td></tr></table>"_s},
+        {"spans as a browser clamps them",
+         u"<table><tr><td colspan=1000000 rowspan=100000>x</td><td colspan=0 rowspan=x>y</td></tr></table>"_s,
+         u"<table><tr><td colspan=\"1000\" rowspan=\"65534\">x</td><td>y</td></tr></table>"_s},
+        {"a picture's size, both sides or none",
+         u"<img src=a.png width=100000 height=50><img src=b.png style=\"width:40px; border-style: solid\">"_s,
+         u"<img src=\"a.png\" width=\"2000\" height=\"1\"><img src=\"b.png\" width=\"40\" style=\"border-style: solid\">"_s},
+        {"a font",
+         u"<font size=100 color=\"red;x\" face=\"Arial, 'Noto Sans', <x>\">a</font><font size=-9>b</font>"_s,
+         u"<font size=\"7\" face=\"Arial, Noto Sans\">a</font><font size=\"-4\">b</font>"_s},
+        {"lists", u"<ol type=A start=2000000000><li>a</li></ol><ul type=\"x\"><li>b</li></ul>"_s,
+         u"<ol type=\"A\" start=\"1000000\"><li>a</li></ol><ul><li>b</li></ul>"_s},
+        {"names, classes and attributes the viewer does not use",
+         u"<a name=n id=\"i\" class=\"c1 c-2 <x>\" title=t onclick=x target=_blank dir=rtl lang=en>a</a>"_s,
+         u"<a name=\"n\" id=\"i\" class=\"c1 c-2\" dir=\"rtl\">a</a>"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BoundMailHtml(c.html).html, c.written);
+    }
+
+    // each font family the viewer meets is looked up among the system's fonts: a page names a few
+    QString fonts;
+    for (int i = 0; i < 20; ++i)
+        fonts += u"<span style=\"font-family:f%1\">x</span>"_s.arg(i);
+    EXPECT_EQ(BoundMailHtml(fonts).html.count(u"font-family"_s), 8);
+}
+
+TEST(MailHtmlBounds, TheElementBoundCountsWhatIsWrittenEveryPlaceOfATableGridAmongThem)
+{
+    struct Case
+    {
+        const char* what;
+        QString html;
+        BoundedMailHtml::Shape shape;
+    };
+    const Case cases[] = {
+        // a table, its row and its cell: three elements each
+        {"3,333 tables of a word", u"<table>x</table>"_s.repeated(3333), BoundedMailHtml::Shape::AsSent},
+        {"3,334 tables of a word", u"<table>x</table>"_s.repeated(3334), BoundedMailHtml::Shape::TextOnly},
+        {"9,999 tables of a word", u"<table>x</table>"_s.repeated(9999), BoundedMailHtml::Shape::TextOnly},
+        // the viewer fills every row of a table to its widest with cells of its own
+        {"a wide row over narrow rows",
+         u"<table><tr>"_s + u"<td>x</td>"_s.repeated(100) + u"</tr>"_s +
+             u"<tr><td>y</td></tr>"_s.repeated(200) + u"</table>"_s,
+         BoundedMailHtml::Shape::TextOnly},
+        {"one row of 100 cells spanning a million columns: the spans the grid has no room for are narrower",
+         u"<table><tr>"_s + u"<td colspan=1000000>x</td>"_s.repeated(100) + u"</tr></table>"_s,
+         BoundedMailHtml::Shape::AsSent},
+        {"cells spanning rows, each pushing the next row's cell right",
+         u"<table>"_s + u"<tr><td rowspan=10000>x</td></tr>"_s.repeated(150) + u"</table>"_s,
+         BoundedMailHtml::Shape::TextOnly},
+        {"a table of 1,000 rows of 3 cells",
+         u"<table>"_s + u"<tr><td>a</td><td>b</td><td>c</td></tr>"_s.repeated(1000) + u"</table>"_s,
+         BoundedMailHtml::Shape::AsSent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BoundedMailHtml bounded = BoundMailHtml(c.html);
+        EXPECT_EQ(bounded.shape, c.shape);
+        EXPECT_FALSE(bounded.cut);
+        EXPECT_EQ(bounded.html.count(u"x"_s), c.html.count(u"x"_s)); // every word stays
+    }
+}
+
+TEST(MailHtmlBounds, WhatTakesTooLongToLayOutLosesItsTablesOrGoesOnAsAListOfItsOwn)
+{
+    struct Case
+    {
+        const char* what;
+        QString html;
+        BoundedMailHtml::Shape shape;
+        int tables; // written
+    };
+    const Case cases[] = {
+        {"4 tables around 50 paragraphs", NestedTables(4, u"<p>word</p>"_s.repeated(50)),
+         BoundedMailHtml::Shape::AsSent, 4},
+        // the viewer lays a table's text out again for each table around it
+        {"4 tables around 5,000 paragraphs", NestedTables(4, u"<p>word</p>"_s.repeated(5000)),
+         BoundedMailHtml::Shape::Flattened, 1},
+        {"a paragraph of 300,000 characters in 4 tables",
+         NestedTables(4, u"<p>"_s + u"word "_s.repeated(60000)), BoundedMailHtml::Shape::Flattened, 1},
+        // a page as tall as the viewer cannot count
+        {"a narrow cell of a large font",
+         u"<table><tr><td width=1 style=\"font-size:72px; line-height:400%\">"_s +
+             u"word "_s.repeated(20000) + u"</td><td>x</td></tr></table>"_s,
+         BoundedMailHtml::Shape::TextOnly, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BoundedMailHtml bounded = BoundMailHtml(c.html);
+        EXPECT_EQ(bounded.shape, c.shape);
+        EXPECT_EQ(bounded.html.count(u"<table"_s), c.tables);
+        EXPECT_EQ(bounded.html.count(u"word"_s), c.html.count(u"word"_s));
+    }
+
+    // the viewer builds a list in time that grows with the square of its items
+    const BoundedMailHtml list =
+        BoundMailHtml(u"<ol type=a><li>x</li>"_s.repeated(1) + u"<li>x</li>"_s.repeated(1199) +
+                      u"</ol><ul><li>y</li>"_s + u"<li>y</li>"_s.repeated(599) + u"</ul>"_s);
+    EXPECT_EQ(list.shape, BoundedMailHtml::Shape::AsSent);
+    EXPECT_EQ(list.html.count(u"<ol"_s), 3);
+    EXPECT_EQ(list.html.count(u"<ul"_s), 2);
+    // the items past the first list's are numbered by the bounds, as the list numbers them
+    EXPECT_TRUE(list.html.contains(u"<ol style=\"list-style-type: none\"><li>sg. x</li>"_s));
+    EXPECT_TRUE(list.html.contains(u"<li>atd. x</li></ol>"_s)); // the 1,200th
+}
+
+TEST(MailHtmlBounds, LongWordsGetBreakOpportunitiesAndLongBlocksEnd)
+{
+    const QString word = u"abcdefghij"_s.repeated(2000);
+    const QString inTable = u"<table><tr><td>"_s + word + u"</td></tr></table>"_s;
+    for (const BoundedMailHtml& bounded : {BoundMailHtml(u"<p>"_s + word + u"</p>"_s), BoundMailHtml(inTable),
+                                           BoundPlainText(word + u"\n"_s + word)}) {
+        // no run of characters without a break opportunity is longer than a line
+        static const QRegularExpression run(u"[^\u200B\u2029\\s<>]{33}"_s);
+        EXPECT_FALSE(bounded.html.contains(run));
+        EXPECT_TRUE(bounded.html.contains(QChar(u'\u2029'))); // a word of 20,000 ends blocks
+        QTextDocument document;
+        document.setHtml(bounded.html);
+        EXPECT_TRUE(WithoutAddedBreaks(document.toPlainText()).remove(u'\n').contains(word));
+    }
+    // blocks end at line breaks and blanks once long, as lines of the same block would
+    const QString lines = u"<p>"_s + u"line of text<br>"_s.repeated(2000) + u"</p>"_s;
+    const BoundedMailHtml bounded = BoundMailHtml(lines);
+    EXPECT_GT(bounded.html.count(QChar(u'\u2029')), 3);
+    EXPECT_EQ(ShownText(lines), u"line of text\n"_s.repeated(2000).trimmed());
+}
+
+TEST(MailHtmlBounds, APageCutAtTheBoundsSaysItsEndIsNotShown)
+{
+    const QString end = u"THE END"_s;
+    struct Case
+    {
+        const char* what;
+        BoundedMailHtml bounded;
+        bool cut;
+        BoundedMailHtml::Shape shape;
+    };
+    const Case cases[] = {
+        {"a 2 MB page",
+         BoundMailHtml(u"<p>"_s + u"words of a long mail "_s.repeated(100000) + end + u"</p>"_s), true,
+         BoundedMailHtml::Shape::TextOnly},
+        {"a 2 MB text", BoundPlainText(u"words of a long mail\n"_s.repeated(100000) + end), true,
+         BoundedMailHtml::Shape::AsSent},
+        {"a page within the bounds", BoundMailHtml(u"<p>words</p>"_s + end), false,
+         BoundedMailHtml::Shape::AsSent},
+        {"a page too complex, within the bounds", BoundMailHtml(u"<table>x</table>"_s.repeated(5000) + end),
+         false, BoundedMailHtml::Shape::TextOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.bounded.cut, c.cut);
+        EXPECT_EQ(c.bounded.shape, c.shape);
+        EXPECT_EQ(c.bounded.html.contains(end), !c.cut);
+        EXPECT_LE(c.bounded.html.size(), 2 * MailHtmlBounds().maxChars);
+        if (c.cut) {
+            EXPECT_EQ(BoundedMailNote(c.bounded),
+                      u"（这封邮件过大, 只显示了前面的文字, 后面的部分超出显示范围, 没有显示）"_s);
+            EXPECT_EQ(BoundedFileNote(c.bounded),
+                      u"（这个文件过大, 只显示了前面的文字, 后面的部分超出显示范围, 没有显示）"_s);
+        }
+    }
 }
 
 TEST(MailHtmlBounds, TextOnlyKeepsTheWordsAndTheirLinesAndStaysWithinTheSize)
 {
     MailHtmlBounds bounds;
     bounds.maxElements = 5;
-    const BoundedMailHtml text = BoundMailHtml(
+    const QString html =
         u"<p>one &amp; two</p><p>three</p><div><div><div><div><div><div><div><div>four</div></div></div></div>"_s
-        u"</div></div></div></div> 1 < 2"_s,
-        bounds);
+        u"</div></div></div></div> 1 < 2<script>hidden</script><svg><![CDATA[five]]></svg>"_s;
+    const BoundedMailHtml text = BoundMailHtml(html, bounds);
     EXPECT_EQ(text.shape, BoundedMailHtml::Shape::TextOnly);
-    EXPECT_EQ(text.html, u"<p>one &amp; two<br><br>three<br><br>four<br><br> 1 &lt; 2</p>"_s);
+    QTextDocument document;
+    document.setHtml(text.html);
+    EXPECT_EQ(document.toPlainText(), u"one & two\n\nthree\n\nfour\n\n1 < 2five"_s);
 
     bounds.maxChars = 50;
     const BoundedMailHtml cut = BoundMailHtml(u"<p>"_s + u"长文"_s.repeated(100) + u"</p>"_s, bounds);
     EXPECT_EQ(cut.shape, BoundedMailHtml::Shape::TextOnly);
-    EXPECT_LE(cut.html.size(), 60);
+    EXPECT_TRUE(cut.cut);
+    EXPECT_LE(cut.html.size(), 50 + 4096);
     EXPECT_TRUE(cut.html.endsWith(u" …</p>"_s));
 }
 

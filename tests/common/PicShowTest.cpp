@@ -4,6 +4,7 @@
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
 #include "support/Fixtures.h"
+#include "support/PeerSupport.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -221,6 +222,32 @@ TEST_F(PicShowTest, DownloadsWhatIsMissingByContentAndReplacesChangedFiles)
         after[f.fileName()] = f.lastModified();
     EXPECT_EQ(after, before);
     again.OnDestroy();
+    g_fileServer.Disconnect();
+}
+
+// With every place at the server taken, the server answers the listing with a refusal: the viewer
+// says so instead of passing for a folder with nothing missing, and the pictures held here show.
+TEST_F(PicShowTest, ARefusedListingIsToldAndThePicturesHeldHereStillShow)
+{
+    CFileServerProcess busy({"--max-connections", "1"});
+    ASSERT_TRUE(busy.Started());
+    CTcpSocket taken;
+    ASSERT_EQ(taken.Connect("127.0.0.1", busy.Port(), 5000), CTcpSocket::ConnectResult::Ok);
+    ASSERT_TRUE(taken.SendAll(FileServerPacket{FileServerCode::FileMd5, "x", "y", 0, {}}.Encode(), 5000));
+    ASSERT_FALSE(ReadMessage(taken).isEmpty()); // served: the one place is taken
+    g_fileServer.SetEndpoint("127.0.0.1", busy.Port());
+    g_fileServer.Disconnect();
+    ASSERT_TRUE(Picture(30, 30, Qt::red).save(Folder("ProductImage/Product_3") + "/held.png"));
+
+    CDialogPicShow dlg; // as the product chooser opens it: no local folder of its own
+    dlg.serverFolder = "ProductImage\\Product_3";
+    dlg.downloadMissing = 1;
+    dlg.OnInitDialog();
+    WaitFor([&] { return !dlg.IsDownloadWorkerRunning(); });
+    EXPECT_FALSE(dlg.downloadsComplete);
+    EXPECT_EQ(log.Texts(), QStringList{"后台任务出错：服务端读取文件列表失败"});
+    EXPECT_EQ(dlg.pictureNames, QStringList{"held.png"});
+    dlg.OnDestroy();
     g_fileServer.Disconnect();
 }
 

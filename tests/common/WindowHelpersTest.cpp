@@ -4,9 +4,11 @@
 #include "support/Fixtures.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -187,6 +189,37 @@ TEST_F(ExplorerTest, ALocalFileShowsOnlyAsTheBoundsWroteItWithThePicturesOfItsFo
     // a link goes to the file beside the page, shown the same way
     browser.setSource(QUrl("other.txt"));
     EXPECT_EQ(browser.toPlainText(), QString("<b>x</b>"));
+}
+
+TEST_F(ExplorerTest, AFileShowsPicturesOnlyOfItsFolderAtMostAsLargeAsTheBoundsAndCopiesLongWordsWhole)
+{
+    const QString folder = AppDir() + "/合同管理";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage wide(3000, 10, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(folder + "/wide.png") && wide.save(AppDir() + "/outside.png"));
+    const QString word = QString("abcdefghij").repeated(30);
+    QFile page(folder + "/page.htm");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(("<p>" + word + "</p><img src=\"wide.png\"><img src=\"../outside.png\">").toUtf8());
+    page.write(("<img src=\"" + QUrl::fromLocalFile(AppDir() + "/outside.png").toString() + "\">").toUtf8());
+    page.close();
+
+    CExplorer_adexplorer browser;
+    browser.Navigate(page.fileName());
+    EXPECT_EQ(browser.loadResource(QTextDocument::ImageResource, QUrl("wide.png")).value<QImage>().width(),
+              2000);
+    EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl("../outside.png")).isValid());
+    EXPECT_FALSE(
+        browser.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(AppDir() + "/outside.png"))
+            .isValid());
+
+    // the word is shown with break opportunities, and copied without them
+    EXPECT_NE(browser.toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed(), word);
+    browser.selectAll();
+    browser.copy();
+    // (the pictures are copied as object marks)
+    EXPECT_EQ(QGuiApplication::clipboard()->text().remove(QChar::ObjectReplacementCharacter).trimmed(), word);
 }
 
 } // namespace

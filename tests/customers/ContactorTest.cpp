@@ -214,6 +214,35 @@ TEST_F(ContactorTest, AddModifyAndDeleteWriteAtOnce)
     EXPECT_EQ(LoadContactors(c.customerid).size(), 1u);
 }
 
+// 修改 starts from the person as stored when the command starts: made the primary contact
+// elsewhere after the tab was filled, the person stays the primary one when the tab changes a phone.
+TEST_F(ContactorTest, ModifyKeepsWhatWasStoredAfterTheTabWasFilled)
+{
+    const CustomerInfo c =
+        StoreCustomer(QStringLiteral("甲公司"), QStringLiteral("甲"), QStringLiteral("张三"));
+    const int other = AddPerson(c.customerid, QStringLiteral("乙"));
+    DialogScript script;
+    MessageLog messages;
+    CCustomerEdit editor;
+    CPageDialogContactor* page = OpenPage(editor, c);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Rows().size(), 2u);
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("update contactor set isprimary = (contactorid = ?) "
+                                                 "where customerid = ?"),
+                                  {other, c.customerid}));
+    script.Next<CDialogContactorInfo>([](CDialogContactorInfo* d) {
+        d->phoneEdit->setText(QStringLiteral("010-7"));
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    page->OnModifyContactor(RowOf(page, QStringLiteral("乙")));
+    EXPECT_TRUE(script.Unhandled().isEmpty());
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from contactor where contactorname = '乙' and "
+                                   "phone = '010-7' and isprimary = 1")),
+              1);
+}
+
 TEST_F(ContactorTest, HeaderClicksSortAndTheStateIsKept)
 {
     const CustomerInfo c =

@@ -295,6 +295,20 @@ TEST_F(CustomerSearchTest, AdvancedQueryBoundsDealTimeAndSellerNarrowing)
              o.bounds[1] = u"1100"_s;
          },
          {u"A"_s}},
+        {"a count beyond int bounds everything away",
+         0,
+         [](AdvancedQueryOptions& o) {
+             o.boundOn[2] = true;
+             o.bounds[2] = u"99999999999"_s;
+         },
+         {}},
+        {"a text without a number bounds at 0",
+         0,
+         [](AdvancedQueryOptions& o) {
+             o.boundOn[0] = true;
+             o.bounds[0] = u"很多"_s;
+         },
+         {u"A"_s, u"B"_s}},
         {"deal time only, whole days",
          0,
          [](AdvancedQueryOptions& o) {
@@ -352,6 +366,29 @@ TEST_F(CustomerSearchTest, AdvancedQueryBoundsDealTimeAndSellerNarrowing)
         AdvancedQueryOptions o;
         c.set(o);
         EXPECT_EQ(Found(AdvancedCustomerCondition(o)), c.expected) << c.what;
+    }
+}
+
+// A ticked bound the number parser refuses keeps the dialog open with its message; an unticked
+// one is not looked at.
+TEST_F(CustomerSearchTest, AdvancedDialogRefusesABoundThatIsNoNumber)
+{
+    MessageLog log;
+    for (const QString& text : {u"nan"_s, u"inf"_s, u"1e5"_s, u"0x10"_s, u"-"_s}) {
+        CDialogAdvantageQuery d;
+        d.OnInitDialog();
+        d.boundEdits[3]->setText(u"abc"_s);
+        d.boundChecks[2]->setChecked(true);
+        d.boundEdits[2]->setText(text);
+        log.Clear();
+        d.OnConfirm();
+        EXPECT_EQ(log.Texts(), QStringList{u"消费次数大于：“%1”不是有效的数字"_s.arg(text)});
+        EXPECT_NE(d.result(), QDialog::Accepted) << text.toStdString();
+        d.boundEdits[2]->setText(u"3"_s);
+        log.Clear();
+        d.OnConfirm();
+        EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << text.toStdString();
     }
 }
 

@@ -335,6 +335,58 @@ TEST_F(WorkReportsTest, SaveChecksTheTextsAndKeepsOneReportPerPeriod)
     EXPECT_EQ(third.result(), QDialog::Accepted);
 }
 
+// What a figure box holds reaches data.db as typed: digits and one point, or nothing for 0; the
+// amount to the cent from its digits, a count cut to a whole number. Everything else is refused
+// with the box's own message and nothing is stored.
+TEST_F(WorkReportsTest, TypedFiguresAreStoredAsTypedOrRefused)
+{
+    struct Case
+    {
+        const char16_t* contacts;
+        const char16_t* amount;
+        const char16_t* refusal; // empty: stored
+        int storedContacts;
+        const char16_t* storedAmount;
+    };
+    const Case cases[] = {
+        {u"", u"", u"", 0, u"0.00"},
+        {u"2.9", u"19.995", u"", 2, u"20.00"},
+        {u"1", u"0.0049999999999999999999", u"", 1, u"0.00"},
+        {u"1", u"0.0050000000000000000001", u"", 1, u"0.01"},
+        {u"3", u"nan", u"成交金额应该是数字"},
+        {u"3", u"inf", u"成交金额应该是数字"},
+        {u"3", u"-inf", u"成交金额应该是数字"},
+        {u"3", u"0x10", u"成交金额应该是数字"},
+        {u"3", u"1e5", u"成交金额应该是数字"},
+        {u"3", u"12元", u"成交金额应该是数字"},
+        {u"nan", u"5", u"联系次数应该是数字"},
+        {u"0x10", u"5", u"联系次数应该是数字"},
+        {u"-", u"5", u"联系次数应该是数字"},
+    };
+    MessageLog messages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.amount).toStdString());
+        ASSERT_TRUE(g_localDb.Execute(u"delete from memberreport"_s));
+        messages.Clear();
+        CDialogDayReport editor;
+        editor.OnInitDialog();
+        editor.contactsEdit->setText(QString::fromUtf16(c.contacts));
+        editor.amountEdit->setText(QString::fromUtf16(c.amount));
+        editor.OnSave();
+        const QString refusal = QString::fromUtf16(c.refusal);
+        EXPECT_EQ(messages.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        if (!refusal.isEmpty()) {
+            EXPECT_NE(editor.result(), QDialog::Accepted);
+            EXPECT_EQ(ReportCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(Column(u"select contactcustomer from memberreport"_s, u"contactcustomer"_s),
+                  QStringList{QString::number(c.storedContacts)});
+        EXPECT_EQ(Column(u"select printf('%.2f', donemoney) as m from memberreport"_s, u"m"_s),
+                  QStringList{QString::fromUtf16(c.storedAmount)});
+    }
+}
+
 TEST_F(WorkReportsTest, WeekAndMonthRefuseASecondReportOfASubmittedPeriod)
 {
     const int week = AddReport(kWeekReport, u"张三"_s, u"2026-12-13"_s, 1);

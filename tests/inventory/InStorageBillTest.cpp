@@ -132,6 +132,28 @@ TEST_F(InStorageBillTest, ASubmittedBillBookedLaterModifiedAndDeletedMovesStockO
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instoragebill")), 0);
 }
 
+// A bill booked in another window after this list was filled still shows "未完成" here: 修改 starts
+// from the bill as stored, so it is not booked a second time.
+TEST_F(InStorageBillTest, ABillBookedSinceTheListWasFilledIsNotBookedAgainFromItsOldRow)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    CInStorageBill stale;
+    stale.OnInitialUpdate();
+    AddThroughList(stale, {Line(p, 5.0)}, &CStockBillEditor::OnSubmit);
+    CInStorageBill keepers;
+    keepers.OnInitialUpdate();
+    ModifyFirst(
+        keepers, [](CDialogInStorageBill*) {}, &CStockBillEditor::OnBookNow);
+    ASSERT_DOUBLE_EQ(Stock(p), 5.0);
+    ASSERT_EQ(stale.Bills().front().instoragestatus, 0);
+    log.Clear();
+    ModifyFirst(
+        stale, [](CDialogInStorageBill*) {}, &CStockBillEditor::OnBookNow);
+    EXPECT_EQ(log.Texts(), QStringList{QStringLiteral("进仓已完成, 不能重复入库")});
+    EXPECT_DOUBLE_EQ(Stock(p), 5.0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from instorage where isproc = 1")), 1);
+}
+
 // The per-unit fill entries are typed against the stored lines of a bill that may be changed, and
 // go with their line and with their bill, in the same write: a refused write keeps them all.
 TEST_F(InStorageBillTest, FillEntriesBelongToTheStoredLinesOfABillThatMayChange)

@@ -17,13 +17,13 @@ namespace {
 
 const char kChildTest[] = "MailViewerChild.DISABLED_ShowsEachPage";
 
-// Writes the page of a received HTML body into its own folder below `folder`.
-QString WritePage(const QString& folder, const QString& name, const QString& html)
+// Writes the page of a received body (HTML, or a plain text) into its own folder below `folder`.
+QString WritePage(const QString& folder, const QString& name, const QString& html, bool isHtml = true)
 {
     ParsedMail mail;
     mail.subject = name;
     mail.from = u"someone@pelto.test"_s;
-    mail.isHtml = true;
+    mail.isHtml = isHtml;
     mail.body = html;
     const QString pageFolder = folder + u'/' + name;
     QString error;
@@ -245,5 +245,88 @@ TEST(MailViewer, ASoupOfTagsAndNearTagsShowsAtOnceWithEveryWordTheBoundsWrote)
             if (!page.text.contains(QRegularExpression(word + u"(?![0-9])"_s))) // blanks may fold away
                 missing << word;
         EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+    }
+}
+
+TEST(MailViewer, TheWorstShapesShowAtOnceWithEveryWord)
+{
+    // Each froze the viewer for minutes, or took seconds, with the markup written as sent.
+    const QString word = u"abcdefghij"_s.repeated(99900);
+    const QString words = u"word "_s.repeated(20000);
+    QString fonts;
+    for (int i = 0; i < 9999; ++i)
+        fonts += u"<span style=\"font-family:family%1\">w </span>"_s.arg(i);
+    QString rules = u"<style>"_s;
+    for (int i = 0; i < 5000; ++i)
+        rules += u".c%1 div p span { color: red }\n"_s.arg(i);
+    rules += u"</style>"_s + u"<p class=\"c1\"><span>w</span></p>"_s.repeated(4000);
+    struct Case
+    {
+        const char* what;
+        QString body;
+        bool isHtml;
+        QString shown; // a text the viewer shows of it, blanks and line breaks aside
+    };
+    const Case cases[] = {
+        {"line-height in styles",
+         u"<p style=\"line-height:100000000%\">top</p><p style=\"line-height:1e8%\">bottom</p>"_s, true,
+         u"topbottom"_s},
+        {"line-height in a sheet", u"<style>p{line-height:100000000%}</style><p>top</p><p>bottom</p>"_s, true,
+         u"topbottom"_s},
+        {"a row of 100 cells spanning a million columns",
+         u"<table><tr>"_s + u"<td colspan=1000000>w</td>"_s.repeated(100) + u"</tr></table>"_s, true,
+         u"w"_s.repeated(100)},
+        {"sizes of 1e8 pixels",
+         u"<table cellpadding=100000000 cellspacing=100000000><tr><td style=\"padding:100000000px\">top</td></tr>"_s
+         u"</table><p style=\"margin-top:100000000px\">bottom</p>"_s,
+         true, u"topbottom"_s},
+        {"a word of 999,000", u"<p>"_s + word + u"</p>"_s, true, word},
+        {"a plain text of one word of 999,000", word, false, word},
+        {"a list of 9,999 items", u"<ul>"_s + u"<li>w</li>"_s.repeated(9999) + u"</ul>"_s, true,
+         u"w"_s.repeated(9999)},
+        {"9,999 font families", fonts, true, u"w"_s.repeated(9999)},
+        {"5,000 rules over 4,000 paragraphs", rules, true, u"w"_s.repeated(4000)},
+        {"a wide row over 4,900 narrow rows",
+         u"<table><tr>"_s + u"<td>w</td>"_s.repeated(100) + u"</tr>"_s +
+             u"<tr><td>v</td></tr>"_s.repeated(4900) + u"</table>"_s,
+         true, u"w"_s.repeated(100) + u"v"_s.repeated(4900)},
+        {"a narrow cell of a large font",
+         u"<table><tr><td width=1 style=\"font-size:72px; line-height:400%\">"_s + words +
+             u"</td><td width=\"100%\">end</td></tr></table>"_s,
+         true, u"word"_s.repeated(20000) + u"end"_s},
+        {"4 tables around 5,000 paragraphs",
+         u"<table><tr><td>"_s.repeated(4) + u"<p>w</p>"_s.repeated(5000) +
+             u"</td></tr></table>"_s.repeated(4),
+         true, u"w"_s.repeated(5000)},
+    };
+    QTemporaryDir dir;
+    QStringList pages;
+    for (const Case& c : cases)
+        pages << WritePage(dir.path(), u"shape%1"_s.arg(pages.size()), c.body, c.isHtml);
+    const std::vector<ShownPage> shown = ShowInChildren(pages, dir.path(), kChildTest);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        if (!shown[i].shown) {
+            ADD_FAILURE() << shown[i].failure.toStdString();
+            continue;
+        }
+        QString text = WithoutAddedBreaks(shown[i].text);
+        text.remove(QRegularExpression(u"\\s"_s));
+        EXPECT_TRUE(text.contains(cases[i].shown)) << text.left(200).toStdString();
+    }
+}
+
+TEST(MailViewer, AMailCutAtTheBoundsSaysOnItsPageThatItsEndIsNotShown)
+{
+    QTemporaryDir dir;
+    const QString note = u"（这封邮件过大, 只显示了前面的文字, 后面的部分超出显示范围, 没有显示）"_s;
+    for (const bool isHtml : {true, false}) {
+        SCOPED_TRACE(isHtml ? "HTML" : "plain text");
+        const QString body = u"words of a long mail "_s.repeated(100000) + u"THE END"_s;
+        QFile page(WritePage(dir.path(), isHtml ? u"html"_s : u"plain"_s, body, isHtml));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(page.readAll());
+        EXPECT_TRUE(written.contains(note));
+        EXPECT_FALSE(written.contains(u"THE END"_s));
     }
 }

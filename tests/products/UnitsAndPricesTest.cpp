@@ -345,6 +345,30 @@ TEST_F(StepPriceTest, ModifyingKeepsThePriceToTheCent)
     EXPECT_EQ(dlg.m_prices.back().price, 1234567.89);
 }
 
+// 修改 changes the price and nothing else: a name stored since the dialog read its prices stays.
+TEST_F(StepPriceTest, ModifyingAPriceKeepsTheNameStoredSinceTheDialogOpened)
+{
+    const int id = AddProduct(Product("冰箱", 1));
+    CDialogProductPriceAss dlg;
+    dlg.m_productId = id;
+    dlg.OnInitDialog();
+    Enter(dlg, "零售", "10");
+    ASSERT_TRUE(g_localDb.Execute("update stepprice set pricename = '零售价'"));
+    dlg.m_listPrices->setCurrentItem(dlg.m_listPrices->topLevelItem(0));
+    script.Next<CDialogModifyPrice>([](CDialogModifyPrice* d) {
+        d->OnInitDialog();
+        d->m_priceEdit->setText("12");
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL);
+    });
+    dlg.OnModifyPrice();
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Texts().join(" / ").toStdString();
+    const std::vector<StepPriceInfo> stored = LoadStepPrices(id);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].pricename, QString("零售价"));
+    EXPECT_EQ(stored[0].price, 12.0);
+}
+
 // A price typed into 添加 and into 修改 of the same dialog: one parser reads both, and the list shows
 // the price as it is stored. Only 添加 reads text without any number as 0; 修改 takes prices
 // above 0 only.

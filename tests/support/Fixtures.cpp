@@ -208,6 +208,19 @@ QStringList TableDump(std::initializer_list<const char*> tables)
     return rows;
 }
 
+QStringList ColumnTexts(const QString& sql, const QString& column, const QVariantList& params)
+{
+    QStringList texts;
+    if (!g_localDb.ExecQuery(sql, params))
+        return texts;
+    for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
+        QString text;
+        g_localDb.GetStringField(column, &text);
+        texts << text;
+    }
+    return texts;
+}
+
 RefusingTrigger::RefusingTrigger(const QString& when)
 {
     EXPECT_TRUE(g_localDb.Execute(

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,9 @@ protected:
 // Every row of the tables as text ("table: a|b|c"), table by table in row order: what a test
 // compares to say that a failed command wrote nothing.
 QStringList TableDump(std::initializer_list<const char*> tables);
+
+// The texts of one column of every row the query gives, in row order (none when it fails).
+QStringList ColumnTexts(const QString& sql, const QString& column, const QVariantList& params = {});
 
 // Makes writes fail while it lives: a trigger "<when> on <table>" (for example "before update
 // on customers") that raises.

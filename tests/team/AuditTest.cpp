@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
@@ -568,6 +569,41 @@ TEST_F(AuditFilePageTest, AnUploadedPageOfNestedNearTagsShowsAtOnce)
         EXPECT_LE(shown[i].tableDepth, MailHtmlBounds{}.maxTableDepth);
         EXPECT_TRUE(shown[i].text.contains(QStringLiteral("top")));
         EXPECT_TRUE(shown[i].text.contains(QStringLiteral("bottom")));
+    }
+}
+
+TEST_F(AuditFilePageTest, APreviewedFileShowsAtOnceWithEveryWordABrowserShows)
+{
+    const QByteArray word = QByteArray("abcdefghij").repeated(99900);
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString shown; // blanks and line breaks aside
+    };
+    const Case cases[] = {
+        // a long word took minutes to lay out, and a head left open hid the page
+        {"word.txt", word, QString::fromLatin1(word)},
+        {"head.htm", "<html><head><style>p{line-height:100000000%}</style><p>Hello &amp world &copy 2024",
+         QStringLiteral("Hello&world\u00A92024")},
+    };
+    QTemporaryDir dir;
+    QStringList pages;
+    for (const Case& c : cases) {
+        pages << dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteAll(pages.back(), c.bytes));
+    }
+    const std::vector<ShownPage> shown =
+        ShowInChildren(pages, dir.path(), "AuditPreviewChild.DISABLED_PreviewsEachPage");
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        if (!shown[i].shown) {
+            ADD_FAILURE() << shown[i].failure.toStdString();
+            continue;
+        }
+        QString text = WithoutAddedBreaks(shown[i].text);
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        EXPECT_TRUE(text.contains(cases[i].shown)) << text.left(200).toStdString();
     }
 }
 

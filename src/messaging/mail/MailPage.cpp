@@ -21,23 +21,13 @@ QString InlineFileSuffix(const QString& contentType)
 }
 
 // The body as the viewer gets it: within the bounds that keep any message quick to show, its
-// pictures taken from the files named in `pictures`; `note` says when it is not shown as sent.
-QString BodyHtml(const ParsedMail& mail, const QHash<QString, QString>& pictures, QString* note)
+// pictures taken from the files of `pictures`; `note` says when it is not shown as sent.
+QString BodyHtml(const ParsedMail& mail, const MailHtmlPictures& pictures, QString* note)
 {
-    const MailHtmlBounds bounds;
-    if (mail.isHtml) {
-        const BoundedMailHtml bounded = BoundMailHtml(mail.body, bounds, pictures);
-        *note = BoundedMailNote(bounded.shape);
-        return bounded.html;
-    }
-    QString text = mail.body;
-    if (text.size() > bounds.maxChars) {
-        text.truncate(bounds.maxChars);
-        text += QStringLiteral(" …");
-        *note = BoundedMailNote(BoundedMailHtml::Shape::TextOnly);
-    }
-    return QStringLiteral("<p style=\"white-space: pre-wrap\">") + text.toHtmlEscaped() +
-           QStringLiteral("</p>");
+    const BoundedMailHtml bounded =
+        mail.isHtml ? BoundMailHtml(mail.body, {}, pictures) : BoundPlainText(mail.body);
+    *note = BoundedMailNote(bounded);
+    return bounded.html;
 }
 
 // "name (n).ext"
@@ -83,7 +73,8 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, QString* er
     for (const QString& old : dir.entryList({QStringLiteral("cid-*")}, QDir::Files))
         dir.remove(old);
 
-    QHash<QString, QString> pictures; // "cid:<id>" -> the file beside the page
+    MailHtmlPictures pictures; // "cid:<id>" -> the file beside the page
+    pictures.folder = dir.absolutePath();
     for (size_t i = 0; i < mail.inlineParts.size(); ++i) {
         const MailPart& part = mail.inlineParts[i];
         const QString name = QStringLiteral("cid-%1.%2").arg(i + 1).arg(InlineFileSuffix(part.contentType));
@@ -93,8 +84,8 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, QString* er
             return false;
         }
         const QString source = QStringLiteral("cid:") + part.contentId.trimmed().toLower();
-        if (!pictures.contains(source))
-            pictures.insert(source, name);
+        if (!pictures.named.contains(source))
+            pictures.named.insert(source, name);
     }
     QString note;
     const QString body = BodyHtml(mail, pictures, &note);

@@ -123,6 +123,11 @@ FileServerEndpoint ReadFileServerEndpoint()
     return endpoint;
 }
 
+QString FolderListingRefusedText()
+{
+    return QStringLiteral("服务端读取文件列表失败");
+}
+
 QString FormatTransferPercent(double percent)
 {
     return QString::asprintf("%.2f%%", percent);
@@ -517,7 +522,7 @@ FileServerResult CFileServerClient::ListServerFolder(const QString& folder,
         // Any other code is the server's refusal (too busy, or a folder it cannot name): a folder
         // it did not list is not an empty one.
         if (code != Code::FolderList)
-            return Fail(QStringLiteral("服务端读取文件列表失败"), false);
+            return Fail(FolderListingRefusedText(), false);
         return {true, {}};
     }
     if (totalLength != kFolderListHeaderSize + static_cast<quint32>(count) * kRemoteFileEntrySize)

@@ -150,3 +150,7 @@ extern CFileServerClient g_fileServer;
 
 // "37.50%": the progress text of the transfer lists.
 QString FormatTransferPercent(double percent);
+
+// What a listing the server refused says (it answered, but listed nothing: too busy, or a folder
+// it cannot name), so that callers can tell it from a connection that failed.
+QString FolderListingRefusedText();

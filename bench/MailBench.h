@@ -1,0 +1,22 @@
+#pragma once
+
+// What the mail page benchmarks share: pieces of a page, and the ordinary letter each shape is
+// measured beside.
+
+#include <QString>
+
+inline QString Repeated(const char* piece, int n)
+{
+    return QString::fromUtf8(piece).repeated(n);
+}
+
+// A quotation of 40 rows in a table, as a customer sends one.
+inline QString Letter()
+{
+    QString html = QStringLiteral("<html><body><h2>报价单</h2><table border=1>");
+    for (int row = 0; row < 40; ++row)
+        html += QStringLiteral("<tr><td>产品%1</td><td>%2.00</td><td><b>现货</b></td></tr>")
+                    .arg(row)
+                    .arg(row * 13);
+    return html + QStringLiteral("</table><p>此致<br>敬礼</p></body></html>");
+}

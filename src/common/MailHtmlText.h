@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Writes the text of a page into the markup the viewer gets (MailHtmlBounds.h), so that laying
+// it out takes time in proportion to its length:
+// - The viewer lays out one block (a paragraph, a cell) at once, and a block of many lines takes
+//   longer per line than a short one: once a block holds kBlockChars characters, the next line
+//   break, blank or long word ends it and a new block, with no margin between, goes on.
+// - The viewer breaks a line inside a word only after looking for the word's end, over and over
+//   for a long word: a run of kWordChars characters without a blank gets a zero-width space, a
+//   break opportunity nobody sees, and the viewer leaves those out of what the user copies.
+class CHtmlTextWriter
+{
+public:
+    static constexpr qsizetype kBlockChars = 4000;
+    static constexpr qsizetype kWordChars = 32;
+    static constexpr char16_t kBreak = u'\u200B';
+
+    enum class Lines
+    {
+        Collapsed, // the line breaks of the text are blanks, as in HTML
+        Kept       // the line breaks of the text are the viewer's, as in <pre> or a plain text
+    };
+
+    explicit CHtmlTextWriter(QString* out) : m_out(out) {}
+
+    // Appends text as read (character references and all), escaped.
+    void Text(QStringView text, Lines lines);
+    // Appends a line break: a <br> (true), or a new block once this one is long.
+    bool LineBreak();
+    // The markup appended since begins or ends a block.
+    void BlockBoundary() { m_block = m_run = 0; }
+    // The characters of text appended so far, and the line breaks.
+    qsizetype Chars() const { return m_chars; }
+    qsizetype LineBreaks() const { return m_lineBreaks; }
+    // Line breaks of kept lines past this many run on as blanks.
+    void SetMaxLineBreaks(qsizetype maximum) { m_maxLineBreaks = maximum; }
+
+private:
+    void Append(QChar c);
+
+    QString* m_out;
+    qsizetype m_run = 0;   // characters since the last break opportunity
+    qsizetype m_block = 0; // characters since the block began
+    qsizetype m_chars = 0;
+    qsizetype m_lineBreaks = 0;
+    qsizetype m_maxLineBreaks = -1;
+    QChar m_previous;
+};
