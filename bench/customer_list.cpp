@@ -1,15 +1,25 @@
 // The customer list with a big customer base: a bare prepared SELECT stepping the customers
 // (20 text columns) into memory, next to the customer view's real load of the same customers
 // into its list and a sort by company name; a header filter over the loaded rows; an Excel
-// import of 10,000 rows and an export of every row. Prints times and memory.
+// import of 10,000 rows and an export of every row. Then the list's commands over many selected
+// rows, each beside the list's own load + fill: the check 指定领用人 runs before its dialog over
+// every row unsorted and sorted, 指定领用人 end to end, the export of the contact persons of
+// 20,000 rows unsorted and sorted, and a column shown after the load, sorted and filtered, beside
+// the same after a new query. Prints times, memory and the statements the commands ran.
 //
-//     bench_customer_list [customers] [import rows]      (defaults 100000 and 10000)
+//     bench_customer_list [customers] [import rows] [runs]   (defaults 100000, 10000 and 3)
+//
+// `runs` is the number of runs of each command over many rows (one is enough where a command
+// takes minutes, as it did when it ran a statement per customer).
+#include "common/DialogListHeadSet.h"
 #include "customers/CustomerExcel.h"
 #include "customers/CustomerList.h"
 #include "customers/CustomerListCommands.h"
 #include "customers/CustomerSearchConditions.h"
 #include "customers/CustomerView.h"
+#include "customers/DialogExportImportType.h"
 #include "customers/DialogQueryCustomer.h"
+#include "customers/DialogSelectSeller.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/Seeding.h"
@@ -18,6 +28,7 @@
 #include "platform/Workbook.h"
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportColumns.h"
+#include "platform/report/ReportModel.h"
 
 #include "BenchSetup.h"
 #include "BenchTiming.h"
@@ -26,7 +37,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -149,6 +162,73 @@ void BareScan(const QString& path, const QString& pattern, size_t* rowCount, Bes
     sqlite3_close(db);
 }
 
+// One contact person for each customer.
+void CreateContactors(int n)
+{
+    DbTransaction transaction;
+    for (int r = 1; r <= n; ++r)
+        g_localDb.ExecSql(
+            QStringLiteral("insert into contactor (customerid, contactorname, mobilephone, email) "
+                           "values (?, ?, ?, ?)"),
+            {r, QStringLiteral("联系人%1").arg(r), QStringLiteral("139%1").arg(r, 8, 10, QLatin1Char('0')),
+             QStringLiteral("c%1@example.com").arg(r)});
+    transaction.Commit();
+}
+
+// Counts the statements the program's connection starts while it lives.
+class StatementCount
+{
+public:
+    StatementCount() { sqlite3_trace_v2(Handle(), SQLITE_TRACE_STMT, &Trace, this); }
+    ~StatementCount() { sqlite3_trace_v2(Handle(), 0, nullptr, nullptr); }
+    StatementCount(const StatementCount&) = delete;
+    StatementCount& operator=(const StatementCount&) = delete;
+    int count = 0;
+
+private:
+    static sqlite3* Handle() { return g_localDb.Connection().Handle(); }
+    static int Trace(unsigned, void* self, void*, void*)
+    {
+        ++static_cast<StatementCount*>(self)->count;
+        return 0;
+    }
+};
+
+// The column of the list that shows the catalogue entry `item`.
+ReportColumn* ColumnOfItem(CCustomerList* list, int item)
+{
+    for (int i = 0; i < list->GetColumns()->GetCount(); ++i)
+        if (list->GetColumns()->GetAt(i)->GetItemIndex() == item)
+            return list->GetColumns()->GetAt(i);
+    return nullptr;
+}
+
+// Selects the first `rows` rows the list shows, as the user selects them with the mouse.
+void SelectFirstRows(CCustomerList* list, int rows)
+{
+    list->clearSelection();
+    QAbstractItemModel* model = list->GetModel();
+    const int last = std::min(rows, model->rowCount()) - 1;
+    list->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(last, 0)),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// "设置": shows or hides the column of that caption through the dialog, as the user ticks it.
+void SetColumnShown(CCustomerView& view, const QString& caption, bool shown)
+{
+    SetModalHook([&](QDialog* dialog) {
+        auto* heads = qobject_cast<CDialogListHeadSet*>(dialog);
+        if (!heads)
+            return static_cast<int>(IDCANCEL);
+        for (QListWidgetItem* item : heads->checkList->findItems(caption, Qt::MatchExactly))
+            item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+        heads->OnOK();
+        return static_cast<int>(IDOK);
+    });
+    view.OnColumnSettings();
+    SetModalHook(nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,6 +242,7 @@ int main(int argc, char** argv)
         return 1;
     const QString path = database.Path();
     CreateCustomers(customers);
+    CreateContactors(customers);
 
     // Timed figures are the best of three runs (BenchTiming.h).
     constexpr int kRuns = 3;
@@ -215,6 +296,127 @@ int main(int argc, char** argv)
         list->filters.clear();
         list->ApplyColumnFilters();
     }
+
+    // The commands over many selected rows. Every figure below stands beside the list's own
+    // load + fill of this run.
+    const int commandRuns = std::max(1, CountArgument(argc, argv, 3, kRuns));
+    const double loadFill = load.wallMs;
+    const double loadFillCpu = load.cpuMs;
+    auto beside = [&](const char* what, const BestTime& t) {
+        std::printf("%-34s %10.1f %10.1f   x load+fill %5.2f (cpu %5.2f)\n", what, t.wallMs, t.cpuMs,
+                    t.wallMs / loadFill, t.cpuMs / loadFillCpu);
+    };
+    SetMessageHook([](const QString&, unsigned, const QString&) { return static_cast<int>(IDOK); });
+
+    // The check 指定领用人 runs for every selected row before its dialog (the dialog cancelled).
+    auto checkBeforeDialog = [&](int* statements) {
+        SetModalHook([](QDialog*) { return static_cast<int>(IDCANCEL); });
+        BestTime t;
+        for (int run = 0; run < commandRuns; ++run) {
+            StatementCount counted;
+            t.Run([&] { AssignCustomerOwner(list, &view); });
+            *statements = counted.count;
+        }
+        SetModalHook(nullptr);
+        return t;
+    };
+    list->SetSortColumn(nullptr, true);
+    view.QueryCustomers();
+    view.FillReport();
+    list->selectAll();
+    const size_t selectedAll = list->GetSelectedRecords().size();
+    int checkStatementsUnsorted = 0;
+    const BestTime checkUnsorted = checkBeforeDialog(&checkStatementsUnsorted);
+    list->SetSortColumn(company, true);
+    list->Populate();
+    list->selectAll();
+    int checkStatementsSorted = 0;
+    const BestTime checkSorted = checkBeforeDialog(&checkStatementsSorted);
+
+    // 指定领用人 end to end over every row, sorted: the owners alternate so that each run writes.
+    BestTime assign;
+    int assignStatements = 0;
+    for (int run = 0; run < commandRuns; ++run) {
+        const QString owner = run % 2 ? QStringLiteral("李四") : QStringLiteral("张三");
+        SetModalHook([&owner](QDialog* dialog) {
+            if (auto* seller = qobject_cast<CDialogSelectSeller*>(dialog))
+                seller->chosenOwner = owner;
+            return static_cast<int>(IDOK);
+        });
+        StatementCount counted;
+        assign.Run([&] {
+            view.OnAssignOwner();
+            QCoreApplication::processEvents();
+        });
+        assignStatements = counted.count;
+        SetModalHook(nullptr);
+    }
+
+    // 导出所选 of the contact persons of 20,000 rows, unsorted and sorted.
+    const QString contactsFile = g_appDir + QStringLiteral("/contacts.xlsx");
+    SetPickHook([&contactsFile](PickKind, const QString&, const QString&) { return contactsFile; });
+    auto exportContacts = [&]() {
+        SetModalHook([](QDialog* dialog) {
+            if (auto* kind = qobject_cast<CDialogExportImportType*>(dialog))
+                kind->kind = 1;
+            return static_cast<int>(IDOK);
+        });
+        BestTime t;
+        for (int run = 0; run < commandRuns; ++run)
+            t.Run([&] { view.OnExportSelectedToExcel(); });
+        SetModalHook(nullptr);
+        return t;
+    };
+    constexpr int kExportedRows = 20000;
+    list->SetSortColumn(nullptr, true);
+    list->Populate();
+    SelectFirstRows(list, kExportedRows);
+    const BestTime contactsUnsorted = exportContacts();
+    list->SetSortColumn(company, true);
+    list->Populate();
+    SelectFirstRows(list, kExportedRows);
+    const BestTime contactsSorted = exportContacts();
+    SetPickHook(nullptr);
+    list->clearSelection();
+    list->SetSortColumn(nullptr, true); // 设置 makes the columns again
+
+    // A column shown after the load (地址, hidden through 设置 before the query, shown through
+    // 设置 after it), sorted and filtered; then the same after a new query.
+    const QString address = QStringLiteral("地址");
+    SetColumnShown(view, address, false);
+    view.QueryCustomers();
+    view.FillReport();
+    BestTime show;
+    show.Run([&] {
+        SetColumnShown(view, address, true);
+        QCoreApplication::processEvents();
+    });
+    auto sortAndFilter = [&](BestTime* sorted, BestTime* filtered) {
+        ReportColumn* column = ColumnOfItem(list, 17);
+        for (int run = 0; run < kRuns; ++run)
+            sorted->Run([&] {
+                list->SetSortColumn(column, run % 2 == 0);
+                list->Populate();
+                QCoreApplication::processEvents();
+            });
+        list->SetSortColumn(nullptr, true);
+        for (int run = 0; run < kRuns; ++run) {
+            filtered->Run([&] {
+                list->filters.push_back(MakeTextColumnFilter(17, address, QStringLiteral("上海")));
+                list->ApplyColumnFilters();
+                view.RefreshCountLine();
+                QCoreApplication::processEvents();
+            });
+            list->filters.clear();
+            list->ApplyColumnFilters();
+        }
+    };
+    BestTime shownSort, shownFilter, querySort, queryFilter;
+    sortAndFilter(&shownSort, &shownFilter);
+    view.QueryCustomers();
+    view.FillReport();
+    sortAndFilter(&querySort, &queryFilter);
+    SetMessageHook(nullptr);
 
     // Export: every row the list shows through the list's export command (kind "客户", the file
     // picker and the messages answered), written to .xlsx. Its peak memory is the process's
@@ -292,6 +494,34 @@ int main(int argc, char** argv)
     std::printf("export peak MB (before %.1f)   %10.1f\n", rssBeforeExport, exportPeak);
     std::printf("import %d rows (%d written, stop %d) %10.1f %10.1f\n", importRows, outcome.written,
                 outcome.stoppedAtRow, importTime.wallMs, importTime.cpuMs);
+
+    std::printf("\ncommands over selected rows, wall-clock ms and CPU ms, each beside the load + fill "
+                "(%.1f ms, CPU %.1f ms)\n",
+                loadFill, loadFillCpu);
+    std::printf("selected rows                     %10zu\n", selectedAll);
+    beside("check of 指定领用人, unsorted", checkUnsorted);
+    beside("check of 指定领用人, sorted", checkSorted);
+    std::printf("  sorted / unsorted                %10.2f %10.2f\n",
+                checkSorted.wallMs / checkUnsorted.wallMs, checkSorted.cpuMs / checkUnsorted.cpuMs);
+    std::printf("  statements: unsorted %d, sorted %d (%.2f per 256 rows)\n", checkStatementsUnsorted,
+                checkStatementsSorted, checkStatementsSorted * 256.0 / std::max<size_t>(selectedAll, 1));
+    beside("指定领用人 end to end, sorted", assign);
+    std::printf("  statements: %d (%.2f per 256 rows)\n", assignStatements,
+                assignStatements * 256.0 / std::max<size_t>(selectedAll, 1));
+    beside("export contact persons, unsorted", contactsUnsorted);
+    beside("export contact persons, sorted", contactsSorted);
+    std::printf("  sorted / unsorted                %10.2f %10.2f\n",
+                contactsSorted.wallMs / contactsUnsorted.wallMs,
+                contactsSorted.cpuMs / contactsUnsorted.cpuMs);
+    beside("show a column after the load", show);
+    beside("sort it, shown after the load", shownSort);
+    beside("sort it, after a new query", querySort);
+    std::printf("  shown after the load / new query %10.2f %10.2f\n", shownSort.wallMs / querySort.wallMs,
+                shownSort.cpuMs / querySort.cpuMs);
+    beside("filter it, shown after the load", shownFilter);
+    beside("filter it, after a new query", queryFilter);
+    std::printf("  shown after the load / new query %10.2f %10.2f\n", shownFilter.wallMs / queryFilter.wallMs,
+                shownFilter.cpuMs / queryFilter.cpuMs);
 
     // The customer search window: a search by company name through its real query path (the
     // condition, the load into records and the list fill), beside the bare scan of the same rows.

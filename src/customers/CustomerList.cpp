@@ -16,8 +16,9 @@
 #include "platform/report/ReportRecords.h"
 
 #include <QMenu>
+#include <QSet>
 
-#include <map>
+#include <algorithm>
 
 CCustomerList::CCustomerList(const QString& iniFile, QWidget* parent) : CMyReport(parent)
 {
@@ -63,11 +64,11 @@ std::vector<ReportColumnInfo> CCustomerList::BuiltInColumns()
     return ColumnInfos();
 }
 
-std::vector<ReportColumnInfo> CCustomerList::StoredColumns()
+std::vector<CustomerColumnInfo> CCustomerList::StoredCatalogue()
 {
-    catalogue = BuildCustomerColumns();
+    std::vector<CustomerColumnInfo> entries = BuildCustomerColumns();
     for (const CustomerColumnInfo& stored : LoadListCtrlColumns()) {
-        for (CustomerColumnInfo& entry : catalogue) {
+        for (CustomerColumnInfo& entry : entries) {
             if (entry.databasecolumnname.compare(stored.databasecolumnname, Qt::CaseInsensitive) == 0) {
                 const int itemIndex = entry.itemIndex;
                 entry = stored;
@@ -76,6 +77,12 @@ std::vector<ReportColumnInfo> CCustomerList::StoredColumns()
             }
         }
     }
+    return entries;
+}
+
+std::vector<ReportColumnInfo> CCustomerList::StoredColumns()
+{
+    catalogue = StoredCatalogue();
     return ColumnInfos();
 }
 
@@ -164,22 +171,75 @@ CMessageRecordCustomer* CCustomerList::CustomerRecord(ReportRecord* record)
     return dynamic_cast<CMessageRecordCustomer*>(record);
 }
 
+namespace {
+
+// The cells of the id, 单位名称, 领用人 and 共享给: every load reads them, for the commands.
+const std::vector<int>& CommandCells()
+{
+    static const std::vector<int> found = [] {
+        std::vector<int> cells;
+        const std::vector<RecordCell<CustomerInfo>>& all = CustomerCells();
+        for (size_t c = 0; c < all.size(); ++c)
+            for (const RowMember<CustomerInfo> member : {RowMember<CustomerInfo>(&CustomerInfo::customerid),
+                                                         RowMember<CustomerInfo>(&CustomerInfo::companyname),
+                                                         RowMember<CustomerInfo>(&CustomerInfo::seller),
+                                                         RowMember<CustomerInfo>(&CustomerInfo::isshare)})
+                if (all[c].read && all[c].source && *all[c].source == member)
+                    cells.push_back(static_cast<int>(c));
+        return cells;
+    }();
+    return found;
+}
+
+} // namespace
+
+std::vector<int> CCustomerList::ListedCells() const
+{
+    std::vector<bool> listed(CustomerCells().size(), false);
+    for (const int c : CommandCells())
+        listed[static_cast<size_t>(c)] = true;
+    const ReportColumns* columns = GetColumns();
+    for (int i = 0; i < columns->GetCount(); ++i) {
+        const int c = columns->GetAt(i)->GetItemIndex();
+        if (columns->GetAt(i)->IsVisible() && c >= 0 && c < static_cast<int>(listed.size()))
+            listed[static_cast<size_t>(c)] = true;
+    }
+    std::vector<int> cells;
+    const std::vector<RecordCell<CustomerInfo>>& all = CustomerCells();
+    for (size_t c = 0; c < all.size(); ++c)
+        if (listed[c] && all[c].read && all[c].source &&
+            (!loadedRows.LacksColumns() || loadedRows.PositionOf(*all[c].source) >= 0))
+            cells.push_back(static_cast<int>(c));
+    return cells;
+}
+
+void CCustomerList::ReadCells(ReportRecord* record, const std::vector<int>& cells, CustomerInfo* info)
+{
+    if (CMessageRecordCustomer* r = CustomerRecord(record))
+        for (const int c : cells)
+            CustomerCells()[static_cast<size_t>(c)].read(r, c, info);
+}
+
+CustomerInfo CCustomerList::CheckedInfoOf(ReportRecord* record)
+{
+    CustomerInfo info;
+    ReadCells(record, CommandCells(), &info);
+    return info;
+}
+
 CustomerInfo CCustomerList::InfoOf(ReportRecord* record) const
 {
     CustomerInfo info;
-    if (CMessageRecordCustomer* r = CustomerRecord(record))
-        r->GetInfo(r->GetIndex(), &info);
+    CCommandCustomers(*this, {record}).Info(record, &info);
     return info;
 }
 
 bool CCustomerList::WholeInfoOf(ReportRecord* record, CustomerInfo* info) const
 {
-    CMessageRecordCustomer* r = CustomerRecord(record);
-    if (!r || !r->ReadsWholeRow()) {
+    if (!CustomerRecord(record) || !CCommandCustomers(*this, {record}).Info(record, info)) {
         ShowMessage(CustomerQueryFailedText());
         return false;
     }
-    r->GetInfo(r->GetIndex(), info);
     return true;
 }
 
@@ -189,21 +249,73 @@ int CCustomerList::IdOf(ReportRecord* record)
     return r ? r->CustomerId() : 0;
 }
 
+void CCustomerList::ShowWritten(const std::vector<ReportRecord*>& records, const std::vector<int>& ids,
+                                const std::vector<int>& written, const QString& column, const QString& value)
+{
+    int cell = -1;
+    for (size_t i = 0; i < catalogue.size() && cell < 0; ++i)
+        if (catalogue[i].databasecolumnname.compare(column, Qt::CaseInsensitive) == 0)
+            cell = static_cast<int>(i);
+    const QSet<int> done(written.begin(), written.end());
+    for (size_t i = 0; i < records.size() && i < ids.size() && cell >= 0; ++i)
+        if (CMessageRecordCustomer* r = CustomerRecord(records[i]); r && done.contains(ids[i]))
+            r->SetCellText(cell, value);
+    viewport()->update();
+}
+
+bool CCustomerList::ReadShownColumns()
+{
+    if (loadedRows.empty() || !loadedRows.LacksColumns())
+        return true;
+    QStringList missing;
+    for (const QString& column : ColumnsToRead())
+        if (!loadedRows.ColumnNames().contains(column, Qt::CaseInsensitive) &&
+            !missing.contains(column, Qt::CaseInsensitive))
+            missing << column;
+    if (missing.isEmpty())
+        return true;
+    std::vector<int> ids;
+    ids.reserve(loadedRows.size());
+    for (size_t i = 0; i < loadedRows.size(); ++i)
+        ids.push_back(loadedRows.KeyAt(i));
+    EngineRowList<CustomerInfo> read;
+    if (!EngineRowList<CustomerInfo>::ReadKeys(ids, &read, missing)) {
+        ShowMessage(CustomerQueryFailedText());
+        return false;
+    }
+    // The cells of those columns that were made before (a row laid out as the column showed)
+    // show nothing read: they are made again from the rows.
+    std::vector<int> cellsRead;
+    const std::vector<RecordCell<CustomerInfo>>& cells = CustomerCells();
+    for (size_t c = 0; c < cells.size(); ++c)
+        if (cells[c].source && loadedRows.PositionOf(*cells[c].source) < 0)
+            cellsRead.push_back(static_cast<int>(c));
+    loadedRows.JoinColumns(read);
+    std::erase_if(cellsRead, [this, &cells](int c) { return loadedRows.PositionOf(*cells[c].source) < 0; });
+    const ReportRecords* records = GetRecords();
+    for (int r = 0; r < records->GetCount(); ++r)
+        for (const int c : cellsRead)
+            records->GetAt(r)->ForgetItem(c);
+    viewport()->update();
+    return true;
+}
+
 bool CCustomerList::CollectSelected(std::vector<ReportRecord*>* records,
                                     const std::function<bool(const CustomerInfo&)>& test) const
 {
     const std::vector<ReportRecord*> selected = GetSelectedRecords();
-    std::map<int, ReportRecord*> byIndex;
+    std::vector<ReportRecord*> collected;
+    collected.reserve(selected.size());
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         if (!CustomerRecord(*it))
             continue;
-        if (test && !test(InfoOf(*it)))
+        if (test && !test(CheckedInfoOf(*it)))
             return false;
-        byIndex.emplace((*it)->GetIndex(), *it);
+        collected.push_back(*it);
     }
-    records->clear();
-    for (const auto& [index, record] : byIndex)
-        records->push_back(record);
+    std::sort(collected.begin(), collected.end(),
+              [](const ReportRecord* a, const ReportRecord* b) { return a->GetIndex() < b->GetIndex(); });
+    *records = std::move(collected);
     return true;
 }
 
@@ -280,7 +392,41 @@ bool CCustomerList::RunHeaderFilterCommand(int itemIndex, int command)
     default:
         return false;
     }
+    // A filter on a column the rows lack reads it first.
+    ReadShownColumns();
     ApplyColumnFilters();
     Q_EMIT rowsFiltered();
     return true;
+}
+
+CCommandCustomers::CCommandCustomers(const CCustomerList& list, const std::vector<ReportRecord*>& records)
+    : m_listed(list.ListedCells())
+{
+    std::vector<int> ids;
+    ids.reserve(records.size());
+    for (ReportRecord* record : records)
+        if (const int id = CCustomerList::IdOf(record); id > 0)
+            ids.push_back(id);
+    m_ok = EngineRowList<CustomerInfo>::ReadKeys(ids, &m_stored);
+    m_rowOf.reserve(static_cast<qsizetype>(m_stored.size()));
+    for (size_t r = 0; r < m_stored.size(); ++r)
+        m_rowOf.insert(m_stored.KeyAt(r), static_cast<int>(r));
+}
+
+bool CCommandCustomers::Stored(int customerid, CustomerInfo* stored) const
+{
+    const int row = m_rowOf.value(customerid, -1);
+    if (row < 0)
+        return false;
+    *stored = m_stored.At(static_cast<size_t>(row));
+    return true;
+}
+
+bool CCommandCustomers::Info(ReportRecord* record, CustomerInfo* info) const
+{
+    *info = CustomerInfo();
+    if (Stored(CCustomerList::IdOf(record), info))
+        return true;
+    CCustomerList::ReadCells(record, m_listed, info);
+    return false;
 }

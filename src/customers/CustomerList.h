@@ -6,6 +6,8 @@
 #include "data/LocalDatabase.h"
 #include "lists/MyReport.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,6 +46,8 @@ public:
     // stored column settings (listctrlcolumns); each makes its catalogue the list's.
     std::vector<ReportColumnInfo> BuiltInColumns();
     std::vector<ReportColumnInfo> StoredColumns();
+    // The built-in catalogue overlaid with the stored column settings.
+    static std::vector<CustomerColumnInfo> StoredCatalogue();
     // The columns of the built-in catalogue.
     void DefineColumns();
     // The built-in catalogue overlaid with the stored column settings (listctrlcolumns), with the
@@ -67,14 +71,35 @@ public:
 
     // The customer record of a row record of this list (null for another kind).
     static CMessageRecordCustomer* CustomerRecord(ReportRecord* record);
+    // The cells a command can take from the list when a customer cannot be read from the table:
+    // the id, 单位名称, 领用人 and 共享给, and the columns shown, where the rows hold their values.
+    std::vector<int> ListedCells() const;
+    // Reads those cells of a record into the members they show; the other members stay. Reads
+    // nothing from the table.
+    static void ReadCells(ReportRecord* record, const std::vector<int>& cells, CustomerInfo* info);
+    // The id, 单位名称, 领用人 and 共享给 of a record as it shows them, the rest as constructed:
+    // what the commands check of every selected customer.
+    static CustomerInfo CheckedInfoOf(ReportRecord* record);
+    // The whole customer of a record as stored when a command starts (read from the table). When
+    // the customer cannot be read (gone from the table, or the query failed), the listed members
+    // only.
     CustomerInfo InfoOf(ReportRecord* record) const;
-    // The whole customer of a record, for a command that writes it back: false, after
-    // "查询数据库 customers失败", when the columns the list did not read could not be read.
+    // The same for a command that writes the whole customer back: false, after
+    // "查询数据库 customers失败", when the customer could not be read.
     bool WholeInfoOf(ReportRecord* record, CustomerInfo* info) const;
     // The customer id of a record (0 for another kind of record), read without the rest.
     static int IdOf(ReportRecord* record);
+    // Shows the value in the column's cell of the records (whose customers are `ids`, one for
+    // each) whose customer is one of `written`: a command wrote the column of many customers.
+    void ShowWritten(const std::vector<ReportRecord*>& records, const std::vector<int>& ids,
+                     const std::vector<int>& written, const QString& column, const QString& value);
+    // Reads the columns shown (or filtered) that the loaded rows lack, for every row in one
+    // statement: a column shown after the load sorts, filters and exports as one shown before.
+    // False, after "查询数据库 customers失败", when the query failed.
+    bool ReadShownColumns();
     // The records the user selected, in ascending record order. `test` is asked for each, the
-    // last selected first, and ends the walk (returning false) when it refuses one.
+    // last selected first, with the customer as CheckedInfoOf gives it, and ends the walk
+    // (returning false) when it refuses one.
     bool CollectSelected(std::vector<ReportRecord*>* records,
                          const std::function<bool(const CustomerInfo&)>& test = {}) const;
     // The records the list shows (the header filters passed), in record order.
@@ -101,4 +126,27 @@ private:
 
     // The rows the records of the last FillReport show (loadedRows, or the rows they replaced).
     std::shared_ptr<CustomerRowStore> shownRows;
+};
+
+// The whole customers of some records of a customer list as stored when a command over them
+// starts, read from the table in one statement for all the records (never rebuilt from the
+// list's cells, which may be older). Made for one command: nothing read here outlives it, so the
+// next command reads the table again.
+class CCommandCustomers
+{
+public:
+    CCommandCustomers(const CCustomerList& list, const std::vector<ReportRecord*>& records);
+    // False when the table could not be read.
+    bool ok() const { return m_ok; }
+    // The customer of one of the records; false when it is not in the table (or the read
+    // failed), and then `info` holds the listed members only.
+    bool Info(ReportRecord* record, CustomerInfo* info) const;
+    // The customer as stored when the command started; false when it was not in the table.
+    bool Stored(int customerid, CustomerInfo* stored) const;
+
+private:
+    std::vector<int> m_listed;
+    EngineRowList<CustomerInfo> m_stored;
+    QHash<int, int> m_rowOf;
+    bool m_ok = false;
 };

@@ -4,6 +4,7 @@
 #include "customers/CustomerEditRules.h"
 #include "customers/CustomerExcel.h"
 #include "customers/CustomerList.h"
+#include "customers/CustomerListLoads.h"
 #include "customers/CustomerListTexts.h"
 #include "customers/CustomerOwnership.h"
 #include "customers/DialogExportImportType.h"
@@ -19,8 +20,9 @@
 #include "platform/report/ReportRecords.h"
 
 #include <QMenu>
+#include <QSet>
 
-#include <memory>
+#include <algorithm>
 
 bool SelectedListCustomers(CCustomerList* list, std::vector<ReportRecord*>* records,
                            const std::function<bool(const CustomerInfo&)>& test)
@@ -44,27 +46,90 @@ bool DeleteSelectedCustomers(CCustomerList* list)
     }
     if (ShowMessage(ConfirmDeleteText(), MB_YESNO, PromptCaption()) != IDYES)
         return false;
-    std::vector<ReportRecord*> selected = list->GetSelectedRecords();
-    QStringList failed;
-    // By id: each customer and its contact persons go together, or neither does.
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        CMessageRecordCustomer* record = CCustomerList::CustomerRecord(*it);
-        if (!record)
-            continue;
-        const CustomerInfo c = list->InfoOf(record);
-        DbTransaction transaction;
-        const bool deleted = transaction.ok() && DeleteCustomer(c.customerid) == 1 &&
-                             DeleteCustomerContactors(c.customerid) && transaction.Commit();
-        if (!deleted) {
-            failed << c.companyname;
-            continue;
+    std::vector<ReportRecord*> records;
+    std::vector<int> ids;
+    for (ReportRecord* record : list->GetSelectedRecords())
+        if (CCustomerList::CustomerRecord(record)) {
+            records.push_back(record);
+            ids.push_back(CCustomerList::IdOf(record));
         }
-        list->GetRecords()->RemoveAt(record->GetIndex());
-    }
+    // Each customer goes with its contact persons, or neither does; one the database refuses
+    // leaves the others deleted.
+    std::vector<int> deleted;
+    WriteCustomersInSets(ids, false, DeleteCustomersWithContactors, &deleted);
+    const QSet<int> gone(deleted.begin(), deleted.end());
+    QStringList failed;
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+        if (!gone.contains(CCustomerList::IdOf(*it)))
+            failed << CCustomerList::CheckedInfoOf(*it).companyname;
+    // From the last record up: the records after one removed need not move.
+    std::sort(records.begin(), records.end(),
+              [](const ReportRecord* a, const ReportRecord* b) { return a->GetIndex() > b->GetIndex(); });
+    for (ReportRecord* record : records)
+        if (gone.contains(CCustomerList::IdOf(record)))
+            list->GetRecords()->RemoveAt(record->GetIndex());
     list->Populate();
     if (!failed.isEmpty())
         ShowMessage(QStringLiteral("删除客户失败: %1").arg(failed.join(QStringLiteral(", "))));
     return true;
+}
+
+bool WriteCustomersInSets(const std::vector<int>& ids, bool stopAtRefusal,
+                          const std::function<bool(const std::vector<int>&, std::vector<int>*)>& write,
+                          std::vector<int>* written)
+{
+    written->clear();
+    DbTransaction transaction;
+    if (!transaction.ok())
+        return false;
+    bool refused = false;
+    {
+        DbTransaction all;
+        if (!all.ok() || !write(ids, written) || !all.Commit()) {
+            written->clear();
+            refused = true;
+        }
+    }
+    if (refused) {
+        refused = false;
+        for (const int id : ids) {
+            DbTransaction one;
+            std::vector<int> wrote;
+            if (one.ok() && write({id}, &wrote) && one.Commit()) {
+                written->insert(written->end(), wrote.begin(), wrote.end());
+                continue;
+            }
+            refused = true;
+            if (stopAtRefusal)
+                break;
+        }
+    }
+    if (!transaction.Commit()) {
+        written->clear();
+        return false;
+    }
+    return !refused;
+}
+
+bool WriteRecordsColumns(CCustomerList* list, const std::vector<ReportRecord*>& records,
+                         const QStringList& columns, const QStringList& values)
+{
+    std::vector<int> ids;
+    ids.reserve(records.size());
+    for (ReportRecord* record : records)
+        ids.push_back(CCustomerList::IdOf(record));
+    std::vector<int> written;
+    const bool stored = WriteCustomersInSets(
+        ids, true,
+        [&columns, &values](const std::vector<int>& some, std::vector<int>* wrote) {
+            return UpdateCustomersColumns(columns, values, some, wrote);
+        },
+        &written);
+    list->ShowWritten(records, ids, written, columns.value(0), values.value(0));
+    if (stored && written.size() == ids.size())
+        return true;
+    ShowMessage(CustomerWriteFailedText());
+    return false;
 }
 
 void AddBatchColumnMenu(QMenu* menu, const std::vector<CustomerColumnInfo>& entries, int commandBase)
@@ -107,25 +172,27 @@ bool BatchModifyCustomerColumn(CCustomerList* list, const QString& value, const 
     }
     const bool admin = g_currentUser.IsAdministrator();
     const std::vector<ReportRecord*> selected = list->GetSelectedRecords();
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        CMessageRecordCustomer* record = CCustomerList::CustomerRecord(*it);
-        if (!record)
+    // Walked from the last selected row: the rows before a refused one are written, it and the
+    // rows after it are not.
+    std::vector<ReportRecord*> records;
+    QString refusal;
+    for (auto it = selected.rbegin(); it != selected.rend() && refusal.isEmpty(); ++it) {
+        if (!CCustomerList::CustomerRecord(*it))
             continue;
-        const CustomerInfo c = list->InfoOf(record);
+        const CustomerInfo c = CCustomerList::CheckedInfoOf(*it);
         if (c.seller.compare(g_currentUser.name, Qt::CaseInsensitive) != 0 &&
-            !HasRight(&RightsInfo::modifyOthersCustomer)) {
-            ShowMessage(NoRightToModifyOthersText());
-            return false;
-        }
-        if (c.seller.trimmed().isEmpty() && !admin) {
-            ShowMessage(PublicCustomerModifyRefusedText());
-            return false;
-        }
-        if (UpdateCustomerColumn(column, value, c.customerid) != 1) {
-            ShowMessage(CustomerWriteFailedText());
-            return false;
-        }
-        record->SetCustomerCellByColumn(record->GetIndex(), value, column);
+            !HasRight(&RightsInfo::modifyOthersCustomer))
+            refusal = NoRightToModifyOthersText();
+        else if (c.seller.trimmed().isEmpty() && !admin)
+            refusal = PublicCustomerModifyRefusedText();
+        else
+            records.push_back(*it);
+    }
+    if (!WriteRecordsColumns(list, records, {column}, {value}))
+        return false;
+    if (!refusal.isEmpty()) {
+        ShowMessage(refusal);
+        return false;
     }
     return true;
 }
@@ -133,23 +200,40 @@ bool BatchModifyCustomerColumn(CCustomerList* list, const QString& value, const 
 bool WriteCustomerOwners(CCustomerList* list, const std::vector<ReportRecord*>& records, const QString& owner,
                          bool limited)
 {
-    const QString today = TodayText();
-    const std::unique_ptr<CProtectionLimit> limit =
-        limited ? std::make_unique<CProtectionLimit>(owner) : nullptr;
-    for (ReportRecord* record : records) {
-        CustomerInfo c = list->InfoOf(record);
-        if (limit && !limit->Allows(c.customertype)) {
-            ShowMessage(ProtectionExceededText());
-            return false;
+    // The customers the owner may take, in row order: all, unless the limit stops at one.
+    size_t allowed = records.size();
+    if (limited) {
+        const CProtectionLimit limit(owner);
+        if (limit.MayRefuse()) {
+            // The limit counts customers as stored: read when the command starts, in one statement.
+            const CCommandCustomers customers(*list, records);
+            if (!customers.ok()) {
+                ShowMessage(CustomerQueryFailedText());
+                return false;
+            }
+            std::vector<CountedCustomer> counted;
+            counted.reserve(records.size());
+            for (ReportRecord* record : records) {
+                CountedCustomer c;
+                CustomerInfo listed;
+                customers.Info(record, &listed);
+                c.type = listed.customertype;
+                c.stored = customers.Stored(listed.customerid, &c.asStored);
+                counted.push_back(c);
+            }
+            allowed = limit.AllowedCount(counted);
         }
-        if (!WriteCustomerOwner(c.customerid, owner, today)) {
-            ShowMessage(CustomerWriteFailedText());
-            return false;
-        }
-        // The own-time cell keeps the old day until the next load.
-        c.seller = owner;
-        CMessageRecordCustomer* r = CCustomerList::CustomerRecord(record);
-        r->SetInfo(r->GetIndex(), c);
+    }
+    // The owner and the day the customer changed hands; the own-time cell keeps the old day until
+    // the next load.
+    const std::vector<ReportRecord*> taken(records.begin(),
+                                           records.begin() + static_cast<std::ptrdiff_t>(allowed));
+    if (!WriteRecordsColumns(list, taken, {QStringLiteral("seller"), QStringLiteral("begowntime")},
+                             {owner, TodayText()}))
+        return false;
+    if (allowed < records.size()) {
+        ShowMessage(ProtectionExceededText());
+        return false;
     }
     return true;
 }
@@ -205,9 +289,11 @@ void ExportCustomerRecords(CCustomerList* list, const std::vector<ReportRecord*>
         return;
     }
     captions = ContactorSheetCaptions();
+    // The company names the list shows; the contact persons of all of them in one statement.
     std::vector<CustomerInfo> customers;
+    customers.reserve(records.size());
     for (ReportRecord* record : records)
-        customers.push_back(list->InfoOf(record));
+        customers.push_back(CCustomerList::CheckedInfoOf(record));
     ContactorExportRows(customers, &rows);
     if (rows.empty()) {
         ShowMessage(noData);

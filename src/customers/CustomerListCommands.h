@@ -3,6 +3,7 @@
 #include "data/CustomerRows.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -17,9 +18,27 @@ class ReportRecord;
 // owner refreshes its count line afterwards.
 
 // The selected customers in ascending row order; false after "请选择" when nothing is selected,
-// or when the test refused one.
+// or when the test refused one (the test sees the customer as CCustomerList::CheckedInfoOf gives
+// it: nothing more is read for it).
 bool SelectedListCustomers(CCustomerList* list, std::vector<ReportRecord*>* records,
                            const std::function<bool(const CustomerInfo&)>& test = {});
+
+// Writes of a command over many customers, in one transaction: `write` (one statement over a
+// set of ids, giving the ids it wrote) over all of them at once; when the database refuses that
+// (one customer's row refuses it), one customer at a time in the order given, so that the others
+// are written, stopping at the first refused when `stopAtRefusal`. The ids written in *written
+// (customers gone from the table are not); false when one was refused or nothing could be
+// stored.
+bool WriteCustomersInSets(const std::vector<int>& ids, bool stopAtRefusal,
+                          const std::function<bool(const std::vector<int>&, std::vector<int>*)>& write,
+                          std::vector<int>* written);
+
+// Sets the columns (real columns of customers) to the values, one per column, for the customers
+// of the records in row order (WriteCustomersInSets, stopping at a refused one), and shows the
+// first column's new value in the rows written. False after "修改客户数据失败" when a customer
+// was not written (refused, or gone from the table).
+bool WriteRecordsColumns(CCustomerList* list, const std::vector<ReportRecord*>& records,
+                         const QStringList& columns, const QStringList& values);
 
 // "删除客户": asks, then deletes each selected customer with its contact persons. True when the
 // rows may have changed.

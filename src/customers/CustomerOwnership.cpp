@@ -9,6 +9,10 @@
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 CProtectionLimit::CProtectionLimit(const QString& owner) : m_owner(owner)
 {
     const int right = owner.isEmpty() ? -1 : GetMemberRightByName(owner);
@@ -19,6 +23,14 @@ CProtectionLimit::CProtectionLimit(const QString& owner) : m_owner(owner)
 
 CProtectionLimit::~CProtectionLimit() = default;
 
+const ProtectNumInfo* CProtectionLimit::RuleOf(const QString& customertype) const
+{
+    for (const ProtectNumInfo& rule : m_rules)
+        if (rule.customertype.compare(customertype, Qt::CaseInsensitive) == 0)
+            return &rule;
+    return nullptr;
+}
+
 bool CProtectionLimit::Allows(const QString& customertype) const
 {
     if (m_unlimited)
@@ -26,11 +38,59 @@ bool CProtectionLimit::Allows(const QString& customertype) const
     const ProtectDayInfo day = LoadProtectCustomerDay(customertype);
     const int count = CountProtectedCustomers(customertype, day.protectselfadd, m_owner,
                                               day.buffertime > 0 ? day.bufferstatus : QString());
-    for (const ProtectNumInfo& rule : m_rules) {
-        if (rule.customertype.compare(customertype, Qt::CaseInsensitive) == 0)
-            return rule.protectnum <= 0 || count < rule.protectnum;
+    const ProtectNumInfo* rule = RuleOf(customertype);
+    return !rule || rule->protectnum <= 0 || count < rule->protectnum;
+}
+
+bool CProtectionLimit::MayRefuse() const
+{
+    return !m_unlimited && std::any_of(m_rules.begin(), m_rules.end(),
+                                       [](const ProtectNumInfo& rule) { return rule.protectnum > 0; });
+}
+
+size_t CProtectionLimit::AllowedCount(const std::vector<CountedCustomer>& customers) const
+{
+    if (!MayRefuse())
+        return customers.size();
+    // Per type that a rule limits: the limit, what the count leaves out, and the count.
+    struct Counting
+    {
+        int limit = 0;
+        bool ownAddedLeftOut = false;
+        QString stateLeftOut;
+        int count = 0;
+    };
+    QHash<QString, Counting> counting;
+    for (const CountedCustomer& c : customers) {
+        if (counting.contains(c.type))
+            continue;
+        const ProtectNumInfo* rule = RuleOf(c.type);
+        if (!rule || rule->protectnum <= 0)
+            continue;
+        const ProtectDayInfo day = LoadProtectCustomerDay(c.type);
+        Counting k;
+        k.limit = rule->protectnum;
+        k.ownAddedLeftOut = day.protectselfadd != 0;
+        k.stateLeftOut = day.buffertime > 0 ? day.bufferstatus : QString();
+        k.count = CountProtectedCustomers(c.type, day.protectselfadd, m_owner, k.stateLeftOut);
+        counting.insert(c.type, k);
     }
-    return true;
+    static const QString deal = QStringLiteral("成交客户");
+    for (size_t i = 0; i < customers.size(); ++i) {
+        const CountedCustomer& c = customers[i];
+        if (const auto k = counting.constFind(c.type); k != counting.constEnd() && k->count >= k->limit)
+            return i;
+        // Written to the member: the count of its stored type finds it from now on, unless it
+        // found it before (it was his already) or leaves it out.
+        const CustomerInfo& s = c.asStored;
+        const auto k = counting.find(s.customertype);
+        if (!c.stored || k == counting.end() || s.seller == m_owner || s.customerstate == deal ||
+            (!k->stateLeftOut.isEmpty() && s.customerstate == k->stateLeftOut) ||
+            (k->ownAddedLeftOut && s.processor == m_owner))
+            continue;
+        ++k->count;
+    }
+    return customers.size();
 }
 
 QString ProtectionExceededText()

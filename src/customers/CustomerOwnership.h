@@ -1,14 +1,24 @@
 #pragma once
 
+#include "data/CustomerRows.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <vector>
-
-struct ProtectNumInfo;
 
 // Owners, sharing and the public pool: the rules the customer list and the search dialog apply
 // when customers change hands.
+
+// A customer as the protection limit counts it: its type (as stored, or as the list shows it when
+// it is no longer in the table), and the customer as stored when the command started.
+struct CountedCustomer
+{
+    QString type;
+    bool stored = false; // false: not in the table
+    CustomerInfo asStored;
+};
 
 // How many customers of each type a member may still take. Made once per command for the
 // member who gets the customers (the administrator and the public pool are never limited).
@@ -21,8 +31,18 @@ public:
     // type (read now, so customers given to him earlier in the same command count) stay below
     // the first rule stored for his right and the type (0 is no limit).
     bool Allows(const QString& customertype) const;
+    // Whether the limit can refuse any customer (a rule of the member's right with a number).
+    bool MayRefuse() const;
+    // How many of the customers, given to the member one after the other in this order, the
+    // limit lets him take before it refuses one (all of them when it refuses none), as Allows
+    // before each and a write of each would tell: each type's count is read once, before any
+    // is written, and a customer written counts from then on when the count would find it.
+    size_t AllowedCount(const std::vector<CountedCustomer>& customers) const;
 
 private:
+    // The first rule stored for the member's right and the type (ignoring case); null if none.
+    const ProtectNumInfo* RuleOf(const QString& customertype) const;
+
     QString m_owner;
     bool m_unlimited = false;
     std::vector<ProtectNumInfo> m_rules;

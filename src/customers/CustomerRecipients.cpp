@@ -1,19 +1,21 @@
 #include "customers/CustomerRecipients.h"
 
-#include "data/Loaders.h"
+#include "data/CustomerListHelpers.h"
 
 std::vector<SmsRecipientInfo> BuildSmsRecipients(const std::vector<CustomerInfo>& customers)
 {
     std::vector<SmsRecipientInfo> recipients;
-    for (const CustomerInfo& customer : customers) {
-        for (const ContactorInfo& contact : LoadContactors(customer.customerid)) {
-            SmsRecipientInfo r;
-            r.mobile = contact.mobilephone;
-            r.company = customer.companyname;
-            r.contactName = contact.contactorname;
-            recipients.push_back(r);
-        }
-    }
+    std::vector<int> ids;
+    ids.reserve(customers.size());
+    for (const CustomerInfo& customer : customers)
+        ids.push_back(customer.customerid);
+    ForEachContactorOf(ids, [&](size_t i, const ContactorInfo& contact) {
+        SmsRecipientInfo r;
+        r.mobile = contact.mobilephone;
+        r.company = customers[i].companyname;
+        r.contactName = contact.contactorname;
+        recipients.push_back(r);
+    });
     return recipients;
 }
 

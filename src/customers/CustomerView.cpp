@@ -12,6 +12,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Profile.h"
 #include "platform/report/ReportRecord.h"
 
 #include <QCheckBox>
@@ -45,6 +46,13 @@ const CustomerViewButton kCustomerViewButtons[] = {
     {CCustomerView::IDC_SEND_MAIL, u"发送邮件", ListCommand::None},
     {CCustomerView::IDC_TAKE_PUBLIC, u"领用公共客户", ListCommand::None},
 };
+
+// The section of the layout file that names the columns shown through 设置 against the column
+// catalogue (spare columns not in use), each by its database column.
+QString ShownBySettingsSection()
+{
+    return QStringLiteral("ShownColumns");
+}
 
 } // namespace
 
@@ -84,7 +92,7 @@ CCustomerView::CCustomerView(QWidget* parent) : CListPage(parent)
         return m_list;
     };
     decl.defineColumns = [this] { return m_list->BuiltInColumns(); };
-    decl.currentColumns = [this] { return m_list->StoredColumns(); };
+    decl.currentColumns = [this] { return WithColumnsShownBySettings(m_list->StoredColumns()); };
     // The loads read the period and owner themselves (CustomerQueryStrip).
     decl.strip = {FilterItem(PeriodFilter(IDC_PERIOD, QStringLiteral("添加时间"), {},
                                           PeriodFrom::ThreeDaysBack, false)),
@@ -134,6 +142,8 @@ bool CCustomerView::LoadRows()
     return QueryCustomers();
 }
 
+void CCustomerView::LoadFailed() {}
+
 void CCustomerView::FillList()
 {
     FillReport();
@@ -142,6 +152,38 @@ void CCustomerView::FillList()
 void CCustomerView::ColumnsApplied()
 {
     m_list->appliedColumns = Columns();
+    RememberColumnsShownBySettings();
+    // A column shown now (列设置, the editor's column settings) is read for every row at once.
+    m_list->ReadShownColumns();
+}
+
+std::vector<ReportColumnInfo>
+CCustomerView::WithColumnsShownBySettings(std::vector<ReportColumnInfo> infos) const
+{
+    for (ReportColumnInfo& info : infos)
+        if (!info.shown && GetProfileInt(m_list->iniPath, ShownBySettingsSection(), info.fieldName, 0) != 0)
+            info.shown = 1;
+    return infos;
+}
+
+void CCustomerView::RememberColumnsShownBySettings() const
+{
+    // Against the catalogue as stored: after 设置 the list's own catalogue is the built-in one.
+    const std::vector<CustomerColumnInfo> stored = CCustomerList::StoredCatalogue();
+    const QString& file = m_list->iniPath;
+    for (const ReportColumnInfo& info : Columns()) {
+        if (info.itemIndex < 0 || info.itemIndex >= static_cast<int>(stored.size()) ||
+            info.fieldName.isEmpty())
+            continue;
+        const bool shownBySettings =
+            info.shown != 0 && stored[static_cast<size_t>(info.itemIndex)].isshow == 0;
+        if (shownBySettings == (GetProfileInt(file, ShownBySettingsSection(), info.fieldName, 0) != 0))
+            continue;
+        if (shownBySettings)
+            WriteProfileInt(file, ShownBySettingsSection(), info.fieldName, 1);
+        else
+            DeleteProfileKey(file, ShownBySettingsSection(), info.fieldName);
+    }
 }
 
 void CCustomerView::RowsChanged()

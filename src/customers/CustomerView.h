@@ -124,6 +124,8 @@ public:
 
 protected:
     bool LoadRows() final override;
+    // A failed query leaves the list as it was (the load said why).
+    void LoadFailed() final override;
     void FillList() final override;
     void ColumnsApplied() final override;
     void RowsChanged() final override;
@@ -132,6 +134,10 @@ protected:
 private:
     bool RunLoad(const SqlCondition& where);
     void ClearValueQuery();
+    // The columns the user showed through 设置 although the column catalogue hides them stay
+    // shown: the layout file names them in a section of the view's own.
+    std::vector<ReportColumnInfo> WithColumnsShownBySettings(std::vector<ReportColumnInfo> infos) const;
+    void RememberColumnsShownBySettings() const;
     // The selected customers in ascending row order (the customers read from their rows); false
     // after a message when nothing is selected or the test refused one.
     bool SelectedCustomers(std::vector<ReportRecord*>* records,

@@ -12,6 +12,22 @@
 
 #include <algorithm>
 
+namespace {
+
+// The customers of the records as the recipients take them: the list's columns as it shows
+// them, the others as stored now (one statement for them all).
+std::vector<CustomerInfo> SelectedCustomersNow(const CCustomerList& list,
+                                               const std::vector<ReportRecord*>& records)
+{
+    const CCommandCustomers now(list, records);
+    std::vector<CustomerInfo> customers(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        now.Info(records[i], &customers[i]);
+    return customers;
+}
+
+} // namespace
+
 void CCustomerView::OnImportExcel()
 {
     // Anyone may import, as anyone may add a customer; a contact person for another member's
@@ -63,9 +79,11 @@ void CCustomerView::OnSendSms()
     std::vector<ReportRecord*> records;
     if (!SelectedCustomers(&records))
         return;
+    // The company names the list shows; the contact persons of all of them in one statement.
     std::vector<CustomerInfo> customers;
+    customers.reserve(records.size());
     for (ReportRecord* record : records)
-        customers.push_back(m_list->InfoOf(record));
+        customers.push_back(CCustomerList::CheckedInfoOf(record));
     MassSmsDialog().Open(BuildSmsRecipients(customers));
 }
 
@@ -74,8 +92,5 @@ void CCustomerView::OnSendMail()
     std::vector<ReportRecord*> records;
     if (!SelectedCustomers(&records))
         return;
-    std::vector<CustomerInfo> customers;
-    for (ReportRecord* record : records)
-        customers.push_back(m_list->InfoOf(record));
-    MassMailDialog().Open(BuildMailRecipients(customers));
+    MassMailDialog().Open(BuildMailRecipients(SelectedCustomersNow(*m_list, records)));
 }

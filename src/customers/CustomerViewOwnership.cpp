@@ -8,11 +8,7 @@
 #include "customers/DialogSelectSharePeople.h"
 #include "data/CurrentUser.h"
 #include "data/CustomerListHelpers.h"
-#include "lists/MessageRecordCustomer.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
-
-#include <memory>
 
 bool CCustomerView::WriteOwners(const std::vector<ReportRecord*>& records, const QString& owner, bool limited)
 {
@@ -43,17 +39,7 @@ void CCustomerView::OnShareCustomers()
     CDialogSelectSharePeople dialog(this);
     if (ExecModal(&dialog) != IDOK)
         return;
-    const QString text = BuildShareText(dialog.chosen);
-    for (ReportRecord* record : records) {
-        CustomerInfo c = m_list->InfoOf(record);
-        if (UpdateCustomerColumn(QStringLiteral("isshare"), text, c.customerid) != 1) {
-            ShowMessage(CustomerWriteFailedText());
-            break;
-        }
-        c.isshare = text;
-        CMessageRecordCustomer* r = CCustomerList::CustomerRecord(record);
-        r->SetInfo(r->GetIndex(), c);
-    }
+    WriteRecordsColumns(m_list, records, {QStringLiteral("isshare")}, {BuildShareText(dialog.chosen)});
     RefreshCountLine();
 }
 

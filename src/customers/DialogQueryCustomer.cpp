@@ -158,6 +158,7 @@ void CDialogQueryCustomer::ReloadColumns()
 {
     list->ReloadColumns();
     ApplyQueryShownColumns();
+    list->ReadShownColumns();
     list->FillReport();
 }
 

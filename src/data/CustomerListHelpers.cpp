@@ -3,6 +3,8 @@
 #include "data/RowTables.h"
 #include "data/Schema.h"
 
+#include <QHash>
+
 bool LoadCustomerRowsWhere(const SqlCondition& where, EngineRowList<CustomerInfo>* rows,
                            const QStringList& columns)
 {
@@ -49,6 +51,81 @@ int UpdateCustomerColumn(const QString& column, const QString& value, int custom
         return 0;
     return g_localDb.ExecSql(QStringLiteral("update customers set %1 = ? where customerid = ?").arg(column),
                              {value, customerid});
+}
+
+namespace {
+
+// Runs a write that returns the ids it wrote ("... returning customerid").
+bool WriteReturningIds(const QString& sql, const QVariantList& params, std::vector<int>* written)
+{
+    std::vector<int> ids;
+    if (!g_localDb.StepQuery(sql, params, [&ids](const CSqliteRowView& row) { ids.push_back(row.Int(0)); }))
+        return false;
+    *written = std::move(ids);
+    return true;
+}
+
+} // namespace
+
+bool UpdateCustomersColumns(const QStringList& columns, const QStringList& values,
+                            const std::vector<int>& ids, std::vector<int>* written)
+{
+    written->clear();
+    if (columns.isEmpty() || columns.size() != values.size())
+        return false;
+    QStringList assignments;
+    QVariantList params;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        // The names are written into the statement: only the table's own columns.
+        if (!IsSchemaColumn(QStringLiteral("customers"), columns[c]) ||
+            columns[c].compare(QStringLiteral("customerid"), Qt::CaseInsensitive) == 0)
+            return false;
+        assignments << columns[c] + QStringLiteral(" = ?");
+        params << values[c];
+    }
+    if (ids.empty())
+        return true;
+    const SqlCondition keyed = KeyListCondition(QStringLiteral("customerid"), ids);
+    return WriteReturningIds(QStringLiteral("update customers set %1 where %2 returning customerid")
+                                 .arg(assignments.join(QStringLiteral(", ")), keyed.sql),
+                             params + keyed.params, written);
+}
+
+bool DeleteCustomersWithContactors(const std::vector<int>& ids, std::vector<int>* deleted)
+{
+    deleted->clear();
+    if (ids.empty())
+        return true;
+    DbTransaction transaction;
+    const SqlCondition keyed = KeyListCondition(QStringLiteral("customerid"), ids);
+    std::vector<int> gone;
+    if (!transaction.ok() ||
+        !WriteReturningIds(
+            QStringLiteral("delete from customers where %1 returning customerid").arg(keyed.sql),
+            keyed.params, &gone))
+        return false;
+    const SqlCondition contacts = KeyListCondition(QStringLiteral("customerid"), gone);
+    if (!g_localDb.Execute(QStringLiteral("delete from contactor where ") + contacts.sql, contacts.params) ||
+        !transaction.Commit())
+        return false;
+    *deleted = std::move(gone);
+    return true;
+}
+
+bool ForEachContactorOf(const std::vector<int>& customerids,
+                        const std::function<void(size_t, const ContactorInfo&)>& each)
+{
+    const SqlCondition keyed = KeyListCondition(QStringLiteral("customerid"), customerids);
+    std::vector<ContactorInfo> contacts;
+    if (!QueryRowsWhere(keyed.sql + QStringLiteral(" and customerid != 0"), keyed.params, &contacts))
+        return false;
+    QHash<int, std::vector<size_t>> ofCustomer;
+    for (size_t c = 0; c < contacts.size(); ++c)
+        ofCustomer[contacts[c].customerid].push_back(c);
+    for (size_t i = 0; i < customerids.size(); ++i)
+        for (const size_t c : ofCustomer.value(customerids[i]))
+            each(i, contacts[c]);
+    return true;
 }
 
 int SetCustomerOwnTime(const QString& date, int customerid)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // Reads and single-column writes of the customer lists (the list view, the search dialog and
@@ -26,6 +27,20 @@ bool LoadCustomersWhere(const SqlCondition& where, std::vector<CustomerInfo>* ro
 // Writes one column of one customer. Only real columns of customers other than the id are
 // written; any other name changes nothing. The rows changed (0 on failure or refusal).
 int UpdateCustomerColumn(const QString& column, const QString& value, int customerid);
+// Writes of many customers at once, each one statement however many the ids are, giving the
+// ids of the customers written (those still in the table) in *written. False when the database
+// refused the statement: nothing of it is written then.
+// Sets the columns (real columns of customers other than the id; any other name refuses the
+// write) to the values, one value per column.
+bool UpdateCustomersColumns(const QStringList& columns, const QStringList& values,
+                            const std::vector<int>& ids, std::vector<int>* written);
+// Deletes the customers and their contact persons, both or neither.
+bool DeleteCustomersWithContactors(const std::vector<int>& ids, std::vector<int>* deleted);
+// The contact persons of each customer, read in one statement for all of them: `each` is given
+// the position of the customer among the ids and one of its contact persons, in the order of the
+// ids and each customer's in database order. False when the query fails.
+bool ForEachContactorOf(const std::vector<int>& customerids,
+                        const std::function<void(size_t, const ContactorInfo&)>& each);
 // The day the customer last changed hands ("%Y-%m-%d").
 int SetCustomerOwnTime(const QString& date, int customerid);
 // Removes the contact persons of a customer; false when the statement failed (a customer

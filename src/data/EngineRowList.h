@@ -26,10 +26,11 @@
 //     QString company = rows.Text(i, &CustomerInfo::companyname);
 //
 // Columns of the statement that no member mirrors are kept too and never read. A statement may
-// leave columns of the table out (a list reads only what it shows): a whole row is then read
-// from the table by its key when a member of a column left out is asked for, the members the
-// statement delivered keeping the values it gave. Rows set or appended as structures are kept
-// whole.
+// leave columns of the table out (a list reads only what it shows): a member of a column left out
+// is then read from the table by the row's key each time it is asked for (nothing read so is
+// kept: it is as stored when asked), the members the statement delivered keeping the values it
+// gave. A command over many rows reads them in one statement (ReadKeys) instead of one by one.
+// Rows set or appended as structures are kept whole.
 template <class Row> class EngineRowList
 {
 public:
@@ -113,26 +114,32 @@ public:
         ReadWhole(i, &row);
         return row;
     }
-    // Row `i` into `row`, as At gives it. False when the rows lack columns of the table and the
-    // row could not be read whole (the query failed, or the row is no longer in the table).
+    // Row `i` into `row`, as At gives it: of rows that lack columns of the table, the columns left
+    // out as stored now (one statement). False when the rows lack columns and the row could not
+    // be read whole (the query failed, or the row is no longer in the table).
     bool ReadWhole(size_t i, Row* row) const
     {
         *row = Row();
         if (i >= size())
             return true;
-        if (m_partial) {
-            const WholeAt whole = FindWhole(i);
-            if (whole.kept)
-                *row = *whole.kept;
-            else if (whole.blockRow >= 0)
-                *row = m_block->At(static_cast<size_t>(whole.blockRow));
-            else {
-                ReadValues(i, row);
-                return false;
-            }
-        }
+        bool whole = true;
+        if (const auto kept = m_whole.find(i); kept != m_whole.end())
+            *row = kept->second;
+        else if (m_partial)
+            whole = ReadStored(i, row);
         ReadValues(i, row);
-        return true;
+        return whole;
+    }
+    // Row `i` with the members of the columns these rows hold (rows set or appended whole: all of
+    // them); the others as the constructor leaves them. Reads nothing from the table.
+    void ReadHeld(size_t i, Row* row) const
+    {
+        *row = Row();
+        if (i >= size())
+            return;
+        if (const auto kept = m_whole.find(i); kept != m_whole.end())
+            *row = kept->second;
+        ReadValues(i, row);
     }
     Row operator[](size_t i) const { return At(i); }
     // Every row, as structures.
@@ -171,8 +178,11 @@ public:
     }
     // Whether the statement left out columns of the table (their members are read whole).
     bool LacksColumns() const { return m_partial; }
+    // The columns of the rows, as the statement named them.
+    const QStringList& ColumnNames() const { return m_values.ColumnNames(); }
     // Sets the one member of `out` to its value in row `i`; leaves it as it is outside the rows
-    // or when the rows have no column for it (position -1).
+    // or when the rows have no column for it (position -1; of rows that lack columns, the member
+    // is then read from the table now).
     void ReadAt(size_t i, int position, const Member& member, Row* out) const
     {
         if (i >= size())
@@ -180,11 +190,11 @@ public:
         if (position < 0) {
             if (!m_partial)
                 return;
-            const WholeAt whole = FindWhole(i);
-            if (whole.kept)
-                std::visit([&](auto p) { out->*p = whole.kept->*p; }, member);
-            else if (whole.blockRow >= 0)
-                m_block->ReadMember(static_cast<size_t>(whole.blockRow), member, out);
+            Row whole;
+            if (const auto kept = m_whole.find(i); kept != m_whole.end())
+                std::visit([&](auto p) { out->*p = kept->second.*p; }, member);
+            else if (ReadStored(i, &whole))
+                std::visit([&](auto p) { out->*p = whole.*p; }, member);
             return;
         }
         const SqliteCell cell = m_values.Cell(static_cast<int>(i), position);
@@ -214,61 +224,83 @@ public:
         m_values.Append(view);
     }
 
-private:
-    // Where the whole row `i` (within the rows) of rows that lack columns is: kept whole, or in
-    // the block of rows read from the table around it (a command over many rows reads them a
-    // block at a time, as the engine gave them); neither when it cannot be read.
-    struct WholeAt
+    // The key of row `i` (0 when the rows have no column for it).
+    int KeyAt(size_t i) const { return SqliteCellInt(CellAt(i, m_keyPosition)); }
+
+    // The rows of Row's table whose keys are given, as stored now, read in one statement: the
+    // keys are bound as one JSON array, so that any number of them takes one statement and no
+    // text of them reaches the statement. With `columns`, only those of the table's columns (the
+    // key always; names that are no column of the table are left out), else every column. The
+    // rows come in the table's order, each key once. False when the query fails.
+    static bool ReadKeys(const std::vector<int>& keys, EngineRowList* rows, const QStringList& columns = {})
     {
-        const Row* kept = nullptr;
-        int blockRow = -1;
-    };
-    WholeAt FindWhole(size_t i) const
-    {
-        if (const auto kept = m_whole.find(i); kept != m_whole.end())
-            return {&kept->second, -1};
-        const size_t start = i / kReadBlock * kReadBlock;
-        if (start != m_blockStart || m_changes != m_blockChanges || i - start >= m_blockRowOf.size())
-            ReadBlock(start);
-        if (m_blockStart != start || i - start >= m_blockRowOf.size())
-            return {};
-        return {nullptr, m_blockRowOf[i - start]};
-    }
-    void ReadBlock(size_t start) const
-    {
-        m_blockStart = kNoBlock;
-        m_blockChanges = m_changes;
-        m_blockRowOf.clear();
-        m_block.reset();
-        if (m_keyPosition < 0)
-            return;
-        const size_t end = std::min(size(), start + kReadBlock);
-        std::vector<int> keyOf;
-        QVariantList keys;
-        QHash<int, int> rowOfKey;
-        for (size_t r = start; r < end; ++r) {
-            keyOf.push_back(SqliteCellInt(CellAt(r, m_keyPosition)));
-            if (!rowOfKey.contains(keyOf.back())) {
-                rowOfKey.insert(keyOf.back(), -1);
-                keys << keyOf.back();
-            }
-        }
         const RowTable<Row>& table = TableOf<Row>();
-        QString sql = QStringLiteral("select * from %1 where %2 in (?")
-                          .arg(QLatin1String(table.Name()), QLatin1String(table.Key().column));
-        for (qsizetype k = 1; k < keys.size(); ++k)
-            sql += QStringLiteral(", ?");
-        sql += QLatin1Char(')');
-        auto block = std::make_unique<EngineRowList>();
-        if (!g_localDb.StepQuery(sql, keys, [&block](const CSqliteRowView& view) { block->Append(view); }))
-            return; // read again when next asked
-        const int keyPosition = block->PositionOf(table.Key().member);
-        for (size_t r = 0; r < block->size(); ++r)
-            rowOfKey.insert(SqliteCellInt(block->CellAt(r, keyPosition)), static_cast<int>(r));
-        for (const int key : keyOf)
-            m_blockRowOf.push_back(rowOfKey.value(key, -1));
-        m_block = std::move(block);
-        m_blockStart = start;
+        QString read = QStringLiteral("*");
+        if (!columns.isEmpty()) {
+            // Names written into the statement: the table's own, spelt as it spells them.
+            QStringList names{QLatin1String(table.Key().column)};
+            for (const QString& column : columns)
+                for (const ColumnBinding<Row>& c : table.Columns())
+                    if (column.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0 &&
+                        !names.contains(QLatin1String(c.column)))
+                        names << QLatin1String(c.column);
+            read = names.join(QStringLiteral(", "));
+        }
+        const SqlCondition keyed = KeyListCondition(QLatin1String(table.Key().column), keys);
+        const QString sql =
+            QStringLiteral("select %1 from %2 where %3").arg(read, QLatin1String(table.Name()), keyed.sql);
+        EngineRowList found;
+        if (!g_localDb.StepQuery(sql, keyed.params,
+                                 [&found](const CSqliteRowView& view) { found.Append(view); }))
+            return false;
+        *rows = std::move(found);
+        return true;
+    }
+
+    // Adds the columns of `more` that these rows lack (rows of the same table with its key, such
+    // as ReadKeys gives): each row takes the values of the row of `more` with its key, NULL where
+    // `more` has none.
+    void JoinColumns(const EngineRowList& more)
+    {
+        QStringList names = m_values.ColumnNames();
+        std::vector<int> added;
+        for (int c = 0; c < more.m_values.ColumnCount(); ++c)
+            if (!names.contains(more.m_values.ColumnNames()[c], Qt::CaseInsensitive)) {
+                names << more.m_values.ColumnNames()[c];
+                added.push_back(c);
+            }
+        if (added.empty() || m_keyPosition < 0 || more.m_keyPosition < 0)
+            return;
+        QHash<int, int> rowOfKey;
+        rowOfKey.reserve(static_cast<qsizetype>(more.size()));
+        for (size_t r = 0; r < more.size(); ++r)
+            rowOfKey.insert(more.KeyAt(r), static_cast<int>(r));
+        EngineRows joined;
+        joined.SetColumns(names);
+        const int held = m_values.ColumnCount();
+        std::vector<SqliteCell> cells(static_cast<size_t>(names.size()));
+        for (size_t i = 0; i < size(); ++i) {
+            for (int c = 0; c < held; ++c)
+                cells[static_cast<size_t>(c)] = m_values.Cell(static_cast<int>(i), c);
+            const int from = rowOfKey.value(KeyAt(i), -1);
+            for (size_t a = 0; a < added.size(); ++a)
+                cells[static_cast<size_t>(held) + a] = more.m_values.Cell(from, added[a]);
+            joined.Append(cells);
+        }
+        m_values = std::move(joined);
+        BindPositions(names);
+    }
+
+private:
+    // Row `i` of rows that lack columns, as stored now (read by its key); false when it is not
+    // in the table or the query failed.
+    bool ReadStored(size_t i, Row* row) const
+    {
+        EngineRowList stored;
+        if (m_keyPosition < 0 || !ReadKeys({KeyAt(i)}, &stored) || stored.empty())
+            return false;
+        *row = stored.At(0);
+        return true;
     }
 
     // The members of row `i` whose columns the rows hold.
@@ -306,13 +338,17 @@ private:
     void BindColumns(const QStringList& names)
     {
         m_values.SetColumns(names);
+        m_whole.clear();
+        BindPositions(names);
+    }
+    // The positions of the members among the columns of the values.
+    void BindPositions(const QStringList& names)
+    {
         ++m_changes;
         m_ints.clear();
         m_numbers.clear();
         m_texts.clear();
         m_positions.clear();
-        m_whole.clear();
-        m_blockStart = kNoBlock;
         BindReadColumns<Row>(
             names, [this](int position, const Member& member) { m_positions.emplace_back(member, position); },
             [this](int position, int Row::*p) { m_ints.emplace_back(position, p); },
@@ -352,15 +388,9 @@ private:
     std::vector<std::pair<int, QString Row::*>> m_texts;
     std::vector<std::pair<Member, int>> m_positions;
     std::vector<QByteArray> m_utf8; // the texts of the row CellsOf made last
-    // Rows that lack columns of the table: the key's column, the rows set or appended whole
-    // (by position), and the block of whole rows read last.
+    // Rows that lack columns of the table: the key's column, and the rows set or appended whole
+    // (by position).
     bool m_partial = false;
     int m_keyPosition = -1;
     std::map<size_t, Row> m_whole;
-    static constexpr size_t kReadBlock = 256;
-    static constexpr size_t kNoBlock = static_cast<size_t>(-1);
-    mutable std::unique_ptr<EngineRowList> m_block; // the whole rows read last
-    mutable std::vector<int> m_blockRowOf;          // of each row from the start: its row there
-    mutable size_t m_blockStart = kNoBlock;
-    mutable quint64 m_blockChanges = 0;
 };

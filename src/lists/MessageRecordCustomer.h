@@ -26,9 +26,6 @@ public:
     CMessageRecordCustomer(std::shared_ptr<const CustomerRowStore> store, int row);
 
     void GetInfo(int index, CustomerInfo* out) const;
-    // Whether the columns of this customer that its list did not read can be read now (a
-    // command that writes the whole customer back asks first).
-    bool ReadsWholeRow() const { return StoredRowWhole(); }
     // The customer id, read without the rest of the customer.
     int CustomerId() const;
     void SetInfo(int index, CustomerInfo info);

@@ -40,7 +40,9 @@ public:
         m_rows = nullptr;
     }
     // The row at `index`; an empty row outside the rows. A row of values kept as the engine
-    // gave them is made here, and the reference is valid until the next call.
+    // gave them is made here, and the reference is valid until the next call. Of rows that left
+    // columns of the table out, the members of those columns are empty: a store never reads the
+    // table, so what a record shows is what its list read (the list reads a column it shows).
     const Info& Row(int index) const
     {
         static const Info none;
@@ -48,9 +50,8 @@ public:
             if (index < 0 || index >= static_cast<int>(m_values->size()))
                 return none;
             if (index != m_madeIndex || m_values->Changes() != m_madeChanges) {
-                // A row that could not be read whole is not kept: the next call tries again.
-                const bool whole = m_values->ReadWhole(static_cast<size_t>(index), &m_made);
-                m_madeIndex = whole ? index : -1;
+                m_values->ReadHeld(static_cast<size_t>(index), &m_made);
+                m_madeIndex = index;
                 m_madeChanges = m_values->Changes();
             }
             return m_made;
@@ -60,28 +61,18 @@ public:
         return (*m_rows)[static_cast<size_t>(index)];
     }
 
-    // Whether row `index` can be read whole (rows kept as the engine gave them may lack columns,
-    // read from the table when asked; see EngineRowList).
-    bool RowWhole(int index) const
-    {
-        if (!m_values || index < 0 || index >= static_cast<int>(m_values->size()) ||
-            !m_values->LacksColumns())
-            return true;
-        Row(index); // keeps the row only when it was read whole
-        return m_madeIndex == index;
-    }
-
     // Appends cell `cell` of the table, made from row `index`, to the record.
     void MakeCell(const RecordCells<Info>& cells, CMessageRecord* record, int cell, int index) const
     {
-        if (!m_values || !cells.MadeFromMember(cell) || index < 0) {
+        const int position = m_values && cells.MadeFromMember(cell) ? ValuePosition(cells, cell) : -1;
+        if (position < 0 || index < 0) {
             cells.MakeCell(record, cell, Row(index));
             return;
         }
         // From the one member it shows: a sort or filter over a column makes no whole rows. The
         // row the member is read into is reused, and the member set back as constructed.
         const RowMember<Info>& member = *cells.MemberOf(cell);
-        m_values->ReadAt(static_cast<size_t>(index), ValuePosition(cells, cell), member, &m_one);
+        m_values->ReadAt(static_cast<size_t>(index), position, member, &m_one);
         cells.MakeCell(record, cell, m_one);
         std::visit([this](auto p) { m_one.*p = Constructed().*p; }, member);
     }
@@ -202,9 +193,6 @@ protected:
         static const Info none;
         return m_store ? m_store->Row(m_row) : none;
     }
-
-    // Whether the whole row of the record can be read (see RecordRowStore::RowWhole).
-    bool StoredRowWhole() const { return !m_store || m_store->RowWhole(m_row); }
 
     void MakeItem(int index) override
     {

@@ -3,13 +3,20 @@
 #include "common/DialogFilterComb.h"
 #include "common/DialogFilterText.h"
 #include "common/DialogFilterTime.h"
+#include "common/DialogListHeadSet.h"
+#include "customers/CustomerExcel.h"
 #include "customers/DialogCustomerPopupMenuSet.h"
 #include "customers/DialogModifyCustomerColumnContent.h"
 #include "data/CustomerHelpers.h"
 #include "data/CustomerListHelpers.h"
+#include "data/DefaultRows.h"
 #include "platform/Profile.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QListWidget>
 
 namespace {
 
@@ -267,6 +274,73 @@ TEST_F(CustomerCommandsTest, AddAndModifyGoThroughTheCustomerEditor)
     Select({u"改名"_s});
     view->OnModifyCustomer();
     EXPECT_TRUE(log.Last().contains(u"尚未完成"_s)) << log.Last().toStdString();
+}
+
+// A column the user shows through 设置 (a spare column the catalogue does not use) stays shown:
+// in a view made again, with the layout file read again, and for the import, which takes the
+// columns shown. Hidden again through 设置, it stays hidden.
+TEST_F(CustomerCommandsTest, AColumnShownThroughTheSettingsStaysShown)
+{
+    ASSERT_EQ(SeedListCtrlColumns(), 1);
+    const int a = AddCustomer({.company = u"A"_s, .seller = u"管理员"_s});
+    ASSERT_EQ(g_localDb.ExecSql(u"update customers set selfdef0 = '甲' where customerid = ?"_s, {a}), 1);
+    constexpr int kSpare = 26; // 自定义字符1, selfdef0
+    // What the list draws in the spare column: nothing while it is hidden, else A's cell.
+    auto drawn = [this]() -> QString {
+        CCustomerList* list = view->Customers();
+        for (int i = 0; i < list->GetColumns()->GetCount(); ++i) {
+            ReportColumn* column = list->GetColumns()->GetAt(i);
+            if (column->GetItemIndex() != kSpare || list->header()->isSectionHidden(column->GetIndex()) ||
+                list->header()->sectionSize(column->GetIndex()) <= 0)
+                continue;
+            return list->GetModel()->index(0, column->GetIndex()).data().toString();
+        }
+        return u"(hidden)"_s;
+    };
+    auto settings = [this](Qt::CheckState state) {
+        DialogScript script;
+        script.Next<CDialogListHeadSet>([state](CDialogListHeadSet* d) {
+            const QList<QListWidgetItem*> items = d->checkList->findItems(u"自定义字符1"_s, Qt::MatchExactly);
+            EXPECT_EQ(items.size(), 1);
+            if (!items.isEmpty())
+                items.front()->setCheckState(state);
+            d->OnOK();
+            return d->result();
+        });
+        view->Button(u"设置"_s)->click();
+        EXPECT_EQ(script.Count(), 1);
+    };
+    LoadAll();
+    view->show();
+    ASSERT_EQ(drawn(), u"(hidden)"_s);
+
+    settings(Qt::Checked);
+    EXPECT_EQ(drawn(), u"甲"_s);
+    // The user leaves the page (the view goes) and comes back to a view made again.
+    const QString layout = view->Customers()->iniPath;
+    view->close();
+    view.reset();
+    EXPECT_EQ(GetProfileInt(layout, u"ColumnShow"_s, u"colshow%1"_s.arg(kSpare), 0), 1);
+    LoadAll();
+    view->show();
+    EXPECT_EQ(drawn(), u"甲"_s);
+    view.reset();
+    EXPECT_EQ(GetProfileInt(layout, u"ColumnShow"_s, u"colshow%1"_s.arg(kSpare), 0), 1);
+
+    // A sheet with that column is imported into it.
+    LoadAll();
+    std::vector<CustomerInfo> added;
+    const ImportOutcome outcome = ImportCustomerSheet({{u"单位名称"_s, u"自定义字符1"_s}, {u"B"_s, u"乙"_s}},
+                                                      view->Customers()->appliedColumns, &added);
+    EXPECT_TRUE(outcome.started) << outcome.error.toStdString();
+    EXPECT_EQ(Column(u"B"_s, u"selfdef0"_s), u"乙"_s);
+
+    view->show();
+    settings(Qt::Unchecked);
+    EXPECT_EQ(drawn(), u"(hidden)"_s);
+    view.reset();
+    LoadAll();
+    EXPECT_EQ(drawn(), u"(hidden)"_s);
 }
 
 TEST_F(CustomerCommandsTest, ADoubleClickSettingIsStoredInTheLayoutFile)

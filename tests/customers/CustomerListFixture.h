@@ -136,7 +136,7 @@ protected:
     {
         QStringList names;
         for (ReportRecord* r : view->Customers()->GetDisplayedRecords())
-            names << view->Customers()->InfoOf(r).companyname;
+            names << CCustomerList::CheckedInfoOf(r).companyname;
         return names;
     }
 
@@ -157,7 +157,7 @@ protected:
         const std::vector<ReportRecord*> shown = view->Customers()->GetDisplayedRecords();
         for (const QString& company : companies) {
             for (size_t i = 0; i < shown.size(); ++i) {
-                if (view->Customers()->InfoOf(shown[i]).companyname == company)
+                if (CCustomerList::CheckedInfoOf(shown[i]).companyname == company)
                     view->Customers()->selectionModel()->select(
                         view->Customers()->GetModel()->index(static_cast<int>(i), 0),
                         QItemSelectionModel::Select | QItemSelectionModel::Rows);

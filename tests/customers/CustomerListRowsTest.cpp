@@ -30,7 +30,7 @@ TEST_F(CustomerListRowsTest, ALoadLeavesTheListAsFilledUntilTheNextFill)
     ASSERT_TRUE(view->QueryCustomers());
     EXPECT_EQ(Loaded(), (QStringList{u"A2"_s, u"B"_s, u"C"_s}));
     EXPECT_EQ(Shown(), (QStringList{u"A"_s, u"B"_s}));
-    EXPECT_EQ(view->Customers()->InfoOf(second).seller, u"王五"_s);
+    EXPECT_EQ(CCustomerList::CheckedInfoOf(second).seller, u"王五"_s);
     QStringList captions;
     std::vector<QStringList> exported;
     CustomerExportRows(view->Customers()->ShownRecords(), view->Customers()->appliedColumns, &captions,
@@ -40,7 +40,7 @@ TEST_F(CustomerListRowsTest, ALoadLeavesTheListAsFilledUntilTheNextFill)
 
     view->FillReport();
     EXPECT_EQ(Shown(), (QStringList{u"A2"_s, u"B"_s, u"C"_s}));
-    EXPECT_EQ(view->Customers()->InfoOf(view->Customers()->GetRecords()->GetAt(1)).seller, u"李四"_s);
+    EXPECT_EQ(CCustomerList::CheckedInfoOf(view->Customers()->GetRecords()->GetAt(1)).seller, u"李四"_s);
 }
 
 TEST_F(CustomerListRowsTest, ABigLoadReadsEveryTextAsStored)
@@ -98,12 +98,13 @@ TEST_F(CustomerListRowsTest, ACustomerIsReadWholeForTheCommandThatWritesItBack)
     ASSERT_TRUE(list->loadedRows.LacksColumns()); // the spare columns are not shown
     ReportRecord* record = list->GetRecords()->GetAt(0);
 
-    // Changed by another member after the load: the shown column as shown, the rest as stored.
+    // Changed by another member after the load: a command reads the customer as stored now, the
+    // shown column too.
     ASSERT_EQ(g_localDb.ExecSql(
                   u"update customers set selfdef0 = '新值', bank = '农行' where customerid = ?"_s, {a}),
               1);
     CustomerInfo info = list->InfoOf(record);
-    EXPECT_EQ(info.bank, u"工行"_s);
+    EXPECT_EQ(info.bank, u"农行"_s);
     EXPECT_EQ(info.selfdef0, u"新值"_s);
     EXPECT_EQ(info.customerid, a);
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -188,6 +189,29 @@ TEST_F(CustomerLoadsTest, AFailedLoadKeepsTheRowsAndSaysSo)
     EXPECT_EQ(Loaded(), QStringList{u"D"_s});
 }
 
+// 查询 that fails leaves the list on the screen as it was: its rows, its count line.
+TEST_F(CustomerLoadsTest, AFailedQueryLeavesTheListOnTheScreen)
+{
+    MessageLog log;
+    OpenView();
+    view->show();
+    QPushButton* query = view->CListPage::Button(u"查询"_s);
+    ASSERT_NE(query, nullptr);
+    query->click();
+    const QStringList shown = Shown();
+    ASSERT_EQ(shown.size(), 7);
+    const QString countLine = CountLine();
+    ASSERT_EQ(countLine, u"数目: 7"_s);
+
+    ASSERT_TRUE(g_localDb.ExecSql(u"alter table customers rename to customers_gone"_s) >= 0);
+    query->click();
+    EXPECT_EQ(log.Last(), u"查询数据库 customers失败"_s);
+    EXPECT_EQ(view->Customers()->GetModel()->rowCount(QModelIndex()), 7);
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_EQ(CountLine(), countLine);
+    EXPECT_EQ(view->Customers()->loadedRows.size(), 7u);
+}
+
 // The navigation switchboard creates the view by its class name and drives it by entry calls.
 TEST_F(CustomerLoadsTest, TheNavigationOpensTheListForEveryCustomerItem)
 {
@@ -220,7 +244,7 @@ TEST_F(CustomerLoadsTest, TheNavigationOpensTheListForEveryCustomerItem)
         target->ApplyNavigation(step.entry);
         QStringList shown;
         for (ReportRecord* r : customers->Customers()->GetDisplayedRecords())
-            shown << customers->Customers()->InfoOf(r).companyname;
+            shown << CCustomerList::CheckedInfoOf(r).companyname;
         shown.sort();
         EXPECT_EQ(shown, step.expected);
         EXPECT_EQ(customers->StatusText(), u"数目: %1"_s.arg(step.expected.size()));

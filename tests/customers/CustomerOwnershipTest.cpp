@@ -153,6 +153,76 @@ TEST_F(CustomerOwnershipTest, TakingPublicCustomersStopsAtTheLimitKeepingTheRows
     EXPECT_EQ(Column(u"P3"_s, u"seller"_s), QString());
 }
 
+// Many customers given to a member at once are counted as giving them one by one would count
+// them: each written customer counts from then on when the count finds it.
+TEST_F(CustomerOwnershipTest, AssigningManyCountsEachCustomerAsItIsGiven)
+{
+    struct Given
+    {
+        const char16_t* seller;
+        const char16_t* state;
+        const char16_t* processor;
+    };
+    struct Case
+    {
+        const char* what;
+        int held; // counted VIP customers 张三 holds already
+        std::vector<Given> given;
+        QStringList taken;
+    };
+    const Given plain{u"", u"", u"李四"};
+    const Given selfAdded{u"", u"", u"张三"};
+    const Given dealt{u"", u"成交客户", u"李四"};
+    const Given his{u"张三", u"", u"李四"};
+    const Case cases[] = {
+        {"his own additions do not count",
+         2,
+         {selfAdded, selfAdded, plain, plain},
+         {u"P1"_s, u"P2"_s, u"P3"_s}},
+        {"deal customers do not count", 2, {dealt, dealt, plain, plain}, {u"P1"_s, u"P2"_s, u"P3"_s}},
+        {"a customer of his counts once", 1, {his, plain, plain}, {u"P1"_s, u"P2"_s}},
+        {"the limit never reached", 0, {plain, plain}, {u"P1"_s, u"P2"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"customers", "members", "protectcustomernum"})
+            ASSERT_GE(g_localDb.ExecSql(u"delete from "_s + QLatin1String(table)), 0);
+        AddMember(u"张三"_s, 2);
+        AddRule(2, 3, u"VIP"_s);
+        for (int h = 0; h < c.held; ++h)
+            AddCustomer({.company = u"H%1"_s.arg(h),
+                         .seller = u"张三"_s,
+                         .customertype = u"VIP"_s,
+                         .processor = u"李四"_s});
+        QStringList companies;
+        for (const Given& g : c.given) {
+            companies << u"P%1"_s.arg(companies.size() + 1);
+            AddCustomer({.company = companies.last(),
+                         .seller = QString::fromUtf16(g.seller),
+                         .customertype = u"VIP"_s,
+                         .customerstate = QString::fromUtf16(g.state),
+                         .processor = QString::fromUtf16(g.processor)});
+        }
+        MessageLog log;
+        LoadAll();
+        Select(companies);
+        DialogScript script;
+        script.Next<CDialogSelectSeller>([](CDialogSelectSeller* d) {
+            d->chosenOwner = u"张三"_s;
+            return IDOK;
+        });
+        view->OnAssignOwner();
+        QStringList taken;
+        for (const QString& company : companies)
+            if (Column(company, u"seller"_s) == u"张三"_s &&
+                Column(company, u"begowntime"_s) == u"2026-12-10"_s)
+                taken << company;
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(log.Texts(),
+                  taken.size() < companies.size() ? QStringList{u"超过了保护数目"_s} : QStringList());
+    }
+}
+
 TEST_F(CustomerOwnershipTest, TakingAndAssigningRefuseTheWrongCustomersBeforeWriting)
 {
     MessageLog log;

@@ -27,16 +27,29 @@ ReportRecord::ReportRecord() = default;
 
 ReportRecord::~ReportRecord()
 {
-    auto drop = [this](ReportRecordItem* item) {
-        if (InStorage(item))
-            item->~ReportRecordItem();
-        else
-            delete item;
-    };
     for (ReportRecordItem* item : m_items)
-        drop(item);
+        Drop(item);
     for (const MadeCell& cell : m_made)
-        drop(cell.item);
+        Drop(cell.item);
+}
+
+void ReportRecord::Drop(ReportRecordItem* item) const
+{
+    if (InStorage(item))
+        item->~ReportRecordItem();
+    else
+        delete item;
+}
+
+void ReportRecord::ForgetItem(int index)
+{
+    const auto at = std::lower_bound(m_made.begin(), m_made.end(), index,
+                                     [](const MadeCell& c, int i) { return c.index < i; });
+    if (m_onDemand < 0 || at == m_made.end() || at->index != index)
+        return;
+    // Its room in the storage stays unused until the record goes.
+    Drop(at->item);
+    m_made.erase(at);
 }
 
 void ReportRecord::AppendItem(ReportRecordItem* item)

@@ -57,6 +57,9 @@ public:
     int IndexOfItem(const ReportRecordItem* item) const;
     // Whether cell `index` exists as an item (always, for a record whose cells are added).
     bool IsItemMade(int index) const;
+    // Cell `index` of a record that makes its cells on demand is made again when next asked (what
+    // it is made from changed); a record whose cells are added keeps its cells.
+    void ForgetItem(int index);
     // The value of cell `index` when it is a plain text cell (a text item without caption) that
     // is not made yet and the record can tell it without making it; false otherwise.
     bool PeekPlainText(int index, QString* text) const;
@@ -116,6 +119,8 @@ private:
     void AppendItem(ReportRecordItem* item);
     void* AllocateItem(size_t size, size_t align);
     bool InStorage(const void* p) const;
+    // Destroys a cell the record owns.
+    void Drop(ReportRecordItem* item) const;
     ReportRecordItem* MadeItem(int index) const;
     ReportRecordItem* MakeItemNow(int index, bool keep) const;
 
