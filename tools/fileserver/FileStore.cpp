@@ -361,8 +361,11 @@ std::unique_ptr<CUpload> CFileStore::StartUpload(const StoredName& target, quint
     claim += target.name;
     quint64 reserved = 0;
     {
-        std::lock_guard lock(m_spaceMutex);
-        if (m_claims.contains(claim)) {
+        std::unique_lock lock(m_spaceMutex);
+        // A client that gave up an upload and tries again at once may come before its first session
+        // has seen the connection close: a name held by an upload is waited for a moment.
+        if (!m_claimReleased.wait_for(lock, std::chrono::milliseconds(kClaimWaitMs),
+                                      [&] { return !m_claims.contains(claim); })) {
             *refusal = UploadRefusal::Exists;
             return nullptr;
         }
@@ -398,8 +401,11 @@ void CFileStore::ReleaseSpace(quint64 bytes)
 
 void CFileStore::ReleaseClaim(const QByteArray& claim)
 {
-    std::lock_guard lock(m_spaceMutex);
-    m_claims.erase(claim);
+    {
+        std::lock_guard lock(m_spaceMutex);
+        m_claims.erase(claim);
+    }
+    m_claimReleased.notify_all();
 }
 
 CFd CFileStore::CreateTemporary(int folderFd, const QByteArray& prefix, QByteArray* name) const

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -121,6 +122,9 @@ public:
     // file, or when another upload has the name. The sizes of the uploads under way count against
     // the free space until each ends; the first upload of a name holds it until it ends.
     std::unique_ptr<CUpload> StartUpload(const StoredName& target, quint64 size, UploadRefusal* refusal);
+    // How long a new upload waits for another upload of its name to end: well within the client's
+    // 2 s for an answer.
+    static constexpr int kClaimWaitMs = 1000;
 
     // Replaces the database-password file with `content`.
     bool StorePassword(const QByteArray& content);
@@ -149,4 +153,5 @@ private:
     std::mutex m_spaceMutex;
     quint64 m_reservedBytes = 0;   // announced by uploads under way and not yet written
     std::set<QByteArray> m_claims; // names of the uploads under way, under m_spaceMutex
+    std::condition_variable m_claimReleased;
 };
