@@ -93,6 +93,15 @@ public:
         return left;
     }
 
+    // Whether no byte is left; quick where Left() counts every body.
+    bool AtEnd() const
+    {
+        for (size_t i = m_segment; i < m_segments.size(); ++i)
+            if (m_segments[i].size > (i == m_segment ? m_pos : 0))
+                return false;
+        return true;
+    }
+
     uint8_t U8()
     {
         uint8_t v[1] = {};
@@ -130,7 +139,7 @@ public:
     std::u16string String(int countBytes, bool extended, bool clip = false)
     {
         uint32_t count = countBytes == 1 ? U8() : U16();
-        if (m_ok && count == 0 && Left() == 0)
+        if (m_ok && count == 0 && AtEnd())
             return {};
         const uint8_t flags = U8();
         const uint32_t runs = extended && (flags & 0x08) ? U16() : 0;
@@ -296,11 +305,13 @@ Result ReadGlobals(const Stream& stream, Workbook* book, std::vector<uint32_t>* 
             r.AddContinues(stream, next);
             r.U32(); // references to the strings
             const uint32_t unique = r.U32();
-            if (!r.Ok() || unique > r.Left() / 3) // every string takes at least three bytes
+            if (!r.Ok())
                 return Result::Damaged;
+            // Some writers count more strings than they write: those written are read, and a
+            // cell that points past them is refused.
             book->sharedStrings.clear();
-            book->sharedStrings.reserve(unique);
-            for (uint32_t i = 0; i < unique && r.Ok(); ++i)
+            book->sharedStrings.reserve(std::min<size_t>(unique, r.Left() / 3)); // each takes 3 bytes
+            for (uint32_t i = 0; i < unique && r.Ok() && !r.AtEnd(); ++i)
                 book->sharedStrings.push_back(r.String(2, true));
             break;
         }
@@ -370,8 +381,6 @@ Result FormulaCell(Reader& r, SheetCells& cells, bool* textFollows, Cell* pendin
         return cells.Add(std::move(c));
     }
     case 2: {
-        if (!*ErrorText(value[2]))
-            return Result::Damaged;
         Cell c = MakeCell(row, column, xf, CellKind::Error);
         c.index = value[2];
         return cells.Add(std::move(c));
@@ -425,8 +434,10 @@ Result ReadSheet(const Stream& stream, size_t pos, const Workbook& book, int64_t
                 const uint16_t count = r.U16();
                 c.text.assign(body.data + 8, body.data + 8 + count);
             } else {
+                // The string of a rich label may carry formatting runs and phonetic data as a
+                // shared string does; the label's own runs after it are not needed.
                 r.AddContinues(stream, next);
-                c.text = r.String(2, false);
+                c.text = r.String(2, type == kRichLabel);
             }
             if (r.Ok())
                 result = cells.Add(std::move(c));
@@ -463,12 +474,16 @@ Result ReadSheet(const Stream& stream, size_t pos, const Workbook& book, int64_t
             break;
         }
         case kMulRk: {
-            // row, first column, (XF, RK) for each column, last column
+            // row, first column, (XF, RK) for each column, last column. Some writers give a last
+            // column that disagrees with the cells the record holds: the columns from the first
+            // to the last are read as far as the record holds them.
             if (body.size < 12 || (body.size - 6) % 6 != 0)
                 return Result::Damaged;
-            const size_t count = (body.size - 6) / 6;
             const uint16_t row = r.U16();
             const uint16_t first = r.U16();
+            const uint16_t last = uint16_t(body.data[body.size - 2] | body.data[body.size - 1] << 8);
+            const size_t held = (body.size - 6) / 6;
+            const size_t count = last < first ? 0 : std::min<size_t>(held, size_t(last - first) + 1);
             if (first + count > kMaxColumns)
                 return Result::Damaged;
             for (size_t i = 0; i < count && result == Result::Ok; ++i) {
@@ -476,8 +491,6 @@ Result ReadSheet(const Stream& stream, size_t pos, const Workbook& book, int64_t
                 c.number = RkValue(r.U32());
                 result = cells.Add(std::move(c));
             }
-            if (result == Result::Ok && size_t(r.U16()) != first + count - 1)
-                return Result::Damaged;
             break;
         }
         case kBoolErr: {
@@ -488,8 +501,6 @@ Result ReadSheet(const Stream& stream, size_t pos, const Workbook& book, int64_t
             const bool isError = r.U8() != 0;
             if (!r.Ok())
                 break;
-            if (isError && !*ErrorText(value))
-                return Result::Damaged;
             Cell c = MakeCell(row, column, xf, isError ? CellKind::Error : CellKind::Boolean);
             c.index = isError ? value : (value ? 1 : 0);
             result = cells.Add(std::move(c));

@@ -62,7 +62,8 @@ constexpr uint16_t kMaxColumns = 256;
 Result ReadWorkbook(const uint8_t* data, size_t size, const std::u16string* sheetName, int64_t maxCells,
                     Workbook* book);
 
-// The text Excel shows for an error code; empty for a code that is none.
+// The text Excel shows for an error code; empty for a code that is none, whose cell is read as
+// empty.
 const char* ErrorText(uint32_t code);
 
 } // namespace xls

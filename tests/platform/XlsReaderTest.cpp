@@ -249,8 +249,9 @@ TEST_F(XlsReaderTest, DamagedLengthsAndForeignFilesAreRefused)
         {"a shared string longer than its records",
          WorkbookStream({Record(kSst, Bytes().U32(1).U32(1).U16(100).U8(0).Latin1("abc"))}, sheet({})),
          WorkbookError::Damaged},
-        {"more shared strings than the record holds",
-         WorkbookStream({Record(kSst, Bytes().U32(9).U32(9).String(QStringLiteral("甲")))}, sheet({})),
+        {"a cell past the shared strings written, fewer than counted",
+         WorkbookStream({Record(kSst, Bytes().U32(9).U32(9).String(QStringLiteral("甲")))},
+                        sheet({Record(kLabelSst, Cell(0, 0).U32(1))})),
          WorkbookError::Damaged},
         {"phonetic data beyond the record",
          WorkbookStream({Record(kSst, Bytes().U32(1).U32(1).U16(1).U8(4).U32(0x7FFFFFFF).Latin1("a"))},
@@ -277,10 +278,6 @@ TEST_F(XlsReaderTest, DamagedLengthsAndForeignFilesAreRefused)
         {"a sheet without its end", good.left(good.size() - 4), WorkbookError::Damaged},
         {"no BOF first", notBof, WorkbookError::Damaged},
         {"a column beyond the sheet", WorkbookStream({}, sheet({Record(kNumber, Cell(0, 256).F64(1))})),
-         WorkbookError::Damaged},
-        {"MULRK with a wrong last column",
-         WorkbookStream({},
-                        sheet({Record(kMulRk, Bytes().U16(0).U16(0).U16(0).U32(2).U16(0).U32(2).U16(5))})),
          WorkbookError::Damaged},
         {"MULRK cut short", WorkbookStream({}, sheet({Record(kMulRk, Bytes().U16(0).U16(0).U16(0).U32(2))})),
          WorkbookError::Damaged},
@@ -324,6 +321,16 @@ TEST_F(XlsReaderTest, ReadsWhatOtherReadersReadOfOddWriters)
     // A format whose count promises one character more than it holds, still a date format.
     const QByteArray shortFormat = Record(kFormat, Bytes().U16(164).U16(11).U8(0).Latin1("yyyy-mm-dd"));
     const QByteArray gbk = ToGbk(QStringLiteral("北京"));
+    // A MULRK record in row 0 of the numbers from 1 that holds `held` cells from column 0 and gives
+    // `last` as its last column.
+    auto mulRk = [](int held, int last) {
+        Bytes body = Bytes().U16(0).U16(0);
+        for (int i = 1; i <= held; ++i)
+            body.U16(0).U32(uint32_t(i) << 2 | 2u);
+        return Record(kMulRk, body.U16(last));
+    };
+    const QList<QByteArray> shared = {Record(kLabelSst, Cell(0, 0).U32(0)),
+                                      Record(kLabelSst, Cell(0, 1).U32(1))};
 
     const struct
     {
@@ -356,6 +363,42 @@ TEST_F(XlsReaderTest, ReadsWhatOtherReadersReadOfOddWriters)
                               {Record(kLabel, Cell(0, 0).U16(0)),
                                Record(kLabel, Cell(0, 1).String(QStringLiteral("乙")))}}}),
          {{QString(), QStringLiteral("乙")}}},
+        {"MULRK whose last column counts fewer cells than it holds",
+         WorkbookStream({}, {{QStringLiteral("表"), {mulRk(3, 1)}}}),
+         {{QStringLiteral("1"), QStringLiteral("2")}}},
+        {"MULRK whose last column counts more cells than it holds",
+         WorkbookStream({}, {{QStringLiteral("表"), {mulRk(2, 5)}}}),
+         {{QStringLiteral("1"), QStringLiteral("2")}}},
+        {"shared strings counted more than written",
+         WorkbookStream(
+             {Record(kSst, Bytes().U32(9).U32(9).String(QStringLiteral("甲")).String(QStringLiteral("乙")))},
+             {{QStringLiteral("表"), shared}}),
+         {{QStringLiteral("甲"), QStringLiteral("乙")}}},
+        {"shared strings counted past 2^31",
+         WorkbookStream({Record(kSst, Bytes().U32(1).U32(0xFFFFFFFF).String(QStringLiteral("甲")))},
+                        {{QStringLiteral("表"), {Record(kLabel, Cell(0, 0).String(QStringLiteral("乙")))}}}),
+         {{QStringLiteral("乙")}}},
+        {"error codes Excel does not know, read as empty",
+         WorkbookStream(
+             {}, {{QStringLiteral("表"),
+                   {Record(kBoolErr, Cell(0, 0).U8(0x05).U8(1)), FormulaResult(0, 1, Special(2, 0x05)),
+                    FormulaResult(0, 2, Special(2, 0xFF)), Record(kBoolErr, Cell(0, 3).U8(0x17).U8(1))}}}),
+         {{QString(), QString(), QString(), QStringLiteral("#REF!")}}},
+        {"rich labels whose strings carry runs and phonetic data",
+         WorkbookStream({},
+                        {{QStringLiteral("表"),
+                          {Record(kRString, Cell(0, 0).U16(3).U8(0x08).U16(1).Latin1("abc").U32(0).U16(0)),
+                           Record(kRString, Cell(0, 1)
+                                                .U16(2)
+                                                .U8(0x0D)
+                                                .U16(1)
+                                                .U32(2)
+                                                .Utf16(QStringLiteral("甲乙"))
+                                                .U32(0)
+                                                .U16(0x30A2)
+                                                .U16(0)),
+                           Record(kRString, Cell(0, 2).String(QStringLiteral("丙")).U16(1).U32(0))}}}),
+         {{QStringLiteral("abc"), QStringLiteral("甲乙"), QStringLiteral("丙")}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -83,6 +83,7 @@ enum Rec
     kContinue = 0x003C,
     kLabelSst = 0x00FD,
     kLabel = 0x0204,
+    kRString = 0x00D6,
     kNumber = 0x0203,
     kRk = 0x027E,
     kMulRk = 0x00BD,
