@@ -1,0 +1,245 @@
+#include "sales/DialogReturnGoods.h"
+
+#include "common/DialogListHeadSet.h"
+#include "data/Catalogues.h"
+#include "data/Money.h"
+#include "platform/Dialogs.h"
+#include "sales/ReturnEditing.h"
+#include "sales/ReturnLineCells.h"
+
+// The goods lines of the return editor: their columns, cells, edits and the refund they make.
+
+namespace {
+
+QString ReturnSelectLineText()
+{
+    return QStringLiteral("请选择产品");
+}
+
+constexpr int kReturnFixedColumns = 11;
+
+// The total of a returned line: its discount counts in tenths (10 = full price), its quantity in
+// the unit it was sold in (unitpercent base units each).
+double ReturnLineTotal(const ReturnProductInfo& line)
+{
+    return LineTotal(line.perprice, line.num, line.discount, DiscountScale::Tenths, line.unitpercent)
+        .ToDouble();
+}
+
+QString* ReturnSelfField(ReturnProductInfo& line, int index)
+{
+    QString* fields[] = {&line.returnproductself0, &line.returnproductself1,  &line.returnproductself2,
+                         &line.returnproductself3, &line.returnproductself4,  &line.returnproductself5,
+                         &line.returnproductself6, &line.returnproductself7,  &line.returnproductself8,
+                         &line.returnproductself9, &line.returnproductself10, &line.returnproductself11};
+    return index >= 0 && index < 12 ? fields[index] : nullptr;
+}
+
+} // namespace
+
+// The cells that name the goods and their quantity (产品编号 to 单位, and 数目): what a stock-in
+// takes in. Prices, discounts, totals and remarks move no goods.
+bool ReturnGoodsColumn(int column)
+{
+    return (column >= 0 && column <= 4) || column == 6;
+}
+
+QString ReturnMoneyText(double value)
+{
+    return Money::FromDouble(value).Text();
+}
+
+Money ReturnLinesTotal(const std::vector<ReturnProductInfo>& lines)
+{
+    Money sum;
+    for (const ReturnProductInfo& l : lines)
+        sum += Money::FromDouble(l.totalprice);
+    return sum;
+}
+
+std::vector<ReportColumnInfo> CDialogReturnGoods::BuildColumns() const
+{
+    std::vector<ReportColumnInfo> defs;
+    for (const char16_t* caption : {u"产品编号", u"产品名称", u"规格", u"型号", u"单位", u"单价", u"数目",
+                                    u"折扣", u"总金额", u"是否含税", u"备注"}) {
+        ReportColumnInfo d;
+        d.caption = QString::fromUtf16(caption);
+        d.itemIndex = static_cast<int>(defs.size());
+        defs.push_back(d);
+    }
+    for (const ColumnFieldInfo& c : LoadProductColumns()) {
+        if (!c.dbname.startsWith(QLatin1String("selfdef"), Qt::CaseInsensitive))
+            continue;
+        ReportColumnInfo d;
+        d.caption = c.caption;
+        d.fieldName = c.dbname;
+        d.shown = c.isshow;
+        d.ownerFlag = c.isshow == 0 ? 1 : 0; // a product column not in use stays hidden
+        d.ownerIndex = c.dbname.mid(7).toInt();
+        d.itemIndex = static_cast<int>(defs.size());
+        defs.push_back(d);
+    }
+    return defs;
+}
+
+void CDialogReturnGoods::SetLineCells(int row)
+{
+    const ReturnProductInfo& l = lines[static_cast<size_t>(row)];
+    const QString texts[] = {l.productno,
+                             l.productname,
+                             l.specs,
+                             l.producttype,
+                             l.unit,
+                             ReturnMoneyText(l.perprice),
+                             ReturnMoneyText(l.num),
+                             ReturnMoneyText(l.discount),
+                             ReturnMoneyText(l.totalprice),
+                             l.includetax != 0 ? QStringLiteral("含税") : QStringLiteral("不含税"),
+                             l.summary};
+    for (int c = 0; c < kReturnFixedColumns; ++c)
+        grid->SetItemText(row, c, texts[c]);
+    for (int c = kReturnFixedColumns; c < static_cast<int>(columns.size()); ++c) {
+        ReturnProductInfo copy = l;
+        if (const QString* value = ReturnSelfField(copy, columns[static_cast<size_t>(c)].ownerIndex))
+            grid->SetItemText(row, c, *value);
+    }
+}
+
+void CDialogReturnGoods::FillGrid()
+{
+    grid->DeleteAllItems();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int row = grid->InsertItem(static_cast<int>(i), QString());
+        SetLineCells(row);
+    }
+}
+
+void CDialogReturnGoods::RecalcRefund()
+{
+    UpdateData(true);
+    refundAmount = ReturnLinesTotal(lines).ToDouble();
+    UpdateData(false);
+}
+
+int CDialogReturnGoods::RequireSelectedLine()
+{
+    const int row = grid->GetChosenRow();
+    if (row < 0 || row >= static_cast<int>(lines.size())) {
+        ShowMessage(ReturnSelectLineText());
+        return -1;
+    }
+    return row;
+}
+
+void CDialogReturnGoods::OnDeleteLine()
+{
+    if (stockLocked) {
+        ShowMessage(ReturnGoodsLockedText());
+        return;
+    }
+    const int row = RequireSelectedLine();
+    if (row < 0)
+        return;
+    lines.erase(lines.begin() + row);
+    FillGrid();
+    RecalcRefund();
+}
+
+void CDialogReturnGoods::OnModifyLine()
+{
+    const int row = RequireSelectedLine();
+    if (row < 0)
+        return;
+    ReturnProductInfo& l = lines[static_cast<size_t>(row)];
+    l.includetax = l.includetax != 0 ? 0 : 1;
+    SetLineCells(row);
+}
+
+bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= static_cast<int>(lines.size()))
+        return false;
+    if (stockLocked && ReturnGoodsColumn(column)) {
+        ShowMessage(ReturnGoodsLockedText());
+        return false;
+    }
+    ReturnProductInfo& l = lines[static_cast<size_t>(row)];
+    // The number cells take a typed number only; anything else is refused with its message.
+    double number = 0.0;
+    if (column >= 5 && column <= 8) {
+        const std::optional<double> typed = ParseTypedNumber(text);
+        if (!typed) {
+            ShowMessage(TypedNumberRefusedText(columns[static_cast<size_t>(column)].caption, text));
+            return false;
+        }
+        number = *typed;
+    }
+    switch (column) {
+    case 0:
+        l.productno = text;
+        return true;
+    case 1:
+        l.productname = text;
+        return true;
+    case 2:
+        l.specs = text;
+        return true;
+    case 3:
+        l.producttype = text;
+        return true;
+    case 4:
+        l.unit = text;
+        return true;
+    case 7:
+        if (number < 0 || number > 10) {
+            ShowMessage(ReturnDiscountRangeText());
+            return false;
+        }
+        l.discount = number;
+        [[fallthrough]];
+    case 5:
+    case 6:
+        if (column == 5)
+            l.perprice = number;
+        else if (column == 6)
+            l.num = number;
+        l.totalprice = ReturnLineTotal(l);
+        grid->SetItemText(row, 8, ReturnMoneyText(l.totalprice));
+        RecalcRefund();
+        return true;
+    case 8:
+        l.totalprice = Money::FromDouble(number).ToDouble();
+        RecalcRefund();
+        return true;
+    case 9:
+        ShowMessage(QStringLiteral("请点击修改按钮修改"));
+        return false;
+    case 10:
+        l.summary = text;
+        return true;
+    default:
+        if (column > 10 && column < static_cast<int>(columns.size()))
+            if (QString* field = ReturnSelfField(l, columns[static_cast<size_t>(column)].ownerIndex))
+                *field = text;
+        return true;
+    }
+}
+
+void CDialogReturnGoods::OnColumnSettings()
+{
+    CDialogListHeadSet dialog(this);
+    dialog.columns = columns;
+    dialog.OnInitDialog();
+    if (ExecModal(&dialog) != IDOK)
+        return;
+    std::vector<ReportColumnInfo> chosen = dialog.columns;
+    for (ReportColumnInfo& c : chosen)
+        if (c.ownerFlag != 0)
+            c.shown = 0;
+    grid->SaveColumnLayout(chosen);
+    columns = BuildColumns();
+    grid->SetupColumns(columns);
+    for (size_t c = 0; c < columns.size() && c < chosen.size(); ++c)
+        columns[c].shown = chosen[c].shown;
+    FillGrid();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "data/Money.h"
+#include "data/SalesRows.h"
+
+#include <QString>
+
+#include <vector>
+
+// What the return editor's head and its goods lines share (DialogReturnGoodsLines.cpp).
+
+// The cells that name the goods and their quantity: what a stock-in takes in.
+bool ReturnGoodsColumn(int column);
+// A money value as the editor shows it.
+QString ReturnMoneyText(double value);
+// The sum of the lines' totals.
+Money ReturnLinesTotal(const std::vector<ReturnProductInfo>& lines);
