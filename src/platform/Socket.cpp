@@ -195,12 +195,6 @@ CTcpSocket& CTcpSocket::operator=(CTcpSocket&& other) noexcept
     return *this;
 }
 
-void CTcpSocket::Shutdown()
-{
-    if (m_fd >= 0)
-        ::shutdown(m_fd, SHUT_RDWR);
-}
-
 void CTcpSocket::Close()
 {
     if (m_fd >= 0)

@@ -62,9 +62,6 @@ public:
     // True when a read would not block (data, or the peer closed) within timeoutMs.
     bool WaitReadable(int timeoutMs);
 
-    // Ends both directions of the connection without closing the descriptor: every wait on it,
-    // in any thread, returns at once. For a server that stops its sessions from outside.
-    void Shutdown();
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     int Descriptor() const { return m_fd; }

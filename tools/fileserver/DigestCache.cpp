@@ -31,26 +31,20 @@ template <typename T> T Load(const char* from, size_t at)
     return value;
 }
 
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 size_t CDigestCache::KeyHash::operator()(const Key& key) const
 {
     return std::hash<quint64>()(static_cast<quint64>(key.inode)) ^
            (std::hash<quint64>()(static_cast<quint64>(key.device)) << 1);
+}
+
+CDigestCache::Digest CDigestCache::DigestOf(const QCryptographicHash& md5)
+{
+    const QByteArray raw = md5.result();
+    Digest digest{};
+    std::copy_n(raw.constData(), std::min<size_t>(raw.size(), digest.size()), digest.begin());
+    return digest;
 }
 
 bool CDigestCache::SameState(const struct stat& a, const struct stat& b)

@@ -2,6 +2,7 @@
 
 #include "StoreTypes.h"
 
+#include <QCryptographicHash>
 #include <QtGlobal>
 
 #include <sys/stat.h>
@@ -37,6 +38,8 @@ public:
     void Insert(const struct stat& info, const Digest& digest);
     void Forget(const struct stat& info);
 
+    // The digest an MD5 hash that took a whole file has come to.
+    static Digest DigestOf(const QCryptographicHash& md5);
     // Whether two states of one file show the same content (size and times alike).
     static bool SameState(const struct stat& a, const struct stat& b);
 

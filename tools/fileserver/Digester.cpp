@@ -105,8 +105,5 @@ void CDigester::Work(const StoredName& file)
     struct stat after;
     if (::fstat(fd.Get(), &after) != 0 || !CDigestCache::SameState(before, after))
         return;
-    const QByteArray raw = hash.result();
-    CDigestCache::Digest digest;
-    std::copy(raw.begin(), raw.end(), digest.begin());
-    m_cache.Insert(before, digest);
+    m_cache.Insert(before, CDigestCache::DigestOf(hash));
 }

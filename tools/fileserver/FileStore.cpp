@@ -59,20 +59,6 @@ bool IsPlainFile(int folderFd, const char* name, struct stat* info)
     return ::fstatat(folderFd, name, info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info->st_mode);
 }
 
-bool WriteAll(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 // Calls visit(name) with each name in an open folder but "." and "..".
 template <typename Visit> void ForEachName(int folderFd, Visit visit)
 {
@@ -128,7 +114,7 @@ CUpload::~CUpload()
 
 bool CUpload::Write(const char* data, qsizetype size)
 {
-    if (!WriteAll(m_fd.Get(), data, size))
+    if (!WriteAll(m_fd.Get(), data, static_cast<size_t>(size)))
         return false;
     m_hash.addData(QByteArrayView(data, size));
     // Bytes on the disk show in its free space: they need no room set aside any more.
@@ -162,12 +148,8 @@ CUpload::Published CUpload::Publish(const StoredName& target)
     m_published = true;
     // The state after the renaming (it changes the file's change time) is the one the digest holds for.
     struct stat info;
-    const QByteArray raw = m_hash.result();
-    CDigestCache::Digest digest;
-    if (::fstat(m_fd.Get(), &info) == 0 && raw.size() == static_cast<qsizetype>(digest.size())) {
-        std::copy(raw.begin(), raw.end(), digest.begin());
-        m_store.m_digests.Insert(info, digest);
-    }
+    if (::fstat(m_fd.Get(), &info) == 0)
+        m_store.m_digests.Insert(info, CDigestCache::DigestOf(m_hash));
     return Published::Done;
 }
 
@@ -195,7 +177,7 @@ bool CFileStore::Prepare()
     if (!m_digests.KeepIn(m_ownFd.Get(), kDigestJournal))
         std::fprintf(stderr, "pelto-fileserver: digests of the files are not kept across runs\n");
     m_digester = std::make_unique<CDigester>(
-        m_digests, [this](const StoredName& file, struct stat* info) { return OpenStored(file, info); });
+        m_digests, [this](const StoredName& file, struct stat* info) { return OpenFile(file, info); });
     return true;
 }
 
@@ -248,11 +230,10 @@ CFileStore::Place CFileStore::Look(const StoredName& file) const
     return errno == ENOENT ? Place::Free : Place::Unusable;
 }
 
-CFd CFileStore::OpenFile(const StoredName& file) const
+CFd CFileStore::OpenFile(const StoredName& file, struct stat* info) const
 {
     const CFd folder = OpenFolder(file.folder, false);
-    struct stat info;
-    return folder.IsOpen() ? OpenPlainFile(folder.Get(), file.name.constData(), &info) : CFd();
+    return folder.IsOpen() ? OpenPlainFile(folder.Get(), file.name.constData(), info) : CFd();
 }
 
 bool CFileStore::Remove(const StoredName& file)
@@ -266,12 +247,6 @@ bool CFileStore::Remove(const StoredName& file)
         return false;
     m_digests.Forget(info);
     return true;
-}
-
-CFd CFileStore::OpenStored(const StoredName& file, struct stat* info) const
-{
-    const CFd folder = OpenFolder(file.folder, false);
-    return folder.IsOpen() ? OpenPlainFile(folder.Get(), file.name.constData(), info) : CFd();
 }
 
 bool CFileStore::DigestIn(int folderFd, const StoredName& file, std::optional<CDigestCache::Digest>* digest)

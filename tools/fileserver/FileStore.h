@@ -98,8 +98,8 @@ public:
     };
     Place Look(const StoredName& file) const;
 
-    // A stored plain file opened for reading; closed when there is none.
-    CFd OpenFile(const StoredName& file) const;
+    // A stored plain file opened for reading, with its state; closed when there is none.
+    CFd OpenFile(const StoredName& file, struct stat* info) const;
     bool Remove(const StoredName& file);
     // MD5 of a stored plain file as lower-case hex; empty when there is none, it cannot be read, or
     // its digest is not worked out within kDigestWaitMs (it is known soon after).
@@ -134,8 +134,6 @@ private:
     // The folder of `parts` below the root, made on the way when `create`; closed (with errno set)
     // when a part is missing or is not a plain folder.
     CFd OpenFolder(const QList<QByteArray>& parts, bool create) const;
-    // The stored file opened for reading, with its state; for the digester.
-    CFd OpenStored(const StoredName& file, struct stat* info) const;
     // The digest of a file of an open folder, waiting up to kDigestWaitMs for one not known yet;
     // false when the file is not (or no longer) a plain file there.
     bool DigestIn(int folderFd, const StoredName& file, std::optional<CDigestCache::Digest>* digest);

@@ -90,16 +90,23 @@ bool CSession::ReceiveBy(char* to, qsizetype length, Clock::time_point deadline)
     return true;
 }
 
-bool CSession::SkipBy(qint64 length, Clock::time_point deadline)
+bool CSession::ReceivePiecesBy(qint64 length, Clock::time_point deadline,
+                               const std::function<void(const char*, qsizetype)>& take)
 {
     QByteArray piece(std::min<qint64>(length, kPiece), Qt::Uninitialized);
     for (qint64 left = length; left > 0;) {
         const qsizetype n = std::min<qint64>(left, piece.size());
         if (!ReceiveBy(piece.data(), n, deadline))
             return false;
+        take(piece.constData(), n);
         left -= n;
     }
     return true;
+}
+
+bool CSession::SkipBy(qint64 length, Clock::time_point deadline)
+{
+    return ReceivePiecesBy(length, deadline, [](const char*, qsizetype) {});
 }
 
 bool CSession::SendBy(const QByteArray& bytes, Clock::time_point deadline)
@@ -311,14 +318,10 @@ bool CSession::HandleUploadData(const Head& head)
     // The data go to the file as they come; those that do not fit, or cannot be written, are read
     // and dropped, so that the connection stays in step.
     bool written = fits;
-    QByteArray piece(std::min<qint64>(head.rest, kPiece), Qt::Uninitialized);
-    for (qint64 left = head.rest; left > 0;) {
-        const qsizetype n = std::min<qint64>(left, piece.size());
-        if (!ReceiveBy(piece.data(), n, head.deadline))
-            return false;
-        written = written && upload->file->Write(piece.constData(), n);
-        left -= n;
-    }
+    if (!ReceivePiecesBy(head.rest, head.deadline, [&](const char* data, qsizetype size) {
+            written = written && upload->file->Write(data, size);
+        }))
+        return false;
     if (!written) {
         m_upload.reset();
         return SendCode(Code::WriteFailed);
@@ -354,13 +357,13 @@ quint16 CSession::WaitForAck(quint16 wanted)
 bool CSession::HandleDownload(const FileServerPacket& request)
 {
     StoredName source;
-    const CFd fd =
-        CFileStore::ParseFile(request.folder, request.name, &source) ? m_store.OpenFile(source) : CFd();
     struct stat info;
+    const CFd fd = CFileStore::ParseFile(request.folder, request.name, &source)
+                       ? m_store.OpenFile(source, &info)
+                       : CFd();
     // Empty files are not served, as they are not taken: an upload of one is refused. Nor are files
     // whose size the size message cannot carry: the client takes no download longer than that.
-    if (!fd.IsOpen() || ::fstat(fd.Get(), &info) != 0 || info.st_size == 0 ||
-        static_cast<quint64>(info.st_size) > 0xffffffffu)
+    if (!fd.IsOpen() || info.st_size == 0 || static_cast<quint64>(info.st_size) > 0xffffffffu)
         return SendCode(Code::ServerReadFailed);
     const quint64 size = static_cast<quint64>(info.st_size);
 

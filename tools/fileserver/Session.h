@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 struct FileServerPacket;
@@ -61,6 +62,9 @@ private:
     // By when the pending upload must have taken its next message.
     Clock::time_point UploadDeadline() const;
     bool ReceiveBy(char* to, qsizetype length, Clock::time_point deadline);
+    // Reads `length` bytes a piece at a time, handing each piece to `take`.
+    bool ReceivePiecesBy(qint64 length, Clock::time_point deadline,
+                         const std::function<void(const char*, qsizetype)>& take);
     // Reads and drops `length` bytes.
     bool SkipBy(qint64 length, Clock::time_point deadline);
     bool SendBy(const QByteArray& bytes, Clock::time_point deadline);

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 // A descriptor, closed when it goes.
@@ -35,6 +36,21 @@ public:
 private:
     int m_fd;
 };
+
+// Writes all `size` bytes to the descriptor; false on an error.
+inline bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 // Where a client's folder or file lies below the root: the local names of the folder's parts
 // and of the file (empty for a folder).
