@@ -44,6 +44,12 @@ struct HtmlElementInfo
 // so that its style and its place stay as the sender gave them.
 HtmlElementInfo LookUpHtmlElement(QStringView name);
 
+// A cell of a table: td or th.
+inline bool IsCell(const HtmlElementInfo& info)
+{
+    return info.IsNamed("td") || info.IsNamed("th");
+}
+
 struct HtmlAttribute
 {
     QStringView name;

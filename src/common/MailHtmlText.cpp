@@ -1,16 +1,18 @@
 #include "common/MailHtmlText.h"
 
+#include "common/MailHtmlBounds.h"
+#include "common/MailHtmlSyntax.h"
+
+#include <algorithm>
+
 namespace {
 
 constexpr QChar kLineSeparator(u'\u2028');
 // The viewer begins a new block at a paragraph separator in any text, with no margin between the
 // two halves: what the user sees is a line break.
 constexpr QChar kBlockSeparator(u'\u2029');
-
-bool IsWriterBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
-}
+// Line breaks of a text shown as it stands: the viewer lays out a few hundred thousand a second.
+constexpr qsizetype kMaxLineBreaks = 100000;
 
 // Whether a break opportunity may stand before `c`: never inside a character, before a mark that
 // belongs to the one before, or inside a joined emoji.
@@ -75,7 +77,7 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
             m_previous = c;
             continue;
         }
-        if (IsWriterBlank(c)) {
+        if (IsBlank(c)) {
             if (m_block >= kBlockChars) {
                 // in place of this blank, where the line may break anyway
                 m_out->append(kBlockSeparator);
@@ -114,4 +116,107 @@ bool CHtmlTextWriter::LineBreak()
     ++m_lineBreaks;
     m_run = 0;
     return tag;
+}
+
+QString PageText(const QString& html)
+{
+    QString text;
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    int breaks = 2; // no break before the first words
+    int preformatted = 0;
+    int foreign = 0;
+    const auto add = [&](QStringView piece) {
+        for (const QChar c : piece) {
+            if (IsBlank(c) && !(preformatted > 0 && c == u'\n')) {
+                if (!text.isEmpty() && !IsBlank(text.back()))
+                    text += u' ';
+            } else if (c == u'\n') {
+                text += u'\n';
+            } else {
+                text += c;
+                breaks = 0;
+            }
+        }
+    };
+    const auto lineBreak = [&] {
+        if (breaks >= 2)
+            return;
+        while (text.endsWith(u' '))
+            text.chop(1);
+        text += u'\n';
+        ++breaks;
+    };
+    while (i < n) {
+        const qsizetype lt = html.indexOf(u'<', i);
+        QString decoded;
+        AppendHtmlDecoded(&decoded, QStringView(html).mid(i, (lt < 0 ? n : lt) - i), HtmlTextSource::Body);
+        add(decoded);
+        if (lt < 0)
+            break;
+        const HtmlMarkup m = ReadHtmlMarkup(html, lt, foreign > 0);
+        i = m.end;
+        const HtmlElementInfo info = LookUpHtmlElement(m.name);
+        if (info.Is(HtmlElementInfo::Foreign) && !m.selfClosing)
+            foreign = std::max(0, foreign + (m.kind == HtmlMarkup::Start ? 1
+                                             : m.kind == HtmlMarkup::End ? -1
+                                                                         : 0));
+        if (m.kind == HtmlMarkup::Text) {
+            add(u"<");
+        } else if (m.kind == HtmlMarkup::CData) {
+            QString shown;
+            AppendHtmlDecoded(&shown, m.text, HtmlTextSource::Raw);
+            add(shown);
+        } else if (foreign > 0) {
+            // what svg and math hold is read as their markup
+        } else if (m.kind == HtmlMarkup::Start && info.content != HtmlElementInfo::Content::Markup) {
+            qsizetype after = 0;
+            const qsizetype close = HtmlTextContentEnd(html, m.end, m.name, info.content, &after);
+            if (!info.Is(HtmlElementInfo::Hidden) && !info.IsNamed("style")) {
+                lineBreak();
+                QString shown;
+                AppendHtmlDecoded(&shown, QStringView(html).mid(m.end, close - m.end),
+                                  info.content == HtmlElementInfo::Content::Text ? HtmlTextSource::Replaced
+                                                                                 : HtmlTextSource::Raw);
+                ++preformatted;
+                add(shown);
+                --preformatted;
+                lineBreak();
+            }
+            i = after;
+        } else if ((m.kind == HtmlMarkup::Start || m.kind == HtmlMarkup::End) &&
+                   info.Is(HtmlElementInfo::BreaksLine)) {
+            if (info.Is(HtmlElementInfo::Preformatted))
+                preformatted = std::max(0, preformatted + (m.kind == HtmlMarkup::Start ? 1 : -1));
+            lineBreak();
+        } else if (m.kind == HtmlMarkup::Start && IsCell(info)) {
+            add(u" ");
+        }
+    }
+    return text;
+}
+
+BoundedMailHtml PlainTextPage(QStringView text, qsizetype maxChars, bool cut)
+{
+    BoundedMailHtml page;
+    page.shape = BoundedMailHtml::Shape::AsSent;
+    page.html = QStringLiteral("<p style=\"white-space: pre-wrap\">");
+    CHtmlTextWriter writer(&page.html);
+    writer.SetMaxLineBreaks(kMaxLineBreaks);
+    // as many characters as the bounds take, as long as what they are written as stays within
+    // twice as many (escapes and break opportunities make it longer)
+    constexpr qsizetype kChunk = 4096;
+    const qsizetype shown = std::min(text.size(), maxChars);
+    qsizetype done = 0;
+    while (done < shown && page.html.size() < 2 * maxChars) {
+        const QStringView chunk = text.mid(done, std::min(kChunk, shown - done));
+        writer.Text(chunk, CHtmlTextWriter::Lines::Kept);
+        done += chunk.size();
+    }
+    if (cut || done < text.size()) {
+        page.cut = true;
+        page.html += QStringLiteral(" …");
+    }
+    page.html += QStringLiteral("</p>");
+    return page;
 }

@@ -3,6 +3,14 @@
 #include <QString>
 #include <QStringView>
 
+struct BoundedMailHtml;
+
+// The blanks of HTML.
+inline bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+}
+
 // Writes the text of a page into the markup the viewer gets (MailHtmlBounds.h), so that laying
 // it out takes time in proportion to its length:
 // - The viewer lays out one block (a paragraph, a cell) at once, and a block of many lines takes
@@ -49,3 +57,11 @@ private:
     qsizetype m_maxLineBreaks = -1;
     QChar m_previous;
 };
+
+// The text of the body alone, as a browser shows it: blanks folded, blocks on lines of their
+// own (two line breaks at most in a row), cells apart.
+QString PageText(const QString& html);
+
+// The text written out as the viewer shows a plain text, up to the bounds; `cut` when the text
+// is already the beginning of a longer one.
+BoundedMailHtml PlainTextPage(QStringView text, qsizetype maxChars, bool cut);

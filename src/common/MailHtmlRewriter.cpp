@@ -1,0 +1,668 @@
+#include "common/MailHtmlRewriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Attributes of one tag that are read.
+constexpr size_t kMaxAttributes = 64;
+// The viewer takes time that grows with the square of a list's items to build it: a longer list
+// goes on as a list of its own (an ordered one numbered by the bounds).
+constexpr int kMaxListItems = 500;
+// The viewer stops for good on a page taller than 2^25 pixels. The height a page may take at the
+// worst (every character on a line of its own, as in a table column the viewer makes as narrow as
+// it can) stays below this.
+constexpr double kMaxHeightPx = 24e6;
+// A line's height for a font of so many pixels.
+constexpr double kLinePerFontPx = 1.3;
+// What a picture the viewer cannot read takes.
+constexpr double kMissingPicturePx = 32;
+
+// The number of an integer attribute as a browser reads it: blanks, then digits.
+int LeadingNumber(QStringView value, int none)
+{
+    value = value.trimmed();
+    qsizetype digits = 0;
+    while (digits < value.size() && digits < 9 && value[digits].isDigit())
+        ++digits;
+    return digits == 0 ? none : value.left(digits).toInt();
+}
+
+// The number of a list item as the list type writes it: "1", "a", "A", "i", "I".
+QString ListNumber(int number, QChar type)
+{
+    if ((type == u'a' || type == u'A') && number > 0) {
+        QString letters;
+        for (int n = number; n > 0; n = (n - 1) / 26)
+            letters.prepend(QChar(u'a' + (n - 1) % 26));
+        return type == u'A' ? letters.toUpper() : letters;
+    }
+    if ((type == u'i' || type == u'I') && number > 0 && number < 4000) {
+        static const struct
+        {
+            int value;
+            const char* digits;
+        } kRoman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+                      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        QString roman;
+        int n = number;
+        for (const auto& r : kRoman) {
+            for (; n >= r.value; n -= r.value)
+                roman += QLatin1StringView(r.digits);
+        }
+        return type == u'I' ? roman.toUpper() : roman;
+    }
+    return QString::number(number);
+}
+
+bool IsList(const HtmlElementInfo& info)
+{
+    return info.written && (qstrcmp(info.written, "ul") == 0 || qstrcmp(info.written, "ol") == 0);
+}
+
+bool IsHeading(QStringView name)
+{
+    return name.size() == 2 && name[0].toLower() == u'h' && name[1] >= u'1' && name[1] <= u'6';
+}
+
+// What an end tag may not close across: the cells and tables around it, as in a browser.
+bool EndsScope(const HtmlElementInfo& info, const HtmlElementInfo& endTag)
+{
+    if (endTag.IsNamed("table"))
+        return false;
+    if (endTag.Is(HtmlElementInfo::TablePart))
+        return info.IsNamed("table");
+    return info.IsNamed("table") || IsCell(info);
+}
+
+// Start tags that end an open paragraph, as HTML has it.
+bool ClosesParagraph(const HtmlElementInfo& info)
+{
+    static const char* const kNames[] = {
+        "address", "article",  "aside",      "blockquote", "center", "details", "dir",     "div",
+        "dl",      "fieldset", "figcaption", "figure",     "footer", "form",    "h1",      "h2",
+        "h3",      "h4",       "h5",         "h6",         "header", "hgroup",  "hr",      "main",
+        "menu",    "nav",      "ol",         "p",          "pre",    "section", "summary", "ul",
+        "listing", "xmp",      "plaintext",  "li",         "dd",     "dt"};
+    return std::any_of(std::begin(kNames), std::end(kNames),
+                       [&info](const char* n) { return info.IsNamed(n); });
+}
+
+// How much taller than the parent's a line of the element's own font is.
+double FontScale(const HtmlElementInfo& info)
+{
+    if (info.IsNamed("h1"))
+        return 2;
+    if (info.IsNamed("h2"))
+        return 1.5;
+    if (info.IsNamed("h3") || info.IsNamed("big"))
+        return 1.25;
+    return 1;
+}
+
+} // namespace
+
+bool CHtmlRewriter::Run()
+{
+    const qsizetype n = m_html.size();
+    m_out.reserve(n + n / 8);
+    qsizetype i = 0;
+    while (i < n && !m_failed) {
+        const qsizetype lt = m_html.indexOf(u'<', i);
+        OnText(QStringView(m_html).mid(i, (lt < 0 ? n : lt) - i), false);
+        if (lt < 0)
+            break;
+        const HtmlMarkup m = ReadHtmlMarkup(m_html, lt, m_foreign > 0);
+        i = m.end;
+        switch (m.kind) {
+        case HtmlMarkup::Text:
+            OnText(u"<", true);
+            break;
+        case HtmlMarkup::CData:
+            OnText(m.text, true);
+            break;
+        case HtmlMarkup::Other:
+            break;
+        case HtmlMarkup::Start:
+            i = OnStart(m);
+            break;
+        case HtmlMarkup::End:
+            OnEnd(m);
+            break;
+        }
+    }
+    PopTo(0);
+    const HtmlStyleEffect& sheet = m_style.SheetEffect();
+    // a style sheet may make any element and any line taller
+    m_heightPx +=
+        double(m_text.Chars()) * SheetLinePx() + double(m_written) * (sheet.blockPx + sheet.heightPx);
+    return !m_failed && m_out.size() <= 2 * m_bounds.maxChars && m_heightPx <= kMaxHeightPx &&
+           LayoutMicroseconds(m_bounds.maxTableDepth) <= kLayoutMicroseconds;
+}
+
+double CHtmlRewriter::LayoutMicroseconds(int depth) const
+{
+    double cost = 0;
+    for (size_t d = 0; d < m_laidOut.size(); ++d) {
+        const size_t kept = std::min<size_t>(d, size_t(std::max(0, depth)));
+        cost += double(m_laidOut[d].chars) * kCharMicroseconds[kept] +
+                double(m_laidOut[d].blocks) * kBlockMicroseconds[kept] +
+                (d == kept ? double(m_laidOut[d].cells) * kCellMicroseconds[d] : 0);
+    }
+    return cost;
+}
+
+bool CHtmlRewriter::OnlyTooCostly() const
+{
+    return !m_failed && m_out.size() <= 2 * m_bounds.maxChars && m_heightPx <= kMaxHeightPx;
+}
+
+double CHtmlRewriter::SheetLinePx() const
+{
+    const HtmlStyleEffect& sheet = m_style.SheetEffect();
+    return std::max(sheet.fontPx * kLinePerFontPx * std::max(1.0, sheet.lineScale), sheet.linePx);
+}
+
+void CHtmlRewriter::OnText(QStringView text, bool asRead)
+{
+    if (text.isEmpty() || m_hidden > 0)
+        return;
+    QString decoded;
+    const bool foreign = m_foreign > 0;
+    if (asRead)
+        AppendHtmlDecoded(&decoded, text, HtmlTextSource::Raw);
+    else
+        AppendHtmlDecoded(&decoded, text, foreign ? HtmlTextSource::Foreign : HtmlTextSource::Body);
+    QStringView shown = decoded;
+    if (m_dropNewline) {
+        // a line break right after <pre> is not the text's
+        m_dropNewline = false;
+        if (shown.startsWith(u'\n'))
+            shown = shown.mid(1);
+    }
+    if (shown.isEmpty())
+        return;
+    if (InRows()) {
+        // the blanks between rows are layout of the source; other text goes into a cell
+        if (std::all_of(shown.begin(), shown.end(), IsBlank))
+            return;
+        EnterCell();
+    }
+    WriteText(shown,
+              m_keptPreformatted > 0 ? CHtmlTextWriter::Lines::Kept : CHtmlTextWriter::Lines::Collapsed);
+}
+
+void CHtmlRewriter::WriteText(QStringView text, CHtmlTextWriter::Lines lines)
+{
+    const qsizetype before = m_text.Chars();
+    m_text.Text(text, lines);
+    const qsizetype written = m_text.Chars() - before;
+    m_heightPx += double(written) * CurrentLinePx();
+    LaidOutHere().chars += written;
+}
+
+qsizetype CHtmlRewriter::OnStart(const HtmlMarkup& m)
+{
+    m_dropNewline = false;
+    HtmlElementInfo info = LookUpHtmlElement(m.name);
+    if (m_foreign > 0) {
+        const bool namesFont =
+            std::any_of(m.attributes.begin(), m.attributes.end(), [](const HtmlAttribute& a) {
+                return a.name.compare(u"color", Qt::CaseInsensitive) == 0 ||
+                       a.name.compare(u"face", Qt::CaseInsensitive) == 0 ||
+                       a.name.compare(u"size", Qt::CaseInsensitive) == 0;
+            });
+        if (info.Is(HtmlElementInfo::EndsForeign) || (info.IsNamed("font") && namesFont)) {
+            while (!m_open.empty() && m_open.back().foreign)
+                Pop();
+        } else {
+            // an element of svg or math: what it holds is shown as text
+            const HtmlElementInfo element{nullptr, "span", 0, HtmlElementInfo::Content::Markup};
+            if (m_hidden > 0) {
+                if (!m.selfClosing)
+                    PushHidden(m.name, element, true);
+                return m.end;
+            }
+            EnterCell();
+            Push(m.name, element, HasRoom(1), &m, true);
+            if (m.selfClosing)
+                Pop();
+            return m.end;
+        }
+    }
+    if (info.content != HtmlElementInfo::Content::Markup)
+        return OnTextElement(m, info);
+    if (info.Is(HtmlElementInfo::Hidden)) {
+        PushHidden(m.name, info, false); // a template: nothing it holds is shown
+        return m.end;
+    }
+    if (info.Is(HtmlElementInfo::LeftOut)) {
+        if (m_hidden == 0)
+            WriteShownByVoid(info, m);
+        return m.end;
+    }
+    if (m_hidden > 0) {
+        if (!info.Is(HtmlElementInfo::Void))
+            PushHidden(m.name, info, info.Is(HtmlElementInfo::Foreign));
+        return m.end;
+    }
+    if (info.IsNamed("table") || info.Is(HtmlElementInfo::TablePart)) {
+        OpenTablePart(m, info);
+        return m.end;
+    }
+    CloseImplied(m.name, info);
+    EnterCell();
+    if (info.Is(HtmlElementInfo::Void)) {
+        if (!HasRoom(1))
+            Drop(info);
+        else if (info.IsNamed("br"))
+            WriteLineBreak();
+        else
+            WriteVoid(info, m);
+        return m.end;
+    }
+    if (info.IsNamed("li"))
+        EnterListItem();
+    Push(m.name, info, HasRoom(1), &m, info.Is(HtmlElementInfo::Foreign));
+    if (info.Is(HtmlElementInfo::Foreign) && m.selfClosing)
+        Pop(); // "<svg/>" holds nothing
+    return m.end;
+}
+
+void CHtmlRewriter::WriteShownByVoid(const HtmlElementInfo& info, const HtmlMarkup& m)
+{
+    if (info.IsNamed("wbr")) {
+        if (!InRows()) // between rows it breaks nothing
+            WriteText(QStringView(&CHtmlTextWriter::kBreak, 1), CHtmlTextWriter::Lines::Collapsed);
+        return;
+    }
+    if (!info.IsNamed("input"))
+        return;
+    const QStringView type = AttributeValue(m, "type").trimmed();
+    static const char* const kShown[] = {"text",   "search", "email",  "url",  "tel",
+                                         "number", "submit", "button", "reset"};
+    const bool shown =
+        type.isEmpty() || std::any_of(std::begin(kShown), std::end(kShown), [type](const char* t) {
+            return type.compare(QLatin1StringView(t), Qt::CaseInsensitive) == 0;
+        });
+    const QStringView value = AttributeValue(m, "value");
+    if (!shown || value.trimmed().isEmpty())
+        return;
+    EnterCell();
+    WriteText(QString(u' ' + value.toString() + u' '), CHtmlTextWriter::Lines::Collapsed);
+}
+
+qsizetype CHtmlRewriter::OnTextElement(const HtmlMarkup& m, const HtmlElementInfo& info)
+{
+    using Content = HtmlElementInfo::Content;
+    qsizetype after = 0;
+    const qsizetype close = HtmlTextContentEnd(m_html, m.end, m.name, info.content, &after);
+    const QStringView content = QStringView(m_html).mid(m.end, close - m.end);
+    if (m_hidden > 0 || info.Is(HtmlElementInfo::Hidden))
+        return after;
+    if (info.IsNamed("style")) {
+        const QString sheet = m_style.StyleSheet(content);
+        if (!sheet.isEmpty()) {
+            m_out += QLatin1StringView("<style>");
+            m_out += sheet;
+            m_out += QLatin1StringView("</style>");
+        }
+        return after;
+    }
+    // textarea, xmp, plaintext: their text as a browser shows it, preformatted
+    CloseImplied(m.name, info);
+    EnterCell();
+    QString text;
+    AppendHtmlDecoded(&text, content,
+                      info.content == Content::Text ? HtmlTextSource::Replaced : HtmlTextSource::Raw);
+    if (info.IsNamed("textarea") && text.startsWith(u'\n'))
+        text.remove(0, 1);
+    Push(m.name, info, HasRoom(1), &m, false);
+    m_dropNewline = false;
+    WriteText(text,
+              m_keptPreformatted > 0 ? CHtmlTextWriter::Lines::Kept : CHtmlTextWriter::Lines::Collapsed);
+    Pop();
+    return after;
+}
+
+void CHtmlRewriter::OnEnd(const HtmlMarkup& m)
+{
+    m_dropNewline = false;
+    const HtmlElementInfo info = LookUpHtmlElement(m.name);
+    if (info.IsNamed("br") && m_hidden == 0 && m_foreign == 0) {
+        // "</br>" is a line break to a browser
+        HtmlMarkup start;
+        start.kind = HtmlMarkup::Start;
+        start.name = m.name;
+        start.end = m.end;
+        OnStart(start);
+        return;
+    }
+    const bool heading = IsHeading(m.name);
+    for (size_t k = m_open.size(); k-- > Lowest();) {
+        const OpenElement& e = m_open[k];
+        if (e.name.compare(m.name, Qt::CaseInsensitive) == 0 ||
+            (heading && !e.foreign && IsHeading(e.name))) {
+            PopTo(k);
+            return;
+        }
+        if (EndsScope(e.info, info))
+            return;
+    }
+    // an end tag that ends nothing open nearby is left out
+}
+
+void CHtmlRewriter::CloseImplied(QStringView name, const HtmlElementInfo& info)
+{
+    const bool item = info.IsNamed("li");
+    if ((item && m_openItems > 0) || ((info.IsNamed("dt") || info.IsNamed("dd")) && m_openDefinitions > 0)) {
+        for (size_t k = m_open.size(); k-- > Lowest();) {
+            const HtmlElementInfo& e = m_open[k].info;
+            if (item ? e.IsNamed("li") : (e.IsNamed("dt") || e.IsNamed("dd"))) {
+                PopTo(k);
+                break;
+            }
+            // only within the list, and past nothing but inline elements and paragraphs
+            if (IsList(e) || e.IsNamed("dl") || IsCell(e) || e.IsNamed("table") ||
+                (e.Is(HtmlElementInfo::BreaksLine) && !e.IsNamed("p") && !e.IsNamed("address") &&
+                 !e.IsNamed("div")))
+                break;
+        }
+    }
+    if (m_openParagraphs > 0 && ClosesParagraph(info)) {
+        for (size_t k = m_open.size(); k-- > Lowest();) {
+            const HtmlElementInfo& e = m_open[k].info;
+            if (e.IsNamed("p")) {
+                PopTo(k);
+                break;
+            }
+            if (IsCell(e) || e.IsNamed("table") || m_open[k].foreign)
+                break;
+        }
+    }
+    if (IsHeading(name) && !m_open.empty() && IsHeading(m_open.back().name))
+        Pop();
+    if (name.compare(QLatin1StringView("option"), Qt::CaseInsensitive) == 0 && !m_open.empty() &&
+        m_open.back().name.compare(name, Qt::CaseInsensitive) == 0)
+        Pop();
+}
+
+void CHtmlRewriter::Count(const HtmlElementInfo& info, int delta)
+{
+    if (info.IsNamed("p"))
+        m_openParagraphs += delta;
+    else if (info.IsNamed("li"))
+        m_openItems += delta;
+    else if (info.IsNamed("dt") || info.IsNamed("dd"))
+        m_openDefinitions += delta;
+}
+
+void CHtmlRewriter::EnterListItem()
+{
+    size_t list = m_open.size();
+    for (size_t k = m_open.size(); k-- > Lowest();) {
+        if (IsList(m_open[k].info)) {
+            list = k;
+            break;
+        }
+        if (IsCell(m_open[k].info) || m_open[k].info.IsNamed("table"))
+            break;
+    }
+    if (list == m_open.size() || !m_open[list].kept)
+        return;
+    if (m_open[list].items > 0 && m_open[list].items % kMaxListItems == 0) {
+        OpenElement again = m_open[list];
+        PopTo(list);
+        if (again.numbering.isNull() && qstrcmp(again.info.written, "ol") == 0) {
+            // numbered from here on by the bounds: the viewer starts every list at 1
+            again.numbering = again.startTag.contains(QLatin1StringView(" type=\""))
+                                  ? again.startTag[again.startTag.indexOf(QLatin1StringView(" type=\"")) + 7]
+                                  : QChar(u'1');
+            again.startTag = QStringLiteral("<ol style=\"list-style-type: none\">");
+        }
+        m_text.BlockBoundary();
+        m_out += again.startTag;
+        m_open.push_back(again);
+        m_kept.push_back(m_open.size() - 1);
+        ++m_written;
+    }
+    ++m_open[list].items;
+    m_pendingNumber =
+        m_open[list].numbering.isNull() ? QString() : ListNumber(m_open[list].items, m_open[list].numbering);
+}
+
+void CHtmlRewriter::Push(QStringView name, const HtmlElementInfo& info, bool kept, const HtmlMarkup* tag,
+                         bool foreign)
+{
+    OpenElement element{name, info, kept};
+    element.foreign = foreign;
+    element.linePx = CurrentLinePx() * FontScale(info);
+    m_open.push_back(element);
+    Count(info, 1);
+    m_foreign += foreign ? 1 : 0;
+    if (info.IsNamed("table"))
+        m_tables.push_back({m_open.size() - 1, {}});
+    if (!kept) {
+        Drop(info);
+        return;
+    }
+    m_kept.push_back(m_open.size() - 1);
+    if (info.IsNamed("table"))
+        ++m_keptTables;
+    if (info.Is(HtmlElementInfo::Preformatted)) {
+        ++m_keptPreformatted;
+        m_dropNewline = true;
+    }
+    WriteStart(info, *tag);
+    if (!m_pendingNumber.isEmpty() && info.IsNamed("li")) {
+        WriteText(QString(m_pendingNumber + QLatin1StringView(". ")), CHtmlTextWriter::Lines::Collapsed);
+        m_pendingNumber.clear();
+    }
+}
+
+void CHtmlRewriter::PushHidden(QStringView name, const HtmlElementInfo& info, bool foreign)
+{
+    m_open.push_back({name, info, false});
+    Count(info, 1);
+    m_open.back().foreign = foreign;
+    m_open.back().hidden = true;
+    m_foreign += foreign ? 1 : 0;
+    ++m_hidden;
+}
+
+void CHtmlRewriter::WriteAttributes(const HtmlElementInfo& info, const HtmlMarkup& tag,
+                                    HtmlStyleEffect* effect)
+{
+    for (size_t k = 0; k < std::min<size_t>(tag.attributes.size(), kMaxAttributes); ++k) {
+        const HtmlAttribute& a = tag.attributes[k];
+        const bool repeated = std::any_of(
+            tag.attributes.begin(), tag.attributes.begin() + qsizetype(k),
+            [&a](const HtmlAttribute& b) { return b.name.compare(a.name, Qt::CaseInsensitive) == 0; });
+        if (repeated)
+            continue;
+        const QString value = m_style.Attribute(info, a.name, a.value, effect);
+        if (!value.isEmpty())
+            AppendHtmlAttribute(&m_out, a.name, value);
+    }
+}
+
+QStringView CHtmlRewriter::AttributeValue(const HtmlMarkup& tag, const char* name) const
+{
+    for (const HtmlAttribute& a : tag.attributes) {
+        if (a.name.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0)
+            return a.value;
+    }
+    return {};
+}
+
+void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& tag)
+{
+    m_text.BlockBoundary();
+    HtmlStyleEffect effect;
+    const qsizetype start = m_out.size();
+    m_out += u'<';
+    m_out += QLatin1StringView(info.written);
+    if (IsCell(info)) {
+        // spans as a browser clamps them, a span across columns no wider than the grid's room
+        const int columns =
+            FittingSpan(std::clamp(LeadingNumber(AttributeValue(tag, "colspan"), 1), 1, 1000));
+        const int rows = std::clamp(LeadingNumber(AttributeValue(tag, "rowspan"), 1), 1, 65534);
+        if (columns > 1)
+            m_out += QStringLiteral(" colspan=\"%1\"").arg(columns);
+        if (rows > 1)
+            m_out += QStringLiteral(" rowspan=\"%1\"").arg(rows);
+        PlaceCell(columns, rows);
+    } else {
+        ++m_written;
+    }
+    if (info.IsNamed("tr"))
+        StartRow();
+    WriteAttributes(info, tag, &effect);
+    m_out += u'>';
+    OpenElement& element = m_open.back();
+    if (effect.fontPx > 0)
+        element.linePx = std::max(element.linePx, effect.fontPx * kLinePerFontPx);
+    element.linePx = std::max(element.linePx * std::max(1.0, effect.lineScale), effect.linePx);
+    if (info.IsNamed("table"))
+        m_tables.back().grid.cellPx = effect.blockPx;
+    m_heightPx +=
+        effect.blockPx + effect.heightPx + (info.Is(HtmlElementInfo::BreaksLine) ? element.linePx : 0);
+    if (info.Is(HtmlElementInfo::BreaksLine) && !info.IsNamed("tr"))
+        ++LaidOutHere().blocks;
+    if (IsList(info))
+        element.startTag = m_out.mid(start);
+    if (m_written + m_gridCells > m_bounds.maxElements)
+        m_failed = true;
+}
+
+void CHtmlRewriter::WriteLineBreak()
+{
+    if (m_text.LineBreak()) {
+        ++m_written;
+        if (m_written + m_gridCells > m_bounds.maxElements)
+            m_failed = true;
+    }
+    m_heightPx += CurrentLinePx();
+}
+
+void CHtmlRewriter::WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag)
+{
+    if (qstrcmp(info.written, "img") != 0) {
+        m_open.push_back({tag.name, info, true});
+        WriteStart(info, tag);
+        m_open.pop_back();
+        return;
+    }
+    // a picture: its source, and both its sizes, so that no picture grows past the bounds
+    HtmlStyleEffect effect;
+    QString source = AttributeValue(tag, "src").trimmed().toString();
+    const QString named = m_pictures.named.value(source.toLower());
+    if (!named.isEmpty())
+        source = named;
+    const QString style = m_style.Style(AttributeValue(tag, "style"), &effect, false);
+    double width = effect.widthPx;
+    double height = effect.heightPx;
+    double amount = 0;
+    bool percent = false;
+    if (width <= 0 && ParseHtmlLength(AttributeValue(tag, "width"), true, &amount, &percent) && !percent)
+        width = amount;
+    if (height <= 0 && ParseHtmlLength(AttributeValue(tag, "height"), true, &amount, &percent) && !percent)
+        height = amount;
+    const QSize natural = PictureSize(source);
+    if (natural.isValid() && natural.width() > 0 && natural.height() > 0) {
+        if (width <= 0 && height <= 0) {
+            width = natural.width();
+            height = natural.height();
+        } else if (width <= 0) {
+            width = height * natural.width() / natural.height();
+        } else if (height <= 0) {
+            height = width * natural.height() / natural.width();
+        }
+    }
+    const double larger = std::max(width, height);
+    if (larger > m_bounds.maxPictureSide) {
+        width = width * m_bounds.maxPictureSide / larger;
+        height = height * m_bounds.maxPictureSide / larger;
+    }
+    ++m_written;
+    m_out += QLatin1StringView("<img");
+    if (!source.isEmpty() && source.size() <= 4096)
+        AppendHtmlAttribute(&m_out, u"src", source);
+    if (width > 0)
+        AppendHtmlAttribute(&m_out, u"width", QString::number(std::max(1, qRound(width))));
+    if (height > 0)
+        AppendHtmlAttribute(&m_out, u"height", QString::number(std::max(1, qRound(height))));
+    for (const char* name : {"align", "class", "id", "dir"}) {
+        const QStringView value = AttributeValue(tag, name);
+        const QString attribute = QString::fromLatin1(name);
+        const QString kept = value.isNull() ? QString() : m_style.Attribute(info, attribute, value, &effect);
+        if (!kept.isEmpty())
+            AppendHtmlAttribute(&m_out, attribute, kept);
+    }
+    if (!style.isEmpty())
+        AppendHtmlAttribute(&m_out, u"style", style);
+    m_out += u'>';
+    m_heightPx += height > 0 ? height : kMissingPicturePx;
+    if (m_written + m_gridCells > m_bounds.maxElements)
+        m_failed = true;
+}
+
+QSize CHtmlRewriter::PictureSize(const QString& source)
+{
+    if (m_pictures.folder.isEmpty() || source.isEmpty())
+        return {};
+    const QUrl url(source);
+    if (!url.isRelative() || source.startsWith(u'/'))
+        return {};
+    const QString path = QDir::cleanPath(m_pictures.folder + u'/' + url.path());
+    if (!path.startsWith(QDir::cleanPath(m_pictures.folder) + u'/'))
+        return {};
+    const auto known = m_pictureSizes.constFind(path);
+    if (known != m_pictureSizes.constEnd())
+        return *known;
+    QImageReader reader(path);
+    const QSize size = QFileInfo(path).isFile() ? reader.size() : QSize();
+    m_pictureSizes.insert(path, size);
+    return size;
+}
+
+void CHtmlRewriter::PopTo(size_t size)
+{
+    while (m_open.size() > size)
+        Pop();
+}
+
+void CHtmlRewriter::Pop()
+{
+    const OpenElement& top = m_open.back();
+    if (top.kept) {
+        m_text.BlockBoundary();
+        m_out += QLatin1StringView("</");
+        m_out += QLatin1StringView(top.info.written);
+        m_out += u'>';
+        m_kept.pop_back();
+        if (top.info.IsNamed("table"))
+            --m_keptTables;
+        if (top.info.Is(HtmlElementInfo::Preformatted))
+            --m_keptPreformatted;
+    }
+    m_hidden -= top.hidden ? 1 : 0;
+    if (top.info.IsNamed("table"))
+        m_tables.pop_back();
+    m_foreign -= top.foreign ? 1 : 0;
+    Count(top.info, -1);
+    m_open.pop_back();
+}
+
+void CHtmlRewriter::Drop(const HtmlElementInfo& info)
+{
+    m_flattened = true;
+    if (info.Is(HtmlElementInfo::TablePart) || info.Is(HtmlElementInfo::BreaksLine))
+        WriteText(u" ", CHtmlTextWriter::Lines::Collapsed);
+}

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "common/MailHtmlBounds.h"
+#include "common/MailHtmlStyle.h"
+#include "common/MailHtmlSyntax.h"
+#include "common/MailHtmlText.h"
+
+#include <QHash>
+#include <QSize>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <vector>
+
+// How the bounds (MailHtmlBounds.h) read a page and write out what they read of it.
+
+// How far down the open elements an end tag looks for its start tag; one that finds none there
+// is dropped, so a flood of stray end tags costs no more than this each.
+inline constexpr size_t kEndTagSearch = 256;
+
+// A line of the viewer's default font, with room for a larger one.
+inline constexpr double kDefaultLinePx = 20;
+
+// The viewer lays out a table whole, and its text again for each table around it to find the
+// widths of its columns (and once more when the table's height brings a scroll bar): what a
+// character, a block and a cell of a table's grid take to lay out inside so many tables, in
+// microseconds on a machine like ours, and what the layout of a page may take in all.
+inline constexpr std::array<double, 5> kCharMicroseconds = {0.1, 1.0, 2.0, 3.4, 6.4};
+inline constexpr std::array<double, 5> kBlockMicroseconds = {0, 60, 170, 270, 350};
+inline constexpr std::array<double, 5> kCellMicroseconds = {0, 76, 146, 246, 454};
+inline constexpr double kLayoutMicroseconds = 600000;
+
+// The grid the viewer makes of a table: every row as wide as the widest, each place of it a cell
+// (the places a row leaves empty become empty cells) or covered by a cell that spans it.
+struct TableGrid
+{
+    int rows = 0;
+    int columns = 0;
+    int next = 0;               // where the next cell of the row goes
+    std::vector<int> coveredTo; // per column: the last row a cell spanning rows covers
+    double cellPx = 0;          // the padding and spacing each cell of a row adds to its height
+};
+
+struct OpenElement
+{
+    QStringView name; // as written, for its end tag
+    HtmlElementInfo info;
+    bool kept;
+    bool foreign = false; // inside svg or math
+    bool hidden = false;  // inside an element whose content is never shown
+    double linePx = kDefaultLinePx;
+    // a kept list
+    int items = 0;
+    QChar numbering;  // the type of a list the bounds number themselves; null when the viewer does
+    QString startTag; // to go on as a list of its own
+};
+
+// What the viewer lays out at one depth of tables.
+struct LaidOut
+{
+    qsizetype chars = 0;
+    qsizetype blocks = 0;
+    qsizetype cells = 0; // places of tables' grids
+};
+
+struct OpenTable
+{
+    size_t open; // where it is in the open elements
+    TableGrid grid;
+};
+
+// Reads the body as a browser would and writes out what it read, within the bounds: elements
+// nested beyond them lose their tags. False when it is too large or too costly to lay out.
+class CHtmlRewriter
+{
+public:
+    CHtmlRewriter(const QString& html, const MailHtmlBounds& bounds, const MailHtmlPictures& pictures)
+        : m_html(html), m_bounds(bounds), m_pictures(pictures), m_text(&m_out)
+    {
+    }
+
+    bool Run();
+
+    bool Flattened() const { return m_flattened; }
+    const QString& Html() const { return m_out; }
+
+    // What laying out the page takes when its tables go no deeper than `depth`: the deeper
+    // tables' text is laid out in the tables around them, their grids are gone.
+    double LayoutMicroseconds(int depth) const;
+    // Whether the page failed on nothing but the time its tables take.
+    bool OnlyTooCostly() const;
+
+private:
+    double CurrentLinePx() const { return m_open.empty() ? kDefaultLinePx : m_open.back().linePx; }
+
+    LaidOut& LaidOutHere()
+    {
+        return m_laidOut[size_t(std::min<int>(m_keptTables, int(m_laidOut.size()) - 1))];
+    }
+
+    double SheetLinePx() const;
+
+    // Text of the page; `asRead` when it is text already (a stray "<", a CDATA section).
+    void OnText(QStringView text, bool asRead);
+
+    void WriteText(QStringView text, CHtmlTextWriter::Lines lines);
+
+    // Returns where reading goes on.
+    qsizetype OnStart(const HtmlMarkup& m);
+
+    // What a browser shows of a few elements the viewer does not know: the text of a field or a
+    // button, and a line's break opportunity.
+    void WriteShownByVoid(const HtmlElementInfo& info, const HtmlMarkup& m);
+
+    // An element whose content is text: a style sheet, text shown as it stands, or text never shown.
+    qsizetype OnTextElement(const HtmlMarkup& m, const HtmlElementInfo& info);
+
+    // Opens a table or a part of one where a table has room for it: a cell in a row, a row in a
+    // table or its section, with the row the source left out.
+    void OpenTablePart(const HtmlMarkup& m, const HtmlElementInfo& info);
+
+    void OnEnd(const HtmlMarkup& m);
+
+    // Start tags that end open elements, as HTML has it: a paragraph before a block, a list item
+    // or a definition before the next, a heading before a heading.
+    void CloseImplied(QStringView name, const HtmlElementInfo& info);
+
+    // Keeps count of the open elements that start tags close.
+    void Count(const HtmlElementInfo& info, int delta);
+
+    // A list item: its list goes on as a list of its own past the items the viewer builds quickly.
+    void EnterListItem();
+
+    // How far down the open elements a tag looks for the element it ends: so far, so that a flood
+    // of tags costs no more than this each.
+    size_t Lowest() const { return m_open.size() > kEndTagSearch ? m_open.size() - kEndTagSearch : 0; }
+
+    // Where the innermost kept element holds rows, anything shown goes into a cell of its own.
+    void EnterCell();
+
+    bool InRows() const;
+
+    // The innermost table is open with nothing but its sections and rows above it.
+    bool InTableStructure() const;
+
+    // The open element nearest the top, above `table`, that `is` picks; `table` when none near.
+    template <typename Pick> size_t Nearest(size_t table, Pick is) const;
+
+    // Whether an element and the `levels` - 1 it needs inside it (a table's row and cell) fit.
+    bool HasRoom(int levels) const { return int(m_kept.size()) + levels <= m_bounds.maxDepth; }
+
+    void Push(QStringView name, const HtmlElementInfo& info, bool kept, const HtmlMarkup* tag, bool foreign);
+
+    // An element inside one whose content is never shown: only its end matters.
+    void PushHidden(QStringView name, const HtmlElementInfo& info, bool foreign);
+
+    // A row or a cell the source left out.
+    void PushImplied(QStringView name, bool kept);
+
+    // The attributes of a tag as the bounds write them: each name once, the first as in a browser.
+    // Past the first few, a tag's attributes say nothing the viewer shows.
+    void WriteAttributes(const HtmlElementInfo& info, const HtmlMarkup& tag, HtmlStyleEffect* effect);
+
+    QStringView AttributeValue(const HtmlMarkup& tag, const char* name) const;
+
+    void WriteStart(const HtmlElementInfo& info, const HtmlMarkup& tag);
+
+    // A row of the innermost kept table: as wide as the grid.
+    void StartRow();
+
+    // A span across columns widens every row of the grid: it takes no more than half the page's
+    // elements, so that a few spans of a million columns leave the table as it is, a bit narrower.
+    int FittingSpan(int columns) const;
+
+    // A cell placed in the grid after the places earlier rows' cells cover; a wider row widens
+    // every row.
+    void PlaceCell(int columns, int rows);
+
+    void WriteLineBreak();
+
+    void WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag);
+
+    // The size of a picture the viewer will show from its folder; invalid when it shows none.
+    QSize PictureSize(const QString& source);
+
+    void PopTo(size_t size);
+
+    void Pop();
+
+    // A tag left out keeps the words around it apart.
+    void Drop(const HtmlElementInfo& info);
+
+    const QString& m_html;
+    const MailHtmlBounds& m_bounds;
+    const MailHtmlPictures& m_pictures;
+    QString m_out;
+    CHtmlTextWriter m_text;
+    CHtmlStyleBounds m_style;
+    std::vector<OpenElement> m_open;
+    std::vector<OpenTable> m_tables; // the open tables
+    std::vector<size_t> m_kept;      // where the open elements that are written out are
+    int m_keptTables = 0;
+    int m_keptPreformatted = 0;
+    int m_hidden = 0;  // open elements whose content is never shown, and those inside them
+    int m_foreign = 0; // open elements of svg or math
+    int m_openParagraphs = 0;
+    int m_openItems = 0;
+    int m_openDefinitions = 0;
+    bool m_dropNewline = false;
+    QString m_pendingNumber;            // the number the next list item shows as its text
+    qsizetype m_written = 0;            // elements written, but the cells of tables
+    qsizetype m_gridCells = 0;          // the places of the grids of the tables written
+    double m_heightPx = 0;              // the page's height at the worst
+    std::array<LaidOut, 5> m_laidOut{}; // by the tables around
+    QHash<QString, QSize> m_pictureSizes;
+    bool m_flattened = false;
+    bool m_failed = false;
+};
