@@ -112,19 +112,23 @@ bool DeleteCustomersWithContactors(const std::vector<int>& ids, std::vector<int>
     return true;
 }
 
-bool ForEachContactorOf(const std::vector<int>& customerids,
-                        const std::function<void(size_t, const ContactorInfo&)>& each)
+bool ForEachContactorOf(const std::vector<CustomerInfo>& customers,
+                        const std::function<void(const CustomerInfo&, const ContactorInfo&)>& each)
 {
-    const SqlCondition keyed = KeyListCondition(QStringLiteral("customerid"), customerids);
+    std::vector<int> ids;
+    ids.reserve(customers.size());
+    for (const CustomerInfo& customer : customers)
+        ids.push_back(customer.customerid);
+    const SqlCondition keyed = KeyListCondition(QStringLiteral("customerid"), ids);
     std::vector<ContactorInfo> contacts;
     if (!QueryRowsWhere(keyed.sql + QStringLiteral(" and customerid != 0"), keyed.params, &contacts))
         return false;
     QHash<int, std::vector<size_t>> ofCustomer;
     for (size_t c = 0; c < contacts.size(); ++c)
         ofCustomer[contacts[c].customerid].push_back(c);
-    for (size_t i = 0; i < customerids.size(); ++i)
-        for (const size_t c : ofCustomer.value(customerids[i]))
-            each(i, contacts[c]);
+    for (const CustomerInfo& customer : customers)
+        for (const size_t c : ofCustomer.value(customer.customerid))
+            each(customer, contacts[c]);
     return true;
 }
 
