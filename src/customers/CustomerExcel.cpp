@@ -498,13 +498,9 @@ void CustomerExportRows(const std::vector<ReportRecord*>& records,
 
 void ContactorExportRows(const std::vector<CustomerInfo>& customers, std::vector<QStringList>* rows)
 {
-    std::vector<int> ids;
-    ids.reserve(customers.size());
-    for (const CustomerInfo& customer : customers)
-        ids.push_back(customer.customerid);
-    ForEachContactorOf(ids, [&](size_t i, const ContactorInfo& c) {
-        rows->push_back({customers[i].companyname, c.contactorname, c.sex, c.birthday, c.department,
-                         c.position, c.phone, c.mobilephone, c.email, c.qq, c.msn, c.homeaddr, c.zip,
-                         c.favorite, c.summary});
+    ForEachContactorOf(customers, [rows](const CustomerInfo& customer, const ContactorInfo& c) {
+        rows->push_back({customer.companyname, c.contactorname, c.sex, c.birthday, c.department, c.position,
+                         c.phone, c.mobilephone, c.email, c.qq, c.msn, c.homeaddr, c.zip, c.favorite,
+                         c.summary});
     });
 }

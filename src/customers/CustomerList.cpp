@@ -413,20 +413,13 @@ CCommandCustomers::CCommandCustomers(const CCustomerList& list, const std::vecto
         m_rowOf.insert(m_stored.KeyAt(r), static_cast<int>(r));
 }
 
-bool CCommandCustomers::Stored(int customerid, CustomerInfo* stored) const
-{
-    const int row = m_rowOf.value(customerid, -1);
-    if (row < 0)
-        return false;
-    *stored = m_stored.At(static_cast<size_t>(row));
-    return true;
-}
-
 bool CCommandCustomers::Info(ReportRecord* record, CustomerInfo* info) const
 {
-    *info = CustomerInfo();
-    if (Stored(CCustomerList::IdOf(record), info))
+    if (const int row = m_rowOf.value(CCustomerList::IdOf(record), -1); row >= 0) {
+        *info = m_stored.At(static_cast<size_t>(row));
         return true;
+    }
+    *info = CustomerInfo();
     CCustomerList::ReadCells(record, m_listed, info);
     return false;
 }

@@ -141,8 +141,6 @@ public:
     // The customer of one of the records; false when it is not in the table (or the read
     // failed), and then `info` holds the listed members only.
     bool Info(ReportRecord* record, CustomerInfo* info) const;
-    // The customer as stored when the command started; false when it was not in the table.
-    bool Stored(int customerid, CustomerInfo* stored) const;
 
 private:
     std::vector<int> m_listed;

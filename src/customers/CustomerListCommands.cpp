@@ -215,10 +215,7 @@ bool WriteCustomerOwners(CCustomerList* list, const std::vector<ReportRecord*>& 
             counted.reserve(records.size());
             for (ReportRecord* record : records) {
                 CountedCustomer c;
-                CustomerInfo listed;
-                customers.Info(record, &listed);
-                c.type = listed.customertype;
-                c.stored = customers.Stored(listed.customerid, &c.asStored);
+                c.stored = customers.Info(record, &c.customer);
                 counted.push_back(c);
             }
             allowed = limit.AllowedCount(counted);

@@ -62,29 +62,32 @@ size_t CProtectionLimit::AllowedCount(const std::vector<CountedCustomer>& custom
     };
     QHash<QString, Counting> counting;
     for (const CountedCustomer& c : customers) {
-        if (counting.contains(c.type))
+        const QString& type = c.customer.customertype;
+        if (counting.contains(type))
             continue;
-        const ProtectNumInfo* rule = RuleOf(c.type);
+        const ProtectNumInfo* rule = RuleOf(type);
         if (!rule || rule->protectnum <= 0)
             continue;
-        const ProtectDayInfo day = LoadProtectCustomerDay(c.type);
+        const ProtectDayInfo day = LoadProtectCustomerDay(type);
         Counting k;
         k.limit = rule->protectnum;
         k.ownAddedLeftOut = day.protectselfadd != 0;
         k.stateLeftOut = day.buffertime > 0 ? day.bufferstatus : QString();
-        k.count = CountProtectedCustomers(c.type, day.protectselfadd, m_owner, k.stateLeftOut);
-        counting.insert(c.type, k);
+        k.count = CountProtectedCustomers(type, day.protectselfadd, m_owner, k.stateLeftOut);
+        counting.insert(type, k);
     }
     static const QString deal = QStringLiteral("成交客户");
     for (size_t i = 0; i < customers.size(); ++i) {
         const CountedCustomer& c = customers[i];
-        if (const auto k = counting.constFind(c.type); k != counting.constEnd() && k->count >= k->limit)
+        const auto k = counting.find(c.customer.customertype);
+        if (k == counting.end())
+            continue;
+        if (k->count >= k->limit)
             return i;
         // Written to the member: the count of its stored type finds it from now on, unless it
         // found it before (it was his already) or leaves it out.
-        const CustomerInfo& s = c.asStored;
-        const auto k = counting.find(s.customertype);
-        if (!c.stored || k == counting.end() || s.seller == m_owner || s.customerstate == deal ||
+        const CustomerInfo& s = c.customer;
+        if (!c.stored || s.seller == m_owner || s.customerstate == deal ||
             (!k->stateLeftOut.isEmpty() && s.customerstate == k->stateLeftOut) ||
             (k->ownAddedLeftOut && s.processor == m_owner))
             continue;

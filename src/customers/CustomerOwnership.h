@@ -11,13 +11,12 @@
 // Owners, sharing and the public pool: the rules the customer list and the search dialog apply
 // when customers change hands.
 
-// A customer as the protection limit counts it: its type (as stored, or as the list shows it when
-// it is no longer in the table), and the customer as stored when the command started.
+// A customer as the protection limit counts it: as stored when the command started, or as the
+// list shows it when it is no longer in the table.
 struct CountedCustomer
 {
-    QString type;
     bool stored = false; // false: not in the table
-    CustomerInfo asStored;
+    CustomerInfo customer;
 };
 
 // How many customers of each type a member may still take. Made once per command for the

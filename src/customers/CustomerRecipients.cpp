@@ -5,14 +5,10 @@
 std::vector<SmsRecipientInfo> BuildSmsRecipients(const std::vector<CustomerInfo>& customers)
 {
     std::vector<SmsRecipientInfo> recipients;
-    std::vector<int> ids;
-    ids.reserve(customers.size());
-    for (const CustomerInfo& customer : customers)
-        ids.push_back(customer.customerid);
-    ForEachContactorOf(ids, [&](size_t i, const ContactorInfo& contact) {
+    ForEachContactorOf(customers, [&recipients](const CustomerInfo& customer, const ContactorInfo& contact) {
         SmsRecipientInfo r;
         r.mobile = contact.mobilephone;
-        r.company = customers[i].companyname;
+        r.company = customer.companyname;
         r.contactName = contact.contactorname;
         recipients.push_back(r);
     });

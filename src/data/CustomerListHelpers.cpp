@@ -43,17 +43,15 @@ bool LoadCustomersWhere(const SqlCondition& where, std::vector<CustomerInfo>* ro
     return true;
 }
 
-int UpdateCustomerColumn(const QString& column, const QString& value, int customerid)
-{
-    // The name is written into the statement: it must be one of the table's own columns.
-    if (!IsSchemaColumn(QStringLiteral("customers"), column) ||
-        column.compare(QStringLiteral("customerid"), Qt::CaseInsensitive) == 0)
-        return 0;
-    return g_localDb.ExecSql(QStringLiteral("update customers set %1 = ? where customerid = ?").arg(column),
-                             {value, customerid});
-}
-
 namespace {
+
+// Whether a command may write the column: names are written into the statement, so only the
+// table's own columns, and never the id.
+bool IsWritableCustomerColumn(const QString& column)
+{
+    return IsSchemaColumn(QStringLiteral("customers"), column) &&
+           column.compare(QStringLiteral("customerid"), Qt::CaseInsensitive) != 0;
+}
 
 // Runs a write that returns the ids it wrote ("... returning customerid").
 bool WriteReturningIds(const QString& sql, const QVariantList& params, std::vector<int>* written)
@@ -67,6 +65,14 @@ bool WriteReturningIds(const QString& sql, const QVariantList& params, std::vect
 
 } // namespace
 
+int UpdateCustomerColumn(const QString& column, const QString& value, int customerid)
+{
+    if (!IsWritableCustomerColumn(column))
+        return 0;
+    return g_localDb.ExecSql(QStringLiteral("update customers set %1 = ? where customerid = ?").arg(column),
+                             {value, customerid});
+}
+
 bool UpdateCustomersColumns(const QStringList& columns, const QStringList& values,
                             const std::vector<int>& ids, std::vector<int>* written)
 {
@@ -76,9 +82,7 @@ bool UpdateCustomersColumns(const QStringList& columns, const QStringList& value
     QStringList assignments;
     QVariantList params;
     for (qsizetype c = 0; c < columns.size(); ++c) {
-        // The names are written into the statement: only the table's own columns.
-        if (!IsSchemaColumn(QStringLiteral("customers"), columns[c]) ||
-            columns[c].compare(QStringLiteral("customerid"), Qt::CaseInsensitive) == 0)
+        if (!IsWritableCustomerColumn(columns[c]))
             return false;
         assignments << columns[c] + QStringLiteral(" = ?");
         params << values[c];
@@ -112,19 +116,23 @@ bool DeleteCustomersWithContactors(const std::vector<int>& ids, std::vector<int>
     return true;
 }
 
-bool ForEachContactorOf(const std::vector<int>& customerids,
-                        const std::function<void(size_t, const ContactorInfo&)>& each)
+bool ForEachContactorOf(const std::vector<CustomerInfo>& customers,
+                        const std::function<void(const CustomerInfo&, const ContactorInfo&)>& each)
 {
-    const SqlCondition keyed = KeyListCondition(QStringLiteral("customerid"), customerids);
+    std::vector<int> ids;
+    ids.reserve(customers.size());
+    for (const CustomerInfo& customer : customers)
+        ids.push_back(customer.customerid);
+    const SqlCondition keyed = KeyListCondition(QStringLiteral("customerid"), ids);
     std::vector<ContactorInfo> contacts;
     if (!QueryRowsWhere(keyed.sql + QStringLiteral(" and customerid != 0"), keyed.params, &contacts))
         return false;
     QHash<int, std::vector<size_t>> ofCustomer;
     for (size_t c = 0; c < contacts.size(); ++c)
         ofCustomer[contacts[c].customerid].push_back(c);
-    for (size_t i = 0; i < customerids.size(); ++i)
-        for (const size_t c : ofCustomer.value(customerids[i]))
-            each(i, contacts[c]);
+    for (const CustomerInfo& customer : customers)
+        for (const size_t c : ofCustomer.value(customer.customerid))
+            each(customer, contacts[c]);
     return true;
 }
 

@@ -37,10 +37,10 @@ bool UpdateCustomersColumns(const QStringList& columns, const QStringList& value
 // Deletes the customers and their contact persons, both or neither.
 bool DeleteCustomersWithContactors(const std::vector<int>& ids, std::vector<int>* deleted);
 // The contact persons of each customer, read in one statement for all of them: `each` is given
-// the position of the customer among the ids and one of its contact persons, in the order of the
-// ids and each customer's in database order. False when the query fails.
-bool ForEachContactorOf(const std::vector<int>& customerids,
-                        const std::function<void(size_t, const ContactorInfo&)>& each);
+// the customer and one of its contact persons, in the order of the customers and each customer's
+// in database order. False when the query fails.
+bool ForEachContactorOf(const std::vector<CustomerInfo>& customers,
+                        const std::function<void(const CustomerInfo&, const ContactorInfo&)>& each);
 // The day the customer last changed hands ("%Y-%m-%d").
 int SetCustomerOwnTime(const QString& date, int customerid);
 // Removes the contact persons of a customer; false when the statement failed (a customer

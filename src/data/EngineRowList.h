@@ -2,6 +2,7 @@
 
 #include "data/EngineRows.h"
 #include "data/RowTables.h"
+#include "data/SqlCondition.h"
 
 #include <QByteArray>
 #include <QHash>

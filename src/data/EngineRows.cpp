@@ -228,15 +228,3 @@ SqliteCell EngineRows::Cell(int row, int column) const
     }
     return cell;
 }
-
-SqlCondition KeyListCondition(const QString& column, const std::vector<int>& keys)
-{
-    QByteArray list = "[";
-    for (size_t k = 0; k < keys.size(); ++k) {
-        if (k > 0)
-            list += ',';
-        list += QByteArray::number(keys[k]);
-    }
-    list += ']';
-    return {column + QStringLiteral(" in (select value from json_each(?))"), {QString::fromLatin1(list)}};
-}

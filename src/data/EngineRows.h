@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/SqlCondition.h"
 #include "data/Sqlite.h"
 
 #include <QString>
@@ -70,8 +69,3 @@ private:
     size_t m_nextBlock = 0;          // the size of the next block
     std::vector<SqliteCell> m_read;  // the values of the row being read
 };
-
-// "column in (...)" for a list of keys in one statement, whatever their number: the keys are
-// bound as one JSON array (json_each), so none of them is written into the statement and no
-// limit on bound values applies.
-SqlCondition KeyListCondition(const QString& column, const std::vector<int>& keys);

@@ -1,5 +1,7 @@
 #include "data/SqlCondition.h"
 
+#include <QByteArray>
+
 namespace {
 
 SqlCondition JoinConditions(const SqlCondition& a, const SqlCondition& b, const char* op)
@@ -25,4 +27,16 @@ SqlCondition SqlCondition::operator&&(const SqlCondition& other) const
 SqlCondition SqlCondition::operator||(const SqlCondition& other) const
 {
     return JoinConditions(*this, other, "or");
+}
+
+SqlCondition KeyListCondition(const QString& column, const std::vector<int>& keys)
+{
+    QByteArray list = "[";
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (k > 0)
+            list += ',';
+        list += QByteArray::number(keys[k]);
+    }
+    list += ']';
+    return {column + QStringLiteral(" in (select value from json_each(?))"), {QString::fromLatin1(list)}};
 }
