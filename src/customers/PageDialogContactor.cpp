@@ -141,7 +141,7 @@ void CPageDialogContactor::OnAddContactor()
     ContactorInfo person = dialog.contactor;
     person.customerid = m_editor.CustomerId();
     person.isprimary = 0;
-    if (InsertContactor(person) != 1) {
+    if (InsertContactorOfStoredCustomer(person) != 1) {
         ShowMessage(QStringLiteral("添加联系人失败"));
         return;
     }

@@ -43,6 +43,17 @@ int InsertContactor(const ContactorInfo& c)
     return InsertRowReturningCount(c);
 }
 
+int InsertContactorOfStoredCustomer(const ContactorInfo& c)
+{
+    DbTransaction transaction;
+    if (!transaction.ok() ||
+        !g_localDb.ExecQuery(QStringLiteral("select customerid from customers where customerid = ?"),
+                             {c.customerid}) ||
+        g_localDb.GetRowCount() != 1 || InsertContactor(c) != 1 || !transaction.Commit())
+        return 0;
+    return 1;
+}
+
 int GetMemberRightByName(const QString& name)
 {
     if (!g_localDb.ExecQuery(QStringLiteral("select memberright from members where name = ?"), {name}))

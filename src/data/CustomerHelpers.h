@@ -17,6 +17,9 @@ int DeleteCustomer(int customerid);
 CustomerInfo LoadCustomerOfTransaction(int transactionid);
 
 int InsertContactor(const ContactorInfo& info);
+// Adds the person only while its customer is stored (another member may have deleted it since
+// the editor opened): 1 when added, 0 when the customer is gone or the write failed.
+int InsertContactorOfStoredCustomer(const ContactorInfo& info);
 
 // The memberright of the one member of that name; 0 when there is none or several.
 int GetMemberRightByName(const QString& name);

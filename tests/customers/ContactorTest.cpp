@@ -214,6 +214,30 @@ TEST_F(ContactorTest, AddModifyAndDeleteWriteAtOnce)
     EXPECT_EQ(LoadContactors(c.customerid).size(), 1u);
 }
 
+// A customer another member deleted while its editor is open takes no contact person: the tab
+// says the add failed and nothing is stored under the missing customer.
+TEST_F(ContactorTest, AddingAPersonToACustomerDeletedMeanwhileStoresNothing)
+{
+    const CustomerInfo c =
+        StoreCustomer(QStringLiteral("甲公司"), QStringLiteral("甲"), QStringLiteral("张三"));
+    MessageLog messages;
+    DialogScript script;
+    CCustomerEdit editor;
+    CPageDialogContactor* page = OpenPage(editor, c);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(DeleteCustomer(c.customerid), 1);
+    script.Next<CDialogContactorInfo>([](CDialogContactorInfo* d) {
+        d->nameEdit->setText(QStringLiteral("乙"));
+        d->OnOK();
+        return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    page->OnAddContactor();
+    EXPECT_TRUE(script.Unhandled().isEmpty());
+    EXPECT_EQ(messages.Last(), QStringLiteral("添加联系人失败"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from contactor where contactorname = '乙'")), 0);
+    EXPECT_EQ(RowOf(page, QStringLiteral("乙")), -1);
+}
+
 // 修改 starts from the person as stored when the command starts: made the primary contact
 // elsewhere after the tab was filled, the person stays the primary one when the tab changes a phone.
 TEST_F(ContactorTest, ModifyKeepsWhatWasStoredAfterTheTabWasFilled)
