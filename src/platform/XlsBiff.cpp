@@ -434,10 +434,10 @@ Result ReadSheet(const Stream& stream, size_t pos, const Workbook& book, int64_t
                 const uint16_t count = r.U16();
                 c.text.assign(body.data + 8, body.data + 8 + count);
             } else {
-                // The string of a rich label may carry formatting runs and phonetic data as a
-                // shared string does; the label's own runs after it are not needed.
+                // The string of a label may carry formatting runs and phonetic data as a shared
+                // string does; a rich label's own runs after it are not needed.
                 r.AddContinues(stream, next);
-                c.text = r.String(2, type == kRichLabel);
+                c.text = r.String(2, true);
             }
             if (r.Ok())
                 result = cells.Add(std::move(c));
