@@ -385,18 +385,18 @@ TEST_F(XlsReaderTest, ReadsWhatOtherReadersReadOfOddWriters)
                     FormulaResult(0, 2, Special(2, 0xFF)), Record(kBoolErr, Cell(0, 3).U8(0x17).U8(1))}}}),
          {{QString(), QString(), QString(), QStringLiteral("#REF!")}}},
         {"labels whose strings carry runs and phonetic data",
-         WorkbookStream({},
-                        {{QStringLiteral("表"),
-                          {Record(kLabel, Cell(0, 0).U16(3).U8(0x08).U16(1).Latin1("abc").U32(0)),
-                           Record(kLabel, Cell(0, 1)
-                                              .U16(2)
-                                              .U8(0x0D)
-                                              .U16(1)
-                                              .U32(2)
-                                              .Utf16(QStringLiteral("甲乙"))
-                                              .U32(0)
-                                              .U16(0x30A2)),
-                           Record(kLabel, Cell(0, 2).String(QStringLiteral("丙")))}}}),
+         WorkbookStream(
+             {}, {{QStringLiteral("表"),
+                   {Record(kLabel, Cell(0, 0).U16(3).U8(0x08).U16(1).Latin1("abc").U32(0)),
+                    Record(kLabel, Cell(0, 1)
+                                       .U16(2)
+                                       .U8(0x0D)
+                                       .U16(1)
+                                       .U32(2)
+                                       .Utf16(QStringLiteral("甲乙"))
+                                       .U32(0)
+                                       .U16(0x30A2)),
+                    Record(kLabel, Cell(0, 2).String(QStringLiteral("丙")))}}}),
          {{QStringLiteral("abc"), QStringLiteral("甲乙"), QStringLiteral("丙")}}},
         {"rich labels whose strings carry runs and phonetic data",
          WorkbookStream({},
