@@ -3,6 +3,8 @@
 // What the mail page benchmarks share: pieces of a page, and the ordinary letter each shape is
 // measured beside.
 
+#include "platform/mail/MailMime.h"
+
 #include <QString>
 
 inline QString Repeated(const char* piece, int n)
@@ -19,4 +21,15 @@ inline QString Letter()
                     .arg(row)
                     .arg(row * 13);
     return html + QStringLiteral("</table><p>此致<br>敬礼</p></body></html>");
+}
+
+// The mail each shape is shown in: `body` as its HTML or plain text.
+inline ParsedMail BenchMail(const QString& body, bool html)
+{
+    ParsedMail mail;
+    mail.subject = QStringLiteral("bench");
+    mail.from = QStringLiteral("someone@pelto.test");
+    mail.isHtml = html;
+    mail.body = body;
+    return mail;
 }

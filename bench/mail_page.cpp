@@ -52,11 +52,7 @@ int main(int argc, char** argv)
     std::printf("per shape the best of %d: wall-clock ms, then the thread's CPU ms\n", rounds);
     std::printf("shape                        chars       wall       cpu\n");
     for (const Shape& shape : shapes) {
-        ParsedMail mail;
-        mail.subject = QStringLiteral("bench");
-        mail.from = QStringLiteral("someone@pelto.test");
-        mail.isHtml = true;
-        mail.body = shape.html;
+        const ParsedMail mail = BenchMail(shape.html, true);
         BestTime best;
         for (int round = 0; round < rounds; ++round) {
             CMailPageBrowser browser;

@@ -142,11 +142,7 @@ int main(int argc, char** argv)
     std::printf("%-30s %9s %9s %9s %9s %9s %9s  %s\n", "shape", "chars", "shown", "(cpu)", "whole", "(cpu)",
                 "bounding", "as");
     for (const Shape& shape : Shapes()) {
-        ParsedMail mail;
-        mail.subject = QStringLiteral("bench");
-        mail.from = QStringLiteral("someone@pelto.test");
-        mail.isHtml = shape.html;
-        mail.body = shape.body;
+        ParsedMail mail = BenchMail(shape.body, shape.html);
         if (shape.picture)
             mail.inlineParts.push_back(
                 {QString(), QStringLiteral("image/png"), QStringLiteral("p"), picture});

@@ -15,19 +15,6 @@
 
 #include <functional>
 
-namespace {
-
-// One text column of the only row a query gives.
-QString OnlyRow(const QString& sql, const QString& column)
-{
-    QString value;
-    if (g_localDb.ExecQuery(sql) && g_localDb.GetRowCount() == 1)
-        g_localDb.GetStringField(column, &value);
-    return value;
-}
-
-} // namespace
-
 // 修改 on a row of a stock list starts from the bill as stored when the command starts: the row
 // shows the day its bill was filled in, not the time, and may be older than the table. Each
 // command changes the bill's title (or a warehouse's name); the column the case looks at keeps
@@ -194,6 +181,6 @@ TEST_F(InventoryTest, AModifiedStockRowKeepsWhatTheCommandDidNotChange)
         c.run();
         EXPECT_TRUE(script.Unhandled().isEmpty());
         EXPECT_EQ(log.Texts(), c.messages);
-        EXPECT_EQ(OnlyRow(c.row, c.column), c.expected);
+        EXPECT_EQ(ColumnTexts(c.row, c.column), QStringList{c.expected});
     }
 }
