@@ -151,9 +151,7 @@ bool StoreCustomerChanges(const CustomerInfo& before, const CustomerInfo& after)
     if (!transaction.ok())
         return false;
     // The row must still be there, also when no column changed.
-    if (!g_localDb.ExecQuery(QStringLiteral("select customerid from customers where customerid = ?"),
-                             {after.customerid}) ||
-        g_localDb.GetRowCount() != 1)
+    if (!IsCustomerStored(after.customerid))
         return false;
     if (UpdateChangedColumns(before, after) != 1)
         return false;

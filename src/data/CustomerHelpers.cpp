@@ -43,13 +43,18 @@ int InsertContactor(const ContactorInfo& c)
     return InsertRowReturningCount(c);
 }
 
+bool IsCustomerStored(int customerid)
+{
+    return g_localDb.ExecQuery(QStringLiteral("select customerid from customers where customerid = ?"),
+                               {customerid}) &&
+           g_localDb.GetRowCount() == 1;
+}
+
 int InsertContactorOfStoredCustomer(const ContactorInfo& c)
 {
     DbTransaction transaction;
-    if (!transaction.ok() ||
-        !g_localDb.ExecQuery(QStringLiteral("select customerid from customers where customerid = ?"),
-                             {c.customerid}) ||
-        g_localDb.GetRowCount() != 1 || InsertContactor(c) != 1 || !transaction.Commit())
+    if (!transaction.ok() || !IsCustomerStored(c.customerid) || InsertContactor(c) != 1 ||
+        !transaction.Commit())
         return 0;
     return 1;
 }

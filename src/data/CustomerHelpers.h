@@ -16,6 +16,8 @@ int DeleteCustomer(int customerid);
 // or its customer does not exist.
 CustomerInfo LoadCustomerOfTransaction(int transactionid);
 
+// True when the customer is stored now (another member may have deleted it since it was read).
+bool IsCustomerStored(int customerid);
 int InsertContactor(const ContactorInfo& info);
 // Adds the person only while its customer is stored (another member may have deleted it since
 // the editor opened): 1 when added, 0 when the customer is gone or the write failed.
