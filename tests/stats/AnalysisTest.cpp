@@ -481,13 +481,13 @@ TEST_F(GenChartTest, LabelsStayInsideApartAndOffOtherPoints)
         {"one tall bar",
          rows({{u"潜在客户"_s, 40}, {u"意向客户"_s, 12}, {u"成交客户"_s, 7}, {u"流失客户"_s, 3}})},
         {"many long labels", rows(many)},
-        {"tiny slices side by side", rows({{u"华东"_s, 500},
-                                           {u"华北"_s, 300},
-                                           {u"西南"_s, 2},
-                                           {u"东北"_s, 1},
-                                           {u"西北"_s, 1},
-                                           {u"华南"_s, 3},
-                                           {u"华中"_s, 150}})},
+        {"tiny and empty slices side by side", rows({{u"华东"_s, 500},
+                                                     {u"华北"_s, 300},
+                                                     {u"西南"_s, 2},
+                                                     {u"东北"_s, 1},
+                                                     {u"西北"_s, 0},
+                                                     {u"华南"_s, 3},
+                                                     {u"华中"_s, 150}})},
     };
     for (const auto& shape : shapes) {
         CDialogGenChart dialog;

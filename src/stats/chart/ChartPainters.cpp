@@ -161,6 +161,8 @@ QRect PieSquare(const QRect& plot, const std::vector<PieSlice>& slices, const QF
         return full;
     int widest = 0;
     for (const PieSlice& slice : slices) {
+        if (slice.point->y == 0)
+            continue;
         const QSize size(fm.horizontalAdvance(slice.point->label), fm.height());
         const QRegion shape(SliceShape(full, slice.from + start, slice.to + start, hole));
         const QPointF centre = QRectF(full).center();
@@ -695,7 +697,8 @@ void CChartSeriesSet::PlanAboveAndBelow(CChartPoint* point)
 void CChartSeriesSet::PlanSlice(CChartPoint* point, const QPointF& centre, double radius, double middle,
                                 const std::vector<double>& onSliceRadii)
 {
-    if (point->label.isEmpty())
+    // a slice of nothing has no place of its own to point at: the legend names it
+    if (point->label.isEmpty() || point->y == 0)
         return;
     const QFontMetrics fm(m_target->painter()->font());
     const QSize size(fm.horizontalAdvance(point->label), fm.height());
