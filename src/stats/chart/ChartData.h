@@ -178,8 +178,8 @@ private:
         CChartPoint* point = nullptr;
         std::vector<LabelPlace> places;
     };
-    // The places above or below a point's shape, centred on it: its own row first, then rows
-    // further out. Below first for negative values.
+    // The places above or below a point's shape, over it: its own row first, then rows further
+    // out. Below first for negative values.
     void PlanAboveAndBelow(CChartPoint* point);
     // The places of a slice's label: on the slice at the given distances from the centre, then
     // outside the rim along the slice's middle, with a leader.

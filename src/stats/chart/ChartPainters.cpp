@@ -82,8 +82,9 @@ struct PieSlice
     double to;
 };
 
-// How many rows above (or below) its point a label may move to find a free place.
-constexpr int kLabelRows = 16;
+// How many rows above (or below) its point a label may move to find a free place: further out it
+// would be read as another point's.
+constexpr int kLabelRows = 3;
 
 // Calls f with points every two pixels along the leader, from `skip` pixels after its start.
 template <class F> bool AllAlong(const QPolygon& leader, double skip, F f)
@@ -675,22 +676,31 @@ void CChartSeriesSet::PlanAboveAndBelow(CChartPoint* point)
         return;
     const QFontMetrics fm(m_target->painter()->font());
     const int w = fm.horizontalAdvance(point->label), h = fm.height();
-    const int cx = box.center().x(), left = cx - w / 2;
-    // A label further out than its own row gets a leader down (or up) to its point.
-    auto above = [&](int row) {
-        const QRect r(left, box.top() - 3 - row * (h + 1) - h, w, h);
+    const int cx = box.center().x();
+    // Rows above (or below) the point, nearest first; in each the label stands centred on its
+    // point or moved aside, but always over it, so that a label wider than its bar can pass a
+    // taller neighbour. A label further out than its own row gets a leader down (or up) to it.
+    const int shifts[] = {0, -w / 4, w / 4, -(w / 2 - 4), w / 2 - 4};
+    auto above = [&](int row, int shift) {
+        const QRect r(cx - w / 2 + shift, box.top() - 3 - row * (h + 1) - h, w, h);
         return LabelPlace{
             r, false, row ? QPolygon({QPoint(cx, r.bottom() + 1), QPoint(cx, box.top() - 2)}) : QPolygon()};
     };
-    auto below = [&](int row) {
-        const QRect r(left, box.bottom() + 4 + row * (h + 1), w, h);
+    auto below = [&](int row, int shift) {
+        const QRect r(cx - w / 2 + shift, box.bottom() + 4 + row * (h + 1), w, h);
         return LabelPlace{
             r, false, row ? QPolygon({QPoint(cx, r.top() - 1), QPoint(cx, box.bottom() + 2)}) : QPolygon()};
     };
     const bool up = point->y >= 0;
-    LabelPlan plan{point, {up ? above(0) : below(0), up ? below(0) : above(0)}};
-    for (int row = 1; row <= kLabelRows; ++row)
-        plan.places.push_back(up ? above(row) : below(row));
+    LabelPlan plan{point, {}};
+    for (int row = 0; row <= kLabelRows; ++row) {
+        for (int shift : shifts)
+            plan.places.push_back(up ? above(row, shift) : below(row, shift));
+        // the other side of the point, next to it, comes before rows further out
+        if (row == 0)
+            for (int shift : shifts)
+                plan.places.push_back(up ? below(0, shift) : above(0, shift));
+    }
     m_labelPlans.push_back(std::move(plan));
 }
 
