@@ -84,12 +84,6 @@ void CDialogChart::OnFigure(int value)
     DrawChart();
 }
 
-unsigned CDialogChart::NextColour()
-{
-    // A value 0 to 32767 taken as a colour: red 0-255, green 0-127, blue 0.
-    return unsigned(m_random() % 32768);
-}
-
 void CDialogChart::DrawChart()
 {
     if (mode == 1)
@@ -108,14 +102,16 @@ void CDialogChart::DrawChart()
     c.seriesSet().RemoveAll();
     c.legend()->RemoveAll();
     c.AddSeries(QStringLiteral("Series 1"), 0xFF);
-    NextColour(); // one value is drawn and discarded before the first bar
+    // The bars take the palette's colours in turn, from a place drawn anew for every chart: each
+    // bar stands apart from its neighbours and, up to the palette's size, from every other bar.
+    const int first = int(m_random() % kChartPaletteSize);
     int x = 0;
     auto add = [&](double y, const QString& label) {
         CChartPoint p;
-        p.x = x++;
         p.y = y;
         p.label = label;
-        p.colour = NextColour();
+        p.colour = ChartPaletteColour(first + x);
+        p.x = x++;
         c.AddPoint(p, 0);
     };
     if (mode == 0) {

@@ -47,7 +47,6 @@ public:
 
 private:
     void DrawChart();
-    unsigned NextColour();
 
     CChartCtrl* m_chart = nullptr;
     QRadioButton* m_figures[4] = {};

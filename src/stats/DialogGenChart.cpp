@@ -23,7 +23,7 @@ constexpr int kTypeKinds[] = {7, 2, 5, 8};
 
 } // namespace
 
-CDialogGenChart::CDialogGenChart(QWidget* parent) : QDialog(parent), m_random(std::random_device{}())
+CDialogGenChart::CDialogGenChart(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("生成图表"));
     resize(820, 560);
@@ -99,17 +99,16 @@ void CDialogGenChart::BuildChart()
     c.bottomVisible = false;
     const bool amounts = kind != AnalysisCustomers && m_value->currentIndex() == 1;
     c.AddSeries(m_value->currentText(), 0xFF);
-    std::uniform_int_distribution<int> channel(40, 220);
     int x = 0;
     for (const AnalysisResultInfo& row : data) {
         const QString argument = kind == AnalysisProducts ? row.productName : row.content;
         const double value = amounts ? row.amount : row.count;
         CChartPoint p;
-        p.x = x++;
         p.y = value;
         p.label = QString::asprintf("%s: %.2f", argument.toUtf8().constData(), value);
-        p.colour = ChartColour(channel(m_random)) | ChartColour(channel(m_random)) << 8 |
-                   ChartColour(channel(m_random)) << 16;
+        // Every point in a colour of its own: neighbouring bars and slices stay apart.
+        p.colour = ChartPaletteColour(x);
+        p.x = x++;
         c.AddPoint(p, 0);
     }
 }

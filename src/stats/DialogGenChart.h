@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <random>
 #include <vector>
 
 class CChartCtrl;
@@ -45,7 +44,6 @@ private:
     QComboBox* m_type = nullptr;
     QComboBox* m_value = nullptr;
     bool m_initialised = false;
-    std::mt19937 m_random;
 };
 
 // Opens the chart dialog modally on a copy of the results.

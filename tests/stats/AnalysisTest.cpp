@@ -1,6 +1,8 @@
+#include "ColourDistance.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "lists/StripeListCtrl.h"
+#include "platform/ColorRef.h"
 #include "stats/AnalysisQuery.h"
 #include "stats/ChartPictureFile.h"
 #include "stats/CustomerAnalysisNewView.h"
@@ -449,6 +451,96 @@ TEST_F(GenChartTest, HoverShowsThePointsTextAndLabelsNeverOverlap)
         QCoreApplication::sendEvent(plot, &move);
         EXPECT_EQ(plot->tooltip()->Text(), s->GetPoint(i)->label);
         EXPECT_TRUE(plot->tooltip()->Text().startsWith(u"客户类型%1: "_s.arg(i)));
+    }
+}
+
+// What the chart writes beside its points, for data shapes that crowd it: every label lies inside
+// the plot window (with axes: right of the value axis, above the floor), no two meet, none lies on
+// another point's bar, dot or slice, a slice's label stands on its own slice or outside the pie,
+// and the label of the largest value is always written. Every point has a colour of its own.
+TEST_F(GenChartTest, LabelsStayInsideApartAndOffOtherPoints)
+{
+    auto rows = [](std::vector<std::pair<QString, double>> values) {
+        std::vector<AnalysisResultInfo> data;
+        for (const auto& [content, count] : values) {
+            AnalysisResultInfo r;
+            r.content = content;
+            r.count = count;
+            data.push_back(r);
+        }
+        return data;
+    };
+    std::vector<std::pair<QString, double>> many;
+    for (int i = 0; i < 14; ++i)
+        many.push_back({u"客户类型%1"_s.arg(i), 1000.0 + (i * 37 % 11) * 1234.5});
+    const struct
+    {
+        const char* name;
+        std::vector<AnalysisResultInfo> data;
+    } shapes[] = {
+        {"one tall bar",
+         rows({{u"潜在客户"_s, 40}, {u"意向客户"_s, 12}, {u"成交客户"_s, 7}, {u"流失客户"_s, 3}})},
+        {"many long labels", rows(many)},
+        {"tiny and empty slices side by side", rows({{u"华东"_s, 500},
+                                                     {u"华北"_s, 300},
+                                                     {u"西南"_s, 2},
+                                                     {u"东北"_s, 1},
+                                                     {u"西北"_s, 0},
+                                                     {u"华南"_s, 3},
+                                                     {u"华中"_s, 150}})},
+    };
+    for (const auto& shape : shapes) {
+        CDialogGenChart dialog;
+        dialog.data = shape.data;
+        dialog.title = u"客户类型"_s;
+        dialog.resize(820, 560);
+        dialog.show();
+        dialog.OnInitDialog();
+        for (int type = 0; type < 4; ++type) {
+            dialog.typeList()->setCurrentIndex(type);
+            const std::string where = std::string(shape.name) + ", type " + std::to_string(type);
+            const CChartPlotWnd* plot = dialog.chart()->plot();
+            QRect area = plot->rect();
+            const bool pie = type >= 2;
+            if (!pie)
+                area = QRect(QPoint(plot->plotAreaRect().left(), 0),
+                             QPoint(area.right(), plot->plotAreaRect().bottom()));
+            CChartSeries* s = dialog.chart()->seriesSet().GetSeries(0);
+            const int n = s->GetPointCount();
+            int largest = 0;
+            for (int i = 1; i < n; ++i)
+                if (s->GetPoint(i)->y > s->GetPoint(largest)->y)
+                    largest = i;
+            EXPECT_FALSE(s->GetPoint(largest)->labelRect.isEmpty()) << where;
+            QRegion allSlices;
+            for (int i = 0; i < n; ++i)
+                allSlices += s->GetPoint(i)->hitRegion;
+            for (int i = 0; i < n; ++i) {
+                const CChartPoint* pt = s->GetPoint(i);
+                const QRect label = pt->labelRect;
+                if (label.isEmpty())
+                    continue;
+                const std::string which = where + ", " + pt->label.toStdString();
+                EXPECT_TRUE(area.contains(label)) << which;
+                for (int j = 0; j < n; ++j) {
+                    if (j == i)
+                        continue;
+                    EXPECT_FALSE(label.intersects(s->GetPoint(j)->labelRect)) << which << " and " << j;
+                    EXPECT_FALSE(s->GetPoint(j)->hitRegion.intersects(label)) << which << " on point " << j;
+                }
+                if (pie) {
+                    EXPECT_TRUE(pt->hitRegion.contains(label.center()) || !allSlices.intersects(label))
+                        << which;
+                }
+            }
+        }
+        CChartSeries* s = dialog.chart()->seriesSet().GetSeries(0);
+        for (int i = 0; i < s->GetPointCount(); ++i)
+            for (int j = i + 1; j < s->GetPointCount(); ++j)
+                EXPECT_GE(ColourDistance(ColorFromRef(s->GetPoint(i)->colour),
+                                         ColorFromRef(s->GetPoint(j)->colour)),
+                          20)
+                    << shape.name << ": points " << i << " and " << j;
     }
 }
 

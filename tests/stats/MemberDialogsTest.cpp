@@ -1,8 +1,10 @@
+#include "ColourDistance.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "lists/BitmapTreeCtrl.h"
 #include "lists/StripeListCtrl.h"
 #include "platform/AppPaths.h"
+#include "platform/ColorRef.h"
 #include "platform/ShellServices.h"
 #include "stats/DialogChart.h"
 #include "stats/DialogPersionalStatics.h"
@@ -123,6 +125,40 @@ TEST_F(ChartDialogTest, MemberRowsBecomeBarsWithTheirNames)
     EXPECT_EQ(dialog.PopupText(*chart->seriesSet().GetSeries(0)->GetPoint(2)), QStringLiteral("王五 5个"));
     dialog.OnFigure(3);
     EXPECT_EQ(dialog.PopupText(*chart->seriesSet().GetSeries(0)->GetPoint(2)), QStringLiteral("王五 1次"));
+}
+
+// Each bar is told apart from the others at a glance, whichever figure is drawn and however many
+// times the chart is opened: from its neighbours always, and from every other bar while there are
+// no more bars than colours (sixteen). The legend shows each bar's own colour.
+TEST_F(ChartDialogTest, BarsInColoursClearlyApart)
+{
+    for (int members : {2, 3, 8, 16, 20}) {
+        for (int opening = 0; opening < 5; ++opening) {
+            CDialogChart dialog;
+            for (int i = 0; i < members; ++i) {
+                MemberStatInfo s = Figures(i + 1, i, 10.0 * i, 2 * i);
+                s.name = QStringLiteral("成员%1").arg(i);
+                dialog.memberRows.push_back(s);
+            }
+            dialog.OnInitDialog();
+            for (int figure = 0; figure < 4; ++figure) {
+                dialog.OnFigure(figure);
+                const CChartCtrl& chart = *dialog.chart();
+                CChartSeries* bars = chart.seriesSet().GetSeries(0);
+                ASSERT_EQ(bars->GetPointCount(), members);
+                for (int i = 0; i < members; ++i) {
+                    const QColor colour = ColorFromRef(bars->GetPoint(i)->colour);
+                    EXPECT_EQ(chart.legend()->GetPointItemColor(i), bars->GetPoint(i)->colour);
+                    for (int j = i + 1; j < members; ++j) {
+                        if (members > 16 && j != i + 1)
+                            continue;
+                        EXPECT_GE(ColourDistance(colour, ColorFromRef(bars->GetPoint(j)->colour)), 20)
+                            << members << " members, figure " << figure << ": bars " << i << " and " << j;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ChartDialogTest, DailyFiguresAreSummedPerPeriod)

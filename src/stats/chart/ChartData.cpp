@@ -20,6 +20,16 @@ ChartColour ChartHalve(ChartColour colour)
     return (colour >> 1) & 0x7F7F7F;
 }
 
+ChartColour ChartPaletteColour(int i)
+{
+    // As 0xRRGGBB; ordered so that the colours that follow each other differ the most.
+    static constexpr uint32_t kRgb[kChartPaletteSize] = {
+        0x4E79A7, 0xDCD300, 0xD62728, 0x008856, 0xE377C2, 0x8C564B, 0xF38400, 0xC2B280,
+        0x17BECF, 0xF99379, 0x2CA02C, 0x604E97, 0xA1CAF1, 0x848482, 0xB3446C, 0x8DB600};
+    const uint32_t rgb = kRgb[((i % kChartPaletteSize) + kChartPaletteSize) % kChartPaletteSize];
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
 double ChartRoundNice(double x, int down)
 {
     if (std::fabs(x) + kChartEpsilon == 0)

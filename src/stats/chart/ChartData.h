@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPolygon>
 #include <QRegion>
 #include <QString>
 
@@ -29,6 +30,12 @@ ChartColour ChartHalve(ChartColour colour);
 // x rounded to a "nice" number (1, 2, ... 10 times a power of ten): towards minus infinity when
 // down, else towards plus infinity; 0 stays 0.
 double ChartRoundNice(double x, int down);
+// Colour i of the chart palette (COLORREF): sixteen colours, each clearly apart from every other
+// and most of all from its neighbours (the palette's last and first are neighbours too), neither
+// so light that a bar vanishes on white nor so dark that its shaded faces turn black. Past the
+// sixteenth the palette starts again; a negative i counts from the end.
+ChartColour ChartPaletteColour(int i);
+inline constexpr int kChartPaletteSize = 16;
 
 // One value of a series.
 struct CChartPoint
@@ -42,7 +49,6 @@ struct CChartPoint
     QPixmap icon;         // drawn at the point when not null
     QRegion hitRegion;    // built by drawing: what the mouse must be in
     QRegion anchorRegion; // built by drawing: what the tooltip is placed against
-    QPoint labelAt;       // built by drawing: where the point's label is centred
     QRect labelRect;      // built by drawing: where its label was written (empty: left out)
 };
 
@@ -157,6 +163,32 @@ private:
     void DrawSpline();
     void DrawRing();
     void DrawPointLabels();
+
+    // Where a point's label may be written, best place first. A place on the point's own shape
+    // (a slice) must lie wholly on it; any other place must stay clear of every point's shape.
+    // A leader joins a label written away from its point to the point.
+    struct LabelPlace
+    {
+        QRect rect;
+        bool onShape = false;
+        QPolygon leader;
+    };
+    struct LabelPlan
+    {
+        CChartPoint* point = nullptr;
+        std::vector<LabelPlace> places;
+    };
+    // The places above or below a point's shape, over it: its own row first, then rows further
+    // out. Below first for negative values.
+    void PlanAboveAndBelow(CChartPoint* point);
+    // The places of a slice's label: on the slice at the given distances from the centre, then
+    // outside the rim along the slice's middle, with a leader.
+    void PlanSlice(CChartPoint* point, const QPointF& centre, double radius, double middle,
+                   const std::vector<double>& onSliceRadii);
+
+    std::vector<LabelPlan> m_labelPlans;
+    // Points of lines drawn between the points (the smooth line): labels keep off them too.
+    std::vector<QPoint> m_labelObstacles;
 
     std::vector<std::unique_ptr<CChartSeries>> m_series;
     uint16_t m_windowSize = 0;

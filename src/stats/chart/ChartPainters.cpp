@@ -82,6 +82,115 @@ struct PieSlice
     double to;
 };
 
+// How many rows above (or below) its point a label may move to find a free place: further out it
+// would be read as another point's.
+constexpr int kLabelRows = 3;
+
+// Calls f with points every two pixels along the leader, from `skip` pixels after its start.
+template <class F> bool AllAlong(const QPolygon& leader, double skip, F f)
+{
+    for (int i = 0; i + 1 < leader.size(); ++i) {
+        const QPointF a = leader[i], b = leader[i + 1];
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        for (double d = i == 0 ? skip : 0; d <= length; d += 2)
+            if (!f((a + (b - a) * (length > 0 ? d / length : 0)).toPoint()))
+                return false;
+    }
+    return true;
+}
+
+// Whether a leader stays clear of the labels written and of the shapes of other points: its
+// first pixels, where it leaves its own point, are not looked at.
+bool LeaderClear(const QPolygon& leader, const std::vector<QRect>& written,
+                 const std::vector<const QRegion*>& others)
+{
+    return AllAlong(leader, 3, [&](const QPoint& at) {
+        return std::none_of(written.begin(), written.end(), [&](const QRect& r) { return r.contains(at); }) &&
+               std::none_of(others.begin(), others.end(), [&](const QRegion* r) { return r->contains(at); });
+    });
+}
+
+bool CrossesLeaders(const QRect& box, const std::vector<QPolygon>& leaders)
+{
+    return std::any_of(leaders.begin(), leaders.end(), [&](const QPolygon& leader) {
+        return !AllAlong(leader, 0, [&](const QPoint& at) { return !box.contains(at); });
+    });
+}
+
+QPointF Towards(double degrees)
+{
+    const double a = degrees * M_PI / 180.0;
+    return {std::sin(a), -std::cos(a)};
+}
+
+// The slice from `from` to `to` degrees (clockwise from 12 o'clock) of the circle in the square,
+// its hole `hole` times the radius.
+QPolygon SliceShape(const QRect& square, double from, double to, double hole)
+{
+    const QPointF centre = QRectF(square).center();
+    const double radius = square.width() / 2.0;
+    QPolygonF shape;
+    for (double a = from; a < to; a += 1)
+        shape << centre + Towards(a) * radius;
+    shape << centre + Towards(to) * radius;
+    if (hole > 0) {
+        for (double a = to; a > from; a -= 1)
+            shape << centre + Towards(a) * radius * hole;
+        shape << centre + Towards(from) * radius * hole;
+    } else {
+        shape << centre;
+    }
+    return shape.toPolygon();
+}
+
+// The text box of a label centred on a point.
+QRect LabelBox(const QPointF& centre, const QSize& size)
+{
+    return QRect(int(std::lround(centre.x() - size.width() / 2.0)),
+                 int(std::lround(centre.y() - size.height() / 2.0)), size.width(), size.height());
+}
+
+// The square a pie or ring is drawn in: `squareOf` the plot while every label fits on its own
+// slice (at one of the distances `onSlice`, in parts of the radius); else the plot gives up room
+// on every side for the labels written outside the rim, unless that would halve the pie.
+template <class SquareOf>
+QRect PieSquare(const QRect& plot, const std::vector<PieSlice>& slices, const QFontMetrics& fm, bool labels,
+                double start, double hole, const std::vector<double>& onSlice, SquareOf squareOf)
+{
+    const QRect full = squareOf(plot);
+    if (!labels)
+        return full;
+    int widest = 0;
+    for (const PieSlice& slice : slices) {
+        if (slice.point->y == 0)
+            continue;
+        const QSize size(fm.horizontalAdvance(slice.point->label), fm.height());
+        const QRegion shape(SliceShape(full, slice.from + start, slice.to + start, hole));
+        const QPointF centre = QRectF(full).center();
+        const QPointF towards = Towards((slice.from + slice.to) / 2 + start);
+        const bool fits = std::any_of(onSlice.begin(), onSlice.end(), [&](double r) {
+            const QRect box = LabelBox(centre + towards * r * full.width() / 2.0, size);
+            return QRegion(box).subtracted(shape).isEmpty();
+        });
+        if (!fits)
+            widest = std::max(widest, size.width());
+    }
+    if (widest == 0)
+        return full;
+    const int across = std::min(widest + 16, plot.width() / 4);
+    const int down = std::min(2 * fm.height() + 10, plot.height() / 4);
+    const QRect smaller = squareOf(plot.adjusted(across, down, -across, -down));
+    return smaller.width() >= std::max(60, full.width() / 2) ? smaller : full;
+}
+
+// Black or white, whichever reads better on the colour.
+QColor InkOn(ChartColour fill)
+{
+    const QColor c = ColorFromRef(fill);
+    return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue() < 140 ? QColor(Qt::white)
+                                                                        : QColor(Qt::black);
+}
+
 } // namespace
 
 void CChartSeriesSet::Draw(CChartMemDC* target, CChartAxes* axes)
@@ -94,9 +203,8 @@ void CChartSeriesSet::Draw(CChartMemDC* target, CChartAxes* axes)
     p->save();
     p->setRenderHint(QPainter::Antialiasing, false);
     // Label places are the painter's of this kind: none kept from a kind drawn before.
-    for (const auto& s : m_series)
-        for (int j = 0; j < s->GetPointCount(); ++j)
-            s->GetPoint(j)->labelAt = QPoint();
+    m_labelPlans.clear();
+    m_labelObstacles.clear();
     switch (m_kind) {
     case 1:
     case 256:
@@ -292,7 +400,9 @@ void CChartSeriesSet::DrawPie()
         return;
     QPainter* p = m_target->painter();
     const std::vector<PieSlice> slices = PieSlices(m_series[0].get());
-    const PieFrame frame{SquareOf(m_axes->plotRect)};
+    const std::vector<double> onSlice = {0.65, 0.5, 0.8};
+    const PieFrame frame{PieSquare(m_axes->plotRect, slices, p->fontMetrics(), pointLabels, 0, 0, onSlice,
+                                   [](const QRect& r) { return SquareOf(r); })};
     double start = -10; // the first sector is also painted from 10 degrees before 0
     int previous = 0;
     for (const PieSlice& slice : slices) {
@@ -307,8 +417,13 @@ void CChartSeriesSet::DrawPie()
         corners << frame.Centre();
         slice.point->hitRegion = QRegion(corners);
         slice.point->anchorRegion = PieAnchor(corners[corners.size() / 2], frame.Centre());
-        const QPoint rimMid = frame.At((slice.from + slice.to) / 2);
-        slice.point->labelAt = frame.Centre() + (rimMid - frame.Centre()) * 0.65;
+        if (pointLabels) {
+            const double radius = frame.rect.width() / 2.0;
+            std::vector<double> radii;
+            for (double r : onSlice)
+                radii.push_back(r * radius);
+            PlanSlice(slice.point, frame.Centre(), radius, (slice.from + slice.to) / 2, radii);
+        }
         start = slice.to;
         previous = e;
     }
@@ -496,7 +611,6 @@ void CChartSeriesSet::DrawSpline()
             const int py = m_axes->YPixel(pt->y + yOffset);
             pt->hitRegion = QRegion(QRect(QPoint(px - 5, py - 5), QPoint(px + 5, py + 5)));
             pt->anchorRegion = pt->hitRegion;
-            pt->labelAt = QPoint(px, py - 12);
             at.emplace_back(px, py);
         }
         // A Catmull-Rom curve through the points, drawn as cubic Bezier segments.
@@ -509,6 +623,9 @@ void CChartSeriesSet::DrawSpline()
         p->setPen(QPen(ColorFromRef(s->colour()), 2));
         p->setBrush(Qt::NoBrush);
         p->drawPath(path);
+        if (pointLabels)
+            for (double d = 0, length = path.length(); d <= length; d += 2)
+                m_labelObstacles.push_back(path.pointAtPercent(path.percentAtLength(d)).toPoint());
         for (const QPointF& point : at) {
             p->setBrush(ColorFromRef(s->colour()));
             p->drawEllipse(point, 3, 3);
@@ -522,7 +639,10 @@ void CChartSeriesSet::DrawRing()
         return;
     QPainter* p = m_target->painter();
     p->setRenderHint(QPainter::Antialiasing, true);
-    const QRect outer = SquareOf(m_axes->plotRect).adjusted(4, 4, -4, -4);
+    const double band = (1 + ringHole) / 2;
+    const QRect outer =
+        PieSquare(m_axes->plotRect, PieSlices(m_series[0].get()), p->fontMetrics(), pointLabels, ringStart,
+                  ringHole, {band}, [](const QRect& r) { return SquareOf(r).adjusted(4, 4, -4, -4); });
     const double radius = outer.width() / 2.0;
     const double hole = radius * ringHole;
     const QPointF centre = QRectF(outer).center();
@@ -544,39 +664,158 @@ void CChartSeriesSet::DrawRing()
         slice.point->hitRegion = QRegion(path.toFillPolygon().toPolygon());
         const QPointF mid = rim((from + to) / 2, (radius + hole) / 2);
         slice.point->anchorRegion = PieAnchor(mid.toPoint(), centre.toPoint());
-        slice.point->labelAt = mid.toPoint();
+        if (pointLabels)
+            PlanSlice(slice.point, centre, radius, (from + to) / 2, {band * radius});
     }
+}
+
+void CChartSeriesSet::PlanAboveAndBelow(CChartPoint* point)
+{
+    const QRect box = point->hitRegion.boundingRect();
+    if (box.isEmpty() || point->label.isEmpty())
+        return;
+    const QFontMetrics fm(m_target->painter()->font());
+    const int w = fm.horizontalAdvance(point->label), h = fm.height();
+    const int cx = box.center().x();
+    // Rows above (or below) the point, nearest first; in each the label stands centred on its
+    // point or moved aside, but always over it, so that a label wider than its bar can pass a
+    // taller neighbour. A label further out than its own row gets a leader down (or up) to it.
+    const int shifts[] = {0, -w / 4, w / 4, -(w / 2 - 4), w / 2 - 4};
+    auto above = [&](int row, int shift) {
+        const QRect r(cx - w / 2 + shift, box.top() - 3 - row * (h + 1) - h, w, h);
+        return LabelPlace{
+            r, false, row ? QPolygon({QPoint(cx, r.bottom() + 1), QPoint(cx, box.top() - 2)}) : QPolygon()};
+    };
+    auto below = [&](int row, int shift) {
+        const QRect r(cx - w / 2 + shift, box.bottom() + 4 + row * (h + 1), w, h);
+        return LabelPlace{
+            r, false, row ? QPolygon({QPoint(cx, r.top() - 1), QPoint(cx, box.bottom() + 2)}) : QPolygon()};
+    };
+    const bool up = point->y >= 0;
+    LabelPlan plan{point, {}};
+    for (int row = 0; row <= kLabelRows; ++row) {
+        for (int shift : shifts)
+            plan.places.push_back(up ? above(row, shift) : below(row, shift));
+        // the other side of the point, next to it, comes before rows further out
+        if (row == 0)
+            for (int shift : shifts)
+                plan.places.push_back(up ? below(0, shift) : above(0, shift));
+    }
+    m_labelPlans.push_back(std::move(plan));
+}
+
+void CChartSeriesSet::PlanSlice(CChartPoint* point, const QPointF& centre, double radius, double middle,
+                                const std::vector<double>& onSliceRadii)
+{
+    // a slice of nothing has no place of its own to point at: the legend names it
+    if (point->label.isEmpty() || point->y == 0)
+        return;
+    const QFontMetrics fm(m_target->painter()->font());
+    const QSize size(fm.horizontalAdvance(point->label), fm.height());
+    const int w = size.width(), h = size.height();
+    const QPointF u = Towards(middle);
+    LabelPlan plan{point, {}};
+    for (double r : onSliceRadii)
+        plan.places.push_back({LabelBox(centre + u * r, size), true, {}});
+    // Outside the rim: on the right the label starts beside the leader's end, on the left it
+    // ends there, at the top and the bottom it stands above or below it.
+    const QPointF rim = centre + u * radius;
+    const bool beside = std::fabs(u.x()) > 0.3;
+    auto outside = [&](double out, int shift) {
+        const QPointF end = rim + u * out;
+        const int ex = int(std::lround(end.x())), ey = int(std::lround(end.y()));
+        QRect box;
+        if (u.x() > 0.3)
+            box = QRect(ex + 3, ey - h / 2 + shift, w, h);
+        else if (u.x() < -0.3)
+            box = QRect(ex - 3 - w, ey - h / 2 + shift, w, h);
+        else if (u.y() < 0)
+            box = QRect(ex - w / 2 + shift, ey - 2 - h, w, h);
+        else
+            box = QRect(ex - w / 2 + shift, ey + 2, w, h);
+        QPolygon leader({rim.toPoint(), QPoint(ex, ey)});
+        if (shift != 0 && beside)
+            leader << QPoint(u.x() > 0 ? box.left() - 1 : box.right() + 1, box.center().y());
+        else if (shift != 0)
+            leader << QPoint(box.center().x(), u.y() < 0 ? box.bottom() + 1 : box.top() - 1);
+        plan.places.push_back({box, false, leader});
+    };
+    for (int k = 0; k < 6; ++k)
+        outside(10 + k * h * 0.75, 0);
+    // A crowded label may also move along the rim, its leader bent towards it: up or down beside
+    // the pie, sideways above and below it, each step sideways a little further out so that no
+    // two leaders run together.
+    for (int step = 1; step <= 4; ++step)
+        for (int sign : {1, -1})
+            outside(beside ? 10 : 10 + (step - 1) * h * 0.6, sign * step * (beside ? h + 2 : w + 10));
+    m_labelPlans.push_back(std::move(plan));
 }
 
 void CChartSeriesSet::DrawPointLabels()
 {
     QPainter* p = m_target->painter();
-    p->setPen(m_target->textColour);
-    const QFontMetrics metrics(p->font());
-    // A label that would run into one already written is left out, as the axis labels are:
-    // what is written stays readable, the hover still tells every point's text.
-    std::vector<QRect> written;
-    for (const auto& s : m_series) {
+    std::vector<std::pair<CChartPoint*, const QRegion*>> shapes;
+    for (const auto& s : m_series)
         for (int j = 0; j < s->GetPointCount(); ++j) {
             CChartPoint* pt = s->GetPoint(j);
             pt->labelRect = QRect();
-            QPoint at = pt->labelAt;
-            if (at.isNull() && !pt->hitRegion.isEmpty()) {
-                const QRect box = pt->hitRegion.boundingRect();
-                at = m_kind == 2 ? QPoint(box.center().x(), box.top() - 8) : box.center();
-            }
-            if (at.isNull() || pt->label.isEmpty())
+            if (!pt->hitRegion.isEmpty())
+                shapes.emplace_back(pt, &pt->hitRegion);
+            // Pies and rings plan their labels while they draw; every other kind writes a label
+            // above or below its point.
+            if (m_kind != 5 && m_kind != 8)
+                PlanAboveAndBelow(pt);
+        }
+    // Labels stay inside the plot window; with axes also right of the value axis and above the
+    // floor.
+    QRect area = QRect(QPoint(0, 0), m_target->rect().size()).adjusted(2, 2, -2, -2);
+    if (m_axes->chartFlags & 0x1) {
+        area.setLeft(std::max(area.left(), m_axes->plotRect.left()));
+        area.setBottom(std::min(area.bottom(), m_axes->plotRect.bottom()));
+    }
+    // The largest values choose first: their labels matter most and have the room kept for them
+    // above the plot. A label that finds no free place is left out; hovering still tells its
+    // point's text.
+    std::stable_sort(m_labelPlans.begin(), m_labelPlans.end(), [](const LabelPlan& a, const LabelPlan& b) {
+        return std::fabs(a.point->y) > std::fabs(b.point->y);
+    });
+    std::vector<QRect> written;
+    std::vector<QPolygon> leaders;
+    for (const LabelPlan& plan : m_labelPlans) {
+        std::vector<const QRegion*> others;
+        for (const auto& [owner, shape] : shapes)
+            if (owner != plan.point)
+                others.push_back(shape);
+        for (const LabelPlace& place : plan.places) {
+            QRect box = place.rect;
+            // A label near the side moves in rather than leave its edge point unlabelled.
+            if (place.leader.isEmpty() && !place.onShape && box.width() <= area.width())
+                box.moveLeft(std::clamp(box.left(), area.left(), area.right() - box.width() + 1));
+            if (!area.contains(box))
                 continue;
-            const int w = metrics.horizontalAdvance(pt->label);
-            QRect text(at.x() - w / 2, at.y() - metrics.height() / 2, w, metrics.height());
-            text.moveLeft(std::clamp(text.left(), 0, std::max(0, m_target->rect().width() - w)));
-            const QRect room = text.adjusted(-4, -1, 4, 1);
+            const QRect room = box.adjusted(-3, -1, 3, 1);
             if (std::any_of(written.begin(), written.end(),
-                            [&](const QRect& r) { return r.intersects(room); }))
+                            [&](const QRect& r) { return r.intersects(room); }) ||
+                CrossesLeaders(room, leaders))
                 continue;
-            p->drawText(text, Qt::AlignCenter, pt->label);
-            pt->labelRect = text;
-            written.push_back(text);
+            if (place.onShape ? !QRegion(box).subtracted(plan.point->hitRegion).isEmpty()
+                              : std::any_of(shapes.begin(), shapes.end(),
+                                            [&](const auto& s) { return s.second->intersects(box); }) ||
+                                    std::any_of(m_labelObstacles.begin(), m_labelObstacles.end(),
+                                                [&](const QPoint& at) { return box.contains(at); }))
+                continue;
+            if (!place.leader.isEmpty() && !LeaderClear(place.leader, written, others))
+                continue;
+            if (!place.leader.isEmpty()) {
+                p->setPen(QPen(m_target->textColour, 1));
+                p->drawPolyline(place.leader);
+                leaders.push_back(place.leader);
+            }
+            p->setPen(place.onShape ? InkOn(plan.point->colour) : m_target->textColour);
+            p->drawText(box, Qt::AlignCenter, plan.point->label);
+            plan.point->labelRect = box;
+            written.push_back(box);
+            break;
         }
     }
 }

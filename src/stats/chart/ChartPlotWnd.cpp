@@ -3,6 +3,7 @@
 #include "platform/ColorRef.h"
 #include "stats/chart/ChartMemDC.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -99,6 +100,11 @@ void CChartPlotWnd::DrawChart(CChartMemDC* dc, bool rendering)
     p->fillRect(q, ColorFromRef(m_bkColour));
     dc->textColour = ColorFromRef(m_textColour);
     QRect inner = q.adjusted(5, 5, -5, -5);
+    // Point labels stand above their points: the plot keeps a row free above its top for the
+    // labels of the highest ones, unless it is too small to spare it.
+    const int labelRow = QFontMetrics(m_axes.horizontalFont).height() + 8;
+    if (m_set.pointLabels && (m_axes.chartFlags & 0x1) && inner.height() > 4 * labelRow)
+        inner.setTop(inner.top() + labelRow);
     if (m_kind == 2 || m_kind == 7) {
         // One slot per point, the points at 1 .. n: the first and last stay off the edges.
         double minimum = 0, maximum = m_set.GetMaxPointCount() + 1;
