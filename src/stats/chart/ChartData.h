@@ -162,6 +162,7 @@ private:
     void DrawAreas();
     void DrawSpline();
     void DrawRing();
+    // Writes the labels planned while drawing (ChartLabels.cpp).
     void DrawPointLabels();
 
     // Where a point's label may be written, best place first. A place on the point's own shape
