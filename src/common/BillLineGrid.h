@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "data/ProductRows.h"
+#include "lists/BillLineUnit.h"
 #include "lists/ListTexts.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
@@ -122,4 +123,15 @@ bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, Pick
     row->SetInfo(index, line);
     grid->Populate();
     return true;
+}
+
+// A unit name typed into the unit cell (the member `unit`) of a line's row: the line takes the
+// product's unit of that name with its ratio and is priced again, or the name is refused with its
+// message and the row keeps its unit. False when nothing changed.
+template <class Record, class Line, class LineTotal>
+bool TypeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, QString Line::*unit,
+                  const QString& typed, LineTotal lineTotal)
+{
+    return ChangeLineUnit(
+        grid, lines, row, [&](Line& line) { return TakeTypedUnit(line, unit, typed); }, lineTotal);
 }

@@ -26,6 +26,7 @@ CMyReport* CLineBillEditor::MakeLineGrid()
     lineGrid->setMinimumHeight(180);
     connect(lineGrid, &ReportControl::itemButtonClicked, this,
             [this](ReportRecord* record, int itemIndex, int) { OnUnitButton(record, itemIndex); });
+    connect(lineGrid, &CMyReport::unitTyped, this, &CLineBillEditor::OnUnitTyped);
     connect(lineGrid, &CMyReport::billLineChanged, this, &CLineBillEditor::RecalcTotals);
     return lineGrid;
 }

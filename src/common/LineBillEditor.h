@@ -23,6 +23,9 @@ public:
     virtual void OnInitDialog() = 0;
     // A click on a line cell's button (the unit of a line).
     virtual void OnUnitButton(ReportRecord* record, int itemIndex) = 0;
+    // A unit name typed into a line's unit cell: the line takes the product's unit of that name
+    // with its ratio, or the unit is refused with its message (TakeTypedUnit).
+    virtual void OnUnitTyped(ReportRecord* record, int itemIndex, const QString& text) = 0;
     // The totals again after a line changed.
     virtual void RecalcTotals() = 0;
 

@@ -425,6 +425,15 @@ void CDialogDelivery::OnUnitButton(ReportRecord* record, int itemIndex)
         RecalcTotals();
 }
 
+void CDialogDelivery::OnUnitTyped(ReportRecord* record, int itemIndex, const QString& text)
+{
+    if (itemIndex != kUnitCell || viewOnly)
+        return;
+    if (TypeLineUnit(lineGrid, &lines, dynamic_cast<CMessageRecordDeliveryProduct*>(record),
+                     &DeliveryProductInfo::unit, text, DeliveryLineTotal))
+        RecalcTotals();
+}
+
 void CDialogDelivery::OnSetColumns()
 {
     CDialogListHeadSet dialog(this);

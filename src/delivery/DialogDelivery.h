@@ -104,6 +104,7 @@ public:
     void OnDeleteProduct();
     void OnSetColumns();
     void OnUnitButton(ReportRecord* record, int itemIndex) override;
+    void OnUnitTyped(ReportRecord* record, int itemIndex, const QString& text) override;
     void RecalcTotals() override;
     // The lines as the grid shows them, each taken back into a copy of the line it was made from.
     std::vector<DeliveryProductInfo> GridLines() const;

@@ -3,6 +3,7 @@
 #include "lists/RecordRegistry.h"
 
 #include "lists/BillLineNumberItem.h"
+#include "lists/BillLineUnit.h"
 #include "lists/RecordCellKinds.h"
 
 namespace {
@@ -83,7 +84,9 @@ const RecordCells<DeliveryLine>& DeliveryLineCells()
             Cell::Text(&DeliveryLine::productno),
             Cell::Text(&DeliveryLine::specs),
             Cell::Text(&DeliveryLine::producttype),
-            Cell::Text(&DeliveryLine::unit).WithButton([](const DeliveryLine& i) { return i.multunit != 0; }),
+            Cell::UnitText(&DeliveryLine::unit).WithButton([](const DeliveryLine& i) {
+                return i.multunit != 0;
+            }),
             Cell::NumberItem<Item>(&DeliveryLine::num),
             Cell::NumberItem<Item>(&DeliveryLine::perprice),
             Cell::NumberItem<Item>(&DeliveryLine::totalprice),

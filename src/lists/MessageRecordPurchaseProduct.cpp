@@ -1,6 +1,7 @@
 #include "lists/MessageRecordPurchaseProduct.h"
 
 #include "lists/BillLineNumberItem.h"
+#include "lists/BillLineUnit.h"
 #include "lists/RecordCellRules.h"
 #include "lists/RecordRegistry.h"
 
@@ -15,7 +16,7 @@ const RecordCells<PurchaseProductInfo>& PurchaseProductCells()
             Cell::Text(&I::productno),
             Cell::Text(&I::specs),
             Cell::Text(&I::producttype),
-            Cell::Text(&I::unit).WithButton([](const I& i) { return i.multunit != 0; }),
+            Cell::UnitText(&I::unit).WithButton([](const I& i) { return i.multunit != 0; }),
             Cell::NumberItem<CPurchaseProductNumberItem>(&I::num),
             Cell::NumberItem<CPurchaseProductNumberItem>(&I::perprice),
             Cell::NumberItem<CPurchaseProductNumberItem>(&I::discount),

@@ -5,6 +5,7 @@
 #include "data/SalesHelpers.h"
 
 #include "lists/BillLineNumberItem.h"
+#include "lists/BillLineUnit.h"
 #include "lists/RecordCellKinds.h"
 
 namespace {
@@ -90,7 +91,7 @@ const RecordCells<TradeLine>& TradeLineCells()
             Cell::Text(&TradeLine::productno),
             Cell::Text(&TradeLine::specs),
             Cell::Text(&TradeLine::producttype),
-            Cell::Text(&TradeLine::unit).WithButton([](const TradeLine& i) { return i.multunit != 0; }),
+            Cell::UnitText(&TradeLine::unit).WithButton([](const TradeLine& i) { return i.multunit != 0; }),
             Cell::NumberItem<Item>(&TradeLine::num),
             Cell::NumberItem<Item>(&TradeLine::perprice),
             Cell::NumberItem<Item>(&TradeLine::discount),

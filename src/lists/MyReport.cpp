@@ -211,3 +211,8 @@ void CMyReport::NotifyBillLineChanged()
 {
     Q_EMIT billLineChanged();
 }
+
+void CMyReport::NotifyUnitTyped(ReportRecord* record, int itemIndex, const QString& text)
+{
+    Q_EMIT unitTyped(record, itemIndex, text);
+}

@@ -59,6 +59,8 @@ public:
     void ForwardHeaderFilter(int x, int y);
     // Reported by the bill-line cells after they recomputed their line.
     void NotifyBillLineChanged();
+    // Reported by a bill line's unit cell (CBillLineUnitItem) when a unit name was typed into it.
+    void NotifyUnitTyped(ReportRecord* record, int itemIndex, const QString& text);
 
     const std::vector<ReportColumnInfo>& GetColumnInfos() const { return columnInfos; }
     const std::vector<int>& GetSavedOrder() const { return savedOrder; }
@@ -66,6 +68,10 @@ public:
 Q_SIGNALS:
     // A bill line of this list was recomputed after an edit: the owner sums the bill again.
     void billLineChanged();
+    // A unit name was typed into the unit cell `itemIndex` of a bill line. The cell has not taken
+    // it: the bill's editor gives the line the product's unit of that name with its ratio, or
+    // refuses it, and the cell keeps its unit.
+    void unitTyped(ReportRecord* record, int itemIndex, const QString& text);
     // The owner's OnReportHeaderFilter(x, y): offer the filter of the column at that point.
     void reportHeaderFilter(int x, int y);
 

@@ -372,6 +372,15 @@ void CDialogPruchase::OnUnitButton(ReportRecord* record, int itemIndex)
         RecalcTotals();
 }
 
+void CDialogPruchase::OnUnitTyped(ReportRecord* record, int itemIndex, const QString& text)
+{
+    if (itemIndex != kUnitCell || viewOnly)
+        return;
+    if (TypeLineUnit(lineGrid, &lines, dynamic_cast<CMessageRecordPurchaseProduct*>(record),
+                     &PurchaseProductInfo::unit, text, PurchaseLineTotal))
+        RecalcTotals();
+}
+
 PurchaseInfo CDialogPruchase::FormBill(std::vector<PurchaseProductInfo>* formLines) const
 {
     PurchaseInfo p = purchase;

@@ -78,6 +78,7 @@ public:
     void OnAddProduct();
     void OnDeleteProduct();
     void OnUnitButton(ReportRecord* record, int itemIndex) override;
+    void OnUnitTyped(ReportRecord* record, int itemIndex, const QString& text) override;
     void RecalcTotals() override;
     void FillLines();
     // The lines as the grid shows them, each read back into a copy of the line it was made from.

@@ -157,9 +157,10 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
     outer->addLayout(bottom);
     resize(880, 600);
 
-    // A typed number shows as the line holds it ("1" becomes "1.00").
+    // A typed number shows as the line holds it ("1" becomes "1.00"), a typed unit as the product
+    // names it.
     connect(grid, &CSheetListCtrl::endLabelEdit, this, [this](int row, int column, const QString&) {
-        if (column >= 5 && column <= 8 && row >= 0 && row < static_cast<int>(lines.size()))
+        if (column >= 4 && column <= 8 && row >= 0 && row < static_cast<int>(lines.size()))
             SetLineCells(row);
     });
     connect(queryButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnQueryOrder);

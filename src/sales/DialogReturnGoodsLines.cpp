@@ -3,6 +3,7 @@
 #include "common/DialogListHeadSet.h"
 #include "data/Catalogues.h"
 #include "data/Money.h"
+#include "lists/BillLineUnit.h"
 #include "platform/Dialogs.h"
 #include "sales/ReturnEditing.h"
 #include "sales/ReturnLineCells.h"
@@ -188,7 +189,12 @@ bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
         l.producttype = text;
         return true;
     case 4:
-        l.unit = text;
+        // The unit takes its own ratio, so the total, the refund and the stock-in follow it.
+        if (!TakeTypedUnit(l, &ReturnProductInfo::unit, text))
+            return false;
+        l.totalprice = ReturnLineTotal(l);
+        grid->SetItemText(row, 8, ReturnMoneyText(l.totalprice));
+        RecalcRefund();
         return true;
     case 7:
         if (number < 0 || number > 10) {

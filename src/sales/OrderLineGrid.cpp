@@ -4,6 +4,7 @@
 #include "common/hooks/FinanceDialogs.h"
 #include "data/Catalogues.h"
 #include "data/LocalDatabase.h"
+#include "lists/BillLineUnit.h"
 #include "lists/ListColumns.h"
 #include "lists/MessageRecordTransaction.h"
 #include "platform/Dialogs.h"
@@ -29,6 +30,7 @@ COrderLineGrid::COrderLineGrid(QWidget* parent) : CMyReport(parent)
     setMinimumHeight(180);
     connect(this, &ReportControl::itemButtonClicked, this,
             [this](ReportRecord* record, int itemIndex, int) { ChooseUnit(record, itemIndex); });
+    connect(this, &CMyReport::unitTyped, this, &COrderLineGrid::TypeUnit);
     connect(this, &CMyReport::billLineChanged, this, &COrderLineGrid::linesChanged);
 }
 
@@ -117,6 +119,21 @@ void COrderLineGrid::ChooseUnit(ReportRecord* record, int itemIndex)
     if (ExecModal(&units) != IDOK)
         return;
     ChangeOrderLineUnit(line, units.m_unitId, units.m_unitName, units.m_ratio);
+    row->SetInfo(row->GetIndex(), line);
+    Populate();
+    Q_EMIT linesChanged();
+}
+
+void COrderLineGrid::TypeUnit(ReportRecord* record, int itemIndex, const QString& text)
+{
+    auto* row = dynamic_cast<CMessageRecordTradeProduct*>(record);
+    if (!row || itemIndex != kOrderLineUnitCell || m_viewOnly)
+        return;
+    TransactionProductInfo line;
+    row->GetInfo(row->GetIndex(), &line);
+    if (!TakeTypedUnit(line, &TransactionProductInfo::unit, text))
+        return;
+    RecomputeOrderLine(line);
     row->SetInfo(row->GetIndex(), line);
     Populate();
     Q_EMIT linesChanged();

@@ -35,6 +35,9 @@ public:
     bool DeleteSelected();
     // The unit cell's button: the unit chooser, then the line in the chosen unit.
     void ChooseUnit(ReportRecord* record, int itemIndex);
+    // A unit name typed into the unit cell: the line in the product's unit of that name, or the
+    // unit refused with its message.
+    void TypeUnit(ReportRecord* record, int itemIndex, const QString& text);
     // Opened to look at a bill: the cells and the unit button change nothing.
     void SetViewOnly(bool viewOnly);
 

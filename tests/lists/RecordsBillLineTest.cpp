@@ -1,10 +1,14 @@
 // Bill lines: an in-place edit of a line cell recomputes the line through the shared line
-// arithmetic and reports exactly one billLineChanged; text cells recompute and report nothing.
+// arithmetic and reports exactly one billLineChanged; text cells recompute and report nothing; a
+// typed unit is left to the bill's editor.
 #include "RecordsSupport.h"
 #include "lists/BillLineNumberItem.h"
 #include "lists/MessageRecordDeclare.h"
 #include "lists/MessageRecordDelivery.h"
+#include "lists/MessageRecordPurchaseProduct.h"
 #include "lists/MessageRecordTransaction.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +67,6 @@ const LineCase kLineCases[] = {
      22, "15", 8, 90, 45, 90 + 5 - 70 - 15, 1},
     {"trade extra income", Line::Trade, TradeBase, 33, "12.5", 8, 90, 45, 32.5, 1},
     {"trade summary text", Line::Trade, TradeBase, 21, "备注", 8, 0, 45, 0, 0},
-    {"trade unit text", Line::Trade, TradeBase, 4, "箱", 8, 0, 45, 0, 0},
     {"delivery quantity ignores discount", Line::Delivery,
      [](TransactionProductInfo*, DeliveryProductInfo* d, DeclareProductInfo*) {
          d->perprice = 60;
@@ -166,6 +169,37 @@ TEST(BillLineTest, PlainNumberCellOfALineRecomputesNothing)
     DeclareProductInfo back;
     r->GetInfo(0, &back);
     EXPECT_EQ(back.unitpercent, 2);
+}
+
+TEST(BillLineTest, AUnitTypedIntoALineIsLeftToItsEditor)
+{
+    // The editor gives the line the product's unit of that name with its ratio, or refuses it:
+    // the cell itself takes nothing and the line is not priced again.
+    RecordList list;
+    TransactionProductInfo t;
+    TradeBase(&t, nullptr, nullptr);
+    t.unit = QStringLiteral("个");
+    DeliveryProductInfo d;
+    d.unit = t.unit;
+    PurchaseProductInfo p;
+    p.unit = t.unit;
+    const std::vector<CMessageRecord*> lines = {list.Add<CMessageRecordTradeProduct>(t),
+                                                list.Add<CMessageRecordDeliveryProduct>(d),
+                                                list.Add<CMessageRecordPurchaseProduct>(p)};
+    QSignalSpy typed(list.report.get(), &CMyReport::unitTyped);
+    QSignalSpy changed(list.report.get(), &CMyReport::billLineChanged);
+    for (CMessageRecord* r : lines) {
+        ReportRecordItem* unit = r->GetItem(4);
+        unit->OnEditChanged({list.report.get(), r, nullptr, unit}, QStringLiteral("箱"));
+        ASSERT_EQ(typed.count(), 1);
+        const QList<QVariant> args = typed.takeFirst();
+        EXPECT_EQ(args.at(0).value<ReportRecord*>(), r);
+        EXPECT_EQ(args.at(1).toInt(), 4);
+        EXPECT_EQ(args.at(2).toString(), QStringLiteral("箱"));
+        EXPECT_EQ(r->CellText(4), QStringLiteral("个"));
+    }
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(lines[0]->CellNumber(8), 0);
 }
 
 TEST(BillLineTest, SharedArithmetic)

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 ReportRecord* EditedRecord(const CMyReport& report)
@@ -150,4 +152,43 @@ TEST(ReportEditTest, CheckBoxTogglesOnlyWhenEditable)
     EXPECT_EQ(r->CellCheck(0), 1);
     // Text is not edited in place unless the list allows it.
     EXPECT_FALSE(model->setData(model->index(0, 1), QStringLiteral("y")));
+}
+
+TEST(ReportEditTest, AnEditWhoseLineChangeRedoesTheListEndsSoundly)
+{
+    // The bill's editor answers a changed line by laying the grid out again (its totals), or by
+    // filling it anew from its lines: the rows, and even the edited record, are gone by the time
+    // the edit ends.
+    struct Case
+    {
+        const char* what;
+        std::function<void(CMyReport*)> onLineChanged;
+        int reported; // valueChanged for the edited record
+    };
+    const std::vector<Case> cases = {
+        {"laid out again", [](CMyReport* r) { r->Populate(); }, 1},
+        {"filled anew",
+         [](CMyReport* r) {
+             r->ResetContent();
+             r->AddRecord(TradeLine(10, 100, 1, 0));
+             r->Populate();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto report = MakeReport(53);
+        report->ApplyColumnLayout(MakeColumnInfos(53));
+        report->AllowEdit(true);
+        report->AddRecord(TradeLine(90, 100, 1, 70));
+        report->Populate();
+        CMyReport* r = report.get();
+        QObject::connect(r, &CMyReport::billLineChanged, r, [r, &c] { c.onLineChanged(r); });
+        QSignalSpy changed(r, &ReportControl::valueChanged);
+        QAbstractItemModel* model = r->GetModel();
+        ASSERT_TRUE(model->setData(model->index(0, 5), QStringLiteral("2")));
+        EXPECT_EQ(changed.count(), c.reported);
+        ASSERT_EQ(model->rowCount(), 1);
+        EXPECT_FALSE(model->index(0, 8).data().toString().isEmpty());
+    }
 }

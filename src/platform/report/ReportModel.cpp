@@ -103,6 +103,7 @@ ReportRow* ReportModel::NewRow(ReportRecord* record, ReportRow* parent, int posi
 
 void ReportModel::ForgetRows()
 {
+    ++m_layouts;
     for (size_t b = 0; b < m_blocks.size(); ++b) {
         const size_t used = b + 1 < m_blocks.size() ? kRowsPerBlock : m_rowsInLastBlock;
         for (size_t i = 0; i < used; ++i) {
@@ -285,6 +286,8 @@ void ReportModel::Rebuild()
 
 void ReportModel::Clear()
 {
+    // The records go after their rows.
+    m_editedRecord = nullptr;
     beginResetModel();
     ForgetRows();
     endResetModel();
@@ -303,6 +306,8 @@ void ReportModel::DetachSubtree(ReportRow* row)
 
 void ReportModel::RemoveRecordRow(ReportRecord* record)
 {
+    if (record == m_editedRecord)
+        m_editedRecord = nullptr;
     // Rows of the record's children go with it; children shown elsewhere cannot exist.
     if (record->m_childs)
         for (int i = 0; i < record->m_childs->GetCount(); ++i)
@@ -488,10 +493,22 @@ bool ReportModel::setData(const QModelIndex& index, const QVariant& value, int r
     } else if (role == Qt::EditRole) {
         if (!(f & Qt::ItemIsEditable))
             return false;
-        ReportEditArgs args{m_control, row->record, column, item};
+        ReportRecord* record = row->record;
+        const int itemIndex = column->GetItemIndex();
+        ReportEditArgs args{m_control, record, column, item};
+        // The edit hook may change other cells of the line, and the bill's editor may answer the
+        // change by laying the rows out again or by making its records anew: then `index`,
+        // `row` and `item` are gone, and the new layout is drawn whole.
+        const quint64 layout = m_layouts;
+        m_editedRecord = record;
         item->OnEditChanged(args, value.toString());
-        // The edit hook may change other cells of the line.
-        Q_EMIT dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount() - 1));
+        const bool recordKept = m_editedRecord != nullptr;
+        m_editedRecord = nullptr;
+        if (layout == m_layouts)
+            Q_EMIT dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount() - 1));
+        if (recordKept)
+            Q_EMIT m_control->valueChanged(record, itemIndex);
+        return true;
     } else {
         return false;
     }

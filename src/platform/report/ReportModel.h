@@ -84,4 +84,8 @@ private:
     std::vector<std::unique_ptr<ReportRow[]>> m_blocks;
     size_t m_rowsInLastBlock = 0;
     std::vector<ReportRow*> m_top;
+    // Counts the layouts: rows made before another one are gone.
+    quint64 m_layouts = 0;
+    // The record of the in-place edit being taken; null once it is removed.
+    ReportRecord* m_editedRecord = nullptr;
 };

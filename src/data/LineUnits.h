@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The units a bill line can count its product in. A line's unit and its ratio always agree: a
+// unit name typed into a line takes the ratio of the product's unit of that name, or is refused.
+
+// One unit of a product: its name as stored, how many base units it holds, and the unit group it
+// belongs to (0 for the one plain unit of a product with a single unit).
+struct LineUnit
+{
+    QString name;
+    double ratio = 1.0;
+    int groupid = 0;
+};
+
+// The units of the product: those of its unit group when it has several units, else its one unit
+// at ratio 1. Empty when the product is not stored or names no unit; nothing when its units cannot
+// be read.
+std::optional<std::vector<LineUnit>> ProductLineUnits(int productid);
+
+// The unit of the product named `typed` (blanks at both ends ignored, letter case too), with its
+// stored name and ratio; nothing when the product has no such unit, or its units cannot be read.
+// A line whose product has no units known (typed by hand, or a product since removed) keeps the
+// typed text as its own unit, at ratio 1.
+std::optional<LineUnit> TypedLineUnit(int productid, const QString& typed);
+
+// The message of a refused unit: "产品“螺丝”没有单位“吨”".
+QString UnitRefusedText(const QString& productname, const QString& unit);

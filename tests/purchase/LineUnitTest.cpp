@@ -1,0 +1,319 @@
+// A unit typed into a bill line takes the ratio of the product's unit of that name, or is refused:
+// the line's total, what the bill stores and the stock it moves follow the unit it shows, in
+// every bill editor whose unit cell can be typed into.
+#include "PurchaseFixture.h"
+
+#include "data/DefaultRows.h"
+#include "data/Loaders.h"
+#include "data/Money.h"
+#include "data/ProductHelpers.h"
+#include "data/PurchaseFinanceHelpers.h"
+#include "data/StockHelpers.h"
+#include "delivery/DeliveryStore.h"
+#include "delivery/DialogDelivery.h"
+#include "inventory/DialogInStorageBill.h"
+#include "inventory/DialogInStorageBillList.h"
+#include "inventory/DialogOutStorageBill.h"
+#include "inventory/InventoryModule.h"
+#include "lists/MessageRecord.h"
+#include "lists/MyReport.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
+#include "platform/report/ReportModel.h"
+#include "platform/report/ReportRecords.h"
+#include "purchase/DialogPruchase.h"
+#include "purchase/DialogSupplierQuery.h"
+#include "sales/DialogDeclarePrice.h"
+#include "sales/DialogReturnGoods.h"
+#include "sales/DialogTransaction.h"
+#include "sales/OrderLineGrid.h"
+#include "sales/ReturnEditing.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// What a bill stored of its one line, and the stock of the line's product afterwards.
+struct StoredLine
+{
+    QString unit;
+    double unitpercent = 0;
+    double num = 0;
+    double totalprice = 0;
+    double stock = 0;
+};
+
+class LineUnitTest : public PurchaseTest
+{
+protected:
+    void SetUp() override
+    {
+        PurchaseTest::SetUp();
+        ASSERT_GT(SeedProductColumns(), 0);
+        ASSERT_GT(SeedTradeColumns(), 0);
+        RegisterInventoryModule();
+        ASSERT_EQ(g_localDb.ExecSql(u"insert into storage (storagename) values ('一号库')"_s), 1);
+        // 螺丝 counts in 个, and sells by the 箱 of 20; 垫片 has the one unit 个.
+        std::vector<ProductUnitInfo> units(2);
+        units[0].unit = u"个"_s;
+        units[0].unitpercent = 1;
+        units[0].isbaseunit = 1;
+        units[1].unit = u"箱"_s;
+        units[1].unitpercent = 20;
+        int group = 0;
+        ASSERT_TRUE(SaveUnitGroup(0, &units, &group));
+        screws = StoreProduct(u"螺丝"_s, 1, group);
+        washers = StoreProduct(u"垫片"_s, 0, 0);
+        AddSupplier(u"甲"_s);
+    }
+
+    static int StoreProduct(const QString& name, int multunit, int unitid)
+    {
+        ProductInfo p;
+        p.productname = name;
+        p.unit = u"个"_s;
+        p.multunit = multunit;
+        p.unitid = unitid;
+        EXPECT_EQ(InsertProduct(p), 1);
+        return static_cast<int>(GetLastInsertId());
+    }
+
+    // One line of the product (0: typed by hand) in `unit` of `ratio` base units, at 50.00 a base
+    // unit, as the editors' lines start.
+    template <class Line> static Line LineOf(int productid, const QString& unit, double ratio)
+    {
+        Line l;
+        l.productid = productid;
+        l.productname = productid > 0 ? LoadProduct(productid).productname : u"安装服务"_s;
+        l.unit = unit;
+        l.unitpercent = ratio;
+        l.num = 1;
+        l.perprice = 50;
+        l.discount = 100;
+        l.totalprice = 50 * ratio;
+        if constexpr (requires { l.unitid; }) {
+            l.multunit = productid > 0 ? LoadProduct(productid).multunit : 0;
+            l.unitid = productid > 0 ? LoadProduct(productid).unitid : 0;
+        }
+        return l;
+    }
+
+    // Types into the cell of line `row` that shows item `itemIndex`, as the in-place editor does.
+    static bool TypeInto(CMyReport* grid, int row, int itemIndex, const QString& text)
+    {
+        ReportRecord* record = grid->GetRecords()->GetAt(row);
+        ReportModel* model = grid->GetModel();
+        for (int c = 0; c < grid->GetColumns()->GetCount(); ++c)
+            if (grid->GetColumns()->GetAt(c)->GetItemIndex() == itemIndex)
+                return model->setData(model->IndexOf(ReportModel::RowOfRecord(record), c), text,
+                                      Qt::EditRole);
+        return false;
+    }
+
+    template <class Line> static StoredLine Stored(const std::vector<Line>& lines, int productid)
+    {
+        EXPECT_EQ(lines.size(), 1u);
+        if (lines.empty())
+            return {};
+        const Line& l = lines.front();
+        return {l.unit, l.unitpercent, l.num, l.totalprice, LoadProduct(productid).curstoragenum};
+    }
+
+public:
+    // The bills, each driven as a user does it.
+
+    // 退货信息: the unit and 数目 2 typed, 退货入库 straight into stock, 确定.
+    StoredLine Return(int productid, double ratio, const QString& typed)
+    {
+        ReturnEditRequest request;
+        request.bill.compname = u"甲公司"_s;
+        request.lines = ReturnLinesFromOrder(
+            {LineOf<TransactionProductInfo>(productid, ratio == 1 ? u"个"_s : u"箱"_s, ratio)});
+        QString shown;
+        script.Next<CDialogReturnGoods>([&](CDialogReturnGoods* r) {
+            r->show();
+            r->grid->EndCellEdit(0, 4, typed);
+            EXPECT_TRUE(r->grid->EndCellEdit(0, 6, u"2"_s));
+            shown =
+                r->grid->GetItemText(0, 4) + u' ' + r->grid->GetItemText(0, 8) + u' ' + r->refundEdit->text();
+            script.Next<CDialogInStorageBill>([](CDialogInStorageBill* d) {
+                d->OnBookNow();
+                return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+            });
+            QTest::mouseClick(r->stockInButton, Qt::LeftButton);
+            r->OnOK();
+            return r->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+        EXPECT_TRUE(RunReturnEditor(nullptr, request));
+        const StoredLine stored = Stored(LoadReturnProducts(request.bill.returngoodsid), productid);
+        // The grid, the total and the refund show what is stored.
+        EXPECT_EQ(shown,
+                  stored.unit + u' ' + Money::FromDouble(stored.totalprice).Text() + u' ' +
+                      Money::FromDouble(LoadReturnGoods(request.bill.returngoodsid).returnmoney).Text());
+        return stored;
+    }
+
+    // 订单: the unit and 数目 2 typed, 确定.
+    StoredLine Order(int productid, double ratio, const QString& typed)
+    {
+        CDialogTransaction d;
+        d.m_lines = {LineOf<TransactionProductInfo>(productid, ratio == 1 ? u"个"_s : u"箱"_s, ratio)};
+        d.OnInitDialog();
+        EXPECT_TRUE(TypeInto(d.lineGrid, 0, 4, typed));
+        EXPECT_TRUE(TypeInto(d.lineGrid, 0, 5, u"2"_s));
+        const QString total = d.totalPriceEdit->text();
+        d.OnOK();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+        const StoredLine stored = Stored(LoadTransactionProducts(d.m_transaction.transactionid), productid);
+        EXPECT_EQ(total, Money::FromDouble(stored.totalprice).Text());
+        return stored;
+    }
+
+    // 采购信息: the unit and 数目 2 typed, 确定; then its 入库单 booked straight into stock.
+    StoredLine Purchase(int productid, double ratio, const QString& typed)
+    {
+        CDialogPruchase d;
+        d.OnInitDialog();
+        script.Next<CDialogSupplierQuery>([](CDialogSupplierQuery* q) {
+            q->OnQuery();
+            q->OnListDblClick(0);
+            return IDOK;
+        });
+        d.OnChooseSupplier();
+        d.lines = {LineOf<PurchaseProductInfo>(productid, ratio == 1 ? u"个"_s : u"箱"_s, ratio)};
+        d.FillLines();
+        d.RecalcTotals();
+        EXPECT_TRUE(TypeInto(d.lineGrid, 0, 4, typed));
+        EXPECT_TRUE(TypeInto(d.lineGrid, 0, 5, u"2"_s));
+        const QString total = d.amountEdit->text();
+        d.OnOK();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+        CDialogInStorageBillList stockIn;
+        stockIn.purchase = LoadPurchase(d.purchase.purchaseid);
+        stockIn.OnInitDialog();
+        script.Next<CDialogInStorageBill>([](CDialogInStorageBill* b) {
+            b->OnBookNow();
+            return b->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+        stockIn.OnAddBill();
+        const StoredLine stored = Stored(LoadPurchaseProducts(d.purchase.purchaseid), productid);
+        EXPECT_EQ(total, Money::FromDouble(stored.totalprice).Text());
+        return stored;
+    }
+
+    // 发货单: the unit and 数目 2 typed, 确定.
+    StoredLine Delivery(int productid, double ratio, const QString& typed)
+    {
+        CDialogDelivery d;
+        d.lines = {LineOf<DeliveryProductInfo>(productid, ratio == 1 ? u"个"_s : u"箱"_s, ratio)};
+        d.OnInitDialog();
+        d.addressEdit->setText(u"北京路1号"_s);
+        d.contactEdit->setText(u"李四"_s);
+        EXPECT_TRUE(TypeInto(d.lineGrid, 0, 4, typed));
+        EXPECT_TRUE(TypeInto(d.lineGrid, 0, 5, u"2"_s));
+        const QString total = d.totalValueEdit->text();
+        d.OnOK();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+        const StoredLine stored = Stored(LoadDeliveryProductsOfDelivery(d.delivery.deliveryid), productid);
+        EXPECT_EQ(total, Money::FromDouble(stored.totalprice).Text());
+        return stored;
+    }
+
+protected:
+    int screws = 0;
+    int washers = 0;
+    FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(9, 0))};
+};
+
+} // namespace
+
+TEST_F(LineUnitTest, ATypedUnitTakesItsOwnRatioOrIsRefused)
+{
+    using Grid = StoredLine (LineUnitTest::*)(int, double, const QString&);
+    enum Product
+    {
+        Screws,  // 个, and 箱 of 20
+        Washers, // 个 only
+        ByHand,  // no product: a line typed by hand
+    };
+    struct Case
+    {
+        const char* grid;
+        Grid run;
+        Product product;
+        double ratio; // of the line's unit before the edit
+        const char* typed;
+        const char* refused; // the message, or nullptr
+        const char* unit;
+        double unitpercent;
+        double total;
+        double base;  // num × unitpercent stored: what stock and deliveries count
+        double stock; // what the bill moved into stock
+    };
+    const Case cases[] = {
+        {"退货", &LineUnitTest::Return, Screws, 20, "个", nullptr, "个", 1, 100, 2, 2},
+        {"退货", &LineUnitTest::Return, Screws, 20, "吨", "产品“螺丝”没有单位“吨”", "箱", 20, 2000, 40, 40},
+        {"退货", &LineUnitTest::Return, Screws, 1, " 箱 ", nullptr, "箱", 20, 2000, 40, 40},
+        {"订单", &LineUnitTest::Order, Screws, 20, "个", nullptr, "个", 1, 100, 2, 0},
+        {"订单", &LineUnitTest::Order, Screws, 20, "吨", "产品“螺丝”没有单位“吨”", "箱", 20, 2000, 40, 0},
+        {"订单", &LineUnitTest::Order, ByHand, 1, "次", nullptr, "次", 1, 100, 2, 0},
+        {"采购", &LineUnitTest::Purchase, Screws, 1, "箱", nullptr, "箱", 20, 2000, 40, 40},
+        {"采购", &LineUnitTest::Purchase, Screws, 20, "吨", "产品“螺丝”没有单位“吨”", "箱", 20, 2000, 40, 40},
+        {"发货", &LineUnitTest::Delivery, Screws, 20, "个", nullptr, "个", 1, 100, 2, 0},
+        {"发货", &LineUnitTest::Delivery, Washers, 1, "箱", "产品“垫片”没有单位“箱”", "个", 1, 100, 2, 0},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(std::string(c.grid) + " " + c.typed);
+        // Each case starts with no stock.
+        ASSERT_TRUE(g_localDb.Execute(u"update product set curstoragenum = 0"_s));
+        const int product = c.product == Screws ? screws : c.product == Washers ? washers : 0;
+        const qsizetype shown = log.Texts().size();
+        const StoredLine stored = (this->*c.run)(product, c.ratio, typed);
+        EXPECT_EQ(stored.unit, QString::fromUtf8(c.unit));
+        EXPECT_DOUBLE_EQ(stored.unitpercent, c.unitpercent);
+        EXPECT_DOUBLE_EQ(stored.num, 2);
+        EXPECT_DOUBLE_EQ(stored.totalprice, c.total);
+        EXPECT_DOUBLE_EQ(stored.num * stored.unitpercent, c.base);
+        EXPECT_DOUBLE_EQ(stored.stock, c.stock);
+        const QStringList said = log.Texts().mid(shown);
+        EXPECT_EQ(said, c.refused ? QStringList{QString::fromUtf8(c.refused)} : QStringList{});
+    }
+    EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u", "_s).toStdString();
+}
+
+TEST_F(LineUnitTest, GridsThatOfferOnlyTheProductsUnitsCannotBeTypedInto)
+{
+    // The quotation keeps the unit of the product it quotes, and the stock bills take their units
+    // from the unit chooser: their unit cells take no typing.
+    CDialogDeclarePrice quotation;
+    quotation.lines = {LineOf<DeclareProductInfo>(screws, u"箱"_s, 20)};
+    quotation.OnInitDialog();
+    EXPECT_FALSE(TypeInto(quotation.lineList, 0, 4, u"个"_s));
+    const auto* quoted = dynamic_cast<const CMessageRecord*>(quotation.lineList->GetRecords()->GetAt(0));
+    ASSERT_NE(quoted, nullptr);
+    EXPECT_EQ(quoted->CellText(4), u"箱"_s);
+
+    InStorageInfo line;
+    line.productid = screws;
+    line.productunit = u"箱"_s;
+    line.unitpercent = 20;
+    line.innum = line.outnum = 1;
+    CDialogInStorageBill in;
+    in.lines = {line};
+    in.OnInitDialog();
+    CDialogOutStorageBill out;
+    out.lines = {line};
+    out.OnInitDialog();
+    for (CStockBillEditor* bill :
+         {static_cast<CStockBillEditor*>(&in), static_cast<CStockBillEditor*>(&out)}) {
+        EXPECT_FALSE(bill->grid->EndCellEdit(0, 4, u"个"_s));
+        EXPECT_EQ(bill->lines.at(0).productunit, u"箱"_s);
+        EXPECT_EQ(bill->lines.at(0).unitpercent, 20);
+    }
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+}
