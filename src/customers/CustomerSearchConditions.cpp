@@ -5,6 +5,7 @@
 #include "data/ListConditions.h"
 #include "data/Money.h"
 #include "data/SharedHelpers.h"
+#include "platform/LeadingNumber.h"
 
 #include <cmath>
 

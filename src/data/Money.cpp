@@ -1,6 +1,7 @@
 #include "data/Money.h"
 
 #include "platform/ChineseAmount.h"
+#include "platform/LeadingNumber.h"
 
 #include <QLocale>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/LeadingNumber.h"
-
 #include <QString>
 
 #include <compare>

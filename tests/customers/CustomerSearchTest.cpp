@@ -414,6 +414,7 @@ TEST_F(CustomerSearchTest, AdvancedQueryBoundsAreTheNumbersTheirTextsBeginWith)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amountAbove);
+        log.Clear();
         CDialogQueryCustomer dialog;
         dialog.OnInitDialog();
         script.Next<CDialogAdvantageQuery>([&c](CDialogAdvantageQuery* d) {
