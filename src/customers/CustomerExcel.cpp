@@ -16,6 +16,7 @@
 #include "lists/MessageRecord.h"
 #include "lists/MessageRecordCustomer.h"
 #include "platform/Clock.h"
+#include "platform/LeadingNumber.h"
 #include "platform/report/ReportRecord.h"
 
 #include <QDate>
@@ -84,21 +85,6 @@ bool MapHeader(const QStringList& header, PositionOf positionOf, std::map<int, i
     return true;
 }
 
-// The leading number of a text ("12.5abc" -> 12.5), 0 when it has none.
-double LeadingNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    int end = 0;
-    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
-        ++end;
-    bool point = false;
-    while (end < t.size() && (t[end].isDigit() || (!point && t[end] == QLatin1Char('.')))) {
-        point = point || t[end] == QLatin1Char('.');
-        ++end;
-    }
-    return t.left(end).toDouble();
-}
-
 // Sets the customer field of a catalogue position from a cell, by the position's rule.
 bool SetCustomerField(CustomerInfo* c, int position, const QString& cell)
 {
@@ -136,7 +122,8 @@ bool SetCustomerField(CustomerInfo* c, int position, const QString& cell)
     if (!binding)
         return true;
     if (position == kBalancePosition)
-        RowTable<CustomerInfo>::SetMember(c, binding->member, LeadingNumber(value));
+        // the number the cell begins with ("12.5abc" is 12.5), 0 when none
+        RowTable<CustomerInfo>::SetMember(c, binding->member, ParseLeadingNumber(value).value_or(0.0));
     else
         RowTable<CustomerInfo>::SetMember(c, binding->member, value);
     return true;

@@ -5,6 +5,7 @@
 #include "data/ListConditions.h"
 #include "data/Money.h"
 #include "data/SharedHelpers.h"
+#include "platform/LeadingNumber.h"
 
 #include <cmath>
 
@@ -63,13 +64,6 @@ const char* const kMoreConditionTextColumns[] = {
     "bank",      "bankaccount", "summary",         "selfdef0", "selfdef1",  "selfdef2",
     "selfdef3",  "selfdef4",    "selfdef5",        "selfdef6", "selfdef7"};
 
-// The text read as a number by the checked parser; an empty text or one without a number is 0.
-// The dialog refuses text the parser refuses before it closes.
-double AdvancedBoundNumber(const QString& text)
-{
-    return ParseTypedNumberOrWord(text).value_or(0.0);
-}
-
 // "customerid in (select customerid from <table> [where ...] group by customerid having ...)"
 // with the ticked bounds of one table (four starting at `first`).
 SqlCondition AdvancedBoundClause(const AdvancedQueryOptions& o, int first, const QString& table,
@@ -82,14 +76,13 @@ SqlCondition AdvancedBoundClause(const AdvancedQueryOptions& o, int first, const
         const size_t k = static_cast<size_t>(first + i);
         if (!o.boundOn[k])
             continue;
-        const double v = AdvancedBoundNumber(o.bounds[k]);
-        if (i < 2) {
+        // The dialog refuses what has no value before it closes.
+        const double v = AdvancedBoundValue(static_cast<int>(k), o.bounds[k]).value_or(0.0);
+        if (i < 2)
             pieces << QStringLiteral("sum(%1) %2 ?").arg(amount, ops[i]);
-            params << QString::number(v, 'f', 2).toDouble();
-        } else {
+        else
             pieces << QStringLiteral("count(customerid) %1 ?").arg(ops[i - 2]);
-            params << std::trunc(v); // whole, as typed: a count beyond int bounds nothing away
-        }
+        params << v;
     }
     if (pieces.isEmpty() && where.isEmpty())
         return {};
@@ -109,6 +102,17 @@ SqlCondition AdvancedBoundClause(const AdvancedQueryOptions& o, int first, const
 }
 
 } // namespace
+
+std::optional<double> AdvancedBoundValue(int bound, const QString& text)
+{
+    if (bound % 4 < 2) {
+        const std::optional<Money> amount = Money::FromLeadingText(text);
+        return amount ? std::optional<double>(amount->ToDouble()) : std::nullopt;
+    }
+    const std::optional<double> count = ParseLeadingNumber(text);
+    // whole, as typed: a count beyond int bounds nothing away
+    return count ? std::optional<double>(std::trunc(*count)) : std::nullopt;
+}
 
 QString CustomerSearchColumn(const QString& column)
 {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 // The conditions of the customer search window, its advanced query and the more-conditions
 // query. Every value is bound; typed texts match as plain text (no wildcards of their own).
@@ -52,6 +53,12 @@ struct AdvancedQueryOptions
     bool sellerOn = false;
     QString seller;
 };
+
+// The value of bound `bound` (0 to 11, in the order of AdvancedQueryOptions::bounds) typed as
+// `text`: the number the text begins with, 0 when it begins with none ("1e3" is 1000, "很多" is
+// 0); an amount to the cent, a count cut to a whole number. Nothing for text that gives no
+// finite number ("nan", "0x10", "1e999") or an amount beyond what cents hold.
+std::optional<double> AdvancedBoundValue(int bound, const QString& text);
 
 // The columns of the five value options, in their order.
 const std::array<const char*, 5>& AdvancedValueColumns();

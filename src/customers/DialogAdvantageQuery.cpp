@@ -266,11 +266,11 @@ void CDialogAdvantageQuery::SaveConditions()
 
 void CDialogAdvantageQuery::OnConfirm()
 {
-    // A ticked bound is a number or a text without one (which bounds at 0); "nan", "1e5", hex and
-    // half-typed numbers are refused and the dialog stays open.
+    // A ticked bound is the number its text begins with, or 0 when there is none; text that
+    // gives no finite number ("nan", hex, "1e999") is refused and the dialog stays open.
     for (size_t i = 0; i < boundEdits.size(); ++i) {
         const QString text = boundEdits[i]->text();
-        if (boundChecks[i]->isChecked() && !ParseTypedNumberOrWord(text)) {
+        if (boundChecks[i]->isChecked() && !AdvancedBoundValue(static_cast<int>(i), text)) {
             ShowMessage(TypedNumberRefusedText(QString::fromUtf16(kAdvancedBoundOptions[i].caption), text));
             boundEdits[i]->setFocus();
             return;

@@ -1,6 +1,7 @@
 #include "data/Money.h"
 
 #include "platform/ChineseAmount.h"
+#include "platform/LeadingNumber.h"
 
 #include <QLocale>
 
@@ -72,9 +73,10 @@ std::optional<ExactDecimal> ParseDecimal(QStringView text, bool allowExponent)
         if (i >= text.size())
             return std::nullopt;
         for (; i < text.size(); ++i) {
-            if (text[i] < u'0' || text[i] > u'9' || exponent > 100000)
+            if (text[i] < u'0' || text[i] > u'9')
                 return std::nullopt;
-            exponent = exponent * 10 + (text[i].unicode() - u'0');
+            // Far beyond any double either way: what matters is only that it stays that far.
+            exponent = std::min(exponent * 10 + (text[i].unicode() - u'0'), 1'000'000);
         }
         if (expNegative)
             exponent = -exponent;
@@ -249,6 +251,31 @@ std::optional<Money> Money::FromTypedText(const QString& text)
     return FromCents(RoundedUnits(*d, 2));
 }
 
+std::optional<Money> Money::FromLeadingText(const QString& text)
+{
+    const std::optional<LeadingNumberReading> read = ReadLeadingNumber(text);
+    if (!read)
+        return std::nullopt;
+    if (read->value == 0.0)
+        return Money(); // no number, a zero, or one too small for a double
+    // The digits as typed, so that 12.345 is 12.35 and not the 12.3449... of its double.
+    const std::optional<ExactDecimal> d = ParseDecimal(read->text, true);
+    if (!d)
+        return std::nullopt;
+    const qint64 cents = RoundedUnits(*d, 2);
+    if (cents == std::numeric_limits<qint64>::max() || cents == std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return FromCents(cents);
+}
+
+std::optional<Money> Money::FromNumberText(const QString& text)
+{
+    const std::optional<LeadingNumberReading> read = ReadLeadingNumber(text);
+    if (!read || read->text.isEmpty() || read->text != QStringView(text).trimmed())
+        return std::nullopt;
+    return FromLeadingText(text);
+}
+
 double Money::ToDouble() const
 {
     // Cents a double holds exactly divide to the nearest double of the amount, as the text would
@@ -313,18 +340,6 @@ std::optional<double> ParseTypedNumber(const QString& text)
     if (!std::isfinite(value))
         return std::nullopt; // more digits than any double holds
     return value;
-}
-
-std::optional<double> ParseTypedNumberOrWord(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0.0;
-    const QChar first = t.front();
-    const bool beginsLikeANumber = first.isDigit() || first == u'+' || first == u'-' || first == u'.' ||
-                                   t.startsWith(QLatin1String("nan"), Qt::CaseInsensitive) ||
-                                   t.startsWith(QLatin1String("inf"), Qt::CaseInsensitive);
-    return beginsLikeANumber ? ParseTypedNumber(t) : std::optional<double>(0.0);
 }
 
 QString TypedNumberRefusedText(const QString& caption, const QString& text)

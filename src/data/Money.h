@@ -32,6 +32,14 @@ public:
     // A typed amount in plain decimal notation (ParseTypedNumber), rounded once to the cent;
     // nothing for any other text.
     static std::optional<Money> FromTypedText(const QString& text);
+    // The amount a text begins with, read as ParseLeadingNumber reads it ("12.345元" is 12.35,
+    // "1.5e-1" is 0.15, "1e5" is 100000.00, "面议" is 0.00), rounded once to the cent from the
+    // digits typed. Nothing for what ParseLeadingNumber refuses, nor for an amount beyond what
+    // the cents hold ("1e20").
+    static std::optional<Money> FromLeadingText(const QString& text);
+    // The amount of a number field: the whole text, blanks around it aside, is one number as
+    // FromLeadingText reads it ("1e5", " 12.5 "); nothing for anything else ("12元", "1e", "").
+    static std::optional<Money> FromNumberText(const QString& text);
 
     constexpr qint64 Cents() const { return m_cents; }
     // The double nearest the amount, as it is stored in the database's float columns.
@@ -83,15 +91,12 @@ QString QuantityText(double quantity);
 bool AmountCovers(double have, double need);
 bool QuantityCovers(double have, double need);
 
-// The one parser of numbers the user types: optional blanks, an optional sign, digits with at most
-// one decimal point ("12", "-3.5", ".5", "7."). Anything else is refused: half-typed text ("1e",
-// "-", "."), exponents, "nan", "inf", hex, separators. Refused text is never read as 0.
+// The parser of a box whose whole text must be a number: optional blanks, an optional sign,
+// digits with at most one decimal point ("12", "-3.5", ".5", "7."). Anything else is refused:
+// half-typed text ("1e", "-", "."), exponents, "nan", "inf", hex, separators. Refused text is
+// never read as 0. A box read as atof reads it (the number its text begins with, 0 when none)
+// goes through ParseLeadingNumber, or Money::FromLeadingText for an amount.
 std::optional<double> ParseTypedNumber(const QString& text);
-// The same parser for a field where text without any number reads as 0 ("面议", "abc"): text that
-// after its blanks begins with neither a digit, a sign or a decimal point, nor a spelling of
-// "nan" or "inf", is 0; everything else goes through ParseTypedNumber and is refused when it does
-// not pass ("1e5", "0x10", "12元", "-"). Refused text is never read as 0.
-std::optional<double> ParseTypedNumberOrWord(const QString& text);
 // What is shown when a typed number is refused: "成交总价：“1e”不是有效的数字" (caption and
 // text), "“1e”不是有效的数字" without a caption, "成交总价：请输入数字" for an empty text.
 QString TypedNumberRefusedText(const QString& caption, const QString& text);

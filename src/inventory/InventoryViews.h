@@ -176,8 +176,6 @@ public:
     static constexpr int kQuantityField = 8;
 
     const std::vector<InStorageInfo>& Movements() const { return m_moves.Rows(); }
-    // The number a condition text starts with, blanks skipped; 0 when it starts with none.
-    static double LeadingNumber(const QString& text);
 
     void OnBillLinkClick(ReportRecord* record, int itemIndex);
 

@@ -13,10 +13,9 @@
 #include "lists/MessageRecordStorageInfo.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
+#include "platform/LeadingNumber.h"
 #include "platform/report/ReportRecords.h"
 #include "products/OtherModuleDialogs.h"
-
-#include <QRegularExpression>
 
 // ----------------------------------------------------------------- stock movements
 
@@ -131,16 +130,8 @@ SqlCondition CInStorageView::QuantityCondition() const
     const CStripFilter* text = Filter(kTextFilter);
     if (!text || !text->IsOn() || text->FieldIndex() != kQuantityField || text->Text().trimmed().isEmpty())
         return {};
-    return {QStringLiteral("innum = ?"), {LeadingNumber(text->Text())}};
-}
-
-double CInStorageView::LeadingNumber(const QString& text)
-{
-    // The longest number at the start, after blanks ("12.5箱" reads 12.5); 0 when there is none.
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+    // the number the text begins with ("12.5箱" is 12.5), 0 when none
+    return {QStringLiteral("innum = ?"), {ParseLeadingNumber(text->Text()).value_or(0.0)}};
 }
 
 void CInStorageView::FillList()

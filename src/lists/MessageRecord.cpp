@@ -1,5 +1,6 @@
 #include "lists/MessageRecord.h"
 
+#include "platform/LeadingNumber.h"
 #include "platform/TextCodec.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportFormat.h"
@@ -101,7 +102,7 @@ double CMessageRecord::CellNumber(int index) const
         return 0;
     if (const auto* number = dynamic_cast<const ReportRecordItemNumber*>(item))
         return number->GetValue();
-    return ParseLeadingNumber(CellText(index));
+    return ParseLeadingNumber(CellText(index)).value_or(0.0);
 }
 
 int CMessageRecord::CellCheck(int index) const
@@ -130,7 +131,7 @@ void CMessageRecord::SetCellText(int index, const QString& text, DateFallback fa
             d->SetCaption(fallback == DateFallback::RawText ? text : QString());
         }
     } else if (auto* n = dynamic_cast<ReportRecordItemNumber*>(item)) {
-        n->SetValue(ParseLeadingNumber(text));
+        n->SetValue(ParseLeadingNumber(text).value_or(0.0));
         n->ClearCaption();
     } else {
         item->SetCaption(text);

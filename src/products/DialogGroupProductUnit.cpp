@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "platform/Dialogs.h"
+#include "platform/LeadingNumber.h"
 #include "products/ProductTexts.h"
 
 #include <QDialogButtonBox>
@@ -61,8 +62,9 @@ void CDialogGroupProductUnit::OnOK()
         ShowMessage(QStringLiteral("与基本单位比例不能为空"));
         return;
     }
-    // Text without any number is 0; a number goes through the checked parser.
-    const std::optional<double> typed = ParseTypedNumberOrWord(ratio);
+    // The ratio is the number the text begins with ("20个" is 20, "abc" is 0); what gives no
+    // finite number is refused.
+    const std::optional<double> typed = ParseLeadingNumber(ratio);
     if (!typed) {
         ShowMessage(TypedNumberRefusedText(QStringLiteral("换算比例"), ratio));
         return;

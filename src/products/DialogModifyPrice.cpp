@@ -43,7 +43,9 @@ void CDialogModifyPrice::OnInitDialog()
 void CDialogModifyPrice::OnOK()
 {
     const QString text = m_priceEdit->text().trimmed();
-    const std::optional<Money> price = Money::FromTypedText(text);
+    // A number field: the whole text is one number, an exponent included ("1e5"); a word after
+    // it ("12元") is refused.
+    const std::optional<Money> price = Money::FromNumberText(text);
     if (!price) {
         ShowMessage(TypedNumberRefusedText(QStringLiteral("修改价格"), text));
         return;

@@ -4,8 +4,8 @@
 
 class QLineEdit;
 
-// "修改价格": one new price, above 0, shown and read as money (to the cent, through the one
-// parser of typed numbers).
+// "修改价格": one new price, above 0, shown and read as money (to the cent). The box is a number
+// field: its whole text is one number ("1e5" is 100000.00); anything else is refused.
 class CDialogModifyPrice : public QDialog
 {
     Q_OBJECT

@@ -103,16 +103,16 @@ void CDialogProductPriceAss::OnAddPrice()
         ShowMessage(QStringLiteral("价格不能为空"));
         return;
     }
-    // Text without any number is a price of 0; a number goes through the checked parser, as in 修改.
-    const std::optional<double> typed = ParseTypedNumberOrWord(priceText);
+    // The price is the number the text begins with ("12元" is 12, "1e5" is 100000, "面议" is 0),
+    // to the cent as it is stored and listed; what gives no finite number is refused.
+    const std::optional<Money> typed = Money::FromLeadingText(priceText);
     if (!typed) {
         ShowMessage(TypedNumberRefusedText(QStringLiteral("价格"), priceText));
         return;
     }
     StepPriceInfo price;
     price.productid = m_productId;
-    // the price as it is stored and listed: to the cent
-    price.price = Money::FromDouble(*typed).ToDouble();
+    price.price = typed->ToDouble();
     price.pricename = name;
     if (m_productId > 0) {
         price.steppriceid = static_cast<int>(InsertStepPrice(price));

@@ -60,6 +60,25 @@ TEST_F(CustomerExcelTest, ACustomerSheetIsImportedWithItsRules)
     EXPECT_EQ(CountLine(), u"数目: 2"_s);
 }
 
+// A balance cell is the number it begins with, 0 when it begins with none or gives no finite
+// number.
+TEST_F(CustomerExcelTest, ABalanceCellIsTheNumberItBeginsWith)
+{
+    const std::pair<QString, double> cases[] = {
+        {u"12.5abc"_s, 12.5}, {u"1.5E+3元"_s, 1500}, {u"-20"_s, -20},
+        {u"abc"_s, 0},        {u"0x10"_s, 0},        {u"1e999"_s, 0},
+    };
+    std::vector<QStringList> rows;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        rows.push_back({u"公司%1"_s.arg(i), cases[i].first});
+    MessageLog log;
+    Import(0, Sheet(u"客户"_s, {u"单位名称"_s, u"预付款余额"_s}, rows));
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Column(u"公司%1"_s.arg(i), u"accbalance"_s).toDouble(), cases[i].second)
+            << cases[i].first.toStdString();
+}
+
 TEST_F(CustomerExcelTest, RefusedHeadersWriteNothing)
 {
     // 传真 hidden from the list by the stored column settings.

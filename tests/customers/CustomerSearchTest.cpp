@@ -369,12 +369,12 @@ TEST_F(CustomerSearchTest, AdvancedQueryBoundsDealTimeAndSellerNarrowing)
     }
 }
 
-// A ticked bound the number parser refuses keeps the dialog open with its message; an unticked
-// one is not looked at.
+// A ticked bound that gives no finite number keeps the dialog open with its message; an
+// unticked one is not looked at.
 TEST_F(CustomerSearchTest, AdvancedDialogRefusesABoundThatIsNoNumber)
 {
     MessageLog log;
-    for (const QString& text : {u"nan"_s, u"inf"_s, u"1e5"_s, u"0x10"_s, u"-"_s}) {
+    for (const QString& text : {u"nan"_s, u"-Infinity"_s, u"0x10"_s, u"1e999"_s}) {
         CDialogAdvantageQuery d;
         d.OnInitDialog();
         d.boundEdits[3]->setText(u"abc"_s);
@@ -389,6 +389,49 @@ TEST_F(CustomerSearchTest, AdvancedDialogRefusesABoundThatIsNoNumber)
         d.OnConfirm();
         EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
         EXPECT_EQ(d.result(), QDialog::Accepted) << text.toStdString();
+    }
+}
+
+// The bounds typed into 高级查询 are the numbers their texts begin with (0 when none), as the
+// search window then lists the customers.
+TEST_F(CustomerSearchTest, AdvancedQueryBoundsAreTheNumbersTheirTextsBeginWith)
+{
+    for (const auto& [company, price] : {std::pair{u"A"_s, 600.0}, {u"A"_s, 500.0}, {u"B"_s, 2000.0}})
+        ASSERT_EQ(g_localDb.ExecSql(u"insert into transactionlog (customerid, doneprice) values (?, ?)"_s,
+                                    {ids[company], price}),
+                  1);
+    LogIn(0);
+    MessageLog log;
+    DialogScript script;
+    const struct
+    {
+        const char* amountAbove; // 消费金额大于
+        const char* countAbove;  // 消费次数大于; not ticked when empty
+        QStringList found;
+    } cases[] = {
+        {"1.1e3元", "", {u"A"_s, u"B"_s}}, {"1100.005", "", {u"B"_s}},     {" +1500", "", {u"B"_s}},
+        {"1e3", "2次", {u"A"_s}},          {"很多", "", {u"A"_s, u"B"_s}}, {"2e4", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amountAbove);
+        log.Clear();
+        CDialogQueryCustomer dialog;
+        dialog.OnInitDialog();
+        script.Next<CDialogAdvantageQuery>([&c](CDialogAdvantageQuery* d) {
+            d->boundChecks[0]->setChecked(true);
+            d->boundEdits[0]->setText(QString::fromUtf8(c.amountAbove));
+            d->boundChecks[2]->setChecked(*c.countAbove != 0);
+            d->boundEdits[2]->setText(QString::fromUtf8(c.countAbove));
+            d->OnConfirm();
+            return d->result() == QDialog::Accepted ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL);
+        });
+        dialog.OnAdvancedQuery();
+        EXPECT_EQ(log.Texts(), QStringList());
+        QStringList found;
+        for (ReportRecord* r : dialog.list->GetDisplayedRecords())
+            found << dialog.list->InfoOf(r).companyname;
+        found.sort();
+        EXPECT_EQ(found, c.found);
     }
 }
 

@@ -131,6 +131,44 @@ TEST(MoneyTest, TypedNumbersAreCheckedNeverReadAsZero)
     EXPECT_EQ(TypedNumberRefusedText(QStringLiteral("大于"), QString()), QStringLiteral("大于：请输入数字"));
 }
 
+// An amount read as the number its text begins with, or as a number field's whole text, is
+// rounded once from the digits typed, an exponent included, never through a double.
+TEST(MoneyTest, AnAmountReadFromTheLeadingNumberIsExact)
+{
+    const struct
+    {
+        const char* text;
+        const char* leading; // FromLeadingText; empty: refused
+        const char* field;   // FromNumberText; empty: refused
+    } cases[] = {
+        {"12.345元", "12.35", ""},
+        {"12.345", "12.35", "12.35"},
+        {"2.675", "2.68", "2.68"}, // 2.67499999... as a double
+        {"1.5e-1", "0.15", "0.15"},
+        {"1.0049999999999999999e0", "1.00", "1.00"},
+        {"0.125e1", "1.25", "1.25"},
+        {"1e5", "100000.00", "100000.00"},
+        {" -9.995 ", "-10.00", "-10.00"},
+        {"1e-999", "0.00", "0.00"},
+        {"面议", "0.00", ""},
+        {"", "0.00", ""},
+        {"1e", "1.00", ""},
+        {"9e16", "90000000000000000.00", "90000000000000000.00"},
+        {"1e20", "", ""}, // more than the cents hold
+        {"1e999", "", ""},
+        {"0x10", "", ""},
+        {"nan", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const std::optional<Money> leading = Money::FromLeadingText(text);
+        EXPECT_EQ(leading ? leading->Text() : QString(), QString::fromUtf8(c.leading));
+        const std::optional<Money> field = Money::FromNumberText(text);
+        EXPECT_EQ(field ? field->Text() : QString(), QString::fromUtf8(c.field));
+    }
+}
+
 TEST(MoneyTest, QuantitiesKeepTheirPrecisionAndCompareByOneRule)
 {
     EXPECT_EQ(AddQuantities(0.1, 0.2), 0.3);

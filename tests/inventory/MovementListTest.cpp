@@ -125,15 +125,14 @@ TEST_F(MovementListTest, TheQuantityConditionComparesTheQuantityTakenIn)
         const char* typed;
         size_t rows;
     };
-    const Case cases[] = {{"6000", 1}, {" 600 ", 1}, {"600.0箱", 1}, {"60", 0}, {"abc", 1}, {"", 3}};
+    const Case cases[] = {{"6000", 1}, {" 600 ", 1}, {"600.0箱", 1}, {"6e3箱", 1},
+                          {"60", 0},   {"abc", 1},   {"", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         text->SetText(QString::fromUtf8(c.typed));
         view.OnQuery();
         EXPECT_EQ(view.Movements().size(), c.rows);
     }
-    EXPECT_DOUBLE_EQ(CInStorageView::LeadingNumber(QStringLiteral("  12.5箱")), 12.5);
-    EXPECT_DOUBLE_EQ(CInStorageView::LeadingNumber(QStringLiteral("箱")), 0.0);
 }
 
 // Each stock list keeps the rows whose chosen field holds the text in the letters' case as typed;

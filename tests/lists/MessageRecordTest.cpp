@@ -116,8 +116,26 @@ TEST(MessageRecordTest, DateTextsAndFormats)
     EXPECT_EQ(CMessageRecordItemDate(d, QStringLiteral("  ")).GetCaption(), QStringLiteral("2013-04-11"));
     EXPECT_EQ(FormatReportNumber(QStringLiteral("%.2f%%"), 12.5), QStringLiteral("12.50%"));
     EXPECT_EQ(FormatReportNumber(QStringLiteral("%s"), 1), QStringLiteral("1.00")); // never read as a text
-    EXPECT_DOUBLE_EQ(ParseLeadingNumber(QStringLiteral(" 12.5元")), 12.5);
-    EXPECT_DOUBLE_EQ(ParseLeadingNumber(QStringLiteral("abc")), 0);
+}
+
+// A number cell given a text, by the table or typed in place, takes the number the text begins
+// with; text that gives no finite number (hex, an overflow) is 0, never 26 or "inf".
+TEST(MessageRecordTest, ANumberCellGivenATextTakesTheNumberItBeginsWith)
+{
+    const std::pair<const char*, double> cases[] = {
+        {" 12.5元", 12.5}, {"1e3", 1000}, {"abc", 0}, {"", 0}, {"0x1A", 0}, {"1e999", 0}, {"-inf", 0},
+    };
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(text);
+        CMessageRecord record;
+        record.AddMoney(7);
+        record.SetCellText(0, QString::fromUtf8(text));
+        EXPECT_EQ(record.CellNumber(0), value);
+        auto* typed = record.AddMoney(7);
+        typed->OnEditChanged({}, QString::fromUtf8(text));
+        EXPECT_EQ(typed->GetValue(), value);
+        EXPECT_EQ(typed->GetCaption(), QString::number(value, 'f', 2));
+    }
 }
 
 TEST(MessageRecordTest, ClassesAreMadeByName)

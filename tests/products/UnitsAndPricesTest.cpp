@@ -327,8 +327,8 @@ TEST_F(StepPriceTest, ModifyingKeepsThePriceToTheCent)
     }
     EXPECT_TRUE(log.Texts().isEmpty()) << log.Texts().join(" / ").toStdString();
 
-    // Typed text: half-typed, exponents and hex are refused and the dialog stays open.
-    for (const char* typed : {"1e5", "0x10", "nan"}) {
+    // Typed text that is no number as a whole is refused and the dialog stays open.
+    for (const char* typed : {"12元", "0x10", "nan"}) {
         SCOPED_TRACE(typed);
         dlg.m_listPrices->setCurrentItem(
             dlg.m_listPrices->topLevelItem(dlg.m_listPrices->topLevelItemCount() - 1));
@@ -340,7 +340,7 @@ TEST_F(StepPriceTest, ModifyingKeepsThePriceToTheCent)
         });
         dlg.OnModifyPrice();
     }
-    EXPECT_EQ(log.Texts(), (QStringList{"修改价格：“1e5”不是有效的数字", "修改价格：“0x10”不是有效的数字",
+    EXPECT_EQ(log.Texts(), (QStringList{"修改价格：“12元”不是有效的数字", "修改价格：“0x10”不是有效的数字",
                                         "修改价格：“nan”不是有效的数字"}));
     EXPECT_EQ(dlg.m_prices.back().price, 1234567.89);
 }
@@ -369,9 +369,9 @@ TEST_F(StepPriceTest, ModifyingAPriceKeepsTheNameStoredSinceTheDialogOpened)
     EXPECT_EQ(stored[0].price, 12.0);
 }
 
-// A price typed into 添加 and into 修改 of the same dialog: one parser reads both, and the list shows
-// the price as it is stored. Only 添加 reads text without any number as 0; 修改 takes prices
-// above 0 only.
+// A price typed into 添加 and into 修改 of the same dialog, and the list showing it as it is
+// stored. 添加 takes the number the text begins with (0 when none); 修改 is a number field whose
+// whole text is one number above 0. Both refuse what gives no finite number or amount.
 TEST_F(StepPriceTest, APriceTypedIsListedAsItIsStoredAndReadAlikeByAddAndModify)
 {
     struct Case
@@ -385,12 +385,20 @@ TEST_F(StepPriceTest, APriceTypedIsListedAsItIsStoredAndReadAlikeByAddAndModify)
     const Case cases[] = {
         {"12.345", "12.35", "", "12.35", ""},
         {" 8 ", "8.00", "", "8.00", ""},
-        {"1e5", "", "价格：“1e5”不是有效的数字", "", "修改价格：“1e5”不是有效的数字"},
+        {"12元", "12.00", "", "", "修改价格：“12元”不是有效的数字"},
+        {"12.345元", "12.35", "", "", "修改价格：“12.345元”不是有效的数字"},
+        {"1e5", "100000.00", "", "100000.00", ""},
+        {"1.5e-1", "0.15", "", "0.15", ""},
+        {"+3.5", "3.50", "", "3.50", ""},
+        {"1e", "1.00", "", "", "修改价格：“1e”不是有效的数字"},
+        {"1e-999", "0.00", "", "", "价格应该大于0"},
+        {"1e999", "", "价格：“1e999”不是有效的数字", "", "修改价格：“1e999”不是有效的数字"},
+        {"1e20", "", "价格：“1e20”不是有效的数字", "", "修改价格：“1e20”不是有效的数字"},
         {"nan", "", "价格：“nan”不是有效的数字", "", "修改价格：“nan”不是有效的数字"},
         {"inf", "", "价格：“inf”不是有效的数字", "", "修改价格：“inf”不是有效的数字"},
-        {"-inf", "", "价格：“-inf”不是有效的数字", "", "修改价格：“-inf”不是有效的数字"},
+        {"-Infinity", "", "价格：“-Infinity”不是有效的数字", "", "修改价格：“-Infinity”不是有效的数字"},
         {"0x10", "", "价格：“0x10”不是有效的数字", "", "修改价格：“0x10”不是有效的数字"},
-        {"12元", "", "价格：“12元”不是有效的数字", "", "修改价格：“12元”不是有效的数字"},
+        {"-0x1p3", "", "价格：“-0x1p3”不是有效的数字", "", "修改价格：“-0x1p3”不是有效的数字"},
         {"面议", "0.00", "", "", "修改价格：“面议”不是有效的数字"},
         {"-3", "-3.00", "", "", "价格应该大于0"},
     };
@@ -434,27 +442,38 @@ TEST_F(StepPriceTest, APriceTypedIsListedAsItIsStoredAndReadAlikeByAddAndModify)
     }
 }
 
-// A unit's ratio is read by the same rule: no number at all is 0 and refused as such; a number
-// the checked parser refuses is never stored.
-TEST_F(UnitsTest, AUnitRatioIsReadByTheCheckedParser)
+// A unit's ratio is the number its text begins with: none at all is 0 and refused as such; text
+// that gives no finite number is refused and never stored.
+TEST_F(UnitsTest, AUnitRatioIsTheNumberItsTextBeginsWith)
 {
-    const std::pair<const char*, const char*> cases[] = {{"2.5", ""},
-                                                         {"abc", "换算比例不能为0"},
-                                                         {"nan", "换算比例：“nan”不是有效的数字"},
-                                                         {"inf", "换算比例：“inf”不是有效的数字"},
-                                                         {"1e3", "换算比例：“1e3”不是有效的数字"}};
-    for (const auto& [typed, refusal] : cases) {
-        SCOPED_TRACE(typed);
+    const struct
+    {
+        const char* typed;
+        double ratio; // taken when there is no refusal
+        const char* refusal;
+    } cases[] = {{"2.5", 2.5, ""},
+                 {"20个", 20, ""},
+                 {"1e3", 1000, ""},
+                 {" 0.125 箱", 0.125, ""},
+                 {"abc", 0, "换算比例不能为0"},
+                 {"-0", 0, "换算比例不能为0"},
+                 {"1e-999", 0, "换算比例不能为0"},
+                 {"nan", 0, "换算比例：“nan”不是有效的数字"},
+                 {"INF", 0, "换算比例：“INF”不是有效的数字"},
+                 {"0x1A", 0, "换算比例：“0x1A”不是有效的数字"},
+                 {"1e999", 0, "换算比例：“1e999”不是有效的数字"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         log.Clear();
         CDialogGroupProductUnit d;
         d.OnInitDialog();
         d.m_unitName->setText("箱");
-        d.m_ratioText->setText(QString::fromUtf8(typed));
+        d.m_ratioText->setText(QString::fromUtf8(c.typed));
         d.OnOK();
-        EXPECT_EQ(log.Texts().join(" / "), QString::fromUtf8(refusal));
-        EXPECT_EQ(d.result() == QDialog::Accepted, QString::fromUtf8(refusal).isEmpty());
+        EXPECT_EQ(log.Texts().join(" / "), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(d.result() == QDialog::Accepted, QString::fromUtf8(c.refusal).isEmpty());
         if (d.result() == QDialog::Accepted) {
-            EXPECT_EQ(d.m_unitInfo.unitpercent, 2.5);
+            EXPECT_EQ(d.m_unitInfo.unitpercent, c.ratio);
         }
     }
 }

@@ -3,7 +3,6 @@
 #include <QVarLengthArray>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 
@@ -123,22 +122,6 @@ QString FormatReportDate(const QDate& d, const QTime& time, const QString& forma
         }
     }
     return QString(reinterpret_cast<const QChar*>(out.constData()), at);
-}
-
-double ParseLeadingNumber(const QString& text)
-{
-    const QByteArray bytes = text.trimmed().toLatin1();
-    if (bytes.isEmpty())
-        return 0;
-    char* end = nullptr;
-    const double v = std::strtod(bytes.constData(), &end);
-    if (end == bytes.constData())
-        return 0;
-    // strtod also reads "inf", "nan" and hex; a typed cell value is a plain decimal.
-    const char first = bytes[bytes[0] == '-' || bytes[0] == '+' ? 1 : 0];
-    if (!(first >= '0' && first <= '9') && first != '.')
-        return 0;
-    return v;
 }
 
 const QString* InternReportFormat(const QString& format)

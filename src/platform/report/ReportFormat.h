@@ -12,9 +12,5 @@ QString FormatReportNumber(const QString& format, double value);
 QString FormatReportDate(const QDateTime& value, const QString& format);
 QString FormatReportDate(const QDate& date, const QTime& time, const QString& format);
 
-// The number at the start of the text, as a typed cell value is read: leading blanks, a sign,
-// digits, one decimal point and an exponent; 0 when the text starts with no number.
-double ParseLeadingNumber(const QString& text);
-
 // The one shared copy of a format text. Cells keep a pointer to it instead of a text each.
 const QString* InternReportFormat(const QString& format);

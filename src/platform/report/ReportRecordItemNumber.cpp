@@ -1,5 +1,6 @@
 #include "platform/report/ReportRecordItemNumber.h"
 
+#include "platform/LeadingNumber.h"
 #include "platform/report/ReportFormat.h"
 
 ReportRecordItemNumber::ReportRecordItemNumber(double value, const QString& format)
@@ -26,7 +27,8 @@ QString ReportRecordItemNumber::GetEditText() const
 
 void ReportRecordItemNumber::OnEditChanged(const ReportEditArgs&, const QString& text)
 {
-    m_value = ParseLeadingNumber(text);
+    // typed as atof reads it; what it reads as no finite number is 0
+    m_value = ParseLeadingNumber(text).value_or(0.0);
     ClearCaption();
 }
 
