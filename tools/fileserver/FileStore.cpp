@@ -325,6 +325,8 @@ QString CFileStore::Digest(const StoredName& file)
 
 CFolderListing CFileStore::List(const StoredName& folder, int most)
 {
+    // The wait for digests ends kDigestWaitMs after the listing began, however long making it took.
+    const auto waitEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDigestWaitMs);
     CFolderListing listing;
     const CFd dir = OpenFolder(folder.folder, false);
     if (!dir.IsOpen())
@@ -377,8 +379,7 @@ CFolderListing CFileStore::List(const StoredName& folder, int most)
     std::vector<CDigester::Ticket> tickets = m_digester->RequestMany(folder.folder, wanted);
     wanted = {};
     if (!tickets.empty()) {
-        m_digester->Wait(tickets,
-                         std::chrono::steady_clock::now() + std::chrono::milliseconds(kDigestWaitMs));
+        m_digester->Wait(tickets, waitEnd);
         tickets = {};
         std::vector<CDigestCache::FileState> waited;
         waited.reserve(unknown.size());

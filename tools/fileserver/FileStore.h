@@ -116,8 +116,8 @@ public:
     // its digest is not worked out within kDigestWaitMs (it is known soon after).
     QString Digest(const StoredName& file);
     // The plain files of a folder, at most `most` in name order, with their digests: those not
-    // worked out within kDigestWaitMs are empty (and known soon after). A file deleted while the
-    // listing is made is left out. A folder that is not there (or not a plain folder) has none.
+    // worked out within kDigestWaitMs of the listing's start are empty (and known soon after). A file deleted
+    // while the listing is made is left out. A folder that is not there (or not a plain folder) has none.
     // Files whose names a client could not ask for (not GBK, too long, not a safe name) are left
     // out as well. Each file costs one look at its state and one conversion of its name, and the
     // digests are taken from the cache (and asked of the digester) for all files at once, so
