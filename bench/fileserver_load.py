@@ -1,19 +1,28 @@
 #!/usr/bin/python3
 """A scripted run of pelto-fileserver under the loads that once hurt it; prints its figures.
 
-    bench/fileserver_load.py BUILD/tools/fileserver/pelto-fileserver WORKDIR
+    bench/fileserver_load.py BUILD/tools/fileserver/pelto-fileserver WORKDIR [PART...]
 
 WORKDIR (made when missing, emptied first) holds the server's root: put it on the disk the server
-would use. The run takes a few minutes and about 2.5 GB of that disk.
+would use. PARTs are run in this order: large, folders, downloads, burst (all of them when none is
+named). The whole run takes several minutes and about 2.5 GB of that disk (large alone takes most).
 
 - listings behind large files: the time to the header of a listing (the program waits 2 s for it)
   after a 1.5 GiB upload; on a restarted server whose folder holds 0.75 GB it did not receive
   itself; and for 8 programs listing a folder with a 1.5 GiB file placed in it, all at once;
+- folders of many files (folders): 1, 8 and 16 programs listing a folder of 20,000 files at once,
+  and 1 and 4 programs listing one of 65,535 (the most a listing carries), each with the digests
+  known and right after every file of the folder changed; the time to each listing's header (the
+  program waits 2 s for it) next to one bare scan of the folder (readdir and a stat per file);
 - stalled downloads: the server's resident memory with 64 and 200 clients that ask for a 16 MiB
-  file and then take none of it.
+  file and then take none of it;
+- a burst of clients (burst): 200 and 300 clients that open their connections at once and ask for
+  a digest (the server answers 256 at a time beyond those it serves); the time to each answer,
+  next to that of one client alone.
 """
 import os
 import re
+import statistics
 import shutil
 import signal
 import socket
@@ -35,13 +44,15 @@ def packet(command, folder=b"", name=b"", length=0, data=b""):
 
 
 def receive(sock, size):
-    data = b""
-    while len(data) < size:
-        more = sock.recv(size - len(data))
+    data = bytearray(size)
+    view = memoryview(data)
+    got = 0
+    while got < size:
+        more = sock.recv_into(view[got:])
         if not more:
             raise ConnectionError("closed")
-        data += more
-    return data
+        got += more
+    return bytes(data)
 
 
 def read_message(sock):
@@ -67,6 +78,12 @@ class Server:
                 if line.startswith("VmRSS:"):
                     return int(line.split()[1]) / 1024
         return -1
+
+    def cpu_seconds(self):
+        """User and system time the server has taken so far."""
+        with open(f"/proc/{self.process.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def stop(self):
         self.process.send_signal(signal.SIGTERM)
@@ -188,13 +205,149 @@ def stalled_downloads(binary, work):
         server.stop()
 
 
+def bare_scan(folder):
+    """Processor seconds for one readdir of the folder and a stat of each file, in this script."""
+    start = time.process_time()
+    with os.scandir(folder) as entries:
+        for entry in entries:
+            entry.stat(follow_symlinks=False)
+    return time.process_time() - start
+
+
+def listings_at_once(server, folder, count):
+    """The listings of `count` programs that ask at the same moment, as time_listing gives them."""
+    results = [None] * count
+    ready = threading.Barrier(count)
+
+    def one(i):
+        with server.connect() as sock:
+            sock.settimeout(300)
+            ready.wait()
+            start = time.monotonic()
+            sock.sendall(packet(LIST_FOLDER, folder))
+            try:
+                header = receive(sock, 8)
+            except (ConnectionError, socket.timeout):
+                return
+            seconds = time.monotonic() - start
+            total, _, entries_count = struct.unpack("<IHH", header)
+            entries = receive(sock, total - 8)
+            digests = sum(1 for e in range(entries_count) if entries[e * 356 + 256] != 0)
+            results[i] = (seconds, digests, entries_count)
+    threads = [threading.Thread(target=one, args=(i,)) for i in range(count)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    return results
+
+
+def at_once(server, folder, count):
+    """The summary of `count` listings at once, and the server's processor time for each."""
+    before = server.cpu_seconds()
+    results = listings_at_once(server, folder, count)
+    cpu = (server.cpu_seconds() - before) / count
+    return f"{summary(results)}; server {cpu * 1000:5.0f} ms of processor a listing"
+
+
+def summary(results):
+    within = [r for r in results if r is not None and r[0] <= CLIENT_WAIT]
+    seconds = sorted(r[0] for r in results if r is not None)
+    if not seconds:
+        return f"{len(within):2} of {len(results):2} within 2 s"
+    digests = min(r[1] for r in results if r is not None)
+    return (f"{len(within):2} of {len(results):2} within 2 s; header median {statistics.median(seconds):5.2f} s,"
+            f" slowest {seconds[-1]:5.2f} s; fewest digests {digests}")
+
+
+def make_folder(path, files):
+    os.makedirs(path, exist_ok=True)
+    for i in range(files):
+        with open(os.path.join(path, f"客户资料-{i:05}.doc"), "wb") as f:
+            f.write(b"%d" % i * 64)
+
+
+def change_all(path):
+    """Every file of the folder changes (its times do): the server knows none of their digests."""
+    now = time.time()
+    with os.scandir(path) as entries:
+        for entry in entries:
+            os.utime(entry.path, (now, now))
+
+
+def wait_for_digests(server, folder, files):
+    deadline = time.monotonic() + 300
+    while time.monotonic() < deadline:
+        listing = time_listing(server, folder)
+        if listing is not None and listing[1] == files:
+            return True
+        time.sleep(1)
+    return False
+
+
+def folders(binary, work):
+    root = os.path.join(work, "root")
+    for files, counts in ((20000, (1, 8, 16)), (65535, (1, 4))):
+        folder = f"many{files}"
+        path = os.path.join(root, folder)
+        make_folder(path, files)
+        server = Server(binary, root, "--max-connections", "64")
+        print(f"{files} files: bare scan of the folder (readdir and a stat a file, in Python):"
+              f" {bare_scan(path) * 1000:5.0f} ms of processor")
+        assert wait_for_digests(server, folder.encode(), files), "digests never known"
+        for count in counts:
+            print(f"  {count:2} at once, digests known:      {at_once(server, folder.encode(), count)}")
+        for count in counts:
+            change_all(path)
+            print(f"  {count:2} at once, files just changed: {at_once(server, folder.encode(), count)}")
+            wait_for_digests(server, folder.encode(), files)
+        server.stop()
+        shutil.rmtree(path)
+
+
+def connection_burst(binary, work):
+    root = os.path.join(work, "root")
+    place(os.path.join(root, "docs", "a.txt"), 4, b"kept")
+    server = Server(binary, root)
+
+    def answered_after(results, i, ready):
+        ready.wait()
+        start = time.monotonic()
+        try:
+            with socket.create_connection(("127.0.0.1", server.port), timeout=60) as sock:
+                sock.sendall(packet(FILE_MD5, b"docs", b"a.txt"))
+                read_message(sock)
+                results[i] = time.monotonic() - start
+        except (OSError, ConnectionError):
+            pass
+
+    alone = [None]
+    answered_after(alone, 0, threading.Barrier(1))
+    print(f"one client alone: answered in {alone[0] * 1000:6.1f} ms")
+    for count in (200, 300):
+        results = [None] * count
+        ready = threading.Barrier(count)
+        threads = [threading.Thread(target=answered_after, args=(results, i, ready)) for i in range(count)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        seconds = sorted(r for r in results if r is not None)
+        print(f"{count} clients at once: {len(seconds)} answered, median {statistics.median(seconds):6.3f} s,"
+              f" slowest {seconds[-1]:6.3f} s")
+    server.stop()
+
+
 def main():
     binary, work = sys.argv[1], sys.argv[2]
+    parts = {"large": listings, "folders": folders, "downloads": stalled_downloads, "burst": connection_burst}
+    chosen = sys.argv[3:] or list(parts)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     try:
-        listings(binary, work)
-        stalled_downloads(binary, work)
+        for name, part in parts.items():
+            if name in chosen:
+                part(binary, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

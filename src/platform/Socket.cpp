@@ -386,7 +386,7 @@ void CTcpListener::Close()
     m_fd = -1;
 }
 
-bool CTcpListener::Listen(const QString& address, quint16 port)
+bool CTcpListener::Listen(const QString& address, quint16 port, int backlog)
 {
     Close();
     sockaddr_in bindAddress{};
@@ -406,7 +406,7 @@ bool CTcpListener::Listen(const QString& address, quint16 port)
     sockaddr_in bound{};
     socklen_t length = sizeof bound;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&bindAddress), sizeof bindAddress) != 0 ||
-        ::listen(fd, 16) != 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+        ::listen(fd, backlog) != 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
         m_lastError = errno;
         ::close(fd);
         return false;

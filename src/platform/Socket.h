@@ -89,8 +89,10 @@ public:
     CTcpListener(const CTcpListener&) = delete;
     CTcpListener& operator=(const CTcpListener&) = delete;
 
-    // Listens on address:port (a dotted IPv4 address; port 0 picks a free port).
-    bool Listen(const QString& address, quint16 port);
+    // Listens on address:port (a dotted IPv4 address; port 0 picks a free port). Up to `backlog`
+    // connections wait to be accepted (the system caps it at net.core.somaxconn); beyond them a
+    // client's connection is put off until there is room.
+    bool Listen(const QString& address, quint16 port, int backlog = 16);
     // The port listened on (the one picked when 0 was asked for).
     quint16 Port() const { return m_port; }
 

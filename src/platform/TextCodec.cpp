@@ -69,6 +69,58 @@ QString FromGbk(const QByteArray& bytes)
     return QString::fromUtf8(utf8);
 }
 
+namespace {
+
+iconv_t Descriptor(void* cd)
+{
+    return static_cast<iconv_t>(cd);
+}
+
+void* Open(const char* to, const char* from)
+{
+    const iconv_t cd = iconv_open(to, from);
+    return cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;
+}
+
+} // namespace
+
+CGbkConverter::CGbkConverter() : m_toGbk(Open("CP936", "UTF-8")), m_fromGbk(Open("UTF-8", "CP936")) {}
+
+CGbkConverter::~CGbkConverter()
+{
+    if (m_toGbk)
+        iconv_close(Descriptor(m_toGbk));
+    if (m_fromGbk)
+        iconv_close(Descriptor(m_fromGbk));
+}
+
+bool CGbkConverter::ConvertAll(void* cd, QByteArrayView in, QByteArray* out)
+{
+    // Both encodings keep no shift state; the reset is for a conversion that an error cut short.
+    iconv(Descriptor(cd), nullptr, nullptr, nullptr, nullptr);
+    // Either way a character takes at most four bytes for every input byte.
+    out->resize(in.size() * 4 + 4);
+    char* inPtr = const_cast<char*>(in.data());
+    size_t inLeft = static_cast<size_t>(in.size());
+    char* outPtr = out->data();
+    size_t outLeft = static_cast<size_t>(out->size());
+    if (iconv(Descriptor(cd), &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+        return false;
+    out->resize(outPtr - out->data());
+    return true;
+}
+
+bool CGbkConverter::Utf8ToGbk(QByteArrayView utf8, QByteArray* gbk)
+{
+    if (utf8.isEmpty()) {
+        gbk->clear();
+        return true;
+    }
+    return m_toGbk && m_fromGbk && ConvertAll(m_toGbk, utf8, gbk) && ConvertAll(m_fromGbk, *gbk, &m_back) &&
+           m_back.size() == utf8.size() &&
+           std::memcmp(m_back.constData(), utf8.data(), static_cast<size_t>(utf8.size())) == 0;
+}
+
 int GbkByteLength(const QString& text)
 {
     int n = 0;

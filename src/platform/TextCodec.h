@@ -13,6 +13,31 @@ QByteArray ToGbk(const QString& text);
 // Text from GBK bytes; invalid sequences become U+FFFD.
 QString FromGbk(const QByteArray& bytes);
 
+// Converts many texts from UTF-8 to GBK with one pair of iconv descriptors, opened once: opening
+// one takes a lock that every thread of the process shares, which a long run of names (a folder
+// listing) must not take for each of them. One object serves one thread at a time.
+class CGbkConverter
+{
+public:
+    CGbkConverter();
+    ~CGbkConverter();
+    CGbkConverter(const CGbkConverter&) = delete;
+    CGbkConverter& operator=(const CGbkConverter&) = delete;
+
+    // The GBK bytes of UTF-8 text that GBK holds exactly: false (and *gbk undefined) when the
+    // bytes are no valid UTF-8, a character has no GBK bytes, or the GBK bytes read back as
+    // another text (so FromGbk(*gbk) gives the text back whenever it is true).
+    bool Utf8ToGbk(QByteArrayView utf8, QByteArray* gbk);
+
+private:
+    // Converts all of `in` with `cd` into *out; false on any character it cannot convert.
+    static bool ConvertAll(void* cd, QByteArrayView in, QByteArray* out);
+
+    void* m_toGbk;
+    void* m_fromGbk;
+    QByteArray m_back; // the GBK read back, kept between calls so that it is allocated once
+};
+
 // The text's length in GBK bytes: 1 for ASCII, 2 for a Chinese character.
 int GbkByteLength(const QString& text);
 

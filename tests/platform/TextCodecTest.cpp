@@ -27,6 +27,41 @@ TEST(TextCodec, GbkRoundTrip)
     EXPECT_EQ(ToGbk(QStringLiteral("a\U0001F600b")), QByteArray("a?b")); // outside GBK
 }
 
+// One converter takes a run of texts, failures among them, and gives for each what ToGbk gives
+// when the text reads back from it, and false otherwise.
+TEST(TextCodec, GbkConverterTakesTextAfterTextExactlyOrNotAtAll)
+{
+    const struct
+    {
+        QByteArray utf8;
+        bool ok;
+    } cases[] = {
+        {"plain.txt", true},
+        {"发票扫描.txt", true},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         false}, // a character outside GBK
+        {"客户资料-00001.doc", true},
+        {"\xFF\xFE.bin", false}, // no UTF-8
+        {"ab\xE4\xB8", false},   // a sequence cut off
+        {"\xED\xA0\x80", false}, // a surrogate
+        {"\xC0\xAF", false},     // an overlong '/'
+        {"，。（）", true},
+        {"", true},
+        {"€", true},
+    };
+    CGbkConverter converter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8.toStdString());
+        QByteArray gbk("left over");
+        ASSERT_EQ(converter.Utf8ToGbk(c.utf8, &gbk), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(gbk, ToGbk(QString::fromUtf8(c.utf8)));
+            EXPECT_EQ(FromGbk(gbk), QString::fromUtf8(c.utf8));
+        }
+    }
+}
+
 TEST(TextCodec, CompareGbkSortsChineseByPinyin)
 {
     // Code-page order of common characters is their pinyin order.

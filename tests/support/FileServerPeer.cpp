@@ -16,14 +16,18 @@
 #include <atomic>
 #include <csignal>
 
-CFileServerProcess::CFileServerProcess(const QStringList& options, int umask)
+QString FileServerBinary()
 {
-    m_root = m_dir.filePath(QStringLiteral("root"));
     QString binary = qEnvironmentVariable("PELTO_BINARY_DIR");
     if (binary.isEmpty())
         binary = QDir::currentPath();
-    binary += QStringLiteral("/tools/fileserver/pelto-fileserver");
-    m_process.setProgram(binary);
+    return binary + QStringLiteral("/tools/fileserver/pelto-fileserver");
+}
+
+CFileServerProcess::CFileServerProcess(const QStringList& options, int umask)
+{
+    m_root = m_dir.filePath(QStringLiteral("root"));
+    m_process.setProgram(FileServerBinary());
     m_process.setArguments(
         QStringList{QStringLiteral("--root"), m_root, QStringLiteral("--port"), QStringLiteral("0")} +
         options);

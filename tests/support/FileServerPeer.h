@@ -18,6 +18,9 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // The whole content of a file; empty when it cannot be read.
 QByteArray ReadAll(const QString& path);
 
+// The pelto-fileserver of the build.
+QString FileServerBinary();
+
 // pelto-fileserver started on a free loopback port with its root in a temporary folder; options
 // are added to its command line. A umask of 0 or more is the server's instead of the test's.
 // It is stopped as its administrator would stop it (SIGTERM), and killed only when it does not

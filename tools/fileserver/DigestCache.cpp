@@ -47,39 +47,51 @@ CDigestCache::Digest CDigestCache::DigestOf(const QCryptographicHash& md5)
     return digest;
 }
 
-bool CDigestCache::SameState(const struct stat& a, const struct stat& b)
+CDigestCache::FileState CDigestCache::FileState::Of(const struct stat& info)
+{
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+bool CDigestCache::Same(const FileState& a, const FileState& b)
 {
     const auto same = [](const timespec& x, const timespec& y) {
         return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
     };
-    return a.st_size == b.st_size && same(a.st_mtim, b.st_mtim) && same(a.st_ctim, b.st_ctim);
+    return a.size == b.size && same(a.modified, b.modified) && same(a.changed, b.changed);
 }
 
-bool CDigestCache::Unchanged(const Entry& entry, const struct stat& info)
+bool CDigestCache::SameState(const struct stat& a, const struct stat& b)
 {
-    struct stat known
-    {
-    };
-    known.st_size = entry.size;
-    known.st_mtim = entry.modified;
-    known.st_ctim = entry.changed;
-    return SameState(known, info);
+    return Same(FileState::Of(a), FileState::Of(b));
 }
 
-std::optional<CDigestCache::Digest> CDigestCache::Find(const struct stat& info)
+std::optional<CDigestCache::Digest> CDigestCache::Lookup(const FileState& state)
 {
-    std::lock_guard lock(m_mutex);
-    const auto found = m_index.find(KeyOf(info));
-    if (found == m_index.end() || !Unchanged(*found->second, info))
+    const auto found = m_index.find(KeyOf(state));
+    if (found == m_index.end() || !Same(found->second->state, state))
         return {};
     m_entries.splice(m_entries.begin(), m_entries, found->second);
     return found->second->digest;
 }
 
+std::optional<CDigestCache::Digest> CDigestCache::Find(const struct stat& info)
+{
+    std::lock_guard lock(m_mutex);
+    return Lookup(FileState::Of(info));
+}
+
+void CDigestCache::FindMany(const std::vector<FileState>& states, std::vector<std::optional<Digest>>* digests)
+{
+    digests->resize(states.size());
+    std::lock_guard lock(m_mutex);
+    for (size_t i = 0; i < states.size(); ++i)
+        (*digests)[i] = Lookup(states[i]);
+}
+
 void CDigestCache::Insert(const struct stat& info, const Digest& digest)
 {
     std::lock_guard lock(m_mutex);
-    const Entry entry{KeyOf(info), info.st_size, info.st_mtim, info.st_ctim, digest};
+    const Entry entry{FileState::Of(info), digest};
     Put(entry);
     Append(entry, false);
 }
@@ -87,26 +99,26 @@ void CDigestCache::Insert(const struct stat& info, const Digest& digest)
 void CDigestCache::Forget(const struct stat& info)
 {
     std::lock_guard lock(m_mutex);
-    const Key key = KeyOf(info);
+    const Key key = KeyOf(FileState::Of(info));
     if (!m_index.contains(key))
         return;
     Erase(key);
-    Append(Entry{key, 0, {}, {}, {}}, true);
+    Append(Entry{FileState{key.device, key.inode, 0, {}, {}}, {}}, true);
 }
 
 void CDigestCache::Put(const Entry& entry)
 {
-    if (const auto found = m_index.find(entry.key); found != m_index.end()) {
+    if (const auto found = m_index.find(KeyOf(entry.state)); found != m_index.end()) {
         *found->second = entry;
         m_entries.splice(m_entries.begin(), m_entries, found->second);
         return;
     }
     if (m_entries.size() >= kMaxEntries) {
-        m_index.erase(m_entries.back().key);
+        m_index.erase(KeyOf(m_entries.back().state));
         m_entries.pop_back();
     }
     m_entries.push_front(entry);
-    m_index.emplace(entry.key, m_entries.begin());
+    m_index.emplace(KeyOf(entry.state), m_entries.begin());
 }
 
 void CDigestCache::Erase(const Key& key)
@@ -120,18 +132,18 @@ void CDigestCache::Erase(const Key& key)
 
 namespace {
 
-void EncodeRecord(char* record, quint32 kind, dev_t device, ino_t inode, off_t size, const timespec& modified,
-                  const timespec& changed, const CDigestCache::Digest& digest)
+void EncodeRecord(char* record, quint32 kind, const CDigestCache::FileState& state,
+                  const CDigestCache::Digest& digest)
 {
     std::memcpy(record, kRecordMark, sizeof kRecordMark);
     Store<quint32>(record, 4, kind);
-    Store<quint64>(record, 8, static_cast<quint64>(device));
-    Store<quint64>(record, 16, static_cast<quint64>(inode));
-    Store<qint64>(record, 24, static_cast<qint64>(size));
-    Store<qint64>(record, 32, static_cast<qint64>(modified.tv_sec));
-    Store<qint64>(record, 40, static_cast<qint64>(modified.tv_nsec));
-    Store<qint64>(record, 48, static_cast<qint64>(changed.tv_sec));
-    Store<qint64>(record, 56, static_cast<qint64>(changed.tv_nsec));
+    Store<quint64>(record, 8, static_cast<quint64>(state.device));
+    Store<quint64>(record, 16, static_cast<quint64>(state.inode));
+    Store<qint64>(record, 24, static_cast<qint64>(state.size));
+    Store<qint64>(record, 32, static_cast<qint64>(state.modified.tv_sec));
+    Store<qint64>(record, 40, static_cast<qint64>(state.modified.tv_nsec));
+    Store<qint64>(record, 48, static_cast<qint64>(state.changed.tv_sec));
+    Store<qint64>(record, 56, static_cast<qint64>(state.changed.tv_nsec));
     std::memcpy(record + 64, digest.data(), digest.size());
 }
 
@@ -146,8 +158,7 @@ void CDigestCache::Append(const Entry& entry, bool forget)
         return;
     }
     char record[kRecordSize];
-    EncodeRecord(record, forget ? kForget : kPut, entry.key.device, entry.key.inode, entry.size,
-                 entry.modified, entry.changed, entry.digest);
+    EncodeRecord(record, forget ? kForget : kPut, entry.state, entry.digest);
     ++m_journalRecords;
     // A record cut short ends the journal: nothing is appended behind it.
     if (!WriteAll(m_journal.Get(), record, kRecordSize))
@@ -167,8 +178,7 @@ bool CDigestCache::Rewrite()
     records.reserve(m_entries.size() * kRecordSize);
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
         char record[kRecordSize];
-        EncodeRecord(record, kPut, it->key.device, it->key.inode, it->size, it->modified, it->changed,
-                     it->digest);
+        EncodeRecord(record, kPut, it->state, it->digest);
         records.insert(records.end(), record, record + kRecordSize);
     }
     if (!WriteAll(file.Get(), records.data(), records.size()) ||
@@ -206,18 +216,18 @@ bool CDigestCache::KeepIn(int folderFd, const char* name)
                 const quint32 kind = Load<quint32>(r, 4);
                 if (std::memcmp(r, kRecordMark, sizeof kRecordMark) != 0 || (kind != kPut && kind != kForget))
                     continue;
-                Entry entry;
-                entry.key = {static_cast<dev_t>(Load<quint64>(r, 8)),
-                             static_cast<ino_t>(Load<quint64>(r, 16))};
+                Entry entry{};
+                entry.state.device = static_cast<dev_t>(Load<quint64>(r, 8));
+                entry.state.inode = static_cast<ino_t>(Load<quint64>(r, 16));
                 if (kind == kForget) {
-                    Erase(entry.key);
+                    Erase(KeyOf(entry.state));
                     continue;
                 }
-                entry.size = static_cast<off_t>(Load<qint64>(r, 24));
-                entry.modified = {static_cast<time_t>(Load<qint64>(r, 32)),
-                                  static_cast<long>(Load<qint64>(r, 40))};
-                entry.changed = {static_cast<time_t>(Load<qint64>(r, 48)),
-                                 static_cast<long>(Load<qint64>(r, 56))};
+                entry.state.size = static_cast<off_t>(Load<qint64>(r, 24));
+                entry.state.modified = {static_cast<time_t>(Load<qint64>(r, 32)),
+                                        static_cast<long>(Load<qint64>(r, 40))};
+                entry.state.changed = {static_cast<time_t>(Load<qint64>(r, 48)),
+                                       static_cast<long>(Load<qint64>(r, 56))};
                 std::memcpy(entry.digest.data(), r + 64, entry.digest.size());
                 Put(entry);
             }

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 // The MD5 digests of stored files, so that listings and digest queries answer without reading the
 // files again. An entry belongs to one file (device and inode) and holds while the file's size and
@@ -33,8 +34,22 @@ public:
     // there from now on. False when it cannot be written: the digests then last as long as the server.
     bool KeepIn(int folderFd, const char* name);
 
+    // What tells a file's content: the file (device and inode) and its size and times.
+    struct FileState
+    {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        timespec modified;
+        timespec changed;
+        static FileState Of(const struct stat& info);
+    };
+
     // The digest of the file `info` describes, when it is known and the file is unchanged.
     std::optional<Digest> Find(const struct stat& info);
+    // The same for many files at one taking of the lock (a listing's): (*digests)[i] is the digest
+    // of states[i].
+    void FindMany(const std::vector<FileState>& states, std::vector<std::optional<Digest>>* digests);
     void Insert(const struct stat& info, const Digest& digest);
     void Forget(const struct stat& info);
 
@@ -56,14 +71,14 @@ private:
     };
     struct Entry
     {
-        Key key;
-        off_t size;
-        timespec modified;
-        timespec changed;
+        FileState state;
         Digest digest;
     };
-    static Key KeyOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
-    static bool Unchanged(const Entry& entry, const struct stat& info);
+    static Key KeyOf(const FileState& state) { return {state.device, state.inode}; }
+    static bool Same(const FileState& a, const FileState& b);
+
+    // Under the lock: the digest of an unchanged file, which becomes the most recently used.
+    std::optional<Digest> Lookup(const FileState& state);
 
     // The entries alone, under the lock.
     void Put(const Entry& entry);

@@ -28,45 +28,76 @@ CDigester::~CDigester()
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    m_changed.notify_all();
+    m_jobAdded.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+}
+
+CDigester::Ticket CDigester::Queue(const QList<QByteArray>& folder, const char* name,
+                                   std::pair<dev_t, ino_t> key, off_t size)
+{
+    if (const auto found = m_queued.find(key); found != m_queued.end())
+        return found->second;
+    if (m_queued.size() >= kMaxQueued)
+        return {};
+    auto ticket = std::make_shared<Job>(Job{StoredName{folder, QByteArray(name)}, key, false});
+    m_queue.emplace(size, ticket);
+    m_queued.emplace(key, ticket);
+    return ticket;
 }
 
 CDigester::Ticket CDigester::Request(const StoredName& file, const struct stat& info)
 {
     if (!m_thread.joinable())
         return {};
-    std::lock_guard lock(m_mutex);
-    const std::pair<dev_t, ino_t> key{info.st_dev, info.st_ino};
-    if (const auto found = m_queued.find(key); found != m_queued.end())
-        return found->second;
-    if (m_queued.size() >= kMaxQueued)
-        return {};
-    auto ticket = std::make_shared<Job>(Job{file, key, false});
-    m_queue.emplace(info.st_size, ticket);
-    m_queued.emplace(key, ticket);
-    m_changed.notify_all();
+    Ticket ticket;
+    {
+        std::lock_guard lock(m_mutex);
+        ticket = Queue(file.folder, file.name.constData(), {info.st_dev, info.st_ino}, info.st_size);
+    }
+    m_jobAdded.notify_all();
     return ticket;
+}
+
+std::vector<CDigester::Ticket> CDigester::RequestMany(const QList<QByteArray>& folder,
+                                                      const std::vector<Wanted>& files)
+{
+    std::vector<Ticket> tickets;
+    if (!m_thread.joinable() || files.empty())
+        return tickets;
+    tickets.reserve(files.size());
+    {
+        std::lock_guard lock(m_mutex);
+        for (const Wanted& wanted : files) {
+            if (Ticket ticket =
+                    Queue(folder, wanted.name, {wanted.state.device, wanted.state.inode}, wanted.state.size))
+                tickets.push_back(std::move(ticket));
+        }
+    }
+    m_jobAdded.notify_all();
+    return tickets;
 }
 
 void CDigester::Wait(const std::vector<Ticket>& tickets, std::chrono::steady_clock::time_point deadline)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_until(lock, deadline, [&] {
-        for (const Ticket& ticket : tickets) {
-            if (ticket && !ticket->done)
-                return false;
-        }
-        return true;
-    });
+    // The tickets before `next` are done: each is looked at until it is, and never again.
+    size_t next = 0;
+    for (;;) {
+        while (next < tickets.size() && (!tickets[next] || tickets[next]->done))
+            ++next;
+        const auto now = std::chrono::steady_clock::now();
+        if (next == tickets.size() || now >= deadline)
+            return;
+        m_idle.wait_until(lock, std::min(deadline, now + kWaitSlice));
+    }
 }
 
 void CDigester::Run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_stop.load() || !m_queue.empty(); });
+        m_jobAdded.wait(lock, [this] { return m_stop.load() || !m_queue.empty(); });
         if (m_stop)
             return;
         const Ticket ticket = m_queue.begin()->second;
@@ -76,7 +107,8 @@ void CDigester::Run()
         Work(ticket->file);
         lock.lock();
         ticket->done = true;
-        m_changed.notify_all();
+        if (m_queue.empty())
+            m_idle.notify_all();
     }
 }
 

@@ -31,9 +31,17 @@ public:
         bool done = false; // under the digester's lock
     };
     using Ticket = std::shared_ptr<Job>;
+    // A file of one folder asked for: its local name (held by the caller) and its state now.
+    struct Wanted
+    {
+        const char* name;
+        CDigestCache::FileState state;
+    };
 
     // Files waiting for their digest at most; beyond them nothing more is taken.
     static constexpr size_t kMaxQueued = 65536;
+    // How often a waiter looks at its tickets, besides when every file asked for is done.
+    static constexpr std::chrono::milliseconds kWaitSlice{10};
 
     CDigester(CDigestCache& cache, Opener opener);
     // Stops: the digest being worked out is given up at its next block, and the thread is joined.
@@ -44,18 +52,26 @@ public:
     // Asks for the digest of `file`, whose state is `info`; the digest lands in the cache. Null
     // when nothing will come of it: too many files wait already, or there is no thread.
     Ticket Request(const StoredName& file, const struct stat& info);
+    // The same for many files of one folder at one taking of the lock (a listing's); the tickets
+    // that are not null, in the order of `files`.
+    std::vector<Ticket> RequestMany(const QList<QByteArray>& folder, const std::vector<Wanted>& files);
     // Waits until the digest of every ticket is worked out (or its file could not be read), or
-    // until the deadline.
+    // until the deadline. The tickets are looked at in their order, each until it is done, every
+    // kWaitSlice and whenever the digester has run out of files: many waiters of many tickets cost
+    // the digester nothing for each file it works out.
     void Wait(const std::vector<Ticket>& tickets, std::chrono::steady_clock::time_point deadline);
 
 private:
+    // Under the lock: the ticket of the file, queued unless it is already.
+    Ticket Queue(const QList<QByteArray>& folder, const char* name, std::pair<dev_t, ino_t> key, off_t size);
     void Run();
     void Work(const StoredName& file);
 
     CDigestCache& m_cache;
     Opener m_opener;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_jobAdded; // the thread waits on it for files, and for the stop
+    std::condition_variable m_idle;     // told when the thread has no file left to work on
     // The files waiting, the smallest first, and the same by device and inode, so that a file
     // asked for twice is worked out once.
     std::multimap<off_t, Ticket> m_queue;

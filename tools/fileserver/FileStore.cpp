@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@ namespace {
 const QString kOwnFolder = QStringLiteral(".pelto-fileserver");
 constexpr char kPasswordFile[] = "dbpassword";
 constexpr char kDigestJournal[] = "digests";
+constexpr char kLockFile[] = "lock";
 
 // Text from the wire only when it is GBK as it stands (a stray byte would otherwise turn into
 // a different name).
@@ -59,8 +61,8 @@ bool IsPlainFile(int folderFd, const char* name, struct stat* info)
     return ::fstatat(folderFd, name, info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info->st_mode);
 }
 
-// Calls visit(name) with each name in an open folder but "." and "..".
-template <typename Visit> void ForEachName(int folderFd, Visit visit)
+// Calls visit(entry) with each entry of an open folder but "." and "..".
+template <typename Visit> void ForEachEntry(int folderFd, Visit visit)
 {
     // A descriptor of its own, which closedir closes: readdir moves its position.
     const int own = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -72,7 +74,7 @@ template <typename Visit> void ForEachName(int folderFd, Visit visit)
     }
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            visit(entry->d_name);
+            visit(*entry);
     }
     ::closedir(dir);
 }
@@ -86,16 +88,51 @@ QString HexOf(const std::optional<CDigestCache::Digest>& digest)
     return QString::fromLatin1(raw.toHex());
 }
 
-} // namespace
-
-QString CFolderListing::Name(int i) const
+// What a client is given for a local name: its GBK bytes, when it is a name the client can ask for
+// again (a safe name that GBK holds exactly and its text field holds). The same test as
+// IsSafeRemoteName on the decoded name, told from the bytes with the listing's one converter.
+bool WireName(CGbkConverter& converter, const char* local, QByteArray* wire)
 {
-    return QFile::decodeName(m_names.constData() + m_starts[static_cast<size_t>(i)]);
+    const QByteArrayView name(local);
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '\\' || c == '/')
+            return false;
+    }
+    return name != "." && name != ".." && converter.Utf8ToGbk(name, wire) &&
+           wire->size() < kFileServerTextField;
 }
 
-QString CFolderListing::DigestText(int i) const
+// The names of an open folder, sorted byte by byte: each ended by a NUL in *names, at *starts.
+void SortedNames(int folderFd, QByteArray* names, std::vector<quint32>* starts)
 {
-    return HexOf(m_digests[static_cast<size_t>(i)]);
+    ForEachEntry(folderFd, [&](const dirent& entry) {
+        starts->push_back(static_cast<quint32>(names->size()));
+        names->append(entry.d_name).append('\0');
+    });
+    const char* text = names->constData();
+    std::sort(starts->begin(), starts->end(),
+              [text](quint32 a, quint32 b) { return std::strcmp(text + a, text + b) < 0; });
+}
+
+} // namespace
+
+QByteArrayView CFolderListing::WireName(int i) const
+{
+    return QByteArrayView(m_names.constData() + m_starts[static_cast<size_t>(i)]);
+}
+
+QByteArrayView CFolderListing::DigestText(int i, char (&hex)[32]) const
+{
+    const std::optional<CDigestCache::Digest>& digest = m_digests[static_cast<size_t>(i)];
+    if (!digest)
+        return {};
+    constexpr char kHexDigits[] = "0123456789abcdef";
+    for (size_t b = 0; b < digest->size(); ++b) {
+        hex[2 * b] = kHexDigits[(*digest)[b] >> 4];
+        hex[2 * b + 1] = kHexDigits[(*digest)[b] & 0xf];
+    }
+    return QByteArrayView(hex, sizeof hex);
 }
 
 CUpload::CUpload(CFileStore& store, CFd fd, QByteArray temporaryName, quint64 reserved, QByteArray claim)
@@ -133,6 +170,11 @@ CUpload::Published CUpload::Publish(const StoredName& target)
     const CFd folder = m_store.OpenFolder(target.folder, true);
     if (!folder.IsOpen())
         return Published::Failed;
+    // The file's state before the renaming, which changes its change time and nothing else: a write
+    // that lands between the renaming and the look after it shows in the size or the modification
+    // time, and then no digest is kept for the file (it is worked out anew when asked for).
+    struct stat before;
+    const bool stated = ::fstat(m_fd.Get(), &before) == 0;
     const int from = m_store.m_uploadFd.Get();
     // Never replaces what has the name meanwhile, a link least of all.
     int result = ::renameat2(from, m_temporaryName.constData(), folder.Get(), target.name.constData(),
@@ -146,10 +188,10 @@ CUpload::Published CUpload::Publish(const StoredName& target)
     if (result != 0)
         return errno == EEXIST ? Published::Exists : Published::Failed;
     m_published = true;
-    // The state after the renaming (it changes the file's change time) is the one the digest holds for.
-    struct stat info;
-    if (::fstat(m_fd.Get(), &info) == 0)
-        m_store.m_digests.Insert(info, CDigestCache::DigestOf(m_hash));
+    struct stat after;
+    if (stated && ::fstat(m_fd.Get(), &after) == 0 && after.st_size == before.st_size &&
+        after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+        m_store.m_digests.Insert(after, CDigestCache::DigestOf(m_hash));
     return Published::Done;
 }
 
@@ -157,20 +199,28 @@ CFileStore::CFileStore(const QString& root) : m_root(QDir(root).absolutePath()) 
 
 CFileStore::~CFileStore() = default;
 
-bool CFileStore::Prepare()
+CFileStore::Prepared CFileStore::Prepare()
 {
     // The root itself is the administrator's choice, and may well be reached through a link.
     if (!QDir().mkpath(m_root))
-        return false;
+        return Prepared::Unusable;
     m_rootFd = CFd(::open(QFile::encodeName(m_root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (m_rootFd.IsOpen())
         m_ownFd = OpenSubfolder(m_rootFd.Get(), QFile::encodeName(kOwnFolder).constData(), true);
-    if (m_ownFd.IsOpen())
-        m_uploadFd = OpenSubfolder(m_ownFd.Get(), "uploads", true);
+    if (!m_ownFd.IsOpen())
+        return Prepared::Unusable;
+    // The lock goes with the descriptor, so with the server however it ends; nothing of the root
+    // is touched before it is held.
+    m_lockFd = CFd(::openat(m_ownFd.Get(), kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!m_lockFd.IsOpen())
+        return Prepared::Unusable;
+    if (::flock(m_lockFd.Get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? Prepared::InUse : Prepared::Unusable;
+    m_uploadFd = OpenSubfolder(m_ownFd.Get(), "uploads", true);
     if (!m_uploadFd.IsOpen())
-        return false;
+        return Prepared::Unusable;
     QList<QByteArray> stale;
-    ForEachName(m_uploadFd.Get(), [&stale](const char* name) { stale.append(QByteArray(name)); });
+    ForEachEntry(m_uploadFd.Get(), [&stale](const dirent& entry) { stale.append(QByteArray(entry.d_name)); });
     for (const QByteArray& name : stale)
         ::unlinkat(m_uploadFd.Get(), name.constData(), 0);
     // Digests known to an earlier run are known at once; without the journal they are worked out again.
@@ -178,7 +228,7 @@ bool CFileStore::Prepare()
         std::fprintf(stderr, "pelto-fileserver: digests of the files are not kept across runs\n");
     m_digester = std::make_unique<CDigester>(
         m_digests, [this](const StoredName& file, struct stat* info) { return OpenFile(file, info); });
-    return true;
+    return Prepared::Ready;
 }
 
 bool CFileStore::ParseFolder(const QByteArray& folderGbk, StoredName* out)
@@ -275,54 +325,93 @@ QString CFileStore::Digest(const StoredName& file)
 
 CFolderListing CFileStore::List(const StoredName& folder, int most)
 {
+    // The wait for digests ends kDigestWaitMs after the listing began, however long making it took.
+    const auto waitEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDigestWaitMs);
     CFolderListing listing;
     const CFd dir = OpenFolder(folder.folder, false);
     if (!dir.IsOpen())
         return listing;
-    ForEachName(dir.Get(), [&](const char* local) {
-        struct stat info;
-        if (!IsPlainFile(dir.Get(), local, &info))
+    // The names first, each converted once with the listing's one converter, then the state of as
+    // many files as the listing takes, in name order: one look at each.
+    struct Found
+    {
+        quint32 local; // in locals
+        quint32 wire;  // in listing.m_names
+    };
+    QByteArray locals; // local names, each ended by a NUL
+    std::vector<Found> found;
+    CGbkConverter converter;
+    QByteArray wire;
+    ForEachEntry(dir.Get(), [&](const dirent& entry) {
+        // What the folder tells is not a plain file (a folder, a link) goes without a look at it.
+        if ((entry.d_type != DT_REG && entry.d_type != DT_UNKNOWN) ||
+            !WireName(converter, entry.d_name, &wire))
             return;
-        // A name that would not come back as the same bytes could not be asked for.
-        const QString name = QFile::decodeName(local);
-        if (QFile::encodeName(name) != local || !IsSafeRemoteName(name))
-            return;
-        listing.m_starts.push_back(static_cast<quint32>(listing.m_names.size()));
-        listing.m_names.append(local).append('\0');
+        found.push_back({static_cast<quint32>(locals.size()), static_cast<quint32>(listing.m_names.size())});
+        locals.append(entry.d_name).append('\0');
+        listing.m_names.append(wire).append('\0');
     });
-    const char* names = listing.m_names.constData();
-    std::sort(listing.m_starts.begin(), listing.m_starts.end(),
-              [names](quint32 a, quint32 b) { return std::strcmp(names + a, names + b) < 0; });
-    if (listing.m_starts.size() > static_cast<size_t>(most))
-        listing.m_starts.resize(static_cast<size_t>(most));
-
-    // The digests not known yet are asked for all at once, and waited for together.
-    std::vector<CDigester::Ticket> tickets;
-    for (const quint32 start : listing.m_starts) {
+    const char* names = locals.constData();
+    std::sort(found.begin(), found.end(),
+              [names](Found a, Found b) { return std::strcmp(names + a.local, names + b.local) < 0; });
+    std::vector<CDigestCache::FileState> states;
+    states.reserve(std::min(found.size(), static_cast<size_t>(most)));
+    size_t kept = 0;
+    for (size_t i = 0; i < found.size() && kept < static_cast<size_t>(most); ++i) {
         struct stat info;
-        if (IsPlainFile(dir.Get(), names + start, &info) && !m_digests.Find(info)) {
-            if (CDigester::Ticket ticket =
-                    m_digester->Request(StoredName{folder.folder, names + start}, info))
-                tickets.push_back(std::move(ticket));
+        if (IsPlainFile(dir.Get(), names + found[i].local, &info)) {
+            found[kept++] = found[i];
+            states.push_back(CDigestCache::FileState::Of(info));
         }
     }
-    if (!tickets.empty())
-        m_digester->Wait(tickets,
-                         std::chrono::steady_clock::now() + std::chrono::milliseconds(kDigestWaitMs));
-    tickets.clear();
+    found.resize(kept);
+    m_digests.FindMany(states, &listing.m_digests);
 
-    // The files as they are now: one deleted meanwhile is left out.
-    std::vector<quint32> kept;
-    kept.reserve(listing.m_starts.size());
-    listing.m_digests.reserve(listing.m_starts.size());
-    for (const quint32 start : listing.m_starts) {
-        struct stat info;
-        if (!IsPlainFile(dir.Get(), names + start, &info))
-            continue;
-        kept.push_back(start);
-        listing.m_digests.push_back(m_digests.Find(info));
+    // The digests not known yet are asked for all at once, and waited for together.
+    std::vector<size_t> unknown;
+    std::vector<CDigester::Wanted> wanted;
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (!listing.m_digests[i]) {
+            unknown.push_back(i);
+            wanted.push_back({names + found[i].local, states[i]});
+        }
     }
-    listing.m_starts = std::move(kept);
+    std::vector<CDigester::Ticket> tickets = m_digester->RequestMany(folder.folder, wanted);
+    wanted = {};
+    if (!tickets.empty()) {
+        m_digester->Wait(tickets, waitEnd);
+        tickets = {};
+        std::vector<CDigestCache::FileState> waited;
+        waited.reserve(unknown.size());
+        for (const size_t i : unknown)
+            waited.push_back(states[i]);
+        std::vector<std::optional<CDigestCache::Digest>> digests;
+        m_digests.FindMany(waited, &digests);
+        for (size_t k = 0; k < unknown.size(); ++k)
+            listing.m_digests[unknown[k]] = digests[k];
+
+        // Time has passed: a file deleted meanwhile is left out. Both lists are in byte order.
+        QByteArray present;
+        std::vector<quint32> presentStarts;
+        SortedNames(dir.Get(), &present, &presentStarts);
+        kept = 0;
+        size_t p = 0;
+        for (size_t i = 0; i < found.size(); ++i) {
+            const char* name = names + found[i].local;
+            while (p < presentStarts.size() && std::strcmp(present.constData() + presentStarts[p], name) < 0)
+                ++p;
+            if (p < presentStarts.size() && std::strcmp(present.constData() + presentStarts[p], name) == 0) {
+                found[kept] = found[i];
+                listing.m_digests[kept] = listing.m_digests[i];
+                ++kept;
+            }
+        }
+        found.resize(kept);
+        listing.m_digests.resize(kept);
+    }
+    listing.m_starts.reserve(found.size());
+    for (const Found f : found)
+        listing.m_starts.push_back(f.wire);
     return listing;
 }
 

@@ -5,6 +5,7 @@
 #include "StoreTypes.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QCryptographicHash>
 #include <QList>
 #include <QString>
@@ -17,18 +18,20 @@
 #include <vector>
 
 // The plain files of a folder in name order, with their digests, kept compactly: a listing may
-// hold 65,535 of them for each client that asks at the same time.
+// hold 65,535 of them for each client that asks at the same time. The names are kept as they go
+// on the wire, in GBK.
 class CFolderListing
 {
 public:
     int Count() const { return static_cast<int>(m_starts.size()); }
-    QString Name(int i) const;
-    // The digest as lower-case hex, empty when the file could not be read.
-    QString DigestText(int i) const;
+    QByteArrayView WireName(int i) const;
+    // The digest as lower-case hex written into `hex`, and a view of it; empty when it is not
+    // known (the file could not be read, or its digest is still being worked out).
+    QByteArrayView DigestText(int i, char (&hex)[32]) const;
 
 private:
     friend class CFileStore;
-    QByteArray m_names; // local names, each ended by a NUL
+    QByteArray m_names; // GBK names, each ended by a NUL
     std::vector<quint32> m_starts;
     std::vector<std::optional<CDigestCache::Digest>> m_digests;
 };
@@ -82,8 +85,16 @@ public:
     CFileStore(const CFileStore&) = delete;
     CFileStore& operator=(const CFileStore&) = delete;
 
-    // Creates the root and the server's own folder and clears unfinished uploads of an earlier run.
-    bool Prepare();
+    enum class Prepared
+    {
+        Ready,
+        Unusable, // the root or the server's own folder cannot be made or opened
+        InUse     // another server keeps its files in the root
+    };
+    // Creates the root and the server's own folder, takes the root for this server alone (until it
+    // ends) and clears unfinished uploads of an earlier run. A server started on a root that
+    // another one uses changes nothing there.
+    Prepared Prepare();
     QString Root() const { return m_root; }
 
     // A client's folder, or folder and name; false when either is not acceptable.
@@ -105,8 +116,12 @@ public:
     // its digest is not worked out within kDigestWaitMs (it is known soon after).
     QString Digest(const StoredName& file);
     // The plain files of a folder, at most `most` in name order, with their digests: those not
-    // worked out within kDigestWaitMs are empty (and known soon after). A file deleted while the
-    // listing is made is left out. A folder that is not there (or not a plain folder) has none.
+    // worked out within kDigestWaitMs of the listing's start are empty (and known soon after). A file deleted
+    // while the listing is made is left out. A folder that is not there (or not a plain folder) has none.
+    // Files whose names a client could not ask for (not GBK, too long, not a safe name) are left
+    // out as well. Each file costs one look at its state and one conversion of its name, and the
+    // digests are taken from the cache (and asked of the digester) for all files at once, so
+    // that many listings at a time share no lock for each of their files.
     CFolderListing List(const StoredName& folder, int most);
     // How long a listing or a digest query waits for digests not known yet: well within the
     // client's 2 s for an answer.
@@ -144,6 +159,7 @@ private:
 
     QString m_root;
     CFd m_rootFd;
+    CFd m_lockFd; // holds the root's lock while the server runs
     CFd m_ownFd;
     CFd m_uploadFd;
     CDigestCache m_digests;

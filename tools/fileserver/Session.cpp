@@ -272,8 +272,10 @@ bool CSession::HandleUpload(const FileServerPacket& request)
         return false;
     }
     StoredName target;
-    // Empty files are not kept: an upload of one is refused like one that cannot be written.
-    if (!CFileStore::ParseFile(request.folder, request.name, &target) || request.dataLength == 0)
+    // Empty files are not kept, nor files too large to be served: an upload of one is refused like
+    // one that cannot be written, before any room is set aside for it.
+    if (!CFileStore::ParseFile(request.folder, request.name, &target) || request.dataLength == 0 ||
+        request.dataLength > kFileServerLargestFile)
         return SendCode(Code::WriteFailed);
     switch (m_store.Look(target)) {
     case CFileStore::Place::Taken:
@@ -363,7 +365,7 @@ bool CSession::HandleDownload(const FileServerPacket& request)
                        : CFd();
     // Empty files are not served, as they are not taken: an upload of one is refused. Nor are files
     // whose size the size message cannot carry: the client takes no download longer than that.
-    if (!fd.IsOpen() || info.st_size == 0 || static_cast<quint64>(info.st_size) > 0xffffffffu)
+    if (!fd.IsOpen() || info.st_size == 0 || static_cast<quint64>(info.st_size) > kFileServerLargestFile)
         return SendCode(Code::ServerReadFailed);
     const quint64 size = static_cast<quint64>(info.st_size);
 
@@ -441,8 +443,11 @@ bool CSession::HandleListFolder(const FileServerPacket& request)
     PutU16(piece.data() + 4, named ? Code::FolderList : 0);
     PutU16(piece.data() + 6, static_cast<quint16>(count));
     const Clock::time_point deadline = MessageDeadline(Clock::now(), total);
+    char hex[32];
     for (int i = 0; i < count; ++i) {
-        piece += RemoteFileEntry{listing.Name(i), listing.DigestText(i)}.Encode();
+        const qsizetype at = piece.size();
+        piece.resize(at + kRemoteFileEntrySize);
+        PutRemoteFileEntry(piece.data() + at, listing.WireName(i), listing.DigestText(i, hex));
         if (piece.size() >= kPiece) {
             if (!SendBy(piece, deadline))
                 return false;

@@ -27,6 +27,8 @@ namespace {
 
 // Clients that come while every session is taken and wait to be told so.
 constexpr int kRefusalsWaitingMax = 256;
+// The exit status when another server keeps its files in the root.
+constexpr int kExitRootInUse = 3;
 
 // The sessions under way, up to their cap, each on a thread of its own. The threads are joined:
 // those that ended whenever the server looks (Reap), the rest when it stops (StopAll), which
@@ -186,12 +188,22 @@ int main(int argc, char** argv)
     const int idleMs = idleSeconds * 1000;
 
     CFileStore store(parser.value(rootOption));
-    if (!store.Prepare()) {
+    switch (store.Prepare()) {
+    case CFileStore::Prepared::Ready:
+        break;
+    case CFileStore::Prepared::Unusable:
         std::fprintf(stderr, "pelto-fileserver: cannot use folder %s\n", qPrintable(store.Root()));
         return 1;
+    case CFileStore::Prepared::InUse:
+        std::fprintf(stderr, "pelto-fileserver: folder %s is in use by another pelto-fileserver\n",
+                     qPrintable(store.Root()));
+        return kExitRootInUse;
     }
     CTcpListener listener;
-    if (!listener.Listen(parser.value(listenOption), static_cast<quint16>(port))) {
+    // Room for every client the server answers at a time, served or refused, to wait for its turn
+    // without its connection being put off (the system may allow fewer: net.core.somaxconn).
+    if (!listener.Listen(parser.value(listenOption), static_cast<quint16>(port),
+                         maxConnections + kRefusalsWaitingMax)) {
         std::fprintf(stderr, "pelto-fileserver: cannot listen on %s:%u (error %d)\n",
                      qPrintable(parser.value(listenOption)), port, listener.LastError());
         return 1;

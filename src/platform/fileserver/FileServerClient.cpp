@@ -233,6 +233,9 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
     const quint64 size = static_cast<quint64>(file.size());
     if (size == 0)
         return Fail(QStringLiteral("文件大小为0"), false);
+    // A file the server could never give back is not sent at all.
+    if (size > kFileServerLargestFile)
+        return Fail(QStringLiteral("文件: %1太大（4GB或以上），不能上传").arg(remoteName), false);
     QString error;
     if (!EnsureConnected(&error, cancel))
         return Fail(error, false);
@@ -356,7 +359,7 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
     quint64 received = 0; // of the file being written
     quint64 taken = 0;    // data bytes of the whole exchange, a file started again included
     // The announced size is a u32: it can be checked against the data only below 4 GiB.
-    auto announcedKnown = [&] { return announced > 0 && announced < 0xffffffffu; };
+    auto announcedKnown = [&] { return announced > 0 && announced < kFileServerLargestFile; };
     auto refuseLocal = [&](const QString& message) {
         SendAllBytes(m_socket, FileServerAck{Code::WriteFailed}.Encode(), m_timeouts.transferStallMs);
         return Fail(message, false);

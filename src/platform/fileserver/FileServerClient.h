@@ -34,7 +34,7 @@ struct FileServerLimits
 {
     // Bytes one download may bring. The size message carries a u32, so no announced file is longer;
     // a server that announces nothing is held to the same bound.
-    quint64 downloadMaxBytes = 0xffffffffu;
+    quint64 downloadMaxBytes = kFileServerLargestFile;
     // Messages that take an exchange no further (codes that are not for it, a repeated size
     // message, empty data messages) are ignored as the protocol wants, up to this many; one more
     // makes the reply invalid. They do not restart the stall limit either.
@@ -88,7 +88,8 @@ public:
 
     // Uploads a local file as folder/remoteName. Done only when the server confirmed the whole file
     // ("传输完成"). Progress reports the share of the file sent so far. A name the server cannot
-    // store for its length is refused before anything is sent; a name that another upload took
+    // store for its length, and a file too large for the protocol to bring back (4 GiB or more),
+    // are refused before anything is sent; a name that another upload took
     // first is refused as existing, whether the server says so at once or once the data are sent.
     FileServerResult Upload(const QString& localPath, const QString& folder, const QString& remoteName,
                             const Progress& progress = {}, const std::atomic_bool* cancel = nullptr);

@@ -39,9 +39,10 @@ QByteArray BoundedText(const char* bytes, qsizetype size)
 
 namespace {
 
-void PutText(char* field, int width, const QByteArray& text)
+void PutText(char* field, int width, QByteArrayView text)
 {
-    std::memcpy(field, text.constData(), static_cast<size_t>(qMin<qsizetype>(text.size(), width - 1)));
+    if (!text.isEmpty())
+        std::memcpy(field, text.data(), static_cast<size_t>(qMin<qsizetype>(text.size(), width - 1)));
 }
 
 } // namespace
@@ -96,11 +97,17 @@ quint16 BodyCommand(const QByteArray& body)
     return body.size() >= 2 ? GetU16(body.constData()) : 0;
 }
 
+void PutRemoteFileEntry(char* to, QByteArrayView nameGbk, QByteArrayView digest)
+{
+    std::memset(to, 0, kRemoteFileEntrySize);
+    PutText(to, kFileServerTextField, nameGbk);
+    PutText(to + kFileServerTextField, kRemoteFileDigestField, digest);
+}
+
 QByteArray RemoteFileEntry::Encode() const
 {
-    QByteArray entry(kRemoteFileEntrySize, '\0');
-    PutText(entry.data(), kFileServerTextField, ToGbk(name));
-    PutText(entry.data() + kFileServerTextField, kRemoteFileDigestField, digest.toLatin1());
+    QByteArray entry(kRemoteFileEntrySize, Qt::Uninitialized);
+    PutRemoteFileEntry(entry.data(), ToGbk(name), digest.toLatin1());
     return entry;
 }
 

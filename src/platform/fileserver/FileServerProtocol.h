@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,9 @@ inline constexpr int kFileServerAckSize = 6;
 inline constexpr int kFolderListHeaderSize = 8;
 inline constexpr int kRemoteFileEntrySize = 356;
 inline constexpr int kRemoteFileDigestField = 100;
+// The largest file the protocol moves: a download announces its size in a u32, so neither side
+// takes a file of 4 GiB or more.
+inline constexpr quint64 kFileServerLargestFile = 0xffffffffu;
 inline constexpr int kDigestReplyMax = 1024;  // digest replies are read into this many bytes
 inline constexpr int kPasswordReplyMax = 100; // so are database-password requests and replies
 
@@ -97,6 +101,10 @@ struct RemoteFileEntry
     // Reads 356 bytes; the texts end at their first NUL or at the end of their field.
     static RemoteFileEntry Decode(const char* bytes);
 };
+
+// Writes one entry (356 bytes) at `to`: the name's GBK bytes and the digest text, each cut so that
+// its NUL still fits, the rest cleared.
+void PutRemoteFileEntry(char* to, QByteArrayView nameGbk, QByteArrayView digest);
 
 // The text of a fixed field: up to its first NUL, never past `size` bytes.
 QByteArray BoundedText(const char* bytes, qsizetype size);

@@ -5,15 +5,18 @@
 #include "platform/fileserver/FileServerClient.h"
 #include "platform/fileserver/FileServerIo.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStorageInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -39,6 +42,11 @@ bool ClosedByServerWithin(CTcpSocket& socket, int timeoutMs)
 CTcpSocket Connect(const CFileServerProcess& server)
 {
     return ConnectToFileServer(QStringLiteral("127.0.0.1"), server.Port(), 5000);
+}
+
+QByteArray Md5Hex(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
 
 TEST(FileServerCapacity, ClientsBeyondTheCapGetTheRefusalOfTheirRequest)
@@ -212,32 +220,64 @@ TEST(FileServerCapacity, AClientTricklingAMessageIsLetGoByTheMessageBound)
     EXPECT_LT(sent, 50); // a few seconds' worth, far from the whole request
 }
 
+// Uploads that share the free space of a disk: `count` of `size` bytes each fit, with room to spare
+// for half of one more either way (for what others write to the disk meanwhile), and one more does
+// not. None is larger than the protocol takes.
+struct FreeSpaceShares
+{
+    int count = 0;
+    quint64 size = 0;
+};
+
+FreeSpaceShares SharesOfTheFreeSpace(const QString& path)
+{
+    const qint64 available = QStorageInfo(path).bytesAvailable();
+    if (available <= 0)
+        return {};
+    const quint64 count = (quint64(available) + kFileServerLargestFile - 1) / kFileServerLargestFile;
+    return {int(count), quint64(double(available) / (double(count) + 0.5))};
+}
+
+// Asks for an upload of `size` bytes on a new connection; the answer's code, 0 when there is none.
+quint16 AskForUpload(const CFileServerProcess& server, CTcpSocket& socket, const QByteArray& name,
+                     quint64 size)
+{
+    socket = Connect(server);
+    if (!socket.SendAll(FileServerPacket{Code::Upload, "big", name, size, {}}.Encode(), 1000))
+        return 0;
+    const QByteArray reply = ReadMessage(socket);
+    return reply.size() == 6 ? GetU16(reply.constData() + 4) : 0;
+}
+
+// The same until the server has room for it: uploads given up a moment ago free theirs as soon as
+// the server has seen their connections close.
+quint16 AskForUploadUntilReady(const CFileServerProcess& server, CTcpSocket& socket, const QByteArray& name,
+                               quint64 size)
+{
+    quint16 answer = 0;
+    const QDeadlineTimer deadline(5000);
+    while (answer != Code::UploadReady && !deadline.hasExpired())
+        answer = AskForUpload(server, socket, name, size);
+    return answer;
+}
+
 // The free space is shared by the uploads under way: each counts with the size it announced until
 // it ends.
 TEST(FileServerCapacity, RunningUploadsCountAgainstTheFreeSpace)
 {
-    CFileServerProcess server;
+    CFileServerProcess server({QStringLiteral("--max-connections"), QStringLiteral("10000")});
     ASSERT_TRUE(server.Started());
-    const qint64 available = QStorageInfo(server.Root()).bytesAvailable();
-    ASSERT_GT(available, 0);
-    const quint64 size = static_cast<quint64>(available) / 5 * 3; // more than half of it
-    const auto ask = [&](CTcpSocket& socket, const QByteArray& name) {
-        socket = Connect(server);
-        socket.SendAll(FileServerPacket{Code::Upload, "big", name, size, {}}.Encode(), 1000);
-        const QByteArray reply = ReadMessage(socket);
-        return reply.size() == 6 ? GetU16(reply.constData() + 4) : 0;
-    };
-    CTcpSocket first;
-    CTcpSocket second;
-    EXPECT_EQ(ask(first, "one.bin"), Code::UploadReady);
-    EXPECT_EQ(ask(second, "two.bin"), Code::DiskFull);
-    // Once the first upload is given up, its room is free again.
-    first.Close();
-    quint16 again = 0;
-    const QDeadlineTimer deadline(5000);
-    while (again != Code::UploadReady && !deadline.hasExpired())
-        again = ask(second, "two.bin");
-    EXPECT_EQ(again, Code::UploadReady);
+    const FreeSpaceShares shares = SharesOfTheFreeSpace(server.Root());
+    ASSERT_GT(shares.count, 0);
+    std::vector<CTcpSocket> running(size_t(shares.count));
+    for (int i = 0; i < shares.count; ++i)
+        EXPECT_EQ(AskForUpload(server, running[size_t(i)], "share" + QByteArray::number(i), shares.size),
+                  Code::UploadReady);
+    CTcpSocket late;
+    EXPECT_EQ(AskForUpload(server, late, "late.bin", shares.size), Code::DiskFull);
+    // Once one upload is given up, its room is free again.
+    running.front().Close();
+    EXPECT_EQ(AskForUploadUntilReady(server, late, "late.bin", shares.size), Code::UploadReady);
 }
 
 // One client cannot keep the room it asked for without sending its data: neither by asking again
@@ -245,23 +285,22 @@ TEST(FileServerCapacity, RunningUploadsCountAgainstTheFreeSpace)
 // behind the stall limit plus a second for every 16 KiB sent, and the room is free for others.
 TEST(FileServerCapacity, AnUploadHoldsItsRoomOnlyWhileItsDataCome)
 {
-    CFileServerProcess server({QStringLiteral("--idle-seconds"), QStringLiteral("1")});
+    CFileServerProcess server({QStringLiteral("--idle-seconds"), QStringLiteral("1"),
+                               QStringLiteral("--max-connections"), QStringLiteral("10000")});
     ASSERT_TRUE(server.Started());
-    const qint64 available = QStorageInfo(server.Root()).bytesAvailable();
-    ASSERT_GT(available, 0);
-    const quint64 size = static_cast<quint64>(available) / 5 * 3; // more than half of it
-    const auto ask = [&](CTcpSocket& socket, const QByteArray& name) -> quint16 {
-        if (!socket.SendAll(FileServerPacket{Code::Upload, "big", name, size, {}}.Encode(), 1000))
-            return 0;
-        const QByteArray reply = ReadMessage(socket);
-        return reply.size() == 6 ? GetU16(reply.constData() + 4) : 0;
-    };
+    const FreeSpaceShares shares = SharesOfTheFreeSpace(server.Root());
+    ASSERT_GT(shares.count, 0);
+    const QByteArray part = Pattern(256 * 1024); // the pace of 16 s
     const struct
     {
         const char* what;
         std::function<void(CTcpSocket&)> hold; // one turn of holding on, every half second
     } cases[] = {
-        {"asking again", [&](CTcpSocket& s) { ask(s, "one.bin"); }},
+        {"asking again",
+         [&](CTcpSocket& s) {
+             s.SendAll(FileServerPacket{Code::Upload, "big", "one.bin", shares.size, {}}.Encode(), 1000);
+             ReadMessage(s);
+         }},
         {"a byte at a time",
          [sent = 0](CTcpSocket& s) mutable {
              const quint16 code = sent++ == 0 ? Code::UploadFirst : Code::UploadMore;
@@ -271,15 +310,23 @@ TEST(FileServerCapacity, AnUploadHoldsItsRoomOnlyWhileItsDataCome)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CTcpSocket holder = Connect(server);
-        ASSERT_EQ(ask(holder, "one.bin"), Code::UploadReady);
+        // The rest of the room goes to uploads whose data come at their pace.
+        std::vector<CTcpSocket> others(size_t(shares.count - 1));
+        for (size_t i = 0; i < others.size(); ++i) {
+            const QByteArray name = "share" + QByteArray::number(qulonglong(i));
+            ASSERT_EQ(AskForUploadUntilReady(server, others[i], name, shares.size), Code::UploadReady);
+            ASSERT_TRUE(others[i].SendAll(
+                FileServerPacket{Code::UploadFirst, "big", name, quint64(part.size()), part}.Encode(), 5000));
+        }
+        CTcpSocket holder;
+        ASSERT_EQ(AskForUploadUntilReady(server, holder, "one.bin", shares.size), Code::UploadReady);
         // Never quiet for the idle second, for three of them.
         for (int turn = 0; turn < 6; ++turn) {
             QThread::msleep(500);
             c.hold(holder);
         }
-        CTcpSocket other = Connect(server);
-        EXPECT_EQ(ask(other, "two.bin"), Code::UploadReady);
+        CTcpSocket late;
+        EXPECT_EQ(AskForUpload(server, late, "late.bin", shares.size), Code::UploadReady);
         EXPECT_TRUE(ClosedByServerWithin(holder, 1000));
     }
 }
@@ -332,6 +379,109 @@ TEST(FileServerCapacity, FilesLongerThanTheSizeMessageCarriesAreNotServed)
         client.Download(QStringLiteral("docs"), QStringLiteral("huge.bin"), target, DownloadMode::Replace);
     EXPECT_EQ(result.message, QStringLiteral("服务端下载文件: %1失败").arg(target));
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// What cannot be served is not taken: the program refuses a file of 4 GiB or more before it sends
+// a byte, and the server refuses the upload of one that another make of client announces.
+TEST(FileServerCapacity, FilesOfFourGibibytesOrMoreAreRefusedAtUpload)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    QTemporaryDir local;
+    const QString source = local.filePath(QStringLiteral("备份.bin"));
+    QFile huge(source);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(4) << 30)); // sparse: no data written
+    huge.close();
+    CFileServerClient client(QStringLiteral("127.0.0.1"), server.Port());
+    std::atomic_bool cancel{false};
+    // Should a byte go out after all, the upload is cancelled at once instead of sending 4 GiB.
+    const FileServerResult result = client.Upload(
+        source, QStringLiteral("docs"), QStringLiteral("备份.bin"), [&](double) { cancel = true; }, &cancel);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, QStringLiteral("文件: 备份.bin太大（4GB或以上），不能上传"));
+    EXPECT_FALSE(client.IsConnected()); // nothing was sent: no connection was even made
+    EXPECT_FALSE(QFileInfo::exists(server.Root() + QStringLiteral("/docs/备份.bin")));
+
+    const qint64 available = QStorageInfo(server.Root()).bytesAvailable();
+    const struct
+    {
+        quint64 size;
+        quint16 answer;
+    } cases[] = {
+        {0xffffffffu, available > qint64(0xffffffffu) ? Code::UploadReady : Code::DiskFull}, // served
+        {quint64(0xffffffffu) + 1, Code::WriteFailed},
+        {quint64(1) << 40, Code::WriteFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QByteArray reply =
+            RawExchange(server.Port(), FileServerPacket{Code::Upload, "docs", "big.bin", c.size, {}});
+        EXPECT_EQ(reply, FileServerAck{c.answer}.Encode());
+    }
+}
+
+// A burst of clients that open their connections at once, as many as the server answers at a time
+// beyond those it serves: the system takes every connection for the server even while it is busy
+// (here stopped), none is put off to a later try of the client's, and each is answered.
+TEST(FileServerCapacity, ABurstOfClientsIsTakenWholeAndAnswered)
+{
+    CFileServerProcess server({QStringLiteral("--max-connections"), QStringLiteral("8")});
+    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(WriteAll(server.Root() + QStringLiteral("/docs/a.txt"), "kept"));
+    server.Pause();
+    constexpr int kBurst = 200;
+    std::vector<CTcpSocket> clients(kBurst);
+    for (int i = 0; i < kBurst; ++i) {
+        SCOPED_TRACE(i);
+        // A connection the system did not take now would wait a second or more for a retry.
+        ASSERT_EQ(clients[size_t(i)].Connect(QStringLiteral("127.0.0.1"), server.Port(), 5000),
+                  CTcpSocket::ConnectResult::Ok);
+    }
+    const QByteArray request = FileServerPacket{Code::FileMd5, "docs", "a.txt", 0, {}}.Encode();
+    for (CTcpSocket& client : clients)
+        ASSERT_TRUE(client.SendAll(request, 5000));
+    server.Resume();
+    int answered = 0;
+    for (CTcpSocket& client : clients) {
+        // The digest from a session, or the empty text a refused client gets.
+        const QByteArray reply = ReadMessage(client);
+        answered += reply == QByteArray("\x25\0\0\0", 4) + Md5Hex("kept") + '\0' ||
+                    reply == QByteArray("\x05\0\0\0\0", 5);
+    }
+    EXPECT_EQ(answered, kBurst);
+}
+
+// A second server started on a root in use leaves it as it is (the first one's upload under way
+// included) and says so; once the first has stopped, the root may be used again.
+TEST(FileServerCapacity, ASecondServerOnARootInUseRefusesToStart)
+{
+    CFileServerProcess first;
+    ASSERT_TRUE(first.Started());
+    CTcpSocket uploading = Connect(first);
+    const QByteArray data = Pattern(100);
+    ASSERT_TRUE(uploading.SendAll(FileServerPacket{Code::Upload, "docs", "up.bin", 100, {}}.Encode(), 5000));
+    ASSERT_EQ(ReadMessage(uploading), FileServerAck{Code::UploadReady}.Encode());
+    const QByteArray message = FileServerPacket{Code::UploadWhole, "docs", "up.bin", 100, data}.Encode();
+    ASSERT_TRUE(uploading.SendAll(message.left(600), 5000)); // the upload is under way
+
+    QProcess second;
+    second.start(FileServerBinary(),
+                 {QStringLiteral("--root"), first.Root(), QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 3);
+    EXPECT_TRUE(second.readAllStandardError().contains("is in use by another pelto-fileserver"));
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty()); // it never listened
+
+    ASSERT_TRUE(uploading.SendAll(message.mid(600), 5000));
+    EXPECT_EQ(ReadMessage(uploading), FileServerAck{Code::UploadDone}.Encode());
+    EXPECT_EQ(ReadAll(first.Root() + QStringLiteral("/docs/up.bin")), data);
+
+    const QString root = first.Root();
+    ASSERT_TRUE(first.Stop());
+    CFileServerProcess again({QStringLiteral("--root"), root}); // the last --root counts
+    EXPECT_TRUE(again.Started());
 }
 
 } // namespace

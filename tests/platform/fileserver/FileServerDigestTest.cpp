@@ -150,4 +150,66 @@ TEST(FileServerDigests, AFileDeletedWhileTheListingIsMadeIsLeftOut)
     EXPECT_TRUE(deletedMeanwhile);
 }
 
+// While it lives, servers started by the test run with another program beside them that writes to
+// each upload named "raced-..." as soon as it is in place (tests/support/preload/rename_race.c).
+class WriterBesideTheServer
+{
+public:
+    WriterBesideTheServer() : m_preload(qgetenv("LD_PRELOAD")), m_asan(qgetenv("ASAN_OPTIONS"))
+    {
+        const QByteArray binary = qgetenv("PELTO_BINARY_DIR");
+        qputenv("LD_PRELOAD", (binary.isEmpty() ? QByteArray(".") : binary) + "/tests/pelto_rename_race.so");
+        // The sanitizers' library need not come first: the one loaded here brings none.
+        qputenv("ASAN_OPTIONS", m_asan + (m_asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+    }
+    ~WriterBesideTheServer()
+    {
+        qputenv("LD_PRELOAD", m_preload);
+        qputenv("ASAN_OPTIONS", m_asan);
+    }
+
+private:
+    QByteArray m_preload;
+    QByteArray m_asan;
+};
+
+// A file written to the moment its upload is in place keeps no digest of the uploaded bytes: the
+// digest the server gives is that of what the file holds, and so it is after a restart.
+TEST(FileServerDigests, AFileWrittenToAsItsUploadEndsGetsTheDigestOfWhatItHolds)
+{
+    QTemporaryDir base;
+    const QString root = base.filePath(QStringLiteral("root"));
+    const QStringList options{QStringLiteral("--root"), root}; // the last --root counts
+    std::unique_ptr<CFileServerProcess> server;
+    {
+        const WriterBesideTheServer writer;
+        server = std::make_unique<CFileServerProcess>(options);
+    }
+    ASSERT_TRUE(server->Started());
+    QTemporaryDir local;
+    const QString source = local.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(WriteAll(source, "original-content"));
+    CFileServerClient client(QStringLiteral("127.0.0.1"), server->Port());
+    ASSERT_TRUE(client.Upload(source, QStringLiteral("docs"), QStringLiteral("raced-notes.txt")).ok);
+    ASSERT_EQ(ReadAll(root + QStringLiteral("/docs/raced-notes.txt")), QByteArray("replaced-content"));
+
+    // Once it is worked out, the digest is that of the bytes the file holds.
+    const auto digest = [](CFileServerClient& c) {
+        QString text;
+        const QDeadlineTimer deadline(30000);
+        while (text.isEmpty() && !deadline.hasExpired()) {
+            text = c.QueryServerFileMd5(QStringLiteral("raced-notes.txt"), QStringLiteral("docs"));
+            if (text.isEmpty())
+                QThread::msleep(50);
+        }
+        return text;
+    };
+    EXPECT_EQ(digest(client), Md5Of("replaced-content"));
+    ASSERT_TRUE(server->Stop());
+    server = std::make_unique<CFileServerProcess>(options);
+    ASSERT_TRUE(server->Started());
+    CFileServerClient again(QStringLiteral("127.0.0.1"), server->Port());
+    EXPECT_EQ(digest(again), Md5Of("replaced-content"));
+}
+
 } // namespace

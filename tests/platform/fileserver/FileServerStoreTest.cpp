@@ -2,15 +2,21 @@
 // in it, and files with the permissions its umask allows.
 #include "support/PeerSupport.h"
 
+#include "platform/TextCodec.h"
 #include "platform/fileserver/FileServerClient.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
 
 namespace {
 
@@ -133,6 +139,81 @@ TEST_F(FileServerLinksTest, ListingsShowPlainFilesOnly)
     EXPECT_EQ(m_client->QueryServerFileMd5(QStringLiteral("plain.txt"), QStringLiteral("docs")).size(), 32);
     EXPECT_TRUE(m_client->Delete(QStringLiteral("docs"), QStringLiteral("plain.txt")).ok);
     ExpectOutsideUntouched();
+}
+
+// A listing names the plain files a client can ask for again by the bytes it was given (their GBK),
+// in byte order of their names on the disk, and leaves out every other name.
+TEST(FileServerListing, NamesAreThoseAClientCanAskForAgain)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    const QByteArray folder = server.Root().toUtf8() + "/docs/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(folder + "sub")));
+    const struct
+    {
+        QByteArray local; // the name on the disk, in UTF-8 or not
+        bool listed;
+    } cases[] = {
+        {"plain.txt", true},
+        {"发票扫描.txt", true},
+        {"Zeta 客户 (2).doc", true},
+        {"back\\slash.txt", false},
+        {"control\x01.txt", false},
+        {"\xFF\xFE-bytes.bin", false},        // no UTF-8
+        {"smile\xF0\x9F\x98\x80.txt", false}, // a character outside GBK
+    };
+    // Names that are no UTF-8 are past what QTemporaryDir can remove: they go with the test.
+    struct Made
+    {
+        std::vector<QByteArray> paths;
+        ~Made()
+        {
+            for (const QByteArray& path : paths)
+                ::unlink(path.constData());
+        }
+    } made;
+    std::map<QByteArray, QByteArray> expected; // GBK name: content
+    for (const auto& c : cases) {
+        const QByteArray path = folder + c.local;
+        made.paths.push_back(path);
+        // QFile would take the bytes as UTF-8: the name is made as it stands.
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << c.local.toStdString();
+        ASSERT_EQ(::write(fd, c.local.constData(), size_t(c.local.size())), c.local.size());
+        ::close(fd);
+        if (c.listed)
+            expected[ToGbk(QString::fromUtf8(c.local))] = c.local;
+    }
+
+    CTcpSocket socket;
+    ASSERT_EQ(socket.Connect(QStringLiteral("127.0.0.1"), server.Port(), 5000),
+              CTcpSocket::ConnectResult::Ok);
+    ASSERT_TRUE(socket.SendAll(FileServerPacket{Code::ListFolder, "docs", {}, 0, {}}.Encode(), 5000));
+    char header[kFolderListHeaderSize];
+    ASSERT_TRUE(socket.ReceiveExactly(header, sizeof header, 5000));
+    ASSERT_EQ(GetU16(header + 4), Code::FolderList);
+    const int count = GetU16(header + 6);
+    ASSERT_EQ(GetU32(header), quint32(kFolderListHeaderSize + count * kRemoteFileEntrySize));
+    QByteArray entries(count * kRemoteFileEntrySize, '\0');
+    ASSERT_TRUE(socket.ReceiveExactly(entries.data(), entries.size(), 5000));
+    std::vector<QByteArray> names;
+    for (int i = 0; i < count; ++i) {
+        const char* entry = entries.constData() + i * kRemoteFileEntrySize;
+        names.push_back(BoundedText(entry, kFileServerTextField));
+        const QByteArray content = expected.count(names.back()) ? expected[names.back()] : QByteArray();
+        SCOPED_TRACE(content.toStdString());
+        EXPECT_EQ(BoundedText(entry + kFileServerTextField, kRemoteFileDigestField),
+                  QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex());
+        // Asked for by the bytes it was given, the file is there.
+        const QByteArray size =
+            RawExchange(server.Port(), FileServerPacket{Code::Download, "docs", names.back(), 0, {}});
+        ASSERT_GE(size.size(), 10);
+        EXPECT_EQ(GetU16(size.constData() + 4), Code::FileSize);
+        EXPECT_EQ(GetU32(size.constData() + 6), quint32(content.size()));
+    }
+    // In the byte order of the UTF-8 names: "Zeta" before "plain", the Chinese last.
+    EXPECT_EQ(names, (std::vector<QByteArray>{ToGbk(u"Zeta 客户 (2).doc"_qs), "plain.txt",
+                                              ToGbk(u"发票扫描.txt"_qs)}));
 }
 
 // Stored files and the folders made for them get what the server's umask leaves of rw for all.
