@@ -799,6 +799,7 @@ void CHtmlRewriter::Pop()
 void CHtmlRewriter::Drop(const HtmlElementInfo& info)
 {
     m_flattened = true;
-    if (info.Is(HtmlElementInfo::TablePart) || info.Is(HtmlElementInfo::BreaksLine))
+    // between a table's rows there are no words to keep apart
+    if ((info.Is(HtmlElementInfo::TablePart) || info.Is(HtmlElementInfo::BreaksLine)) && !InRows())
         WriteText(u" ", CHtmlTextWriter::Lines::Collapsed);
 }

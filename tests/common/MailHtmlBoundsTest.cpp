@@ -518,12 +518,30 @@ TEST(MailHtmlBounds, BreakOpportunitiesCountAmongTheCharactersWritten)
         for (const BoundedMailHtml& page :
              {BoundMailHtml(u"<p>"_s + word + u"</p>"_s, bounds), BoundPlainText(word, bounds)}) {
             EXPECT_EQ(page.cut, c.cut);
-            EXPECT_EQ(BoundsBroken(page.html, bounds), QString());
+            EXPECT_EQ(BoundsBroken(page.html, bounds).toStdString(), "");
             QTextDocument document;
             document.setHtml(page.html);
             EXPECT_LE(document.characterCount(), bounds.maxChars + 1);
             EXPECT_EQ(WithoutAddedBreaks(document.toPlainText()).startsWith(word), !c.cut);
         }
+    }
+}
+
+// Pages whose written form once broke the bounds.
+TEST(MailHtmlBounds, PagesThatOnceBrokeTheBoundsKeepThem)
+{
+    struct Case
+    {
+        const char* what;
+        QString html;
+    };
+    const Case cases[] = {
+        {"a section of a table nested past the bounds",
+         u"<div>"_s.repeated(37) + u"<table><tr><td>a</td></tr><tbody><tr><td>b</td></tr></tbody></table>"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BoundsBroken(BoundMailHtml(c.html).html, kBounds).toStdString(), "");
     }
 }
 
