@@ -483,7 +483,7 @@ TEST(MailHtmlBounds, TextOnlyKeepsTheWordsAndTheirLinesAndStaysWithinTheSize)
     bounds.maxElements = 5;
     const QString html =
         u"<p>one &amp; two</p><p>three</p><div><div><div><div><div><div><div><div>four</div></div></div></div>"_s
-        u"</div></div></div></div> 1 < 2<script>hidden</script><svg><![CDATA[five]]></svg>"_s;
+        u"</div></div></div></div> 1 < 2<script>hidden</script><template><p>hidden<table><td>too</template><svg><![CDATA[five]]></svg>"_s;
     const BoundedMailHtml text = BoundMailHtml(html, bounds);
     EXPECT_EQ(text.shape, BoundedMailHtml::Shape::TextOnly);
     QTextDocument document;
