@@ -161,8 +161,6 @@ bool CHtmlRewriter::Run()
             OnEnd(m);
             break;
         }
-        if (m_text.Chars() > m_bounds.maxChars)
-            m_failed = true; // break opportunities and all
         CheckOpenElements();
     }
     PopTo(0);
@@ -237,6 +235,8 @@ void CHtmlRewriter::WriteText(QStringView text, CHtmlTextWriter::Lines lines)
     const qsizetype written = m_text.Chars() - before;
     m_heightPx += double(written) * CurrentLinePx();
     LaidOutHere().chars += written;
+    if (m_text.Chars() > m_bounds.maxChars)
+        m_failed = true; // break opportunities and all
 }
 
 qsizetype CHtmlRewriter::OnStart(const HtmlMarkup& m)
@@ -687,6 +687,8 @@ void CHtmlRewriter::WriteLineBreak()
         if (m_written + m_gridCells > m_bounds.maxElements)
             m_failed = true;
     }
+    if (m_text.Chars() > m_bounds.maxChars)
+        m_failed = true;
     m_heightPx += CurrentLinePx();
 }
 

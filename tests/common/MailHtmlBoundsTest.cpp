@@ -516,7 +516,8 @@ TEST(MailHtmlBounds, BreakOpportunitiesCountAmongTheCharactersWritten)
         SCOPED_TRACE(c.what);
         const QString word = u"abcdefghij"_s.repeated(c.letters / 10);
         for (const BoundedMailHtml& page :
-             {BoundMailHtml(u"<p>"_s + word + u"</p>"_s, bounds), BoundPlainText(word, bounds)}) {
+             {BoundMailHtml(u"<p>"_s + word + u"</p>"_s, bounds), BoundMailHtml(u"<p>"_s + word, bounds),
+              BoundPlainText(word, bounds)}) {
             EXPECT_EQ(page.cut, c.cut);
             EXPECT_EQ(BoundsBroken(page.html, bounds).toStdString(), "");
             QTextDocument document;
