@@ -94,5 +94,8 @@ cat > "$out/html.dict" <<'DICT'
 DICT
 
 cd "$out"
+jobs=${2:-1}
+# more than one job runs in processes of their own that log to fuzz-<n>.log
+[ "$jobs" -gt 1 ] && parallel="-jobs=$jobs -workers=$jobs" || parallel=
 exec ./html_tree_fuzz -dict=html.dict -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
-    -max_total_time="${1:-300}" -jobs="${2:-1}" -workers="${2:-1}" -print_final_stats=1 corpus seeds
+    -max_total_time="${1:-300}" $parallel -print_final_stats=1 corpus seeds
