@@ -71,9 +71,12 @@ bool IsHeading(QStringView name)
     return name.size() == 2 && name[0].toLower() == u'h' && name[1] >= u'1' && name[1] <= u'6';
 }
 
-// What an end tag may not close across: the cells and tables around it, as in a browser.
+// What an end tag may not close across: the cells and tables around it, as in a browser, and a
+// template (only its own end tag ends it).
 bool EndsScope(const HtmlElementInfo& info, const HtmlElementInfo& endTag)
 {
+    if (info.IsNamed("template"))
+        return true;
     if (endTag.IsNamed("table"))
         return false;
     if (endTag.Is(HtmlElementInfo::TablePart))
@@ -92,6 +95,28 @@ bool ClosesParagraph(const HtmlElementInfo& info)
         "listing", "xmp",      "plaintext",  "li",         "dd",     "dt"};
     return std::any_of(std::begin(kNames), std::end(kNames),
                        [&info](const char* n) { return info.IsNamed(n); });
+}
+
+bool IsNamedIn(QStringView name, std::initializer_list<const char16_t*> names)
+{
+    return std::any_of(names.begin(), names.end(), [name](const char16_t* n) {
+        return name.compare(QStringView(n), Qt::CaseInsensitive) == 0;
+    });
+}
+
+// Start tags after which a frameset no longer takes the place of the body: they show something.
+bool ShowsSomething(const HtmlMarkup& m)
+{
+    if (m.name.compare(u"input", Qt::CaseInsensitive) == 0) {
+        const auto type = std::find_if(m.attributes.begin(), m.attributes.end(), [](const HtmlAttribute& a) {
+            return a.name.compare(u"type", Qt::CaseInsensitive) == 0;
+        });
+        return type == m.attributes.end() || type->value.compare(u"hidden", Qt::CaseInsensitive) != 0;
+    }
+    return IsNamedIn(m.name,
+                     {u"pre",    u"listing", u"li",       u"dd",  u"dt",     u"button", u"applet", u"marquee",
+                      u"object", u"table",   u"area",     u"br",  u"embed",  u"img",    u"image",  u"keygen",
+                      u"wbr",    u"hr",      u"textarea", u"xmp", u"iframe", u"select", u"body"});
 }
 
 // How much taller than the parent's a line of the element's own font is.
@@ -136,8 +161,10 @@ bool CHtmlRewriter::Run()
             OnEnd(m);
             break;
         }
+        CheckOpenElements();
     }
     PopTo(0);
+    CheckOpenElements();
     const HtmlStyleEffect& sheet = m_style.SheetEffect();
     // a style sheet may make any element and any line taller
     m_heightPx +=
@@ -171,10 +198,13 @@ double CHtmlRewriter::SheetLinePx() const
 
 void CHtmlRewriter::OnText(QStringView text, bool asRead)
 {
+    if (m_framesetOk &&
+        std::any_of(text.begin(), text.end(), [](QChar c) { return !IsBlank(c) && c != u'\0'; }))
+        m_framesetOk = false;
     if (text.isEmpty() || m_hidden > 0)
         return;
     QString decoded;
-    const bool foreign = m_foreign > 0;
+    const bool foreign = m_foreign > 0 && !m_open.back().holdsHtml;
     if (asRead)
         AppendHtmlDecoded(&decoded, text, HtmlTextSource::Raw);
     else
@@ -205,6 +235,8 @@ void CHtmlRewriter::WriteText(QStringView text, CHtmlTextWriter::Lines lines)
     const qsizetype written = m_text.Chars() - before;
     m_heightPx += double(written) * CurrentLinePx();
     LaidOutHere().chars += written;
+    if (m_text.Chars() > m_bounds.maxChars)
+        m_failed = true; // break opportunities and all
 }
 
 qsizetype CHtmlRewriter::OnStart(const HtmlMarkup& m)
@@ -226,7 +258,7 @@ qsizetype CHtmlRewriter::OnStart(const HtmlMarkup& m)
             const HtmlElementInfo element{nullptr, "span", 0, HtmlElementInfo::Content::Markup};
             if (m_hidden > 0) {
                 if (!m.selfClosing)
-                    PushHidden(m.name, element, true);
+                    PushHidden(m.name, element, true, &m);
                 return m.end;
             }
             EnterCell();
@@ -236,10 +268,14 @@ qsizetype CHtmlRewriter::OnStart(const HtmlMarkup& m)
             return m.end;
         }
     }
+    if (m_framesetOk && ShowsSomething(m))
+        m_framesetOk = false;
+    if (info.IsNamed("frameset") && m_framesetOk && m_hidden == 0)
+        return m_html.size(); // in place of the body: a browser shows nothing of the page's text
     if (info.content != HtmlElementInfo::Content::Markup)
         return OnTextElement(m, info);
     if (info.Is(HtmlElementInfo::Hidden)) {
-        PushHidden(m.name, info, false); // a template: nothing it holds is shown
+        PushHidden(m.name, info, false, &m); // a template: nothing it holds is shown
         return m.end;
     }
     if (info.Is(HtmlElementInfo::LeftOut)) {
@@ -249,7 +285,7 @@ qsizetype CHtmlRewriter::OnStart(const HtmlMarkup& m)
     }
     if (m_hidden > 0) {
         if (!info.Is(HtmlElementInfo::Void))
-            PushHidden(m.name, info, info.Is(HtmlElementInfo::Foreign));
+            PushHidden(m.name, info, info.Is(HtmlElementInfo::Foreign), &m);
         return m.end;
     }
     if (info.IsNamed("table") || info.Is(HtmlElementInfo::TablePart)) {
@@ -344,6 +380,19 @@ void CHtmlRewriter::OnEnd(const HtmlMarkup& m)
         OnStart(start);
         return;
     }
+    if (info.IsNamed("template")) {
+        // svg's or math's own element of the name ends as theirs do; else the innermost template
+        // ends, with whatever is still open inside it, however deep
+        for (size_t k = m_open.size(); k-- > Lowest() && m_open[k].foreign;) {
+            if (m_open[k].name.compare(m.name, Qt::CaseInsensitive) == 0) {
+                PopTo(k);
+                return;
+            }
+        }
+        if (!m_templates.empty())
+            PopTo(m_templates.back());
+        return;
+    }
     const bool heading = IsHeading(m.name);
     for (size_t k = m_open.size(); k-- > Lowest();) {
         const OpenElement& e = m_open[k];
@@ -393,14 +442,52 @@ void CHtmlRewriter::CloseImplied(QStringView name, const HtmlElementInfo& info)
         Pop();
 }
 
-void CHtmlRewriter::Count(const HtmlElementInfo& info, int delta)
+OpenCounts OpenCounts::operator+(const OpenCounts& other) const
 {
-    if (info.IsNamed("p"))
-        m_openParagraphs += delta;
-    else if (info.IsNamed("li"))
-        m_openItems += delta;
-    else if (info.IsNamed("dt") || info.IsNamed("dd"))
-        m_openDefinitions += delta;
+    return {kept + other.kept,
+            tables + other.tables,
+            templates + other.templates,
+            keptTables + other.keptTables,
+            keptPreformatted + other.keptPreformatted,
+            hidden + other.hidden,
+            foreign + other.foreign,
+            paragraphs + other.paragraphs,
+            items + other.items,
+            definitions + other.definitions};
+}
+
+void CHtmlRewriter::Count(const OpenCounts& adds, int sign)
+{
+    m_keptTables += sign * adds.keptTables;
+    m_keptPreformatted += sign * adds.keptPreformatted;
+    m_hidden += sign * adds.hidden;
+    m_foreign += sign * adds.foreign;
+    m_openParagraphs += sign * adds.paragraphs;
+    m_openItems += sign * adds.items;
+    m_openDefinitions += sign * adds.definitions;
+}
+
+OpenCounts CHtmlRewriter::Counts() const
+{
+    return {int(m_kept.size()), int(m_tables.size()), int(m_templates.size()),
+            m_keptTables,       m_keptPreformatted,   m_hidden,
+            m_foreign,          m_openParagraphs,     m_openItems,
+            m_openDefinitions};
+}
+
+void CHtmlRewriter::CheckOpenElements() const
+{
+    // cheap enough for every tag: the sums of what the open elements added are kept with the top one
+    Q_ASSERT_X(Counts() == (m_open.empty() ? OpenCounts{} : m_open.back().upTo), "CHtmlRewriter",
+               "the counts differ from what the open elements added");
+    Q_ASSERT_X(m_kept.empty() || (m_kept.back() < m_open.size() && m_open[m_kept.back()].adds.kept == 1),
+               "CHtmlRewriter", "the innermost kept element is not one");
+    Q_ASSERT_X(m_tables.empty() ||
+                   (m_tables.back().open < m_open.size() && m_open[m_tables.back().open].adds.tables == 1),
+               "CHtmlRewriter", "the innermost open table is not one");
+    Q_ASSERT_X(m_templates.empty() ||
+                   (m_templates.back() < m_open.size() && m_open[m_templates.back()].adds.templates == 1),
+               "CHtmlRewriter", "the innermost open template is not one");
 }
 
 void CHtmlRewriter::EnterListItem()
@@ -428,8 +515,7 @@ void CHtmlRewriter::EnterListItem()
         }
         m_text.BlockBoundary();
         m_out += again.startTag;
-        m_open.push_back(again);
-        m_kept.push_back(m_open.size() - 1);
+        Enter(again);
         ++m_written;
     }
     ++m_open[list].items;
@@ -442,23 +528,16 @@ void CHtmlRewriter::Push(QStringView name, const HtmlElementInfo& info, bool kep
 {
     OpenElement element{name, info, kept};
     element.foreign = foreign;
+    if (foreign)
+        SetForeignSpace(&element, *tag);
     element.linePx = CurrentLinePx() * FontScale(info);
-    m_open.push_back(element);
-    Count(info, 1);
-    m_foreign += foreign ? 1 : 0;
-    if (info.IsNamed("table"))
-        m_tables.push_back({m_open.size() - 1, {}});
+    Enter(std::move(element));
     if (!kept) {
         Drop(info);
         return;
     }
-    m_kept.push_back(m_open.size() - 1);
-    if (info.IsNamed("table"))
-        ++m_keptTables;
-    if (info.Is(HtmlElementInfo::Preformatted)) {
-        ++m_keptPreformatted;
+    if (info.Is(HtmlElementInfo::Preformatted))
         m_dropNewline = true;
-    }
     WriteStart(info, *tag);
     if (!m_pendingNumber.isEmpty() && info.IsNamed("li")) {
         WriteText(QString(m_pendingNumber + QLatin1StringView(". ")), CHtmlTextWriter::Lines::Collapsed);
@@ -466,14 +545,74 @@ void CHtmlRewriter::Push(QStringView name, const HtmlElementInfo& info, bool kep
     }
 }
 
-void CHtmlRewriter::PushHidden(QStringView name, const HtmlElementInfo& info, bool foreign)
+void CHtmlRewriter::PushHidden(QStringView name, const HtmlElementInfo& info, bool foreign,
+                               const HtmlMarkup* tag)
 {
-    m_open.push_back({name, info, false});
-    Count(info, 1);
-    m_open.back().foreign = foreign;
-    m_open.back().hidden = true;
-    m_foreign += foreign ? 1 : 0;
-    ++m_hidden;
+    OpenElement element{name, info, false};
+    element.foreign = foreign;
+    element.hidden = true;
+    if (foreign)
+        SetForeignSpace(&element, *tag);
+    Enter(std::move(element));
+}
+
+void CHtmlRewriter::Enter(OpenElement element)
+{
+    const HtmlElementInfo& info = element.info;
+    const bool shown = !element.hidden;
+    const bool table = shown && info.IsNamed("table");
+    OpenCounts& adds = element.adds;
+    adds = {};
+    adds.kept = element.kept ? 1 : 0;
+    adds.tables = table ? 1 : 0;
+    adds.templates = element.hidden && info.IsNamed("template") ? 1 : 0;
+    adds.keptTables = element.kept && table ? 1 : 0;
+    adds.keptPreformatted = element.kept && info.Is(HtmlElementInfo::Preformatted) ? 1 : 0;
+    adds.hidden = element.hidden ? 1 : 0;
+    adds.foreign = element.foreign ? 1 : 0;
+    adds.paragraphs = shown && info.IsNamed("p") ? 1 : 0;
+    adds.items = shown && info.IsNamed("li") ? 1 : 0;
+    adds.definitions = shown && (info.IsNamed("dt") || info.IsNamed("dd")) ? 1 : 0;
+    element.upTo = (m_open.empty() ? OpenCounts{} : m_open.back().upTo) + adds;
+    const size_t at = m_open.size();
+    m_open.push_back(std::move(element));
+    if (adds.kept)
+        m_kept.push_back(at);
+    if (adds.tables)
+        m_tables.push_back({at, {}});
+    if (adds.templates)
+        m_templates.push_back(at);
+    Count(adds, 1);
+}
+
+void CHtmlRewriter::SetForeignSpace(OpenElement* element, const HtmlMarkup& tag) const
+{
+    const QStringView name = element->name;
+    const OpenElement* parent = !m_open.empty() && m_open.back().foreign ? &m_open.back() : nullptr;
+    // MathML's text elements take svg's and math's own glyph marks
+    const bool html = parent && parent->holdsHtml &&
+                      !(parent->math && IsNamedIn(parent->name, {u"mi", u"mo", u"mn", u"ms", u"mtext"}) &&
+                        IsNamedIn(name, {u"mglyph", u"malignmark"}));
+    if (!parent || (html && IsNamedIn(name, {u"svg", u"math"}))) {
+        element->math = name.compare(u"math", Qt::CaseInsensitive) == 0;
+        element->holdsHtml = false;
+        return;
+    }
+    element->math = parent->math && !(parent->name.compare(u"annotation-xml", Qt::CaseInsensitive) == 0 &&
+                                      name.compare(u"svg", Qt::CaseInsensitive) == 0);
+    if (html) {
+        element->holdsHtml = true;
+        return;
+    }
+    if (element->math) {
+        const QStringView encoding = AttributeValue(tag, "encoding");
+        element->holdsHtml = IsNamedIn(name, {u"mi", u"mo", u"mn", u"ms", u"mtext"}) ||
+                             (name.compare(u"annotation-xml", Qt::CaseInsensitive) == 0 &&
+                              (encoding.compare(u"text/html", Qt::CaseInsensitive) == 0 ||
+                               encoding.compare(u"application/xhtml+xml", Qt::CaseInsensitive) == 0));
+    } else {
+        element->holdsHtml = IsNamedIn(name, {u"foreignObject", u"desc", u"title"});
+    }
 }
 
 void CHtmlRewriter::WriteAttributes(const HtmlElementInfo& info, const HtmlMarkup& tag,
@@ -548,6 +687,8 @@ void CHtmlRewriter::WriteLineBreak()
         if (m_written + m_gridCells > m_bounds.maxElements)
             m_failed = true;
     }
+    if (m_text.Chars() > m_bounds.maxChars)
+        m_failed = true;
     m_heightPx += CurrentLinePx();
 }
 
@@ -641,28 +782,26 @@ void CHtmlRewriter::PopTo(size_t size)
 void CHtmlRewriter::Pop()
 {
     const OpenElement& top = m_open.back();
-    if (top.kept) {
+    const OpenCounts& adds = top.adds;
+    if (adds.kept) {
         m_text.BlockBoundary();
         m_out += QLatin1StringView("</");
         m_out += QLatin1StringView(top.info.written);
         m_out += u'>';
         m_kept.pop_back();
-        if (top.info.IsNamed("table"))
-            --m_keptTables;
-        if (top.info.Is(HtmlElementInfo::Preformatted))
-            --m_keptPreformatted;
     }
-    m_hidden -= top.hidden ? 1 : 0;
-    if (top.info.IsNamed("table"))
+    if (adds.tables)
         m_tables.pop_back();
-    m_foreign -= top.foreign ? 1 : 0;
-    Count(top.info, -1);
+    if (adds.templates)
+        m_templates.pop_back();
+    Count(adds, -1);
     m_open.pop_back();
 }
 
 void CHtmlRewriter::Drop(const HtmlElementInfo& info)
 {
     m_flattened = true;
-    if (info.Is(HtmlElementInfo::TablePart) || info.Is(HtmlElementInfo::BreaksLine))
+    // between a table's rows there are no words to keep apart
+    if ((info.Is(HtmlElementInfo::TablePart) || info.Is(HtmlElementInfo::BreaksLine)) && !InRows())
         WriteText(u" ", CHtmlTextWriter::Lines::Collapsed);
 }

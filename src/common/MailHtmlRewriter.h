@@ -42,13 +42,37 @@ struct TableGrid
     double cellPx = 0;          // the padding and spacing each cell of a row adds to its height
 };
 
+// What the writer keeps beside its open elements (MailHtmlRewriter.cpp, Enter and Pop): what one
+// element adds to it, or what all open elements together add.
+struct OpenCounts
+{
+    int kept = 0;      // written out, in the kept elements
+    int tables = 0;    // a table, in the open tables
+    int templates = 0; // a template, in the open templates
+    int keptTables = 0;
+    int keptPreformatted = 0;
+    int hidden = 0;
+    int foreign = 0;
+    // elements that start tags end
+    int paragraphs = 0;
+    int items = 0;
+    int definitions = 0;
+
+    OpenCounts operator+(const OpenCounts& other) const;
+    bool operator==(const OpenCounts& other) const = default;
+};
+
 struct OpenElement
 {
     QStringView name; // as written, for its end tag
     HtmlElementInfo info;
     bool kept;
-    bool foreign = false; // inside svg or math
-    bool hidden = false;  // inside an element whose content is never shown
+    bool foreign = false;   // inside svg or math
+    bool hidden = false;    // inside an element whose content is never shown
+    bool math = false;      // of math, not of svg (foreign)
+    bool holdsHtml = false; // foreign, and a browser reads the text inside it as HTML's
+    OpenCounts adds;        // what opening it added beside the open elements: closing it takes as much
+    OpenCounts upTo;        // what it and the elements below it add together
     double linePx = kDefaultLinePx;
     // a kept list
     int items = 0;
@@ -126,8 +150,16 @@ private:
     // or a definition before the next, a heading before a heading.
     void CloseImplied(QStringView name, const HtmlElementInfo& info);
 
-    // Keeps count of the open elements that start tags close.
-    void Count(const HtmlElementInfo& info, int delta);
+    // Changes the counts kept beside the open elements by what an element added (`sign` 1) when it
+    // is opened or takes away (-1) when it is closed.
+    void Count(const OpenCounts& adds, int sign);
+
+    // What the writer keeps beside its open elements now.
+    OpenCounts Counts() const;
+
+    // The debug build's check, after every tag, that what the writer keeps beside its open elements
+    // is what they added.
+    void CheckOpenElements() const;
 
     // A list item: its list goes on as a list of its own past the items the viewer builds quickly.
     void EnterListItem();
@@ -152,8 +184,18 @@ private:
 
     void Push(QStringView name, const HtmlElementInfo& info, bool kept, const HtmlMarkup* tag, bool foreign);
 
+    // The one place where an element is opened: it records what it adds beside the open elements
+    // (the open tables, templates and kept elements, the counts), and adds it. Pop takes away what
+    // the element recorded.
+    void Enter(OpenElement element);
+
+    // Whether svg's or math's element of the tag is math's, and whether a browser reads what it
+    // holds as HTML: inside MathML's text elements, svg's foreignObject, desc and title, HTML put
+    // in MathML, and whatever is opened there.
+    void SetForeignSpace(OpenElement* element, const HtmlMarkup& tag) const;
+
     // An element inside one whose content is never shown: only its end matters.
-    void PushHidden(QStringView name, const HtmlElementInfo& info, bool foreign);
+    void PushHidden(QStringView name, const HtmlElementInfo& info, bool foreign, const HtmlMarkup* tag);
 
     // A row or a cell the source left out.
     void PushImplied(QStringView name, bool kept);
@@ -200,6 +242,7 @@ private:
     std::vector<OpenElement> m_open;
     std::vector<OpenTable> m_tables; // the open tables
     std::vector<size_t> m_kept;      // where the open elements that are written out are
+    std::vector<size_t> m_templates; // where the open templates are
     int m_keptTables = 0;
     int m_keptPreformatted = 0;
     int m_hidden = 0;  // open elements whose content is never shown, and those inside them
@@ -208,6 +251,7 @@ private:
     int m_openItems = 0;
     int m_openDefinitions = 0;
     bool m_dropNewline = false;
+    bool m_framesetOk = true;           // a frameset may still take the place of the body
     QString m_pendingNumber;            // the number the next list item shows as its text
     qsizetype m_written = 0;            // elements written, but the cells of tables
     qsizetype m_gridCells = 0;          // the places of the grids of the tables written

@@ -126,6 +126,8 @@ const HtmlElementInfo kElements[] = {
     {"bgsound", "span", F::Void | F::LeftOut, C::Markup},
     {"embed", "span", F::Void | F::LeftOut | F::EndsForeign, C::Markup},
     {"frame", "span", F::Void | F::LeftOut, C::Markup},
+    // in place of the body only before anything is shown (and then nothing else is)
+    {"frameset", "span", F::LeftOut, C::Markup},
     {"input", "span", F::Void | F::LeftOut, C::Markup},
     {"keygen", "span", F::Void | F::LeftOut, C::Markup},
     {"param", "span", F::Void | F::LeftOut, C::Markup},
@@ -453,6 +455,11 @@ HtmlElementInfo LookUpHtmlElement(QStringView name)
     if (it != sorted.end() && compare((*it)->name) == 0)
         return **it;
     return {nullptr, "span", 0, C::Markup};
+}
+
+std::span<const HtmlElementInfo> KnownHtmlElements()
+{
+    return kElements;
 }
 
 HtmlMarkup ReadHtmlMarkup(const QString& html, qsizetype at, bool foreign)

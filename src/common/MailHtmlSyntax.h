@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <span>
 #include <vector>
 
 // How the HTML bounds (MailHtmlBounds.h) read received HTML: the way a browser's tokenizer does,
@@ -43,6 +44,9 @@ struct HtmlElementInfo
 // The element of a tag name (any letter case); one the viewer does not know is written as a span,
 // so that its style and its place stay as the sender gave them.
 HtmlElementInfo LookUpHtmlElement(QStringView name);
+
+// The elements the bounds know, each once.
+std::span<const HtmlElementInfo> KnownHtmlElements();
 
 // A cell of a table: td or th.
 inline bool IsCell(const HtmlElementInfo& info)

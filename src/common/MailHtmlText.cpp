@@ -26,6 +26,34 @@ bool MayBreakBefore(QChar previous, QChar c)
            category != QChar::Mark_Enclosing;
 }
 
+// Writes as much of the text as stays within `maxChars` characters written (break opportunities
+// among them) and `maxHtml` characters of markup; returns how much of the text that is.
+qsizetype WriteWithin(CHtmlTextWriter* writer, QString* html, QStringView text, qsizetype maxChars,
+                      qsizetype maxHtml)
+{
+    qsizetype done = 0;
+    qsizetype size = 4096;
+    while (done < text.size()) {
+        size = std::min(size, text.size() - done);
+        if (done + size < text.size() && text[done + size].isLowSurrogate())
+            size += size == 1 ? 1 : -1; // a character is never cut in two
+        const CHtmlTextWriter before = *writer;
+        const qsizetype written = html->size();
+        writer->Text(text.mid(done, size), CHtmlTextWriter::Lines::Kept);
+        if (writer->Chars() <= maxChars && html->size() <= maxHtml) {
+            done += size;
+            continue;
+        }
+        // too much: a smaller piece may fit
+        *writer = before;
+        html->truncate(written);
+        if (size == 1 || (size == 2 && text[done].isHighSurrogate()))
+            break;
+        size /= 2;
+    }
+    return done;
+}
+
 } // namespace
 
 void CHtmlTextWriter::Append(QChar c)
@@ -126,7 +154,10 @@ QString PageText(const QString& html)
     int breaks = 2; // no break before the first words
     int preformatted = 0;
     int foreign = 0;
+    int templates = 0; // nothing a template holds is shown
     const auto add = [&](QStringView piece) {
+        if (templates > 0)
+            return;
         for (const QChar c : piece) {
             if (IsBlank(c) && !(preformatted > 0 && c == u'\n')) {
                 if (!text.isEmpty() && !IsBlank(text.back()))
@@ -140,7 +171,7 @@ QString PageText(const QString& html)
         }
     };
     const auto lineBreak = [&] {
-        if (breaks >= 2)
+        if (breaks >= 2 || templates > 0)
             return;
         while (text.endsWith(u' '))
             text.chop(1);
@@ -157,6 +188,12 @@ QString PageText(const QString& html)
         const HtmlMarkup m = ReadHtmlMarkup(html, lt, foreign > 0);
         i = m.end;
         const HtmlElementInfo info = LookUpHtmlElement(m.name);
+        if (info.IsNamed("template") &&
+            ((m.kind == HtmlMarkup::Start && foreign == 0) || (m.kind == HtmlMarkup::End && templates > 0))) {
+            templates += m.kind == HtmlMarkup::Start ? 1 : -1;
+            foreign = 0; // what svg or math a template holds ends with it
+            continue;
+        }
         if (info.Is(HtmlElementInfo::Foreign) && !m.selfClosing)
             foreign = std::max(0, foreign + (m.kind == HtmlMarkup::Start ? 1
                                              : m.kind == HtmlMarkup::End ? -1
@@ -203,20 +240,29 @@ BoundedMailHtml PlainTextPage(QStringView text, qsizetype maxChars, bool cut)
     page.html = QStringLiteral("<p style=\"white-space: pre-wrap\">");
     CHtmlTextWriter writer(&page.html);
     writer.SetMaxLineBreaks(kMaxLineBreaks);
-    // as many characters as the bounds take, as long as what they are written as stays within
-    // twice as many (escapes and break opportunities make it longer)
-    constexpr qsizetype kChunk = 4096;
-    const qsizetype shown = std::min(text.size(), maxChars);
-    qsizetype done = 0;
-    while (done < shown && page.html.size() < 2 * maxChars) {
-        const QStringView chunk = text.mid(done, std::min(kChunk, shown - done));
-        writer.Text(chunk, CHtmlTextWriter::Lines::Kept);
-        done += chunk.size();
+    // as many characters as the bounds take, break opportunities among them, as long as what they
+    // are written as stays within twice as many (escapes make it longer); and room for the mark
+    // of a text cut short
+    const QStringView cutMark = u" …";
+    const QStringView end = u"</p>";
+    const qsizetype maxHtml = 2 * maxChars - end.size();
+    qsizetype done =
+        WriteWithin(&writer, &page.html, text, maxChars - cutMark.size(), maxHtml - cutMark.size());
+    if (!cut && done < text.size() && text.size() - done <= cutMark.size()) {
+        // the end of the text in the mark's room
+        const CHtmlTextWriter before = writer;
+        const qsizetype written = page.html.size();
+        if (WriteWithin(&writer, &page.html, text.mid(done), maxChars, maxHtml) == text.size() - done) {
+            done = text.size();
+        } else {
+            writer = before;
+            page.html.truncate(written);
+        }
     }
     if (cut || done < text.size()) {
         page.cut = true;
-        page.html += QStringLiteral(" …");
+        page.html += cutMark;
     }
-    page.html += QStringLiteral("</p>");
+    page.html += end;
     return page;
 }

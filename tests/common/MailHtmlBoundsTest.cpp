@@ -2,6 +2,9 @@
 // viewer's own layout (a real QTextDocument) shows of what they wrote.
 #include "common/MailHtmlBounds.h"
 
+#include "BoundedPageChecks.h"
+#include "common/MailHtmlSyntax.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -12,6 +15,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const MailHtmlBounds kBounds;
 
 // Text inside n tables, one in the cell of the other.
 QString NestedTables(int n, const QString& text)
@@ -199,6 +204,73 @@ TEST(MailHtmlBounds, ThePageShowsEveryWordABrowserShows)
          u"<select><option>one<option>two</select>"_s,
          u"typed Send \none\ntwo"_s},
         {"line breaks of a <pre>", u"<pre>\na\r\nb\rc</pre>"_s, u"a\nb\nc"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShownText(c.html), c.shown);
+    }
+}
+
+TEST(MailHtmlBounds, ATemplateShowsNothingItHoldsAndEndsWithEverythingOpenedInIt)
+{
+    struct Case
+    {
+        const char* what;
+        QString html;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a table in a template", u"<template><table></table></template>"_s, u""_s},
+        {"a letter with a template of a table",
+         u"<p>Hello</p><template><table><tr><td>x</td></tr></table></template><p>Bye</p>"_s, u"Hello\nBye"_s},
+        {"a template of a table in a cell",
+         u"<table><tr><td><template><table></table></template>text</td></tr></table>"_s, u"text"_s},
+        {"a stray end tag before a table", u"<template></figcaption><sub><table></table>"_s, u""_s},
+        {"templates in a template", u"<template><template><table>x"_s, u""_s},
+        {"a table left open in a template", u"<template><table></template><body><span>Foo"_s, u"Foo"_s},
+        {"links around a table", u"<template><a><table><a>x"_s, u""_s},
+        {"templates in tables in tables",
+         u"<table><template><tr><td>"_s.repeated(3) + u"x</template></table>"_s.repeated(3) + u"shown"_s,
+         u"shown"_s},
+        {"a cell left open in a template",
+         u"<p>Hello</p><template><td>cell</template><p>Important text after the template</p>"_s,
+         u"Hello\nImportant text after the template"_s},
+        {"an end tag of an element outside", u"<div><template></div>Hello"_s, u""_s},
+        {"deep inside a template", u"<template>"_s + u"<div>"_s.repeated(300) + u"x</template>shown"_s,
+         u"shown"_s},
+        {"the end of the inner one of two", u"<template><template>x</template>y</template>shown"_s,
+         u"shown"_s},
+        {"a template of svg", u"<template><svg><g>x</template>shown"_s, u"shown"_s},
+        {"svg's own template", u"<svg><template>a</template>b</svg>"_s, u"ab"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShownText(c.html), c.shown);
+    }
+}
+
+TEST(MailHtmlBounds, WhatABrowserDropsIsNotShown)
+{
+    struct Case
+    {
+        const char* what;
+        QString html;
+        QString shown;
+    };
+    const Case cases[] = {
+        // a NUL is dropped where the text is HTML's, and shown as U+FFFD in svg's or math's own
+        {"NUL in math's text", u"<math><mi>a\0b</mi></math>"_s, u"ab"_s},
+        {"NUL in svg's description", u"<svg><desc>a\0b</desc></svg>"_s, u"ab"_s},
+        {"NUL in HTML in math", u"<math><annotation-xml encoding=\"text/HTML\">a\0b"_s, u"ab"_s},
+        {"NUL in math", u"<math>a\0b</math>"_s, u"a\uFFFDb"_s},
+        {"NUL in svg", u"<svg><g>a\0b</g></svg>"_s, u"a\uFFFDb"_s},
+        // a frameset in place of the body shows none of the page's text
+        {"a frameset", u"<frameset><plaintext>a</plaintext>b"_s, u""_s},
+        {"a frameset after a head", u"<html><head><title>t</title></head><frameset><frame src=x>b"_s, u""_s},
+        {"a frameset after text", u"x<frameset><plaintext>a</plaintext>b"_s, u"x\na</plaintext>b"_s},
+        {"a frameset after a body", u"<body><frameset>b"_s, u"b"_s},
+        {"a frameset after a line break", u"<br><frameset>b"_s, u"b"_s},
+        {"a frameset in a template", u"<template><frameset></template>b"_s, u"b"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -411,7 +483,7 @@ TEST(MailHtmlBounds, TextOnlyKeepsTheWordsAndTheirLinesAndStaysWithinTheSize)
     bounds.maxElements = 5;
     const QString html =
         u"<p>one &amp; two</p><p>three</p><div><div><div><div><div><div><div><div>four</div></div></div></div>"_s
-        u"</div></div></div></div> 1 < 2<script>hidden</script><svg><![CDATA[five]]></svg>"_s;
+        u"</div></div></div></div> 1 < 2<script>hidden</script><template><p>hidden<table><td>too</template><svg><![CDATA[five]]></svg>"_s;
     const BoundedMailHtml text = BoundMailHtml(html, bounds);
     EXPECT_EQ(text.shape, BoundedMailHtml::Shape::TextOnly);
     QTextDocument document;
@@ -424,6 +496,116 @@ TEST(MailHtmlBounds, TextOnlyKeepsTheWordsAndTheirLinesAndStaysWithinTheSize)
     EXPECT_TRUE(cut.cut);
     EXPECT_LE(cut.html.size(), 50 + 4096);
     EXPECT_TRUE(cut.html.endsWith(u" …</p>"_s));
+}
+
+TEST(MailHtmlBounds, BreakOpportunitiesCountAmongTheCharactersWritten)
+{
+    MailHtmlBounds bounds;
+    bounds.maxChars = 3300;
+    struct Case
+    {
+        const char* what;
+        qsizetype letters; // of one word, which gets a break opportunity after every 32
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a word that fits with its break opportunities", 3200, false},
+        {"a word that fits only without them", 3250, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString word = u"abcdefghij"_s.repeated(c.letters / 10);
+        for (const BoundedMailHtml& page :
+             {BoundMailHtml(u"<p>"_s + word + u"</p>"_s, bounds), BoundMailHtml(u"<p>"_s + word, bounds),
+              BoundPlainText(word, bounds)}) {
+            EXPECT_EQ(page.cut, c.cut);
+            EXPECT_EQ(BoundsBroken(page.html, bounds).toStdString(), "");
+            QTextDocument document;
+            document.setHtml(page.html);
+            EXPECT_LE(document.characterCount(), bounds.maxChars + 1);
+            EXPECT_EQ(WithoutAddedBreaks(document.toPlainText()).startsWith(word), !c.cut);
+        }
+    }
+}
+
+// Pages whose written form once broke the bounds.
+TEST(MailHtmlBounds, PagesThatOnceBrokeTheBoundsKeepThem)
+{
+    struct Case
+    {
+        const char* what;
+        QString html;
+    };
+    const Case cases[] = {
+        {"a section of a table nested past the bounds",
+         u"<div>"_s.repeated(37) + u"<table><tr><td>a</td></tr><tbody><tr><td>b</td></tr></tbody></table>"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BoundsBroken(BoundMailHtml(c.html).html, kBounds).toStdString(), "");
+    }
+}
+
+// Every element the bounds know, and a few they do not, inside every kind of element that holds
+// others in its own way, opened and closed in every order, left open, nested and repeated: the
+// reader and the writer keep what they know of the open elements right (a debug check of their
+// own after every tag) and every page they write keeps the bounds.
+TEST(MailHtmlBounds, EveryElementInEveryContextKeepsTheBounds)
+{
+    QStringList elements;
+    for (const HtmlElementInfo& info : KnownHtmlElements())
+        elements << QString::fromLatin1(info.name);
+    elements << u"o:p"_s << u"x-widget"_s << u"button"_s << u"noscript"_s << u"mi"_s << u"desc"_s
+             << u"foreignObject"_s << u"annotation-xml encoding=text/html"_s;
+    const QStringList contexts = {u"template"_s, u"table"_s,  u"tr"_s,       u"td"_s,
+                                  u"caption"_s,  u"select"_s, u"svg"_s,      u"math"_s,
+                                  u"head"_s,     u"pre"_s,    u"textarea"_s, u"frameset"_s,
+                                  u"a"_s,        u"p"_s,      u"li"_s,       u"h2"_s};
+    const auto start = [](const QString& e) -> QString { return u'<' + e + u'>'; };
+    const auto end = [](const QString& e) -> QString { return u"</"_s + e.section(u' ', 0, 0) + u'>'; };
+    QStringList pages;    // kept within the default bounds
+    QStringList repeated; // and within much tighter ones
+    for (qsizetype ci = 0; ci < contexts.size(); ++ci) {
+        const QString& c = contexts[ci];
+        for (qsizetype ei = 0; ei < elements.size(); ++ei) {
+            const QString& e = elements[ei];
+            const QString inside = start(c) + start(e) + u'x';
+            pages << inside + end(e) + end(c) + u'y' // closed in order
+                  << inside + end(c) + end(e) + u'y' // closed across
+                  << inside                          // left open
+                  << start(c) + u'<' + e + u"/>x"_s  // closed at once
+                  << start(e) + start(c) + u'x' + end(e) + end(c) + u'y'
+                  << start(c) + end(e) + start(e) + u'x' + end(c) + start(e) + u'y'
+                  << inside.repeated(21) + u'y'; // deeper than the bounds
+            repeated << inside.repeated(3) + QString(end(c) + end(e)).repeated(3) + u'y'
+                     << QString(inside + end(e)).repeated(4) + u'y';
+            // inside another context: every element meets every pair of them in a quarter of the
+            // pages, which keeps the test quick under the sanitizers
+            for (qsizetype ai = 0; ai < contexts.size(); ++ai) {
+                if ((ai + ci + ei) % 4 == 0)
+                    pages << start(contexts[ai]) + inside + end(contexts[ai]) + start(e) + u'y' + end(c) +
+                                 end(e) + u'z';
+            }
+        }
+    }
+    MailHtmlBounds tight;
+    tight.maxDepth = 6;
+    tight.maxTableDepth = 2;
+    tight.maxElements = 40;
+    tight.maxChars = 400;
+    int failures = 0;
+    const auto check = [&failures](const QString& page, const MailHtmlBounds& bounds) {
+        const QString broken = BoundsBroken(BoundMailHtml(page, bounds).html, bounds);
+        if (!broken.isEmpty() && ++failures <= 20)
+            ADD_FAILURE() << page.toStdString() << ": " << broken.toStdString();
+    };
+    for (const QString& page : pages)
+        check(page, kBounds);
+    for (const QString& page : repeated) {
+        check(page, kBounds);
+        check(page, tight); // flattened, laid out as text, cut
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 } // namespace

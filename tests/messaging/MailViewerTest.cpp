@@ -251,7 +251,8 @@ TEST(MailViewer, ASoupOfTagsAndNearTagsShowsAtOnceWithEveryWordTheBoundsWrote)
 TEST(MailViewer, TheWorstShapesShowAtOnceWithEveryWord)
 {
     // Each froze the viewer for minutes, or took seconds, with the markup written as sent.
-    const QString word = u"abcdefghij"_s.repeated(99900);
+    // as long as a word goes with its break opportunities among the characters of the bounds
+    const QString word = u"abcdefghij"_s.repeated(96000);
     const QString words = u"word "_s.repeated(20000);
     QString fonts;
     for (int i = 0; i < 9999; ++i)
@@ -280,8 +281,8 @@ TEST(MailViewer, TheWorstShapesShowAtOnceWithEveryWord)
          u"<table cellpadding=100000000 cellspacing=100000000><tr><td style=\"padding:100000000px\">top</td></tr>"_s
          u"</table><p style=\"margin-top:100000000px\">bottom</p>"_s,
          true, u"topbottom"_s},
-        {"a word of 999,000", u"<p>"_s + word + u"</p>"_s, true, word},
-        {"a plain text of one word of 999,000", word, false, word},
+        {"a word of 960,000", u"<p>"_s + word + u"</p>"_s, true, word},
+        {"a plain text of one word of 960,000", word, false, word},
         {"a list of 9,999 items", u"<ul>"_s + u"<li>w</li>"_s.repeated(9999) + u"</ul>"_s, true,
          u"w"_s.repeated(9999)},
         {"9,999 font families", fonts, true, u"w"_s.repeated(9999)},
@@ -328,5 +329,42 @@ TEST(MailViewer, AMailCutAtTheBoundsSaysOnItsPageThatItsEndIsNotShown)
         const QString written = QString::fromUtf8(page.readAll());
         EXPECT_TRUE(written.contains(note));
         EXPECT_FALSE(written.contains(u"THE END"_s));
+    }
+}
+
+TEST(MailViewer, ATemplateShowsNothingItHoldsAndWhatFollowsItShows)
+{
+    struct Case
+    {
+        const char* what;
+        QString body;
+        QStringList shown;
+        QString hidden;
+    };
+    const Case cases[] = {
+        {"a template of a table",
+         u"<p>Hello</p><template><table><tr><td>hidden</td></tr></table></template><p>Bye</p>"_s,
+         {u"Hello"_s, u"Bye"_s},
+         u"hidden"_s},
+        {"a template of a table in a table",
+         u"<table><tr><td>Hello<template><table></table>hidden</template> Bye</td></tr></table>"_s,
+         {u"Hello"_s, u"Bye"_s},
+         u"hidden"_s},
+        {"a cell left open in a template",
+         u"<p>Hello</p><template><td>hidden</template><p>Important text after the template</p>"_s,
+         {u"Hello"_s, u"Important text after the template"_s},
+         u"hidden"_s},
+    };
+    QTemporaryDir dir;
+    QStringList pages;
+    for (const Case& c : cases)
+        pages << WritePage(dir.path(), u"template%1"_s.arg(pages.size()), c.body);
+    const std::vector<ShownPage> shown = ShowInChildren(pages, dir.path(), kChildTest);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        ASSERT_TRUE(shown[i].shown) << shown[i].failure.toStdString();
+        for (const QString& text : cases[i].shown)
+            EXPECT_TRUE(shown[i].text.contains(text)) << shown[i].text.toStdString();
+        EXPECT_FALSE(shown[i].text.contains(cases[i].hidden));
     }
 }

@@ -574,7 +574,8 @@ TEST_F(AuditFilePageTest, AnUploadedPageOfNestedNearTagsShowsAtOnce)
 
 TEST_F(AuditFilePageTest, APreviewedFileShowsAtOnceWithEveryWordABrowserShows)
 {
-    const QByteArray word = QByteArray("abcdefghij").repeated(99900);
+    // as long as a word goes with its break opportunities among the characters of the bounds
+    const QByteArray word = QByteArray("abcdefghij").repeated(96000);
     struct Case
     {
         const char* name;
