@@ -135,6 +135,9 @@ std::vector<Shape> Shapes()
         {"419 p of 2,268 and 22 pictures",
          QString(QStringLiteral("<p>") + Words(252) + Repeated("<img>", 22) + QStringLiteral("</p>"))
              .repeated(419)},
+        {"400 p of 2,000 and 24 pictures",
+         QString(QStringLiteral("<p>") + Words(222) + Repeated("<img>", 24) + QStringLiteral("</p>"))
+             .repeated(400)},
         {"4 tables around 9,000 pictures",
          Repeated("<table><tr><td>", 4) + Repeated("<img>", 9000) + Repeated("</td></tr></table>", 4)},
         // ends that are not there

@@ -645,7 +645,7 @@ void CHtmlRewriter::PictureBlockEdge(const HtmlElementInfo& info)
         m_blockWeight = 0;
         m_blockPictureCost = 0;
     } else {
-        m_blockWeight += kPictureWeight;
+        m_blockWeight += kFontChangeWeight;
     }
 }
 

@@ -33,16 +33,18 @@ inline constexpr std::array<double, 5> kPictureMicroseconds = {25, 30, 45, 70, 1
 inline constexpr double kLayoutMicroseconds = 600000;
 
 // The viewer looks a block over again for each picture it places in it: a picture costs what its
-// block holds before it, a character 1 and a picture or a change of font kPictureWeight. Before
-// the picture that would take what the pictures of its block cost past kBlockPictureCost, the
-// block ends, where a line of pictures breaks anyway; once the pictures of the page cost
-// kPagePictureCost, a block's pictures may cost no more than kSpentPictureCost. So a gallery of
-// pictures shows in lines of a hundred, a paragraph keeps its few pictures, and the pictures of
-// any page cost the viewer a small part of a second.
-inline constexpr qsizetype kPictureWeight = 16;
+// block holds before it, a character 1, a picture kPictureWeight and a change of font
+// kFontChangeWeight (about what each takes the viewer). Before the picture that would take what
+// the pictures of its block cost past kBlockPictureCost, the block ends, where a line of pictures
+// breaks anyway; once the pictures of the page cost kPagePictureCost, a block's pictures may cost
+// no more than kSpentPictureCost. So a gallery of as many pictures as the bounds let through goes
+// on in blocks of 200 pictures, a block of 4,000 characters keeps 20, and the pictures of any page
+// cost the viewer a fraction of a second.
+inline constexpr qsizetype kPictureWeight = 4;
+inline constexpr qsizetype kFontChangeWeight = 2;
 inline constexpr qsizetype kBlockPictureCost = 80000;
-inline constexpr qsizetype kPagePictureCost = 4000000;
-inline constexpr qsizetype kSpentPictureCost = 16 * kPictureWeight;
+inline constexpr qsizetype kPagePictureCost = 4500000;
+inline constexpr qsizetype kSpentPictureCost = 256;
 
 // The grid the viewer makes of a table: every row as wide as the widest, each place of it a cell
 // (the places a row leaves empty become empty cells) or covered by a cell that spans it.

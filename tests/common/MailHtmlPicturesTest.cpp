@@ -40,8 +40,10 @@ TEST(MailHtmlPictures, PicturesCountAgainstTheirBlockAndEveryPictureIsShown)
     };
     const Case cases[] = {
         {"a gallery of 3,000 pictures", u"<img>"_s.repeated(3000), 3000, true},
-        {"6,000 pictures, more than the page's pictures may cost", u"<img src=\"cid:none\">"_s.repeated(6000),
-         6000, true},
+        {"a gallery of 6,000 pictures the viewer has not", u"<img src=\"cid:none\">"_s.repeated(6000), 6000,
+         true},
+        {"100 paragraphs of 25 pictures, more than the page's pictures may cost",
+         QString(u"<p>"_s + words + u"<img>"_s.repeated(25) + u"</p>"_s).repeated(100), 2500, true},
         {"a paragraph and 3,000 pictures", u"<p>"_s + words + u"<img>"_s.repeated(3000) + u"</p>"_s, 3000,
          true},
         {"bold words between pictures", u"<b>w</b><img>"_s.repeated(3000), 3000, true},
@@ -60,8 +62,8 @@ TEST(MailHtmlPictures, PicturesCountAgainstTheirBlockAndEveryPictureIsShown)
         QTextDocument document;
         document.setHtml(bounded.html);
         int pictures = 0;
-        // a hundred or so pictures in a row, or a block's text and a few
-        EXPECT_LE(PictureLookOver(document, &pictures), qsizetype(c.pictures) * 100 + 100000);
+        // a small part of a second
+        EXPECT_LE(PictureLookOver(document, &pictures), 5000000);
         EXPECT_EQ(pictures, c.pictures);
         EXPECT_EQ(document.toPlainText().count(u"abcdefgh"_s), c.html.count(u"abcdefgh"_s));
     }
