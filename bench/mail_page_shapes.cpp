@@ -3,7 +3,7 @@
 // the same way in the same run. Every page is within the input bounds (a million characters);
 // each should be shown, and laid out to its end, within a second.
 //
-//     bench_mail_page_shapes [rounds]      (default 3)
+//     bench_mail_page_shapes [rounds] [part of a shape's name]      (default 3, every shape)
 //
 // Per shape: "shown" is the page written, read and painted in a visible viewer; "whole" adds
 // laying it out to its last line (the viewer lays out what lies below the window while the user
@@ -123,6 +123,28 @@ std::vector<Shape> Shapes()
         {"110,000 tags of no element", Repeated("<q:x a=1>", 110000)},
         {"3,000 nested tables", Repeated("<table><tr><td>", 3000) + QStringLiteral("bottom")},
         {"80,000 nested divs", Repeated("<div>", 80000) + QStringLiteral("bottom")},
+        // pictures: the viewer looks the whole block over again for each picture it places in it
+        {"3,000 pictures, each in a p", Repeated("<p><img></p>", 3000)},
+        {"3,000 pictures in one block", Repeated("<img>", 3000)},
+        {"9,999 pictures in one block", Repeated("<img>", 9999)},
+        {"9,999 pictures it has not", Repeated("<img src=\"cid:none\">", 9999)},
+        {"9,999 shown pictures", Repeated("<img src=\"cid:p\" width=2 height=2>", 9999), true, true},
+        {"4,999 bold words and pictures", Repeated("<b>w</b><img>", 4999)},
+        {"a p of 3,960 and 9,000 pictures",
+         QStringLiteral("<p>") + Words(440) + Repeated("<img>", 9000) + QStringLiteral("</p>")},
+        {"419 p of 2,268 and 22 pictures",
+         QString(QStringLiteral("<p>") + Words(252) + Repeated("<img>", 22) + QStringLiteral("</p>"))
+             .repeated(419)},
+        {"400 p of 2,000 and 24 pictures",
+         QString(QStringLiteral("<p>") + Words(222) + Repeated("<img>", 24) + QStringLiteral("</p>"))
+             .repeated(400)},
+        {"4 tables around 9,000 pictures",
+         Repeated("<table><tr><td>", 4) + Repeated("<img>", 9000) + Repeated("</td></tr></table>", 4)},
+        // ends that are not there
+        {"scripts opening a comment, 990,000", Repeated("<script><!--</script>", 47142)},
+        {"a comment of 999,000 dashes", QStringLiteral("<!--") + Repeated("-", 999000)},
+        {"a sheet of 999,000 semicolons",
+         QStringLiteral("<style>") + Repeated(";", 999000) + QStringLiteral("</style>x")},
     };
     return shapes;
 }
@@ -134,6 +156,7 @@ int main(int argc, char** argv)
     UseOffscreenUnlessTold();
     QApplication app(argc, argv);
     const int rounds = CountArgument(argc, argv, 1, 3);
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
@@ -142,6 +165,8 @@ int main(int argc, char** argv)
     std::printf("%-30s %9s %9s %9s %9s %9s %9s  %s\n", "shape", "chars", "shown", "(cpu)", "whole", "(cpu)",
                 "bounding", "as");
     for (const Shape& shape : Shapes()) {
+        if (!QString::fromUtf8(shape.what).contains(only))
+            continue;
         ParsedMail mail = BenchMail(shape.body, shape.html);
         if (shape.picture)
             mail.inlineParts.push_back(

@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPainter>
 #include <QStringDecoder>
 #include <QTextDocumentFragment>
 #include <QUrl>
@@ -92,11 +94,28 @@ void CExplorer_adexplorer::ShowLocalFile(const QString& path)
                 : QStringLiteral("<p>") + note.toHtmlEscaped() + QStringLiteral("</p>") + bounded.html);
 }
 
+QImage CExplorer_adexplorer::MissingPicture()
+{
+    static const QImage picture = [] {
+        QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setPen(QColor(160, 160, 160));
+        painter.setBrush(QColor(240, 240, 240));
+        painter.drawRect(1, 1, 13, 13);
+        return image;
+    }();
+    return picture;
+}
+
 QVariant CExplorer_adexplorer::loadResource(int type, const QUrl& name)
 {
+    // Given nothing, the viewer would look the picture up again at every layout and at last read
+    // it by its name from wherever that leads.
+    const QVariant none = type == QTextDocument::ImageResource ? QVariant(MissingPicture()) : QVariant();
     // only files of this machine and of the program are read; nothing is fetched from the network
     if (!name.isRelative() && !name.isLocalFile() && !IsBuiltIn(name))
-        return {};
+        return none;
     if (IsBuiltIn(name))
         return QTextBrowser::loadResource(type, name);
     const QUrl url = name.isRelative() ? document()->baseUrl().resolved(name) : name;
@@ -104,7 +123,7 @@ QVariant CExplorer_adexplorer::loadResource(int type, const QUrl& name)
     // A shown file's pictures come from its folder, and only from files there: a device or a
     // pipe would never end.
     if (!info.isFile() || (!m_pageFolder.isEmpty() && !IsInside(info, m_pageFolder)))
-        return {};
+        return none;
     if (type != QTextDocument::ImageResource)
         return QTextBrowser::loadResource(type, url);
     // a picture larger than the bounds show is read smaller
@@ -114,7 +133,7 @@ QVariant CExplorer_adexplorer::loadResource(int type, const QUrl& name)
     if (size.width() > side || size.height() > side)
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
     const QImage image = reader.read();
-    return image.isNull() ? QVariant() : QVariant(image);
+    return image.isNull() ? none : QVariant(image);
 }
 
 bool CExplorer_adexplorer::IsInside(const QFileInfo& file, const QString& folder)

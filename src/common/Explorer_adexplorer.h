@@ -22,7 +22,12 @@ public:
     // address.
     void Navigate(const QString& address);
 
+    // A picture it does not load (from elsewhere, missing, unreadable) is MissingPicture(), which
+    // the page keeps: it is never looked for again, nor read from anywhere else.
     QVariant loadResource(int type, const QUrl& name) override;
+
+    // What the viewer shows in place of a picture it does not load: a small empty frame.
+    static QImage MissingPicture();
 
 protected:
     // Every address the viewer is to show comes here: from Navigate, a clicked link or the history.

@@ -180,6 +180,7 @@ double CHtmlRewriter::LayoutMicroseconds(int depth) const
         const size_t kept = std::min<size_t>(d, size_t(std::max(0, depth)));
         cost += double(m_laidOut[d].chars) * kCharMicroseconds[kept] +
                 double(m_laidOut[d].blocks) * kBlockMicroseconds[kept] +
+                double(m_laidOut[d].pictures) * kPictureMicroseconds[kept] +
                 (d == kept ? double(m_laidOut[d].cells) * kCellMicroseconds[d] : 0);
     }
     return cost;
@@ -231,12 +232,14 @@ void CHtmlRewriter::OnText(QStringView text, bool asRead)
 void CHtmlRewriter::WriteText(QStringView text, CHtmlTextWriter::Lines lines)
 {
     const qsizetype before = m_text.Chars();
+    const qsizetype from = m_out.size();
     m_text.Text(text, lines);
     const qsizetype written = m_text.Chars() - before;
     m_heightPx += double(written) * CurrentLinePx();
     LaidOutHere().chars += written;
     if (m_text.Chars() > m_bounds.maxChars)
         m_failed = true; // break opportunities and all
+    AddToPictureBlock(from, written);
 }
 
 qsizetype CHtmlRewriter::OnStart(const HtmlMarkup& m)
@@ -338,7 +341,7 @@ qsizetype CHtmlRewriter::OnTextElement(const HtmlMarkup& m, const HtmlElementInf
 {
     using Content = HtmlElementInfo::Content;
     qsizetype after = 0;
-    const qsizetype close = HtmlTextContentEnd(m_html, m.end, m.name, info.content, &after);
+    const qsizetype close = HtmlTextContentEnd(m_html, m.end, m.name, info.content, &after, m_ends);
     const QStringView content = QStringView(m_html).mid(m.end, close - m.end);
     if (m_hidden > 0 || info.Is(HtmlElementInfo::Hidden))
         return after;
@@ -643,6 +646,7 @@ QStringView CHtmlRewriter::AttributeValue(const HtmlMarkup& tag, const char* nam
 void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& tag)
 {
     m_text.BlockBoundary();
+    PictureBlockEdge(info);
     HtmlStyleEffect effect;
     const qsizetype start = m_out.size();
     m_out += u'<';
@@ -682,6 +686,7 @@ void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& ta
 
 void CHtmlRewriter::WriteLineBreak()
 {
+    const qsizetype from = m_out.size();
     if (m_text.LineBreak()) {
         ++m_written;
         if (m_written + m_gridCells > m_bounds.maxElements)
@@ -690,6 +695,7 @@ void CHtmlRewriter::WriteLineBreak()
     if (m_text.Chars() > m_bounds.maxChars)
         m_failed = true;
     m_heightPx += CurrentLinePx();
+    AddToPictureBlock(from, 1);
 }
 
 void CHtmlRewriter::WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag)
@@ -732,6 +738,7 @@ void CHtmlRewriter::WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag
         height = height * m_bounds.maxPictureSide / larger;
     }
     ++m_written;
+    PlacePicture();
     m_out += QLatin1StringView("<img");
     if (!source.isEmpty() && source.size() <= 4096)
         AppendHtmlAttribute(&m_out, u"src", source);
@@ -773,6 +780,43 @@ QSize CHtmlRewriter::PictureSize(const QString& source)
     return size;
 }
 
+void CHtmlRewriter::PictureBlockEdge(const HtmlElementInfo& info)
+{
+    if (info.Is(HtmlElementInfo::BreaksLine) || info.Is(HtmlElementInfo::TablePart)) {
+        m_blockWeight = 0;
+        m_blockPictureCost = 0;
+    } else {
+        m_blockWeight += kFontChangeWeight;
+    }
+}
+
+void CHtmlRewriter::AddToPictureBlock(qsizetype from, qsizetype chars)
+{
+    // the text ends blocks of its own at separators
+    const qsizetype separator = QStringView(m_out).mid(from).lastIndexOf(QChar(CHtmlTextWriter::kNewBlock));
+    if (separator < 0) {
+        m_blockWeight += chars;
+        return;
+    }
+    m_blockWeight = m_out.size() - from - separator - 1;
+    m_blockPictureCost = 0;
+}
+
+void CHtmlRewriter::PlacePicture()
+{
+    const qsizetype budget = m_pagePictureCost < kPagePictureCost ? kBlockPictureCost : kSpentPictureCost;
+    if (m_blockWeight > 0 && m_blockPictureCost + m_blockWeight > budget) {
+        m_out += QChar(CHtmlTextWriter::kNewBlock);
+        m_text.BlockBoundary();
+        m_blockWeight = 0;
+        m_blockPictureCost = 0;
+    }
+    m_blockPictureCost += m_blockWeight;
+    m_pagePictureCost += m_blockWeight;
+    m_blockWeight += kPictureWeight;
+    ++LaidOutHere().pictures;
+}
+
 void CHtmlRewriter::PopTo(size_t size)
 {
     while (m_open.size() > size)
@@ -785,6 +829,7 @@ void CHtmlRewriter::Pop()
     const OpenCounts& adds = top.adds;
     if (adds.kept) {
         m_text.BlockBoundary();
+        PictureBlockEdge(top.info);
         m_out += QLatin1StringView("</");
         m_out += QLatin1StringView(top.info.written);
         m_out += u'>';

@@ -24,12 +24,27 @@ inline constexpr double kDefaultLinePx = 20;
 
 // The viewer lays out a table whole, and its text again for each table around it to find the
 // widths of its columns (and once more when the table's height brings a scroll bar): what a
-// character, a block and a cell of a table's grid take to lay out inside so many tables, in
-// microseconds on a machine like ours, and what the layout of a page may take in all.
+// character, a block, a cell of a table's grid and a picture take to lay out inside so many
+// tables, in microseconds on a machine like ours, and what the layout of a page may take in all.
 inline constexpr std::array<double, 5> kCharMicroseconds = {0.1, 1.0, 2.0, 3.4, 6.4};
 inline constexpr std::array<double, 5> kBlockMicroseconds = {0, 60, 170, 270, 350};
 inline constexpr std::array<double, 5> kCellMicroseconds = {0, 76, 146, 246, 454};
+inline constexpr std::array<double, 5> kPictureMicroseconds = {25, 30, 45, 70, 110};
 inline constexpr double kLayoutMicroseconds = 600000;
+
+// The viewer looks a block over again for each picture it places in it: a picture costs what its
+// block holds before it, a character 1, a picture kPictureWeight and a change of font
+// kFontChangeWeight (about what each takes the viewer). Before the picture that would take what
+// the pictures of its block cost past kBlockPictureCost, the block ends, where a line of pictures
+// breaks anyway; once the pictures of the page cost kPagePictureCost, a block's pictures may cost
+// no more than kSpentPictureCost. So a gallery of as many pictures as the bounds let through goes
+// on in blocks of 200 pictures, a block of 4,000 characters keeps 20, and the pictures of any page
+// cost the viewer a fraction of a second.
+inline constexpr qsizetype kPictureWeight = 4;
+inline constexpr qsizetype kFontChangeWeight = 2;
+inline constexpr qsizetype kBlockPictureCost = 80000;
+inline constexpr qsizetype kPagePictureCost = 4500000;
+inline constexpr qsizetype kSpentPictureCost = 256;
 
 // The grid the viewer makes of a table: every row as wide as the widest, each place of it a cell
 // (the places a row leaves empty become empty cells) or covered by a cell that spans it.
@@ -86,6 +101,7 @@ struct LaidOut
     qsizetype chars = 0;
     qsizetype blocks = 0;
     qsizetype cells = 0; // places of tables' grids
+    qsizetype pictures = 0;
 };
 
 struct OpenTable
@@ -100,7 +116,7 @@ class CHtmlRewriter
 {
 public:
     CHtmlRewriter(const QString& html, const MailHtmlBounds& bounds, const MailHtmlPictures& pictures)
-        : m_html(html), m_bounds(bounds), m_pictures(pictures), m_text(&m_out)
+        : m_html(html), m_bounds(bounds), m_pictures(pictures), m_text(&m_out), m_ends(html)
     {
     }
 
@@ -226,6 +242,16 @@ private:
     // The size of a picture the viewer will show from its folder; invalid when it shows none.
     QSize PictureSize(const QString& source);
 
+    // An element starts or ends: a block's begins a new block for the pictures; another one
+    // changes the font, which the viewer looks over with the block's text.
+    void PictureBlockEdge(const HtmlElementInfo& info);
+
+    // Text written into the markup from `from` on, `chars` characters of it, adds to its block.
+    void AddToPictureBlock(qsizetype from, qsizetype chars);
+
+    // Before a picture: ends its block where placing it there would cost more than the bounds give.
+    void PlacePicture();
+
     void PopTo(size_t size);
 
     void Pop();
@@ -258,6 +284,10 @@ private:
     double m_heightPx = 0;              // the page's height at the worst
     std::array<LaidOut, 5> m_laidOut{}; // by the tables around
     QHash<QString, QSize> m_pictureSizes;
+    qsizetype m_blockWeight = 0;      // what the block being written holds, for its next picture
+    qsizetype m_blockPictureCost = 0; // what placing the pictures of the block costs
+    qsizetype m_pagePictureCost = 0;  // and those of the page
+    CHtmlEnds m_ends;
     bool m_flattened = false;
     bool m_failed = false;
 };

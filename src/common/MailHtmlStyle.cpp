@@ -553,15 +553,20 @@ QString CHtmlStyleBounds::StyleSheet(QStringView sheet)
         }
         return n;
     };
+    // the next "{" and ";" from i on, looked for again only once i has passed them
+    qsizetype open = plain.indexOf(u'{');
+    qsizetype semicolon = plain.indexOf(u';');
     while (i < n) {
-        const qsizetype open = plain.indexOf(u'{', i);
+        if (open >= 0 && open < i)
+            open = plain.indexOf(u'{', i);
         if (plain[i].isSpace() || plain[i] == u';') {
             ++i;
             continue;
         }
         if (plain[i] == u'@') {
             // at-rules (media, fonts, imports) are left out with their blocks
-            const qsizetype semicolon = plain.indexOf(u';', i);
+            if (semicolon >= 0 && semicolon < i)
+                semicolon = plain.indexOf(u';', i);
             if (open < 0 || (semicolon >= 0 && semicolon < open)) {
                 i = semicolon < 0 ? n : semicolon + 1;
                 continue;

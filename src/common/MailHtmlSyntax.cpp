@@ -288,8 +288,8 @@ HtmlMarkup Comment(const QString& html, qsizetype at)
         m.end = i + 2;
         return m;
     }
-    for (qsizetype dashes = html.indexOf(QLatin1StringView("--"), i); dashes >= 0;
-         dashes = html.indexOf(QLatin1StringView("--"), dashes + 1)) {
+    qsizetype dashes = html.indexOf(QLatin1StringView("--"), i);
+    while (dashes >= 0) {
         qsizetype j = dashes + 2;
         while (j < n && html[j] == u'-')
             ++j;
@@ -301,6 +301,8 @@ HtmlMarkup Comment(const QString& html, qsizetype at)
             m.end = j + 2;
             return m;
         }
+        // every "--" inside this run of dashes ends where the run ends: the next is past it
+        dashes = html.indexOf(QLatin1StringView("--"), j);
     }
     m.end = n;
     return m;
@@ -378,7 +380,7 @@ bool TagNamedAt(const QString& html, qsizetype at, QLatin1StringView opening, QS
 
 // The end of a script's text: its end tag, outside the "<!--" … "-->" escapes inside which a
 // "<script>" hides the next end tag.
-qsizetype ScriptEnd(const QString& html, qsizetype from)
+qsizetype ScriptEnd(const QString& html, qsizetype from, CHtmlEnds& ends)
 {
     const QStringView name = u"script";
     enum
@@ -388,15 +390,10 @@ qsizetype ScriptEnd(const QString& html, qsizetype from)
         DoubleEscaped
     } state = Data;
     qsizetype i = from;
-    qsizetype close = -1; // the next "-->" from i on (the page's end when there is none)
     while (true) {
         const qsizetype lt = html.indexOf(u'<', i);
         if (state != Data) {
-            if (close < i) {
-                close = html.indexOf(QLatin1StringView("-->"), i);
-                if (close < 0)
-                    close = html.size();
-            }
+            const qsizetype close = ends.CommentEnd(i);
             if (close < html.size() && (lt < 0 || close < lt)) {
                 state = Data;
                 i = close + 3;
@@ -420,6 +417,17 @@ qsizetype ScriptEnd(const QString& html, qsizetype from)
 }
 
 } // namespace
+
+qsizetype CHtmlEnds::CommentEnd(qsizetype from)
+{
+    if (from >= m_from && from <= m_at)
+        return m_at;
+    const qsizetype found = m_html.indexOf(QLatin1StringView("-->"), from);
+    m_from = from;
+    m_at = found < 0 ? m_html.size() : found;
+    m_examined += std::min(m_at + 3, m_html.size()) - std::min(from, m_html.size());
+    return m_at;
+}
 
 bool HtmlElementInfo::IsNamed(const char* other) const
 {
@@ -523,14 +531,14 @@ HtmlMarkup ReadHtmlMarkup(const QString& html, qsizetype at, bool foreign)
 }
 
 qsizetype HtmlTextContentEnd(const QString& html, qsizetype from, QStringView name,
-                             HtmlElementInfo::Content content, qsizetype* after)
+                             HtmlElementInfo::Content content, qsizetype* after, CHtmlEnds& ends)
 {
     *after = html.size();
     if (content == C::Rest)
         return html.size();
     qsizetype at = html.size();
     if (content == C::Script) {
-        at = ScriptEnd(html, from);
+        at = ScriptEnd(html, from, ends);
     } else {
         for (qsizetype i = html.indexOf(QLatin1StringView("</"), from); i >= 0;
              i = html.indexOf(QLatin1StringView("</"), i + 2)) {

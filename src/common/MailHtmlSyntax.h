@@ -82,10 +82,33 @@ struct HtmlMarkup
 // The markup at `at` (a "<"); `foreign` inside svg or math, where CDATA sections are text.
 HtmlMarkup ReadHtmlMarkup(const QString& html, qsizetype at, bool foreign = false);
 
+// What a reader going forward through one page has found of an end it looks for beyond where it
+// reads: the "-->" that ends a script's escape. A stretch looked through once is not looked
+// through again, so an end that is not there is looked for once, and reading a page takes time
+// in proportion to its length however many of its elements look for that end.
+class CHtmlEnds
+{
+public:
+    explicit CHtmlEnds(const QString& html) : m_html(html) {}
+
+    // The first "-->" at or after `from`; the page's size when there is none.
+    qsizetype CommentEnd(qsizetype from);
+
+    // The characters looked through so far.
+    qsizetype Examined() const { return m_examined; }
+
+private:
+    const QString& m_html;
+    qsizetype m_from = 0; // no "-->" starts in [m_from, m_at)
+    qsizetype m_at = -1;  // where the next one starts: the page's size when none does
+    qsizetype m_examined = 0;
+};
+
 // Where the content of an element read as text (`content` of its info) that starts at `from`
-// ends: at its end tag, or the end of the page. `after` gets where reading goes on.
+// ends: at its end tag, or the end of the page. `after` gets where reading goes on. `ends` is the
+// reader's, of the same page.
 qsizetype HtmlTextContentEnd(const QString& html, qsizetype from, QStringView name,
-                             HtmlElementInfo::Content content, qsizetype* after);
+                             HtmlElementInfo::Content content, qsizetype* after, CHtmlEnds& ends);
 
 // Where text comes from, for what a browser makes of its character references and NULs.
 enum class HtmlTextSource

@@ -151,6 +151,7 @@ QString PageText(const QString& html)
     QString text;
     const qsizetype n = html.size();
     qsizetype i = 0;
+    CHtmlEnds ends(html);
     int breaks = 2; // no break before the first words
     int preformatted = 0;
     int foreign = 0;
@@ -208,7 +209,7 @@ QString PageText(const QString& html)
             // what svg and math hold is read as their markup
         } else if (m.kind == HtmlMarkup::Start && info.content != HtmlElementInfo::Content::Markup) {
             qsizetype after = 0;
-            const qsizetype close = HtmlTextContentEnd(html, m.end, m.name, info.content, &after);
+            const qsizetype close = HtmlTextContentEnd(html, m.end, m.name, info.content, &after, ends);
             if (!info.Is(HtmlElementInfo::Hidden) && !info.IsNamed("style")) {
                 lineBreak();
                 QString shown;

@@ -25,6 +25,7 @@ public:
     static constexpr qsizetype kBlockChars = 4000;
     static constexpr qsizetype kWordChars = 32;
     static constexpr char16_t kBreak = u'\u200B';
+    static constexpr char16_t kNewBlock = u'\u2029'; // the viewer goes on in a new block
 
     enum class Lines
     {

@@ -157,8 +157,9 @@ TEST_F(ExplorerTest, ShowsALocalPageAndNeverFetchesRemoteResources)
     CExplorer_adexplorer browser;
     browser.Navigate(page);
     EXPECT_TRUE(browser.toPlainText().contains(QString("帮助页面")));
-    EXPECT_FALSE(
-        browser.loadResource(QTextDocument::ImageResource, QUrl("http://example.invalid/x.png")).isValid());
+    EXPECT_EQ(browser.loadResource(QTextDocument::ImageResource, QUrl("http://example.invalid/x.png"))
+                  .value<QImage>(),
+              CExplorer_adexplorer::MissingPicture());
     browser.Navigate("http://www.example.com/help");
     EXPECT_TRUE(browser.toPlainText().contains(QString("http://www.example.com/help")));
 }
@@ -209,10 +210,12 @@ TEST_F(ExplorerTest, AFileShowsPicturesOnlyOfItsFolderAtMostAsLargeAsTheBoundsAn
     browser.Navigate(page.fileName());
     EXPECT_EQ(browser.loadResource(QTextDocument::ImageResource, QUrl("wide.png")).value<QImage>().width(),
               2000);
-    EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl("../outside.png")).isValid());
-    EXPECT_FALSE(
+    EXPECT_EQ(browser.loadResource(QTextDocument::ImageResource, QUrl("../outside.png")).value<QImage>(),
+              CExplorer_adexplorer::MissingPicture());
+    EXPECT_EQ(
         browser.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(AppDir() + "/outside.png"))
-            .isValid());
+            .value<QImage>(),
+        CExplorer_adexplorer::MissingPicture());
 
     // the word is shown with break opportunities, and copied without them
     EXPECT_NE(browser.toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed(), word);
@@ -220,6 +223,29 @@ TEST_F(ExplorerTest, AFileShowsPicturesOnlyOfItsFolderAtMostAsLargeAsTheBoundsAn
     browser.copy();
     // (the pictures are copied as object marks)
     EXPECT_EQ(QGuiApplication::clipboard()->text().remove(QChar::ObjectReplacementCharacter).trimmed(), word);
+}
+
+TEST_F(ExplorerTest, APictureItDoesNotLoadIsAnEmptyFrameNeverReadFromElsewhere)
+{
+    const QString folder = AppDir() + "/合同管理";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage outside(60, 40, QImage::Format_RGB32);
+    outside.fill(Qt::blue);
+    const QString outsideFile = AppDir() + "/outside.png";
+    ASSERT_TRUE(outside.save(outsideFile));
+    QFile page(folder + "/page.htm");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(("<p>合同</p><img src=\"" + outsideFile + "\"><img src=\"missing.png\">").toUtf8());
+    page.close();
+
+    CExplorer_adexplorer browser;
+    browser.Navigate(page.fileName());
+    browser.document()->size();
+    for (const QString& source : {outsideFile, QString("missing.png")}) {
+        SCOPED_TRACE(source.toStdString());
+        const QVariant shown = browser.document()->resource(QTextDocument::ImageResource, QUrl(source));
+        EXPECT_EQ(shown.value<QImage>(), CExplorer_adexplorer::MissingPicture());
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -185,10 +186,16 @@ TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmles
     CMailPageBrowser* browser = m_receiver.browser;
     const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();
     EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl(u"cid-1.png"_s)).isNull());
-    EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource, QUrl(u"file:///etc/hosts"_s)).isNull());
-    EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource, QUrl(u"../../data.db"_s)).isNull());
-    EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource, QUrl(u"http://tracker.invalid/t.png"_s))
-                    .isNull());
+    // what the viewer does not load shows as an empty frame
+    const QImage none = CExplorer_adexplorer::MissingPicture();
+    EXPECT_EQ(
+        browser->loadResource(QTextDocument::ImageResource, QUrl(u"file:///etc/hosts"_s)).value<QImage>(),
+        none);
+    EXPECT_EQ(browser->loadResource(QTextDocument::ImageResource, QUrl(u"../../data.db"_s)).value<QImage>(),
+              none);
+    EXPECT_EQ(browser->loadResource(QTextDocument::ImageResource, QUrl(u"http://tracker.invalid/t.png"_s))
+                  .value<QImage>(),
+              none);
     EXPECT_TRUE(folder.endsWith(u"/box@pelto.test/RecvMail"_s));
 
     PickerStub picker;

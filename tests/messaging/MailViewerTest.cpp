@@ -4,7 +4,10 @@
 #include "messaging/mail/MailPageBrowser.h"
 #include "support/PagesInChild.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -49,6 +52,20 @@ QStringList WrittenWords(const QString& pageFile)
 }
 
 const MailHtmlBounds kBounds;
+
+// The mail viewer, counting the pictures it is asked to load.
+class CountingBrowser : public CMailPageBrowser
+{
+public:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type == QTextDocument::ImageResource)
+            ++asked[name.toString()];
+        return CMailPageBrowser::loadResource(type, name);
+    }
+
+    QHash<QString, int> asked;
+};
 
 } // namespace
 
@@ -314,6 +331,36 @@ TEST(MailViewer, TheWorstShapesShowAtOnceWithEveryWord)
         QString text = WithoutAddedBreaks(shown[i].text);
         text.remove(QRegularExpression(u"\\s"_s));
         EXPECT_TRUE(text.contains(cases[i].shown)) << text.left(200).toStdString();
+    }
+}
+
+TEST(MailViewer, APictureTheMailDoesNotCarryIsAnEmptyFrameLookedUpOnce)
+{
+    QTemporaryDir dir;
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString outside = dir.filePath(u"outside.png"_s); // a picture of this machine
+    ASSERT_TRUE(picture.save(outside));
+    // the tables lay the pictures out again and again
+    const QString page =
+        WritePage(dir.path(), u"pictures"_s,
+                  u"<img src=\"%1\">"_s.arg(outside) + u"<table><tr><td>"_s.repeated(3) +
+                      u"<img src=\"cid:none\"><img src=\"http://tracker.invalid/t.png\">"_s.repeated(20) +
+                      u"</td></tr></table>"_s.repeated(3));
+    CountingBrowser browser;
+    browser.resize(640, 480);
+    browser.ShowPage(page);
+    browser.show();
+    QCoreApplication::processEvents();
+    browser.document()->setTextWidth(300);
+    browser.document()->size();
+    EXPECT_EQ(browser.asked.size(), 3);
+    for (auto it = browser.asked.cbegin(); it != browser.asked.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    for (const QString& source : {outside, u"cid:none"_s}) {
+        SCOPED_TRACE(source.toStdString());
+        const QVariant shown = browser.document()->resource(QTextDocument::ImageResource, QUrl(source));
+        EXPECT_EQ(shown.value<QImage>(), CExplorer_adexplorer::MissingPicture());
     }
 }
 

@@ -27,16 +27,17 @@ void CMailPageBrowser::ShowPage(const QString& pageFile)
 
 QVariant CMailPageBrowser::loadResource(int type, const QUrl& name)
 {
+    const QVariant none = type == QTextDocument::ImageResource ? QVariant(MissingPicture()) : QVariant();
     if (m_folder.isEmpty())
-        return {};
+        return none;
     QUrl url = name;
     if (url.isRelative())
         url = QUrl::fromLocalFile(m_folder + QLatin1Char('/')).resolved(name);
     if (!url.isLocalFile())
-        return {};
+        return none;
     const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
     if (path.isEmpty() || QFileInfo(path).absolutePath() != m_folder)
-        return {};
+        return none;
     return CExplorer_adexplorer::loadResource(type, QUrl::fromLocalFile(path));
 }
 
