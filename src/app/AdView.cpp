@@ -139,7 +139,7 @@ CAdView::CAdView(CMainFrame* mainFrame, QWidget* parent) : QWidget(parent), fram
             [this](const QModelIndex& index) { OnDblclkAnnouncementList(index.row()); });
     connect(targetList, &CStripeListCtrl::columnClick, this, &CAdView::OnTargetHeaderClicked);
     connect(setTargetButton, &QPushButton::clicked, this, &CAdView::OnSetTarget);
-    // A saved order, customer or contact record changes the month's figures: the targets follow,
+    // A saved order, return, customer or contact record changes the month's figures: the targets follow,
     // once per turn of the event loop however many records were saved in it. Cleared data leave
     // nothing to remind of or announce either (and no popup to raise).
     connect(&RecordEvents(), &CRecordEvents::recordSaved, this, [this](SavedRecordKind kind) {

@@ -6,6 +6,7 @@
 enum class SavedRecordKind
 {
     Order,
+    Return, // a return bill: the month's sales are the orders less the returns
     Customer,
     ContactRecord,
     MemberLists, // the current user's member lists were rebuilt

@@ -5,6 +5,7 @@
 #include "common/DialogFilterText.h"
 #include "common/DialogFilterTime.h"
 #include "customers/CustomerListLoads.h"
+#include "customers/CustomerListTexts.h"
 #include "data/Catalogues.h"
 #include "data/CustomerListHelpers.h"
 #include "lists/FilterReportHeader.h"
@@ -19,6 +20,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 CCustomerList::CCustomerList(const QString& iniFile, QWidget* parent) : CMyReport(parent)
 {
@@ -132,6 +134,7 @@ bool CCustomerList::Load(const SqlCondition& where)
         shownRows->Keep(std::move(loadedRows));
     shownRows.reset();
     loadedRows = std::move(rows);
+    leftCustomers.clear();
     return true;
 }
 
@@ -141,7 +144,8 @@ void CCustomerList::FillReport()
     shownRows = std::make_shared<CustomerRowStore>(&loadedRows);
     const int count = static_cast<int>(loadedRows.size());
     for (int i = 0; i < count; ++i)
-        AddRecord(new CMessageRecordCustomer(shownRows, i));
+        if (leftCustomers.isEmpty() || !leftCustomers.contains(loadedRows.KeyAt(static_cast<size_t>(i))))
+            AddRecord(new CMessageRecordCustomer(shownRows, i));
     ApplyColumnFilters();
 }
 
@@ -234,10 +238,16 @@ CustomerInfo CCustomerList::InfoOf(ReportRecord* record) const
     return info;
 }
 
-bool CCustomerList::WholeInfoOf(ReportRecord* record, CustomerInfo* info) const
+bool CCustomerList::WholeInfoOf(ReportRecord* record, CustomerInfo* info)
 {
-    if (!CustomerRecord(record) || !CCommandCustomers(*this, {record}).Info(record, info)) {
+    const CCommandCustomers now(*this, {record});
+    if (!CustomerRecord(record) || !now.ok()) {
         ShowMessage(CustomerQueryFailedText());
+        return false;
+    }
+    if (!now.Info(record, info)) {
+        ShowStored({record});
+        ShowMessage(CustomerGoneText());
         return false;
     }
     return true;
@@ -249,18 +259,86 @@ int CCustomerList::IdOf(ReportRecord* record)
     return r ? r->CustomerId() : 0;
 }
 
-void CCustomerList::ShowWritten(const std::vector<ReportRecord*>& records, const std::vector<int>& ids,
-                                const std::vector<int>& written, const QString& column, const QString& value)
+bool CCustomerList::ShowStored(const std::vector<ReportRecord*>& records, int* gone,
+                               const QStringList& written)
 {
-    int cell = -1;
-    for (size_t i = 0; i < catalogue.size() && cell < 0; ++i)
-        if (catalogue[i].databasecolumnname.compare(column, Qt::CaseInsensitive) == 0)
-            cell = static_cast<int>(i);
-    const QSet<int> done(written.begin(), written.end());
-    for (size_t i = 0; i < records.size() && i < ids.size() && cell >= 0; ++i)
-        if (CMessageRecordCustomer* r = CustomerRecord(records[i]); r && done.contains(ids[i]))
-            r->SetCellText(cell, value);
-    viewport()->update();
+    if (gone)
+        *gone = 0;
+    std::vector<int> ids;
+    ids.reserve(records.size());
+    for (ReportRecord* record : records)
+        if (const int id = IdOf(record); id > 0)
+            ids.push_back(id);
+    if (ids.empty())
+        return true;
+    // The columns written, or those the loaded rows hold (all of them when they hold every one).
+    const QStringList columns =
+        !written.isEmpty() ? written : (loadedRows.LacksColumns() ? loadedRows.ColumnNames() : QStringList());
+    EngineRowList<CustomerInfo> stored;
+    if (!EngineRowList<CustomerInfo>::ReadKeys(ids, &stored, columns)) {
+        ShowMessage(CustomerQueryFailedText());
+        return false;
+    }
+    loadedRows.Refresh(stored);
+    QHash<int, int> rowOf;
+    rowOf.reserve(static_cast<qsizetype>(stored.size()));
+    for (size_t r = 0; r < stored.size(); ++r)
+        rowOf.insert(stored.KeyAt(r), static_cast<int>(r));
+    std::vector<ReportRecord*> left;
+    for (ReportRecord* record : records) {
+        CMessageRecordCustomer* r = CustomerRecord(record);
+        if (!r)
+            continue;
+        const int id = r->CustomerId();
+        const int at = rowOf.value(id, -1);
+        if (at < 0) {
+            left.push_back(r);
+            continue;
+        }
+        // A record of the loaded rows shows its row as refreshed there; any other its own copy.
+        int row = -1;
+        if (shownRows && r->ShowsRowOf(shownRows.get(), &row) && row >= 0 &&
+            static_cast<size_t>(row) < loadedRows.size() && loadedRows.KeyAt(static_cast<size_t>(row)) == id)
+            r->RowChanged();
+        else
+            r->ShowRow(stored.At(static_cast<size_t>(at)));
+    }
+    if (gone)
+        *gone = static_cast<int>(left.size());
+    if (left.empty()) {
+        viewport()->update();
+        return true;
+    }
+    RemoveRecords(left);
+    Q_EMIT rowsFiltered();
+    return true;
+}
+
+void CCustomerList::RemoveRecords(const std::vector<ReportRecord*>& records)
+{
+    std::vector<int> indices;
+    indices.reserve(records.size());
+    for (ReportRecord* record : records)
+        if (CustomerRecord(record)) {
+            leftCustomers.insert(IdOf(record));
+            indices.push_back(record->GetIndex());
+        }
+    // From the last record up: the records after one removed need not move.
+    std::sort(indices.begin(), indices.end(), std::greater<int>());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    for (const int index : indices)
+        GetRecords()->RemoveAt(index);
+    Populate();
+}
+
+std::vector<ReportRecord*> CCustomerList::RecordsOf(int customerid) const
+{
+    std::vector<ReportRecord*> found;
+    const ReportRecords* records = GetRecords();
+    for (int i = 0; i < records->GetCount(); ++i)
+        if (IdOf(records->GetAt(i)) == customerid)
+            found.push_back(records->GetAt(i));
+    return found;
 }
 
 bool CCustomerList::ReadShownColumns()

@@ -7,6 +7,7 @@
 #include "lists/MyReport.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -84,15 +85,26 @@ public:
     // the customer cannot be read (gone from the table, or the query failed), the listed members
     // only.
     CustomerInfo InfoOf(ReportRecord* record) const;
-    // The same for a command that writes the whole customer back: false, after
-    // "查询数据库 customers失败", when the customer could not be read.
-    bool WholeInfoOf(ReportRecord* record, CustomerInfo* info) const;
+    // The same for a command that writes the whole customer back: false when the customer could
+    // not be read, after "查询数据库 customers失败" when the query failed, or after "该客户已被删除"
+    // when it is gone from the table (its record then leaves the list).
+    bool WholeInfoOf(ReportRecord* record, CustomerInfo* info);
     // The customer id of a record (0 for another kind of record), read without the rest.
     static int IdOf(ReportRecord* record);
-    // Shows the value in the column's cell of the records (whose customers are `ids`, one for
-    // each) whose customer is one of `written`: a command wrote the column of many customers.
-    void ShowWritten(const std::vector<ReportRecord*>& records, const std::vector<int>& ids,
-                     const std::vector<int>& written, const QString& column, const QString& value);
+    // After a write: the records show their customers as stored now, their cells made again by
+    // the cells a load makes (the loaded rows take them too, so a refill shows them alike), read
+    // in one statement for all the records: the columns written when the write names them (a
+    // command over many customers), else every column the rows hold. The records of customers
+    // gone from the table leave the list. False, after "查询数据库 customers失败", when the table
+    // could not be read (the records then stay as they were). The number of records that left in
+    // *gone.
+    bool ShowStored(const std::vector<ReportRecord*>& records, int* gone = nullptr,
+                    const QStringList& written = {});
+    // The records of the customer with that id (a customer listed once has one).
+    std::vector<ReportRecord*> RecordsOf(int customerid) const;
+    // Takes the records out of the list (their customers deleted, or gone from the table): a
+    // refill from the loaded rows does not show those customers again, until the next load.
+    void RemoveRecords(const std::vector<ReportRecord*>& records);
     // Reads the columns shown (or filtered) that the loaded rows lack, for every row in one
     // statement: a column shown after the load sorts, filters and exports as one shown before.
     // False, after "查询数据库 customers失败", when the query failed.
@@ -116,7 +128,8 @@ public:
     static constexpr int kFilterCommand = 32959;
 
 Q_SIGNALS:
-    // The rows shown changed (a filter was set or dropped): the owner writes its count line.
+    // The rows shown changed (a filter was set or dropped, or rows of customers gone from the
+    // table left): the owner writes its count line.
     void rowsFiltered();
 
 private:
@@ -126,6 +139,8 @@ private:
 
     // The rows the records of the last FillReport show (loadedRows, or the rows they replaced).
     std::shared_ptr<CustomerRowStore> shownRows;
+    // The customers of the loaded rows whose records left the list since the load.
+    QSet<int> leftCustomers;
 };
 
 // The whole customers of some records of a customer list as stored when a command over them

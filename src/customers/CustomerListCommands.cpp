@@ -34,6 +34,17 @@ bool SelectedListCustomers(CCustomerList* list, std::vector<ReportRecord*>* reco
     return list->CollectSelected(records, test);
 }
 
+bool ShowStoredCustomer(CCustomerList* list, int customerid)
+{
+    int gone = 0;
+    if (!list->ShowStored(list->RecordsOf(customerid), &gone))
+        return false;
+    if (gone == 0)
+        return true;
+    ShowMessage(CustomerGoneText());
+    return false;
+}
+
 bool DeleteSelectedCustomers(CCustomerList* list)
 {
     if (!HasRight(&RightsInfo::deleteCustomer)) {
@@ -59,16 +70,14 @@ bool DeleteSelectedCustomers(CCustomerList* list)
     WriteCustomersInSets(ids, false, DeleteCustomersWithContactors, &deleted);
     const QSet<int> gone(deleted.begin(), deleted.end());
     QStringList failed;
-    for (auto it = records.rbegin(); it != records.rend(); ++it)
-        if (!gone.contains(CCustomerList::IdOf(*it)))
+    std::vector<ReportRecord*> removed;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        if (gone.contains(CCustomerList::IdOf(*it)))
+            removed.push_back(*it);
+        else
             failed << CCustomerList::CheckedInfoOf(*it).companyname;
-    // From the last record up: the records after one removed need not move.
-    std::sort(records.begin(), records.end(),
-              [](const ReportRecord* a, const ReportRecord* b) { return a->GetIndex() > b->GetIndex(); });
-    for (ReportRecord* record : records)
-        if (gone.contains(CCustomerList::IdOf(record)))
-            list->GetRecords()->RemoveAt(record->GetIndex());
-    list->Populate();
+    }
+    list->RemoveRecords(removed);
     if (!failed.isEmpty())
         ShowMessage(QStringLiteral("删除客户失败: %1").arg(failed.join(QStringLiteral(", "))));
     return true;
@@ -125,10 +134,15 @@ bool WriteRecordsColumns(CCustomerList* list, const std::vector<ReportRecord*>& 
             return UpdateCustomersColumns(columns, values, some, wrote);
         },
         &written);
-    list->ShowWritten(records, ids, written, columns.value(0), values.value(0));
+    // The rows show what is stored now, written or not; those of customers gone leave the list.
+    int gone = 0;
+    list->ShowStored(records, &gone, columns);
     if (stored && written.size() == ids.size())
         return true;
-    ShowMessage(CustomerWriteFailedText());
+    // Not written only because another member deleted them: that is what the user is told.
+    ShowMessage(stored && written.size() + static_cast<size_t>(gone) == ids.size()
+                    ? CustomerGoneText()
+                    : CustomerWriteFailedText());
     return false;
 }
 
@@ -221,8 +235,7 @@ bool WriteCustomerOwners(CCustomerList* list, const std::vector<ReportRecord*>& 
             allowed = limit.AllowedCount(counted);
         }
     }
-    // The owner and the day the customer changed hands; the own-time cell keeps the old day until
-    // the next load.
+    // The owner and the day the customer changed hands.
     const std::vector<ReportRecord*> taken(records.begin(),
                                            records.begin() + static_cast<std::ptrdiff_t>(allowed));
     if (!WriteRecordsColumns(list, taken, {QStringLiteral("seller"), QStringLiteral("begowntime")},

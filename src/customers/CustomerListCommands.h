@@ -34,11 +34,18 @@ bool WriteCustomersInSets(const std::vector<int>& ids, bool stopAtRefusal,
                           std::vector<int>* written);
 
 // Sets the columns (real columns of customers) to the values, one per column, for the customers
-// of the records in row order (WriteCustomersInSets, stopping at a refused one), and shows the
-// first column's new value in the rows written. False after "修改客户数据失败" when a customer
-// was not written (refused, or gone from the table).
+// of the records in row order (WriteCustomersInSets, stopping at a refused one); the records then
+// show their customers as stored (CCustomerList::ShowStored: the rows of customers gone from the
+// table leave the list, so the records must not be used after). False when a customer was not
+// written: after "该客户已被删除" when every one not written is gone from the table, else after
+// "修改客户数据失败".
 bool WriteRecordsColumns(CCustomerList* list, const std::vector<ReportRecord*>& records,
                          const QStringList& columns, const QStringList& values);
+
+// The rows of one customer show it as stored now (CCustomerList::ShowStored); false when they
+// do not: after "该客户已被删除" when it is gone from the table (its rows left the list), or
+// after the failed query.
+bool ShowStoredCustomer(CCustomerList* list, int customerid);
 
 // "删除客户": asks, then deletes each selected customer with its contact persons. True when the
 // rows may have changed.

@@ -21,3 +21,9 @@ inline QString CustomerWriteFailedText()
 {
     return QStringLiteral("修改客户数据失败");
 }
+
+// A customer another member deleted after the list was filled: its row leaves the list.
+inline QString CustomerGoneText()
+{
+    return QStringLiteral("该客户已被删除");
+}

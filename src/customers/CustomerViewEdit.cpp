@@ -1,6 +1,7 @@
 // The customer view's add and modify commands, through the customer editor.
 #include "common/hooks/CustomerDialogs.h"
 #include "customers/CustomerList.h"
+#include "customers/CustomerListCommands.h"
 #include "customers/CustomerListTexts.h"
 #include "customers/CustomerView.h"
 #include "lists/ListTexts.h"
@@ -32,24 +33,12 @@ void CCustomerView::OnModifyCustomer()
     if (!m_list->WholeInfoOf(record, &customer))
         return;
     const int customerid = customer.customerid;
-    if (!ModifyCustomerDialog().Open(this, customer, [this] { ReloadColumns(); }))
+    const bool stored = ModifyCustomerDialog().Open(this, customer, [this] { ReloadColumns(); });
+    // The row as stored now, made as the load makes it, whatever the editor did (its tabs store
+    // on their own); gone, when another member deleted the customer meanwhile. The editor may
+    // have reloaded the columns (and so the rows): the row is found again by id.
+    if (!ShowStoredCustomer(m_list, customerid) || !stored)
         return;
-    customer.customerid = customerid;
-    // The editor may have reloaded the columns (and so the rows): find the row again by id.
-    EngineRowList<CustomerInfo>& loaded = m_list->loadedRows;
-    CustomerInfo id;
-    for (size_t row = 0; row < loaded.size(); ++row) {
-        loaded.ReadMember(row, &CustomerInfo::customerid, &id);
-        if (id.customerid == customerid) {
-            loaded.Set(row, customer);
-            break;
-        }
-    }
-    for (ReportRecord* shown : m_list->GetDisplayedRecords()) {
-        CMessageRecordCustomer* r = CCustomerList::CustomerRecord(shown);
-        if (r && CCustomerList::IdOf(r) == customerid)
-            r->SetInfo(r->GetIndex(), customer);
-    }
     if (!m_valueColumn.trimmed().isEmpty()) {
         const QString column = m_valueColumn;
         const QStringList valueList = m_values;

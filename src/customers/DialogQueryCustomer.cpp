@@ -257,14 +257,10 @@ void CDialogQueryCustomer::OnModifyCustomer()
     if (!list->WholeInfoOf(record, &customer))
         return;
     const int customerid = customer.customerid;
-    if (ModifyCustomerDialog().Open(this, customer, [this] { ReloadColumns(); })) {
-        customer.customerid = customerid;
-        for (ReportRecord* shown : list->GetDisplayedRecords()) {
-            CMessageRecordCustomer* r = CCustomerList::CustomerRecord(shown);
-            if (r && CCustomerList::IdOf(r) == customerid)
-                r->SetInfo(r->GetIndex(), customer);
-        }
-    }
+    // The row as stored now, made as the search made it, whatever the editor did (found again
+    // by id: the editor may have reloaded the columns, and so the rows).
+    ModifyCustomerDialog().Open(this, customer, [this] { ReloadColumns(); });
+    ShowStoredCustomer(list, customerid);
     RefreshCountLine();
 }
 

@@ -292,6 +292,40 @@ public:
         BindPositions(names);
     }
 
+    // The rows whose keys `fresh` holds (rows of the same table with its key, read after a write,
+    // such as ReadKeys gives) take its values of the columns both hold; the columns `fresh` lacks
+    // keep theirs. A row set whole before reads the columns these rows lack as stored again.
+    // Positions and the other rows stay.
+    void Refresh(const EngineRowList& fresh)
+    {
+        if (fresh.empty() || m_keyPosition < 0 || fresh.m_keyPosition < 0)
+            return;
+        QHash<int, int> rowOfKey;
+        rowOfKey.reserve(static_cast<qsizetype>(fresh.size()));
+        for (size_t r = 0; r < fresh.size(); ++r)
+            rowOfKey.insert(fresh.KeyAt(r), static_cast<int>(r));
+        const QStringList& names = m_values.ColumnNames();
+        const QStringList& freshNames = fresh.m_values.ColumnNames();
+        std::vector<int> from(static_cast<size_t>(names.size()), -1);
+        for (qsizetype c = 0; c < names.size(); ++c)
+            for (qsizetype f = 0; f < freshNames.size() && from[static_cast<size_t>(c)] < 0; ++f)
+                if (names[c].compare(freshNames[f], Qt::CaseInsensitive) == 0)
+                    from[static_cast<size_t>(c)] = static_cast<int>(f);
+        std::vector<SqliteCell> cells(from.size());
+        for (size_t i = 0; i < size(); ++i) {
+            const int r = rowOfKey.value(KeyAt(i), -1);
+            if (r < 0)
+                continue;
+            for (size_t c = 0; c < from.size(); ++c)
+                cells[c] = from[c] >= 0 ? fresh.m_values.Cell(r, from[c])
+                                        : m_values.Cell(static_cast<int>(i), static_cast<int>(c));
+            m_values.Append(cells);
+            m_values.MoveLastTo(static_cast<int>(i));
+            m_whole.erase(i);
+        }
+        ++m_changes;
+    }
+
 private:
     // Row `i` of rows that lack columns, as stored now (read by its key); false when it is not
     // in the table or the query failed.

@@ -68,14 +68,13 @@ bool ModifyStockBill(CListPage* page, ListRecordRows<Bill, Record>* bills, int B
     if (!record)
         return false;
     const Bill bill = StoredRowOf(shown);
-    const int row = record->GetIndex();
     Editor dialog(page);
     dialog.isModify = 1;
     dialog.billInfo = bill;
     dialog.lines = LoadInStorageLines(bill.*id, bill.*kind);
     if (!RunStoringEditor(dialog, store, failedText))
         return false;
-    bills->Rewrite(record, row, dialog.billInfo, id);
+    bills->Rewrite(record, dialog.billInfo, id);
     return true;
 }
 
@@ -268,7 +267,9 @@ void COutStorageBillView::OnDeliveryLinkClick(ReportRecord* record, int itemInde
     // bill never stays "未发货" with its delivery recorded, so it is never delivered twice.
     if (!StockBillDeliveryDialog().Open(bill, lines))
         return;
-    bill.outstoragestatus = 1;
-    m_bills.Rewrite(r, row, bill, &OutStorageBillInfo::outstoragebillid);
+    // The bill as stored, whole (the row's cells give only what they show), now delivered.
+    OutStorageBillInfo stored = StoredRowOf(bill);
+    stored.outstoragestatus = 1;
+    m_bills.Rewrite(r, stored, &OutStorageBillInfo::outstoragebillid);
     RowsChanged();
 }

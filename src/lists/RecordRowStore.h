@@ -174,6 +174,32 @@ template <class Info> class CStoredRowRecord : public CMessageRecord
 public:
     using Store = RecordRowStore<Info>;
 
+    // A row written after the list was filled: the record shows `info` (the row as stored now)
+    // from here on, every cell made from it again when next needed, by the same cell table as a
+    // load makes them, so a row shown after a write looks as the next load will show it.
+    void ShowRow(Info info)
+    {
+        if (!m_cells)
+            return; // a record without a cell table shows no row
+        m_store = std::make_shared<const Store>(std::vector<Info>{std::move(info)});
+        m_row = 0;
+        RowChanged();
+    }
+    // The row the record shows changed where it is kept: its cells are made from it again.
+    void RowChanged()
+    {
+        for (int i = 0; i < GetItemCount(); ++i)
+            ForgetItem(i);
+    }
+    // Whether the record shows a row of `store`, and which (in *row).
+    bool ShowsRowOf(const Store* store, int* row) const
+    {
+        if (!m_store || m_store.get() != store)
+            return false;
+        *row = m_row;
+        return true;
+    }
+
 protected:
     CStoredRowRecord() = default;
     CStoredRowRecord(const RecordCells<Info>& cells, std::shared_ptr<const Store> store, int row)

@@ -179,7 +179,7 @@ void CPurchaseView::RewriteRecord(ReportRecord* record, const PurchaseInfo& purc
 {
     // the record's cells, its links included, and the loaded row show the purchase as stored
     if (auto* r = dynamic_cast<CMessageRecordPurchase*>(record))
-        m_purchases.Rewrite(r, r->GetIndex(), purchase, &PurchaseInfo::purchaseid);
+        m_purchases.Rewrite(r, purchase, &PurchaseInfo::purchaseid);
     RowsChanged();
 }
 

@@ -16,6 +16,7 @@
 #include "data/SharedHelpers.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MyReport.h"
+#include "lists/ShownRows.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportMarkup.h"
@@ -69,6 +70,11 @@ CMessageRecordTransaction* OrderListRecord(const ReportRecord* record)
 QString OrderListQueryFailedText()
 {
     return QStringLiteral("查询数据库 transactionlog失败");
+}
+
+QString OrderGoneText()
+{
+    return QStringLiteral("该订单已被删除");
 }
 
 CTransactionView::CTransactionView(QWidget* parent) : CListPage(parent)
@@ -312,18 +318,50 @@ void CTransactionView::ModifyTransaction()
     // The stored order, whole: the row holds only the columns it shows.
     const TransactionInfo shown = OrderOf(record);
     OrderEditRequest request;
-    request.order = LoadTransaction(shown.transactionid);
-    if (request.order.transactionid == 0)
-        request.order = shown;
+    std::vector<TransactionInfo> stored;
+    if (!QueryRowsWhere(QStringLiteral("transactionid = ?"), {shown.transactionid}, &stored)) {
+        ShowMessage(OrderListQueryFailedText());
+        return;
+    }
+    if (stored.empty()) {
+        RemoveGoneOrder(record);
+        ShowMessage(OrderGoneText());
+        return;
+    }
+    request.order = stored.front();
     request.lines = LoadTransactionProducts(request.order.transactionid);
     request.modify = true;
     request.columnsAdded = [this] { MakeColumns(); };
-    if (!RunOrderEditor(this, request))
-        return;
-    record->SetInfo(record->GetIndex(), request.order);
-    for (TransactionInfo& o : m_orders)
-        if (o.transactionid == request.order.transactionid)
-            o = request.order;
+    RunOrderEditor(this, request);
+    // Stored or cancelled, the row shows the order as stored now: the editor also books returns,
+    // which mark the order whatever becomes of the editor.
+    ShowStoredOrder(record, shown.transactionid);
+}
+
+void CTransactionView::ShowOrder(CMessageRecordTransaction* record, const TransactionInfo& order)
+{
+    ShowStoredRow(record, order, m_orders, m_shownOrders.get(), &TransactionInfo::transactionid);
+    UpdateStatus();
+}
+
+void CTransactionView::ShowStoredOrder(CMessageRecordTransaction* record, int transactionid)
+{
+    std::vector<TransactionInfo> stored;
+    if (!QueryRowsWhere(QStringLiteral("transactionid = ?"), {transactionid}, &stored))
+        return; // unread: the row stays as it was
+    if (stored.empty())
+        RemoveGoneOrder(record);
+    else
+        ShowOrder(record, stored.front());
+}
+
+void CTransactionView::RemoveGoneOrder(CMessageRecordTransaction* record)
+{
+    // As a delete: the records left go on showing their rows while the gone one leaves them.
+    KeepShownRows();
+    const int id = OrderOf(record).transactionid;
+    std::erase_if(m_orders, [id](const TransactionInfo& o) { return o.transactionid == id; });
+    List()->GetRecords()->RemoveAt(record->GetIndex());
     UpdateStatus();
 }
 
@@ -462,13 +500,8 @@ void CTransactionView::RunStatusCommand(ReportRecord* record, int itemIndex, int
     } else if (itemIndex == kPaymentCell && entry == 1) {
         OrderReceivablePlansDialog().Open(order);
     }
-    if (!readBack)
-        return;
-    r->SetInfo(r->GetIndex(), order);
-    for (TransactionInfo& o : m_orders)
-        if (o.transactionid == order.transactionid)
-            o = order;
-    UpdateStatus();
+    if (readBack)
+        ShowOrder(r, order);
 }
 
 QStringList CTransactionView::RowMenuEntries()
@@ -503,14 +536,7 @@ void CTransactionView::AddReturn(ReportRecord* record)
     if (!AddReturnFromOrder(this, id))
         return;
     // The row shows the order's return mark as stored now.
-    const TransactionInfo order = LoadTransaction(id);
-    if (order.transactionid == 0)
-        return;
-    r->SetInfo(r->GetIndex(), order);
-    for (TransactionInfo& o : m_orders)
-        if (o.transactionid == id)
-            o = order;
-    UpdateStatus();
+    ShowStoredOrder(r, id);
 }
 
 void CTransactionView::PrintTo(BillOutput output, const QString& pdfFolder)

@@ -89,6 +89,12 @@ protected:
 
 private:
     std::vector<ReportColumnInfo> ColumnDefinitions(bool stored) const;
+    // The record shows the order (as stored, or as a dialog gave it back), its cells made as the
+    // load makes them; the loaded order takes it too, and the totals follow.
+    void ShowOrder(CMessageRecordTransaction* record, const TransactionInfo& order);
+    // The same with the order as stored now; an order gone from the table leaves the list.
+    void ShowStoredOrder(CMessageRecordTransaction* record, int transactionid);
+    void RemoveGoneOrder(CMessageRecordTransaction* record);
     bool PrintBill(const TransactionInfo& order);
     // The records shown keep their rows while the rows themselves change.
     void KeepShownRows();
@@ -104,3 +110,5 @@ private:
 
 // The orders' sheet name and the order list's messages shared with its tests.
 QString OrderListQueryFailedText();
+// An order another member deleted after the list was filled: its row leaves the list.
+QString OrderGoneText();

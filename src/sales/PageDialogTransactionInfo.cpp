@@ -14,6 +14,7 @@
 #include "lists/ExcelExport.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MyReport.h"
+#include "lists/ShownRows.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportMarkup.h"
@@ -219,10 +220,27 @@ void CPageDialogTransactionInfo::ModifyRow()
     request.modify = true;
     request.viewOnly = Editor().IsReadOnly();
     request.columnsAdded = [this] { MakeColumns(); };
-    if (!RunOrderEditor(this, request))
-        return;
-    row->SetInfo(row->GetIndex(), request.order);
+    RunOrderEditor(this, request);
+    // Stored or cancelled, the row shows the order as stored now (a return booked from the editor
+    // marks it either way); an order gone from the table leaves the tab.
+    std::vector<TransactionInfo> stored;
+    if (QueryRowsWhere(QStringLiteral("transactionid = ?"), {request.order.transactionid}, &stored)) {
+        if (stored.empty()) {
+            const int id = request.order.transactionid;
+            std::erase_if(m_orders, [id](const TransactionInfo& t) { return t.transactionid == id; });
+            List()->GetRecords()->RemoveAt(row->GetIndex());
+            m_clicked = nullptr;
+        } else {
+            ShowOrder(row, stored.front());
+        }
+    }
     RowsChanged();
+}
+
+void CPageDialogTransactionInfo::ShowOrder(CMessageRecordTransaction* row, const TransactionInfo& order)
+{
+    // Made as the load makes its rows (own copies of the loaded orders).
+    ShowStoredRow(row, order, m_orders, nullptr, &TransactionInfo::transactionid);
 }
 
 void CPageDialogTransactionInfo::OnStatusLinkClick(ReportRecord* record, int itemIndex)
@@ -232,6 +250,8 @@ void CPageDialogTransactionInfo::OnStatusLinkClick(ReportRecord* record, int ite
         return;
     TransactionInfo order;
     row->GetInfo(row->GetIndex(), &order);
+    // The dialogs take the order as stored now, whole: the row holds only what it shows.
+    order = StoredRowOf(order);
     QMenu menu(this);
     if (itemIndex == kOrderTabDeliveryCell) {
         const bool done = order.isdelivery != 0;
@@ -243,7 +263,7 @@ void CPageDialogTransactionInfo::OnStatusLinkClick(ReportRecord* record, int ite
         QAction* chosen = ExecMenu(&menu, QCursor::pos());
         if (chosen == records || chosen == plans) {
             OrderDeliveriesDialog().Open(order, chosen == plans);
-            row->SetInfo(row->GetIndex(), order);
+            ShowOrder(row, order);
             RowsChanged();
         } else if (chosen == lines) {
             OrderDeliveryLinesDialog().Open(order);
@@ -257,7 +277,7 @@ void CPageDialogTransactionInfo::OnStatusLinkClick(ReportRecord* record, int ite
     QAction* chosen = ExecMenu(&menu, QCursor::pos());
     if (chosen == receipts) {
         OrderReceiptsDialog().Open(order);
-        row->SetInfo(row->GetIndex(), order);
+        ShowOrder(row, order);
         RowsChanged();
     } else if (chosen == plans) {
         OrderReceivablePlansDialog().Open(order);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class CMessageRecordTransaction;
 class ReportRecord;
 struct ColumnFieldInfo;
 
@@ -38,6 +39,9 @@ protected:
 private:
     std::vector<ReportColumnInfo> CatalogueColumns(bool stored) const;
     void ModifyRow();
+    // The row shows the order (as stored, or as a dialog gave it back), made as the load makes
+    // it; the loaded order takes it too.
+    void ShowOrder(CMessageRecordTransaction* row, const TransactionInfo& order);
 
     std::vector<TransactionInfo> m_orders;
     ReportRecord* m_clicked = nullptr;

@@ -1,5 +1,6 @@
 #include "sales/ReturnEditing.h"
 
+#include "common/RecordEvents.h"
 #include "data/BillLines.h"
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
@@ -325,6 +326,7 @@ bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& line
     written.returngoodsid = id;
     bill = written;
     lines = std::move(stored);
+    NotifyRecordSaved(SavedRecordKind::Return);
     return true;
 }
 
@@ -347,6 +349,7 @@ bool StoreReturnBillHead(ReturnGoodsInfo& bill)
         return false;
     }
     bill = written;
+    NotifyRecordSaved(SavedRecordKind::Return);
     return true;
 }
 
@@ -367,5 +370,6 @@ bool DeleteReturnBill(const ReturnGoodsInfo& bill)
         ShowMessage(QStringLiteral("删除退货记录失败"));
         return false;
     }
+    NotifyRecordSaved(SavedRecordKind::Return);
     return true;
 }

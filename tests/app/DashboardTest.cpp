@@ -14,6 +14,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
 #include "sales/OrderEditing.h"
+#include "sales/ReturnEditing.h"
 #include "support/Fixtures.h"
 
 #include "NavigationFixture.h"
@@ -246,7 +247,7 @@ TEST_F(DashboardTest, MonthTargetsAgainstTheMonthsFiguresWithColouredRatios)
     }
 }
 
-TEST_F(DashboardTest, SavingAnOrderCustomerOrContactRecordRefreshesTheMonthTargets)
+TEST_F(DashboardTest, SavingAnOrderReturnCustomerOrContactRecordRefreshesTheMonthTargets)
 {
     struct Case
     {
@@ -290,6 +291,19 @@ TEST_F(DashboardTest, SavingAnOrderCustomerOrContactRecordRefreshesTheMonthTarge
              ASSERT_TRUE(StoreNewContactRecord(&record));
          },
          2, u"0.00"_s, u"75.00"_s},
+        // A return takes its refund off the month's sales once it is stored.
+        {"return",
+         [] {
+             Exec(u"insert into transactionlog (seller, donetime, doneprice) values(?, ?, ?)"_s,
+                  {u"张三"_s, u"2026-05-11 09:00:00"_s, 250});
+             ReturnGoodsInfo bill;
+             bill.sellor = u"张三"_s;
+             bill.returntime = u"2026-05-12 09:00:00"_s;
+             bill.returnmoney = 100;
+             std::vector<ReturnProductInfo> lines;
+             ASSERT_TRUE(StoreReturnBill(bill, lines));
+         },
+         2, u"0.00"_s, u"150.00"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -242,8 +242,9 @@ TEST_F(CustomerCommandRowsTest, ACustomerIsReadAsStoredWhenTheCommandStarts)
 
     Select({u"C"_s});
     view->OnModifyCustomer();
-    EXPECT_EQ(opened, 2); // no editor on a customer that is gone
-    EXPECT_EQ(messages.Last(), u"查询数据库 customers失败"_s);
+    EXPECT_EQ(opened, 2); // no editor on a customer that is gone, and no row of it
+    EXPECT_EQ(messages.Last(), u"该客户已被删除"_s);
+    EXPECT_FALSE(Shown().contains(u"C"_s));
     ModifyCustomerDialog().Install({});
 }
 

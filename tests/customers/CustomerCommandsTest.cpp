@@ -201,6 +201,10 @@ TEST_F(CustomerCommandsTest, DeleteRemovesCustomersWithTheirContactsByIdAndNeeds
     EXPECT_EQ(Count(u"select count(*) as n from customers"_s), 1);
     EXPECT_EQ(Count(u"select count(*) as n from contactor"_s), 0);
     EXPECT_EQ(CountLine(), u"数目: 1"_s);
+    // A refill from the loaded rows (the columns set again) does not bring them back.
+    view->ReloadColumns();
+    EXPECT_EQ(Shown(), QStringList{u"C"_s});
+    EXPECT_EQ(CountLine(), u"数目: 1"_s);
 
     LoginAs(u"张三"_s, 2);
     Select({u"C"_s});

@@ -134,8 +134,9 @@ TEST_F(CustomerListRowsTest, ACustomerIsReadWholeForTheCommandThatWritesItBack)
     ASSERT_EQ(g_localDb.ExecSql(u"delete from customers"_s), 1);
     Select({u"B"_s});
     view->OnModifyCustomer();
-    EXPECT_EQ(log.Last(), u"查询数据库 customers失败"_s);
+    EXPECT_EQ(log.Last(), u"该客户已被删除"_s);
     EXPECT_EQ(edited.customerid, 0);
+    EXPECT_TRUE(Shown().isEmpty());
     ModifyCustomerDialog().Install({});
 }
 

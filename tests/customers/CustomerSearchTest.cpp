@@ -189,6 +189,44 @@ TEST_F(CustomerSearchTest, QueryWithoutFieldAsksForOne)
     EXPECT_TRUE(dialog.list->loadedRows.empty());
 }
 
+// 修改 in the search: the row shows the customer as the search shows it ("未被共享" for a customer
+// nobody shares); a customer deleted by another member leaves the rows.
+TEST_F(CustomerSearchTest, AModifiedRowIsShownAsTheSearchShowsItAndAGoneOneLeaves)
+{
+    MessageLog log;
+    LogIn(0);
+    ModifyCustomerDialog().Install([](QWidget*, CustomerInfo& c, const std::function<void()>&) {
+        EXPECT_EQ(UpdateCustomerColumn(u"phone"_s, u"021-1234"_s, c.customerid), 1);
+        return true;
+    });
+    CDialogQueryCustomer dialog;
+    dialog.OnInitDialog();
+    dialog.fieldBox->setCurrentIndex(FieldIndex(dialog, u"companyname"_s));
+    dialog.OnQuery();
+    const auto rowOf = [&dialog](const QString& company) -> CMessageRecord* {
+        for (ReportRecord* r : dialog.list->GetDisplayedRecords())
+            if (CCustomerList::CheckedInfoOf(r).companyname == company)
+                return static_cast<CMessageRecord*>(r);
+        return nullptr;
+    };
+    constexpr int kShareCell = 9, kPhoneCell = 12;
+    ASSERT_TRUE(rowOf(u"A"_s));
+    EXPECT_EQ(rowOf(u"A"_s)->CellText(kShareCell), u"未被共享"_s);
+    ASSERT_TRUE(dialog.list->SetFocusedRecord(rowOf(u"A"_s)));
+    dialog.OnModifyCustomer();
+    ASSERT_TRUE(rowOf(u"A"_s));
+    EXPECT_EQ(rowOf(u"A"_s)->CellText(kPhoneCell), u"021-1234"_s);
+    EXPECT_EQ(rowOf(u"A"_s)->CellText(kShareCell), u"未被共享"_s);
+
+    ASSERT_EQ(g_localDb.ExecSql(u"delete from customers where customerid = ?"_s, {ids[u"A"_s]}), 1);
+    ASSERT_TRUE(dialog.list->SetFocusedRecord(rowOf(u"A"_s)));
+    dialog.OnModifyCustomer();
+    EXPECT_EQ(log.Last(), u"该客户已被删除"_s);
+    EXPECT_FALSE(rowOf(u"A"_s));
+    EXPECT_EQ(dialog.countLabel->text(), u"数目: 5"_s);
+    ModifyCustomerDialog().Install({});
+}
+
 TEST_F(CustomerSearchTest, ChooserReturnsThePickedRow)
 {
     MessageLog log;

@@ -12,6 +12,7 @@
 #include "platform/report/ReportRecords.h"
 #include "sales/DialogBuyProduct.h"
 #include "sales/DialogQueryTransaction.h"
+#include "sales/DialogReturnGoods.h"
 #include "sales/DialogTransaction.h"
 #include "sales/OrderEditing.h"
 #include "sales/PageDialogTransactionInfo.h"
@@ -174,6 +175,41 @@ TEST_F(OrderTabTest, AddingUnderANewCustomerSavesItFirstAndStoresThePlan)
     EXPECT_EQ(Rows(*page->List()).size(), 0u);
     EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionproduct")), 0);
     EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionlog")), 0);
+}
+
+// A return booked from the order editor opened on the tab marks the order's row at once, the
+// editor then cancelled; the row is made as the tab's load makes it.
+TEST_F(OrderTabTest, ARowShowsAReturnBookedFromItsOrderEditor)
+{
+    const int id = AddOrder(5, QStringLiteral("2026-03-02 10:00:00"), 100, 0);
+    RegisterSalesModule();
+    OrderTabEditor editor;
+    editor.customer.customerid = 5;
+    QWidget host;
+    auto* page = dynamic_cast<CPageDialogTransactionInfo*>(
+        CreateCustomerTabPage(QStringLiteral("交易记录"), editor, &host));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(Rows(*page->List()).size(), 1u);
+    ReportRecord* row = page->List()->GetRecords()->GetAt(0);
+    constexpr int kReturnCell = 20; // 是否退货
+    EXPECT_EQ(static_cast<CMessageRecord*>(row)->CellText(kReturnCell), QStringLiteral("无退货"));
+
+    script.Next<CDialogTransaction>([](CDialogTransaction* d) {
+        d->addReturnButton->click();
+        return int(IDCANCEL);
+    });
+    script.Next<CDialogReturnGoods>([](CDialogReturnGoods* r) {
+        r->OnOK();
+        return r->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
+    page->OnRowDblClick(row, 0);
+    ASSERT_EQ(OrderCount(QStringLiteral("select count(*) as n from returngoods where tradeid = ?"), {id}), 1);
+    ASSERT_EQ(page->List()->GetRecords()->GetCount(), 1);
+    row = page->List()->GetRecords()->GetAt(0);
+    EXPECT_EQ(static_cast<CMessageRecord*>(row)->CellText(kReturnCell), QStringLiteral("有退货"));
+    EXPECT_EQ(page->Orders().front().isreturn, 1);
+    // Its delivery cell is the red link the load makes.
+    EXPECT_TRUE(row->GetItem(3)->GetCaption().contains(QStringLiteral("Foreground=\"Red\"")));
 }
 
 TEST_F(OrderTabTest, BoughtProductsListsTheCustomersLinesInBaseUnits)

@@ -247,6 +247,61 @@ TEST_F(ReturnFromOrderTest, TheOrderEditorOfAStoredOrderBooksAReturnAndKeepsItsM
     EXPECT_EQ(Count(u"select count(*) as n from returngoods"_s), 1);
 }
 
+// A return booked from the order editor of the order list marks the order's row at once, even
+// when the editor itself is then cancelled; an order deleted by another member leaves the list
+// when it is to be changed.
+TEST_F(ReturnFromOrderTest, TheOrderListShowsAReturnBookedFromTheOrderEditor)
+{
+    constexpr int kReturnCell = 20; // 是否退货
+    TransactionInfo deal = Order(u"桌子订单"_s, u"张三"_s, u"2026-12-10 09:00:00"_s);
+    deal.compname = u"东方水业"_s;
+    const TransactionInfo order = AddOrder(deal, u"桌子"_s);
+    const TransactionInfo other =
+        AddOrder(Order(u"椅子订单"_s, u"张三"_s, u"2026-12-09 09:00:00"_s), u"椅子"_s);
+    CTransactionView orders;
+    orders.resize(1200, 700);
+    orders.OnInitialUpdate();
+    ASSERT_EQ(orders.List()->GetRecords()->GetCount(), 2);
+    const auto rowOf = [&orders](int id) -> ReportRecord* {
+        for (ReportRecord* r : orders.List()->GetDisplayedRecords())
+            if (orders.OrderOf(r).transactionid == id)
+                return r;
+        return nullptr;
+    };
+    ASSERT_TRUE(rowOf(order.transactionid));
+    EXPECT_EQ(static_cast<CMessageRecord*>(rowOf(order.transactionid))->CellText(kReturnCell), u"无退货"_s);
+
+    ASSERT_TRUE(orders.List()->SetFocusedRecord(rowOf(order.transactionid)));
+    script.Next<CDialogTransaction>([](CDialogTransaction* d) {
+        d->addReturnButton->click();
+        return int(IDCANCEL);
+    });
+    script.Next<CDialogReturnGoods>([](CDialogReturnGoods* r) {
+        r->OnOK();
+        return Confirmed(r);
+    });
+    orders.ModifyTransaction();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
+    ASSERT_EQ(LoadTransaction(order.transactionid).isreturn, 1);
+    ReportRecord* row = rowOf(order.transactionid);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(static_cast<CMessageRecord*>(row)->CellText(kReturnCell), u"有退货"_s);
+    EXPECT_EQ(orders.OrderOf(row).isreturn, 1);
+    // The loaded order too, which a refill shows.
+    for (const TransactionInfo& loaded : orders.Orders())
+        EXPECT_EQ(loaded.isreturn, loaded.transactionid == order.transactionid ? 1 : 0);
+
+    // Deleted elsewhere: 修改 takes the row out instead of opening the editor.
+    ASSERT_EQ(
+        g_localDb.ExecSql(u"delete from transactionlog where transactionid = ?"_s, {other.transactionid}), 1);
+    ASSERT_TRUE(orders.List()->SetFocusedRecord(rowOf(other.transactionid)));
+    orders.ModifyTransaction();
+    EXPECT_EQ(messages.Last(), u"该订单已被删除"_s);
+    EXPECT_EQ(orders.List()->GetRecords()->GetCount(), 1);
+    EXPECT_FALSE(rowOf(other.transactionid));
+    EXPECT_EQ(orders.Orders().size(), 1u);
+}
+
 TEST_F(ReturnFromOrderTest, StockInChecksTheRightsBeforeWritingAnything)
 {
     ReturnGoodsInfo bill;

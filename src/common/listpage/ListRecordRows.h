@@ -73,14 +73,11 @@ public:
         list->AddRecord(new Record(std::make_shared<const Store>(std::vector<Row>{row}), 0));
     }
 
-    // A row stored again (a changed bill): its record at list position `index` and the loaded
-    // row with the same `key` show it.
-    template <class Key> void Rewrite(Record* record, int index, const Row& row, Key Row::*key)
+    // A row stored again (a changed bill): its record and the loaded row with the same `key` show
+    // it, the record's cells made as the load makes them.
+    template <class Key> void Rewrite(Record* record, const Row& row, Key Row::*key)
     {
-        record->SetInfo(index, row);
-        for (Row& r : this->Rows())
-            if (r.*key == row.*key)
-                r = row;
+        this->ShowStored(record, row, key);
     }
 
     // No rows; the records still listed go on showing the rows they were made from.
