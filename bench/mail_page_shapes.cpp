@@ -140,6 +140,8 @@ std::vector<Shape> Shapes()
              .repeated(400)},
         {"4 tables around 9,000 pictures",
          Repeated("<table><tr><td>", 4) + Repeated("<img>", 9000) + Repeated("</td></tr></table>", 4)},
+        // a word goes on across the tags that only change its look
+        {"a word of 9,999 bold pieces", Repeated("<b>abcdefghijklmnopqrstuvwxyzabcde</b>", 9999)},
         // ends that are not there
         {"scripts opening a comment, 990,000", Repeated("<script><!--</script>", 47142)},
         {"a comment of 999,000 dashes", QStringLiteral("<!--") + Repeated("-", 999000)},

@@ -645,8 +645,7 @@ QStringView CHtmlRewriter::AttributeValue(const HtmlMarkup& tag, const char* nam
 
 void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& tag)
 {
-    m_text.BlockBoundary();
-    PictureBlockEdge(info);
+    BlockEdge(info);
     HtmlStyleEffect effect;
     const qsizetype start = m_out.size();
     m_out += u'<';
@@ -780,9 +779,10 @@ QSize CHtmlRewriter::PictureSize(const QString& source)
     return size;
 }
 
-void CHtmlRewriter::PictureBlockEdge(const HtmlElementInfo& info)
+void CHtmlRewriter::BlockEdge(const HtmlElementInfo& info)
 {
     if (info.Is(HtmlElementInfo::BreaksLine) || info.Is(HtmlElementInfo::TablePart)) {
+        m_text.BlockBoundary();
         m_blockWeight = 0;
         m_blockPictureCost = 0;
     } else {
@@ -828,8 +828,7 @@ void CHtmlRewriter::Pop()
     const OpenElement& top = m_open.back();
     const OpenCounts& adds = top.adds;
     if (adds.kept) {
-        m_text.BlockBoundary();
-        PictureBlockEdge(top.info);
+        BlockEdge(top.info);
         m_out += QLatin1StringView("</");
         m_out += QLatin1StringView(top.info.written);
         m_out += u'>';

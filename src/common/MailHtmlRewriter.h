@@ -242,9 +242,10 @@ private:
     // The size of a picture the viewer will show from its folder; invalid when it shows none.
     QSize PictureSize(const QString& source);
 
-    // An element starts or ends: a block's begins a new block for the pictures; another one
-    // changes the font, which the viewer looks over with the block's text.
-    void PictureBlockEdge(const HtmlElementInfo& info);
+    // An element starts or ends: a block's begins a new block, for the text and for the pictures;
+    // another one only changes the font, which the viewer looks over with the block's text, and
+    // the word and the block it stands in go on across its tags.
+    void BlockEdge(const HtmlElementInfo& info);
 
     // Text written into the markup from `from` on, `chars` characters of it, adds to its block.
     void AddToPictureBlock(qsizetype from, qsizetype chars);

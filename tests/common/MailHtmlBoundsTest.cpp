@@ -434,6 +434,24 @@ TEST(MailHtmlBounds, LongWordsGetBreakOpportunitiesAndLongBlocksEnd)
         document.setHtml(bounded.html);
         EXPECT_TRUE(WithoutAddedBreaks(document.toPlainText()).remove(u'\n').contains(word));
     }
+    // a word is one word across the tags that only change its look: 31 letters a tag hold no
+    // break opportunity of their own
+    static const QRegularExpression tags(u"<[^>]*>"_s);
+    const std::pair<const char*, const char*> looks[] = {
+        {"<b>", "</b>"}, {"<span>", "</span>"}, {"<font color=red>", "</font>"},
+        {"<a href=\"x\">", "</a>"}, {"<i><u>", "</u></i>"}};
+    for (const auto& [start, end] : looks) {
+        SCOPED_TRACE(start);
+        const QString split =
+            QString(QString::fromLatin1(start) + word.left(31) + QString::fromLatin1(end)).repeated(650);
+        for (const BoundedMailHtml& bounded : {BoundMailHtml(split), BoundMailHtml(u"<td>"_s + split)}) {
+            const QString text = QString(bounded.html).remove(tags);
+            static const QRegularExpression run(u"[^\u200B\u2029\\s]{33}"_s);
+            EXPECT_FALSE(text.contains(run));
+            EXPECT_TRUE(text.contains(QChar(u'\u2029'))); // and blocks end
+        }
+        EXPECT_EQ(ShownText(split).remove(u'\n'), word.left(31).repeated(650));
+    }
     // blocks end at line breaks and blanks once long, as lines of the same block would
     const QString lines = u"<p>"_s + u"line of text<br>"_s.repeated(2000) + u"</p>"_s;
     const BoundedMailHtml bounded = BoundMailHtml(lines);
