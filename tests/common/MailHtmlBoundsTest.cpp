@@ -437,9 +437,11 @@ TEST(MailHtmlBounds, LongWordsGetBreakOpportunitiesAndLongBlocksEnd)
     // a word is one word across the tags that only change its look: 31 letters a tag hold no
     // break opportunity of their own
     static const QRegularExpression tags(u"<[^>]*>"_s);
-    const std::pair<const char*, const char*> looks[] = {
-        {"<b>", "</b>"}, {"<span>", "</span>"}, {"<font color=red>", "</font>"},
-        {"<a href=\"x\">", "</a>"}, {"<i><u>", "</u></i>"}};
+    const std::pair<const char*, const char*> looks[] = {{"<b>", "</b>"},
+                                                         {"<span>", "</span>"},
+                                                         {"<font color=red>", "</font>"},
+                                                         {"<a href=\"x\">", "</a>"},
+                                                         {"<i><u>", "</u></i>"}};
     for (const auto& [start, end] : looks) {
         SCOPED_TRACE(start);
         const QString split =
