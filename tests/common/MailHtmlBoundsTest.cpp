@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,6 +34,22 @@ QString ShownText(const QString& html)
     document.setTextWidth(600);
     document.size();
     return WithoutAddedBreaks(document.toPlainText()).trimmed();
+}
+
+// A page, and the viewer's text of what the bounds wrote of it.
+struct ShownCase
+{
+    const char* what;
+    QString html;
+    QString shown;
+};
+
+void ExpectEachShown(std::span<const ShownCase> cases)
+{
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShownText(c.html), c.shown);
+    }
 }
 
 TEST(MailHtmlBounds, ABodyWithinTheBoundsIsShownAsSentAndADeeperOneLosesOnlyTheExcessTags)
@@ -155,13 +173,7 @@ TEST(MailHtmlBounds, TheViewerGetsOnlyMarkupTheBoundsWroteOutOfWhatTheyRead)
 
 TEST(MailHtmlBounds, ThePageShowsEveryWordABrowserShows)
 {
-    struct Case
-    {
-        const char* what;
-        QString html;
-        QString shown; // the viewer's text of what the bounds wrote
-    };
-    const Case cases[] = {
+    const ShownCase cases[] = {
         // a head left open ends where the body begins
         {"a style in a head left open", u"<html><head><style>p{color:red}</style><p>Hello world</p></html>"_s,
          u"Hello world"_s},
@@ -205,21 +217,12 @@ TEST(MailHtmlBounds, ThePageShowsEveryWordABrowserShows)
          u"typed Send \none\ntwo"_s},
         {"line breaks of a <pre>", u"<pre>\na\r\nb\rc</pre>"_s, u"a\nb\nc"_s},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(ShownText(c.html), c.shown);
-    }
+    ExpectEachShown(cases);
 }
 
 TEST(MailHtmlBounds, ATemplateShowsNothingItHoldsAndEndsWithEverythingOpenedInIt)
 {
-    struct Case
-    {
-        const char* what;
-        QString html;
-        QString shown;
-    };
-    const Case cases[] = {
+    const ShownCase cases[] = {
         {"a table in a template", u"<template><table></table></template>"_s, u""_s},
         {"a letter with a template of a table",
          u"<p>Hello</p><template><table><tr><td>x</td></tr></table></template><p>Bye</p>"_s, u"Hello\nBye"_s},
@@ -243,21 +246,12 @@ TEST(MailHtmlBounds, ATemplateShowsNothingItHoldsAndEndsWithEverythingOpenedInIt
         {"a template of svg", u"<template><svg><g>x</template>shown"_s, u"shown"_s},
         {"svg's own template", u"<svg><template>a</template>b</svg>"_s, u"ab"_s},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(ShownText(c.html), c.shown);
-    }
+    ExpectEachShown(cases);
 }
 
 TEST(MailHtmlBounds, WhatABrowserDropsIsNotShown)
 {
-    struct Case
-    {
-        const char* what;
-        QString html;
-        QString shown;
-    };
-    const Case cases[] = {
+    const ShownCase cases[] = {
         // a NUL is dropped where the text is HTML's, and shown as U+FFFD in svg's or math's own
         {"NUL in math's text", u"<math><mi>a\0b</mi></math>"_s, u"ab"_s},
         {"NUL in svg's description", u"<svg><desc>a\0b</desc></svg>"_s, u"ab"_s},
@@ -272,10 +266,7 @@ TEST(MailHtmlBounds, WhatABrowserDropsIsNotShown)
         {"a frameset after a line break", u"<br><frameset>b"_s, u"b"_s},
         {"a frameset in a template", u"<template><frameset></template>b"_s, u"b"_s},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(ShownText(c.html), c.shown);
-    }
+    ExpectEachShown(cases);
 }
 
 TEST(MailHtmlBounds, StylesAndAttributesAreWrittenOnlyAsKnownPropertiesWithClampedValues)

@@ -56,6 +56,13 @@ protected:
         ASSERT_GT(SeedProductColumns(), 0);
     }
 
+    // The customer editor's 交易记录 page, in `host`.
+    static CPageDialogTransactionInfo* OpenTab(OrderTabEditor& editor, QWidget* host)
+    {
+        return dynamic_cast<CPageDialogTransactionInfo*>(
+            CreateCustomerTabPage(QStringLiteral("交易记录"), editor, host));
+    }
+
     static int AddOrder(int customer, const QString& donetime, double price, double received,
                         const QString& seller = QStringLiteral("admin"))
     {
@@ -99,8 +106,7 @@ TEST_F(OrderTabTest, ListsTheCustomersOrdersNewestFirstWithTotals)
     OrderTabEditor editor;
     editor.customer.customerid = 5;
     QWidget host;
-    auto* page = dynamic_cast<CPageDialogTransactionInfo*>(
-        CreateCustomerTabPage(QStringLiteral("交易记录"), editor, &host));
+    auto* page = OpenTab(editor, &host);
     ASSERT_NE(page, nullptr);
     const auto rows = Rows(*page->List());
     ASSERT_EQ(rows.size(), 2u);
@@ -129,8 +135,7 @@ TEST_F(OrderTabTest, AddingUnderANewCustomerSavesItFirstAndStoresThePlan)
     editor.customer.contactor = QStringLiteral("赵六");
     editor.customer.phone = QStringLiteral("020-8888");
     QWidget host;
-    auto* page = dynamic_cast<CPageDialogTransactionInfo*>(
-        CreateCustomerTabPage(QStringLiteral("交易记录"), editor, &host));
+    auto* page = OpenTab(editor, &host);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->StatusText(), QStringLiteral("总金额: 0.00, 已收金额: 0.00, 未收金额: 0.00"));
 
@@ -186,8 +191,7 @@ TEST_F(OrderTabTest, ARowShowsAReturnBookedFromItsOrderEditor)
     OrderTabEditor editor;
     editor.customer.customerid = 5;
     QWidget host;
-    auto* page = dynamic_cast<CPageDialogTransactionInfo*>(
-        CreateCustomerTabPage(QStringLiteral("交易记录"), editor, &host));
+    auto* page = OpenTab(editor, &host);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(Rows(*page->List()).size(), 1u);
     ReportRecord* row = page->List()->GetRecords()->GetAt(0);
