@@ -140,6 +140,11 @@ std::vector<Shape> Shapes()
              .repeated(400)},
         {"4 tables around 9,000 pictures",
          Repeated("<table><tr><td>", 4) + Repeated("<img>", 9000) + Repeated("</td></tr></table>", 4)},
+        // an item longer than a block goes on in blocks of its own
+        {"a list item of 999,000",
+         QStringLiteral("<ol><li>a<li>") + Words(111000) + QStringLiteral("<li>c</ol>")},
+        {"a list item of 9,000 pictures",
+         QStringLiteral("<ol><li>a<li>") + Repeated("<img>", 9000) + QStringLiteral("<li>c</ol>")},
         // a word goes on across the tags that only change its look
         {"a word of 9,999 bold pieces", Repeated("<b>abcdefghijklmnopqrstuvwxyzabcde</b>", 9999)},
         // ends that are not there

@@ -589,8 +589,7 @@ void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& ta
         effect.blockPx + effect.heightPx + (info.Is(HtmlElementInfo::BreaksLine) ? element.linePx : 0);
     if (info.Is(HtmlElementInfo::BreaksLine) && !info.IsNamed("tr"))
         ++LaidOutHere().blocks;
-    if (IsList(info))
-        element.startTag = m_out.mid(start);
+    element.startTag = m_out.mid(start);
     if (m_written + m_gridCells > m_bounds.maxElements)
         m_failed = true;
 }

@@ -89,10 +89,13 @@ struct OpenElement
     OpenCounts adds;        // what opening it added beside the open elements: closing it takes as much
     OpenCounts upTo;        // what it and the elements below it add together
     double linePx = kDefaultLinePx;
+    bool itemBlock = false; // a block the bounds began inside a list item
     // a kept list
     int items = 0;
-    QChar numbering;  // the type of a list the bounds number themselves; null when the viewer does
-    QString startTag; // to go on as a list of its own
+    QChar numbering; // the type of a list the bounds number themselves; null when the viewer does
+    // a kept element's start tag as written: to go on as a list of its own, or again after a block
+    // the bounds began
+    QString startTag;
 };
 
 // What the viewer lays out at one depth of tables.
@@ -118,7 +121,10 @@ public:
     CHtmlRewriter(const QString& html, const MailHtmlBounds& bounds, const MailHtmlPictures& pictures)
         : m_html(html), m_bounds(bounds), m_pictures(pictures), m_text(&m_out), m_ends(html)
     {
+        m_text.SetBlockBeginner([this] { return BeginItemBlock(); });
     }
+    CHtmlRewriter(const CHtmlRewriter&) = delete;
+    CHtmlRewriter& operator=(const CHtmlRewriter&) = delete;
 
     bool Run();
 
@@ -252,6 +258,12 @@ private:
 
     // Before a picture: ends its block where placing it there would cost more than the bounds give.
     void PlacePicture();
+    // A new block is to begin. The viewer makes every block inside a list item an item of the list
+    // (a bullet again, the next items numbered one higher), but for the blocks of an element that
+    // stands in the item after something shown: inside a list item, the innermost block gets such
+    // an element, a div, with what stands above the block closed before it and opened again in it.
+    // False when it is not in a list item, the block is such a div already, or there is no room.
+    bool BeginItemBlock();
 
     void PopTo(size_t size);
 

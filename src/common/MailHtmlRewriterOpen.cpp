@@ -119,7 +119,8 @@ void CHtmlRewriter::PlacePicture()
 {
     const qsizetype budget = m_pagePictureCost < kPagePictureCost ? kBlockPictureCost : kSpentPictureCost;
     if (m_blockWeight > 0 && m_blockPictureCost + m_blockWeight > budget) {
-        m_out += QChar(CHtmlTextWriter::kNewBlock);
+        if (!BeginItemBlock())
+            m_out += QChar(CHtmlTextWriter::kNewBlock);
         m_text.BlockBoundary();
         m_blockWeight = 0;
         m_blockPictureCost = 0;
@@ -153,4 +154,57 @@ void CHtmlRewriter::Pop()
         m_templates.pop_back();
     Count(adds, -1);
     m_open.pop_back();
+}
+
+bool CHtmlRewriter::BeginItemBlock()
+{
+    // the innermost kept block, and the list item it stands in (a table's cell is no item's)
+    size_t block = m_open.size();
+    bool inItem = false;
+    for (size_t k = m_open.size(); k-- > 0;) {
+        const OpenElement& e = m_open[k];
+        if (e.info.Is(HtmlElementInfo::TablePart) || e.info.IsNamed("table"))
+            return false;
+        if (!e.kept || !e.info.Is(HtmlElementInfo::BreaksLine))
+            continue;
+        if (block == m_open.size()) {
+            if (e.itemBlock)
+                return false;
+            block = k;
+        }
+        if (e.info.IsNamed("li")) {
+            inItem = true;
+            break;
+        }
+    }
+    if (!inItem)
+        return false;
+    qsizetype reopened = 0;
+    for (size_t k = block + 1; k < m_open.size(); ++k) {
+        if (m_open[k].kept && m_open[k].startTag.isEmpty())
+            return false;
+        reopened += m_open[k].kept ? 1 : 0;
+    }
+    if (!HasRoom(1) || m_written + m_gridCells + 1 + reopened > m_bounds.maxElements)
+        return false;
+    const std::vector<OpenElement> above(m_open.begin() + qsizetype(block) + 1, m_open.end());
+    PopTo(block + 1);
+    OpenElement item{u"div", LookUpHtmlElement(u"div"), true};
+    item.itemBlock = true;
+    item.linePx = CurrentLinePx();
+    item.startTag = QStringLiteral("<div>");
+    m_out += item.startTag;
+    Enter(std::move(item));
+    BlockEdge(m_open.back().info);
+    ++m_written;
+    ++LaidOutHere().blocks;
+    for (const OpenElement& e : above) {
+        if (e.kept) {
+            m_out += e.startTag;
+            ++m_written;
+        }
+        Enter(e);
+    }
+    CheckOpenElements();
+    return true;
 }

@@ -97,20 +97,20 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
                 continue;
             }
             ++m_lineBreaks;
-            const bool newBlock = m_block >= kBlockChars;
-            m_out->append(newBlock ? kBlockSeparator : kLineSeparator);
-            ++m_chars;
-            m_block = newBlock ? 0 : m_block + 1;
+            if (m_block >= kBlockChars) {
+                NewBlock();
+            } else {
+                m_out->append(kLineSeparator);
+                ++m_chars;
+                ++m_block;
+            }
             m_run = 0;
             m_previous = c;
             continue;
         }
         if (IsBlank(c)) {
             if (m_block >= kBlockChars) {
-                // in place of this blank, where the line may break anyway
-                m_out->append(kBlockSeparator);
-                ++m_chars;
-                m_block = 0;
+                NewBlock(); // in place of this blank, where the line may break anyway
             } else {
                 Append(c);
             }
@@ -123,11 +123,13 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
             continue;
         }
         if (m_run >= kWordChars && MayBreakBefore(m_previous, c)) {
-            // a word longer than a block ends its block too
-            const bool newBlock = m_block >= 2 * kBlockChars;
-            m_out->append(newBlock ? kBlockSeparator : QChar(kBreak));
-            ++m_chars;
-            m_block = newBlock ? 0 : m_block + 1;
+            if (m_block >= 2 * kBlockChars) {
+                NewBlock(); // a word longer than a block ends its block too
+            } else {
+                m_out->append(QChar(kBreak));
+                ++m_chars;
+                ++m_block;
+            }
             m_run = 0;
         }
         Append(c);
@@ -135,12 +137,24 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
     }
 }
 
+void CHtmlTextWriter::NewBlock()
+{
+    if (!m_beginBlock || !m_beginBlock())
+        m_out->append(kBlockSeparator);
+    ++m_chars;
+    m_block = 0;
+}
+
 bool CHtmlTextWriter::LineBreak()
 {
     const bool tag = m_block < kBlockChars;
-    m_out->append(tag ? QStringView(u"<br>") : QStringView(&kBlockSeparator, 1));
-    m_block = tag ? m_block + 1 : 0;
-    ++m_chars;
+    if (tag) {
+        m_out->append(QStringView(u"<br>"));
+        ++m_chars;
+        ++m_block;
+    } else {
+        NewBlock();
+    }
     ++m_lineBreaks;
     m_run = 0;
     return tag;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 struct BoundedMailHtml;
 
 // The blanks of HTML.
@@ -46,9 +48,13 @@ public:
     qsizetype LineBreaks() const { return m_lineBreaks; }
     // Line breaks of kept lines past this many run on as blanks.
     void SetMaxLineBreaks(qsizetype maximum) { m_maxLineBreaks = maximum; }
+    // Asked where a new block begins: true when it began one with markup of its own, false when
+    // the writer is to go on past a kNewBlock.
+    void SetBlockBeginner(std::function<bool()> begin) { m_beginBlock = std::move(begin); }
 
 private:
     void Append(QChar c);
+    void NewBlock();
 
     QString* m_out;
     qsizetype m_run = 0;   // characters since the last break opportunity
@@ -57,6 +63,7 @@ private:
     qsizetype m_lineBreaks = 0;
     qsizetype m_maxLineBreaks = -1;
     QChar m_previous;
+    std::function<bool()> m_beginBlock;
 };
 
 // The text of the body alone, as a browser shows it: blanks folded, blocks on lines of their

@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 
 #include <gtest/gtest.h>
 
@@ -507,6 +509,52 @@ TEST(MailHtmlBounds, TextOnlyKeepsTheWordsAndTheirLinesAndStaysWithinTheSize)
     EXPECT_TRUE(cut.cut);
     EXPECT_LE(cut.html.size(), 50 + 4096);
     EXPECT_TRUE(cut.html.endsWith(u" …</p>"_s));
+}
+
+// An item longer than one block of the viewer's goes on in blocks of its own, never as more items
+// of its list: the bullet is not shown again and the items after it keep their numbers.
+TEST(MailHtmlBounds, ALongListItemStaysOneItem)
+{
+    QString words;
+    for (int i = 0; i < 1500; ++i)
+        words += u"word%1 "_s.arg(i);
+    struct Case
+    {
+        const char* what;
+        QString item;
+    };
+    const Case cases[] = {
+        {"text of 12,000", words},
+        {"9,000 pictures", u"<img>"_s.repeated(9000)},
+        {"text, then pictures", words.left(2000) + u"<img>"_s.repeated(9000)},
+        {"text in a bold font", u"<b>"_s + words + u"</b> after"_s},
+        {"lines", u"a line<br>"_s.repeated(3000)},
+    };
+    for (const Case& c : cases) {
+        for (const char* list : {"ol", "ul"}) {
+            SCOPED_TRACE(std::string(c.what) + " in " + list);
+            const QString name = QString::fromLatin1(list);
+            const QString html = u'<' + name + u"><li>first<li>"_s + c.item + u"<li>last</"_s + name + u'>';
+            const BoundedMailHtml bounded = BoundMailHtml(html);
+            ASSERT_EQ(bounded.shape, BoundedMailHtml::Shape::AsSent);
+            EXPECT_EQ(BoundsBroken(bounded.html, kBounds).toStdString(), "");
+            QTextDocument document;
+            document.setHtml(bounded.html);
+            QStringList items;
+            int blocks = 0;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+                ++blocks;
+                if (block.textList())
+                    items << block.textList()->itemText(block) + block.text().left(5);
+            }
+            EXPECT_GT(blocks, 4); // the long item does end blocks
+            ASSERT_EQ(items.size(), 3) << items.join(u" | "_s).toStdString();
+            EXPECT_TRUE(items.last().endsWith(u"last"_s));
+            if (name == u"ol") {
+                EXPECT_EQ(items.last(), u"3.last"_s);
+            }
+        }
+    }
 }
 
 TEST(MailHtmlBounds, BreakOpportunitiesCountAmongTheCharactersWritten)
