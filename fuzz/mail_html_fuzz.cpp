@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,11 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     // the first byte picks the bounds: as shipped, or small enough that flattening, text alone
-    // and cutting are reached with small pages
+    // and cutting are reached with small pages; or a page made long
     const uint8_t pick = data[0];
-    const QString html = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    QString html = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     MailHtmlBounds bounds;
-    if (pick & 1) {
+    if ((pick & 3) == 2) {
+        // as shipped, with a page long enough to end blocks: what follows the first U+0001 again
+        // and again after what comes before it
+        const qsizetype mark = html.indexOf(QChar(1));
+        const QString unit = html.mid(mark + 1);
+        html = html.left(std::max<qsizetype>(mark, 0)) +
+               unit.repeated(std::clamp<qsizetype>(9000 / std::max<qsizetype>(unit.size(), 1), 1, 200));
+    } else if (pick & 1) {
         bounds.maxDepth = 3 + pick % 8;
         bounds.maxTableDepth = pick % 5;
         bounds.maxElements = 4 + pick % 40;

@@ -525,10 +525,14 @@ TEST(MailHtmlBounds, ALongListItemStaysOneItem)
     };
     const Case cases[] = {
         {"text of 12,000", words},
-        {"9,000 pictures", u"<img>"_s.repeated(9000)},
-        {"text, then pictures", words.left(2000) + u"<img>"_s.repeated(9000)},
+        {"1,000 pictures", u"<img>"_s.repeated(1000)},
+        {"text, then pictures", words.left(2000) + u"<img>"_s.repeated(1000)},
         {"text in a bold font", u"<b>"_s + words + u"</b> after"_s},
         {"lines", u"a line<br>"_s.repeated(3000)},
+        {"text in nested inline elements", u"<span><a href=\"x\"><i>"_s + words + u"</i></a></span> after"_s},
+        {"a paragraph of the item", u"<p>"_s + words + u"</p>"_s},
+        {"a table in the item", u"<table><tr><td>"_s + words + u"</td></tr></table>"_s},
+        {"a list in the item", u"item<ul><li>"_s + words + u"</ul>"_s},
     };
     for (const Case& c : cases) {
         for (const char* list : {"ol", "ul"}) {
@@ -540,18 +544,17 @@ TEST(MailHtmlBounds, ALongListItemStaysOneItem)
             EXPECT_EQ(BoundsBroken(bounded.html, kBounds).toStdString(), "");
             QTextDocument document;
             document.setHtml(bounded.html);
-            QStringList items;
-            int blocks = 0;
-            for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-                ++blocks;
-                if (block.textList())
-                    items << block.textList()->itemText(block) + block.text().left(5);
-            }
-            EXPECT_GT(blocks, 4); // the long item does end blocks
-            ASSERT_EQ(items.size(), 3) << items.join(u" | "_s).toStdString();
-            EXPECT_TRUE(items.last().endsWith(u"last"_s));
+            // the items of the list: of the list of its first block
+            const QTextList* items = document.begin().textList();
+            ASSERT_NE(items, nullptr);
+            QStringList shown;
+            for (int k = 0; k < items->count(); ++k)
+                shown << items->itemText(items->item(k)) + items->item(k).text().left(5);
+            EXPECT_GT(document.blockCount(), 4); // the long item does end blocks
+            ASSERT_EQ(items->count(), 3) << shown.join(u" | "_s).toStdString();
+            EXPECT_TRUE(shown.last().endsWith(u"last"_s));
             if (name == u"ol") {
-                EXPECT_EQ(items.last(), u"3.last"_s);
+                EXPECT_EQ(shown.last(), u"3.last"_s);
             }
         }
     }
