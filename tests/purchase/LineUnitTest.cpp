@@ -246,6 +246,30 @@ protected:
         return {l.unit, l.unitpercent, l.num, l.totalprice, LoadProduct(productid).curstoragenum};
     }
 
+    // 采购信息 with its supplier chosen and the one line given.
+    void OpenPurchase(CDialogPruchase& d, const PurchaseProductInfo& line)
+    {
+        d.OnInitDialog();
+        script.Next<CDialogSupplierQuery>([](CDialogSupplierQuery* q) {
+            q->OnQuery();
+            q->OnListDblClick(0);
+            return IDOK;
+        });
+        d.OnChooseSupplier();
+        d.lines = {line};
+        d.FillLines();
+        d.RecalcTotals();
+    }
+
+    // 发货单 with the one line given, its address and contact filled in.
+    static void OpenDelivery(CDialogDelivery& d, const DeliveryProductInfo& line)
+    {
+        d.lines = {line};
+        d.OnInitDialog();
+        d.addressEdit->setText(u"北京路1号"_s);
+        d.contactEdit->setText(u"李四"_s);
+    }
+
 public:
     // The bills, each driven as a user does it.
 
@@ -300,16 +324,7 @@ public:
     StoredLine Purchase(int productid, double ratio, const QString& typed)
     {
         CDialogPruchase d;
-        d.OnInitDialog();
-        script.Next<CDialogSupplierQuery>([](CDialogSupplierQuery* q) {
-            q->OnQuery();
-            q->OnListDblClick(0);
-            return IDOK;
-        });
-        d.OnChooseSupplier();
-        d.lines = {LineOf<PurchaseProductInfo>(productid, ratio == 1 ? u"个"_s : u"箱"_s, ratio)};
-        d.FillLines();
-        d.RecalcTotals();
+        OpenPurchase(d, LineOf<PurchaseProductInfo>(productid, ratio == 1 ? u"个"_s : u"箱"_s, ratio));
         EXPECT_TRUE(TypeInto(d.lineGrid, 0, 4, typed));
         EXPECT_TRUE(TypeInto(d.lineGrid, 0, 5, u"2"_s));
         const QString total = d.amountEdit->text();
@@ -332,10 +347,7 @@ public:
     StoredLine Delivery(int productid, double ratio, const QString& typed)
     {
         CDialogDelivery d;
-        d.lines = {LineOf<DeliveryProductInfo>(productid, ratio == 1 ? u"个"_s : u"箱"_s, ratio)};
-        d.OnInitDialog();
-        d.addressEdit->setText(u"北京路1号"_s);
-        d.contactEdit->setText(u"李四"_s);
+        OpenDelivery(d, LineOf<DeliveryProductInfo>(productid, ratio == 1 ? u"个"_s : u"箱"_s, ratio));
         EXPECT_TRUE(TypeInto(d.lineGrid, 0, 4, typed));
         EXPECT_TRUE(TypeInto(d.lineGrid, 0, 5, u"2"_s));
         const QString total = d.totalValueEdit->text();
@@ -348,6 +360,16 @@ public:
 
     // The bills again, each holding the line given, which is typed into through the grid's
     // in-place editor and confirmed.
+
+    // The editor shown, the line's cell typed into and left for 传真, 确定: an editor whose lines
+    // stand in a report grid (cells 4 单位, 5 数目).
+    template <class Editor> void TypeAndConfirm(Editor& d, LineCell cell, const QString& typed)
+    {
+        ShowActive(&d);
+        CommitInPlace(d.lineGrid, 0, cell == LineCell::Unit ? 4 : 5, typed, d.faxEdit);
+        d.OnOK();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+    }
 
     // 退货信息 of a stored bill opened again from the return list.
     StoredBill ReturnAgain(const BillLine& line, LineCell cell, const QString& typed)
@@ -367,7 +389,8 @@ public:
             return r->result() == QDialog::Accepted ? IDOK : IDCANCEL;
         });
         EXPECT_TRUE(RunReturnEditor(nullptr, request));
-        return StoredOf(LoadReturnProducts(bill.returngoodsid), LoadReturnGoods(bill.returngoodsid).returnmoney);
+        return StoredOf(LoadReturnProducts(bill.returngoodsid),
+                        LoadReturnGoods(bill.returngoodsid).returnmoney);
     }
 
     StoredBill OrderAgain(const BillLine& line, LineCell cell, const QString& typed)
@@ -375,10 +398,7 @@ public:
         CDialogTransaction d;
         d.m_lines = {LineOf<TransactionProductInfo>(line)};
         d.OnInitDialog();
-        ShowActive(&d);
-        CommitInPlace(d.lineGrid, 0, cell == LineCell::Unit ? 4 : 5, typed, d.faxEdit);
-        d.OnOK();
-        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+        TypeAndConfirm(d, cell, typed);
         const int id = d.m_transaction.transactionid;
         return StoredOf(LoadTransactionProducts(id), LoadTransaction(id).doneprice);
     }
@@ -386,20 +406,8 @@ public:
     StoredBill PurchaseAgain(const BillLine& line, LineCell cell, const QString& typed)
     {
         CDialogPruchase d;
-        d.OnInitDialog();
-        script.Next<CDialogSupplierQuery>([](CDialogSupplierQuery* q) {
-            q->OnQuery();
-            q->OnListDblClick(0);
-            return IDOK;
-        });
-        d.OnChooseSupplier();
-        d.lines = {LineOf<PurchaseProductInfo>(line)};
-        d.FillLines();
-        d.RecalcTotals();
-        ShowActive(&d);
-        CommitInPlace(d.lineGrid, 0, cell == LineCell::Unit ? 4 : 5, typed, d.faxEdit);
-        d.OnOK();
-        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+        OpenPurchase(d, LineOf<PurchaseProductInfo>(line));
+        TypeAndConfirm(d, cell, typed);
         const int id = d.purchase.purchaseid;
         return StoredOf(LoadPurchaseProducts(id), LoadPurchase(id).purchaseacc);
     }
@@ -407,14 +415,8 @@ public:
     StoredBill DeliveryAgain(const BillLine& line, LineCell cell, const QString& typed)
     {
         CDialogDelivery d;
-        d.lines = {LineOf<DeliveryProductInfo>(line)};
-        d.OnInitDialog();
-        d.addressEdit->setText(u"北京路1号"_s);
-        d.contactEdit->setText(u"李四"_s);
-        ShowActive(&d);
-        CommitInPlace(d.lineGrid, 0, cell == LineCell::Unit ? 4 : 5, typed, d.faxEdit);
-        d.OnOK();
-        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+        OpenDelivery(d, LineOf<DeliveryProductInfo>(line));
+        TypeAndConfirm(d, cell, typed);
         const int id = d.delivery.deliveryid;
         return StoredOf(LoadDeliveryProductsOfDelivery(id), LoadDelivery(id).deliveryproductvalue);
     }
