@@ -51,7 +51,8 @@ struct LineGridSums
 };
 
 // Reads the grid back into `lines`, puts each line's total by the one line formula (an editor
-// that only shows the bill keeps the stored totals) and adds the lines up.
+// that only shows the bill keeps the stored totals) and adds the lines up. The rows stay: this runs
+// while an in-place editor commits a line's cell.
 template <class Record, class Line, class LineTotal>
 LineGridSums RecalcLineGrid(CMyReport* grid, std::vector<Line>* lines, bool viewOnly, LineTotal lineTotal)
 {
@@ -63,14 +64,15 @@ LineGridSums RecalcLineGrid(CMyReport* grid, std::vector<Line>* lines, bool view
         const double total = lineTotal(l);
         if (!viewOnly && total != l.totalprice) {
             l.totalprice = total;
-            if (auto* r = dynamic_cast<Record*>(records->GetAt(static_cast<int>(i))))
+            if (auto* r = dynamic_cast<Record*>(records->GetAt(static_cast<int>(i)))) {
                 r->SetInfo(static_cast<int>(i), l);
+                grid->RedrawRecord(r);
+            }
         }
         sums.num = AddQuantities(sums.num, l.num);
         sums.total += Money::FromDouble(l.totalprice);
     }
     *lines = std::move(shown);
-    grid->Populate();
     return sums;
 }
 
@@ -105,7 +107,8 @@ bool DeleteSelectedLine(CMyReport* grid, std::vector<Line>* lines, int selected)
 }
 
 // The unit button of a line's row: `pickUnit(line)` lets the user choose the line's unit (false
-// when he cancels); the line is then priced again and its row rewritten. False when nothing changed.
+// when he cancels); the line is then priced again and its row rewritten where it stands (an
+// in-place editor may be committing into it). False when nothing changed.
 template <class Record, class Line, class PickUnit, class LineTotal>
 bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, PickUnit pickUnit,
                     LineTotal lineTotal)
@@ -121,17 +124,18 @@ bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, Pick
         return false;
     line.totalprice = lineTotal(line);
     row->SetInfo(index, line);
-    grid->Populate();
+    grid->RedrawRecord(row);
     return true;
 }
 
 // A unit name typed into the unit cell (the member `unit`) of a line's row: the line takes the
 // product's unit of that name with its ratio and is priced again, or the name is refused with its
-// message and the row keeps its unit. False when nothing changed.
+// message and the row keeps its unit. False when nothing changed (its own unit again, or refused).
 template <class Record, class Line, class LineTotal>
 bool TypeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, QString Line::*unit,
                   const QString& typed, LineTotal lineTotal)
 {
     return ChangeLineUnit(
-        grid, lines, row, [&](Line& line) { return TakeTypedUnit(line, unit, typed); }, lineTotal);
+        grid, lines, row, [&](Line& line) { return TakeTypedUnit(line, unit, typed) == TypedUnit::Changed; },
+        lineTotal);
 }

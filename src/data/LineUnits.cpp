@@ -12,7 +12,7 @@ std::optional<std::vector<LineUnit>> ProductLineUnits(int productid)
                              {productid}))
         return std::nullopt;
     if (g_localDb.GetRowCount() == 0)
-        return units;
+        return std::nullopt;
     QString unit;
     int multunit = 0;
     int unitid = 0;

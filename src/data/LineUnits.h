@@ -18,14 +18,14 @@ struct LineUnit
 };
 
 // The units of the product: those of its unit group when it has several units, else its one unit
-// at ratio 1. Empty when the product is not stored or names no unit; nothing when its units cannot
-// be read.
+// at ratio 1. Empty for no product (a line typed by hand) and for a product that names no unit;
+// nothing when its units cannot be known: the product is no longer stored, or the read failed.
 std::optional<std::vector<LineUnit>> ProductLineUnits(int productid);
 
 // The unit of the product named `typed` (blanks at both ends ignored, letter case too), with its
-// stored name and ratio; nothing when the product has no such unit, or its units cannot be read.
-// A line whose product has no units known (typed by hand, or a product since removed) keeps the
-// typed text as its own unit, at ratio 1.
+// stored name and ratio; nothing when the product has no such unit, or its units cannot be known
+// (no ratio is guessed for a product since removed). A line without units to choose from (typed by
+// hand, or of a product that names no unit) keeps the typed text as its own unit, at ratio 1.
 std::optional<LineUnit> TypedLineUnit(int productid, const QString& typed);
 
 // The message of a refused unit: "产品“螺丝”没有单位“吨”".

@@ -35,19 +35,31 @@ template <class Info> RecordCell<Info> UnitText(QString Info::*field)
 
 } // namespace Cell
 
+// What a unit typed into a line did to it.
+enum class TypedUnit
+{
+    Refused,   // shown with its message; the line stays as it was
+    Unchanged, // the line's own unit at its own ratio: nothing changes, the line's money neither
+    Changed,   // another unit: the line is priced again, and what sums it
+};
+
 // The line takes the unit typed over its unit (the member `unit`): the product's unit of that name
 // with its stored name, its ratio and, for a unit of a group, the group. A name the product has no
-// unit of is refused with its message, and the line stays as it was. The same name again changes
-// nothing. Line has productid, productname and unitpercent, and may have unitid and multunit.
-template <class Line> bool TakeTypedUnit(Line& line, QString Line::*unit, const QString& typed)
+// unit of, or any name when the product's units cannot be known, is refused with its message. The
+// in-place editor commits its text whenever it is left: the line's own name again changes nothing,
+// whatever the product's units are now. Line has productid, productname and unitpercent, and may
+// have unitid and multunit.
+template <class Line> TypedUnit TakeTypedUnit(Line& line, QString Line::*unit, const QString& typed)
 {
-    if (typed.trimmed() == line.*unit)
-        return true;
+    if (typed.trimmed() == (line.*unit).trimmed())
+        return TypedUnit::Unchanged;
     const std::optional<LineUnit> taken = TypedLineUnit(line.productid, typed);
     if (!taken) {
         ShowMessage(UnitRefusedText(line.productname, typed.trimmed()));
-        return false;
+        return TypedUnit::Refused;
     }
+    if (taken->name == line.*unit && taken->ratio == line.unitpercent)
+        return TypedUnit::Unchanged;
     line.*unit = taken->name;
     line.unitpercent = taken->ratio;
     if constexpr (requires {
@@ -59,5 +71,5 @@ template <class Line> bool TakeTypedUnit(Line& line, QString Line::*unit, const 
             line.multunit = 1;
         }
     }
-    return true;
+    return TypedUnit::Changed;
 }

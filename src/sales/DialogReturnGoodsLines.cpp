@@ -188,14 +188,17 @@ bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
     case 3:
         l.producttype = text;
         return true;
-    case 4:
-        // The unit takes its own ratio, so the total, the refund and the stock-in follow it.
-        if (!TakeTypedUnit(l, &ReturnProductInfo::unit, text))
-            return false;
-        l.totalprice = ReturnLineTotal(l);
-        grid->SetItemText(row, 8, ReturnMoneyText(l.totalprice));
-        RecalcRefund();
-        return true;
+    case 4: {
+        // Another unit takes its own ratio, so the total, the refund and the stock-in follow it; the
+        // line's own unit again leaves a typed total and refund as they stand.
+        const TypedUnit taken = TakeTypedUnit(l, &ReturnProductInfo::unit, text);
+        if (taken == TypedUnit::Changed) {
+            l.totalprice = ReturnLineTotal(l);
+            grid->SetItemText(row, 8, ReturnMoneyText(l.totalprice));
+            RecalcRefund();
+        }
+        return taken != TypedUnit::Refused;
+    }
     case 7:
         if (number < 0 || number > 10) {
             ShowMessage(ReturnDiscountRangeText());

@@ -131,11 +131,12 @@ void COrderLineGrid::TypeUnit(ReportRecord* record, int itemIndex, const QString
         return;
     TransactionProductInfo line;
     row->GetInfo(row->GetIndex(), &line);
-    if (!TakeTypedUnit(line, &TransactionProductInfo::unit, text))
+    if (TakeTypedUnit(line, &TransactionProductInfo::unit, text) != TypedUnit::Changed)
         return;
     RecomputeOrderLine(line);
     row->SetInfo(row->GetIndex(), line);
-    Populate();
+    // The in-place editor is still committing into the row: the rows stay.
+    RedrawRecord(row);
     Q_EMIT linesChanged();
 }
 

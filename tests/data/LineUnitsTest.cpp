@@ -59,7 +59,8 @@ TEST_F(LineUnitsTest, ATypedNameIsTheProductsUnitOfThatNameOrNone)
         {"not the unit it names", groupGone, "箱", false, "", 0, 0},
         {"a product naming no unit", noUnit, "件", true, "件", 1, 0},
         {"a line typed by hand", 0, " 次 ", true, "次", 1, 0},
-        {"a product since removed", 9999, "次", true, "次", 1, 0},
+        // Its units cannot be known: no name is taken at a ratio guessed for it.
+        {"a product since removed", 9999, "次", false, "", 0, 0},
     };
     for (const Case& c : cases) {
         const std::optional<LineUnit> unit = TypedLineUnit(c.product, QString::fromUtf8(c.typed));

@@ -8,6 +8,7 @@
 #include "data/Money.h"
 #include "data/ProductHelpers.h"
 #include "data/PurchaseFinanceHelpers.h"
+#include "data/SalesHelpers.h"
 #include "data/StockHelpers.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/DialogDelivery.h"
@@ -28,7 +29,9 @@
 #include "sales/DialogTransaction.h"
 #include "sales/OrderLineGrid.h"
 #include "sales/ReturnEditing.h"
+#include "sales/ReturnProductListCtrl.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -45,6 +48,67 @@ struct StoredLine
     double num = 0;
     double totalprice = 0;
     double stock = 0;
+};
+
+// One line of 螺丝 as a bill holds it (the product may be gone since), and the refund of a return.
+struct BillLine
+{
+    int productid = 0;
+    const char* unit = "";
+    double ratio = 1;
+    double perprice = 0;
+    double num = 0;
+    double total = 0;
+    double refund = 0;
+};
+
+// What a bill stored of its one line, and the bill's sum of it: 退款金额, 成交总价, 采购金额, 货值.
+struct StoredBill
+{
+    QString unit;
+    double unitpercent = 0;
+    double totalprice = 0;
+    double billTotal = 0;
+};
+
+// The cell of a line that is typed into.
+enum class LineCell
+{
+    Unit,
+    Quantity,
+};
+
+// The warnings Qt prints while this lives that come from an item view ("QAbstractItemView::
+// closeEditor called with an editor that does not belong to this view").
+class ItemViewWarnings
+{
+public:
+    ItemViewWarnings()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&Record);
+    }
+    ~ItemViewWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    const QStringList& Texts() const { return m_texts; }
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (!s_current)
+            return;
+        if (text.contains(u"QAbstractItemView"_s))
+            s_current->m_texts << text;
+        if (s_current->m_previous)
+            s_current->m_previous(type, context, text);
+    }
+
+    static inline ItemViewWarnings* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    QStringList m_texts;
 };
 
 class LineUnitTest : public PurchaseTest
@@ -64,9 +128,8 @@ protected:
         units[0].isbaseunit = 1;
         units[1].unit = u"箱"_s;
         units[1].unitpercent = 20;
-        int group = 0;
-        ASSERT_TRUE(SaveUnitGroup(0, &units, &group));
-        screws = StoreProduct(u"螺丝"_s, 1, group);
+        ASSERT_TRUE(SaveUnitGroup(0, &units, &screwUnits));
+        screws = StoreProduct(u"螺丝"_s, 1, screwUnits);
         washers = StoreProduct(u"垫片"_s, 0, 0);
         AddSupplier(u"甲"_s);
     }
@@ -114,6 +177,66 @@ protected:
         return false;
     }
 
+    // The line of a bill as the table gives it, in a unit of 螺丝's group.
+    template <class Line> Line LineOf(const BillLine& b) const
+    {
+        Line l;
+        l.productid = b.productid;
+        l.productname = u"螺丝"_s;
+        l.unit = QString::fromUtf8(b.unit);
+        l.unitpercent = b.ratio;
+        l.num = b.num;
+        l.perprice = b.perprice;
+        l.discount = 100;
+        l.totalprice = b.total;
+        if constexpr (requires { l.unitid; }) {
+            l.multunit = 1;
+            l.unitid = screwUnits;
+        }
+        return l;
+    }
+
+    // The window shown and active, as the user has it: its controls take and leave the focus.
+    static void ShowActive(QWidget* window)
+    {
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // The user's way of typing into a cell: its in-place editor opens on it (a double-click), takes
+    // the text and is left for the control `away`, which commits what it holds.
+    static void CommitInPlace(CMyReport* grid, int row, int itemIndex, const QString& text, QWidget* away)
+    {
+        ReportColumn* column = nullptr;
+        for (int c = 0; c < grid->GetColumns()->GetCount(); ++c)
+            if (grid->GetColumns()->GetAt(c)->GetItemIndex() == itemIndex)
+                column = grid->GetColumns()->GetAt(c);
+        ASSERT_TRUE(grid->EditItem(grid->GetRecords()->GetAt(row), column));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        away->setFocus();
+        EXPECT_FALSE(grid->IsEditing());
+    }
+    static void CommitInPlace(CSheetListCtrl* grid, int row, int column, const QString& text, QWidget* away)
+    {
+        auto* editor = qobject_cast<QLineEdit*>(grid->BeginCellEdit(row, column));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        editor->setText(text);
+        away->setFocus();
+        EXPECT_EQ(grid->ActiveEditor(), nullptr);
+    }
+
+    template <class Line> static StoredBill StoredOf(const std::vector<Line>& lines, double billTotal)
+    {
+        EXPECT_EQ(lines.size(), 1u);
+        if (lines.empty())
+            return {};
+        return {lines.front().unit, lines.front().unitpercent, lines.front().totalprice, billTotal};
+    }
+
     template <class Line> static StoredLine Stored(const std::vector<Line>& lines, int productid)
     {
         EXPECT_EQ(lines.size(), 1u);
@@ -121,6 +244,30 @@ protected:
             return {};
         const Line& l = lines.front();
         return {l.unit, l.unitpercent, l.num, l.totalprice, LoadProduct(productid).curstoragenum};
+    }
+
+    // 采购信息 with its supplier chosen and the one line given.
+    void OpenPurchase(CDialogPruchase& d, const PurchaseProductInfo& line)
+    {
+        d.OnInitDialog();
+        script.Next<CDialogSupplierQuery>([](CDialogSupplierQuery* q) {
+            q->OnQuery();
+            q->OnListDblClick(0);
+            return IDOK;
+        });
+        d.OnChooseSupplier();
+        d.lines = {line};
+        d.FillLines();
+        d.RecalcTotals();
+    }
+
+    // 发货单 with the one line given, its address and contact filled in.
+    static void OpenDelivery(CDialogDelivery& d, const DeliveryProductInfo& line)
+    {
+        d.lines = {line};
+        d.OnInitDialog();
+        d.addressEdit->setText(u"北京路1号"_s);
+        d.contactEdit->setText(u"李四"_s);
     }
 
 public:
@@ -177,16 +324,7 @@ public:
     StoredLine Purchase(int productid, double ratio, const QString& typed)
     {
         CDialogPruchase d;
-        d.OnInitDialog();
-        script.Next<CDialogSupplierQuery>([](CDialogSupplierQuery* q) {
-            q->OnQuery();
-            q->OnListDblClick(0);
-            return IDOK;
-        });
-        d.OnChooseSupplier();
-        d.lines = {LineOf<PurchaseProductInfo>(productid, ratio == 1 ? u"个"_s : u"箱"_s, ratio)};
-        d.FillLines();
-        d.RecalcTotals();
+        OpenPurchase(d, LineOf<PurchaseProductInfo>(productid, ratio == 1 ? u"个"_s : u"箱"_s, ratio));
         EXPECT_TRUE(TypeInto(d.lineGrid, 0, 4, typed));
         EXPECT_TRUE(TypeInto(d.lineGrid, 0, 5, u"2"_s));
         const QString total = d.amountEdit->text();
@@ -209,10 +347,7 @@ public:
     StoredLine Delivery(int productid, double ratio, const QString& typed)
     {
         CDialogDelivery d;
-        d.lines = {LineOf<DeliveryProductInfo>(productid, ratio == 1 ? u"个"_s : u"箱"_s, ratio)};
-        d.OnInitDialog();
-        d.addressEdit->setText(u"北京路1号"_s);
-        d.contactEdit->setText(u"李四"_s);
+        OpenDelivery(d, LineOf<DeliveryProductInfo>(productid, ratio == 1 ? u"个"_s : u"箱"_s, ratio));
         EXPECT_TRUE(TypeInto(d.lineGrid, 0, 4, typed));
         EXPECT_TRUE(TypeInto(d.lineGrid, 0, 5, u"2"_s));
         const QString total = d.totalValueEdit->text();
@@ -223,7 +358,71 @@ public:
         return stored;
     }
 
+    // The bills again, each holding the line given, which is typed into through the grid's
+    // in-place editor and confirmed.
+
+    // The editor shown, the line's cell typed into and left for 传真, 确定: an editor whose lines
+    // stand in a report grid (cells 4 单位, 5 数目).
+    template <class Editor> void TypeAndConfirm(Editor& d, LineCell cell, const QString& typed)
+    {
+        ShowActive(&d);
+        CommitInPlace(d.lineGrid, 0, cell == LineCell::Unit ? 4 : 5, typed, d.faxEdit);
+        d.OnOK();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+    }
+
+    // 退货信息 of a stored bill opened again from the return list.
+    StoredBill ReturnAgain(const BillLine& line, LineCell cell, const QString& typed)
+    {
+        ReturnGoodsInfo bill;
+        bill.compname = u"甲公司"_s;
+        bill.returnmoney = line.refund;
+        std::vector<ReturnProductInfo> lines = ReturnLinesFromOrder({LineOf<TransactionProductInfo>(line)});
+        EXPECT_TRUE(StoreReturnBill(bill, lines)) << log.Last().toStdString();
+        ReturnEditRequest request;
+        request.bill = LoadReturnGoods(bill.returngoodsid);
+        request.lines = LoadReturnProducts(bill.returngoodsid);
+        script.Next<CDialogReturnGoods>([&](CDialogReturnGoods* r) {
+            ShowActive(r);
+            CommitInPlace(r->grid, 0, cell == LineCell::Unit ? 4 : 6, typed, r->faxEdit);
+            r->OnOK();
+            return r->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+        EXPECT_TRUE(RunReturnEditor(nullptr, request));
+        return StoredOf(LoadReturnProducts(bill.returngoodsid),
+                        LoadReturnGoods(bill.returngoodsid).returnmoney);
+    }
+
+    StoredBill OrderAgain(const BillLine& line, LineCell cell, const QString& typed)
+    {
+        CDialogTransaction d;
+        d.m_lines = {LineOf<TransactionProductInfo>(line)};
+        d.OnInitDialog();
+        TypeAndConfirm(d, cell, typed);
+        const int id = d.m_transaction.transactionid;
+        return StoredOf(LoadTransactionProducts(id), LoadTransaction(id).doneprice);
+    }
+
+    StoredBill PurchaseAgain(const BillLine& line, LineCell cell, const QString& typed)
+    {
+        CDialogPruchase d;
+        OpenPurchase(d, LineOf<PurchaseProductInfo>(line));
+        TypeAndConfirm(d, cell, typed);
+        const int id = d.purchase.purchaseid;
+        return StoredOf(LoadPurchaseProducts(id), LoadPurchase(id).purchaseacc);
+    }
+
+    StoredBill DeliveryAgain(const BillLine& line, LineCell cell, const QString& typed)
+    {
+        CDialogDelivery d;
+        OpenDelivery(d, LineOf<DeliveryProductInfo>(line));
+        TypeAndConfirm(d, cell, typed);
+        const int id = d.delivery.deliveryid;
+        return StoredOf(LoadDeliveryProductsOfDelivery(id), LoadDelivery(id).deliveryproductvalue);
+    }
+
 protected:
+    int screwUnits = 0;
     int screws = 0;
     int washers = 0;
     FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(9, 0))};
@@ -316,4 +515,73 @@ TEST_F(LineUnitTest, GridsThatOfferOnlyTheProductsUnitsCannotBeTypedInto)
         EXPECT_EQ(bill->lines.at(0).unitpercent, 20);
     }
     EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+}
+
+TEST_F(LineUnitTest, OnlyARealChangeOfUnitMovesTheMoneyOfALine)
+{
+    // Each case types into the one line of a bill through the grid's in-place editor, and confirms.
+    using Bill = StoredBill (LineUnitTest::*)(const BillLine&, LineCell, const QString&);
+    enum What
+    {
+        SameName,      // 个 at 10.00 × 3, its total typed as 25.00 and a refund of 20.00: 个 again
+        ProductGone,   // 箱 of 20 at 30.00, a product deleted since: 件 typed over it
+        UnitChanged,   // 箱 of 20 at 30.00: 个 typed over it
+        QuantityTyped, // 箱 of 20 at 30.00: 数目 2
+    };
+    struct Case
+    {
+        const char* grid;
+        Bill run;
+        What what;
+        const char* unit;
+        double unitpercent;
+        double total;
+        double billTotal;
+    };
+    const Case cases[] = {
+        // A typed total stands, and with it the refund, until a cell that makes it is changed; the
+        // purchase and the delivery price every line by its formula when they open.
+        {"退货", &LineUnitTest::ReturnAgain, SameName, "个", 1, 25, 20},
+        {"订单", &LineUnitTest::OrderAgain, SameName, "个", 1, 25, 25},
+        {"采购", &LineUnitTest::PurchaseAgain, SameName, "个", 1, 30, 30},
+        {"发货", &LineUnitTest::DeliveryAgain, SameName, "个", 1, 30, 30},
+        {"退货", &LineUnitTest::ReturnAgain, ProductGone, "箱", 20, 600, 600},
+        {"订单", &LineUnitTest::OrderAgain, ProductGone, "箱", 20, 600, 600},
+        {"采购", &LineUnitTest::PurchaseAgain, ProductGone, "箱", 20, 600, 600},
+        {"发货", &LineUnitTest::DeliveryAgain, ProductGone, "箱", 20, 600, 600},
+        {"退货", &LineUnitTest::ReturnAgain, UnitChanged, "个", 1, 30, 30},
+        {"订单", &LineUnitTest::OrderAgain, UnitChanged, "个", 1, 30, 30},
+        {"采购", &LineUnitTest::PurchaseAgain, UnitChanged, "个", 1, 30, 30},
+        {"发货", &LineUnitTest::DeliveryAgain, UnitChanged, "个", 1, 30, 30},
+        {"退货", &LineUnitTest::ReturnAgain, QuantityTyped, "箱", 20, 1200, 1200},
+        {"订单", &LineUnitTest::OrderAgain, QuantityTyped, "箱", 20, 1200, 1200},
+        {"采购", &LineUnitTest::PurchaseAgain, QuantityTyped, "箱", 20, 1200, 1200},
+        {"发货", &LineUnitTest::DeliveryAgain, QuantityTyped, "箱", 20, 1200, 1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.grid) + " case " + std::to_string(c.what));
+        BillLine line = c.what == SameName ? BillLine{screws, "个", 1, 10, 3, 25, 20}
+                                           : BillLine{screws, "箱", 20, 30, 1, 600, 600};
+        if (c.what == ProductGone) {
+            line.productid = StoreProduct(u"螺丝"_s, 1, screwUnits);
+            ASSERT_TRUE(g_localDb.Execute(u"delete from product where productid = ?"_s, {line.productid}));
+        }
+        const char* typed = c.what == SameName      ? "个"
+                            : c.what == ProductGone ? "件"
+                            : c.what == UnitChanged ? "个"
+                                                    : "2";
+        const qsizetype shown = log.Texts().size();
+        ItemViewWarnings warnings;
+        const StoredBill stored = (this->*c.run)(
+            line, c.what == QuantityTyped ? LineCell::Quantity : LineCell::Unit, QString::fromUtf8(typed));
+        EXPECT_EQ(stored.unit, QString::fromUtf8(c.unit));
+        EXPECT_DOUBLE_EQ(stored.unitpercent, c.unitpercent);
+        EXPECT_DOUBLE_EQ(stored.totalprice, c.total);
+        EXPECT_DOUBLE_EQ(stored.billTotal, c.billTotal);
+        EXPECT_EQ(log.Texts().mid(shown).join(u'|').toStdString(),
+                  c.what == ProductGone ? "产品“螺丝”没有单位“件”" : "");
+        // The grid keeps its rows while its editor commits.
+        EXPECT_TRUE(warnings.Texts().isEmpty()) << warnings.Texts().join(u'|').toStdString();
+    }
+    EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u", "_s).toStdString();
 }

@@ -134,6 +134,11 @@ void ReportControl::Populate()
     viewport()->update();
 }
 
+void ReportControl::RedrawRecord(const ReportRecord* record)
+{
+    m_model->RecordChanged(record);
+}
+
 void ReportControl::RestoreExpanded(const QModelIndex& parent)
 {
     const int n = m_model->rowCount(parent);

@@ -54,8 +54,12 @@ public:
     }
     // Removes every record and row.
     void ResetContent();
-    // Lays the rows out again from the records: filter, groups, sort order, expanded states.
+    // Lays the rows out again from the records: filter, groups, sort order, expanded states. An
+    // in-place editor open on the list is closed with its rows.
     void Populate();
+    // Draws the row of a record whose cells changed again, where it stands: the rows stay, and so
+    // does an in-place editor that is committing into the record.
+    void RedrawRecord(const ReportRecord* record);
     // Records in display order (rows of records only, children of expanded records included).
     std::vector<ReportRecord*> GetDisplayedRecords() const;
     int GetRowCount() const; // number of displayed record rows

@@ -336,6 +336,12 @@ void ReportModel::RemoveRecordRow(ReportRecord* record)
     }
 }
 
+void ReportModel::RecordChanged(const ReportRecord* record)
+{
+    if (const ReportRow* row = RowOfRecord(record); row && columnCount() > 0)
+        Q_EMIT dataChanged(IndexOf(row, 0), IndexOf(row, columnCount() - 1));
+}
+
 void ReportModel::ColumnsReset()
 {
     beginResetModel();

@@ -50,6 +50,8 @@ public:
     void Clear();
     // Drops the row of a record (and the rows under it) before the record goes.
     void RemoveRecordRow(ReportRecord* record);
+    // The cells of a record changed: its row is drawn again where it is.
+    void RecordChanged(const ReportRecord* record);
     // The columns were replaced: rows stay, the column count changes.
     void ColumnsReset();
     void ColumnChanged(int column);
