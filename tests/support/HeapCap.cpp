@@ -134,8 +134,8 @@ testing::AssertionResult RunWithinProcessorSeconds(unsigned seconds, const std::
 {
     const int status = RunInChild(
         [seconds] {
-            const rlimit work{seconds, seconds + 1};
-            ::setrlimit(RLIMIT_CPU, &work);
+            const rlimit limit{seconds, seconds + 1};
+            ::setrlimit(RLIMIT_CPU, &limit);
             ::alarm(300);
         },
         work, text);
