@@ -266,7 +266,7 @@ TEST_F(ExcelSheetTest, EntityBombsAreRefusedAtOnceAsDamagedWorkbooks)
         ASSERT_TRUE(PutZipEntry(path, QStringLiteral("xl/sharedStrings.xml"), strings));
         EXPECT_LT(QFileInfo(path).size(), 16 << 10);
         QString shape;
-        EXPECT_TRUE(RunWithinSeconds(
+        EXPECT_TRUE(RunWithinProcessorSeconds(
             5, [&path] { return ImportShape(path); }, &shape));
         EXPECT_EQ(shape, QStringLiteral("Excel文件%1已损坏或格式不正确,无法导入").arg(path));
     }

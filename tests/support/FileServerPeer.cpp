@@ -10,18 +10,23 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
 #include <sys/prctl.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <csignal>
 
+QString TestBinaryDir()
+{
+    const QString named = qEnvironmentVariable("PELTO_BINARY_DIR");
+    return named.isEmpty() ? QCoreApplication::applicationDirPath() : named;
+}
+
 QString FileServerBinary()
 {
-    QString binary = qEnvironmentVariable("PELTO_BINARY_DIR");
-    if (binary.isEmpty())
-        binary = QDir::currentPath();
-    return binary + QStringLiteral("/tools/fileserver/pelto-fileserver");
+    return TestBinaryDir() + QStringLiteral("/tools/fileserver/pelto-fileserver");
 }
 
 CFileServerProcess::CFileServerProcess(const QStringList& options, int umask)
@@ -33,6 +38,11 @@ CFileServerProcess::CFileServerProcess(const QStringList& options, int umask)
         options);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The server goes when the test goes, even when the test dies without cleaning up.
+    if (!QFileInfo(m_process.program()).isExecutable()) {
+        ADD_FAILURE() << "no file server at " << qPrintable(m_process.program())
+                      << ": build the target pelto-fileserver, or set PELTO_BINARY_DIR to the build folder";
+        return;
+    }
     m_process.setChildProcessModifier([umask] {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (umask >= 0)
@@ -173,13 +183,17 @@ void CFileServerClientHold::Release()
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
 {
+    // The result is that of the call that held: done() may do work of its own (open a dialog and
+    // a connection), which one more call to learn the result would do again.
     const QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
+    for (;;) {
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
-    QCoreApplication::processEvents();
-    return done();
 }
 
 QByteArray ReadAll(const QString& path)

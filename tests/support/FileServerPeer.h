@@ -18,6 +18,9 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // The whole content of a file; empty when it cannot be read.
 QByteArray ReadAll(const QString& path);
 
+// The build folder: PELTO_BINARY_DIR (ctest sets it), else the folder of the test executable, which
+// the build puts at its top.
+QString TestBinaryDir();
 // The pelto-fileserver of the build.
 QString FileServerBinary();
 
@@ -71,5 +74,6 @@ private:
     std::thread m_thread;
 };
 
-// Runs the event loop until done() holds or timeoutMs have passed; done()'s last value.
+// Runs the event loop until done() holds or timeoutMs have passed; whether it held. done() is not
+// called again once it held.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 30000);

@@ -129,15 +129,23 @@ testing::AssertionResult RunUnderHeapCap(size_t capBytes, const std::function<QS
            << "the child ended with status " << status << " (an allocation past the cap, or a crash)";
 }
 
-testing::AssertionResult RunWithinSeconds(unsigned seconds, const std::function<QString()>& work,
-                                          QString* text)
+testing::AssertionResult RunWithinProcessorSeconds(unsigned seconds, const std::function<QString()>& work,
+                                                   QString* text)
 {
-    const int status = RunInChild([seconds] { ::alarm(seconds); }, work, text);
+    const int status = RunInChild(
+        [seconds] {
+            const rlimit limit{seconds, seconds + 1};
+            ::setrlimit(RLIMIT_CPU, &limit);
+            ::alarm(300);
+        },
+        work, text);
     if (status == 0)
         return testing::AssertionSuccess();
     if (status < 0)
         return testing::AssertionFailure() << "no child";
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+        return testing::AssertionFailure() << "the child worked longer than " << seconds << " s";
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-        return testing::AssertionFailure() << "the child took longer than " << seconds << " s";
+        return testing::AssertionFailure() << "the child waited five minutes without an answer";
     return testing::AssertionFailure() << "the child ended with status " << status << " (a crash)";
 }

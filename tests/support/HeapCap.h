@@ -14,8 +14,9 @@
 testing::AssertionResult RunUnderHeapCap(size_t capBytes, const std::function<QString()>& work,
                                          QString* text);
 
-// Runs `work` in a child process that is killed when it has not returned after `seconds`, and
-// hands back what it returned like RunUnderHeapCap: a test's only time limit, so that a reader
-// that freezes fails its test instead of holding up the run.
-testing::AssertionResult RunWithinSeconds(unsigned seconds, const std::function<QString()>& work,
-                                          QString* text);
+// Runs `work` in a child process that is killed once it has worked `seconds` of processor time, and
+// hands back what it returned like RunUnderHeapCap: a reader that freezes fails its test instead of
+// holding up the run. The limit counts work, not the time that passes, so that a loaded machine
+// does not fail it; a child that waits without working is given up after five minutes.
+testing::AssertionResult RunWithinProcessorSeconds(unsigned seconds, const std::function<QString()>& work,
+                                                   QString* text);

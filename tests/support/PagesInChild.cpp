@@ -13,6 +13,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,9 +23,29 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char kPagesVariable[] = "PELTO_CHILD_PAGES";
-// Long enough for a loaded machine and a sanitised build; a page the viewer chokes on takes
-// minutes or never ends.
-constexpr int kShowLimitMs = 20000;
+// A page the viewer chokes on takes minutes of work or never ends. The limit counts the work the
+// child does (its processor time), not the time that passes: on a loaded machine a page that is
+// shown at once in a sanitised build may wait far longer than that for a processor.
+constexpr qint64 kShowLimitMs = 20000;
+// A child that does no work and shows nothing (it waits for something that never comes) is given
+// up after this much time without a page shown.
+constexpr qint64 kSilenceLimitMs = 300000;
+
+// The processor time the process has used so far; -1 when it cannot be read.
+qint64 ProcessorMs(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's name, which may hold blanks, begin after its ')'.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    // utime and stime, the 14th and 15th fields of the line, in clock ticks
+    const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong();
+    return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
+}
 
 // How deep tables lie inside one another under the frame, and how many there are.
 int TableDepth(QTextFrame* frame, int* tables)
@@ -67,7 +88,8 @@ std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& f
             continue;
         }
         QByteArray output;
-        QDeadlineTimer deadline(kShowLimitMs);
+        QDeadlineTimer silence(kSilenceLimitMs);
+        qint64 workAtLastPage = ProcessorMs(child.processId());
         while (next < pages.size()) {
             const qsizetype line = output.indexOf('\n');
             if (line >= 0) {
@@ -83,7 +105,8 @@ std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& f
                 if (text.open(QIODevice::ReadOnly))
                     page.text = QString::fromUtf8(text.readAll());
                 ++next;
-                deadline.setRemainingTime(kShowLimitMs);
+                silence.setRemainingTime(kSilenceLimitMs);
+                workAtLastPage = ProcessorMs(child.processId());
                 continue;
             }
             if (child.state() == QProcess::NotRunning) {
@@ -95,15 +118,17 @@ std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& f
                 ++next;
                 break;
             }
-            if (deadline.hasExpired()) {
+            const qint64 work = ProcessorMs(child.processId()) - workAtLastPage;
+            if (work > kShowLimitMs || silence.hasExpired()) {
                 ::kill(pid_t(child.processId()), SIGKILL);
                 child.waitForFinished(10000);
                 results[size_t(next)].failure =
-                    u"the viewer took longer than %1 s"_s.arg(kShowLimitMs / 1000);
+                    work > kShowLimitMs ? u"the viewer worked longer than %1 s"_s.arg(kShowLimitMs / 1000)
+                                        : u"the viewer showed nothing for %1 s"_s.arg(kSilenceLimitMs / 1000);
                 ++next;
                 break;
             }
-            child.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)));
+            child.waitForReadyRead(200);
             output += child.readAllStandardOutput();
         }
         if (child.state() != QProcess::NotRunning)

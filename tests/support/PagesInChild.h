@@ -24,8 +24,8 @@ struct ShownPage
     QString text;       // the viewer's text of the page
 };
 
-// Runs the child test over the pages, one after the other, each within a time limit; a child that
-// crashes or overruns is killed and a new one goes on from the page after. `folder` is a
+// Runs the child test over the pages, one after the other, each within a limit of the work it may
+// cost; a child that crashes or overruns is killed and a new one goes on from the page after. `folder` is a
 // temporary folder of the parent's.
 std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& folder, const char* childTest);
 

@@ -157,8 +157,8 @@ class WriterBesideTheServer
 public:
     WriterBesideTheServer() : m_preload(qgetenv("LD_PRELOAD")), m_asan(qgetenv("ASAN_OPTIONS"))
     {
-        const QByteArray binary = qgetenv("PELTO_BINARY_DIR");
-        qputenv("LD_PRELOAD", (binary.isEmpty() ? QByteArray(".") : binary) + "/tests/pelto_rename_race.so");
+        qputenv("LD_PRELOAD",
+                QFile::encodeName(TestBinaryDir() + QStringLiteral("/tests/pelto_rename_race.so")));
         // The sanitizers' library need not come first: the one loaded here brings none.
         qputenv("ASAN_OPTIONS", m_asan + (m_asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
     }
