@@ -305,5 +305,14 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
         MailWalk walk{&mail};
         walk.Visit(body);
     }
+    // A picture the letter names by "cid:" stands in its place even when its part says
+    // "attachment" (Python's email package writes that for any part with a file name); it stays
+    // in the attachment list as well. A mere mention of the name in the text costs no more than
+    // a file beside the page.
+    if (mail.isHtml)
+        for (const MailPart& part : mail.attachments)
+            if (!part.contentId.isEmpty() &&
+                mail.body.contains(QLatin1String("cid:") + part.contentId.trimmed(), Qt::CaseInsensitive))
+                mail.inlineParts.push_back(part);
     return mail;
 }
