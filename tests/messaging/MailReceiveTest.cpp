@@ -228,7 +228,7 @@ int RedPixelsShown(CMailPageBrowser* browser)
 // A picture that the letter names by "cid:" stands in its place whatever disposition its part
 // has: Python's email package writes "attachment" for a picture with a file name. A picture sent
 // as an attachment stays in the attachment list; a part whose content id the letter does not
-// name is listed only.
+// name is listed only, whatever its disposition, so that none is lost to the reader.
 TEST_F(MailReceiveTest, APictureTheLetterNamesShowsInPlaceWhateverItsDisposition)
 {
     MessageLog log;
@@ -238,11 +238,14 @@ TEST_F(MailReceiveTest, APictureTheLetterNamesShowsInPlaceWhateverItsDisposition
         QByteArray disposition; // of the picture's part
         QByteArray source;      // of the letter's <img>
         QString attachments;    // the page's attachment text
+        bool shown = true;      // the picture stands in the letter
     } cases[] = {
         {"attachment", "attachment; filename=\"photo.png\"", "cid:photo@pelto.test",
          u"photo.png(1KB)report.pdf(1KB)"_s},
         {"nameless attachment", "attachment", "CID:Photo@Pelto.Test", u"附件1(1KB)report.pdf(1KB)"_s},
         {"inline", "inline; filename=\"photo.png\"", "cid:photo@pelto.test", u"report.pdf(1KB)"_s},
+        {"inline unnamed", "inline; filename=\"photo.png\"", "cid:other@pelto.test",
+         u"photo.png(1KB)report.pdf(1KB)"_s, false},
     };
     for (const Case& c : cases)
         Put(u"%1.related"_s.arg(&c - cases),
@@ -269,11 +272,12 @@ TEST_F(MailReceiveTest, APictureTheLetterNamesShowsInPlaceWhateverItsDisposition
         Show(row);
         const QString page = ReadPage(m_receiver);
         EXPECT_TRUE(page.contains(u"附件: "_s + c.attachments + u"</p>"_s)) << page.toStdString();
-        EXPECT_TRUE(page.contains(u"<img src=\"cid-1.png\""_s)) << page.toStdString();
+        EXPECT_EQ(page.contains(u"<img src=\"cid-1.png\""_s), c.shown) << page.toStdString();
         // the picture of 8 by 8 red pixels, not the frame of a picture that is not there
-        EXPECT_EQ(RedPixelsShown(m_receiver.browser), 64);
+        EXPECT_EQ(RedPixelsShown(m_receiver.browser), c.shown ? 64 : 0);
         const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();
-        EXPECT_EQ(QDir(folder).entryList({u"cid-*"_s}, QDir::Files), QStringList{u"cid-1.png"_s});
+        EXPECT_EQ(QDir(folder).entryList({u"cid-*"_s}, QDir::Files),
+                  c.shown ? QStringList{u"cid-1.png"_s} : QStringList());
     }
     m_receiver.hide();
     EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
