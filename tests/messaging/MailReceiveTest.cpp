@@ -214,6 +214,75 @@ TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmles
     EXPECT_NE(m_receiver.ShownUid(), m_receiver.mails[4].uid);
 }
 
+// Pixels of the picture PngBytes() (pure red) that the viewer shows.
+int RedPixelsShown(CMailPageBrowser* browser)
+{
+    const QImage shown = browser->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            red += shown.pixel(x, y) == qRgb(255, 0, 0);
+    return red;
+}
+
+// A picture that the letter names by "cid:" stands in its place whatever disposition its part
+// has: Python's email package writes "attachment" for a picture with a file name. A picture sent
+// as an attachment stays in the attachment list; a part whose content id the letter does not
+// name is listed only, whatever its disposition, so that none is lost to the reader.
+TEST_F(MailReceiveTest, APictureTheLetterNamesShowsInPlaceWhateverItsDisposition)
+{
+    MessageLog log;
+    struct Case
+    {
+        QByteArray subject;
+        QByteArray disposition; // of the picture's part
+        QByteArray source;      // of the letter's <img>
+        QString attachments;    // the page's attachment text
+        bool shown = true;      // the picture stands in the letter
+    } cases[] = {
+        {"attachment", "attachment; filename=\"photo.png\"", "cid:photo@pelto.test",
+         u"photo.png(1KB)report.pdf(1KB)"_s},
+        {"nameless attachment", "attachment", "CID:Photo@Pelto.Test", u"附件1(1KB)report.pdf(1KB)"_s},
+        {"inline", "inline; filename=\"photo.png\"", "cid:photo@pelto.test", u"report.pdf(1KB)"_s},
+        {"inline unnamed", "inline; filename=\"photo.png\"", "cid:other@pelto.test",
+         u"photo.png(1KB)report.pdf(1KB)"_s, false},
+    };
+    for (const Case& c : cases)
+        Put(u"%1.related"_s.arg(&c - cases),
+            Crlf("From: someone@pelto.test\nTo: box@pelto.test\nSubject: " + c.subject +
+                 "\nDate: Fri, 01 Mar 2024 09:30:00 +0800\nMIME-Version: 1.0\n"
+                 "Content-Type: multipart/related; boundary=\"R\"\n\n--R\n"
+                 "Content-Type: text/html; charset=\"utf-8\"\nContent-Transfer-Encoding: 7bit\n\n"
+                 "<p>before</p><img src=\"" +
+                 c.source +
+                 "\"><p>after</p>\n--R\n"
+                 "Content-Type: image/png\nContent-Transfer-Encoding: base64\nContent-Disposition: " +
+                 c.disposition + "\nContent-ID: <photo@pelto.test>\nMIME-Version: 1.0\n\n" +
+                 PngBytes().toBase64() +
+                 "\n--R\nContent-Type: application/pdf\nContent-Transfer-Encoding: base64\n"
+                 "Content-Disposition: attachment; filename=\"report.pdf\"\n"
+                 "Content-ID: <report@pelto.test>\n\nJVBERi0x\n--R--\n"));
+    Receive();
+    m_receiver.resize(900, 600);
+    m_receiver.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject.constData());
+        const int row = int(Subjects().indexOf(QString::fromLatin1(c.subject)));
+        ASSERT_GE(row, 0);
+        Show(row);
+        const QString page = ReadPage(m_receiver);
+        EXPECT_TRUE(page.contains(u"附件: "_s + c.attachments + u"</p>"_s)) << page.toStdString();
+        EXPECT_EQ(page.contains(u"<img src=\"cid-1.png\""_s), c.shown) << page.toStdString();
+        // the picture of 8 by 8 red pixels, not the frame of a picture that is not there
+        EXPECT_EQ(RedPixelsShown(m_receiver.browser), c.shown ? 64 : 0);
+        const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();
+        EXPECT_EQ(QDir(folder).entryList({u"cid-*"_s}, QDir::Files),
+                  c.shown ? QStringList{u"cid-1.png"_s} : QStringList());
+    }
+    m_receiver.hide();
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+}
+
 QByteArray Html(const QByteArray& subject, const QByteArray& html)
 {
     return Crlf("From: someone@pelto.test\nTo: box@pelto.test\nSubject: " + subject +

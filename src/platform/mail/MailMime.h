@@ -51,6 +51,8 @@ struct ParsedMail
     QDateTime date;
     QString body; // the HTML body, or the plain text body when there is no HTML one
     bool isHtml = false;
+    // Parts sent as attachments and parts the HTML body does not name; a picture sent as an
+    // attachment that the body names is in both lists.
     std::vector<MailPart> attachments;
     std::vector<MailPart> inlineParts; // parts an HTML body names by content id
 };

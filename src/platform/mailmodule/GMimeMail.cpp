@@ -11,6 +11,8 @@
 #include <gmime/gmime.h>
 
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -210,11 +212,14 @@ QString ContentTypeOf(GMimeObject* object)
     return type ? GFreeText(g_mime_content_type_get_mime_type(type)).Text().toLower() : QString();
 }
 
+// Reads the body and gathers the other parts in their order; which of them the page shows and
+// which it lists is decided once the body is known (ShownAndListed).
 struct MailWalk
 {
     ParsedMail* mail;
     bool haveHtml = false;
     bool havePlain = false;
+    std::vector<std::pair<MailPart, bool>> parts; // each with whether it says "attachment"
 
     void Visit(GMimeObject* object)
     {
@@ -237,7 +242,7 @@ struct MailWalk
                 GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
                 part.data = QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
             }
-            mail->attachments.push_back(std::move(part));
+            parts.emplace_back(std::move(part), true);
             return;
         }
         if (!GMIME_IS_PART(object))
@@ -265,10 +270,26 @@ struct MailWalk
         part.contentType = type;
         part.contentId = QString::fromUtf8(g_mime_object_get_content_id(object));
         part.data = DecodedContent(leaf);
-        if (!attached && !part.contentId.isEmpty())
-            mail->inlineParts.push_back(std::move(part));
-        else
-            mail->attachments.push_back(std::move(part));
+        parts.emplace_back(std::move(part), attached);
+    }
+
+    // A part the letter names by "cid:" stands in its place, whatever its disposition says
+    // (Python's email package writes "attachment" for any part with a file name); one sent as an
+    // attachment is listed as well. A part the letter does not name is listed whatever it says,
+    // so that none is lost to the reader. A mere mention of a name in the text costs no more than
+    // a file beside the page.
+    void ShownAndListed()
+    {
+        for (auto& [part, attached] : parts) {
+            const bool named =
+                mail->isHtml && !part.contentId.isEmpty() &&
+                mail->body.contains(QLatin1String("cid:") + part.contentId.trimmed(), Qt::CaseInsensitive);
+            if (named)
+                mail->inlineParts.push_back(part);
+            if (attached || !named)
+                mail->attachments.push_back(std::move(part));
+        }
+        parts.clear();
     }
 };
 
@@ -304,6 +325,7 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
     if (GMimeObject* body = g_mime_message_get_mime_part(message.get())) {
         MailWalk walk{&mail};
         walk.Visit(body);
+        walk.ShownAndListed();
     }
     return mail;
 }

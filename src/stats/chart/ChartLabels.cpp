@@ -7,6 +7,8 @@
 #include "stats/chart/ChartPieGeometry.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPolygon>
 
@@ -48,6 +50,25 @@ bool CrossesLeaders(const QRect& box, const std::vector<QPolygon>& leaders)
     return std::any_of(leaders.begin(), leaders.end(), [&](const QPolygon& leader) {
         return !AllAlong(leader, 0, [&](const QPoint& at) { return !box.contains(at); });
     });
+}
+
+// The colour that most of the box shows: what a label written there stands on (a wall, the
+// window's background).
+QColor GroundUnder(const QImage& image, const QRect& box)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = box & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = qRgb(255, 255, 255);
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    return QColor::fromRgb(ground);
 }
 
 // Black or white, whichever reads better on the colour.
@@ -202,6 +223,10 @@ void CChartSeriesSet::DrawPointLabels()
                 p->drawPolyline(place.leader);
                 leaders.push_back(place.leader);
             }
+            // A label beside its point stands on a plate of its ground: the grid lines and wall
+            // edges behind it stop at its edges instead of running through its letters.
+            if (!place.onShape)
+                p->fillRect(box, GroundUnder(m_target->image(), box));
             p->setPen(place.onShape ? InkOn(plan.point->colour) : m_target->textColour);
             p->drawText(box, Qt::AlignCenter, plan.point->label);
             plan.point->labelRect = box;

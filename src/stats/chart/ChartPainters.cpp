@@ -136,6 +136,47 @@ QRect PieSquare(const QRect& plot, const std::vector<PieSlice>& slices, const QF
     return smaller.width() >= std::max(60, full.width() / 2) ? smaller : full;
 }
 
+// A smooth line through the points (x rising) that keeps between each two neighbours: a
+// monotone cubic (Fritsch-Carlson) whose Bezier control points lie within the two points' range,
+// so that it never shows a value neither of them has (below a zero, above a peak).
+QPainterPath MonotoneCurve(const std::vector<QPointF>& at)
+{
+    QPainterPath path(at.front());
+    const size_t n = at.size();
+    if (n < 2)
+        return path;
+    std::vector<double> secant(n - 1), tangent(n);
+    for (size_t k = 0; k + 1 < n; ++k) {
+        const double h = at[k + 1].x() - at[k].x();
+        secant[k] = h > 0 ? (at[k + 1].y() - at[k].y()) / h : 0;
+    }
+    tangent[0] = secant[0];
+    tangent[n - 1] = secant[n - 2];
+    // flat at a peak, a trough or a plateau; else the mean of the slopes on either side
+    for (size_t k = 1; k + 1 < n; ++k)
+        tangent[k] = secant[k - 1] * secant[k] <= 0 ? 0 : (secant[k - 1] + secant[k]) / 2;
+    // tangents no steeper than three times their segment's slope keep each segment monotone
+    for (size_t k = 0; k + 1 < n; ++k) {
+        if (secant[k] == 0) {
+            tangent[k] = tangent[k + 1] = 0;
+            continue;
+        }
+        const double a = tangent[k] / secant[k], b = tangent[k + 1] / secant[k];
+        const double r = a * a + b * b;
+        if (r > 9) {
+            const double t = 3 / std::sqrt(r);
+            tangent[k] = t * a * secant[k];
+            tangent[k + 1] = t * b * secant[k];
+        }
+    }
+    for (size_t k = 0; k + 1 < n; ++k) {
+        const double third = (at[k + 1].x() - at[k].x()) / 3;
+        path.cubicTo(at[k] + QPointF(third, tangent[k] * third),
+                     at[k + 1] - QPointF(third, tangent[k + 1] * third), at[k + 1]);
+    }
+    return path;
+}
+
 } // namespace
 
 void CChartSeriesSet::Draw(CChartMemDC* target, CChartAxes* axes)
@@ -558,13 +599,7 @@ void CChartSeriesSet::DrawSpline()
             pt->anchorRegion = pt->hitRegion;
             at.emplace_back(px, py);
         }
-        // A Catmull-Rom curve through the points, drawn as cubic Bezier segments.
-        QPainterPath path(at.front());
-        for (size_t j = 0; j + 1 < at.size(); ++j) {
-            const QPointF p0 = at[j == 0 ? 0 : j - 1], p1 = at[j], p2 = at[j + 1];
-            const QPointF p3 = at[std::min(j + 2, at.size() - 1)];
-            path.cubicTo(p1 + (p2 - p0) / 6.0, p2 - (p3 - p1) / 6.0, p2);
-        }
+        const QPainterPath path = MonotoneCurve(at);
         p->setPen(QPen(ColorFromRef(s->colour()), 2));
         p->setBrush(Qt::NoBrush);
         p->drawPath(path);
