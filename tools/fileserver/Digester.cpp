@@ -95,6 +95,10 @@ void CDigester::Wait(const std::vector<Ticket>& tickets, std::chrono::steady_clo
 
 void CDigester::Run()
 {
+    // One block and one hash for every file: a block had afresh for each file cost far more than
+    // digesting a small file (a buffer this large is mapped and unmapped each time).
+    QByteArray block(kBlock, Qt::Uninitialized);
+    QCryptographicHash hash(QCryptographicHash::Md5);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_jobAdded.wait(lock, [this] { return m_stop.load() || !m_queue.empty(); });
@@ -104,7 +108,7 @@ void CDigester::Run()
         m_queue.erase(m_queue.begin());
         m_queued.erase(ticket->key);
         lock.unlock();
-        Work(ticket->file);
+        Work(ticket->file, block, hash);
         lock.lock();
         ticket->done = true;
         if (m_queue.empty())
@@ -112,7 +116,7 @@ void CDigester::Run()
     }
 }
 
-void CDigester::Work(const StoredName& file)
+void CDigester::Work(const StoredName& file, QByteArray& block, QCryptographicHash& hash)
 {
     // The file's state is taken before it is read and again after: a file that changed meanwhile
     // gets no digest (the next listing asks again).
@@ -120,8 +124,7 @@ void CDigester::Work(const StoredName& file)
     const CFd fd = m_opener(file, &before);
     if (!fd.IsOpen() || m_cache.Find(before))
         return;
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    QByteArray block(kBlock, Qt::Uninitialized);
+    hash.reset();
     for (;;) {
         if (m_stop)
             return;

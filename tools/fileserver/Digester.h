@@ -3,6 +3,9 @@
 #include "DigestCache.h"
 #include "StoreTypes.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -65,7 +68,8 @@ private:
     // Under the lock: the ticket of the file, queued unless it is already.
     Ticket Queue(const QList<QByteArray>& folder, const char* name, std::pair<dev_t, ino_t> key, off_t size);
     void Run();
-    void Work(const StoredName& file);
+    // Digests the file with the thread's one block and hash.
+    void Work(const StoredName& file, QByteArray& block, QCryptographicHash& hash);
 
     CDigestCache& m_cache;
     Opener m_opener;
