@@ -47,6 +47,16 @@ CDigestCache::Digest CDigestCache::DigestOf(const QCryptographicHash& md5)
     return digest;
 }
 
+QByteArrayView CDigestCache::Hex(const Digest& digest, char (&hex)[kHexSize])
+{
+    constexpr char kHexDigits[] = "0123456789abcdef";
+    for (size_t b = 0; b < digest.size(); ++b) {
+        hex[2 * b] = kHexDigits[digest[b] >> 4];
+        hex[2 * b + 1] = kHexDigits[digest[b] & 0xf];
+    }
+    return QByteArrayView(hex, kHexSize);
+}
+
 CDigestCache::FileState CDigestCache::FileState::Of(const struct stat& info)
 {
     return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
