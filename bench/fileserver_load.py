@@ -27,6 +27,7 @@ takes most).
   a digest (the server answers 256 at a time beyond those it serves); the time to each answer,
   next to that of one client alone.
 """
+import multiprocessing
 import os
 import re
 import statistics
@@ -122,19 +123,33 @@ ENTRIES_READ = 1024  # entries taken from the socket at a time: the listing is n
 
 def read_listing(sock, start):
     """Reads a listing whose request went at `start`: (seconds to the header, entries with a
-    digest, count, seconds to the last byte), or None when it failed."""
+    digest, count, seconds to the last byte, longest wait for bytes after the header), or None
+    when it failed. The program gives up a listing whose entries pause for 1.2 s."""
     try:
         header = receive(sock, 8)
         header_seconds = time.monotonic() - start
         total, _, count = struct.unpack("<IHH", header)
         digests = 0
         left = total - 8
+        part = bytearray(ENTRY * ENTRIES_READ)
+        view = memoryview(part)
+        last = time.monotonic()
+        pause = 0.0
         while left > 0:
-            part = receive(sock, min(left, ENTRY * ENTRIES_READ))
-            firsts = part[256::ENTRY]  # the first byte of each digest
+            size = min(left, len(part))
+            got = 0
+            while got < size:
+                more = sock.recv_into(view[got:size])
+                if not more:
+                    raise ConnectionError("closed")
+                got += more
+                now = time.monotonic()
+                pause = max(pause, now - last)
+                last = now
+            firsts = part[256:size:ENTRY]  # the first byte of each digest
             digests += len(firsts) - firsts.count(0)
-            left -= len(part)
-        return header_seconds, digests, count, time.monotonic() - start
+            left -= size
+        return header_seconds, digests, count, time.monotonic() - start, pause
     except (ConnectionError, socket.timeout):
         return None
 
@@ -151,7 +166,7 @@ def time_listing(server, folder):
 def verdict(listing):
     if listing is None:
         return "failed"
-    seconds, digests, count, _ = listing
+    seconds, digests, count, _, _ = listing
     within = "within" if seconds <= CLIENT_WAIT else "beyond"
     return f"{seconds:6.2f} s  ({within} the program's 2 s), {digests} of {count} digests"
 
@@ -235,24 +250,31 @@ def bare_scan(folder):
     return time.process_time() - start
 
 
-def listings_at_once(server, folder, count):
-    """The listings of `count` programs that ask at the same moment, as time_listing gives them."""
-    results = [None] * count
-    ready = threading.Barrier(count)
+def one_of_many(port, folder, ready, results, i):
+    """One program of listings_at_once, in a process of its own."""
+    with socket.create_connection(("127.0.0.1", port)) as sock:
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        sock.settimeout(300)
+        ready.wait()
+        start = time.monotonic()
+        sock.sendall(packet(LIST_FOLDER, folder))
+        results[i] = read_listing(sock, start)
 
-    def one(i):
-        with server.connect() as sock:
-            sock.settimeout(300)
-            ready.wait()
-            start = time.monotonic()
-            sock.sendall(packet(LIST_FOLDER, folder))
-            results[i] = read_listing(sock, start)
-    threads = [threading.Thread(target=one, args=(i,)) for i in range(count)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
-    return results
+
+def listings_at_once(server, folder, count):
+    """The listings of `count` programs that ask at the same moment, as time_listing gives them.
+    Each program is a process of its own, as the programs are: none waits for another to read."""
+    context = multiprocessing.get_context("fork")
+    with context.Manager() as manager:
+        results = manager.list([None] * count)
+        ready = context.Barrier(count)
+        programs = [context.Process(target=one_of_many, args=(server.port, folder, ready, results, i))
+                    for i in range(count)]
+        for p in programs:
+            p.start()
+        for p in programs:
+            p.join()
+        return list(results)
 
 
 def at_once(server, folder, count):
@@ -271,11 +293,12 @@ def summary(results):
     seconds = sorted(r[0] for r in done)
     last = sorted(r[3] for r in done)
     share = max(r[0] / r[3] for r in done)
+    pause = max(r[4] for r in done)
     digests = min(r[1] for r in done)
     return (f"{len(within):2} of {len(results):2} within 2 s; header median {statistics.median(seconds):5.2f} s,"
             f" slowest {seconds[-1]:5.2f} s; last byte median {statistics.median(last):5.2f} s,"
             f" slowest {last[-1]:5.2f} s; header at most {share:4.2f} of the time to the last byte;"
-            f" fewest digests {digests}")
+            f" longest pause in the entries {pause:4.2f} s (the program waits 1.2 s); fewest digests {digests}")
 
 
 def make_folder(path, files):

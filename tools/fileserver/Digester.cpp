@@ -13,6 +13,12 @@ constexpr qsizetype kBlock = 1024 * 1024;
 
 } // namespace
 
+size_t CDigester::KeyHash::operator()(const std::pair<dev_t, ino_t>& key) const
+{
+    return std::hash<quint64>()(static_cast<quint64>(key.second)) ^
+           (std::hash<quint64>()(static_cast<quint64>(key.first)) << 1);
+}
+
 CDigester::CDigester(CDigestCache& cache, Opener opener) : m_cache(cache), m_opener(std::move(opener))
 {
     try {
@@ -33,17 +39,16 @@ CDigester::~CDigester()
         m_thread.join();
 }
 
-CDigester::Ticket CDigester::Queue(const QList<QByteArray>& folder, const char* name,
-                                   std::pair<dev_t, ino_t> key, off_t size)
+const CDigester::Ticket* CDigester::Queue(const QList<QByteArray>& folder, const char* name,
+                                          std::pair<dev_t, ino_t> key, off_t size)
 {
     if (const auto found = m_queued.find(key); found != m_queued.end())
-        return found->second;
+        return &found->second;
     if (m_queued.size() >= kMaxQueued)
-        return {};
+        return nullptr;
     auto ticket = std::make_shared<Job>(Job{StoredName{folder, QByteArray(name)}, key, false});
     m_queue.emplace(size, ticket);
-    m_queued.emplace(key, ticket);
-    return ticket;
+    return &m_queued.emplace(key, std::move(ticket)).first->second;
 }
 
 CDigester::Ticket CDigester::Request(const StoredName& file, const struct stat& info)
@@ -53,29 +58,33 @@ CDigester::Ticket CDigester::Request(const StoredName& file, const struct stat& 
     Ticket ticket;
     {
         std::lock_guard lock(m_mutex);
-        ticket = Queue(file.folder, file.name.constData(), {info.st_dev, info.st_ino}, info.st_size);
+        if (const Ticket* queued =
+                Queue(file.folder, file.name.constData(), {info.st_dev, info.st_ino}, info.st_size))
+            ticket = *queued;
     }
     m_jobAdded.notify_all();
     return ticket;
 }
 
-std::vector<CDigester::Ticket> CDigester::RequestMany(const QList<QByteArray>& folder,
-                                                      const std::vector<Wanted>& files)
+void CDigester::RequestMany(const QList<QByteArray>& folder, const std::vector<Wanted>& files,
+                            std::vector<Ticket>* tickets)
 {
-    std::vector<Ticket> tickets;
+    if (tickets)
+        tickets->clear();
     if (!m_thread.joinable() || files.empty())
-        return tickets;
-    tickets.reserve(files.size());
+        return;
+    if (tickets)
+        tickets->reserve(files.size());
     {
         std::lock_guard lock(m_mutex);
         for (const Wanted& wanted : files) {
-            if (Ticket ticket =
-                    Queue(folder, wanted.name, {wanted.state.device, wanted.state.inode}, wanted.state.size))
-                tickets.push_back(std::move(ticket));
+            const Ticket* queued =
+                Queue(folder, wanted.name, {wanted.state.device, wanted.state.inode}, wanted.state.size);
+            if (queued && tickets)
+                tickets->push_back(*queued);
         }
     }
     m_jobAdded.notify_all();
-    return tickets;
 }
 
 void CDigester::Wait(const std::vector<Ticket>& tickets, std::chrono::steady_clock::time_point deadline)

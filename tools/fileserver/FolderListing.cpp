@@ -11,6 +11,12 @@ namespace {
 
 // The files asked for at one taking of the digester's lock.
 constexpr int kAskedAtOnce = 1024;
+// The files asked for ahead of a piece of entries with digests still to be worked out, and the
+// longest time taken for it (past the first files): soon all of a large folder, so that the
+// digester works on its smallest files first, and never so long between two pieces that the
+// client, which waits 1.2 s for the next bytes of a listing, gives up on a busy machine.
+constexpr int kAskedAhead = 8 * 1024;
+constexpr std::chrono::milliseconds kAskingAtMost{50};
 // The names converted by one call of the converter when a listing counts its files.
 constexpr size_t kNamesAtOnce = 256;
 
@@ -107,54 +113,67 @@ CFolderListing::CFolderListing(CFd folder, QList<QByteArray> parts, int most, CD
     m_starts.shrink_to_fit();
 }
 
-void CFolderListing::Look(int from, int count)
+void CFolderListing::Look(int from, int count, Looked* looked) const
 {
-    m_looked.at.clear();
-    m_looked.states.clear();
+    looked->at.clear();
+    looked->states.clear();
     for (int i = from; i < from + count; ++i) {
         struct stat info;
         if (IsPlainFile(m_folder.Get(), Name(i), &info)) {
-            m_looked.at.push_back(i);
-            m_looked.states.push_back(CDigestCache::FileState::Of(info));
+            looked->at.push_back(i);
+            looked->states.push_back(CDigestCache::FileState::Of(info));
         }
     }
-    m_cache->FindMany(m_looked.states, &m_looked.digests);
+    m_cache->FindMany(looked->states, &looked->digests);
 }
 
-void CFolderListing::Unknown(std::vector<CDigester::Wanted>* wanted, std::vector<size_t>* places) const
+void CFolderListing::Unknown(const Looked& looked, std::vector<CDigester::Wanted>* wanted,
+                             std::vector<size_t>* places) const
 {
     wanted->clear();
     places->clear();
-    for (size_t k = 0; k < m_looked.at.size(); ++k) {
-        if (!m_looked.digests[k]) {
-            wanted->push_back({Name(m_looked.at[k]), m_looked.states[k]});
+    for (size_t k = 0; k < looked.at.size(); ++k) {
+        if (!looked.digests[k]) {
+            wanted->push_back({Name(looked.at[k]), looked.states[k]});
             places->push_back(k);
         }
     }
 }
 
-void CFolderListing::AskForDigests()
+void CFolderListing::AskAhead(int from)
 {
+    m_asked = std::max(m_asked, from);
+    const int until = std::min(Count(), m_asked + kAskedAhead);
     std::vector<CDigester::Wanted> wanted;
     std::vector<size_t> places;
-    for (int from = 0; from < Count(); from += kAskedAtOnce) {
-        Look(from, std::min(kAskedAtOnce, Count() - from));
-        Unknown(&wanted, &places);
+    const auto end = std::chrono::steady_clock::now() + kAskingAtMost;
+    for (bool first = true; m_asked < until && (first || std::chrono::steady_clock::now() < end);
+         first = false) {
+        const int files = std::min(kAskedAtOnce, until - m_asked);
+        Look(m_asked, files, &m_ahead);
+        Unknown(m_ahead, &wanted, &places);
         // The files wait in the digester's queue: the listing keeps nothing of them.
         m_digester->RequestMany(m_parts, wanted);
+        m_asked += files;
     }
 }
 
 void CFolderListing::WriteEntries(int from, int count, char* to)
 {
-    Look(from, count);
-    if (std::chrono::steady_clock::now() < m_digestsBy) {
-        std::vector<CDigester::Wanted> wanted;
-        std::vector<size_t> places;
-        Unknown(&wanted, &places);
-        if (!wanted.empty()) {
-            // Asked for again: those still waiting in the queue are found there, not queued twice.
-            m_digester->Wait(m_digester->RequestMany(m_parts, wanted), m_digestsBy);
+    Look(from, count, &m_looked);
+    std::vector<CDigester::Wanted> wanted;
+    std::vector<size_t> places;
+    Unknown(m_looked, &wanted, &places);
+    if (!wanted.empty()) {
+        const bool asked = m_asked >= from + count;
+        // Files still to be digested here, more of them further on most likely (a folder whose
+        // files changed): those are asked for ahead.
+        AskAhead(from + count);
+        if (std::chrono::steady_clock::now() < m_digestsBy) {
+            // Those still waiting in the queue are found there, not queued twice.
+            m_digester->RequestMany(m_parts, wanted, &m_tickets);
+            m_digester->Wait(m_tickets, m_digestsBy);
+            m_tickets.clear();
             std::vector<CDigestCache::FileState> waited;
             waited.reserve(places.size());
             for (const size_t k : places)
@@ -163,6 +182,8 @@ void CFolderListing::WriteEntries(int from, int count, char* to)
             m_cache->FindMany(waited, &found);
             for (size_t j = 0; j < places.size(); ++j)
                 m_looked.digests[places[j]] = found[j];
+        } else if (!asked) {
+            m_digester->RequestMany(m_parts, wanted);
         }
     }
     std::vector<const char*> names;

@@ -38,12 +38,11 @@ public:
     CFolderListing& operator=(CFolderListing&&) noexcept;
 
     int Count() const { return static_cast<int>(m_starts.size()); }
-    // Asks the digester for the digests not known yet of all the files at once, so that they are
-    // worked out, the smallest files first, while the entries go out.
-    void AskForDigests();
     // Writes the entries [from, from + count) at `to`, kRemoteFileEntrySize bytes each, as they go
     // on the wire: each file's name, and the digest of what it holds now, or none when it is not
-    // known by the time the wait for digests ends (or the file is gone).
+    // known by the time the wait for digests ends (or the file is gone). When some are not known
+    // yet, those of many files further on are asked for as well, so that they are worked out (the
+    // smallest files first) while the entries go out.
     void WriteEntries(int from, int count, char* to);
 
 private:
@@ -56,9 +55,13 @@ private:
         std::vector<std::optional<CDigestCache::Digest>> digests;
     };
     const char* Name(int i) const { return m_names.constData() + m_starts[static_cast<size_t>(i)]; }
-    void Look(int from, int count);
-    // The looked-at files without a digest, in *wanted; their places in m_looked in *places.
-    void Unknown(std::vector<CDigester::Wanted>* wanted, std::vector<size_t>* places) const;
+    void Look(int from, int count, Looked* looked) const;
+    // The looked-at files without a digest, in *wanted; their places in `looked` in *places.
+    void Unknown(const Looked& looked, std::vector<CDigester::Wanted>* wanted,
+                 std::vector<size_t>* places) const;
+    // Asks the digester for the digests not known yet of the files after `from` that are not
+    // asked for yet, up to kAskedAhead of them.
+    void AskAhead(int from);
 
     CFd m_folder;
     QList<QByteArray> m_parts;
@@ -67,9 +70,12 @@ private:
     CDigestCache* m_cache = nullptr;
     CDigester* m_digester = nullptr;
     std::chrono::steady_clock::time_point m_digestsBy;
+    int m_asked = 0; // the files before it have been asked for
     std::unique_ptr<CGbkConverter> m_converter;
     // Kept between calls, so that their room is had once.
-    Looked m_looked;
+    Looked m_looked; // the files of the entries being written
+    Looked m_ahead;  // the files being asked for ahead
+    std::vector<CDigester::Ticket> m_tickets;
     QByteArray m_joined;
     QByteArray m_wire;
     std::vector<qsizetype> m_wireStarts;

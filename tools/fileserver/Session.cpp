@@ -446,9 +446,6 @@ bool CSession::HandleListFolder(const FileServerPacket& request)
     const Clock::time_point deadline = MessageDeadline(Clock::now(), total);
     if (!SendBy(header, deadline))
         return false;
-    if (count == 0)
-        return true;
-    listing.AskForDigests();
     constexpr int kEntriesAtOnce = kPiece / kRemoteFileEntrySize;
     QByteArray piece;
     for (int from = 0; from < count; from += kEntriesAtOnce) {
