@@ -80,12 +80,18 @@ class Server:
         sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         return sock
 
-    def resident_mb(self):
+    def resident_mb(self, field="VmRSS"):
+        """The server's resident memory now; with "VmHWM", the most it has held since it started
+        or since reset_peak."""
         with open(f"/proc/{self.process.pid}/status") as status:
             for line in status:
-                if line.startswith("VmRSS:"):
+                if line.startswith(field + ":"):
                     return int(line.split()[1]) / 1024
         return -1
+
+    def reset_peak(self):
+        with open(f"/proc/{self.process.pid}/clear_refs", "w") as refs:
+            refs.write("5")
 
     def cpu_seconds(self):
         """User and system time the server has taken so far."""
@@ -250,10 +256,9 @@ def bare_scan(folder):
     return time.process_time() - start
 
 
-def one_of_many(port, folder, ready, results, i):
+def one_of_many(server, folder, ready, results, i):
     """One program of listings_at_once, in a process of its own."""
-    with socket.create_connection(("127.0.0.1", port)) as sock:
-        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    with server.connect() as sock:
         sock.settimeout(300)
         ready.wait()
         start = time.monotonic()
@@ -268,7 +273,7 @@ def listings_at_once(server, folder, count):
     with context.Manager() as manager:
         results = manager.list([None] * count)
         ready = context.Barrier(count)
-        programs = [context.Process(target=one_of_many, args=(server.port, folder, ready, results, i))
+        programs = [context.Process(target=one_of_many, args=(server, folder, ready, results, i))
                     for i in range(count)]
         for p in programs:
             p.start()
@@ -346,20 +351,6 @@ def folders(binary, work):
         shutil.rmtree(path)
 
 
-def peak_resident_mb(server):
-    """The most memory the server has held since it started or since reset_peak."""
-    with open(f"/proc/{server.process.pid}/status") as status:
-        for line in status:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024
-    return -1
-
-
-def reset_peak(server):
-    with open(f"/proc/{server.process.pid}/clear_refs", "w") as refs:
-        refs.write("5")
-
-
 JOURNAL_RECORD = 80  # bytes of one record of the server's digest journal
 
 
@@ -408,12 +399,12 @@ def goals(binary, work):
         assert wait_for_digests(server, folder.encode(), files), "digests never known"
         change_all(path)
         load = os.getloadavg()[0]
-        reset_peak(server)
+        server.reset_peak()
         before = server.resident_mb()
         records = journal_records(root)
         start = time.monotonic()
         results = listings_at_once(server, folder.encode(), count)
-        peak = peak_resident_mb(server)
+        peak = server.resident_mb("VmHWM")
         within = sum(1 for r in results if r is not None and r[0] <= 0.3)
         print(f"{count:2} programs listing {files} just-changed files: {summary(results)};"
               f" {within} of {count} headers within 0.3 s; server {before:5.0f} MB before, peak"

@@ -9,8 +9,8 @@
 
 namespace {
 
-// The files asked for at one taking of the digester's lock.
-constexpr int kAskedAtOnce = 1024;
+// The files looked at (and asked for) at one taking of the cache's lock and of the digester's.
+constexpr int kLookedAtOnce = 1024;
 // The files asked for ahead of a piece of entries with digests still to be worked out, and the
 // longest time taken for it (past the first files): soon all of a large folder, so that the
 // digester works on its smallest files first, and never so long between two pieces that the
@@ -149,7 +149,7 @@ void CFolderListing::AskAhead(int from)
     const auto end = std::chrono::steady_clock::now() + kAskingAtMost;
     for (bool first = true; m_asked < until && (first || std::chrono::steady_clock::now() < end);
          first = false) {
-        const int files = std::min(kAskedAtOnce, until - m_asked);
+        const int files = std::min(kLookedAtOnce, until - m_asked);
         Look(m_asked, files, &m_ahead);
         Unknown(m_ahead, &wanted, &places);
         // The files wait in the digester's queue: the listing keeps nothing of them.
@@ -158,34 +158,43 @@ void CFolderListing::AskAhead(int from)
     }
 }
 
-void CFolderListing::WriteEntries(int from, int count, char* to)
+void CFolderListing::LookAt(int from)
 {
+    const int count = std::min(kLookedAtOnce, Count() - from);
     Look(from, count, &m_looked);
+    m_lookedFrom = from;
+    m_lookedUntil = from + count;
     std::vector<CDigester::Wanted> wanted;
     std::vector<size_t> places;
     Unknown(m_looked, &wanted, &places);
-    if (!wanted.empty()) {
-        const bool asked = m_asked >= from + count;
-        // Files still to be digested here, more of them further on most likely (a folder whose
-        // files changed): those are asked for ahead.
-        AskAhead(from + count);
-        if (std::chrono::steady_clock::now() < m_digestsBy) {
-            // Those still waiting in the queue are found there, not queued twice.
-            m_digester->RequestMany(m_parts, wanted, &m_tickets);
-            m_digester->Wait(m_tickets, m_digestsBy);
-            m_tickets.clear();
-            std::vector<CDigestCache::FileState> waited;
-            waited.reserve(places.size());
-            for (const size_t k : places)
-                waited.push_back(m_looked.states[k]);
-            std::vector<std::optional<CDigestCache::Digest>> found;
-            m_cache->FindMany(waited, &found);
-            for (size_t j = 0; j < places.size(); ++j)
-                m_looked.digests[places[j]] = found[j];
-        } else if (!asked) {
-            m_digester->RequestMany(m_parts, wanted);
-        }
+    if (wanted.empty())
+        return;
+    const bool asked = m_asked >= m_lookedUntil;
+    // Files still to be digested here, more of them further on most likely (a folder whose files
+    // changed): those are asked for ahead.
+    AskAhead(m_lookedUntil);
+    if (std::chrono::steady_clock::now() < m_digestsBy) {
+        // Those still waiting in the queue are found there, not queued twice.
+        m_digester->RequestMany(m_parts, wanted, &m_tickets);
+        m_digester->Wait(m_tickets, m_digestsBy);
+        m_tickets.clear();
+        std::vector<CDigestCache::FileState> waited;
+        waited.reserve(places.size());
+        for (const size_t k : places)
+            waited.push_back(m_looked.states[k]);
+        std::vector<std::optional<CDigestCache::Digest>> found;
+        m_cache->FindMany(waited, &found);
+        for (size_t j = 0; j < places.size(); ++j)
+            m_looked.digests[places[j]] = found[j];
+    } else if (!asked) {
+        m_digester->RequestMany(m_parts, wanted);
     }
+}
+
+void CFolderListing::WriteEntries(int from, int count, char* to)
+{
+    if (from < m_lookedFrom || from + count > m_lookedUntil)
+        LookAt(from);
     std::vector<const char*> names;
     names.reserve(static_cast<size_t>(count));
     for (int i = from; i < from + count; ++i)
@@ -193,7 +202,8 @@ void CFolderListing::WriteEntries(int from, int count, char* to)
     // The names were counted because they convert, and convert the same way again.
     if (!WireNames(*m_converter, names, &m_joined, &m_wire, &m_wireStarts))
         m_wireStarts.assign(names.size(), -1);
-    size_t k = 0;
+    auto k = static_cast<size_t>(std::lower_bound(m_looked.at.begin(), m_looked.at.end(), from) -
+                                 m_looked.at.begin());
     for (int i = from; i < from + count; ++i) {
         char hex[CDigestCache::kHexSize];
         QByteArrayView digest;

@@ -39,10 +39,11 @@ public:
 
     int Count() const { return static_cast<int>(m_starts.size()); }
     // Writes the entries [from, from + count) at `to`, kRemoteFileEntrySize bytes each, as they go
-    // on the wire: each file's name, and the digest of what it holds now, or none when it is not
-    // known by the time the wait for digests ends (or the file is gone). When some are not known
-    // yet, those of many files further on are asked for as well, so that they are worked out (the
-    // smallest files first) while the entries go out.
+    // on the wire: each file's name, and the digest of what it holds (as it was looked at a moment
+    // before, with the files next to it), or none when it is not known by the time the wait for
+    // digests ends (or the file is gone). When some are not known yet, those of many files further
+    // on are asked for as well, so that they are worked out (the smallest files first) while the
+    // entries go out. At most `count` of a few hundred entries are asked for at a time.
     void WriteEntries(int from, int count, char* to);
 
 private:
@@ -62,6 +63,9 @@ private:
     // Asks the digester for the digests not known yet of the files after `from` that are not
     // asked for yet, up to kAskedAhead of them.
     void AskAhead(int from);
+    // Looks at the files from `from` on, a number of them at once, into m_looked; asks for the
+    // digests not known and waits for them (until the wait for digests ends).
+    void LookAt(int from);
 
     CFd m_folder;
     QList<QByteArray> m_parts;
@@ -73,8 +77,10 @@ private:
     int m_asked = 0; // the files before it have been asked for
     std::unique_ptr<CGbkConverter> m_converter;
     // Kept between calls, so that their room is had once.
-    Looked m_looked; // the files of the entries being written
-    Looked m_ahead;  // the files being asked for ahead
+    Looked m_looked; // the files of [m_lookedFrom, m_lookedUntil), whose entries are being written
+    int m_lookedFrom = 0;
+    int m_lookedUntil = 0;
+    Looked m_ahead; // the files being asked for ahead
     std::vector<CDigester::Ticket> m_tickets;
     QByteArray m_joined;
     QByteArray m_wire;
