@@ -35,8 +35,7 @@ template <typename T> T Load(const char* from, size_t at)
 
 size_t CDigestCache::KeyHash::operator()(const Key& key) const
 {
-    return std::hash<quint64>()(static_cast<quint64>(key.inode)) ^
-           (std::hash<quint64>()(static_cast<quint64>(key.device)) << 1);
+    return HashOfFile(key.device, key.inode);
 }
 
 CDigestCache::Digest CDigestCache::DigestOf(const QCryptographicHash& md5)

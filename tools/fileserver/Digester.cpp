@@ -15,8 +15,7 @@ constexpr qsizetype kBlock = 1024 * 1024;
 
 size_t CDigester::KeyHash::operator()(const std::pair<dev_t, ino_t>& key) const
 {
-    return std::hash<quint64>()(static_cast<quint64>(key.second)) ^
-           (std::hash<quint64>()(static_cast<quint64>(key.first)) << 1);
+    return HashOfFile(key.first, key.second);
 }
 
 CDigester::CDigester(CDigestCache& cache, Opener opener) : m_cache(cache), m_opener(std::move(opener))

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 // A descriptor, closed when it goes.
@@ -78,6 +79,13 @@ template <typename Visit> void ForEachEntry(int folderFd, Visit visit)
             visit(*entry);
     }
     ::closedir(dir);
+}
+
+// A hash of a file's device and inode, for the tables kept by file.
+inline size_t HashOfFile(dev_t device, ino_t inode)
+{
+    return std::hash<quint64>()(static_cast<quint64>(inode)) ^
+           (std::hash<quint64>()(static_cast<quint64>(device)) << 1);
 }
 
 // Where a client's folder or file lies below the root: the local names of the folder's parts
