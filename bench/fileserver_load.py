@@ -4,8 +4,9 @@
     bench/fileserver_load.py BUILD/tools/fileserver/pelto-fileserver WORKDIR [PART...]
 
 WORKDIR (made when missing, emptied first) holds the server's root: put it on the disk the server
-would use. PARTs are run in this order: large, folders, downloads, burst (all of them when none is
-named). The whole run takes several minutes and about 2.5 GB of that disk (large alone takes most).
+would use. PARTs are run in this order: large, folders, goals, downloads, burst (all of them when
+none is named). The whole run takes several minutes and about 2.5 GB of that disk (large alone
+takes most).
 
 - listings behind large files: the time to the header of a listing (the program waits 2 s for it)
   after a 1.5 GiB upload; on a restarted server whose folder holds 0.75 GB it did not receive
@@ -13,13 +14,20 @@ named). The whole run takes several minutes and about 2.5 GB of that disk (large
 - folders of many files (folders): 1, 8 and 16 programs listing a folder of 20,000 files at once,
   and 1 and 4 programs listing one of 65,535 (the most a listing carries), each with the digests
   known and right after every file of the folder changed; the time to each listing's header (the
-  program waits 2 s for it) next to one bare scan of the folder (readdir and a stat per file);
+  program waits 2 s for it) and to its last byte, next to one bare scan of the folder (readdir and
+  a stat per file);
+- the figures the server is held to (goals): small files digested a second (a folder of 20,000
+  files the server has never seen, listed once; counted from the records its digest journal
+  gains); 16 programs listing 20,000 just-changed files at once (header within 0.3 s, and at most
+  half the time to the last byte); the server's peak resident memory while 64 programs list
+  65,535 just-changed files at once (under 250 MB);
 - stalled downloads: the server's resident memory with 64 and 200 clients that ask for a 16 MiB
   file and then take none of it;
 - a burst of clients (burst): 200 and 300 clients that open their connections at once and ask for
   a digest (the server answers 256 at a time beyond those it serves); the time to each answer,
   next to that of one client alone.
 """
+import multiprocessing
 import os
 import re
 import statistics
@@ -72,12 +80,18 @@ class Server:
         sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         return sock
 
-    def resident_mb(self):
+    def resident_mb(self, field="VmRSS"):
+        """The server's resident memory now; with "VmHWM", the most it has held since it started
+        or since reset_peak."""
         with open(f"/proc/{self.process.pid}/status") as status:
             for line in status:
-                if line.startswith("VmRSS:"):
+                if line.startswith(field + ":"):
                     return int(line.split()[1]) / 1024
         return -1
+
+    def reset_peak(self):
+        with open(f"/proc/{self.process.pid}/clear_refs", "w") as refs:
+            refs.write("5")
 
     def cpu_seconds(self):
         """User and system time the server has taken so far."""
@@ -109,28 +123,56 @@ def upload(server, folder, name, size, block):
             read_message(sock)
 
 
+ENTRY = 356
+ENTRIES_READ = 1024  # entries taken from the socket at a time: the listing is never held whole
+
+
+def read_listing(sock, start):
+    """Reads a listing whose request went at `start`: (seconds to the header, entries with a
+    digest, count, seconds to the last byte, longest wait for bytes after the header), or None
+    when it failed. The program gives up a listing whose entries pause for 1.2 s."""
+    try:
+        header = receive(sock, 8)
+        header_seconds = time.monotonic() - start
+        total, _, count = struct.unpack("<IHH", header)
+        digests = 0
+        left = total - 8
+        part = bytearray(ENTRY * ENTRIES_READ)
+        view = memoryview(part)
+        last = time.monotonic()
+        pause = 0.0
+        while left > 0:
+            size = min(left, len(part))
+            got = 0
+            while got < size:
+                more = sock.recv_into(view[got:size])
+                if not more:
+                    raise ConnectionError("closed")
+                got += more
+                now = time.monotonic()
+                pause = max(pause, now - last)
+                last = now
+            firsts = part[256:size:ENTRY]  # the first byte of each digest
+            digests += len(firsts) - firsts.count(0)
+            left -= size
+        return header_seconds, digests, count, time.monotonic() - start, pause
+    except (ConnectionError, socket.timeout):
+        return None
+
+
 def time_listing(server, folder):
-    """Seconds to the listing's header and the entries that came with a digest, or None when it
-    failed; the whole listing is read."""
+    """read_listing of one listing of the folder."""
     with server.connect() as sock:
         sock.settimeout(300)
         start = time.monotonic()
         sock.sendall(packet(LIST_FOLDER, folder))
-        try:
-            header = receive(sock, 8)
-        except (ConnectionError, socket.timeout):
-            return None
-        seconds = time.monotonic() - start
-        total, _, count = struct.unpack("<IHH", header)
-        entries = receive(sock, total - 8)
-        digests = sum(1 for i in range(count) if entries[i * 356 + 256] != 0)
-        return seconds, digests, count
+        return read_listing(sock, start)
 
 
 def verdict(listing):
     if listing is None:
         return "failed"
-    seconds, digests, count = listing
+    seconds, digests, count, _, _ = listing
     within = "within" if seconds <= CLIENT_WAIT else "beyond"
     return f"{seconds:6.2f} s  ({within} the program's 2 s), {digests} of {count} digests"
 
@@ -214,32 +256,30 @@ def bare_scan(folder):
     return time.process_time() - start
 
 
-def listings_at_once(server, folder, count):
-    """The listings of `count` programs that ask at the same moment, as time_listing gives them."""
-    results = [None] * count
-    ready = threading.Barrier(count)
+def one_of_many(server, folder, ready, results, i):
+    """One program of listings_at_once, in a process of its own."""
+    with server.connect() as sock:
+        sock.settimeout(300)
+        ready.wait()
+        start = time.monotonic()
+        sock.sendall(packet(LIST_FOLDER, folder))
+        results[i] = read_listing(sock, start)
 
-    def one(i):
-        with server.connect() as sock:
-            sock.settimeout(300)
-            ready.wait()
-            start = time.monotonic()
-            sock.sendall(packet(LIST_FOLDER, folder))
-            try:
-                header = receive(sock, 8)
-            except (ConnectionError, socket.timeout):
-                return
-            seconds = time.monotonic() - start
-            total, _, entries_count = struct.unpack("<IHH", header)
-            entries = receive(sock, total - 8)
-            digests = sum(1 for e in range(entries_count) if entries[e * 356 + 256] != 0)
-            results[i] = (seconds, digests, entries_count)
-    threads = [threading.Thread(target=one, args=(i,)) for i in range(count)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
-    return results
+
+def listings_at_once(server, folder, count):
+    """The listings of `count` programs that ask at the same moment, as time_listing gives them.
+    Each program is a process of its own, as the programs are: none waits for another to read."""
+    context = multiprocessing.get_context("fork")
+    with context.Manager() as manager:
+        results = manager.list([None] * count)
+        ready = context.Barrier(count)
+        programs = [context.Process(target=one_of_many, args=(server, folder, ready, results, i))
+                    for i in range(count)]
+        for p in programs:
+            p.start()
+        for p in programs:
+            p.join()
+        return list(results)
 
 
 def at_once(server, folder, count):
@@ -251,13 +291,19 @@ def at_once(server, folder, count):
 
 
 def summary(results):
-    within = [r for r in results if r is not None and r[0] <= CLIENT_WAIT]
-    seconds = sorted(r[0] for r in results if r is not None)
-    if not seconds:
+    done = [r for r in results if r is not None]
+    within = [r for r in done if r[0] <= CLIENT_WAIT]
+    if not done:
         return f"{len(within):2} of {len(results):2} within 2 s"
-    digests = min(r[1] for r in results if r is not None)
+    seconds = sorted(r[0] for r in done)
+    last = sorted(r[3] for r in done)
+    share = max(r[0] / r[3] for r in done)
+    pause = max(r[4] for r in done)
+    digests = min(r[1] for r in done)
     return (f"{len(within):2} of {len(results):2} within 2 s; header median {statistics.median(seconds):5.2f} s,"
-            f" slowest {seconds[-1]:5.2f} s; fewest digests {digests}")
+            f" slowest {seconds[-1]:5.2f} s; last byte median {statistics.median(last):5.2f} s,"
+            f" slowest {last[-1]:5.2f} s; header at most {share:4.2f} of the time to the last byte;"
+            f" longest pause in the entries {pause:4.2f} s (the program waits 1.2 s); fewest digests {digests}")
 
 
 def make_folder(path, files):
@@ -305,6 +351,71 @@ def folders(binary, work):
         shutil.rmtree(path)
 
 
+JOURNAL_RECORD = 80  # bytes of one record of the server's digest journal
+
+
+def journal_records(root):
+    return os.path.getsize(os.path.join(root, ".pelto-fileserver", "digests")) // JOURNAL_RECORD
+
+
+def wait_for_records(root, records, start):
+    """Seconds from `start` until the digest journal holds `records` records (at most 300 s)."""
+    while journal_records(root) < records and time.monotonic() < start + 300:
+        time.sleep(0.005)
+    return time.monotonic() - start
+
+
+def digest_rate(binary, root, files):
+    """Small files the server digests a second: a folder it has never seen is listed once, and the
+    records its digest journal gains are counted until every file has one."""
+    folder = "fresh"
+    make_folder(os.path.join(root, folder), files)
+    server = Server(binary, root)
+    before = journal_records(root)
+    start = time.monotonic()
+    lister = threading.Thread(target=time_listing, args=(server, folder.encode()))
+    lister.start()
+    seconds = wait_for_records(root, before + files, start)
+    done = journal_records(root) - before
+    lister.join()
+    server.stop()
+    shutil.rmtree(os.path.join(root, folder))
+    return done / seconds, done, seconds
+
+
+def goals(binary, work):
+    root = os.path.join(work, "root")
+    os.makedirs(root, exist_ok=True)
+    load = os.getloadavg()[0]
+    rate, done, seconds = digest_rate(binary, root, 20000)
+    print(f"digester: {done} small files in {seconds:5.2f} s, {rate:7.0f} a second (goal 20,000)"
+          f"  [load {load:4.1f}]")
+
+    for files, count in ((20000, 16), (65535, 64)):
+        folder = f"many{files}"
+        path = os.path.join(root, folder)
+        make_folder(path, files)
+        server = Server(binary, root, "--max-connections", "64")
+        assert wait_for_digests(server, folder.encode(), files), "digests never known"
+        change_all(path)
+        load = os.getloadavg()[0]
+        server.reset_peak()
+        before = server.resident_mb()
+        records = journal_records(root)
+        start = time.monotonic()
+        results = listings_at_once(server, folder.encode(), count)
+        peak = server.resident_mb("VmHWM")
+        within = sum(1 for r in results if r is not None and r[0] <= 0.3)
+        print(f"{count:2} programs listing {files} just-changed files: {summary(results)};"
+              f" {within} of {count} headers within 0.3 s; server {before:5.0f} MB before, peak"
+              f" {peak:5.0f} MB  [load {load:4.1f}]")
+        known = wait_for_records(root, records + files, start)
+        print(f"   every digest known again {known:5.2f} s after the listings began,"
+              f" {files / known:7.0f} files a second")
+        server.stop()
+        shutil.rmtree(path)
+
+
 def connection_burst(binary, work):
     root = os.path.join(work, "root")
     place(os.path.join(root, "docs", "a.txt"), 4, b"kept")
@@ -340,7 +451,8 @@ def connection_burst(binary, work):
 
 def main():
     binary, work = sys.argv[1], sys.argv[2]
-    parts = {"large": listings, "folders": folders, "downloads": stalled_downloads, "burst": connection_burst}
+    parts = {"large": listings, "folders": folders, "goals": goals, "downloads": stalled_downloads,
+             "burst": connection_burst}
     chosen = sys.argv[3:] or list(parts)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)

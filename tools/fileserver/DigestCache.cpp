@@ -35,8 +35,7 @@ template <typename T> T Load(const char* from, size_t at)
 
 size_t CDigestCache::KeyHash::operator()(const Key& key) const
 {
-    return std::hash<quint64>()(static_cast<quint64>(key.inode)) ^
-           (std::hash<quint64>()(static_cast<quint64>(key.device)) << 1);
+    return HashOfFile(key.device, key.inode);
 }
 
 CDigestCache::Digest CDigestCache::DigestOf(const QCryptographicHash& md5)
@@ -45,6 +44,16 @@ CDigestCache::Digest CDigestCache::DigestOf(const QCryptographicHash& md5)
     Digest digest{};
     std::copy_n(raw.constData(), std::min<size_t>(raw.size(), digest.size()), digest.begin());
     return digest;
+}
+
+QByteArrayView CDigestCache::Hex(const Digest& digest, char (&hex)[kHexSize])
+{
+    constexpr char kHexDigits[] = "0123456789abcdef";
+    for (size_t b = 0; b < digest.size(); ++b) {
+        hex[2 * b] = kHexDigits[digest[b] >> 4];
+        hex[2 * b + 1] = kHexDigits[digest[b] & 0xf];
+    }
+    return QByteArrayView(hex, kHexSize);
 }
 
 CDigestCache::FileState CDigestCache::FileState::Of(const struct stat& info)

@@ -2,6 +2,7 @@
 
 #include "StoreTypes.h"
 
+#include <QByteArrayView>
 #include <QCryptographicHash>
 #include <QtGlobal>
 
@@ -55,6 +56,9 @@ public:
 
     // The digest an MD5 hash that took a whole file has come to.
     static Digest DigestOf(const QCryptographicHash& md5);
+    // A digest as lower-case hex, written into `hex`, and a view of it.
+    static constexpr int kHexSize = 32;
+    static QByteArrayView Hex(const Digest& digest, char (&hex)[kHexSize]);
     // Whether two states of one file show the same content (size and times alike).
     static bool SameState(const struct stat& a, const struct stat& b);
 

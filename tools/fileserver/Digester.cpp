@@ -13,6 +13,11 @@ constexpr qsizetype kBlock = 1024 * 1024;
 
 } // namespace
 
+size_t CDigester::KeyHash::operator()(const std::pair<dev_t, ino_t>& key) const
+{
+    return HashOfFile(key.first, key.second);
+}
+
 CDigester::CDigester(CDigestCache& cache, Opener opener) : m_cache(cache), m_opener(std::move(opener))
 {
     try {
@@ -33,17 +38,16 @@ CDigester::~CDigester()
         m_thread.join();
 }
 
-CDigester::Ticket CDigester::Queue(const QList<QByteArray>& folder, const char* name,
-                                   std::pair<dev_t, ino_t> key, off_t size)
+const CDigester::Ticket* CDigester::Queue(const QList<QByteArray>& folder, const char* name,
+                                          std::pair<dev_t, ino_t> key, off_t size)
 {
     if (const auto found = m_queued.find(key); found != m_queued.end())
-        return found->second;
+        return &found->second;
     if (m_queued.size() >= kMaxQueued)
-        return {};
+        return nullptr;
     auto ticket = std::make_shared<Job>(Job{StoredName{folder, QByteArray(name)}, key, false});
     m_queue.emplace(size, ticket);
-    m_queued.emplace(key, ticket);
-    return ticket;
+    return &m_queued.emplace(key, std::move(ticket)).first->second;
 }
 
 CDigester::Ticket CDigester::Request(const StoredName& file, const struct stat& info)
@@ -53,29 +57,33 @@ CDigester::Ticket CDigester::Request(const StoredName& file, const struct stat& 
     Ticket ticket;
     {
         std::lock_guard lock(m_mutex);
-        ticket = Queue(file.folder, file.name.constData(), {info.st_dev, info.st_ino}, info.st_size);
+        if (const Ticket* queued =
+                Queue(file.folder, file.name.constData(), {info.st_dev, info.st_ino}, info.st_size))
+            ticket = *queued;
     }
     m_jobAdded.notify_all();
     return ticket;
 }
 
-std::vector<CDigester::Ticket> CDigester::RequestMany(const QList<QByteArray>& folder,
-                                                      const std::vector<Wanted>& files)
+void CDigester::RequestMany(const QList<QByteArray>& folder, const std::vector<Wanted>& files,
+                            std::vector<Ticket>* tickets)
 {
-    std::vector<Ticket> tickets;
+    if (tickets)
+        tickets->clear();
     if (!m_thread.joinable() || files.empty())
-        return tickets;
-    tickets.reserve(files.size());
+        return;
+    if (tickets)
+        tickets->reserve(files.size());
     {
         std::lock_guard lock(m_mutex);
         for (const Wanted& wanted : files) {
-            if (Ticket ticket =
-                    Queue(folder, wanted.name, {wanted.state.device, wanted.state.inode}, wanted.state.size))
-                tickets.push_back(std::move(ticket));
+            const Ticket* queued =
+                Queue(folder, wanted.name, {wanted.state.device, wanted.state.inode}, wanted.state.size);
+            if (queued && tickets)
+                tickets->push_back(*queued);
         }
     }
     m_jobAdded.notify_all();
-    return tickets;
 }
 
 void CDigester::Wait(const std::vector<Ticket>& tickets, std::chrono::steady_clock::time_point deadline)
@@ -95,6 +103,10 @@ void CDigester::Wait(const std::vector<Ticket>& tickets, std::chrono::steady_clo
 
 void CDigester::Run()
 {
+    // One block and one hash for every file: a block had afresh for each file cost far more than
+    // digesting a small file (a buffer this large is mapped and unmapped each time).
+    QByteArray block(kBlock, Qt::Uninitialized);
+    QCryptographicHash hash(QCryptographicHash::Md5);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_jobAdded.wait(lock, [this] { return m_stop.load() || !m_queue.empty(); });
@@ -104,7 +116,7 @@ void CDigester::Run()
         m_queue.erase(m_queue.begin());
         m_queued.erase(ticket->key);
         lock.unlock();
-        Work(ticket->file);
+        Work(ticket->file, block, hash);
         lock.lock();
         ticket->done = true;
         if (m_queue.empty())
@@ -112,7 +124,7 @@ void CDigester::Run()
     }
 }
 
-void CDigester::Work(const StoredName& file)
+void CDigester::Work(const StoredName& file, QByteArray& block, QCryptographicHash& hash)
 {
     // The file's state is taken before it is read and again after: a file that changed meanwhile
     // gets no digest (the next listing asks again).
@@ -120,8 +132,7 @@ void CDigester::Work(const StoredName& file)
     const CFd fd = m_opener(file, &before);
     if (!fd.IsOpen() || m_cache.Find(before))
         return;
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    QByteArray block(kBlock, Qt::Uninitialized);
+    hash.reset();
     for (;;) {
         if (m_stop)
             return;

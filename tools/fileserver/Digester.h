@@ -3,6 +3,9 @@
 #include "DigestCache.h"
 #include "StoreTypes.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,8 +57,9 @@ public:
     // when nothing will come of it: too many files wait already, or there is no thread.
     Ticket Request(const StoredName& file, const struct stat& info);
     // The same for many files of one folder at one taking of the lock (a listing's); the tickets
-    // that are not null, in the order of `files`.
-    std::vector<Ticket> RequestMany(const QList<QByteArray>& folder, const std::vector<Wanted>& files);
+    // that are not null, in the order of `files`, in *tickets when it is given.
+    void RequestMany(const QList<QByteArray>& folder, const std::vector<Wanted>& files,
+                     std::vector<Ticket>* tickets = nullptr);
     // Waits until the digest of every ticket is worked out (or its file could not be read), or
     // until the deadline. The tickets are looked at in their order, each until it is done, every
     // kWaitSlice and whenever the digester has run out of files: many waiters of many tickets cost
@@ -62,10 +67,13 @@ public:
     void Wait(const std::vector<Ticket>& tickets, std::chrono::steady_clock::time_point deadline);
 
 private:
-    // Under the lock: the ticket of the file, queued unless it is already.
-    Ticket Queue(const QList<QByteArray>& folder, const char* name, std::pair<dev_t, ino_t> key, off_t size);
+    // Under the lock: the ticket of the file, queued unless it is already; null when the queue is
+    // full. Valid while the lock is held.
+    const Ticket* Queue(const QList<QByteArray>& folder, const char* name, std::pair<dev_t, ino_t> key,
+                        off_t size);
     void Run();
-    void Work(const StoredName& file);
+    // Digests the file with the thread's one block and hash.
+    void Work(const StoredName& file, QByteArray& block, QCryptographicHash& hash);
 
     CDigestCache& m_cache;
     Opener m_opener;
@@ -75,7 +83,11 @@ private:
     // The files waiting, the smallest first, and the same by device and inode, so that a file
     // asked for twice is worked out once.
     std::multimap<off_t, Ticket> m_queue;
-    std::map<std::pair<dev_t, ino_t>, Ticket> m_queued;
+    struct KeyHash
+    {
+        size_t operator()(const std::pair<dev_t, ino_t>& key) const;
+    };
+    std::unordered_map<std::pair<dev_t, ino_t>, Ticket, KeyHash> m_queued;
     std::atomic_bool m_stop{false};
     std::thread m_thread;
 };

@@ -55,85 +55,13 @@ CFd OpenPlainFile(int folderFd, const char* name, struct stat* info)
     return file;
 }
 
-// Whether a name of an open folder is a plain file (a link is not followed); its state in *info.
-bool IsPlainFile(int folderFd, const char* name, struct stat* info)
-{
-    return ::fstatat(folderFd, name, info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info->st_mode);
-}
-
-// Calls visit(entry) with each entry of an open folder but "." and "..".
-template <typename Visit> void ForEachEntry(int folderFd, Visit visit)
-{
-    // A descriptor of its own, which closedir closes: readdir moves its position.
-    const int own = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = own >= 0 ? ::fdopendir(own) : nullptr;
-    if (!dir) {
-        if (own >= 0)
-            ::close(own);
-        return;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            visit(*entry);
-    }
-    ::closedir(dir);
-}
-
 QString HexOf(const std::optional<CDigestCache::Digest>& digest)
 {
-    if (!digest)
-        return {};
-    const QByteArray raw(reinterpret_cast<const char*>(digest->data()),
-                         static_cast<qsizetype>(digest->size()));
-    return QString::fromLatin1(raw.toHex());
-}
-
-// What a client is given for a local name: its GBK bytes, when it is a name the client can ask for
-// again (a safe name that GBK holds exactly and its text field holds). The same test as
-// IsSafeRemoteName on the decoded name, told from the bytes with the listing's one converter.
-bool WireName(CGbkConverter& converter, const char* local, QByteArray* wire)
-{
-    const QByteArrayView name(local);
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '\\' || c == '/')
-            return false;
-    }
-    return name != "." && name != ".." && converter.Utf8ToGbk(name, wire) &&
-           wire->size() < kFileServerTextField;
-}
-
-// The names of an open folder, sorted byte by byte: each ended by a NUL in *names, at *starts.
-void SortedNames(int folderFd, QByteArray* names, std::vector<quint32>* starts)
-{
-    ForEachEntry(folderFd, [&](const dirent& entry) {
-        starts->push_back(static_cast<quint32>(names->size()));
-        names->append(entry.d_name).append('\0');
-    });
-    const char* text = names->constData();
-    std::sort(starts->begin(), starts->end(),
-              [text](quint32 a, quint32 b) { return std::strcmp(text + a, text + b) < 0; });
+    char hex[CDigestCache::kHexSize];
+    return digest ? QString::fromLatin1(CDigestCache::Hex(*digest, hex)) : QString();
 }
 
 } // namespace
-
-QByteArrayView CFolderListing::WireName(int i) const
-{
-    return QByteArrayView(m_names.constData() + m_starts[static_cast<size_t>(i)]);
-}
-
-QByteArrayView CFolderListing::DigestText(int i, char (&hex)[32]) const
-{
-    const std::optional<CDigestCache::Digest>& digest = m_digests[static_cast<size_t>(i)];
-    if (!digest)
-        return {};
-    constexpr char kHexDigits[] = "0123456789abcdef";
-    for (size_t b = 0; b < digest->size(); ++b) {
-        hex[2 * b] = kHexDigits[(*digest)[b] >> 4];
-        hex[2 * b + 1] = kHexDigits[(*digest)[b] & 0xf];
-    }
-    return QByteArrayView(hex, sizeof hex);
-}
 
 CUpload::CUpload(CFileStore& store, CFd fd, QByteArray temporaryName, quint64 reserved, QByteArray claim)
     : m_store(store), m_fd(std::move(fd)), m_temporaryName(std::move(temporaryName)), m_reserved(reserved),
@@ -323,96 +251,15 @@ QString CFileStore::Digest(const StoredName& file)
     return folder.IsOpen() && DigestIn(folder.Get(), file, &digest) ? HexOf(digest) : QString();
 }
 
-CFolderListing CFileStore::List(const StoredName& folder, int most)
+CFolderListing CFileStore::ListFolder(const StoredName& folder, int most)
 {
-    // The wait for digests ends kDigestWaitMs after the listing began, however long making it took.
-    const auto waitEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDigestWaitMs);
-    CFolderListing listing;
-    const CFd dir = OpenFolder(folder.folder, false);
-    if (!dir.IsOpen())
-        return listing;
-    // The names first, each converted once with the listing's one converter, then the state of as
-    // many files as the listing takes, in name order: one look at each.
-    struct Found
-    {
-        quint32 local; // in locals
-        quint32 wire;  // in listing.m_names
-    };
-    QByteArray locals; // local names, each ended by a NUL
-    std::vector<Found> found;
-    CGbkConverter converter;
-    QByteArray wire;
-    ForEachEntry(dir.Get(), [&](const dirent& entry) {
-        // What the folder tells is not a plain file (a folder, a link) goes without a look at it.
-        if ((entry.d_type != DT_REG && entry.d_type != DT_UNKNOWN) ||
-            !WireName(converter, entry.d_name, &wire))
-            return;
-        found.push_back({static_cast<quint32>(locals.size()), static_cast<quint32>(listing.m_names.size())});
-        locals.append(entry.d_name).append('\0');
-        listing.m_names.append(wire).append('\0');
-    });
-    const char* names = locals.constData();
-    std::sort(found.begin(), found.end(),
-              [names](Found a, Found b) { return std::strcmp(names + a.local, names + b.local) < 0; });
-    std::vector<CDigestCache::FileState> states;
-    states.reserve(std::min(found.size(), static_cast<size_t>(most)));
-    size_t kept = 0;
-    for (size_t i = 0; i < found.size() && kept < static_cast<size_t>(most); ++i) {
-        struct stat info;
-        if (IsPlainFile(dir.Get(), names + found[i].local, &info)) {
-            found[kept++] = found[i];
-            states.push_back(CDigestCache::FileState::Of(info));
-        }
-    }
-    found.resize(kept);
-    m_digests.FindMany(states, &listing.m_digests);
-
-    // The digests not known yet are asked for all at once, and waited for together.
-    std::vector<size_t> unknown;
-    std::vector<CDigester::Wanted> wanted;
-    for (size_t i = 0; i < found.size(); ++i) {
-        if (!listing.m_digests[i]) {
-            unknown.push_back(i);
-            wanted.push_back({names + found[i].local, states[i]});
-        }
-    }
-    std::vector<CDigester::Ticket> tickets = m_digester->RequestMany(folder.folder, wanted);
-    wanted = {};
-    if (!tickets.empty()) {
-        m_digester->Wait(tickets, waitEnd);
-        tickets = {};
-        std::vector<CDigestCache::FileState> waited;
-        waited.reserve(unknown.size());
-        for (const size_t i : unknown)
-            waited.push_back(states[i]);
-        std::vector<std::optional<CDigestCache::Digest>> digests;
-        m_digests.FindMany(waited, &digests);
-        for (size_t k = 0; k < unknown.size(); ++k)
-            listing.m_digests[unknown[k]] = digests[k];
-
-        // Time has passed: a file deleted meanwhile is left out. Both lists are in byte order.
-        QByteArray present;
-        std::vector<quint32> presentStarts;
-        SortedNames(dir.Get(), &present, &presentStarts);
-        kept = 0;
-        size_t p = 0;
-        for (size_t i = 0; i < found.size(); ++i) {
-            const char* name = names + found[i].local;
-            while (p < presentStarts.size() && std::strcmp(present.constData() + presentStarts[p], name) < 0)
-                ++p;
-            if (p < presentStarts.size() && std::strcmp(present.constData() + presentStarts[p], name) == 0) {
-                found[kept] = found[i];
-                listing.m_digests[kept] = listing.m_digests[i];
-                ++kept;
-            }
-        }
-        found.resize(kept);
-        listing.m_digests.resize(kept);
-    }
-    listing.m_starts.reserve(found.size());
-    for (const Found f : found)
-        listing.m_starts.push_back(f.wire);
-    return listing;
+    const auto start = std::chrono::steady_clock::now();
+    CFd open = OpenFolder(folder.folder, false);
+    if (!open.IsOpen())
+        return CFolderListing();
+    // The wait for digests ends kDigestWaitMs after the listing began, however long counting took.
+    const auto digestsBy = start + std::chrono::milliseconds(kDigestWaitMs);
+    return CFolderListing(std::move(open), folder.folder, most, m_digests, *m_digester, digestsBy);
 }
 
 std::unique_ptr<CUpload> CFileStore::StartUpload(const StoredName& target, quint64 size,

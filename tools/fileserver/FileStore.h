@@ -2,6 +2,7 @@
 
 #include "DigestCache.h"
 #include "Digester.h"
+#include "FolderListing.h"
 #include "StoreTypes.h"
 
 #include <QByteArray>
@@ -16,25 +17,6 @@
 #include <optional>
 #include <set>
 #include <vector>
-
-// The plain files of a folder in name order, with their digests, kept compactly: a listing may
-// hold 65,535 of them for each client that asks at the same time. The names are kept as they go
-// on the wire, in GBK.
-class CFolderListing
-{
-public:
-    int Count() const { return static_cast<int>(m_starts.size()); }
-    QByteArrayView WireName(int i) const;
-    // The digest as lower-case hex written into `hex`, and a view of it; empty when it is not
-    // known (the file could not be read, or its digest is still being worked out).
-    QByteArrayView DigestText(int i, char (&hex)[32]) const;
-
-private:
-    friend class CFileStore;
-    QByteArray m_names; // GBK names, each ended by a NUL
-    std::vector<quint32> m_starts;
-    std::vector<std::optional<CDigestCache::Digest>> m_digests;
-};
 
 class CFileStore;
 
@@ -115,16 +97,12 @@ public:
     // MD5 of a stored plain file as lower-case hex; empty when there is none, it cannot be read, or
     // its digest is not worked out within kDigestWaitMs (it is known soon after).
     QString Digest(const StoredName& file);
-    // The plain files of a folder, at most `most` in name order, with their digests: those not
-    // worked out within kDigestWaitMs of the listing's start are empty (and known soon after). A file deleted
-    // while the listing is made is left out. A folder that is not there (or not a plain folder) has none.
-    // Files whose names a client could not ask for (not GBK, too long, not a safe name) are left
-    // out as well. Each file costs one look at its state and one conversion of its name, and the
-    // digests are taken from the cache (and asked of the digester) for all files at once, so
-    // that many listings at a time share no lock for each of their files.
-    CFolderListing List(const StoredName& folder, int most);
-    // How long a listing or a digest query waits for digests not known yet: well within the
-    // client's 2 s for an answer.
+    // The plain files of a folder, at most `most` in name order, counted now, their entries made as
+    // they go out (see CFolderListing). A folder that is not there (or not a plain folder) has none.
+    CFolderListing ListFolder(const StoredName& folder, int most);
+    // How long a digest query waits for a digest not known yet, and a listing (from its start) for
+    // those of its entries: well within the client's 2 s for an answer, and within the 1.2 s it
+    // waits for the entries once the listing's header has come.
     static constexpr int kDigestWaitMs = 500;
 
     enum class UploadRefusal

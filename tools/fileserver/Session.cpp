@@ -432,27 +432,28 @@ bool CSession::HandleListFolder(const FileServerPacket& request)
 {
     StoredName folder;
     const bool named = CFileStore::ParseFolder(request.folder, &folder);
-    const CFolderListing listing = named ? m_store.List(folder, 0xffff) : CFolderListing();
+    CFolderListing listing = named ? m_store.ListFolder(folder, 0xffff) : CFolderListing();
     const int count = listing.Count();
     const qint64 total = kFolderListHeaderSize + qint64(count) * kRemoteFileEntrySize;
-    // The entries are encoded a piece at a time as they go out: the whole reply to a folder of
-    // 65,535 files is 23 MB, and many clients may ask at once.
-    QByteArray piece(kFolderListHeaderSize, '\0');
-    PutU32(piece.data(), static_cast<quint32>(total));
+    QByteArray header(kFolderListHeaderSize, '\0');
+    PutU32(header.data(), static_cast<quint32>(total));
     // A folder that cannot be named is answered with code 0: nothing listed.
-    PutU16(piece.data() + 4, named ? Code::FolderList : 0);
-    PutU16(piece.data() + 6, static_cast<quint16>(count));
+    PutU16(header.data() + 4, named ? Code::FolderList : 0);
+    PutU16(header.data() + 6, static_cast<quint16>(count));
+    // The header goes as soon as the files are counted: the client waits 2 s for it. The entries
+    // follow a piece at a time, each made as it goes (the whole reply to a folder of 65,535 files
+    // is 23 MB, and many clients may ask at once).
     const Clock::time_point deadline = MessageDeadline(Clock::now(), total);
-    char hex[32];
-    for (int i = 0; i < count; ++i) {
-        const qsizetype at = piece.size();
-        piece.resize(at + kRemoteFileEntrySize);
-        PutRemoteFileEntry(piece.data() + at, listing.WireName(i), listing.DigestText(i, hex));
-        if (piece.size() >= kPiece) {
-            if (!SendBy(piece, deadline))
-                return false;
-            piece.resize(0);
-        }
+    if (!SendBy(header, deadline))
+        return false;
+    constexpr int kEntriesAtOnce = kPiece / kRemoteFileEntrySize;
+    QByteArray piece;
+    for (int from = 0; from < count; from += kEntriesAtOnce) {
+        const int entries = std::min(kEntriesAtOnce, count - from);
+        piece.resize(qsizetype(entries) * kRemoteFileEntrySize);
+        listing.WriteEntries(from, entries, piece.data());
+        if (!SendBy(piece, deadline))
+            return false;
     }
-    return SendBy(piece, deadline);
+    return true;
 }

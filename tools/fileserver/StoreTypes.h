@@ -3,9 +3,14 @@
 #include <QByteArray>
 #include <QList>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <functional>
 #include <utility>
 
 // A descriptor, closed when it goes.
@@ -50,6 +55,37 @@ inline bool WriteAll(int fd, const char* data, size_t size)
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// Whether a name of an open folder is a plain file (a link is not followed); its state in *info.
+inline bool IsPlainFile(int folderFd, const char* name, struct stat* info)
+{
+    return ::fstatat(folderFd, name, info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info->st_mode);
+}
+
+// Calls visit(entry) with each entry of an open folder but "." and "..".
+template <typename Visit> void ForEachEntry(int folderFd, Visit visit)
+{
+    // A descriptor of its own, which closedir closes: readdir moves its position.
+    const int own = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0)
+            ::close(own);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            visit(*entry);
+    }
+    ::closedir(dir);
+}
+
+// A hash of a file's device and inode, for the tables kept by file.
+inline size_t HashOfFile(dev_t device, ino_t inode)
+{
+    return std::hash<quint64>()(static_cast<quint64>(inode)) ^
+           (std::hash<quint64>()(static_cast<quint64>(device)) << 1);
 }
 
 // Where a client's folder or file lies below the root: the local names of the folder's parts

@@ -1,5 +1,5 @@
 // The digests pelto-fileserver gives in listings and digest queries: never waited for behind a large
-// file, kept across a restart, and never given for a file that is gone.
+// file, kept across a restart, and those of what a file holds.
 #include "support/PeerSupport.h"
 
 #include "platform/fileserver/FileServerClient.h"
@@ -98,56 +98,6 @@ TEST(FileServerDigests, ListingsAnswerPromptlyBehindALargeFileAndAfterARestart)
     ASSERT_TRUE(again.ListServerFolder(QStringLiteral("scans"), &entries).ok);
     EXPECT_EQ(Digests(entries), (std::map<QString, QString>{{QStringLiteral("big.bin"), digest},
                                                             {QStringLiteral("small.txt"), Md5Of("small")}}));
-}
-
-// The whole listing the socket brings, by name: the digests; however long the server takes.
-std::map<QString, QString> ReadListing(CTcpSocket& socket)
-{
-    std::map<QString, QString> digests;
-    char header[kFolderListHeaderSize];
-    if (!socket.ReceiveExactly(header, sizeof header, 120000))
-        return digests;
-    const int count = GetU16(header + 6);
-    QByteArray bytes(qsizetype(count) * kRemoteFileEntrySize, '\0');
-    if (!socket.ReceiveExactly(bytes.data(), bytes.size(), 120000))
-        return digests;
-    for (int i = 0; i < count; ++i) {
-        const RemoteFileEntry e = RemoteFileEntry::Decode(bytes.constData() + i * kRemoteFileEntrySize);
-        digests[e.name] = e.digest;
-    }
-    return digests;
-}
-
-// A file deleted while a listing is made (here while it waits for a large file's digest) is not in
-// it: no entry without its file, and no entry with an empty digest for one that went.
-TEST(FileServerDigests, AFileDeletedWhileTheListingIsMadeIsLeftOut)
-{
-    CFileServerProcess server;
-    ASSERT_TRUE(server.Started());
-    ASSERT_TRUE(MakeLargeFile(server.Root() + QStringLiteral("/docs/a-big.bin")));
-    ASSERT_TRUE(WriteAll(server.Root() + QStringLiteral("/docs/b-kept.txt"), "kept"));
-    CTcpSocket socket;
-    ASSERT_EQ(socket.Connect(QStringLiteral("127.0.0.1"), server.Port(), 5000),
-              CTcpSocket::ConnectResult::Ok);
-    // A turn counts when the file went before the listing was sent: on a busy machine this test
-    // may wake too late, and tries again.
-    bool deletedMeanwhile = false;
-    for (int turn = 0; turn < 5 && !deletedMeanwhile; ++turn) {
-        SCOPED_TRACE(turn);
-        const QString gone = QStringLiteral("c-gone%1.txt").arg(turn);
-        ASSERT_TRUE(WriteAll(server.Root() + QStringLiteral("/docs/") + gone, "gone"));
-        ASSERT_TRUE(socket.SendAll(FileServerPacket{Code::ListFolder, "docs", {}, 0, {}}.Encode(), 5000));
-        QThread::msleep(250);
-        deletedMeanwhile = !socket.WaitReadable(0);
-        ASSERT_TRUE(QFile::remove(server.Root() + QStringLiteral("/docs/") + gone));
-        std::map<QString, QString> digests = ReadListing(socket);
-        if (!deletedMeanwhile)
-            continue;
-        EXPECT_FALSE(digests.contains(gone));
-        EXPECT_TRUE(digests.contains(QStringLiteral("a-big.bin")));
-        EXPECT_EQ(digests[QStringLiteral("b-kept.txt")], Md5Of("kept"));
-    }
-    EXPECT_TRUE(deletedMeanwhile);
 }
 
 // While it lives, servers started by the test run with another program beside them that writes to

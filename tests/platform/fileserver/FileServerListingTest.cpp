@@ -1,0 +1,209 @@
+// How pelto-fileserver sends a folder listing: laid out as the program reads it, its header as soon
+// as the files are counted, and its entries made as they go out.
+#include "support/PeerSupport.h"
+
+#include "platform/TextCodec.h"
+#include "platform/fileserver/FileServerClient.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+namespace Code = FileServerCode;
+
+QByteArray HexMd5(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+// The request of a listing of `folder` (GBK).
+QByteArray ListingRequest(const QByteArray& folder)
+{
+    return FileServerPacket{Code::ListFolder, folder, {}, 0, {}}.Encode();
+}
+
+// The whole reply to a listing on `socket`, after its header `header`; empty when it did not come.
+QByteArray ListingAfter(CTcpSocket& socket, const QByteArray& header)
+{
+    QByteArray reply = header;
+    reply.resize(GetU32(header.constData()));
+    if (!socket.ReceiveExactly(reply.data() + header.size(), reply.size() - header.size(), 60000))
+        return {};
+    return reply;
+}
+
+// Entry i of a listing reply: its name and digest.
+std::pair<QByteArray, QByteArray> EntryOf(const QByteArray& reply, int i)
+{
+    const char* entry = reply.constData() + kFolderListHeaderSize + qsizetype(i) * kRemoteFileEntrySize;
+    return {BoundedText(entry, kFileServerTextField),
+            BoundedText(entry + kFileServerTextField, kRemoteFileDigestField)};
+}
+
+// The reply to a listing, byte for byte: an 8-byte header (its whole length, the code 81 and the
+// count) and a 356-byte entry for each file in byte order of its name, the GBK name and the digest
+// in lower-case hex each NUL-padded to its field. Subfolders are not listed.
+TEST(FileServerListingReply, IsLaidOutByteForByteAsTheProgramReadsIt)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    QTemporaryDir local;
+    const QString folder = QStringLiteral("\\BillInfo\\PayRecord_7");
+    const std::pair<QString, QByteArray> files[] = {
+        {QStringLiteral("a.doc"), "one"},
+        {QStringLiteral("b.txt"), "two"},
+        {QStringLiteral("发票扫描.txt"), "three"},
+    };
+    CFileServerClient client(QStringLiteral("127.0.0.1"), server.Port());
+    for (const auto& [name, content] : files) {
+        ASSERT_TRUE(WriteAll(local.filePath(name), content));
+        // Received whole, so its digest is known at once.
+        ASSERT_TRUE(client.Upload(local.filePath(name), folder, name).ok);
+    }
+    ASSERT_TRUE(QDir().mkpath(server.Root() + QStringLiteral("/BillInfo/PayRecord_7/sub")));
+
+    QByteArray expected(kFolderListHeaderSize, '\0');
+    PutU32(expected.data(), kFolderListHeaderSize + 3 * kRemoteFileEntrySize);
+    PutU16(expected.data() + 4, Code::FolderList);
+    PutU16(expected.data() + 6, 3);
+    for (const auto& [name, content] : files) {
+        QByteArray entry(kRemoteFileEntrySize, '\0');
+        const QByteArray gbk = ToGbk(name);
+        const QByteArray digest = HexMd5(content);
+        std::memcpy(entry.data(), gbk.constData(), size_t(gbk.size()));
+        std::memcpy(entry.data() + kFileServerTextField, digest.constData(), size_t(digest.size()));
+        expected += entry;
+    }
+    EXPECT_EQ(RawExchange(server.Port(), FileServerPacket{Code::ListFolder, ToGbk(folder), {}, 0, {}}),
+              expected);
+}
+
+// A file of zeros that takes no room: reading it for its digest takes the server seconds.
+bool PlaceSparseFile(const QString& path)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
+           file.resize(qint64(3) << 30);
+}
+
+// The header does not wait for digests still being worked out (here of a large file the server
+// has never read, which outlasts the server's wait for digests): a program that waits for the
+// header less long than that wait gets its listing all the same.
+TEST(FileServerListingReply, TheHeaderComesBeforeTheWaitForDigests)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(WriteAll(server.Root() + QStringLiteral("/scans/small.txt"), "small"));
+    CFileServerClient client(QStringLiteral("127.0.0.1"), server.Port());
+    FileServerTimeouts impatient;
+    impatient.replyMs = 400; // the server waits up to 500 ms for digests
+    client.SetTimeouts(impatient);
+    // Each try adds a large file that has not been read yet. A try may be slowed down on a busy
+    // machine; a server whose header waited for the digests would never be in time.
+    bool inTime = false;
+    for (int turn = 0; turn < 5 && !inTime; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(PlaceSparseFile(server.Root() + QStringLiteral("/scans/large-%1.bin").arg(turn)));
+        std::vector<RemoteFileEntry> entries;
+        const FileServerResult listed = client.ListServerFolder(QStringLiteral("scans"), &entries);
+        inTime = listed.ok;
+        if (inTime) {
+            ASSERT_EQ(entries.size(), size_t(turn) + 2);
+            EXPECT_EQ(entries[size_t(turn)].name, QStringLiteral("large-%1.bin").arg(turn));
+            EXPECT_EQ(entries[size_t(turn)].digest, QString()); // not read yet
+            EXPECT_EQ(entries.back().name, QStringLiteral("small.txt"));
+        }
+    }
+    EXPECT_TRUE(inTime);
+}
+
+// So many entries that a connection whose receive buffer is small cannot hold them all (the send
+// buffer may grow to tcp_wmem's largest).
+int EntriesBeyondTheConnection()
+{
+    QFile limits(QStringLiteral("/proc/sys/net/ipv4/tcp_wmem"));
+    qint64 sendBuffer = 4 * 1024 * 1024;
+    if (limits.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> fields = limits.readAll().simplified().split(' ');
+        if (fields.size() == 3)
+            sendBuffer = std::max(sendBuffer, fields[2].toLongLong());
+    }
+    return int(std::min<qint64>((sendBuffer + 2 * 1024 * 1024) / kRemoteFileEntrySize, 0xfff0));
+}
+
+// The count goes out first, so a file removed after it was counted still has its entry, with no
+// digest (as a file removed just after the listing: the program would fetch it and be told it is
+// not there), and the entries that follow are as many as the header says.
+TEST(FileServerListingReply, AFileRemovedAfterItWasCountedIsSentWithoutADigest)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    const QString docs = server.Root() + QStringLiteral("/docs/");
+    ASSERT_TRUE(QDir().mkpath(docs));
+    const int files = EntriesBeyondTheConnection();
+    for (int i = 0; i < files; ++i) {
+        const QByteArray path =
+            QFile::encodeName(docs + QStringLiteral("f%1").arg(i, 5, 10, QLatin1Char('0')));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const QString last = QStringLiteral("zz-removed.txt");
+    ASSERT_TRUE(WriteAll(docs + last, {}));
+    const QByteArray empty = HexMd5({});
+
+    CTcpSocket socket;
+    ASSERT_EQ(socket.Connect(QStringLiteral("127.0.0.1"), server.Port(), 5000),
+              CTcpSocket::ConnectResult::Ok);
+    // Every digest is known first: the last file's would otherwise be empty anyway.
+    const auto listing = [&socket] {
+        QByteArray header(kFolderListHeaderSize, '\0');
+        return socket.SendAll(ListingRequest("docs"), 5000) &&
+                       socket.ReceiveExactly(header.data(), header.size(), 60000)
+                   ? ListingAfter(socket, header)
+                   : QByteArray();
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QByteArray reply = listing();
+            return !reply.isEmpty() && GetU16(reply.constData() + 6) == files + 1 &&
+                   EntryOf(reply, files).second == empty;
+        },
+        120000));
+
+    // A client whose connection holds little of the reply: the server makes the last entries only
+    // once the client has read the first.
+    CTcpSocket slow;
+    ASSERT_EQ(slow.Connect(QStringLiteral("127.0.0.1"), server.Port(), 5000), CTcpSocket::ConnectResult::Ok);
+    const int little = 64 * 1024;
+    ASSERT_EQ(::setsockopt(slow.Descriptor(), SOL_SOCKET, SO_RCVBUF, &little, sizeof little), 0);
+    ASSERT_TRUE(slow.SendAll(ListingRequest("docs"), 5000));
+    QByteArray header(kFolderListHeaderSize, '\0');
+    ASSERT_TRUE(slow.ReceiveExactly(header.data(), header.size(), 60000));
+    ASSERT_EQ(GetU16(header.constData() + 6), files + 1);
+    ASSERT_TRUE(QFile::remove(docs + last));
+
+    const QByteArray reply = ListingAfter(slow, header);
+    ASSERT_EQ(reply.size(), kFolderListHeaderSize + qsizetype(files + 1) * kRemoteFileEntrySize);
+    EXPECT_EQ(EntryOf(reply, 0), std::make_pair(QByteArray("f00000"), empty));
+    EXPECT_EQ(EntryOf(reply, files - 1).second, empty);
+    EXPECT_EQ(EntryOf(reply, files), std::make_pair(last.toLatin1(), QByteArray()));
+    // The connection is in step: the next listing leaves the file out.
+    ASSERT_TRUE(slow.SendAll(ListingRequest("docs"), 5000));
+    ASSERT_TRUE(slow.ReceiveExactly(header.data(), header.size(), 60000));
+    EXPECT_EQ(GetU16(header.constData() + 6), files);
+    EXPECT_EQ(ListingAfter(slow, header).size(),
+              kFolderListHeaderSize + qsizetype(files) * kRemoteFileEntrySize);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "DigestCache.h"
+#include "Digester.h"
+#include "StoreTypes.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CGbkConverter;
+
+// A folder listing, made as it goes out. The folder's plain files are counted first, so that the
+// header, which the client waits only 2 s for, goes out at once, whatever the size of the folder
+// and however many digests are still to be worked out. Each file is looked at again only when its
+// entry is about to be sent, and its entry tells what the file is then.
+// A listing holds the local names of the files it counted and nothing more for each: many clients
+// may list a folder of 65,535 files at the same time. Names a client could not ask for again (not
+// GBK, too long, not a safe name) are not counted.
+// The count goes out before the entries: a file that goes (or stops being a plain file) after it
+// was counted keeps its place, with no digest, as one deleted just after the listing would.
+class CFolderListing
+{
+public:
+    // A listing of nothing: the folder is not there, or is not a plain folder.
+    CFolderListing();
+    // The plain files of the open folder `folder`, whose parts below the root are `parts`: at most
+    // `most` of them, in byte order of their names. Digests not known yet are waited for until
+    // `digestsBy`.
+    CFolderListing(CFd folder, QList<QByteArray> parts, int most, CDigestCache& cache, CDigester& digester,
+                   std::chrono::steady_clock::time_point digestsBy);
+    ~CFolderListing();
+    CFolderListing(CFolderListing&&) noexcept;
+    CFolderListing& operator=(CFolderListing&&) noexcept;
+
+    int Count() const { return static_cast<int>(m_starts.size()); }
+    // Writes the entries [from, from + count) at `to`, kRemoteFileEntrySize bytes each, as they go
+    // on the wire: each file's name, and the digest of what it holds (as it was looked at a moment
+    // before, with the files next to it), or none when it is not known by the time the wait for
+    // digests ends (or the file is gone). When some are not known yet, those of many files further
+    // on are asked for as well, so that they are worked out (the smallest files first) while the
+    // entries go out. At most `count` of a few hundred entries are asked for at a time.
+    void WriteEntries(int from, int count, char* to);
+
+private:
+    // The files of [from, from + count) that are plain files now, with their state and the digest
+    // the cache knows for it.
+    struct Looked
+    {
+        std::vector<int> at;
+        std::vector<CDigestCache::FileState> states;
+        std::vector<std::optional<CDigestCache::Digest>> digests;
+    };
+    const char* Name(int i) const { return m_names.constData() + m_starts[static_cast<size_t>(i)]; }
+    void Look(int from, int count, Looked* looked) const;
+    // The looked-at files without a digest, in *wanted; their places in `looked` in *places.
+    void Unknown(const Looked& looked, std::vector<CDigester::Wanted>* wanted,
+                 std::vector<size_t>* places) const;
+    // Asks the digester for the digests not known yet of the files after `from` that are not
+    // asked for yet, up to kAskedAhead of them.
+    void AskAhead(int from);
+    // Looks at the files from `from` on, a number of them at once, into m_looked; asks for the
+    // digests not known and waits for them (until the wait for digests ends).
+    void LookAt(int from);
+
+    CFd m_folder;
+    QList<QByteArray> m_parts;
+    QByteArray m_names;            // local names, each ended by a NUL
+    std::vector<quint32> m_starts; // where each counted name begins, in name order
+    CDigestCache* m_cache = nullptr;
+    CDigester* m_digester = nullptr;
+    std::chrono::steady_clock::time_point m_digestsBy;
+    int m_asked = 0; // the files before it have been asked for
+    std::unique_ptr<CGbkConverter> m_converter;
+    // Kept between calls, so that their room is had once.
+    Looked m_looked; // the files of [m_lookedFrom, m_lookedUntil), whose entries are being written
+    int m_lookedFrom = 0;
+    int m_lookedUntil = 0;
+    Looked m_ahead; // the files being asked for ahead
+    std::vector<CDigester::Ticket> m_tickets;
+    QByteArray m_joined;
+    QByteArray m_wire;
+    std::vector<qsizetype> m_wireStarts;
+};
