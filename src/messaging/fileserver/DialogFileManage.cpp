@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -142,15 +143,28 @@ void CDialogFileManage::OnInitDialog()
             stateLabel->setText(listing->message);
             return;
         }
+        QStringList listed;
+        listed.reserve(qsizetype(entries->size()));
         for (const RemoteFileEntry& e : *entries)
-            if (!names.contains(e.name))
-                names << e.name;
+            listed << e.name;
+        AddNewNames(listed);
         Refill();
     };
     SetBusy(QStringLiteral("正在读取文件列表…"));
     m_worker->Start([folder = serverFolder, entries, listing](const std::atomic_bool& cancel) {
         *listing = g_fileServer.ListServerFolder(folder, entries.get(), &cancel);
     });
+}
+
+void CDialogFileManage::AddNewNames(const QStringList& more)
+{
+    // a folder may hold tens of thousands of files: each name is looked up once, not in the list
+    QSet<QString> shown(names.cbegin(), names.cend());
+    for (const QString& name : more)
+        if (!shown.contains(name)) {
+            shown.insert(name);
+            names << name;
+        }
 }
 
 void CDialogFileManage::Refill()
@@ -195,12 +209,13 @@ void CDialogFileManage::OnAdd()
     status.statusText = statusText;
     ExecModal(&status);
     QDir().mkpath(localFolder);
+    QStringList uploaded;
     for (const UploadFileInfo& f : status.uploaded) {
         // a copy that cannot be made is skipped: the server holds the file, and the viewer fetches it
         CopyFileWhole(f.filename, QDir(localFolder).filePath(f.bareName));
-        if (!names.contains(f.bareName))
-            names << f.bareName;
+        uploaded << f.bareName;
     }
+    AddNewNames(uploaded);
     Refill();
 }
 

@@ -48,6 +48,8 @@ protected:
     void done(int result) override;
 
 private:
+    // Appends the names not shown yet, in their order.
+    void AddNewNames(const QStringList& more);
     void Refill();
     void SetBusy(const QString& state);
     void OnWorkerFinished();
