@@ -407,22 +407,36 @@ TEST_F(CustomerSearchTest, AdvancedQueryBoundsDealTimeAndSellerNarrowing)
     }
 }
 
-// A ticked bound that gives no finite number keeps the dialog open with its message; an
-// unticked one is not looked at.
+// A ticked bound that gives no finite number, or an amount too large to keep, keeps the dialog
+// open with its message; an unticked one is not looked at.
 TEST_F(CustomerSearchTest, AdvancedDialogRefusesABoundThatIsNoNumber)
 {
     MessageLog log;
-    for (const QString& text : {u"nan"_s, u"-Infinity"_s, u"0x10"_s, u"1e999"_s}) {
+    const struct
+    {
+        int bound;
+        QString text;
+        QString message;
+    } cases[] = {
+        {2, u"nan"_s, u"消费次数大于：“nan”不是有效的数字"_s},
+        {2, u"-Infinity"_s, u"消费次数大于：“-Infinity”不是有效的数字"_s},
+        {2, u"0x10"_s, u"消费次数大于：“0x10”不是有效的数字"_s},
+        {2, u"1e999"_s, u"消费次数大于：“1e999”超出了数字的范围"_s},
+        {0, u"1e20"_s, u"消费金额大于：“1e20”超出了金额的范围，金额最大为92233720368547758.07"_s},
+        {1, u"-99999999999999999999元"_s,
+         u"消费金额小于：“-99999999999999999999元”超出了金额的范围，金额最大为92233720368547758.07"_s},
+    };
+    for (const auto& [bound, text, message] : cases) {
         CDialogAdvantageQuery d;
         d.OnInitDialog();
         d.boundEdits[3]->setText(u"abc"_s);
-        d.boundChecks[2]->setChecked(true);
-        d.boundEdits[2]->setText(text);
+        d.boundChecks[bound]->setChecked(true);
+        d.boundEdits[bound]->setText(text);
         log.Clear();
         d.OnConfirm();
-        EXPECT_EQ(log.Texts(), QStringList{u"消费次数大于：“%1”不是有效的数字"_s.arg(text)});
+        EXPECT_EQ(log.Texts(), QStringList{message});
         EXPECT_NE(d.result(), QDialog::Accepted) << text.toStdString();
-        d.boundEdits[2]->setText(u"3"_s);
+        d.boundEdits[bound]->setText(u"3"_s);
         log.Clear();
         d.OnConfirm();
         EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
