@@ -10,13 +10,13 @@
 #include "data/CustomerListHelpers.h"
 #include "data/FieldChecks.h"
 #include "data/Loaders.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SteppedText.h"
 #include "lists/ExcelExport.h"
 #include "lists/MessageRecord.h"
 #include "lists/MessageRecordCustomer.h"
 #include "platform/Clock.h"
-#include "platform/LeadingNumber.h"
 #include "platform/report/ReportRecord.h"
 
 #include <QDate>
@@ -122,10 +122,36 @@ bool SetCustomerField(CustomerInfo* c, int position, const QString& cell)
     if (!binding)
         return true;
     if (position == kBalancePosition)
-        // the number the cell begins with ("12.5abc" is 12.5), 0 when none
-        RowTable<CustomerInfo>::SetMember(c, binding->member, ParseLeadingNumber(value).value_or(0.0));
+        // the amount the cell begins with ("12.5abc" is 12.5), 0 when none; CheckBalanceCells
+        // has refused the sheet for a cell that gives none
+        RowTable<CustomerInfo>::SetMember(c, binding->member,
+                                          Money::FromLeadingText(value).value_or(Money()).ToDouble());
     else
         RowTable<CustomerInfo>::SetMember(c, binding->member, value);
+    return true;
+}
+
+// The balance cells of a customer sheet, each read as the amount it begins with: a cell that
+// gives none ("inf") or holds one too large to keep ("99999999999999999999", "1e20") refuses the
+// whole sheet before a row is written, naming its row and column, as a heading that maps to
+// nothing does.
+bool CheckBalanceCells(const std::vector<QStringList>& rows, const std::map<int, int>& map, QString* error)
+{
+    for (const auto& [column, position] : map) {
+        if (position != kBalancePosition)
+            continue;
+        for (size_t r = 1; r < rows.size(); ++r) {
+            if (column >= rows[r].size())
+                continue;
+            NumberRefusal refusal = NumberRefusal::NotANumber;
+            if (Money::FromLeadingText(rows[r][column], &refusal))
+                continue;
+            *error =
+                TypedAmountRefusedText(QStringLiteral("Excel所给的第%1 行第%2 列").arg(r + 1).arg(column + 1),
+                                       rows[r][column], refusal);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -402,7 +428,8 @@ ImportOutcome ImportCustomerSheet(const std::vector<QStringList>& rows,
         }
         return position;
     };
-    if (!MapHeader(rows.front(), positionOf, &map, &outcome.error))
+    if (!MapHeader(rows.front(), positionOf, &map, &outcome.error) ||
+        !CheckBalanceCells(rows, map, &outcome.error))
         return outcome;
     std::map<QString, std::unique_ptr<CProtectionLimit>> limits;
     // Customers are big records: each is moved, never copied, from its row to the list.

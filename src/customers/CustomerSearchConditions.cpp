@@ -103,13 +103,18 @@ SqlCondition AdvancedBoundClause(const AdvancedQueryOptions& o, int first, const
 
 } // namespace
 
-std::optional<double> AdvancedBoundValue(int bound, const QString& text)
+bool AdvancedBoundIsAmount(int bound)
 {
-    if (bound % 4 < 2) {
-        const std::optional<Money> amount = Money::FromLeadingText(text);
+    return bound % 4 < 2;
+}
+
+std::optional<double> AdvancedBoundValue(int bound, const QString& text, NumberRefusal* refusal)
+{
+    if (AdvancedBoundIsAmount(bound)) {
+        const std::optional<Money> amount = Money::FromLeadingText(text, refusal);
         return amount ? std::optional<double>(amount->ToDouble()) : std::nullopt;
     }
-    const std::optional<double> count = ParseLeadingNumber(text);
+    const std::optional<double> count = ParseLeadingNumber(text, refusal);
     // whole, as typed: a count beyond int bounds nothing away
     return count ? std::optional<double>(std::trunc(*count)) : std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/LocalDatabase.h"
+#include "platform/LeadingNumber.h"
 
 #include <QDate>
 #include <QString>
@@ -54,11 +55,14 @@ struct AdvancedQueryOptions
     QString seller;
 };
 
-// The value of bound `bound` (0 to 11, in the order of AdvancedQueryOptions::bounds) typed as
-// `text`: the number the text begins with, 0 when it begins with none ("1e3" is 1000, "很多" is
-// 0); an amount to the cent, a count cut to a whole number. Nothing for text that gives no
-// finite number ("nan", "0x10", "1e999") or an amount beyond what cents hold.
-std::optional<double> AdvancedBoundValue(int bound, const QString& text);
+// Whether bound `bound` (0 to 11, in the order of AdvancedQueryOptions::bounds) is an amount;
+// the others are counts.
+bool AdvancedBoundIsAmount(int bound);
+// The value of bound `bound` typed as `text`: the number the text begins with, 0 when it begins
+// with none ("1e3" is 1000, "很多" is 0); an amount to the cent, a count cut to a whole number.
+// Nothing for text that gives no finite number ("nan", "0x10", "1e999") or an amount beyond what
+// the cents keep ("1e20"); *refusal, when given, says why.
+std::optional<double> AdvancedBoundValue(int bound, const QString& text, NumberRefusal* refusal = nullptr);
 
 // The columns of the five value options, in their order.
 const std::array<const char*, 5>& AdvancedValueColumns();

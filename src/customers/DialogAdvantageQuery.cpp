@@ -267,11 +267,16 @@ void CDialogAdvantageQuery::SaveConditions()
 void CDialogAdvantageQuery::OnConfirm()
 {
     // A ticked bound is the number its text begins with, or 0 when there is none; text that
-    // gives no finite number ("nan", hex, "1e999") is refused and the dialog stays open.
+    // gives no finite number ("nan", hex, "1e999"), or an amount too large to keep ("1e20"), is
+    // refused and the dialog stays open.
     for (size_t i = 0; i < boundEdits.size(); ++i) {
+        const int bound = static_cast<int>(i);
         const QString text = boundEdits[i]->text();
-        if (boundChecks[i]->isChecked() && !AdvancedBoundValue(static_cast<int>(i), text)) {
-            ShowMessage(TypedNumberRefusedText(QString::fromUtf16(kAdvancedBoundOptions[i].caption), text));
+        NumberRefusal refusal = NumberRefusal::NotANumber;
+        if (boundChecks[i]->isChecked() && !AdvancedBoundValue(bound, text, &refusal)) {
+            const QString caption = QString::fromUtf16(kAdvancedBoundOptions[i].caption);
+            ShowMessage(AdvancedBoundIsAmount(bound) ? TypedAmountRefusedText(caption, text, refusal)
+                                                     : TypedNumberRefusedText(caption, text, refusal));
             boundEdits[i]->setFocus();
             return;
         }

@@ -177,8 +177,9 @@ ExactDecimal Add(const ExactDecimal& a, const ExactDecimal& b)
 }
 
 // The number rounded to `places` decimals, half away from zero, as a whole number of
-// 10^-places; the 64-bit end nearest when it does not fit.
-qint64 RoundedUnits(const ExactDecimal& d, int places)
+// 10^-places; nothing when its magnitude is beyond the largest 64-bit integer (either sign, so
+// that every result can be negated).
+std::optional<qint64> RoundedUnits(const ExactDecimal& d, int places)
 {
     const int shift = d.exponent + places; // value in units = digits × 10^shift
     std::vector<int> digits = d.digits;
@@ -200,19 +201,32 @@ qint64 RoundedUnits(const ExactDecimal& d, int places)
     }
     while (!digits.empty() && digits.back() == 0)
         digits.pop_back();
-    const quint64 limit = d.negative ? quint64(std::numeric_limits<qint64>::max()) + 1
-                                     : quint64(std::numeric_limits<qint64>::max());
+    constexpr quint64 limit = quint64(std::numeric_limits<qint64>::max());
     quint64 magnitude = 0;
     for (size_t k = digits.size(); k-- > 0;) {
-        if (magnitude > (limit - static_cast<quint64>(digits[k])) / 10) {
-            magnitude = limit;
-            break;
-        }
+        if (magnitude > (limit - static_cast<quint64>(digits[k])) / 10)
+            return std::nullopt;
         magnitude = magnitude * 10 + static_cast<quint64>(digits[k]);
     }
-    if (!d.negative)
-        return static_cast<qint64>(magnitude);
-    return magnitude == limit ? std::numeric_limits<qint64>::min() : -static_cast<qint64>(magnitude);
+    return d.negative ? -static_cast<qint64>(magnitude) : static_cast<qint64>(magnitude);
+}
+
+// RoundedUnits, or the nearest end of the 64-bit range beyond it.
+qint64 ClampedUnits(const ExactDecimal& d, int places)
+{
+    constexpr qint64 limit = std::numeric_limits<qint64>::max();
+    return RoundedUnits(d, places).value_or(d.negative ? -limit : limit);
+}
+
+// The exact product of a bill line, in units of its amount: price × quantity × discount ÷ scale
+// × unit ratio.
+ExactDecimal LineProduct(double price, double quantity, double discount, DiscountScale scale,
+                         double unitRatio)
+{
+    ExactDecimal product = Multiply(Multiply(DecimalOf(price), DecimalOf(quantity)),
+                                    Multiply(DecimalOf(discount), DecimalOf(unitRatio)));
+    product.exponent -= scale == DiscountScale::Percent ? 2 : 1;
+    return product;
 }
 
 double ToDouble(const ExactDecimal& d)
@@ -229,6 +243,25 @@ double ToDouble(const ExactDecimal& d)
 // Quantities are told apart to the millionth.
 constexpr int kQuantityPlaces = 6;
 
+// A refused reading: nothing, with the reason where the caller asked for it.
+std::nullopt_t Refuse(NumberRefusal* refusal, NumberRefusal why)
+{
+    if (refusal)
+        *refusal = why;
+    return std::nullopt;
+}
+
+// A typed number as an amount: rounded once to the cent, refused beyond what the cents keep.
+std::optional<Money> TypedAmount(const std::optional<ExactDecimal>& d, NumberRefusal* refusal)
+{
+    if (!d)
+        return Refuse(refusal, NumberRefusal::NotANumber);
+    const std::optional<qint64> cents = RoundedUnits(*d, 2);
+    if (!cents)
+        return Refuse(refusal, NumberRefusal::TooLarge);
+    return Money::FromCents(*cents);
+}
+
 } // namespace
 
 Money Money::FromDouble(double value)
@@ -240,40 +273,33 @@ Money Money::FromDouble(double value)
         if (cents / 100.0 == value)
             return FromCents(static_cast<qint64>(cents));
     }
-    return FromCents(RoundedUnits(DecimalOf(value), 2));
+    return FromCents(ClampedUnits(DecimalOf(value), 2));
 }
 
-std::optional<Money> Money::FromTypedText(const QString& text)
+std::optional<Money> Money::FromTypedText(const QString& text, NumberRefusal* refusal)
 {
-    const std::optional<ExactDecimal> d = ParseDecimal(text, false);
-    if (!d)
-        return std::nullopt;
-    return FromCents(RoundedUnits(*d, 2));
+    return TypedAmount(ParseDecimal(text, false), refusal);
 }
 
-std::optional<Money> Money::FromLeadingText(const QString& text)
+std::optional<Money> Money::FromLeadingText(const QString& text, NumberRefusal* refusal)
 {
-    const std::optional<LeadingNumberReading> read = ReadLeadingNumber(text);
+    const std::optional<LeadingNumberReading> read = ReadLeadingNumber(text, refusal);
     if (!read)
         return std::nullopt;
     if (read->value == 0.0)
         return Money(); // no number, a zero, or one too small for a double
     // The digits as typed, so that 12.345 is 12.35 and not the 12.3449... of its double.
-    const std::optional<ExactDecimal> d = ParseDecimal(read->text, true);
-    if (!d)
-        return std::nullopt;
-    const qint64 cents = RoundedUnits(*d, 2);
-    if (cents == std::numeric_limits<qint64>::max() || cents == std::numeric_limits<qint64>::min())
-        return std::nullopt;
-    return FromCents(cents);
+    return TypedAmount(ParseDecimal(read->text, true), refusal);
 }
 
-std::optional<Money> Money::FromNumberText(const QString& text)
+std::optional<Money> Money::FromNumberText(const QString& text, NumberRefusal* refusal)
 {
-    const std::optional<LeadingNumberReading> read = ReadLeadingNumber(text);
-    if (!read || read->text.isEmpty() || read->text != QStringView(text).trimmed())
+    const std::optional<LeadingNumberReading> read = ReadLeadingNumber(text, refusal);
+    if (!read)
         return std::nullopt;
-    return FromLeadingText(text);
+    if (read->text.isEmpty() || read->text != QStringView(text).trimmed())
+        return Refuse(refusal, NumberRefusal::NotANumber);
+    return FromLeadingText(text, refusal);
 }
 
 double Money::ToDouble() const
@@ -301,12 +327,29 @@ QString Money::Capitals() const
     return ChineseCapitalAmountOfCents(m_cents);
 }
 
+std::optional<Money> KeptSum(Money a, Money b)
+{
+    qint64 cents = 0;
+    // The cents keep either sign alike: the smallest 64-bit integer, which has no opposite, is
+    // beyond them too.
+    if (__builtin_add_overflow(a.Cents(), b.Cents(), &cents) || cents == std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return Money::FromCents(cents);
+}
+
 Money LineTotal(double price, double quantity, double discount, DiscountScale scale, double unitRatio)
 {
-    ExactDecimal product = Multiply(Multiply(DecimalOf(price), DecimalOf(quantity)),
-                                    Multiply(DecimalOf(discount), DecimalOf(unitRatio)));
-    product.exponent -= scale == DiscountScale::Percent ? 2 : 1;
-    return Money::FromCents(RoundedUnits(product, 2));
+    return Money::FromCents(ClampedUnits(LineProduct(price, quantity, discount, scale, unitRatio), 2));
+}
+
+std::optional<Money> KeptLineTotal(double price, double quantity, double discount, DiscountScale scale,
+                                   double unitRatio)
+{
+    const std::optional<qint64> cents =
+        RoundedUnits(LineProduct(price, quantity, discount, scale, unitRatio), 2);
+    if (!cents)
+        return std::nullopt;
+    return Money::FromCents(*cents);
 }
 
 double AddQuantities(double a, double b)
@@ -328,24 +371,25 @@ bool AmountCovers(double have, double need)
 
 bool QuantityCovers(double have, double need)
 {
-    return RoundedUnits(DecimalOf(have), kQuantityPlaces) >= RoundedUnits(DecimalOf(need), kQuantityPlaces);
+    return ClampedUnits(DecimalOf(have), kQuantityPlaces) >= ClampedUnits(DecimalOf(need), kQuantityPlaces);
 }
 
-std::optional<double> ParseTypedNumber(const QString& text)
+std::optional<double> ParseTypedNumber(const QString& text, NumberRefusal* refusal)
 {
     const std::optional<ExactDecimal> d = ParseDecimal(text, false);
     if (!d)
-        return std::nullopt;
+        return Refuse(refusal, NumberRefusal::NotANumber);
     const double value = ToDouble(*d);
     if (!std::isfinite(value))
-        return std::nullopt; // more digits than any double holds
+        return Refuse(refusal, NumberRefusal::TooLarge); // more digits than any double holds
     return value;
 }
 
-QString TypedNumberRefusedText(const QString& caption, const QString& text)
+QString TypedAmountRefusedText(const QString& caption, const QString& text, NumberRefusal refusal)
 {
+    if (refusal != NumberRefusal::TooLarge || text.trimmed().isEmpty())
+        return TypedNumberRefusedText(caption, text, refusal);
     const QString lead = caption.isEmpty() ? QString() : caption + QStringLiteral("：");
-    if (text.trimmed().isEmpty())
-        return lead + QStringLiteral("请输入数字");
-    return lead + QStringLiteral("“%1”不是有效的数字").arg(text.trimmed());
+    return lead +
+           QStringLiteral("“%1”超出了金额的范围，金额最大为%2").arg(text.trimmed(), Money::Largest().Text());
 }

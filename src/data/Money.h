@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/LeadingNumber.h"
+
 #include <QString>
 
 #include <compare>
+#include <limits>
 #include <optional>
 
 // Money is exact. An amount is a whole number of cents in a 64-bit integer, made from the decimal
@@ -16,10 +19,14 @@
 //
 // Quantities, discounts and unit ratios keep their own precision; only a line total (and what is
 // made of line totals) is rounded, once, half away from zero, to the cent.
+//
+// The cents keep amounts from -Largest() to Largest() (92233720368547758.07). A typed amount beyond
+// them is refused as NumberRefusal::TooLarge, never kept as the nearest end.
 class Money
 {
 public:
     constexpr Money() = default;
+    static constexpr Money Largest() { return FromCents(std::numeric_limits<qint64>::max()); }
     static constexpr Money FromCents(qint64 cents)
     {
         Money m;
@@ -27,19 +34,21 @@ public:
         return m;
     }
     // The amount a double stands for, rounded once to the cent, half away from zero (12.345 is
-    // 12.35, -0.005 is -0.01). Not a number is 0; beyond the 64-bit range the nearest end.
+    // 12.35, -0.005 is -0.01). Not a number is 0; beyond what the cents keep, the nearest end.
     static Money FromDouble(double value);
-    // A typed amount in plain decimal notation (ParseTypedNumber), rounded once to the cent;
-    // nothing for any other text.
-    static std::optional<Money> FromTypedText(const QString& text);
+    // The readers of typed amounts: nothing for a text they refuse, and *refusal, when given, says
+    // why (TypedAmountRefusedText makes the message). An amount beyond what the cents keep
+    // ("99999999999999999999", "1e20") is refused as TooLarge.
+    //
+    // A typed amount in plain decimal notation (ParseTypedNumber), rounded once to the cent.
+    static std::optional<Money> FromTypedText(const QString& text, NumberRefusal* refusal = nullptr);
     // The amount a text begins with, read as ParseLeadingNumber reads it ("12.345元" is 12.35,
     // "1.5e-1" is 0.15, "1e5" is 100000.00, "面议" is 0.00), rounded once to the cent from the
-    // digits typed. Nothing for what ParseLeadingNumber refuses, nor for an amount beyond what
-    // the cents hold ("1e20").
-    static std::optional<Money> FromLeadingText(const QString& text);
+    // digits typed; what ParseLeadingNumber refuses is refused.
+    static std::optional<Money> FromLeadingText(const QString& text, NumberRefusal* refusal = nullptr);
     // The amount of a number field: the whole text, blanks around it aside, is one number as
-    // FromLeadingText reads it ("1e5", " 12.5 "); nothing for anything else ("12元", "1e", "").
-    static std::optional<Money> FromNumberText(const QString& text);
+    // FromLeadingText reads it ("1e5", " 12.5 "); anything else is no number ("12元", "1e", "").
+    static std::optional<Money> FromNumberText(const QString& text, NumberRefusal* refusal = nullptr);
 
     constexpr qint64 Cents() const { return m_cents; }
     // The double nearest the amount, as it is stored in the database's float columns.
@@ -76,10 +85,16 @@ enum class DiscountScale
     Tenths = 10,
 };
 
+// The sum of two amounts; nothing when it is beyond what the cents keep.
+std::optional<Money> KeptSum(Money a, Money b);
+
 // The total of a bill line: price × quantity × discount ÷ scale × unit ratio, each factor taken
 // at its own precision, rounded once to the cent, half away from zero. 1 × 19.99 at 50 % is
-// 10.00; 2 boxes of 12 at 5.00 a piece are 120.00.
+// 10.00; 2 boxes of 12 at 5.00 a piece are 120.00. Beyond what the cents keep, the nearest end.
 Money LineTotal(double price, double quantity, double discount, DiscountScale scale, double unitRatio = 1.0);
+// LineTotal, or nothing when the total is beyond what the cents keep.
+std::optional<Money> KeptLineTotal(double price, double quantity, double discount, DiscountScale scale,
+                                   double unitRatio = 1.0);
 
 // The sum of two quantities at their own precision (0.1 + 0.2 is 0.3, not 0.30000000000000004).
 double AddQuantities(double a, double b);
@@ -93,10 +108,12 @@ bool QuantityCovers(double have, double need);
 
 // The parser of a box whose whole text must be a number: optional blanks, an optional sign,
 // digits with at most one decimal point ("12", "-3.5", ".5", "7."). Anything else is refused:
-// half-typed text ("1e", "-", "."), exponents, "nan", "inf", hex, separators. Refused text is
-// never read as 0. A box read as atof reads it (the number its text begins with, 0 when none)
-// goes through ParseLeadingNumber, or Money::FromLeadingText for an amount.
-std::optional<double> ParseTypedNumber(const QString& text);
-// What is shown when a typed number is refused: "成交总价：“1e”不是有效的数字" (caption and
-// text), "“1e”不是有效的数字" without a caption, "成交总价：请输入数字" for an empty text.
-QString TypedNumberRefusedText(const QString& caption, const QString& text);
+// half-typed text ("1e", "-", "."), exponents, "nan", "inf", hex, separators; and more digits
+// than a double holds, as TooLarge. Refused text is never read as 0. A box read as atof reads it
+// (the number its text begins with, 0 when none) goes through ParseLeadingNumber, or
+// Money::FromLeadingText for an amount.
+std::optional<double> ParseTypedNumber(const QString& text, NumberRefusal* refusal = nullptr);
+// What is shown when a typed amount is refused: TypedNumberRefusedText (platform/LeadingNumber.h),
+// and for an amount beyond what the cents keep "价格：“1e20”超出了金额的范围，金额最大为
+// 92233720368547758.07".
+QString TypedAmountRefusedText(const QString& caption, const QString& text, NumberRefusal refusal);

@@ -36,9 +36,10 @@ int ChosenAccountId(const QComboBox* combo)
 
 TypedAmount ReadTypedAmount(const QString& caption, const QString& text)
 {
-    const std::optional<Money> amount = Money::FromTypedText(text.trimmed());
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    const std::optional<Money> amount = Money::FromTypedText(text.trimmed(), &refusal);
     if (!amount) {
-        ShowMessage(TypedNumberRefusedText(caption, text.trimmed()));
+        ShowMessage(TypedAmountRefusedText(caption, text.trimmed(), refusal));
         return {};
     }
     return {true, amount->ToDouble()};

@@ -23,7 +23,7 @@ void FillAccountChoice(QComboBox* combo, const std::vector<BankAccInfo>& account
 int ChosenAccountId(const QComboBox* combo);
 
 // The amount box of a finance editor: the typed number in cents, or nothing after the message
-// (TypedNumberRefusedText) for text that is no number.
+// (TypedAmountRefusedText) for text that is no number or an amount too large to keep.
 struct TypedAmount
 {
     bool ok = false;

@@ -311,6 +311,15 @@ bool CWorkReportEditor::StoreRecord(bool submit)
         }
         edit->setText(text);
     }
+    // The amount is money: digits beyond what the cents keep are refused, never kept as less.
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    const std::optional<Money> amount = amountEdit->text().isEmpty()
+                                            ? std::optional<Money>(Money())
+                                            : Money::FromTypedText(amountEdit->text(), &refusal);
+    if (!amount) {
+        ShowMessage(TypedAmountRefusedText(QStringLiteral("成交金额"), amountEdit->text(), refusal));
+        return false;
+    }
     periodEdit->setText(period.text);
     MemberReportInfo finished = report;
     finished.reporttype = reportKind;
@@ -327,7 +336,7 @@ bool CWorkReportEditor::StoreRecord(bool submit)
     finished.contactcustomer = count(contactsEdit);
     finished.newcustomer = count(newCustomersEdit);
     finished.donecustomer = count(dealCustomersEdit);
-    finished.donemoney = Money::FromTypedText(amountEdit->text()).value_or(Money()).ToDouble();
+    finished.donemoney = amount->ToDouble();
     finished.addpersion = reporter;
     finished.reportstatus = submit ? 1 : 0;
     finished.nextplanbegtime = period.nextStart.toString(QStringLiteral("yyyy-MM-dd"));

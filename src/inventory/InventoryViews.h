@@ -7,6 +7,7 @@
 #include "lists/MessageRecordOutstorageBill.h"
 #include "lists/MessageRecordProductStorageDetail.h"
 
+#include <optional>
 #include <vector>
 
 class ReportRecord;
@@ -186,7 +187,9 @@ protected:
     void ColumnsApplied() final override;
 
 private:
-    SqlCondition QuantityCondition() const;
+    // The condition of the quantity sought; nothing, after the message, when its text gives no
+    // number ("inf", "1e999").
+    std::optional<SqlCondition> QuantityCondition() const;
 
     ListRecordRows<InStorageInfo, CMessageRecordProductStorageDetail> m_moves;
 };

@@ -118,20 +118,31 @@ bool CInStorageView::LoadRows()
 {
     if (!g_currentUser.loggedIn)
         return true;
-    if (!m_moves.Load(FilterCondition() && QuantityCondition(), QStringLiteral("查询数据库 instorage失败")))
+    const std::optional<SqlCondition> quantity = QuantityCondition();
+    if (!quantity) {
+        m_moves.Rows().clear();
+        return false;
+    }
+    if (!m_moves.Load(FilterCondition() && *quantity, QStringLiteral("查询数据库 instorage失败")))
         return false;
     for (InStorageInfo& m : m_moves.Rows())
         m.num = IsStockInKind(m.type) ? m.innum : m.outnum;
     return true;
 }
 
-SqlCondition CInStorageView::QuantityCondition() const
+std::optional<SqlCondition> CInStorageView::QuantityCondition() const
 {
     const CStripFilter* text = Filter(kTextFilter);
     if (!text || !text->IsOn() || text->FieldIndex() != kQuantityField || text->Text().trimmed().isEmpty())
-        return {};
+        return SqlCondition{};
     // the number the text begins with ("12.5箱" is 12.5), 0 when none
-    return {QStringLiteral("innum = ?"), {ParseLeadingNumber(text->Text()).value_or(0.0)}};
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    const std::optional<double> quantity = ParseLeadingNumber(text->Text(), &refusal);
+    if (!quantity) {
+        ShowMessage(TypedNumberRefusedText(text->EntryText(kQuantityField), text->Text(), refusal));
+        return std::nullopt;
+    }
+    return SqlCondition{QStringLiteral("innum = ?"), {*quantity}};
 }
 
 void CInStorageView::FillList()

@@ -24,8 +24,13 @@ bool StartsWithWord(QStringView text, qsizetype at, QLatin1StringView word)
 
 } // namespace
 
-std::optional<LeadingNumberReading> ReadLeadingNumber(QStringView text)
+std::optional<LeadingNumberReading> ReadLeadingNumber(QStringView text, NumberRefusal* refusal)
 {
+    const auto refuse = [refusal](NumberRefusal why) {
+        if (refusal)
+            *refusal = why;
+        return std::nullopt;
+    };
     qsizetype start = 0;
     while (start < text.size() && text[start].isSpace())
         ++start;
@@ -35,10 +40,10 @@ std::optional<LeadingNumberReading> ReadLeadingNumber(QStringView text)
     // atof reads these as no finite number, or as hex that nobody types for an amount.
     if (StartsWithWord(text, i, QLatin1StringView("nan")) ||
         StartsWithWord(text, i, QLatin1StringView("inf")))
-        return std::nullopt;
+        return refuse(NumberRefusal::NotANumber);
     if (i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
         (IsHexDigit(text[i + 2]) || (text[i + 2] == u'.' && i + 3 < text.size() && IsHexDigit(text[i + 3]))))
-        return std::nullopt;
+        return refuse(NumberRefusal::NotANumber);
 
     // The magnitude: the power of ten of the first significant digit, counted from the point,
     // tells an overflow from an underflow when the double cannot hold the number.
@@ -94,19 +99,29 @@ std::optional<LeadingNumberReading> ReadLeadingNumber(QStringView text)
         const long long magnitude =
             (integerDigits > 0 ? integerDigits - 1 : -1 - leadingFractionZeros) + exponent;
         if (magnitude > 0)
-            return std::nullopt; // beyond the double range
-        value = 0.0;             // too small for a double
+            return refuse(NumberRefusal::TooLarge); // beyond the double range
+        value = 0.0;                                // too small for a double
     } else if (r.ec != std::errc() || !std::isfinite(value)) {
-        return std::nullopt;
+        return refuse(NumberRefusal::NotANumber);
     }
     read.value = value + 0.0; // -0 is 0
     return read;
 }
 
-std::optional<double> ParseLeadingNumber(QStringView text)
+std::optional<double> ParseLeadingNumber(QStringView text, NumberRefusal* refusal)
 {
-    const std::optional<LeadingNumberReading> read = ReadLeadingNumber(text);
+    const std::optional<LeadingNumberReading> read = ReadLeadingNumber(text, refusal);
     if (!read)
         return std::nullopt;
     return read->value;
+}
+
+QString TypedNumberRefusedText(const QString& caption, const QString& text, NumberRefusal refusal)
+{
+    const QString lead = caption.isEmpty() ? QString() : caption + QStringLiteral("：");
+    if (text.trimmed().isEmpty())
+        return lead + QStringLiteral("请输入数字");
+    if (refusal == NumberRefusal::TooLarge)
+        return lead + QStringLiteral("“%1”超出了数字的范围").arg(text.trimmed());
+    return lead + QStringLiteral("“%1”不是有效的数字").arg(text.trimmed());
 }

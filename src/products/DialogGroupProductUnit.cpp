@@ -64,9 +64,10 @@ void CDialogGroupProductUnit::OnOK()
     }
     // The ratio is the number the text begins with ("20个" is 20, "abc" is 0); what gives no
     // finite number is refused.
-    const std::optional<double> typed = ParseLeadingNumber(ratio);
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    const std::optional<double> typed = ParseLeadingNumber(ratio, &refusal);
     if (!typed) {
-        ShowMessage(TypedNumberRefusedText(QStringLiteral("换算比例"), ratio));
+        ShowMessage(TypedNumberRefusedText(QStringLiteral("换算比例"), ratio, refusal));
         return;
     }
     const double value = *typed;

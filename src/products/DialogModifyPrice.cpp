@@ -45,9 +45,10 @@ void CDialogModifyPrice::OnOK()
     const QString text = m_priceEdit->text().trimmed();
     // A number field: the whole text is one number, an exponent included ("1e5"); a word after
     // it ("12元") is refused.
-    const std::optional<Money> price = Money::FromNumberText(text);
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    const std::optional<Money> price = Money::FromNumberText(text, &refusal);
     if (!price) {
-        ShowMessage(TypedNumberRefusedText(QStringLiteral("修改价格"), text));
+        ShowMessage(TypedAmountRefusedText(QStringLiteral("修改价格"), text, refusal));
         return;
     }
     if (*price <= Money()) {

@@ -104,10 +104,12 @@ void CDialogProductPriceAss::OnAddPrice()
         return;
     }
     // The price is the number the text begins with ("12元" is 12, "1e5" is 100000, "面议" is 0),
-    // to the cent as it is stored and listed; what gives no finite number is refused.
-    const std::optional<Money> typed = Money::FromLeadingText(priceText);
+    // to the cent as it is stored and listed; what gives no finite number, or an amount too large
+    // to keep, is refused.
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    const std::optional<Money> typed = Money::FromLeadingText(priceText, &refusal);
     if (!typed) {
-        ShowMessage(TypedNumberRefusedText(QStringLiteral("价格"), priceText));
+        ShowMessage(TypedAmountRefusedText(QStringLiteral("价格"), priceText, refusal));
         return;
     }
     StepPriceInfo price;

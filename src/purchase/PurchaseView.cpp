@@ -41,21 +41,17 @@ std::vector<ChoiceEntry> Entries(std::initializer_list<const char16_t*> captions
     return entries;
 }
 
-// The text of the free-text filter's field; numbers compare as numbers.
+// The free-text filter's fields 采购数目 and 采购金额, which compare as numbers.
+constexpr int kCountField = 7;
+constexpr int kAmountField = 8;
+
+// The text of the free-text filter's field, for the fields that hold texts.
 bool MatchesOther(const PurchaseInfo& p, int field, const QString& text)
 {
     const QString* texts[] = {&p.purchasetilte, &p.purchaseno, &p.supplier,     &p.contactor,
                               &p.phone,         &p.fax,        &p.instoragename};
     if (field >= 0 && field < 7)
         return texts[field]->contains(text, Qt::CaseSensitive);
-    if (field == 7 || field == 8) {
-        const std::optional<double> wanted = ParseTypedNumber(text);
-        if (!wanted)
-            return false;
-        if (field == 7)
-            return static_cast<double>(p.purchasenum) == *wanted;
-        return Money::FromDouble(p.purchaseacc).Cents() == Money::FromDouble(*wanted).Cents();
-    }
     if (field == 9)
         return p.purchasepersion.contains(text, Qt::CaseSensitive);
     if (field == 10)
@@ -151,11 +147,10 @@ bool CPurchaseView::LoadRows()
                                            period->LastDay().toString(QStringLiteral("yyyy-MM-dd")));
     if (!m_purchases.Load(where, QStringLiteral("查询数据库purchase失败")))
         return false;
-    ApplyMemoryFilters();
-    return true;
+    return ApplyMemoryFilters();
 }
 
-void CPurchaseView::ApplyMemoryFilters()
+bool CPurchaseView::ApplyMemoryFilters()
 {
     auto keep = [this](auto test) {
         std::erase_if(m_purchases.Rows(), [&](const PurchaseInfo& p) { return !test(p); });
@@ -168,11 +163,37 @@ void CPurchaseView::ApplyMemoryFilters()
         keep([i = f->CurrentIndex()](const PurchaseInfo& p) { return p.haspaid == i; });
     if (CStripFilter* f = Filter(kOtherFilter); f->IsOn()) {
         f->SetText(f->Text().trimmed());
-        if (const QString text = f->Text(); !text.isEmpty())
-            keep([field = f->FieldIndex(), text](const PurchaseInfo& p) {
-                return MatchesOther(p, field, text);
+        const QString text = f->Text();
+        const int field = f->FieldIndex();
+        if (text.isEmpty())
+            return true;
+        // A number is the one the text begins with, as atof reads it ("4个" is 4, 0 when none);
+        // the amount compares to the cent. A number refused lists no row.
+        NumberRefusal refusal = NumberRefusal::NotANumber;
+        const auto refuse = [this](const QString& message) {
+            m_purchases.Rows().clear();
+            ShowMessage(message);
+            return false;
+        };
+        if (field == kCountField) {
+            const std::optional<double> count = ParseLeadingNumber(text, &refusal);
+            if (!count)
+                return refuse(TypedNumberRefusedText(f->EntryText(field), text, refusal));
+            keep([wanted = *count](const PurchaseInfo& p) {
+                return static_cast<double>(p.purchasenum) == wanted;
             });
+        } else if (field == kAmountField) {
+            const std::optional<Money> amount = Money::FromLeadingText(text, &refusal);
+            if (!amount)
+                return refuse(TypedAmountRefusedText(f->EntryText(field), text, refusal));
+            keep([wanted = *amount](const PurchaseInfo& p) {
+                return Money::FromDouble(p.purchaseacc) == wanted;
+            });
+        } else {
+            keep([field, text](const PurchaseInfo& p) { return MatchesOther(p, field, text); });
+        }
     }
+    return true;
 }
 
 void CPurchaseView::RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase)

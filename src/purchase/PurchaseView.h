@@ -46,7 +46,9 @@ protected:
     void RowsChanged() override;
 
 private:
-    void ApplyMemoryFilters();
+    // Narrows the loaded rows by the strip's filters; false after the message when the number
+    // sought is refused.
+    bool ApplyMemoryFilters();
     void RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase);
     // "数目: …, 采购金额: …, 应付金额: …".
     void ShowTotals(int count, Money total, Money needpay);

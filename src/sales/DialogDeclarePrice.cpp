@@ -499,9 +499,10 @@ BillPrintRequest CDialogDeclarePrice::MakePrintRequest(BillOutput output)
 
 bool CDialogDeclarePrice::CheckTotal()
 {
-    if (Money::FromTypedText(totalEdit->text()))
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    if (Money::FromTypedText(totalEdit->text(), &refusal))
         return true;
-    ShowMessage(TypedNumberRefusedText(QStringLiteral("报价总额"), totalEdit->text()));
+    ShowMessage(TypedAmountRefusedText(QStringLiteral("报价总额"), totalEdit->text(), refusal));
     return false;
 }
 

@@ -303,9 +303,10 @@ void CDialogReturnGoods::UpdateData(bool save)
 
 bool CDialogReturnGoods::CheckRefund()
 {
-    if (Money::FromTypedText(refundEdit->text()))
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    if (Money::FromTypedText(refundEdit->text(), &refusal))
         return true;
-    ShowMessage(TypedNumberRefusedText(QStringLiteral("退款金额"), refundEdit->text()));
+    ShowMessage(TypedAmountRefusedText(QStringLiteral("退款金额"), refundEdit->text(), refusal));
     return false;
 }
 

@@ -27,6 +27,58 @@ double ReturnLineTotal(const ReturnProductInfo& line)
         .ToDouble();
 }
 
+// ReturnLineTotal, or nothing when it is beyond what an amount keeps.
+std::optional<Money> KeptReturnLineTotal(const ReturnProductInfo& line)
+{
+    return KeptLineTotal(line.perprice, line.num, line.discount, DiscountScale::Tenths, line.unitpercent);
+}
+
+// The line as a number typed into cell 5 to 8 (单价, 数目, 折扣, 总金额) makes it: each text is
+// read as the number it begins with, 0 when none ("4个" is 4, "1e2" is 100, "abc" is 0), the total
+// as an amount to the cent. Nothing, after the message, for a text that gives no number ("inf"),
+// a discount outside 0 to 10, or a line total or refund beyond what an amount keeps.
+std::optional<ReturnProductInfo> LineWithTypedNumber(const std::vector<ReturnProductInfo>& lines, int row,
+                                                     int column, const QString& caption, const QString& text)
+{
+    ReturnProductInfo l = lines[static_cast<size_t>(row)];
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    if (column == 8) {
+        const std::optional<Money> total = Money::FromLeadingText(text, &refusal);
+        if (!total) {
+            ShowMessage(TypedAmountRefusedText(caption, text, refusal));
+            return std::nullopt;
+        }
+        l.totalprice = total->ToDouble();
+    } else {
+        const std::optional<double> number = ParseLeadingNumber(text, &refusal);
+        if (!number) {
+            ShowMessage(TypedNumberRefusedText(caption, text, refusal));
+            return std::nullopt;
+        }
+        if (column == 7 && (*number < 0 || *number > 10)) {
+            ShowMessage(ReturnDiscountRangeText());
+            return std::nullopt;
+        }
+        (column == 5 ? l.perprice : column == 6 ? l.num : l.discount) = *number;
+        const std::optional<Money> total = KeptReturnLineTotal(l);
+        if (!total) {
+            ShowMessage(TypedAmountRefusedText(caption, text, NumberRefusal::TooLarge));
+            return std::nullopt;
+        }
+        l.totalprice = total->ToDouble();
+    }
+    // The refund is the sum of the line totals: it must be an amount too.
+    std::optional<Money> refund = Money();
+    for (size_t i = 0; i < lines.size() && refund; ++i)
+        refund = KeptSum(
+            *refund, Money::FromDouble(i == static_cast<size_t>(row) ? l.totalprice : lines[i].totalprice));
+    if (!refund) {
+        ShowMessage(TypedAmountRefusedText(caption, text, NumberRefusal::TooLarge));
+        return std::nullopt;
+    }
+    return l;
+}
+
 QString* ReturnSelfField(ReturnProductInfo& line, int index)
 {
     QString* fields[] = {&line.returnproductself0, &line.returnproductself1,  &line.returnproductself2,
@@ -165,15 +217,15 @@ bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
         return false;
     }
     ReturnProductInfo& l = lines[static_cast<size_t>(row)];
-    // The number cells take a typed number only; anything else is refused with its message.
-    double number = 0.0;
     if (column >= 5 && column <= 8) {
-        const std::optional<double> typed = ParseTypedNumber(text);
-        if (!typed) {
-            ShowMessage(TypedNumberRefusedText(columns[static_cast<size_t>(column)].caption, text));
+        const std::optional<ReturnProductInfo> changed =
+            LineWithTypedNumber(lines, row, column, columns[static_cast<size_t>(column)].caption, text);
+        if (!changed)
             return false;
-        }
-        number = *typed;
+        l = *changed;
+        grid->SetItemText(row, 8, ReturnMoneyText(l.totalprice));
+        RecalcRefund();
+        return true;
     }
     switch (column) {
     case 0:
@@ -199,27 +251,6 @@ bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
         }
         return taken != TypedUnit::Refused;
     }
-    case 7:
-        if (number < 0 || number > 10) {
-            ShowMessage(ReturnDiscountRangeText());
-            return false;
-        }
-        l.discount = number;
-        [[fallthrough]];
-    case 5:
-    case 6:
-        if (column == 5)
-            l.perprice = number;
-        else if (column == 6)
-            l.num = number;
-        l.totalprice = ReturnLineTotal(l);
-        grid->SetItemText(row, 8, ReturnMoneyText(l.totalprice));
-        RecalcRefund();
-        return true;
-    case 8:
-        l.totalprice = Money::FromDouble(number).ToDouble();
-        RecalcRefund();
-        return true;
     case 9:
         ShowMessage(QStringLiteral("请点击修改按钮修改"));
         return false;

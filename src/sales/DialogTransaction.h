@@ -113,8 +113,9 @@ public:
     void OnLineColumns();
     // "添加退货": a return bill taken over from the stored order (AddReturnFromOrder).
     void OnAddReturn();
-    // The typed numbers (成交数目, 成交总价, 利润, 回款金额) read by the checked parser; false
-    // after the message naming the first one refused.
+    // The typed numbers (成交数目, 成交总价, 利润, 回款金额) as FormOrder reads them: 成交数目,
+    // 成交总价 and 回款金额 by the number each text begins with, the profit whole. False after
+    // the message naming the first one refused ("inf", an amount too large to keep).
     bool CheckTypedNumbers();
 
     // The order and its lines as the form and the grid show them now (what OK and printing take).

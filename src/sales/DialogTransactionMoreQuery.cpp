@@ -138,14 +138,16 @@ void CDialogTransactionMoreQuery::OnProductCondition()
 void CDialogTransactionMoreQuery::OnOK()
 {
     TakeControls();
-    // A ticked amount takes a number; anything else is refused and the dialog stays open.
+    // A ticked amount is the number its text begins with, 0 when none ("500元" is 500); what gives
+    // no amount ("inf", "1e20") is refused and the dialog stays open.
     std::optional<Money> above, below;
-    if (useTotalAbove && !(above = Money::FromTypedText(totalAboveText))) {
-        ShowMessage(TypedNumberRefusedText(totalAboveCheck->text(), totalAboveText));
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    if (useTotalAbove && !(above = Money::FromLeadingText(totalAboveText, &refusal))) {
+        ShowMessage(TypedAmountRefusedText(totalAboveCheck->text(), totalAboveText, refusal));
         return;
     }
-    if (useTotalBelow && !(below = Money::FromTypedText(totalBelowText))) {
-        ShowMessage(TypedNumberRefusedText(totalBelowCheck->text(), totalBelowText));
+    if (useTotalBelow && !(below = Money::FromLeadingText(totalBelowText, &refusal))) {
+        ShowMessage(TypedAmountRefusedText(totalBelowCheck->text(), totalBelowText, refusal));
         return;
     }
     auto bound = [](const QString& op, Money value) {

@@ -17,20 +17,35 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <tuple>
 
 // The order the editor's form makes: its checks, its store, its print request and the return
 // added from it.
 
 namespace {
 
-// A typed field that CheckTypedNumbers has let through; an amount is rounded once to the cent.
-double OrderEditorNumber(const QLineEdit* edit)
+// How the form's numbers are read. 成交数目, 成交总价 and 回款金额 are the numbers their texts
+// begin with, 0 when none ("12件" is 12, "1e2" is 100); the profit is a number field, read whole.
+// An amount is rounded once to the cent. CheckTypedNumbers refuses what these refuse.
+std::optional<double> OrderCount(const QLineEdit* edit, NumberRefusal* refusal = nullptr)
 {
-    return ParseTypedNumber(edit->text()).value_or(0.0);
+    return ParseLeadingNumber(edit->text(), refusal);
 }
-Money OrderEditorAmount(const QLineEdit* edit)
+std::optional<Money> OrderAmount(const QLineEdit* edit, NumberRefusal* refusal = nullptr)
 {
-    return Money::FromTypedText(edit->text()).value_or(Money());
+    return Money::FromLeadingText(edit->text(), refusal);
+}
+std::optional<Money> OrderProfit(const QLineEdit* edit, NumberRefusal* refusal = nullptr)
+{
+    // nothing typed is none
+    if (edit->text().trimmed().isEmpty())
+        return Money();
+    return Money::FromTypedText(edit->text(), refusal);
+}
+// What is still to be received: the total less what was received.
+std::optional<Money> OrderOutstanding(Money total, Money received)
+{
+    return KeptSum(total, -received);
 }
 
 } // namespace
@@ -38,11 +53,13 @@ Money OrderEditorAmount(const QLineEdit* edit)
 TransactionInfo CDialogTransaction::FormOrder() const
 {
     TransactionInfo t = m_transaction;
-    t.productnum = OrderEditorNumber(totalNumEdit);
-    t.doneprice = OrderEditorAmount(totalPriceEdit).ToDouble();
+    const Money total = OrderAmount(totalPriceEdit).value_or(Money());
+    const Money received = OrderAmount(receivedEdit).value_or(Money());
+    t.productnum = OrderCount(totalNumEdit).value_or(0.0);
+    t.doneprice = total.ToDouble();
     t.customerid = m_customerId;
     t.productcontentid = m_productContentId;
-    t.totalprofits = OrderEditorAmount(profitEdit).ToDouble();
+    t.totalprofits = OrderProfit(profitEdit).value_or(Money()).ToDouble();
     t.processor = m_processor;
     t.recordtime = m_recordTime;
     t.producttable = m_productTable;
@@ -66,8 +83,8 @@ TransactionInfo CDialogTransaction::FormOrder() const
     t.donetime = doneTimeEdit->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     t.isdelivery = std::max(0, deliveryCombo->currentIndex());
     t.ispaid = std::max(0, paidCombo->currentIndex());
-    t.areadyrecvprice = OrderEditorAmount(receivedEdit).ToDouble();
-    t.yingshouprice = (OrderEditorAmount(totalPriceEdit) - OrderEditorAmount(receivedEdit)).ToDouble();
+    t.areadyrecvprice = received.ToDouble();
+    t.yingshouprice = OrderOutstanding(total, received).value_or(Money()).ToDouble();
     for (int i = 0; i < 3; ++i)
         if (statusRadios[i]->isChecked())
             t.tradestatus = i;
@@ -129,20 +146,26 @@ bool CDialogTransaction::StoreBill()
 
 bool CDialogTransaction::CheckTypedNumbers()
 {
-    const std::pair<const QLineEdit*, QString> fields[] = {
-        {totalNumEdit, QStringLiteral("成交数目")},
-        {totalPriceEdit, QStringLiteral("成交总价")},
-        {profitEdit, QStringLiteral("利润")},
-        {receivedEdit, QStringLiteral("回款金额")},
-    };
-    for (const auto& [edit, caption] : fields) {
-        // An empty profit or received amount is none; the totals were checked for that before.
-        if (edit->text().trimmed().isEmpty())
-            continue;
-        if (!ParseTypedNumber(edit->text())) {
-            ShowMessage(TypedNumberRefusedText(caption, edit->text()));
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    if (!OrderCount(totalNumEdit, &refusal)) {
+        ShowMessage(TypedNumberRefusedText(QStringLiteral("成交数目"), totalNumEdit->text(), refusal));
+        return false;
+    }
+    using AmountReader = std::optional<Money> (*)(const QLineEdit*, NumberRefusal*);
+    const QString receivedCaption = QStringLiteral("回款金额");
+    const std::tuple<const QLineEdit*, QString, AmountReader> amounts[] = {
+        {totalPriceEdit, QStringLiteral("成交总价"), OrderAmount},
+        {profitEdit, QStringLiteral("利润"), OrderProfit},
+        {receivedEdit, receivedCaption, OrderAmount}};
+    for (const auto& [edit, caption, read] : amounts)
+        if (!read(edit, &refusal)) {
+            ShowMessage(TypedAmountRefusedText(caption, edit->text(), refusal));
             return false;
         }
+    // What is still to be received is an amount too.
+    if (!OrderOutstanding(*OrderAmount(totalPriceEdit), *OrderAmount(receivedEdit))) {
+        ShowMessage(TypedAmountRefusedText(receivedCaption, receivedEdit->text(), NumberRefusal::TooLarge));
+        return false;
     }
     return true;
 }

@@ -277,9 +277,10 @@ void CDialogTargetInfo::OnOK()
         return;
     }
 
-    // The four values: nothing typed is 0; text that is no number is refused, never read as 0,
-    // and so is a negative value. They are stored with two decimals, rounded once to the cent
-    // from the typed decimals (the amounts are money; the counts are stored the same way).
+    // The four values: each the number its text begins with, 0 when none ("5万" is 5); what
+    // gives no finite number ("inf"), or is too large to keep, is refused, and so is a negative
+    // value. They are stored with two decimals, rounded once to the cent from the typed decimals
+    // (the amounts are money; the counts are stored the same way).
     TargetInfo t = target;
     const std::pair<QLineEdit*, double TargetInfo::*> typed[] = {
         {sellEdit, &TargetInfo::sellprice},
@@ -289,10 +290,10 @@ void CDialogTargetInfo::OnOK()
     static const char16_t* const names[] = {u"销售额", u"回款额", u"发展新客户", u"成交客户"};
     for (size_t i = 0; i < std::size(typed); ++i) {
         const QString text = typed[i].first->text().trimmed();
-        const std::optional<Money> value =
-            text.isEmpty() ? std::optional<Money>(Money()) : Money::FromTypedText(text);
+        NumberRefusal refusal = NumberRefusal::NotANumber;
+        const std::optional<Money> value = Money::FromLeadingText(text, &refusal);
         if (!value) {
-            ShowMessage(TypedNumberRefusedText(QString::fromUtf16(names[i]), text));
+            ShowMessage(TypedAmountRefusedText(QString::fromUtf16(names[i]), text, refusal));
             typed[i].first->setFocus();
             return;
         }

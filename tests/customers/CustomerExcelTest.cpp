@@ -60,13 +60,12 @@ TEST_F(CustomerExcelTest, ACustomerSheetIsImportedWithItsRules)
     EXPECT_EQ(CountLine(), u"数目: 2"_s);
 }
 
-// A balance cell is the number it begins with, 0 when it begins with none or gives no finite
-// number.
+// A balance cell is the amount it begins with, to the cent, 0 when it begins with none.
 TEST_F(CustomerExcelTest, ABalanceCellIsTheNumberItBeginsWith)
 {
     const std::pair<QString, double> cases[] = {
         {u"12.5abc"_s, 12.5}, {u"1.5E+3元"_s, 1500}, {u"-20"_s, -20},
-        {u"abc"_s, 0},        {u"0x10"_s, 0},        {u"1e999"_s, 0},
+        {u"abc"_s, 0},        {u"12.345"_s, 12.35},  {u"9e16"_s, 9e16},
     };
     std::vector<QStringList> rows;
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -77,6 +76,32 @@ TEST_F(CustomerExcelTest, ABalanceCellIsTheNumberItBeginsWith)
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(Column(u"公司%1"_s.arg(i), u"accbalance"_s).toDouble(), cases[i].second)
             << cases[i].first.toStdString();
+}
+
+// A balance cell that gives no amount to keep refuses the whole sheet, naming its row and column,
+// before any row is written: nothing is kept as the largest amount, nor as 0.
+TEST_F(CustomerExcelTest, ABalanceTooLargeToKeepRefusesTheSheet)
+{
+    const QString tooLarge = u"超出了金额的范围，金额最大为92233720368547758.07"_s;
+    const std::pair<QString, QString> cases[] = {
+        {u"99999999999999999999"_s, u"Excel所给的第3 行第3 列：“99999999999999999999”"_s + tooLarge},
+        {u"1e20"_s, u"Excel所给的第3 行第3 列：“1e20”"_s + tooLarge},
+        {u"-1E+20元"_s, u"Excel所给的第3 行第3 列：“-1E+20元”"_s + tooLarge},
+        {u"1e309"_s, u"Excel所给的第3 行第3 列：“1e309”"_s + tooLarge},
+        {u"inf"_s, u"Excel所给的第3 行第3 列：“inf”不是有效的数字"_s},
+    };
+    for (const auto& [cell, message] : cases) {
+        SCOPED_TRACE(cell.toStdString());
+        MessageLog log;
+        Import(0, Sheet(u"客户"_s, {u"单位名称"_s, u"电话"_s, u"预付款余额"_s},
+                        {{u"甲公司"_s, u"1"_s, u"10"_s},
+                         {u"乙公司"_s, u"2"_s, cell},
+                         {u"丙公司"_s, u"3"_s, u"5"_s}}));
+        EXPECT_EQ(log.Texts(), QStringList{message});
+        EXPECT_EQ(Count(u"select count(*) as n from customers"_s), 0);
+        EXPECT_EQ(Count(u"select count(*) as n from contactor"_s), 0);
+        EXPECT_EQ(Shown().size(), 0);
+    }
 }
 
 TEST_F(CustomerExcelTest, RefusedHeadersWriteNothing)

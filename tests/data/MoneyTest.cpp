@@ -122,13 +122,89 @@ TEST(MoneyTest, TypedNumbersAreCheckedNeverReadAsZero)
         EXPECT_FALSE(ParseTypedNumber(QString::fromUtf16(text)).has_value())
             << QString::fromUtf16(text).toStdString();
 
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    EXPECT_FALSE(ParseTypedNumber(QString(400, u'9'), &refusal).has_value());
+    EXPECT_EQ(refusal, NumberRefusal::TooLarge);
+
     EXPECT_EQ(Money::FromTypedText(QStringLiteral("12.345"))->Text(), QStringLiteral("12.35"));
-    EXPECT_FALSE(Money::FromTypedText(QStringLiteral("1e")).has_value());
-    EXPECT_EQ(TypedNumberRefusedText(QStringLiteral("成交总价"), QStringLiteral(" 1e ")),
-              QStringLiteral("成交总价：“1e”不是有效的数字"));
-    EXPECT_EQ(TypedNumberRefusedText(QString(), QStringLiteral("nan")),
-              QStringLiteral("“nan”不是有效的数字"));
-    EXPECT_EQ(TypedNumberRefusedText(QStringLiteral("大于"), QString()), QStringLiteral("大于：请输入数字"));
+    EXPECT_FALSE(Money::FromTypedText(QStringLiteral("1e"), &refusal).has_value());
+    EXPECT_EQ(refusal, NumberRefusal::NotANumber);
+}
+
+// The cents keep amounts up to 92233720368547758.07 either way; a typed amount beyond them is
+// refused as too large, never kept as the nearest end, and says so with the largest amount.
+TEST(MoneyTest, AnAmountBeyondWhatTheCentsKeepIsRefusedAsTooLarge)
+{
+    EXPECT_EQ(Money::Largest().Text(), QStringLiteral("92233720368547758.07"));
+    const struct
+    {
+        const char* text;
+        const char* typed; // FromTypedText; empty: too large
+    } cases[] = {
+        {"92233720368547758.07", "92233720368547758.07"},
+        {"-92233720368547758.07", "-92233720368547758.07"},
+        {"92233720368547758.074", "92233720368547758.07"}, // rounds down into the range
+        {"92233720368547758.075", ""},
+        {"92233720368547758.08", ""},
+        {"-92233720368547758.08", ""},
+        {"99999999999999999999", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        NumberRefusal refusal = NumberRefusal::NotANumber;
+        const std::optional<Money> typed = Money::FromTypedText(text, &refusal);
+        const std::optional<Money> leading = Money::FromLeadingText(text + QStringLiteral("元"));
+        EXPECT_EQ(typed ? typed->Text() : QString(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(leading ? leading->Text() : QString(), QString::fromUtf8(c.typed));
+        if (!typed) {
+            EXPECT_EQ(refusal, NumberRefusal::TooLarge);
+        }
+    }
+    // Why each reader refuses: FromLeadingText reads "12元" as 12, FromNumberText reads it whole.
+    const struct
+    {
+        const char* text;
+        std::optional<NumberRefusal> leading; // nothing: read
+        NumberRefusal field;
+    } refusals[] = {
+        {"1e20", NumberRefusal::TooLarge, NumberRefusal::TooLarge},
+        {"-1e999", NumberRefusal::TooLarge, NumberRefusal::TooLarge},
+        {"nan", NumberRefusal::NotANumber, NumberRefusal::NotANumber},
+        {"0x10", NumberRefusal::NotANumber, NumberRefusal::NotANumber},
+        {"12元", std::nullopt, NumberRefusal::NotANumber},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.text);
+        NumberRefusal leading = NumberRefusal::NotANumber;
+        NumberRefusal field = NumberRefusal::NotANumber;
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(Money::FromLeadingText(text, &leading).has_value(), !c.leading.has_value());
+        EXPECT_EQ(leading, c.leading.value_or(NumberRefusal::NotANumber));
+        EXPECT_FALSE(Money::FromNumberText(text, &field).has_value());
+        EXPECT_EQ(field, c.field);
+    }
+    EXPECT_EQ(
+        TypedAmountRefusedText(QStringLiteral("价格"), QStringLiteral(" 1e20 "), NumberRefusal::TooLarge),
+        QStringLiteral("价格：“1e20”超出了金额的范围，金额最大为92233720368547758.07"));
+    EXPECT_EQ(
+        TypedAmountRefusedText(QStringLiteral("价格"), QStringLiteral("inf"), NumberRefusal::NotANumber),
+        QStringLiteral("价格：“inf”不是有效的数字"));
+    EXPECT_EQ(TypedAmountRefusedText(QStringLiteral("价格"), QString(), NumberRefusal::TooLarge),
+              QStringLiteral("价格：请输入数字"));
+
+    // Sums and line totals tell when they leave the range; stored doubles beyond it are read as
+    // its nearest end, which can be negated.
+    const Money half = Money::FromCents(std::numeric_limits<qint64>::max() / 2 + 1);
+    EXPECT_EQ(KeptSum(half, half), std::nullopt);
+    EXPECT_EQ(KeptSum(-half, -half), std::nullopt);
+    EXPECT_EQ(KeptSum(half, -half), Money());
+    EXPECT_EQ(KeptSum(Money::Largest(), Money()), Money::Largest());
+    EXPECT_EQ(KeptLineTotal(1e18, 1000, 10, DiscountScale::Tenths), std::nullopt);
+    EXPECT_EQ(KeptLineTotal(9e16, 1, 10, DiscountScale::Tenths), Money::FromCents(9'000'000'000'000'000'000));
+    EXPECT_EQ(LineTotal(1e18, 1000, 10, DiscountScale::Tenths), Money::Largest());
+    EXPECT_EQ(LineTotal(-1e18, 1000, 10, DiscountScale::Tenths), -Money::Largest());
+    EXPECT_EQ(Money::FromDouble(-1e300), -Money::Largest());
 }
 
 // An amount read as the number its text begins with, or as a number field's whole text, is
@@ -154,7 +230,7 @@ TEST(MoneyTest, AnAmountReadFromTheLeadingNumberIsExact)
         {"", "0.00", ""},
         {"1e", "1.00", ""},
         {"9e16", "90000000000000000.00", "90000000000000000.00"},
-        {"1e20", "", ""}, // more than the cents hold
+        {"1e20", "", ""}, // more than the cents keep
         {"1e999", "", ""},
         {"0x10", "", ""},
         {"nan", "", ""},

@@ -124,14 +124,26 @@ TEST_F(MovementListTest, TheQuantityConditionComparesTheQuantityTakenIn)
     {
         const char* typed;
         size_t rows;
+        const char* message; // empty: none
     };
-    const Case cases[] = {{"6000", 1}, {" 600 ", 1}, {"600.0箱", 1}, {"6e3箱", 1},
-                          {"60", 0},   {"abc", 1},   {"", 3}};
+    // A text that gives no number lists nothing and says why, never seeks 0.
+    const Case cases[] = {{"6000", 1, ""},
+                          {" 600 ", 1, ""},
+                          {"600.0箱", 1, ""},
+                          {"6e3箱", 1, ""},
+                          {"60", 0, ""},
+                          {"abc", 1, ""},
+                          {"", 3, ""},
+                          {"inf", 0, "数目：“inf”不是有效的数字"},
+                          {"1e999", 0, "数目：“1e999”超出了数字的范围"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        log.Clear();
         text->SetText(QString::fromUtf8(c.typed));
         view.OnQuery();
         EXPECT_EQ(view.Movements().size(), c.rows);
+        EXPECT_EQ(view.List()->GetRecords()->GetCount(), static_cast<int>(c.rows));
+        EXPECT_EQ(log.Texts().join(u'|'), QString::fromUtf8(c.message));
     }
 }
 

@@ -119,22 +119,37 @@ TEST(MessageRecordTest, DateTextsAndFormats)
 }
 
 // A number cell given a text, by the table or typed in place, takes the number the text begins
-// with; text that gives no finite number (hex, an overflow) is 0, never 26 or "inf".
+// with. Text that gives no finite number (hex, an overflow) is 0 from the table, never 26 or
+// "inf"; typed in place it is refused with its message, and the cell keeps its value.
 TEST(MessageRecordTest, ANumberCellGivenATextTakesTheNumberItBeginsWith)
 {
-    const std::pair<const char*, double> cases[] = {
-        {" 12.5元", 12.5}, {"1e3", 1000}, {"abc", 0}, {"", 0}, {"0x1A", 0}, {"1e999", 0}, {"-inf", 0},
+    const struct
+    {
+        const char* text;
+        double value;
+        const char* refusal; // typed in place; empty: taken
+    } cases[] = {
+        {" 12.5元", 12.5, ""},
+        {"1e3", 1000, ""},
+        {"abc", 0, ""},
+        {"", 0, ""},
+        {"0x1A", 0, "“0x1A”不是有效的数字"},
+        {"1e999", 0, "“1e999”超出了数字的范围"},
+        {"-inf", 0, "“-inf”不是有效的数字"},
     };
-    for (const auto& [text, value] : cases) {
-        SCOPED_TRACE(text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         CMessageRecord record;
         record.AddMoney(7);
-        record.SetCellText(0, QString::fromUtf8(text));
-        EXPECT_EQ(record.CellNumber(0), value);
+        record.SetCellText(0, QString::fromUtf8(c.text));
+        EXPECT_EQ(record.CellNumber(0), c.value);
+        MessageLog log;
         auto* typed = record.AddMoney(7);
-        typed->OnEditChanged({}, QString::fromUtf8(text));
-        EXPECT_EQ(typed->GetValue(), value);
-        EXPECT_EQ(typed->GetCaption(), QString::number(value, 'f', 2));
+        typed->OnEditChanged({}, QString::fromUtf8(c.text));
+        const double kept = *c.refusal ? 7 : c.value;
+        EXPECT_EQ(typed->GetValue(), kept);
+        EXPECT_EQ(typed->GetCaption(), QString::number(kept, 'f', 2));
+        EXPECT_EQ(log.Texts().join(u'|'), QString::fromUtf8(c.refusal));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportModel.h"
 #include "platform/report/ReportRecords.h"
+#include "support/Fixtures.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -132,6 +133,30 @@ TEST(ReportEditTest, DeliveryLineTotalIsRatioTimesPriceTimesQuantity)
     ASSERT_TRUE(report->GetModel()->setData(report->GetModel()->index(0, 5), QStringLiteral("3")));
     EXPECT_DOUBLE_EQ(line->CellNumber(7), 75);
     EXPECT_EQ(changed.count(), 1);
+}
+
+// A plain number cell typed in place takes the number its text begins with; one that gives no
+// finite number is refused under the column's caption and keeps its value.
+TEST(ReportEditTest, ANumberCellSaysWhyATypedTextGivesNoNumber)
+{
+    auto report = MakeReport(2);
+    report->ApplyColumnLayout(MakeColumnInfos(2));
+    report->AllowEdit(true);
+    auto* line = report->AddRecord(new CMessageRecord);
+    line->AddTextEdit(QStringLiteral("螺丝"));
+    line->AddMoney(7);
+    report->Populate();
+    QAbstractItemModel* model = report->GetModel();
+    MessageLog log;
+    model->setData(model->index(0, 1), QStringLiteral("1e999"));
+    model->setData(model->index(0, 1), QStringLiteral("inf"));
+    EXPECT_EQ(log.Texts(), (QStringList{QStringLiteral("c1：“1e999”超出了数字的范围"),
+                                        QStringLiteral("c1：“inf”不是有效的数字")}));
+    EXPECT_EQ(line->CellNumber(1), 7);
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("7.00"));
+    model->setData(model->index(0, 1), QStringLiteral("12个"));
+    EXPECT_EQ(line->CellNumber(1), 12);
+    EXPECT_EQ(log.Texts().size(), 2);
 }
 
 TEST(ReportEditTest, CheckBoxTogglesOnlyWhenEditable)

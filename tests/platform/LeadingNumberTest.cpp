@@ -9,7 +9,9 @@
 // (no value) for what gives no finite number.
 TEST(LeadingNumber, ReadsTheNumberATextBeginsWith)
 {
+    // refused: no number, or one beyond the double range
     constexpr double kRefused = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kTooLarge = std::numeric_limits<double>::infinity();
     const struct
     {
         const char* text;
@@ -45,9 +47,9 @@ TEST(LeadingNumber, ReadsTheNumberATextBeginsWith)
         {"0e99999999999", 0, "0e99999999999"},
         {"1e308", 1e308, "1e308"},
         {"0.0001e-320", 0, "0.0001e-320"}, // below the smallest double
-        {"1e999", kRefused, ""},
-        {"-1.8e308", kRefused, ""},
-        {"99999999999999999999e99999999999", kRefused, ""},
+        {"1e999", kTooLarge, ""},
+        {"-1.8e308", kTooLarge, ""},
+        {"99999999999999999999e99999999999", kTooLarge, ""},
         {"nan", kRefused, ""},
         {"-NaN(1)", kRefused, ""},
         {"inf", kRefused, ""},
@@ -60,10 +62,12 @@ TEST(LeadingNumber, ReadsTheNumberATextBeginsWith)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const QString text = QString::fromUtf8(c.text);
-        const std::optional<LeadingNumberReading> read = ReadLeadingNumber(text);
+        NumberRefusal refusal = NumberRefusal::NotANumber;
+        const std::optional<LeadingNumberReading> read = ReadLeadingNumber(text, &refusal);
         EXPECT_EQ(ParseLeadingNumber(text).has_value(), read.has_value());
-        if (std::isnan(c.value)) {
+        if (!std::isfinite(c.value)) {
             EXPECT_FALSE(read.has_value());
+            EXPECT_EQ(refusal, std::isnan(c.value) ? NumberRefusal::NotANumber : NumberRefusal::TooLarge);
             continue;
         }
         ASSERT_TRUE(read.has_value());
@@ -73,4 +77,23 @@ TEST(LeadingNumber, ReadsTheNumberATextBeginsWith)
         }
         EXPECT_EQ(read->text, QString::fromUtf8(c.read));
     }
+}
+
+TEST(LeadingNumber, ARefusalSaysWhyUnderItsCaption)
+{
+    const struct
+    {
+        const char* caption;
+        const char* text;
+        NumberRefusal refusal;
+        const char* shown;
+    } cases[] = {
+        {"成交总价", " 1e ", NumberRefusal::NotANumber, "成交总价：“1e”不是有效的数字"},
+        {"", "nan", NumberRefusal::NotANumber, "“nan”不是有效的数字"},
+        {"大于", "", NumberRefusal::NotANumber, "大于：请输入数字"},
+        {"数目", "1e999 ", NumberRefusal::TooLarge, "数目：“1e999”超出了数字的范围"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TypedNumberRefusedText(QString::fromUtf8(c.caption), QString::fromUtf8(c.text), c.refusal),
+                  QString::fromUtf8(c.shown));
 }

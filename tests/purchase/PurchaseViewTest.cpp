@@ -107,6 +107,54 @@ TEST_F(PurchaseViewTest, FiltersNarrowTheMonthsPurchases)
     EXPECT_EQ(view.StatusText(), u"数目: 3, 采购金额: 250.00, 应付金额: 200.00"_s);
 }
 
+// 采购数目 and 采购金额 seek the number their text begins with, as atof reads it (0 when none);
+// a text that gives no number, or an amount too large to keep, lists nothing and says why.
+TEST_F(PurchaseViewTest, TheNumberFieldsSeekTheNumberTheTextBeginsWith)
+{
+    const std::pair<int, double> stored[] = {{4, 100}, {0, 250}, {10, 0}};
+    for (const auto& [num, acc] : stored) {
+        PurchaseInfo p;
+        p.purchasetilte = QString::number(num);
+        p.purchasenum = num;
+        p.purchaseacc = acc;
+        p.purchasetime = u"2026-03-05 10:00:00"_s;
+        p.addpersion = u"admin"_s;
+        ASSERT_EQ(InsertRowReturningCount(p), 1);
+    }
+    const struct
+    {
+        int field;
+        const char* text;
+        QStringList titles;
+        const char* message; // empty: none
+    } cases[] = {
+        {7, "4个", {u"4"_s}, ""},
+        {7, "1e1", {u"10"_s}, ""},
+        {7, "abc", {u"0"_s}, ""},
+        {8, "250元", {u"0"_s}, ""},
+        {8, "1e2", {u"4"_s}, ""},
+        {8, "面议", {u"10"_s}, ""},
+        {7, "inf", {}, "采购数目：“inf”不是有效的数字"},
+        {7, "1e999", {}, "采购数目：“1e999”超出了数字的范围"},
+        {8, "0x10", {}, "采购金额：“0x10”不是有效的数字"},
+        {8, "1e20", {}, "采购金额：“1e20”超出了金额的范围，金额最大为92233720368547758.07"},
+    };
+    CPurchaseView view;
+    view.OnInitialUpdate();
+    CStripFilter* f = view.Filter(CPurchaseView::kOtherFilter);
+    f->SetOn(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        log.Clear();
+        f->SetFieldIndex(c.field);
+        f->SetText(QString::fromUtf8(c.text));
+        view.OnQuery();
+        EXPECT_EQ(Titles(view.Purchases()), c.titles);
+        EXPECT_EQ(view.List()->GetRecords()->GetCount(), c.titles.size());
+        EXPECT_EQ(log.Texts().join(u'|'), QString::fromUtf8(c.message));
+    }
+}
+
 TEST_F(PurchaseViewTest, DeleteRemovesTheBillAndItsLinesButNotItsPayments)
 {
     const int a = Stored(QStringLiteral("甲"), 0, 0, 0, 100);

@@ -234,10 +234,10 @@ TEST_F(OrderEditorTest, OkRefusesAndMarksTheDealCustomer)
     d.m_transaction.customerid = customer;
     d.m_lines = {OrderLine(1, QStringLiteral("螺丝"), 1, 10)};
     d.OnInitDialog();
-    // A typed-over total is what the order stores; text that is no number is refused.
+    // A typed-over total is what the order stores; text that gives no number is refused.
     d.afterSellCheck->setChecked(true);
     d.afterSellDaysEdit->setText(QStringLiteral("7"));
-    for (const QString& typed : {QStringLiteral("9.5元"), QStringLiteral("1e"), QStringLiteral("nan")}) {
+    for (const QString& typed : {QStringLiteral("inf"), QStringLiteral("0x10"), QStringLiteral("nan")}) {
         d.totalPriceEdit->setText(typed);
         d.OnOK();
         EXPECT_EQ(log.Last(), QStringLiteral("成交总价：“%1”不是有效的数字").arg(typed));
@@ -346,10 +346,10 @@ TEST_F(OrderEditorTest, ThePrintedTotalIsTheAgreedAmountInFiguresAndCapitals)
     EXPECT_FALSE(text.contains(QStringLiteral("壹佰贰拾元整")));
     EXPECT_TRUE(text.contains(QStringLiteral("明细合计：120.00订单金额：100.00"))) << text.toStdString();
 
-    // A total that is no number is refused before anything prints.
-    d.totalPriceEdit->setText(QStringLiteral("1e"));
+    // A total that gives no number is refused before anything prints.
+    d.totalPriceEdit->setText(QStringLiteral("inf"));
     d.OnPrint();
-    EXPECT_EQ(log.Last(), QStringLiteral("成交总价：“1e”不是有效的数字"));
+    EXPECT_EQ(log.Last(), QStringLiteral("成交总价：“inf”不是有效的数字"));
 }
 
 TEST_F(OrderEditorTest, CustomOrderColumnsAreTheAdministratorsAndStored)

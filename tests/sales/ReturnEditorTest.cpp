@@ -52,9 +52,9 @@ TEST_F(ReturnEditorTest, CellEditsKeepLineTotalsAndTheRefund)
     EXPECT_EQ(dialog.grid->GetItemText(0, 8), QStringLiteral("24.00"));
     EXPECT_EQ(dialog.refundEdit->text(), QStringLiteral("34.00"));
 
-    // A cell or a refund that is no number is refused, never read as 0.
-    EXPECT_FALSE(dialog.grid->EndCellEdit(0, 6, QStringLiteral("1e")));
-    EXPECT_EQ(messages.Last(), QStringLiteral("数目：“1e”不是有效的数字"));
+    // A cell that gives no number, or a refund that is no number, is refused, never read as 0.
+    EXPECT_FALSE(dialog.grid->EndCellEdit(0, 6, QStringLiteral("inf")));
+    EXPECT_EQ(messages.Last(), QStringLiteral("数目：“inf”不是有效的数字"));
     EXPECT_FALSE(dialog.grid->EndCellEdit(0, 5, QStringLiteral("0x10")));
     EXPECT_EQ(messages.Last(), QStringLiteral("单价：“0x10”不是有效的数字"));
     EXPECT_DOUBLE_EQ(dialog.lines[0].num, 3.0);

@@ -162,11 +162,15 @@ TEST_F(TargetTest, TheEditorRefusesWhatCannotBeStored)
         const char* message; // empty: saved
         double stored;
     } const cases[] = {
+        // the number each text begins with, 0 when none
         {"", "", 0.0},
         {" 12.5 ", "", 12.5},
-        {"abc", "销售额：“abc”不是有效的数字", 0.0},
-        {"12.5元", "销售额：“12.5元”不是有效的数字", 0.0},
-        {"1e3", "销售额：“1e3”不是有效的数字", 0.0},
+        {"abc", "", 0.0},
+        {"12.5元", "", 12.5},
+        {"1e3", "", 1000.0},
+        {"inf", "销售额：“inf”不是有效的数字", 0.0},
+        {"0x10", "销售额：“0x10”不是有效的数字", 0.0},
+        {"1e20", "销售额：“1e20”超出了金额的范围，金额最大为92233720368547758.07", 0.0},
         // money: rounded once to the cent from the typed decimals; never below zero
         {"0.125", "", 0.13},
         {"1.005", "", 1.01},

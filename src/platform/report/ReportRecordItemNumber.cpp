@@ -1,6 +1,8 @@
 #include "platform/report/ReportRecordItemNumber.h"
 
+#include "platform/Dialogs.h"
 #include "platform/LeadingNumber.h"
+#include "platform/report/ReportColumn.h"
 #include "platform/report/ReportFormat.h"
 
 ReportRecordItemNumber::ReportRecordItemNumber(double value, const QString& format)
@@ -25,10 +27,18 @@ QString ReportRecordItemNumber::GetEditText() const
     return FormatReportNumber(*m_format, m_value);
 }
 
-void ReportRecordItemNumber::OnEditChanged(const ReportEditArgs&, const QString& text)
+void ReportRecordItemNumber::OnEditChanged(const ReportEditArgs& args, const QString& text)
 {
-    // typed as atof reads it; what it reads as no finite number is 0
-    m_value = ParseLeadingNumber(text).value_or(0.0);
+    // Typed as atof reads it; what gives no finite number ("inf", "1e999") is refused with its
+    // message under the column's caption, and the cell keeps its value.
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    const std::optional<double> typed = ParseLeadingNumber(text, &refusal);
+    if (!typed) {
+        ShowMessage(
+            TypedNumberRefusedText(args.column ? args.column->GetCaption() : QString(), text, refusal));
+        return;
+    }
+    m_value = *typed;
     ClearCaption();
 }
 

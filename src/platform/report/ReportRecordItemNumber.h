@@ -19,7 +19,8 @@ public:
     QString GetCaption() const override;
     int Compare(const ReportRecordItem* other) const override;
     QString GetEditText() const override;
-    // The number at the start of the typed text becomes the value.
+    // The number at the start of the typed text becomes the value (0 when none); a text that
+    // gives no finite number is refused with its message.
     void OnEditChanged(const ReportEditArgs& args, const QString& text) override;
 
 private:
