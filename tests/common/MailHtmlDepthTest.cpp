@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,28 +50,36 @@ void ExpectBoundedWithItems(const BoundedMailHtml& bounded, const QTextDocument&
     EXPECT_EQ(shown.size(), items) << shown.join(u" | "_s).toStdString();
 }
 
-// An item longer than one block of the viewer's goes on in blocks of its own, never as more items
-// of its list: the bullet is not shown again and the items after it keep their numbers.
-TEST(MailHtmlDepth, ALongListItemStaysOneItem)
+// Items longer than one block of the viewer's.
+struct LongItem
+{
+    const char* what;
+    QString item;
+    bool everyDepth; // tried at every depth too
+};
+
+std::vector<LongItem> LongItems()
 {
     const QString words = Words();
-    struct Case
-    {
-        const char* what;
-        QString item;
+    return {
+        {"text of 12,000", words, true},
+        {"1,000 pictures", u"<img>"_s.repeated(1000), true},
+        {"text, then pictures", words.left(2000) + u"<img>"_s.repeated(1000), false},
+        {"text in a bold font", u"<b>"_s + words + u"</b> after"_s, false},
+        {"lines", u"a line<br>"_s.repeated(3000), false},
+        {"text in nested inline elements", u"<span><a href=\"x\"><i>"_s + words + u"</i></a></span> after"_s,
+         true},
+        {"a paragraph of the item", u"<p>"_s + words + u"</p>"_s, true},
+        {"a table in the item", u"<table><tr><td>"_s + words + u"</td></tr></table>"_s, false},
+        {"a list in the item", u"item<ul><li>"_s + words + u"</ul>"_s, false},
     };
-    const Case cases[] = {
-        {"text of 12,000", words},
-        {"1,000 pictures", u"<img>"_s.repeated(1000)},
-        {"text, then pictures", words.left(2000) + u"<img>"_s.repeated(1000)},
-        {"text in a bold font", u"<b>"_s + words + u"</b> after"_s},
-        {"lines", u"a line<br>"_s.repeated(3000)},
-        {"text in nested inline elements", u"<span><a href=\"x\"><i>"_s + words + u"</i></a></span> after"_s},
-        {"a paragraph of the item", u"<p>"_s + words + u"</p>"_s},
-        {"a table in the item", u"<table><tr><td>"_s + words + u"</td></tr></table>"_s},
-        {"a list in the item", u"item<ul><li>"_s + words + u"</ul>"_s},
-    };
-    for (const Case& c : cases) {
+}
+
+// A long item goes on in blocks of its own, never as more items of its list: the bullet is not
+// shown again and the items after it keep their numbers.
+TEST(MailHtmlDepth, ALongListItemStaysOneItem)
+{
+    for (const LongItem& c : LongItems()) {
         for (const char* list : {"ol", "ul"}) {
             SCOPED_TRACE(std::string(c.what) + " in " + list);
             const QString name = QString::fromLatin1(list);
@@ -99,19 +109,9 @@ TEST(MailHtmlDepth, ALongListItemStaysOneItem)
 // items where there is no room for an item and the block the bounds begin in it.
 TEST(MailHtmlDepth, ALongItemAtEveryDepthStaysOneItem)
 {
-    const QString words = Words();
-    struct Case
-    {
-        const char* what;
-        QString item;
-    };
-    const Case cases[] = {
-        {"text of 12,000", words},
-        {"text in inline elements", u"<span><b>"_s + words + u"</b></span> after"_s},
-        {"a paragraph", u"<p>"_s + words + u"</p>"_s},
-        {"pictures", u"<img>"_s.repeated(1000)},
-    };
-    for (const Case& c : cases) {
+    for (const LongItem& c : LongItems()) {
+        if (!c.everyDepth)
+            continue;
         for (int depth = 0; depth <= kShippedBounds.maxDepth; ++depth) {
             SCOPED_TRACE(std::string(c.what) + " inside " + std::to_string(depth) + " divs");
             const QString html =
