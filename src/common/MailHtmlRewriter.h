@@ -189,10 +189,10 @@ private:
     OpenCounts Counts() const;
 
     // The debug build's check, after every tag, that what the writer keeps beside its open elements
-    // is what they added, and that the markup written holds as many open elements as are kept,
-    // none of them deeper than the bounds.
+    // is what they added, and that the page written holds as many open elements as are kept, none
+    // of them deeper than the bounds, and the characters the text writer counted.
     void CheckOpenElements() const;
-    void CheckWrittenDepth() const;
+    void CheckWritten() const;
 
     // A list item: its list goes on as a list of its own past the items the viewer builds quickly.
     void EnterListItem();
@@ -327,7 +327,9 @@ private:
     CHtmlEnds m_ends;
     bool m_flattened = false;
     bool m_failed = false;
-    // the debug check's reading of the markup written: how far, and how many elements are open there
+    // the debug check's reading of the page written: how far, how many elements are open there and
+    // how many characters it holds
     mutable qsizetype m_checkedTo = 0;
     mutable int m_writtenDepth = 0;
+    mutable qsizetype m_writtenChars = 0;
 };

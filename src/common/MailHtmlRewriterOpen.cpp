@@ -50,35 +50,47 @@ void CHtmlRewriter::CheckOpenElements() const
     Q_ASSERT_X(m_templates.empty() ||
                    (m_templates.back() < m_open.size() && m_open[m_templates.back()].adds.templates == 1),
                "CHtmlRewriter", "the innermost open template is not one");
-    CheckWrittenDepth();
+    CheckWritten();
 }
 
-void CHtmlRewriter::CheckWrittenDepth() const
+void CHtmlRewriter::CheckWritten() const
 {
 #ifndef QT_NO_DEBUG
-    // the markup written since the last check, read on its own: the bounds' tags, text with its
-    // "<" escaped, style sheets whole
-    for (qsizetype i = m_out.indexOf(u'<', m_checkedTo); i >= 0; i = m_out.indexOf(u'<', i + 1)) {
+    // the page written since the last check, read on its own: the bounds' tags, whose values have
+    // their ">" escaped, and text whose "<" and "&" are; a style sheet is no text
+    const qsizetype n = m_out.size();
+    qsizetype i = m_checkedTo;
+    while (i < n) {
+        const QChar c = m_out[i];
+        if (c != u'<') {
+            ++m_writtenChars; // a reference is one character too
+            i = c == u'&' ? m_out.indexOf(u';', i) + 1 : i + 1;
+            Q_ASSERT_X(i > 0, "CHtmlRewriter", "a reference written without its end");
+            continue;
+        }
         const QStringView tag = QStringView(m_out).mid(i);
         if (tag.startsWith(u"</")) {
             --m_writtenDepth;
-            continue;
-        }
-        if (tag.startsWith(u"<style>")) {
+        } else if (tag.startsWith(u"<style>")) {
             i = m_out.indexOf(QLatin1StringView("</style>"), i);
             Q_ASSERT_X(i >= 0, "CHtmlRewriter", "a style sheet written without its end");
-            if (i < 0)
-                break;
-            continue;
+        } else {
+            Q_ASSERT_X(m_writtenDepth < m_bounds.maxDepth, "CHtmlRewriter",
+                       "an element is written deeper than the bounds");
+            const bool lineBreak = tag.startsWith(u"<br>");
+            m_writtenChars += lineBreak ? 1 : 0;
+            m_writtenDepth += lineBreak || tag.startsWith(u"<hr") || tag.startsWith(u"<img") ? 0 : 1;
         }
-        const bool isVoid = tag.startsWith(u"<br>") || tag.startsWith(u"<hr") || tag.startsWith(u"<img");
-        Q_ASSERT_X(m_writtenDepth + 1 <= m_bounds.maxDepth, "CHtmlRewriter",
-                   "an element is written deeper than the bounds");
-        m_writtenDepth += isVoid ? 0 : 1;
+        i = m_out.indexOf(u'>', i) + 1;
+        Q_ASSERT_X(i > 0, "CHtmlRewriter", "a tag written without its end");
+        if (i <= 0)
+            break;
     }
     m_checkedTo = m_out.size();
     Q_ASSERT_X(m_writtenDepth == int(m_kept.size()), "CHtmlRewriter",
-               "the markup written holds another number of open elements than are kept");
+               "the page written holds another number of open elements than are kept");
+    Q_ASSERT_X(m_writtenChars == m_text.Chars(), "CHtmlRewriter",
+               "the page holds other characters than the text writer counted");
 #endif
 }
 

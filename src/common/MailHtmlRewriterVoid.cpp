@@ -117,7 +117,7 @@ void CHtmlRewriter::EndCostlyPictureBlock()
         return;
     const qsizetype before = m_text.Chars();
     const qsizetype from = m_out.size();
-    m_text.EndBlock(1); // with room for the picture
+    m_text.NewBlock(1); // with room for the picture
     CountWritten(before, from);
     m_blockWeight = 0;
     m_blockPictureCost = 0;

@@ -43,9 +43,9 @@ public:
     bool BlockIsLong() const { return m_block >= kBlockChars; }
     // Appends a line break: a <br> (true), or a new block once this one is long.
     bool LineBreak();
-    // Ends the block where something else than text makes it long (pictures). `room`: the levels
-    // of elements a block the beginner begins leaves for what follows in it.
-    void EndBlock(int room) { NewBlock(room); }
+    // Ends the block: a block the beginner begins leaves `room` levels of elements for what follows
+    // in it (a picture that made the block long), else a kNewBlock goes on.
+    void NewBlock(int room = 0);
     // The markup appended since begins or ends a block.
     void BlockBoundary() { m_block = m_run = 0; }
     // The characters of text appended so far, and the line breaks.
@@ -62,7 +62,6 @@ private:
     // an escape, a break opportunity, a block's end, a <br>): it counts among the characters.
     void Put(QStringView written);
     void Append(QChar c);
-    void NewBlock(int room = 0);
 
     QString* m_out;
     qsizetype m_run = 0;   // characters since the last break opportunity
