@@ -155,11 +155,12 @@ TEST(MailHtmlDepth, PicturesAfterInlineElementsAtEveryDepthKeepTheBounds)
         {"a cell", u"<table><tr><td>"_s, 3, 0},
         {"an item of a nested list", u"<ul><li><ol><li>"_s, 4, 1},
     };
+    // the pictures end their block; a long word, then pictures end it; the text ends blocks, and
+    // the pictures
     const QString bodies[] = {
-        u"<img>"_s.repeated(201),                        // the pictures end their block
-        u"a"_s.repeated(4000) + u"<img>"_s.repeated(30), // a long word, then pictures end it
-        QString(u"<img>"_s + u" abcdefgh"_s.repeated(5))
-            .repeated(200), // the text ends blocks, and the pictures
+        u"<img>"_s.repeated(201),
+        u"a"_s.repeated(4000) + u"<img>"_s.repeated(30),
+        QString(u"<img>"_s + u" abcdefgh"_s.repeated(5)).repeated(200),
     };
     const QString inlines[] = {u"<span>"_s, u"<b>"_s, u"<i>"_s, u"<a href=\"x\">"_s, u"<font color=red>"_s};
     for (const Block& block : blocks) {
