@@ -209,14 +209,12 @@ bool CHtmlRewriter::BeginItemBlock(int room)
     }
     if (item == none || (!m_tables.empty() && m_tables.back().open > m_kept[item]))
         return false;
-    // the div goes right above the kept element `at`: in the innermost block, or as deep as leaves
-    // `room` in it; without room for that (in bounds of a few levels) as deep as it fits at all
-    const int deepest = m_bounds.maxDepth - 2; // the depth of `at` is its place + 1, the div's + 2
-    size_t at = std::min<size_t>(block, size_t(std::max(0, deepest - room)));
-    if (at < item)
-        at = std::min<size_t>(block, size_t(std::max(0, deepest)));
-    if (at < item || int(at) > deepest)
+    // the div goes right above the kept element `at`, whose depth is its place + 1: in the innermost
+    // block, or as deep as leaves `room` above the div; an item is kept with that room (kItemLevels)
+    const int deepest = m_bounds.maxDepth - 2 - room;
+    if (deepest < int(item))
         return false;
+    const size_t at = std::min(block, size_t(deepest));
     const qsizetype reopened = qsizetype(m_kept.size() - at - 1);
     if (m_written + m_gridCells + 1 + reopened > m_bounds.maxElements)
         return false;
