@@ -145,6 +145,10 @@ std::vector<Shape> Shapes()
          QStringLiteral("<ol><li>a<li>") + Words(111000) + QStringLiteral("<li>c</ol>")},
         {"a list item of 9,000 pictures",
          QStringLiteral("<ol><li>a<li>") + Repeated("<img>", 9000) + QStringLiteral("<li>c</ol>")},
+        // an item's blocks past the depth bound: bold words never closed, 100,000 and 900,000
+        // characters (the bounding should take 9 times as long for the second)
+        {"an item of open bold, 100,000", QStringLiteral("<ul><li>") + Repeated("<b>abc ", 14284)},
+        {"an item of open bold, 900,000", QStringLiteral("<ul><li>") + Repeated("<b>abc ", 128570)},
         // a word goes on across the tags that only change its look
         {"a word of 9,999 bold pieces", Repeated("<b>abcdefghijklmnopqrstuvwxyzabcde</b>", 9999)},
         // ends that are not there

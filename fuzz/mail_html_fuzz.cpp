@@ -1,16 +1,22 @@
 // libFuzzer harness of the reader and writer of received HTML (common/MailHtml*): any bytes, read
 // as a received body is read, go through every path of the reader (the bounds as given, the
 // shallower tables of a costly page, the text of a page too large for them) and of the plain-text
-// page. Nothing crashes, the writer's debug check of its open elements holds (Q_ASSERT, built
-// without QT_NO_DEBUG), every page written keeps the bounds (tests/common/BoundedPageChecks.h)
-// and no script reaches the viewer. Not part of the build: see scripts/fuzz-mail-html.
+// page, with the pictures a mail carries beside its page. Nothing crashes, the writer's debug
+// checks of its open elements and of the depth it writes hold (Q_ASSERT, built without
+// QT_NO_DEBUG), every page written keeps the bounds (tests/common/BoundedPageChecks.h) and no
+// script reaches the viewer. Not part of the build: see scripts/fuzz-mail-html.
 #include "common/MailHtmlBounds.h"
 
 #include "BoundedPageChecks.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +37,45 @@ void Check(const BoundedMailHtml& page, const MailHtmlBounds& bounds)
     }
 }
 
+void WritePng(const QString& path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    image.save(path, "PNG");
+}
+
+// The pictures a mail carries, as the mail page writes them beside itself, of every odd kind:
+// "cid:a" to "cid:h", and the same names as plain sources; one name leads out of the folder, to a
+// picture there.
+const MailHtmlPictures& CarriedPictures()
+{
+    static QTemporaryDir folder;
+    static const MailHtmlPictures pictures = [] {
+        MailHtmlPictures carried;
+        const QDir outside(folder.path());
+        if (!folder.isValid() || !outside.mkdir(QStringLiteral("page")))
+            return carried;
+        const QDir page(outside.filePath(QStringLiteral("page")));
+        WritePng(outside.filePath(QStringLiteral("outside.png")), 7, 7);
+        WritePng(page.filePath(QStringLiteral("dot.png")), 1, 1);
+        WritePng(page.filePath(QStringLiteral("wide.png")), 6000, 3);
+        WritePng(page.filePath(QStringLiteral("tall.png")), 2, 5000);
+        QFile(page.filePath(QStringLiteral("empty.png"))).open(QIODevice::WriteOnly);
+        QFile text(page.filePath(QStringLiteral("text.png")));
+        if (text.open(QIODevice::WriteOnly))
+            text.write("not a picture at all\n");
+        page.mkdir(QStringLiteral("folder.png"));
+        carried.folder = page.path();
+        const char* const names[] = {"dot.png",  "wide.png",   "tall.png",       "empty.png",
+                                     "text.png", "folder.png", "../outside.png", "missing.png"};
+        for (size_t k = 0; k < std::size(names); ++k)
+            carried.named.insert(QStringLiteral("cid:") + QChar(u'a' + int(k)),
+                                 QString::fromLatin1(names[k]));
+        return carried;
+    }();
+    return pictures;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -43,19 +88,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString html = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     MailHtmlBounds bounds;
     if ((pick & 3) == 2) {
-        // as shipped, with a page long enough to end blocks: what follows the first U+0001 again
-        // and again after what comes before it
+        // as shipped, with a page of 2,000 to 400,000 characters (the rest of the byte picks the
+        // length): what follows the first U+0001 again and again after what comes before it
+        const qsizetype length = qsizetype(2000 * std::pow(200.0, double(pick >> 2) / 63));
         const qsizetype mark = html.indexOf(QChar(1));
         const QString unit = html.mid(mark + 1);
-        html = html.left(std::max<qsizetype>(mark, 0)) +
-               unit.repeated(std::clamp<qsizetype>(9000 / std::max<qsizetype>(unit.size(), 1), 1, 200));
+        const QString head = html.left(std::max<qsizetype>(mark, 0));
+        html = head + unit.repeated(std::max<qsizetype>(1, (length - head.size()) /
+                                                               std::max<qsizetype>(unit.size(), 1)));
     } else if (pick & 1) {
         bounds.maxDepth = 3 + pick % 8;
         bounds.maxTableDepth = pick % 5;
         bounds.maxElements = 4 + pick % 40;
         bounds.maxChars = 64 + (pick >> 3) * 64;
     }
-    Check(BoundMailHtml(html, bounds), bounds);
+    Check(BoundMailHtml(html, bounds, CarriedPictures()), bounds);
     Check(BoundPlainText(html, bounds), bounds);
     return 0;
 }

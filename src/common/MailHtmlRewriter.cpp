@@ -1,10 +1,5 @@
 #include "common/MailHtmlRewriter.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QImageReader>
-#include <QUrl>
-
 #include <algorithm>
 #include <cmath>
 
@@ -21,8 +16,6 @@ constexpr int kMaxListItems = 500;
 constexpr double kMaxHeightPx = 24e6;
 // A line's height for a font of so many pixels.
 constexpr double kLinePerFontPx = 1.3;
-// What a picture the viewer cannot read takes.
-constexpr double kMissingPicturePx = 32;
 
 // The number of an integer attribute as a browser reads it: blanks, then digits.
 int LeadingNumber(QStringView value, int none)
@@ -234,11 +227,16 @@ void CHtmlRewriter::WriteText(QStringView text, CHtmlTextWriter::Lines lines)
     const qsizetype before = m_text.Chars();
     const qsizetype from = m_out.size();
     m_text.Text(text, lines);
+    CountWritten(before, from);
+}
+
+void CHtmlRewriter::CountWritten(qsizetype before, qsizetype from)
+{
     const qsizetype written = m_text.Chars() - before;
     m_heightPx += double(written) * CurrentLinePx();
     LaidOutHere().chars += written;
     if (m_text.Chars() > m_bounds.maxChars)
-        m_failed = true; // break opportunities and all
+        m_failed = true; // break opportunities, block ends and all
     AddToPictureBlock(from, written);
 }
 
@@ -265,7 +263,7 @@ qsizetype CHtmlRewriter::OnStart(const HtmlMarkup& m)
                 return m.end;
             }
             EnterCell();
-            Push(m.name, element, HasRoom(1), &m, true);
+            Push(m.name, element, true, &m, true);
             if (m.selfClosing)
                 Pop();
             return m.end;
@@ -298,17 +296,12 @@ qsizetype CHtmlRewriter::OnStart(const HtmlMarkup& m)
     CloseImplied(m.name, info);
     EnterCell();
     if (info.Is(HtmlElementInfo::Void)) {
-        if (!HasRoom(1))
-            Drop(info);
-        else if (info.IsNamed("br"))
-            WriteLineBreak();
-        else
-            WriteVoid(info, m);
+        WriteVoid(info, m);
         return m.end;
     }
     if (info.IsNamed("li"))
         EnterListItem();
-    Push(m.name, info, HasRoom(1), &m, info.Is(HtmlElementInfo::Foreign));
+    Push(m.name, info, true, &m, info.Is(HtmlElementInfo::Foreign), info.IsNamed("li") ? kItemLevels : 1);
     if (info.Is(HtmlElementInfo::Foreign) && m.selfClosing)
         Pop(); // "<svg/>" holds nothing
     return m.end;
@@ -362,7 +355,7 @@ qsizetype CHtmlRewriter::OnTextElement(const HtmlMarkup& m, const HtmlElementInf
                       info.content == Content::Text ? HtmlTextSource::Replaced : HtmlTextSource::Raw);
     if (info.IsNamed("textarea") && text.startsWith(u'\n'))
         text.remove(0, 1);
-    Push(m.name, info, HasRoom(1), &m, false);
+    Push(m.name, info, true, &m, false);
     m_dropNewline = false;
     WriteText(text,
               m_keptPreformatted > 0 ? CHtmlTextWriter::Lines::Kept : CHtmlTextWriter::Lines::Collapsed);
@@ -469,25 +462,26 @@ void CHtmlRewriter::EnterListItem()
             again.startTag = QStringLiteral("<ol style=\"list-style-type: none\">");
         }
         m_text.BlockBoundary();
-        m_out += again.startTag;
-        Enter(again);
-        ++m_written;
+        const QString startTag = again.startTag;
+        if (Enter(std::move(again))) {
+            m_out += startTag;
+            ++m_written;
+        }
     }
     ++m_open[list].items;
     m_pendingNumber =
         m_open[list].numbering.isNull() ? QString() : ListNumber(m_open[list].items, m_open[list].numbering);
 }
 
-void CHtmlRewriter::Push(QStringView name, const HtmlElementInfo& info, bool kept, const HtmlMarkup* tag,
-                         bool foreign)
+void CHtmlRewriter::Push(QStringView name, const HtmlElementInfo& info, bool keep, const HtmlMarkup* tag,
+                         bool foreign, int levels)
 {
-    OpenElement element{name, info, kept};
+    OpenElement element{name, info, keep};
     element.foreign = foreign;
     if (foreign)
         SetForeignSpace(&element, *tag);
     element.linePx = CurrentLinePx() * FontScale(info);
-    Enter(std::move(element));
-    if (!kept) {
+    if (!Enter(std::move(element), levels)) {
         Drop(info);
         return;
     }
@@ -592,102 +586,6 @@ void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& ta
     element.startTag = m_out.mid(start);
     if (m_written + m_gridCells > m_bounds.maxElements)
         m_failed = true;
-}
-
-void CHtmlRewriter::WriteLineBreak()
-{
-    const qsizetype from = m_out.size();
-    if (m_text.LineBreak()) {
-        ++m_written;
-        if (m_written + m_gridCells > m_bounds.maxElements)
-            m_failed = true;
-    }
-    if (m_text.Chars() > m_bounds.maxChars)
-        m_failed = true;
-    m_heightPx += CurrentLinePx();
-    AddToPictureBlock(from, 1);
-}
-
-void CHtmlRewriter::WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag)
-{
-    if (qstrcmp(info.written, "img") != 0) {
-        m_open.push_back({tag.name, info, true});
-        WriteStart(info, tag);
-        m_open.pop_back();
-        return;
-    }
-    // a picture: its source, and both its sizes, so that no picture grows past the bounds
-    HtmlStyleEffect effect;
-    QString source = AttributeValue(tag, "src").trimmed().toString();
-    const QString named = m_pictures.named.value(source.toLower());
-    if (!named.isEmpty())
-        source = named;
-    const QString style = m_style.Style(AttributeValue(tag, "style"), &effect, false);
-    double width = effect.widthPx;
-    double height = effect.heightPx;
-    double amount = 0;
-    bool percent = false;
-    if (width <= 0 && ParseHtmlLength(AttributeValue(tag, "width"), true, &amount, &percent) && !percent)
-        width = amount;
-    if (height <= 0 && ParseHtmlLength(AttributeValue(tag, "height"), true, &amount, &percent) && !percent)
-        height = amount;
-    const QSize natural = PictureSize(source);
-    if (natural.isValid() && natural.width() > 0 && natural.height() > 0) {
-        if (width <= 0 && height <= 0) {
-            width = natural.width();
-            height = natural.height();
-        } else if (width <= 0) {
-            width = height * natural.width() / natural.height();
-        } else if (height <= 0) {
-            height = width * natural.height() / natural.width();
-        }
-    }
-    const double larger = std::max(width, height);
-    if (larger > m_bounds.maxPictureSide) {
-        width = width * m_bounds.maxPictureSide / larger;
-        height = height * m_bounds.maxPictureSide / larger;
-    }
-    ++m_written;
-    PlacePicture();
-    m_out += QLatin1StringView("<img");
-    if (!source.isEmpty() && source.size() <= 4096)
-        AppendHtmlAttribute(&m_out, u"src", source);
-    if (width > 0)
-        AppendHtmlAttribute(&m_out, u"width", QString::number(std::max(1, qRound(width))));
-    if (height > 0)
-        AppendHtmlAttribute(&m_out, u"height", QString::number(std::max(1, qRound(height))));
-    for (const char* name : {"align", "class", "id", "dir"}) {
-        const QStringView value = AttributeValue(tag, name);
-        const QString attribute = QString::fromLatin1(name);
-        const QString kept = value.isNull() ? QString() : m_style.Attribute(info, attribute, value, &effect);
-        if (!kept.isEmpty())
-            AppendHtmlAttribute(&m_out, attribute, kept);
-    }
-    if (!style.isEmpty())
-        AppendHtmlAttribute(&m_out, u"style", style);
-    m_out += u'>';
-    m_heightPx += height > 0 ? height : kMissingPicturePx;
-    if (m_written + m_gridCells > m_bounds.maxElements)
-        m_failed = true;
-}
-
-QSize CHtmlRewriter::PictureSize(const QString& source)
-{
-    if (m_pictures.folder.isEmpty() || source.isEmpty())
-        return {};
-    const QUrl url(source);
-    if (!url.isRelative() || source.startsWith(u'/'))
-        return {};
-    const QString path = QDir::cleanPath(m_pictures.folder + u'/' + url.path());
-    if (!path.startsWith(QDir::cleanPath(m_pictures.folder) + u'/'))
-        return {};
-    const auto known = m_pictureSizes.constFind(path);
-    if (known != m_pictureSizes.constEnd())
-        return *known;
-    QImageReader reader(path);
-    const QSize size = QFileInfo(path).isFile() ? reader.size() : QSize();
-    m_pictureSizes.insert(path, size);
-    return size;
 }
 
 void CHtmlRewriter::Drop(const HtmlElementInfo& info)

@@ -19,6 +19,11 @@
 // is dropped, so a flood of stray end tags costs no more than this each.
 inline constexpr size_t kEndTagSearch = 256;
 
+// The levels a list item is kept with: itself, the block the bounds may begin in it (a long item
+// goes on there, BeginItemBlock) and one element in that block, so that a picture that ends the
+// block still has its place after it.
+inline constexpr int kItemLevels = 3;
+
 // A line of the viewer's default font, with room for a larger one.
 inline constexpr double kDefaultLinePx = 20;
 
@@ -89,7 +94,7 @@ struct OpenElement
     OpenCounts adds;        // what opening it added beside the open elements: closing it takes as much
     OpenCounts upTo;        // what it and the elements below it add together
     double linePx = kDefaultLinePx;
-    bool itemBlock = false; // a block the bounds began inside a list item
+    bool itemBlock = false; // a block the bounds began inside a list item; no end tag names it
     // a kept list
     int items = 0;
     QChar numbering; // the type of a list the bounds number themselves; null when the viewer does
@@ -121,7 +126,7 @@ public:
     CHtmlRewriter(const QString& html, const MailHtmlBounds& bounds, const MailHtmlPictures& pictures)
         : m_html(html), m_bounds(bounds), m_pictures(pictures), m_text(&m_out), m_ends(html)
     {
-        m_text.SetBlockBeginner([this] { return BeginItemBlock(); });
+        m_text.SetBlockBeginner([this](int room) { return BeginItemBlock(room); });
     }
     CHtmlRewriter(const CHtmlRewriter&) = delete;
     CHtmlRewriter& operator=(const CHtmlRewriter&) = delete;
@@ -152,6 +157,10 @@ private:
 
     void WriteText(QStringView text, CHtmlTextWriter::Lines lines);
 
+    // What the text writer appended from `from` on, since it had written `before` characters,
+    // counts against the bounds: every character of the page is appended there and counted here.
+    void CountWritten(qsizetype before, qsizetype from);
+
     // Returns where reading goes on.
     qsizetype OnStart(const HtmlMarkup& m);
 
@@ -180,8 +189,10 @@ private:
     OpenCounts Counts() const;
 
     // The debug build's check, after every tag, that what the writer keeps beside its open elements
-    // is what they added.
+    // is what they added, and that the page written holds as many open elements as are kept, none
+    // of them deeper than the bounds, and the characters the text writer counted.
     void CheckOpenElements() const;
+    void CheckWritten() const;
 
     // A list item: its list goes on as a list of its own past the items the viewer builds quickly.
     void EnterListItem();
@@ -204,12 +215,16 @@ private:
     // Whether an element and the `levels` - 1 it needs inside it (a table's row and cell) fit.
     bool HasRoom(int levels) const { return int(m_kept.size()) + levels <= m_bounds.maxDepth; }
 
-    void Push(QStringView name, const HtmlElementInfo& info, bool kept, const HtmlMarkup* tag, bool foreign);
+    // Opens an element of the page (`keep`: unless it is to lose its tags whatever the depth).
+    void Push(QStringView name, const HtmlElementInfo& info, bool keep, const HtmlMarkup* tag, bool foreign,
+              int levels = 1);
 
-    // The one place where an element is opened: it records what it adds beside the open elements
-    // (the open tables, templates and kept elements, the counts), and adds it. Pop takes away what
-    // the element recorded.
-    void Enter(OpenElement element);
+    // The one place where an element is opened, those the writer adds itself and void ones among
+    // them: it is kept (written) only where it and the `levels` - 1 it needs inside it fit at the
+    // depth it is written at; it records what it adds beside the open elements (the open tables,
+    // templates and kept elements, the counts), and adds it. Pop takes away what the element
+    // recorded. Returns whether it is kept: its start tag is the caller's to write.
+    bool Enter(OpenElement element, int levels = 1);
 
     // Whether svg's or math's element of the tag is math's, and whether a browser reads what it
     // holds as HTML: inside MathML's text elements, svg's foreignObject, desc and title, HTML put
@@ -220,7 +235,7 @@ private:
     void PushHidden(QStringView name, const HtmlElementInfo& info, bool foreign, const HtmlMarkup* tag);
 
     // A row or a cell the source left out.
-    void PushImplied(QStringView name, bool kept);
+    void PushImplied(QStringView name, bool keep, int levels);
 
     // The attributes of a tag as the bounds write them: each name once, the first as in a browser.
     // Past the first few, a tag's attributes say nothing the viewer shows.
@@ -241,9 +256,13 @@ private:
     // every row.
     void PlaceCell(int columns, int rows);
 
+    // An element without content: opened where it fits, written, closed at once.
+    void WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag);
+
     void WriteLineBreak();
 
-    void WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag);
+    // A picture: its source, and both its sizes, so that no picture grows past the bounds.
+    void WritePicture(const HtmlElementInfo& info, const HtmlMarkup& tag);
 
     // The size of a picture the viewer will show from its folder; invalid when it shows none.
     QSize PictureSize(const QString& source);
@@ -257,13 +276,18 @@ private:
     void AddToPictureBlock(qsizetype from, qsizetype chars);
 
     // Before a picture: ends its block where placing it there would cost more than the bounds give.
+    void EndCostlyPictureBlock();
+    // A picture written: what it costs its block and the page.
     void PlacePicture();
-    // A new block is to begin. The viewer makes every block inside a list item an item of the list
-    // (a bullet again, the next items numbered one higher), but for the blocks of an element that
-    // stands in the item after something shown: inside a list item, the innermost block gets such
-    // an element, a div, with what stands above the block closed before it and opened again in it.
-    // False when it is not in a list item, the block is such a div already, or there is no room.
-    bool BeginItemBlock();
+    // A new block is to begin, `room` levels left in it for what follows. The viewer makes every
+    // block inside a list item an item of the list (a bullet again, the next items numbered one
+    // higher), but for the blocks of an element that stands in the item after something shown:
+    // inside a list item, the innermost block gets such an element, a div, with what stands above
+    // the block closed before it and opened again in it, as far as the depth lets it (an item is
+    // kept with room for the div, kItemLevels). Where the innermost block leaves no room, the div
+    // stands as deep as it fits and the blocks above it go on in it without their tags. False when
+    // it is not in a list item or the block is such a div already.
+    bool BeginItemBlock(int room);
 
     void PopTo(size_t size);
 
@@ -303,4 +327,9 @@ private:
     CHtmlEnds m_ends;
     bool m_flattened = false;
     bool m_failed = false;
+    // the debug check's reading of the page written: how far, how many elements are open there and
+    // how many characters it holds
+    mutable qsizetype m_checkedTo = 0;
+    mutable int m_writtenDepth = 0;
+    mutable qsizetype m_writtenChars = 0;
 };

@@ -50,6 +50,48 @@ void CHtmlRewriter::CheckOpenElements() const
     Q_ASSERT_X(m_templates.empty() ||
                    (m_templates.back() < m_open.size() && m_open[m_templates.back()].adds.templates == 1),
                "CHtmlRewriter", "the innermost open template is not one");
+    CheckWritten();
+}
+
+void CHtmlRewriter::CheckWritten() const
+{
+#ifndef QT_NO_DEBUG
+    // the page written since the last check, read on its own: the bounds' tags, whose values have
+    // their ">" escaped, and text whose "<" and "&" are; a style sheet is no text
+    const qsizetype n = m_out.size();
+    qsizetype i = m_checkedTo;
+    while (i < n) {
+        const QChar c = m_out[i];
+        if (c != u'<') {
+            ++m_writtenChars; // a reference is one character too
+            i = c == u'&' ? m_out.indexOf(u';', i) + 1 : i + 1;
+            Q_ASSERT_X(i > 0, "CHtmlRewriter", "a reference written without its end");
+            continue;
+        }
+        const QStringView tag = QStringView(m_out).mid(i);
+        if (tag.startsWith(u"</")) {
+            --m_writtenDepth;
+        } else if (tag.startsWith(u"<style>")) {
+            i = m_out.indexOf(QLatin1StringView("</style>"), i);
+            Q_ASSERT_X(i >= 0, "CHtmlRewriter", "a style sheet written without its end");
+        } else {
+            Q_ASSERT_X(m_writtenDepth < m_bounds.maxDepth, "CHtmlRewriter",
+                       "an element is written deeper than the bounds");
+            const bool lineBreak = tag.startsWith(u"<br>");
+            m_writtenChars += lineBreak ? 1 : 0;
+            m_writtenDepth += lineBreak || tag.startsWith(u"<hr") || tag.startsWith(u"<img") ? 0 : 1;
+        }
+        i = m_out.indexOf(u'>', i) + 1;
+        Q_ASSERT_X(i > 0, "CHtmlRewriter", "a tag written without its end");
+        if (i <= 0)
+            break;
+    }
+    m_checkedTo = m_out.size();
+    Q_ASSERT_X(m_writtenDepth == int(m_kept.size()), "CHtmlRewriter",
+               "the page written holds another number of open elements than are kept");
+    Q_ASSERT_X(m_writtenChars == m_text.Chars(), "CHtmlRewriter",
+               "the page holds other characters than the text writer counted");
+#endif
 }
 
 void CHtmlRewriter::PushHidden(QStringView name, const HtmlElementInfo& info, bool foreign,
@@ -63,8 +105,9 @@ void CHtmlRewriter::PushHidden(QStringView name, const HtmlElementInfo& info, bo
     Enter(std::move(element));
 }
 
-void CHtmlRewriter::Enter(OpenElement element)
+bool CHtmlRewriter::Enter(OpenElement element, int levels)
 {
+    element.kept = element.kept && HasRoom(levels);
     const HtmlElementInfo& info = element.info;
     const bool shown = !element.hidden;
     const bool table = shown && info.IsNamed("table");
@@ -90,6 +133,7 @@ void CHtmlRewriter::Enter(OpenElement element)
     if (adds.templates)
         m_templates.push_back(at);
     Count(adds, 1);
+    return adds.kept != 0;
 }
 
 void CHtmlRewriter::BlockEdge(const HtmlElementInfo& info)
@@ -115,22 +159,6 @@ void CHtmlRewriter::AddToPictureBlock(qsizetype from, qsizetype chars)
     m_blockPictureCost = 0;
 }
 
-void CHtmlRewriter::PlacePicture()
-{
-    const qsizetype budget = m_pagePictureCost < kPagePictureCost ? kBlockPictureCost : kSpentPictureCost;
-    if (m_blockWeight > 0 && m_blockPictureCost + m_blockWeight > budget) {
-        if (!BeginItemBlock())
-            m_out += QChar(CHtmlTextWriter::kNewBlock);
-        m_text.BlockBoundary();
-        m_blockWeight = 0;
-        m_blockPictureCost = 0;
-    }
-    m_blockPictureCost += m_blockWeight;
-    m_pagePictureCost += m_blockWeight;
-    m_blockWeight += kPictureWeight;
-    ++LaidOutHere().pictures;
-}
-
 void CHtmlRewriter::PopTo(size_t size)
 {
     while (m_open.size() > size)
@@ -142,10 +170,12 @@ void CHtmlRewriter::Pop()
     const OpenElement& top = m_open.back();
     const OpenCounts& adds = top.adds;
     if (adds.kept) {
-        BlockEdge(top.info);
-        m_out += QLatin1StringView("</");
-        m_out += QLatin1StringView(top.info.written);
-        m_out += u'>';
+        if (!top.info.Is(HtmlElementInfo::Void)) {
+            BlockEdge(top.info);
+            m_out += QLatin1StringView("</");
+            m_out += QLatin1StringView(top.info.written);
+            m_out += u'>';
+        }
         m_kept.pop_back();
     }
     if (adds.tables)
@@ -156,54 +186,64 @@ void CHtmlRewriter::Pop()
     m_open.pop_back();
 }
 
-bool CHtmlRewriter::BeginItemBlock()
+bool CHtmlRewriter::BeginItemBlock(int room)
 {
-    // the innermost kept block, and the list item it stands in (a table's cell is no item's)
-    size_t block = m_open.size();
-    bool inItem = false;
-    for (size_t k = m_open.size(); k-- > 0;) {
-        const OpenElement& e = m_open[k];
-        if (e.info.Is(HtmlElementInfo::TablePart) || e.info.IsNamed("table"))
-            return false;
-        if (!e.kept || !e.info.Is(HtmlElementInfo::BreaksLine))
+    // the innermost kept block, and the list item it stands in: the viewer sees only the kept
+    // elements, at most maxDepth of them, and a table's cell is no item's
+    const size_t none = m_kept.size();
+    size_t block = none;
+    size_t item = none;
+    for (size_t d = m_kept.size(); d-- > 0;) {
+        const OpenElement& e = m_open[m_kept[d]];
+        if (!e.info.Is(HtmlElementInfo::BreaksLine))
             continue;
-        if (block == m_open.size()) {
+        if (block == none) {
             if (e.itemBlock)
                 return false;
-            block = k;
+            block = d;
         }
         if (e.info.IsNamed("li")) {
-            inItem = true;
+            item = d;
             break;
         }
     }
-    if (!inItem)
+    if (item == none || (!m_tables.empty() && m_tables.back().open > m_kept[item]))
         return false;
-    qsizetype reopened = 0;
-    for (size_t k = block + 1; k < m_open.size(); ++k) {
-        if (m_open[k].kept && m_open[k].startTag.isEmpty())
+    // the div goes right above the kept element `at`, whose depth is its place + 1: in the innermost
+    // block, or as deep as leaves `room` above the div; an item is kept with that room (kItemLevels)
+    const int deepest = m_bounds.maxDepth - 2 - room;
+    if (deepest < int(item))
+        return false;
+    const size_t at = std::min(block, size_t(deepest));
+    const qsizetype reopened = qsizetype(m_kept.size() - at - 1);
+    if (m_written + m_gridCells + 1 + reopened > m_bounds.maxElements)
+        return false;
+    for (size_t d = at + 1; d < m_kept.size(); ++d) {
+        if (m_open[m_kept[d]].startTag.isEmpty())
             return false;
-        reopened += m_open[k].kept ? 1 : 0;
     }
-    if (!HasRoom(1) || m_written + m_gridCells + 1 + reopened > m_bounds.maxElements)
-        return false;
-    const std::vector<OpenElement> above(m_open.begin() + qsizetype(block) + 1, m_open.end());
-    PopTo(block + 1);
-    OpenElement item{u"div", LookUpHtmlElement(u"div"), true};
-    item.itemBlock = true;
-    item.linePx = CurrentLinePx();
-    item.startTag = QStringLiteral("<div>");
-    m_out += item.startTag;
-    Enter(std::move(item));
+    const size_t from = m_kept[at] + 1;
+    const std::vector<OpenElement> above(m_open.begin() + qsizetype(from), m_open.end());
+    PopTo(from);
+    OpenElement div{QStringView(), LookUpHtmlElement(u"div"), true};
+    div.itemBlock = true;
+    div.linePx = CurrentLinePx();
+    div.startTag = QStringLiteral("<div>");
+    const QString divTag = div.startTag;
+    Enter(std::move(div)); // `at` leaves room for it
+    m_out += divTag;
     BlockEdge(m_open.back().info);
+    m_heightPx += m_open.back().linePx;
     ++m_written;
     ++LaidOutHere().blocks;
     for (const OpenElement& e : above) {
-        if (e.kept) {
+        // each again where it fits, with `room` left above it; those that do not lose their tags
+        if (Enter(e, 1 + room)) {
             m_out += e.startTag;
             ++m_written;
+        } else if (e.kept) {
+            m_flattened = true;
         }
-        Enter(e);
     }
     CheckOpenElements();
     return true;

@@ -25,7 +25,7 @@ void CHtmlRewriter::OpenTablePart(const HtmlMarkup& m, const HtmlElementInfo& in
         if (InTableStructure())
             PopTo(m_tables.back().open); // a table straight inside a table ends the first
         EnterCell();
-        Push(m.name, info, HasRoom(3) && m_keptTables < m_bounds.maxTableDepth, &m, false);
+        Push(m.name, info, m_keptTables < m_bounds.maxTableDepth, &m, false, 3);
         return;
     }
     if (m_tables.empty())
@@ -38,15 +38,15 @@ void CHtmlRewriter::OpenTablePart(const HtmlMarkup& m, const HtmlElementInfo& in
             PopTo(row + 1);
         } else {
             PopTo(Nearest(table, IsTableSection) + 1);
-            PushImplied(u"tr", inKeptTable && HasRoom(2));
+            PushImplied(u"tr", inKeptTable, 2);
         }
-        Push(m.name, info, inKeptTable && HasRoom(1), &m, false);
+        Push(m.name, info, inKeptTable, &m, false);
     } else if (info.IsNamed("tr")) {
         PopTo(Nearest(table, IsTableSection) + 1);
-        Push(m.name, info, inKeptTable && HasRoom(2), &m, false);
+        Push(m.name, info, inKeptTable, &m, false, 2);
     } else {
         PopTo(table + 1);
-        Push(m.name, info, inKeptTable && HasRoom(3), &m, false);
+        Push(m.name, info, inKeptTable, &m, false, 3);
     }
 }
 
@@ -55,8 +55,8 @@ void CHtmlRewriter::EnterCell()
     if (!InRows())
         return;
     if (!m_open[m_kept.back()].info.IsNamed("tr"))
-        PushImplied(u"tr", true);
-    PushImplied(u"td", true);
+        PushImplied(u"tr", true, 2);
+    PushImplied(u"td", true, 1);
 }
 
 bool CHtmlRewriter::InRows() const
@@ -84,11 +84,11 @@ template <typename Pick> size_t CHtmlRewriter::Nearest(size_t table, Pick is) co
     return table;
 }
 
-void CHtmlRewriter::PushImplied(QStringView name, bool kept)
+void CHtmlRewriter::PushImplied(QStringView name, bool keep, int levels)
 {
     HtmlMarkup tag;
     tag.name = name;
-    Push(name, LookUpHtmlElement(name), kept, &tag, false);
+    Push(name, LookUpHtmlElement(name), keep, &tag, false, levels);
 }
 
 void CHtmlRewriter::StartRow()

@@ -56,23 +56,28 @@ qsizetype WriteWithin(CHtmlTextWriter* writer, QString* html, QStringView text, 
 
 } // namespace
 
+void CHtmlTextWriter::Put(QStringView written)
+{
+    m_out->append(written);
+    ++m_chars;
+    ++m_block;
+}
+
 void CHtmlTextWriter::Append(QChar c)
 {
     switch (c.unicode()) {
     case u'<':
-        m_out->append(QLatin1StringView("&lt;"));
+        Put(u"&lt;");
         break;
     case u'>':
-        m_out->append(QLatin1StringView("&gt;"));
+        Put(u"&gt;");
         break;
     case u'&':
-        m_out->append(QLatin1StringView("&amp;"));
+        Put(u"&amp;");
         break;
     default:
-        m_out->append(c);
+        Put(QStringView(&c, 1));
     }
-    ++m_block;
-    ++m_chars;
     m_previous = c;
 }
 
@@ -97,19 +102,16 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
                 continue;
             }
             ++m_lineBreaks;
-            if (m_block >= kBlockChars) {
+            if (BlockIsLong())
                 NewBlock();
-            } else {
-                m_out->append(kLineSeparator);
-                ++m_chars;
-                ++m_block;
-            }
+            else
+                Put(QStringView(&kLineSeparator, 1));
             m_run = 0;
             m_previous = c;
             continue;
         }
         if (IsBlank(c)) {
-            if (m_block >= kBlockChars) {
+            if (BlockIsLong()) {
                 NewBlock(); // in place of this blank, where the line may break anyway
             } else {
                 Append(c);
@@ -123,13 +125,10 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
             continue;
         }
         if (m_run >= kWordChars && MayBreakBefore(m_previous, c)) {
-            if (m_block >= 2 * kBlockChars) {
+            if (m_block >= 2 * kBlockChars)
                 NewBlock(); // a word longer than a block ends its block too
-            } else {
-                m_out->append(QChar(kBreak));
-                ++m_chars;
-                ++m_block;
-            }
+            else
+                Put(QStringView(&kBreak, 1));
             m_run = 0;
         }
         Append(c);
@@ -137,24 +136,20 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
     }
 }
 
-void CHtmlTextWriter::NewBlock()
+void CHtmlTextWriter::NewBlock(int room)
 {
-    if (!m_beginBlock || !m_beginBlock())
-        m_out->append(kBlockSeparator);
-    ++m_chars;
-    m_block = 0;
+    if (!m_beginBlock || !m_beginBlock(room))
+        Put(QStringView(&kNewBlock, 1));
+    m_block = m_run = 0;
 }
 
 bool CHtmlTextWriter::LineBreak()
 {
-    const bool tag = m_block < kBlockChars;
-    if (tag) {
-        m_out->append(QStringView(u"<br>"));
-        ++m_chars;
-        ++m_block;
-    } else {
+    const bool tag = !BlockIsLong();
+    if (tag)
+        Put(u"<br>");
+    else
         NewBlock();
-    }
     ++m_lineBreaks;
     m_run = 0;
     return tag;

@@ -39,8 +39,13 @@ public:
 
     // Appends text as read (character references and all), escaped.
     void Text(QStringView text, Lines lines);
+    // Whether a line break ends the block: it is long.
+    bool BlockIsLong() const { return m_block >= kBlockChars; }
     // Appends a line break: a <br> (true), or a new block once this one is long.
     bool LineBreak();
+    // Ends the block: a block the beginner begins leaves `room` levels of elements for what follows
+    // in it (a picture that made the block long), else a kNewBlock goes on.
+    void NewBlock(int room = 0);
     // The markup appended since begins or ends a block.
     void BlockBoundary() { m_block = m_run = 0; }
     // The characters of text appended so far, and the line breaks.
@@ -48,13 +53,15 @@ public:
     qsizetype LineBreaks() const { return m_lineBreaks; }
     // Line breaks of kept lines past this many run on as blanks.
     void SetMaxLineBreaks(qsizetype maximum) { m_maxLineBreaks = maximum; }
-    // Asked where a new block begins: true when it began one with markup of its own, false when
-    // the writer is to go on past a kNewBlock.
-    void SetBlockBeginner(std::function<bool()> begin) { m_beginBlock = std::move(begin); }
+    // Asked where a new block begins, with the levels it is to leave for what follows in it: true
+    // when it began one with markup of its own, false when the writer is to go on past a kNewBlock.
+    void SetBlockBeginner(std::function<bool(int room)> begin) { m_beginBlock = std::move(begin); }
 
 private:
+    // The one place where a character the viewer lays out is appended (`written` as it is written:
+    // an escape, a break opportunity, a block's end, a <br>): it counts among the characters.
+    void Put(QStringView written);
     void Append(QChar c);
-    void NewBlock();
 
     QString* m_out;
     qsizetype m_run = 0;   // characters since the last break opportunity
@@ -63,7 +70,7 @@ private:
     qsizetype m_lineBreaks = 0;
     qsizetype m_maxLineBreaks = -1;
     QChar m_previous;
-    std::function<bool()> m_beginBlock;
+    std::function<bool(int room)> m_beginBlock;
 };
 
 // The text of the body alone, as a browser shows it: blanks folded, blocks on lines of their

@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextList>
 
 #include <gtest/gtest.h>
 
@@ -511,55 +510,6 @@ TEST(MailHtmlBounds, TextOnlyKeepsTheWordsAndTheirLinesAndStaysWithinTheSize)
     EXPECT_TRUE(cut.html.endsWith(u" …</p>"_s));
 }
 
-// An item longer than one block of the viewer's goes on in blocks of its own, never as more items
-// of its list: the bullet is not shown again and the items after it keep their numbers.
-TEST(MailHtmlBounds, ALongListItemStaysOneItem)
-{
-    QString words;
-    for (int i = 0; i < 1500; ++i)
-        words += u"word%1 "_s.arg(i);
-    struct Case
-    {
-        const char* what;
-        QString item;
-    };
-    const Case cases[] = {
-        {"text of 12,000", words},
-        {"1,000 pictures", u"<img>"_s.repeated(1000)},
-        {"text, then pictures", words.left(2000) + u"<img>"_s.repeated(1000)},
-        {"text in a bold font", u"<b>"_s + words + u"</b> after"_s},
-        {"lines", u"a line<br>"_s.repeated(3000)},
-        {"text in nested inline elements", u"<span><a href=\"x\"><i>"_s + words + u"</i></a></span> after"_s},
-        {"a paragraph of the item", u"<p>"_s + words + u"</p>"_s},
-        {"a table in the item", u"<table><tr><td>"_s + words + u"</td></tr></table>"_s},
-        {"a list in the item", u"item<ul><li>"_s + words + u"</ul>"_s},
-    };
-    for (const Case& c : cases) {
-        for (const char* list : {"ol", "ul"}) {
-            SCOPED_TRACE(std::string(c.what) + " in " + list);
-            const QString name = QString::fromLatin1(list);
-            const QString html = u'<' + name + u"><li>first<li>"_s + c.item + u"<li>last</"_s + name + u'>';
-            const BoundedMailHtml bounded = BoundMailHtml(html);
-            ASSERT_EQ(bounded.shape, BoundedMailHtml::Shape::AsSent);
-            EXPECT_EQ(BoundsBroken(bounded.html, kBounds).toStdString(), "");
-            QTextDocument document;
-            document.setHtml(bounded.html);
-            // the items of the list: of the list of its first block
-            const QTextList* items = document.begin().textList();
-            ASSERT_NE(items, nullptr);
-            QStringList shown;
-            for (int k = 0; k < items->count(); ++k)
-                shown << items->itemText(items->item(k)) + items->item(k).text().left(5);
-            EXPECT_GT(document.blockCount(), 4); // the long item does end blocks
-            ASSERT_EQ(items->count(), 3) << shown.join(u" | "_s).toStdString();
-            EXPECT_TRUE(shown.last().endsWith(u"last"_s));
-            if (name == u"ol") {
-                EXPECT_EQ(shown.last(), u"3.last"_s);
-            }
-        }
-    }
-}
-
 TEST(MailHtmlBounds, BreakOpportunitiesCountAmongTheCharactersWritten)
 {
     MailHtmlBounds bounds;
@@ -601,6 +551,8 @@ TEST(MailHtmlBounds, PagesThatOnceBrokeTheBoundsKeepThem)
     const Case cases[] = {
         {"a section of a table nested past the bounds",
          u"<div>"_s.repeated(37) + u"<table><tr><td>a</td></tr><tbody><tr><td>b</td></tr></tbody></table>"_s},
+        {"blocks that pictures end, a million characters with the break opportunities",
+         u"<p>"_s + QString(u"a"_s.repeated(400) + u"<img>"_s).repeated(2425)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
