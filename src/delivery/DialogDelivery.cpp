@@ -123,6 +123,7 @@ CDialogDelivery::CDialogDelivery(QWidget* parent)
     top->addLayout(lineButtons);
 
     top->addWidget(MakeLineGrid(), 1);
+    KeepLineMoney<CMessageRecordDeliveryProduct>(lineGrid, &lines, DeliveryLineTotal);
 
     auto* foot = new QGridLayout;
     totalValueEdit = new QLineEdit(this);
@@ -396,7 +397,7 @@ void CDialogDelivery::OnAddProduct()
     AddProductLines<CMessageRecordDeliveryProduct>(
         lineGrid, &lines, chooser.m_selectedProducts, [](const ProductInfo& p) {
             DeliveryProductInfo l = StartLineAtCostPrice<DeliveryProductInfo>(p);
-            l.totalprice = DeliveryLineTotal(l);
+            l.totalprice = DeliveryLineTotal(l).value_or(Money()).ToDouble();
             return l;
         });
     RecalcTotals();
