@@ -531,9 +531,10 @@ bool CDialogDelivery::StoreBill()
     const QString feeText = feeEdit->text().trimmed();
     double fee = 0;
     if (!feeText.isEmpty()) {
-        const std::optional<double> parsed = ParseTypedNumber(feeText);
+        NumberRefusal refusal = NumberRefusal::NotANumber;
+        const std::optional<double> parsed = ParseTypedAmountNumber(feeText, &refusal);
         if (!parsed)
-            return refuse(TypedNumberRefusedText(QStringLiteral("邮寄费用"), feeText));
+            return refuse(TypedAmountRefusedText(QStringLiteral("邮寄费用"), feeText, refusal));
         fee = *parsed;
     }
     std::vector<DeliveryProductInfo> formLines;

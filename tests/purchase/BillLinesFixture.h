@@ -79,6 +79,27 @@ protected:
         return l;
     }
 
+    // A line of 螺丝 (or of a product of its name) in a unit of 螺丝's group, full price.
+    template <class Line>
+    Line ScrewLine(int productid, const QString& unit, double ratio, double perprice, double num,
+                   double total) const
+    {
+        Line l;
+        l.productid = productid;
+        l.productname = u"螺丝"_s;
+        l.unit = unit;
+        l.unitpercent = ratio;
+        l.num = num;
+        l.perprice = perprice;
+        l.discount = 100;
+        l.totalprice = total;
+        if constexpr (requires { l.unitid; }) {
+            l.multunit = 1;
+            l.unitid = screwUnits;
+        }
+        return l;
+    }
+
     // Types into the cell of line `row` that shows item `itemIndex`, as the in-place editor does.
     static bool TypeInto(CMyReport* grid, int row, int itemIndex, const QString& text)
     {

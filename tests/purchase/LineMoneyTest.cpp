@@ -48,28 +48,12 @@ struct StoredTotals
 class LineMoneyTest : public BillLinesTest
 {
 protected:
-    template <class Line> Line LineOf(const MoneyLine& m) const
-    {
-        Line l;
-        l.productid = screws;
-        l.productname = u"螺丝"_s;
-        l.unit = QString::fromUtf8(m.unit);
-        l.unitpercent = m.ratio;
-        l.num = m.num;
-        l.perprice = m.perprice;
-        l.discount = 100;
-        l.totalprice = m.perprice * m.num * m.ratio;
-        if constexpr (requires { l.unitid; }) {
-            l.multunit = 1;
-            l.unitid = screwUnits;
-        }
-        return l;
-    }
     template <class Line> std::vector<Line> LinesOf(const std::vector<MoneyLine>& lines) const
     {
         std::vector<Line> out;
         for (const MoneyLine& m : lines)
-            out.push_back(LineOf<Line>(m));
+            out.push_back(ScrewLine<Line>(screws, QString::fromUtf8(m.unit), m.ratio, m.perprice, m.num,
+                                          m.perprice * m.num * m.ratio));
         return out;
     }
 

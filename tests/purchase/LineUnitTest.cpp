@@ -117,20 +117,7 @@ protected:
     // The line of a bill as the table gives it, in a unit of 螺丝's group.
     template <class Line> Line LineOf(const BillLine& b) const
     {
-        Line l;
-        l.productid = b.productid;
-        l.productname = u"螺丝"_s;
-        l.unit = QString::fromUtf8(b.unit);
-        l.unitpercent = b.ratio;
-        l.num = b.num;
-        l.perprice = b.perprice;
-        l.discount = 100;
-        l.totalprice = b.total;
-        if constexpr (requires { l.unitid; }) {
-            l.multunit = 1;
-            l.unitid = screwUnits;
-        }
-        return l;
+        return ScrewLine<Line>(b.productid, QString::fromUtf8(b.unit), b.ratio, b.perprice, b.num, b.total);
     }
     using BillLinesTest::LineOf;
 
