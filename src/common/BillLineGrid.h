@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "data/ProductRows.h"
+#include "lists/BillLineMoney.h"
 #include "lists/BillLineUnit.h"
 #include "lists/ListTexts.h"
 #include "lists/MyReport.h"
@@ -15,7 +16,8 @@
 // line of the editor's `lines`, in order. A record shows only some of its line's fields; what it
 // does not show (the discount among others) comes from the line it was made from, so the grid is
 // always read back over `lines` and `lines` always refilled into the grid after it changes.
-// Record has GetInfo(row, Line*) and SetInfo(row, Line); `lineTotal` is the bill's line formula.
+// Record has GetInfo(row, Line*) and SetInfo(row, Line); `lineTotal` is the bill's line formula,
+// which gives nothing for a total beyond what the cents keep (lists/BillLineMoney.h).
 
 // Refills the grid with one record per line.
 template <class Record, class Line> void FillLineGrid(CMyReport* grid, const std::vector<Line>& lines)
@@ -50,9 +52,26 @@ struct LineGridSums
     Money total;
 };
 
+// Has the grid refuse a number typed into a line's cell (CBillLineNumberItem) that would take the
+// line's total by `lineTotal`, or the sum of the lines' totals, beyond what the cents keep. The
+// grid and `lines` live as long as each other (the editor owns both).
+template <class Record, class Line, class LineTotal>
+void KeepLineMoney(CMyReport* grid, const std::vector<Line>* lines, LineTotal lineTotal)
+{
+    grid->SetBillLineRule([grid, lines, lineTotal](const ReportRecord* record) {
+        const std::vector<Line> shown = ReadLineGrid<Record>(grid, *lines);
+        const int row = record->GetIndex();
+        if (row < 0 || row >= static_cast<int>(shown.size()))
+            return true;
+        const size_t line = static_cast<size_t>(row);
+        return KeptBillSum(shown, line, lineTotal(shown[line])).has_value();
+    });
+}
+
 // Reads the grid back into `lines`, puts each line's total by the one line formula (an editor
-// that only shows the bill keeps the stored totals) and adds the lines up. The rows stay: this runs
-// while an in-place editor commits a line's cell.
+// that only shows the bill keeps the stored totals, and a line whose total would be beyond what
+// the cents keep keeps its own) and adds the lines up. The rows stay: this runs while an in-place
+// editor commits a line's cell.
 template <class Record, class Line, class LineTotal>
 LineGridSums RecalcLineGrid(CMyReport* grid, std::vector<Line>* lines, bool viewOnly, LineTotal lineTotal)
 {
@@ -61,7 +80,8 @@ LineGridSums RecalcLineGrid(CMyReport* grid, std::vector<Line>* lines, bool view
     std::vector<Line> shown = ReadLineGrid<Record>(grid, *lines);
     for (size_t i = 0; i < shown.size(); ++i) {
         Line& l = shown[i];
-        const double total = lineTotal(l);
+        const std::optional<Money> kept = lineTotal(l);
+        const double total = kept ? kept->ToDouble() : l.totalprice;
         if (!viewOnly && total != l.totalprice) {
             l.totalprice = total;
             if (auto* r = dynamic_cast<Record*>(records->GetAt(static_cast<int>(i)))) {
@@ -108,7 +128,9 @@ bool DeleteSelectedLine(CMyReport* grid, std::vector<Line>* lines, int selected)
 
 // The unit button of a line's row: `pickUnit(line)` lets the user choose the line's unit (false
 // when he cancels); the line is then priced again and its row rewritten where it stands (an
-// in-place editor may be committing into it). False when nothing changed.
+// in-place editor may be committing into it). A unit whose ratio would take the line's total, or
+// the sum of the lines' totals, beyond what the cents keep is refused with UnitTooLargeText and
+// the line keeps its unit. False when nothing changed.
 template <class Record, class Line, class PickUnit, class LineTotal>
 bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, PickUnit pickUnit,
                     LineTotal lineTotal)
@@ -119,10 +141,16 @@ bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, Pick
     const int index = row->GetIndex();
     if (index < 0 || index >= static_cast<int>(lines->size()))
         return false;
-    Line& line = (*lines)[static_cast<size_t>(index)];
+    Line line = (*lines)[static_cast<size_t>(index)];
     if (!pickUnit(line))
         return false;
-    line.totalprice = lineTotal(line);
+    const std::optional<Money> total = lineTotal(line);
+    if (!KeptBillSum(*lines, static_cast<size_t>(index), total)) {
+        ShowMessage(UnitTooLargeText(line.unit));
+        return false;
+    }
+    line.totalprice = total->ToDouble();
+    (*lines)[static_cast<size_t>(index)] = line;
     row->SetInfo(index, line);
     grid->RedrawRecord(row);
     return true;

@@ -385,6 +385,14 @@ std::optional<double> ParseTypedNumber(const QString& text, NumberRefusal* refus
     return value;
 }
 
+std::optional<double> ParseTypedAmountNumber(const QString& text, NumberRefusal* refusal)
+{
+    const std::optional<double> value = ParseTypedNumber(text, refusal);
+    if (!value || !Money::FromTypedText(text, refusal))
+        return std::nullopt;
+    return value;
+}
+
 QString TypedAmountRefusedText(const QString& caption, const QString& text, NumberRefusal refusal)
 {
     if (refusal != NumberRefusal::TooLarge || text.trimmed().isEmpty())

@@ -174,11 +174,10 @@ std::vector<TransactionProductInfo> RemainingOrderLines(const std::vector<Transa
     return rest;
 }
 
-double DeliveryLineTotal(const DeliveryProductInfo& line)
+std::optional<Money> DeliveryLineTotal(const DeliveryProductInfo& line)
 {
-    return LineTotal(line.perprice, line.num, line.discount > 0 ? line.discount : 100, DiscountScale::Percent,
-                     BaseRatio(line.unitpercent))
-        .ToDouble();
+    return KeptLineTotal(line.perprice, line.num, line.discount > 0 ? line.discount : 100,
+                         DiscountScale::Percent, BaseRatio(line.unitpercent));
 }
 
 bool StoreDeliveryBill(DeliveryInfo& bill, std::vector<DeliveryProductInfo>& lines, int previousTradeId,

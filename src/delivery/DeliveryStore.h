@@ -2,10 +2,12 @@
 
 #include "data/DeliveryRows.h"
 #include "data/InventoryRows.h"
+#include "data/Money.h"
 #include "data/SalesRows.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // Reading and writing delivery bills, their lines and the express companies, and the line
@@ -33,8 +35,9 @@ std::vector<TransactionProductInfo> RemainingOrderLines(const std::vector<Transa
                                                         const std::vector<DeliveryProductInfo>& delivered);
 
 // A delivery line's total: price × quantity × discount (percent; 0 counts as none) × unit
-// ratio, rounded once to the cent. The one formula of cell edits and unit changes.
-double DeliveryLineTotal(const DeliveryProductInfo& line);
+// ratio, rounded once to the cent; nothing when it is beyond what the cents keep. The one formula
+// of cell edits and unit changes.
+std::optional<Money> DeliveryLineTotal(const DeliveryProductInfo& line);
 
 // Stores a bill with its lines in one transaction: inserts a new bill (its id comes back) or
 // updates a stored one, reconciles the lines by their own ids (StoreBillLines), and brings the

@@ -123,6 +123,7 @@ CDialogDelivery::CDialogDelivery(QWidget* parent)
     top->addLayout(lineButtons);
 
     top->addWidget(MakeLineGrid(), 1);
+    KeepLineMoney<CMessageRecordDeliveryProduct>(lineGrid, &lines, DeliveryLineTotal);
 
     auto* foot = new QGridLayout;
     totalValueEdit = new QLineEdit(this);
@@ -396,7 +397,7 @@ void CDialogDelivery::OnAddProduct()
     AddProductLines<CMessageRecordDeliveryProduct>(
         lineGrid, &lines, chooser.m_selectedProducts, [](const ProductInfo& p) {
             DeliveryProductInfo l = StartLineAtCostPrice<DeliveryProductInfo>(p);
-            l.totalprice = DeliveryLineTotal(l);
+            l.totalprice = DeliveryLineTotal(l).value_or(Money()).ToDouble();
             return l;
         });
     RecalcTotals();
@@ -530,9 +531,10 @@ bool CDialogDelivery::StoreBill()
     const QString feeText = feeEdit->text().trimmed();
     double fee = 0;
     if (!feeText.isEmpty()) {
-        const std::optional<double> parsed = ParseTypedNumber(feeText);
+        NumberRefusal refusal = NumberRefusal::NotANumber;
+        const std::optional<double> parsed = ParseTypedAmountNumber(feeText, &refusal);
         if (!parsed)
-            return refuse(TypedNumberRefusedText(QStringLiteral("邮寄费用"), feeText));
+            return refuse(TypedAmountRefusedText(QStringLiteral("邮寄费用"), feeText, refusal));
         fee = *parsed;
     }
     std::vector<DeliveryProductInfo> formLines;

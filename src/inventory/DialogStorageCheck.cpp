@@ -173,9 +173,12 @@ bool CDialogStorageCheck::CheckCellEdit(int row, int column, const QString& text
     }
     if (column != CountedColumn && column != DifferenceColumn && column != PriceColumn)
         return false;
-    const std::optional<double> value = ParseTypedNumber(text);
+    // The price is an amount: beyond what the cents keep it is refused as too large.
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    const std::optional<double> value =
+        column == PriceColumn ? ParseTypedAmountNumber(text, &refusal) : ParseTypedNumber(text);
     if (!value) {
-        ShowMessage(TypedNumberRefusedText(grid->GetColumnHeading(column), text));
+        ShowMessage(TypedAmountRefusedText(grid->GetColumnHeading(column), text, refusal));
         return false;
     }
     if (column == CountedColumn) {

@@ -63,9 +63,9 @@ enum CheckCell
 
 } // namespace
 
-double BillLineTotal(double num, double perprice, double discountPercent, double unitpercent)
+std::optional<Money> BillLineTotal(double num, double perprice, double discountPercent, double unitpercent)
 {
-    return LineTotal(perprice, num, discountPercent, DiscountScale::Percent, unitpercent).ToDouble();
+    return KeptLineTotal(perprice, num, discountPercent, DiscountScale::Percent, unitpercent);
 }
 
 double BillLineProfit(double total, double num, double unitpercent, double basecost, double costs,
@@ -80,20 +80,29 @@ void CBillLineNumberItem::OnEditChanged(const ReportEditArgs& args, const QStrin
 {
     // A typed quantity, price or amount goes through the one checked parser: text that is no
     // number is refused with its message and the cell keeps what it held.
+    const QString caption = args.column ? args.column->GetCaption() : QString();
     const std::optional<double> typed = ParseTypedNumber(text);
     if (!typed) {
-        ShowMessage(TypedNumberRefusedText(args.column ? args.column->GetCaption() : QString(), text));
+        ShowMessage(TypedNumberRefusedText(caption, text));
         return;
     }
+    auto* report = qobject_cast<CMyReport*>(args.control);
+    // The bill's editor looks at the line with the number in it; a line whose money would go
+    // beyond what the cents keep keeps what the cell held.
+    const double held = GetValue();
     SetValue(*typed);
+    if (report && args.record && !report->KeepsBillLine(args.record)) {
+        SetValue(held);
+        ShowMessage(TypedAmountRefusedText(caption, text, NumberRefusal::TooLarge));
+        return;
+    }
     ClearCaption();
     if (!args.record)
         return;
     // The cell's own index in the line, whatever position its column is displayed at.
     const int index = args.record->IndexOfItem(this);
-    if (RecomputeLine(args.record, index))
-        if (auto* report = qobject_cast<CMyReport*>(args.control))
-            report->NotifyBillLineChanged();
+    if (RecomputeLine(args.record, index) && report)
+        report->NotifyBillLineChanged();
 }
 
 double CBillLineNumberItem::LineValue(const ReportRecord* line, int index)
@@ -110,6 +119,12 @@ void CBillLineNumberItem::SetLineValue(ReportRecord* line, int index, double val
     }
 }
 
+void CBillLineNumberItem::SetLineTotal(ReportRecord* line, int index, std::optional<Money> total)
+{
+    if (total)
+        SetLineValue(line, index, total->ToDouble());
+}
+
 bool CTradeProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
 {
     const bool lineCell = (editedIndex >= TradeNum && editedIndex <= TradeTotalPrice) ||
@@ -117,9 +132,10 @@ bool CTradeProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
     if (lineCell) {
         const double num = LineValue(line, TradeNum);
         const double unitpercent = LineValue(line, TradeUnitPercent);
-        const double total =
-            BillLineTotal(num, LineValue(line, TradePerPrice), LineValue(line, TradeDiscount), unitpercent);
-        SetLineValue(line, TradeTotalPrice, total);
+        SetLineTotal(
+            line, TradeTotalPrice,
+            BillLineTotal(num, LineValue(line, TradePerPrice), LineValue(line, TradeDiscount), unitpercent));
+        const double total = LineValue(line, TradeTotalPrice);
         double costs = 0;
         double incomes = 0;
         for (int k = 0; k < 6; ++k) {
@@ -137,7 +153,7 @@ bool CDeliveryProductNumberItem::RecomputeLine(ReportRecord* line, int editedInd
 {
     // Delivery lines carry no discount.
     if (editedIndex >= DeliveryNum && editedIndex <= DeliveryTotalPrice)
-        SetLineValue(line, DeliveryTotalPrice,
+        SetLineTotal(line, DeliveryTotalPrice,
                      BillLineTotal(LineValue(line, DeliveryNum), LineValue(line, DeliveryPerPrice), 100,
                                    LineValue(line, DeliveryUnitPercent)));
     return true;
@@ -146,7 +162,7 @@ bool CDeliveryProductNumberItem::RecomputeLine(ReportRecord* line, int editedInd
 bool CDeclareProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
 {
     if (editedIndex >= DeclareNum && editedIndex <= DeclareTotalPrice)
-        SetLineValue(line, DeclareTotalPrice,
+        SetLineTotal(line, DeclareTotalPrice,
                      BillLineTotal(LineValue(line, DeclareNum), LineValue(line, DeclarePerPrice),
                                    LineValue(line, DeclareDiscount), LineValue(line, DeclareUnitPercent)));
     return true;
@@ -155,7 +171,7 @@ bool CDeclareProductNumberItem::RecomputeLine(ReportRecord* line, int editedInde
 bool CPurchaseProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
 {
     if (editedIndex >= PurchaseNum && editedIndex <= PurchaseTotalPrice)
-        SetLineValue(line, PurchaseTotalPrice,
+        SetLineTotal(line, PurchaseTotalPrice,
                      BillLineTotal(LineValue(line, PurchaseNum), LineValue(line, PurchasePerPrice),
                                    LineValue(line, PurchaseDiscount), LineValue(line, PurchaseUnitPercent)));
     return true;

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "data/Money.h"
 #include "platform/report/ReportRecordItemNumber.h"
+
+#include <optional>
 
 class ReportRecord;
 
-// The arithmetic of a bill line, the one place every bill-line cell takes it from (LineTotal of
-// data/Money.h: exact, rounded once to the cent).
-// Total: perprice × num × discount × 0.01 × unitpercent, the discount in percent (100: none).
-double BillLineTotal(double num, double perprice, double discountPercent, double unitpercent);
+// The arithmetic of a bill line, the one place every bill-line cell takes it from (KeptLineTotal
+// of data/Money.h: exact, rounded once to the cent).
+// Total: perprice × num × discount × 0.01 × unitpercent, the discount in percent (100: none);
+// nothing when it is beyond what the cents keep.
+std::optional<Money> BillLineTotal(double num, double perprice, double discountPercent, double unitpercent);
 // Profit: total + incomes − num × unitpercent × basecost − costs, in cents (the base cost is per
 // base unit, the quantity in the line's unit of unitpercent base units).
 double BillLineProfit(double total, double num, double unitpercent, double basecost, double costs,
@@ -17,7 +21,9 @@ double BillLineProfit(double total, double num, double unitpercent, double basec
 // it stores the typed number (read by the checked parser ParseTypedNumber; other text is refused
 // with TypedNumberRefusedText under the column's caption and the cell keeps its value), lets its
 // class recompute the line, and the list then reports CMyReport::billLineChanged so the bill's
-// dialog sums its lines again.
+// dialog sums its lines again. A number that the bill's editor says would take the line's money
+// beyond what the cents keep (CMyReport::KeepsBillLine) is refused with TypedAmountRefusedText
+// and the cell keeps its value; a total beyond them is never put into the line.
 //
 // Which cells take part is decided by the edited cell's index in its record, never by the
 // column's display position, so lines stay right when the user has dragged columns around.
@@ -31,6 +37,8 @@ public:
     // Cell values of a line by cell index; 0 / nothing for a cell that is not a number.
     static double LineValue(const ReportRecord* line, int index);
     static void SetLineValue(ReportRecord* line, int index, double value);
+    // The line's total cell at `total`; a total beyond what the cents keep leaves it as it is.
+    static void SetLineTotal(ReportRecord* line, int index, std::optional<Money> total);
 
 protected:
     // Recomputes `line` after its cell at `editedIndex` took a new value. Returns whether the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RowMember.h"
+#include "lists/MessageRecordItemAmount.h"
 #include "lists/MessageRecordItemCheck.h"
 #include "lists/MessageRecordItemDate.h"
 #include "lists/MessageRecordItemTextEdit.h"
@@ -313,6 +314,12 @@ template <class Item, class Info> RecordCell<Info> NumberItem(double Info::*fiel
             [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellNumber(c); },
             [field](CMessageRecord* r, int c, const Info& i) { r->SetCellNumber(c, i.*field); },
             {}};
+}
+
+// An amount typed in place (a price), g_moneyFormat: CMessageRecordItemAmount.
+template <class Info> RecordCell<Info> Amount(double Info::*field)
+{
+    return NumberItem<CMessageRecordItemAmount>(field).MadeFrom(field);
 }
 
 template <class Info> RecordCell<Info> Check(int Info::*field)

@@ -9,10 +9,10 @@ const RecordCells<SupplyProductInfo>& SupplyProductCells()
 {
     using I = SupplyProductInfo;
     static const RecordCells<I> cells{
-        Cell::Text(&I::supplyer),    Cell::Text(&I::contactor),        Cell::Text(&I::phone),
-        Cell::Text(&I::productname), Cell::Text(&I::productspecs),     Cell::Text(&I::producttype),
-        Cell::Text(&I::productno),   Cell::Money(&I::supplycostprice), Cell::Money(&I::sellprice),
-        Cell::Text(&I::otherinfo),   Cell::Text(&I::summary),          Cell::Number(&I::supplyproductid),
+        Cell::Text(&I::supplyer),    Cell::Text(&I::contactor),         Cell::Text(&I::phone),
+        Cell::Text(&I::productname), Cell::Text(&I::productspecs),      Cell::Text(&I::producttype),
+        Cell::Text(&I::productno),   Cell::Amount(&I::supplycostprice), Cell::Amount(&I::sellprice),
+        Cell::Text(&I::otherinfo),   Cell::Text(&I::summary),           Cell::Number(&I::supplyproductid),
         Cell::Number(&I::productid), Cell::Number(&I::supplyerid),
     };
     return cells;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // The list of the whole system: a report list with one way of making columns and one look for
@@ -57,6 +58,15 @@ public:
     void UncheckAllRows();
     // A filter request from the header at (x, y) of this widget: passed on as reportHeaderFilter.
     void ForwardHeaderFilter(int x, int y);
+    // Whether the bill's lines keep their money with `line` as its cells show it now, a number
+    // typed into it included (lists/BillLineMoney.h): the bill's editor says, and a bill-line cell
+    // (CBillLineNumberItem) takes the number only when it does. Without an editor's rule every
+    // line keeps it.
+    void SetBillLineRule(std::function<bool(const ReportRecord* line)> keeps)
+    {
+        m_billLineRule = std::move(keeps);
+    }
+    bool KeepsBillLine(const ReportRecord* line) const { return !m_billLineRule || m_billLineRule(line); }
     // Reported by the bill-line cells after they recomputed their line.
     void NotifyBillLineChanged();
     // Reported by a bill line's unit cell (CBillLineUnitItem) when a unit name was typed into it.
@@ -86,4 +96,5 @@ private:
     int savedColumnCount = 0;
     int savedShownCount = 0;
     bool m_columnsEditable = true;
+    std::function<bool(const ReportRecord*)> m_billLineRule;
 };

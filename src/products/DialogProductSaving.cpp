@@ -90,19 +90,31 @@ bool CDialogProduct::CheckTypedNumbers()
         const ColumnFieldInfo* e = m_form.Entry(QLatin1String(dbname));
         return e ? e->caption : QString();
     };
-    std::vector<std::pair<const QWidget*, QString>> typed;
+    // The prices are amounts: beyond what the cents keep they are refused as too large.
+    struct Typed
+    {
+        const QWidget* input;
+        QString name;
+        bool amount;
+    };
+    std::vector<Typed> typed;
     if (!Control(IdCostEdit)->isHidden())
-        typed.emplace_back(Control(IdCostEdit), caption("costprice"));
-    typed.emplace_back(Control(IdDeclarePriceEdit), caption("declareprice"));
+        typed.push_back({Control(IdCostEdit), caption("costprice"), true});
+    typed.push_back({Control(IdDeclarePriceEdit), caption("declareprice"), true});
     if (m_useStorage->isChecked() && m_remindMin->isChecked())
-        typed.emplace_back(m_minNum, QStringLiteral("库存数目下限"));
+        typed.push_back({m_minNum, QStringLiteral("库存数目下限"), false});
     if (m_useStorage->isChecked() && m_remindMax->isChecked())
-        typed.emplace_back(m_maxNum, QStringLiteral("库存数目上限"));
-    for (const auto& [input, name] : typed) {
-        const QString text = CPlacedForm::InputText(input).trimmed();
+        typed.push_back({m_maxNum, QStringLiteral("库存数目上限"), false});
+    for (const Typed& t : typed) {
+        const QString text = CPlacedForm::InputText(t.input).trimmed();
         // Nothing typed is none (the limits say so themselves); half-typed text is never read as 0.
-        if (!text.isEmpty() && !ParseTypedNumber(text)) {
-            ShowMessage(TypedNumberRefusedText(name, text));
+        if (text.isEmpty())
+            continue;
+        NumberRefusal refusal = NumberRefusal::NotANumber;
+        const std::optional<double> value =
+            t.amount ? ParseTypedAmountNumber(text, &refusal) : ParseTypedNumber(text);
+        if (!value) {
+            ShowMessage(TypedAmountRefusedText(t.name, text, refusal));
             return false;
         }
     }

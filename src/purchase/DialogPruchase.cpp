@@ -11,6 +11,7 @@
 #include "data/RowTables.h"
 #include "delivery/DeliveryForms.h"
 #include "inventory/ListSelection.h"
+#include "lists/BillLineNumberItem.h"
 #include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
 #include "lists/MessageRecordPurchaseProduct.h"
@@ -61,9 +62,10 @@ QString TimeText(const QDateEdit* picker, const QString& stored)
     return QDateTime(picker->date(), Now().time()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-double PurchaseLineTotal(const PurchaseProductInfo& l)
+// Nothing when the total is beyond what the cents keep.
+std::optional<Money> PurchaseLineTotal(const PurchaseProductInfo& l)
 {
-    return LineTotal(l.perprice, l.num, l.discount, DiscountScale::Percent, l.unitpercent).ToDouble();
+    return BillLineTotal(l.num, l.perprice, l.discount, l.unitpercent);
 }
 
 } // namespace
@@ -184,6 +186,7 @@ CDialogPruchase::CDialogPruchase(QWidget* parent)
     lineButtons->addWidget(templateButton);
     top->addLayout(lineButtons);
     top->addWidget(MakeLineGrid(), 1);
+    KeepLineMoney<CMessageRecordPurchaseProduct>(lineGrid, &lines, PurchaseLineTotal);
 
     auto* bottom = new QHBoxLayout;
     okButton = new QPushButton(QStringLiteral("确定"), this);
@@ -344,7 +347,7 @@ void CDialogPruchase::OnAddProduct()
     AddProductLines<CMessageRecordPurchaseProduct>(
         lineGrid, &lines, chooser.m_selectedProducts, [](const ProductInfo& p) {
             PurchaseProductInfo l = StartLineAtCostPrice<PurchaseProductInfo>(p);
-            l.totalprice = PurchaseLineTotal(l);
+            l.totalprice = PurchaseLineTotal(l).value_or(Money()).ToDouble();
             return l;
         });
     RecalcTotals();
@@ -388,7 +391,8 @@ PurchaseInfo CDialogPruchase::FormBill(std::vector<PurchaseProductInfo>* formLin
     double num = 0;
     Money total;
     for (PurchaseProductInfo& l : shown) {
-        l.totalprice = PurchaseLineTotal(l);
+        if (const std::optional<Money> kept = PurchaseLineTotal(l))
+            l.totalprice = kept->ToDouble();
         num = AddQuantities(num, l.num);
         total += Money::FromDouble(l.totalprice);
     }

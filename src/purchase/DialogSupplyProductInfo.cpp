@@ -20,14 +20,15 @@ QString PriceText(double price)
     return QString::asprintf("%.2f", price);
 }
 
-// A price as typed: a text that is no number is refused.
+// A price as typed: a text that is no number, or an amount beyond what the cents keep, is refused.
 std::optional<double> TypedPrice(const QString& caption, const QString& text)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
-    const std::optional<double> value = ParseTypedNumber(text);
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    const std::optional<double> value = ParseTypedAmountNumber(text, &refusal);
     if (!value)
-        ShowMessage(TypedNumberRefusedText(caption, text));
+        ShowMessage(TypedAmountRefusedText(caption, text, refusal));
     return value;
 }
 

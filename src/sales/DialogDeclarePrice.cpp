@@ -2,6 +2,7 @@
 #include "lists/ListTexts.h"
 
 #include "common/BillKinds.h"
+#include "common/BillLineGrid.h"
 #include "common/DialogContactColumn.h"
 #include "common/DialogListHeadSet.h"
 #include "common/SplitPrintButton.h"
@@ -11,6 +12,7 @@
 #include "data/Loaders.h"
 #include "data/Money.h"
 #include "data/RowTables.h"
+#include "lists/BillLineNumberItem.h"
 #include "lists/ExcelExport.h"
 #include "lists/MessageRecordDeclare.h"
 #include "lists/MyReport.h"
@@ -158,6 +160,9 @@ CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
     connect(addProductButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnAddProducts);
     connect(deleteProductButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnDeleteProduct);
     connect(lineList, &CMyReport::billLineChanged, this, &CDialogDeclarePrice::RecalcTotals);
+    KeepLineMoney<CMessageRecordDelareProduct>(lineList, &lines, [](const DeclareProductInfo& l) {
+        return BillLineTotal(l.num, l.perprice, l.discount, l.unitpercent);
+    });
     connect(templateButton, &QPushButton::clicked, this, &CBillEditor::OnPrintSettings);
     connect(columnButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnColumnSettings);
     connect(contractButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnContractSettings);
@@ -251,19 +256,8 @@ void CDialogDeclarePrice::FillLines()
 
 std::vector<DeclareProductInfo> CDialogDeclarePrice::ListedLines() const
 {
-    std::vector<DeclareProductInfo> out;
-    const ReportRecords* records = lineList->GetRecords();
-    for (int i = 0; i < records->GetCount(); ++i) {
-        auto* r = dynamic_cast<const CMessageRecordDelareProduct*>(records->GetAt(i));
-        if (!r)
-            continue;
-        // Fields the list has no cell for stay as the line had them.
-        DeclareProductInfo line =
-            i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : DeclareProductInfo();
-        r->GetInfo(i, &line);
-        out.push_back(line);
-    }
-    return out;
+    // Fields the list has no cell for stay as the line had them.
+    return ReadLineGrid<CMessageRecordDelareProduct>(lineList, lines);
 }
 
 void CDialogDeclarePrice::RecalcTotals()

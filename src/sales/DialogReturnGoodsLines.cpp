@@ -3,6 +3,7 @@
 #include "common/DialogListHeadSet.h"
 #include "data/Catalogues.h"
 #include "data/Money.h"
+#include "lists/BillLineMoney.h"
 #include "lists/BillLineUnit.h"
 #include "platform/Dialogs.h"
 #include "sales/ReturnEditing.h"
@@ -20,15 +21,9 @@ QString ReturnSelectLineText()
 constexpr int kReturnFixedColumns = 11;
 
 // The total of a returned line: its discount counts in tenths (10 = full price), its quantity in
-// the unit it was sold in (unitpercent base units each).
-double ReturnLineTotal(const ReturnProductInfo& line)
-{
-    return LineTotal(line.perprice, line.num, line.discount, DiscountScale::Tenths, line.unitpercent)
-        .ToDouble();
-}
-
-// ReturnLineTotal, or nothing when it is beyond what an amount keeps.
-std::optional<Money> KeptReturnLineTotal(const ReturnProductInfo& line)
+// the unit it was sold in (unitpercent base units each). Nothing when it is beyond what an amount
+// keeps.
+std::optional<Money> ReturnLineTotal(const ReturnProductInfo& line)
 {
     return KeptLineTotal(line.perprice, line.num, line.discount, DiscountScale::Tenths, line.unitpercent);
 }
@@ -42,13 +37,13 @@ std::optional<ReturnProductInfo> LineWithTypedNumber(const std::vector<ReturnPro
 {
     ReturnProductInfo l = lines[static_cast<size_t>(row)];
     NumberRefusal refusal = NumberRefusal::NotANumber;
+    std::optional<Money> total;
     if (column == 8) {
-        const std::optional<Money> total = Money::FromLeadingText(text, &refusal);
+        total = Money::FromLeadingText(text, &refusal);
         if (!total) {
             ShowMessage(TypedAmountRefusedText(caption, text, refusal));
             return std::nullopt;
         }
-        l.totalprice = total->ToDouble();
     } else {
         const std::optional<double> number = ParseLeadingNumber(text, &refusal);
         if (!number) {
@@ -60,22 +55,14 @@ std::optional<ReturnProductInfo> LineWithTypedNumber(const std::vector<ReturnPro
             return std::nullopt;
         }
         (column == 5 ? l.perprice : column == 6 ? l.num : l.discount) = *number;
-        const std::optional<Money> total = KeptReturnLineTotal(l);
-        if (!total) {
-            ShowMessage(TypedAmountRefusedText(caption, text, NumberRefusal::TooLarge));
-            return std::nullopt;
-        }
-        l.totalprice = total->ToDouble();
+        total = ReturnLineTotal(l);
     }
     // The refund is the sum of the line totals: it must be an amount too.
-    std::optional<Money> refund = Money();
-    for (size_t i = 0; i < lines.size() && refund; ++i)
-        refund = KeptSum(
-            *refund, Money::FromDouble(i == static_cast<size_t>(row) ? l.totalprice : lines[i].totalprice));
-    if (!refund) {
+    if (!KeptBillSum(lines, static_cast<size_t>(row), total)) {
         ShowMessage(TypedAmountRefusedText(caption, text, NumberRefusal::TooLarge));
         return std::nullopt;
     }
+    l.totalprice = total->ToDouble();
     return l;
 }
 
@@ -242,14 +229,22 @@ bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
         return true;
     case 4: {
         // Another unit takes its own ratio, so the total, the refund and the stock-in follow it; the
-        // line's own unit again leaves a typed total and refund as they stand.
-        const TypedUnit taken = TakeTypedUnit(l, &ReturnProductInfo::unit, text);
-        if (taken == TypedUnit::Changed) {
-            l.totalprice = ReturnLineTotal(l);
-            grid->SetItemText(row, 8, ReturnMoneyText(l.totalprice));
-            RecalcRefund();
+        // line's own unit again leaves a typed total and refund as they stand. A ratio that would
+        // take the total or the refund beyond what an amount keeps leaves the line in its unit.
+        ReturnProductInfo taken = l;
+        const TypedUnit result = TakeTypedUnit(taken, &ReturnProductInfo::unit, text);
+        if (result != TypedUnit::Changed)
+            return result != TypedUnit::Refused;
+        const std::optional<Money> total = ReturnLineTotal(taken);
+        if (!KeptBillSum(lines, static_cast<size_t>(row), total)) {
+            ShowMessage(UnitTooLargeText(taken.unit));
+            return false;
         }
-        return taken != TypedUnit::Refused;
+        l = taken;
+        l.totalprice = total->ToDouble();
+        grid->SetItemText(row, 8, ReturnMoneyText(l.totalprice));
+        RecalcRefund();
+        return true;
     }
     case 9:
         ShowMessage(QStringLiteral("请点击修改按钮修改"));

@@ -15,9 +15,15 @@ double OrderLineIncomes(const TransactionProductInfo& l)
     return l.selfrecv0 + l.selfrecv1 + l.selfrecv2 + l.selfrecv3 + l.selfrecv4 + l.selfrecv5;
 }
 
+std::optional<Money> OrderLineTotal(const TransactionProductInfo& l)
+{
+    return BillLineTotal(l.num, l.perprice, l.discount, l.unitpercent);
+}
+
 void RecomputeOrderLine(TransactionProductInfo& l)
 {
-    l.totalprice = BillLineTotal(l.num, l.perprice, l.discount, l.unitpercent);
+    if (const std::optional<Money> total = OrderLineTotal(l))
+        l.totalprice = total->ToDouble();
     l.profits = BillLineProfit(l.totalprice, l.num, l.unitpercent, l.basecost0, OrderLineCosts(l),
                                OrderLineIncomes(l));
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The money of an order's lines, without any widget: what a line costs and earns, the line a
@@ -16,8 +17,12 @@
 double OrderLineCosts(const TransactionProductInfo& line);
 double OrderLineIncomes(const TransactionProductInfo& line);
 
+// The total of a line from its quantity, price, discount (percent) and unit ratio; nothing when
+// it is beyond what the cents keep.
+std::optional<Money> OrderLineTotal(const TransactionProductInfo& line);
 // Total and profit of a line from its quantity, price, discount (percent), unit ratio, base cost
-// and extras.
+// and extras. A total beyond what the cents keep leaves the line's total as it is (the grid
+// refuses what would make one: lists/BillLineMoney.h).
 void RecomputeOrderLine(TransactionProductInfo& line);
 
 // The line a chosen product starts as: one of its unit at its declared price, full price, tax

@@ -1,5 +1,6 @@
 #include "sales/OrderLineGrid.h"
 
+#include "common/BillLineGrid.h"
 #include "common/DialogListHeadSet.h"
 #include "common/hooks/FinanceDialogs.h"
 #include "data/Catalogues.h"
@@ -32,6 +33,7 @@ COrderLineGrid::COrderLineGrid(QWidget* parent) : CMyReport(parent)
             [this](ReportRecord* record, int itemIndex, int) { ChooseUnit(record, itemIndex); });
     connect(this, &CMyReport::unitTyped, this, &COrderLineGrid::TypeUnit);
     connect(this, &CMyReport::billLineChanged, this, &COrderLineGrid::linesChanged);
+    KeepLineMoney<CMessageRecordTradeProduct>(this, &m_lines, OrderLineTotal);
 }
 
 COrderLineGrid::~COrderLineGrid()
@@ -65,20 +67,9 @@ void COrderLineGrid::SetLines(std::vector<TransactionProductInfo> lines)
 
 std::vector<TransactionProductInfo> COrderLineGrid::Lines() const
 {
-    std::vector<TransactionProductInfo> lines;
-    ReportRecords* records = GetRecords();
-    for (int i = 0; i < records->GetCount(); ++i) {
-        auto* r = dynamic_cast<CMessageRecordTradeProduct*>(records->GetAt(i));
-        if (!r)
-            continue;
-        // What the line keeps outside its cells comes from the line it was made from: the
-        // records are made from m_lines in order, and m_lines follows every refill.
-        TransactionProductInfo l =
-            i < static_cast<int>(m_lines.size()) ? m_lines[static_cast<size_t>(i)] : TransactionProductInfo();
-        r->GetInfo(i, &l);
-        lines.push_back(l);
-    }
-    return lines;
+    // What a line keeps outside its cells comes from the line it was made from: the records are
+    // made from m_lines in order, and m_lines follows every refill.
+    return ReadLineGrid<CMessageRecordTradeProduct>(this, m_lines);
 }
 
 void COrderLineGrid::AddProducts(const std::vector<ProductInfo>& products)
@@ -110,18 +101,18 @@ void COrderLineGrid::ChooseUnit(ReportRecord* record, int itemIndex)
     // Only the unit cell's button chooses a unit; the cost and income cells are typed into.
     if (!row || itemIndex != kOrderLineUnitCell || m_viewOnly)
         return;
-    TransactionProductInfo line;
-    row->GetInfo(row->GetIndex(), &line);
-    CDialogProductUnit units(this);
-    units.m_unitId = line.unitid;
-    units.m_unitName = line.unit;
-    units.m_multUnit = 1;
-    if (ExecModal(&units) != IDOK)
-        return;
-    ChangeOrderLineUnit(line, units.m_unitId, units.m_unitName, units.m_ratio);
-    row->SetInfo(row->GetIndex(), line);
-    Populate();
-    Q_EMIT linesChanged();
+    const auto pickUnit = [this](TransactionProductInfo& line) {
+        CDialogProductUnit units(this);
+        units.m_unitId = line.unitid;
+        units.m_unitName = line.unit;
+        units.m_multUnit = 1;
+        if (ExecModal(&units) != IDOK)
+            return false;
+        ChangeOrderLineUnit(line, units.m_unitId, units.m_unitName, units.m_ratio);
+        return true;
+    };
+    if (ChangeLineUnit(this, &m_lines, row, pickUnit, OrderLineTotal))
+        Q_EMIT linesChanged();
 }
 
 void COrderLineGrid::TypeUnit(ReportRecord* record, int itemIndex, const QString& text)
@@ -129,15 +120,15 @@ void COrderLineGrid::TypeUnit(ReportRecord* record, int itemIndex, const QString
     auto* row = dynamic_cast<CMessageRecordTradeProduct*>(record);
     if (!row || itemIndex != kOrderLineUnitCell || m_viewOnly)
         return;
-    TransactionProductInfo line;
-    row->GetInfo(row->GetIndex(), &line);
-    if (TakeTypedUnit(line, &TransactionProductInfo::unit, text) != TypedUnit::Changed)
-        return;
-    RecomputeOrderLine(line);
-    row->SetInfo(row->GetIndex(), line);
     // The in-place editor is still committing into the row: the rows stay.
-    RedrawRecord(row);
-    Q_EMIT linesChanged();
+    const auto takeUnit = [&text](TransactionProductInfo& line) {
+        if (TakeTypedUnit(line, &TransactionProductInfo::unit, text) != TypedUnit::Changed)
+            return false;
+        RecomputeOrderLine(line);
+        return true;
+    };
+    if (ChangeLineUnit(this, &m_lines, row, takeUnit, OrderLineTotal))
+        Q_EMIT linesChanged();
 }
 
 void COrderLineGrid::LoadCostColumns()

@@ -109,7 +109,7 @@ protected:
         l.perprice = 10;
         l.discount = 100;
         l.unitpercent = unitpercent;
-        l.totalprice = DeliveryLineTotal(l);
+        l.totalprice = DeliveryLineTotal(l).value().ToDouble();
         return l;
     }
 

@@ -131,7 +131,7 @@ TEST(DeliveryConversions, OrderLinesStockLinesAndWhatIsLeft)
     EXPECT_EQ(d.compname, QStringLiteral("甲公司"));
     EXPECT_EQ(d.contactorname, QStringLiteral("李四"));
     EXPECT_EQ(d.selfdef11, QStringLiteral("2026-01-01"));
-    EXPECT_EQ(DeliveryLineTotal(d), 108.0);
+    EXPECT_EQ(DeliveryLineTotal(d), Money::FromCents(10800));
 
     const InStorageInfo stock = ConvertTradeLinesToStockLines({o}, QStringLiteral("admin")).at(0);
     EXPECT_EQ(stock.outnum, 4);

@@ -1,0 +1,209 @@
+// A price, a quantity or a unit typed into a bill line that would take the line's total, or the
+// bill's sum of its line totals, beyond the largest amount the cents keep is refused with the
+// too-large message, in every bill editor whose lines are typed into: the line keeps what it
+// held, and nothing kept as the largest amount is ever stored.
+#include "BillLinesFixture.h"
+
+#include "data/Money.h"
+#include "data/PurchaseFinanceHelpers.h"
+#include "data/SalesHelpers.h"
+#include "products/DialogProductUnit.h"
+#include "sales/DialogDeclarePrice.h"
+#include "sales/DialogReturnGoods.h"
+#include "sales/DialogTransaction.h"
+#include "sales/OrderLineGrid.h"
+#include "sales/ReturnEditing.h"
+#include "sales/ReturnProductListCtrl.h"
+
+#include <functional>
+
+namespace {
+
+// A line of 螺丝 as the bill holds it before the edit.
+struct MoneyLine
+{
+    double perprice = 0;
+    double num = 0;
+    const char* unit = "个";
+    double ratio = 1;
+};
+
+// The cell of a line that is typed into.
+enum class Typed
+{
+    Price,
+    Quantity,
+    Unit,
+    UnitButton, // the unit of that name, of 20 base units, chosen with the unit cell's button
+};
+
+// What the bill stored: its lines' totals and its own total (成交总价, 报价总额, 货值, 采购金额,
+// 退款金额).
+struct StoredTotals
+{
+    std::vector<double> lines;
+    double bill = 0;
+};
+
+class LineMoneyTest : public BillLinesTest
+{
+protected:
+    template <class Line> std::vector<Line> LinesOf(const std::vector<MoneyLine>& lines) const
+    {
+        std::vector<Line> out;
+        for (const MoneyLine& m : lines)
+            out.push_back(ScrewLine<Line>(screws, QString::fromUtf8(m.unit), m.ratio, m.perprice, m.num,
+                                          m.perprice * m.num * m.ratio));
+        return out;
+    }
+
+    // The item a cell of a report grid shows (order, quotation, delivery, purchase).
+    static int ItemOf(Typed cell) { return cell == Typed::Price ? 6 : cell == Typed::Quantity ? 5 : 4; }
+
+    // The text typed into the cell of line `row`, or the unit of that name chosen with its button.
+    void Enter(CMyReport* grid, int row, Typed cell, const QString& text,
+               const std::function<void(ReportRecord*, int)>& unitButton)
+    {
+        if (cell != Typed::UnitButton) {
+            TypeInto(grid, row, ItemOf(cell), text);
+            return;
+        }
+        script.Next<CDialogProductUnit>([this, text](CDialogProductUnit* u) {
+            u->m_unitId = screwUnits;
+            u->m_unitName = text;
+            u->m_ratio = 20;
+            return IDOK;
+        });
+        unitButton(grid->GetRecords()->GetAt(row), 4);
+    }
+
+    template <class Line> static StoredTotals TotalsOf(const std::vector<Line>& lines, double bill)
+    {
+        StoredTotals t{{}, bill};
+        for (const Line& l : lines)
+            t.lines.push_back(l.totalprice);
+        return t;
+    }
+
+public:
+    // Each bill opened on the lines, the text typed into the cell of line `row`, 确定.
+
+    StoredTotals Order(const std::vector<MoneyLine>& lines, int row, Typed cell, const QString& text)
+    {
+        CDialogTransaction d;
+        d.m_lines = LinesOf<TransactionProductInfo>(lines);
+        d.OnInitDialog();
+        Enter(d.lineGrid, row, cell, text, [&d](ReportRecord* r, int item) { d.OnLineUnitButton(r, item); });
+        d.OnOK();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+        const int id = d.m_transaction.transactionid;
+        return TotalsOf(LoadTransactionProducts(id), LoadTransaction(id).doneprice);
+    }
+
+    StoredTotals Quotation(const std::vector<MoneyLine>& lines, int row, Typed cell, const QString& text)
+    {
+        CDialogDeclarePrice d;
+        d.lines = LinesOf<DeclareProductInfo>(lines);
+        d.OnInitDialog();
+        d.contactEdit->setText(u"李四"_s);
+        TypeInto(d.lineList, row, ItemOf(cell), text);
+        d.OnOK();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+        return TotalsOf(LoadDeclareProducts(d.quotation.declarepriceid), d.quotation.declaretotalprice);
+    }
+
+    StoredTotals Delivery(const std::vector<MoneyLine>& lines, int row, Typed cell, const QString& text)
+    {
+        CDialogDelivery d;
+        OpenDelivery(d, LinesOf<DeliveryProductInfo>(lines));
+        Enter(d.lineGrid, row, cell, text, [&d](ReportRecord* r, int item) { d.OnUnitButton(r, item); });
+        d.OnOK();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+        const int id = d.delivery.deliveryid;
+        return TotalsOf(LoadDeliveryProductsOfDelivery(id), LoadDelivery(id).deliveryproductvalue);
+    }
+
+    StoredTotals Purchase(const std::vector<MoneyLine>& lines, int row, Typed cell, const QString& text)
+    {
+        CDialogPruchase d;
+        OpenPurchase(d, LinesOf<PurchaseProductInfo>(lines));
+        Enter(d.lineGrid, row, cell, text, [&d](ReportRecord* r, int item) { d.OnUnitButton(r, item); });
+        d.OnOK();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+        const int id = d.purchase.purchaseid;
+        return TotalsOf(LoadPurchaseProducts(id), LoadPurchase(id).purchaseacc);
+    }
+
+    // The return's grid has its columns 单位 4, 单价 5 and 数目 6.
+    StoredTotals Return(const std::vector<MoneyLine>& lines, int row, Typed cell, const QString& text)
+    {
+        ReturnEditRequest request;
+        request.bill.compname = u"甲公司"_s;
+        request.lines = ReturnLinesFromOrder(LinesOf<TransactionProductInfo>(lines));
+        script.Next<CDialogReturnGoods>([&](CDialogReturnGoods* r) {
+            r->show();
+            r->grid->EndCellEdit(row, cell == Typed::Unit ? 4 : cell == Typed::Price ? 5 : 6, text);
+            r->OnOK();
+            return r->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+        EXPECT_TRUE(RunReturnEditor(nullptr, request));
+        const int id = request.bill.returngoodsid;
+        return TotalsOf(LoadReturnProducts(id), LoadReturnGoods(id).returnmoney);
+    }
+};
+
+TEST_F(LineMoneyTest, ANumberOrUnitThatWouldTakeTheMoneyBeyondTheCentsIsRefused)
+{
+    using Bill = StoredTotals (LineMoneyTest::*)(const std::vector<MoneyLine>&, int, Typed, const QString&);
+    const std::pair<const char*, Bill> bills[] = {
+        {"订单", &LineMoneyTest::Order},    {"报价", &LineMoneyTest::Quotation},
+        {"发货", &LineMoneyTest::Delivery}, {"采购", &LineMoneyTest::Purchase},
+        {"退货", &LineMoneyTest::Return},
+    };
+    const QString tooLarge = u"超出了金额的范围，金额最大为92233720368547758.07"_s;
+    const std::vector<MoneyLine> two = {{50, 2}};
+    const std::vector<MoneyLine> boxed = {{5e15, 1}};         // 个 at 5e15; by the 箱 of 20, 1e17
+    const std::vector<MoneyLine> pair = {{5e16, 1}, {50, 1}}; // the bill at 5e16 + 50
+    struct Case
+    {
+        const char* what;
+        const std::vector<MoneyLine>* lines;
+        int row;
+        Typed cell;
+        const char* typed;
+        const char* caption; // of the refusal; nullptr: taken
+        std::vector<double> totals;
+    };
+    const Case cases[] = {
+        {"a price", &two, 0, Typed::Price, "50000000000000000", "单价", {100}},
+        {"a quantity", &two, 0, Typed::Quantity, "2000000000000000", "数目", {100}},
+        {"a unit's ratio", &boxed, 0, Typed::Unit, "箱", "单位", {5e15}},
+        {"a unit chosen", &boxed, 0, Typed::UnitButton, "箱", "单位", {5e15}},
+        {"the sum of two lines", &pair, 1, Typed::Price, "50000000000000000", "单价", {5e16, 50}},
+        {"a sum the cents keep", &pair, 1, Typed::Price, "40000000000000000", nullptr, {5e16, 4e16}},
+    };
+    for (const auto& [bill, run] : bills)
+        for (const Case& c : cases) {
+            // The quotation keeps the unit of the product it quotes: its unit cell takes no typing,
+            // and it has no unit button; nor has the return.
+            const bool unitCell = c.cell == Typed::Unit || c.cell == Typed::UnitButton;
+            if ((unitCell && run == &LineMoneyTest::Quotation) ||
+                (c.cell == Typed::UnitButton && run == &LineMoneyTest::Return))
+                continue;
+            SCOPED_TRACE(std::string(bill) + ": " + c.what);
+            log.Clear();
+            const StoredTotals stored = (this->*run)(*c.lines, c.row, c.cell, QString::fromUtf8(c.typed));
+            const QString refusal = c.caption ? QString::fromUtf8(c.caption) + u"：“"_s +
+                                                    QString::fromUtf8(c.typed) + u"”"_s + tooLarge
+                                              : QString();
+            EXPECT_EQ(log.Texts().join(u'|').toStdString(), refusal.toStdString());
+            EXPECT_EQ(stored.lines, c.totals);
+            double sum = 0;
+            for (double t : c.totals)
+                sum += t;
+            EXPECT_DOUBLE_EQ(stored.bill, sum);
+        }
+    EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u", "_s).toStdString();
+}
+
+} // namespace
