@@ -295,6 +295,8 @@ private:
 
     // A tag left out keeps the words around it apart.
     void Drop(const HtmlElementInfo& info);
+    // A list item too deep for its tag still begins a line of its own, with its number or bullet.
+    void DropListItem();
 
     const QString& m_html;
     const MailHtmlBounds& m_bounds;
@@ -316,6 +318,7 @@ private:
     bool m_dropNewline = false;
     bool m_framesetOk = true;           // a frameset may still take the place of the body
     QString m_pendingNumber;            // the number the next list item shows as its text
+    QString m_itemMarker;               // its number or bullet, where its tag is left out
     qsizetype m_written = 0;            // elements written, but the cells of tables
     qsizetype m_gridCells = 0;          // the places of the grids of the tables written
     double m_heightPx = 0;              // the page's height at the worst
