@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -59,11 +60,6 @@ QString ListNumber(int number, QChar type)
         return type == u'I' ? roman.toUpper() : roman;
     }
     return QString::number(number);
-}
-
-bool IsList(const HtmlElementInfo& info)
-{
-    return info.written && (qstrcmp(info.written, "ul") == 0 || qstrcmp(info.written, "ol") == 0);
 }
 
 bool IsHeading(QStringView name)
@@ -231,6 +227,8 @@ void CHtmlRewriter::OnText(QStringView text, bool asRead)
 
 void CHtmlRewriter::WriteText(QStringView text, CHtmlTextWriter::Lines lines)
 {
+    if (!m_pendingMarker.isEmpty() && !std::all_of(text.begin(), text.end(), IsBlank))
+        WriteItemMarker();
     const qsizetype before = m_text.Chars();
     const qsizetype from = m_out.size();
     m_text.Text(text, lines);
@@ -607,6 +605,8 @@ void CHtmlRewriter::DropListItem()
 {
     m_flattened = true;
     m_pendingNumber.clear();
+    if (!m_pendingMarker.isEmpty())
+        WriteItemMarker(); // the item before showed nothing
     if (!m_text.BlockIsEmpty()) {
         // a block end counted as the item's tag would be: a flood of items costs what kept ones do
         const qsizetype before = m_text.Chars();
@@ -618,8 +618,13 @@ void CHtmlRewriter::DropListItem()
         if (++m_written + m_gridCells > m_bounds.maxElements)
             m_failed = true;
     }
-    if (!m_itemMarker.isEmpty())
-        WriteText(QString(m_itemMarker + u' '), CHtmlTextWriter::Lines::Collapsed);
+    m_pendingMarker = m_itemMarker;
+}
+
+void CHtmlRewriter::WriteItemMarker()
+{
+    const QString marker = std::exchange(m_pendingMarker, QString()) + u' ';
+    WriteText(marker, CHtmlTextWriter::Lines::Collapsed);
 }
 
 void CHtmlRewriter::Drop(const HtmlElementInfo& info)
