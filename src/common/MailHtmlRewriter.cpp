@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,13 @@ int LeadingNumber(QStringView value, int none)
     while (digits < value.size() && digits < 9 && value[digits].isDigit())
         ++digits;
     return digits == 0 ? none : value.left(digits).toInt();
+}
+
+// The type of a numbered list as its written start tag names it: "1" unless it names another.
+QChar ListType(const QString& startTag)
+{
+    const qsizetype type = startTag.indexOf(QLatin1StringView(" type=\""));
+    return type >= 0 && type + 7 < startTag.size() ? startTag[type + 7] : QChar(u'1');
 }
 
 // The number of a list item as the list type writes it: "1", "a", "A", "i", "I".
@@ -52,11 +60,6 @@ QString ListNumber(int number, QChar type)
         return type == u'I' ? roman.toUpper() : roman;
     }
     return QString::number(number);
-}
-
-bool IsList(const HtmlElementInfo& info)
-{
-    return info.written && (qstrcmp(info.written, "ul") == 0 || qstrcmp(info.written, "ol") == 0);
 }
 
 bool IsHeading(QStringView name)
@@ -224,6 +227,8 @@ void CHtmlRewriter::OnText(QStringView text, bool asRead)
 
 void CHtmlRewriter::WriteText(QStringView text, CHtmlTextWriter::Lines lines)
 {
+    if (!m_pendingMarker.isEmpty() && !std::all_of(text.begin(), text.end(), IsBlank))
+        WriteItemMarker();
     const qsizetype before = m_text.Chars();
     const qsizetype from = m_out.size();
     m_text.Text(text, lines);
@@ -449,6 +454,7 @@ void CHtmlRewriter::EnterListItem()
         if (IsCell(m_open[k].info) || m_open[k].info.IsNamed("table"))
             break;
     }
+    m_itemMarker.clear();
     if (list == m_open.size() || !m_open[list].kept)
         return;
     if (m_open[list].items > 0 && m_open[list].items % kMaxListItems == 0) {
@@ -456,9 +462,7 @@ void CHtmlRewriter::EnterListItem()
         PopTo(list);
         if (again.numbering.isNull() && qstrcmp(again.info.written, "ol") == 0) {
             // numbered from here on by the bounds: the viewer starts every list at 1
-            again.numbering = again.startTag.contains(QLatin1StringView(" type=\""))
-                                  ? again.startTag[again.startTag.indexOf(QLatin1StringView(" type=\"")) + 7]
-                                  : QChar(u'1');
+            again.numbering = ListType(again.startTag);
             again.startTag = QStringLiteral("<ol style=\"list-style-type: none\">");
         }
         m_text.BlockBoundary();
@@ -468,9 +472,15 @@ void CHtmlRewriter::EnterListItem()
             ++m_written;
         }
     }
+    const OpenElement& open = m_open[list];
     ++m_open[list].items;
-    m_pendingNumber =
-        m_open[list].numbering.isNull() ? QString() : ListNumber(m_open[list].items, m_open[list].numbering);
+    m_pendingNumber = open.numbering.isNull() ? QString() : ListNumber(open.items, open.numbering);
+    if (qstrcmp(open.info.written, "ol") != 0)
+        m_itemMarker = QStringLiteral("\u2022");
+    else if (!open.numbering.isNull())
+        m_itemMarker = m_pendingNumber + u'.';
+    else
+        m_itemMarker = ListNumber(open.items, ListType(open.startTag)) + u'.';
 }
 
 void CHtmlRewriter::Push(QStringView name, const HtmlElementInfo& info, bool keep, const HtmlMarkup* tag,
@@ -482,7 +492,10 @@ void CHtmlRewriter::Push(QStringView name, const HtmlElementInfo& info, bool kee
         SetForeignSpace(&element, *tag);
     element.linePx = CurrentLinePx() * FontScale(info);
     if (!Enter(std::move(element), levels)) {
-        Drop(info);
+        if (info.IsNamed("li") && !InRows())
+            DropListItem();
+        else
+            Drop(info);
         return;
     }
     if (info.Is(HtmlElementInfo::Preformatted))
@@ -586,6 +599,32 @@ void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& ta
     element.startTag = m_out.mid(start);
     if (m_written + m_gridCells > m_bounds.maxElements)
         m_failed = true;
+}
+
+void CHtmlRewriter::DropListItem()
+{
+    m_flattened = true;
+    m_pendingNumber.clear();
+    if (!m_pendingMarker.isEmpty())
+        WriteItemMarker(); // the item before showed nothing
+    if (!m_text.BlockIsEmpty()) {
+        // a block end counted as the item's tag would be: a flood of items costs what kept ones do
+        const qsizetype before = m_text.Chars();
+        const qsizetype from = m_out.size();
+        m_text.NewBlock();
+        CountWritten(before, from);
+        m_heightPx += CurrentLinePx();
+        ++LaidOutHere().blocks;
+        if (++m_written + m_gridCells > m_bounds.maxElements)
+            m_failed = true;
+    }
+    m_pendingMarker = m_itemMarker;
+}
+
+void CHtmlRewriter::WriteItemMarker()
+{
+    const QString marker = std::exchange(m_pendingMarker, QString()) + u' ';
+    WriteText(marker, CHtmlTextWriter::Lines::Collapsed);
 }
 
 void CHtmlRewriter::Drop(const HtmlElementInfo& info)

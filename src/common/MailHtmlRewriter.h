@@ -295,6 +295,10 @@ private:
 
     // A tag left out keeps the words around it apart.
     void Drop(const HtmlElementInfo& info);
+    // A list item too deep for its tag still begins a line of its own, with its number or bullet
+    // before the first it shows (in a paragraph of its own too), or before the next item.
+    void DropListItem();
+    void WriteItemMarker();
 
     const QString& m_html;
     const MailHtmlBounds& m_bounds;
@@ -316,6 +320,8 @@ private:
     bool m_dropNewline = false;
     bool m_framesetOk = true;           // a frameset may still take the place of the body
     QString m_pendingNumber;            // the number the next list item shows as its text
+    QString m_itemMarker;               // its number or bullet, where its tag is left out
+    QString m_pendingMarker;            // that of an item left out, put before what it shows first
     qsizetype m_written = 0;            // elements written, but the cells of tables
     qsizetype m_gridCells = 0;          // the places of the grids of the tables written
     double m_heightPx = 0;              // the page's height at the worst

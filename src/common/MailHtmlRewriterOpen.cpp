@@ -169,6 +169,8 @@ void CHtmlRewriter::Pop()
 {
     const OpenElement& top = m_open.back();
     const OpenCounts& adds = top.adds;
+    if (IsList(top.info))
+        m_pendingMarker.clear(); // an item that showed nothing ends with its list
     if (adds.kept) {
         if (!top.info.Is(HtmlElementInfo::Void)) {
             BlockEdge(top.info);

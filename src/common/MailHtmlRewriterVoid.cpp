@@ -21,6 +21,8 @@ void CHtmlRewriter::WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag
 {
     const bool picture = qstrcmp(info.written, "img") == 0;
     const bool lineBreak = info.IsNamed("br");
+    if (picture && !m_pendingMarker.isEmpty())
+        WriteItemMarker();
     if (picture) {
         // what ends the block comes first: the picture stands in the block after it
         EndCostlyPictureBlock();

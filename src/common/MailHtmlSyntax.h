@@ -54,6 +54,12 @@ inline bool IsCell(const HtmlElementInfo& info)
     return info.IsNamed("td") || info.IsNamed("th");
 }
 
+// A list whose items the viewer marks: ul or ol, as written.
+inline bool IsList(const HtmlElementInfo& info)
+{
+    return info.written && (qstrcmp(info.written, "ul") == 0 || qstrcmp(info.written, "ol") == 0);
+}
+
 struct HtmlAttribute
 {
     QStringView name;

@@ -41,6 +41,8 @@ public:
     void Text(QStringView text, Lines lines);
     // Whether a line break ends the block: it is long.
     bool BlockIsLong() const { return m_block >= kBlockChars; }
+    // Whether nothing is written since the block began.
+    bool BlockIsEmpty() const { return m_block == 0; }
     // Appends a line break: a <br> (true), or a new block once this one is long.
     bool LineBreak();
     // Ends the block: a block the beginner begins leaves `room` levels of elements for what follows

@@ -188,6 +188,56 @@ TEST(MailHtmlDepth, PicturesAfterInlineElementsAtEveryDepthKeepTheBounds)
     }
 }
 
+// A list deeper than its items can be kept still shows each item on a line of its own, with its
+// number or bullet, at every depth to the bound; past it the items' words stay apart.
+TEST(MailHtmlDepth, EveryItemOfADeepListStandsOnALineOfItsOwn)
+{
+    const struct
+    {
+        const char* list;
+        QStringList markers; // what the viewer, or the bounds' text, puts before each item
+    } lists[] = {
+        {"ol", {u"1."_s, u"2."_s, u"3."_s}},
+        {"ol type=\"a\"", {u"a."_s, u"b."_s, u"c."_s}},
+        {"ul", {u"\u2022"_s, u"\u2022"_s, u"\u2022"_s}},
+    };
+    const QStringList steps = {u"first step"_s, u"second step"_s, u"third step"_s};
+    // what an item holds: its text, or a paragraph or a block with it
+    const QString bodies[] = {u"%1"_s, u"<p>%1</p>"_s, u"\n<div>%1</div>\n"_s};
+    for (const auto& list : lists) {
+        for (const QString& body : bodies) {
+            for (int depth = 0; depth <= kShippedBounds.maxDepth + 2; ++depth) {
+                SCOPED_TRACE(std::string(list.list) + " of " + body.toStdString() + " inside " +
+                             std::to_string(depth) + " divs");
+                QString html = u"<div>"_s.repeated(depth) + u"<%1>"_s.arg(QString::fromLatin1(list.list));
+                for (const QString& step : steps)
+                    html += u"<li>"_s + body.arg(step);
+                const BoundedMailHtml bounded = BoundMailHtml(html);
+                QTextDocument document;
+                document.setHtml(bounded.html);
+                EXPECT_EQ(BoundsBroken(bounded.html, kShippedBounds).toStdString(), "");
+                QStringList lines = document.toPlainText().split(u'\n');
+                for (QString& line : lines)
+                    line = line.trimmed();
+                const QStringList items = ShownItems(document);
+                for (qsizetype i = 0; i < steps.size(); ++i) {
+                    if (depth + 1 > kShippedBounds.maxDepth) { // the list itself is past the bound
+                        EXPECT_TRUE(document.toPlainText().contains(steps[i]))
+                            << document.toPlainText().toStdString();
+                        continue;
+                    }
+                    const QString marked = list.markers[i] + u' ' + steps[i];
+                    const bool asItem =
+                        items.size() == steps.size() && lines.contains(steps[i]) &&
+                        (list.markers[i] == u"\u2022"_s || items[i].startsWith(list.markers[i]));
+                    EXPECT_TRUE(asItem || lines.contains(marked))
+                        << marked.toStdString() << " in " << lines.join(u" | "_s).toStdString();
+                }
+            }
+        }
+    }
+}
+
 // The block the bounds begin in a long item is theirs: the end tag of the sender's own block ends
 // it too, and what follows stands after the sender's block, on a line of its own.
 TEST(MailHtmlDepth, TheBlockBegunInAnItemEndsWithTheBlockItStandsIn)
