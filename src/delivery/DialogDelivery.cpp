@@ -17,6 +17,7 @@
 #include "lists/ListTexts.h"
 #include "lists/MessageRecordDelivery.h"
 #include "lists/MyReport.h"
+#include "lists/TypedNumbers.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -531,10 +532,12 @@ bool CDialogDelivery::StoreBill()
     const QString feeText = feeEdit->text().trimmed();
     double fee = 0;
     if (!feeText.isEmpty()) {
-        NumberRefusal refusal = NumberRefusal::NotANumber;
-        const std::optional<double> parsed = ParseTypedAmountNumber(feeText, &refusal);
-        if (!parsed)
-            return refuse(TypedAmountRefusedText(QStringLiteral("邮寄费用"), feeText, refusal));
+        const std::optional<double> parsed =
+            ReadAmountOrSay(QStringLiteral("邮寄费用"), feeText, ParseTypedAmountNumber);
+        if (!parsed) {
+            isConfirmed = 0;
+            return false;
+        }
         fee = *parsed;
     }
     std::vector<DeliveryProductInfo> formLines;

@@ -1,6 +1,7 @@
 #include "finance/AccountChoice.h"
 
 #include "data/Money.h"
+#include "lists/TypedNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
@@ -36,12 +37,9 @@ int ChosenAccountId(const QComboBox* combo)
 
 TypedAmount ReadTypedAmount(const QString& caption, const QString& text)
 {
-    NumberRefusal refusal = NumberRefusal::NotANumber;
-    const std::optional<Money> amount = Money::FromTypedText(text.trimmed(), &refusal);
-    if (!amount) {
-        ShowMessage(TypedAmountRefusedText(caption, text.trimmed(), refusal));
+    const std::optional<Money> amount = ReadAmountOrSay(caption, text.trimmed(), Money::FromTypedText);
+    if (!amount)
         return {};
-    }
     return {true, amount->ToDouble()};
 }
 

@@ -12,6 +12,7 @@
 #include "lists/ListViewCtrl.h"
 #include "lists/MessageRecordWorkReport.h"
 #include "lists/MyReport.h"
+#include "lists/TypedNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportMarkup.h"
@@ -312,14 +313,12 @@ bool CWorkReportEditor::StoreRecord(bool submit)
         edit->setText(text);
     }
     // The amount is money: digits beyond what the cents keep are refused, never kept as less.
-    NumberRefusal refusal = NumberRefusal::NotANumber;
-    const std::optional<Money> amount = amountEdit->text().isEmpty()
-                                            ? std::optional<Money>(Money())
-                                            : Money::FromTypedText(amountEdit->text(), &refusal);
-    if (!amount) {
-        ShowMessage(TypedAmountRefusedText(QStringLiteral("成交金额"), amountEdit->text(), refusal));
+    const std::optional<Money> amount =
+        amountEdit->text().isEmpty()
+            ? std::optional<Money>(Money())
+            : ReadAmountOrSay(QStringLiteral("成交金额"), amountEdit->text(), Money::FromTypedText);
+    if (!amount)
         return false;
-    }
     periodEdit->setText(period.text);
     MemberReportInfo finished = report;
     finished.reporttype = reportKind;

@@ -12,6 +12,7 @@
 #include "lists/MessageRecordProductStorageDetail.h"
 #include "lists/MessageRecordStorageInfo.h"
 #include "lists/MyReport.h"
+#include "lists/TypedNumbers.h"
 #include "platform/Dialogs.h"
 #include "platform/LeadingNumber.h"
 #include "platform/report/ReportRecords.h"
@@ -136,12 +137,10 @@ std::optional<SqlCondition> CInStorageView::QuantityCondition() const
     if (!text || !text->IsOn() || text->FieldIndex() != kQuantityField || text->Text().trimmed().isEmpty())
         return SqlCondition{};
     // the number the text begins with ("12.5箱" is 12.5), 0 when none
-    NumberRefusal refusal = NumberRefusal::NotANumber;
-    const std::optional<double> quantity = ParseLeadingNumber(text->Text(), &refusal);
-    if (!quantity) {
-        ShowMessage(TypedNumberRefusedText(text->EntryText(kQuantityField), text->Text(), refusal));
+    const std::optional<double> quantity =
+        ReadNumberOrSay(text->EntryText(kQuantityField), text->Text(), ParseLeadingNumber);
+    if (!quantity)
         return std::nullopt;
-    }
     return SqlCondition{QStringLiteral("innum = ?"), {*quantity}};
 }
 

@@ -1,6 +1,7 @@
 #include "products/DialogGroupProductUnit.h"
 
 #include "data/Money.h"
+#include "lists/TypedNumbers.h"
 #include "platform/Dialogs.h"
 #include "platform/LeadingNumber.h"
 #include "products/ProductTexts.h"
@@ -64,12 +65,10 @@ void CDialogGroupProductUnit::OnOK()
     }
     // The ratio is the number the text begins with ("20个" is 20, "abc" is 0); what gives no
     // finite number is refused.
-    NumberRefusal refusal = NumberRefusal::NotANumber;
-    const std::optional<double> typed = ParseLeadingNumber(ratio, &refusal);
-    if (!typed) {
-        ShowMessage(TypedNumberRefusedText(QStringLiteral("换算比例"), ratio, refusal));
+    const std::optional<double> typed =
+        ReadNumberOrSay(QStringLiteral("换算比例"), ratio, ParseLeadingNumber);
+    if (!typed)
         return;
-    }
     const double value = *typed;
     if (value == 0.0) {
         ShowMessage(QStringLiteral("换算比例不能为0"));

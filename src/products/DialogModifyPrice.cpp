@@ -1,6 +1,7 @@
 #include "products/DialogModifyPrice.h"
 
 #include "data/Money.h"
+#include "lists/TypedNumbers.h"
 #include "platform/Dialogs.h"
 #include "products/ProductTexts.h"
 
@@ -45,12 +46,10 @@ void CDialogModifyPrice::OnOK()
     const QString text = m_priceEdit->text().trimmed();
     // A number field: the whole text is one number, an exponent included ("1e5"); a word after
     // it ("12元") is refused.
-    NumberRefusal refusal = NumberRefusal::NotANumber;
-    const std::optional<Money> price = Money::FromNumberText(text, &refusal);
-    if (!price) {
-        ShowMessage(TypedAmountRefusedText(QStringLiteral("修改价格"), text, refusal));
+    const std::optional<Money> price =
+        ReadAmountOrSay(QStringLiteral("修改价格"), text, Money::FromNumberText);
+    if (!price)
         return;
-    }
     if (*price <= Money()) {
         ShowMessage(QStringLiteral("价格应该大于0"));
         return;

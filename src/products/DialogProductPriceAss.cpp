@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "data/ProductHelpers.h"
+#include "lists/TypedNumbers.h"
 #include "platform/Dialogs.h"
 #include "products/DialogModifyPrice.h"
 #include "products/ProductTexts.h"
@@ -106,12 +107,10 @@ void CDialogProductPriceAss::OnAddPrice()
     // The price is the number the text begins with ("12元" is 12, "1e5" is 100000, "面议" is 0),
     // to the cent as it is stored and listed; what gives no finite number, or an amount too large
     // to keep, is refused.
-    NumberRefusal refusal = NumberRefusal::NotANumber;
-    const std::optional<Money> typed = Money::FromLeadingText(priceText, &refusal);
-    if (!typed) {
-        ShowMessage(TypedAmountRefusedText(QStringLiteral("价格"), priceText, refusal));
+    const std::optional<Money> typed =
+        ReadAmountOrSay(QStringLiteral("价格"), priceText, Money::FromLeadingText);
+    if (!typed)
         return;
-    }
     StepPriceInfo price;
     price.productid = m_productId;
     price.price = typed->ToDouble();

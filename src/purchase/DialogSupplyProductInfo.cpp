@@ -1,6 +1,7 @@
 #include "purchase/DialogSupplyProductInfo.h"
 
 #include "data/Money.h"
+#include "lists/TypedNumbers.h"
 #include "platform/Dialogs.h"
 #include "products/DialogSelectProduct.h"
 #include "purchase/DialogSupplierQuery.h"
@@ -25,11 +26,7 @@ std::optional<double> TypedPrice(const QString& caption, const QString& text)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
-    NumberRefusal refusal = NumberRefusal::NotANumber;
-    const std::optional<double> value = ParseTypedAmountNumber(text, &refusal);
-    if (!value)
-        ShowMessage(TypedAmountRefusedText(caption, text, refusal));
-    return value;
+    return ReadAmountOrSay(caption, text, ParseTypedAmountNumber);
 }
 
 } // namespace

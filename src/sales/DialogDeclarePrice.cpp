@@ -16,6 +16,7 @@
 #include "lists/ExcelExport.h"
 #include "lists/MessageRecordDeclare.h"
 #include "lists/MyReport.h"
+#include "lists/TypedNumbers.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -493,11 +494,7 @@ BillPrintRequest CDialogDeclarePrice::MakePrintRequest(BillOutput output)
 
 bool CDialogDeclarePrice::CheckTotal()
 {
-    NumberRefusal refusal = NumberRefusal::NotANumber;
-    if (Money::FromTypedText(totalEdit->text(), &refusal))
-        return true;
-    ShowMessage(TypedAmountRefusedText(QStringLiteral("报价总额"), totalEdit->text(), refusal));
-    return false;
+    return ReadAmountOrSay(QStringLiteral("报价总额"), totalEdit->text(), Money::FromTypedText).has_value();
 }
 
 bool CDialogDeclarePrice::StoreBill()

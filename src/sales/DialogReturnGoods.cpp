@@ -9,6 +9,7 @@
 #include "data/Money.h"
 #include "data/ScopedLookups.h"
 #include "lists/BillLineNumberItem.h"
+#include "lists/TypedNumbers.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -303,11 +304,7 @@ void CDialogReturnGoods::UpdateData(bool save)
 
 bool CDialogReturnGoods::CheckRefund()
 {
-    NumberRefusal refusal = NumberRefusal::NotANumber;
-    if (Money::FromTypedText(refundEdit->text(), &refusal))
-        return true;
-    ShowMessage(TypedAmountRefusedText(QStringLiteral("退款金额"), refundEdit->text(), refusal));
-    return false;
+    return ReadAmountOrSay(QStringLiteral("退款金额"), refundEdit->text(), Money::FromTypedText).has_value();
 }
 
 void CDialogReturnGoods::OnQueryOrder()

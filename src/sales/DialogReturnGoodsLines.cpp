@@ -5,6 +5,7 @@
 #include "data/Money.h"
 #include "lists/BillLineMoney.h"
 #include "lists/BillLineUnit.h"
+#include "lists/TypedNumbers.h"
 #include "platform/Dialogs.h"
 #include "sales/ReturnEditing.h"
 #include "sales/ReturnLineCells.h"
@@ -36,20 +37,15 @@ std::optional<ReturnProductInfo> LineWithTypedNumber(const std::vector<ReturnPro
                                                      int column, const QString& caption, const QString& text)
 {
     ReturnProductInfo l = lines[static_cast<size_t>(row)];
-    NumberRefusal refusal = NumberRefusal::NotANumber;
     std::optional<Money> total;
     if (column == 8) {
-        total = Money::FromLeadingText(text, &refusal);
-        if (!total) {
-            ShowMessage(TypedAmountRefusedText(caption, text, refusal));
+        total = ReadAmountOrSay(caption, text, Money::FromLeadingText);
+        if (!total)
             return std::nullopt;
-        }
     } else {
-        const std::optional<double> number = ParseLeadingNumber(text, &refusal);
-        if (!number) {
-            ShowMessage(TypedNumberRefusedText(caption, text, refusal));
+        const std::optional<double> number = ReadNumberOrSay(caption, text, ParseLeadingNumber);
+        if (!number)
             return std::nullopt;
-        }
         if (column == 7 && (*number < 0 || *number > 10)) {
             ShowMessage(ReturnDiscountRangeText());
             return std::nullopt;

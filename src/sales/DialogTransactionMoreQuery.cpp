@@ -3,6 +3,7 @@
 #include "customers/DialogCustomerMoreCondition.h"
 #include "data/ListConditions.h"
 #include "data/Money.h"
+#include "lists/TypedNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "products/DialogSelectProduct.h"
@@ -141,15 +142,12 @@ void CDialogTransactionMoreQuery::OnOK()
     // A ticked amount is the number its text begins with, 0 when none ("500元" is 500); what gives
     // no amount ("inf", "1e20") is refused and the dialog stays open.
     std::optional<Money> above, below;
-    NumberRefusal refusal = NumberRefusal::NotANumber;
-    if (useTotalAbove && !(above = Money::FromLeadingText(totalAboveText, &refusal))) {
-        ShowMessage(TypedAmountRefusedText(totalAboveCheck->text(), totalAboveText, refusal));
+    if (useTotalAbove &&
+        !(above = ReadAmountOrSay(totalAboveCheck->text(), totalAboveText, Money::FromLeadingText)))
         return;
-    }
-    if (useTotalBelow && !(below = Money::FromLeadingText(totalBelowText, &refusal))) {
-        ShowMessage(TypedAmountRefusedText(totalBelowCheck->text(), totalBelowText, refusal));
+    if (useTotalBelow &&
+        !(below = ReadAmountOrSay(totalBelowCheck->text(), totalBelowText, Money::FromLeadingText)))
         return;
-    }
     auto bound = [](const QString& op, Money value) {
         return SqlCondition{OrderMoreQuerySum() + op + QStringLiteral("?"), {value.ToDouble()}};
     };

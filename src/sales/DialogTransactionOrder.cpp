@@ -4,6 +4,7 @@
 #include "data/FieldChecks.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
+#include "lists/TypedNumbers.h"
 #include "platform/Dialogs.h"
 #include "sales/OrderEditing.h"
 #include "sales/OrderLineGrid.h"
@@ -17,7 +18,6 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <tuple>
 
 // The order the editor's form makes: its checks, its store, its print request and the return
 // added from it.
@@ -25,22 +25,15 @@
 namespace {
 
 // How the form's numbers are read. 成交数目, 成交总价 and 回款金额 are the numbers their texts
-// begin with, 0 when none ("12件" is 12, "1e2" is 100); the profit is a number field, read whole.
-// An amount is rounded once to the cent. CheckTypedNumbers refuses what these refuse.
-std::optional<double> OrderCount(const QLineEdit* edit, NumberRefusal* refusal = nullptr)
-{
-    return ParseLeadingNumber(edit->text(), refusal);
-}
-std::optional<Money> OrderAmount(const QLineEdit* edit, NumberRefusal* refusal = nullptr)
-{
-    return Money::FromLeadingText(edit->text(), refusal);
-}
-std::optional<Money> OrderProfit(const QLineEdit* edit, NumberRefusal* refusal = nullptr)
+// begin with, 0 when none ("12件" is 12, "1e2" is 100: ParseLeadingNumber, Money::FromLeadingText);
+// the profit is a number field, read whole. An amount is rounded once to the cent.
+// CheckTypedNumbers refuses what these refuse.
+std::optional<Money> OrderProfit(const QString& text, NumberRefusal* refusal = nullptr)
 {
     // nothing typed is none
-    if (edit->text().trimmed().isEmpty())
+    if (text.trimmed().isEmpty())
         return Money();
-    return Money::FromTypedText(edit->text(), refusal);
+    return Money::FromTypedText(text, refusal);
 }
 // What is still to be received: the total less what was received.
 std::optional<Money> OrderOutstanding(Money total, Money received)
@@ -53,13 +46,13 @@ std::optional<Money> OrderOutstanding(Money total, Money received)
 TransactionInfo CDialogTransaction::FormOrder() const
 {
     TransactionInfo t = m_transaction;
-    const Money total = OrderAmount(totalPriceEdit).value_or(Money());
-    const Money received = OrderAmount(receivedEdit).value_or(Money());
-    t.productnum = OrderCount(totalNumEdit).value_or(0.0);
+    const Money total = Money::FromLeadingText(totalPriceEdit->text()).value_or(Money());
+    const Money received = Money::FromLeadingText(receivedEdit->text()).value_or(Money());
+    t.productnum = ParseLeadingNumber(totalNumEdit->text()).value_or(0.0);
     t.doneprice = total.ToDouble();
     t.customerid = m_customerId;
     t.productcontentid = m_productContentId;
-    t.totalprofits = OrderProfit(profitEdit).value_or(Money()).ToDouble();
+    t.totalprofits = OrderProfit(profitEdit->text()).value_or(Money()).ToDouble();
     t.processor = m_processor;
     t.recordtime = m_recordTime;
     t.producttable = m_productTable;
@@ -146,24 +139,19 @@ bool CDialogTransaction::StoreBill()
 
 bool CDialogTransaction::CheckTypedNumbers()
 {
-    NumberRefusal refusal = NumberRefusal::NotANumber;
-    if (!OrderCount(totalNumEdit, &refusal)) {
-        ShowMessage(TypedNumberRefusedText(QStringLiteral("成交数目"), totalNumEdit->text(), refusal));
+    if (!ReadNumberOrSay(QStringLiteral("成交数目"), totalNumEdit->text(), ParseLeadingNumber))
         return false;
-    }
-    using AmountReader = std::optional<Money> (*)(const QLineEdit*, NumberRefusal*);
+    const std::optional<Money> total =
+        ReadAmountOrSay(QStringLiteral("成交总价"), totalPriceEdit->text(), Money::FromLeadingText);
+    if (!total || !ReadAmountOrSay(QStringLiteral("利润"), profitEdit->text(), OrderProfit))
+        return false;
     const QString receivedCaption = QStringLiteral("回款金额");
-    const std::tuple<const QLineEdit*, QString, AmountReader> amounts[] = {
-        {totalPriceEdit, QStringLiteral("成交总价"), OrderAmount},
-        {profitEdit, QStringLiteral("利润"), OrderProfit},
-        {receivedEdit, receivedCaption, OrderAmount}};
-    for (const auto& [edit, caption, read] : amounts)
-        if (!read(edit, &refusal)) {
-            ShowMessage(TypedAmountRefusedText(caption, edit->text(), refusal));
-            return false;
-        }
+    const std::optional<Money> received =
+        ReadAmountOrSay(receivedCaption, receivedEdit->text(), Money::FromLeadingText);
+    if (!received)
+        return false;
     // What is still to be received is an amount too.
-    if (!OrderOutstanding(*OrderAmount(totalPriceEdit), *OrderAmount(receivedEdit))) {
+    if (!OrderOutstanding(*total, *received)) {
         ShowMessage(TypedAmountRefusedText(receivedCaption, receivedEdit->text(), NumberRefusal::TooLarge));
         return false;
     }

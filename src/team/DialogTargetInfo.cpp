@@ -4,6 +4,7 @@
 #include "data/CurrentUser.h"
 #include "data/Money.h"
 #include "data/ScopedLookups.h"
+#include "lists/TypedNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
@@ -290,10 +291,9 @@ void CDialogTargetInfo::OnOK()
     static const char16_t* const names[] = {u"销售额", u"回款额", u"发展新客户", u"成交客户"};
     for (size_t i = 0; i < std::size(typed); ++i) {
         const QString text = typed[i].first->text().trimmed();
-        NumberRefusal refusal = NumberRefusal::NotANumber;
-        const std::optional<Money> value = Money::FromLeadingText(text, &refusal);
+        const std::optional<Money> value =
+            ReadAmountOrSay(QString::fromUtf16(names[i]), text, Money::FromLeadingText);
         if (!value) {
-            ShowMessage(TypedAmountRefusedText(QString::fromUtf16(names[i]), text, refusal));
             typed[i].first->setFocus();
             return;
         }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/Money.h"
+#include "platform/Dialogs.h"
+#include "platform/LeadingNumber.h"
+
+#include <QString>
+
+// A number typed into a box or a cell, read by the reader its window reads it with
+// (ParseTypedNumber, ParseLeadingNumber, ParseTypedAmountNumber, Money::FromTypedText,
+// Money::FromLeadingText, Money::FromNumberText): what the reader gives, or nothing after the
+// message that says why under the box's caption. A number says "…不是有效的数字" or "…超出了数字的范围"
+// (TypedNumberRefusedText); an amount names the largest amount when it is too large
+// (TypedAmountRefusedText).
+
+template <class Read> auto ReadNumberOrSay(const QString& caption, const QString& text, Read read)
+{
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    auto value = read(text, &refusal);
+    if (!value)
+        ShowMessage(TypedNumberRefusedText(caption, text, refusal));
+    return value;
+}
+
+template <class Read> auto ReadAmountOrSay(const QString& caption, const QString& text, Read read)
+{
+    NumberRefusal refusal = NumberRefusal::NotANumber;
+    auto value = read(text, &refusal);
+    if (!value)
+        ShowMessage(TypedAmountRefusedText(caption, text, refusal));
+    return value;
+}
