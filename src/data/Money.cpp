@@ -243,22 +243,14 @@ double ToDouble(const ExactDecimal& d)
 // Quantities are told apart to the millionth.
 constexpr int kQuantityPlaces = 6;
 
-// A refused reading: nothing, with the reason where the caller asked for it.
-std::nullopt_t Refuse(NumberRefusal* refusal, NumberRefusal why)
-{
-    if (refusal)
-        *refusal = why;
-    return std::nullopt;
-}
-
 // A typed number as an amount: rounded once to the cent, refused beyond what the cents keep.
 std::optional<Money> TypedAmount(const std::optional<ExactDecimal>& d, NumberRefusal* refusal)
 {
     if (!d)
-        return Refuse(refusal, NumberRefusal::NotANumber);
+        return RefuseNumber(refusal, NumberRefusal::NotANumber);
     const std::optional<qint64> cents = RoundedUnits(*d, 2);
     if (!cents)
-        return Refuse(refusal, NumberRefusal::TooLarge);
+        return RefuseNumber(refusal, NumberRefusal::TooLarge);
     return Money::FromCents(*cents);
 }
 
@@ -298,7 +290,7 @@ std::optional<Money> Money::FromNumberText(const QString& text, NumberRefusal* r
     if (!read)
         return std::nullopt;
     if (read->text.isEmpty() || read->text != QStringView(text).trimmed())
-        return Refuse(refusal, NumberRefusal::NotANumber);
+        return RefuseNumber(refusal, NumberRefusal::NotANumber);
     return FromLeadingText(text, refusal);
 }
 
@@ -378,10 +370,10 @@ std::optional<double> ParseTypedNumber(const QString& text, NumberRefusal* refus
 {
     const std::optional<ExactDecimal> d = ParseDecimal(text, false);
     if (!d)
-        return Refuse(refusal, NumberRefusal::NotANumber);
+        return RefuseNumber(refusal, NumberRefusal::NotANumber);
     const double value = ToDouble(*d);
     if (!std::isfinite(value))
-        return Refuse(refusal, NumberRefusal::TooLarge); // more digits than any double holds
+        return RefuseNumber(refusal, NumberRefusal::TooLarge); // more digits than any double holds
     return value;
 }
 

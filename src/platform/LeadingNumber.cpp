@@ -26,11 +26,6 @@ bool StartsWithWord(QStringView text, qsizetype at, QLatin1StringView word)
 
 std::optional<LeadingNumberReading> ReadLeadingNumber(QStringView text, NumberRefusal* refusal)
 {
-    const auto refuse = [refusal](NumberRefusal why) {
-        if (refusal)
-            *refusal = why;
-        return std::nullopt;
-    };
     qsizetype start = 0;
     while (start < text.size() && text[start].isSpace())
         ++start;
@@ -40,10 +35,10 @@ std::optional<LeadingNumberReading> ReadLeadingNumber(QStringView text, NumberRe
     // atof reads these as no finite number, or as hex that nobody types for an amount.
     if (StartsWithWord(text, i, QLatin1StringView("nan")) ||
         StartsWithWord(text, i, QLatin1StringView("inf")))
-        return refuse(NumberRefusal::NotANumber);
+        return RefuseNumber(refusal, NumberRefusal::NotANumber);
     if (i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
         (IsHexDigit(text[i + 2]) || (text[i + 2] == u'.' && i + 3 < text.size() && IsHexDigit(text[i + 3]))))
-        return refuse(NumberRefusal::NotANumber);
+        return RefuseNumber(refusal, NumberRefusal::NotANumber);
 
     // The magnitude: the power of ten of the first significant digit, counted from the point,
     // tells an overflow from an underflow when the double cannot hold the number.
@@ -99,10 +94,10 @@ std::optional<LeadingNumberReading> ReadLeadingNumber(QStringView text, NumberRe
         const long long magnitude =
             (integerDigits > 0 ? integerDigits - 1 : -1 - leadingFractionZeros) + exponent;
         if (magnitude > 0)
-            return refuse(NumberRefusal::TooLarge); // beyond the double range
-        value = 0.0;                                // too small for a double
+            return RefuseNumber(refusal, NumberRefusal::TooLarge); // beyond the double range
+        value = 0.0;                                               // too small for a double
     } else if (r.ec != std::errc() || !std::isfinite(value)) {
-        return refuse(NumberRefusal::NotANumber);
+        return RefuseNumber(refusal, NumberRefusal::NotANumber);
     }
     read.value = value + 0.0; // -0 is 0
     return read;

@@ -14,6 +14,14 @@ enum class NumberRefusal
     TooLarge,
 };
 
+// A refused reading: nothing, with the reason in *refusal where the caller asked for it.
+inline std::nullopt_t RefuseNumber(NumberRefusal* refusal, NumberRefusal why)
+{
+    if (refusal)
+        *refusal = why;
+    return std::nullopt;
+}
+
 // The number a text begins with, read as C's atof reads it: blanks skipped, an optional sign,
 // decimal digits with at most one point, and an exponent when a digit follows its "e"; whatever
 // comes after is left ("12元" is 12, "1e5" is 100000, "1e" is 1, "+3.5" is 3.5, ".5" is 0.5).

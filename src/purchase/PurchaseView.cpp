@@ -12,6 +12,7 @@
 #include "lists/ListTexts.h"
 #include "lists/MessageRecordPurchase.h"
 #include "lists/MyReport.h"
+#include "lists/TypedNumbers.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecordItem.h"
@@ -169,23 +170,23 @@ bool CPurchaseView::ApplyMemoryFilters()
             return true;
         // A number is the one the text begins with, as atof reads it ("4个" is 4, 0 when none);
         // the amount compares to the cent. A number refused lists no row.
-        NumberRefusal refusal = NumberRefusal::NotANumber;
-        const auto refuse = [this](const QString& message) {
+        const auto refused = [this] {
             m_purchases.Rows().clear();
-            ShowMessage(message);
             return false;
         };
         if (field == kCountField) {
-            const std::optional<double> count = ParseLeadingNumber(text, &refusal);
+            const std::optional<double> count =
+                ReadNumberOrSay(f->EntryText(field), text, ParseLeadingNumber);
             if (!count)
-                return refuse(TypedNumberRefusedText(f->EntryText(field), text, refusal));
+                return refused();
             keep([wanted = *count](const PurchaseInfo& p) {
                 return static_cast<double>(p.purchasenum) == wanted;
             });
         } else if (field == kAmountField) {
-            const std::optional<Money> amount = Money::FromLeadingText(text, &refusal);
+            const std::optional<Money> amount =
+                ReadAmountOrSay(f->EntryText(field), text, Money::FromLeadingText);
             if (!amount)
-                return refuse(TypedAmountRefusedText(f->EntryText(field), text, refusal));
+                return refused();
             keep([wanted = *amount](const PurchaseInfo& p) {
                 return Money::FromDouble(p.purchaseacc) == wanted;
             });
