@@ -13,20 +13,23 @@
 // (TypedNumberRefusedText); an amount names the largest amount when it is too large
 // (TypedAmountRefusedText).
 
-template <class Read> auto ReadNumberOrSay(const QString& caption, const QString& text, Read read)
+// The reading, or nothing after the message `refused` makes of the caption, the text and why.
+template <class Read, class Refused>
+auto ReadTypedOrSay(const QString& caption, const QString& text, Read read, Refused refused)
 {
     NumberRefusal refusal = NumberRefusal::NotANumber;
     auto value = read(text, &refusal);
     if (!value)
-        ShowMessage(TypedNumberRefusedText(caption, text, refusal));
+        ShowMessage(refused(caption, text, refusal));
     return value;
+}
+
+template <class Read> auto ReadNumberOrSay(const QString& caption, const QString& text, Read read)
+{
+    return ReadTypedOrSay(caption, text, read, TypedNumberRefusedText);
 }
 
 template <class Read> auto ReadAmountOrSay(const QString& caption, const QString& text, Read read)
 {
-    NumberRefusal refusal = NumberRefusal::NotANumber;
-    auto value = read(text, &refusal);
-    if (!value)
-        ShowMessage(TypedAmountRefusedText(caption, text, refusal));
-    return value;
+    return ReadTypedOrSay(caption, text, read, TypedAmountRefusedText);
 }
