@@ -4,8 +4,8 @@
     bench/fileserver_load.py BUILD/tools/fileserver/pelto-fileserver WORKDIR [PART...]
 
 WORKDIR (made when missing, emptied first) holds the server's root: put it on the disk the server
-would use. PARTs are run in this order: large, folders, goals, downloads, burst (all of them when
-none is named). The whole run takes several minutes and about 2.5 GB of that disk (large alone
+would use. PARTs are run in this order: large, folders, goals, beyond, downloads, burst (all of them
+when none is named). The whole run takes several minutes and about 2.5 GB of that disk (large alone
 takes most).
 
 - listings behind large files: the time to the header of a listing (the program waits 2 s for it)
@@ -21,6 +21,10 @@ takes most).
   gains); 16 programs listing 20,000 just-changed files at once (header within 0.3 s, and at most
   half the time to the last byte); the server's peak resident memory while 64 programs list
   65,535 just-changed files at once (under 250 MB);
+- a folder larger than a listing (beyond): 64 programs listing a folder of 200,000 files (a
+  listing carries 65,535) at once, with the digests of the listed files known and right after every
+  file changed: all headers within the program's 2 s on 8 cores at a load below 8, and the
+  server's peak resident memory under 400 MB;
 - stalled downloads: the server's resident memory with 64 and 200 clients that ask for a 16 MiB
   file and then take none of it;
 - a burst of clients (burst): 200 and 300 clients that open their connections at once and ask for
@@ -416,6 +420,39 @@ def goals(binary, work):
         shutil.rmtree(path)
 
 
+LISTING_MOST = 65535  # entries a listing carries
+
+
+def beyond(binary, work):
+    root = os.path.join(work, "root")
+    files, count = 200000, 64
+    folder = f"many{files}"
+    path = os.path.join(root, folder)
+    make_folder(path, files)
+    server = Server(binary, root, "--max-connections", "64")
+    print(f"{files} files: bare scan of the folder (readdir and a stat a file, in Python):"
+          f" {bare_scan(path) * 1000:5.0f} ms of processor")
+    # The listed files' digests are worked out (as a first listing asks for them).
+    assert wait_for_digests(server, folder.encode(), LISTING_MOST), "digests never known"
+    for state in ("digests known", "files just changed"):
+        if state == "files just changed":
+            change_all(path)
+        load = os.getloadavg()[0]
+        server.reset_peak()
+        before = server.resident_mb()
+        cpu = server.cpu_seconds()
+        results = listings_at_once(server, folder.encode(), count)
+        peak = server.resident_mb("VmHWM")
+        cpu = (server.cpu_seconds() - cpu) / count
+        listed = {r[2] for r in results if r is not None}
+        print(f"{count} programs listing {files} files, {state}: {summary(results)}; listed {sorted(listed)};"
+              f" server {cpu * 1000:5.0f} ms of processor a listing, {before:5.0f} MB before, peak"
+              f" {peak:5.0f} MB (goal: all within 2 s, under 400 MB)  [load {load:4.1f}]")
+        wait_for_digests(server, folder.encode(), LISTING_MOST)
+    server.stop()
+    shutil.rmtree(path)
+
+
 def connection_burst(binary, work):
     root = os.path.join(work, "root")
     place(os.path.join(root, "docs", "a.txt"), 4, b"kept")
@@ -451,8 +488,8 @@ def connection_burst(binary, work):
 
 def main():
     binary, work = sys.argv[1], sys.argv[2]
-    parts = {"large": listings, "folders": folders, "goals": goals, "downloads": stalled_downloads,
-             "burst": connection_burst}
+    parts = {"large": listings, "folders": folders, "goals": goals, "beyond": beyond,
+             "downloads": stalled_downloads, "burst": connection_burst}
     chosen = sys.argv[3:] or list(parts)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)

@@ -10,11 +10,13 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -59,8 +61,11 @@ CDialogPicShow::CDialogPicShow(QWidget* parent) : QDialog(parent)
     auto* saveAs = new QPushButton(QStringLiteral("另存为"), this);
     rotate->setObjectName(QStringLiteral("rotate"));
     saveAs->setObjectName(QStringLiteral("saveAs"));
-    rotate->move(10, 2);
-    saveAs->move(100, 2);
+    rotate->setGeometry(QRect(QPoint(10, 2), rotate->sizeHint()));
+    saveAs->setGeometry(QRect(QPoint(100, 2), saveAs->sizeHint()));
+    progressLabel = new QLabel(this);
+    progressLabel->setObjectName(QStringLiteral("progress"));
+    progressLabel->hide();
     connect(rotate, &QPushButton::clicked, this, &CDialogPicShow::OnRotate);
     connect(saveAs, &QPushButton::clicked, this, &CDialogPicShow::OnSaveAs);
     connect(pictureList, &QListWidget::currentRowChanged, this, &CDialogPicShow::ShowPicture);
@@ -73,6 +78,8 @@ CDialogPicShow::CDialogPicShow(QWidget* parent) : QDialog(parent)
                 pictureList->viewport()->update();
         },
         Qt::QueuedConnection);
+    connect(this, &CDialogPicShow::downloadProgress, this, &CDialogPicShow::OnDownloadProgress,
+            Qt::QueuedConnection);
     connect(this, &CDialogPicShow::downloadsFinished, this, &CDialogPicShow::OnDownloadsFinished,
             Qt::QueuedConnection);
     m_thumbWorker = new CWorkerThread(this);
@@ -160,15 +167,17 @@ void CDialogPicShow::LoadFolder(const QString& folder)
     pictureList->clear();
     const QDir dir(folder);
     QStringList paths;
+    // one white place for every thumbnail still to come
+    QPixmap blankPixmap(thumbWidth, thumbHeight);
+    blankPixmap.fill(Qt::white);
+    const QIcon blank(blankPixmap);
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         if (!IsPictureFile(info.absoluteFilePath()))
             continue;
         pictureNames << info.fileName().toLower();
         pictureFiles << info.fileName();
         paths << info.absoluteFilePath();
-        QPixmap blank(thumbWidth, thumbHeight);
-        blank.fill(Qt::white);
-        new QListWidgetItem(QIcon(blank), pictureNames.last(), pictureList);
+        new QListWidgetItem(blank, pictureNames.last(), pictureList);
     }
     Relayout();
     if (m_closeResult)
@@ -243,6 +252,9 @@ void CDialogPicShow::Relayout()
         return;
     const QRect r = rect();
     pictureList->setGeometry(r.left(), r.bottom() + 1 - 185, r.width(), 150);
+    // beside the two buttons in the band above the picture
+    const int left = findChild<QPushButton*>(QStringLiteral("saveAs"))->geometry().right() + 20;
+    progressLabel->setGeometry(left, 2, std::max(0, r.width() - left - 10), 26);
     const QRect c = CanvasRect(r.size(), shownPicture.isNull() ? QSize() : shownPicture.size());
     canvas->setGeometry(c);
     canvas->setVisible(!c.isEmpty());
@@ -316,12 +328,24 @@ std::vector<RemoteFileEntry> CDialogPicShow::ChooseDownloads(const std::vector<R
     return wanted;
 }
 
+QString CDialogPicShow::MissingPicturesText(const QStringList& names)
+{
+    // a message box fits the screen: a long run of names is cut short and counted
+    constexpr int kNamed = 20;
+    QStringList lines = names.mid(0, kNamed);
+    if (names.size() > kNamed)
+        lines << QStringLiteral("……共%1个").arg(names.size());
+    return QStringLiteral("服务端已没有以下图片，未能下载：\n") + lines.join(QLatin1Char('\n'));
+}
+
 void CDialogPicShow::StartDownloads()
 {
     downloadsComplete = false;
+    progressLabel->setText(QStringLiteral("正在查找需要下载的图片…"));
+    progressLabel->show();
     m_downloadWorker->Start(
         [this, folder = serverFolder, target = localFolder](const std::atomic_bool& cancel) {
-            // The worker never touches widgets: it reports through a queued signal. The server is
+            // The worker never touches widgets: it reports through queued signals. The server is
             // asked first, so that a folder it cannot list costs no reading of local pictures.
             std::vector<RemoteFileEntry> entries;
             const FileServerResult listing = g_fileServer.ListServerFolder(folder, &entries);
@@ -340,18 +364,32 @@ void CDialogPicShow::StartDownloads()
                 wanted = ChooseDownloads(entries, localDigests);
             if (complete && !wanted.empty())
                 complete = QDir().mkpath(target);
-            for (size_t i = 0; complete && i < wanted.size(); ++i) {
+            const int total = static_cast<int>(wanted.size());
+            int fetched = 0;
+            QStringList missing;
+            if (complete)
+                Q_EMIT downloadProgress(0, total);
+            for (int i = 0; complete && i < total; ++i) {
                 if (cancel.load()) {
                     complete = false;
                     break;
                 }
                 // the local file is replaced only when the whole picture has arrived
-                complete = g_fileServer
-                               .Download(folder, wanted[i].name, QDir(target).filePath(wanted[i].name),
-                                         DownloadMode::ReplacePicture, {}, &cancel)
-                               .ok;
+                const RemoteFileEntry& entry = wanted[static_cast<size_t>(i)];
+                const FileServerResult r =
+                    g_fileServer.Download(folder, entry.name, QDir(target).filePath(entry.name),
+                                          DownloadMode::ReplacePicture, {}, &cancel);
+                // a picture deleted on the server since the listing is passed over; any other
+                // failure ends the run
+                if (r.ok)
+                    ++fetched;
+                else if (r.gone)
+                    missing << entry.name;
+                else
+                    complete = false;
+                Q_EMIT downloadProgress(i + 1, total);
             }
-            Q_EMIT downloadsFinished(complete && !cancel.load(), static_cast<int>(wanted.size()));
+            Q_EMIT downloadsFinished(complete && !cancel.load(), fetched, missing);
             // A folder the server would not list is no empty one: the job ends as failed, which
             // the user is told once the local pictures show. Other failures end the run silently.
             if (!listing.ok && listing.message == FolderListingRefusedText())
@@ -359,13 +397,23 @@ void CDialogPicShow::StartDownloads()
         });
 }
 
-void CDialogPicShow::OnDownloadsFinished(bool complete, int fetched)
+void CDialogPicShow::OnDownloadProgress(int done, int total)
+{
+    progressLabel->setText(QStringLiteral("正在下载图片：%1/%2").arg(done).arg(total));
+}
+
+void CDialogPicShow::OnDownloadsFinished(bool complete, int fetched, const QStringList& missing)
 {
     downloadsComplete = complete;
+    progressLabel->hide();
+    if (m_closeResult)
+        return;
     // The new pictures appear. A viewer opened on no folder shows the mirrored one, with what it
     // holds when the run failed.
-    if (!m_closeResult && (showFolder.isEmpty() || (complete && fetched > 0)))
+    if (showFolder.isEmpty() || (complete && fetched > 0))
         LoadFolder(localFolder);
+    if (!missing.isEmpty())
+        ShowMessage(MissingPicturesText(missing));
 }
 
 void CDialogPicShow::OnWorkerEnded(const CWorkerThread* worker, bool ok)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CWorkerThread;
+class QLabel;
 class QListWidget;
 class QPushButton;
 struct RemoteFileEntry;
@@ -16,7 +17,9 @@ struct RemoteFileEntry;
 // "图片显示": the pictures of one folder as 100 x 90 thumbnails along the bottom and the chosen
 // one above, scaled to fit; rotate and save as. With downloadMissing set it first brings the
 // folder up to date with a folder of the file server, on a worker thread: every server picture
-// whose content (MD5) is not present locally is fetched, then the folder is listed again.
+// whose content (MD5) is not present locally is fetched, then the folder is listed again. While it
+// fetches, the window counts the pictures fetched; a picture the server no longer has is passed
+// over, and those passed over are named in one message once the others show.
 // Closing cancels the workers and takes effect when they have ended; the event loop runs on meanwhile.
 class CDialogPicShow : public QDialog
 {
@@ -46,6 +49,7 @@ public:
 
     QListWidget* pictureList = nullptr;
     QWidget* canvas = nullptr;
+    QLabel* progressLabel = nullptr; // shown while pictures are fetched
 
     void OnInitDialog();
     void LoadFolder(const QString& folder);
@@ -69,6 +73,8 @@ public:
                                                         const QStringList& localDigests);
     // The local folder that mirrors a server folder: its parts below g_appDir, without "." or "..".
     static QString LocalFolderFor(const QString& serverFolder);
+    // The message that names the pictures the server no longer has (the first few, and how many).
+    static QString MissingPicturesText(const QStringList& names);
 
     bool IsThumbnailWorkerRunning() const;
     bool IsDownloadWorkerRunning() const;
@@ -77,7 +83,11 @@ Q_SIGNALS:
     // From the workers; connected queued to the GUI thread.
     void thumbnailReady(int generation, int index, const QImage& thumbnail);
     void thumbnailsDone(int generation);
-    void downloadsFinished(bool complete, int fetched);
+    // `done` of the `total` pictures to fetch have been handled.
+    void downloadProgress(int done, int total);
+    // complete: every picture to fetch was handled (fetched, or passed over as gone from the
+    // server); fetched: how many came; missing: those the server no longer had.
+    void downloadsFinished(bool complete, int fetched, const QStringList& missing);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -89,7 +99,8 @@ private:
     void Relayout();
     void StartDownloads();
     void OnThumbnailReady(int generation, int index, const QImage& thumbnail);
-    void OnDownloadsFinished(bool complete, int fetched);
+    void OnDownloadProgress(int done, int total);
+    void OnDownloadsFinished(bool complete, int fetched, const QStringList& missing);
     // A worker has ended: a listing that waited for the thumbnail worker starts, a close that
     // waited for both takes effect.
     void OnWorkerEnded(const CWorkerThread* worker, bool ok);

@@ -10,17 +10,50 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-// iconv descriptors are not thread-safe; every conversion opens its own, which is cheap enough
-// for the short texts converted here.
+// The descriptor of one conversion for the calling thread, opened the first time the thread
+// converts so and closed when it ends: descriptors are not thread-safe, and opening one takes a
+// lock that every thread shares and may load the C library's module of the character set
+// (unloaded again when its last descriptor closes), which a server must not do for each request.
+// Null when the conversion is not to be had.
+iconv_t ThreadDescriptor(const char* to, const char* from)
+{
+    struct Opened
+    {
+        const char* to;
+        const char* from;
+        iconv_t cd;
+    };
+    struct Descriptors
+    {
+        std::vector<Opened> opened;
+        ~Descriptors()
+        {
+            for (const Opened& o : opened)
+                if (o.cd != reinterpret_cast<iconv_t>(-1))
+                    iconv_close(o.cd);
+        }
+    };
+    thread_local Descriptors descriptors;
+    for (const Opened& o : descriptors.opened)
+        if (std::strcmp(o.to, to) == 0 && std::strcmp(o.from, from) == 0)
+            return o.cd == reinterpret_cast<iconv_t>(-1) ? nullptr : o.cd;
+    descriptors.opened.push_back({to, from, iconv_open(to, from)});
+    const iconv_t cd = descriptors.opened.back().cd;
+    return cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;
+}
+
 QByteArray Convert(const char* to, const char* from, const QByteArray& in, const QByteArray& replacement,
                    int unitSize)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    const iconv_t cd = ThreadDescriptor(to, from);
+    if (!cd)
         return {};
+    // a conversion that an error cut short leaves no state behind
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     QByteArray out;
     out.reserve(in.size() * 2 + 8);
     char* inPtr = const_cast<char*>(in.constData());
@@ -45,7 +78,6 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& in, const
     size_t outLeft = sizeof buffer;
     iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
     out.append(buffer, static_cast<qsizetype>(sizeof buffer - outLeft));
-    iconv_close(cd);
     return out;
 }
 
@@ -85,6 +117,12 @@ void* Open(const char* to, const char* from)
 } // namespace
 
 CGbkConverter::CGbkConverter() : m_toGbk(Open("CP936", "UTF-8")), m_fromGbk(Open("UTF-8", "CP936")) {}
+
+CGbkConverter& CGbkConverter::ForThisThread()
+{
+    thread_local CGbkConverter converter;
+    return converter;
+}
 
 CGbkConverter::~CGbkConverter()
 {

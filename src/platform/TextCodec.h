@@ -8,6 +8,8 @@
 // The program works in UTF-8; GBK (code page 936) is used only where a length is counted as the
 // original counted it, where text sorts in code-page order, and on the wire where a peer needs it.
 
+// The conversions below use descriptors that each thread opens the first time and keeps.
+
 // GBK bytes of the text. Characters GBK cannot hold become '?'.
 QByteArray ToGbk(const QString& text);
 // Text from GBK bytes; invalid sequences become U+FFFD.
@@ -20,6 +22,8 @@ class CGbkConverter
 {
 public:
     CGbkConverter();
+    // The calling thread's own converter, made the first time it asks and kept until it ends.
+    static CGbkConverter& ForThisThread();
     ~CGbkConverter();
     CGbkConverter(const CGbkConverter&) = delete;
     CGbkConverter& operator=(const CGbkConverter&) = delete;

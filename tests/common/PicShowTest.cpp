@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <sys/inotify.h>
@@ -249,6 +250,56 @@ TEST_F(PicShowTest, ARefusedListingIsToldAndThePicturesHeldHereStillShow)
     EXPECT_EQ(dlg.pictureNames, QStringList{"held.png"});
     dlg.OnDestroy();
     g_fileServer.Disconnect();
+}
+
+// A picture deleted on the server after the listing named it is passed over: the pictures after it
+// come and show, and one message names it. While the pictures come, the window counts them.
+TEST_F(PicShowTest, APictureGoneFromTheServerIsPassedOverAndNamedOnceTheOthersShow)
+{
+    // Another program beside the server deletes a file whose content begins with "VANISH" as the
+    // server opens it (tests/support/preload/FolderNeighbour.cpp).
+    CFileServerProcess server({}, -1, PreloadedInServer("pelto_folder_neighbour"));
+    ASSERT_TRUE(server.Started());
+    g_fileServer.SetEndpoint("127.0.0.1", server.Port());
+    const QString remote = "\\BillInfo\\PayRecord_8";
+    const QString staging = Folder("staging");
+    const std::pair<QString, QColor> pictures[] = {
+        {"a.png", Qt::red}, {"b.png", {}}, {"c.png", Qt::green}, {"d.png", Qt::blue}};
+    for (const auto& [name, color] : pictures) {
+        const QString path = staging + "/" + name;
+        ASSERT_TRUE(color.isValid() ? Picture(30, 30, color).save(path) : WriteAll(path, "VANISH"))
+            << name.toStdString();
+        ASSERT_TRUE(g_fileServer.Upload(path, remote, name).ok) << name.toStdString();
+    }
+
+    CDialogPicShow dlg;
+    dlg.serverFolder = remote;
+    dlg.downloadMissing = 1;
+    QStringList counted; // what the window said as each picture was handled
+    QObject::connect(
+        &dlg, &CDialogPicShow::downloadProgress, &dlg,
+        [&] { counted << (dlg.progressLabel->isHidden() ? QString() : dlg.progressLabel->text()); },
+        Qt::QueuedConnection);
+    dlg.OnInitDialog();
+    EXPECT_FALSE(dlg.progressLabel->isHidden());
+    ASSERT_TRUE(WaitUntil([&] { return !dlg.IsDownloadWorkerRunning(); }));
+    EXPECT_EQ(counted, (QStringList{"正在下载图片：0/4", "正在下载图片：1/4", "正在下载图片：2/4",
+                                    "正在下载图片：3/4", "正在下载图片：4/4"}));
+    EXPECT_TRUE(dlg.progressLabel->isHidden());
+    EXPECT_TRUE(dlg.downloadsComplete);
+    EXPECT_EQ(dlg.pictureNames, (QStringList{"a.png", "c.png", "d.png"}));
+    EXPECT_EQ(log.Texts(), QStringList{"服务端已没有以下图片，未能下载：\nb.png"});
+    dlg.OnDestroy();
+    g_fileServer.Disconnect();
+
+    // A long run of missing names is cut short and counted.
+    QStringList many;
+    for (int i = 1; i <= 25; ++i)
+        many << QString("p%1.png").arg(i);
+    const QStringList lines = CDialogPicShow::MissingPicturesText(many).split('\n');
+    EXPECT_EQ(lines.size(), 22);
+    EXPECT_EQ(lines[20], "p20.png");
+    EXPECT_EQ(lines[21], "……共25个");
 }
 
 // The names of the files of a folder that were opened since the watch began.

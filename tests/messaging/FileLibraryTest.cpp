@@ -90,7 +90,12 @@ qint64 LongestStall(const std::function<void()>& action, const std::function<boo
 class FileLibraryTest : public DbTest
 {
 protected:
-    static void SetUpTestSuite() { s_server = new CFileServerProcess; }
+    // Beside the server another program works in its folder: a file whose content begins with
+    // "LOCKED" cannot be deleted (tests/support/preload/FolderNeighbour.cpp).
+    static void SetUpTestSuite()
+    {
+        s_server = new CFileServerProcess({}, -1, PreloadedInServer(u"pelto_folder_neighbour"_s));
+    }
     static void TearDownTestSuite()
     {
         delete s_server;
@@ -321,26 +326,67 @@ TEST_F(FileLibraryTest, AMemberMayNotTouchAnotherMembersFile)
     EXPECT_EQ(TableDump({"filemanage"}).size(), 2);
 }
 
-TEST_F(FileLibraryTest, ADeleteTheServerRefusesKeepsTheRow)
+// A file the server no longer has is deleted as far as the user is concerned: its row leaves. A
+// file the server refuses to delete keeps its row, and the batch stops at it.
+TEST_F(FileLibraryTest, ADeleteOfAFileGoneSucceedsAndOneTheServerRefusesKeepsTheRow)
 {
     ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"there.doc"_s), "x"));
-    AddFileRow(u"there.doc"_s, u"admin"_s, 0);
-    AddFileRow(u"gone.doc"_s, u"admin"_s, 0);
+    ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"kept.doc"_s), "LOCKED"));
+    for (const QString& name : {u"there.doc"_s, u"gone.doc"_s, u"kept.doc"_s})
+        AddFileRow(name, u"admin"_s, 0);
     CFileManageView view;
-    view.list->SelectRow(0, true);
-    view.list->SelectRow(1, true);
+    for (int row = 0; row < 3; ++row)
+        view.list->SelectRow(row, true);
     log.Answer(IDYES);
     script.Next<CDialogDeleteFile>([](CDialogDeleteFile* d) {
         d->OnInitDialog();
         d->OnOK();
         EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
         EXPECT_EQ(d->fileList->GetItemText(0, 3), u"完成"_s);
+        EXPECT_EQ(d->fileList->GetItemText(1, 3), u"完成"_s);
+        EXPECT_EQ(d->fileList->GetItemText(2, 3), QString());
         return int(IDCANCEL);
     });
     view.OnDelete();
     EXPECT_EQ(log.Last(), u"删除文件失败"_s);
     EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, u"there.doc"_s)));
-    EXPECT_EQ(Names(view.files), QStringList{u"gone.doc"_s});
+    EXPECT_TRUE(QFile::exists(ServerFile(u"合同管理"_s, u"kept.doc"_s)));
+    EXPECT_EQ(Names(view.files), QStringList{u"kept.doc"_s});
+    EXPECT_EQ(TableDump({"filemanage"}).size(), 1);
+}
+
+// 下载 of a file deleted on the server since the list was made says that the server no longer has
+// it, after the words of any download the server refuses; a file the server has but refuses to
+// give (it gives no empty file) gets those words alone.
+TEST_F(FileLibraryTest, ADownloadOfAFileGoneFromTheServerSaysSo)
+{
+    ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"empty.doc"_s), {}));
+    const QString target = AppDir() + u"/down"_s;
+    ASSERT_TRUE(QDir().mkpath(target));
+    const struct
+    {
+        QString name;
+        QString message;
+    } cases[] = {
+        {u"gone.doc"_s, u"服务端下载文件: "_s + target + u"/gone.doc失败，服务端已没有该文件"_s},
+        {u"empty.doc"_s, u"服务端下载文件: "_s + target + u"/empty.doc失败"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        AddFileRow(c.name, u"admin"_s, 0);
+        CFileManageView view;
+        view.list->SelectOnly(view.list->GetItemCount() - 1);
+        script.Next<CDialogDownFile>([&](CDialogDownFile* d) {
+            d->OnInitDialog();
+            d->folderEdit->setText(target);
+            d->OnOK();
+            EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+            return int(IDOK);
+        });
+        view.OnDownload();
+        EXPECT_EQ(log.Last(), c.message);
+        EXPECT_FALSE(QFile::exists(target + u"/"_s + c.name));
+    }
 }
 
 // 删除文件 takes each row out of the library as soon as the server deleted its file. After a stop,
@@ -352,6 +398,7 @@ TEST_F(FileLibraryTest, DeletedFilesLeaveTheListAtOnceAndTheDialogClosesWhenAllA
         AddFileRow(name, u"admin"_s, 0);
     for (const QString& name : {u"a.doc"_s, u"c.doc"_s})
         ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, name), "x"));
+    ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"b.doc"_s), "LOCKED"));
     CFileManageView view;
     const auto listed = [&view] {
         QStringList shown;
@@ -364,7 +411,7 @@ TEST_F(FileLibraryTest, DeletedFilesLeaveTheListAtOnceAndTheDialogClosesWhenAllA
     log.Answer(IDYES);
     script.Next<CDialogDeleteFile>([&](CDialogDeleteFile* d) {
         d->OnInitDialog();
-        // b.doc is not on the server: the batch stops there, a.doc is deleted.
+        // The server refuses to delete b.doc: the batch stops there, a.doc is deleted.
         d->OnOK();
         EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
         QTest::qWait(50); // the worker's last signals
@@ -373,7 +420,7 @@ TEST_F(FileLibraryTest, DeletedFilesLeaveTheListAtOnceAndTheDialogClosesWhenAllA
         EXPECT_TRUE(d->okButton->isEnabled());
         EXPECT_EQ(listed(), (QStringList{u"b.doc"_s, u"c.doc"_s}));
         EXPECT_EQ(TableDump({"filemanage"}).size(), 2);
-        // The file is put back; 确定 goes on with b.doc and c.doc only.
+        // The server lets the file go; 确定 goes on with b.doc and c.doc only.
         EXPECT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"b.doc"_s), "x"));
         d->OnOK();
         EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
@@ -499,6 +546,7 @@ TEST_F(FileLibraryTest, TheCustomerTabDropsARowOnlyWhenTheServerDeletedTheFile)
 {
     const int id = AddFileRow(u"kept.doc"_s, u"admin"_s, 0);
     ASSERT_TRUE(g_localDb.Execute(u"update filemanage set customerid = 5 where filemanageid = ?"_s, {id}));
+    ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, u"kept.doc"_s), "LOCKED")); // the server refuses
     EditorStub editor(5);
     CPageDialogCustomerFiles tab(editor);
     tab.OnDelete();
@@ -529,7 +577,7 @@ TEST_F(FileLibraryTest, TheCustomerTabDropsARowOnlyWhenTheServerDeletedTheFile)
     EXPECT_TRUE(TableDump({"filemanage"}).isEmpty());
 }
 
-TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndDeletedOnlyWhenTheServerDid)
+TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndLeaveWhenTheServerHasThemNoMore)
 {
     ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"old.png"_s), "png"));
     CDialogFileManage d(u"PayRecord_3"_s);
@@ -556,9 +604,9 @@ TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndDeletedOnlyWhenTheServer
 
     d.OnDelete();
     EXPECT_EQ(log.Last(), u"请选择"_s);
-    QFile::remove(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s));
+    ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s), "LOCKED"));
     d.fileList->SelectOnly(1);
-    d.OnDelete(); // the server has no such file: everything stays
+    d.OnDelete(); // the server refuses to delete it: everything stays
     ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
     EXPECT_EQ(log.Last(), u"删除文件失败"_s);
     EXPECT_EQ(d.names.size(), 2);
@@ -568,6 +616,14 @@ TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndDeletedOnlyWhenTheServer
     ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
     EXPECT_EQ(d.names, QStringList{u"scan.pdf"_s});
     EXPECT_FALSE(QFile::exists(ServerFile(u"BillInfo/PayRecord_3"_s, u"old.png"_s)));
+    // Deleted on the server meanwhile: the delete succeeds, and the row and the local copy go.
+    ASSERT_TRUE(QFile::remove(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s)));
+    d.fileList->SelectOnly(0);
+    d.OnDelete();
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    EXPECT_TRUE(d.names.isEmpty());
+    EXPECT_FALSE(QFile::exists(d.localFolder + u"/scan.pdf"_s));
+    EXPECT_EQ(log.Last(), u"删除文件失败"_s); // nothing more was said
 }
 
 TEST_F(FileLibraryTest, BillAttachmentsNeverHoldTheWindowWhileTheServerIsSilent)

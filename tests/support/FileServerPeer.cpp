@@ -29,7 +29,17 @@ QString FileServerBinary()
     return TestBinaryDir() + QStringLiteral("/tools/fileserver/pelto-fileserver");
 }
 
-CFileServerProcess::CFileServerProcess(const QStringList& options, int umask)
+QStringList PreloadedInServer(const QString& library)
+{
+    // The sanitizers' library need not come first: the libraries loaded so bring none.
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    return {QStringLiteral("LD_PRELOAD=") + TestBinaryDir() + QStringLiteral("/tests/") + library +
+                QStringLiteral(".so"),
+            QStringLiteral("ASAN_OPTIONS=") + asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) +
+                QStringLiteral("verify_asan_link_order=0")};
+}
+
+CFileServerProcess::CFileServerProcess(const QStringList& options, int umask, const QStringList& environment)
 {
     m_root = m_dir.filePath(QStringLiteral("root"));
     m_process.setProgram(FileServerBinary());
@@ -37,6 +47,14 @@ CFileServerProcess::CFileServerProcess(const QStringList& options, int umask)
         QStringList{QStringLiteral("--root"), m_root, QStringLiteral("--port"), QStringLiteral("0")} +
         options);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& entry : environment) {
+            const qsizetype equals = entry.indexOf(QLatin1Char('='));
+            env.insert(entry.left(equals), entry.mid(equals + 1));
+        }
+        m_process.setProcessEnvironment(env);
+    }
     // The server goes when the test goes, even when the test dies without cleaning up.
     if (!QFileInfo(m_process.program()).isExecutable()) {
         ADD_FAILURE() << "no file server at " << qPrintable(m_process.program())

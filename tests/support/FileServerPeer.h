@@ -24,14 +24,21 @@ QString TestBinaryDir();
 // The pelto-fileserver of the build.
 QString FileServerBinary();
 
+// The server's environment entries ("NAME=value") that load a library of the test build's tests
+// folder into it (tests/support/preload: another program at work beside the server, a count of
+// what it calls).
+QStringList PreloadedInServer(const QString& library);
+
 // pelto-fileserver started on a free loopback port with its root in a temporary folder; options
-// are added to its command line. A umask of 0 or more is the server's instead of the test's.
+// are added to its command line. A umask of 0 or more is the server's instead of the test's;
+// environment entries ("NAME=value") are added to its environment.
 // It is stopped as its administrator would stop it (SIGTERM), and killed only when it does not
 // stop within ten seconds.
 class CFileServerProcess
 {
 public:
-    explicit CFileServerProcess(const QStringList& options = {}, int umask = -1);
+    explicit CFileServerProcess(const QStringList& options = {}, int umask = -1,
+                                const QStringList& environment = {});
     ~CFileServerProcess(); // Stop()
     bool Started() const { return m_port != 0; }
     quint16 Port() const { return m_port; }

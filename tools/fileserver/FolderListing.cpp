@@ -1,10 +1,13 @@
 #include "FolderListing.h"
 
+#include "SmallestNames.h"
+
 #include "platform/TextCodec.h"
 #include "platform/fileserver/FileServerProtocol.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -17,30 +20,37 @@ constexpr int kLookedAtOnce = 1024;
 // client, which waits 1.2 s for the next bytes of a listing, gives up on a busy machine.
 constexpr int kAskedAhead = 8 * 1024;
 constexpr std::chrono::milliseconds kAskingAtMost{50};
-// The names converted by one call of the converter when a listing counts its files.
-constexpr size_t kNamesAtOnce = 256;
+// The names converted by one call of the converter.
+constexpr int kNamesAtOnce = 256;
+
+// Whether a local name may be one a client can ask for again, as far as its bytes tell without
+// converting it: no control character or separator, not "." or "..".
+bool PlainName(QByteArrayView name)
+{
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '\\' || c == '/')
+            return false;
+    }
+    return name != "." && name != "..";
+}
 
 // The GBK of each of `names` (the names a client is given), each ended by a NUL, into *wire, with
 // their starts in *starts; false when one of them is no name a client can ask for again (a safe
 // name that GBK holds exactly and its text field holds; the test of IsSafeRemoteName, told from
 // the bytes). A NUL stays a NUL in UTF-8 and GBK, and no GBK character holds one, so one
 // conversion (and its check that it reads back the same) does many names as each would go alone.
-bool WireNames(CGbkConverter& converter, const std::vector<const char*>& names, QByteArray* joined,
-               QByteArray* wire, std::vector<qsizetype>* starts)
+bool WireNames(const std::vector<const char*>& names, QByteArray* joined, QByteArray* wire,
+               std::vector<qsizetype>* starts)
 {
     joined->clear();
     for (const char* local : names) {
         const QByteArrayView name(local);
-        for (const char c : name) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || byte == 0x7f || c == '\\' || c == '/')
-                return false;
-        }
-        if (name == "." || name == "..")
+        if (!PlainName(name))
             return false;
         joined->append(name).append('\0');
     }
-    if (!converter.Utf8ToGbk(*joined, wire))
+    if (!CGbkConverter::ForThisThread().Utf8ToGbk(*joined, wire))
         return false;
     starts->clear();
     for (qsizetype at = 0; at < wire->size();) {
@@ -63,54 +73,63 @@ CFolderListing& CFolderListing::operator=(CFolderListing&&) noexcept = default;
 CFolderListing::CFolderListing(CFd folder, QList<QByteArray> parts, int most, CDigestCache& cache,
                                CDigester& digester, std::chrono::steady_clock::time_point digestsBy)
     : m_folder(std::move(folder)), m_parts(std::move(parts)), m_cache(&cache), m_digester(&digester),
-      m_digestsBy(digestsBy), m_converter(std::make_unique<CGbkConverter>())
+      m_digestsBy(digestsBy)
 {
-    // A name the folder tells is a plain file is counted without a look at the file; of the
-    // others only those it cannot tell about are looked at (a folder, a link is no plain file).
-    ForEachEntry(m_folder.Get(), [this](const dirent& entry) {
-        struct stat info;
-        if (entry.d_type == DT_REG ||
-            (entry.d_type == DT_UNKNOWN && IsPlainFile(m_folder.Get(), entry.d_name, &info))) {
-            m_starts.push_back(static_cast<quint32>(m_names.size()));
-            m_names.append(entry.d_name).append('\0');
-        }
-    });
-    // Only the names a client can ask for again count, told many at a time; one at a time only
-    // among those of a call that found a name it cannot.
-    size_t counted = 0;
-    std::vector<const char*> some;
-    for (size_t first = 0; first < m_starts.size(); first += kNamesAtOnce) {
-        const size_t end = std::min(m_starts.size(), first + kNamesAtOnce);
-        some.clear();
-        for (size_t i = first; i < end; ++i)
-            some.push_back(m_names.constData() + m_starts[i]);
-        const bool all = WireNames(*m_converter, some, &m_joined, &m_wire, &m_wireStarts);
-        for (size_t i = first; i < end; ++i) {
-            if (!all) {
-                some.assign(1, m_names.constData() + m_starts[i]);
-                if (!WireNames(*m_converter, some, &m_joined, &m_wire, &m_wireStarts))
-                    continue;
-            }
-            m_starts[counted++] = m_starts[i];
-        }
-    }
-    m_starts.resize(counted);
-    const char* names = m_names.constData();
-    std::sort(m_starts.begin(), m_starts.end(),
-              [names](quint32 a, quint32 b) { return std::strcmp(names + a, names + b) < 0; });
-    if (m_starts.size() > static_cast<size_t>(most)) {
-        // The names past the most a listing carries are not kept either.
-        m_starts.resize(static_cast<size_t>(most));
-        QByteArray kept;
-        for (quint32& start : m_starts) {
-            const char* name = names + start;
-            start = static_cast<quint32>(kept.size());
-            kept.append(name).append('\0');
-        }
-        m_names = std::move(kept);
+    // The listing holds the `most` smallest names of the plain files that a client can ask for
+    // again. Those are chosen from the names alone, and only the chosen ones are converted; when
+    // some of them do not convert, the next smallest names take their places (another pass, for a
+    // folder larger than a listing only).
+    std::optional<QByteArray> above;
+    for (bool more = true; more && Count() < most;) {
+        CSmallestNames smallest(most - Count(), above);
+        // A name the folder tells is a plain file is taken without a look at the file; of the
+        // others only those it cannot tell about are looked at (a folder, a link is no plain file).
+        ForEachEntry(m_folder.Get(), [this, &smallest](const dirent& entry) {
+            struct stat info;
+            if (PlainName(entry.d_name) &&
+                (entry.d_type == DT_REG ||
+                 (entry.d_type == DT_UNKNOWN && IsPlainFile(m_folder.Get(), entry.d_name, &info))))
+                smallest.Offer(entry.d_name);
+        });
+        QByteArray names;
+        std::vector<quint32> starts;
+        smallest.Finish(&names, &starts, &more);
+        if (!starts.empty())
+            above = QByteArray(names.constData() + starts.back());
+        Keep(std::move(names), starts, most);
     }
     m_names.squeeze();
     m_starts.shrink_to_fit();
+}
+
+void CFolderListing::Keep(QByteArray names, const std::vector<quint32>& starts, int most)
+{
+    // The names of the first pass stay where they are; those of a later pass join them.
+    const bool first = m_names.isEmpty();
+    // The names go in order, many to a conversion; one at a time only among those of a
+    // conversion that found a name that does not convert.
+    std::vector<const char*> some;
+    for (size_t from = 0; from < starts.size() && Count() < most;) {
+        const size_t end = std::min(starts.size(), from + size_t(std::min(kNamesAtOnce, most - Count())));
+        some.clear();
+        for (size_t i = from; i < end; ++i)
+            some.push_back(names.constData() + starts[i]);
+        const bool all = WireNames(some, &m_joined, &m_wire, &m_wireStarts);
+        for (size_t i = from; i < end; ++i) {
+            const char* name = names.constData() + starts[i];
+            if (!all && !WireNames({name}, &m_joined, &m_wire, &m_wireStarts))
+                continue;
+            if (first) {
+                m_starts.push_back(starts[i]);
+            } else {
+                m_starts.push_back(static_cast<quint32>(m_names.size()));
+                m_names.append(name).append('\0');
+            }
+        }
+        from = end;
+    }
+    if (first)
+        m_names = std::move(names);
 }
 
 void CFolderListing::Look(int from, int count, Looked* looked) const
@@ -200,7 +219,7 @@ void CFolderListing::WriteEntries(int from, int count, char* to)
     for (int i = from; i < from + count; ++i)
         names.push_back(Name(i));
     // The names were counted because they convert, and convert the same way again.
-    if (!WireNames(*m_converter, names, &m_joined, &m_wire, &m_wireStarts))
+    if (!WireNames(names, &m_joined, &m_wire, &m_wireStarts))
         m_wireStarts.assign(names.size(), -1);
     auto k = static_cast<size_t>(std::lower_bound(m_looked.at.begin(), m_looked.at.end(), from) -
                                  m_looked.at.begin());

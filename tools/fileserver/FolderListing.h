@@ -8,11 +8,8 @@
 #include <QList>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <vector>
-
-class CGbkConverter;
 
 // A folder listing, made as it goes out. The folder's plain files are counted first, so that the
 // header, which the client waits only 2 s for, goes out at once, whatever the size of the folder
@@ -28,9 +25,10 @@ class CFolderListing
 public:
     // A listing of nothing: the folder is not there, or is not a plain folder.
     CFolderListing();
-    // The plain files of the open folder `folder`, whose parts below the root are `parts`: at most
-    // `most` of them, in byte order of their names. Digests not known yet are waited for until
-    // `digestsBy`.
+    // The plain files of the open folder `folder`, whose parts below the root are `parts`, in byte
+    // order of their names: the `most` first of them when there are more. They are chosen in one
+    // pass over the folder, and only the names chosen are converted for the wire. Digests not
+    // known yet are waited for until `digestsBy`.
     CFolderListing(CFd folder, QList<QByteArray> parts, int most, CDigestCache& cache, CDigester& digester,
                    std::chrono::steady_clock::time_point digestsBy);
     ~CFolderListing();
@@ -56,6 +54,9 @@ private:
         std::vector<std::optional<CDigestCache::Digest>> digests;
     };
     const char* Name(int i) const { return m_names.constData() + m_starts[static_cast<size_t>(i)]; }
+    // Counts the names of `starts` (in order, into `names`) that a client can ask for again, until
+    // the listing holds `most`.
+    void Keep(QByteArray names, const std::vector<quint32>& starts, int most);
     void Look(int from, int count, Looked* looked) const;
     // The looked-at files without a digest, in *wanted; their places in `looked` in *places.
     void Unknown(const Looked& looked, std::vector<CDigester::Wanted>* wanted,
@@ -75,7 +76,6 @@ private:
     CDigester* m_digester = nullptr;
     std::chrono::steady_clock::time_point m_digestsBy;
     int m_asked = 0; // the files before it have been asked for
-    std::unique_ptr<CGbkConverter> m_converter;
     // Kept between calls, so that their room is had once.
     Looked m_looked; // the files of [m_lookedFrom, m_lookedUntil), whose entries are being written
     int m_lookedFrom = 0;

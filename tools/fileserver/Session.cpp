@@ -432,7 +432,7 @@ bool CSession::HandleListFolder(const FileServerPacket& request)
 {
     StoredName folder;
     const bool named = CFileStore::ParseFolder(request.folder, &folder);
-    CFolderListing listing = named ? m_store.ListFolder(folder, 0xffff) : CFolderListing();
+    CFolderListing listing = named ? m_store.ListFolder(folder, kFolderListMost) : CFolderListing();
     const int count = listing.Count();
     const qint64 total = kFolderListHeaderSize + qint64(count) * kRemoteFileEntrySize;
     QByteArray header(kFolderListHeaderSize, '\0');

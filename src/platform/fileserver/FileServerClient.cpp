@@ -395,8 +395,12 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
                 return Fail(QStringLiteral("发送数据失败"), true);
             continue;
         }
-        if (command == Code::ServerReadFailed)
-            return Fail(QStringLiteral("服务端下载文件: %1失败").arg(localPath), false);
+        if (command == Code::ServerReadFailed) {
+            const QString failed = QStringLiteral("服务端下载文件: %1失败").arg(localPath);
+            if (GoneFromServer(folder, name, cancel))
+                return {false, failed + QStringLiteral("，服务端已没有该文件"), true};
+            return Fail(failed, false);
+        }
         const bool first = command == Code::DownloadFirst || command == Code::DownloadWhole;
         const bool last = command == Code::DownloadLast || command == Code::DownloadWhole;
         if (!first && !last && command != Code::DownloadMore) {
@@ -490,6 +494,9 @@ FileServerResult CFileServerClient::Delete(const QString& folder, const QString&
         case Code::DeleteOk:
             return {true, {}};
         case Code::DeleteFailed:
+            // a file that is gone already is as deleted as the user wants it
+            if (GoneFromServer(folder, name, cancel))
+                return {true, {}, true};
             return Fail(QStringLiteral("删除文件失败"), false);
         default:
             if (!pace.Ignore())
@@ -504,7 +511,27 @@ FileServerResult CFileServerClient::ListServerFolder(const QString& folder,
                                                      const std::atomic_bool* cancel)
 {
     std::lock_guard lock(m_mutex);
+    int listed = 0;
+    return ListFolderLocked(folder, entries, &listed, cancel);
+}
+
+bool CFileServerClient::GoneFromServer(const QString& folder, const QString& name,
+                                       const std::atomic_bool* cancel)
+{
+    std::vector<RemoteFileEntry> entries;
+    int listed = 0;
+    if (!ListFolderLocked(folder, &entries, &listed, cancel).ok || listed >= kFolderListMost)
+        return false;
+    return std::none_of(entries.cbegin(), entries.cend(),
+                        [&name](const RemoteFileEntry& e) { return e.name == name; });
+}
+
+FileServerResult CFileServerClient::ListFolderLocked(const QString& folder,
+                                                     std::vector<RemoteFileEntry>* entries, int* listed,
+                                                     const std::atomic_bool* cancel)
+{
     entries->clear();
+    *listed = 0;
     if (!IsSafeRemoteFolder(folder))
         return Fail(BadNameText(folder), false);
     QString error;
@@ -530,6 +557,7 @@ FileServerResult CFileServerClient::ListServerFolder(const QString& folder,
     }
     if (totalLength != kFolderListHeaderSize + static_cast<quint32>(count) * kRemoteFileEntrySize)
         return Fail(InvalidReplyText(), true);
+    *listed = count;
     QByteArray bytes(static_cast<qsizetype>(count) * kRemoteFileEntrySize, '\0');
     if (!ReceiveAllBytesRetry(m_socket, bytes.data(), bytes.size()))
         return Fail(QStringLiteral("接收数据错误2: %1").arg(m_socket.LastError()), true);

@@ -17,6 +17,10 @@ struct FileServerResult
 {
     bool ok = false;
     QString message;
+    // The server no longer has the file that a download or a delete named: it refused the file,
+    // and a listing of its folder made right then does not name it. A delete of such a file is
+    // done; a download is not, and its message says that the file is gone.
+    bool gone = false;
 };
 
 // Time limits of the exchanges, in milliseconds. A stall limit counts from the last message read.
@@ -96,13 +100,15 @@ public:
 
     // Downloads folder/name to localPath. The data go to a temporary file beside localPath that
     // is renamed when complete; a failed or cancelled download leaves no file behind.
-    // Progress reports the share received when the server announced the size.
+    // Progress reports the share received when the server announced the size. A file the server
+    // refuses is looked for in its folder: when it is gone, the result says so.
     FileServerResult Download(const QString& folder, const QString& name, const QString& localPath,
                               DownloadMode mode, const Progress& progress = {},
                               const std::atomic_bool* cancel = nullptr);
 
     // Deletes folder/name on the server. A cancel stops the wait for the answer (the server may
-    // still delete the file it was asked for); nothing is asked once the flag is set.
+    // still delete the file it was asked for); nothing is asked once the flag is set. A file the
+    // server refuses to delete because it is gone already counts as deleted.
     FileServerResult Delete(const QString& folder, const QString& name,
                             const std::atomic_bool* cancel = nullptr);
 
@@ -137,6 +143,12 @@ private:
     };
     WaitResult WaitForMessage(std::chrono::steady_clock::time_point deadline, const std::atomic_bool* cancel);
     FileServerResult Fail(const QString& message, bool closeConnection);
+    // The listing exchange; *listed receives the count the server gave.
+    FileServerResult ListFolderLocked(const QString& folder, std::vector<RemoteFileEntry>* entries,
+                                      int* listed, const std::atomic_bool* cancel);
+    // Whether a listing of the folder made now shows that the server no longer has `name`: the
+    // folder is listed whole (fewer files than a listing carries) and the name is not in it.
+    bool GoneFromServer(const QString& folder, const QString& name, const std::atomic_bool* cancel);
 
     mutable std::mutex m_mutex;
     CTcpSocket m_socket;

@@ -52,6 +52,7 @@ inline constexpr qint64 kFileServerChunk = 4194304;       // data bytes in one m
 inline constexpr quint32 kFileServerMaxMessage = 4194900; // longest message the client accepts
 inline constexpr int kFileServerAckSize = 6;
 inline constexpr int kFolderListHeaderSize = 8;
+inline constexpr int kFolderListMost = 0xffff; // entries one listing carries at most (a u16 count)
 inline constexpr int kRemoteFileEntrySize = 356;
 inline constexpr int kRemoteFileDigestField = 100;
 // The largest file the protocol moves: a download announces its size in a u32, so neither side

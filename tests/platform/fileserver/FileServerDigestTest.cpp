@@ -100,29 +100,6 @@ TEST(FileServerDigests, ListingsAnswerPromptlyBehindALargeFileAndAfterARestart)
                                                             {QStringLiteral("small.txt"), Md5Of("small")}}));
 }
 
-// While it lives, servers started by the test run with another program beside them that writes to
-// each upload named "raced-..." as soon as it is in place (tests/support/preload/rename_race.c).
-class WriterBesideTheServer
-{
-public:
-    WriterBesideTheServer() : m_preload(qgetenv("LD_PRELOAD")), m_asan(qgetenv("ASAN_OPTIONS"))
-    {
-        qputenv("LD_PRELOAD",
-                QFile::encodeName(TestBinaryDir() + QStringLiteral("/tests/pelto_rename_race.so")));
-        // The sanitizers' library need not come first: the one loaded here brings none.
-        qputenv("ASAN_OPTIONS", m_asan + (m_asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
-    }
-    ~WriterBesideTheServer()
-    {
-        qputenv("LD_PRELOAD", m_preload);
-        qputenv("ASAN_OPTIONS", m_asan);
-    }
-
-private:
-    QByteArray m_preload;
-    QByteArray m_asan;
-};
-
 // A file written to the moment its upload is in place keeps no digest of the uploaded bytes: the
 // digest the server gives is that of what the file holds, and so it is after a restart.
 TEST(FileServerDigests, AFileWrittenToAsItsUploadEndsGetsTheDigestOfWhatItHolds)
@@ -130,11 +107,9 @@ TEST(FileServerDigests, AFileWrittenToAsItsUploadEndsGetsTheDigestOfWhatItHolds)
     QTemporaryDir base;
     const QString root = base.filePath(QStringLiteral("root"));
     const QStringList options{QStringLiteral("--root"), root}; // the last --root counts
-    std::unique_ptr<CFileServerProcess> server;
-    {
-        const WriterBesideTheServer writer;
-        server = std::make_unique<CFileServerProcess>(options);
-    }
+    // Another program beside the server writes to each upload named "raced-..." as soon as it is
+    // in place (tests/support/preload/RenameRace.cpp).
+    auto server = std::make_unique<CFileServerProcess>(options, -1, PreloadedInServer("pelto_rename_race"));
     ASSERT_TRUE(server->Started());
     QTemporaryDir local;
     const QString source = local.filePath(QStringLiteral("notes.txt"));

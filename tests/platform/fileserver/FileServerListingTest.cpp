@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -204,6 +206,115 @@ TEST(FileServerListingReply, AFileRemovedAfterItWasCountedIsSentWithoutADigest)
     EXPECT_EQ(GetU16(header.constData() + 6), files);
     EXPECT_EQ(ListingAfter(slow, header).size(),
               kFolderListHeaderSize + qsizetype(files) * kRemoteFileEntrySize);
+}
+
+// Makes an empty file of the name's bytes as they stand (QFile would take them as UTF-8).
+bool MakeEmptyFile(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+// A folder of more files than a listing carries: the listing names the first 65,535 (in byte order)
+// of the files a client can ask for again, whatever the folder holds among them: names GBK cannot
+// hold or that are no UTF-8 (among the first, so that the next names take their places), names
+// with a control character, subfolders.
+TEST(FileServerListingReply, AFolderLargerThanAListingGivesItsFirstNames)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    const QByteArray docs = QFile::encodeName(server.Root()) + "/docs/";
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(docs) + QStringLiteral("f00040-sub")));
+    constexpr int kMost = kFolderListMost;
+    // Names that are no UTF-8 are past what QTemporaryDir can remove: they go with the test.
+    struct Made
+    {
+        std::vector<QByteArray> paths;
+        ~Made()
+        {
+            for (const QByteArray& path : paths)
+                ::unlink(path.constData());
+        }
+    } noUtf8;
+    std::vector<std::pair<QByteArray, QByteArray>> listed; // the name on the disk, and as listed
+    for (int i = 0; i < kMost + 600; ++i) {
+        const QByteArray name = "f" + QByteArray::number(i).rightJustified(5, '0');
+        ASSERT_TRUE(MakeEmptyFile(docs + name));
+        listed.emplace_back(name, name);
+        if (i < 700 && i % 2 == 0) {
+            ASSERT_TRUE(MakeEmptyFile(docs + name + "\xF0\x9F\x98\x80")); // a character GBK lacks
+            noUtf8.paths.push_back(docs + name + "-\xFF");
+            ASSERT_TRUE(MakeEmptyFile(noUtf8.paths.back()));  // no UTF-8
+            ASSERT_TRUE(MakeEmptyFile(docs + name + "\x01")); // a control character
+        }
+        if (i % 1000 == 0) {
+            const QString chinese = QString::fromLatin1(name) + QStringLiteral("-客户资料.doc");
+            ASSERT_TRUE(MakeEmptyFile(docs + chinese.toUtf8()));
+            listed.emplace_back(chinese.toUtf8(), ToGbk(chinese));
+        }
+    }
+    std::sort(listed.begin(), listed.end());
+    listed.resize(kMost);
+
+    CTcpSocket socket;
+    ASSERT_EQ(socket.Connect(QStringLiteral("127.0.0.1"), server.Port(), 5000),
+              CTcpSocket::ConnectResult::Ok);
+    ASSERT_TRUE(socket.SendAll(ListingRequest("docs"), 5000));
+    QByteArray header(kFolderListHeaderSize, '\0');
+    ASSERT_TRUE(socket.ReceiveExactly(header.data(), header.size(), 60000));
+    ASSERT_EQ(GetU16(header.constData() + 4), Code::FolderList);
+    ASSERT_EQ(GetU16(header.constData() + 6), kMost);
+    const QByteArray reply = ListingAfter(socket, header);
+    ASSERT_EQ(reply.size(), kFolderListHeaderSize + qsizetype(kMost) * kRemoteFileEntrySize);
+    int wrong = 0;
+    for (int i = 0; i < kMost && wrong < 5; ++i) {
+        if (EntryOf(reply, i).first != listed[size_t(i)].second) {
+            ADD_FAILURE() << "entry " << i << ": " << EntryOf(reply, i).first.toHex().toStdString()
+                          << " where " << listed[size_t(i)].second.toHex().toStdString() << " belongs";
+            ++wrong;
+        }
+    }
+}
+
+// Names are converted with converters each thread of the server opens once: the requests that come
+// after the first on a connection open none (opening one takes a lock every thread shares, and may
+// load the C library's module of the character set, and closing it unload the module again).
+TEST(FileServerRequests, OpenNoConverterOfTheirOwn)
+{
+    QTemporaryDir counts;
+    const QString countFile = counts.filePath(QStringLiteral("converters-opened"));
+    CFileServerProcess server({}, -1,
+                              PreloadedInServer(QStringLiteral("pelto_iconv_count"))
+                                  << QStringLiteral("PELTO_ICONV_COUNT=") + countFile);
+    ASSERT_TRUE(server.Started());
+    const QString folder = QStringLiteral("客户资料\\合同");
+    ASSERT_TRUE(WriteAll(server.Root() + QStringLiteral("/客户资料/合同/合同.txt"), "contract"));
+    QTemporaryDir local;
+    ASSERT_TRUE(WriteAll(local.filePath(QStringLiteral("报价.txt")), "quote"));
+    CFileServerClient client(QStringLiteral("127.0.0.1"), server.Port());
+    // One request of each kind that names a file or a folder, on the one connection.
+    const auto requests = [&](int turn) {
+        SCOPED_TRACE(turn);
+        std::vector<RemoteFileEntry> entries;
+        EXPECT_TRUE(client.ListServerFolder(folder, &entries).ok);
+        EXPECT_EQ(entries.size(), 1u);
+        EXPECT_FALSE(client.QueryServerFileMd5(QStringLiteral("合同.txt"), folder).isEmpty());
+        EXPECT_TRUE(client
+                        .Download(folder, QStringLiteral("合同.txt"),
+                                  local.filePath(QStringLiteral("copy%1.txt").arg(turn)),
+                                  DownloadMode::Replace)
+                        .ok);
+        const QString name = QStringLiteral("报价%1.txt").arg(turn);
+        EXPECT_TRUE(client.Upload(local.filePath(QStringLiteral("报价.txt")), folder, name).ok);
+        EXPECT_TRUE(client.Delete(folder, name).ok);
+    };
+    requests(0);
+    const QByteArray opened = ReadAll(countFile);
+    ASSERT_FALSE(opened.isEmpty()) << "no count from the server";
+    for (int turn = 1; turn <= 10; ++turn)
+        requests(turn);
+    EXPECT_EQ(ReadAll(countFile), opened);
+    EXPECT_TRUE(client.IsConnected()); // one connection all along
 }
 
 } // namespace
