@@ -155,7 +155,21 @@ QImage CDialogPicShow::MakeThumbnail(const QImage& source)
     return thumb;
 }
 
+QStringList CDialogPicShow::PicturesOf(const QString& folder)
+{
+    QStringList files;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (IsPictureFile(info.absoluteFilePath()))
+            files << info.fileName();
+    return files;
+}
+
 void CDialogPicShow::LoadFolder(const QString& folder)
+{
+    ShowPictures(folder, PicturesOf(folder));
+}
+
+void CDialogPicShow::ShowPictures(const QString& folder, const QStringList& files)
 {
     showFolder = folder;
     pictureNames.clear();
@@ -171,12 +185,10 @@ void CDialogPicShow::LoadFolder(const QString& folder)
     QPixmap blankPixmap(thumbWidth, thumbHeight);
     blankPixmap.fill(Qt::white);
     const QIcon blank(blankPixmap);
-    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        if (!IsPictureFile(info.absoluteFilePath()))
-            continue;
-        pictureNames << info.fileName().toLower();
-        pictureFiles << info.fileName();
-        paths << info.absoluteFilePath();
+    for (const QString& file : files) {
+        pictureNames << file.toLower();
+        pictureFiles << file;
+        paths << dir.filePath(file);
         new QListWidgetItem(blank, pictureNames.last(), pictureList);
     }
     Relayout();
@@ -343,8 +355,11 @@ void CDialogPicShow::StartDownloads()
     downloadsComplete = false;
     progressLabel->setText(QStringLiteral("正在查找需要下载的图片…"));
     progressLabel->show();
+    // A viewer opened on no folder shows the mirrored one whatever the run brings; one that shows
+    // pictures already lists them again when new ones came.
+    const bool listAlways = showFolder.isEmpty();
     m_downloadWorker->Start(
-        [this, folder = serverFolder, target = localFolder](const std::atomic_bool& cancel) {
+        [this, folder = serverFolder, target = localFolder, listAlways](const std::atomic_bool& cancel) {
             // The worker never touches widgets: it reports through queued signals. The server is
             // asked first, so that a folder it cannot list costs no reading of local pictures.
             std::vector<RemoteFileEntry> entries;
@@ -389,7 +404,14 @@ void CDialogPicShow::StartDownloads()
                     complete = false;
                 Q_EMIT downloadProgress(i + 1, total);
             }
-            Q_EMIT downloadsFinished(complete && !cancel.load(), fetched, missing);
+            complete = complete && !cancel.load();
+            // The folder's pictures are told from its other files here, not on the window's thread:
+            // they may be many thousands.
+            QStringList pictures;
+            const bool listed = !cancel.load() && (listAlways || (complete && fetched > 0));
+            if (listed)
+                pictures = PicturesOf(target);
+            Q_EMIT downloadsFinished(complete, fetched, missing, listed, pictures);
             // A folder the server would not list is no empty one: the job ends as failed, which
             // the user is told once the local pictures show. Other failures end the run silently.
             if (!listing.ok && listing.message == FolderListingRefusedText())
@@ -402,7 +424,8 @@ void CDialogPicShow::OnDownloadProgress(int done, int total)
     progressLabel->setText(QStringLiteral("正在下载图片：%1/%2").arg(done).arg(total));
 }
 
-void CDialogPicShow::OnDownloadsFinished(bool complete, int fetched, const QStringList& missing)
+void CDialogPicShow::OnDownloadsFinished(bool complete, int /*fetched*/, const QStringList& missing,
+                                         bool listed, const QStringList& pictures)
 {
     downloadsComplete = complete;
     progressLabel->hide();
@@ -410,8 +433,8 @@ void CDialogPicShow::OnDownloadsFinished(bool complete, int fetched, const QStri
         return;
     // The new pictures appear. A viewer opened on no folder shows the mirrored one, with what it
     // holds when the run failed.
-    if (showFolder.isEmpty() || (complete && fetched > 0))
-        LoadFolder(localFolder);
+    if (listed)
+        ShowPictures(localFolder, pictures);
     if (!missing.isEmpty())
         ShowMessage(MissingPicturesText(missing));
 }

@@ -61,6 +61,9 @@ public:
     void OnDestroy();
 
     static bool IsPictureFile(const QString& path);
+    // The names of the picture files of a folder as they are on disk, in the order of the list
+    // (by name, letter case aside).
+    static QStringList PicturesOf(const QString& folder);
     static QString GetMimeTypeForFile(const QString& path);
     // The picture's place in a client area: the band between the top 30 and the bottom 230
     // pixels, the picture's proportions kept; an empty rectangle without a picture.
@@ -86,8 +89,10 @@ Q_SIGNALS:
     // `done` of the `total` pictures to fetch have been handled.
     void downloadProgress(int done, int total);
     // complete: every picture to fetch was handled (fetched, or passed over as gone from the
-    // server); fetched: how many came; missing: those the server no longer had.
-    void downloadsFinished(bool complete, int fetched, const QStringList& missing);
+    // server); fetched: how many came; missing: those the server no longer had; listed: whether
+    // the local folder is to be shown again, with these picture files.
+    void downloadsFinished(bool complete, int fetched, const QStringList& missing, bool listed,
+                           const QStringList& pictures);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -100,7 +105,11 @@ private:
     void StartDownloads();
     void OnThumbnailReady(int generation, int index, const QImage& thumbnail);
     void OnDownloadProgress(int done, int total);
-    void OnDownloadsFinished(bool complete, int fetched, const QStringList& missing);
+    void OnDownloadsFinished(bool complete, int fetched, const QStringList& missing, bool listed,
+                             const QStringList& pictures);
+    // Lists the picture files given (their names as on disk) of a folder and starts the thumbnail
+    // worker: LoadFolder with the pictures told apart already.
+    void ShowPictures(const QString& folder, const QStringList& files);
     // A worker has ended: a listing that waited for the thumbnail worker starts, a close that
     // waited for both takes effect.
     void OnWorkerEnded(const CWorkerThread* worker, bool ok);

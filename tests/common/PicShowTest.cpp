@@ -7,6 +7,7 @@
 #include "support/PeerSupport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -300,6 +301,36 @@ TEST_F(PicShowTest, APictureGoneFromTheServerIsPassedOverAndNamedOnceTheOthersSh
     EXPECT_EQ(lines.size(), 22);
     EXPECT_EQ(lines[20], "p20.png");
     EXPECT_EQ(lines[21], "……共25个");
+}
+
+// Many pictures fetched at once keep the window turning while they come and when they show: the
+// files fetched are told from other files on the worker, not on the window's thread.
+TEST_F(PicShowTest, FetchingManyPicturesNeverHoldsTheWindow)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    g_fileServer.SetEndpoint("127.0.0.1", server.Port());
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && Picture(8, 6, Qt::red).save(&buffer, "PNG"));
+    }
+    constexpr int kPictures = 1500;
+    for (int i = 0; i < kPictures; ++i)
+        ASSERT_TRUE(WriteAll(
+            server.Root() + QString("/BillInfo/PayRecord_9/p%1.png").arg(i, 4, 10, QChar('0')), png));
+
+    CDialogPicShow dlg;
+    dlg.serverFolder = "\\BillInfo\\PayRecord_9";
+    dlg.downloadMissing = 1;
+    EXPECT_LT(
+        LongestStall([&] { dlg.OnInitDialog(); },
+                     [&] { return !dlg.IsDownloadWorkerRunning() && dlg.pictureNames.size() == kPictures; },
+                     120000),
+        kStallLimitMs);
+    EXPECT_TRUE(dlg.downloadsComplete);
+    dlg.OnDestroy();
+    g_fileServer.Disconnect();
 }
 
 // The names of the files of a folder that were opened since the watch began.

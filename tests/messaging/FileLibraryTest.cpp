@@ -59,34 +59,6 @@ private:
     bool m_paused = true;
 };
 
-// A window that waited for the silent server would stall for its whole wait (500 ms and more);
-// a loaded test machine alone can hold the event loop for a tenth of a second.
-constexpr qint64 kStallLimitMs = 300;
-
-// The longest the event loop went without turning while `action` ran and until `done` held
-// (a 10-ms timer marks each turn).
-qint64 LongestStall(const std::function<void()>& action, const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    tick.start();
-    bool acted = false;
-    QTimer::singleShot(0, [&] {
-        action();
-        acted = true;
-    });
-    EXPECT_TRUE(WaitUntil([&] { return acted && done(); }, 20000));
-    return std::max(longest, clock.elapsed() - last);
-}
-
 class FileLibraryTest : public DbTest
 {
 protected:

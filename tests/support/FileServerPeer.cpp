@@ -5,16 +5,19 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <sys/prctl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 
@@ -212,6 +215,28 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
+}
+
+qint64 LongestStall(const std::function<void()>& action, const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start();
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        action();
+        acted = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return acted && done(); }, timeoutMs));
+    return std::max(longest, clock.elapsed() - last);
 }
 
 QByteArray ReadAll(const QString& path)

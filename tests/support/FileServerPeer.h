@@ -84,3 +84,12 @@ private:
 // Runs the event loop until done() holds or timeoutMs have passed; whether it held. done() is not
 // called again once it held.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
+
+// A window that waited for a silent server would stall for its whole wait (500 ms and more);
+// a loaded test machine alone can hold the event loop for a tenth of a second.
+constexpr qint64 kStallLimitMs = 300;
+
+// The longest the event loop went without turning while `action` ran and until `done` held (a
+// 10-ms timer marks each turn); a failure of the test when done() did not hold within timeoutMs.
+qint64 LongestStall(const std::function<void()>& action, const std::function<bool()>& done,
+                    int timeoutMs = 20000);
