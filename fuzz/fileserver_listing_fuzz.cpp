@@ -70,13 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CSmallestNames smallest(most, std::nullopt, slack);
         for (auto it = names.rbegin(); it != names.rend(); ++it) // the worst order: largest first
             smallest.Offer(it->constData());
-        QByteArray text;
-        std::vector<quint32> starts;
         bool letGo = false;
-        smallest.Finish(&text, &starts, &letGo);
         std::vector<QByteArray> chosen;
-        for (const quint32 start : starts)
-            chosen.emplace_back(text.constData() + start);
+        for (const char* name : smallest.Finish(&letGo))
+            chosen.emplace_back(name);
         const std::vector<QByteArray> expected(
             names.begin(), std::next(names.begin(), std::min<qsizetype>(most, names.size())));
         if (chosen != expected)

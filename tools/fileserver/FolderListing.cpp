@@ -91,45 +91,37 @@ CFolderListing::CFolderListing(CFd folder, QList<QByteArray> parts, int most, CD
                  (entry.d_type == DT_UNKNOWN && IsPlainFile(m_folder.Get(), entry.d_name, &info))))
                 smallest.Offer(entry.d_name);
         });
-        QByteArray names;
-        std::vector<quint32> starts;
-        smallest.Finish(&names, &starts, &more);
-        if (!starts.empty())
-            above = QByteArray(names.constData() + starts.back());
-        Keep(std::move(names), starts, most);
+        const std::vector<const char*>& chosen = smallest.Finish(&more);
+        if (!chosen.empty())
+            above = QByteArray(chosen.back());
+        Keep(chosen, most);
     }
-    m_names.squeeze();
-    m_starts.shrink_to_fit();
 }
 
-void CFolderListing::Keep(QByteArray names, const std::vector<quint32>& starts, int most)
+void CFolderListing::Keep(const std::vector<const char*>& names, int most)
 {
-    // The names of the first pass stay where they are; those of a later pass join them.
-    const bool first = m_names.isEmpty();
+    // The room for the names is had at once: a block that grows comes fresh from the system
+    // each time.
+    qsizetype room = 0;
+    for (const char* name : names)
+        room += qsizetype(std::strlen(name)) + 1;
+    m_names.reserve(m_names.size() + room);
+    m_starts.reserve(m_starts.size() + std::min(names.size(), size_t(most)));
     // The names go in order, many to a conversion; one at a time only among those of a
     // conversion that found a name that does not convert.
     std::vector<const char*> some;
-    for (size_t from = 0; from < starts.size() && Count() < most;) {
-        const size_t end = std::min(starts.size(), from + size_t(std::min(kNamesAtOnce, most - Count())));
-        some.clear();
-        for (size_t i = from; i < end; ++i)
-            some.push_back(names.constData() + starts[i]);
+    for (size_t from = 0; from < names.size() && Count() < most;) {
+        const size_t end = std::min(names.size(), from + size_t(std::min(kNamesAtOnce, most - Count())));
+        some.assign(names.begin() + std::ptrdiff_t(from), names.begin() + std::ptrdiff_t(end));
         const bool all = WireNames(some, &m_joined, &m_wire, &m_wireStarts);
-        for (size_t i = from; i < end; ++i) {
-            const char* name = names.constData() + starts[i];
+        for (const char* name : some) {
             if (!all && !WireNames({name}, &m_joined, &m_wire, &m_wireStarts))
                 continue;
-            if (first) {
-                m_starts.push_back(starts[i]);
-            } else {
-                m_starts.push_back(static_cast<quint32>(m_names.size()));
-                m_names.append(name).append('\0');
-            }
+            m_starts.push_back(static_cast<quint32>(m_names.size()));
+            m_names.append(name).append('\0');
         }
         from = end;
     }
-    if (first)
-        m_names = std::move(names);
 }
 
 void CFolderListing::Look(int from, int count, Looked* looked) const

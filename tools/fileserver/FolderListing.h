@@ -56,7 +56,7 @@ private:
     const char* Name(int i) const { return m_names.constData() + m_starts[static_cast<size_t>(i)]; }
     // Counts the names of `starts` (in order, into `names`) that a client can ask for again, until
     // the listing holds `most`.
-    void Keep(QByteArray names, const std::vector<quint32>& starts, int most);
+    void Keep(const std::vector<const char*>& names, int most);
     void Look(int from, int count, Looked* looked) const;
     // The looked-at files without a digest, in *wanted; their places in `looked` in *places.
     void Unknown(const Looked& looked, std::vector<CDigester::Wanted>* wanted,

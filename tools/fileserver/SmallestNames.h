@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-// The `most` smallest of the names offered (in byte order, each ended by its NUL), chosen in one
-// pass over a folder of any size: past most + slack names, the smallest `most` are kept and the
-// others let go, and from then on a name that is not below the largest kept is let go at once. So
-// no more than most + slack names are ever held, and each name offered costs a comparison or two.
+// The `most` smallest of the names offered (NUL-ended, in byte order), chosen in one pass over a
+// folder of any size: past most + slack names, the smallest `most` are kept and the others let
+// go, and from then on a name that is not below the largest kept is let go at once. So no more
+// than most + slack names are ever held, and each name offered costs a comparison or two.
+// The names are kept in blocks small enough for the heap to hand out again, never in one block
+// that grows: large blocks come fresh from the system, and filling fresh pages costs more than
+// the names themselves.
 class CSmallestNames
 {
 public:
@@ -31,44 +35,60 @@ public:
             m_letGo = true;
             return;
         }
-        m_starts.push_back(static_cast<quint32>(m_names.size()));
-        m_names.append(name).append('\0');
-        if (m_starts.size() >= m_most + m_slack)
+        m_names.push_back(m_blocks.Add(name));
+        if (m_names.size() >= m_most + m_slack)
             KeepSmallest();
     }
 
-    // Ends the offers: the names chosen, in byte order; whether names were let go that might
-    // have been chosen, were the chosen fewer.
-    void Finish(QByteArray* names, std::vector<quint32>* starts, bool* letGo)
+    // Ends the offers: the names chosen, in byte order, valid while this object lives; whether
+    // names were let go that might have been chosen, were the chosen fewer.
+    const std::vector<const char*>& Finish(bool* letGo)
     {
-        if (m_starts.size() > m_most)
+        if (m_names.size() > m_most)
             KeepSmallest();
-        const char* text = m_names.constData();
-        std::sort(m_starts.begin(), m_starts.end(),
-                  [text](quint32 a, quint32 b) { return std::strcmp(text + a, text + b) < 0; });
-        *names = std::move(m_names);
-        *starts = std::move(m_starts);
+        std::sort(m_names.begin(), m_names.end(), Less);
         *letGo = m_letGo;
+        return m_names;
     }
 
 private:
+    // NUL-ended names one after the other in blocks of a fixed size.
+    class CBlocks
+    {
+    public:
+        const char* Add(const char* name)
+        {
+            const size_t size = std::strlen(name) + 1;
+            if (m_blocks.empty() || m_used + size > kBlockSize) {
+                m_blocks.push_back(std::make_unique_for_overwrite<char[]>(std::max(kBlockSize, size)));
+                m_used = 0;
+            }
+            char* at = m_blocks.back().get() + m_used;
+            std::memcpy(at, name, size);
+            m_used += size;
+            return at;
+        }
+
+    private:
+        static constexpr size_t kBlockSize = 64 * 1024;
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        size_t m_used = 0;
+    };
+
+    static bool Less(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
+
     void KeepSmallest()
     {
-        const char* text = m_names.constData();
-        const auto nth = m_starts.begin() + static_cast<std::ptrdiff_t>(m_most - 1);
-        std::nth_element(m_starts.begin(), nth, m_starts.end(),
-                         [text](quint32 a, quint32 b) { return std::strcmp(text + a, text + b) < 0; });
-        m_bound = QByteArray(text + *nth);
+        const auto nth = m_names.begin() + static_cast<std::ptrdiff_t>(m_most - 1);
+        std::nth_element(m_names.begin(), nth, m_names.end(), Less);
+        m_bound = QByteArray(*nth);
         m_letGo = true;
-        QByteArray kept;
-        kept.reserve(m_names.size());
-        m_starts.resize(m_most);
-        for (quint32& start : m_starts) {
-            const char* name = text + start;
-            start = static_cast<quint32>(kept.size());
-            kept.append(name).append('\0');
-        }
-        m_names = std::move(kept);
+        m_names.resize(m_most);
+        // the names kept move to blocks of their own; the others' go
+        CBlocks kept;
+        for (const char*& name : m_names)
+            name = kept.Add(name);
+        m_blocks = std::move(kept);
     }
 
     size_t m_most;
@@ -76,6 +96,6 @@ private:
     size_t m_slack;
     std::optional<QByteArray> m_bound; // the largest name kept, once names were let go
     bool m_letGo = false;
-    QByteArray m_names; // each ended by a NUL
-    std::vector<quint32> m_starts;
+    CBlocks m_blocks;
+    std::vector<const char*> m_names;
 };

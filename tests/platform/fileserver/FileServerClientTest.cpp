@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace {
 
 namespace Code = FileServerCode;
@@ -29,7 +31,13 @@ QString FileMd5(const QString& path)
 class FileServerTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_server = new CFileServerProcess; }
+    // Beside the server another program keeps a file whose content begins with "LOCKED" from
+    // being deleted (tests/support/preload/FolderNeighbour.cpp).
+    static void SetUpTestSuite()
+    {
+        s_server =
+            new CFileServerProcess({}, -1, PreloadedInServer(QStringLiteral("pelto_folder_neighbour")));
+    }
     static void TearDownTestSuite()
     {
         delete s_server;
@@ -170,18 +178,26 @@ TEST_F(FileServerTest, ListingGivesNamesAndDigestsInGbkFolders)
     EXPECT_EQ(m_client->QueryServerFileMd5(QStringLiteral("missing.txt"), folder), QString());
 }
 
+// A delete succeeds, and so does one of a file the server no longer has (it says so); a file the
+// server refuses to delete stays, with the refusal.
 TEST_F(FileServerTest, DeleteReportsSuccessAndFailure)
 {
-    ASSERT_TRUE(
-        m_client
-            ->Upload(Local(QStringLiteral("d.txt"), "bye"), QStringLiteral("del"), QStringLiteral("d.txt"))
-            .ok);
-    const FileServerResult first = m_client->Delete(QStringLiteral("del"), QStringLiteral("d.txt"));
+    const QString folder = QStringLiteral("del");
+    for (const auto& [name, content] : {std::pair{QStringLiteral("d.txt"), QByteArray("bye")},
+                                        std::pair{QStringLiteral("kept.txt"), QByteArray("LOCKED")}})
+        ASSERT_TRUE(m_client->Upload(Local(name, content), folder, name).ok);
+    const FileServerResult first = m_client->Delete(folder, QStringLiteral("d.txt"));
     EXPECT_TRUE(first.ok);
-    EXPECT_FALSE(QFileInfo::exists(OnServer(QStringLiteral("del"), QStringLiteral("d.txt"))));
-    const FileServerResult second = m_client->Delete(QStringLiteral("del"), QStringLiteral("d.txt"));
-    EXPECT_FALSE(second.ok);
-    EXPECT_EQ(second.message, QStringLiteral("删除文件失败"));
+    EXPECT_FALSE(first.gone);
+    EXPECT_FALSE(QFileInfo::exists(OnServer(folder, QStringLiteral("d.txt"))));
+    const FileServerResult second = m_client->Delete(folder, QStringLiteral("d.txt"));
+    EXPECT_TRUE(second.ok);
+    EXPECT_TRUE(second.gone);
+    const FileServerResult refused = m_client->Delete(folder, QStringLiteral("kept.txt"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.gone);
+    EXPECT_EQ(refused.message, QStringLiteral("删除文件失败"));
+    EXPECT_TRUE(QFileInfo::exists(OnServer(folder, QStringLiteral("kept.txt"))));
 }
 
 TEST_F(FileServerTest, DownloadKeepsOrReplacesAnExistingLocalFile)
@@ -208,7 +224,8 @@ TEST_F(FileServerTest, DownloadKeepsOrReplacesAnExistingLocalFile)
     const FileServerResult absent = m_client->Download(QStringLiteral("dl"), QStringLiteral("missing.txt"),
                                                        missing, DownloadMode::Replace);
     EXPECT_FALSE(absent.ok);
-    EXPECT_EQ(absent.message, QStringLiteral("服务端下载文件: %1失败").arg(missing));
+    EXPECT_TRUE(absent.gone);
+    EXPECT_EQ(absent.message, QStringLiteral("服务端下载文件: %1失败，服务端已没有该文件").arg(missing));
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(LocalEntries(), QStringList({QStringLiteral("r.txt"), QStringLiteral("src.txt")}));
 }
