@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -98,8 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (Listable(name, &gbk) && expected.size() < size_t(most))
             expected.push_back(gbk);
     }
-    CFolderListing listing(CFd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), {}, most, cache,
-                           digester, std::chrono::steady_clock::now());
+    CFd folderFd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    auto chosen = std::make_shared<const CChosenNames::Names>(CFolderListing::Choose(folderFd.Get(), most));
+    CFolderListing listing(std::move(folderFd), {}, chosen, cache, digester,
+                           std::chrono::steady_clock::now());
     QByteArray entries(qsizetype(listing.Count()) * kRemoteFileEntrySize, '\0');
     listing.WriteEntries(0, listing.Count(), entries.data());
     std::vector<QByteArray> listed;

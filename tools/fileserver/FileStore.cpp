@@ -255,11 +255,17 @@ CFolderListing CFileStore::ListFolder(const StoredName& folder, int most)
 {
     const auto start = std::chrono::steady_clock::now();
     CFd open = OpenFolder(folder.folder, false);
-    if (!open.IsOpen())
+    struct stat info;
+    // The folder's state is taken before its names are read: a change meanwhile shows in the next.
+    if (!open.IsOpen() || ::fstat(open.Get(), &info) != 0)
         return CFolderListing();
+    const int fd = open.Get();
+    std::shared_ptr<const CChosenNames::Names> names =
+        m_chosen.Get(info, most, [fd, most] { return CFolderListing::Choose(fd, most); });
     // The wait for digests ends kDigestWaitMs after the listing began, however long counting took.
     const auto digestsBy = start + std::chrono::milliseconds(kDigestWaitMs);
-    return CFolderListing(std::move(open), folder.folder, most, m_digests, *m_digester, digestsBy);
+    return CFolderListing(std::move(open), folder.folder, std::move(names), m_digests, *m_digester,
+                          digestsBy);
 }
 
 std::unique_ptr<CUpload> CFileStore::StartUpload(const StoredName& target, quint64 size,

@@ -97,8 +97,9 @@ public:
     // MD5 of a stored plain file as lower-case hex; empty when there is none, it cannot be read, or
     // its digest is not worked out within kDigestWaitMs (it is known soon after).
     QString Digest(const StoredName& file);
-    // The plain files of a folder, at most `most` in name order, counted now, their entries made as
-    // they go out (see CFolderListing). A folder that is not there (or not a plain folder) has none.
+    // The plain files of a folder, at most `most` in name order, counted now (or shared with a
+    // listing of the folder as it is now), their entries made as they go out (see CFolderListing).
+    // A folder that is not there (or not a plain folder) has none.
     CFolderListing ListFolder(const StoredName& folder, int most);
     // How long a digest query waits for a digest not known yet, and a listing (from its start) for
     // those of its entries: well within the client's 2 s for an answer, and within the 1.2 s it
@@ -142,6 +143,7 @@ private:
     CFd m_uploadFd;
     CDigestCache m_digests;
     std::unique_ptr<CDigester> m_digester; // stopped before the cache it fills goes
+    CChosenNames m_chosen;                 // the names of the folders listed last
     std::mutex m_spaceMutex;
     quint64 m_reservedBytes = 0;   // announced by uploads under way and not yet written
     std::set<QByteArray> m_claims; // names of the uploads under way, under m_spaceMutex

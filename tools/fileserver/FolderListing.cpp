@@ -70,58 +70,73 @@ CFolderListing::~CFolderListing() = default;
 CFolderListing::CFolderListing(CFolderListing&&) noexcept = default;
 CFolderListing& CFolderListing::operator=(CFolderListing&&) noexcept = default;
 
-CFolderListing::CFolderListing(CFd folder, QList<QByteArray> parts, int most, CDigestCache& cache,
-                               CDigester& digester, std::chrono::steady_clock::time_point digestsBy)
-    : m_folder(std::move(folder)), m_parts(std::move(parts)), m_cache(&cache), m_digester(&digester),
-      m_digestsBy(digestsBy)
-{
-    // The listing holds the `most` smallest names of the plain files that a client can ask for
-    // again. Those are chosen from the names alone, and only the chosen ones are converted; when
-    // some of them do not convert, the next smallest names take their places (another pass, for a
-    // folder larger than a listing only).
-    std::optional<QByteArray> above;
-    for (bool more = true; more && Count() < most;) {
-        CSmallestNames smallest(most - Count(), above);
-        // A name the folder tells is a plain file is taken without a look at the file; of the
-        // others only those it cannot tell about are looked at (a folder, a link is no plain file).
-        ForEachEntry(m_folder.Get(), [this, &smallest](const dirent& entry) {
-            struct stat info;
-            if (PlainName(entry.d_name) &&
-                (entry.d_type == DT_REG ||
-                 (entry.d_type == DT_UNKNOWN && IsPlainFile(m_folder.Get(), entry.d_name, &info))))
-                smallest.Offer(entry.d_name);
-        });
-        const std::vector<const char*>& chosen = smallest.Finish(&more);
-        if (!chosen.empty())
-            above = QByteArray(chosen.back());
-        Keep(chosen, most);
-    }
-}
+namespace {
 
-void CFolderListing::Keep(const std::vector<const char*>& names, int most)
+// Adds to `chosen` the names of `names` (in order) that a client can ask for again, until it holds
+// `most`.
+void Keep(const std::vector<const char*>& names, int most, CChosenNames::Names* chosen)
 {
     // The room for the names is had at once: a block that grows comes fresh from the system
     // each time.
     qsizetype room = 0;
     for (const char* name : names)
         room += qsizetype(std::strlen(name)) + 1;
-    m_names.reserve(m_names.size() + room);
-    m_starts.reserve(m_starts.size() + std::min(names.size(), size_t(most)));
+    chosen->text.reserve(chosen->text.size() + room);
+    chosen->starts.reserve(chosen->starts.size() + std::min(names.size(), size_t(most)));
     // The names go in order, many to a conversion; one at a time only among those of a
     // conversion that found a name that does not convert.
+    QByteArray joined;
+    QByteArray wire;
+    std::vector<qsizetype> wireStarts;
     std::vector<const char*> some;
-    for (size_t from = 0; from < names.size() && Count() < most;) {
-        const size_t end = std::min(names.size(), from + size_t(std::min(kNamesAtOnce, most - Count())));
+    const auto count = [chosen] { return static_cast<int>(chosen->starts.size()); };
+    for (size_t from = 0; from < names.size() && count() < most;) {
+        const size_t end = std::min(names.size(), from + size_t(std::min(kNamesAtOnce, most - count())));
         some.assign(names.begin() + std::ptrdiff_t(from), names.begin() + std::ptrdiff_t(end));
-        const bool all = WireNames(some, &m_joined, &m_wire, &m_wireStarts);
+        const bool all = WireNames(some, &joined, &wire, &wireStarts);
         for (const char* name : some) {
-            if (!all && !WireNames({name}, &m_joined, &m_wire, &m_wireStarts))
+            if (!all && !WireNames({name}, &joined, &wire, &wireStarts))
                 continue;
-            m_starts.push_back(static_cast<quint32>(m_names.size()));
-            m_names.append(name).append('\0');
+            chosen->starts.push_back(static_cast<quint32>(chosen->text.size()));
+            chosen->text.append(name).append('\0');
         }
         from = end;
     }
+}
+
+} // namespace
+
+CChosenNames::Names CFolderListing::Choose(int folderFd, int most)
+{
+    // The `most` smallest names are chosen from the names alone, and only those chosen are
+    // converted; when some of them do not convert, the next smallest names take their places.
+    CChosenNames::Names chosen;
+    std::optional<QByteArray> above;
+    for (bool more = true; more && static_cast<int>(chosen.starts.size()) < most;) {
+        CSmallestNames smallest(most - static_cast<int>(chosen.starts.size()), above);
+        // A name the folder tells is a plain file is taken without a look at the file; of the
+        // others only those it cannot tell about are looked at (a folder, a link is no plain file).
+        ForEachEntry(folderFd, [folderFd, &smallest](const dirent& entry) {
+            struct stat info;
+            if (PlainName(entry.d_name) &&
+                (entry.d_type == DT_REG ||
+                 (entry.d_type == DT_UNKNOWN && IsPlainFile(folderFd, entry.d_name, &info))))
+                smallest.Offer(entry.d_name);
+        });
+        const std::vector<const char*>& names = smallest.Finish(&more);
+        if (!names.empty())
+            above = QByteArray(names.back());
+        Keep(names, most, &chosen);
+    }
+    return chosen;
+}
+
+CFolderListing::CFolderListing(CFd folder, QList<QByteArray> parts,
+                               std::shared_ptr<const CChosenNames::Names> names, CDigestCache& cache,
+                               CDigester& digester, std::chrono::steady_clock::time_point digestsBy)
+    : m_folder(std::move(folder)), m_parts(std::move(parts)), m_names(std::move(names)), m_cache(&cache),
+      m_digester(&digester), m_digestsBy(digestsBy)
+{
 }
 
 void CFolderListing::Look(int from, int count, Looked* looked) const

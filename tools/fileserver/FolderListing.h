@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChosenNames.h"
 #include "DigestCache.h"
 #include "Digester.h"
 #include "StoreTypes.h"
@@ -8,6 +9,7 @@
 #include <QList>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,9 +17,10 @@
 // header, which the client waits only 2 s for, goes out at once, whatever the size of the folder
 // and however many digests are still to be worked out. Each file is looked at again only when its
 // entry is about to be sent, and its entry tells what the file is then.
-// A listing holds the local names of the files it counted and nothing more for each: many clients
-// may list a folder of 65,535 files at the same time. Names a client could not ask for again (not
-// GBK, too long, not a safe name) are not counted.
+// A listing holds the local names of the files it counted and nothing more for each, and shares
+// them with the other listings of the folder while it stays as it is (CChosenNames): many clients
+// may list a large folder at the same time. Names a client could not ask for again (not GBK, too
+// long, not a safe name) are not counted.
 // The count goes out before the entries: a file that goes (or stops being a plain file) after it
 // was counted keeps its place, with no digest, as one deleted just after the listing would.
 class CFolderListing
@@ -25,17 +28,20 @@ class CFolderListing
 public:
     // A listing of nothing: the folder is not there, or is not a plain folder.
     CFolderListing();
-    // The plain files of the open folder `folder`, whose parts below the root are `parts`, in byte
-    // order of their names: the `most` first of them when there are more. They are chosen in one
-    // pass over the folder, and only the names chosen are converted for the wire. Digests not
-    // known yet are waited for until `digestsBy`.
-    CFolderListing(CFd folder, QList<QByteArray> parts, int most, CDigestCache& cache, CDigester& digester,
-                   std::chrono::steady_clock::time_point digestsBy);
+    // The names a listing of the open folder `folderFd` carries: those of its plain files that a
+    // client can ask for again, in byte order, the `most` first of them when there are more. They
+    // are chosen in one pass over the folder, and only the names chosen are converted to be told
+    // apart (another pass only when some of those do not convert and the folder holds more).
+    static CChosenNames::Names Choose(int folderFd, int most);
+    // A listing of the open folder `folder`, whose parts below the root are `parts`, with the
+    // names chosen for it. Digests not known yet are waited for until `digestsBy`.
+    CFolderListing(CFd folder, QList<QByteArray> parts, std::shared_ptr<const CChosenNames::Names> names,
+                   CDigestCache& cache, CDigester& digester, std::chrono::steady_clock::time_point digestsBy);
     ~CFolderListing();
     CFolderListing(CFolderListing&&) noexcept;
     CFolderListing& operator=(CFolderListing&&) noexcept;
 
-    int Count() const { return static_cast<int>(m_starts.size()); }
+    int Count() const { return m_names ? static_cast<int>(m_names->starts.size()) : 0; }
     // Writes the entries [from, from + count) at `to`, kRemoteFileEntrySize bytes each, as they go
     // on the wire: each file's name, and the digest of what it holds (as it was looked at a moment
     // before, with the files next to it), or none when it is not known by the time the wait for
@@ -53,10 +59,7 @@ private:
         std::vector<CDigestCache::FileState> states;
         std::vector<std::optional<CDigestCache::Digest>> digests;
     };
-    const char* Name(int i) const { return m_names.constData() + m_starts[static_cast<size_t>(i)]; }
-    // Counts the names of `starts` (in order, into `names`) that a client can ask for again, until
-    // the listing holds `most`.
-    void Keep(const std::vector<const char*>& names, int most);
+    const char* Name(int i) const { return m_names->Name(static_cast<size_t>(i)); }
     void Look(int from, int count, Looked* looked) const;
     // The looked-at files without a digest, in *wanted; their places in `looked` in *places.
     void Unknown(const Looked& looked, std::vector<CDigester::Wanted>* wanted,
@@ -70,8 +73,7 @@ private:
 
     CFd m_folder;
     QList<QByteArray> m_parts;
-    QByteArray m_names;            // local names, each ended by a NUL
-    std::vector<quint32> m_starts; // where each counted name begins, in name order
+    std::shared_ptr<const CChosenNames::Names> m_names; // the names counted
     CDigestCache* m_cache = nullptr;
     CDigester* m_digester = nullptr;
     std::chrono::steady_clock::time_point m_digestsBy;

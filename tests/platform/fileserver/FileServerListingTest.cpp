@@ -14,10 +14,12 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -274,6 +276,68 @@ TEST(FileServerListingReply, AFolderLargerThanAListingGivesItsFirstNames)
             ++wrong;
         }
     }
+}
+
+// The names of the files of a listing reply.
+std::vector<QByteArray> NamesOf(const QByteArray& reply)
+{
+    std::vector<QByteArray> names;
+    for (int i = 0; i < GetU16(reply.constData() + 6); ++i)
+        names.push_back(EntryOf(reply, i).first);
+    return names;
+}
+
+// Listings that come together, or while a folder stays as it is, share its names; every change to
+// the folder shows in the next listing, whenever it comes.
+TEST(FileServerListingReply, ListingsOfAFolderShowEachChangeToIt)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    const QString docs = server.Root() + QStringLiteral("/docs/");
+    for (const char* name : {"b.txt", "a.txt"})
+        ASSERT_TRUE(WriteAll(docs + QLatin1String(name), name));
+    // Only the names of a folder that has not changed for a while are shared.
+    const auto settled = [&docs] {
+        struct stat info;
+        return ::stat(QFile::encodeName(docs).constData(), &info) == 0 &&
+               info.st_ctim.tv_sec < std::time(nullptr) - 3;
+    };
+    ASSERT_TRUE(WaitUntil(settled, 10000));
+    const auto listingsAtOnce = [&server](int count) {
+        std::vector<CTcpSocket> sockets(static_cast<size_t>(count));
+        for (CTcpSocket& socket : sockets)
+            if (socket.Connect(QStringLiteral("127.0.0.1"), server.Port(), 5000) !=
+                    CTcpSocket::ConnectResult::Ok ||
+                !socket.SendAll(ListingRequest("docs"), 5000))
+                return std::vector<std::vector<QByteArray>>();
+        std::vector<std::vector<QByteArray>> names;
+        for (CTcpSocket& socket : sockets) {
+            QByteArray header(kFolderListHeaderSize, '\0');
+            names.push_back(socket.ReceiveExactly(header.data(), header.size(), 60000)
+                                ? NamesOf(ListingAfter(socket, header))
+                                : std::vector<QByteArray>());
+        }
+        return names;
+    };
+    const std::vector<QByteArray> ab{"a.txt", "b.txt"};
+    EXPECT_EQ(listingsAtOnce(8), std::vector<std::vector<QByteArray>>(8, ab));
+    EXPECT_EQ(listingsAtOnce(1), std::vector<std::vector<QByteArray>>(1, ab));
+
+    // A file added shows at once, and a file removed goes at once, also once the folder has settled.
+    ASSERT_TRUE(WriteAll(docs + QStringLiteral("c.txt"), "c"));
+    const std::vector<QByteArray> abc{"a.txt", "b.txt", "c.txt"};
+    EXPECT_EQ(listingsAtOnce(4), std::vector<std::vector<QByteArray>>(4, abc));
+    ASSERT_TRUE(WaitUntil(settled, 10000));
+    EXPECT_EQ(listingsAtOnce(4), std::vector<std::vector<QByteArray>>(4, abc));
+    ASSERT_TRUE(QFile::remove(docs + QStringLiteral("a.txt")));
+    const std::vector<QByteArray> bc{"b.txt", "c.txt"};
+    EXPECT_EQ(listingsAtOnce(4), std::vector<std::vector<QByteArray>>(4, bc));
+    ASSERT_TRUE(WaitUntil(settled, 10000));
+    EXPECT_EQ(listingsAtOnce(1), std::vector<std::vector<QByteArray>>(1, bc));
+    // A file that becomes a folder is no file of the listing any more.
+    ASSERT_TRUE(QFile::remove(docs + QStringLiteral("b.txt")) &&
+                QDir().mkdir(docs + QStringLiteral("b.txt")));
+    EXPECT_EQ(listingsAtOnce(1), std::vector<std::vector<QByteArray>>(1, {"c.txt"}));
 }
 
 // Names are converted with converters each thread of the server opens once: the requests that come
