@@ -335,15 +335,22 @@ def wait_for_digests(server, folder, files):
     return False
 
 
+def serve_folder(binary, root, files):
+    """A server of the root with a folder of `files` files made in it, its bare scan printed:
+    (server, the folder's name, its path)."""
+    folder = f"many{files}"
+    path = os.path.join(root, folder)
+    make_folder(path, files)
+    server = Server(binary, root, "--max-connections", "64")
+    print(f"{files} files: bare scan of the folder (readdir and a stat a file, in Python):"
+          f" {bare_scan(path) * 1000:5.0f} ms of processor")
+    return server, folder, path
+
+
 def folders(binary, work):
     root = os.path.join(work, "root")
     for files, counts in ((20000, (1, 8, 16)), (65535, (1, 4))):
-        folder = f"many{files}"
-        path = os.path.join(root, folder)
-        make_folder(path, files)
-        server = Server(binary, root, "--max-connections", "64")
-        print(f"{files} files: bare scan of the folder (readdir and a stat a file, in Python):"
-              f" {bare_scan(path) * 1000:5.0f} ms of processor")
+        server, folder, path = serve_folder(binary, root, files)
         assert wait_for_digests(server, folder.encode(), files), "digests never known"
         for count in counts:
             print(f"  {count:2} at once, digests known:      {at_once(server, folder.encode(), count)}")
@@ -424,14 +431,8 @@ LISTING_MOST = 65535  # entries a listing carries
 
 
 def beyond(binary, work):
-    root = os.path.join(work, "root")
     files, count = 200000, 64
-    folder = f"many{files}"
-    path = os.path.join(root, folder)
-    make_folder(path, files)
-    server = Server(binary, root, "--max-connections", "64")
-    print(f"{files} files: bare scan of the folder (readdir and a stat a file, in Python):"
-          f" {bare_scan(path) * 1000:5.0f} ms of processor")
+    server, folder, path = serve_folder(binary, os.path.join(work, "root"), files)
     # The listed files' digests are worked out (as a first listing asks for them).
     assert wait_for_digests(server, folder.encode(), LISTING_MOST), "digests never known"
     for state in ("digests known", "files just changed"):

@@ -16,10 +16,17 @@
 
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+
+RemovedAtEnd::~RemovedAtEnd()
+{
+    for (const QByteArray& path : paths)
+        ::unlink(path.constData());
+}
 
 QString TestBinaryDir()
 {

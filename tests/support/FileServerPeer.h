@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -9,14 +10,21 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class CFileServerClient;
-class QByteArray;
 
 // Writes a file, making its folder first.
 bool WriteAll(const QString& path, const QByteArray& bytes);
 // The whole content of a file; empty when it cannot be read.
 QByteArray ReadAll(const QString& path);
+
+// Files removed when it goes: those whose names are no UTF-8, which QTemporaryDir cannot remove.
+struct RemovedAtEnd
+{
+    std::vector<QByteArray> paths;
+    ~RemovedAtEnd();
+};
 
 // The build folder: PELTO_BINARY_DIR (ctest sets it), else the folder of the test executable, which
 // the build puts at its top.

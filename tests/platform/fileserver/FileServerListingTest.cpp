@@ -228,16 +228,7 @@ TEST(FileServerListingReply, AFolderLargerThanAListingGivesItsFirstNames)
     const QByteArray docs = QFile::encodeName(server.Root()) + "/docs/";
     ASSERT_TRUE(QDir().mkpath(QFile::decodeName(docs) + QStringLiteral("f00040-sub")));
     constexpr int kMost = kFolderListMost;
-    // Names that are no UTF-8 are past what QTemporaryDir can remove: they go with the test.
-    struct Made
-    {
-        std::vector<QByteArray> paths;
-        ~Made()
-        {
-            for (const QByteArray& path : paths)
-                ::unlink(path.constData());
-        }
-    } noUtf8;
+    RemovedAtEnd noUtf8;                                   // names that are no UTF-8
     std::vector<std::pair<QByteArray, QByteArray>> listed; // the name on the disk, and as listed
     for (int i = 0; i < kMost + 600; ++i) {
         const QByteArray name = "f" + QByteArray::number(i).rightJustified(5, '0');

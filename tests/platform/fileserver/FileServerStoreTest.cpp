@@ -162,16 +162,7 @@ TEST(FileServerListing, NamesAreThoseAClientCanAskForAgain)
         {"\xFF\xFE-bytes.bin", false},        // no UTF-8
         {"smile\xF0\x9F\x98\x80.txt", false}, // a character outside GBK
     };
-    // Names that are no UTF-8 are past what QTemporaryDir can remove: they go with the test.
-    struct Made
-    {
-        std::vector<QByteArray> paths;
-        ~Made()
-        {
-            for (const QByteArray& path : paths)
-                ::unlink(path.constData());
-        }
-    } made;
+    RemovedAtEnd made;                         // names that are no UTF-8
     std::map<QByteArray, QByteArray> expected; // GBK name: content
     for (const auto& c : cases) {
         const QByteArray path = folder + c.local;
