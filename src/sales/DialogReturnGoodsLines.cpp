@@ -224,13 +224,16 @@ bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
         l.producttype = text;
         return true;
     case 4: {
-        // Another unit takes its own ratio, so the total, the refund and the stock-in follow it; the
-        // line's own unit again leaves a typed total and refund as they stand. A ratio that would
-        // take the total or the refund beyond what an amount keeps leaves the line in its unit.
+        // Another ratio prices the line again, so the total, the refund and the stock-in follow it;
+        // the line's own unit, or another name at its ratio, leaves a typed total and refund as
+        // they stand. A ratio that would take the total or the refund beyond what an amount keeps
+        // leaves the line in its unit.
         ReturnProductInfo taken = l;
-        const TypedUnit result = TakeTypedUnit(taken, &ReturnProductInfo::unit, text);
-        if (result != TypedUnit::Changed)
-            return result != TypedUnit::Refused;
+        const UnitEdit edit = TakeTypedUnit(taken, &ReturnProductInfo::unit, text);
+        if (edit != UnitEdit::Repriced) {
+            l = taken;
+            return edit != UnitEdit::Refused;
+        }
         const std::optional<Money> total = ReturnLineTotal(taken);
         if (!KeptBillSum(lines, static_cast<size_t>(row), total)) {
             ShowMessage(UnitTooLargeText(taken.unit));
