@@ -82,6 +82,9 @@ CDialogStorageCheck::CDialogStorageCheck(QWidget* parent) : QDialog(parent)
     connect(exportButton, &QPushButton::clicked, this, &CDialogStorageCheck::OnExport);
     connect(okButton, &QPushButton::clicked, this, &CDialogStorageCheck::OnOK);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter ends a cell edit; it presses no button (添加 would open the chooser again).
+    for (QPushButton* b : {addButton, deleteButton, exportButton, okButton, cancelButton})
+        b->setAutoDefault(false);
 
     auto* head = new QFormLayout;
     head->addRow(QStringLiteral("盘点主题："), titleEdit);
