@@ -29,7 +29,10 @@ inline ParsedMail BenchMail(const QString& body, bool html)
     ParsedMail mail;
     mail.subject = QStringLiteral("bench");
     mail.from = QStringLiteral("someone@pelto.test");
-    mail.isHtml = html;
-    mail.body = body;
+    MailPart text;
+    text.kind = html ? MailPart::Kind::Html : MailPart::Kind::Text;
+    text.contentType = html ? QStringLiteral("text/html") : QStringLiteral("text/plain");
+    text.text = body;
+    mail.parts.push_back(text);
     return mail;
 }

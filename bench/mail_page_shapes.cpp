@@ -180,8 +180,9 @@ int main(int argc, char** argv)
             continue;
         ParsedMail mail = BenchMail(shape.body, shape.html);
         if (shape.picture)
-            mail.inlineParts.push_back(
-                {QString(), QStringLiteral("image/png"), QStringLiteral("p"), picture});
+            mail.parts.push_back({.contentType = QStringLiteral("image/png"),
+                                  .contentId = QStringLiteral("p"),
+                                  .data = picture});
         BestTime shown;
         BestTime whole;
         QString as;
@@ -194,7 +195,8 @@ int main(int argc, char** argv)
             wall.start();
             const double cpu = ThreadCpuMs();
             QString error;
-            if (!WriteMessagePage(folder.path(), mail, &error))
+            std::vector<MailPart> listed;
+            if (!WriteMessagePage(folder.path(), mail, &listed, &error))
                 std::fprintf(stderr, "%s\n", qPrintable(error));
             browser.ShowPage(MessagePageFile(folder.path()));
             QApplication::processEvents();

@@ -173,15 +173,15 @@ TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmles
     EXPECT_TRUE(ReadPage(m_receiver).contains(u"附件: cut.pdf("_s));
     Show(1);
     EXPECT_TRUE(ReadPage(m_receiver).contains(u"附件: data.bin(1KB)"_s));
-    EXPECT_TRUE(m_receiver.ShownMail().attachments[0].data.startsWith("Hel"));
+    EXPECT_TRUE(m_receiver.ShownAttachments()[0].data.startsWith("Hel"));
     Show(2);
     EXPECT_TRUE(ReadPage(m_receiver).contains(u"未知字符集的正文"_s));
 
     Show(3);
     const QString page = ReadPage(m_receiver);
     EXPECT_TRUE(page.contains(u"主题: &lt;b&gt;粗体&lt;/b&gt;"_s)) << page.toStdString();
-    EXPECT_TRUE(
-        page.contains(u"附件: .._.._evil.sh(1KB)_etc_cron.d_x(1KB)附件3(1KB)con_trol_.txt(1KB)附件5(1KB)"_s));
+    EXPECT_TRUE(page.contains(
+        u"附件: .._.._evil.sh(1KB)_etc_cron.d_x(1KB)附件3.txt(1KB)con_trol_.txt(1KB)附件5.txt(1KB)"_s));
     EXPECT_TRUE(page.contains(u"src=\"cid-1.png\""_s));
     CMailPageBrowser* browser = m_receiver.browser;
     const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();
@@ -203,9 +203,9 @@ TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmles
     QDir().mkpath(target);
     picker.Push(target);
     m_receiver.OnDownloadAttachments();
-    EXPECT_EQ(
-        QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-        (QStringList{u".._.._evil.sh"_s, u"_etc_cron.d_x"_s, u"con_trol_.txt"_s, u"附件3"_s, u"附件5"_s}));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{u".._.._evil.sh"_s, u"_etc_cron.d_x"_s, u"con_trol_.txt"_s, u"附件3.txt"_s,
+                           u"附件5.txt"_s}));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(u"evil.sh"_s)));
 
     log.Clear();
@@ -242,7 +242,7 @@ TEST_F(MailReceiveTest, APictureTheLetterNamesShowsInPlaceWhateverItsDisposition
     } cases[] = {
         {"attachment", "attachment; filename=\"photo.png\"", "cid:photo@pelto.test",
          u"photo.png(1KB)report.pdf(1KB)"_s},
-        {"nameless attachment", "attachment", "CID:Photo@Pelto.Test", u"附件1(1KB)report.pdf(1KB)"_s},
+        {"nameless attachment", "attachment", "CID:Photo@Pelto.Test", u"附件1.png(1KB)report.pdf(1KB)"_s},
         {"inline", "inline; filename=\"photo.png\"", "cid:photo@pelto.test", u"report.pdf(1KB)"_s},
         {"inline unnamed", "inline; filename=\"photo.png\"", "cid:other@pelto.test",
          u"photo.png(1KB)report.pdf(1KB)"_s, false},
