@@ -5,11 +5,23 @@
 
 #include "platform/mail/MailMime.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QString>
 
 inline QString Repeated(const char* piece, int n)
 {
     return QString::fromUtf8(piece).repeated(n);
+}
+
+// A picture as a mail carries it: PNG bytes.
+inline QByteArray PngBytes(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 // A quotation of 40 rows in a table, as a customer sends one.

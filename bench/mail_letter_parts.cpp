@@ -9,25 +9,13 @@
 
 #include "BenchSetup.h"
 #include "BenchTiming.h"
+#include "MailBench.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
-
-QByteArray Png()
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 // multipart/related: the HTML (`textBytes` of words, then an <img> naming each picture), then the
 // pictures.
@@ -36,7 +24,9 @@ QByteArray Letter(int pictures, qsizetype textBytes)
     QByteArray html =
         "<p>" + QByteArray("words and more words of a long letter\r\n").repeated(textBytes / 39) + "</p>";
     QByteArray parts;
-    const QByteArray picture = Png().toBase64();
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QByteArray picture = PngBytes(image).toBase64();
     for (int n = 0; n < pictures; ++n) {
         const QByteArray id = "p" + QByteArray::number(n) + "@pelto.test";
         html += "<img src=\"cid:" + id + "\">\r\n";

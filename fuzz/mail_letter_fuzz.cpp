@@ -54,11 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString error;
     if (!WriteMessagePage(folder.path(), mail, &listed, &error))
         Fail("the page was not written:", error);
-    const QString page = QString::fromUtf8(ReadAll(MessagePageFile(folder.path())));
+    const QByteArray bytes = ReadAll(MessagePageFile(folder.path()));
+    if (!bytes.startsWith("\xEF\xBB\xBF<p>"))
+        Fail("the page does not begin with its line");
+    const QString page = QString::fromUtf8(bytes.mid(3));
 
     // the texts after the page's first line and the notes of the bounds
     const qsizetype firstLine = page.indexOf(QLatin1StringView("</p>\r\n"));
-    if (!page.startsWith(QStringLiteral("\uFEFF<p>")) || firstLine < 0)
+    if (firstLine < 0)
         Fail("the page does not begin with its line");
     QString texts = page.mid(firstLine + 6);
     static const QRegularExpression note(QStringLiteral("<p>（[^<>]*）</p>\r\n"));

@@ -1,9 +1,7 @@
 // Every part of a received letter, of the shapes mail programs send, is shown on its page or
 // listed for saving: read from the real Dovecot of the tests through the receive window.
-#include "MailFixture.h"
+#include "MailReceiveFixture.h"
 
-#include "lists/StripeListCtrl.h"
-#include "messaging/mail/DialogRecvEmail.h"
 #include "messaging/mail/MailPageBrowser.h"
 
 #include <QBuffer>
@@ -16,14 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace letterparts {
-
-const QString kBox = u"box@pelto.test"_s;
-
-QByteArray Crlf(QByteArray text)
-{
-    text.replace("\r\n", "\n");
-    return text.replace("\n", "\r\n");
-}
 
 // Parts of a letter: their own header lines, a blank line and their body.
 QByteArray Text(const QByteArray& type, const QByteArray& text, const QByteArray& headers = {})
@@ -209,35 +199,8 @@ std::vector<Shape> Shapes()
     };
 }
 
-class MailLetterPartsTest : public MailServerTest
+class MailLetterPartsTest : public MailReceiveTest
 {
-protected:
-    void SetUp() override
-    {
-        MailServerTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(Servers().ClearMailbox(kBox));
-        m_receiver.account = ServerAccount(kBox);
-        m_receiver.OnInitDialog();
-    }
-
-    void Receive()
-    {
-        m_receiver.OnReceive();
-        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
-    }
-
-    int RowOf(const QByteArray& subject) const
-    {
-        for (size_t k = 0; k < m_receiver.mails.size(); ++k) {
-            if (m_receiver.mails[k].subject == QString::fromUtf8(subject))
-                return int(k);
-        }
-        return -1;
-    }
-
-    CDialogRecvEmail m_receiver;
 };
 
 TEST_F(MailLetterPartsTest, EveryPartIsShownOrListedAndEveryListedNameHasAnExtension)
@@ -245,16 +208,14 @@ TEST_F(MailLetterPartsTest, EveryPartIsShownOrListedAndEveryListedNameHasAnExten
     MessageLog log;
     const std::vector<Shape> shapes = Shapes();
     for (const Shape& shape : shapes)
-        ASSERT_TRUE(Servers().PutMessage(kBox, u"%1.shape"_s.arg(&shape - shapes.data()),
-                                         Letter(shape.subject, shape.body)));
+        Put(u"%1.shape"_s.arg(&shape - shapes.data()), Letter(shape.subject, shape.body));
     Receive();
     ASSERT_EQ(m_receiver.mails.size(), shapes.size()) << log.Last().toStdString();
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.subject.constData());
-        const int row = RowOf(shape.subject);
+        const int row = int(Subjects().indexOf(QString::fromUtf8(shape.subject)));
         ASSERT_GE(row, 0);
-        m_receiver.mailList->SelectOnly(row);
-        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+        Show(row);
         ASSERT_EQ(m_receiver.ShownUid(), m_receiver.mails[size_t(row)].uid) << log.Last().toStdString();
 
         // what the page shows in place: the files its pictures come from
@@ -331,7 +292,7 @@ TEST_F(MailLetterPartsTest, CancelOrClosingStopsALongRead)
     }
     parts[0] = Text("text/html", html);
     for (const QString& name : {u"1.long"_s, u"2.long"_s})
-        ASSERT_TRUE(Servers().PutMessage(kBox, name, Letter("long", Multipart("related", parts))));
+        Put(name, Letter("long", Multipart("related", parts)));
     Receive();
     ASSERT_EQ(m_receiver.mails.size(), 2u);
     m_receiver.resize(900, 600);

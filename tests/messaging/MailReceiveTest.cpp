@@ -1,7 +1,5 @@
-#include "MailFixture.h"
+#include "MailReceiveFixture.h"
 
-#include "lists/StripeListCtrl.h"
-#include "messaging/mail/DialogRecvEmail.h"
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
 #include "platform/TextCodec.h"
@@ -22,14 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kBox = u"box@pelto.test"_s;
-
-QByteArray Crlf(QByteArray text)
-{
-    text.replace("\r\n", "\n");
-    return text.replace("\n", "\r\n");
-}
-
 QByteArray Plain(const QByteArray& subject, const QByteArray& body = "body\n")
 {
     return Crlf("From: someone@pelto.test\nTo: box@pelto.test\nSubject: " + subject +
@@ -41,45 +31,6 @@ QString ReadPage(const CDialogRecvEmail& r)
     QFile file(r.PageFile());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
-
-class MailReceiveTest : public MailServerTest
-{
-protected:
-    void SetUp() override
-    {
-        MailServerTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(Servers().ClearMailbox(kBox));
-        m_receiver.account = ServerAccount(kBox);
-        m_receiver.OnInitDialog();
-    }
-
-    void Put(const QString& name, const QByteArray& message)
-    {
-        ASSERT_TRUE(Servers().PutMessage(kBox, name, message));
-    }
-
-    void Receive()
-    {
-        m_receiver.OnReceive();
-        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
-    }
-    void Show(int row)
-    {
-        m_receiver.mailList->SelectOnly(row);
-        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
-    }
-    QStringList Subjects() const
-    {
-        QStringList subjects;
-        for (const ReceivedMailInfo& mail : m_receiver.mails)
-            subjects << mail.subject;
-        return subjects;
-    }
-
-    CDialogRecvEmail m_receiver;
-};
 
 TEST_F(MailReceiveTest, ASingleMessageIsListedAndItsPageSaysWhatItLacks)
 {
@@ -356,7 +307,8 @@ public:
         m_process.setProgram(u"/usr/bin/python3"_s);
         m_process.setArguments({SourceDir() + u"/tests/support/pop3_bare_server.py"_s, u"--cert"_s,
                                 MailTestServers().CertFile(), u"--key"_s, MailTestServers().KeyFile(),
-                                u"--messages"_s, m_folder, u"--user"_s, kBox, u"--password"_s, password});
+                                u"--messages"_s, m_folder, u"--user"_s, u"box@pelto.test"_s, u"--password"_s,
+                                password});
         m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_process.start();
         QByteArray line;
@@ -432,7 +384,7 @@ TEST_F(MailReceiveTest, DeletingTwoOfThreeLeavesTheRightOne)
     m_receiver.OnDeleteMail();
     ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
     ASSERT_EQ(Subjects(), QStringList{u"second"_s});
-    EXPECT_EQ(Servers().Messages(kBox).size(), 1u);
+    EXPECT_EQ(Servers().Messages(Box()).size(), 1u);
     Show(0);
     EXPECT_TRUE(ReadPage(m_receiver).contains(u"主题: second"_s));
     EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"主题: second"_s));
