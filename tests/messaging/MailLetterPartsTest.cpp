@@ -4,10 +4,8 @@
 
 #include "messaging/mail/MailPageBrowser.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -47,16 +45,10 @@ QByteArray Letter(const QByteArray& subject, const QByteArray& body)
                 "\nDate: Fri, 01 Mar 2024 09:30:00 +0800\nMIME-Version: 1.0\n" + body);
 }
 
-// A picture of 8 by 8 pixels of its own colour: its bytes tell it from every other.
+// A picture of its own colour: its bytes tell it from every other.
 QByteArray Picture(int n)
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv((n * 37) % 360, 255, 128 + n % 100));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return PngBytes(QColor::fromHsv((n * 37) % 360, 255, 128 + n % 100));
 }
 
 // The words "w<n>" of a text, in their order.
