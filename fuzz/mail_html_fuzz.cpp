@@ -68,9 +68,10 @@ const MailHtmlPictures& CarriedPictures()
         carried.folder = page.path();
         const char* const names[] = {"dot.png",  "wide.png",   "tall.png",       "empty.png",
                                      "text.png", "folder.png", "../outside.png", "missing.png"};
-        for (size_t k = 0; k < std::size(names); ++k)
-            carried.named.insert(QStringLiteral("cid:") + QChar(u'a' + int(k)),
-                                 QString::fromLatin1(names[k]));
+        carried.named = [names](const QString& id) {
+            const qsizetype k = id.size() == 1 ? id[0].unicode() - u'a' : -1;
+            return k >= 0 && k < qsizetype(std::size(names)) ? QString::fromLatin1(names[k]) : QString();
+        };
         return carried;
     }();
     return pictures;

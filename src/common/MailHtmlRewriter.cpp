@@ -11,10 +11,6 @@ constexpr size_t kMaxAttributes = 64;
 // The viewer takes time that grows with the square of a list's items to build it: a longer list
 // goes on as a list of its own (an ordered one numbered by the bounds).
 constexpr int kMaxListItems = 500;
-// The viewer stops for good on a page taller than 2^25 pixels. The height a page may take at the
-// worst (every character on a line of its own, as in a table column the viewer makes as narrow as
-// it can) stays below this.
-constexpr double kMaxHeightPx = 24e6;
 // A line's height for a font of so many pixels.
 constexpr double kLinePerFontPx = 1.3;
 
@@ -165,8 +161,7 @@ bool CHtmlRewriter::Run()
     // a style sheet may make any element and any line taller
     m_heightPx +=
         double(m_text.Chars()) * SheetLinePx() + double(m_written) * (sheet.blockPx + sheet.heightPx);
-    return !m_failed && m_out.size() <= 2 * m_bounds.maxChars && m_heightPx <= kMaxHeightPx &&
-           LayoutMicroseconds(m_bounds.maxTableDepth) <= kLayoutMicroseconds;
+    return OnlyTooCostly() && LayoutMicroseconds(m_bounds.maxTableDepth) <= m_bounds.maxLayoutMicroseconds;
 }
 
 double CHtmlRewriter::LayoutMicroseconds(int depth) const
@@ -184,7 +179,12 @@ double CHtmlRewriter::LayoutMicroseconds(int depth) const
 
 bool CHtmlRewriter::OnlyTooCostly() const
 {
-    return !m_failed && m_out.size() <= 2 * m_bounds.maxChars && m_heightPx <= kMaxHeightPx;
+    return !m_failed && m_out.size() <= 2 * m_bounds.maxChars && m_heightPx <= m_bounds.maxHeightPx;
+}
+
+MailHtmlSpent CHtmlRewriter::Spent() const
+{
+    return {m_text.Chars(), m_written + m_gridCells, m_heightPx, LayoutMicroseconds(m_bounds.maxTableDepth)};
 }
 
 double CHtmlRewriter::SheetLinePx() const
@@ -344,6 +344,8 @@ qsizetype CHtmlRewriter::OnTextElement(const HtmlMarkup& m, const HtmlElementInf
     if (m_hidden > 0 || info.Is(HtmlElementInfo::Hidden))
         return after;
     if (info.IsNamed("style")) {
+        if (!m_bounds.styleSheets)
+            return after;
         const QString sheet = m_style.StyleSheet(content);
         if (!sheet.isEmpty()) {
             m_out += QLatin1StringView("<style>");

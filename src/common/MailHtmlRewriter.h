@@ -6,6 +6,7 @@
 #include "common/MailHtmlText.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringView>
@@ -30,12 +31,12 @@ inline constexpr double kDefaultLinePx = 20;
 // The viewer lays out a table whole, and its text again for each table around it to find the
 // widths of its columns (and once more when the table's height brings a scroll bar): what a
 // character, a block, a cell of a table's grid and a picture take to lay out inside so many
-// tables, in microseconds on a machine like ours, and what the layout of a page may take in all.
+// tables, in microseconds on a machine like ours (what the layout of a page may take in all is
+// one of the bounds).
 inline constexpr std::array<double, 5> kCharMicroseconds = {0.1, 1.0, 2.0, 3.4, 6.4};
 inline constexpr std::array<double, 5> kBlockMicroseconds = {0, 60, 170, 270, 350};
 inline constexpr std::array<double, 5> kCellMicroseconds = {0, 76, 146, 246, 454};
 inline constexpr std::array<double, 5> kPictureMicroseconds = {25, 30, 45, 70, 110};
-inline constexpr double kLayoutMicroseconds = 600000;
 
 // The viewer looks a block over again for each picture it places in it: a picture costs what its
 // block holds before it, a character 1, a picture kPictureWeight and a change of font
@@ -141,6 +142,10 @@ public:
     double LayoutMicroseconds(int depth) const;
     // Whether the page failed on nothing but the time its tables take.
     bool OnlyTooCostly() const;
+    // What the page written takes of the bounds.
+    MailHtmlSpent Spent() const;
+    // The ids of the pictures named by "cid:" that the page written shows.
+    const QSet<QString>& ShownPictures() const { return m_shownPictures; }
 
 private:
     double CurrentLinePx() const { return m_open.empty() ? kDefaultLinePx : m_open.back().linePx; }
@@ -327,6 +332,7 @@ private:
     double m_heightPx = 0;              // the page's height at the worst
     std::array<LaidOut, 5> m_laidOut{}; // by the tables around
     QHash<QString, QSize> m_pictureSizes;
+    QSet<QString> m_shownPictures;
     qsizetype m_blockWeight = 0;      // what the block being written holds, for its next picture
     qsizetype m_blockPictureCost = 0; // what placing the pictures of the block costs
     qsizetype m_pagePictureCost = 0;  // and those of the page

@@ -60,9 +60,16 @@ void CHtmlRewriter::WritePicture(const HtmlElementInfo& info, const HtmlMarkup& 
 {
     HtmlStyleEffect effect;
     QString source = AttributeValue(tag, "src").trimmed().toString();
-    const QString named = m_pictures.named.value(source.toLower());
-    if (!named.isEmpty())
-        source = named;
+    if (m_pictures.named && source.startsWith(QLatin1StringView("cid:"), Qt::CaseInsensitive)) {
+        // a content id as an address writes its other characters percent-escaped
+        const QString id =
+            QString::fromUtf8(QByteArray::fromPercentEncoding(source.mid(4).toUtf8())).toLower();
+        const QString named = m_pictures.named(id);
+        if (!named.isEmpty()) {
+            source = named;
+            m_shownPictures.insert(id);
+        }
+    }
     const QString style = m_style.Style(AttributeValue(tag, "style"), &effect, false);
     double width = effect.widthPx;
     double height = effect.heightPx;
