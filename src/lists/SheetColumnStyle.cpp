@@ -6,15 +6,37 @@
 #include "platform/TextCodec.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace {
+
+// The in-place editor of a text cell: Escape drops the edit (and goes no further, so the window
+// around the grid stays open with what it holds).
+class SheetCellLineEdit final : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> onEscape;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && onEscape) {
+            event->accept();
+            onEscape();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
 
 bool IsDigit(QChar c)
 {
@@ -220,11 +242,19 @@ QRect CSheetTextColumnStyle::GetEditorRect(const CSheetListCtrl& list, int row, 
 
 QWidget* CSheetLineEditColumnStyle::CreateEditorWindow(CSheetListCtrl* list, int row, int column)
 {
-    auto* editor = new QLineEdit(list->viewport());
+    auto* editor = new SheetCellLineEdit(list->viewport());
     editor->setGeometry(list->GetCellRect(row, column));
     editor->setText(list->GetItemText(row, column));
     editor->selectAll();
     auto done = std::make_shared<bool>(false);
+    editor->onEscape = [list, editor, done] {
+        if (*done)
+            return;
+        *done = true;
+        list->CancelCellEdit();
+        editor->hide();
+        editor->deleteLater();
+    };
     // The text goes to the row the editor was opened on, wherever a sort or a move has put it
     // since (nowhere when the rows were filled again).
     const QPersistentModelIndex cell(list->model()->index(row, column));

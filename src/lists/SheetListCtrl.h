@@ -100,10 +100,12 @@ public:
     // Moves the selected rows in front of or behind the target row (-1 = after the last row).
     virtual bool MoveSelectedRowsTo(int targetRow);
 
-    // Cell editing: styles that create an editor report its end with EndCellEdit; a style may
+    // Cell editing: styles that create an editor report its end with EndCellEdit, or with
+    // CancelCellEdit when the user dropped the edit (Escape: the cell keeps its text); a style may
     // emit sheetEditNextRow to continue in the next row.
     virtual QWidget* BeginCellEdit(int row, int column);
     bool EndCellEdit(int row, int column, const QString& text);
+    void CancelCellEdit();
     QWidget* ActiveEditor() const { return m_activeEditor; }
     virtual int QueryEditOnClick(int row, int column, bool doubleClick);
     virtual QWidget* CreateCellEditor(int row, int column);

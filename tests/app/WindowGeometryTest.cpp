@@ -3,8 +3,8 @@
 // editors, or constructed and initialised as its opener does), shown and laid out, and looked at
 // as a user sees it: every control inside its window and its parent, none cut, none covering
 // another, every scroll area at its top, a dialog's buttons in view without scrolling. Every
-// dialog is then closed with Esc, which ends it as its 取消 does: rejected, nothing stored (a
-// bill editor keeps its bill: Esc also ends a cell edit). One table of openers; every fault of
+// dialog is then closed with Esc, which ends it as its 取消 does: rejected, nothing stored (the
+// order editor keeps its bill). One table of openers; every fault of
 // every window is reported at once.
 #include "app/AdView.h"
 #include "app/AppModules.h"
@@ -15,7 +15,6 @@
 #include "app/SetView.h"
 #include "app/SetupWizard.h"
 #include "app/ShellPanes.h"
-#include "common/BillEditor.h"
 #include "common/CommandRegistry.h"
 #include "common/DialogColumnNameModify.h"
 #include "common/DialogComboxSelfDef.h"
@@ -277,8 +276,8 @@ protected:
 
     // Esc pressed as a user presses it, wherever the keyboard is now (after the dialogs opened
     // from this one have closed): the dialog ends as its 取消 does, rejected with nothing stored.
-    // A bill editor stays open with its bill (Esc also ends a cell edit); a layout designer keeps
-    // the layout it shows however it is closed.
+    // The order editor stays open with its bill; a layout designer keeps the layout it shows
+    // however it is closed.
     void PressEscape(QDialog* dialog, const QString& name)
     {
         Settle();
@@ -301,7 +300,7 @@ protected:
         }
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : dialog, Qt::Key_Escape);
-        const bool keepsBill = dynamic_cast<CBillEditor*>(dialog) != nullptr;
+        const bool keepsBill = dynamic_cast<CDialogTransaction*>(dialog) != nullptr;
         // a window with work running goes once the work has stopped
         if (keepsBill)
             Settle();
