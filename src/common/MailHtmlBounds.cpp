@@ -3,6 +3,8 @@
 #include "common/MailHtmlRewriter.h"
 #include "common/MailHtmlText.h"
 
+#include <memory>
+
 namespace {
 
 // The page as a browser reads it: "\r\n" and a lone "\r" are line breaks ("\n").
@@ -32,6 +34,21 @@ QString BoundedNote(const BoundedMailHtml& bounded, const QString& what)
     return {};
 }
 
+// The page rewritten within the bounds, `written` whether it fits them; twice where a reversed list
+// numbers its items down from their count, which the first run finds.
+std::unique_ptr<CHtmlRewriter> Rewritten(const QString& page, const MailHtmlBounds& bounds,
+                                         const MailHtmlPictures& pictures, bool* written)
+{
+    auto rewriter = std::make_unique<CHtmlRewriter>(page, bounds, pictures);
+    *written = rewriter->Run();
+    if (rewriter->ItemCountsWanted()) {
+        auto again = std::make_unique<CHtmlRewriter>(page, bounds, pictures, rewriter->ItemCounts());
+        *written = again->Run();
+        rewriter = std::move(again);
+    }
+    return rewriter;
+}
+
 } // namespace
 
 BoundedMailHtml BoundMailHtml(const QString& html, const MailHtmlBounds& bounds,
@@ -39,26 +56,27 @@ BoundedMailHtml BoundMailHtml(const QString& html, const MailHtmlBounds& bounds,
 {
     const QString page = WithNewlines(html);
     if (page.size() <= bounds.maxChars) {
-        CHtmlRewriter rewriter(page, bounds, pictures);
-        if (rewriter.Run()) {
+        bool written = false;
+        const std::unique_ptr<CHtmlRewriter> rewriter = Rewritten(page, bounds, pictures, &written);
+        if (written) {
             BoundedMailHtml result;
             result.shape =
-                rewriter.Flattened() ? BoundedMailHtml::Shape::Flattened : BoundedMailHtml::Shape::AsSent;
-            result.html = rewriter.Html();
+                rewriter->Flattened() ? BoundedMailHtml::Shape::Flattened : BoundedMailHtml::Shape::AsSent;
+            result.html = rewriter->Html();
             return result;
         }
-        if (rewriter.OnlyTooCostly()) {
+        if (rewriter->OnlyTooCostly()) {
             // tables nested less deeply take less time
             int depth = bounds.maxTableDepth;
-            while (depth > 0 && rewriter.LayoutMicroseconds(depth) > kLayoutMicroseconds)
+            while (depth > 0 && rewriter->LayoutMicroseconds(depth) > kLayoutMicroseconds)
                 --depth;
             MailHtmlBounds shallower = bounds;
             shallower.maxTableDepth = depth;
-            CHtmlRewriter again(page, shallower, pictures);
-            if (again.Run()) {
+            const std::unique_ptr<CHtmlRewriter> again = Rewritten(page, shallower, pictures, &written);
+            if (written) {
                 BoundedMailHtml result;
                 result.shape = BoundedMailHtml::Shape::Flattened;
-                result.html = again.Html();
+                result.html = again->Html();
                 return result;
             }
         }

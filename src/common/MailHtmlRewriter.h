@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/MailHtmlBounds.h"
+#include "common/MailHtmlLists.h"
 #include "common/MailHtmlStyle.h"
 #include "common/MailHtmlSyntax.h"
 #include "common/MailHtmlText.h"
@@ -19,10 +20,12 @@
 // is dropped, so a flood of stray end tags costs no more than this each.
 inline constexpr size_t kEndTagSearch = 256;
 
-// The levels a list item is kept with: itself, the block the bounds may begin in it (a long item
-// goes on there, BeginItemBlock) and one element in that block, so that a picture that ends the
-// block still has its place after it.
-inline constexpr int kItemLevels = 3;
+// The levels every element the sender opens in a list item (the item among them, its tables and
+// what they hold aside) leaves free above it: the block the bounds may begin in the item (a long
+// item goes on there, BeginItemBlock) and one element in that block, so that a picture that ends
+// the block still has its place after it. So that block never takes the level of an element of
+// the sender's.
+inline constexpr int kItemRoom = 2;
 
 // A line of the viewer's default font, with room for a larger one.
 inline constexpr double kDefaultLinePx = 20;
@@ -77,9 +80,25 @@ struct OpenCounts
     int paragraphs = 0;
     int items = 0;
     int definitions = 0;
+    int lists = 0; // shown, kept or not: a browser marks a list inside others with other bullets
 
     OpenCounts operator+(const OpenCounts& other) const;
     bool operator==(const OpenCounts& other) const = default;
+};
+
+// What a browser shows before the items of a list, and how the bounds write it.
+struct ListMarking
+{
+    ListMarkerKind kind = ListMarkerKind::Disc; // its items' markers, but for an item that names its own
+    bool styled = false;                        // its style names the kind
+    qint64 next = 1;                            // the number of its next item
+    int step = 1;                               // -1 reversed
+    bool countDown = false;                     // reversed from its count of items: no start given
+    qsizetype source = 0;                       // where its start tag ends in the page: it names its count
+    qint64 items = 0;                           // its items so far, as a browser counts them
+    int viewerItems = 0;                        // the kept items the viewer numbers since it was opened
+    bool asText = false; // written without markers: the bounds write them as text, as a browser shows them
+    QString textTag;     // its start tag so written
 };
 
 struct OpenElement
@@ -95,12 +114,18 @@ struct OpenElement
     OpenCounts upTo;        // what it and the elements below it add together
     double linePx = kDefaultLinePx;
     bool itemBlock = false; // a block the bounds began inside a list item; no end tag names it
-    // a kept list
-    int items = 0;
-    QChar numbering; // the type of a list the bounds number themselves; null when the viewer does
+    bool inItem = false;    // in a kept list item, outside its kept tables: it keeps kItemRoom
     // a kept element's start tag as written: to go on as a list of its own, or again after a block
     // the bounds began
     QString startTag;
+    // a list: its markers, and the kept items written since it was opened
+    ListMarking marking;
+    int items = 0;
+    // a list item: where its list is among the open elements (none: past the end), and whether the
+    // viewer numbers it (it shows something of its own: a kept one the viewer shows nothing of is
+    // no item to it)
+    size_t list = SIZE_MAX;
+    bool viewerNumbers = false;
 };
 
 // What the viewer lays out at one depth of tables.
@@ -123,8 +148,12 @@ struct OpenTable
 class CHtmlRewriter
 {
 public:
-    CHtmlRewriter(const QString& html, const MailHtmlBounds& bounds, const MailHtmlPictures& pictures)
-        : m_html(html), m_bounds(bounds), m_pictures(pictures), m_text(&m_out), m_ends(html)
+    // `itemCounts`: the items of the reversed lists of the page, by where their start tags end, as a
+    // run over the same page found them (ItemCounts).
+    CHtmlRewriter(const QString& html, const MailHtmlBounds& bounds, const MailHtmlPictures& pictures,
+                  QHash<qsizetype, qint64> itemCounts = {})
+        : m_html(html), m_bounds(bounds), m_pictures(pictures), m_text(&m_out),
+          m_itemCounts(std::move(itemCounts)), m_ends(html)
     {
         m_text.SetBlockBeginner([this](int room) { return BeginItemBlock(room); });
     }
@@ -135,6 +164,11 @@ public:
 
     bool Flattened() const { return m_flattened; }
     const QString& Html() const { return m_out; }
+
+    // Whether a reversed list numbered its items down from a count of them it was not given: a run
+    // given ItemCounts numbers them as a browser does.
+    bool ItemCountsWanted() const { return m_itemCountsWanted; }
+    const QHash<qsizetype, qint64>& ItemCounts() const { return m_itemCounts; }
 
     // What laying out the page takes when its tables go no deeper than `depth`: the deeper
     // tables' text is laid out in the tables around them, their grids are gone.
@@ -194,8 +228,16 @@ private:
     void CheckOpenElements() const;
     void CheckWritten() const;
 
-    // A list item: its list goes on as a list of its own past the items the viewer builds quickly.
-    void EnterListItem();
+    // A list item: the marker a browser shows before it. Its list goes on as a list of its own past
+    // the items the viewer builds quickly, and as one whose markers the bounds write as text from
+    // the first item the viewer would mark otherwise.
+    void EnterListItem(const HtmlMarkup& tag);
+
+    // The markers of a list as a browser shows them, and whether the viewer shows the same.
+    ListMarking MarkingOf(const HtmlElementInfo& info, const HtmlMarkup& tag);
+
+    // Something is shown: the innermost kept list item is one the viewer numbers.
+    void NoteShown();
 
     // How far down the open elements a tag looks for the element it ends: so far, so that a flood
     // of tags costs no more than this each.
@@ -239,9 +281,12 @@ private:
 
     // The attributes of a tag as the bounds write them: each name once, the first as in a browser.
     // Past the first few, a tag's attributes say nothing the viewer shows.
-    void WriteAttributes(const HtmlElementInfo& info, const HtmlMarkup& tag, HtmlStyleEffect* effect);
+    // A list's style (`listStyle`) is given without its kind of marker, for the bounds to write.
+    void WriteAttributes(const HtmlElementInfo& info, const HtmlMarkup& tag, HtmlStyleEffect* effect,
+                         QString* listStyle = nullptr);
 
     QStringView AttributeValue(const HtmlMarkup& tag, const char* name) const;
+    bool HasAttribute(const HtmlMarkup& tag, const char* name) const;
 
     void WriteStart(const HtmlElementInfo& info, const HtmlMarkup& tag);
 
@@ -293,11 +338,21 @@ private:
 
     void Pop();
 
-    // A tag left out keeps the words around it apart.
+    // A tag left out keeps the words around it apart, and a block's the lines around it.
     void Drop(const HtmlElementInfo& info);
-    // A list item too deep for its tag still begins a line of its own, with its number or bullet
-    // before the first it shows (in a paragraph of its own too), or before the next item.
+    // A list item too deep for its tag still begins a line of its own, with its marker.
     void DropListItem();
+    // Ends the block, where a block whose tags are left out begins or ends and something shown
+    // follows, counted as an element would be: a flood of them costs what kept ones do. `room`:
+    // the levels what follows takes (CHtmlTextWriter::NewBlock).
+    void EndBlock(int room = 0);
+    // Before what is shown: the block a block left out ends, and the markers of the items that
+    // showed nothing yet go before it.
+    void BeforeShown(int room = 0);
+    // The marker of an item goes before what it shows first (in a paragraph of its own too), or
+    // stands on a line of its own when the item shows nothing; that of an item in an item that
+    // showed nothing yet goes after the outer one's, on the same line.
+    void PendItemMarker(const QString& marker);
     void WriteItemMarker();
 
     const QString& m_html;
@@ -317,11 +372,23 @@ private:
     int m_openParagraphs = 0;
     int m_openItems = 0;
     int m_openDefinitions = 0;
+    int m_openLists = 0;
     bool m_dropNewline = false;
-    bool m_framesetOk = true;           // a frameset may still take the place of the body
-    QString m_pendingNumber;            // the number the next list item shows as its text
-    QString m_itemMarker;               // its number or bullet, where its tag is left out
-    QString m_pendingMarker;            // that of an item left out, put before what it shows first
+    bool m_framesetOk = true; // a frameset may still take the place of the body
+    // the list item to be opened: the marker a browser shows before it, where its list is among the
+    // open elements, and whether the bounds write the marker as text where the item is kept
+    QString m_itemMarker;
+    size_t m_itemList = SIZE_MAX;
+    bool m_itemMarkedAsText = false;
+    // the markers of items that showed nothing yet, for what they show first: where the item whose
+    // marker came last and the list of the first of them are among the open elements (past the end
+    // once closed)
+    QString m_pendingMarker;
+    size_t m_pendingItem = SIZE_MAX;
+    size_t m_pendingList = SIZE_MAX;
+    bool m_blockEndPending = false; // a block left out began or ended: what is shown next begins a line
+    QHash<qsizetype, qint64> m_itemCounts; // of the reversed lists without a start: given, or found
+    bool m_itemCountsWanted = false;
     qsizetype m_written = 0;            // elements written, but the cells of tables
     qsizetype m_gridCells = 0;          // the places of the grids of the tables written
     double m_heightPx = 0;              // the page's height at the worst
