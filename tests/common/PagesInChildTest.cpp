@@ -40,14 +40,14 @@ TEST(PagesInChild, AChildThatWaitsWithoutWorkingIsGivenUpAndThePageNamed)
         QFile file(page);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    // a few seconds for the test; a minute in the viewer tests
+    // a few seconds for the test, a minute in the viewer tests
     PageLimits limits;
-    limits.wallMs = 5000;
+    limits.wallMs = 3000;
     const std::vector<ShownPage> shown = ShowInChildren(pages, dir.path(), kChildTest, limits);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_FALSE(shown[0].shown);
     EXPECT_TRUE(shown[0].failure.startsWith(pages[0])) << shown[0].failure.toStdString();
-    EXPECT_TRUE(shown[0].failure.contains(u"showed nothing for 5 s"_s)) << shown[0].failure.toStdString();
+    EXPECT_TRUE(shown[0].failure.contains(u"showed nothing for 3 s"_s)) << shown[0].failure.toStdString();
     EXPECT_TRUE(shown[1].shown) << shown[1].failure.toStdString();
     EXPECT_EQ(shown[1].text, u"shown"_s);
 }

@@ -86,13 +86,20 @@ std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& f
             continue;
         }
         QByteArray output;
-        QDeadlineTimer silence(limits.wallMs);
+        bool ready = false; // the child has set up and reads its pages
+        QDeadlineTimer silence(limits.startMs);
         qint64 workAtLastPage = ProcessorMs(child.processId());
         while (next < pages.size()) {
             const qsizetype line = output.indexOf('\n');
             if (line >= 0) {
                 const QList<QByteArray> words = output.left(line).trimmed().split(' ');
                 output.remove(0, line + 1);
+                if (words == QList<QByteArray>{"ready"} && !ready) {
+                    ready = true;
+                    silence.setRemainingTime(limits.wallMs);
+                    workAtLastPage = ProcessorMs(child.processId());
+                    continue;
+                }
                 if (words.size() != 3 || words[0] != "shown")
                     continue;
                 ShownPage& page = results[size_t(next)];
@@ -122,7 +129,9 @@ std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& f
                 child.waitForFinished(10000);
                 fail(next, work > limits.workMs
                                ? u"the viewer worked longer than %1 s"_s.arg(double(limits.workMs) / 1000)
-                               : u"the viewer showed nothing for %1 s"_s.arg(double(limits.wallMs) / 1000));
+                           : ready
+                               ? u"the viewer showed nothing for %1 s"_s.arg(double(limits.wallMs) / 1000)
+                               : u"the child was not ready after %1 s"_s.arg(double(limits.startMs) / 1000));
                 ++next;
                 break;
             }
@@ -142,6 +151,8 @@ QStringList PagesForChild()
         ADD_FAILURE() << "run only as the child of ShowInChildren";
         return {};
     }
+    std::printf("\nready\n");
+    std::fflush(stdout);
     return QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 

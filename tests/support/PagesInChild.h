@@ -26,11 +26,13 @@ struct ShownPage
 
 // What one page may take the child: the work it does (its processor time; on a loaded machine a
 // page shown at once in a sanitised build may wait far longer than that for a processor), and the
-// time that passes, however little it works (it waits for something that never comes).
+// time that passes, however little it works (it waits for something that never comes). A child
+// starting (a sanitised program, its test's fixture) may take longer before its first page.
 struct PageLimits
 {
     qint64 workMs = 20000;
     qint64 wallMs = 60000;
+    qint64 startMs = 120000;
 };
 
 // Runs the child test over the pages, one after the other, each within the limits; a child that
@@ -39,7 +41,7 @@ struct PageLimits
 std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& folder, const char* childTest,
                                       const PageLimits& limits = {});
 
-// In the child: the pages to show, in order.
+// In the child: the pages to show, in order; the parent counts the time of a page from here.
 QStringList PagesForChild();
 
 // In the child: lays the shown page out at a window's width and reports it to the parent.
