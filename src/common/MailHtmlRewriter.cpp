@@ -193,8 +193,10 @@ void CHtmlRewriter::OnText(QStringView text, bool asRead)
 
 void CHtmlRewriter::WriteText(QStringView text, CHtmlTextWriter::Lines lines)
 {
-    if (!std::all_of(text.begin(), text.end(), IsBlank))
+    if (!std::all_of(text.begin(), text.end(), IsBlank)) {
+        m_afterBlockEnd = false; // the viewer begins the new block here
         BeforeShown();
+    }
     const qsizetype before = m_text.Chars();
     const qsizetype from = m_out.size();
     m_text.Text(text, lines);

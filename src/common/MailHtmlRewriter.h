@@ -315,7 +315,10 @@ private:
     // An element starts or ends: a block's begins a new block, for the text and for the pictures;
     // another one only changes the font, which the viewer looks over with the block's text, and
     // the word and the block it stands in go on across its tags.
-    void BlockEdge(const HtmlElementInfo& info);
+    void BlockEdge(const HtmlElementInfo& info, bool end = false);
+    // Before an element or a picture that comes first after a block's end: the viewer begins the
+    // new block there.
+    void BeginBlockAfterEnd();
 
     // Text written into the markup from `from` on, `chars` characters of it, adds to its block.
     void AddToPictureBlock(qsizetype from, qsizetype chars);
@@ -328,10 +331,10 @@ private:
     // block inside a list item an item of the list (a bullet again, the next items numbered one
     // higher), but for the blocks of an element that stands in the item after something shown:
     // inside a list item, the innermost block gets such an element, a div, with what stands above
-    // the block closed before it and opened again in it, as far as the depth lets it (an item is
-    // kept with room for the div, kItemLevels). Where the innermost block leaves no room, the div
-    // stands as deep as it fits and the blocks above it go on in it without their tags. False when
-    // it is not in a list item or the block is such a div already.
+    // the block closed before it and opened again in it. The sender's elements in an item leave
+    // room for it (kItemRoom): it never takes the level of one of theirs. False when it is not in a
+    // list item (or in a table's cell inside one), the block is such a div already, or the bounds
+    // leave no room for it.
     bool BeginItemBlock(int room);
 
     void PopTo(size_t size);
@@ -387,6 +390,7 @@ private:
     size_t m_pendingItem = SIZE_MAX;
     size_t m_pendingList = SIZE_MAX;
     bool m_blockEndPending = false; // a block left out began or ended: what is shown next begins a line
+    bool m_afterBlockEnd = false;   // a block ended, and no text has come since
     QHash<qsizetype, qint64> m_itemCounts; // of the reversed lists without a start: given, or found
     bool m_itemCountsWanted = false;
     qsizetype m_written = 0;            // elements written, but the cells of tables

@@ -1,5 +1,7 @@
 #include "common/MailHtmlRewriter.h"
 
+#include <utility>
+
 // What the rewriter keeps beside the markup it writes: the open elements with the counts and
 // lists each of them added, changed in one place each as an element opens and as it closes, and
 // the weight of the block the text and the pictures stand in.
@@ -143,16 +145,38 @@ bool CHtmlRewriter::Enter(OpenElement element, int levels)
     return adds.kept != 0;
 }
 
-void CHtmlRewriter::BlockEdge(const HtmlElementInfo& info)
+void CHtmlRewriter::BlockEdge(const HtmlElementInfo& info, bool end)
 {
     if (info.Is(HtmlElementInfo::BreaksLine) || info.Is(HtmlElementInfo::TablePart)) {
+        // After a block's end the viewer begins a new block at the next text, and not before: an
+        // element or a picture that comes first stands in the block that ended, with all it holds.
+        // After a div's or an address's end it goes on in their last block whatever follows.
+        const bool goesOn =
+            end && (qstrcmp(info.written, "div") == 0 || qstrcmp(info.written, "address") == 0);
+        const bool shows = !m_text.BlockShowsNothing();
         m_text.BlockBoundary();
-        m_blockEndPending = false;
+        if (goesOn && shows)
+            m_text.ShowsInBlock();
+        m_blockEndPending = goesOn;
+        m_afterBlockEnd = end && !goesOn;
         m_blockWeight = 0;
         m_blockPictureCost = 0;
     } else {
+        if (!end)
+            BeginBlockAfterEnd();
         m_blockWeight += kFontChangeWeight;
     }
+}
+
+void CHtmlRewriter::BeginBlockAfterEnd()
+{
+    if (!std::exchange(m_afterBlockEnd, false))
+        return;
+    // text nobody sees, for the viewer to begin the block at
+    const qsizetype before = m_text.Chars();
+    const qsizetype from = m_out.size();
+    m_text.Text(QStringView(&CHtmlTextWriter::kBreak, 1), CHtmlTextWriter::Lines::Collapsed);
+    CountWritten(before, from);
 }
 
 void CHtmlRewriter::AddToPictureBlock(qsizetype from, qsizetype chars)
@@ -190,7 +214,7 @@ void CHtmlRewriter::Pop()
         m_blockEndPending = true; // what follows a block left out begins a line
     if (adds.kept) {
         if (!top.info.Is(HtmlElementInfo::Void)) {
-            BlockEdge(top.info);
+            BlockEdge(top.info, true);
             m_out += QLatin1StringView("</");
             m_out += QLatin1StringView(top.info.written);
             m_out += u'>';

@@ -82,6 +82,38 @@ TEST(MailHtmlMeaning, TheBlockBegunInADeepItemLeavesTheSendersBlocksTheirLines)
     EXPECT_EQ(blocks.toPlainText().count(u"word"_s), words.count(u"word"_s));
 }
 
+// The viewer goes on in the block that ended where an element or a picture comes first after its
+// end (after a div's, whatever comes): what follows a block still begins a line.
+TEST(MailHtmlMeaning, WhatFollowsABlockBeginsALine)
+{
+    const struct
+    {
+        const char* what;
+        QString html;
+        std::vector<page_meaning::Shown> shown;
+    } cases[] = {
+        {"text after a div", u"<div>one</div>two"_s, Lines({{u"", u"one"}, {u"", u"two"}})},
+        {"bold after a div", u"<div>one</div><b>two</b>"_s, Lines({{u"", u"one"}, {u"", u"two"}})},
+        {"text after a div in an item", u"<ul><li>one<div>two</div>three</ul>"_s,
+         Lines({{u"\u2022", u"one"}, {u"", u"two"}, {u"", u"three"}})},
+        {"a linked picture after a paragraph", u"<p>one</p><a href=\"x\"><img></a> two"_s,
+         Lines({{u"", u"one"}, {u"", u"\uFFFC two"}})},
+        {"a picture after a list", u"<ol><li>one</ol><img>"_s, Lines({{u"1.", u"one"}, {u"", u"\uFFFC"}})},
+        {"an empty span after a list", u"<ol><li>one</li></ol><span></span>two"_s,
+         Lines({{u"1.", u"one"}, {u"", u"two"}})},
+        {"a blank span after a paragraph", u"<p>one</p><span> </span>two"_s,
+         Lines({{u"", u"one"}, {u"", u"two"}})},
+        {"a line break after a quote", u"<blockquote>one</blockquote><br>two"_s,
+         Lines({{u"", u"one"}, {u"", u"two"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument document;
+        ShowBounded(c.html, &document);
+        EXPECT_EQ(page_meaning::MeaningDiffers(c.shown, document).toStdString(), "");
+    }
+}
+
 // The marker of an item, whether the viewer draws it or the bounds write it as text (past the
 // depth bound), is the one a browser shows: the kind the list's style or type names, the number
 // its start, an item's value and reversed give.
