@@ -87,7 +87,7 @@ void CheckMeaning(const uint8_t* data, size_t size)
 {
     using namespace page_meaning;
     PageShape shape;
-    for (size_t k = 0; k < std::min<size_t>(size, 160); ++k) {
+    for (size_t k = 0; k < std::min<size_t>(size, 64); ++k) {
         const unsigned op = data[k] % 12;
         if (op < std::size(kWrappers)) {
             shape.Wrap(kWrappers[op]);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,24 @@ QStringList ShownLines(const QTextDocument& document)
     for (QString& line : lines)
         line = line.trimmed();
     return lines;
+}
+
+// A page, and what a browser shows of it.
+struct MeaningCase
+{
+    const char* what;
+    QString html;
+    std::vector<page_meaning::Shown> shown;
+};
+
+void ExpectEachMeansWhatABrowserShows(std::span<const MeaningCase> cases)
+{
+    for (const MeaningCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument document;
+        ShowBounded(c.html, &document);
+        EXPECT_EQ(page_meaning::MeaningDiffers(c.shown, document).toStdString(), "");
+    }
 }
 
 // Words, each beginning a line after its markers ("" for none).
@@ -86,12 +105,7 @@ TEST(MailHtmlMeaning, TheBlockBegunInADeepItemLeavesTheSendersBlocksTheirLines)
 // end (after a div's, whatever comes): what follows a block still begins a line.
 TEST(MailHtmlMeaning, WhatFollowsABlockBeginsALine)
 {
-    const struct
-    {
-        const char* what;
-        QString html;
-        std::vector<page_meaning::Shown> shown;
-    } cases[] = {
+    const MeaningCase cases[] = {
         {"text after a div", u"<div>one</div>two"_s, Lines({{u"", u"one"}, {u"", u"two"}})},
         {"bold after a div", u"<div>one</div><b>two</b>"_s, Lines({{u"", u"one"}, {u"", u"two"}})},
         {"text after a div in an item", u"<ul><li>one<div>two</div>three</ul>"_s,
@@ -106,12 +120,7 @@ TEST(MailHtmlMeaning, WhatFollowsABlockBeginsALine)
         {"a line break after a quote", u"<blockquote>one</blockquote><br>two"_s,
          Lines({{u"", u"one"}, {u"", u"two"}})},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTextDocument document;
-        ShowBounded(c.html, &document);
-        EXPECT_EQ(page_meaning::MeaningDiffers(c.shown, document).toStdString(), "");
-    }
+    ExpectEachMeansWhatABrowserShows(cases);
 }
 
 // The marker of an item, whether the viewer draws it or the bounds write it as text (past the
@@ -119,12 +128,7 @@ TEST(MailHtmlMeaning, WhatFollowsABlockBeginsALine)
 // its start, an item's value and reversed give.
 TEST(MailHtmlMeaning, EveryItemShowsTheMarkerABrowserShows)
 {
-    const struct
-    {
-        const char* what;
-        QString list;
-        std::vector<page_meaning::Shown> shown;
-    } cases[] = {
+    const MeaningCase cases[] = {
         {"upper roman by style", u"<ol style=\"list-style-type: upper-roman\"><li>one<li>two</ol>"_s,
          Lines({{u"I.", u"one"}, {u"II.", u"two"}})},
         {"lower roman from 4", u"<ol type=\"i\" start=\"4\"><li>one<li>two</ol>"_s,
@@ -159,14 +163,13 @@ TEST(MailHtmlMeaning, EveryItemShowsTheMarkerABrowserShows)
                 {u"\u25AA", u"four"},
                 {u"\u25AA", u"five"}})},
     };
-    for (const auto& c : cases) {
-        // as the viewer draws the markers, and past the depth bound, where the bounds write them
-        for (const int depth : {0, kBoundsAsShipped.maxDepth - 1}) {
-            SCOPED_TRACE(std::string(c.what) + " inside " + std::to_string(depth) + " divs");
-            QTextDocument document;
-            ShowBounded(u"<div>"_s.repeated(depth) + c.list, &document);
-            EXPECT_EQ(page_meaning::MeaningDiffers(c.shown, document).toStdString(), "");
-        }
+    // as the viewer draws the markers, and past the depth bound, where the bounds write them
+    for (const int depth : {0, kBoundsAsShipped.maxDepth - 1}) {
+        SCOPED_TRACE("inside " + std::to_string(depth) + " divs");
+        std::vector<MeaningCase> deeper;
+        for (const MeaningCase& c : cases)
+            deeper.push_back({c.what, u"<div>"_s.repeated(depth) + c.html, c.shown});
+        ExpectEachMeansWhatABrowserShows(deeper);
     }
 }
 

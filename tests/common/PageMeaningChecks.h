@@ -76,34 +76,29 @@ public:
     // Opens an element that holds what follows, up to Close or the page's end.
     void Wrap(Wrapper wrapper)
     {
-        switch (wrapper) {
-        case Wrapper::Div:
-            Open(QStringLiteral("<div>"), QStringLiteral("</div>"));
-            break;
-        case Wrapper::Span:
-            Open(QStringLiteral("<span>"), QStringLiteral("</span>"));
-            break;
-        case Wrapper::Blockquote:
-            Open(QStringLiteral("<blockquote>"), QStringLiteral("</blockquote>"));
-            break;
-        case Wrapper::Font:
-            Open(QStringLiteral("<font color=\"#333333\">"), QStringLiteral("</font>"));
-            break;
-        case Wrapper::Cell:
-            Open(QStringLiteral("<table><tr><td>"), QStringLiteral("</td></tr></table>"));
-            break;
-        case Wrapper::Definition:
-            Open(QStringLiteral("<dl><dd>"), QStringLiteral("</dd></dl>"));
-            break;
-        case Wrapper::BulletItem:
-        case Wrapper::NumberItem: {
-            const bool numbered = wrapper == Wrapper::NumberItem;
-            Open(numbered ? QStringLiteral("<ol><li>") : QStringLiteral("<ul><li>"),
-                 numbered ? QStringLiteral("</li></ol>") : QStringLiteral("</li></ul>"), true);
-            m_html += Words(1, {numbered ? QStringLiteral("1.") : Bullet()});
-            ++m_lists;
-            break;
+        static const struct
+        {
+            Wrapper wrapper;
+            const char* start;
+            const char* end;
+        } kTags[] = {
+            {Wrapper::Div, "<div>", "</div>"},
+            {Wrapper::Span, "<span>", "</span>"},
+            {Wrapper::Blockquote, "<blockquote>", "</blockquote>"},
+            {Wrapper::Font, "<font color=\"#333333\">", "</font>"},
+            {Wrapper::Cell, "<table><tr><td>", "</td></tr></table>"},
+            {Wrapper::Definition, "<dl><dd>", "</dd></dl>"},
+            {Wrapper::BulletItem, "<ul><li>", "</li></ul>"},
+            {Wrapper::NumberItem, "<ol><li>", "</li></ol>"},
+        };
+        const bool item = wrapper == Wrapper::BulletItem || wrapper == Wrapper::NumberItem;
+        for (const auto& tags : kTags) {
+            if (tags.wrapper == wrapper)
+                Open(QString::fromLatin1(tags.start), QString::fromLatin1(tags.end), item);
         }
+        if (item) {
+            m_html += Words(1, {wrapper == Wrapper::NumberItem ? QStringLiteral("1.") : Bullet()});
+            ++m_lists;
         }
     }
 
