@@ -427,10 +427,10 @@ void CHtmlRewriter::EnterListItem(const HtmlMarkup& tag)
     m_itemList = list == m_open.size() ? SIZE_MAX : list;
     m_itemMarker.clear();
     m_itemMarkedAsText = false;
-    if (list == m_open.size())
+    if (list == m_open.size() || !m_open[list].marking)
         return; // an item of no list: a browser's is in the margin, the viewer shows none
     // the number and the marker a browser shows: the item's own value and kind, else its list's
-    ListMarking& marking = m_open[list].marking;
+    ListMarking& marking = *m_open[list].marking;
     qint64 ordinal = marking.next;
     ParseHtmlInteger(AttributeValue(tag, "value"), &ordinal);
     marking.next = ordinal + marking.step;
@@ -450,22 +450,23 @@ void CHtmlRewriter::EnterListItem(const HtmlMarkup& tag)
         OpenElement again = m_open[list];
         PopTo(list);
         again.items = 0;
-        again.marking.viewerItems = 0;
-        again.marking.asText = asText;
+        marking.viewerItems = 0;
+        marking.asText = asText;
         m_text.BlockBoundary();
-        const QString startTag = asText ? again.marking.textTag : again.startTag;
+        const QString startTag = asText ? marking.textTag : again.startTag;
         if (Enter(std::move(again))) {
             m_out += startTag;
             ++m_written;
         }
     }
     ++m_open[list].items;
-    m_itemMarkedAsText = m_open[list].marking.asText;
+    m_itemMarkedAsText = marking.asText;
 }
 
-ListMarking CHtmlRewriter::MarkingOf(const HtmlElementInfo& info, const HtmlMarkup& tag)
+std::shared_ptr<ListMarking> CHtmlRewriter::MarkingOf(const HtmlElementInfo& info, const HtmlMarkup& tag)
 {
-    ListMarking marking;
+    auto shared = std::make_shared<ListMarking>();
+    ListMarking& marking = *shared;
     const bool numbers = qstrcmp(info.written, "ol") == 0;
     marking.kind = ListStyleKind(AttributeValue(tag, "style"));
     marking.styled = marking.kind != ListMarkerKind::Unnamed;
@@ -497,7 +498,7 @@ ListMarking CHtmlRewriter::MarkingOf(const HtmlElementInfo& info, const HtmlMark
     // goes on the line of the first item's, before it
     marking.asText = (!m_pendingMarker.isEmpty() && m_pendingItem < m_open.size()) ||
                      ListMarkerText(marking.kind, marking.next) != ListMarkerText(marking.kind, 1);
-    return marking;
+    return shared;
 }
 
 void CHtmlRewriter::NoteShown()
@@ -510,7 +511,7 @@ void CHtmlRewriter::NoteShown()
             continue;
         if (!e.viewerNumbers && e.list < m_open.size()) {
             e.viewerNumbers = true;
-            ++m_open[e.list].marking.viewerItems;
+            ++m_open[e.list].marking->viewerItems;
         }
         return;
     }
@@ -528,7 +529,7 @@ void CHtmlRewriter::Push(QStringView name, const HtmlElementInfo& info, bool kee
     if (IsList(info))
         element.marking = MarkingOf(info, *tag);
     if (item)
-        element.list = m_itemList;
+        element.list = std::uint32_t(m_itemList);
     // in an item, the sender's elements leave room for the block the bounds may begin there; a
     // table's cells are no item's
     if ((item || (!m_open.empty() && m_open.back().inItem)) && !info.IsNamed("table") &&
@@ -646,7 +647,8 @@ void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& ta
         // a style sheet's, in a browser too), else as its type where the viewer takes one
         const bool numbers = qstrcmp(info.written, "ol") == 0;
         const ListMarkerKind own = numbers ? ListMarkerKind::Decimal : ListMarkerKind::Disc;
-        const bool styled = element.marking.styled;
+        ListMarking& marking = *element.marking;
+        const bool styled = marking.styled;
         const QString head = m_out.mid(start);
         const auto written = [&head, &listStyle, own, numbers, styled](ListMarkerKind kind) -> QString {
             QString out = head;
@@ -661,10 +663,10 @@ void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& ta
                 AppendHtmlAttribute(&out, u"style", style);
             return out + u'>';
         };
-        element.marking.textTag = written(ListMarkerKind::None);
-        const QString tagAsViewer = written(element.marking.kind);
+        marking.textTag = written(ListMarkerKind::None);
+        const QString tagAsViewer = written(marking.kind);
         m_out.truncate(start);
-        m_out += element.marking.asText ? element.marking.textTag : tagAsViewer;
+        m_out += marking.asText ? marking.textTag : tagAsViewer;
         element.startTag = tagAsViewer;
     } else {
         m_out += u'>';

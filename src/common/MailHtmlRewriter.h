@@ -12,6 +12,8 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 // How the bounds (MailHtmlBounds.h) read a page and write out what they read of it.
@@ -110,22 +112,23 @@ struct OpenElement
     bool hidden = false;    // inside an element whose content is never shown
     bool math = false;      // of math, not of svg (foreign)
     bool holdsHtml = false; // foreign, and a browser reads the text inside it as HTML's
-    OpenCounts adds;        // what opening it added beside the open elements: closing it takes as much
-    OpenCounts upTo;        // what it and the elements below it add together
-    double linePx = kDefaultLinePx;
     bool itemBlock = false; // a block the bounds began inside a list item; no end tag names it
     bool inItem = false;    // in a kept list item, outside its kept tables: it keeps kItemRoom
+    // a list item: whether the viewer numbers it (it shows something of its own: a kept one the
+    // viewer shows nothing of is no item to it), and where its list is among the open elements
+    // (none: past the end)
+    bool viewerNumbers = false;
+    std::uint32_t list = UINT32_MAX;
+    OpenCounts adds; // what opening it added beside the open elements: closing it takes as much
+    OpenCounts upTo; // what it and the elements below it add together
+    double linePx = kDefaultLinePx;
     // a kept element's start tag as written: to go on as a list of its own, or again after a block
     // the bounds began
     QString startTag;
-    // a list: its markers, and the kept items written since it was opened
-    ListMarking marking;
+    // a list: its markers (beside the open elements, kept with the list when it goes on as a list
+    // of its own), and the kept items written since it was opened
+    std::shared_ptr<ListMarking> marking;
     int items = 0;
-    // a list item: where its list is among the open elements (none: past the end), and whether the
-    // viewer numbers it (it shows something of its own: a kept one the viewer shows nothing of is
-    // no item to it)
-    size_t list = SIZE_MAX;
-    bool viewerNumbers = false;
 };
 
 // What the viewer lays out at one depth of tables.
@@ -234,7 +237,7 @@ private:
     void EnterListItem(const HtmlMarkup& tag);
 
     // The markers of a list as a browser shows them, and whether the viewer shows the same.
-    ListMarking MarkingOf(const HtmlElementInfo& info, const HtmlMarkup& tag);
+    std::shared_ptr<ListMarking> MarkingOf(const HtmlElementInfo& info, const HtmlMarkup& tag);
 
     // Something is shown: the innermost kept list item is one the viewer numbers.
     void NoteShown();

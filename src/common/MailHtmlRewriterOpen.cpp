@@ -208,8 +208,8 @@ void CHtmlRewriter::Pop()
     }
     if (at == m_pendingItem)
         m_pendingItem = SIZE_MAX;
-    if (top.marking.countDown)
-        m_itemCounts.insert(top.marking.source, top.marking.items);
+    if (top.marking && top.marking->countDown)
+        m_itemCounts.insert(top.marking->source, top.marking->items);
     if (!adds.kept && !adds.hidden && top.info.Is(HtmlElementInfo::BreaksLine))
         m_blockEndPending = true; // what follows a block left out begins a line
     if (adds.kept) {
