@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -115,57 +116,41 @@ public:
     // A list of three items, the second with `body`, then a paragraph after it.
     void List(ListKind kind, Body body)
     {
-        const QString bullet = Bullet();
-        struct Shape
+        // "*": the bullet of a list inside so many others
+        static const struct
         {
+            ListKind kind;
             const char* start;
             const char* end;
-            QStringList markers;
+            const char* markers[3];
+        } kLists[] = {
+            {ListKind::Numbers, "<ol>", "</ol>", {"1.", "2.", "3."}},
+            {ListKind::Letters, "<ol type=\"a\">", "</ol>", {"a.", "b.", "c."}},
+            {ListKind::Romans, "<ol type=\"I\">", "</ol>", {"I.", "II.", "III."}},
+            {ListKind::Bullets, "<ul>", "</ul>", {"*", "*", "*"}},
+            {ListKind::NoMarkers, "<ul style=\"list-style: none\">", "</ul>", {"", "", ""}},
+            {ListKind::NumberedBullets,
+             "<ul style=\"list-style-type: decimal\">",
+             "</ul>",
+             {"1.", "2.", "3."}},
+            {ListKind::Start, "<ol start=\"5\">", "</ol>", {"5.", "6.", "7."}},
+            {ListKind::Value, "<ol>", "</ol>", {"1.", "7.", "8."}},
+            {ListKind::Reversed, "<ol reversed>", "</ol>", {"3.", "2.", "1."}},
         };
-        const Shape shape = [&]() -> Shape {
-            switch (kind) {
-            case ListKind::Numbers:
-                return {"<ol>", "</ol>", {QStringLiteral("1."), QStringLiteral("2."), QStringLiteral("3.")}};
-            case ListKind::Letters:
-                return {"<ol type=\"a\">",
-                        "</ol>",
-                        {QStringLiteral("a."), QStringLiteral("b."), QStringLiteral("c.")}};
-            case ListKind::Romans:
-                return {"<ol type=\"I\">",
-                        "</ol>",
-                        {QStringLiteral("I."), QStringLiteral("II."), QStringLiteral("III.")}};
-            case ListKind::Bullets:
-                return {"<ul>", "</ul>", {bullet, bullet, bullet}};
-            case ListKind::NoMarkers:
-                return {"<ul style=\"list-style: none\">", "</ul>", {QString(), QString(), QString()}};
-            case ListKind::NumberedBullets:
-                return {"<ul style=\"list-style-type: decimal\">",
-                        "</ul>",
-                        {QStringLiteral("1."), QStringLiteral("2."), QStringLiteral("3.")}};
-            case ListKind::Start:
-                return {"<ol start=\"5\">",
-                        "</ol>",
-                        {QStringLiteral("5."), QStringLiteral("6."), QStringLiteral("7.")}};
-            case ListKind::Value:
-                return {"<ol>", "</ol>", {QStringLiteral("1."), QStringLiteral("7."), QStringLiteral("8.")}};
-            case ListKind::Reversed:
-                return {"<ol reversed>",
-                        "</ol>",
-                        {QStringLiteral("3."), QStringLiteral("2."), QStringLiteral("1.")}};
-            }
-            return {};
-        }();
-        m_html += QLatin1StringView(shape.start);
+        const auto shape = std::find_if(std::begin(kLists), std::end(kLists),
+                                        [kind](const auto& list) { return list.kind == kind; });
+        m_html += QLatin1StringView(shape->start);
         for (int item = 0; item < 3; ++item) {
             m_html += item == 1 && kind == ListKind::Value ? QStringLiteral("<li value=\"7\">")
                                                            : QStringLiteral("<li>");
+            const QLatin1StringView marker(shape->markers[item]);
             QStringList markers;
-            if (!shape.markers[item].isEmpty())
-                markers << shape.markers[item];
+            if (!marker.isEmpty())
+                markers << (marker == QLatin1StringView("*") ? Bullet() : QString(marker));
             m_html += item == 1 ? Item(body, markers) : Words(2, markers);
             m_html += QStringLiteral("</li>");
         }
-        m_html += QLatin1StringView(shape.end);
+        m_html += QLatin1StringView(shape->end);
         m_html += QStringLiteral("<p>") + Words(3, {}) + QStringLiteral("</p>");
     }
 
