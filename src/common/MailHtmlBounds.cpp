@@ -4,6 +4,7 @@
 #include "common/MailHtmlText.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -51,6 +52,21 @@ BoundedMailHtml PlainPage(QStringView text, const MailHtmlBounds& bounds, bool c
     return page;
 }
 
+// The page rewritten within the bounds, `written` whether it fits them; twice where a reversed list
+// numbers its items down from their count, which the first run finds.
+std::unique_ptr<CHtmlRewriter> Rewritten(const QString& page, const MailHtmlBounds& bounds,
+                                         const MailHtmlPictures& pictures, bool* written)
+{
+    auto rewriter = std::make_unique<CHtmlRewriter>(page, bounds, pictures);
+    *written = rewriter->Run();
+    if (rewriter->ItemCountsWanted()) {
+        auto again = std::make_unique<CHtmlRewriter>(page, bounds, pictures, rewriter->ItemCounts());
+        *written = again->Run();
+        rewriter = std::move(again);
+    }
+    return rewriter;
+}
+
 } // namespace
 
 MailHtmlBounds BoundsLeft(const MailHtmlBounds& bounds, const MailHtmlSpent& spent)
@@ -79,20 +95,21 @@ BoundedMailHtml BoundMailHtml(const QString& html, const MailHtmlBounds& bounds,
         return result;
     };
     if (page.size() <= bounds.maxChars) {
-        CHtmlRewriter rewriter(page, bounds, pictures);
-        if (rewriter.Run())
-            return written(rewriter, rewriter.Flattened() ? BoundedMailHtml::Shape::Flattened
-                                                          : BoundedMailHtml::Shape::AsSent);
-        if (rewriter.OnlyTooCostly()) {
+        bool fits = false;
+        const std::unique_ptr<CHtmlRewriter> rewriter = Rewritten(page, bounds, pictures, &fits);
+        if (fits)
+            return written(*rewriter, rewriter->Flattened() ? BoundedMailHtml::Shape::Flattened
+                                                            : BoundedMailHtml::Shape::AsSent);
+        if (rewriter->OnlyTooCostly()) {
             // tables nested less deeply take less time
             int depth = bounds.maxTableDepth;
-            while (depth > 0 && rewriter.LayoutMicroseconds(depth) > bounds.maxLayoutMicroseconds)
+            while (depth > 0 && rewriter->LayoutMicroseconds(depth) > bounds.maxLayoutMicroseconds)
                 --depth;
             MailHtmlBounds shallower = bounds;
             shallower.maxTableDepth = depth;
-            CHtmlRewriter again(page, shallower, pictures);
-            if (again.Run())
-                return written(again, BoundedMailHtml::Shape::Flattened);
+            const std::unique_ptr<CHtmlRewriter> again = Rewritten(page, shallower, pictures, &fits);
+            if (fits)
+                return written(*again, BoundedMailHtml::Shape::Flattened);
         }
     }
     BoundedMailHtml text =

@@ -21,8 +21,11 @@ void CHtmlRewriter::WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag
 {
     const bool picture = qstrcmp(info.written, "img") == 0;
     const bool lineBreak = info.IsNamed("br");
-    if (picture && !m_pendingMarker.isEmpty())
-        WriteItemMarker();
+    if (HasRoom(1)) {
+        if (picture || lineBreak)
+            BeginBlockAfterEnd();
+        BeforeShown(1); // with room for the element
+    }
     if (picture) {
         // what ends the block comes first: the picture stands in the block after it
         EndCostlyPictureBlock();
@@ -35,9 +38,10 @@ void CHtmlRewriter::WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag
         Drop(info);
         return;
     }
-    if (picture)
+    if (picture) {
         WritePicture(info, tag);
-    else if (lineBreak)
+        m_text.ShowsInBlock();
+    } else if (lineBreak)
         WriteLineBreak();
     else
         WriteStart(info, tag);

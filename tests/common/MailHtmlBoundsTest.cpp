@@ -351,8 +351,9 @@ TEST(MailHtmlBounds, StylesAndAttributesAreWrittenOnlyAsKnownPropertiesWithClamp
         {"a font",
          u"<font size=100 color=\"red;x\" face=\"Arial, 'Noto Sans', <x>\">a</font><font size=-9>b</font>"_s,
          u"<font size=\"7\" face=\"Arial, Noto Sans\">a</font><font size=\"-4\">b</font>"_s},
-        {"lists", u"<ol type=A start=2000000000><li>a</li></ol><ul type=\"x\"><li>b</li></ul>"_s,
-         u"<ol type=\"A\" start=\"1000000\"><li>a</li></ol><ul><li>b</li></ul>"_s},
+        // the bounds write the numbers the viewer does not show
+        {"lists", u"<ol type=A start=28><li>a</li></ol><ul type=\"x\"><li>b</li></ul><ol type=i><li>c</ol>"_s,
+         u"<ol style=\"list-style-type: none\"><li>AB. a</li></ol><ul><li>b</li></ul><ol type=\"i\"><li>c</li></ol>"_s},
         {"names, classes and attributes the viewer does not use",
          u"<a name=n id=\"i\" class=\"c1 c-2 <x>\" title=t onclick=x target=_blank dir=rtl lang=en>a</a>"_s,
          u"<a name=\"n\" id=\"i\" class=\"c1 c-2\" dir=\"rtl\">a</a>"_s},
