@@ -22,8 +22,8 @@ takes most).
   half the time to the last byte); the server's peak resident memory while 64 programs list
   65,535 just-changed files at once (under 250 MB);
 - a folder larger than a listing (beyond): 64 programs listing a folder of 200,000 files (a
-  listing carries 65,535) at once, with the digests of the listed files known and right after every
-  file changed: all headers within the program's 2 s on 8 cores at a load below 8, and the
+  listing carries 65,535) at once, with the digests of the listed files known, right after every
+  file changed, and right after a file was added to the folder: all headers within the program's 2 s on 8 cores at a load below 8, and the
   server's peak resident memory under 400 MB;
 - stalled downloads: the server's resident memory with 64 and 200 clients that ask for a 16 MiB
   file and then take none of it;
@@ -435,9 +435,13 @@ def beyond(binary, work):
     server, folder, path = serve_folder(binary, os.path.join(work, "root"), files)
     # The listed files' digests are worked out (as a first listing asks for them).
     assert wait_for_digests(server, folder.encode(), LISTING_MOST), "digests never known"
-    for state in ("digests known", "files just changed"):
+    for state in ("digests known", "files just changed", "a file just added"):
         if state == "files just changed":
             change_all(path)
+        elif state == "a file just added":
+            # The folder itself changes (the file sorts after those listed): no listing can take
+            # the names another chose, each chooses its own.
+            place(os.path.join(path, "客户资料-~added.doc"), 4, b"more")
         load = os.getloadavg()[0]
         server.reset_peak()
         before = server.resident_mb()
