@@ -430,12 +430,21 @@ def goals(binary, work):
 LISTING_MOST = 65535  # entries a listing carries
 
 
+def settle(below=6.0, most=120):
+    """Waits (`most` seconds at most) for the load of the last minute to fall below `below`: the
+    programs of one round are not counted in the next."""
+    deadline = time.monotonic() + most
+    while os.getloadavg()[0] >= below and time.monotonic() < deadline:
+        time.sleep(1)
+
+
 def beyond(binary, work):
     files, count = 200000, 64
     server, folder, path = serve_folder(binary, os.path.join(work, "root"), files)
     # The listed files' digests are worked out (as a first listing asks for them).
     assert wait_for_digests(server, folder.encode(), LISTING_MOST), "digests never known"
     for state in ("digests known", "files just changed", "a file just added"):
+        settle()
         if state == "files just changed":
             change_all(path)
         elif state == "a file just added":
