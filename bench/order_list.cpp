@@ -106,10 +106,7 @@ int main(int argc, char** argv)
         {"orders of the year",
          "select * from transactionlog where donetime >= '2026-01-01' and donetime < '2027-01-01'",
          {},
-         [&] {
-             const SqlCondition year = orderList.BuildFilterCondition();
-             LoadRowsCounted(QStringLiteral(" from transactionlog where ") + year.sql, year.params, &loadedOrders);
-         },
+         [&] { LoadTableRows(orderList.BuildFilterCondition(), &loadedOrders); },
          [&] { return static_cast<size_t>(orderList.List()->GetRowCount()); }});
 
     CQueryTransactionView lineList;
@@ -120,7 +117,7 @@ int main(int argc, char** argv)
                      {"sold lines",
                       "select * from transactionproduct",
                       {},
-                      [&] { LoadRowsCounted(QStringLiteral(" from transactionproduct"), {}, &loadedLines); },
+                      [&] { LoadTableRows(SqlCondition(), &loadedLines); },
                       [&] { return static_cast<size_t>(lineList.List()->GetRowCount()); }});
     return 0;
 }
