@@ -212,6 +212,15 @@ protected:
         : CStoredRowRecord(cells, std::make_shared<const Store>(std::vector<Info>{std::move(info)}), 0)
     {
     }
+    // From here on the record makes its cells by `cells`, another form of its table (the same
+    // cells shown otherwise); the cells made so far are made again when next needed.
+    void MakeCellsBy(const RecordCells<Info>& cells)
+    {
+        if (!m_cells || m_cells == &cells)
+            return;
+        m_cells = &cells;
+        RowChanged();
+    }
 
     // The row the cells are made from (an empty row for a record without a store).
     const Info& StoredRow() const
