@@ -53,15 +53,15 @@ inline void StepRows(sqlite3* db, const char* sql, const std::vector<QByteArray>
 }
 
 // The bare scan: one prepared statement (or several, in turn) stepping every column of each row into memory,
-// timed into `best` (opening the file and freeing the rows left out). `texts` are bound to the statement's
+// timed into `times` (opening the file and freeing the rows left out). `texts` are bound to the statement's
 // parameters in order.
-inline void BareScan(const QString& path, const char* sql, size_t* rowCount, BestTime* best,
+inline void BareScan(const QString& path, const char* sql, size_t* rowCount, RunTimes* times,
                      const std::vector<QByteArray>& texts = {})
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::vector<std::vector<QVariant>> rows;
-    best->Run([&] { StepRows(db, sql, texts, &rows); });
+    times->Run([&] { StepRows(db, sql, texts, &rows); });
     *rowCount = rows.size();
     sqlite3_close(db);
 }

@@ -79,27 +79,37 @@ template <class View> void ShowListView(View& view)
     QCoreApplication::processEvents();
 }
 
-// The best of `runs` queries of the view, each with the events it posts.
-template <class View> BestTime TimeQueries(View& view, int runs)
+// `runs` queries of the view, each with the events it posts.
+template <class View> RunTimes TimeQueries(View& view, int runs)
 {
-    BestTime best;
+    RunTimes times;
     for (int run = 0; run < runs; ++run)
-        best.Run([&] {
+        times.Run([&] {
             view.OnQuery();
             QCoreApplication::processEvents();
         });
-    return best;
+    return times;
 }
 
-// One list's figures beside its bare scan: rows, then wall and CPU ms and the ratios.
-inline void PrintListFigures(const char* what, size_t bareRows, int shown, const BestTime& bare,
-                             const BestTime& view)
+// One line of list figures: the median wall-clock ms with the best and worst runs, the median CPU
+// ms.
+inline void PrintListTimes(const char* what, const RunTimes& times)
 {
-    std::printf("%-30s rows %8zu (shown %d)\n", what, bareRows, shown);
-    std::printf("  bare scan                  %10.1f %10.1f\n", bare.wallMs, bare.cpuMs);
-    std::printf("  view query + fill          %10.1f %10.1f\n", view.wallMs, view.cpuMs);
-    std::printf("  view / bare                %10.2f %10.2f\n", view.wallMs / bare.wallMs,
-                view.cpuMs / bare.cpuMs);
+    std::printf("  %-26s %9.1f  (%9.1f %9.1f) %9.1f\n", what, times.WallMs(), times.BestWallMs(),
+                times.WorstWallMs(), times.CpuMs());
+}
+
+// One list's figures beside its bare scan: rows, then the times (PrintListTimes) and the ratios
+// of the medians.
+inline void PrintListFigures(const char* what, size_t bareRows, int shown, const RunTimes& bare,
+                             const RunTimes& view)
+{
+    std::printf("%s: %zu rows (shown %d); median of %d runs\n", what, bareRows, shown, view.Runs());
+    std::printf("  %-26s %9s  (%9s %9s) %9s\n", "", "wall ms", "best", "worst", "cpu ms");
+    PrintListTimes("bare scan", bare);
+    PrintListTimes("view query + fill", view);
+    std::printf("  %-26s %9.2f  %21s %9.2f\n", "view / bare", view.WallMs() / bare.WallMs(), "",
+                view.CpuMs() / bare.CpuMs());
 }
 
 // The settings tables a fresh database gets on the first login; false, with the reason printed,
@@ -118,8 +128,8 @@ struct BenchCase
     const char* name;
     size_t bareRows = 0;
     size_t viewRows = 0;
-    BestTime bare;
-    BestTime view;
+    RunTimes bare;
+    RunTimes view;
 };
 
 // The cases as a table: rows on each side, wall and CPU ms, and the ratios.
@@ -130,8 +140,8 @@ inline void PrintBenchCases(const std::vector<BenchCase>& cases, const char* bar
                 "bare cpu", "view", "view cpu", "ratio", "cpu r.");
     for (const BenchCase& c : cases)
         std::printf("%-30s %6zu %6zu %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f\n", c.name, c.bareRows, c.viewRows,
-                    c.bare.wallMs, c.bare.cpuMs, c.view.wallMs, c.view.cpuMs, c.view.wallMs / c.bare.wallMs,
-                    c.view.cpuMs / c.bare.cpuMs);
+                    c.bare.WallMs(), c.bare.CpuMs(), c.view.WallMs(), c.view.CpuMs(),
+                    c.view.WallMs() / c.bare.WallMs(), c.view.CpuMs() / c.bare.CpuMs());
 }
 
 // The name of the seeded member `i` ("销售01", ...).

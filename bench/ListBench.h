@@ -4,6 +4,7 @@
 // loader alone, to tell reading from filling.
 
 #include "BareScan.h"
+#include "BenchSetup.h"
 #include "BenchTiming.h"
 
 #include <QCoreApplication>
@@ -21,14 +22,13 @@ struct ListFigure
 };
 
 // Runs the bare scan, the page's query (OnQuery and the events it posts) and the loader in turn,
-// kRuns rounds, so that a machine busy with other work slows all three alike; the best of each
-// counts. Prints the figures and the ratio of the query to the bare scan.
+// kBenchRuns rounds, so that a machine busy with other work slows all three alike; the median of
+// each is its figure. Prints the figures (PrintListFigures) and the loader's.
 template <class View> void MeasureListQuery(const QString& path, View& view, const ListFigure& figure)
 {
-    constexpr int kRuns = 5;
-    BestTime bare, list, loader;
+    RunTimes bare, list, loader;
     size_t bareRows = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kBenchRuns; ++run) {
         BareScan(path, figure.bareSql, &bareRows, &bare, figure.bareTexts);
         list.Run([&] {
             view.OnQuery();
@@ -36,9 +36,6 @@ template <class View> void MeasureListQuery(const QString& path, View& view, con
         });
         loader.Run(figure.load);
     }
-    std::printf(
-        "%s: bare scan of %zu rows %.1f ms (cpu %.1f), list of %zu rows %.1f ms (cpu %.1f), ratio %.2f "
-        "(cpu %.2f); the loader alone %.1f ms (cpu %.1f)\n",
-        figure.name, bareRows, bare.wallMs, bare.cpuMs, figure.shown(), list.wallMs, list.cpuMs,
-        list.wallMs / bare.wallMs, list.cpuMs / bare.cpuMs, loader.wallMs, loader.cpuMs);
+    PrintListFigures(figure.name, bareRows, static_cast<int>(figure.shown()), bare, list);
+    PrintListTimes("of which the loader alone", loader);
 }

@@ -129,9 +129,9 @@ void CreateCustomers(int n)
 }
 
 // The bare scan: one prepared statement stepped into 20 strings a row, nothing else; with a
-// pattern, the search's LIKE on the company name. Timed into `best` (opening the file and
+// pattern, the search's LIKE on the company name. Timed into `times` (opening the file and
 // freeing the rows left out).
-void BareScan(const QString& path, const QString& pattern, size_t* rowCount, BestTime* best)
+void BareScan(const QString& path, const QString& pattern, size_t* rowCount, RunTimes* times)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -143,7 +143,7 @@ void BareScan(const QString& path, const QString& pattern, size_t* rowCount, Bes
         sql += QStringLiteral(" where companyname like ? escape '\\'");
     const QByteArray bound = pattern.toUtf8();
     std::vector<std::array<QString, 20>> rows;
-    best->Run([&] {
+    times->Run([&] {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
         if (!pattern.isEmpty())
@@ -244,10 +244,10 @@ int main(int argc, char** argv)
     CreateCustomers(customers);
     CreateContactors(customers);
 
-    // Timed figures are the best of three runs (BenchTiming.h).
-    constexpr int kRuns = 3;
+    // Timed figures are the median of kBenchRuns runs (BenchTiming.h).
+    constexpr int kRuns = kBenchRuns;
     size_t bareRows = 0;
-    BestTime bare;
+    RunTimes bare;
     for (int run = 0; run < kRuns; ++run)
         BareScan(path, QString(), &bareRows, &bare);
 
@@ -256,7 +256,7 @@ int main(int argc, char** argv)
     view.resize(1400, 900);
     view.show();
     QCoreApplication::processEvents();
-    BestTime load;
+    RunTimes load;
     double rssLoaded = 0;
     for (int run = 0; run < kRuns; ++run) {
         load.Run([&] {
@@ -273,7 +273,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < list->GetColumns()->GetCount(); ++i)
         if (list->GetColumns()->GetAt(i)->GetItemIndex() == 1)
             company = list->GetColumns()->GetAt(i);
-    BestTime sort;
+    RunTimes sort;
     for (int run = 0; run < kRuns; ++run)
         sort.Run([&] {
             list->SetSortColumn(company, run % 2 == 0);
@@ -283,7 +283,7 @@ int main(int argc, char** argv)
     list->SetSortColumn(company, true);
     list->Populate();
 
-    BestTime filter;
+    RunTimes filter;
     int filteredRows = 0;
     for (int run = 0; run < kRuns; ++run) {
         filter.Run([&] {
@@ -300,18 +300,18 @@ int main(int argc, char** argv)
     // The commands over many selected rows. Every figure below stands beside the list's own
     // load + fill of this run.
     const int commandRuns = std::max(1, CountArgument(argc, argv, 3, kRuns));
-    const double loadFill = load.wallMs;
-    const double loadFillCpu = load.cpuMs;
-    auto beside = [&](const char* what, const BestTime& t) {
-        std::printf("%-34s %10.1f %10.1f   x load+fill %5.2f (cpu %5.2f)\n", what, t.wallMs, t.cpuMs,
-                    t.wallMs / loadFill, t.cpuMs / loadFillCpu);
+    const double loadFill = load.WallMs();
+    const double loadFillCpu = load.CpuMs();
+    auto beside = [&](const char* what, const RunTimes& t) {
+        std::printf("%-34s %10.1f %10.1f   x load+fill %5.2f (cpu %5.2f)\n", what, t.WallMs(), t.CpuMs(),
+                    t.WallMs() / loadFill, t.CpuMs() / loadFillCpu);
     };
     SetMessageHook([](const QString&, unsigned, const QString&) { return static_cast<int>(IDOK); });
 
     // The check 指定领用人 runs for every selected row before its dialog (the dialog cancelled).
     auto checkBeforeDialog = [&](int* statements) {
         SetModalHook([](QDialog*) { return static_cast<int>(IDCANCEL); });
-        BestTime t;
+        RunTimes t;
         for (int run = 0; run < commandRuns; ++run) {
             StatementCount counted;
             t.Run([&] { AssignCustomerOwner(list, &view); });
@@ -326,15 +326,15 @@ int main(int argc, char** argv)
     list->selectAll();
     const size_t selectedAll = list->GetSelectedRecords().size();
     int checkStatementsUnsorted = 0;
-    const BestTime checkUnsorted = checkBeforeDialog(&checkStatementsUnsorted);
+    const RunTimes checkUnsorted = checkBeforeDialog(&checkStatementsUnsorted);
     list->SetSortColumn(company, true);
     list->Populate();
     list->selectAll();
     int checkStatementsSorted = 0;
-    const BestTime checkSorted = checkBeforeDialog(&checkStatementsSorted);
+    const RunTimes checkSorted = checkBeforeDialog(&checkStatementsSorted);
 
     // 指定领用人 end to end over every row, sorted: the owners alternate so that each run writes.
-    BestTime assign;
+    RunTimes assign;
     int assignStatements = 0;
     for (int run = 0; run < commandRuns; ++run) {
         const QString owner = run % 2 ? QStringLiteral("李四") : QStringLiteral("张三");
@@ -361,7 +361,7 @@ int main(int argc, char** argv)
                 kind->kind = 1;
             return static_cast<int>(IDOK);
         });
-        BestTime t;
+        RunTimes t;
         for (int run = 0; run < commandRuns; ++run)
             t.Run([&] { view.OnExportSelectedToExcel(); });
         SetModalHook(nullptr);
@@ -371,11 +371,11 @@ int main(int argc, char** argv)
     list->SetSortColumn(nullptr, true);
     list->Populate();
     SelectFirstRows(list, kExportedRows);
-    const BestTime contactsUnsorted = exportContacts();
+    const RunTimes contactsUnsorted = exportContacts();
     list->SetSortColumn(company, true);
     list->Populate();
     SelectFirstRows(list, kExportedRows);
-    const BestTime contactsSorted = exportContacts();
+    const RunTimes contactsSorted = exportContacts();
     SetPickHook(nullptr);
     list->clearSelection();
     list->SetSortColumn(nullptr, true); // 设置 makes the columns again
@@ -386,12 +386,12 @@ int main(int argc, char** argv)
     SetColumnShown(view, address, false);
     view.QueryCustomers();
     view.FillReport();
-    BestTime show;
+    RunTimes show;
     show.Run([&] {
         SetColumnShown(view, address, true);
         QCoreApplication::processEvents();
     });
-    auto sortAndFilter = [&](BestTime* sorted, BestTime* filtered) {
+    auto sortAndFilter = [&](RunTimes* sorted, RunTimes* filtered) {
         ReportColumn* column = ColumnOfItem(list, 17);
         for (int run = 0; run < kRuns; ++run)
             sorted->Run([&] {
@@ -411,7 +411,7 @@ int main(int argc, char** argv)
             list->ApplyColumnFilters();
         }
     };
-    BestTime shownSort, shownFilter, querySort, queryFilter;
+    RunTimes shownSort, shownFilter, querySort, queryFilter;
     sortAndFilter(&shownSort, &shownFilter);
     view.QueryCustomers();
     view.FillReport();
@@ -432,7 +432,7 @@ int main(int argc, char** argv)
     const std::vector<ReportRecord*> shown = list->ShownRecords();
     ResetPeakMemory();
     const double rssBeforeExport = ProcStatusKb("VmRSS:") / 1024.0;
-    BestTime exportTime;
+    RunTimes exportTime;
     exportTime.Run([&] { ExportCustomerRecords(list, shown, &view); });
     const double exportPeak = ProcStatusKb("VmHWM:") / 1024.0;
     SetModalHook(nullptr);
@@ -470,7 +470,7 @@ int main(int argc, char** argv)
     const QString importPath = g_appDir + QStringLiteral("/import.xlsx");
     WriteXlsxSheet(importPath, CustomerSheetName(), importCaptions, importSheet, &werror);
     ImportOutcome outcome;
-    BestTime importTime;
+    RunTimes importTime;
     importTime.Run([&] {
         std::vector<QStringList> read;
         ReadWorkbookSheet(importPath, CustomerSheetName(), &read, &werror);
@@ -478,22 +478,23 @@ int main(int argc, char** argv)
         outcome = ImportCustomerSheet(read, list->appliedColumns, &added);
     });
 
-    std::printf("best of %d runs each (export and import: one run); wall-clock ms, then the "
+    std::printf("median of %d runs each (export and import: one run); wall-clock ms, then the "
                 "thread's CPU ms\n",
                 kRuns);
     std::printf("customers                      %10zu\n", bareRows);
-    std::printf("bare SQLite scan               %10.1f %10.1f\n", bare.wallMs, bare.cpuMs);
-    std::printf("view load + fill               %10.1f %10.1f\n", load.wallMs, load.cpuMs);
-    std::printf("sort by company                %10.1f %10.1f\n", sort.wallMs, sort.cpuMs);
-    std::printf("(load + sort) / bare scan      %10.2f %10.2f\n", (load.wallMs + sort.wallMs) / bare.wallMs,
-                (load.cpuMs + sort.cpuMs) / bare.cpuMs);
+    std::printf("bare SQLite scan               %10.1f %10.1f\n", bare.WallMs(), bare.CpuMs());
+    std::printf("view load + fill               %10.1f %10.1f\n", load.WallMs(), load.CpuMs());
+    std::printf("sort by company                %10.1f %10.1f\n", sort.WallMs(), sort.CpuMs());
+    std::printf("(load + sort) / bare scan      %10.2f %10.2f\n",
+                (load.WallMs() + sort.WallMs()) / bare.WallMs(),
+                (load.CpuMs() + sort.CpuMs()) / bare.CpuMs());
     std::printf("list MB (RSS growth)           %10.1f\n", rssLoaded - rssBefore);
-    std::printf("header filter (%6d left)    %10.1f %10.1f\n", filteredRows, filter.wallMs, filter.cpuMs);
-    std::printf("export %zu rows            %10.1f %10.1f   (%s)\n", shown.size(), exportTime.wallMs,
-                exportTime.cpuMs, qPrintable(exportMessages.join(QStringLiteral(" / "))));
+    std::printf("header filter (%6d left)    %10.1f %10.1f\n", filteredRows, filter.WallMs(), filter.CpuMs());
+    std::printf("export %zu rows            %10.1f %10.1f   (%s)\n", shown.size(), exportTime.WallMs(),
+                exportTime.CpuMs(), qPrintable(exportMessages.join(QStringLiteral(" / "))));
     std::printf("export peak MB (before %.1f)   %10.1f\n", rssBeforeExport, exportPeak);
     std::printf("import %d rows (%d written, stop %d) %10.1f %10.1f\n", importRows, outcome.written,
-                outcome.stoppedAtRow, importTime.wallMs, importTime.cpuMs);
+                outcome.stoppedAtRow, importTime.WallMs(), importTime.CpuMs());
 
     std::printf("\ncommands over selected rows, wall-clock ms and CPU ms, each beside the load + fill "
                 "(%.1f ms, CPU %.1f ms)\n",
@@ -502,7 +503,7 @@ int main(int argc, char** argv)
     beside("check of 指定领用人, unsorted", checkUnsorted);
     beside("check of 指定领用人, sorted", checkSorted);
     std::printf("  sorted / unsorted                %10.2f %10.2f\n",
-                checkSorted.wallMs / checkUnsorted.wallMs, checkSorted.cpuMs / checkUnsorted.cpuMs);
+                checkSorted.WallMs() / checkUnsorted.WallMs(), checkSorted.CpuMs() / checkUnsorted.CpuMs());
     std::printf("  statements: unsorted %d, sorted %d (%.2f per 256 rows)\n", checkStatementsUnsorted,
                 checkStatementsSorted, checkStatementsSorted * 256.0 / std::max<size_t>(selectedAll, 1));
     beside("指定领用人 end to end, sorted", assign);
@@ -511,17 +512,17 @@ int main(int argc, char** argv)
     beside("export contact persons, unsorted", contactsUnsorted);
     beside("export contact persons, sorted", contactsSorted);
     std::printf("  sorted / unsorted                %10.2f %10.2f\n",
-                contactsSorted.wallMs / contactsUnsorted.wallMs,
-                contactsSorted.cpuMs / contactsUnsorted.cpuMs);
+                contactsSorted.WallMs() / contactsUnsorted.WallMs(),
+                contactsSorted.CpuMs() / contactsUnsorted.CpuMs());
     beside("show a column after the load", show);
     beside("sort it, shown after the load", shownSort);
     beside("sort it, after a new query", querySort);
-    std::printf("  shown after the load / new query %10.2f %10.2f\n", shownSort.wallMs / querySort.wallMs,
-                shownSort.cpuMs / querySort.cpuMs);
+    std::printf("  shown after the load / new query %10.2f %10.2f\n", shownSort.WallMs() / querySort.WallMs(),
+                shownSort.CpuMs() / querySort.CpuMs());
     beside("filter it, shown after the load", shownFilter);
     beside("filter it, after a new query", queryFilter);
-    std::printf("  shown after the load / new query %10.2f %10.2f\n", shownFilter.wallMs / queryFilter.wallMs,
-                shownFilter.cpuMs / queryFilter.cpuMs);
+    std::printf("  shown after the load / new query %10.2f %10.2f\n",
+                shownFilter.WallMs() / queryFilter.WallMs(), shownFilter.CpuMs() / queryFilter.CpuMs());
 
     // The customer search window: a search by company name through its real query path (the
     // condition, the load into records and the list fill), beside the bare scan of the same rows.
@@ -536,7 +537,7 @@ int main(int argc, char** argv)
                 if (search.queryFields[i].databasecolumnname == QLatin1String("companyname"))
                     search.fieldBox->setCurrentIndex(static_cast<int>(i));
             search.conditionEdit->setText(text);
-            BestTime searchTime, bareSearch;
+            RunTimes searchTime, bareSearch;
             size_t bareFound = 0;
             for (int run = 0; run < kRuns; ++run) {
                 searchTime.Run([&] { search.OnQuery(); });
@@ -545,7 +546,8 @@ int main(int argc, char** argv)
             std::printf("search %-8s %-12s %6zu rows: %8.1f ms, CPU %8.1f ms (bare scan %6zu rows %8.1f ms, "
                         "CPU %8.1f ms)\n",
                         member ? "member" : "admin", qPrintable(text), search.list->loadedRows.size(),
-                        searchTime.wallMs, searchTime.cpuMs, bareFound, bareSearch.wallMs, bareSearch.cpuMs);
+                        searchTime.WallMs(), searchTime.CpuMs(), bareFound, bareSearch.WallMs(),
+                        bareSearch.CpuMs());
         }
     }
     g_localDb.Close();

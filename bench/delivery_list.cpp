@@ -95,10 +95,10 @@ int main(int argc, char** argv)
     const QString& path = database.Path();
     CreateDeliveries(deliveries, linesPerDelivery);
 
-    // Each figure is the best of three runs (BenchTiming.h).
-    constexpr int kRuns = 3;
+    // Each figure is the median of kBenchRuns runs (BenchTiming.h).
+    constexpr int kRuns = kBenchRuns;
     size_t yearRows = 0, lineRows = 0;
-    BestTime bareYear, bareLines;
+    RunTimes bareYear, bareLines;
     for (int run = 0; run < kRuns; ++run) {
         BareScan(path,
                  "select * from delivery where expectdeliverytime >= '2026-01-01' and "
@@ -114,16 +114,16 @@ int main(int argc, char** argv)
     deliveryList.Filter(CDeliveryView::kDeliveryTimeFilter)->SetOn(true);
     deliveryList.Filter(CDeliveryView::kDeliveryTimeFilter)
         ->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
-    const BestTime delivery = TimeQueries(deliveryList, kRuns);
+    const RunTimes delivery = TimeQueries(deliveryList, kRuns);
 
     // "已发明细": every sent line.
     CDeliveryDetailView lineList;
     ShowListView(lineList);
     lineList.mode = 0;
     lineList.Filter(CDeliveryDetailView::kDeliveryTimeFilter)->SetOn(false);
-    const BestTime line = TimeQueries(lineList, kRuns);
+    const RunTimes line = TimeQueries(lineList, kRuns);
 
-    std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
+    std::printf("median of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
     PrintListFigures("deliveries of the year", yearRows, deliveryList.List()->GetRowCount(), bareYear,
                      delivery);
     PrintListFigures("sent lines", lineRows, lineList.List()->GetRowCount(), bareLines, line);

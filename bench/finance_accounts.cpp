@@ -120,11 +120,11 @@ int main(int argc, char** argv)
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    constexpr int kRuns = 3;
+    constexpr int kRuns = kBenchRuns;
     const QDate from(2026, 1, 1), to(2026, 12, 31);
 
     // Balances: every row of the three tables takes part (opening and closing reach back).
-    BestTime bareSums;
+    RunTimes bareSums;
     size_t sumRows = 0;
     for (int run = 0; run < kRuns; ++run)
         bareSums.Run([&] {
@@ -136,12 +136,12 @@ int main(int argc, char** argv)
     CBankAccInfoView accounts;
     accounts.OnInitialUpdate();
     accounts.Filter(CBankAccInfoView::kPeriodFilter)->SetPeriod(from, to);
-    BestTime balances;
+    RunTimes balances;
     for (int run = 0; run < kRuns; ++run)
         balances.Run([&] { accounts.OnQuery(); });
 
     // The flow of one year: every row of the year.
-    BestTime bareFlow;
+    RunTimes bareFlow;
     size_t flowRows = 0;
     for (int run = 0; run < kRuns; ++run)
         bareFlow.Run([&] {
@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     CBankAccDetailView flow;
     flow.OnInitialUpdate();
     flow.Filter(CBankAccDetailView::kPeriodFilter)->SetPeriod(from, to);
-    BestTime flowLoad;
+    RunTimes flowLoad;
     for (int run = 0; run < kRuns; ++run)
         flowLoad.Run([&] {
             flow.OnQuery();
@@ -169,12 +169,12 @@ int main(int argc, char** argv)
     std::printf(
         "balances of one year: bare scan of %zu rows %.1f ms (cpu %.1f), account list %.1f ms (cpu %.1f), "
         "ratio %.2f\n",
-        sumRows, bareSums.wallMs, bareSums.cpuMs, balances.wallMs, balances.cpuMs,
-        balances.cpuMs / bareSums.cpuMs);
+        sumRows, bareSums.WallMs(), bareSums.CpuMs(), balances.WallMs(), balances.CpuMs(),
+        balances.CpuMs() / bareSums.CpuMs());
     std::printf(
         "flow of one year: bare scan of %zu rows %.1f ms (cpu %.1f), account flow of %zu rows %.1f ms "
         "(cpu %.1f), ratio %.2f\n",
-        flowRows, bareFlow.wallMs, bareFlow.cpuMs, flow.Rows().size(), flowLoad.wallMs, flowLoad.cpuMs,
-        flowLoad.cpuMs / bareFlow.cpuMs);
+        flowRows, bareFlow.WallMs(), bareFlow.CpuMs(), flow.Rows().size(), flowLoad.WallMs(),
+        flowLoad.CpuMs(), flowLoad.CpuMs() / bareFlow.CpuMs());
     return 0;
 }

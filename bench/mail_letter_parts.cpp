@@ -62,13 +62,13 @@ int main(int argc, char** argv)
         {"2 MB of text, 999 pictures", Letter(999, 2000000)},
         {"2 MB of text, 9,999 pictures", Letter(9999, 2000000)},
     };
-    std::printf("per letter the best of %d, in ms: wall-clock, then the thread's CPU time\n", rounds);
+    std::printf("per letter the median of %d, in ms: wall-clock, then the thread's CPU time\n", rounds);
     std::printf("%-30s %9s %9s %9s %9s %9s %7s %7s\n", "letter", "bytes", "parse", "page", "read", "(cpu)",
                 "shown", "listed");
     for (Shape& shape : shapes) {
-        BestTime parse;
-        BestTime page;
-        BestTime read;
+        RunTimes parse;
+        RunTimes page;
+        RunTimes read;
         size_t listedCount = 0;
         int shownCount = 0;
         for (int round = 0; round < rounds; ++round) {
@@ -85,10 +85,10 @@ int main(int argc, char** argv)
             listedCount = listed.size();
             shownCount = int(QDir(folder.path()).entryList({QStringLiteral("cid-*")}, QDir::Files).size());
         }
-        shape.ms = read.wallMs;
+        shape.ms = read.WallMs();
         std::printf("%-30s %9lld %9.1f %9.1f %9.1f %9.1f %7d %7zu\n", shape.what,
-                    static_cast<long long>(shape.raw.size()), parse.wallMs, page.wallMs, read.wallMs,
-                    read.cpuMs, shownCount, listedCount);
+                    static_cast<long long>(shape.raw.size()), parse.WallMs(), page.WallMs(), read.WallMs(),
+                    read.CpuMs(), shownCount, listedCount);
         std::fflush(stdout);
     }
     std::printf("9,999 pictures / 999: %.1f (within 15)\n", shapes[1].ms / shapes[0].ms);

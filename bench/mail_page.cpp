@@ -2,7 +2,7 @@
 // receive window shows a chosen message. Hostile shapes (deeply nested tables, 100,000 nested
 // <div>) beside an ordinary letter, in the same run: each should show within a second.
 //
-//     bench_mail_page [rounds]      (default 3)
+//     bench_mail_page [rounds]      (default 5)
 #include "common/MailHtmlBounds.h"
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
 {
     UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int rounds = CountArgument(argc, argv, 1, 3);
+    const int rounds = CountArgument(argc, argv, 1, kBenchRuns);
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
@@ -49,15 +49,15 @@ int main(int argc, char** argv)
         {"100,000 nested divs",
          Repeated("<div>", 100000) + QStringLiteral("bottom") + Repeated("</div>", 100000)},
     };
-    std::printf("per shape the best of %d: wall-clock ms, then the thread's CPU ms\n", rounds);
+    std::printf("per shape the median of %d: wall-clock ms, then the thread's CPU ms\n", rounds);
     std::printf("shape                        chars       wall       cpu\n");
     for (const Shape& shape : shapes) {
         const ParsedMail mail = BenchMail(shape.html, true);
-        BestTime best;
+        RunTimes page;
         for (int round = 0; round < rounds; ++round) {
             CMailPageBrowser browser;
             browser.resize(900, 400);
-            best.Run([&] {
+            page.Run([&] {
                 QString error;
                 std::vector<MailPart> listed;
                 if (!WriteMessagePage(folder.path(), mail, &listed, &error))
@@ -67,11 +67,12 @@ int main(int argc, char** argv)
             });
         }
         // of which bounding the body
-        BestTime bounding;
+        RunTimes bounding;
         for (int round = 0; round < rounds; ++round)
             bounding.Run([&] { BoundMailHtml(shape.html); });
         std::printf("%-26s %8lld %10.1f %9.1f   (bounding %.1f)\n", shape.what,
-                    static_cast<long long>(shape.html.size()), best.wallMs, best.cpuMs, bounding.wallMs);
+                    static_cast<long long>(shape.html.size()), page.WallMs(), page.CpuMs(),
+                    bounding.WallMs());
     }
     return 0;
 }

@@ -161,13 +161,13 @@ int main(int argc, char** argv)
 {
     UseOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int rounds = CountArgument(argc, argv, 1, 3);
+    const int rounds = CountArgument(argc, argv, 1, kBenchRuns);
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
     const QByteArray picture = NarrowPicture();
-    std::printf("per shape the best of %d, in ms: wall-clock, then the thread's CPU time\n", rounds);
+    std::printf("per shape the median of %d, in ms: wall-clock, then the thread's CPU time\n", rounds);
     std::printf("%-30s %9s %9s %9s %9s %9s %9s  %s\n", "shape", "chars", "shown", "(cpu)", "whole", "(cpu)",
                 "bounding", "as");
     for (const Shape& shape : Shapes()) {
@@ -178,8 +178,8 @@ int main(int argc, char** argv)
             mail.parts.push_back({.contentType = QStringLiteral("image/png"),
                                   .contentId = QStringLiteral("p"),
                                   .data = picture});
-        BestTime shown;
-        BestTime whole;
+        RunTimes shown;
+        RunTimes whole;
         QString as;
         for (int round = 0; round < rounds; ++round) {
             CMailPageBrowser browser;
@@ -195,15 +195,13 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s\n", qPrintable(error));
             browser.ShowPage(MessagePageFile(folder.path()));
             QApplication::processEvents();
-            shown.wallMs = std::min(shown.wallMs, double(wall.nsecsElapsed()) / 1e6);
-            shown.cpuMs = std::min(shown.cpuMs, ThreadCpuMs() - cpu);
+            shown.Add(double(wall.nsecsElapsed()) / 1e6, ThreadCpuMs() - cpu);
             QTextDocument* document = browser.document();
             document->documentLayout()->blockBoundingRect(document->lastBlock());
-            whole.wallMs = std::min(whole.wallMs, double(wall.nsecsElapsed()) / 1e6);
-            whole.cpuMs = std::min(whole.cpuMs, ThreadCpuMs() - cpu);
+            whole.Add(double(wall.nsecsElapsed()) / 1e6, ThreadCpuMs() - cpu);
         }
         BoundedMailHtml bounded;
-        BestTime bounding;
+        RunTimes bounding;
         for (int round = 0; round < rounds; ++round)
             bounding.Run(
                 [&] { bounded = shape.html ? BoundMailHtml(shape.body) : BoundPlainText(shape.body); });
@@ -213,8 +211,8 @@ int main(int argc, char** argv)
         if (bounded.cut)
             as += QStringLiteral(", cut");
         std::printf("%-30s %9lld %9.1f %9.1f %9.1f %9.1f %9.1f  %s\n", shape.what,
-                    static_cast<long long>(shape.body.size()), shown.wallMs, shown.cpuMs, whole.wallMs,
-                    whole.cpuMs, bounding.cpuMs, qPrintable(as));
+                    static_cast<long long>(shape.body.size()), shown.WallMs(), shown.CpuMs(), whole.WallMs(),
+                    whole.CpuMs(), bounding.CpuMs(), qPrintable(as));
         std::fflush(stdout);
     }
     return 0;

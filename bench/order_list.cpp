@@ -1,17 +1,19 @@
 // The order list and the sold-lines list over a big order book: 50,000 orders with 200,000
 // lines over four years. Opens the order list for one year and the sold-lines list for every
-// line, each beside a bare prepared SELECT stepping the same rows (every column) into memory.
+// line, each beside a bare prepared SELECT stepping the same rows (every column) into memory;
+// the figures are the medians of five runs.
 //
 //     bench_order_list [orders] [lines per order]      (defaults 50000 and 4)
 #include "common/listpage/FilterStrip.h"
 #include "data/LocalDatabase.h"
+#include "data/RowTables.h"
 #include "data/SalesHelpers.h"
 #include "lists/MyReport.h"
 #include "sales/OrderListView.h"
 #include "sales/QueryTransactionView.h"
 
-#include "BareScan.h"
 #include "BenchSetup.h"
+#include "ListBench.h"
 
 #include <QApplication>
 
@@ -91,32 +93,31 @@ int main(int argc, char** argv)
     const QString& path = database.Path();
     CreateOrders(orders, linesPerOrder);
 
-    // Each figure is the best of three runs (BenchTiming.h).
-    constexpr int kRuns = 3;
-    size_t yearRows = 0, lineRows = 0;
-    BestTime bareYear, bareLines;
-    for (int run = 0; run < kRuns; ++run) {
-        // The bare connection has no datediff: it scans the same year by its text.
-        BareScan(path,
-                 "select * from transactionlog where donetime >= '2026-01-01' and donetime < '2027-01-01'",
-                 &yearRows, &bareYear);
-        BareScan(path, "select * from transactionproduct", &lineRows, &bareLines);
-    }
-
+    // The bare scan, the list's query and its loader alone take turns (ListBench.h).
     CTransactionView orderList;
     ShowListView(orderList);
     orderList.Filter(CTransactionView::kSellerFilter)->SetOn(false);
     orderList.Filter(CTransactionView::kPeriodFilter)->SetOn(true);
     orderList.Filter(CTransactionView::kPeriodFilter)->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
-    const BestTime order = TimeQueries(orderList, kRuns);
+    std::vector<TransactionInfo> loadedOrders;
+    // The bare connection has no datediff: it scans the same year by its text.
+    MeasureListQuery(
+        path, orderList,
+        {"orders of the year",
+         "select * from transactionlog where donetime >= '2026-01-01' and donetime < '2027-01-01'",
+         {},
+         [&] { LoadTableRows(orderList.BuildFilterCondition(), &loadedOrders); },
+         [&] { return static_cast<size_t>(orderList.List()->GetRowCount()); }});
 
     CQueryTransactionView lineList;
     ShowListView(lineList);
     lineList.Filter(CQueryTransactionView::kPeriodFilter)->SetOn(false);
-    const BestTime line = TimeQueries(lineList, kRuns);
-
-    std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
-    PrintListFigures("orders of the year", yearRows, orderList.List()->GetRowCount(), bareYear, order);
-    PrintListFigures("sold lines", lineRows, lineList.List()->GetRowCount(), bareLines, line);
+    std::vector<TransactionProductInfo> loadedLines;
+    MeasureListQuery(path, lineList,
+                     {"sold lines",
+                      "select * from transactionproduct",
+                      {},
+                      [&] { LoadTableRows(SqlCondition(), &loadedLines); },
+                      [&] { return static_cast<size_t>(lineList.List()->GetRowCount()); }});
     return 0;
 }

@@ -85,13 +85,13 @@ void CreateCatalogue(int products, int folders)
 }
 
 // The same rows read straight from SQLite: every column of every matching row as text, timed
-// into `best` (the file's opening left out).
-void BareScan(const QString& file, const char* sql, const char* like, int* rows, BestTime* best)
+// into `times` (the file's opening left out).
+void BareScan(const QString& file, const char* sql, const char* like, int* rows, RunTimes* times)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     size_t bytes = 0;
-    best->Run([&] {
+    times->Run([&] {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         if (like)
@@ -112,9 +112,9 @@ void BareScan(const QString& file, const char* sql, const char* like, int* rows,
 
 double BareScan(const QString& file, const char* sql, const char* like, int* rows)
 {
-    BestTime once;
+    RunTimes once;
     BareScan(file, sql, like, rows, &once);
-    return once.wallMs;
+    return once.WallMs();
 }
 
 void Row(const char* what, double ms, int rows, double bareMs)
@@ -242,11 +242,11 @@ int main(int argc, char** argv)
     } searches[] = {{"search name \"1234\"", "1234"},
                     {"search name \"螺丝\"", "螺丝"},
                     {"search blank (whole table)", ""}};
-    // each search the best of three runs, beside the best of three bare scans
+    // each search the median of its runs, beside the median of as many bare scans
     for (const auto& s : searches) {
         const QByteArray like = QByteArray("%") + s.text + "%";
-        BestTime bare, search;
-        for (int run = 0; run < 3; ++run) {
+        RunTimes bare, search;
+        for (int run = 0; run < kBenchRuns; ++run) {
             if (*s.text)
                 BareScan(file, "select * from product where productname like ?", like.constData(), &n, &bare);
             else
@@ -258,9 +258,9 @@ int main(int argc, char** argv)
                 QCoreApplication::processEvents();
             });
         }
-        Row(s.label, search.wallMs, chooser.m_list->GetRecords()->GetCount(), bare.wallMs);
-        std::printf("%-34s %9.1f ms CPU              bare scan %7.1f ms   ratio %6.1f\n", "", search.cpuMs,
-                    bare.cpuMs, bare.cpuMs > 0 ? search.cpuMs / bare.cpuMs : 0.0);
+        Row(s.label, search.WallMs(), chooser.m_list->GetRecords()->GetCount(), bare.WallMs());
+        std::printf("%-34s %9.1f ms CPU              bare scan %7.1f ms   ratio %6.1f\n", "", search.CpuMs(),
+                    bare.CpuMs(), bare.CpuMs() > 0 ? search.CpuMs() / bare.CpuMs() : 0.0);
     }
     chooser.hide();
 

@@ -123,7 +123,7 @@ template <class View> View* OpenView(const char* className, const QString& capti
     return view;
 }
 
-// One list's figures: the bare scan and the view's query + fill, per round and the best.
+// One list's figures: the bare scan and the view's query + fill, per round and their medians.
 struct ListFigures
 {
     explicit ListFigures(const char* listName) : name(listName) {}
@@ -131,10 +131,10 @@ struct ListFigures
     const char* name;
     size_t bareRows = 0;
     int shownRows = 0;
-    BestTime bareBest;
-    BestTime viewBest;
-    std::vector<BestTime> bareRounds;
-    std::vector<BestTime> viewRounds;
+    RunTimes bareAll;
+    RunTimes viewAll;
+    std::vector<RunTimes> bareRounds;
+    std::vector<RunTimes> viewRounds;
 };
 
 void PrintFigures(const ListFigures& f)
@@ -142,23 +142,23 @@ void PrintFigures(const ListFigures& f)
     std::printf("\n%s: %zu rows in the bare scan, %d shown\n", f.name, f.bareRows, f.shownRows);
     std::printf("round     bare wall   view wall   ratio  |  bare cpu    view cpu    ratio\n");
     for (size_t r = 0; r < f.viewRounds.size(); ++r) {
-        const BestTime& b = f.bareRounds[r];
-        const BestTime& v = f.viewRounds[r];
-        std::printf("%5zu  %10.1f  %10.1f  %6.2f  | %10.1f  %10.1f  %6.2f\n", r + 1, b.wallMs, v.wallMs,
-                    v.wallMs / b.wallMs, b.cpuMs, v.cpuMs, v.cpuMs / b.cpuMs);
+        const RunTimes& b = f.bareRounds[r];
+        const RunTimes& v = f.viewRounds[r];
+        std::printf("%5zu  %10.1f  %10.1f  %6.2f  | %10.1f  %10.1f  %6.2f\n", r + 1, b.WallMs(), v.WallMs(),
+                    v.WallMs() / b.WallMs(), b.CpuMs(), v.CpuMs(), v.CpuMs() / b.CpuMs());
     }
-    std::printf(" best  %10.1f  %10.1f  %6.2f  | %10.1f  %10.1f  %6.2f\n", f.bareBest.wallMs,
-                f.viewBest.wallMs, f.viewBest.wallMs / f.bareBest.wallMs, f.bareBest.cpuMs, f.viewBest.cpuMs,
-                f.viewBest.cpuMs / f.bareBest.cpuMs);
+    std::printf("median %9.1f  %10.1f  %6.2f  | %10.1f  %10.1f  %6.2f\n", f.bareAll.WallMs(),
+                f.viewAll.WallMs(), f.viewAll.WallMs() / f.bareAll.WallMs(), f.bareAll.CpuMs(),
+                f.viewAll.CpuMs(), f.viewAll.CpuMs() / f.bareAll.CpuMs());
 }
 
 // One round: the bare scan, then the view's query and fill.
 void RunRound(ListFigures* f, const QString& path, const char* bareSql, CListPage* view,
               const std::vector<QByteArray>& bareTexts = {})
 {
-    BestTime bare;
+    RunTimes bare;
     BareScan(path, bareSql, &f->bareRows, &bare, bareTexts);
-    BestTime shown;
+    RunTimes shown;
     shown.Run([view] {
         view->OnQuery();
         QCoreApplication::processEvents();
@@ -166,10 +166,8 @@ void RunRound(ListFigures* f, const QString& path, const char* bareSql, CListPag
     f->shownRows = view->List()->GetRowCount();
     f->bareRounds.push_back(bare);
     f->viewRounds.push_back(shown);
-    f->bareBest.wallMs = std::min(f->bareBest.wallMs, bare.wallMs);
-    f->bareBest.cpuMs = std::min(f->bareBest.cpuMs, bare.cpuMs);
-    f->viewBest.wallMs = std::min(f->viewBest.wallMs, shown.wallMs);
-    f->viewBest.cpuMs = std::min(f->viewBest.cpuMs, shown.cpuMs);
+    f->bareAll.Add(bare);
+    f->viewAll.Add(shown);
 }
 
 } // namespace

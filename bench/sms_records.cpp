@@ -68,15 +68,15 @@ int main(int argc, char** argv)
 
     std::printf("%d send records; per round wall-clock ms, then the thread's CPU ms\n", count);
     std::printf("round  what                         rows      wall       cpu\n");
-    BestTime bestBareRecords, bestRecords, bestBareRecipients, bestRecipients;
+    RunTimes allBareRecords, allRecords, allBareRecipients, allRecipients;
     size_t recordRows = 0, recipientRows = 0;
     int shownRecords = 0, shownRecipients = 0;
     std::vector<SmsRecipientInfo> recipients;
     for (int round = 1; round <= rounds; ++round) {
         // "短信发送记录": the dialog loads the member's records, the query lists them all.
-        BestTime bareRecords;
+        RunTimes bareRecords;
         BareScan(path, recordSql, &recordRows, &bareRecords, {g_currentUser.name.toUtf8()});
-        BestTime records;
+        RunTimes records;
         std::unique_ptr<CDialogSendMessageMethod> history;
         records.Run([&] {
             history = std::make_unique<CDialogSendMessageMethod>();
@@ -89,14 +89,14 @@ int main(int argc, char** argv)
             recipients = RecipientsFromRecords(history->records);
         history.reset();
         // the loader alone, to tell reading from filling
-        BestTime loader;
+        RunTimes loader;
         std::vector<SmsRecordInfo> loaded;
         loader.Run([&] { LoadSmsRecords(g_currentUser.name, &loaded); });
 
         // "短信群发" opened with a recipient for each record.
-        BestTime bareRecipients;
+        RunTimes bareRecipients;
         BareScan(path, recipientSql, &recipientRows, &bareRecipients, {g_currentUser.name.toUtf8()});
-        BestTime recipientList;
+        RunTimes recipientList;
         auto massSms = std::make_unique<CDialogSendMessage>();
         massSms->current = recipients;
         recipientList.Run([&] {
@@ -106,29 +106,30 @@ int main(int argc, char** argv)
         shownRecipients = massSms->list->GetItemCount();
         massSms.reset();
 
-        std::printf("%5d  bare scan                %8zu %9.1f %9.1f\n", round, recordRows, bareRecords.wallMs,
-                    bareRecords.cpuMs);
+        std::printf("%5d  bare scan                %8zu %9.1f %9.1f\n", round, recordRows,
+                    bareRecords.WallMs(), bareRecords.CpuMs());
         std::printf("%5d  send records (list)     %8d %9.1f %9.1f   ratio %.2f (cpu %.2f)\n", round,
-                    shownRecords, records.wallMs, records.cpuMs, records.wallMs / bareRecords.wallMs,
-                    records.cpuMs / bareRecords.cpuMs);
-        std::printf("%5d    of which the loader    %8zu %9.1f %9.1f\n", round, loaded.size(), loader.wallMs,
-                    loader.cpuMs);
+                    shownRecords, records.WallMs(), records.CpuMs(), records.WallMs() / bareRecords.WallMs(),
+                    records.CpuMs() / bareRecords.CpuMs());
+        std::printf("%5d    of which the loader    %8zu %9.1f %9.1f\n", round, loaded.size(), loader.WallMs(),
+                    loader.CpuMs());
         std::printf("%5d  bare scan                %8zu %9.1f %9.1f\n", round, recipientRows,
-                    bareRecipients.wallMs, bareRecipients.cpuMs);
+                    bareRecipients.WallMs(), bareRecipients.CpuMs());
         std::printf("%5d  recipients (mass SMS)   %8d %9.1f %9.1f   ratio %.2f (cpu %.2f)\n", round,
-                    shownRecipients, recipientList.wallMs, recipientList.cpuMs,
-                    recipientList.wallMs / bareRecipients.wallMs, recipientList.cpuMs / bareRecipients.cpuMs);
-        for (auto [best, one] :
-             {std::pair{&bestBareRecords, &bareRecords}, std::pair{&bestRecords, &records},
-              std::pair{&bestBareRecipients, &bareRecipients}, std::pair{&bestRecipients, &recipientList}}) {
-            best->wallMs = std::min(best->wallMs, one->wallMs);
-            best->cpuMs = std::min(best->cpuMs, one->cpuMs);
+                    shownRecipients, recipientList.WallMs(), recipientList.CpuMs(),
+                    recipientList.WallMs() / bareRecipients.WallMs(),
+                    recipientList.CpuMs() / bareRecipients.CpuMs());
+        for (auto [all, one] :
+             {std::pair{&allBareRecords, &bareRecords}, std::pair{&allRecords, &records},
+              std::pair{&allBareRecipients, &bareRecipients}, std::pair{&allRecipients, &recipientList}}) {
+            all->Add(*one);
         }
     }
-    std::printf("best of %d: send records / bare %.2f (cpu %.2f), recipients / bare %.2f (cpu %.2f)\n",
-                rounds, bestRecords.wallMs / bestBareRecords.wallMs,
-                bestRecords.cpuMs / bestBareRecords.cpuMs, bestRecipients.wallMs / bestBareRecipients.wallMs,
-                bestRecipients.cpuMs / bestBareRecipients.cpuMs);
+    std::printf("median of %d: send records / bare %.2f (cpu %.2f), recipients / bare %.2f (cpu %.2f)\n",
+                rounds, allRecords.WallMs() / allBareRecords.WallMs(),
+                allRecords.CpuMs() / allBareRecords.CpuMs(),
+                allRecipients.WallMs() / allBareRecipients.WallMs(),
+                allRecipients.CpuMs() / allBareRecipients.CpuMs());
     g_localDb.Close();
     return 0;
 }

@@ -97,11 +97,11 @@ void CreateRows(int orders, int linesPerOrder, int customers)
 }
 
 // The bare aggregate: one prepared statement with its text values bound, stepping every column
-// of each grouped row into memory, timed into `best`. Returns the number of rows.
-size_t BareAggregate(sqlite3* db, const char* sql, const std::vector<QByteArray>& values, BestTime* best)
+// of each grouped row into memory, timed into `times`. Returns the number of rows.
+size_t BareAggregate(sqlite3* db, const char* sql, const std::vector<QByteArray>& values, RunTimes* times)
 {
     std::vector<std::vector<QVariant>> rows;
-    best->Run([&] {
+    times->Run([&] {
         rows.clear();
         StepRows(db, sql, values, &rows);
     });
@@ -141,9 +141,9 @@ int main(int argc, char** argv)
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    // Each figure is the best of five runs (BenchTiming.h). The analyses cover the four years;
+    // Each figure is the median of five runs (BenchTiming.h). The analyses cover the four years;
     // the bare connection has no datediff: it takes the same days by their text.
-    constexpr int kRuns = 5;
+    constexpr int kRuns = kBenchRuns;
     const QDate from(2023, 1, 1), to(2026, 12, 31);
     const std::vector<QByteArray> fourYears{"2023-01-01", "2027-01-01"};
     const std::vector<QByteArray> oneYear{"2026-01-01", "2027-01-01"};
@@ -294,7 +294,7 @@ int main(int argc, char** argv)
 
     std::printf("rows: %d customers, %d orders, %d lines, %d members, %d products\n", customers, orders,
                 orders * linesPerOrder, kMembers, kProducts);
-    std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
+    std::printf("median of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
     PrintBenchCases(cases, "groups", "rows");
     g_localDb.Close();
     return 0;

@@ -109,7 +109,7 @@ void CreateStockBook(int bills, int linesPerBill)
 }
 
 // Opens the view on the year 2026 and times its query with the fill.
-template <class View> BestTime TimeView(View& view, int periodFilter, int runs)
+template <class View> RunTimes TimeView(View& view, int periodFilter, int runs)
 {
     ShowListView(view);
     view.Filter(periodFilter)->SetOn(true);
@@ -132,11 +132,11 @@ int main(int argc, char** argv)
     SeedProductColumns();
     CreateStockBook(bills, linesPerBill);
 
-    // Each figure is the best of three runs (BenchTiming.h). The bare connection has no
+    // Each figure is the median of kBenchRuns runs (BenchTiming.h). The bare connection has no
     // datediff: it takes the same rows by their texts.
-    constexpr int kRuns = 3;
+    constexpr int kRuns = kBenchRuns;
     size_t ledgerRows = 0, moveRows = 0, inRows = 0, outRows = 0;
-    BestTime bareLedger, bareMoves, bareIn, bareOut;
+    RunTimes bareLedger, bareMoves, bareIn, bareOut;
     for (int run = 0; run < kRuns; ++run) {
         // The ledger reads every booked movement up to the end of the year (the opening stock
         // needs those before it).
@@ -152,15 +152,15 @@ int main(int argc, char** argv)
     }
 
     CStorageView ledger;
-    const BestTime ledgerTime = TimeView(ledger, CStorageView::kPeriodFilter, kRuns);
+    const RunTimes ledgerTime = TimeView(ledger, CStorageView::kPeriodFilter, kRuns);
     CInStorageView moves;
-    const BestTime moveTime = TimeView(moves, CInStorageView::kPeriodFilter, kRuns);
+    const RunTimes moveTime = TimeView(moves, CInStorageView::kPeriodFilter, kRuns);
     CInStorageBill inBills;
-    const BestTime inTime = TimeView(inBills, CInStorageBill::kPeriodFilter, kRuns);
+    const RunTimes inTime = TimeView(inBills, CInStorageBill::kPeriodFilter, kRuns);
     COutStorageBillView outBills;
-    const BestTime outTime = TimeView(outBills, COutStorageBillView::kPeriodFilter, kRuns);
+    const RunTimes outTime = TimeView(outBills, COutStorageBillView::kPeriodFilter, kRuns);
 
-    std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
+    std::printf("median of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
     PrintListFigures("stock ledger (lines)", ledgerRows, ledger.List()->GetRowCount(), bareLedger,
                      ledgerTime);
     PrintListFigures("movement list", moveRows, moves.List()->GetRowCount(), bareMoves, moveTime);

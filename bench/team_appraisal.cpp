@@ -33,7 +33,7 @@
 namespace {
 
 constexpr int kMembers = 20;
-constexpr int kRuns = 5;
+constexpr int kRuns = kBenchRuns;
 
 void CreateRows(int orders, int customers, int contacts)
 {
@@ -93,17 +93,17 @@ void CreateRows(int orders, int customers, int contacts)
 }
 
 // The bare aggregates: prepared statements with their text values bound, stepping every column
-// of each grouped row into memory, timed together into `best`. Returns the number of rows.
+// of each grouped row into memory, timed together into `times`. Returns the number of rows.
 struct BareQuery
 {
     const char* sql;
     std::vector<QByteArray> values;
 };
 
-size_t BareAggregates(sqlite3* db, const std::vector<BareQuery>& queries, BestTime* best)
+size_t BareAggregates(sqlite3* db, const std::vector<BareQuery>& queries, RunTimes* times)
 {
     std::vector<std::vector<QVariant>> rows;
-    best->Run([&] {
+    times->Run([&] {
         rows.clear();
         for (const BareQuery& q : queries)
             StepRows(db, q.sql, q.values, &rows);
@@ -224,7 +224,7 @@ int main(int argc, char** argv)
 
     std::printf("rows: %d members, %d orders, %d customers, %d contact records, %d targets\n", kMembers,
                 orders, customers, contacts, kMembers * 4 * 13);
-    std::printf("best of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
+    std::printf("median of %d runs each; wall-clock ms, then the thread's CPU ms\n", kRuns);
     PrintBenchCases(cases, "bare", "lines");
     g_localDb.Close();
     return 0;

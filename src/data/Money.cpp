@@ -344,8 +344,35 @@ std::optional<Money> KeptLineTotal(double price, double quantity, double discoun
     return Money::FromCents(*cents);
 }
 
+namespace {
+
+// The sum of two quantities that are whole numbers of a power of ten no finer than a millionth
+// (as almost every quantity is: 3, 2.5, 0.125), added as those whole numbers; nothing for others.
+// Below 2^52 units a whole number x that divides back to the double is the double's shortest
+// decimal text exactly (a double's spacing there is finer than a unit), so the sum of the two,
+// exact below 2^53, divided once, is the nearest double of the decimals' sum, as the text would
+// read.
+std::optional<double> SumOfWholeUnits(double a, double b)
+{
+    static constexpr double kUnits[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    constexpr double kWhole = 4503599627370496.0; // 2^52
+    for (const double units : kUnits) {
+        const double x = std::round(a * units);
+        const double y = std::round(b * units);
+        if (!(std::fabs(x) < kWhole && std::fabs(y) < kWhole)) // not a number fails here too
+            return std::nullopt;
+        if (x / units == a && y / units == b)
+            return (x + y) / units + 0.0; // a zero without sign, as the decimals give it
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 double AddQuantities(double a, double b)
 {
+    if (const std::optional<double> sum = SumOfWholeUnits(a, b))
+        return *sum;
     return ToDouble(Add(DecimalOf(a), DecimalOf(b)));
 }
 

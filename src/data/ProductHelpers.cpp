@@ -66,13 +66,10 @@ void ReadProductRow(ProductInfo* info)
 
 std::vector<ProductInfo> QueryProducts(const SqlCondition& condition, bool* ok)
 {
-    QString from = QStringLiteral(" from product");
-    if (!condition.isEmpty())
-        from += QStringLiteral(" where ") + condition.sql;
-    // Stepped straight into their places, their repeated texts shared: a catalogue of many
+    // Stepped straight into row structures, their repeated texts shared: a catalogue of many
     // thousand products lists quickly.
     std::vector<ProductInfo> products;
-    const bool ran = LoadRowsCounted(from, condition.params, &products);
+    const bool ran = LoadTableRows(condition, &products);
     if (ok)
         *ok = ran;
     return products;

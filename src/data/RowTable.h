@@ -2,6 +2,7 @@
 
 #include "data/LocalDatabase.h"
 #include "data/RowMember.h"
+#include "data/SqlCondition.h"
 #include "data/SqlWrite.h"
 #include "data/SteppedText.h"
 
@@ -418,21 +419,53 @@ template <class Row> bool StepRowsInto(const QString& sql, const QVariantList& p
     });
 }
 
-// The rows of "select *" with `from` (" from <table> where ..."), counted first so that they are
-// read straight into their places in `rows`, which is replaced only when both statements ran:
-// a list of many rows is never moved or kept with room to spare.
-template <class Row>
-bool LoadRowsCounted(const QString& from, const QVariantList& params, std::vector<Row>* rows)
+// The rows of Row's table that `where` selects (every row for an empty condition), read as the
+// engine steps them (StepRowsInto) into `rows`, which is replaced only when the statement ran. The
+// condition runs over the table once: the rows are read into blocks of their own, then moved once
+// into a vector of their number, so that a list of many rows is neither moved again as it grows
+// nor kept with room to spare. Every row of the table is counted first instead (a count the engine
+// gives without reading the rows) and read straight into its place.
+template <class Row> bool LoadTableRows(const SqlCondition& where, std::vector<Row>* rows)
 {
-    int count = 0;
-    if (!g_localDb.StepQuery(QStringLiteral("select count(*)") + from, params,
-                             [&count](const CSqliteRowView& view) { count = view.Int(0); }))
-        return false;
+    QString from = QStringLiteral(" from ") + QLatin1String(TableOf<Row>().Name());
     std::vector<Row> found;
-    found.reserve(static_cast<size_t>(std::max(count, 0)));
-    AdviseLargePages(found.data(), found.capacity() * sizeof(Row));
-    if (!StepRowsInto(QStringLiteral("select *") + from, params, &found))
+    if (where.isEmpty()) {
+        int count = 0;
+        if (!g_localDb.StepQuery(QStringLiteral("select count(*)") + from, {},
+                                 [&count](const CSqliteRowView& view) { count = view.Int(0); }))
+            return false;
+        found.reserve(static_cast<size_t>(std::max(count, 0)));
+        AdviseLargePages(found.data(), found.capacity() * sizeof(Row));
+        if (!StepRowsInto(QStringLiteral("select *") + from, {}, &found))
+            return false;
+        *rows = std::move(found);
+        return true;
+    }
+    from += QStringLiteral(" where ") + where.sql;
+    constexpr size_t kBlockRows = 1024;
+    std::vector<std::vector<Row>> blocks;
+    size_t count = 0;
+    std::optional<SteppedRowReader<Row>> reader;
+    const bool ran =
+        g_localDb.StepQuery(QStringLiteral("select *") + from, where.params, [&](const CSqliteRowView& view) {
+            if (!reader)
+                reader.emplace(view);
+            if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
+                blocks.emplace_back();
+                blocks.back().reserve(kBlockRows);
+            }
+            reader->Read(view, &blocks.back().emplace_back());
+            ++count;
+        });
+    if (!ran)
         return false;
+    found.reserve(count);
+    AdviseLargePages(found.data(), found.capacity() * sizeof(Row));
+    for (std::vector<Row>& block : blocks) {
+        for (Row& row : block)
+            found.push_back(std::move(row));
+        std::vector<Row>().swap(block);
+    }
     *rows = std::move(found);
     return true;
 }

@@ -21,10 +21,7 @@
 // when it is empty), read straight into `rows`; false when the query failed (`rows` untouched).
 template <class Plan> bool LoadPlanRows(const SqlCondition& where, std::vector<Plan>* rows)
 {
-    QString from = QStringLiteral(" from ") + QLatin1String(TableOf<Plan>().Name());
-    if (!where.isEmpty())
-        from += QStringLiteral(" where ") + where.sql;
-    return LoadRowsCounted(from, where.params, rows);
+    return LoadTableRows(where, rows);
 }
 
 // The amount and state cells of both plan lists' rows.

@@ -122,5 +122,5 @@ bool LoadYingShouRecords(const QString& condition, const QVariantList& params,
                          std::vector<YingShouRecordInfo>* out)
 {
     // stepped straight into the rows, the repeated texts decoded once
-    return LoadRowsCounted(QStringLiteral(" from yingshourecord where ") + condition, params, out);
+    return LoadTableRows(SqlCondition{condition, params}, out);
 }

@@ -96,6 +96,8 @@ bool CMessageRecord::CellTextContains(int index, const QString& text) const
 
 double CMessageRecord::CellNumber(int index) const
 {
+    if (double value = 0; PeekPlainNumber(index, &value))
+        return value;
     std::unique_ptr<ReportRecordItem> scratch;
     const ReportRecordItem* item = PeekItem(index, &scratch);
     if (!item)

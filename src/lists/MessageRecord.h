@@ -94,6 +94,11 @@ template <class Info> struct RecordCell
     // The one member `make` reads, when it reads only one: a cell can then be made from that
     // member alone (rows kept as the engine gave them make one member, not a whole row).
     std::optional<RowMember<Info>> source;
+    // What a list can tell of the cell without making it (a kind that replaces `make` keeps what
+    // it tells): whether the cell may carry a check box (a check cell, or one spelt out), and
+    // whether it is a number cell of its source's value.
+    bool mayCheck = false;
+    bool numberOfSource = false;
 
     // The cell carries the "..." button (always, or when the row says so).
     RecordCell WithButton(std::function<bool(const Info&)> when = {}) const
@@ -186,6 +191,16 @@ public:
     {
         return MemberOf(index) && !m_cells[static_cast<size_t>(index)].button;
     }
+    // Whether cell `index` may carry a check box (true outside the table).
+    bool MayCheck(int index) const
+    {
+        return index < 0 || index >= Count() || m_cells[static_cast<size_t>(index)].mayCheck;
+    }
+    // Whether cell `index` is a number cell of the value of its one member (MemberOf).
+    bool IsNumberOfMember(int index) const
+    {
+        return MemberOf(index) && m_cells[static_cast<size_t>(index)].numberOfSource;
+    }
 
     // Appends one cell per entry to the record (a new record).
     void Build(CMessageRecord* record, const Info& info) const
@@ -271,12 +286,15 @@ RecordCell<Info> Date(QString Info::*field, const QString& format, DateFallback 
 // Money and quantities, g_moneyFormat.
 template <class Info> RecordCell<Info> Money(double Info::*field)
 {
-    return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddMoney(i.*field); },
-            [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellNumber(c); },
-            [field](CMessageRecord* r, int c, const Info& i) { r->SetCellNumber(c, i.*field); },
-            {},
-            nullptr,
-            field};
+    RecordCell<Info> cell{
+        [field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddMoney(i.*field); },
+        [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellNumber(c); },
+        [field](CMessageRecord* r, int c, const Info& i) { r->SetCellNumber(c, i.*field); },
+        {},
+        nullptr,
+        field};
+    cell.numberOfSource = true;
+    return cell;
 }
 
 // The member as a row member, when it is one (an int, double or text); none otherwise.
@@ -292,7 +310,7 @@ template <class Info, class T> std::optional<RowMember<Info>> MemberOf(T Info::*
 template <class Info, class T>
 RecordCell<Info> Number(T Info::*field, const QString& format = ReportRecordItemNumber::DefaultFormat())
 {
-    return {
+    RecordCell<Info> cell{
         [=](CMessageRecord* r, const Info& i) -> ReportRecordItem* {
             return r->AddNumber(static_cast<double>(i.*field), format);
         },
@@ -303,6 +321,8 @@ RecordCell<Info> Number(T Info::*field, const QString& format = ReportRecordItem
         {},
         nullptr,
         MemberOf(field)};
+    cell.numberOfSource = true;
+    return cell;
 }
 
 // A number cell of a given class (the bill-line cells), g_moneyFormat.
@@ -324,12 +344,15 @@ template <class Info> RecordCell<Info> Amount(double Info::*field)
 
 template <class Info> RecordCell<Info> Check(int Info::*field)
 {
-    return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddCheck(i.*field); },
-            [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellCheck(c); },
-            [field](CMessageRecord* r, int c, const Info& i) { r->SetCellCheck(c, i.*field); },
-            {},
-            nullptr,
-            field};
+    RecordCell<Info> cell{
+        [field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddCheck(i.*field); },
+        [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellCheck(c); },
+        [field](CMessageRecord* r, int c, const Info& i) { r->SetCellCheck(c, i.*field); },
+        {},
+        nullptr,
+        field};
+    cell.mayCheck = true;
+    return cell;
 }
 
 // A label for a two-valued code: `zero` for 0, `other` for anything else. Reads back 0 when
@@ -399,7 +422,9 @@ RecordCell<Info> Custom(std::function<ReportRecordItem*(CMessageRecord*, const I
                         std::function<void(const CMessageRecord*, int, Info*)> read = {},
                         std::function<void(CMessageRecord*, int, const Info&)> write = {})
 {
-    return {std::move(make), std::move(read), std::move(write), {}};
+    RecordCell<Info> cell{std::move(make), std::move(read), std::move(write), {}};
+    cell.mayCheck = true;
+    return cell;
 }
 
 } // namespace Cell

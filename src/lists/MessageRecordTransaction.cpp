@@ -7,6 +7,7 @@
 #include "lists/BillLineNumberItem.h"
 #include "lists/BillLineUnit.h"
 #include "lists/RecordCellKinds.h"
+#include "lists/RecordCellRules.h"
 
 namespace {
 
@@ -18,15 +19,22 @@ RecordCell<T> TradeDate(QString T::*field, const QString& format)
     return Cell::DateText(field, format, DateFallback::Empty, DateRewrite::Keep);
 }
 
-const RecordCells<T>& TransactionCells()
+// The cells of an order; `linked` as the order lists show them: the delivery, payment and audit
+// states are links, red while not done (the audit always).
+RecordCells<T> MakeTransactionCells(bool linked)
 {
-    static const RecordCells<T> cells{
+    const RecordCell<T> delivery =
+        Cell::Label2(&T::isdelivery, QStringLiteral("未发完"), QStringLiteral("已完成"));
+    const RecordCell<T> payment =
+        Cell::Label2(&T::ispaid, QStringLiteral("未收款"), QStringLiteral("已收款"));
+    const RecordCell<T> audit = Cell::Fixed<T>(QStringLiteral("未提交审核"));
+    return {
         TradeDate(&T::donetime, DayFormat()),
         Cell::Text(&T::selltitle),
         Cell::Text(&T::sellno),
-        Cell::Label2(&T::isdelivery, QStringLiteral("未发完"), QStringLiteral("已完成")),
-        Cell::Label2(&T::ispaid, QStringLiteral("未收款"), QStringLiteral("已收款")),
-        Cell::Fixed<T>(QStringLiteral("未提交审核")),
+        linked ? CellRule::Linked<T>(delivery, [](const T& i) { return i.isdelivery == 0; }) : delivery,
+        linked ? CellRule::Linked<T>(payment, [](const T& i) { return i.ispaid == 0; }) : payment,
+        linked ? CellRule::Linked<T>(audit, [](const T&) { return true; }) : audit,
         Cell::Money(&T::doneprice),
         Cell::Money(&T::areadyrecvprice),
         // Still outstanding: always made from the two amounts; read back as yingshouprice.
@@ -61,7 +69,11 @@ const RecordCells<T>& TransactionCells()
         Cell::Number(&T::transactionid),
         Cell::Number(&T::customerid),
     };
-    return cells;
+}
+
+const RecordCells<T>& TransactionCells(bool linked)
+{
+    return CellRule::PlainOrLinked<T, MakeTransactionCells>(linked);
 }
 
 constexpr QString TradeLine::*kTradeSelfText[] = {
@@ -170,29 +182,37 @@ const RecordCells<TradeLine>& TradeDetailCells()
 } // namespace
 
 CMessageRecordTransaction::CMessageRecordTransaction(TransactionInfo info)
-    : CStoredRowRecord(TransactionCells(), std::move(info))
+    : CStoredRowRecord(TransactionCells(false), std::move(info))
 {
 }
 
 CMessageRecordTransaction::CMessageRecordTransaction(std::shared_ptr<const TransactionRowStore> store,
                                                      int row)
-    : CStoredRowRecord(TransactionCells(), std::move(store), row)
+    : CStoredRowRecord(TransactionCells(false), std::move(store), row)
 {
 }
 
 void CMessageRecordTransaction::GetInfo(int index, TransactionInfo* out) const
 {
-    TransactionCells().Read(RecordAt(index), out);
+    CellRule::CellsOfRecordAt<CMessageRecordTransaction>(this, index, TransactionCells)
+        .Read(RecordAt(index), out);
 }
 
 void CMessageRecordTransaction::SetInfo(int index, TransactionInfo info)
 {
-    TransactionCells().Write(RecordAt(index), info);
+    CellRule::CellsOfRecordAt<CMessageRecordTransaction>(this, index, TransactionCells)
+        .Write(RecordAt(index), info);
 }
 
 int CMessageRecordTransaction::CellCount()
 {
-    return TransactionCells().Count();
+    return TransactionCells(false).Count();
+}
+
+void CMessageRecordTransaction::ShowStateLinks()
+{
+    m_linked = true;
+    MakeCellsBy(TransactionCells(true));
 }
 
 CMessageRecordTradeProduct::CMessageRecordTradeProduct(TransactionProductInfo info)

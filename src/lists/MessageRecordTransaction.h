@@ -23,6 +23,15 @@ public:
     void SetInfo(int index, TransactionInfo info);
 
     static int CellCount();
+
+    // From here on the delivery, payment and audit cells show as links: plain once delivered
+    // ("已完成") or paid ("已收款"), red while not; the audit ("未提交审核") always red. A cell shows
+    // so whenever it is made or rewritten, so marking a row costs nothing until it is drawn.
+    void ShowStateLinks();
+    bool IsLinked() const { return m_linked; }
+
+private:
+    bool m_linked = false;
 };
 
 // An editable product line of the transaction editor: quantity, price, discount, total and the

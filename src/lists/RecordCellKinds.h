@@ -111,6 +111,7 @@ std::vector<RecordCell<Outer>> Nested(Inner Outer::*member, const std::vector<Re
             outer.write = [=](CMessageRecord* r, int c, const Outer& o) { cell.write(r, c, o.*member); };
         if (cell.button)
             outer.button = [=](const Outer& o) { return cell.button(o.*member); };
+        outer.mayCheck = cell.mayCheck;
         cells.push_back(std::move(outer));
     }
     return cells;

@@ -4,6 +4,7 @@
 #include "lists/MessageRecord.h"
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -90,6 +91,35 @@ public:
         else
             *text = Row(index).*member;
         return true;
+    }
+
+    // The value of cell `cell` of the table for row `index` when it is a number cell of its one
+    // member (RecordCells::IsNumberOfMember), read as MakeCell reads it; false otherwise.
+    bool PlainNumber(const RecordCells<Info>& cells, int cell, int index, double* value) const
+    {
+        if (!cells.IsNumberOfMember(cell))
+            return false;
+        const RowMember<Info>& member = *cells.MemberOf(cell);
+        auto number = [&member](const Info& row, double* out) {
+            return std::visit(
+                [&](auto p) {
+                    using T = std::decay_t<decltype(row.*p)>;
+                    if constexpr (std::is_arithmetic_v<T>) {
+                        *out = static_cast<double>(row.*p);
+                        return true;
+                    } else {
+                        return false;
+                    }
+                },
+                member);
+        };
+        const int position = m_values && cells.MadeFromMember(cell) ? ValuePosition(cells, cell) : -1;
+        if (position < 0 || index < 0)
+            return number(Row(index), value);
+        m_values->ReadAt(static_cast<size_t>(index), position, member, &m_one);
+        const bool read = number(m_one, value);
+        std::visit([this](auto p) { m_one.*p = Constructed().*p; }, member);
+        return read;
     }
 
     // At least the length of that plain text, told without making it (a text's UTF-8 bytes are
@@ -212,6 +242,15 @@ protected:
         : CStoredRowRecord(cells, std::make_shared<const Store>(std::vector<Info>{std::move(info)}), 0)
     {
     }
+    // From here on the record makes its cells by `cells`, another form of its table (the same
+    // cells shown otherwise); the cells made so far are made again when next needed.
+    void MakeCellsBy(const RecordCells<Info>& cells)
+    {
+        if (!m_cells || m_cells == &cells)
+            return;
+        m_cells = &cells;
+        RowChanged();
+    }
 
     // The row the cells are made from (an empty row for a record without a store).
     const Info& StoredRow() const
@@ -237,6 +276,11 @@ protected:
     bool PlainItemUtf8(int index, QByteArrayView* bytes) const override
     {
         return m_store && m_store->PlainUtf8(*m_cells, index, m_row, bytes);
+    }
+    bool IsUncheckableItem(int index) const override { return m_store && !m_cells->MayCheck(index); }
+    bool PlainItemNumber(int index, double* value) const override
+    {
+        return m_store && m_store->PlainNumber(*m_cells, index, m_row, value);
     }
 
 private:

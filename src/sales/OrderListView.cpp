@@ -164,11 +164,7 @@ bool CTransactionView::LoadRows()
         return true;
     KeepShownRows();
     m_orders.clear();
-    const SqlCondition where = filter && VisibleRows();
-    QString from = QStringLiteral(" from transactionlog");
-    if (!where.isEmpty())
-        from += QStringLiteral(" where ") + where.sql;
-    if (!LoadRowsCounted(from, where.params, &m_orders)) {
+    if (!LoadTableRows(filter && VisibleRows(), &m_orders)) {
         m_orders.clear();
         ShowMessage(OrderListQueryFailedText());
         return false;

@@ -61,12 +61,8 @@ bool CQueryTransactionView::LoadRows()
         m_shownLines->Keep(std::move(m_lines));
     m_shownLines.reset();
     m_lines.clear();
-    const SqlCondition where = VisibleRows() && FilterCondition();
-    QString from = QStringLiteral(" from transactionproduct");
-    if (!where.isEmpty())
-        from += QStringLiteral(" where ") + where.sql;
     std::vector<TransactionProductInfo> loaded;
-    if (!LoadRowsCounted(from, where.params, &loaded)) {
+    if (!LoadTableRows(VisibleRows() && FilterCondition(), &loaded)) {
         ShowMessage(QStringLiteral("查询数据库 transactionproduct失败"));
         return false;
     }

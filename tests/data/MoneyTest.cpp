@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -247,8 +249,35 @@ TEST(MoneyTest, AnAmountReadFromTheLeadingNumberIsExact)
 
 TEST(MoneyTest, QuantitiesKeepTheirPrecisionAndCompareByOneRule)
 {
-    EXPECT_EQ(AddQuantities(0.1, 0.2), 0.3);
-    EXPECT_EQ(AddQuantities(2.5, -0.125), 2.375);
+    // The sum of the decimals the quantities are, as the nearest double.
+    const struct
+    {
+        double a;
+        double b;
+        double sum;
+    } sums[] = {
+        {0.1, 0.2, 0.3},
+        {0.1, 0.7, 0.8}, // 0.7999999999999999 as doubles add
+        {2.5, -0.125, 2.375},
+        {7, 3, 10},
+        {-4, 4, 0},
+        {123456.123456, 0.000001, 123456.123457},
+        {0.0000001, 0.0000002, 0.0000003}, // more decimals than a millionth
+        {0.30000000000000004, 0, 0.30000000000000004},
+        {1e15, 0.5, 1000000000000000.5},
+        {4e17, 4e17, 8e17},
+        // Sums that lie halfway between two doubles: the even one.
+        {4503599627370495.5, 0.25, 4503599627370496},
+        {9007199254740992, 1, 9007199254740992},
+        {std::nan(""), 1, 1}, // no number counts as 0
+        {std::numeric_limits<double>::infinity(), 2, 2},
+    };
+    for (const auto& c : sums) {
+        SCOPED_TRACE(testing::Message() << c.a << " + " << c.b);
+        EXPECT_EQ(AddQuantities(c.a, c.b), c.sum);
+        EXPECT_EQ(AddQuantities(c.b, c.a), c.sum);
+    }
+    EXPECT_FALSE(std::signbit(AddQuantities(-0.0, -0.0)));
     // What the database sums back (0.1 + 0.2) covers what was asked (0.3), and not a hair more.
     EXPECT_TRUE(QuantityCovers(0.1 + 0.2, 0.3));
     EXPECT_TRUE(QuantityCovers(0.3, 0.1 + 0.2));

@@ -2,6 +2,8 @@
 // export exactly as cells built all at once, and a cell once made (edited) must stay.
 #include "RecordsSupport.h"
 #include "lists/MessageRecordCustomer.h"
+#include "lists/MessageRecordProduct.h"
+#include "lists/MessageRecordTransaction.h"
 #include "platform/report/ReportColumn.h"
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportControl.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
@@ -225,6 +228,68 @@ TEST(RecordOnDemandTest, AShownSortedListMakesCellsOnlyForTheRowsItDraws)
                 << "cell " << c << (edit ? " editable list" : "");
         }
     }
+}
+
+// What a list reads of a cell not made yet (its flags, editable list or not, and its number) is
+// what it reads of the cell once made. `add` adds record `r` of `rows` records to the list.
+void ExpectUnmadeCellsReadAsMade(int rows, int cells, const std::function<void(CMyReport*, int)>& add)
+{
+    for (const bool edit : {false, true}) {
+        auto report = MakeReport(cells);
+        report->ApplyColumnLayout(MakeColumnInfos(cells));
+        report->AllowEdit(edit);
+        for (int r = 0; r < rows; ++r)
+            add(report.get(), r);
+        report->Populate();
+        for (int r = 0; r < rows; ++r) {
+            auto* record = static_cast<CMessageRecord*>(report->GetRecords()->GetAt(r));
+            for (int c = 0; c < cells; ++c) {
+                SCOPED_TRACE(testing::Message()
+                             << "row " << r << " cell " << c << (edit ? " editable list" : ""));
+                const QModelIndex index = report->GetModel()->index(r, c);
+                ASSERT_FALSE(record->IsItemMade(c));
+                const Qt::ItemFlags flags = report->GetModel()->flags(index);
+                const double number = record->CellNumber(c);
+                ASSERT_NE(record->GetItem(c), nullptr);
+                EXPECT_EQ(flags, report->GetModel()->flags(index));
+                EXPECT_EQ(number, record->CellNumber(c));
+            }
+        }
+    }
+}
+
+TEST(RecordOnDemandTest, CellsNotMadeReadAsMadeInEveryKind)
+{
+    // Products: ticks, amounts, ids, labels and dates.
+    std::vector<ProductInfo> products(2);
+    products[0].selected = 1;
+    products[0].remindmin = 1;
+    products[0].curstoragenum = 12.5;
+    products[0].declareprice = 0.125;
+    products[0].productid = 7;
+    products[0].isused = 1;
+    products[0].selfdef9 = QStringLiteral("2013-04-11");
+    products[0].multunit = 1;
+    products[1].maxnum = -3;
+    products[1].selfdef10 = QStringLiteral("不是日期");
+    ExpectUnmadeCellsReadAsMade(int(products.size()), CMessageRecordProduct::CellCount(),
+                                [&products](CMyReport* list, int r) {
+                                    list->AddRecord(new CMessageRecordProduct(products[size_t(r)], {}));
+                                });
+    // Orders, their state cells as links.
+    std::vector<TransactionInfo> orders(2);
+    orders[0].donetime = QStringLiteral("2026-03-04 10:20:30");
+    orders[0].doneprice = 1800;
+    orders[0].areadyrecvprice = 220.5;
+    orders[0].isdelivery = 1;
+    orders[0].transactionid = 3;
+    orders[1].productnum = 2.5;
+    orders[1].tradestatus = 2;
+    auto store = std::make_shared<const TransactionRowStore>(&orders);
+    ExpectUnmadeCellsReadAsMade(
+        int(orders.size()), CMessageRecordTransaction::CellCount(), [&store](CMyReport* list, int r) {
+            list->AddRecord(new CMessageRecordTransaction(store, r))->ShowStateLinks();
+        });
 }
 
 } // namespace

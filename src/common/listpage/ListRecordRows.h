@@ -2,13 +2,11 @@
 
 #include "data/ListConditions.h"
 #include "data/RowTables.h"
-#include "data/SteppedText.h"
 #include "lists/MyReport.h"
 #include "lists/RecordRowStore.h"
 #include "lists/ShownRows.h"
 #include "platform/Dialogs.h"
 
-#include <QLatin1String>
 #include <QString>
 
 #include <memory>
@@ -24,36 +22,12 @@ public:
     using Store = RecordRowStore<Row>;
 
     // Loads the rows of Row's table that `where` selects (all for an empty condition), read as
-    // the engine steps them; false after `failedText`, with no rows.
+    // the engine steps them (LoadTableRows); false after `failedText`, with no rows.
     bool Load(const SqlCondition& where, const QString& failedText)
     {
-        std::vector<Row>& rows = *this->Start();
-        QString from = QStringLiteral(" from ") + QLatin1String(TableOf<Row>().Name());
-        if (!where.isEmpty())
-            from += QStringLiteral(" where ") + where.sql;
-        // One pass (the condition is not run over the table a second time to count the rows):
-        // the rows are read into blocks of their own, then moved once into a vector of their
-        // number, so no row is moved again as the rows grow.
-        std::vector<std::vector<Row>> blocks;
-        size_t count = 0;
-        const bool ran = StepRows<Row>(QStringLiteral("select *") + from, where.params, [&](Row&& row) {
-            if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
-                blocks.emplace_back();
-                blocks.back().reserve(kBlockRows);
-            }
-            blocks.back().push_back(std::move(row));
-            ++count;
-        });
-        if (!ran) {
+        if (!LoadTableRows(where, this->Start())) {
             ShowMessage(failedText);
             return false;
-        }
-        rows.reserve(count);
-        AdviseLargePages(rows.data(), rows.capacity() * sizeof(Row));
-        for (std::vector<Row>& block : blocks) {
-            for (Row& row : block)
-                rows.push_back(std::move(row));
-            std::vector<Row>().swap(block);
         }
         return true;
     }
@@ -82,7 +56,4 @@ public:
 
     // No rows; the records still listed go on showing the rows they were made from.
     void Clear() { this->Start(); }
-
-private:
-    static constexpr size_t kBlockRows = 1024;
 };

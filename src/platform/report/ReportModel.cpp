@@ -540,17 +540,23 @@ Qt::ItemFlags ReportModel::flags(const QModelIndex& index) const
     // A plain text cell not made yet would be an editable text without a check box.
     if (row->record->IsPlainTextUnmade(column->GetItemIndex()))
         return m_control->IsAllowEdit() ? f | Qt::ItemIsEditable : f;
+    // Where nothing is typed, only a check box adds to the flags: a cell that can have none is
+    // not made for them.
+    if (!m_control->IsAllowEdit() && row->record->IsUncheckableUnmade(column->GetItemIndex()))
+        return f;
     std::unique_ptr<ReportRecordItem> scratch;
     const ReportRecordItem* item = row->record->PeekItem(column->GetItemIndex(), &scratch);
     if (!item || !item->IsEditable())
         return f;
     if (item->HasCheckbox())
         f |= Qt::ItemIsUserCheckable;
+    if (!m_control->IsAllowEdit())
+        return f;
     // A bare check cell has no text to edit.
     const bool textual = dynamic_cast<const ReportRecordItemText*>(item) ||
                          dynamic_cast<const ReportRecordItemNumber*>(item) ||
                          dynamic_cast<const ReportRecordItemDateTime*>(item);
-    if (m_control->IsAllowEdit() && (textual || !item->HasCheckbox()))
+    if (textual || !item->HasCheckbox())
         f |= Qt::ItemIsEditable;
     return f;
 }

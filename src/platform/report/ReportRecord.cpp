@@ -213,6 +213,26 @@ bool ReportRecord::PlainItemUtf8(int, QByteArrayView*) const
     return false;
 }
 
+bool ReportRecord::IsUncheckableUnmade(int index) const
+{
+    return m_onDemand >= 0 && !IsItemMade(index) && IsUncheckableItem(index);
+}
+
+bool ReportRecord::IsUncheckableItem(int index) const
+{
+    return IsPlainItem(index);
+}
+
+bool ReportRecord::PeekPlainNumber(int index, double* value) const
+{
+    return m_onDemand >= 0 && !IsItemMade(index) && PlainItemNumber(index, value);
+}
+
+bool ReportRecord::PlainItemNumber(int, double*) const
+{
+    return false;
+}
+
 bool ReportRecord::IsPlainItem(int index) const
 {
     QString text;

@@ -72,6 +72,13 @@ public:
     // in, when it keeps it so (valid until the record's rows change); false otherwise. Sorting and
     // filtering read a column of 100,000 rows this way without making a string of each.
     bool PeekPlainUtf8(int index, QByteArrayView* bytes) const;
+    // Whether cell `index`, not made yet, would carry no check box, told without making it (a
+    // list lays out 100,000 rows asking each row whether its cell can be ticked); false when the
+    // record cannot tell.
+    bool IsUncheckableUnmade(int index) const;
+    // The value of cell `index` when it would be a number cell and is not made yet, told without
+    // making it (a totals line reads a column of every row); false when the record cannot tell.
+    bool PeekPlainNumber(int index, double* value) const;
 
     // Position in the collection the record belongs to (insertion order); -1 before it is added.
     int GetIndex() const { return m_index; }
@@ -112,6 +119,12 @@ protected:
     // For PeekPlainUtf8: the UTF-8 bytes of the plain text of cell `index` (not made yet). The
     // default keeps none.
     virtual bool PlainItemUtf8(int index, QByteArrayView* bytes) const;
+    // For IsUncheckableUnmade: whether cell `index` (not made yet) would carry no check box. The
+    // default knows it of plain text cells (IsPlainItem).
+    virtual bool IsUncheckableItem(int index) const;
+    // For PeekPlainNumber: the value of cell `index` (not made yet) when it would be a number cell.
+    // The default knows none.
+    virtual bool PlainItemNumber(int index, double* value) const;
 
 private:
     friend class ReportRecords;
