@@ -33,7 +33,7 @@ COrderLineGrid::COrderLineGrid(QWidget* parent) : CMyReport(parent)
             [this](ReportRecord* record, int itemIndex, int) { ChooseUnit(record, itemIndex); });
     connect(this, &CMyReport::unitTyped, this, &COrderLineGrid::TypeUnit);
     connect(this, &CMyReport::billLineChanged, this, &COrderLineGrid::linesChanged);
-    KeepLineMoney<CMessageRecordTradeProduct>(this, &m_lines, OrderLineTotal);
+    KeepLineMoney<CMessageRecordTradeProduct>(this, &m_lines, KeptOrderLineTotal);
 }
 
 COrderLineGrid::~COrderLineGrid()
@@ -111,7 +111,7 @@ void COrderLineGrid::ChooseUnit(ReportRecord* record, int itemIndex)
         ChangeOrderLineUnit(line, units.m_unitId, units.m_unitName, units.m_ratio);
         return true;
     };
-    if (ChangeLineUnit(this, &m_lines, row, pickUnit, OrderLineTotal))
+    if (ChangeLineUnit(this, &m_lines, row, pickUnit, KeptOrderLineTotal))
         Q_EMIT linesChanged();
 }
 
@@ -127,7 +127,7 @@ void COrderLineGrid::TypeUnit(ReportRecord* record, int itemIndex, const QString
         RecomputeOrderLine(line);
         return true;
     };
-    if (ChangeLineUnit(this, &m_lines, row, takeUnit, OrderLineTotal))
+    if (ChangeLineUnit(this, &m_lines, row, takeUnit, KeptOrderLineTotal))
         Q_EMIT linesChanged();
 }
 

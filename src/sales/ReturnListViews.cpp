@@ -244,7 +244,7 @@ bool CReturnGoodsView::LoadRows()
 void CReturnGoodsView::FillList()
 {
     m_bills.Fill();
-    Money sum;
+    MoneySum sum;
     for (const ReturnGoodsInfo& r : m_bills.rows)
         sum += Money::FromDouble(r.returnmoney);
     SetStatusText(QStringLiteral("退货金额: %1").arg(sum.Text()));

@@ -11,9 +11,9 @@
 
 namespace {
 
-QString PeriodAmountText(double value)
+QString PeriodAmountText(const MoneySum& value)
 {
-    return QString::asprintf("%.2f", value);
+    return value.Text();
 }
 
 } // namespace

@@ -36,10 +36,10 @@ MemberStatInfo Figures(int newCustomers, int deals, double amount, int contacts,
     MemberStatInfo s;
     s.newCustomers = newCustomers;
     s.dealCount = deals;
-    s.dealAmount = amount;
+    s.dealAmount = Money::FromDouble(amount);
     s.contactCount = contacts;
-    s.receivedAmount = received;
-    s.unreceivedAmount = unreceived;
+    s.receivedAmount = Money::FromDouble(received);
+    s.unreceivedAmount = Money::FromDouble(unreceived);
     return s;
 }
 
@@ -423,7 +423,7 @@ TEST_F(SoldProductsTest, FoldersCarryTheirOwnProductsTotals)
     // 1.5 + 2.5 of the same product in two deals: 4, with both amounts.
     const ProductSaleTotal& paper = dialog.productTotals().at(11);
     EXPECT_EQ(SaleCountText(paper.saleCount), QStringLiteral("4"));
-    EXPECT_DOUBLE_EQ(paper.saleAmount, 40.0);
+    EXPECT_EQ(paper.saleAmount.Text(), QStringLiteral("40.00"));
     EXPECT_EQ(paper.contentId, 2);
     EXPECT_EQ(dialog.productTotals().count(13), 0u);
 
