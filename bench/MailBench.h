@@ -5,11 +5,23 @@
 
 #include "platform/mail/MailMime.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QString>
 
 inline QString Repeated(const char* piece, int n)
 {
     return QString::fromUtf8(piece).repeated(n);
+}
+
+// A picture as a mail carries it: PNG bytes.
+inline QByteArray PngBytes(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 // A quotation of 40 rows in a table, as a customer sends one.
@@ -29,7 +41,10 @@ inline ParsedMail BenchMail(const QString& body, bool html)
     ParsedMail mail;
     mail.subject = QStringLiteral("bench");
     mail.from = QStringLiteral("someone@pelto.test");
-    mail.isHtml = html;
-    mail.body = body;
+    MailPart text;
+    text.kind = html ? MailPart::Kind::Html : MailPart::Kind::Text;
+    text.contentType = html ? QStringLiteral("text/html") : QStringLiteral("text/plain");
+    text.text = body;
+    mail.parts.push_back(text);
     return mail;
 }

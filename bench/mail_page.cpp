@@ -59,7 +59,8 @@ int main(int argc, char** argv)
             browser.resize(900, 400);
             best.Run([&] {
                 QString error;
-                if (!WriteMessagePage(folder.path(), mail, &error))
+                std::vector<MailPart> listed;
+                if (!WriteMessagePage(folder.path(), mail, &listed, &error))
                     std::fprintf(stderr, "%s\n", qPrintable(error));
                 browser.ShowPage(MessagePageFile(folder.path()));
                 browser.document()->size(); // the whole layout

@@ -18,7 +18,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
@@ -39,11 +38,7 @@ QByteArray NarrowPicture()
 {
     QImage image(1, 2000, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return PngBytes(image);
 }
 
 struct Shape
@@ -180,8 +175,9 @@ int main(int argc, char** argv)
             continue;
         ParsedMail mail = BenchMail(shape.body, shape.html);
         if (shape.picture)
-            mail.inlineParts.push_back(
-                {QString(), QStringLiteral("image/png"), QStringLiteral("p"), picture});
+            mail.parts.push_back({.contentType = QStringLiteral("image/png"),
+                                  .contentId = QStringLiteral("p"),
+                                  .data = picture});
         BestTime shown;
         BestTime whole;
         QString as;
@@ -194,7 +190,8 @@ int main(int argc, char** argv)
             wall.start();
             const double cpu = ThreadCpuMs();
             QString error;
-            if (!WriteMessagePage(folder.path(), mail, &error))
+            std::vector<MailPart> listed;
+            if (!WriteMessagePage(folder.path(), mail, &listed, &error))
                 std::fprintf(stderr, "%s\n", qPrintable(error));
             browser.ShowPage(MessagePageFile(folder.path()));
             QApplication::processEvents();

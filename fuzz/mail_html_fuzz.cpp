@@ -4,16 +4,21 @@
 // page, with the pictures a mail carries beside its page. Nothing crashes, the writer's debug
 // checks of its open elements and of the depth it writes hold (Q_ASSERT, built without
 // QT_NO_DEBUG), every page written keeps the bounds (tests/common/BoundedPageChecks.h) and no
-// script reaches the viewer. Not part of the build: see scripts/fuzz-mail-html.
+// script reaches the viewer. Bytes read as a page of lists and blocks nested inside one another
+// (tests/common/PageMeaningChecks.h) make a page that means, in the viewer's layout, what it means
+// to a browser. Not part of the build: see scripts/fuzz-mail-html.
 #include "common/MailHtmlBounds.h"
 
 #include "BoundedPageChecks.h"
+#include "PageMeaningChecks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -68,23 +73,70 @@ const MailHtmlPictures& CarriedPictures()
         carried.folder = page.path();
         const char* const names[] = {"dot.png",  "wide.png",   "tall.png",       "empty.png",
                                      "text.png", "folder.png", "../outside.png", "missing.png"};
-        for (size_t k = 0; k < std::size(names); ++k)
-            carried.named.insert(QStringLiteral("cid:") + QChar(u'a' + int(k)),
-                                 QString::fromLatin1(names[k]));
+        carried.named = [names](const QString& id) {
+            const qsizetype k = id.size() == 1 ? id[0].unicode() - u'a' : -1;
+            return k >= 0 && k < qsizetype(std::size(names)) ? QString::fromLatin1(names[k]) : QString();
+        };
         return carried;
     }();
     return pictures;
 }
 
+// The bytes as a page of lists and blocks: each an element that holds what follows, the end of the
+// innermost, a list (the next byte its kind and the body of its second item) or a long block.
+void CheckMeaning(const uint8_t* data, size_t size)
+{
+    using namespace page_meaning;
+    PageShape shape;
+    for (size_t k = 0; k < std::min<size_t>(size, 64); ++k) {
+        const unsigned op = data[k] % 12;
+        if (op < std::size(kWrappers)) {
+            shape.Wrap(kWrappers[op]);
+        } else if (op == 8) {
+            shape.Close();
+        } else if (op == 9 || op == 10) {
+            const unsigned pick = ++k < size ? data[k] : 0;
+            shape.List(kListKinds[pick % std::size(kListKinds)],
+                       kBodies[pick / std::size(kListKinds) % std::size(kBodies)]);
+        } else {
+            shape.LongBlockThenTwo();
+        }
+    }
+    const MailHtmlBounds bounds;
+    const BoundedMailHtml page = BoundMailHtml(shape.Html(), bounds);
+    Check(page, bounds);
+    if (page.shape == BoundedMailHtml::Shape::TextOnly)
+        return; // too large or too costly: its text alone
+    QTextDocument document;
+    document.setHtml(page.html);
+    const QString differs = MeaningDiffers(shape.ShownByABrowser(), document);
+    if (!differs.isEmpty()) {
+        std::fprintf(stderr, "the page means another thing to the viewer: %s\n", qPrintable(differs));
+        std::abort();
+    }
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // the viewer's layout needs an application, none of its windows
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
     // the first byte picks the bounds: as shipped, or small enough that flattening, text alone
-    // and cutting are reached with small pages; or a page made long
+    // and cutting are reached with small pages; or a page made long; or a page of lists and blocks
     const uint8_t pick = data[0];
+    if ((pick & 7) == 4) {
+        CheckMeaning(data + 1, size - 1);
+        return 0;
+    }
     QString html = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     MailHtmlBounds bounds;
     if ((pick & 3) == 2) {

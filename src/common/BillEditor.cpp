@@ -57,6 +57,12 @@ void CBillEditor::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
+        if (!escapeKeepsBill) {
+            QDialog::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();

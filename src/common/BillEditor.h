@@ -63,9 +63,12 @@ protected:
     // The split print button with its two parts connected; the drop-down opens below it.
     SplitPrintButton* MakePrintButton(const QString& caption);
 
-    // Neither Enter nor Escape closes a bill that is typed into cell by cell: a key that ends a
-    // cell edit never stores or loses the bill.
+    // Enter never closes a bill that is typed into cell by cell: a key that ends a cell edit never
+    // stores it. Escape ends the editor as 取消 does (an open cell editor takes it first), unless
+    // the editor keeps its bill on Escape too.
     void keyPressEvent(QKeyEvent* event) override;
+    // Set by an editor that Escape must not close (the order editor).
+    bool escapeKeepsBill = false;
 
 private:
     int m_kind;

@@ -127,14 +127,16 @@ bool DeleteSelectedLine(CMyReport* grid, std::vector<Line>* lines, int selected)
     return true;
 }
 
-// The unit button of a line's row: `pickUnit(line)` lets the user choose the line's unit (false
-// when he cancels); the line is then priced again and its row rewritten where it stands (an
-// in-place editor may be committing into it). A unit whose ratio would take the line's total, or
-// the sum of the lines' totals, beyond what the cents keep is refused with UnitTooLargeText and
-// the line keeps its unit. False when nothing changed.
-template <class Record, class Line, class PickUnit, class LineTotal>
-bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, PickUnit pickUnit,
-                    LineTotal lineTotal)
+// A unit edit of a line's row: `editUnit(line)` changes the line's unit (UnitEdit: typed, or
+// chosen with the unit button) and the row is rewritten where it stands (an in-place editor may be
+// committing into it). Another name at the line's own ratio is stored and nothing else moves.
+// Another ratio prices the line again (`priced(line)` finishes what follows its total, the order's
+// profit); one that would take the line's total, or the sum of the lines' totals, beyond what the
+// cents keep is refused with UnitTooLargeText and the line keeps its unit. True when the line was
+// priced again: what sums the lines follows it.
+template <class Record, class Line, class EditUnit, class LineTotal, class Priced>
+bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, EditUnit editUnit,
+                    LineTotal lineTotal, Priced priced)
 {
     if (!row)
         return false;
@@ -143,28 +145,45 @@ bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, Pick
     if (index < 0 || index >= static_cast<int>(lines->size()))
         return false;
     Line line = (*lines)[static_cast<size_t>(index)];
-    if (!pickUnit(line))
+    const UnitEdit edit = editUnit(line);
+    if (edit == UnitEdit::Refused || edit == UnitEdit::Unchanged)
         return false;
-    const std::optional<Money> total = lineTotal(line);
-    if (!KeptBillSum(*lines, static_cast<size_t>(index), total)) {
-        ShowMessage(UnitTooLargeText(line.unit));
-        return false;
+    if (edit == UnitEdit::Repriced) {
+        const std::optional<Money> total = lineTotal(line);
+        if (!KeptBillSum(*lines, static_cast<size_t>(index), total)) {
+            ShowMessage(UnitTooLargeText(line.unit));
+            return false;
+        }
+        line.totalprice = total->ToDouble();
+        priced(line);
     }
-    line.totalprice = total->ToDouble();
     (*lines)[static_cast<size_t>(index)] = line;
     row->SetInfo(index, line);
     grid->RedrawRecord(row);
-    return true;
+    return edit == UnitEdit::Repriced;
+}
+
+template <class Record, class Line, class EditUnit, class LineTotal>
+bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, EditUnit editUnit,
+                    LineTotal lineTotal)
+{
+    return ChangeLineUnit(grid, lines, row, editUnit, lineTotal, [](Line&) {});
 }
 
 // A unit name typed into the unit cell (the member `unit`) of a line's row: the line takes the
-// product's unit of that name with its ratio and is priced again, or the name is refused with its
-// message and the row keeps its unit. False when nothing changed (its own unit again, or refused).
+// product's unit of that name (TakeTypedUnit), or the name is refused with its message and the row
+// keeps its unit; then as ChangeLineUnit.
+template <class Record, class Line, class LineTotal, class Priced>
+bool TypeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, QString Line::*unit,
+                  const QString& typed, LineTotal lineTotal, Priced priced)
+{
+    return ChangeLineUnit(
+        grid, lines, row, [&](Line& line) { return TakeTypedUnit(line, unit, typed); }, lineTotal, priced);
+}
+
 template <class Record, class Line, class LineTotal>
 bool TypeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, QString Line::*unit,
                   const QString& typed, LineTotal lineTotal)
 {
-    return ChangeLineUnit(
-        grid, lines, row, [&](Line& line) { return TakeTypedUnit(line, unit, typed) == TypedUnit::Changed; },
-        lineTotal);
+    return TypeLineUnit(grid, lines, row, unit, typed, lineTotal, [](Line&) {});
 }

@@ -3,6 +3,9 @@
 #include "common/MailHtmlRewriter.h"
 #include "common/MailHtmlText.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 // The page as a browser reads it: "\r\n" and a lone "\r" are line breaks ("\n").
@@ -32,46 +35,92 @@ QString BoundedNote(const BoundedMailHtml& bounded, const QString& what)
     return {};
 }
 
+// A plain text as the viewer shows it, within the bounds; `cut` when it is the beginning of a
+// longer one. A plain text lays out a character at a time on lines of the viewer's font, with no
+// table around.
+BoundedMailHtml PlainPage(QStringView text, const MailHtmlBounds& bounds, bool cut)
+{
+    const qsizetype chars = qsizetype(std::min({double(bounds.maxChars), bounds.maxHeightPx / kDefaultLinePx,
+                                                bounds.maxLayoutMicroseconds / kCharMicroseconds[0]}));
+    BoundedMailHtml page = PlainTextPage(text, chars, cut);
+    // what it takes: no more characters than its markup holds (and half as many as that at
+    // least), an element for each tag
+    page.spent.chars = page.html.size();
+    page.spent.elements = page.html.count(u'<') - page.html.count(QLatin1StringView("</"));
+    page.spent.heightPx = double(page.spent.chars) * kDefaultLinePx;
+    page.spent.layoutMicroseconds = double(page.spent.chars) * kCharMicroseconds[0];
+    return page;
+}
+
+// The page rewritten within the bounds, `written` whether it fits them; twice where a reversed list
+// numbers its items down from their count, which the first run finds.
+std::unique_ptr<CHtmlRewriter> Rewritten(const QString& page, const MailHtmlBounds& bounds,
+                                         const MailHtmlPictures& pictures, bool* written)
+{
+    auto rewriter = std::make_unique<CHtmlRewriter>(page, bounds, pictures);
+    *written = rewriter->Run();
+    if (rewriter->ItemCountsWanted()) {
+        auto again = std::make_unique<CHtmlRewriter>(page, bounds, pictures, rewriter->ItemCounts());
+        *written = again->Run();
+        rewriter = std::move(again);
+    }
+    return rewriter;
+}
+
 } // namespace
+
+MailHtmlBounds BoundsLeft(const MailHtmlBounds& bounds, const MailHtmlSpent& spent)
+{
+    MailHtmlBounds left = bounds;
+    left.maxChars = std::max<qsizetype>(0, bounds.maxChars - spent.chars);
+    left.maxElements =
+        int(std::clamp<qsizetype>(qsizetype(bounds.maxElements) - spent.elements, 0, bounds.maxElements));
+    left.maxHeightPx = std::max(0.0, bounds.maxHeightPx - spent.heightPx);
+    left.maxLayoutMicroseconds = std::max(0.0, bounds.maxLayoutMicroseconds - spent.layoutMicroseconds);
+    return left;
+}
 
 BoundedMailHtml BoundMailHtml(const QString& html, const MailHtmlBounds& bounds,
                               const MailHtmlPictures& pictures)
 {
     const QString page = WithNewlines(html);
+    const auto written = [](const CHtmlRewriter& rewriter, BoundedMailHtml::Shape shape) {
+        BoundedMailHtml result;
+        result.shape = shape;
+        result.html = rewriter.Html();
+        result.spent = rewriter.Spent();
+        // the markup is no longer than twice the characters, all pages on the viewer's together
+        result.spent.chars = std::max(result.spent.chars, (result.html.size() + 1) / 2);
+        result.pictures = rewriter.ShownPictures();
+        return result;
+    };
     if (page.size() <= bounds.maxChars) {
-        CHtmlRewriter rewriter(page, bounds, pictures);
-        if (rewriter.Run()) {
-            BoundedMailHtml result;
-            result.shape =
-                rewriter.Flattened() ? BoundedMailHtml::Shape::Flattened : BoundedMailHtml::Shape::AsSent;
-            result.html = rewriter.Html();
-            return result;
-        }
-        if (rewriter.OnlyTooCostly()) {
+        bool fits = false;
+        const std::unique_ptr<CHtmlRewriter> rewriter = Rewritten(page, bounds, pictures, &fits);
+        if (fits)
+            return written(*rewriter, rewriter->Flattened() ? BoundedMailHtml::Shape::Flattened
+                                                            : BoundedMailHtml::Shape::AsSent);
+        if (rewriter->OnlyTooCostly()) {
             // tables nested less deeply take less time
             int depth = bounds.maxTableDepth;
-            while (depth > 0 && rewriter.LayoutMicroseconds(depth) > kLayoutMicroseconds)
+            while (depth > 0 && rewriter->LayoutMicroseconds(depth) > bounds.maxLayoutMicroseconds)
                 --depth;
             MailHtmlBounds shallower = bounds;
             shallower.maxTableDepth = depth;
-            CHtmlRewriter again(page, shallower, pictures);
-            if (again.Run()) {
-                BoundedMailHtml result;
-                result.shape = BoundedMailHtml::Shape::Flattened;
-                result.html = again.Html();
-                return result;
-            }
+            const std::unique_ptr<CHtmlRewriter> again = Rewritten(page, shallower, pictures, &fits);
+            if (fits)
+                return written(*again, BoundedMailHtml::Shape::Flattened);
         }
     }
     BoundedMailHtml text =
-        PlainTextPage(PageText(page.left(bounds.maxChars)), bounds.maxChars, page.size() > bounds.maxChars);
+        PlainPage(PageText(page.left(bounds.maxChars)), bounds, page.size() > bounds.maxChars);
     text.shape = BoundedMailHtml::Shape::TextOnly;
     return text;
 }
 
 BoundedMailHtml BoundPlainText(const QString& text, const MailHtmlBounds& bounds)
 {
-    return PlainTextPage(text, bounds.maxChars, false);
+    return PlainPage(text, bounds, false);
 }
 
 QString BoundedMailNote(const BoundedMailHtml& bounded)

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QHash>
+#include <QSet>
 #include <QString>
+
+#include <functional>
 
 // How much of an HTML page the program did not write (a received mail's body, a shared file) the
 // viewer is given. The viewer's layout takes time (and stack) that grows with the nesting of
@@ -16,13 +18,39 @@ struct MailHtmlBounds
     int maxElements = 10000;      // elements written, every place of a table's grid among them
     qsizetype maxChars = 1000000; // characters of the body, as received and as written out
     int maxPictureSide = 2000;    // pixels of a picture in either direction
+    // The viewer stops for good on a page taller than 2^25 pixels. The height a page may take at
+    // the worst (every character on a line of its own, as in a table column the viewer makes as
+    // narrow as it can) stays below this.
+    double maxHeightPx = 24e6;
+    // What laying the page out may take, in microseconds on a machine like ours.
+    double maxLayoutMicroseconds = 600000;
+    // A style sheet reaches every element of the viewer's page: where one page shows several
+    // bodies one after another, none keeps its sheet, so that none changes what another costs.
+    bool styleSheets = true;
 };
+
+// What a page written within the bounds takes of them.
+struct MailHtmlSpent
+{
+    qsizetype chars = 0;
+    qsizetype elements = 0;
+    double heightPx = 0;
+    double layoutMicroseconds = 0;
+};
+
+// The bounds left to a page shown after one that took `spent` of them, so that the two together
+// take no more than one page may.
+MailHtmlBounds BoundsLeft(const MailHtmlBounds& bounds, const MailHtmlSpent& spent);
 
 // Where the pictures of a page come from.
 struct MailHtmlPictures
 {
-    QHash<QString, QString> named; // "cid:<id>" in lower case → the name of its file in `folder`
-    QString folder;                // the folder the viewer reads pictures from; empty: none
+    // The name of the file in `folder` of the picture that a page names as "cid:<id>", `id` read
+    // as a browser reads the attribute (its character references) with its percent-escapes
+    // undone and in lower case: ids match whole, whatever their letter case. Empty when the mail
+    // carries no picture of that id. Asked as each picture is written, before its file is read.
+    std::function<QString(const QString& id)> named;
+    QString folder; // the folder the viewer reads pictures from; empty: none
 };
 
 // What the viewer is given of a received body.
@@ -37,6 +65,8 @@ struct BoundedMailHtml
     QString html;
     Shape shape = Shape::AsSent;
     bool cut = false; // the end of the body lies beyond the bounds and is not shown
+    MailHtmlSpent spent;
+    QSet<QString> pictures; // the ids of the pictures named by "cid:" that it shows, as `named` takes them
 };
 
 // The body within the bounds. The viewer never gets the sender's own markup, only what the bounds

@@ -11,10 +11,6 @@ constexpr size_t kMaxAttributes = 64;
 // The viewer takes time that grows with the square of a list's items to build it: a longer list
 // goes on as a list of its own (an ordered one numbered by the bounds).
 constexpr int kMaxListItems = 500;
-// The viewer stops for good on a page taller than 2^25 pixels. The height a page may take at the
-// worst (every character on a line of its own, as in a table column the viewer makes as narrow as
-// it can) stays below this.
-constexpr double kMaxHeightPx = 24e6;
 // A line's height for a font of so many pixels.
 constexpr double kLinePerFontPx = 1.3;
 
@@ -26,40 +22,6 @@ int LeadingNumber(QStringView value, int none)
     while (digits < value.size() && digits < 9 && value[digits].isDigit())
         ++digits;
     return digits == 0 ? none : value.left(digits).toInt();
-}
-
-// The type of a numbered list as its written start tag names it: "1" unless it names another.
-QChar ListType(const QString& startTag)
-{
-    const qsizetype type = startTag.indexOf(QLatin1StringView(" type=\""));
-    return type >= 0 && type + 7 < startTag.size() ? startTag[type + 7] : QChar(u'1');
-}
-
-// The number of a list item as the list type writes it: "1", "a", "A", "i", "I".
-QString ListNumber(int number, QChar type)
-{
-    if ((type == u'a' || type == u'A') && number > 0) {
-        QString letters;
-        for (int n = number; n > 0; n = (n - 1) / 26)
-            letters.prepend(QChar(u'a' + (n - 1) % 26));
-        return type == u'A' ? letters.toUpper() : letters;
-    }
-    if ((type == u'i' || type == u'I') && number > 0 && number < 4000) {
-        static const struct
-        {
-            int value;
-            const char* digits;
-        } kRoman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-                      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
-        QString roman;
-        int n = number;
-        for (const auto& r : kRoman) {
-            for (; n >= r.value; n -= r.value)
-                roman += QLatin1StringView(r.digits);
-        }
-        return type == u'I' ? roman.toUpper() : roman;
-    }
-    return QString::number(number);
 }
 
 bool IsHeading(QStringView name)
@@ -165,8 +127,7 @@ bool CHtmlRewriter::Run()
     // a style sheet may make any element and any line taller
     m_heightPx +=
         double(m_text.Chars()) * SheetLinePx() + double(m_written) * (sheet.blockPx + sheet.heightPx);
-    return !m_failed && m_out.size() <= 2 * m_bounds.maxChars && m_heightPx <= kMaxHeightPx &&
-           LayoutMicroseconds(m_bounds.maxTableDepth) <= kLayoutMicroseconds;
+    return OnlyTooCostly() && LayoutMicroseconds(m_bounds.maxTableDepth) <= m_bounds.maxLayoutMicroseconds;
 }
 
 double CHtmlRewriter::LayoutMicroseconds(int depth) const
@@ -184,7 +145,12 @@ double CHtmlRewriter::LayoutMicroseconds(int depth) const
 
 bool CHtmlRewriter::OnlyTooCostly() const
 {
-    return !m_failed && m_out.size() <= 2 * m_bounds.maxChars && m_heightPx <= kMaxHeightPx;
+    return !m_failed && m_out.size() <= 2 * m_bounds.maxChars && m_heightPx <= m_bounds.maxHeightPx;
+}
+
+MailHtmlSpent CHtmlRewriter::Spent() const
+{
+    return {m_text.Chars(), m_written + m_gridCells, m_heightPx, LayoutMicroseconds(m_bounds.maxTableDepth)};
 }
 
 double CHtmlRewriter::SheetLinePx() const
@@ -227,8 +193,10 @@ void CHtmlRewriter::OnText(QStringView text, bool asRead)
 
 void CHtmlRewriter::WriteText(QStringView text, CHtmlTextWriter::Lines lines)
 {
-    if (!m_pendingMarker.isEmpty() && !std::all_of(text.begin(), text.end(), IsBlank))
-        WriteItemMarker();
+    if (!std::all_of(text.begin(), text.end(), IsBlank)) {
+        m_afterBlockEnd = false; // the viewer begins the new block here
+        BeforeShown();
+    }
     const qsizetype before = m_text.Chars();
     const qsizetype from = m_out.size();
     m_text.Text(text, lines);
@@ -305,8 +273,8 @@ qsizetype CHtmlRewriter::OnStart(const HtmlMarkup& m)
         return m.end;
     }
     if (info.IsNamed("li"))
-        EnterListItem();
-    Push(m.name, info, true, &m, info.Is(HtmlElementInfo::Foreign), info.IsNamed("li") ? kItemLevels : 1);
+        EnterListItem(m);
+    Push(m.name, info, true, &m, info.Is(HtmlElementInfo::Foreign));
     if (info.Is(HtmlElementInfo::Foreign) && m.selfClosing)
         Pop(); // "<svg/>" holds nothing
     return m.end;
@@ -344,6 +312,8 @@ qsizetype CHtmlRewriter::OnTextElement(const HtmlMarkup& m, const HtmlElementInf
     if (m_hidden > 0 || info.Is(HtmlElementInfo::Hidden))
         return after;
     if (info.IsNamed("style")) {
+        if (!m_bounds.styleSheets)
+            return after;
         const QString sheet = m_style.StyleSheet(content);
         if (!sheet.isEmpty()) {
             m_out += QLatin1StringView("<style>");
@@ -443,8 +413,10 @@ void CHtmlRewriter::CloseImplied(QStringView name, const HtmlElementInfo& info)
         Pop();
 }
 
-void CHtmlRewriter::EnterListItem()
+void CHtmlRewriter::EnterListItem(const HtmlMarkup& tag)
 {
+    if (!m_pendingMarker.isEmpty() && m_pendingItem >= m_open.size())
+        WriteItemMarker(); // the item before showed nothing: its marker stands on a line of its own
     size_t list = m_open.size();
     for (size_t k = m_open.size(); k-- > Lowest();) {
         if (IsList(m_open[k].info)) {
@@ -454,33 +426,97 @@ void CHtmlRewriter::EnterListItem()
         if (IsCell(m_open[k].info) || m_open[k].info.IsNamed("table"))
             break;
     }
+    m_itemList = list == m_open.size() ? SIZE_MAX : list;
     m_itemMarker.clear();
-    if (list == m_open.size() || !m_open[list].kept)
-        return;
-    if (m_open[list].items > 0 && m_open[list].items % kMaxListItems == 0) {
+    m_itemMarkedAsText = false;
+    if (list == m_open.size() || !m_open[list].marking)
+        return; // an item of no list: a browser's is in the margin, the viewer shows none
+    // the number and the marker a browser shows: the item's own value and kind, else its list's
+    ListMarking& marking = *m_open[list].marking;
+    qint64 ordinal = marking.next;
+    ParseHtmlInteger(AttributeValue(tag, "value"), &ordinal);
+    marking.next = ordinal + marking.step;
+    ++marking.items;
+    ListMarkerKind kind = ListStyleKind(AttributeValue(tag, "style"));
+    if (kind == ListMarkerKind::Unnamed)
+        kind = ListTypeKind(AttributeValue(tag, "type"), true, true);
+    m_itemMarker = ListMarkerText(kind == ListMarkerKind::Unnamed ? marking.kind : kind, ordinal);
+    if (!m_open[list].kept || !HasRoom(1 + kItemRoom))
+        return; // the item is left out (Push): its marker is written as text
+    // the viewer builds a long list slowly: it goes on as a list of its own, numbered from 1 again;
+    // the viewer numbers the items it shows something of, from 1, with its list's kind
+    const bool split = m_open[list].items == kMaxListItems;
+    const int viewerOrdinal = (split ? 0 : marking.viewerItems) + 1;
+    const bool asText = marking.asText || m_itemMarker != ListMarkerText(marking.kind, viewerOrdinal);
+    if (split || asText != marking.asText) {
         OpenElement again = m_open[list];
         PopTo(list);
-        if (again.numbering.isNull() && qstrcmp(again.info.written, "ol") == 0) {
-            // numbered from here on by the bounds: the viewer starts every list at 1
-            again.numbering = ListType(again.startTag);
-            again.startTag = QStringLiteral("<ol style=\"list-style-type: none\">");
-        }
+        again.items = 0;
+        marking.viewerItems = 0;
+        marking.asText = asText;
         m_text.BlockBoundary();
-        const QString startTag = again.startTag;
+        const QString startTag = asText ? marking.textTag : again.startTag;
         if (Enter(std::move(again))) {
             m_out += startTag;
             ++m_written;
         }
     }
-    const OpenElement& open = m_open[list];
     ++m_open[list].items;
-    m_pendingNumber = open.numbering.isNull() ? QString() : ListNumber(open.items, open.numbering);
-    if (qstrcmp(open.info.written, "ol") != 0)
-        m_itemMarker = QStringLiteral("\u2022");
-    else if (!open.numbering.isNull())
-        m_itemMarker = m_pendingNumber + u'.';
-    else
-        m_itemMarker = ListNumber(open.items, ListType(open.startTag)) + u'.';
+    m_itemMarkedAsText = marking.asText;
+}
+
+std::shared_ptr<ListMarking> CHtmlRewriter::MarkingOf(const HtmlElementInfo& info, const HtmlMarkup& tag)
+{
+    auto shared = std::make_shared<ListMarking>();
+    ListMarking& marking = *shared;
+    const bool numbers = qstrcmp(info.written, "ol") == 0;
+    marking.kind = ListStyleKind(AttributeValue(tag, "style"));
+    marking.styled = marking.kind != ListMarkerKind::Unnamed;
+    if (marking.kind == ListMarkerKind::Unnamed)
+        marking.kind = ListTypeKind(AttributeValue(tag, "type"), numbers, !numbers);
+    if (marking.kind == ListMarkerKind::Unnamed) {
+        // a list of bullets inside others: circles, then squares
+        marking.kind = numbers            ? ListMarkerKind::Decimal
+                       : m_openLists == 0 ? ListMarkerKind::Disc
+                       : m_openLists == 1 ? ListMarkerKind::Circle
+                                          : ListMarkerKind::Square;
+    }
+    if (numbers) {
+        const bool start = ParseHtmlInteger(AttributeValue(tag, "start"), &marking.next);
+        if (HasAttribute(tag, "reversed")) {
+            marking.step = -1;
+            marking.countDown = !start;
+        }
+    }
+    if (marking.countDown) {
+        marking.source = tag.end;
+        const auto counted = m_itemCounts.constFind(tag.end);
+        if (counted != m_itemCounts.constEnd())
+            marking.next = *counted;
+        else
+            m_itemCountsWanted = true;
+    }
+    // the viewer numbers from 1; an outer item's marker that waits for what the list shows first
+    // goes on the line of the first item's, before it
+    marking.asText = (!m_pendingMarker.isEmpty() && m_pendingItem < m_open.size()) ||
+                     ListMarkerText(marking.kind, marking.next) != ListMarkerText(marking.kind, 1);
+    return shared;
+}
+
+void CHtmlRewriter::NoteShown()
+{
+    for (size_t d = m_kept.size(); d-- > 0;) {
+        OpenElement& e = m_open[m_kept[d]];
+        if (IsList(e.info))
+            return; // the items of a list inside the item
+        if (!e.info.IsNamed("li"))
+            continue;
+        if (!e.viewerNumbers && e.list < m_open.size()) {
+            e.viewerNumbers = true;
+            ++m_open[e.list].marking->viewerItems;
+        }
+        return;
+    }
 }
 
 void CHtmlRewriter::Push(QStringView name, const HtmlElementInfo& info, bool keep, const HtmlMarkup* tag,
@@ -491,8 +527,18 @@ void CHtmlRewriter::Push(QStringView name, const HtmlElementInfo& info, bool kee
     if (foreign)
         SetForeignSpace(&element, *tag);
     element.linePx = CurrentLinePx() * FontScale(info);
+    const bool item = info.IsNamed("li");
+    if (IsList(info))
+        element.marking = MarkingOf(info, *tag);
+    if (item)
+        element.list = std::uint32_t(m_itemList);
+    // in an item, the sender's elements leave room for the block the bounds may begin there; a
+    // table's cells are no item's
+    if ((item || (!m_open.empty() && m_open.back().inItem)) && !info.IsNamed("table") &&
+        !info.Is(HtmlElementInfo::TablePart))
+        levels += kItemRoom;
     if (!Enter(std::move(element), levels)) {
-        if (info.IsNamed("li") && !InRows())
+        if (item && !InRows())
             DropListItem();
         else
             Drop(info);
@@ -501,10 +547,8 @@ void CHtmlRewriter::Push(QStringView name, const HtmlElementInfo& info, bool kee
     if (info.Is(HtmlElementInfo::Preformatted))
         m_dropNewline = true;
     WriteStart(info, *tag);
-    if (!m_pendingNumber.isEmpty() && info.IsNamed("li")) {
-        WriteText(QString(m_pendingNumber + QLatin1StringView(". ")), CHtmlTextWriter::Lines::Collapsed);
-        m_pendingNumber.clear();
-    }
+    if (item && m_itemMarkedAsText)
+        PendItemMarker(m_itemMarker);
 }
 
 void CHtmlRewriter::SetForeignSpace(OpenElement* element, const HtmlMarkup& tag) const
@@ -538,7 +582,7 @@ void CHtmlRewriter::SetForeignSpace(OpenElement* element, const HtmlMarkup& tag)
 }
 
 void CHtmlRewriter::WriteAttributes(const HtmlElementInfo& info, const HtmlMarkup& tag,
-                                    HtmlStyleEffect* effect)
+                                    HtmlStyleEffect* effect, QString* listStyle)
 {
     for (size_t k = 0; k < std::min<size_t>(tag.attributes.size(), kMaxAttributes); ++k) {
         const HtmlAttribute& a = tag.attributes[k];
@@ -547,6 +591,10 @@ void CHtmlRewriter::WriteAttributes(const HtmlElementInfo& info, const HtmlMarku
             [&a](const HtmlAttribute& b) { return b.name.compare(a.name, Qt::CaseInsensitive) == 0; });
         if (repeated)
             continue;
+        if (listStyle && a.name.compare(u"style", Qt::CaseInsensitive) == 0) {
+            *listStyle = m_style.Style(a.value, effect, true, false);
+            continue;
+        }
         const QString value = m_style.Attribute(info, a.name, a.value, effect);
         if (!value.isEmpty())
             AppendHtmlAttribute(&m_out, a.name, value);
@@ -560,6 +608,13 @@ QStringView CHtmlRewriter::AttributeValue(const HtmlMarkup& tag, const char* nam
             return a.value;
     }
     return {};
+}
+
+bool CHtmlRewriter::HasAttribute(const HtmlMarkup& tag, const char* name) const
+{
+    return std::any_of(tag.attributes.begin(), tag.attributes.end(), [name](const HtmlAttribute& a) {
+        return a.name.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0;
+    });
 }
 
 void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& tag)
@@ -584,9 +639,41 @@ void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& ta
     }
     if (info.IsNamed("tr"))
         StartRow();
-    WriteAttributes(info, tag, &effect);
-    m_out += u'>';
+    const bool list = IsList(info);
+    QString listStyle;
+    WriteAttributes(info, tag, &effect, list ? &listStyle : nullptr);
     OpenElement& element = m_open.back();
+    if (list) {
+        // its kind where it is not the viewer's own for the list as written, or none where the bounds
+        // write the markers: named in its style where the sender's style names it (it goes before
+        // a style sheet's, in a browser too), else as its type where the viewer takes one
+        const bool numbers = qstrcmp(info.written, "ol") == 0;
+        const ListMarkerKind own = numbers ? ListMarkerKind::Decimal : ListMarkerKind::Disc;
+        ListMarking& marking = *element.marking;
+        const bool styled = marking.styled;
+        const QString head = m_out.mid(start);
+        const auto written = [&head, &listStyle, own, numbers, styled](ListMarkerKind kind) -> QString {
+            QString out = head;
+            QString style = listStyle;
+            const QLatin1StringView type = ListTypeOf(kind, numbers);
+            if (!styled && !type.isEmpty() && kind != own)
+                AppendHtmlAttribute(&out, u"type", QString(type));
+            else if (styled || kind != own)
+                style += (style.isEmpty() ? QString() : QStringLiteral("; ")) +
+                         QLatin1StringView("list-style-type: ") + ListMarkerKindName(kind);
+            if (!style.isEmpty())
+                AppendHtmlAttribute(&out, u"style", style);
+            return out + u'>';
+        };
+        marking.textTag = written(ListMarkerKind::None);
+        const QString tagAsViewer = written(marking.kind);
+        m_out.truncate(start);
+        m_out += marking.asText ? marking.textTag : tagAsViewer;
+        element.startTag = tagAsViewer;
+    } else {
+        m_out += u'>';
+        element.startTag = m_out.mid(start);
+    }
     if (effect.fontPx > 0)
         element.linePx = std::max(element.linePx, effect.fontPx * kLinePerFontPx);
     element.linePx = std::max(element.linePx * std::max(1.0, effect.lineScale), effect.linePx);
@@ -596,7 +683,8 @@ void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& ta
         effect.blockPx + effect.heightPx + (info.Is(HtmlElementInfo::BreaksLine) ? element.linePx : 0);
     if (info.Is(HtmlElementInfo::BreaksLine) && !info.IsNamed("tr"))
         ++LaidOutHere().blocks;
-    element.startTag = m_out.mid(start);
+    if (info.IsNamed("table"))
+        NoteShown(); // the viewer numbers an item that holds a table
     if (m_written + m_gridCells > m_bounds.maxElements)
         m_failed = true;
 }
@@ -604,25 +692,49 @@ void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& ta
 void CHtmlRewriter::DropListItem()
 {
     m_flattened = true;
-    m_pendingNumber.clear();
+    m_blockEndPending = false;
+    if (!m_text.BlockShowsNothing())
+        EndBlock();
+    PendItemMarker(m_itemMarker);
+}
+
+void CHtmlRewriter::EndBlock(int room)
+{
+    const qsizetype before = m_text.Chars();
+    const qsizetype from = m_out.size();
+    m_text.NewBlock(room);
+    CountWritten(before, from);
+    m_heightPx += CurrentLinePx();
+    ++LaidOutHere().blocks;
+    if (++m_written + m_gridCells > m_bounds.maxElements)
+        m_failed = true;
+}
+
+void CHtmlRewriter::BeforeShown(int room)
+{
+    if (std::exchange(m_blockEndPending, false) && !m_text.BlockShowsNothing())
+        EndBlock(room);
     if (!m_pendingMarker.isEmpty())
-        WriteItemMarker(); // the item before showed nothing
-    if (!m_text.BlockIsEmpty()) {
-        // a block end counted as the item's tag would be: a flood of items costs what kept ones do
-        const qsizetype before = m_text.Chars();
-        const qsizetype from = m_out.size();
-        m_text.NewBlock();
-        CountWritten(before, from);
-        m_heightPx += CurrentLinePx();
-        ++LaidOutHere().blocks;
-        if (++m_written + m_gridCells > m_bounds.maxElements)
-            m_failed = true;
+        WriteItemMarker();
+    NoteShown();
+}
+
+void CHtmlRewriter::PendItemMarker(const QString& marker)
+{
+    if (marker.isEmpty())
+        return;
+    if (m_pendingMarker.isEmpty()) {
+        m_pendingMarker = marker;
+        m_pendingList = m_itemList;
+    } else {
+        m_pendingMarker += u' ' + marker;
     }
-    m_pendingMarker = m_itemMarker;
+    m_pendingItem = m_open.size() - 1;
 }
 
 void CHtmlRewriter::WriteItemMarker()
 {
+    m_pendingItem = m_pendingList = SIZE_MAX;
     const QString marker = std::exchange(m_pendingMarker, QString()) + u' ';
     WriteText(marker, CHtmlTextWriter::Lines::Collapsed);
 }
@@ -630,7 +742,10 @@ void CHtmlRewriter::WriteItemMarker()
 void CHtmlRewriter::Drop(const HtmlElementInfo& info)
 {
     m_flattened = true;
-    // between a table's rows there are no words to keep apart
-    if ((info.Is(HtmlElementInfo::TablePart) || info.Is(HtmlElementInfo::BreaksLine)) && !InRows())
+    if (InRows())
+        return; // between a table's rows there are no words to keep apart
+    if (info.Is(HtmlElementInfo::BreaksLine))
+        m_blockEndPending = true;
+    else if (info.Is(HtmlElementInfo::TablePart))
         WriteText(u" ", CHtmlTextWriter::Lines::Collapsed);
 }

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "common/MailHtmlBounds.h"
+#include "common/MailHtmlLists.h"
 #include "common/MailHtmlStyle.h"
 #include "common/MailHtmlSyntax.h"
 #include "common/MailHtmlText.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 // How the bounds (MailHtmlBounds.h) read a page and write out what they read of it.
@@ -19,10 +23,12 @@
 // is dropped, so a flood of stray end tags costs no more than this each.
 inline constexpr size_t kEndTagSearch = 256;
 
-// The levels a list item is kept with: itself, the block the bounds may begin in it (a long item
-// goes on there, BeginItemBlock) and one element in that block, so that a picture that ends the
-// block still has its place after it.
-inline constexpr int kItemLevels = 3;
+// The levels every element the sender opens in a list item (the item among them, its tables and
+// what they hold aside) leaves free above it: the block the bounds may begin in the item (a long
+// item goes on there, BeginItemBlock) and one element in that block, so that a picture that ends
+// the block still has its place after it. So that block never takes the level of an element of
+// the sender's.
+inline constexpr int kItemRoom = 2;
 
 // A line of the viewer's default font, with room for a larger one.
 inline constexpr double kDefaultLinePx = 20;
@@ -30,12 +36,12 @@ inline constexpr double kDefaultLinePx = 20;
 // The viewer lays out a table whole, and its text again for each table around it to find the
 // widths of its columns (and once more when the table's height brings a scroll bar): what a
 // character, a block, a cell of a table's grid and a picture take to lay out inside so many
-// tables, in microseconds on a machine like ours, and what the layout of a page may take in all.
+// tables, in microseconds on a machine like ours (what the layout of a page may take in all is
+// one of the bounds).
 inline constexpr std::array<double, 5> kCharMicroseconds = {0.1, 1.0, 2.0, 3.4, 6.4};
 inline constexpr std::array<double, 5> kBlockMicroseconds = {0, 60, 170, 270, 350};
 inline constexpr std::array<double, 5> kCellMicroseconds = {0, 76, 146, 246, 454};
 inline constexpr std::array<double, 5> kPictureMicroseconds = {25, 30, 45, 70, 110};
-inline constexpr double kLayoutMicroseconds = 600000;
 
 // The viewer looks a block over again for each picture it places in it: a picture costs what its
 // block holds before it, a character 1, a picture kPictureWeight and a change of font
@@ -77,9 +83,25 @@ struct OpenCounts
     int paragraphs = 0;
     int items = 0;
     int definitions = 0;
+    int lists = 0; // shown, kept or not: a browser marks a list inside others with other bullets
 
     OpenCounts operator+(const OpenCounts& other) const;
     bool operator==(const OpenCounts& other) const = default;
+};
+
+// What a browser shows before the items of a list, and how the bounds write it.
+struct ListMarking
+{
+    ListMarkerKind kind = ListMarkerKind::Disc; // its items' markers, but for an item that names its own
+    bool styled = false;                        // its style names the kind
+    qint64 next = 1;                            // the number of its next item
+    int step = 1;                               // -1 reversed
+    bool countDown = false;                     // reversed from its count of items: no start given
+    qsizetype source = 0;                       // where its start tag ends in the page: it names its count
+    qint64 items = 0;                           // its items so far, as a browser counts them
+    int viewerItems = 0;                        // the kept items the viewer numbers since it was opened
+    bool asText = false; // written without markers: the bounds write them as text, as a browser shows them
+    QString textTag;     // its start tag so written
 };
 
 struct OpenElement
@@ -91,16 +113,23 @@ struct OpenElement
     bool hidden = false;    // inside an element whose content is never shown
     bool math = false;      // of math, not of svg (foreign)
     bool holdsHtml = false; // foreign, and a browser reads the text inside it as HTML's
-    OpenCounts adds;        // what opening it added beside the open elements: closing it takes as much
-    OpenCounts upTo;        // what it and the elements below it add together
-    double linePx = kDefaultLinePx;
     bool itemBlock = false; // a block the bounds began inside a list item; no end tag names it
-    // a kept list
-    int items = 0;
-    QChar numbering; // the type of a list the bounds number themselves; null when the viewer does
+    bool inItem = false;    // in a kept list item, outside its kept tables: it keeps kItemRoom
+    // a list item: whether the viewer numbers it (it shows something of its own: a kept one the
+    // viewer shows nothing of is no item to it), and where its list is among the open elements
+    // (none: past the end)
+    bool viewerNumbers = false;
+    std::uint32_t list = UINT32_MAX;
+    OpenCounts adds; // what opening it added beside the open elements: closing it takes as much
+    OpenCounts upTo; // what it and the elements below it add together
+    double linePx = kDefaultLinePx;
     // a kept element's start tag as written: to go on as a list of its own, or again after a block
     // the bounds began
     QString startTag;
+    // a list: its markers (beside the open elements, kept with the list when it goes on as a list
+    // of its own), and the kept items written since it was opened
+    std::shared_ptr<ListMarking> marking;
+    int items = 0;
 };
 
 // What the viewer lays out at one depth of tables.
@@ -123,8 +152,12 @@ struct OpenTable
 class CHtmlRewriter
 {
 public:
-    CHtmlRewriter(const QString& html, const MailHtmlBounds& bounds, const MailHtmlPictures& pictures)
-        : m_html(html), m_bounds(bounds), m_pictures(pictures), m_text(&m_out), m_ends(html)
+    // `itemCounts`: the items of the reversed lists of the page, by where their start tags end, as a
+    // run over the same page found them (ItemCounts).
+    CHtmlRewriter(const QString& html, const MailHtmlBounds& bounds, const MailHtmlPictures& pictures,
+                  QHash<qsizetype, qint64> itemCounts = {})
+        : m_html(html), m_bounds(bounds), m_pictures(pictures), m_text(&m_out),
+          m_itemCounts(std::move(itemCounts)), m_ends(html)
     {
         m_text.SetBlockBeginner([this](int room) { return BeginItemBlock(room); });
     }
@@ -136,11 +169,20 @@ public:
     bool Flattened() const { return m_flattened; }
     const QString& Html() const { return m_out; }
 
+    // Whether a reversed list numbered its items down from a count of them it was not given: a run
+    // given ItemCounts numbers them as a browser does.
+    bool ItemCountsWanted() const { return m_itemCountsWanted; }
+    const QHash<qsizetype, qint64>& ItemCounts() const { return m_itemCounts; }
+
     // What laying out the page takes when its tables go no deeper than `depth`: the deeper
     // tables' text is laid out in the tables around them, their grids are gone.
     double LayoutMicroseconds(int depth) const;
     // Whether the page failed on nothing but the time its tables take.
     bool OnlyTooCostly() const;
+    // What the page written takes of the bounds.
+    MailHtmlSpent Spent() const;
+    // The ids of the pictures named by "cid:" that the page written shows.
+    const QSet<QString>& ShownPictures() const { return m_shownPictures; }
 
 private:
     double CurrentLinePx() const { return m_open.empty() ? kDefaultLinePx : m_open.back().linePx; }
@@ -194,8 +236,16 @@ private:
     void CheckOpenElements() const;
     void CheckWritten() const;
 
-    // A list item: its list goes on as a list of its own past the items the viewer builds quickly.
-    void EnterListItem();
+    // A list item: the marker a browser shows before it. Its list goes on as a list of its own past
+    // the items the viewer builds quickly, and as one whose markers the bounds write as text from
+    // the first item the viewer would mark otherwise.
+    void EnterListItem(const HtmlMarkup& tag);
+
+    // The markers of a list as a browser shows them, and whether the viewer shows the same.
+    std::shared_ptr<ListMarking> MarkingOf(const HtmlElementInfo& info, const HtmlMarkup& tag);
+
+    // Something is shown: the innermost kept list item is one the viewer numbers.
+    void NoteShown();
 
     // How far down the open elements a tag looks for the element it ends: so far, so that a flood
     // of tags costs no more than this each.
@@ -239,9 +289,12 @@ private:
 
     // The attributes of a tag as the bounds write them: each name once, the first as in a browser.
     // Past the first few, a tag's attributes say nothing the viewer shows.
-    void WriteAttributes(const HtmlElementInfo& info, const HtmlMarkup& tag, HtmlStyleEffect* effect);
+    // A list's style (`listStyle`) is given without its kind of marker, for the bounds to write.
+    void WriteAttributes(const HtmlElementInfo& info, const HtmlMarkup& tag, HtmlStyleEffect* effect,
+                         QString* listStyle = nullptr);
 
     QStringView AttributeValue(const HtmlMarkup& tag, const char* name) const;
+    bool HasAttribute(const HtmlMarkup& tag, const char* name) const;
 
     void WriteStart(const HtmlElementInfo& info, const HtmlMarkup& tag);
 
@@ -270,7 +323,10 @@ private:
     // An element starts or ends: a block's begins a new block, for the text and for the pictures;
     // another one only changes the font, which the viewer looks over with the block's text, and
     // the word and the block it stands in go on across its tags.
-    void BlockEdge(const HtmlElementInfo& info);
+    void BlockEdge(const HtmlElementInfo& info, bool end = false);
+    // Before an element or a picture that comes first after a block's end: the viewer begins the
+    // new block there.
+    void BeginBlockAfterEnd();
 
     // Text written into the markup from `from` on, `chars` characters of it, adds to its block.
     void AddToPictureBlock(qsizetype from, qsizetype chars);
@@ -283,21 +339,31 @@ private:
     // block inside a list item an item of the list (a bullet again, the next items numbered one
     // higher), but for the blocks of an element that stands in the item after something shown:
     // inside a list item, the innermost block gets such an element, a div, with what stands above
-    // the block closed before it and opened again in it, as far as the depth lets it (an item is
-    // kept with room for the div, kItemLevels). Where the innermost block leaves no room, the div
-    // stands as deep as it fits and the blocks above it go on in it without their tags. False when
-    // it is not in a list item or the block is such a div already.
+    // the block closed before it and opened again in it. The sender's elements in an item leave
+    // room for it (kItemRoom): it never takes the level of one of theirs. False when it is not in a
+    // list item (or in a table's cell inside one), the block is such a div already, or the bounds
+    // leave no room for it.
     bool BeginItemBlock(int room);
 
     void PopTo(size_t size);
 
     void Pop();
 
-    // A tag left out keeps the words around it apart.
+    // A tag left out keeps the words around it apart, and a block's the lines around it.
     void Drop(const HtmlElementInfo& info);
-    // A list item too deep for its tag still begins a line of its own, with its number or bullet
-    // before the first it shows (in a paragraph of its own too), or before the next item.
+    // A list item too deep for its tag still begins a line of its own, with its marker.
     void DropListItem();
+    // Ends the block, where a block whose tags are left out begins or ends and something shown
+    // follows, counted as an element would be: a flood of them costs what kept ones do. `room`:
+    // the levels what follows takes (CHtmlTextWriter::NewBlock).
+    void EndBlock(int room = 0);
+    // Before what is shown: the block a block left out ends, and the markers of the items that
+    // showed nothing yet go before it.
+    void BeforeShown(int room = 0);
+    // The marker of an item goes before what it shows first (in a paragraph of its own too), or
+    // stands on a line of its own when the item shows nothing; that of an item in an item that
+    // showed nothing yet goes after the outer one's, on the same line.
+    void PendItemMarker(const QString& marker);
     void WriteItemMarker();
 
     const QString& m_html;
@@ -317,16 +383,30 @@ private:
     int m_openParagraphs = 0;
     int m_openItems = 0;
     int m_openDefinitions = 0;
+    int m_openLists = 0;
     bool m_dropNewline = false;
-    bool m_framesetOk = true;           // a frameset may still take the place of the body
-    QString m_pendingNumber;            // the number the next list item shows as its text
-    QString m_itemMarker;               // its number or bullet, where its tag is left out
-    QString m_pendingMarker;            // that of an item left out, put before what it shows first
+    bool m_framesetOk = true; // a frameset may still take the place of the body
+    // the list item to be opened: the marker a browser shows before it, where its list is among the
+    // open elements, and whether the bounds write the marker as text where the item is kept
+    QString m_itemMarker;
+    size_t m_itemList = SIZE_MAX;
+    bool m_itemMarkedAsText = false;
+    // the markers of items that showed nothing yet, for what they show first: where the item whose
+    // marker came last and the list of the first of them are among the open elements (past the end
+    // once closed)
+    QString m_pendingMarker;
+    size_t m_pendingItem = SIZE_MAX;
+    size_t m_pendingList = SIZE_MAX;
+    bool m_blockEndPending = false; // a block left out began or ended: what is shown next begins a line
+    bool m_afterBlockEnd = false;   // a block ended, and no text has come since
+    QHash<qsizetype, qint64> m_itemCounts; // of the reversed lists without a start: given, or found
+    bool m_itemCountsWanted = false;
     qsizetype m_written = 0;            // elements written, but the cells of tables
     qsizetype m_gridCells = 0;          // the places of the grids of the tables written
     double m_heightPx = 0;              // the page's height at the worst
     std::array<LaidOut, 5> m_laidOut{}; // by the tables around
     QHash<QString, QSize> m_pictureSizes;
+    QSet<QString> m_shownPictures;
     qsizetype m_blockWeight = 0;      // what the block being written holds, for its next picture
     qsizetype m_blockPictureCost = 0; // what placing the pictures of the block costs
     qsizetype m_pagePictureCost = 0;  // and those of the page

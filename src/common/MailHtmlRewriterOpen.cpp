@@ -1,5 +1,7 @@
 #include "common/MailHtmlRewriter.h"
 
+#include <utility>
+
 // What the rewriter keeps beside the markup it writes: the open elements with the counts and
 // lists each of them added, changed in one place each as an element opens and as it closes, and
 // the weight of the block the text and the pictures stand in.
@@ -15,7 +17,8 @@ OpenCounts OpenCounts::operator+(const OpenCounts& other) const
             foreign + other.foreign,
             paragraphs + other.paragraphs,
             items + other.items,
-            definitions + other.definitions};
+            definitions + other.definitions,
+            lists + other.lists};
 }
 
 void CHtmlRewriter::Count(const OpenCounts& adds, int sign)
@@ -27,6 +30,7 @@ void CHtmlRewriter::Count(const OpenCounts& adds, int sign)
     m_openParagraphs += sign * adds.paragraphs;
     m_openItems += sign * adds.items;
     m_openDefinitions += sign * adds.definitions;
+    m_openLists += sign * adds.lists;
 }
 
 OpenCounts CHtmlRewriter::Counts() const
@@ -34,7 +38,7 @@ OpenCounts CHtmlRewriter::Counts() const
     return {int(m_kept.size()), int(m_tables.size()), int(m_templates.size()),
             m_keptTables,       m_keptPreformatted,   m_hidden,
             m_foreign,          m_openParagraphs,     m_openItems,
-            m_openDefinitions};
+            m_openDefinitions,  m_openLists};
 }
 
 void CHtmlRewriter::CheckOpenElements() const
@@ -123,7 +127,12 @@ bool CHtmlRewriter::Enter(OpenElement element, int levels)
     adds.paragraphs = shown && info.IsNamed("p") ? 1 : 0;
     adds.items = shown && info.IsNamed("li") ? 1 : 0;
     adds.definitions = shown && (info.IsNamed("dt") || info.IsNamed("dd")) ? 1 : 0;
+    adds.lists = shown && IsList(info) ? 1 : 0;
     element.upTo = (m_open.empty() ? OpenCounts{} : m_open.back().upTo) + adds;
+    // a kept item's flow, up to a kept table in it
+    element.inItem = element.kept && table                ? false
+                     : element.kept && info.IsNamed("li") ? true
+                                                          : !m_open.empty() && m_open.back().inItem;
     const size_t at = m_open.size();
     m_open.push_back(std::move(element));
     if (adds.kept)
@@ -136,15 +145,38 @@ bool CHtmlRewriter::Enter(OpenElement element, int levels)
     return adds.kept != 0;
 }
 
-void CHtmlRewriter::BlockEdge(const HtmlElementInfo& info)
+void CHtmlRewriter::BlockEdge(const HtmlElementInfo& info, bool end)
 {
     if (info.Is(HtmlElementInfo::BreaksLine) || info.Is(HtmlElementInfo::TablePart)) {
+        // After a block's end the viewer begins a new block at the next text, and not before: an
+        // element or a picture that comes first stands in the block that ended, with all it holds.
+        // After a div's or an address's end it goes on in their last block whatever follows.
+        const bool goesOn =
+            end && (qstrcmp(info.written, "div") == 0 || qstrcmp(info.written, "address") == 0);
+        const bool shows = !m_text.BlockShowsNothing();
         m_text.BlockBoundary();
+        if (goesOn && shows)
+            m_text.ShowsInBlock();
+        m_blockEndPending = goesOn;
+        m_afterBlockEnd = end && !goesOn;
         m_blockWeight = 0;
         m_blockPictureCost = 0;
     } else {
+        if (!end)
+            BeginBlockAfterEnd();
         m_blockWeight += kFontChangeWeight;
     }
+}
+
+void CHtmlRewriter::BeginBlockAfterEnd()
+{
+    if (!std::exchange(m_afterBlockEnd, false))
+        return;
+    // text nobody sees, for the viewer to begin the block at
+    const qsizetype before = m_text.Chars();
+    const qsizetype from = m_out.size();
+    m_text.Text(QStringView(&CHtmlTextWriter::kBreak, 1), CHtmlTextWriter::Lines::Collapsed);
+    CountWritten(before, from);
 }
 
 void CHtmlRewriter::AddToPictureBlock(qsizetype from, qsizetype chars)
@@ -169,11 +201,20 @@ void CHtmlRewriter::Pop()
 {
     const OpenElement& top = m_open.back();
     const OpenCounts& adds = top.adds;
-    if (IsList(top.info))
+    const size_t at = m_open.size() - 1;
+    if (at == m_pendingList) {
         m_pendingMarker.clear(); // an item that showed nothing ends with its list
+        m_pendingList = SIZE_MAX;
+    }
+    if (at == m_pendingItem)
+        m_pendingItem = SIZE_MAX;
+    if (top.marking && top.marking->countDown)
+        m_itemCounts.insert(top.marking->source, top.marking->items);
+    if (!adds.kept && !adds.hidden && top.info.Is(HtmlElementInfo::BreaksLine))
+        m_blockEndPending = true; // what follows a block left out begins a line
     if (adds.kept) {
         if (!top.info.Is(HtmlElementInfo::Void)) {
-            BlockEdge(top.info);
+            BlockEdge(top.info, true);
             m_out += QLatin1StringView("</");
             m_out += QLatin1StringView(top.info.written);
             m_out += u'>';
@@ -197,6 +238,8 @@ bool CHtmlRewriter::BeginItemBlock(int room)
     size_t item = none;
     for (size_t d = m_kept.size(); d-- > 0;) {
         const OpenElement& e = m_open[m_kept[d]];
+        if (e.info.IsNamed("table") || e.info.Is(HtmlElementInfo::TablePart))
+            return false;
         if (!e.info.Is(HtmlElementInfo::BreaksLine))
             continue;
         if (block == none) {
@@ -209,22 +252,19 @@ bool CHtmlRewriter::BeginItemBlock(int room)
             break;
         }
     }
-    if (item == none || (!m_tables.empty() && m_tables.back().open > m_kept[item]))
+    // the div goes right above the innermost block, what stands above that again in it, with `room`
+    // left above them: the sender's elements in an item leave room for it (kItemRoom), so that it
+    // takes none of their levels
+    if (item == none || int(m_kept.size()) + 1 + room > m_bounds.maxDepth)
         return false;
-    // the div goes right above the kept element `at`, whose depth is its place + 1: in the innermost
-    // block, or as deep as leaves `room` above the div; an item is kept with that room (kItemLevels)
-    const int deepest = m_bounds.maxDepth - 2 - room;
-    if (deepest < int(item))
-        return false;
-    const size_t at = std::min(block, size_t(deepest));
-    const qsizetype reopened = qsizetype(m_kept.size() - at - 1);
+    const qsizetype reopened = qsizetype(m_kept.size() - block - 1);
     if (m_written + m_gridCells + 1 + reopened > m_bounds.maxElements)
         return false;
-    for (size_t d = at + 1; d < m_kept.size(); ++d) {
+    for (size_t d = block + 1; d < m_kept.size(); ++d) {
         if (m_open[m_kept[d]].startTag.isEmpty())
             return false;
     }
-    const size_t from = m_kept[at] + 1;
+    const size_t from = m_kept[block] + 1;
     const std::vector<OpenElement> above(m_open.begin() + qsizetype(from), m_open.end());
     PopTo(from);
     OpenElement div{QStringView(), LookUpHtmlElement(u"div"), true};
@@ -232,7 +272,7 @@ bool CHtmlRewriter::BeginItemBlock(int room)
     div.linePx = CurrentLinePx();
     div.startTag = QStringLiteral("<div>");
     const QString divTag = div.startTag;
-    Enter(std::move(div)); // `at` leaves room for it
+    Enter(std::move(div)); // there is room for it
     m_out += divTag;
     BlockEdge(m_open.back().info);
     m_heightPx += m_open.back().linePx;

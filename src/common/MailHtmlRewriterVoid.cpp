@@ -21,8 +21,11 @@ void CHtmlRewriter::WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag
 {
     const bool picture = qstrcmp(info.written, "img") == 0;
     const bool lineBreak = info.IsNamed("br");
-    if (picture && !m_pendingMarker.isEmpty())
-        WriteItemMarker();
+    if (HasRoom(1)) {
+        if (picture || lineBreak)
+            BeginBlockAfterEnd();
+        BeforeShown(1); // with room for the element
+    }
     if (picture) {
         // what ends the block comes first: the picture stands in the block after it
         EndCostlyPictureBlock();
@@ -35,9 +38,10 @@ void CHtmlRewriter::WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag
         Drop(info);
         return;
     }
-    if (picture)
+    if (picture) {
         WritePicture(info, tag);
-    else if (lineBreak)
+        m_text.ShowsInBlock();
+    } else if (lineBreak)
         WriteLineBreak();
     else
         WriteStart(info, tag);
@@ -60,9 +64,16 @@ void CHtmlRewriter::WritePicture(const HtmlElementInfo& info, const HtmlMarkup& 
 {
     HtmlStyleEffect effect;
     QString source = AttributeValue(tag, "src").trimmed().toString();
-    const QString named = m_pictures.named.value(source.toLower());
-    if (!named.isEmpty())
-        source = named;
+    if (m_pictures.named && source.startsWith(QLatin1StringView("cid:"), Qt::CaseInsensitive)) {
+        // a content id as an address writes its other characters percent-escaped
+        const QString id =
+            QString::fromUtf8(QByteArray::fromPercentEncoding(source.mid(4).toUtf8())).toLower();
+        const QString named = m_pictures.named(id);
+        if (!named.isEmpty()) {
+            source = named;
+            m_shownPictures.insert(id);
+        }
+    }
     const QString style = m_style.Style(AttributeValue(tag, "style"), &effect, false);
     double width = effect.widthPx;
     double height = effect.heightPx;

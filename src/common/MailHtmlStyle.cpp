@@ -1,5 +1,6 @@
 #include "common/MailHtmlStyle.h"
 
+#include "common/MailHtmlLists.h"
 #include "common/MailHtmlSyntax.h"
 
 #include <QStringList>
@@ -213,6 +214,24 @@ QList<QStringView> Declarations(QStringView css)
         }
     }
     return list;
+}
+
+// Calls `declare` with the name (in lower case) and the value of each declaration of a style,
+// its "!important" left out.
+template <typename Declare> void ForEachDeclaration(QStringView css, Declare declare)
+{
+    const QString plain = WithoutComments(css);
+    for (QStringView declaration : Declarations(plain)) {
+        const qsizetype colon = declaration.indexOf(u':');
+        if (colon <= 0 || declaration.contains(u'\\'))
+            continue;
+        QStringView value = declaration.mid(colon + 1).trimmed();
+        const qsizetype important = value.lastIndexOf(u'!');
+        if (important >= 0 &&
+            value.mid(important + 1).trimmed().compare(u"important", Qt::CaseInsensitive) == 0)
+            value = value.left(important).trimmed();
+        declare(declaration.left(colon).trimmed().toString().toLower(), value);
+    }
 }
 
 } // namespace
@@ -500,10 +519,11 @@ void CHtmlStyleBounds::Declaration(QString name, QStringView value, QString* out
             write(name, size);
         (name == u"height" ? effect->heightPx : effect->widthPx) = px;
     } else if (name == u"list-style-type" || name == u"list-style") {
+        // a list's own is the bounds' to write (ListStyleKind)
         for (QStringView word : words) {
-            if (IsOneOf(word, {"disc", "circle", "square", "decimal", "lower-alpha", "upper-alpha",
-                               "lower-roman", "upper-roman", "none"}))
-                write(u"list-style-type", word.toString().toLower());
+            const ListMarkerKind kind = ListMarkerKindNamed(word);
+            if (m_listKinds && kind != ListMarkerKind::Unnamed)
+                write(u"list-style-type", ListMarkerKindName(kind));
         }
     } else if (name == u"float") {
         if (single && IsOneOf(first, {"left", "right", "none"}))
@@ -517,23 +537,30 @@ void CHtmlStyleBounds::Declaration(QString name, QStringView value, QString* out
     }
 }
 
-QString CHtmlStyleBounds::Style(QStringView css, HtmlStyleEffect* effect, bool sizes)
+QString CHtmlStyleBounds::Style(QStringView css, HtmlStyleEffect* effect, bool sizes, bool listKinds)
 {
     m_sizes = sizes;
+    m_listKinds = listKinds;
     QString out;
-    const QString plain = WithoutComments(css);
-    for (QStringView declaration : Declarations(plain)) {
-        const qsizetype colon = declaration.indexOf(u':');
-        if (colon <= 0 || declaration.contains(u'\\'))
-            continue;
-        QStringView value = declaration.mid(colon + 1).trimmed();
-        const qsizetype important = value.lastIndexOf(u'!');
-        if (important >= 0 &&
-            value.mid(important + 1).trimmed().compare(u"important", Qt::CaseInsensitive) == 0)
-            value = value.left(important).trimmed();
-        Declaration(declaration.left(colon).trimmed().toString().toLower(), value, &out, effect);
-    }
+    ForEachDeclaration(
+        css, [&](const QString& name, QStringView value) { Declaration(name, value, &out, effect); });
+    m_listKinds = true;
     return out;
+}
+
+ListMarkerKind ListStyleKind(QStringView css)
+{
+    ListMarkerKind kind = ListMarkerKind::Unnamed;
+    ForEachDeclaration(css, [&kind](const QString& name, QStringView value) {
+        if (name != u"list-style-type" && name != u"list-style")
+            return;
+        for (QStringView word : ValueWords(value)) {
+            const ListMarkerKind named = ListMarkerKindNamed(word);
+            if (named != ListMarkerKind::Unnamed)
+                kind = named;
+        }
+    });
+    return kind;
 }
 
 QString CHtmlStyleBounds::StyleSheet(QStringView sheet)
@@ -672,11 +699,5 @@ QString CHtmlStyleBounds::Attribute(const HtmlElementInfo& element, QStringView 
     }
     if (cell && IsOneOf(name, {"nowrap"}))
         return QStringLiteral("nowrap");
-    if (is({"ol"}) && IsOneOf(name, {"type"}))
-        return value.size() == 1 && QStringView(u"1aAiI").contains(value[0]) ? value.toString() : QString();
-    if (is({"ul"}) && IsOneOf(name, {"type"}))
-        return IsOneOf(value, {"disc", "circle", "square"}) ? value.toString().toLower() : QString();
-    if (is({"ol"}) && IsOneOf(name, {"start"}))
-        return ClampedWhole(value, -1000000, 1000000);
     return {};
 }

@@ -5,6 +5,7 @@
 #include <QStringView>
 
 struct HtmlElementInfo;
+enum class ListMarkerKind;
 
 // What the HTML bounds (MailHtmlBounds.h) keep of styles and of the attributes that size things.
 // The viewer's layout takes time and room that grow with sizes, spacings, spans and fonts, and
@@ -32,8 +33,9 @@ class CHtmlStyleBounds
 public:
     // The declarations of a style attribute that are kept ("color: red; margin-top: 4px");
     // `effect` gets what they do to the element's height. A picture's width and height are the
-    // bounds' own to write (`sizes` false): they are only given in `effect`.
-    QString Style(QStringView css, HtmlStyleEffect* effect, bool sizes = true);
+    // bounds' own to write (`sizes` false): they are only given in `effect`; so is the kind of
+    // marker of a list's items (`listKinds` false; ListStyleKind).
+    QString Style(QStringView css, HtmlStyleEffect* effect, bool sizes = true, bool listKinds = true);
 
     // The rules of a <style> element that are kept: simple selectors and kept declarations,
     // a bounded number of them over the whole page.
@@ -54,9 +56,14 @@ private:
 
     QSet<QString> m_families;
     bool m_sizes = true;
+    bool m_listKinds = true;
     int m_rules = 0;
     HtmlStyleEffect m_sheetEffect;
 };
+
+// The kind of marker the list-style-type and list-style declarations of a style attribute name,
+// the last of them; Unnamed when they name none.
+ListMarkerKind ListStyleKind(QStringView css);
 
 // A length in pixels (`percent` false) or in percent of the room around it: "12px", "9pt",
 // "1.5em", "50%", or a bare number of pixels where `bareIsPixels` says so. False for anything else.

@@ -133,6 +133,7 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
         }
         Append(c);
         ++m_run;
+        m_blockShows = true;
     }
 }
 
@@ -140,7 +141,7 @@ void CHtmlTextWriter::NewBlock(int room)
 {
     if (!m_beginBlock || !m_beginBlock(room))
         Put(QStringView(&kNewBlock, 1));
-    m_block = m_run = 0;
+    BlockBoundary();
 }
 
 bool CHtmlTextWriter::LineBreak()

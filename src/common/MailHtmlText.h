@@ -41,15 +41,21 @@ public:
     void Text(QStringView text, Lines lines);
     // Whether a line break ends the block: it is long.
     bool BlockIsLong() const { return m_block >= kBlockChars; }
-    // Whether nothing is written since the block began.
-    bool BlockIsEmpty() const { return m_block == 0; }
+    // Whether nothing but blanks is written since the block began.
+    bool BlockShowsNothing() const { return !m_blockShows; }
+    // Something not written here shows in the block: a picture.
+    void ShowsInBlock() { m_blockShows = true; }
     // Appends a line break: a <br> (true), or a new block once this one is long.
     bool LineBreak();
     // Ends the block: a block the beginner begins leaves `room` levels of elements for what follows
     // in it (a picture that made the block long), else a kNewBlock goes on.
     void NewBlock(int room = 0);
     // The markup appended since begins or ends a block.
-    void BlockBoundary() { m_block = m_run = 0; }
+    void BlockBoundary()
+    {
+        m_block = m_run = 0;
+        m_blockShows = false;
+    }
     // The characters of text appended so far, and the line breaks.
     qsizetype Chars() const { return m_chars; }
     qsizetype LineBreaks() const { return m_lineBreaks; }
@@ -68,6 +74,7 @@ private:
     QString* m_out;
     qsizetype m_run = 0;   // characters since the last break opportunity
     qsizetype m_block = 0; // characters since the block began
+    bool m_blockShows = false;
     qsizetype m_chars = 0;
     qsizetype m_lineBreaks = 0;
     qsizetype m_maxLineBreaks = -1;

@@ -1,5 +1,6 @@
 #include "common/WindowScroller.h"
 
+#include <QBoxLayout>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,7 +17,7 @@ public:
 
     QSize minimumSizeHint() const override
     {
-        const QSize display(m_scroller->displayWidth, m_scroller->displayHeight);
+        const QSize display(m_scroller->displayWidth, m_scroller->displayHeight - m_scroller->KeptHeight());
         return layout() ? layout()->minimumSize().expandedTo(display) : display;
     }
     QSize sizeHint() const override
@@ -47,7 +48,7 @@ CWindowScroller::~CWindowScroller()
     Detach();
 }
 
-void CWindowScroller::Attach(QWidget* window)
+void CWindowScroller::Attach(QWidget* window, QLayout* kept)
 {
     Detach();
     if (!window)
@@ -56,7 +57,12 @@ void CWindowScroller::Attach(QWidget* window)
     m_content = new CScrollPage(this);
     // The layout goes with the controls it places (setLayout takes it from the window); controls
     // the window placed by hand keep their places on the page.
-    if (QLayout* layout = window->layout())
+    QLayout* layout = window->layout();
+    if (layout && kept && qobject_cast<QBoxLayout*>(layout) && layout->indexOf(kept) >= 0) {
+        layout->removeItem(kept);
+        m_kept = kept;
+    }
+    if (layout)
         m_content->setLayout(layout);
     MoveChildren(window, m_content);
     m_area = new QScrollArea(window);
@@ -65,19 +71,35 @@ void CWindowScroller::Attach(QWidget* window)
     m_area->setWidget(m_content);
     m_area->verticalScrollBar()->setSingleStep(lineStep);
     m_area->horizontalScrollBar()->setSingleStep(lineStep);
-    m_frame = new QVBoxLayout(window);
+    auto* frame = new QVBoxLayout(window);
+    m_frame = frame;
     m_frame->setContentsMargins(0, 0, 0, 0);
-    m_frame->addWidget(m_area);
+    frame->addWidget(m_area, 1);
+    if (m_kept) {
+        // the row keeps the page's side and bottom margins; its controls go back onto the window
+        m_keptMargins = m_kept->contentsMargins();
+        const QMargins page = layout->contentsMargins();
+        m_kept->setContentsMargins(page.left(), 0, page.right(), page.bottom());
+        frame->addLayout(m_kept);
+    }
 }
 
 void CWindowScroller::Detach()
 {
     if (m_window && m_content) {
+        if (m_kept) {
+            m_frame->removeItem(m_kept);
+            m_kept->setContentsMargins(m_keptMargins);
+        }
         delete m_frame.data();
-        if (QLayout* layout = m_content->layout())
+        if (QLayout* layout = m_content->layout()) {
+            if (auto* box = qobject_cast<QBoxLayout*>(layout); box && m_kept)
+                box->addLayout(m_kept);
             m_window->setLayout(layout);
+        }
         MoveChildren(m_content, m_window);
     }
+    m_kept = nullptr;
     delete m_area.data(); // owns the content page
     m_area = nullptr;
     m_content = nullptr;
@@ -91,6 +113,13 @@ void CWindowScroller::SetDisplaySize(int width, int height)
     displayHeight = height;
     if (m_content)
         m_content->updateGeometry();
+}
+
+int CWindowScroller::KeptHeight() const
+{
+    if (!m_kept || !m_frame)
+        return 0;
+    return m_kept->sizeHint().height() + m_frame->spacing();
 }
 
 int CWindowScroller::ScrollPosX() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPointer>
 #include <QSize>
 
@@ -8,10 +9,12 @@ class QScrollArea;
 class QWidget;
 
 // Makes a dialog whose content is larger than its window scrollable: Attach puts a scroll area
-// over the whole window and moves the window's controls, with the layout that places them, onto
-// a content page. The page is never smaller than the display size nor than what its layout needs,
-// and grows with the window beyond that; the bars show only in the directions where the page is
-// larger than the window, and it opens scrolled to its top left. One wheel notch (three lines)
+// over the window and moves the window's controls, with the layout that places them, onto a
+// content page. A row the window keeps (its buttons: an item of the window's box layout) stays on
+// the window below the scroll area, always in view; only the content scrolls. The page and that
+// row are never smaller than the display size nor than what the layout needs, and grow with the
+// window beyond that; the bars show only in the directions where the page is larger than what
+// the window shows of it, and it opens scrolled to its top left. One wheel notch (three lines)
 // scrolls 60 pixels.
 class CWindowScroller
 {
@@ -23,8 +26,10 @@ public:
     CWindowScroller(const CWindowScroller&) = delete;
     CWindowScroller& operator=(const CWindowScroller&) = delete;
 
-    void Attach(QWidget* window);
-    // Puts the controls and their layout back on the window and removes the scroll area.
+    // `kept`: the row that stays below the scroll area, or null.
+    void Attach(QWidget* window, QLayout* kept = nullptr);
+    // Puts the controls and their layout back on the window (the kept row at the layout's end) and
+    // removes the scroll area.
     void Detach();
     void SetDisplaySize(int width, int height);
 
@@ -36,10 +41,14 @@ public:
     int displayHeight = 0;
     int ScrollPosX() const;
     int ScrollPosY() const;
+    // The height the window gives the kept row below the scroll area (0 without one).
+    int KeptHeight() const;
 
 private:
     QPointer<QWidget> m_window;
     QPointer<QScrollArea> m_area;
     QPointer<QWidget> m_content;
-    QPointer<QLayout> m_frame; // the window's own layout while attached: the scroll area alone
+    QPointer<QLayout> m_frame; // the window's own layout while attached: the scroll area, the kept row
+    QPointer<QLayout> m_kept;
+    QMargins m_keptMargins; // the kept row's own margins, given back on Detach
 };

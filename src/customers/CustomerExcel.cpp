@@ -131,11 +131,18 @@ bool SetCustomerField(CustomerInfo* c, int position, const QString& cell)
     return true;
 }
 
+// The row of the spreadsheet that rows[r] of an import stands in.
+int SheetRowOf(const std::vector<int>& sheetRows, size_t r)
+{
+    return r < sheetRows.size() ? sheetRows[r] : static_cast<int>(r) + 1;
+}
+
 // The balance cells of a customer sheet, each read as the amount it begins with: a cell that
 // gives none ("inf") or holds one too large to keep ("99999999999999999999", "1e20") refuses the
 // whole sheet before a row is written, naming its row and column, as a heading that maps to
 // nothing does.
-bool CheckBalanceCells(const std::vector<QStringList>& rows, const std::map<int, int>& map, QString* error)
+bool CheckBalanceCells(const std::vector<QStringList>& rows, const std::vector<int>& sheetRows,
+                       const std::map<int, int>& map, QString* error)
 {
     for (const auto& [column, position] : map) {
         if (position != kBalancePosition)
@@ -146,9 +153,9 @@ bool CheckBalanceCells(const std::vector<QStringList>& rows, const std::map<int,
             NumberRefusal refusal = NumberRefusal::NotANumber;
             if (Money::FromLeadingText(rows[r][column], &refusal))
                 continue;
-            *error =
-                TypedAmountRefusedText(QStringLiteral("Excel所给的第%1 行第%2 列").arg(r + 1).arg(column + 1),
-                                       rows[r][column], refusal);
+            *error = TypedAmountRefusedText(
+                QStringLiteral("Excel所给的第%1 行第%2 列").arg(SheetRowOf(sheetRows, r)).arg(column + 1),
+                rows[r][column], refusal);
             return false;
         }
     }
@@ -312,7 +319,8 @@ bool ImportContactorRow(const std::map<int, int>& map, const QStringList& cells,
 // stay written, while the failing row leaves nothing of itself (a customer without its primary
 // contact person, say): each row is a savepoint of its own.
 template <class RowImport>
-ImportOutcome RunImport(const std::vector<QStringList>& rows, ImportOutcome outcome, RowImport row)
+ImportOutcome RunImport(const std::vector<QStringList>& rows, const std::vector<int>& sheetRows,
+                        ImportOutcome outcome, RowImport row)
 {
     outcome.started = true;
     DbTransaction transaction;
@@ -332,7 +340,7 @@ ImportOutcome RunImport(const std::vector<QStringList>& rows, ImportOutcome outc
         if (!stored) {
             if (outcome.error.isEmpty())
                 outcome.error = g_localDb.LastError();
-            outcome.stoppedAtRow = static_cast<int>(r) + 1;
+            outcome.stoppedAtRow = SheetRowOf(sheetRows, r);
             break;
         }
         if (written)
@@ -401,7 +409,7 @@ bool ConvertExcelDate(const QString& value, QString* date)
 
 ImportOutcome ImportCustomerSheet(const std::vector<QStringList>& rows,
                                   const std::vector<ReportColumnInfo>& applied,
-                                  std::vector<CustomerInfo>* added)
+                                  std::vector<CustomerInfo>* added, const std::vector<int>& sheetRows)
 {
     ImportOutcome outcome;
     if (rows.size() < 2) {
@@ -429,21 +437,22 @@ ImportOutcome ImportCustomerSheet(const std::vector<QStringList>& rows,
         return position;
     };
     if (!MapHeader(rows.front(), positionOf, &map, &outcome.error) ||
-        !CheckBalanceCells(rows, map, &outcome.error))
+        !CheckBalanceCells(rows, sheetRows, map, &outcome.error))
         return outcome;
     std::map<QString, std::unique_ptr<CProtectionLimit>> limits;
     // Customers are big records: each is moved, never copied, from its row to the list.
     std::vector<CustomerInfo> stored;
     stored.reserve(rows.size() - 1);
     AdviseLargePages(stored.data(), stored.capacity() * sizeof(CustomerInfo));
-    outcome = RunImport(rows, outcome, [&](const QStringList& cells, bool* written, QString* error) {
-        CustomerInfo c;
-        if (!ImportCustomerRow(map, cells, &limits, &c, written, error))
-            return false;
-        if (*written)
-            stored.push_back(std::move(c));
-        return true;
-    });
+    outcome =
+        RunImport(rows, sheetRows, outcome, [&](const QStringList& cells, bool* written, QString* error) {
+            CustomerInfo c;
+            if (!ImportCustomerRow(map, cells, &limits, &c, written, error))
+                return false;
+            if (*written)
+                stored.push_back(std::move(c));
+            return true;
+        });
     // Only what the run kept reaches the list (nothing when its commit failed).
     stored.resize(std::min(stored.size(), static_cast<size_t>(outcome.written)));
     if (added->empty())
@@ -454,7 +463,7 @@ ImportOutcome ImportCustomerSheet(const std::vector<QStringList>& rows,
     return outcome;
 }
 
-ImportOutcome ImportContactorSheet(const std::vector<QStringList>& rows)
+ImportOutcome ImportContactorSheet(const std::vector<QStringList>& rows, const std::vector<int>& sheetRows)
 {
     ImportOutcome outcome;
     if (rows.size() < 2) {
@@ -477,7 +486,7 @@ ImportOutcome ImportContactorSheet(const std::vector<QStringList>& rows)
         outcome.error = QStringLiteral("必须要包含'单位名称'");
         return outcome;
     }
-    return RunImport(rows, outcome, [&](const QStringList& cells, bool* written, QString* error) {
+    return RunImport(rows, sheetRows, outcome, [&](const QStringList& cells, bool* written, QString* error) {
         return ImportContactorRow(map, cells, written, error);
     });
 }

@@ -38,13 +38,17 @@ struct ImportOutcome
 
 // Imports a customer sheet (rows[0] is the header) against the list's applied columns: only
 // shown columns with a caption can be imported. Every row is written in one transaction; the
-// customers written are appended to `added` with their new ids.
+// customers written are appended to `added` with their new ids. A message names a row as the
+// spreadsheet shows it: rows[i] stands in its row sheetRows[i] (ImportSheetRows), or i + 1 when
+// no rows were left out.
 ImportOutcome ImportCustomerSheet(const std::vector<QStringList>& rows,
                                   const std::vector<ReportColumnInfo>& applied,
-                                  std::vector<CustomerInfo>* added);
+                                  std::vector<CustomerInfo>* added, const std::vector<int>& sheetRows = {});
 // Imports a contact-person sheet (rows[0] is the header), each under the customer of its
-// company; a contact person already there is skipped.
-ImportOutcome ImportContactorSheet(const std::vector<QStringList>& rows);
+// company; a contact person already there is skipped. Rows are named as ImportCustomerSheet
+// names them.
+ImportOutcome ImportContactorSheet(const std::vector<QStringList>& rows,
+                                   const std::vector<int>& sheetRows = {});
 // The message of a stopped run: the row's own text, then the row and how many were written.
 QString ImportStoppedText(const ImportOutcome& outcome);
 

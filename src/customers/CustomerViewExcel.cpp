@@ -38,12 +38,14 @@ void CCustomerView::OnImportExcel()
     int rowCount = 0;
     short columnCount = 0;
     std::vector<QStringList> rows;
+    std::vector<int> sheetRows;
     if (!ImportSheetRows(dialog.kind == 0 ? CustomerSheetName() : ContactorSheetName(), rowCount, columnCount,
-                         rows))
+                         rows, &sheetRows))
         return;
     std::vector<CustomerInfo> added;
-    const ImportOutcome outcome = dialog.kind == 0 ? ImportCustomerSheet(rows, m_list->appliedColumns, &added)
-                                                   : ImportContactorSheet(rows);
+    const ImportOutcome outcome = dialog.kind == 0
+                                      ? ImportCustomerSheet(rows, m_list->appliedColumns, &added, sheetRows)
+                                      : ImportContactorSheet(rows, sheetRows);
     if (!outcome.started) {
         ShowMessage(outcome.error);
         return;

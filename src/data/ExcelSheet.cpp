@@ -11,6 +11,7 @@ CExcelSheet::CExcelSheet(const QString& path, const QString& sheetName) : m_path
 bool CExcelSheet::ReadSheet()
 {
     m_rows.clear();
+    m_sheetRows.clear();
     m_columnNames.clear();
     m_totalColumns = 0;
     m_currentRow = 1;
@@ -36,6 +37,8 @@ bool CExcelSheet::ReadSheet()
     // the widest of them).
     std::vector<QStringList> kept;
     kept.reserve(rows.size());
+    std::vector<int> sheetRows;
+    sheetRows.reserve(rows.size());
     qsizetype width = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         QStringList& cells = rows[i];
@@ -45,9 +48,11 @@ bool CExcelSheet::ReadSheet()
             continue;
         width = std::max(width, cells.size());
         kept.push_back(std::move(cells));
+        sheetRows.push_back(static_cast<int>(i) + 1); // at most 1048576 rows
     }
 
     m_rows = std::move(kept);
+    m_sheetRows = std::move(sheetRows);
     m_totalColumns = static_cast<short>(width); // at most 16384 columns
     m_columnNames = m_rows.front();
     return true;
@@ -89,7 +94,7 @@ QString WorkbookErrorText(WorkbookError error, const QString& path, const QStrin
 }
 
 bool ImportSheetFile(const QString& path, const QString& sheetName, int* rowCount, short* columnCount,
-                     std::vector<QStringList>* rows, QString* error)
+                     std::vector<QStringList>* rows, QString* error, std::vector<int>* sheetRows)
 {
     CExcelSheet sheet(path, sheetName);
     if (!sheet.ReadSheet()) {
@@ -100,5 +105,7 @@ bool ImportSheetFile(const QString& path, const QString& sheetName, int* rowCoun
     *rowCount = static_cast<int>(sheet.GetTotalRows());
     *columnCount = sheet.GetTotalColumns();
     *rows = sheet.Rows();
+    if (sheetRows)
+        *sheetRows = sheet.SheetRows();
     return true;
 }

@@ -10,7 +10,8 @@
 // One named sheet of a workbook the user imports (.xlsx or .xls), read whole into memory.
 // Row 1 holds the column names. Every row is kept as its separate cells, up to its own last cell
 // with a value (a row may be shorter than the header: its missing cells are empty); rows without
-// any value are left out. The workbook is only read, never changed.
+// any value are left out, and each row kept knows the row the spreadsheet shows it in. The
+// workbook is only read, never changed.
 class CExcelSheet
 {
 public:
@@ -29,6 +30,8 @@ public:
     short GetTotalColumns() const { return m_totalColumns; }
     const QStringList& GetColumnNames() const { return m_columnNames; }
     const std::vector<QStringList>& Rows() const { return m_rows; }
+    // The row of the spreadsheet (1-based, the header's is 1) each of Rows() stands in.
+    const std::vector<int>& SheetRows() const { return m_sheetRows; }
     const QString& ErrorText() const { return m_error; }
 
 private:
@@ -38,6 +41,7 @@ private:
     short m_totalColumns = 0;
     QStringList m_columnNames;
     std::vector<QStringList> m_rows; // the header first
+    std::vector<int> m_sheetRows;
     QString m_error;
 };
 
@@ -45,7 +49,8 @@ private:
 QString WorkbookErrorText(WorkbookError error, const QString& path, const QString& sheetName);
 
 // Reads the named sheet of the workbook at `path` for an import: the row count (header
-// included), the column count and every row as cells. False with the user's message in
-// `error` (and the outputs untouched) when the sheet cannot be imported.
+// included), the column count, every row as cells and, when asked, the row of the spreadsheet
+// each stands in (CExcelSheet::SheetRows). False with the user's message in `error` (and the
+// outputs untouched) when the sheet cannot be imported.
 bool ImportSheetFile(const QString& path, const QString& sheetName, int* rowCount, short* columnCount,
-                     std::vector<QStringList>* rows, QString* error);
+                     std::vector<QStringList>* rows, QString* error, std::vector<int>* sheetRows = nullptr);

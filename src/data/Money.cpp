@@ -430,7 +430,15 @@ std::optional<double> ParseTypedNumber(const QString& text, NumberRefusal* refus
 std::optional<double> ParseTypedAmountNumber(const QString& text, NumberRefusal* refusal)
 {
     const std::optional<double> value = ParseTypedNumber(text, refusal);
-    if (!value || !Money::FromTypedText(text, refusal))
+    if (!value) {
+        // No number such a box takes, but one beyond the largest amount however it is written
+        // ("1e20") is refused as too large, as every amount is.
+        NumberRefusal written = NumberRefusal::NotANumber;
+        if (!Money::FromNumberText(text, &written) && written == NumberRefusal::TooLarge && refusal)
+            *refusal = NumberRefusal::TooLarge;
+        return std::nullopt;
+    }
+    if (!Money::FromTypedText(text, refusal))
         return std::nullopt;
     return value;
 }

@@ -164,7 +164,9 @@ bool QuantityCovers(double have, double need);
 std::optional<double> ParseTypedNumber(const QString& text, NumberRefusal* refusal = nullptr);
 // The number of such a box that holds an amount (a price, a fee): ParseTypedNumber's reading, with
 // the digits typed (a price of 0.125 stays 0.125), and refused as TooLarge beyond what the cents
-// keep ("99999999999999999999"), as Money::FromTypedText refuses it.
+// keep ("99999999999999999999"), as Money::FromTypedText refuses it. A whole number the box takes
+// in no notation ("1e5") is no number, but one beyond the cents in any notation ("1e20") is
+// TooLarge.
 std::optional<double> ParseTypedAmountNumber(const QString& text, NumberRefusal* refusal = nullptr);
 // What is shown when a typed amount is refused: TypedNumberRefusedText (platform/LeadingNumber.h),
 // and for an amount beyond what the cents keep "价格：“1e20”超出了金额的范围，金额最大为

@@ -421,7 +421,7 @@ void CDialogDelivery::OnUnitButton(ReportRecord* record, int itemIndex)
     if (ChangeLineUnit(
             lineGrid, &lines, dynamic_cast<CMessageRecordDeliveryProduct*>(record),
             [this](DeliveryProductInfo& line) {
-                return PickLineUnit(this, line, &DeliveryProductInfo::unit);
+                return ChooseLineUnit(this, line, &DeliveryProductInfo::unit);
             },
             DeliveryLineTotal))
         RecalcTotals();

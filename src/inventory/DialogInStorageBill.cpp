@@ -5,7 +5,6 @@
 #include "inventory/DialogInstorageFill.h"
 #include "inventory/DialogStorageName.h"
 #include "inventory/InventoryBillKinds.h"
-#include "inventory/ListSelection.h"
 #include "lists/ListTexts.h"
 #include "platform/Dialogs.h"
 
@@ -99,12 +98,12 @@ void CDialogInStorageBill::OnFillExtra()
 {
     if (!MayFillEntries())
         return;
-    const int row = SelectedRowOf(grid);
-    if (row < 0 || row >= static_cast<int>(lines.size())) {
+    const int line = grid->GetChosenLine();
+    if (line < 0 || line >= static_cast<int>(lines.size())) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    const InStorageInfo& l = lines[static_cast<size_t>(row)];
+    const InStorageInfo& l = lines[static_cast<size_t>(line)];
     if (l.instorageid <= 0) {
         ShowMessage(QStringLiteral("请先保存")); // a line added since the bill was stored
         return;

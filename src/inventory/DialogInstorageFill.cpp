@@ -4,7 +4,6 @@
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
-#include "inventory/ListSelection.h"
 #include "inventory/StockBillEditor.h"
 #include "lists/ListTexts.h"
 #include "lists/SheetColumnStyle.h"
@@ -32,7 +31,7 @@ std::vector<CDialogInstorageFill::FillColumn> MakeFillColumns()
     for (const ColumnFieldInfo& c : LoadProductColumns())
         if (c.dbname.startsWith(QLatin1String("selfdef"), Qt::CaseInsensitive) &&
             (c.isshow != 0 || c.instoragefill != 0))
-            columns.push_back({c.caption, c.dbname.mid(7).toInt(), c.instoragefill != 0});
+            columns.push_back({c.caption, c.dbname.mid(7).toInt(), c.instoragefill != 0, c.columntype});
     return columns;
 }
 
@@ -74,8 +73,8 @@ CDialogInstorageFill::CDialogInstorageFill(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("录入信息"));
     grid = new CStockLineGrid(this);
-    grid->checkEdit = [this](int row, int column, const QString& text) {
-        return CheckCellEdit(row, column, text);
+    grid->checkEdit = [this](int entry, int column, const QString& text) {
+        return CheckCellEdit(entry, column, text);
     };
     statusLabel = new QLabel(this);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
@@ -105,8 +104,11 @@ void CDialogInstorageFill::OnInitDialog()
     columns = MakeFillColumns();
     grid->fixedColumns.clear();
     for (size_t c = 0; c < columns.size(); ++c) {
+        // The quantity sorts by value, the product's date columns by date.
         grid->InsertStyledColumn(static_cast<int>(c), columns[c].caption, Qt::AlignLeft, 100,
-                                 std::make_unique<CSheetLineEditColumnStyle>());
+                                 std::make_unique<CSheetLineEditColumnStyle>(
+                                     c == kFillQuantityColumn ? SheetCellOrder::Number
+                                                              : CatalogueCellOrder(columns[c].columntype)));
         grid->fixedColumns.push_back(!columns[c].editable);
     }
     LoadSerialInputs();
@@ -168,10 +170,9 @@ void CDialogInstorageFill::LoadSerialInputs()
 
 void CDialogInstorageFill::FillList()
 {
-    grid->DeleteAllItems();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        InStorageInfo& r = rows[i];
-        const int row = grid->InsertItem(static_cast<int>(i), r.productname);
+    grid->ShowLines(static_cast<int>(rows.size()), [this](int row, int entry) {
+        InStorageInfo& r = rows[static_cast<size_t>(entry)];
+        grid->SetItemText(row, 0, r.productname);
         grid->SetItemText(row, 1, r.productno);
         grid->SetItemText(row, 2, r.specs);
         grid->SetItemText(row, 3, r.producttype);
@@ -179,16 +180,16 @@ void CDialogInstorageFill::FillList()
         for (size_t c = kFillQuantityColumn + 1; c < columns.size(); ++c)
             if (const QString* value = StockLineSelfField(r, columns[c].selfIndex))
                 grid->SetItemText(row, static_cast<int>(c), *value);
-    }
+    });
     statusLabel->setText(StatusText());
 }
 
-bool CDialogInstorageFill::CheckCellEdit(int row, int column, const QString& text)
+bool CDialogInstorageFill::CheckCellEdit(int entry, int column, const QString& text)
 {
-    if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0 ||
+    if (entry < 0 || entry >= static_cast<int>(rows.size()) || column < 0 ||
         column >= static_cast<int>(columns.size()) || !columns[static_cast<size_t>(column)].editable)
         return false;
-    InStorageInfo& r = rows[static_cast<size_t>(row)];
+    InStorageInfo& r = rows[static_cast<size_t>(entry)];
     if (column == kFillQuantityColumn) {
         const std::optional<double> value = ParseTypedNumber(text);
         if (!value) {
@@ -203,7 +204,7 @@ bool CDialogInstorageFill::CheckCellEdit(int row, int column, const QString& tex
     } else if (QString* field = StockLineSelfField(r, columns[static_cast<size_t>(column)].selfIndex)) {
         *field = text;
     }
-    m_changed[static_cast<size_t>(row)] = true;
+    m_changed[static_cast<size_t>(entry)] = true;
     return true;
 }
 
@@ -264,15 +265,15 @@ void CDialogInstorageFill::OnOK()
 
 void CDialogInstorageFill::OnDelete()
 {
-    const int row = SelectedRowOf(grid);
-    if (row < 0 || row >= static_cast<int>(rows.size())) {
+    const int entry = grid->GetChosenLine();
+    if (entry < 0 || entry >= static_cast<int>(rows.size())) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    const int id = rows[static_cast<size_t>(row)].instorageid;
+    const int id = rows[static_cast<size_t>(entry)].instorageid;
     if (id > 0 && !g_localDb.Execute(QStringLiteral("delete from serialinput where serialinputid = ?"), {id}))
         return;
-    rows.erase(rows.begin() + row);
-    m_changed.erase(m_changed.begin() + row);
+    rows.erase(rows.begin() + entry);
+    m_changed.erase(m_changed.begin() + entry);
     FillList();
 }

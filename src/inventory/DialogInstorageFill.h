@@ -37,6 +37,7 @@ public:
         QString caption;
         int selfIndex; // the product's own value 0-11; -1 a fixed field
         bool editable;
+        int columntype = 0; // of the product column: 2 a date
     };
     std::vector<FillColumn> columns;
 
@@ -51,6 +52,6 @@ public:
 private:
     void LoadSerialInputs();
     void FillList();
-    bool CheckCellEdit(int row, int column, const QString& text);
+    bool CheckCellEdit(int entry, int column, const QString& text);
     std::vector<bool> m_changed; // per row: typed in since it was loaded
 };

@@ -4,7 +4,6 @@
 #include "data/Money.h"
 #include "data/StockHelpers.h"
 #include "inventory/DialogStorageName.h"
-#include "inventory/ListSelection.h"
 #include "inventory/StockBillEditor.h"
 #include "lists/BillLineNumberItem.h"
 #include "lists/ExcelExport.h"
@@ -65,12 +64,16 @@ CDialogStorageCheck::CDialogStorageCheck(QWidget* parent) : QDialog(parent)
                                            QStringLiteral("备注")};
     grid->fixedColumns.assign(ColumnCount, false);
     for (int c = 0; c < ColumnCount; ++c) {
-        grid->InsertStyledColumn(c, captions[c], c == InfoColumn ? Qt::AlignLeft : Qt::AlignRight,
-                                 c == InfoColumn ? 220 : 90, std::make_unique<CSheetLineEditColumnStyle>());
+        // The quantities, the price and the value sort by value.
+        const bool text = c == InfoColumn || c == RemarkColumn;
+        grid->InsertStyledColumn(c, captions[c], text ? Qt::AlignLeft : Qt::AlignRight,
+                                 c == InfoColumn ? 220 : 90,
+                                 std::make_unique<CSheetLineEditColumnStyle>(text ? SheetCellOrder::Text
+                                                                                  : SheetCellOrder::Number));
         grid->fixedColumns[static_cast<size_t>(c)] = c == InfoColumn || c == BookColumn || c == AmountColumn;
     }
-    grid->checkEdit = [this](int row, int column, const QString& text) {
-        return CheckCellEdit(row, column, text);
+    grid->checkEdit = [this](int line, int column, const QString& text) {
+        return CheckCellEdit(line, column, text);
     };
     connect(grid, &CSheetListCtrl::endLabelEdit, this,
             [this](int row, int, const QString&) { SetRowCells(row); });
@@ -80,6 +83,9 @@ CDialogStorageCheck::CDialogStorageCheck(QWidget* parent) : QDialog(parent)
     connect(exportButton, &QPushButton::clicked, this, &CDialogStorageCheck::OnExport);
     connect(okButton, &QPushButton::clicked, this, &CDialogStorageCheck::OnOK);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter ends a cell edit; it presses no button (添加 would open the chooser again).
+    for (QPushButton* b : {addButton, deleteButton, exportButton, okButton, cancelButton})
+        b->setAutoDefault(false);
 
     auto* head = new QFormLayout;
     head->addRow(QStringLiteral("盘点主题："), titleEdit);
@@ -146,9 +152,10 @@ void CDialogStorageCheck::OnInitDialog()
 
 void CDialogStorageCheck::SetRowCells(int row)
 {
-    if (row < 0 || row >= static_cast<int>(lines.size()))
+    const int line = grid->LineOfRow(row);
+    if (line < 0 || line >= static_cast<int>(lines.size()))
         return;
-    const ProductCheckInfo& l = lines[static_cast<size_t>(row)];
+    const ProductCheckInfo& l = lines[static_cast<size_t>(line)];
     const QString texts[ColumnCount] = {l.productinfo,    Figure(l.accnum),   Figure(l.actualnum),
                                         Figure(l.disnum), Figure(l.perprice), Figure(l.totalprice),
                                         l.summary};
@@ -158,16 +165,14 @@ void CDialogStorageCheck::SetRowCells(int row)
 
 void CDialogStorageCheck::FillLines()
 {
-    grid->DeleteAllItems();
-    for (size_t i = 0; i < lines.size(); ++i)
-        SetRowCells(grid->InsertItem(static_cast<int>(i), QString()));
+    grid->ShowLines(static_cast<int>(lines.size()), [this](int row, int) { SetRowCells(row); });
 }
 
-bool CDialogStorageCheck::CheckCellEdit(int row, int column, const QString& text)
+bool CDialogStorageCheck::CheckCellEdit(int line, int column, const QString& text)
 {
-    if (row < 0 || row >= static_cast<int>(lines.size()))
+    if (line < 0 || line >= static_cast<int>(lines.size()))
         return false;
-    ProductCheckInfo& l = lines[static_cast<size_t>(row)];
+    ProductCheckInfo& l = lines[static_cast<size_t>(line)];
     if (column == RemarkColumn) {
         l.summary = text;
         return true;
@@ -237,12 +242,12 @@ void CDialogStorageCheck::OnAddProducts()
 
 void CDialogStorageCheck::OnDeleteLine()
 {
-    const int row = SelectedRowOf(grid);
-    if (row < 0 || row >= static_cast<int>(lines.size())) {
+    const int line = grid->GetChosenLine();
+    if (line < 0 || line >= static_cast<int>(lines.size())) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    lines.erase(lines.begin() + row);
+    lines.erase(lines.begin() + line);
     FillLines();
 }
 

@@ -69,6 +69,7 @@ public:
     bool LoadStorages();
 
 private:
-    bool CheckCellEdit(int row, int column, const QString& text);
+    bool CheckCellEdit(int line, int column, const QString& text);
+    // The cells of the row from the line it shows.
     void SetRowCells(int row);
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "lists/ListViewCtrl.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportRecords.h"
 
@@ -18,10 +17,4 @@ template <class Record = ReportRecord> Record* SelectedRecordOf(const ReportCont
                                ? focused
                                : selected.front();
     return dynamic_cast<Record*>(chosen);
-}
-
-// The same for a grid of lines: its chosen row, -1 when none is selected.
-inline int SelectedRowOf(const CListViewCtrl* grid)
-{
-    return grid->GetChosenRow();
 }

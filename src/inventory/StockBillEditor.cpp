@@ -7,7 +7,6 @@
 #include "data/Loaders.h"
 #include "data/Money.h"
 #include "inventory/InventoryBillKinds.h"
-#include "inventory/ListSelection.h"
 #include "lists/ListTexts.h"
 #include "lists/SheetColumnStyle.h"
 #include "platform/AppPaths.h"
@@ -64,7 +63,7 @@ int CStockLineGrid::QueryEditOnClick(int row, int column, bool doubleClick)
 
 bool CStockLineGrid::CommitCellEdit(int row, int column, QWidget* editor, const QString& text)
 {
-    if (checkEdit && !checkEdit(row, column, text))
+    if (checkEdit && !checkEdit(LineOfRow(row), column, text))
         return false;
     return CSheetListCtrl::CommitCellEdit(row, column, editor, text);
 }
@@ -195,6 +194,7 @@ std::vector<ReportColumnInfo> CStockBillEditor::BuildLineColumns() const
         d.fieldName = c.dbname;
         d.shown = c.isshow;
         d.ownerIndex = c.dbname.mid(7).toInt();
+        d.columnType = c.columntype;
         d.itemIndex = static_cast<int>(defs.size());
         defs.push_back(d);
     }
@@ -210,8 +210,11 @@ void CStockBillEditor::SetupGridColumns()
     for (size_t c = 0; c < lineColumns.size(); ++c) {
         ReportColumnInfo& d = lineColumns[c];
         const int col = static_cast<int>(c);
-        grid->InsertStyledColumn(col, d.caption, Qt::AlignLeft, 100,
-                                 std::make_unique<CSheetLineEditColumnStyle>());
+        // The quantity sorts by value, the product's date columns by date.
+        grid->InsertStyledColumn(
+            col, d.caption, Qt::AlignLeft, 100,
+            std::make_unique<CSheetLineEditColumnStyle>(
+                col == kQuantityColumn ? SheetCellOrder::Number : CatalogueCellOrder(d.columnType)));
         grid->fixedColumns[c] = col < kQuantityColumn || (linesFixed && col == kQuantityColumn);
         d.shown = GetProfileInt(iniPath, kShowSection, QStringLiteral("colshow%1").arg(col), d.shown);
         if (d.keepShown)
@@ -258,9 +261,12 @@ QString CStockBillEditor::SelectedStorage() const
     return storageCombo->currentIndex() < 0 ? QString() : storageCombo->currentText();
 }
 
-void CStockBillEditor::SetLineCells(int row)
+void CStockBillEditor::SetRowCells(int row)
 {
-    InStorageInfo& l = lines[static_cast<size_t>(row)];
+    const int line = grid->LineOfRow(row);
+    if (line < 0 || line >= static_cast<int>(lines.size()))
+        return;
+    InStorageInfo& l = lines[static_cast<size_t>(line)];
     const QString texts[kFixedColumns] = {l.productname, l.productno,   l.specs,
                                           l.producttype, l.productunit, QuantityText(Quantity(l))};
     for (int c = 0; c < kFixedColumns; ++c)
@@ -272,17 +278,15 @@ void CStockBillEditor::SetLineCells(int row)
 
 void CStockBillEditor::FillLineList()
 {
-    grid->DeleteAllItems();
-    for (size_t i = 0; i < lines.size(); ++i)
-        SetLineCells(grid->InsertItem(static_cast<int>(i), QString()));
+    grid->ShowLines(static_cast<int>(lines.size()), [this](int row, int) { SetRowCells(row); });
 }
 
-bool CStockBillEditor::CheckCellEdit(int row, int column, const QString& text)
+bool CStockBillEditor::CheckCellEdit(int line, int column, const QString& text)
 {
-    if (row < 0 || row >= static_cast<int>(lines.size()) || column < kQuantityColumn ||
+    if (line < 0 || line >= static_cast<int>(lines.size()) || column < kQuantityColumn ||
         (linesFixed && column == kQuantityColumn))
         return false;
-    InStorageInfo& l = lines[static_cast<size_t>(row)];
+    InStorageInfo& l = lines[static_cast<size_t>(line)];
     if (column == kQuantityColumn) {
         const std::optional<double> value = ParseTypedNumber(text);
         if (!value) {
@@ -423,25 +427,26 @@ void CStockBillEditor::OnDeleteProduct()
 {
     if (linesFixed)
         return;
-    const int row = SelectedRowOf(grid);
-    if (row < 0 || row >= static_cast<int>(lines.size())) {
+    const int line = grid->GetChosenLine();
+    if (line < 0 || line >= static_cast<int>(lines.size())) {
         ShowMessage(PleaseSelectText());
         return;
     }
-    lines.erase(lines.begin() + row);
+    lines.erase(lines.begin() + line);
     FillLineList();
 }
 
 void CStockBillEditor::OnUnitButton(int row)
 {
-    if (row < 0 || row >= static_cast<int>(lines.size()))
+    const int line = grid->LineOfRow(row);
+    if (line < 0 || line >= static_cast<int>(lines.size()))
         return;
-    InStorageInfo& l = lines[static_cast<size_t>(row)];
+    InStorageInfo& l = lines[static_cast<size_t>(line)];
     if (l.multunit == 0 || linesFixed)
         return;
     if (!PickLineUnit(this, l, &InStorageInfo::productunit))
         return;
-    SetLineCells(row);
+    SetRowCells(row);
 }
 
 QLineEdit* CStockBillEditor::MakeLinkField()

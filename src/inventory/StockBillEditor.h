@@ -23,8 +23,8 @@ class SplitPrintButton;
 
 // The product lines of a stock bill: the quantity and the product's own values are typed in place
 // (double click), the unit of a line with several units is chosen with a double click on its
-// cell. Every finished edit goes through the owner's check, which writes it into the bill's lines
-// at once: the grid always shows what the bill holds.
+// cell. Every finished edit goes through the owner's check, which writes it into the line the row
+// shows at once: the grid always shows what the bill holds, in whatever order.
 class CStockLineGrid : public CSheetListCtrl
 {
     Q_OBJECT
@@ -32,7 +32,8 @@ class CStockLineGrid : public CSheetListCtrl
 public:
     explicit CStockLineGrid(QWidget* parent = nullptr);
 
-    // (row, column, text): true accepts the text, false keeps the cell as it was.
+    // (line, column, text), the line the edited row shows: true accepts the text, false keeps
+    // the cell as it was.
     std::function<bool(int, int, const QString&)> checkEdit;
     // Columns that open no text editor (the unit, the product's fixed values).
     std::vector<bool> fixedColumns;
@@ -103,7 +104,7 @@ public:
     void OnAddProduct();
     void OnDeleteProduct();
     void OnLineClick(int row);
-    // The unit of a line with several units, chosen from its unit group.
+    // The unit of the line the row shows, when it has several units, chosen from its unit group.
     void OnUnitButton(int row);
     void OnSetProductColumns();
     void OnSubmit() { End(Ending::Submit); }
@@ -115,7 +116,8 @@ public:
     void FillStorages(const QString& name);
     QString SelectedStorage() const;
     void FillLineList();
-    void SetLineCells(int row);
+    // The cells of the row from the line it shows.
+    void SetRowCells(int row);
     // The quantity of a line in the bill's direction.
     double& Quantity(InStorageInfo& line) const { return m_outgoing ? line.outnum : line.innum; }
     // "入库数目应该大于0" / "出库数目应该大于0": a quantity of 0 or less is refused.
@@ -186,7 +188,7 @@ private:
     void End(Ending ending);
     std::vector<ReportColumnInfo> BuildLineColumns() const;
     void SetupGridColumns();
-    bool CheckCellEdit(int row, int column, const QString& text);
+    bool CheckCellEdit(int line, int column, const QString& text);
 
     bool m_outgoing;
 };

@@ -301,8 +301,15 @@ void CDropTreeCombo::CloseDropDown()
         m_hookedWindow->removeEventFilter(this);
         m_hookedWindow = nullptr;
     }
-    if (m_tree)
+    if (m_tree) {
         m_tree->hide();
+        // The keyboard goes back to the window the combo is in (a second Esc closes it), unless
+        // the user went on to another window or program.
+        const QWidget* active = QApplication::activeWindow();
+        if ((!active || active == m_tree.get() || active == window()) && window()->isVisible() &&
+            QGuiApplication::applicationState() == Qt::ApplicationActive)
+            window()->activateWindow();
+    }
     UpdateParts();
 }
 

@@ -204,7 +204,7 @@ std::vector<bool> ColumnNumberItems(const std::vector<const ReportRecord*>& reco
 }
 
 bool ImportSheetRows(const QString& sheetName, int& rowCount, short& columnCount,
-                     std::vector<QStringList>& rows)
+                     std::vector<QStringList>& rows, std::vector<int>* sheetRows)
 {
     const QString path = ChooseImportFile();
     if (path.isEmpty()) {
@@ -212,7 +212,7 @@ bool ImportSheetRows(const QString& sheetName, int& rowCount, short& columnCount
         return false;
     }
     QString error;
-    if (!ImportSheetFile(path, sheetName, &rowCount, &columnCount, &rows, &error)) {
+    if (!ImportSheetFile(path, sheetName, &rowCount, &columnCount, &rows, &error, sheetRows)) {
         ShowMessage(error, MB_ICONWARNING);
         return false;
     }

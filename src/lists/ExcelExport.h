@@ -86,8 +86,9 @@ bool ExportListRecords(const CMyReport& list, const std::vector<ReportColumnInfo
                        const QString& sheetName, int skipBlankItem = -1);
 
 // Lets the user choose a workbook and reads its sheet `sheetName`: the row count (header
-// included), the column count and the rows, the column names first. False, after telling the
-// user why, when no file was chosen or the sheet cannot be imported; the outputs are then
-// left as they were.
+// included), the column count and the rows, the column names first (rows without any value left
+// out), and, when asked, the row of the spreadsheet each stands in. False, after telling the user
+// why, when no file was chosen or the sheet cannot be imported; the outputs are then left as they
+// were.
 bool ImportSheetRows(const QString& sheetName, int& rowCount, short& columnCount,
-                     std::vector<QStringList>& rows);
+                     std::vector<QStringList>& rows, std::vector<int>* sheetRows = nullptr);

@@ -8,6 +8,15 @@ class CSheetListCtrl;
 class QStyleOptionViewItem;
 class QWidget;
 
+// How the cells of a column compare when the list is sorted.
+enum class SheetCellOrder
+{
+    Text,    // in pinyin order (CompareGbk)
+    Integer, // by the integers they begin with (LeadingInteger)
+    Number,  // by the numbers they begin with, exactly: quantities, prices, amounts
+    Date,    // by the dates (and times) they hold
+};
+
 // What differs from column to column of a grid list: the column's flags, how its cells are
 // coloured, how they compare when the list is sorted, and the editor a cell would get. The list
 // owns one per column.
@@ -45,7 +54,8 @@ public:
     int maximumWidth = -1;
 };
 
-// The style every ordinary column gets: optional column colours and text or integer comparison.
+// The style every ordinary column gets: optional column colours, and cells compared as texts,
+// integers, numbers or dates.
 class CSheetTextColumnStyle : public CSheetColumnStyle
 {
 public:
@@ -59,7 +69,7 @@ public:
 
     QColor textColor;       // invalid = none
     QColor backgroundColor; // invalid = none
-    bool numeric = false;   // compare the cells as integers
+    SheetCellOrder compareAs = SheetCellOrder::Text;
 };
 
 // A bill line's text cell: a double click opens a line editor over the cell; Enter or leaving it
@@ -67,6 +77,7 @@ public:
 class CSheetLineEditColumnStyle : public CSheetTextColumnStyle
 {
 public:
+    explicit CSheetLineEditColumnStyle(SheetCellOrder order = SheetCellOrder::Text) { compareAs = order; }
     int WantsEditOnClick(CSheetListCtrl*, int, int, bool doubleClick) override { return doubleClick ? 1 : 0; }
     QWidget* CreateEditorWindow(CSheetListCtrl* list, int row, int column) override;
 };
@@ -74,3 +85,12 @@ public:
 // The integer a numeric cell counts as: leading blanks and a sign allowed, digits up to the
 // first other character; a text without leading digits is 0.
 qint64 LeadingInteger(const QString& text);
+
+// <0, 0 or >0 as two cells follow each other in that order, ascending. Numbers compare exactly
+// however many digits they have ("10" after "9", "0.30" equal to ".3"); dates by the day, and the
+// time when they have one ("2026-2-1" before "2026-12-01"). A cell that holds no number, or no
+// date, comes before every cell that does; two such cells compare as texts.
+int CompareSheetCells(SheetCellOrder order, const QString& a, const QString& b);
+
+// The order of a product or customer column of the catalogues by its type (2: a date).
+SheetCellOrder CatalogueCellOrder(int columntype);

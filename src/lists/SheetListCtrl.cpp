@@ -390,6 +390,48 @@ bool CSheetListCtrl::ScrollColumnIntoView(int column, bool partialAllowed)
     return true;
 }
 
+bool CSheetListCtrl::SetColumnCompare(int column, SheetCellOrder order)
+{
+    auto* style = dynamic_cast<CSheetTextColumnStyle*>(GetColumnStyle(column));
+    if (!style)
+        return false;
+    style->compareAs = order;
+    return true;
+}
+
+void CSheetListCtrl::ShowLines(int count, const std::function<void(int row, int line)>& cells)
+{
+    DeleteAllItems();
+    for (int line = 0; line < count; ++line) {
+        const int row = InsertItem(line, QString());
+        SetItemData(row, line);
+        if (cells)
+            cells(row, line);
+    }
+    if (m_sortColumn >= 0)
+        SortByColumn(m_sortColumn, m_sortAscending);
+}
+
+int CSheetListCtrl::LineOfRow(int row) const
+{
+    return row >= 0 && row < GetItemCount() ? static_cast<int>(GetItemData(row)) : -1;
+}
+
+int CSheetListCtrl::RowOfLine(int line) const
+{
+    if (line < 0)
+        return -1;
+    for (int row = 0; row < GetItemCount(); ++row)
+        if (GetItemData(row) == line)
+            return row;
+    return -1;
+}
+
+int CSheetListCtrl::GetChosenLine() const
+{
+    return LineOfRow(GetChosenRow());
+}
+
 void CSheetListCtrl::SetFocusColumn(int column, bool redraw)
 {
     m_focusColumn = column;

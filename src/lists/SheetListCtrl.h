@@ -5,12 +5,14 @@
 #include <QFont>
 #include <QPoint>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CSheetColumnStyle;
 class CSheetRowStyle;
 class QMenu;
+enum class SheetCellOrder;
 
 // The grid list: a report list with one style object per column and one for its rows, a focus
 // cell inside the focused row, sorting by a header click, cell navigation with Left and Right, a
@@ -55,6 +57,21 @@ public:
     virtual int GetFirstShownColumn() const;
     virtual bool FitColumnWidth(int column, bool includeHeading);
     virtual bool ScrollColumnIntoView(int column, bool partialAllowed);
+    // How the cells of a text-styled column compare when sorted; false for another style.
+    bool SetColumnCompare(int column, SheetCellOrder order);
+
+    // Lines. A grid of an owner's lines (the goods of a bill) shows one row per line; each row
+    // carries its line's index (its item data) through every sort and row move, so a command on a
+    // row reaches the line that row shows, never the line at the row's place. The rows come in
+    // the lines' order, then in the order of the column the header marks as sorted; cells(row,
+    // line) writes the cells of each row.
+    void ShowLines(int count, const std::function<void(int row, int line)>& cells);
+    // The line a row shows; -1 for no row.
+    int LineOfRow(int row) const;
+    // The row that shows a line; -1 when none does.
+    int RowOfLine(int line) const;
+    // The line of the row a one-row command acts on (GetChosenRow); -1 when none is chosen.
+    int GetChosenLine() const;
 
     // Focus cell (-1 = the whole row).
     int GetFocusColumn() const { return m_focusColumn; }
@@ -83,10 +100,12 @@ public:
     // Moves the selected rows in front of or behind the target row (-1 = after the last row).
     virtual bool MoveSelectedRowsTo(int targetRow);
 
-    // Cell editing: styles that create an editor report its end with EndCellEdit; a style may
+    // Cell editing: styles that create an editor report its end with EndCellEdit, or with
+    // CancelCellEdit when the user dropped the edit (Escape: the cell keeps its text); a style may
     // emit sheetEditNextRow to continue in the next row.
     virtual QWidget* BeginCellEdit(int row, int column);
     bool EndCellEdit(int row, int column, const QString& text);
+    void CancelCellEdit();
     QWidget* ActiveEditor() const { return m_activeEditor; }
     virtual int QueryEditOnClick(int row, int column, bool doubleClick);
     virtual QWidget* CreateCellEditor(int row, int column);

@@ -124,6 +124,12 @@ bool CSheetListCtrl::EndCellEdit(int row, int column, const QString& text)
     return accepted;
 }
 
+void CSheetListCtrl::CancelCellEdit()
+{
+    m_activeEditor = nullptr;
+    setFocus();
+}
+
 void CSheetListCtrl::OnSheetEditNextRow()
 {
     const int row = GetFocusedRow();

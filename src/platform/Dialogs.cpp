@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -16,6 +17,26 @@ ModalHook g_modalHook;
 MenuHook g_menuHook;
 PickHook g_pickHook;
 QString g_caption = QStringLiteral("Pelto");
+
+// While a modal window runs: when it ends, the window that had the keyboard before has it again
+// (unless the user went to another), as a window manager gives it back; without one the keys
+// would go nowhere and Esc would no longer close the window it was opened from.
+class KeyboardReturn
+{
+public:
+    KeyboardReturn() : m_window(QApplication::activeWindow()) {}
+    ~KeyboardReturn()
+    {
+        const QWidget* now = QApplication::activeWindow(); // the window just hidden, or none
+        if (m_window && m_window->isVisible() && (!now || !now->isVisible()))
+            m_window->activateWindow();
+    }
+    KeyboardReturn(const KeyboardReturn&) = delete;
+    KeyboardReturn& operator=(const KeyboardReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 int FromDialogCode(int code)
 {
@@ -130,6 +151,7 @@ int ShowMessage(const QString& text, unsigned flags, const QString& caption)
     if (g_messageHook)
         return g_messageHook(text, flags, title);
 
+    const KeyboardReturn keyboard;
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     // a message may quote what a user or a peer wrote: it is shown as written, never as markup
@@ -190,6 +212,7 @@ int ShowMessage(const QString& text, unsigned flags, const QString& caption)
 
 int ExecModal(QDialog* dialog)
 {
+    const KeyboardReturn keyboard;
     if (g_modalHook)
         return FromDialogCode(g_modalHook(dialog));
     return FromDialogCode(dialog->exec());

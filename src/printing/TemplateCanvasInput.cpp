@@ -322,12 +322,16 @@ void TemplateCanvas::UpdateCursor(QPointF scene)
 
 void TemplateCanvas::keyPressEvent(QKeyEvent* event)
 {
+    // Escape ends an insert, then drops the selection; with neither it goes on to the window,
+    // which it closes.
     if (event->key() == Qt::Key_Escape) {
         if (m_pendingInsert) {
             m_pendingInsert.reset();
             viewport()->unsetCursor();
-        } else {
+        } else if (!m_document->Selection().empty()) {
             m_document->SetSelection({});
+        } else {
+            event->ignore();
         }
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/LineUnits.h"
 #include "data/ProductRows.h"
+#include "lists/BillLineUnit.h"
 #include "platform/Dialogs.h"
 
 #include <QDialog>
@@ -35,19 +37,29 @@ private:
     bool m_initialised = false;
 };
 
-// Lets the user pick another unit for a bill line ("产品单位"). On OK the line takes the unit, its
-// group id and its ratio to the base unit, and counts in that unit; false when cancelled.
-template <class Line> bool PickLineUnit(QWidget* parent, Line& line, QString Line::*unitName)
+// Lets the user pick another unit for a bill line ("产品单位", the member `unitName`): on OK the
+// line takes the unit, its group and its ratio to the base unit (TakeLineUnit; only another ratio
+// moves its money). A line whose product's units cannot be known (a product since removed) is
+// refused with its message, as a typed unit is, and nothing is offered; Unchanged when cancelled.
+template <class Line> UnitEdit ChooseLineUnit(QWidget* parent, Line& line, QString Line::*unitName)
 {
+    const QString refusal = LineUnitsRefusal(line.productid, line.productname);
+    if (!refusal.isEmpty()) {
+        ShowMessage(refusal);
+        return UnitEdit::Refused;
+    }
     CDialogProductUnit units(parent);
     units.m_unitId = line.unitid;
     units.m_unitName = line.*unitName;
     units.m_multUnit = 1;
     if (ExecModal(&units) != IDOK)
-        return false;
-    line.unitid = units.m_unitId;
-    line.*unitName = units.m_unitName;
-    line.unitpercent = units.m_ratio;
-    line.multunit = 1;
-    return true;
+        return UnitEdit::Unchanged;
+    return TakeLineUnit(line, unitName, LineUnit{units.m_unitName, units.m_ratio, units.m_unitId});
+}
+
+// ChooseLineUnit for a line without money (a stock bill's): true when the line took another unit.
+template <class Line> bool PickLineUnit(QWidget* parent, Line& line, QString Line::*unitName)
+{
+    const UnitEdit edit = ChooseLineUnit(parent, line, unitName);
+    return edit == UnitEdit::Renamed || edit == UnitEdit::Repriced;
 }

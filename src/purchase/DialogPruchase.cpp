@@ -370,7 +370,7 @@ void CDialogPruchase::OnUnitButton(ReportRecord* record, int itemIndex)
     if (ChangeLineUnit(
             lineGrid, &lines, dynamic_cast<CMessageRecordPurchaseProduct*>(record),
             [this](PurchaseProductInfo& line) {
-                return PickLineUnit(this, line, &PurchaseProductInfo::unit);
+                return ChooseLineUnit(this, line, &PurchaseProductInfo::unit);
             },
             PurchaseLineTotal))
         RecalcTotals();

@@ -81,8 +81,8 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
     queryButton = new QPushButton(QStringLiteral("查询..."), this);
     grid = new CReturnProductListCtrl(this);
     grid->iniPath = iniPath;
-    grid->checkEdit = [this](int row, int column, const QString& text) {
-        return CheckCellEdit(row, column, text);
+    grid->checkEdit = [this](int line, int column, const QString& text) {
+        return CheckCellEdit(line, column, text);
     };
     grid->isColumnLocked = [this](int column) { return stockLocked && ReturnGoodsColumn(column); };
     addProductButton = new QPushButton(QStringLiteral("添加产品"), this);
@@ -161,8 +161,8 @@ CDialogReturnGoods::CDialogReturnGoods(QWidget* parent)
     // A typed number shows as the line holds it ("1" becomes "1.00"), a typed unit as the product
     // names it.
     connect(grid, &CSheetListCtrl::endLabelEdit, this, [this](int row, int column, const QString&) {
-        if (column >= 4 && column <= 8 && row >= 0 && row < static_cast<int>(lines.size()))
-            SetLineCells(row);
+        if (column >= 4 && column <= 8)
+            SetRowCells(row);
     });
     connect(queryButton, &QPushButton::clicked, this, &CDialogReturnGoods::OnQueryOrder);
     connect(orderCombo, &QComboBox::activated, this, &CDialogReturnGoods::OnOrderChosen);
@@ -187,7 +187,7 @@ CDialogReturnGoods::~CDialogReturnGoods()
 void CDialogReturnGoods::OnInitDialog()
 {
     columns = BuildColumns();
-    grid->SetupColumns(columns);
+    SetupGrid();
     grid->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
 
     // A new bill may come prefilled (booked from an order): its fields are taken as they are.

@@ -113,8 +113,8 @@ public:
     // The radios, "退货入库" and the commands that change the goods as the stock state allows.
     void ShowStockState();
     void OnStockIn();
-    // The check of a finished cell edit; true accepts the text.
-    bool CheckCellEdit(int row, int column, const QString& text);
+    // The check of a finished cell edit of the line; true accepts the text.
+    bool CheckCellEdit(int line, int column, const QString& text);
     void OnColumnSettings();
 
     // The print of the bill as the dialog shows it (BillOutput::Preview unless a test asks).
@@ -135,7 +135,10 @@ protected:
 private:
     std::vector<ReportColumnInfo> BuildColumns() const;
     void FillOrderCombo();
-    void SetLineCells(int row);
+    // The grid's columns from `columns`, each sorting its cells by what they hold.
+    void SetupGrid();
+    // The cells of the row from the line it shows.
+    void SetRowCells(int row);
     // The line the grid has selected (none after a refill); -1 after "请选择产品" when none is.
     int RequireSelectedLine();
 };

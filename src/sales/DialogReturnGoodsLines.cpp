@@ -5,6 +5,7 @@
 #include "data/Money.h"
 #include "lists/BillLineMoney.h"
 #include "lists/BillLineUnit.h"
+#include "lists/SheetColumnStyle.h"
 #include "lists/TypedNumbers.h"
 #include "platform/Dialogs.h"
 #include "sales/ReturnEditing.h"
@@ -33,10 +34,10 @@ std::optional<Money> ReturnLineTotal(const ReturnProductInfo& line)
 // read as the number it begins with, 0 when none ("4个" is 4, "1e2" is 100, "abc" is 0), the total
 // as an amount to the cent. Nothing, after the message, for a text that gives no number ("inf"),
 // a discount outside 0 to 10, or a line total or refund beyond what an amount keeps.
-std::optional<ReturnProductInfo> LineWithTypedNumber(const std::vector<ReturnProductInfo>& lines, int row,
+std::optional<ReturnProductInfo> LineWithTypedNumber(const std::vector<ReturnProductInfo>& lines, int line,
                                                      int column, const QString& caption, const QString& text)
 {
-    ReturnProductInfo l = lines[static_cast<size_t>(row)];
+    ReturnProductInfo l = lines[static_cast<size_t>(line)];
     std::optional<Money> total;
     if (column == 8) {
         total = ReadAmountOrSay(caption, text, Money::FromLeadingText);
@@ -54,7 +55,7 @@ std::optional<ReturnProductInfo> LineWithTypedNumber(const std::vector<ReturnPro
         total = ReturnLineTotal(l);
     }
     // The refund is the sum of the line totals: it must be an amount too.
-    if (!KeptBillSum(lines, static_cast<size_t>(row), total)) {
+    if (!KeptBillSum(lines, static_cast<size_t>(line), total)) {
         ShowMessage(TypedAmountRefusedText(caption, text, NumberRefusal::TooLarge));
         return std::nullopt;
     }
@@ -109,15 +110,29 @@ std::vector<ReportColumnInfo> CDialogReturnGoods::BuildColumns() const
         d.shown = c.isshow;
         d.ownerFlag = c.isshow == 0 ? 1 : 0; // a product column not in use stays hidden
         d.ownerIndex = c.dbname.mid(7).toInt();
+        d.columnType = c.columntype;
         d.itemIndex = static_cast<int>(defs.size());
         defs.push_back(d);
     }
     return defs;
 }
 
-void CDialogReturnGoods::SetLineCells(int row)
+void CDialogReturnGoods::SetupGrid()
 {
-    const ReturnProductInfo& l = lines[static_cast<size_t>(row)];
+    grid->SetupColumns(columns);
+    // Prices, quantities, discounts and totals sort by value, the product's date columns by date.
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+        grid->SetColumnCompare(c, c >= 5 && c <= 8
+                                      ? SheetCellOrder::Number
+                                      : CatalogueCellOrder(columns[static_cast<size_t>(c)].columnType));
+}
+
+void CDialogReturnGoods::SetRowCells(int row)
+{
+    const int line = grid->LineOfRow(row);
+    if (line < 0 || line >= static_cast<int>(lines.size()))
+        return;
+    const ReturnProductInfo& l = lines[static_cast<size_t>(line)];
     const QString texts[] = {l.productno,
                              l.productname,
                              l.specs,
@@ -140,11 +155,7 @@ void CDialogReturnGoods::SetLineCells(int row)
 
 void CDialogReturnGoods::FillGrid()
 {
-    grid->DeleteAllItems();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const int row = grid->InsertItem(static_cast<int>(i), QString());
-        SetLineCells(row);
-    }
+    grid->ShowLines(static_cast<int>(lines.size()), [this](int row, int) { SetRowCells(row); });
 }
 
 void CDialogReturnGoods::RecalcRefund()
@@ -156,12 +167,12 @@ void CDialogReturnGoods::RecalcRefund()
 
 int CDialogReturnGoods::RequireSelectedLine()
 {
-    const int row = grid->GetChosenRow();
-    if (row < 0 || row >= static_cast<int>(lines.size())) {
+    const int line = grid->GetChosenLine();
+    if (line < 0 || line >= static_cast<int>(lines.size())) {
         ShowMessage(ReturnSelectLineText());
         return -1;
     }
-    return row;
+    return line;
 }
 
 void CDialogReturnGoods::OnDeleteLine()
@@ -170,40 +181,40 @@ void CDialogReturnGoods::OnDeleteLine()
         ShowMessage(ReturnGoodsLockedText());
         return;
     }
-    const int row = RequireSelectedLine();
-    if (row < 0)
+    const int line = RequireSelectedLine();
+    if (line < 0)
         return;
-    lines.erase(lines.begin() + row);
+    lines.erase(lines.begin() + line);
     FillGrid();
     RecalcRefund();
 }
 
 void CDialogReturnGoods::OnModifyLine()
 {
-    const int row = RequireSelectedLine();
-    if (row < 0)
+    const int line = RequireSelectedLine();
+    if (line < 0)
         return;
-    ReturnProductInfo& l = lines[static_cast<size_t>(row)];
+    ReturnProductInfo& l = lines[static_cast<size_t>(line)];
     l.includetax = l.includetax != 0 ? 0 : 1;
-    SetLineCells(row);
+    SetRowCells(grid->RowOfLine(line));
 }
 
-bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
+bool CDialogReturnGoods::CheckCellEdit(int line, int column, const QString& text)
 {
-    if (row < 0 || row >= static_cast<int>(lines.size()))
+    if (line < 0 || line >= static_cast<int>(lines.size()))
         return false;
     if (stockLocked && ReturnGoodsColumn(column)) {
         ShowMessage(ReturnGoodsLockedText());
         return false;
     }
-    ReturnProductInfo& l = lines[static_cast<size_t>(row)];
+    ReturnProductInfo& l = lines[static_cast<size_t>(line)];
     if (column >= 5 && column <= 8) {
         const std::optional<ReturnProductInfo> changed =
-            LineWithTypedNumber(lines, row, column, columns[static_cast<size_t>(column)].caption, text);
+            LineWithTypedNumber(lines, line, column, columns[static_cast<size_t>(column)].caption, text);
         if (!changed)
             return false;
         l = *changed;
-        grid->SetItemText(row, 8, ReturnMoneyText(l.totalprice));
+        grid->SetItemText(grid->RowOfLine(line), 8, ReturnMoneyText(l.totalprice));
         RecalcRefund();
         return true;
     }
@@ -221,21 +232,24 @@ bool CDialogReturnGoods::CheckCellEdit(int row, int column, const QString& text)
         l.producttype = text;
         return true;
     case 4: {
-        // Another unit takes its own ratio, so the total, the refund and the stock-in follow it; the
-        // line's own unit again leaves a typed total and refund as they stand. A ratio that would
-        // take the total or the refund beyond what an amount keeps leaves the line in its unit.
+        // Another ratio prices the line again, so the total, the refund and the stock-in follow it;
+        // the line's own unit, or another name at its ratio, leaves a typed total and refund as
+        // they stand. A ratio that would take the total or the refund beyond what an amount keeps
+        // leaves the line in its unit.
         ReturnProductInfo taken = l;
-        const TypedUnit result = TakeTypedUnit(taken, &ReturnProductInfo::unit, text);
-        if (result != TypedUnit::Changed)
-            return result != TypedUnit::Refused;
+        const UnitEdit edit = TakeTypedUnit(taken, &ReturnProductInfo::unit, text);
+        if (edit != UnitEdit::Repriced) {
+            l = taken;
+            return edit != UnitEdit::Refused;
+        }
         const std::optional<Money> total = ReturnLineTotal(taken);
-        if (!KeptBillSum(lines, static_cast<size_t>(row), total)) {
+        if (!KeptBillSum(lines, static_cast<size_t>(line), total)) {
             ShowMessage(UnitTooLargeText(taken.unit));
             return false;
         }
         l = taken;
         l.totalprice = total->ToDouble();
-        grid->SetItemText(row, 8, ReturnMoneyText(l.totalprice));
+        grid->SetItemText(grid->RowOfLine(line), 8, ReturnMoneyText(l.totalprice));
         RecalcRefund();
         return true;
     }
@@ -266,7 +280,7 @@ void CDialogReturnGoods::OnColumnSettings()
             c.shown = 0;
     grid->SaveColumnLayout(chosen);
     columns = BuildColumns();
-    grid->SetupColumns(columns);
+    SetupGrid();
     for (size_t c = 0; c < columns.size() && c < chosen.size(); ++c)
         columns[c].shown = chosen[c].shown;
     FillGrid();

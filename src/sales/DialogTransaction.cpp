@@ -117,6 +117,8 @@ CDialogTransaction::CDialogTransaction(QWidget* parent)
       m_iniPath(ConfigPath(QStringLiteral("dlgTransaction.ini")))
 {
     setWindowTitle(QStringLiteral("交易记录"));
+    // an order is kept through Escape as through Enter
+    escapeKeepsBill = true;
     m_processor = g_currentUser.name;
     m_recordTime = NowText();
     BuildForm();

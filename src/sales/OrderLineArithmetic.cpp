@@ -76,15 +76,6 @@ void AddOrderLines(std::vector<TransactionProductInfo>& lines, const std::vector
     }
 }
 
-void ChangeOrderLineUnit(TransactionProductInfo& line, int unitId, const QString& unitName, double ratio)
-{
-    line.unitid = unitId;
-    line.unit = unitName;
-    line.unitpercent = ratio;
-    line.multunit = 1;
-    RecomputeOrderLine(line);
-}
-
 OrderTotals SumOrderLines(const std::vector<TransactionProductInfo>& lines)
 {
     OrderTotals totals;

@@ -10,7 +10,7 @@
 #include <vector>
 
 // The money of an order's lines, without any widget: what a line costs and earns, the line a
-// chosen product starts as, a unit change, and the order's totals. Amounts are exact cents
+// chosen product starts as, and the order's totals. Amounts are exact cents
 // (data/Money.h); quantities, discounts and unit ratios keep their own precision.
 
 // The line's six extra costs and six extra incomes, exact.
@@ -35,9 +35,6 @@ TransactionProductInfo OrderLineOf(const ProductInfo& product);
 
 // Appends a line for each chosen product the bill does not hold yet.
 void AddOrderLines(std::vector<TransactionProductInfo>& lines, const std::vector<ProductInfo>& products);
-
-// The line in another unit of `ratio` base units, recomputed.
-void ChangeOrderLineUnit(TransactionProductInfo& line, int unitId, const QString& unitName, double ratio);
 
 // What an order's lines add up to: the sums of the rounded line totals and profits, exact to the
 // cent however many lines there are (the editor shows them; its OK refuses a sum beyond what the

@@ -101,17 +101,10 @@ void COrderLineGrid::ChooseUnit(ReportRecord* record, int itemIndex)
     // Only the unit cell's button chooses a unit; the cost and income cells are typed into.
     if (!row || itemIndex != kOrderLineUnitCell || m_viewOnly)
         return;
-    const auto pickUnit = [this](TransactionProductInfo& line) {
-        CDialogProductUnit units(this);
-        units.m_unitId = line.unitid;
-        units.m_unitName = line.unit;
-        units.m_multUnit = 1;
-        if (ExecModal(&units) != IDOK)
-            return false;
-        ChangeOrderLineUnit(line, units.m_unitId, units.m_unitName, units.m_ratio);
-        return true;
+    const auto chooseUnit = [this](TransactionProductInfo& line) {
+        return ChooseLineUnit(this, line, &TransactionProductInfo::unit);
     };
-    if (ChangeLineUnit(this, &m_lines, row, pickUnit, KeptOrderLineTotal))
+    if (ChangeLineUnit(this, &m_lines, row, chooseUnit, KeptOrderLineTotal, RecomputeOrderLine))
         Q_EMIT linesChanged();
 }
 
@@ -121,13 +114,8 @@ void COrderLineGrid::TypeUnit(ReportRecord* record, int itemIndex, const QString
     if (!row || itemIndex != kOrderLineUnitCell || m_viewOnly)
         return;
     // The in-place editor is still committing into the row: the rows stay.
-    const auto takeUnit = [&text](TransactionProductInfo& line) {
-        if (TakeTypedUnit(line, &TransactionProductInfo::unit, text) != TypedUnit::Changed)
-            return false;
-        RecomputeOrderLine(line);
-        return true;
-    };
-    if (ChangeLineUnit(this, &m_lines, row, takeUnit, KeptOrderLineTotal))
+    if (TypeLineUnit(this, &m_lines, row, &TransactionProductInfo::unit, text, KeptOrderLineTotal,
+                     RecomputeOrderLine))
         Q_EMIT linesChanged();
 }
 

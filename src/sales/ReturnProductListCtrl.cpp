@@ -99,5 +99,5 @@ QWidget* CReturnProductListCtrl::CreateCellEditor(int row, int column)
 bool CReturnProductListCtrl::CommitCellEdit(int row, int column, QWidget* editor, const QString& text)
 {
     CSheetListCtrl::CommitCellEdit(row, column, editor, text);
-    return !checkEdit || checkEdit(row, column, text);
+    return !checkEdit || checkEdit(LineOfRow(row), column, text);
 }

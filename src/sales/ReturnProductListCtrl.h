@@ -19,7 +19,8 @@ public:
     explicit CReturnProductListCtrl(QWidget* parent = nullptr);
 
     QString iniPath;
-    // (row, column, text): true accepts the text, false keeps the cell as it was.
+    // (line, column, text), the line the edited row shows: true accepts the text, false keeps
+    // the cell as it was.
     std::function<bool(int, int, const QString&)> checkEdit;
     // Columns whose cells open no editor for now (the goods of a bill taken in).
     std::function<bool(int column)> isColumnLocked;

@@ -66,7 +66,9 @@ CDialogAudit::CDialogAudit(QWidget* parent) : QDialog(parent)
     grid->addWidget(m_auditorEdit, 1, 4);
     m_auditorButton = new QPushButton(QStringLiteral("审核人"), this);
     grid->addWidget(m_auditorButton, 1, 5);
-    layout->addLayout(grid);
+    // the decision and the buttons stay in view below the audits, which scroll
+    auto* decision = new QVBoxLayout;
+    decision->addLayout(grid);
 
     auto* bottom = new QHBoxLayout;
     auto* save = new QPushButton(QStringLiteral("保存审核意见"), this);
@@ -76,7 +78,8 @@ CDialogAudit::CDialogAudit(QWidget* parent) : QDialog(parent)
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
-    layout->addLayout(bottom);
+    decision->addLayout(bottom);
+    layout->addLayout(decision);
 
     // The page shows the audit the list moved to, however it moved (a click, the keys).
     connect(m_items, &CListViewCtrl::chosenRowChanged, this, &CDialogAudit::OnItemChosen);
@@ -87,7 +90,7 @@ CDialogAudit::CDialogAudit(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &CDialogAudit::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_scroller.Attach(this);
+    m_scroller.Attach(this, decision);
     m_scroller.SetDisplaySize(kDisplayWidth, kDisplayHeight);
     resize(kDisplayWidth + 20, 700);
 }

@@ -1,8 +1,11 @@
 // What every window of the program draws on a 1280x800 screen: each window is opened as the
-// program opens it (the navigation tree, the menus, the commands of the views, or constructed and
-// initialised as its opener does), shown and laid out, and looked at as a user sees it: every
-// control inside its window and its parent, none cut, none covering another, every scroll area at
-// its top. One table of openers; every fault of every window is reported at once.
+// program opens it (the navigation tree, the menus, the commands of the views and of the bill
+// editors, or constructed and initialised as its opener does), shown and laid out, and looked at
+// as a user sees it: every control inside its window and its parent, none cut, none covering
+// another, every scroll area at its top, a dialog's buttons in view without scrolling. Every
+// dialog is then closed with Esc, which ends it as its 取消 does: rejected, nothing stored (the
+// order editor keeps its bill). One table of openers; every fault of
+// every window is reported at once.
 #include "app/AdView.h"
 #include "app/AppModules.h"
 #include "app/GuideView.h"
@@ -21,6 +24,7 @@
 #include "common/DialogFilterNumber.h"
 #include "common/DialogFilterText.h"
 #include "common/DialogFilterTime.h"
+#include "common/DialogFormPosSet.h"
 #include "common/DialogPicShow.h"
 #include "common/DialogUpFileStatus.h"
 #include "common/hooks/CustomerDialogs.h"
@@ -78,7 +82,9 @@
 #include "followup/WorkReportEditor.h"
 #include "inventory/DialogInStorageBillList.h"
 #include "inventory/DialogInstorageFill.h"
+#include "inventory/DialogStorageCheck.h"
 #include "inventory/InventoryViews.h"
+#include "inventory/StockBillEditor.h"
 #include "lists/BitmapTreeCtrl.h"
 #include "messaging/fileserver/DialogDeleteFile.h"
 #include "messaging/fileserver/DialogFileRight.h"
@@ -110,6 +116,7 @@
 #include "sales/DialogBuyProduct.h"
 #include "sales/DialogDeclarePrice.h"
 #include "sales/DialogDeclareProductList.h"
+#include "sales/DialogReturnGoods.h"
 #include "sales/DialogTransaction.h"
 #include "sales/DialogTransactionMoreQuery.h"
 #include "sales/OrderEditing.h"
@@ -140,12 +147,15 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -186,7 +196,7 @@ protected:
         if (!shown)
             window->show();
         Settle();
-        Record(name, DrawnFaults(window, kScreen));
+        Record(name, Look(window));
         CheckTabs(window, name);
         if (!shown)
             window->hide();
@@ -216,7 +226,7 @@ protected:
                 const QString tab = name + u" [" + bar->tabText(i) + u']';
                 bar->setCurrentIndex(i);
                 Settle();
-                Record(tab, DrawnFaults(window, kScreen));
+                Record(tab, Look(window));
                 CheckTabs(window, tab);
             }
             if (bar)
@@ -225,17 +235,29 @@ protected:
         }
     }
 
+    // What is wrong in the window as drawn now; a dialog's buttons are in view too.
+    static QStringList Look(QWidget* window)
+    {
+        QStringList found = DrawnFaults(window, kScreen);
+        if (qobject_cast<QDialog*>(window))
+            found << ButtonsOutOfView(window);
+        return found;
+    }
+
     void Record(const QString& window, const QStringList& found)
     {
         for (const QString& fault : found)
             faults[fault].append(window);
     }
 
-    // Every dialog run through ExecModal is looked at and cancelled.
+    // Every dialog run through ExecModal is shown as ExecModal shows it until it ends, looked at,
+    // and, after what is done in it, closed with Esc.
     int CheckModal(QDialog* dialog)
     {
-        Check(dialog, opener + u" > " + QString::fromLatin1(dialog->metaObject()->className()) + u" \"" +
-                          dialog->windowTitle() + u'"');
+        const QString name = opener + u" > " + QString::fromLatin1(dialog->metaObject()->className()) +
+                             u" \"" + dialog->windowTitle() + u'"';
+        dialog->show();
+        Check(dialog, name);
         for (auto it = pending.begin(); it != pending.end(); ++it) {
             if (it->matches(dialog)) {
                 const std::function<void(QDialog*)> run = it->run;
@@ -247,7 +269,56 @@ protected:
                 break;
             }
         }
+        PressEscape(dialog, name);
+        dialog->hide();
         return IDCANCEL;
+    }
+
+    // Esc pressed as a user presses it, wherever the keyboard is now (after the dialogs opened
+    // from this one have closed): the dialog ends as its 取消 does, rejected with nothing stored.
+    // The order editor stays open with its bill; a layout designer keeps the layout it shows
+    // however it is closed.
+    void PressEscape(QDialog* dialog, const QString& name)
+    {
+        Settle();
+        sqlite3* db = g_localDb.Connection().Handle();
+        const sqlite3_int64 stored = sqlite3_total_changes64(db);
+        const QPointer<QDialog> alive(dialog);
+        dialog->setResult(-1);
+        // a list dropped down in the dialog takes the first Esc, which closes it
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            QTest::keyClick(popup, Qt::Key_Escape);
+            Settle();
+            if (popup->isVisible()) {
+                faults[u"Esc does not close the list dropped down in it"_s].append(name);
+                return;
+            }
+        }
+        if (QApplication::activeWindow() != dialog) {
+            faults[u"the keyboard is not in it: Esc never reaches it"_s].append(name);
+            return;
+        }
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : dialog, Qt::Key_Escape);
+        const bool keepsBill = dynamic_cast<CDialogTransaction*>(dialog) != nullptr;
+        // a window with work running goes once the work has stopped
+        if (keepsBill)
+            Settle();
+        else
+            (void)QTest::qWaitFor([&] { return !alive || !dialog->isVisible(); });
+        if (!alive) {
+            faults[u"Esc deletes the dialog under its caller"_s].append(name);
+            return;
+        }
+        const bool closed = !dialog->isVisible() && dialog->result() == QDialog::Rejected;
+        if (keepsBill) {
+            if (closed)
+                faults[u"Esc drops the bill"_s].append(name);
+        } else if (!closed) {
+            faults[u"Esc does not close it as 取消 does"_s].append(name);
+        }
+        if (sqlite3_total_changes64(db) != stored && !dynamic_cast<CDialogFormPosSet*>(dialog))
+            faults[u"Esc stores"_s].append(name);
     }
 
     void LogIn()
@@ -642,10 +713,14 @@ TEST_F(WindowGeometryTest, EveryWindowDrawsItsControlsInsideItUncoveredAndUncut)
     };
     add(u"交易记录 修改"_s, modifyOrder);
     add(u"交易记录 添加退货"_s, Within(modifyOrder, &CDialogTransaction::OnAddReturn));
+    const auto addReturn = Within(modifyOrder, &CDialogTransaction::OnAddReturn);
+    add(u"退货 查询交易"_s, Within(addReturn, &CDialogReturnGoods::OnQueryOrder));
+    add(u"退货 列设置"_s, Within(addReturn, &CDialogReturnGoods::OnColumnSettings));
     add(u"交易记录 选择产品"_s, Within(command(ID_ADD_TRANSACTION), &CDialogTransaction::AddProducts));
     add(u"交易记录 字段设置"_s, Within(command(ID_ADD_TRANSACTION), &CDialogTransaction::OnOrderColumns));
     add(u"交易记录 产品列设置"_s, Within(command(ID_ADD_TRANSACTION), &CDialogTransaction::OnLineColumns));
     add(u"交易记录 费用列设置"_s, Within(command(ID_ADD_TRANSACTION), &CDialogTransaction::OnCostColumns));
+    add(u"交易记录 查询客户"_s, Within(command(ID_ADD_TRANSACTION), &CDialogTransaction::OnSearchCustomer));
     add(u"选择交易"_s, [this] {
         TransactionInfo chosen;
         ChooseOrder(frame.get(), chosen);
@@ -671,6 +746,8 @@ TEST_F(WindowGeometryTest, EveryWindowDrawsItsControlsInsideItUncoveredAndUncut)
     add(u"报价"_s, quotation);
     add(u"报价 合同字段"_s, Within(quotation, &CDialogDeclarePrice::OnContractSettings));
     add(u"报价 列设置"_s, Within(quotation, &CDialogDeclarePrice::OnColumnSettings));
+    add(u"报价 选择客户"_s, Within(quotation, &CDialogDeclarePrice::OnChooseCustomer));
+    add(u"报价 添加产品"_s, Within(quotation, &CDialogDeclarePrice::OnAddProducts));
     add(u"报价产品"_s, [this] {
         Modal<CDialogDeclareProductList>([](CDialogDeclareProductList* d) {
             d->customerId = 1;
@@ -687,6 +764,9 @@ TEST_F(WindowGeometryTest, EveryWindowDrawsItsControlsInsideItUncoveredAndUncut)
     add(u"待发货"_s, delivery(u"待发货物"));
     add(u"发货 确认发货"_s, Within(delivery(u"待发货物"), &CDialogDelivery::OnConfirmDelivery));
     add(u"发货 快递公司"_s, Within(delivery(u"已发货物"), &CDialogDelivery::OnQueryExpress));
+    add(u"发货 查询客户"_s, Within(delivery(u"已发货物"), &CDialogDelivery::OnQueryCustomer));
+    add(u"发货 添加产品"_s, Within(delivery(u"已发货物"), &CDialogDelivery::OnAddProduct));
+    add(u"发货 列设置"_s, Within(delivery(u"已发货物"), &CDialogDelivery::OnSetColumns));
     add(u"快递"_s,
         Command<CExpressView>({u"销售管理"_s, u"快递管理"_s}, [](CExpressView* v) { v->OnAddExpress(); }));
     add(u"售后服务"_s, Command<CAftermarketView>({u"售后管理"_s, u"客户投诉"_s},
@@ -758,17 +838,24 @@ TEST_F(WindowGeometryTest, EveryWindowDrawsItsControlsInsideItUncoveredAndUncut)
         CPageProductInStorage ledger(LoadProduct(1), DefaultStorageName(), frame.get());
         ExecModal(&ledger);
     });
-    add(u"入库单"_s, [] {
+    const auto inStorage = [] {
         InStorageBillEdit edit;
         InStorageBillDialog().Open(edit);
-    });
-    add(u"出库单"_s, [] {
+    };
+    const auto outStorage = [] {
         OutStorageBillEdit edit;
         OutStorageBillDialog().Open(edit);
-    });
+    };
+    add(u"入库单"_s, inStorage);
+    add(u"出库单"_s, outStorage);
+    add(u"入库单 添加产品"_s, Within(inStorage, &CStockBillEditor::OnAddProduct));
+    add(u"入库单 产品列设置"_s, Within(inStorage, &CStockBillEditor::OnSetProductColumns));
+    add(u"出库单 添加产品"_s, Within(outStorage, &CStockBillEditor::OnAddProduct));
     const QStringList stock{u"产品/仓库管理"_s, u"仓库管理"_s};
-    add(u"库存盘点"_s, Command<CStorageCheckView>(stock + QStringList{u"库存盘点"_s},
-                                                  [](CStorageCheckView* v) { v->OnAddCheck(); }));
+    const auto stockCheck = Command<CStorageCheckView>(stock + QStringList{u"库存盘点"_s},
+                                                       [](CStorageCheckView* v) { v->OnAddCheck(); });
+    add(u"库存盘点"_s, stockCheck);
+    add(u"库存盘点 添加产品"_s, Within(stockCheck, &CDialogStorageCheck::OnAddProducts));
     add(u"仓库设置"_s, Command<CStorageContentView>(stock + QStringList{u"仓库设置"_s},
                                                     [](CStorageContentView* v) { v->OnAddStorage(); }));
     add(u"补充入库信息"_s, [this] {
@@ -784,14 +871,19 @@ TEST_F(WindowGeometryTest, EveryWindowDrawsItsControlsInsideItUncoveredAndUncut)
                                                  [](CPurchaseView* v) { v->OnAddPurchase(); });
     add(u"采购"_s, purchase);
     add(u"采购 选择供应商"_s, Within(purchase, &CDialogPruchase::OnChooseSupplier));
+    add(u"采购 选择客户"_s, Within(purchase, &CDialogPruchase::OnChooseCustomer));
+    add(u"采购 添加产品"_s, Within(purchase, &CDialogPruchase::OnAddProduct));
     add(u"采购 付款"_s, [] {
         PurchaseInfo paid;
         paid.purchaseid = 1;
         paid.supplier = u"示例供应商"_s;
         PurchasePaymentsDialog().Open(paid);
     });
-    add(u"采购 入库单"_s,
-        [this] { Modal<CDialogInStorageBillList>([](CDialogInStorageBillList* d) { d->OnInitDialog(); }); });
+    const auto purchaseBills = [this] {
+        Modal<CDialogInStorageBillList>([](CDialogInStorageBillList* d) { d->OnInitDialog(); });
+    };
+    add(u"采购 入库单"_s, purchaseBills);
+    add(u"采购 入库单 生成入库单"_s, Within(purchaseBills, &CDialogInStorageBillList::OnAddBill));
     add(u"采购 入库"_s,
         [this] { Modal<CDialogPurchaseInStorage>([](CDialogPurchaseInStorage* d) { d->OnInitDialog(); }); });
     add(u"采购 付款计划"_s,

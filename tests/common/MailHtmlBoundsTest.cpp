@@ -165,11 +165,48 @@ TEST(MailHtmlBounds, TheViewerGetsOnlyMarkupTheBoundsWroteOutOfWhatTheyRead)
         EXPECT_EQ(bounded.html, c.written);
         EXPECT_EQ(bounded.shape, BoundedMailHtml::Shape::AsSent);
     }
+}
 
+// A picture named by "cid:" is looked up by its whole id, read as the attribute is read (its
+// references), its percent-escapes undone, in any letter case; the page says which it shows.
+TEST(MailHtmlBounds, APictureIsNamedByItsWholeId)
+{
+    const QHash<QString, QString> files = {{u"logo@x"_s, u"cid-1.png"_s},
+                                           {u"pic10"_s, u"cid-2.png"_s},
+                                           {u"a@b"_s, u"cid-3.png"_s},
+                                           {u"中 文"_s, u"cid-4.png"_s}};
     MailHtmlPictures pictures;
-    pictures.named = {{u"cid:logo@x"_s, u"cid-1.png"_s}};
-    EXPECT_EQ(BoundMailHtml(u"<img src=\" cid:Logo@X\"><img src=\"cid:other\">"_s, {}, pictures).html,
-              u"<img src=\"cid-1.png\"><img src=\"cid:other\">"_s);
+    pictures.named = [&files](const QString& id) { return files.value(id); };
+    struct Case
+    {
+        QString html;
+        QString written;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {u"<img src=\" cid:Logo@X\"><img src=\"cid:other\">"_s,
+         u"<img src=\"cid-1.png\"><img src=\"cid:other\">"_s,
+         {u"logo@x"_s}},
+        {u"<img src=cid:pic1><img src=cid:pic100><img src=cid:pic10>"_s,
+         u"<img src=\"cid:pic1\"><img src=\"cid:pic100\"><img src=\"cid-2.png\">"_s,
+         {u"pic10"_s}},
+        {u"<img src=\"cid:a&#64;b\"><img src='CID:A%40B'><img src=\"cid:a&commat;B\">"_s,
+         u"<img src=\"cid-3.png\"><img src=\"cid-3.png\"><img src=\"cid-3.png\">"_s,
+         {u"a@b"_s}},
+        {u"<img src=\"cid:%E4%B8%AD%20%E6%96%87\"><img src=\"cid:a%40b%\">"_s,
+         u"<img src=\"cid-4.png\"><img src=\"cid:a%40b%\">"_s,
+         {u"中 文"_s}},
+        // only a picture's own source names it
+        {u"<a href=\"cid:pic10\">x</a><td background=\"cid:pic10\">"_s, u"<a href=\"cid:pic10\">x</a>"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html.toStdString());
+        const BoundedMailHtml bounded = BoundMailHtml(c.html, {}, pictures);
+        EXPECT_EQ(bounded.html, c.written);
+        QStringList shown = bounded.pictures.values();
+        shown.sort();
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 TEST(MailHtmlBounds, ThePageShowsEveryWordABrowserShows)
@@ -314,8 +351,9 @@ TEST(MailHtmlBounds, StylesAndAttributesAreWrittenOnlyAsKnownPropertiesWithClamp
         {"a font",
          u"<font size=100 color=\"red;x\" face=\"Arial, 'Noto Sans', <x>\">a</font><font size=-9>b</font>"_s,
          u"<font size=\"7\" face=\"Arial, Noto Sans\">a</font><font size=\"-4\">b</font>"_s},
-        {"lists", u"<ol type=A start=2000000000><li>a</li></ol><ul type=\"x\"><li>b</li></ul>"_s,
-         u"<ol type=\"A\" start=\"1000000\"><li>a</li></ol><ul><li>b</li></ul>"_s},
+        // the bounds write the numbers the viewer does not show
+        {"lists", u"<ol type=A start=28><li>a</li></ol><ul type=\"x\"><li>b</li></ul><ol type=i><li>c</ol>"_s,
+         u"<ol style=\"list-style-type: none\"><li>AB. a</li></ol><ul><li>b</li></ul><ol type=\"i\"><li>c</li></ol>"_s},
         {"names, classes and attributes the viewer does not use",
          u"<a name=n id=\"i\" class=\"c1 c-2 <x>\" title=t onclick=x target=_blank dir=rtl lang=en>a</a>"_s,
          u"<a name=\"n\" id=\"i\" class=\"c1 c-2\" dir=\"rtl\">a</a>"_s},

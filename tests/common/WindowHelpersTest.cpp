@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +22,15 @@
 #include <QWheelEvent>
 
 namespace {
+
+// A list that needs 600 pixels, laid out at the end of the layout.
+QListWidget* AddTallList(QBoxLayout* layout)
+{
+    auto* list = new QListWidget(layout->parentWidget());
+    list->setMinimumHeight(600);
+    layout->addWidget(list);
+    return list;
+}
 
 TEST(WindowScroller, BarsOnlyWhereTheContentIsLargerAndWheelScrollsSixty)
 {
@@ -58,9 +68,7 @@ TEST(WindowScroller, TheLayoutGoesWithTheControlsOntoThePage)
 {
     QWidget dialog;
     auto* layout = new QVBoxLayout(&dialog);
-    auto* list = new QListWidget(&dialog);
-    list->setMinimumHeight(600);
-    layout->addWidget(list);
+    QListWidget* list = AddTallList(layout);
     auto* hidden = new QLabel("需要进一步审核", &dialog);
     hidden->hide();
     layout->addWidget(hidden);
@@ -92,6 +100,45 @@ TEST(WindowScroller, TheLayoutGoesWithTheControlsOntoThePage)
     EXPECT_TRUE(ok->isVisible());
     EXPECT_FALSE(hidden->isVisible());
     EXPECT_TRUE(dialog.rect().contains(ok->geometry()));
+}
+
+// The row of buttons a window keeps stays on the window below the scroll area, in view however
+// small the window is; only the content scrolls. The display size counts the whole window.
+TEST(WindowScroller, AKeptRowStaysInViewBelowTheScrollingContent)
+{
+    QWidget dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    QListWidget* list = AddTallList(layout);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton("确定", &dialog);
+    auto* cancel = new QPushButton("取消", &dialog);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    CWindowScroller scroller;
+    scroller.Attach(&dialog, buttons);
+    scroller.SetDisplaySize(835, 769);
+    dialog.resize(855, 400);
+    dialog.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(list->parentWidget(), scroller.Content());
+    for (QPushButton* button : {ok, cancel}) {
+        EXPECT_EQ(button->parentWidget(), &dialog);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(dialog.rect().contains(button->geometry())) << button->geometry().y();
+        EXPECT_GE(button->y(), scroller.Area()->geometry().bottom());
+    }
+    EXPECT_GT(scroller.Area()->verticalScrollBar()->maximum(), 0);
+    // the page and what the window shows beside it make the display height
+    EXPECT_EQ(scroller.Content()->minimumSizeHint().height() + dialog.height() - scroller.Area()->height(),
+              769);
+
+    scroller.Detach();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.layout(), layout);
+    EXPECT_EQ(layout->itemAt(layout->count() - 1)->layout(), buttons);
+    EXPECT_TRUE(dialog.rect().contains(cancel->geometry()));
 }
 
 class RecordingHook : public CSubclassWnd

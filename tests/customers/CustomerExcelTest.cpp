@@ -83,20 +83,28 @@ TEST_F(CustomerExcelTest, ABalanceCellIsTheNumberItBeginsWith)
 TEST_F(CustomerExcelTest, ABalanceTooLargeToKeepRefusesTheSheet)
 {
     const QString tooLarge = u"超出了金额的范围，金额最大为92233720368547758.07"_s;
-    const std::pair<QString, QString> cases[] = {
-        {u"99999999999999999999"_s, u"Excel所给的第3 行第3 列：“99999999999999999999”"_s + tooLarge},
-        {u"1e20"_s, u"Excel所给的第3 行第3 列：“1e20”"_s + tooLarge},
-        {u"-1E+20元"_s, u"Excel所给的第3 行第3 列：“-1E+20元”"_s + tooLarge},
-        {u"1e309"_s, u"Excel所给的第3 行第3 列：“1e309”"_s + tooLarge},
-        {u"inf"_s, u"Excel所给的第3 行第3 列：“inf”不是有效的数字"_s},
+    const struct
+    {
+        QString cell;
+        int emptyAbove; // empty sheet rows between 甲公司 and the row of the cell
+        QString message;
+    } cases[] = {
+        {u"99999999999999999999"_s, 0, u"Excel所给的第3 行第3 列：“99999999999999999999”"_s + tooLarge},
+        {u"1e20"_s, 0, u"Excel所给的第3 行第3 列：“1e20”"_s + tooLarge},
+        {u"-1E+20元"_s, 0, u"Excel所给的第3 行第3 列：“-1E+20元”"_s + tooLarge},
+        {u"1e309"_s, 0, u"Excel所给的第3 行第3 列：“1e309”"_s + tooLarge},
+        {u"inf"_s, 0, u"Excel所给的第3 行第3 列：“inf”不是有效的数字"_s},
+        // The row as the spreadsheet shows it, though empty rows are no rows of the import.
+        {u"1e20"_s, 2, u"Excel所给的第5 行第3 列：“1e20”"_s + tooLarge},
     };
-    for (const auto& [cell, message] : cases) {
+    for (const auto& [cell, emptyAbove, message] : cases) {
         SCOPED_TRACE(cell.toStdString());
+        std::vector<QStringList> rows{{u"甲公司"_s, u"1"_s, u"10"_s}};
+        rows.resize(rows.size() + static_cast<size_t>(emptyAbove));
+        rows.push_back({u"乙公司"_s, u"2"_s, cell});
+        rows.push_back({u"丙公司"_s, u"3"_s, u"5"_s});
         MessageLog log;
-        Import(0, Sheet(u"客户"_s, {u"单位名称"_s, u"电话"_s, u"预付款余额"_s},
-                        {{u"甲公司"_s, u"1"_s, u"10"_s},
-                         {u"乙公司"_s, u"2"_s, cell},
-                         {u"丙公司"_s, u"3"_s, u"5"_s}}));
+        Import(0, Sheet(u"客户"_s, {u"单位名称"_s, u"电话"_s, u"预付款余额"_s}, rows));
         EXPECT_EQ(log.Texts(), QStringList{message});
         EXPECT_EQ(Count(u"select count(*) as n from customers"_s), 0);
         EXPECT_EQ(Count(u"select count(*) as n from contactor"_s), 0);
@@ -264,6 +272,9 @@ TEST_F(CustomerExcelTest, ARowThatStopsTheRunSaysWhereAndKeepsTheRowsBefore)
          u"公司名称：老客户，已经存在数据库中,\r\n为了防止重复添加请核查\n导入在第3行停止，已导入1行"_s},
         {{{u"新三"_s, QString()}, {u"新四"_s, u"不是成员"_s}},
          u"领用人: 不是成员 不是系统中的成员\n导入在第3行停止，已导入1行"_s},
+        // Empty rows are no rows of the import; the row that stopped it is named as the sheet shows it.
+        {{{u"新五"_s, QString()}, {}, {QString(), u" "_s}, {u"老客户"_s, QString()}},
+         u"公司名称：老客户，已经存在数据库中,\r\n为了防止重复添加请核查\n导入在第5行停止，已导入1行"_s},
     };
     for (const Case& c : cases) {
         MessageLog log;
@@ -278,7 +289,7 @@ TEST_F(CustomerExcelTest, ARowThatStopsTheRunSaysWhereAndKeepsTheRowsBefore)
         stored << name;
         g_localDb.NextRow();
     }
-    EXPECT_EQ(stored, (QStringList{u"老客户"_s, u"新一"_s, u"新三"_s}));
+    EXPECT_EQ(stored, (QStringList{u"老客户"_s, u"新一"_s, u"新三"_s, u"新五"_s}));
 }
 
 TEST_F(CustomerExcelTest, AnImportedOwnerKeepsToHisProtectionLimit)

@@ -4,6 +4,7 @@
 #include "common/hooks/CustomerDialogs.h"
 #include "data/CustomerHelpers.h"
 #include "data/Loaders.h"
+#include "data/ProductHelpers.h"
 #include "delivery/DialogDelivery.h"
 #include "delivery/ExpressViews.h"
 #include "lists/BillLineNumberItem.h"
@@ -49,8 +50,14 @@ protected:
 
 TEST_F(DeliveryEditorTest, TotalsKeepTheDiscountThroughCellEditsAndUnits)
 {
+    // A unit is chosen for a line of a stored product only.
+    ProductInfo product;
+    product.productname = QStringLiteral("矿泉水");
+    ASSERT_EQ(InsertProduct(product), 1);
+    const int stored = static_cast<int>(GetLastInsertId());
     CDialogDelivery d;
-    d.lines = ConvertTransactionLinesToDeliveryProducts({OrderLine(1, 2, 10, 1, 90), OrderLine(2, 1, 3.35)});
+    d.lines =
+        ConvertTransactionLinesToDeliveryProducts({OrderLine(stored, 2, 10, 1, 90), OrderLine(2, 1, 3.35)});
     d.OnInitDialog();
     EXPECT_EQ(d.totalValueEdit->text(), QStringLiteral("21.35"));
     EXPECT_EQ(d.totalNumEdit->text(), QStringLiteral("3.00"));

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -152,6 +154,33 @@ TEST_F(StockCheckTest, ALinesValueIsExactAndRefusedBeyondTheCents)
                   QString::fromUtf8(c.amount));
         EXPECT_EQ(dialog.lines[0].totalprice, c.stored);
     }
+}
+
+TEST_F(StockCheckTest, EnterEndsACellEditAndPressesNoButton)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    CDialogStorageCheck dialog;
+    dialog.lines = {Counted(p, 10, 0, 0)};
+    dialog.OnInitDialog();
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    int chosen = 0;
+    script.Always<CDialogSelectProduct>([&chosen](CDialogSelectProduct*) {
+        ++chosen;
+        return IDCANCEL;
+    });
+    // 添加 used once, then a count typed into a cell and ended with Enter.
+    QTest::mouseClick(dialog.addButton, Qt::LeftButton);
+    ASSERT_EQ(chosen, 1);
+    auto* editor =
+        qobject_cast<QLineEdit*>(dialog.grid->BeginCellEdit(0, CDialogStorageCheck::CountedColumn));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_DOUBLE_EQ(dialog.lines[0].actualnum, 12.0);
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(StockCheckTest, AddsProductsOnceWithTheirBookQuantityOfTheChosenWarehouse)

@@ -243,6 +243,9 @@ TEST(ComboTreeTest, EscapeRestoresTheSelectionAndEnterCommits)
     EXPECT_EQ(tree->currentItem(), combo->SetPathText(QStringLiteral("华东/江苏")));
     EXPECT_EQ(combo->GetText(), QStringLiteral("华东/江苏"));
     EXPECT_EQ(endCancel.count(), 1);
+    // the keyboard is back in the dialog: a second Escape reaches it
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &dialog);
 
     combo->ShowDropDown(true);
     tree->setCurrentItem(combo->SetPathText(QStringLiteral("华东/上海")));
@@ -250,6 +253,8 @@ TEST(ComboTreeTest, EscapeRestoresTheSelectionAndEnterCommits)
     EXPECT_FALSE(combo->IsDropped());
     EXPECT_EQ(combo->GetText(), QStringLiteral("华东/上海"));
     EXPECT_EQ(endOk.count(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &dialog);
 
     // F4 opens from the closed combo; moving the dialog cancels as a lost focus.
     QSignalSpy killFocus(combo, &CDropTreeCombo::cbnKillFocus);

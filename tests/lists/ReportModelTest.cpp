@@ -85,6 +85,44 @@ TEST(ReportModelTest, SortIsStableAndNeverReordersRecords)
         EXPECT_EQ(static_cast<CMessageRecord*>(report->GetRecords()->GetAt(i))->CellText(0), rows[i].first);
 }
 
+TEST(ReportModelTest, AmountsNumbersAndDatesSortByValue)
+{
+    // Column 1 dates (one empty), 2 amounts, 5 numbers: as texts each would sort otherwise.
+    struct Row
+    {
+        const char* name;
+        const char* date;
+        double amount;
+        int id;
+    };
+    const Row rows[] = {{"a", "2026-12-01", 1800, 9},
+                        {"b", "2026-02-01 08:00:00", 220, 100},
+                        {"c", "", 283.05, 10},
+                        {"d", "2026-2-1", 57, 1000}};
+    auto report = MakeReport(CSampleRecord::CellCount());
+    report->ApplyColumnLayout(MakeColumnInfos(CSampleRecord::CellCount()));
+    for (const Row& r : rows) {
+        SampleInfo s = Sample(QString::fromUtf8(r.name), r.amount, 0, QString::fromUtf8(r.date));
+        s.id = r.id;
+        report->AddRecord(new CSampleRecord(s));
+    }
+    struct Case
+    {
+        int column;
+        bool ascending;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {1, true, {"c", "d", "b", "a"}},  {1, false, {"a", "b", "d", "c"}}, {2, true, {"d", "b", "c", "a"}},
+        {2, false, {"a", "c", "b", "d"}}, {5, true, {"a", "c", "b", "d"}},  {5, false, {"d", "b", "c", "a"}},
+    };
+    for (const Case& c : cases) {
+        report->SetSortColumn(report->GetColumns()->GetAt(c.column), c.ascending);
+        report->Populate();
+        EXPECT_EQ(Names(*report), c.names) << c.column << (c.ascending ? " up" : " down");
+    }
+}
+
 namespace {
 
 // The GBK bytes of a text as a whole-text conversion gives them: each unit GBK cannot hold

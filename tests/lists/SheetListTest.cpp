@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolTip>
@@ -67,27 +68,56 @@ TEST(SheetListTest, ModelPassesTheModelTester)
 
 TEST(SheetListTest, CompareTextsTable)
 {
-    CSheetTextColumnStyle text;
-    CSheetTextColumnStyle number;
-    number.numeric = true;
+    using O = SheetCellOrder;
     struct Case
     {
-        const CSheetTextColumnStyle* style;
+        O order;
         const char* a;
         const char* b;
         int sign; // of the ascending comparison
     };
     const Case cases[] = {
-        {&number, "9", "10", -1},    {&text, "9", "10", 1},    {&number, "  -3", "2", -1},
-        {&number, "+7件", "7", 0},   {&number, "abc", "0", 0}, {&number, "", "-1", 1},
-        {&text, "李四", "张三", -1}, {&text, "abc", "abc", 0}, {&text, "Abc", "abc", -1},
-        {&number, "12x", "12.9", 0},
+        {O::Integer, "9", "10", -1},
+        {O::Text, "9", "10", 1},
+        {O::Integer, "  -3", "2", -1},
+        {O::Integer, "+7件", "7", 0},
+        {O::Integer, "abc", "0", 0},
+        {O::Integer, "", "-1", 1},
+        {O::Text, "李四", "张三", -1},
+        {O::Text, "abc", "abc", 0},
+        {O::Text, "Abc", "abc", -1},
+        {O::Integer, "12x", "12.9", 0},
+        // Numbers by their value, exactly, whatever their digits.
+        {O::Number, "220.00", "1800.00", -1},
+        {O::Number, "57.00", "283.05", -1},
+        {O::Number, "9", "10", -1},
+        {O::Number, "0.30", ".3", 0},
+        {O::Number, "-0", "0.00", 0},
+        {O::Number, "-5.5", "-5.25", -1},
+        {O::Number, "-1", "0.5", -1},
+        {O::Number, "92233720368547758.07", "92233720368547758.06", 1},
+        {O::Number, "00012.50件", "12.5", 0},
+        {O::Number, "1e3", "999.99", 1},
+        {O::Number, "", "-100", -1}, // no number before every number
+        {O::Number, "abc", "0", -1},
+        {O::Number, "abc", "abd", -1},
+        {O::Number, "inf", "1", -1},
+        // Dates by the day, then the time.
+        {O::Date, "2026-2-1", "2026-12-01", -1},
+        {O::Date, "2026-12-01 09:00:00", "2026-12-01", 1},
+        {O::Date, "2026-12-01 09:00:00", "2026-12-01 10:00:00", -1},
+        {O::Date, " 2026-02-01", "2026-2-1", 0},
+        {O::Date, "", "1999-01-01", -1}, // no date before every date
+        {O::Date, "明天", "2026-01-01", -1},
+        {O::Date, "后天", "明天", -1},
     };
     for (const Case& c : cases) {
+        CSheetTextColumnStyle style;
+        style.compareAs = c.order;
         const QString a = QString::fromUtf8(c.a);
         const QString b = QString::fromUtf8(c.b);
-        const int asc = c.style->CompareTexts(a, b, true);
-        const int desc = c.style->CompareTexts(a, b, false);
+        const int asc = style.CompareTexts(a, b, true);
+        const int desc = style.CompareTexts(a, b, false);
         EXPECT_EQ((asc > 0) - (asc < 0), c.sign) << c.a << " vs " << c.b;
         EXPECT_EQ((desc > 0) - (desc < 0), -c.sign) << c.a << " vs " << c.b << " descending";
     }
@@ -100,7 +130,7 @@ TEST(SheetListTest, HeaderClickSortsAscendingThenDescendingAndKeepsEqualRowsInOr
                     {QStringLiteral("垫片"), QStringLiteral("9")},
                     {QStringLiteral("螺母"), QStringLiteral("10")},
                     {QStringLiteral("扳手"), QStringLiteral("100")}});
-    static_cast<CSheetTextColumnStyle*>(f.list.GetColumnStyle(1))->numeric = true;
+    ASSERT_TRUE(f.list.SetColumnCompare(1, SheetCellOrder::Integer));
     f.list.OnColumnClick(1);
     EXPECT_EQ(f.Column(0), Names({"垫片", "螺丝", "螺母", "扳手"}));
     EXPECT_EQ(f.list.GetSortColumn(), 1);
@@ -244,6 +274,87 @@ TEST(SheetListTest, MoveSelectedRowsTable)
             EXPECT_EQ(int(f.list.GetSelectedRows().size()), int(c.selected.size())) << c.order;
         }
     }
+}
+
+TEST(SheetListTest, RowsCarryTheirLinesThroughSortsMovesAndRefills)
+{
+    // Lines 0 to 3 of an owner: names and amounts.
+    const QStringList names = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+                               QStringLiteral("丁")};
+    const QStringList amounts = {QStringLiteral("1800.00"), QStringLiteral("220.00"),
+                                 QStringLiteral("283.05"), QStringLiteral("57.00")};
+    SheetFixture f({});
+    ASSERT_TRUE(f.list.SetColumnCompare(1, SheetCellOrder::Number));
+    auto fill = [&](int count) {
+        f.list.ShowLines(count, [&](int row, int line) {
+            f.list.SetItemText(row, 0, names[line]);
+            f.list.SetItemText(row, 1, amounts[line]);
+        });
+    };
+    // Each row, in every order, answers the line whose cells it shows, and back.
+    auto expectLinesFollowRows = [&] {
+        for (int row = 0; row < f.list.GetItemCount(); ++row) {
+            const int line = f.list.LineOfRow(row);
+            ASSERT_GE(line, 0);
+            EXPECT_EQ(f.list.GetItemText(row, 0), names[line]);
+            EXPECT_EQ(f.list.RowOfLine(line), row);
+        }
+    };
+    fill(4);
+    expectLinesFollowRows();
+    f.list.OnColumnClick(1);
+    EXPECT_EQ(f.Column(1), (QStringList{"57.00", "220.00", "283.05", "1800.00"}));
+    expectLinesFollowRows();
+    f.list.OnColumnClick(1);
+    EXPECT_EQ(f.Column(0), Names({"甲", "丙", "乙", "丁"}));
+    expectLinesFollowRows();
+    f.list.SelectOnly(3);
+    ASSERT_TRUE(f.list.MoveSelectedRowsTo(0));
+    EXPECT_EQ(f.Column(0), Names({"丁", "甲", "丙", "乙"}));
+    expectLinesFollowRows();
+    EXPECT_EQ(f.list.GetChosenLine(), 3);
+    f.list.SelectOnly(2);
+    EXPECT_EQ(f.list.GetChosenLine(), 2);
+
+    // Filled again (a line gone), the rows come in the order the header marks, none chosen.
+    fill(3);
+    EXPECT_EQ(f.Column(0), Names({"甲", "丙", "乙"}));
+    expectLinesFollowRows();
+    EXPECT_EQ(f.list.GetChosenLine(), -1);
+    EXPECT_EQ(f.list.RowOfLine(3), -1);
+    EXPECT_EQ(f.list.LineOfRow(3), -1);
+    EXPECT_EQ(f.list.LineOfRow(-1), -1);
+}
+
+TEST(SheetListTest, AnEditorCommitsToTheRowItWasOpenedOnWhereverItMoved)
+{
+    SheetFixture f({{QStringLiteral("甲"), QStringLiteral("3")},
+                    {QStringLiteral("乙"), QStringLiteral("1")},
+                    {QStringLiteral("丙"), QStringLiteral("2")}});
+    auto owned = std::make_unique<CSheetLineEditColumnStyle>(SheetCellOrder::Number);
+    f.list.InsertStyledColumn(4, QStringLiteral("价格"), Qt::AlignRight, 60, std::move(owned));
+    std::vector<std::pair<int, QString>> ended;
+    QObject::connect(&f.list, &CSheetListCtrl::endLabelEdit,
+                     [&](int row, int, const QString& text) { ended.emplace_back(row, text); });
+    auto* editor = qobject_cast<QLineEdit*>(f.list.BeginCellEdit(0, 4));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(f.list.SetColumnCompare(1, SheetCellOrder::Number));
+    f.list.SortByColumn(1, true); // 乙 丙 甲: the row of 甲 is now the last
+    editor->setText(QStringLiteral("9.90"));
+    Q_EMIT editor->editingFinished();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended.front().first, 2);
+    EXPECT_EQ(f.Column(4), (QStringList{"", "", "9.90"}));
+
+    // Rows filled again while it was open: the text goes nowhere.
+    editor = qobject_cast<QLineEdit*>(f.list.BeginCellEdit(0, 4));
+    ASSERT_NE(editor, nullptr);
+    f.list.ShowLines(1, [&](int row, int) { f.list.SetItemText(row, 0, QStringLiteral("丁")); });
+    editor->setText(QStringLiteral("1.00"));
+    Q_EMIT editor->editingFinished();
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended.back().first, -1);
+    EXPECT_EQ(f.Column(4), (QStringList{""}));
 }
 
 TEST(SheetListTest, HidingAndShowingColumns)

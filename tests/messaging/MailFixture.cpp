@@ -51,10 +51,10 @@ MailAccountInfo MailServerTest::ServerAccount(const QString& address)
             QStringLiteral("127.0.0.1:%1").arg(Servers().Pop3Port())};
 }
 
-QByteArray PngBytes()
+QByteArray PngBytes(const QColor& colour)
 {
     QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -6,6 +6,7 @@
 #include "support/Fixtures.h"
 #include "support/MailServers.h"
 
+#include <QColor>
 #include <QString>
 
 // A temporary program folder whose sendmail.ini the test fills.
@@ -30,5 +31,5 @@ protected:
     static MailAccountInfo ServerAccount(const QString& address);
 };
 
-// A small PNG picture.
-QByteArray PngBytes();
+// A small PNG picture, 8 by 8 pixels of one colour.
+QByteArray PngBytes(const QColor& colour = Qt::red);

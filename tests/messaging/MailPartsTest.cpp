@@ -1,5 +1,6 @@
 #include "MailFixture.h"
 
+#include "common/BoundedPageChecks.h"
 #include "messaging/mail/MailBody.h"
 #include "messaging/mail/MailPage.h"
 #include "platform/Profile.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -169,23 +171,23 @@ TEST_F(MailPartsTest, AccountsKeepTheirPasswordsEncipheredAndExactly)
 
 TEST_F(MailPartsTest, SavedAttachmentsNeverReplaceAFileAndStayInTheFolder)
 {
-    ParsedMail mail;
-    mail.attachments = {{u"报价.txt"_s, u"text/plain"_s, {}, "new one"},
-                        {u"../../escape.txt"_s, u"text/plain"_s, {}, "x"},
-                        {QString(), u"application/octet-stream"_s, {}, QByteArray(2049, 'z')}};
+    const std::vector<MailPart> listed = {
+        {.fileName = u"报价.txt"_s, .contentType = u"text/plain"_s, .data = "new one"},
+        {.fileName = u"../../escape.txt"_s, .contentType = u"text/plain"_s, .data = "x"},
+        {.contentType = u"application/octet-stream"_s, .data = QByteArray(2049, 'z')}};
     const QString folder = m_dir.filePath(u"saved"_s);
     ASSERT_TRUE(QDir().mkpath(folder));
     MakeFile(u"saved/报价.txt"_s, "old one");
     QStringList saved;
     QString error;
-    ASSERT_TRUE(SaveAttachments(folder, mail, &saved, &error)) << error.toStdString();
-    EXPECT_EQ(saved, (QStringList{u"报价 (2).txt"_s, u".._.._escape.txt"_s, u"附件3"_s}));
+    ASSERT_TRUE(SaveAttachments(folder, listed, &saved, &error)) << error.toStdString();
+    EXPECT_EQ(saved, (QStringList{u"报价 (2).txt"_s, u".._.._escape.txt"_s, u"附件3.txt"_s}));
     QFile old(folder + u"/报价.txt"_s);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old one");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary file left
     EXPECT_FALSE(QFile::exists(m_dir.filePath(u"escape.txt"_s)));
-    EXPECT_EQ(AttachmentListText(mail), u"报价.txt(1KB).._.._escape.txt(1KB)附件3(3KB)"_s);
+    EXPECT_EQ(AttachmentListText(listed), u"报价.txt(1KB).._.._escape.txt(1KB)附件3.txt(3KB)"_s);
 }
 
 } // namespace
@@ -218,19 +220,65 @@ TEST_F(MailPartsTest, AWrittenMessageHasCrlfLinesEncodedHeadersAndReadsBackWhole
     EXPECT_EQ(back.subject, mail.subject);
     EXPECT_EQ(back.from, u"me@pelto.test"_s);
     EXPECT_EQ(back.date, mail.date);
-    EXPECT_TRUE(back.isHtml);
-    EXPECT_TRUE(back.body.contains(u"您好"_s));
-    ASSERT_EQ(back.inlineParts.size(), 1u);
-    EXPECT_EQ(back.inlineParts[0].contentId, mail.pictures[0].contentId);
-    EXPECT_EQ(back.inlineParts[0].data, png);
-    ASSERT_EQ(back.attachments.size(), 1u);
-    EXPECT_EQ(back.attachments[0].fileName, u"合同 草稿.txt"_s);
-    EXPECT_EQ(back.attachments[0].data, QByteArray(5000, 'a') + "\nend\n");
+    ASSERT_EQ(back.parts.size(), 3u);
+    EXPECT_EQ(back.parts[0].kind, MailPart::Kind::Html);
+    EXPECT_TRUE(back.parts[0].text.contains(u"您好"_s));
+    EXPECT_EQ(back.parts[1].contentId, mail.pictures[0].contentId);
+    EXPECT_EQ(back.parts[1].data, png);
+    EXPECT_FALSE(back.parts[1].attached);
+    EXPECT_EQ(back.parts[2].kind, MailPart::Kind::File);
+    EXPECT_TRUE(back.parts[2].attached);
+    EXPECT_EQ(back.parts[2].fileName, u"合同 草稿.txt"_s);
+    EXPECT_EQ(back.parts[2].data, QByteArray(5000, 'a') + "\nend\n");
 
     // an attachment that went away after it was chosen stops the message
     EXPECT_TRUE(QFile::remove(attachment));
     EXPECT_FALSE(WriteMailMessage(mail, u"you@pelto.test"_s, file, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The texts of a letter shown one after another take no more than one page may: what finds no
+// room, or only part of it, is listed whole; a style sheet of one would reach them all, so none
+// keeps it.
+TEST_F(MailPartsTest, SeveralTextsShareTheBoundsOfOnePage)
+{
+    const MailHtmlBounds bounds;
+    const QString words = u"filler "_s.repeated(80000); // 560,000 characters
+    ParsedMail mail;
+    const auto part = [](MailPart::Kind kind, const QString& name, const QString& text) {
+        const QString type = kind == MailPart::Kind::Html ? u"text/html"_s : u"text/plain"_s;
+        return MailPart{
+            .kind = kind, .fileName = name, .contentType = type, .data = text.toUtf8(), .text = text};
+    };
+    mail.parts = {
+        part(MailPart::Kind::Html, {}, u"<style>p{margin:200px}</style><p>w1 "_s + words + u"</p>"_s),
+        part(MailPart::Kind::Text, u"second.txt"_s, u"w2 "_s + words),
+        part(MailPart::Kind::Html, {}, u"<p>w3</p>"_s),
+    };
+    const QString folder = m_dir.filePath(u"page"_s);
+    std::vector<MailPart> listed;
+    QString error;
+    ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error)) << error.toStdString();
+    const QString page = QString::fromUtf8(ReadAll(MessagePageFile(folder)));
+    QString texts = page.mid(page.indexOf(u"</p>\r\n"_s) + 6);
+    texts.remove(QRegularExpression(u"<p>（[^<>]*）</p>\r\n"_s));
+    EXPECT_EQ(BoundsBroken(texts, bounds), QString());
+    EXPECT_FALSE(page.contains(u"<style>"_s));
+    EXPECT_TRUE(page.contains(u"w1 filler"_s));
+    EXPECT_TRUE(page.contains(u"w2 filler"_s));
+    EXPECT_TRUE(page.contains(u"（这封邮件过大"_s));
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(AttachmentListText(listed).toStdString(), "second.txt(547KB)附件2.html(1KB)");
+
+    // alone, a text keeps its sheet
+    mail.parts.resize(1);
+    ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error)) << error.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(ReadAll(MessagePageFile(folder))).contains(u"<style>"_s));
+    EXPECT_TRUE(listed.empty());
 }
 
 } // namespace

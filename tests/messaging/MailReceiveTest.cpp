@@ -1,7 +1,5 @@
-#include "MailFixture.h"
+#include "MailReceiveFixture.h"
 
-#include "lists/StripeListCtrl.h"
-#include "messaging/mail/DialogRecvEmail.h"
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
 #include "platform/TextCodec.h"
@@ -22,14 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kBox = u"box@pelto.test"_s;
-
-QByteArray Crlf(QByteArray text)
-{
-    text.replace("\r\n", "\n");
-    return text.replace("\n", "\r\n");
-}
-
 QByteArray Plain(const QByteArray& subject, const QByteArray& body = "body\n")
 {
     return Crlf("From: someone@pelto.test\nTo: box@pelto.test\nSubject: " + subject +
@@ -41,45 +31,6 @@ QString ReadPage(const CDialogRecvEmail& r)
     QFile file(r.PageFile());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
-
-class MailReceiveTest : public MailServerTest
-{
-protected:
-    void SetUp() override
-    {
-        MailServerTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(Servers().ClearMailbox(kBox));
-        m_receiver.account = ServerAccount(kBox);
-        m_receiver.OnInitDialog();
-    }
-
-    void Put(const QString& name, const QByteArray& message)
-    {
-        ASSERT_TRUE(Servers().PutMessage(kBox, name, message));
-    }
-
-    void Receive()
-    {
-        m_receiver.OnReceive();
-        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
-    }
-    void Show(int row)
-    {
-        m_receiver.mailList->SelectOnly(row);
-        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
-    }
-    QStringList Subjects() const
-    {
-        QStringList subjects;
-        for (const ReceivedMailInfo& mail : m_receiver.mails)
-            subjects << mail.subject;
-        return subjects;
-    }
-
-    CDialogRecvEmail m_receiver;
-};
 
 TEST_F(MailReceiveTest, ASingleMessageIsListedAndItsPageSaysWhatItLacks)
 {
@@ -173,15 +124,15 @@ TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmles
     EXPECT_TRUE(ReadPage(m_receiver).contains(u"附件: cut.pdf("_s));
     Show(1);
     EXPECT_TRUE(ReadPage(m_receiver).contains(u"附件: data.bin(1KB)"_s));
-    EXPECT_TRUE(m_receiver.ShownMail().attachments[0].data.startsWith("Hel"));
+    EXPECT_TRUE(m_receiver.ShownAttachments()[0].data.startsWith("Hel"));
     Show(2);
     EXPECT_TRUE(ReadPage(m_receiver).contains(u"未知字符集的正文"_s));
 
     Show(3);
     const QString page = ReadPage(m_receiver);
     EXPECT_TRUE(page.contains(u"主题: &lt;b&gt;粗体&lt;/b&gt;"_s)) << page.toStdString();
-    EXPECT_TRUE(
-        page.contains(u"附件: .._.._evil.sh(1KB)_etc_cron.d_x(1KB)附件3(1KB)con_trol_.txt(1KB)附件5(1KB)"_s));
+    EXPECT_TRUE(page.contains(
+        u"附件: .._.._evil.sh(1KB)_etc_cron.d_x(1KB)附件3.txt(1KB)con_trol_.txt(1KB)附件5.txt(1KB)"_s));
     EXPECT_TRUE(page.contains(u"src=\"cid-1.png\""_s));
     CMailPageBrowser* browser = m_receiver.browser;
     const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();
@@ -203,9 +154,9 @@ TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmles
     QDir().mkpath(target);
     picker.Push(target);
     m_receiver.OnDownloadAttachments();
-    EXPECT_EQ(
-        QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-        (QStringList{u".._.._evil.sh"_s, u"_etc_cron.d_x"_s, u"con_trol_.txt"_s, u"附件3"_s, u"附件5"_s}));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{u".._.._evil.sh"_s, u"_etc_cron.d_x"_s, u"con_trol_.txt"_s, u"附件3.txt"_s,
+                           u"附件5.txt"_s}));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(u"evil.sh"_s)));
 
     log.Clear();
@@ -242,7 +193,7 @@ TEST_F(MailReceiveTest, APictureTheLetterNamesShowsInPlaceWhateverItsDisposition
     } cases[] = {
         {"attachment", "attachment; filename=\"photo.png\"", "cid:photo@pelto.test",
          u"photo.png(1KB)report.pdf(1KB)"_s},
-        {"nameless attachment", "attachment", "CID:Photo@Pelto.Test", u"附件1(1KB)report.pdf(1KB)"_s},
+        {"nameless attachment", "attachment", "CID:Photo@Pelto.Test", u"附件1.png(1KB)report.pdf(1KB)"_s},
         {"inline", "inline; filename=\"photo.png\"", "cid:photo@pelto.test", u"report.pdf(1KB)"_s},
         {"inline unnamed", "inline; filename=\"photo.png\"", "cid:other@pelto.test",
          u"photo.png(1KB)report.pdf(1KB)"_s, false},
@@ -356,7 +307,8 @@ public:
         m_process.setProgram(u"/usr/bin/python3"_s);
         m_process.setArguments({SourceDir() + u"/tests/support/pop3_bare_server.py"_s, u"--cert"_s,
                                 MailTestServers().CertFile(), u"--key"_s, MailTestServers().KeyFile(),
-                                u"--messages"_s, m_folder, u"--user"_s, kBox, u"--password"_s, password});
+                                u"--messages"_s, m_folder, u"--user"_s, u"box@pelto.test"_s, u"--password"_s,
+                                password});
         m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_process.start();
         QByteArray line;
@@ -432,7 +384,7 @@ TEST_F(MailReceiveTest, DeletingTwoOfThreeLeavesTheRightOne)
     m_receiver.OnDeleteMail();
     ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
     ASSERT_EQ(Subjects(), QStringList{u"second"_s});
-    EXPECT_EQ(Servers().Messages(kBox).size(), 1u);
+    EXPECT_EQ(Servers().Messages(Box()).size(), 1u);
     Show(0);
     EXPECT_TRUE(ReadPage(m_receiver).contains(u"主题: second"_s));
     EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"主题: second"_s));

@@ -26,11 +26,11 @@ QString WritePage(const QString& folder, const QString& name, const QString& htm
     ParsedMail mail;
     mail.subject = name;
     mail.from = u"someone@pelto.test"_s;
-    mail.isHtml = isHtml;
-    mail.body = html;
+    mail.parts.push_back({.kind = isHtml ? MailPart::Kind::Html : MailPart::Kind::Text, .text = html});
     const QString pageFolder = folder + u'/' + name;
     QString error;
-    EXPECT_TRUE(WriteMessagePage(pageFolder, mail, &error)) << error.toStdString();
+    std::vector<MailPart> listed;
+    EXPECT_TRUE(WriteMessagePage(pageFolder, mail, &listed, &error)) << error.toStdString();
     return MessagePageFile(pageFolder);
 }
 

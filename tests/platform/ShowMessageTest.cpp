@@ -1,11 +1,16 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 TEST(ShowMessage, TheBoxShowsItsTextAsWrittenEvenWhenItLooksLikeMarkup)
 {
@@ -23,4 +28,32 @@ TEST(ShowMessage, TheBoxShowsItsTextAsWrittenEvenWhenItLooksLikeMarkup)
     });
     ShowMessage(text);
     EXPECT_EQ(shown, text);
+}
+
+// A message box or a dialog run from a window gives the keyboard back to that window when it
+// ends, as a window manager does and as the user expects when he goes on typing (Esc included);
+// without one the keys went nowhere.
+TEST(ShowMessage, TheWindowItWasOpenedFromHasTheKeyboardAgainAfterwards)
+{
+    const std::pair<const char*, std::function<void()>> runs[] = {
+        {"ShowMessage", [] { ShowMessage(QStringLiteral("请选择入库单"), MB_OKCANCEL); }},
+        {"ExecModal",
+         [] {
+             QDialog inner(QApplication::activeWindow());
+             ExecModal(&inner);
+         }},
+    };
+    for (const auto& [name, run] : runs) {
+        QDialog outer;
+        outer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&outer)) << name;
+        QTimer::singleShot(0, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        run();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &outer) << name;
+    }
 }

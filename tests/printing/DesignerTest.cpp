@@ -442,10 +442,21 @@ TEST_F(DesignerTest, CanvasHandlesRubberBandKeysAndBandEdges)
     EXPECT_EQ(d->designer->Template().bands[1].controls[0].name, QStringLiteral("乙"));
     EXPECT_EQ(Doc(*d)->Selection(), (ControlRefs{{1, 0}}));
 
-    // Escape ends an insert before it is placed.
+    // Escape ends an insert before it is placed, then drops the selection; with neither it
+    // closes the window as its close box does.
     Trigger(*d, QStringLiteral("线段(&L)"));
     QTest::keyClick(canvas, Qt::Key_Escape);
     EXPECT_FALSE(canvas->PendingInsert().has_value());
+    EXPECT_FALSE(Doc(*d)->Selection().empty());
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    EXPECT_TRUE(Doc(*d)->Selection().empty());
+    EXPECT_TRUE(d->isVisible());
+    MessageLog messages;
+    messages.Answer(IDNO);
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), QDialog::Rejected);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("模板已修改，是否保存？")});
 }
 
 TEST_F(DesignerTest, CopyPasteInspectorAndExplorer)

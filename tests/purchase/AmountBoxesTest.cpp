@@ -139,13 +139,18 @@ TEST_F(AmountBoxesTest, AnAmountBeyondWhatTheCentsKeepIsRefusedAsTooLarge)
         const char* text;
         std::optional<double> strict;  // stored by a strict box; nothing: refused
         std::optional<double> leading; // stored by a list cell
+        bool strictNoNumber;           // a strict box refuses it as no number, not as too large
     } cases[] = {
-        {"12.5", 12.5, 12.5},
-        {"12元", std::nullopt, 12},
-        {"92233720368547758.07", 92233720368547758.07, 92233720368547758.07},
-        {"99999999999999999999", std::nullopt, std::nullopt},
-        {"-92233720368547758.08", std::nullopt, std::nullopt},
-        {"1e20", std::nullopt, std::nullopt},
+        {"12.5", 12.5, 12.5, false},
+        // A strict box takes no unit after the number and no exponent: they are no number...
+        {"12元", std::nullopt, 12, true},
+        {"1e5", std::nullopt, 100000, true},
+        {"92233720368547758.07", 92233720368547758.07, 92233720368547758.07, false},
+        {"99999999999999999999", std::nullopt, std::nullopt, false},
+        {"-92233720368547758.08", std::nullopt, std::nullopt, false},
+        // ... but an amount beyond the largest is too large however it is written.
+        {"1e20", std::nullopt, std::nullopt, false},
+        {"-1E+20", std::nullopt, std::nullopt, false},
     };
     for (const Place& place : Places())
         for (const auto& c : cases) {
@@ -154,8 +159,7 @@ TEST_F(AmountBoxesTest, AnAmountBeyondWhatTheCentsKeepIsRefusedAsTooLarge)
             const QString text = QString::fromUtf8(c.text);
             const std::optional<double> expected = place.strict ? c.strict : c.leading;
             EXPECT_EQ(place.type(text), expected);
-            // A strict box takes no exponent and no unit after the number: they are no number.
-            const bool noNumber = place.strict && (text.contains(u'e') || text.contains(u"元"_s));
+            const bool noNumber = place.strict && c.strictNoNumber;
             const QString refusal =
                 expected ? QString()
                          : place.caption + u"：“"_s + text + u"”"_s + (noNumber ? notANumber : tooLarge);

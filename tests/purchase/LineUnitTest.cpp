@@ -22,6 +22,7 @@
 #include "platform/report/ReportColumns.h"
 #include "platform/report/ReportModel.h"
 #include "platform/report/ReportRecords.h"
+#include "products/DialogProductUnit.h"
 #include "purchase/DialogPruchase.h"
 #include "purchase/DialogSupplierQuery.h"
 #include "sales/DialogDeclarePrice.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -60,6 +62,7 @@ struct BillLine
     double num = 0;
     double total = 0;
     double refund = 0;
+    bool grouped = true; // counts in 螺丝's group of units, which its unit button offers
 };
 
 // What a bill stored of its one line, and the bill's sum of it: 退款金额, 成交总价, 采购金额, 货值.
@@ -71,11 +74,12 @@ struct StoredBill
     double billTotal = 0;
 };
 
-// The cell of a line that is typed into.
+// The cell of a line that is typed into, or the button of its unit cell ("...").
 enum class LineCell
 {
     Unit,
     Quantity,
+    UnitButton,
 };
 
 // The warnings Qt prints while this lives that come from an item view ("QAbstractItemView::
@@ -117,7 +121,11 @@ protected:
     // The line of a bill as the table gives it, in a unit of 螺丝's group.
     template <class Line> Line LineOf(const BillLine& b) const
     {
-        return ScrewLine<Line>(b.productid, QString::fromUtf8(b.unit), b.ratio, b.perprice, b.num, b.total);
+        Line l = ScrewLine<Line>(b.productid, QString::fromUtf8(b.unit), b.ratio, b.perprice, b.num, b.total);
+        if constexpr (requires { l.unitid; })
+            if (!b.grouped)
+                l.unitid = l.multunit = 0;
+        return l;
     }
     using BillLinesTest::LineOf;
 
@@ -229,12 +237,35 @@ public:
     // The bills again, each holding the line given, which is typed into through the grid's
     // in-place editor and confirmed.
 
-    // The editor shown, the line's cell typed into and left for 传真, 确定: an editor whose lines
-    // stand in a report grid (cells 4 单位, 5 数目).
+    // A click on the button of the unit cell of line `row`, where the grid shows it.
+    static void ClickUnitButton(CMyReport* grid, int row)
+    {
+        ReportRecord* record = grid->GetRecords()->GetAt(row);
+        for (int c = 0; c < grid->GetColumns()->GetCount(); ++c) {
+            if (grid->GetColumns()->GetAt(c)->GetItemIndex() != 4)
+                continue;
+            const QRect cell =
+                grid->visualRect(grid->GetModel()->IndexOf(ReportModel::RowOfRecord(record), c));
+            ASSERT_TRUE(cell.isValid());
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              QPoint(cell.right() - 5, cell.center().y()));
+            return;
+        }
+        ADD_FAILURE() << "no unit column";
+    }
+
+    // The editor shown, the line's cell typed into and left for 传真 (or its unit button clicked,
+    // `typed` then being the unit the chooser is answered with), 确定: an editor whose lines stand
+    // in a report grid (cells 4 单位, 5 数目).
     template <class Editor> void TypeAndConfirm(Editor& d, LineCell cell, const QString& typed)
     {
         ShowActive(&d);
-        CommitInPlace(d.lineGrid, 0, cell == LineCell::Unit ? 4 : 5, typed, d.faxEdit);
+        if (cell == LineCell::UnitButton) {
+            chooserPick = typed;
+            ClickUnitButton(d.lineGrid, 0);
+        } else {
+            CommitInPlace(d.lineGrid, 0, cell == LineCell::Unit ? 4 : 5, typed, d.faxEdit);
+        }
         d.OnOK();
         EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
     }
@@ -288,6 +319,23 @@ public:
         const int id = d.delivery.deliveryid;
         return StoredOf(LoadDeliveryProductsOfDelivery(id), LoadDelivery(id).deliveryproductvalue);
     }
+
+    // The unit chooser, answered as the user does: the unit of that name picked, 确定.
+    void AnswerUnitChoosers()
+    {
+        script.Always<CDialogProductUnit>([this](CDialogProductUnit* u) {
+            ++choosersOpened;
+            u->OnInitDialog();
+            for (int i = 0; i < u->m_listUnits->topLevelItemCount(); ++i)
+                if (u->m_listUnits->topLevelItem(i)->text(0) == chooserPick)
+                    u->m_listUnits->setCurrentItem(u->m_listUnits->topLevelItem(i));
+            u->OnOK();
+            return u->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+    }
+
+    QString chooserPick;
+    int choosersOpened = 0;
 };
 
 } // namespace
@@ -381,69 +429,99 @@ TEST_F(LineUnitTest, GridsThatOfferOnlyTheProductsUnitsCannotBeTypedInto)
 
 TEST_F(LineUnitTest, OnlyARealChangeOfUnitMovesTheMoneyOfALine)
 {
-    // Each case types into the one line of a bill through the grid's in-place editor, and confirms.
+    // Each case types into the one line of a bill through the grid's in-place editor, or chooses
+    // its unit with the unit cell's button, and confirms.
     using Bill = StoredBill (LineUnitTest::*)(const BillLine&, LineCell, const QString&);
     enum What
     {
-        SameName,      // 个 at 10.00 × 3, its total typed as 25.00 and a refund of 20.00: 个 again
-        ProductGone,   // 箱 of 20 at 30.00, a product deleted since: 件 typed over it
-        UnitChanged,   // 箱 of 20 at 30.00: 个 typed over it
-        QuantityTyped, // 箱 of 20 at 30.00: 数目 2
+        SameName,        // 个 at 10.00 × 3, its total typed as 25.00 and a refund of 20.00: 个 again
+        RenamedByHand,   // the same line typed by hand (no product): 件 typed over it
+        RenamedNoUnits,  // the same line of a product that names no unit: 件 typed over it
+        ChosenSameRatio, // the same line of 螺丝, in 只 at ratio 1: 个 chosen with the button
+        ProductGone,     // 箱 of 20 at 30.00, a product deleted since: 件 typed over it
+        GoneBaseUnit,    // the same: 个, the base unit of its group, typed over it
+        ChosenOverGone,  // the same: its unit button (个 would be chosen)
+        UnitChanged,     // 箱 of 20 at 30.00: 个 typed over it
+        QuantityTyped,   // 箱 of 20 at 30.00: 数目 2
     };
-    struct Case
+    struct Stored
     {
-        const char* grid;
-        Bill run;
-        What what;
-        const char* unit;
-        double unitpercent;
         double total;
         double billTotal;
     };
-    const Case cases[] = {
+    struct Case
+    {
+        What what;
+        LineCell cell;
+        const char* typed;
+        const char* unit;
+        double unitpercent;
         // A typed total stands, and with it the refund, until a cell that makes it is changed; the
         // purchase and the delivery price every line by its formula when they open.
-        {"退货", &LineUnitTest::ReturnAgain, SameName, "个", 1, 25, 20},
-        {"订单", &LineUnitTest::OrderAgain, SameName, "个", 1, 25, 25},
-        {"采购", &LineUnitTest::PurchaseAgain, SameName, "个", 1, 30, 30},
-        {"发货", &LineUnitTest::DeliveryAgain, SameName, "个", 1, 30, 30},
-        {"退货", &LineUnitTest::ReturnAgain, ProductGone, "箱", 20, 600, 600},
-        {"订单", &LineUnitTest::OrderAgain, ProductGone, "箱", 20, 600, 600},
-        {"采购", &LineUnitTest::PurchaseAgain, ProductGone, "箱", 20, 600, 600},
-        {"发货", &LineUnitTest::DeliveryAgain, ProductGone, "箱", 20, 600, 600},
-        {"退货", &LineUnitTest::ReturnAgain, UnitChanged, "个", 1, 30, 30},
-        {"订单", &LineUnitTest::OrderAgain, UnitChanged, "个", 1, 30, 30},
-        {"采购", &LineUnitTest::PurchaseAgain, UnitChanged, "个", 1, 30, 30},
-        {"发货", &LineUnitTest::DeliveryAgain, UnitChanged, "个", 1, 30, 30},
-        {"退货", &LineUnitTest::ReturnAgain, QuantityTyped, "箱", 20, 1200, 1200},
-        {"订单", &LineUnitTest::OrderAgain, QuantityTyped, "箱", 20, 1200, 1200},
-        {"采购", &LineUnitTest::PurchaseAgain, QuantityTyped, "箱", 20, 1200, 1200},
-        {"发货", &LineUnitTest::DeliveryAgain, QuantityTyped, "箱", 20, 1200, 1200},
+        Stored ret, order, purchase, delivery;
+        bool gone; // refused: "the product is gone"
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.grid) + " case " + std::to_string(c.what));
-        BillLine line = c.what == SameName ? BillLine{screws, "个", 1, 10, 3, 25, 20}
-                                           : BillLine{screws, "箱", 20, 30, 1, 600, 600};
-        if (c.what == ProductGone) {
-            line.productid = StoreProduct(u"螺丝"_s, 1, screwUnits);
-            ASSERT_TRUE(g_localDb.Execute(u"delete from product where productid = ?"_s, {line.productid}));
+    const Stored typed{25, 20}, orderTyped{25, 25}, formula{30, 30}, boxes{600, 600}, twoBoxes{1200, 1200};
+    const Case cases[] = {
+        {SameName, LineCell::Unit, "个", "个", 1, typed, orderTyped, formula, formula, false},
+        {RenamedByHand, LineCell::Unit, "件", "件", 1, typed, orderTyped, formula, formula, false},
+        {RenamedNoUnits, LineCell::Unit, "件", "件", 1, typed, orderTyped, formula, formula, false},
+        {ChosenSameRatio, LineCell::UnitButton, "个", "个", 1, {}, orderTyped, formula, formula, false},
+        {ProductGone, LineCell::Unit, "件", "箱", 20, boxes, boxes, boxes, boxes, true},
+        {GoneBaseUnit, LineCell::Unit, "个", "箱", 20, boxes, boxes, boxes, boxes, true},
+        {ChosenOverGone, LineCell::UnitButton, "个", "箱", 20, {}, boxes, boxes, boxes, true},
+        {UnitChanged, LineCell::Unit, "个", "个", 1, formula, formula, formula, formula, false},
+        {QuantityTyped, LineCell::Quantity, "2", "箱", 20, twoBoxes, twoBoxes, twoBoxes, twoBoxes, false},
+    };
+    const struct
+    {
+        const char* name;
+        Bill run;
+        Stored Case::*stored;
+    } grids[] = {
+        {"退货", &LineUnitTest::ReturnAgain, &Case::ret},
+        {"订单", &LineUnitTest::OrderAgain, &Case::order},
+        {"采购", &LineUnitTest::PurchaseAgain, &Case::purchase},
+        {"发货", &LineUnitTest::DeliveryAgain, &Case::delivery},
+    };
+    ProductInfo unitless;
+    unitless.productname = u"安装服务"_s;
+    ASSERT_EQ(InsertProduct(unitless), 1);
+    const int noUnits = static_cast<int>(GetLastInsertId());
+    AnswerUnitChoosers();
+    for (const Case& c : cases)
+        for (const auto& grid : grids) {
+            // The return's lines have no unit button.
+            if (c.cell == LineCell::UnitButton && grid.stored == &Case::ret)
+                continue;
+            SCOPED_TRACE(std::string(grid.name) + " case " + std::to_string(c.what));
+            BillLine line = c.what <= ChosenSameRatio ? BillLine{screws, "个", 1, 10, 3, 25, 20}
+                                                      : BillLine{screws, "箱", 20, 30, 1, 600, 600};
+            if (c.what == RenamedByHand || c.what == RenamedNoUnits) {
+                line.productid = c.what == RenamedByHand ? 0 : noUnits;
+                line.grouped = false;
+            }
+            if (c.what == ChosenSameRatio)
+                line.unit = "只";
+            if (c.gone) {
+                line.productid = StoreProduct(u"螺丝"_s, 1, screwUnits);
+                ASSERT_TRUE(
+                    g_localDb.Execute(u"delete from product where productid = ?"_s, {line.productid}));
+            }
+            const qsizetype shown = log.Texts().size();
+            const int opened = choosersOpened;
+            ItemViewWarnings warnings;
+            const StoredBill stored = (this->*grid.run)(line, c.cell, QString::fromUtf8(c.typed));
+            EXPECT_EQ(stored.unit, QString::fromUtf8(c.unit));
+            EXPECT_DOUBLE_EQ(stored.unitpercent, c.unitpercent);
+            EXPECT_DOUBLE_EQ(stored.totalprice, (c.*grid.stored).total);
+            EXPECT_DOUBLE_EQ(stored.billTotal, (c.*grid.stored).billTotal);
+            EXPECT_EQ(log.Texts().mid(shown).join(u'|').toStdString(),
+                      c.gone ? "产品“螺丝”已被删除，不能更改单位" : "");
+            // Over a product that is gone, nothing is offered to choose from.
+            EXPECT_EQ(choosersOpened - opened, c.cell == LineCell::UnitButton && !c.gone ? 1 : 0);
+            // The grid keeps its rows while its editor commits.
+            EXPECT_TRUE(warnings.Texts().isEmpty()) << warnings.Texts().join(u'|').toStdString();
         }
-        const char* typed = c.what == SameName      ? "个"
-                            : c.what == ProductGone ? "件"
-                            : c.what == UnitChanged ? "个"
-                                                    : "2";
-        const qsizetype shown = log.Texts().size();
-        ItemViewWarnings warnings;
-        const StoredBill stored = (this->*c.run)(
-            line, c.what == QuantityTyped ? LineCell::Quantity : LineCell::Unit, QString::fromUtf8(typed));
-        EXPECT_EQ(stored.unit, QString::fromUtf8(c.unit));
-        EXPECT_DOUBLE_EQ(stored.unitpercent, c.unitpercent);
-        EXPECT_DOUBLE_EQ(stored.totalprice, c.total);
-        EXPECT_DOUBLE_EQ(stored.billTotal, c.billTotal);
-        EXPECT_EQ(log.Texts().mid(shown).join(u'|').toStdString(),
-                  c.what == ProductGone ? "产品“螺丝”没有单位“件”" : "");
-        // The grid keeps its rows while its editor commits.
-        EXPECT_TRUE(warnings.Texts().isEmpty()) << warnings.Texts().join(u'|').toStdString();
-    }
     EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u", "_s).toStdString();
 }

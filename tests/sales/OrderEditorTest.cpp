@@ -7,6 +7,7 @@
 #include "common/hooks/CustomerDialogs.h"
 #include "data/DefaultRows.h"
 #include "data/Loaders.h"
+#include "data/ProductHelpers.h"
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
@@ -132,7 +133,12 @@ TEST_F(OrderEditorTest, LineArithmeticReachesTotalsAndTheStoredOrder)
 
 TEST_F(OrderEditorTest, UnitChangeRecomputesLineProfitAndTotalsAtOnce)
 {
-    TransactionProductInfo line = OrderLine(1, QStringLiteral("矿泉水"), 2, 3);
+    // A unit is chosen for a line of a stored product only.
+    ProductInfo water;
+    water.productname = QStringLiteral("矿泉水");
+    ASSERT_EQ(InsertProduct(water), 1);
+    TransactionProductInfo line =
+        OrderLine(static_cast<int>(GetLastInsertId()), QStringLiteral("矿泉水"), 2, 3);
     line.multunit = 1;
     line.unitid = 4;
     line.unit = QStringLiteral("瓶");

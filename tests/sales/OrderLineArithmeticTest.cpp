@@ -1,6 +1,7 @@
 // The money of order lines without any widget: line totals and profits, the line a product
 // starts as, a unit change, and the totals of a bill with its capitals.
 #include "sales/OrderLineArithmetic.h"
+#include "lists/BillLineUnit.h"
 #include "sales/ProductLineStart.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,9 @@ TEST(OrderLineArithmeticTest, ChosenProductsBecomeLinesOnceAndAUnitChangeRecompu
     EXPECT_EQ(Cents(l.totalprice), QStringLiteral("10.00"));
     EXPECT_EQ(Cents(l.profits), QStringLiteral("6.00"));
 
-    ChangeOrderLineUnit(lines[1], 7, QStringLiteral("箱"), 12);
+    EXPECT_EQ(TakeLineUnit(lines[1], &TransactionProductInfo::unit, LineUnit{QStringLiteral("箱"), 12, 7}),
+              UnitEdit::Repriced);
+    RecomputeOrderLine(lines[1]);
     EXPECT_EQ(lines[1].unitid, 7);
     EXPECT_EQ(lines[1].unit, QStringLiteral("箱"));
     EXPECT_EQ(lines[1].multunit, 1);

@@ -65,16 +65,29 @@ TEST_F(ReturnEditorTest, CellEditsKeepLineTotalsAndTheRefund)
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     dialog.refundEdit->setText(QStringLiteral("34.00"));
 
-    // Enter, which ends a cell edit, and Escape neither store nor drop the bill.
+    // Enter, which ends a cell edit, never stores the bill; Escape in a cell editor drops what was
+    // typed there and nothing else; Escape on the grid then ends the bill as 取消 does.
     dialog.show();
-    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(dialog.grid, &press);
         EXPECT_TRUE(dialog.isVisible()) << key;
     }
+    const QString shownNum = dialog.grid->GetItemText(0, 6);
+    auto* cellEditor = qobject_cast<QLineEdit*>(dialog.grid->BeginCellEdit(0, 6));
+    ASSERT_NE(cellEditor, nullptr);
+    cellEditor->setText(QStringLiteral("9"));
+    QTest::keyClick(cellEditor, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(dialog.grid->ActiveEditor(), nullptr);
+    EXPECT_EQ(dialog.grid->GetItemText(0, 6), shownNum);
+    EXPECT_DOUBLE_EQ(dialog.lines[0].num, 3.0);
+    QTest::keyClick(dialog.grid, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(Count(QStringLiteral("select count(*) as n from returngoods")), 0);
-    dialog.hide();
+    dialog.setResult(0);
 
     struct Case
     {

@@ -278,3 +278,21 @@ QStringList DrawnFaults(QWidget* window, const QSize& screen)
     walk.faults.removeDuplicates();
     return walk.faults;
 }
+
+QStringList ButtonsOutOfView(QWidget* window)
+{
+    QStringList faults;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (!button->isVisible() || button->window() != window)
+            continue;
+        QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
+        for (QWidget* w = button->parentWidget(); w && !shown.isEmpty(); w = w->parentWidget()) {
+            shown &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+            if (w == window)
+                break;
+        }
+        if (shown.size() != button->size())
+            faults << Name(button) + QStringLiteral(" is out of view") + Where(shown);
+    }
+    return faults;
+}

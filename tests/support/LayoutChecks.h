@@ -23,3 +23,8 @@ QList<QWidget*> VisibleChildren(QWidget* container);
 // top and left, and a window larger than `screen` less a title bar. Each entry names the controls
 // by their class and text; empty when all is well.
 QStringList DrawnFaults(QWidget* window, const QSize& screen);
+
+// The push buttons of a window that a user cannot reach without scrolling: each visible button
+// not wholly drawn where the window shows it (a scroll area's viewport, or any parent, cuts it).
+// A window keeps its buttons in view; only its content scrolls. Empty when all is well.
+QStringList ButtonsOutOfView(QWidget* window);

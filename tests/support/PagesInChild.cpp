@@ -23,13 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char kPagesVariable[] = "PELTO_CHILD_PAGES";
-// A page the viewer chokes on takes minutes of work or never ends. The limit counts the work the
-// child does (its processor time), not the time that passes: on a loaded machine a page that is
-// shown at once in a sanitised build may wait far longer than that for a processor.
-constexpr qint64 kShowLimitMs = 20000;
-// A child that does no work and shows nothing (it waits for something that never comes) is given
-// up after this much time without a page shown.
-constexpr qint64 kSilenceLimitMs = 300000;
 
 // The processor time the process has used so far; -1 when it cannot be read.
 qint64 ProcessorMs(qint64 pid)
@@ -62,9 +55,14 @@ int TableDepth(QTextFrame* frame, int* tables)
 
 } // namespace
 
-std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& folder, const char* childTest)
+std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& folder, const char* childTest,
+                                      const PageLimits& limits)
 {
     std::vector<ShownPage> results(size_t(pages.size()));
+    // each failure names its page: a test that shows many says which one failed
+    const auto fail = [&](qsizetype page, const QString& why) {
+        results[size_t(page)].failure = pages[page] + u": "_s + why;
+    };
     qsizetype next = 0;
     while (next < pages.size()) {
         QFile list(folder + u"/pages.txt"_s);
@@ -83,18 +81,25 @@ std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& f
         child.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         child.start();
         if (!child.waitForStarted(10000)) {
-            results[size_t(next)].failure = u"the child did not start"_s;
+            fail(next, u"the child did not start"_s);
             ++next;
             continue;
         }
         QByteArray output;
-        QDeadlineTimer silence(kSilenceLimitMs);
+        bool ready = false; // the child has set up and reads its pages
+        QDeadlineTimer silence(limits.startMs);
         qint64 workAtLastPage = ProcessorMs(child.processId());
         while (next < pages.size()) {
             const qsizetype line = output.indexOf('\n');
             if (line >= 0) {
                 const QList<QByteArray> words = output.left(line).trimmed().split(' ');
                 output.remove(0, line + 1);
+                if (words == QList<QByteArray>{"ready"} && !ready) {
+                    ready = true;
+                    silence.setRemainingTime(limits.wallMs);
+                    workAtLastPage = ProcessorMs(child.processId());
+                    continue;
+                }
                 if (words.size() != 3 || words[0] != "shown")
                     continue;
                 ShownPage& page = results[size_t(next)];
@@ -105,7 +110,7 @@ std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& f
                 if (text.open(QIODevice::ReadOnly))
                     page.text = QString::fromUtf8(text.readAll());
                 ++next;
-                silence.setRemainingTime(kSilenceLimitMs);
+                silence.setRemainingTime(limits.wallMs);
                 workAtLastPage = ProcessorMs(child.processId());
                 continue;
             }
@@ -113,18 +118,20 @@ std::vector<ShownPage> ShowInChildren(const QStringList& pages, const QString& f
                 output += child.readAllStandardOutput();
                 if (output.contains('\n'))
                     continue;
-                results[size_t(next)].failure =
-                    u"the viewer crashed: "_s + QString::fromUtf8(child.readAllStandardError().right(2000));
+                fail(next,
+                     u"the viewer crashed: "_s + QString::fromUtf8(child.readAllStandardError().right(2000)));
                 ++next;
                 break;
             }
             const qint64 work = ProcessorMs(child.processId()) - workAtLastPage;
-            if (work > kShowLimitMs || silence.hasExpired()) {
+            if (work > limits.workMs || silence.hasExpired()) {
                 ::kill(pid_t(child.processId()), SIGKILL);
                 child.waitForFinished(10000);
-                results[size_t(next)].failure =
-                    work > kShowLimitMs ? u"the viewer worked longer than %1 s"_s.arg(kShowLimitMs / 1000)
-                                        : u"the viewer showed nothing for %1 s"_s.arg(kSilenceLimitMs / 1000);
+                fail(next, work > limits.workMs
+                               ? u"the viewer worked longer than %1 s"_s.arg(double(limits.workMs) / 1000)
+                           : ready
+                               ? u"the viewer showed nothing for %1 s"_s.arg(double(limits.wallMs) / 1000)
+                               : u"the child was not ready after %1 s"_s.arg(double(limits.startMs) / 1000));
                 ++next;
                 break;
             }
@@ -144,6 +151,8 @@ QStringList PagesForChild()
         ADD_FAILURE() << "run only as the child of ShowInChildren";
         return {};
     }
+    std::printf("\nready\n");
+    std::fflush(stdout);
     return QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 

@@ -47,10 +47,13 @@ CDialogRecvEmail::CDialogRecvEmail(QWidget* parent) : QDialog(parent)
     receiveButton = new QPushButton(QStringLiteral("收取邮件"), this);
     deleteButton = new QPushButton(QStringLiteral("删除邮件"), this);
     downloadButton = new QPushButton(QStringLiteral("下载附件"), this);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton->setEnabled(false);
     statusLabel = new QLabel(this);
     buttons->addWidget(receiveButton);
     buttons->addWidget(deleteButton);
     buttons->addWidget(downloadButton);
+    buttons->addWidget(cancelButton);
     buttons->addSpacing(12);
     buttons->addWidget(statusLabel, 1);
     right->addLayout(buttons);
@@ -72,8 +75,10 @@ CDialogRecvEmail::CDialogRecvEmail(QWidget* parent) : QDialog(parent)
     connect(receiveButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnReceive);
     connect(deleteButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnDeleteMail);
     connect(downloadButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnDownloadAttachments);
+    connect(cancelButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnCancel);
     // The viewer shows the message the list moved to, however it moved; after a refill none.
     connect(mailList, &CListViewCtrl::chosenRowChanged, this, &CDialogRecvEmail::OnMessageSelected);
+    connect(mailList, &QAbstractItemView::clicked, this, &CDialogRecvEmail::OnMessageClicked);
 }
 
 CDialogRecvEmail::~CDialogRecvEmail()
@@ -129,6 +134,7 @@ void CDialogRecvEmail::SetBusy(bool busy)
     receiveButton->setEnabled(!busy);
     deleteButton->setEnabled(!busy);
     downloadButton->setEnabled(!busy);
+    cancelButton->setEnabled(busy);
 }
 
 void CDialogRecvEmail::Run(const QString& status, Job job, std::function<void()> then)
@@ -211,9 +217,7 @@ void CDialogRecvEmail::OnMessageSelected(int row)
     if (row < 0 || row >= int(mails.size())) {
         // what was shown, or was to be shown once the work under way ends, is no longer listed
         m_pendingRow = -1;
-        m_shown = ParsedMail{};
-        m_shownUid.clear();
-        browser->clear();
+        ShowNothing();
         return;
     }
     if (IsBusy()) {
@@ -223,40 +227,74 @@ void CDialogRecvEmail::OnMessageSelected(int row)
     Fetch(row);
 }
 
+namespace {
+
+// A message fetched and written as its page.
+struct ReadMail
+{
+    FetchedMail fetched;
+    std::vector<MailPart> listed;
+    bool written = false;
+    QString error; // why the page was not written
+};
+
+} // namespace
+
+void CDialogRecvEmail::ShowNothing()
+{
+    m_shown = ParsedMail{};
+    m_listed.clear();
+    m_shownUid.clear();
+    browser->clear();
+}
+
+void CDialogRecvEmail::OnMessageClicked(const QModelIndex& index)
+{
+    const int row = SelectedRow();
+    if (row >= 0 && row == index.row() && !IsBusy() && mails[size_t(row)].uid != m_shownUid)
+        Fetch(row);
+}
+
 void CDialogRecvEmail::Fetch(int row)
 {
     if (row < 0 || row >= int(mails.size()))
         return;
     const QString uid = mails[size_t(row)].uid;
-    auto fetched = std::make_shared<FetchedMail>();
+    auto read = std::make_shared<ReadMail>();
     Run(
         QStringLiteral("正在读取邮件..."),
-        [fetched, uid, account = account](const MailTransferSettings& settings,
-                                          const std::atomic_bool& cancel) {
-            *fetched = FetchMailByUid(account, settings, uid, cancel);
+        [read, uid, account = account](const MailTransferSettings& settings, const std::atomic_bool& cancel) {
+            read->fetched = FetchMailByUid(account, settings, uid, cancel);
+            if (read->fetched.result.Ok() && !read->fetched.gone && !read->fetched.tooLarge && !cancel.load())
+                read->written = WriteMessagePage(ReceivedMailFolder(account.address), read->fetched.mail,
+                                                 &read->listed, &read->error, &cancel);
         },
-        [this, fetched, uid] {
-            if (fetched->result.failure == MailFailure::Cancelled)
-                return;
-            if (!fetched->result.Ok()) {
-                ShowMessage(ConnectPop3FailedText() + QLatin1Char('\n') + fetched->result.text);
+        [this, read, uid] {
+            const FetchedMail& fetched = read->fetched;
+            if (fetched.result.failure == MailFailure::Cancelled || m_worker->IsCancelled()) {
+                if (m_shownUid != uid)
+                    ShowNothing(); // the page shown is not the chosen message's
                 return;
             }
-            if (fetched->gone) {
+            if (!fetched.result.Ok()) {
+                ShowMessage(ConnectPop3FailedText() + QLatin1Char('\n') + fetched.result.text);
+                return;
+            }
+            if (fetched.gone) {
                 ShowMessage(QStringLiteral("这封邮件已不在服务器上, 请重新收取邮件"));
                 return;
             }
-            if (fetched->tooLarge) {
+            if (fetched.tooLarge) {
                 ShowMessage(QStringLiteral("这封邮件有%1MB, 超过了%2MB的限制, 没有收取")
-                                .arg(Megabytes(fetched->size), Megabytes(m_settings.maxMessageBytes)));
+                                .arg(Megabytes(fetched.size), Megabytes(m_settings.maxMessageBytes)));
                 return;
             }
-            QString error;
-            if (!WriteMessagePage(ReceivedMailFolder(account.address), fetched->mail, &error)) {
-                ShowMessage(error);
+            if (!read->written) {
+                ShowMessage(read->error);
                 return;
             }
-            m_shown = fetched->mail;
+            m_shown = fetched.mail;
+            m_listed = read->listed;
             m_shownUid = uid;
             for (size_t k = 0; k < mails.size(); ++k) {
                 if (mails[k].uid == uid) {
@@ -310,7 +348,7 @@ void CDialogRecvEmail::OnDownloadAttachments()
         ShowMessage(PleaseSelectText());
         return;
     }
-    if (m_shown.attachments.empty()) {
+    if (m_listed.empty()) {
         ShowMessage(QStringLiteral("这封邮件没有附件"));
         return;
     }
@@ -319,7 +357,7 @@ void CDialogRecvEmail::OnDownloadAttachments()
         return;
     QStringList saved;
     QString error;
-    const bool ok = SaveAttachments(folder, m_shown, &saved, &error);
+    const bool ok = SaveAttachments(folder, m_listed, &saved, &error);
     QString text;
     if (!saved.isEmpty())
         text = QStringLiteral("已保存%1个附件到%2:\n%3")
@@ -328,6 +366,14 @@ void CDialogRecvEmail::OnDownloadAttachments()
     if (!ok)
         text = text.isEmpty() ? error : text + QStringLiteral("\n") + error;
     ShowMessage(text);
+}
+
+void CDialogRecvEmail::OnCancel()
+{
+    if (!IsBusy())
+        return;
+    m_pendingRow = -1;
+    m_worker->Cancel();
 }
 
 void CDialogRecvEmail::done(int result)

@@ -12,6 +12,7 @@ class CMailPageBrowser;
 class CStripeListCtrl;
 class CWorkerThread;
 class QLabel;
+class QModelIndex;
 class QPushButton;
 class QTreeWidget;
 
@@ -19,8 +20,9 @@ class QTreeWidget;
 // choosing one fetches it and shows its page (recv.html in the mailbox's RecvMail folder);
 // "删除邮件" deletes the chosen message on the server and lists the mailbox again; "下载附件"
 // saves the shown message's attachments into a folder the user picks. Rows keep each message's
-// unique id, by which it is shown and deleted. The network work runs on a worker; closing the
-// window while it runs stops it first.
+// unique id, by which it is shown and deleted. The network work, and the reading of a fetched
+// message into its page, run on a worker: "取消" stops them, and closing the window while they run
+// stops them first.
 class CDialogRecvEmail : public QDialog
 {
     Q_OBJECT
@@ -38,6 +40,7 @@ public:
     QPushButton* receiveButton = nullptr;
     QPushButton* deleteButton = nullptr;
     QPushButton* downloadButton = nullptr;
+    QPushButton* cancelButton = nullptr; // only while work is under way
     QLabel* statusLabel = nullptr;
 
     std::vector<ReceivedMailInfo> mails;
@@ -49,8 +52,13 @@ public:
     // The list chose the message at that row: it is fetched and shown (once the work under way
     // has ended); -1: none is shown.
     void OnMessageSelected(int row);
+    // A click on the chosen message while it is not shown (its reading was stopped or failed)
+    // reads it again.
+    void OnMessageClicked(const QModelIndex& index);
     void OnDeleteMail();
     void OnDownloadAttachments();
+    // Stops the work under way; the message it was to show is not shown.
+    void OnCancel();
 
     // The message the list has selected; -1 when none.
     int SelectedRow() const;
@@ -59,6 +67,8 @@ public:
     // The message whose page is shown (empty uid: none).
     QString ShownUid() const { return m_shownUid; }
     const ParsedMail& ShownMail() const { return m_shown; }
+    // The parts its page lists, which "下载附件" saves.
+    const std::vector<MailPart>& ShownAttachments() const { return m_listed; }
     QString PageFile() const;
 
 protected:
@@ -72,11 +82,13 @@ private:
     void OnWorkerFinished();
     void SetBusy(bool busy);
     void Fetch(int row);
+    void ShowNothing();
 
     CWorkerThread* m_worker = nullptr;
     std::function<void()> m_then;
     MailTransferSettings m_settings;
     ParsedMail m_shown;
+    std::vector<MailPart> m_listed;
     QString m_shownUid;
     QString m_idleStatus; // the status line between two pieces of work
     int m_pendingRow = -1;

@@ -5,22 +5,33 @@
 #include <QString>
 #include <QStringList>
 
-// The file name an attachment is shown and saved under: its own name as one safe path component,
-// "附件N" (N from 1) when it has none.
+#include <atomic>
+#include <vector>
+
+// The file name a listed part is shown and saved under: its own name as one safe path component;
+// "附件N" (N from 1) with the extension its type implies ("附件1.jpg", a forwarded letter
+// "附件2.eml") when it has none.
 QString AttachmentFileName(const MailPart& part, int index);
 
-// "名称(%dKB)" of each attachment in turn, nothing between them; sizes in kilobytes rounded up.
-QString AttachmentListText(const ParsedMail& mail);
+// "名称(%dKB)" of each listed part in turn, nothing between them; sizes in kilobytes rounded up.
+QString AttachmentListText(const std::vector<MailPart>& listed);
 
 // The page of a received message: the line "主题: <subject> 来源: <sender> 附件: <attachments>"
-// ("空" for no subject, "无" for no attachments) followed by the body. Everything the message
-// says is escaped; the body's "cid:" pictures become the files of its inline parts written beside
-// the page ("cid-1.png", ...), and nothing else is loaded by the viewer (CMailPageBrowser).
-// Writes "recv.html" in the folder; false with "写入邮件文件失败" or "写入邮件文件异常".
-bool WriteMessagePage(const QString& folder, const ParsedMail& mail, QString* error);
+// ("空" for no subject, "无" for no attachments) followed by every text of the letter in its
+// order, an HTML text as the bounds write it, a plain one as text, all of them together within
+// the bounds of one page. Everything the message says is escaped; a picture that a shown HTML
+// text names by "cid:" stands in its place, from its file written beside the page ("cid-1.png",
+// ...), and nothing else is loaded by the viewer (CMailPageBrowser).
+// Nothing received is lost: `listed` gets, in the letter's order, every part sent as an
+// attachment, every other part that no text shown names in place, and every text the page cannot
+// show whole. Writes "recv.html" in the folder; false with "写入邮件文件失败" or "写入邮件文件异常",
+// or, with no text, when `cancel` was set meanwhile.
+bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector<MailPart>* listed,
+                      QString* error, const std::atomic_bool* cancel = nullptr);
 QString MessagePageFile(const QString& folder);
 
-// Saves every attachment into the folder under AttachmentFileName, never over an existing file
+// Saves every listed part into the folder under AttachmentFileName, never over an existing file
 // ("name (2).ext" instead), each written whole before it takes its name. False with the reason
 // when one could not be written (those saved before it stay). `saved` gets the names used.
-bool SaveAttachments(const QString& folder, const ParsedMail& mail, QStringList* saved, QString* error);
+bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed, QStringList* saved,
+                     QString* error);

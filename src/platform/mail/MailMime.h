@@ -37,10 +37,20 @@ bool WriteMailMessage(const OutgoingMail& mail, const QString& to, const QString
 // One part of a received message.
 struct MailPart
 {
-    QString fileName;    // as the sender named it (decoded); may be empty or hostile
-    QString contentType; // "image/png"
-    QString contentId;   // without the angle brackets
-    QByteArray data;     // decoded
+    enum class Kind
+    {
+        File, // shown in place where a shown HTML text names it by content id, else listed
+        Text, // a plain text the letter shows: not sent as an attachment, and of the renderings
+              // of one content (multipart/alternative) the one shown
+        Html  // an HTML text the letter shows, likewise
+    };
+    Kind kind = Kind::File;
+    QString fileName;      // as the sender named it (decoded); may be empty or hostile
+    QString contentType;   // "image/png"
+    QString contentId;     // without the angle brackets
+    QByteArray data;       // decoded
+    bool attached = false; // its disposition says "attachment"
+    QString text;          // a Text or Html part's text, read in its charset
 };
 
 // A received message, as much of it as parses.
@@ -49,14 +59,11 @@ struct ParsedMail
     QString subject;
     QString from; // the sender's address
     QDateTime date;
-    QString body; // the HTML body, or the plain text body when there is no HTML one
-    bool isHtml = false;
-    // Parts sent as attachments and parts the HTML body does not name; a picture sent as an
-    // attachment that the body names is in both lists.
-    std::vector<MailPart> attachments;
-    std::vector<MailPart> inlineParts; // parts an HTML body names by content id
+    // Every part in the letter's order. Which of them the page of the letter shows and which it
+    // lists is the page's to decide (messaging/mail/MailPage.h): it alone reads the HTML.
+    std::vector<MailPart> parts;
 };
 
-// Reads a whole message, or only its header (then the body and parts stay empty). Anything
+// Reads a whole message, or only its header (then it has no parts). Anything
 // parses: a broken structure gives what could be read, an unknown charset the text as it is.
 ParsedMail ParseMailMessage(const QByteArray& raw);

@@ -212,84 +212,93 @@ QString ContentTypeOf(GMimeObject* object)
     return type ? GFreeText(g_mime_content_type_get_mime_type(type)).Text().toLower() : QString();
 }
 
-// Reads the body and gathers the other parts in their order; which of them the page shows and
-// which it lists is decided once the body is known (ShownAndListed).
+bool IsAttachment(GMimeObject* object)
+{
+    const char* disposition = g_mime_object_get_disposition(object);
+    return disposition && g_ascii_strcasecmp(disposition, GMIME_DISPOSITION_ATTACHMENT) == 0;
+}
+
+bool IsShownText(const QString& type)
+{
+    return type == QLatin1String("text/html") || type == QLatin1String("text/plain");
+}
+
+// Of the renderings of one content (multipart/alternative), the one the letter shows: the last
+// HTML or multipart one, else the last plain text; -1 when none is a text (then every part counts).
+int ShownAlternative(GMimeMultipart* alternative)
+{
+    int html = -1;
+    int plain = -1;
+    const int count = g_mime_multipart_get_count(alternative);
+    for (int i = 0; i < count; ++i) {
+        GMimeObject* part = g_mime_multipart_get_part(alternative, i);
+        if (IsAttachment(part))
+            continue;
+        const QString type = ContentTypeOf(part);
+        if (GMIME_IS_MULTIPART(part) || type == QLatin1String("text/html"))
+            html = i;
+        else if (type == QLatin1String("text/plain"))
+            plain = i;
+    }
+    return html >= 0 ? html : plain;
+}
+
+QString FileNameOf(GMimeObject* object)
+{
+    const char* name = g_mime_object_get_content_disposition_parameter(object, "filename");
+    if (!name)
+        name = g_mime_object_get_content_type_parameter(object, "name");
+    return QString::fromUtf8(name);
+}
+
+// Gathers every part of the letter in its order. A text that is not an attachment is shown; of
+// the renderings of one content only the one shown counts as text, the others' texts say the
+// same, but whatever else they carry (a picture, a file) is kept.
 struct MailWalk
 {
     ParsedMail* mail;
-    bool haveHtml = false;
-    bool havePlain = false;
-    std::vector<std::pair<MailPart, bool>> parts; // each with whether it says "attachment"
 
-    void Visit(GMimeObject* object)
+    void Visit(GMimeObject* object, bool otherRendering)
     {
         if (GMIME_IS_MULTIPART(object)) {
             GMimeMultipart* multipart = GMIME_MULTIPART(object);
+            const int shown =
+                !otherRendering && ContentTypeOf(object) == QLatin1String("multipart/alternative")
+                    ? ShownAlternative(multipart)
+                    : -1;
             const int count = g_mime_multipart_get_count(multipart);
             for (int i = 0; i < count; ++i)
-                Visit(g_mime_multipart_get_part(multipart, i));
+                Visit(g_mime_multipart_get_part(multipart, i), otherRendering || (shown >= 0 && i != shown));
             return;
         }
+        MailPart part;
+        part.attached = IsAttachment(object);
+        part.fileName = FileNameOf(object);
+        part.contentId = QString::fromUtf8(g_mime_object_get_content_id(object));
         if (GMIME_IS_MESSAGE_PART(object)) {
             // a forwarded message travels as a file of its own
-            MailPart part;
             part.contentType = QStringLiteral("message/rfc822");
-            part.fileName =
-                QString::fromUtf8(g_mime_object_get_content_disposition_parameter(object, "filename"));
             if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object))) {
                 GRef<GMimeStream> memory(g_mime_stream_mem_new());
                 g_mime_object_write_to_stream(GMIME_OBJECT(inner), nullptr, memory.get());
                 GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
                 part.data = QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
             }
-            parts.emplace_back(std::move(part), true);
+            mail->parts.push_back(std::move(part));
             return;
         }
         if (!GMIME_IS_PART(object))
             return;
-        GMimePart* leaf = GMIME_PART(object);
-        const char* disposition = g_mime_object_get_disposition(object);
-        const bool attached =
-            disposition && g_ascii_strcasecmp(disposition, GMIME_DISPOSITION_ATTACHMENT) == 0;
-        const QString type = ContentTypeOf(object);
-        const char* name = g_mime_part_get_filename(leaf);
-        if (!attached && (type == QLatin1String("text/html") || type == QLatin1String("text/plain"))) {
-            const bool html = type == QLatin1String("text/html");
-            if ((html && !haveHtml) || (!html && !haveHtml && !havePlain)) {
-                const char* charset = g_mime_object_get_content_type_parameter(object, "charset");
-                mail->body = DecodeText(DecodedContent(leaf), charset);
-                mail->isHtml = html;
-                (html ? haveHtml : havePlain) = true;
-                return;
-            }
-            if (!name)
-                return; // another rendering of the body
+        part.contentType = ContentTypeOf(object);
+        part.data = DecodedContent(GMIME_PART(object));
+        if (!part.attached && IsShownText(part.contentType)) {
+            if (otherRendering)
+                return; // the same words as the rendering shown
+            part.kind =
+                part.contentType == QLatin1String("text/html") ? MailPart::Kind::Html : MailPart::Kind::Text;
+            part.text = DecodeText(part.data, g_mime_object_get_content_type_parameter(object, "charset"));
         }
-        MailPart part;
-        part.fileName = QString::fromUtf8(name);
-        part.contentType = type;
-        part.contentId = QString::fromUtf8(g_mime_object_get_content_id(object));
-        part.data = DecodedContent(leaf);
-        parts.emplace_back(std::move(part), attached);
-    }
-
-    // A part the letter names by "cid:" stands in its place, whatever its disposition says
-    // (Python's email package writes "attachment" for any part with a file name); one sent as an
-    // attachment is listed as well. A part the letter does not name is listed whatever it says,
-    // so that none is lost to the reader. A mere mention of a name in the text costs no more than
-    // a file beside the page.
-    void ShownAndListed()
-    {
-        for (auto& [part, attached] : parts) {
-            const bool named =
-                mail->isHtml && !part.contentId.isEmpty() &&
-                mail->body.contains(QLatin1String("cid:") + part.contentId.trimmed(), Qt::CaseInsensitive);
-            if (named)
-                mail->inlineParts.push_back(part);
-            if (attached || !named)
-                mail->attachments.push_back(std::move(part));
-        }
-        parts.clear();
+        mail->parts.push_back(std::move(part));
     }
 };
 
@@ -324,8 +333,7 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
         mail.date = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date));
     if (GMimeObject* body = g_mime_message_get_mime_part(message.get())) {
         MailWalk walk{&mail};
-        walk.Visit(body);
-        walk.ShownAndListed();
+        walk.Visit(body, false);
     }
     return mail;
 }

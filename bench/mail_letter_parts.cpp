@@ -1,0 +1,98 @@
+// Reading a received letter of many parts, as the receive window reads a fetched message on its
+// worker: the message parsed, and its page written with the pictures its HTML names beside it and
+// the rest listed. Letters of 999 and 9,999 pictures, each named by the HTML, with and without
+// 2 MB of text before them. Reading should grow with the letter's size: 9,999 pictures within 15
+// times 999, and the text with the pictures within twice the two read apart.
+//
+//     bench_mail_letter_parts [rounds]      (default 3)
+#include "messaging/mail/MailPage.h"
+
+#include "BenchSetup.h"
+#include "BenchTiming.h"
+#include "MailBench.h"
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// multipart/related: the HTML (`textBytes` of words, then an <img> naming each picture), then the
+// pictures.
+QByteArray Letter(int pictures, qsizetype textBytes)
+{
+    QByteArray html =
+        "<p>" + QByteArray("words and more words of a long letter\r\n").repeated(textBytes / 39) + "</p>";
+    QByteArray parts;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QByteArray picture = PngBytes(image).toBase64();
+    for (int n = 0; n < pictures; ++n) {
+        const QByteArray id = "p" + QByteArray::number(n) + "@pelto.test";
+        html += "<img src=\"cid:" + id + "\">\r\n";
+        parts += "--R\r\nContent-Type: image/png\r\nContent-Transfer-Encoding: base64\r\nContent-ID: <" + id +
+                 ">\r\n\r\n" + picture + "\r\n";
+    }
+    return "From: someone@pelto.test\r\nSubject: bench\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/related; boundary=\"R\"\r\n\r\n--R\r\n"
+           "Content-Type: text/html; charset=utf-8\r\n\r\n" +
+           html + "\r\n" + parts + "--R--\r\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    UseOffscreenUnlessTold();
+    QApplication app(argc, argv);
+    const int rounds = CountArgument(argc, argv, 1, 3);
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    struct Shape
+    {
+        const char* what;
+        QByteArray raw;
+        double ms = 0;
+    };
+    Shape shapes[] = {
+        {"999 pictures", Letter(999, 0)},
+        {"9,999 pictures", Letter(9999, 0)},
+        {"2 MB of text", Letter(0, 2000000)},
+        {"2 MB of text, 999 pictures", Letter(999, 2000000)},
+        {"2 MB of text, 9,999 pictures", Letter(9999, 2000000)},
+    };
+    std::printf("per letter the best of %d, in ms: wall-clock, then the thread's CPU time\n", rounds);
+    std::printf("%-30s %9s %9s %9s %9s %9s %7s %7s\n", "letter", "bytes", "parse", "page", "read", "(cpu)",
+                "shown", "listed");
+    for (Shape& shape : shapes) {
+        BestTime parse;
+        BestTime page;
+        BestTime read;
+        size_t listedCount = 0;
+        int shownCount = 0;
+        for (int round = 0; round < rounds; ++round) {
+            ParsedMail mail;
+            std::vector<MailPart> listed;
+            QString error;
+            read.Run([&] {
+                parse.Run([&] { mail = ParseMailMessage(shape.raw); });
+                page.Run([&] {
+                    if (!WriteMessagePage(folder.path(), mail, &listed, &error))
+                        std::fprintf(stderr, "%s\n", qPrintable(error));
+                });
+            });
+            listedCount = listed.size();
+            shownCount = int(QDir(folder.path()).entryList({QStringLiteral("cid-*")}, QDir::Files).size());
+        }
+        shape.ms = read.wallMs;
+        std::printf("%-30s %9lld %9.1f %9.1f %9.1f %9.1f %7d %7zu\n", shape.what,
+                    static_cast<long long>(shape.raw.size()), parse.wallMs, page.wallMs, read.wallMs,
+                    read.cpuMs, shownCount, listedCount);
+        std::fflush(stdout);
+    }
+    std::printf("9,999 pictures / 999: %.1f (within 15)\n", shapes[1].ms / shapes[0].ms);
+    std::printf("2 MB of text with 9,999 pictures / the two apart: %.2f (within 2)\n",
+                shapes[4].ms / (shapes[2].ms + shapes[1].ms));
+    return 0;
+}

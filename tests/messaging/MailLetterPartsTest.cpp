@@ -1,0 +1,319 @@
+// Every part of a received letter, of the shapes mail programs send, is shown on its page or
+// listed for saving: read from the real Dovecot of the tests through the receive window.
+#include "MailReceiveFixture.h"
+
+#include "messaging/mail/MailPageBrowser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace letterparts {
+
+// Parts of a letter: their own header lines, a blank line and their body.
+QByteArray Text(const QByteArray& type, const QByteArray& text, const QByteArray& headers = {})
+{
+    return "Content-Type: " + type + "; charset=utf-8\nContent-Transfer-Encoding: 8bit\n" + headers + "\n" +
+           text + "\n";
+}
+
+QByteArray Binary(const QByteArray& type, const QByteArray& data, const QByteArray& headers = {})
+{
+    QByteArray lines;
+    const QByteArray base64 = data.toBase64();
+    for (qsizetype at = 0; at < base64.size(); at += 76)
+        lines += base64.mid(at, 76) + "\n";
+    return "Content-Type: " + type + "\nContent-Transfer-Encoding: base64\n" + headers + "\n" + lines;
+}
+
+QByteArray Multipart(const QByteArray& type, const std::vector<QByteArray>& parts)
+{
+    static int boundaries = 0;
+    const QByteArray boundary = "=_part" + QByteArray::number(++boundaries);
+    QByteArray out = "Content-Type: multipart/" + type + "; boundary=\"" + boundary + "\"\n\n";
+    for (const QByteArray& part : parts)
+        out += "--" + boundary + "\n" + part;
+    return out + "--" + boundary + "--\n";
+}
+
+QByteArray Letter(const QByteArray& subject, const QByteArray& body)
+{
+    return Crlf("From: someone@pelto.test\nTo: box@pelto.test\nSubject: " + subject +
+                "\nDate: Fri, 01 Mar 2024 09:30:00 +0800\nMIME-Version: 1.0\n" + body);
+}
+
+// A picture of its own colour: its bytes tell it from every other.
+QByteArray Picture(int n)
+{
+    return PngBytes(QColor::fromHsv((n * 37) % 360, 255, 128 + n % 100));
+}
+
+// The words "w<n>" of a text, in their order.
+QStringList Words(const QString& text)
+{
+    QStringList words;
+    static const QRegularExpression word(u"\\bw[0-9]+\\b"_s);
+    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();)
+        words << it.next().captured(0);
+    return words;
+}
+
+struct Shape
+{
+    QByteArray subject;
+    QByteArray body;                 // the letter's MIME body, with its content type
+    QStringList words;               // of its texts, in the letter's order
+    std::vector<QByteArray> files;   // the bytes of its other parts
+    std::vector<QByteArray> inPlace; // of those, what its HTML names: shown where it names them
+    QStringList listed;              // the names its page lists, in order
+};
+
+std::vector<Shape> Shapes()
+{
+    const QByteArray photo = Picture(1);
+    const QByteArray pdf = "%PDF-1.4 report";
+    const QByteArray zip = "PK\x03\x04 zipped";
+    const QByteArray inner =
+        Crlf("From: other@pelto.test\nSubject: fwd\nDate: Thu, 29 Feb 2024 08:00:00 +0800\n"
+             "Content-Type: text/plain\n\nw11 forwarded\n");
+    const QByteArray signature = "-----BEGIN PGP SIGNATURE-----\nw0\n-----END PGP SIGNATURE-----\n";
+    const QByteArray related = Picture(2);
+    const QByteArray pic1 = Picture(3);
+    const QByteArray pic10 = Picture(4);
+    const QByteArray at = Picture(5);
+    const QByteArray percent = Picture(6);
+    const QByteArray capitals = Picture(7);
+    const QByteArray big = Picture(8);
+    const QByteArray nameless = Picture(9);
+    const QByteArray untyped = Picture(10);
+    // more than the page shows: the end of it only in the list
+    const QByteArray filler = QByteArray("filler ").repeated(10) + "\n";
+    const QByteArray over = "<p>w13 " + filler.repeated(16000) + "w14</p><img src=\"cid:big@pelto.test\">";
+    return {
+        {"text photo text",
+         Multipart("mixed",
+                   {Text("text/plain", "w1 w2"),
+                    Binary("image/jpeg", photo, "Content-Disposition: inline; filename=\"photo.jpg\"\n"),
+                    Text("text/plain", "w3 w4")}),
+         {u"w1"_s, u"w2"_s, u"w3"_s, u"w4"_s},
+         {photo},
+         {},
+         {u"photo.jpg"_s}},
+        {"html attachment html",
+         Multipart("mixed",
+                   {Text("text/html", "<p>w5</p>"),
+                    Binary("application/pdf", pdf, "Content-Disposition: attachment; filename=report.pdf\n"),
+                    Text("text/html", "<div>w6</div>")}),
+         {u"w5"_s, u"w6"_s},
+         {pdf},
+         {},
+         {u"report.pdf"_s}},
+        {"alternative in mixed",
+         Multipart("mixed", {Multipart("alternative", {Text("text/plain", "w7 w8"),
+                                                       Text("text/html", "<p>w7 <b>w8</b></p>")}),
+                             Binary("application/zip", zip,
+                                    "Content-Disposition: attachment; filename=\"data.zip\"\n")}),
+         {u"w7"_s, u"w8"_s},
+         {zip},
+         {},
+         {u"data.zip"_s}},
+        {"related in alternative",
+         Multipart("alternative",
+                   {Text("text/plain", "w9"),
+                    Multipart("related", {Text("text/html", "<p>w9</p><img src=\"cid:r1@pelto.test\">"),
+                                          Binary("image/png", related, "Content-ID: <r1@pelto.test>\n")})}),
+         {u"w9"_s},
+         {related},
+         {related},
+         {}},
+        {"forwarded",
+         Multipart("mixed", {Text("text/plain", "w10"),
+                             "Content-Type: message/rfc822\nContent-Disposition: attachment\n\n" + inner}),
+         {u"w10"_s, u"w11"_s},
+         {},
+         {},
+         {u"附件1.eml"_s}},
+        {"signed",
+         "Content-Type: multipart/signed; micalg=pgp-sha256; protocol=\"application/pgp-signature\"; "
+         "boundary=\"S\"\n\n--S\n" +
+             Text("text/plain", "w12") + "--S\n" + Binary("application/pgp-signature", signature) + "--S--\n",
+         {u"w12"_s},
+         {signature},
+         {},
+         {u"附件1.asc"_s}},
+        {"ids that begin others",
+         Multipart("related", {Text("text/html", "<p>w15</p><img src=\"cid:pic10\">"),
+                               Binary("image/png", pic1, "Content-ID: <pic1>\n"),
+                               Binary("image/png", pic10, "Content-ID: <pic10>\n")}),
+         {u"w15"_s},
+         {pic1, pic10},
+         {pic10},
+         {u"附件1.png"_s}},
+        {"references escapes and capitals",
+         Multipart("related",
+                   {Text("text/html", "<p>w16</p><img src=\"cid:a&#64;b.pelto\"><img src=\"cid:c%40d.pelto\">"
+                                      "<img src=\"CID:E@F.Pelto\">"),
+                    Binary("image/png", at, "Content-ID: <a@b.pelto>\n"),
+                    Binary("image/png", percent, "Content-ID: <c@d.pelto>\n"),
+                    Binary("image/png", capitals, "Content-ID: <e@f.pelto>\n")}),
+         {u"w16"_s},
+         {at, percent, capitals},
+         {at, percent, capitals},
+         {}},
+        {"over the bound",
+         Multipart("related",
+                   {Text("text/html", over), Binary("image/png", big, "Content-ID: <big@pelto.test>\n")}),
+         {u"w13"_s, u"w14"_s},
+         {big},
+         {},
+         {u"附件1.html"_s, u"附件2.png"_s}},
+        {"nameless parts",
+         Multipart("mixed",
+                   {Text("text/plain", "w17"),
+                    Binary("image/jpeg", nameless, "Content-Disposition: attachment\n"),
+                    Binary("application/pdf", pdf), "Content-Type: message/rfc822\n\n" + inner,
+                    Binary("application/octet-stream", untyped, "Content-Disposition: attachment\n")}),
+         {u"w17"_s, u"w11"_s},
+         {nameless, pdf, untyped},
+         {},
+         {u"附件1.jpg"_s, u"附件2.pdf"_s, u"附件3.eml"_s, u"附件4.png"_s}},
+        {"text attachment",
+         Multipart("mixed",
+                   {Text("text/plain", "w18"),
+                    Text("text/plain", "w19", "Content-Disposition: attachment; filename=notes.txt\n")}),
+         {u"w18"_s, u"w19"_s},
+         {},
+         {},
+         {u"notes.txt"_s}},
+    };
+}
+
+class MailLetterPartsTest : public MailReceiveTest
+{
+};
+
+TEST_F(MailLetterPartsTest, EveryPartIsShownOrListedAndEveryListedNameHasAnExtension)
+{
+    MessageLog log;
+    const std::vector<Shape> shapes = Shapes();
+    for (const Shape& shape : shapes)
+        Put(u"%1.shape"_s.arg(&shape - shapes.data()), Letter(shape.subject, shape.body));
+    Receive();
+    ASSERT_EQ(m_receiver.mails.size(), shapes.size()) << log.Last().toStdString();
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.subject.constData());
+        const int row = int(Subjects().indexOf(QString::fromUtf8(shape.subject)));
+        ASSERT_GE(row, 0);
+        Show(row);
+        ASSERT_EQ(m_receiver.ShownUid(), m_receiver.mails[size_t(row)].uid) << log.Last().toStdString();
+
+        // what the page shows in place: the files its pictures come from
+        const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();
+        const QString page = QString::fromUtf8(ReadAll(m_receiver.PageFile()));
+        std::vector<QByteArray> shown;
+        static const QRegularExpression source(u"<img src=\"(cid-[^\"/]+)\""_s);
+        for (QRegularExpressionMatchIterator it = source.globalMatch(page); it.hasNext();)
+            shown.push_back(ReadAll(folder + u'/' + it.next().captured(1)));
+
+        // what it lists, saved as the user saves it
+        const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
+        ASSERT_TRUE(QDir().mkpath(target));
+        PickerStub picker;
+        picker.Push(target);
+        log.Clear();
+        m_receiver.OnDownloadAttachments();
+        QStringList listed = log.Last().split(u'\n');
+        listed = log.Last().startsWith(u"已保存"_s) ? listed.mid(1) : QStringList();
+        EXPECT_EQ(listed.join(u'|').toStdString(), shape.listed.join(u'|').toStdString());
+        std::vector<QByteArray> saved;
+        QString savedText;
+        for (const QString& name : listed) {
+            EXPECT_TRUE(QRegularExpression(u"\\.[a-z0-9]{2,4}$"_s).match(name).hasMatch())
+                << name.toStdString();
+            saved.push_back(ReadAll(target + u'/' + name));
+            savedText += QString::fromUtf8(saved.back()) + u'\n';
+        }
+
+        // every word on the page, once and in the letter's order, or in a listed part
+        const QString text = m_receiver.browser->toPlainText();
+        QStringList onPage;
+        for (const QString& word : Words(text)) {
+            if (shape.words.contains(word))
+                onPage << word;
+        }
+        QStringList inOrder;
+        for (const QString& word : shape.words) {
+            if (onPage.contains(word))
+                inOrder << word;
+            else
+                EXPECT_TRUE(Words(savedText).contains(word)) << word.toStdString() << " is lost";
+        }
+        EXPECT_EQ(onPage, inOrder);
+
+        // every other part in place once, or listed
+        for (const QByteArray& file : shape.files) {
+            const auto inPlace = std::count(shown.begin(), shown.end(), file);
+            const auto inList = std::count(saved.begin(), saved.end(), file);
+            EXPECT_LE(inPlace, 1);
+            EXPECT_GE(inPlace + inList, 1)
+                << "part " << std::find(shape.files.begin(), shape.files.end(), file) - shape.files.begin()
+                << " is lost";
+        }
+        for (const QByteArray& file : shape.inPlace)
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), file), 1)
+                << "part " << std::find(shape.files.begin(), shape.files.end(), file) - shape.files.begin()
+                << " is not in place";
+    }
+    EXPECT_TRUE(log.Texts().filter(u"POP3"_s).isEmpty()) << log.Last().toStdString();
+}
+
+// A letter of 2 MB of text before 9,999 pictures: "取消" stops reading it, and so does closing the
+// window, which closes at once.
+TEST_F(MailLetterPartsTest, CancelOrClosingStopsALongRead)
+{
+    MessageLog log;
+    QByteArray html = "<p>" + QByteArray("words and more words\n").repeated(100000) + "</p>";
+    std::vector<QByteArray> parts(1);
+    const QByteArray picture = Picture(1);
+    for (int n = 0; n < 9999; ++n) {
+        html += "<img src=\"cid:p" + QByteArray::number(n) + "\">";
+        parts.push_back(Binary("image/png", picture, "Content-ID: <p" + QByteArray::number(n) + ">\n"));
+    }
+    parts[0] = Text("text/html", html);
+    for (const QString& name : {u"1.long"_s, u"2.long"_s})
+        Put(name, Letter("long", Multipart("related", parts)));
+    Receive();
+    ASSERT_EQ(m_receiver.mails.size(), 2u);
+    m_receiver.resize(900, 600);
+    m_receiver.show();
+    EXPECT_FALSE(m_receiver.cancelButton->isEnabled());
+
+    m_receiver.mailList->SelectOnly(0);
+    ASSERT_TRUE(m_receiver.IsBusy());
+    EXPECT_TRUE(m_receiver.cancelButton->isEnabled());
+    m_receiver.cancelButton->click();
+    EXPECT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 20000));
+    EXPECT_TRUE(m_receiver.ShownUid().isEmpty());
+    EXPECT_EQ(m_receiver.browser->toPlainText(), QString());
+    EXPECT_FALSE(m_receiver.cancelButton->isEnabled());
+
+    // clicked again, it is read to its end: its text cut short, so listed with its pictures
+    const QRect first = m_receiver.mailList->visualRect(m_receiver.mailList->model()->index(0, 0));
+    QTest::mouseClick(m_receiver.mailList->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_TRUE(m_receiver.IsBusy());
+    ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 120000));
+    EXPECT_EQ(m_receiver.ShownUid(), m_receiver.mails[0].uid);
+    EXPECT_EQ(m_receiver.ShownAttachments().size(), 10000u);
+
+    m_receiver.mailList->SelectOnly(1);
+    ASSERT_TRUE(m_receiver.IsBusy());
+    m_receiver.reject();
+    EXPECT_TRUE(WaitUntil([&] { return !m_receiver.isVisible(); }, 20000));
+    EXPECT_FALSE(m_receiver.IsBusy());
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+}
+
+} // namespace letterparts
