@@ -38,8 +38,10 @@ CDialogStaticsBuyProduct::CDialogStaticsBuyProduct(QWidget* parent) : QDialog(pa
         m_list, QString(),
         std::vector<PlainColumn<Row>>{
             {QStringLiteral("产品名称"), [](const Row& r) { return r.productName; }},
-            {QStringLiteral("销售数目"), [](const Row& r) { return SaleCountText(r.saleCount); }},
-            {QStringLiteral("销售总额"), [](const Row& r) { return r.saleAmount.Text(); }},
+            {QStringLiteral("销售数目"), [](const Row& r) { return SaleCountText(r.saleCount); },
+             SheetCellOrder::Number},
+            {QStringLiteral("销售总额"), [](const Row& r) { return r.saleAmount.Text(); },
+             SheetCellOrder::Number},
             {QStringLiteral("产品编号"), [](const Row& r) { return r.productNo; }},
             {QStringLiteral("型号"), [](const Row& r) { return r.productType; }},
             {QStringLiteral("规格"), [](const Row& r) { return r.specs; }}});

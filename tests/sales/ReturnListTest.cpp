@@ -118,6 +118,26 @@ TEST_F(ReturnListTest, TheTotalOfTheLargestRefundsIsExact)
     }
 }
 
+TEST_F(ReturnListTest, TheReturnTimeSortsByDay)
+{
+    // Times as an older program stored them ("2026-9-30"), sorted by day in both directions.
+    AddBill(u"甲"_s, u"张三"_s, u"2026-11-01 09:00:00"_s, 1);
+    AddBill(u"乙"_s, u"张三"_s, u"2026-9-30"_s, 1);
+    AddBill(u"丙"_s, u"张三"_s, u"2026-10-2"_s, 1);
+    CReturnGoodsView view;
+    view.resize(1200, 700);
+    view.OnInitialUpdate();
+    view.Filter(1288)->SetOn(false);
+    view.OnQuery();
+    const QStringList byDay{u"乙"_s, u"丙"_s, u"甲"_s};
+    const QStringList latestFirst{u"甲"_s, u"丙"_s, u"乙"_s};
+    ClickHeader(view.PlainList()->horizontalHeader(), 13); // 退货时间
+    const QStringList first = Column(view.PlainList(), 0);
+    EXPECT_TRUE(first == byDay || first == latestFirst) << first.join(u' ').toStdString();
+    ClickHeader(view.PlainList()->horizontalHeader(), 13);
+    EXPECT_EQ(Column(view.PlainList(), 0), first == byDay ? latestFirst : byDay);
+}
+
 TEST_F(ReturnListTest, CommandsSayWhatIsMissing)
 {
     CReturnGoodsView view;
