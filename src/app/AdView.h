@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Money.h"
 #include "data/TeamRows.h"
 
 #include <QString>
@@ -26,8 +27,8 @@ struct TargetProgressInfo
 {
     QString department;
     QString memberName;
-    double actualSales = 0.0;
-    double targetSales = 0.0;
+    MoneySum actualSales; // exact: the month's deals less its returns
+    MoneySum targetSales;
     double salesRatio = 0.0;
     int actualDeals = 0;
     int targetDeals = 0;

@@ -23,9 +23,21 @@ constexpr int kMaxStoredColumns = 100;
 const QColor kBelowTarget(0, 255, 0);
 const QColor kTargetMet(255, 0, 0);
 
+void ReadFigure(const QString& column, double* value)
+{
+    g_localDb.GetFloatField(column, value);
+}
+
+// A sum of amounts the statement made with amountsum.
+void ReadFigure(const QString& column, MoneySum* value)
+{
+    g_localDb.GetAmountSumField(column, value);
+}
+
 // Runs a one-column aggregate with the member and the month condition; false when it failed.
+template <class Figure>
 bool QueryMonthFigure(const QString& select, const QString& memberColumn, const QString& dateColumn,
-                      const QString& member, const QString& column, double* value)
+                      const QString& member, const QString& column, Figure* value)
 {
     const QDate today = Today();
     const QDate first(today.year(), today.month(), 1);
@@ -42,7 +54,7 @@ bool QueryMonthFigure(const QString& select, const QString& memberColumn, const 
     if (g_localDb.GetRowCount() == 0)
         return true;
     while (!g_localDb.IsEof()) {
-        g_localDb.GetFloatField(column, value);
+        ReadFigure(column, value);
         g_localDb.NextRow();
     }
     return true;
@@ -91,7 +103,7 @@ void CAdView::LoadTargets()
                 return r.memberName.compare(member, Qt::CaseInsensitive) == 0;
             });
         if (it != targetRows.end()) {
-            it->targetSales += sales;
+            it->targetSales += Money::FromDouble(sales);
             it->targetDeals = static_cast<int>(std::trunc(deals + it->targetDeals));
             it->targetNewCustomers = static_cast<int>(std::trunc(newCustomers + it->targetNewCustomers));
         }
@@ -113,14 +125,14 @@ void CAdView::ComputeTargetActuals(TargetProgressInfo& row)
                           QStringLiteral("donecustomer"), &deals))
         return;
     row.actualDeals = static_cast<int>(deals);
-    double sales = 0.0;
-    if (!QueryMonthFigure(QStringLiteral("select sum(doneprice) as totalprice from transactionlog"),
+    MoneySum sales;
+    if (!QueryMonthFigure(QStringLiteral("select amountsum(doneprice) as totalprice from transactionlog"),
                           QStringLiteral("seller"), QStringLiteral("donetime"), row.memberName,
                           QStringLiteral("totalprice"), &sales))
         return;
     row.actualSales = sales;
-    double returned = 0.0;
-    if (!QueryMonthFigure(QStringLiteral("select sum(returnmoney) as totalreturn from returngoods"),
+    MoneySum returned;
+    if (!QueryMonthFigure(QStringLiteral("select amountsum(returnmoney) as totalreturn from returngoods"),
                           QStringLiteral("sellor"), QStringLiteral("returntime"), row.memberName,
                           QStringLiteral("totalreturn"), &returned))
         return;
@@ -129,7 +141,8 @@ void CAdView::ComputeTargetActuals(TargetProgressInfo& row)
     row.newCustomerRatio = row.targetNewCustomers == 0
                                ? 0.0
                                : static_cast<double>(row.actualNewCustomers * 100 / row.targetNewCustomers);
-    row.salesRatio = row.targetSales == 0.0 ? 0.0 : row.actualSales / row.targetSales * 100;
+    row.salesRatio =
+        row.targetSales == MoneySum() ? 0.0 : row.actualSales.ToDouble() / row.targetSales.ToDouble() * 100;
 }
 
 void CAdView::RefreshTargets()
@@ -151,8 +164,8 @@ void CAdView::FillTargetList()
     for (const TargetProgressInfo& r : targetRows) {
         const QStringList texts{QString::number(i + 1),
                                 r.memberName,
-                                QString::number(r.actualSales, 'f', 2),
-                                QString::number(r.targetSales, 'f', 2),
+                                r.actualSales.Text(),
+                                r.targetSales.Text(),
                                 Percent(r.salesRatio),
                                 QString::number(r.actualDeals),
                                 QString::number(r.targetDeals),

@@ -45,11 +45,12 @@ std::vector<Line> ReadLineGrid(const CMyReport* grid, const std::vector<Line>& l
     return shown;
 }
 
-// What the lines add up to: the quantity and the exact money total.
+// What the lines add up to: the quantity and the exact money total (shown by the editor, whose
+// OK refuses a total beyond what the cents of an amount keep).
 struct LineGridSums
 {
     double num = 0;
-    Money total;
+    MoneySum total;
 };
 
 // Has the grid refuse a number typed into a line's cell (CBillLineNumberItem) that would take the

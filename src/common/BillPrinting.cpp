@@ -298,16 +298,17 @@ bool PrintBillFromTemplate(const BillPrintRequest& request, const QString& templ
     // The agreed total, its capitals and the note come from the same cents.
     BillFieldTexts fields = request.fields;
     if (request.agreedTotal) {
-        Money linesTotal;
+        MoneySum linesTotal;
         for (const BillPrintLine& l : request.lines)
             linesTotal += Money::FromDouble(l.total);
         const Money agreed = *request.agreedTotal;
         fields.Set(QStringLiteral("billtotal"), agreed.Text());
         fields.Set(QStringLiteral("billtotalcapital"), agreed.Capitals());
         fields.Set(QStringLiteral("billtotalnote"),
-                   agreed == linesTotal ? QString()
-                                        : QStringLiteral("明细合计：%1　%2：%3")
-                                              .arg(linesTotal.Text(), request.agreedCaption, agreed.Text()));
+                   MoneySum(agreed) == linesTotal
+                       ? QString()
+                       : QStringLiteral("明细合计：%1　%2：%3")
+                             .arg(linesTotal.Text(), request.agreedCaption, agreed.Text()));
     }
     // Several fields may feed one parameter: the later binding in catalog order wins.
     TemplateFill fill;

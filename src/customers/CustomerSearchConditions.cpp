@@ -79,7 +79,7 @@ SqlCondition AdvancedBoundClause(const AdvancedQueryOptions& o, int first, const
         // The dialog refuses what has no value before it closes.
         const double v = AdvancedBoundValue(static_cast<int>(k), o.bounds[k]).value_or(0.0);
         if (i < 2)
-            pieces << QStringLiteral("sum(%1) %2 ?").arg(amount, ops[i]);
+            pieces << QStringLiteral("amountcompare(amountsum(%1), ?) %2 0").arg(amount, ops[i]); // exact
         else
             pieces << QStringLiteral("count(customerid) %1 ?").arg(ops[i - 2]);
         params << v;

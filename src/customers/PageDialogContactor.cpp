@@ -29,7 +29,7 @@ std::vector<PlainColumn<ContactorInfo>> ContactColumns()
          [](const C& c) { return c.isprimary != 0 ? QStringLiteral("是") : QStringLiteral("否"); },
          primaryFirst},
         {QStringLiteral("性别"), text(&C::sex)},
-        {QStringLiteral("生日"), text(&C::birthday)},
+        {QStringLiteral("生日"), text(&C::birthday), SheetCellOrder::Date},
         {QStringLiteral("所在部门"), text(&C::department)},
         {QStringLiteral("职位"), text(&C::position)},
         {QStringLiteral("家庭电话"), text(&C::phone)},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CustomerRows.h"
+#include "data/Money.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ struct AnalysisResultInfo
 {
     QString content; // the group value or the period key
     double count = 0.0;
-    double amount = 0.0;
+    MoneySum amount;          // exact, however many deals it adds up
     double countRatio = 0.0;  // percent of the total count
     double amountRatio = 0.0; // percent of the total amount
     int productId = 0;
@@ -36,7 +37,7 @@ enum AnalysisKind : int
 struct CustomerDealInfo
 {
     int dealCount = 0;
-    double dealAmount = 0.0;
+    MoneySum dealAmount;
     CustomerInfo customer;
 };
 
@@ -44,7 +45,7 @@ struct CustomerDealInfo
 struct CustomerPurchaseInfo
 {
     double quantity = 0.0;
-    double amount = 0.0;
+    MoneySum amount;
     CustomerInfo customer;
 };
 

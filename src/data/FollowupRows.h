@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CustomerRows.h"
+#include "data/Money.h"
 
 #include <QString>
 
@@ -131,7 +132,7 @@ struct WorkFigureInfo
     int contactedCount = 0;
     int newCustomerCount = 0;
     int dealCustomerCount = 0;
-    double dealAmount = 0.0;
+    MoneySum dealAmount; // exact
 };
 
 // One rate row of a member report: done against planned, in percent.

@@ -1,5 +1,6 @@
 #include "data/LocalDatabase.h"
 
+#include "data/Money.h"
 #include "data/Schema.h"
 #include "data/SharedHelpers.h"
 #include "platform/Clock.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include <sqlite3.h>
@@ -67,6 +69,46 @@ void SharedWithFunction(sqlite3_context* context, int argc, sqlite3_value** argv
         return t ? QString::fromUtf8(t, sqlite3_value_bytes(v)) : QString();
     };
     sqlite3_result_int(context, IsSharedWith(text(argv[0]), text(argv[1])) ? 1 : 0);
+}
+
+// amountsum(x): the exact sum of the amounts x holds, each read as a stored amount
+// (Money::FromDouble; NULL adds nothing), as MoneySum's text ("0.00" over no row). The engine's
+// sum() adds doubles, which lose cents from 2^53 cents on, or 64-bit integers, which stop the
+// query when they wrap. The running sum is kept byte for byte: the engine's memory is aligned
+// for 8 bytes only.
+void AmountSumStep(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    void* kept = sqlite3_aggregate_context(context, sizeof(MoneySum));
+    if (!kept || argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    MoneySum sum;
+    std::memcpy(&sum, kept, sizeof sum); // all zero bytes at the first row: 0.00
+    sum += Money::FromDouble(sqlite3_value_double(argv[0]));
+    std::memcpy(kept, &sum, sizeof sum);
+}
+
+void AmountSumFinal(sqlite3_context* context)
+{
+    MoneySum sum;
+    if (const void* kept = sqlite3_aggregate_context(context, 0))
+        std::memcpy(&sum, kept, sizeof sum);
+    const QByteArray text = sum.Text().toLatin1();
+    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// amountcompare(a, b): -1, 0 or 1 as the sum text a (amountsum) is below, equal to or above the
+// amount b; NULL when a is no such text. Bounds on sums are compared exactly with it.
+void AmountCompareFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    const auto* text = argc == 2 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : nullptr;
+    const std::optional<MoneySum> a =
+        text ? MoneySum::FromText(QString::fromLatin1(text, sqlite3_value_bytes(argv[0]))) : std::nullopt;
+    if (!a) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const MoneySum b = Money::FromDouble(sqlite3_value_double(argv[1]));
+    sqlite3_result_int(context, *a < b ? -1 : (b < *a ? 1 : 0));
 }
 
 } // namespace
@@ -162,6 +204,10 @@ bool CLocalDatabase::Open(QString* error)
                                 StoredDayFunction, nullptr, nullptr);
         sqlite3_create_function(db.Handle(), "sharedwith", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 SharedWithFunction, nullptr, nullptr);
+        sqlite3_create_function(db.Handle(), "amountsum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                nullptr, AmountSumStep, AmountSumFinal);
+        sqlite3_create_function(db.Handle(), "amountcompare", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                AmountCompareFunction, nullptr, nullptr);
         db.ExecDml(QStringLiteral("begin transaction;"));
     } catch (const CSqliteException& e) {
         lastError = FailureText(e);
@@ -383,6 +429,19 @@ void CLocalDatabase::GetStringField(const QString& column, QString* value) const
 {
     const int i = FieldIndex(column);
     *value = i >= 0 && current < table.NumRows() ? SqliteToText(table.Value(current, i)) : QString();
+}
+
+void CLocalDatabase::GetAmountSumField(const QString& column, MoneySum* value) const
+{
+    QString text;
+    GetStringField(column, &text);
+    if (const std::optional<MoneySum> sum = MoneySum::FromText(text)) {
+        *value = *sum;
+        return;
+    }
+    double number = 0.0;
+    GetFloatField(column, &number);
+    *value = Money::FromDouble(number);
 }
 
 bool CLocalDatabase::Execute(const QString& sql, const QVariantList& params, int* changed)

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class MoneySum;
+
 // The one database object over data.db. Every value reaches SQL as a bound parameter ("?").
 // One result is current at a time: ExecQuery replaces it, ExecSql leaves it in place.
 //
@@ -69,6 +71,9 @@ public:
     void GetIntField(const QString& column, int* value) const;
     void GetFloatField(const QString& column, double* value) const;
     void GetStringField(const QString& column, QString* value) const;
+    // A sum the statement made with amountsum(...), exact (never wrapping); any other value as
+    // the amount it holds (Money::FromDouble), 0.00 for none.
+    void GetAmountSumField(const QString& column, MoneySum* value) const;
     // Whether the current result has the column (case matters); no result has none.
     bool HasField(const QString& column) const
     {

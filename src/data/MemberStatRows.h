@@ -1,18 +1,20 @@
 #pragma once
 
+#include "data/Money.h"
+
 #include <QString>
 
 // One member's appraisal figures, or one day's figures of one member.
 struct MemberStatInfo
 {
-    int memberId = 0;              // 0 for "无销售人员" and in the per-day entries
-    QString name;                  // empty in the per-day entries
-    int newCustomers = 0;          // 发展新客户数目
-    int dealCount = 0;             // 成交客户数目
-    double dealAmount = 0.0;       // 成交额
-    double receivedAmount = 0.0;   // 已收账款
-    double unreceivedAmount = 0.0; // 未收账款
-    int unsentContracts = 0;       // 未发合同
-    int spareCount = 0;            // never counted up
-    int contactCount = 0;          // 联系客户次数
+    int memberId = 0;          // 0 for "无销售人员" and in the per-day entries
+    QString name;              // empty in the per-day entries
+    int newCustomers = 0;      // 发展新客户数目
+    int dealCount = 0;         // 成交客户数目
+    MoneySum dealAmount;       // 成交额, exact as every amount here
+    MoneySum receivedAmount;   // 已收账款
+    MoneySum unreceivedAmount; // 未收账款
+    int unsentContracts = 0;   // 未发合同
+    int spareCount = 0;        // never counted up
+    int contactCount = 0;      // 联系客户次数
 };

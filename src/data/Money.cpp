@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -317,6 +318,55 @@ QString Money::Text() const
 QString Money::Capitals() const
 {
     return ChineseCapitalAmountOfCents(m_cents);
+}
+
+std::optional<MoneySum> MoneySum::FromText(QStringView text)
+{
+    const std::optional<ExactDecimal> d = ParseDecimal(text, false);
+    // Exactly two decimals, as Text() writes them: the digits are the cents.
+    const qsizetype point = text.indexOf(u'.');
+    if (!d || point < 0 || text.size() - point != 3 || text.trimmed().size() != text.size())
+        return std::nullopt;
+    Cents cents = 0;
+    for (size_t k = d->digits.size(); k-- > 0;) {
+        if (cents > (std::numeric_limits<Cents>::max() - d->digits[k]) / 10)
+            return std::nullopt;
+        cents = cents * 10 + d->digits[k];
+    }
+    return FromCentsWide(d->negative ? -cents : cents);
+}
+
+QString MoneySum::Text() const
+{
+    using Magnitude = unsigned __int128;
+    Magnitude magnitude = m_cents < 0 ? Magnitude(0) - Magnitude(m_cents) : Magnitude(m_cents);
+    // Digits least significant first: two decimals, then the whole part (at least "0").
+    QString digits;
+    for (int k = 0; k < 3 || magnitude != 0; ++k) {
+        if (k == 2)
+            digits += u'.';
+        digits += QChar(u'0' + static_cast<int>(magnitude % 10));
+        magnitude /= 10;
+    }
+    if (m_cents < 0)
+        digits += u'-';
+    std::reverse(digits.begin(), digits.end());
+    return digits;
+}
+
+double MoneySum::ToDouble() const
+{
+    if (const std::optional<Money> kept = Kept())
+        return kept->ToDouble();
+    return Text().toDouble(); // the nearest double of the exact digits
+}
+
+std::optional<Money> MoneySum::Kept() const
+{
+    constexpr qint64 limit = std::numeric_limits<qint64>::max();
+    if (m_cents > limit || m_cents < -limit)
+        return std::nullopt;
+    return Money::FromCents(static_cast<qint64>(m_cents));
 }
 
 std::optional<Money> KeptSum(Money a, Money b)

@@ -12,10 +12,12 @@
 // text of the number (the shortest text that reads back as a stored double, or what the user
 // typed), never rounded through a binary double: 9.995 is 9.995, and rounds to 10.00.
 //
-//     Money total;
+//     MoneySum total;
 //     for (const TransactionProductInfo& l : lines)
 //         total += Money::FromDouble(l.totalprice);   // the sum of the rounded line totals
-//     order.doneprice = total.ToDouble();              // stored and shown as total.Text()
+//     shown->setText(total.Text());                   // exact, however large
+//     if (const std::optional<Money> kept = total.Kept())
+//         order.doneprice = kept->ToDouble();          // stored as one amount, or refused
 //
 // Quantities, discounts and unit ratios keep their own precision; only a line total (and what is
 // made of line totals) is rounded, once, half away from zero, to the cent.
@@ -58,23 +60,70 @@ public:
     // The amount in Chinese capital numerals ("壹拾元整"), from the same cents as Text().
     QString Capitals() const;
 
-    constexpr Money operator+(Money other) const { return FromCents(m_cents + other.m_cents); }
-    constexpr Money operator-(Money other) const { return FromCents(m_cents - other.m_cents); }
+    // Amounts are never added in 64 bits, where a sum could wrap: a sum that is only shown is a
+    // MoneySum, one that is kept goes through KeptSum, which says when it is beyond the cents.
     constexpr Money operator-() const { return FromCents(-m_cents); }
-    constexpr Money& operator+=(Money other)
-    {
-        m_cents += other.m_cents;
-        return *this;
-    }
-    constexpr Money& operator-=(Money other)
-    {
-        m_cents -= other.m_cents;
-        return *this;
-    }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:
     qint64 m_cents = 0;
+};
+
+// A sum of amounts, exact and wide enough that it never wraps: 128-bit cents, which no count of
+// amounts a database holds can take beyond. A sum that is only shown (a list's summary, a KPI, a
+// statistic, the totals of a bill's lines) is one of these and shown exactly by Text(); a sum
+// that is stored is taken back as one amount by Kept(), which gives nothing when it is beyond
+// what the cents of an amount keep (the caller refuses it with the too-large message).
+//
+//     MoneySum done;
+//     for (const TransactionInfo& t : orders)
+//         done += Money::FromDouble(t.doneprice);
+//     status = done.Text();                        // "100000000000000000.00", never negative
+class MoneySum
+{
+public:
+    using Cents = __int128;
+
+    constexpr MoneySum() = default;
+    constexpr MoneySum(Money amount) : m_cents(amount.Cents()) {}
+    // Text() read back ("-12.50", "100000000000000000.00"); nothing for any other text.
+    static std::optional<MoneySum> FromText(QStringView text);
+
+    constexpr Cents CentsWide() const { return m_cents; }
+    // "%.2f" of the exact sum: "-12.50", "184467440737095516.14".
+    QString Text() const;
+    // The double nearest the sum (for a ratio or a chart; never for what is stored).
+    double ToDouble() const;
+    // The sum as one amount; nothing when it is beyond what the cents of an amount keep.
+    std::optional<Money> Kept() const;
+
+    constexpr MoneySum& operator+=(MoneySum other)
+    {
+        m_cents += other.m_cents;
+        return *this;
+    }
+    constexpr MoneySum& operator-=(MoneySum other)
+    {
+        m_cents -= other.m_cents;
+        return *this;
+    }
+    constexpr MoneySum operator-() const { return FromCentsWide(-m_cents); }
+    friend constexpr MoneySum operator+(MoneySum a, MoneySum b) { return a += b; }
+    friend constexpr MoneySum operator-(MoneySum a, MoneySum b) { return a -= b; }
+    friend constexpr bool operator==(MoneySum a, MoneySum b) { return a.m_cents == b.m_cents; }
+    friend constexpr std::strong_ordering operator<=>(MoneySum a, MoneySum b)
+    {
+        return a.m_cents <=> b.m_cents;
+    }
+
+private:
+    static constexpr MoneySum FromCentsWide(Cents cents)
+    {
+        MoneySum s;
+        s.m_cents = cents;
+        return s;
+    }
+    Cents m_cents = 0;
 };
 
 // How a bill line counts its discount: orders, quotations and purchases in percent (100 = full

@@ -31,7 +31,7 @@ int SetPurchasePaidState(int haspaid, int purchasestatus, double needpay, int pu
         {haspaid, purchasestatus, Amount(needpay), purchaseid});
 }
 
-bool UpdatePurchasePaidState(int purchaseid, double paidTotal)
+bool UpdatePurchasePaidState(int purchaseid, MoneySum paidTotal)
 {
     DbTransaction transaction;
     if (!transaction.ok())
@@ -49,10 +49,15 @@ bool UpdatePurchasePaidState(int purchaseid, double paidTotal)
     g_localDb.GetFloatField(QStringLiteral("purchaseacc"), &purchaseacc);
     g_localDb.GetIntField(QStringLiteral("needinstorage"), &needinstorage);
     g_localDb.GetIntField(QStringLiteral("purchasestatus"), &purchasestatus);
-    const int haspaid = AmountCovers(paidTotal, purchaseacc) ? 1 : 0;
+    const Money acc = Money::FromDouble(purchaseacc);
+    const int haspaid = paidTotal >= acc ? 1 : 0;
+    // What is still to pay is stored: beyond what the cents keep nothing is written.
+    const std::optional<Money> needpay = (MoneySum(acc) - paidTotal).Kept();
+    if (!needpay)
+        return false;
     // A purchase under audit stays so: its payments do not decide the audit.
     const int status = purchasestatus == 1 ? 1 : needinstorage != 0 ? 0 : (haspaid ? 2 : 0);
-    if (SetPurchasePaidState(haspaid, status, purchaseacc - paidTotal, purchaseid) != 1)
+    if (SetPurchasePaidState(haspaid, status, needpay->ToDouble(), purchaseid) != 1)
         return false;
     return transaction.Commit();
 }
@@ -136,22 +141,23 @@ int UpdateYingShouRecord(const YingShouRecordInfo& r)
     return UpdateRow(r);
 }
 
-double GetReceivedTotal(int tradeid, bool* ok)
+MoneySum GetReceivedTotal(int tradeid, bool* ok)
 {
     if (ok)
         *ok = true;
     if (tradeid < 1)
-        return 0.0;
-    if (!g_localDb.ExecQuery(QStringLiteral("select sum(inmoneyrecord) as totalyingshou from yingshourecord "
-                                            "where tradeid = ? and yewutype = 0"),
-                             {tradeid})) {
+        return {};
+    if (!g_localDb.ExecQuery(
+            QStringLiteral("select amountsum(inmoneyrecord) as totalyingshou from yingshourecord "
+                           "where tradeid = ? and yewutype = 0"),
+            {tradeid})) {
         if (ok)
             *ok = false;
-        return 0.0;
+        return {};
     }
-    double total = 0.0;
+    MoneySum total;
     if (g_localDb.GetRowCount() > 0)
-        g_localDb.GetFloatField(QStringLiteral("totalyingshou"), &total);
+        g_localDb.GetAmountSumField(QStringLiteral("totalyingshou"), &total);
     return total;
 }
 
@@ -160,19 +166,18 @@ FeeInfo LoadFee(int feeid)
     return LoadRowById<FeeInfo>(feeid);
 }
 
-double PurchasePaidTotal(int purchaseid, bool* ok)
+MoneySum PurchasePaidTotal(int purchaseid, bool* ok)
 {
     if (ok)
         *ok = true;
     if (purchaseid < 1)
-        return 0;
-    double cents = 0;
+        return {};
+    MoneySum paid;
     const bool ran = g_localDb.StepQuery(
-        QStringLiteral(
-            "select coalesce(sum(cast(round(outmoneyrecord * 100) as integer)), 0) from yingshourecord "
-            "where type = 1 and tradeid = ?"),
-        {purchaseid}, [&cents](const CSqliteRowView& row) { cents = row.Float(0); });
+        QStringLiteral("select amountsum(outmoneyrecord) from yingshourecord where type = 1 and tradeid = ?"),
+        {purchaseid},
+        [&paid](const CSqliteRowView& row) { paid = MoneySum::FromText(row.Text(0)).value_or(MoneySum()); });
     if (ok)
         *ok = ran;
-    return ran ? cents / 100.0 : 0.0;
+    return ran ? paid : MoneySum();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FinanceRows.h"
+#include "data/Money.h"
 #include "data/PurchaseRows.h"
 
 // Writes and look-ups of purchases and their lines, supplied products, supplier pay plans,
@@ -16,8 +17,8 @@ int SetPurchasePaidState(int haspaid, int purchasestatus, double needpay, int pu
 // reaches purchaseacc; purchasestatus 0 ("执行中") while not all is stocked in, else 2 ("完成")
 // when paid and 0 when not, while a purchase under audit (1, "审核中") keeps that state; needpay =
 // purchaseacc minus paid (negative when overpaid). Read and write in one transaction; false when the purchase
-// is missing or a statement fails.
-bool UpdatePurchasePaidState(int purchaseid, double paidTotal);
+// is missing, a statement fails or what is still to pay is beyond what the cents keep.
+bool UpdatePurchasePaidState(int purchaseid, MoneySum paidTotal);
 // The stock-in state after an in-storage bill of the purchase changed: needinstorage as given
 // (0 in storage, 1 not, 2 partly) and purchasestatus 2 when the purchase is paid, else 0.
 bool UpdatePurchaseInStorageState(int purchaseid, int needinstorage);
@@ -42,9 +43,9 @@ int UpdateYingShouRecord(const YingShouRecordInfo& info);
 // The amount received for a transaction: its own receipts only (yewutype 0), never those of a
 // purchase with the same id. 0 for an id below 1, without a query; 0 and ok false when the
 // query fails.
-double GetReceivedTotal(int tradeid, bool* ok = nullptr);
+MoneySum GetReceivedTotal(int tradeid, bool* ok = nullptr);
 
 FeeInfo LoadFee(int feeid);
-// What has been paid for a purchase: the sum of its payments, each rounded to the cent. `ok` says
-// whether the sum could be read (0 when not).
-double PurchasePaidTotal(int purchaseid, bool* ok = nullptr);
+// What has been paid for a purchase: the exact sum of its payments, each rounded to the cent. `ok`
+// says whether the sum could be read (0 when not).
+MoneySum PurchasePaidTotal(int purchaseid, bool* ok = nullptr);

@@ -147,12 +147,17 @@ bool UpdateTransactionPaidState(int tradeid)
     double doneprice = 0.0;
     g_localDb.GetFloatField(QStringLiteral("doneprice"), &doneprice);
     bool ok = false;
-    const double received = GetReceivedTotal(tradeid, &ok);
+    const MoneySum received = GetReceivedTotal(tradeid, &ok);
     if (!ok)
         return false;
-    const int ispaid = AmountCovers(received, doneprice) ? 1 : 0;
-    const Money outstanding = Money::FromDouble(doneprice) - Money::FromDouble(received);
-    if (SetTransactionPaid(ispaid, received, outstanding.ToDouble(), tradeid) != 1)
+    const Money done = Money::FromDouble(doneprice);
+    const int ispaid = received >= done ? 1 : 0;
+    // Both are stored: beyond what the cents keep nothing is written.
+    const std::optional<Money> keptReceived = received.Kept();
+    const std::optional<Money> outstanding = (MoneySum(done) - received).Kept();
+    if (!keptReceived || !outstanding)
+        return false;
+    if (SetTransactionPaid(ispaid, keptReceived->ToDouble(), outstanding->ToDouble(), tradeid) != 1)
         return false;
     return transaction.Commit();
 }
@@ -174,5 +179,6 @@ DeliveryInfo LoadDelivery(int deliveryid)
 
 double TransactionOutstanding(const TransactionInfo& order)
 {
-    return (Money::FromDouble(order.doneprice) - Money::FromDouble(order.areadyrecvprice)).ToDouble();
+    return (MoneySum(Money::FromDouble(order.doneprice)) - Money::FromDouble(order.areadyrecvprice))
+        .ToDouble();
 }

@@ -43,7 +43,8 @@ bool IsTransactionDelivered(int tradeid, int* isdelivery);
 bool UpdateTransactionDeliveredState(int tradeid);
 // Recomputes the paid state from the transaction's own receipts (GetReceivedTotal): paid when
 // they reach doneprice; stores the received total and doneprice minus it as outstanding, in
-// one transaction. Does nothing (and succeeds) for an id below 1.
+// one transaction. Does nothing (and succeeds) for an id below 1; writes nothing and fails when
+// either amount is beyond what the cents keep.
 bool UpdateTransactionPaidState(int tradeid);
 
 int InsertDelivery(const DeliveryInfo& info);

@@ -58,7 +58,9 @@ std::vector<PlainColumn<AfterMarketInfo>> AfterMarketColumns(bool tab)
         text(tab ? u"负责售后人员" : u"负责处理人员", &A::donepers),
         text(tab ? u"售后分类" : u"投诉分类", &A::type),
         text(tab ? u"售后状态" : u"处理状态", &A::status),
-        text(tab ? u"售后日期" : u"处理日期", &A::time),
+        PlainColumn<A>(
+            QString::fromUtf16(tab ? u"售后日期" : u"处理日期"), [](const A& r) { return r.time; },
+            SheetCellOrder::Date),
         PlainColumn<A>(
             QStringLiteral("紧急程度"), [](const A& r) { return UrgencyText(r.mergedep); }, CompareUrgency),
         text(u"原因分析", &A::reason),

@@ -166,9 +166,11 @@ std::vector<TransactionProductInfo> RemainingOrderLines(const std::vector<Transa
             continue; // nothing of this line is left
         TransactionProductInfo r = o;
         r.num = (want - taken) / ratio;
-        r.totalprice =
-            LineTotal(r.perprice, r.num, r.discount > 0 ? r.discount : 100, DiscountScale::Percent, ratio)
-                .ToDouble();
+        // A rest whose total the cents cannot keep (its line's total was set below its price ×
+        // quantity) keeps the line's own total, never the nearest end of the cents.
+        const std::optional<Money> restTotal = KeptLineTotal(
+            r.perprice, r.num, r.discount > 0 ? r.discount : 100, DiscountScale::Percent, ratio);
+        r.totalprice = restTotal ? restTotal->ToDouble() : o.totalprice;
         rest.push_back(r);
     }
     return rest;

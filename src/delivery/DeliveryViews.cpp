@@ -32,7 +32,7 @@ namespace {
 constexpr int kLineBillNoCell = 2;
 constexpr int kLineOrderNoCell = 3;
 
-QString SummaryText(int count, double num, const Money& amount)
+QString SummaryText(int count, double num, const MoneySum& amount)
 {
     return QStringLiteral("条目: %1, 产品数目: %2, 总金额: %3")
         .arg(count)
@@ -204,7 +204,7 @@ void CDeliveryView::UpdateSummary()
 {
     List()->Populate();
     double num = 0;
-    Money amount;
+    MoneySum amount;
     ReportRecords* records = List()->GetRecords();
     int count = 0;
     for (int i = 0; i < records->GetCount(); ++i) {
@@ -399,7 +399,7 @@ void CDeliveryDetailView::FillList()
 {
     List()->ResetContent();
     double num = 0;
-    Money amount;
+    MoneySum amount;
     for (const DeliveryProductInfo& l : m_lines) {
         MarkDeliveryLineLinks(List()->AddRecord(new CMessageRecordDeliveryProductDetail(l)), true);
         num = AddQuantities(num, l.num);

@@ -454,12 +454,10 @@ DeliveryInfo CDialogDelivery::FormBill(std::vector<DeliveryProductInfo>* formLin
 {
     DeliveryInfo d = delivery;
     double num = 0;
-    Money total;
     std::vector<DeliveryProductInfo> shown = GridLines();
-    for (const DeliveryProductInfo& l : shown) {
+    for (const DeliveryProductInfo& l : shown)
         num = AddQuantities(num, l.num);
-        total += Money::FromDouble(l.totalprice);
-    }
+    const MoneySum total = LinesTotal(shown);
     d.customerid = customerId;
     d.tradeid = tradeId;
     d.asstradetitle = transactionTitle;
@@ -542,6 +540,11 @@ bool CDialogDelivery::StoreBill()
     }
     std::vector<DeliveryProductInfo> formLines;
     DeliveryInfo bill = FormBill(&formLines);
+    // The lines' sum is stored as the bill's value: beyond what the cents keep it is refused.
+    if (!KeptSumOrSay(QStringLiteral("发货金额"), LinesTotal(formLines))) {
+        isConfirmed = 0;
+        return false;
+    }
     bill.fees = fee;
     if (!StoreDeliveryBill(bill, formLines, m_previousTradeId, outStorageBillId))
         return refuse(DeliveryStoreFailedText());

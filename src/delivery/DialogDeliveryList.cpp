@@ -317,7 +317,7 @@ void CDialogDeliveryDetailList::OnInitDialog()
         ShowMessage(DeliveryQueryFailedText());
     }
     double num = 0;
-    Money amount;
+    MoneySum amount;
     for (const DeliveryProductInfo& l : lines) {
         // only the bill number opens something here
         MarkDeliveryLineLinks(list->AddRecord(new CMessageRecordDeliveryProductDetail(l)), false);

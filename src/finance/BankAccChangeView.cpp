@@ -20,7 +20,7 @@ std::vector<ReportColumnInfo> TransferColumns()
     return CaptionColumns({u"调拨时间", u"调拨金额", u"调出账户", u"调入账户", u"添加人", u"备注"});
 }
 
-QString TransferTotalsText(int count, Money total)
+QString TransferTotalsText(int count, MoneySum total)
 {
     return QStringLiteral("数目: %1 转账总额: %2").arg(count).arg(total.Text());
 }
@@ -97,7 +97,7 @@ bool CBankAccChangeView::LoadRows()
 void CBankAccChangeView::FillList()
 {
     List()->ResetContent();
-    Money total;
+    MoneySum total;
     for (const BankAccChangeInfo& t : m_transfers) {
         List()->AddRecord(new CMessageRecordBankAccChange(t));
         total += Money::FromDouble(t.chanagemoney);
@@ -110,7 +110,7 @@ void CBankAccChangeView::RowsChanged()
 {
     List()->Populate();
     const ReportRecords* records = List()->GetRecords();
-    Money total;
+    MoneySum total;
     for (int i = 0; i < records->GetCount(); ++i)
         if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
             total += Money::FromDouble(r->CellNumber(1));

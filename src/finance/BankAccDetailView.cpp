@@ -21,7 +21,7 @@ std::vector<ReportColumnInfo> FlowColumns()
     return CaptionColumns({u"存取时间", u"类别", u"存入金额", u"取出金额", u"账户名称", u"操作人", u"备注"});
 }
 
-QString FlowTotalsText(int count, Money in, Money out)
+QString FlowTotalsText(int count, MoneySum in, MoneySum out)
 {
     return QStringLiteral("数目: %1, 存入: %2, 取出: %3, 剩余金额: %4")
         .arg(count)
@@ -137,7 +137,7 @@ void CBankAccDetailView::FillList()
     List()->ResetContent();
     // the records make their cells from the rows when they are first drawn or asked for
     m_shown = std::make_shared<BankAccDetailRowStore>(&m_rows);
-    Money in, out;
+    MoneySum in, out;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         List()->AddRecord(new CMessageRecordBankAccDetail(m_shown, static_cast<int>(i)));
         in += Money::FromDouble(m_rows[i].inmoneynum);
@@ -151,7 +151,7 @@ void CBankAccDetailView::RowsChanged()
 {
     List()->Populate();
     const ReportRecords* records = List()->GetRecords();
-    Money in, out;
+    MoneySum in, out;
     for (int i = 0; i < records->GetCount(); ++i)
         if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i))) {
             in += Money::FromDouble(r->CellNumber(2));

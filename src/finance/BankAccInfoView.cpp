@@ -82,7 +82,7 @@ bool CBankAccInfoView::LoadRows()
 void CBankAccInfoView::FillList()
 {
     List()->ResetContent();
-    Money opening, in, out, closing;
+    MoneySum opening, in, out, closing;
     for (const BankAccInfo& a : m_accounts) {
         List()->AddRecord(new CMessageRecordBankAcc(a));
         opening += Money::FromDouble(a.origmoney);

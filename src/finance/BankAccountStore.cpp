@@ -33,11 +33,11 @@ const MoneySource kSources[] = {
     {"prepayshou", "assbankid", "preshoumoney", "prepaymoney", "owetime", u"查询数据库prepayshou失败"},
 };
 
-Money AccountCents(const QString& column)
+MoneySum AccountSum(const QString& column)
 {
-    double value = 0.0;
-    g_localDb.GetFloatField(column, &value);
-    return Money::FromCents(static_cast<qint64>(std::llround(value)));
+    MoneySum value;
+    g_localDb.GetAmountSumField(column, &value);
+    return value;
 }
 
 int AccountInt(const QString& column)
@@ -47,42 +47,46 @@ int AccountInt(const QString& column)
     return value;
 }
 
-// The balances of one table per account, in cents.
+// The balances of one table per account, exact.
 struct Sums
 {
-    Money opening, in, out, closing;
+    MoneySum opening, in, out, closing;
 };
 
 bool SumSource(const MoneySource& s, const std::vector<int>& ids, const QString& fromDay,
                const QString& toDay, std::map<int, Sums>* sums)
 {
     const QString date = QLatin1String(s.dateColumn);
-    const QString in = QStringLiteral("round(%1 * 100)").arg(QLatin1String(s.inColumn));
-    const QString out = QStringLiteral("round(%1 * 100)").arg(QLatin1String(s.outColumn));
+    const QString in = QLatin1String(s.inColumn);
+    const QString out = QLatin1String(s.outColumn);
     const SqlCondition before = DayBeforeCondition(date, fromDay);
     const SqlCondition within = DayRangeCondition(date, fromDay, toDay);
     const SqlCondition upTo = DayUpToCondition(date, toDay);
     const SqlCondition accounts = IdInCondition(QLatin1String(s.accountColumn), ids);
+    // Each side summed exactly by itself (amountsum), the balances made of the sums.
     const QString sql = QStringLiteral("select %1 as accid, "
-                                       "sum(case when %2 then %5 - %6 else 0 end) as opening, "
-                                       "sum(case when %3 then %5 else 0 end) as periodin, "
-                                       "sum(case when %3 then %6 else 0 end) as periodout, "
-                                       "sum(case when %4 then %5 - %6 else 0 end) as closing "
+                                       "amountsum(case when %2 then %5 end) as beforein, "
+                                       "amountsum(case when %2 then %6 end) as beforeout, "
+                                       "amountsum(case when %3 then %5 end) as periodin, "
+                                       "amountsum(case when %3 then %6 end) as periodout, "
+                                       "amountsum(case when %4 then %5 end) as upToin, "
+                                       "amountsum(case when %4 then %6 end) as upToout "
                                        "from %7 where %8 group by %1")
                             .arg(QLatin1String(s.accountColumn), before.sql, within.sql, upTo.sql, in, out,
                                  QLatin1String(s.table), accounts.sql);
     // The values in the order of their marks: the select list, then the where clause.
-    const QVariantList params = before.params + within.params + within.params + upTo.params + accounts.params;
+    const QVariantList params = before.params + before.params + within.params + within.params + upTo.params +
+                                upTo.params + accounts.params;
     if (!g_localDb.ExecQuery(sql, params)) {
         ShowMessage(QString::fromUtf16(s.failedText));
         return false;
     }
     for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow()) {
         Sums& sum = (*sums)[AccountInt(QStringLiteral("accid"))];
-        sum.opening += AccountCents(QStringLiteral("opening"));
-        sum.in += AccountCents(QStringLiteral("periodin"));
-        sum.out += AccountCents(QStringLiteral("periodout"));
-        sum.closing += AccountCents(QStringLiteral("closing"));
+        sum.opening += AccountSum(QStringLiteral("beforein")) - AccountSum(QStringLiteral("beforeout"));
+        sum.in += AccountSum(QStringLiteral("periodin"));
+        sum.out += AccountSum(QStringLiteral("periodout"));
+        sum.closing += AccountSum(QStringLiteral("upToin")) - AccountSum(QStringLiteral("upToout"));
     }
     return true;
 }
@@ -290,7 +294,7 @@ bool LoadAccountFlow(const AccountFlowQuery& query, std::vector<BankAccDetailInf
             e.proctype = row.Int(0);
             const Money total = money(row, e.proctype != 0 ? 2 : 1);
             const Money deducted = money(row, 3);
-            (e.proctype != 0 ? e.outmoneynum : e.inmoneynum) = (total - deducted).ToDouble();
+            (e.proctype != 0 ? e.outmoneynum : e.inmoneynum) = (MoneySum(total) - deducted).ToDouble();
             account.Read(row, &e.bankaccname);
             time.Read(row, &e.proctime);
             member.Read(row, &e.addpersion);

@@ -38,8 +38,8 @@ void CDialogPayRecordList::OnAddPayment()
     editor.PinToBill({currentPurchase.purchaseno, currentPurchase.purchaseid}, 1, currentPurchase.customerid,
                      currentPurchase.supplier);
     bool ok = false;
-    const double paid = PurchasePaidTotal(currentPurchase.purchaseid, &ok);
-    const Money open = Money::FromDouble(currentPurchase.purchaseacc) - Money::FromDouble(ok ? paid : 0.0);
+    const MoneySum paid = PurchasePaidTotal(currentPurchase.purchaseid, &ok);
+    const MoneySum open = MoneySum(Money::FromDouble(currentPurchase.purchaseacc)) - (ok ? paid : MoneySum());
     editor.amountText = open.Text();
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK)

@@ -78,7 +78,7 @@ protected:
     void FillList() override
     {
         List()->ResetContent();
-        Money total;
+        MoneySum total;
         for (const YingShouRecordInfo& r : rows) {
             List()->AddRecord(new CMessageRecordYingShouRecord(r));
             total += Money::FromDouble(r.decpremoney);

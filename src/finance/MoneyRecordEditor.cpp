@@ -416,10 +416,10 @@ void CMoneyRecordEditor::OnOK()
         return;
     }
     if (deductFromAdvance == 1) {
-        Money limit = Money::FromDouble(deductibleAmount);
+        MoneySum limit = Money::FromDouble(deductibleAmount);
         if (isModify)
             limit += Money::FromDouble(m_oldDeduction); // its own deduction is freed by the change
-        if (!AmountCovers(limit.ToDouble(), deduction.value)) {
+        if (limit < Money::FromDouble(deduction.value)) {
             ShowMessage(QStringLiteral("抵扣的金额: %1, 大于可以抵扣的金额: %2, 不能抵扣")
                             .arg(Money::FromDouble(deduction.value).Text(), limit.Text()));
             return;

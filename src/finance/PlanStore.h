@@ -33,10 +33,10 @@ constexpr int kPlanStateCell = 5;
 struct PlanTotals
 {
     int count = 0;
-    Money total;
-    Money finished;
-    Money outstanding;
-    Money overdue;
+    MoneySum total;
+    MoneySum finished;
+    MoneySum outstanding;
+    MoneySum overdue;
 
     void Add(double amount, const QString& stateLabel);
 };

@@ -66,7 +66,7 @@ bool AdvanceOfRow(ReportRecord* record, PrePayShouInfo* out)
 struct AdvanceSums
 {
     int count = 0;
-    Money received, paid, deducted, deductible;
+    MoneySum received, paid, deducted, deductible;
 
     void Add(const PrePayShouInfo& a)
     {

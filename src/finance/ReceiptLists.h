@@ -28,8 +28,8 @@ bool SelectedReceipt(CMyReport* list, ReportRecord** record, YingShouRecordInfo*
 struct ReceiptSums
 {
     int count = 0;
-    Money income;  // inmoneyrecord
-    Money expense; // outmoneyrecord
+    MoneySum income;  // inmoneyrecord
+    MoneySum expense; // outmoneyrecord
 };
 ReceiptSums SumReceipts(const std::vector<YingShouRecordInfo>& rows);
 // The rows the list shows now (their income and expense cells).

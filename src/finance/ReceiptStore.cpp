@@ -45,10 +45,10 @@ void SetBankMoney(YingShouRecordInfo& record)
     const Money deduction = Money::FromDouble(record.decpremoney);
     if (record.type == 1) {
         record.inbankmoney = 0.0;
-        record.outbankmoney = (Money::FromDouble(record.outmoneyrecord) - deduction).ToDouble();
+        record.outbankmoney = (MoneySum(Money::FromDouble(record.outmoneyrecord)) - deduction).ToDouble();
     } else {
         record.outbankmoney = 0.0;
-        record.inbankmoney = (Money::FromDouble(record.inmoneyrecord) - deduction).ToDouble();
+        record.inbankmoney = (MoneySum(Money::FromDouble(record.inmoneyrecord)) - deduction).ToDouble();
     }
 }
 
@@ -68,7 +68,7 @@ bool UpdateLinkedPaidState(int type, int yewutype, int tradeid)
     if (n == 0)
         return true; // no such purchase: nothing to keep in step
     bool ok = false;
-    const double paid = PurchasePaidTotal(tradeid, &ok);
+    const MoneySum paid = PurchasePaidTotal(tradeid, &ok);
     // A total that could not be read writes nothing rather than "unpaid".
     return ok && UpdatePurchasePaidState(tradeid, paid);
 }

@@ -143,15 +143,16 @@ WorkFigureInfo CountReachedFigures(const QString& member, const WorkReportPeriod
     const SqlCondition done = ReportPeriodCondition(QStringLiteral("donetime"), period);
     const QString counted = period.kind == kWeekReport ? QStringLiteral("count(distinct customerid)")
                                                        : QStringLiteral("count(customerid)");
-    if (!g_localDb.ExecQuery(QStringLiteral("select %1 as donecustomer, sum(doneprice) as totalprice from "
-                                            "transactionlog where seller = ? and ")
-                                     .arg(counted) +
-                                 done.sql,
-                             QVariantList{member} + done.params))
+    if (!g_localDb.ExecQuery(
+            QStringLiteral("select %1 as donecustomer, amountsum(doneprice) as totalprice from "
+                           "transactionlog where seller = ? and ")
+                    .arg(counted) +
+                done.sql,
+            QVariantList{member} + done.params))
         return f;
     if (g_localDb.GetRowCount() > 0) {
         g_localDb.GetIntField(QStringLiteral("donecustomer"), &f.dealCustomerCount);
-        g_localDb.GetFloatField(QStringLiteral("totalprice"), &f.dealAmount); // NULL without deals: 0
+        g_localDb.GetAmountSumField(QStringLiteral("totalprice"), &f.dealAmount); // 0.00 without deals
     }
     const SqlCondition contacted = ReportPeriodCondition(QStringLiteral("contacttime"), period);
     if (WorkReportAggregate(QStringLiteral("select count(contactrecordid) as contactcount from contactrecord "
@@ -165,7 +166,7 @@ WorkFigureInfo CountReachedFigures(const QString& member, const WorkReportPeriod
 bool LoadPlannedFigures(const QString& reporter, const WorkReportPeriod& period, WorkFigureInfo* out)
 {
     out->contactedCount = out->newCustomerCount = out->dealCustomerCount = 0;
-    out->dealAmount = 0;
+    out->dealAmount = MoneySum();
     const SqlCondition where =
         SqlCondition{QStringLiteral("reporttype = ? and reportstatus = 1 and addpersion = ?"),
                      {period.kind, reporter}} &&
@@ -178,7 +179,7 @@ bool LoadPlannedFigures(const QString& reporter, const WorkReportPeriod& period,
         out->contactedCount = last.contactcustomer;
         out->newCustomerCount = last.newcustomer;
         out->dealCustomerCount = last.donecustomer;
-        out->dealAmount = last.donemoney;
+        out->dealAmount = Money::FromDouble(last.donemoney);
     }
     return true;
 }
@@ -195,7 +196,7 @@ WorkRateInfo CompletionRates(const WorkFigureInfo& planned, const WorkFigureInfo
     r.contactedRate = CompletionRate(planned.contactedCount, reached.contactedCount);
     r.newCustomerRate = CompletionRate(planned.newCustomerCount, reached.newCustomerCount);
     r.dealCustomerRate = CompletionRate(planned.dealCustomerCount, reached.dealCustomerCount);
-    r.dealAmountRate = CompletionRate(planned.dealAmount, reached.dealAmount);
+    r.dealAmountRate = CompletionRate(planned.dealAmount.ToDouble(), reached.dealAmount.ToDouble());
     return r;
 }
 

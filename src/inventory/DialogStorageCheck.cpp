@@ -5,6 +5,7 @@
 #include "data/StockHelpers.h"
 #include "inventory/DialogStorageName.h"
 #include "inventory/StockBillEditor.h"
+#include "lists/BillLineNumberItem.h"
 #include "lists/ExcelExport.h"
 #include "lists/ListTexts.h"
 #include "lists/SheetColumnStyle.h"
@@ -186,16 +187,25 @@ bool CDialogStorageCheck::CheckCellEdit(int line, int column, const QString& tex
         ShowMessage(TypedAmountRefusedText(grid->GetColumnHeading(column), text, refusal));
         return false;
     }
+    ProductCheckInfo edited = l;
     if (column == CountedColumn) {
-        l.actualnum = *value;
-        l.disnum = l.actualnum - l.accnum;
+        edited.actualnum = *value;
+        edited.disnum = edited.actualnum - edited.accnum;
     } else if (column == DifferenceColumn) {
-        l.disnum = *value;
-        l.actualnum = l.accnum + l.disnum;
+        edited.disnum = *value;
+        edited.actualnum = edited.accnum + edited.disnum;
     } else {
-        l.perprice = *value;
+        edited.perprice = *value;
     }
-    l.totalprice = l.disnum * l.perprice;
+    // The line's value is stored: exact to the cent, and refused beyond what the cents keep (the
+    // line keeps what it held).
+    const std::optional<Money> total = CheckLineValue(edited.disnum, edited.perprice);
+    if (!total) {
+        ShowMessage(TypedAmountRefusedText(grid->GetColumnHeading(column), text, NumberRefusal::TooLarge));
+        return false;
+    }
+    edited.totalprice = total->ToDouble();
+    l = edited;
     return true;
 }
 

@@ -26,6 +26,15 @@ std::optional<Money> KeptBillSum(const std::vector<Line>& lines, size_t row, std
     return sum;
 }
 
+// The exact sum of the lines' totals. Line has totalprice.
+template <class Line> MoneySum LinesTotal(const std::vector<Line>& lines)
+{
+    MoneySum sum;
+    for (const Line& l : lines)
+        sum += Money::FromDouble(l.totalprice);
+    return sum;
+}
+
 // What is shown when the unit `unit`, with its ratio, would take a line's total or the bill's sum
 // beyond what the cents keep: "单位：“箱”超出了金额的范围，金额最大为92233720368547758.07".
 QString UnitTooLargeText(const QString& unit);

@@ -68,12 +68,18 @@ std::optional<Money> BillLineTotal(double num, double perprice, double discountP
     return KeptLineTotal(perprice, num, discountPercent, DiscountScale::Percent, unitpercent);
 }
 
-double BillLineProfit(double total, double num, double unitpercent, double basecost, double costs,
-                      double incomes)
+std::optional<Money> BillLineProfit(double total, double num, double unitpercent, double basecost,
+                                    MoneySum costs, MoneySum incomes)
 {
-    const Money cost = LineTotal(basecost, num, 100, DiscountScale::Percent, unitpercent);
-    return (Money::FromDouble(total) + Money::FromDouble(incomes) - cost - Money::FromDouble(costs))
-        .ToDouble();
+    const std::optional<Money> cost = KeptLineTotal(basecost, num, 100, DiscountScale::Percent, unitpercent);
+    if (!cost)
+        return std::nullopt;
+    return (MoneySum(Money::FromDouble(total)) + incomes - *cost - costs).Kept();
+}
+
+std::optional<Money> CheckLineValue(double disnum, double perprice)
+{
+    return KeptLineTotal(perprice, disnum, 100, DiscountScale::Percent);
 }
 
 void CBillLineNumberItem::OnEditChanged(const ReportEditArgs& args, const QString& text)
@@ -136,15 +142,17 @@ bool CTradeProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
             line, TradeTotalPrice,
             BillLineTotal(num, LineValue(line, TradePerPrice), LineValue(line, TradeDiscount), unitpercent));
         const double total = LineValue(line, TradeTotalPrice);
-        double costs = 0;
-        double incomes = 0;
+        MoneySum costs;
+        MoneySum incomes;
         for (int k = 0; k < 6; ++k) {
-            costs += LineValue(line, TradeSelfCost0 + k);
-            incomes += LineValue(line, TradeSelfRecv0 + k);
+            costs += Money::FromDouble(LineValue(line, TradeSelfCost0 + k));
+            incomes += Money::FromDouble(LineValue(line, TradeSelfRecv0 + k));
         }
-        SetLineValue(
-            line, TradeProfits,
-            BillLineProfit(total, num, unitpercent, LineValue(line, TradeBaseCost0), costs, incomes));
+        // A profit beyond what the cents keep leaves the line's as it is (the grid refuses what
+        // would make one).
+        if (const std::optional<Money> profit =
+                BillLineProfit(total, num, unitpercent, LineValue(line, TradeBaseCost0), costs, incomes))
+            SetLineValue(line, TradeProfits, profit->ToDouble());
     }
     return true;
 }
@@ -191,6 +199,7 @@ bool CCheckProductNumberItem::RecomputeLine(ReportRecord* line, int editedIndex)
     default:
         return false;
     }
-    SetLineValue(line, CheckTotalPrice, LineValue(line, CheckDisNum) * LineValue(line, CheckPerPrice));
+    SetLineTotal(line, CheckTotalPrice,
+                 CheckLineValue(LineValue(line, CheckDisNum), LineValue(line, CheckPerPrice)));
     return false;
 }

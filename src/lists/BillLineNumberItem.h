@@ -12,10 +12,15 @@ class ReportRecord;
 // Total: perprice × num × discount × 0.01 × unitpercent, the discount in percent (100: none);
 // nothing when it is beyond what the cents keep.
 std::optional<Money> BillLineTotal(double num, double perprice, double discountPercent, double unitpercent);
-// Profit: total + incomes − num × unitpercent × basecost − costs, in cents (the base cost is per
-// base unit, the quantity in the line's unit of unitpercent base units).
-double BillLineProfit(double total, double num, double unitpercent, double basecost, double costs,
-                      double incomes);
+// Profit: total + incomes − num × unitpercent × basecost − costs, exact to the cent (the base cost
+// is per base unit, the quantity in the line's unit of unitpercent base units); nothing when the
+// cost of the goods or the profit is beyond what the cents keep.
+std::optional<Money> BillLineProfit(double total, double num, double unitpercent, double basecost,
+                                    MoneySum costs, MoneySum incomes);
+
+// The value of a stock-check line: its difference × its price, exact, rounded once to the cent;
+// nothing when it is beyond what the cents keep.
+std::optional<Money> CheckLineValue(double disnum, double perprice);
 
 // A number cell of a bill line (quantity, price, discount, total, ...). After an in-place edit
 // it stores the typed number (read by the checked parser ParseTypedNumber; other text is refused

@@ -28,6 +28,11 @@ ReportRecordItemNumber* CMessageRecord::AddMoney(double value)
     return EmplaceItem<ReportRecordItemNumber>(value, g_moneyFormat);
 }
 
+CMessageRecordItemSum* CMessageRecord::AddSum(MoneySum sum)
+{
+    return EmplaceItem<CMessageRecordItemSum>(sum);
+}
+
 CMessageRecordItemCheck* CMessageRecord::AddCheck(int flag)
 {
     return EmplaceItem<CMessageRecordItemCheck>(flag != 0);
@@ -107,6 +112,14 @@ double CMessageRecord::CellNumber(int index) const
     return ParseLeadingNumber(CellText(index)).value_or(0.0);
 }
 
+MoneySum CMessageRecord::CellSum(int index) const
+{
+    std::unique_ptr<ReportRecordItem> scratch;
+    if (const auto* sum = dynamic_cast<const CMessageRecordItemSum*>(PeekItem(index, &scratch)))
+        return sum->Sum();
+    return Money::FromDouble(CellNumber(index));
+}
+
 int CMessageRecord::CellCheck(int index) const
 {
     std::unique_ptr<ReportRecordItem> scratch;
@@ -146,6 +159,12 @@ void CMessageRecord::SetCellNumber(int index, double value)
         n->SetValue(value);
         n->ClearCaption();
     }
+}
+
+void CMessageRecord::SetCellSum(int index, MoneySum sum)
+{
+    if (auto* s = dynamic_cast<CMessageRecordItemSum*>(GetItem(index)))
+        s->SetSum(sum);
 }
 
 void CMessageRecord::SetCellCheck(int index, int flag)

@@ -4,6 +4,7 @@
 #include "lists/MessageRecordItemAmount.h"
 #include "lists/MessageRecordItemCheck.h"
 #include "lists/MessageRecordItemDate.h"
+#include "lists/MessageRecordItemSum.h"
 #include "lists/MessageRecordItemTextEdit.h"
 #include "lists/MoneyFormat.h"
 #include "platform/report/ReportRecord.h"
@@ -44,6 +45,8 @@ public:
                                       const QString& format = ReportRecordItemNumber::DefaultFormat());
     // Money and quantities (g_moneyFormat).
     ReportRecordItemNumber* AddMoney(double value);
+    // A sum of amounts, shown exactly (CMessageRecordItemSum).
+    CMessageRecordItemSum* AddSum(MoneySum sum);
     CMessageRecordItemCheck* AddCheck(int flag);
     // A date cell in that format when the text reads as a date, otherwise a text cell (empty or
     // the raw text).
@@ -69,12 +72,15 @@ public:
     bool CellTextContains(int index, const QString& text) const;
     // Number cells give their value; other cells the number their text starts with.
     double CellNumber(int index) const;
+    // A sum cell gives its sum exactly; other cells the amount of CellNumber.
+    MoneySum CellSum(int index) const;
     // 1 when the cell's box is ticked, else 0.
     int CellCheck(int index) const;
     // Text cells take the text as value; date cells the date when it parses, otherwise the
     // fallback as their caption; other cells take it as caption.
     void SetCellText(int index, const QString& text, DateFallback fallback = DateFallback::RawText);
     void SetCellNumber(int index, double value);
+    void SetCellSum(int index, MoneySum sum);
     void SetCellCheck(int index, int flag);
 };
 
@@ -295,6 +301,15 @@ template <class Info> RecordCell<Info> Money(double Info::*field)
         field};
     cell.numberOfSource = true;
     return cell;
+}
+
+// A sum of amounts, shown exactly (CMessageRecordItemSum).
+template <class Info> RecordCell<Info> Sum(MoneySum Info::*field)
+{
+    return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddSum(i.*field); },
+            [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellSum(c); },
+            [field](CMessageRecord* r, int c, const Info& i) { r->SetCellSum(c, i.*field); },
+            {}};
 }
 
 // The member as a row member, when it is one (an int, double or text); none otherwise.

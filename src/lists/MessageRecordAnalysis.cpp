@@ -15,7 +15,7 @@ const RecordCells<A>& AnalysisCells()
         Cell::Text(&A::content),
         Cell::Money(&A::count),
         Cell::Number(&A::countRatio, PercentFormat()),
-        Cell::Money(&A::amount),
+        Cell::Sum(&A::amount),
         Cell::Number(&A::amountRatio, PercentFormat()),
         Cell::Number(&A::productId),
         Cell::Text(&A::productName),
@@ -27,12 +27,12 @@ const RecordCells<A>& AnalysisCells()
 }
 
 // The shares of a group against the totals; a zero total leaves the group's own share.
-A WithRatios(A info, double totalCount, double totalAmount)
+A WithRatios(A info, double totalCount, MoneySum totalAmount)
 {
     if (totalCount != 0)
         info.countRatio = info.count / totalCount * 100;
-    if (totalAmount != 0)
-        info.amountRatio = info.amount / totalAmount * 100;
+    if (totalAmount != MoneySum())
+        info.amountRatio = info.amount.ToDouble() / totalAmount.ToDouble() * 100;
     return info;
 }
 
@@ -41,7 +41,7 @@ const RecordCells<CustomerDealInfo>& DealCells()
     using D = CustomerDealInfo;
     static const RecordCells<D> cells = [] {
         RecordCells<D> c{
-            Cell::Number(&D::dealAmount, TwoDecimalsFormat()),
+            Cell::Sum(&D::dealAmount),
             Cell::Number(&D::dealCount),
         };
         c += Cell::Nested(&D::customer, CustomerCells());
@@ -55,7 +55,7 @@ const RecordCells<CustomerPurchaseInfo>& BuyCells()
     using B = CustomerPurchaseInfo;
     static const RecordCells<B> cells = [] {
         RecordCells<B> c{
-            Cell::Number(&B::amount, TwoDecimalsFormat()),
+            Cell::Sum(&B::amount),
             Cell::Number(&B::quantity, TwoDecimalsFormat()),
         };
         c += Cell::Nested(&B::customer, CustomerCells());
@@ -78,7 +78,7 @@ const RecordCells<RecentUnContactInfo>& UnContactCells()
 } // namespace
 
 CMessageRecordAnalysisResult::CMessageRecordAnalysisResult(const AnalysisResultInfo& info, double totalCount,
-                                                           double totalAmount)
+                                                           MoneySum totalAmount)
 {
     AnalysisCells().Build(this, WithRatios(info, totalCount, totalAmount));
 }
@@ -89,7 +89,7 @@ void CMessageRecordAnalysisResult::GetInfo(int index, AnalysisResultInfo* out) c
 }
 
 void CMessageRecordAnalysisResult::SetInfo(int index, const AnalysisResultInfo& info, double totalCount,
-                                           double totalAmount)
+                                           MoneySum totalAmount)
 {
     AnalysisCells().Write(RecordAt(index), WithRatios(info, totalCount, totalAmount));
 }
@@ -144,7 +144,7 @@ CMessageRecordProductAnalysisResult::CMessageRecordProductAnalysisResult(const P
 {
     AddText(info.empty() ? QString() : info.front().content);
     for (const AnalysisResultInfo& figure : info) {
-        AddMoney(figure.amount);
+        AddSum(figure.amount);
         AddMoney(figure.count);
     }
 }
@@ -157,7 +157,7 @@ void CMessageRecordProductAnalysisResult::GetInfo(int index, ProductAnalysisInfo
     for (int cell = 1; cell + 1 < record->GetItemCount(); cell += 2) {
         AnalysisResultInfo figure;
         figure.content = record->CellText(0);
-        figure.amount = record->CellNumber(cell);
+        figure.amount = record->CellSum(cell);
         figure.count = record->CellNumber(cell + 1);
         out->push_back(figure);
     }
@@ -172,7 +172,10 @@ void CMessageRecordProductAnalysisResult::SetFigures(int index, const ProductAna
         const size_t k = size_t(cell - 1) / 2;
         if (k >= figures.size())
             break;
-        record->SetCellNumber(cell, cell % 2 == 1 ? figures[k].amount : figures[k].count);
+        if (cell % 2 == 1)
+            record->SetCellSum(cell, figures[k].amount);
+        else
+            record->SetCellNumber(cell, figures[k].count);
     }
 }
 

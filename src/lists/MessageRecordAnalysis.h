@@ -12,10 +12,10 @@ class CMessageRecordAnalysisResult : public CMessageRecord
 {
 public:
     CMessageRecordAnalysisResult() = default;
-    CMessageRecordAnalysisResult(const AnalysisResultInfo& info, double totalCount, double totalAmount);
+    CMessageRecordAnalysisResult(const AnalysisResultInfo& info, double totalCount, MoneySum totalAmount);
 
     void GetInfo(int index, AnalysisResultInfo* out) const;
-    void SetInfo(int index, const AnalysisResultInfo& info, double totalCount, double totalAmount);
+    void SetInfo(int index, const AnalysisResultInfo& info, double totalCount, MoneySum totalAmount);
 };
 
 // A customer of a deal drill-down: amount and purchase count, then the customer's cells.

@@ -17,7 +17,7 @@ const RecordCells<W>& FigureCells()
         Cell::Number(&W::contactedCount),
         Cell::Number(&W::newCustomerCount),
         Cell::Number(&W::dealCustomerCount),
-        Cell::Number(&W::dealAmount, TwoDecimalsFormat()),
+        Cell::Sum(&W::dealAmount),
     };
     return cells;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/TeamRows.h"
+#include "lists/SheetColumnStyle.h"
 #include "lists/StripeListCtrl.h"
 #include "platform/TextCodec.h"
 
@@ -74,7 +75,8 @@ protected:
 };
 
 // One column of the list: its caption, the text a row shows in it, and, where it does not sort
-// by that text, its own order (negative when a comes before b with the flag clear).
+// by that text in pinyin order, its own order (negative when a comes before b with the flag
+// clear). A column of numbers, amounts or dates sorts by the values its texts hold.
 template <class Row> struct PlainColumn
 {
     using Text = std::function<QString(const Row&)>;
@@ -82,6 +84,15 @@ template <class Row> struct PlainColumn
 
     PlainColumn(QString columnCaption, Text columnText, Order columnOrder = nullptr)
         : caption(std::move(columnCaption)), text(std::move(columnText)), order(std::move(columnOrder))
+    {
+    }
+    // Sorted by the values of its texts (CompareSheetCells): "220.00" before "1800.00".
+    PlainColumn(QString columnCaption, Text columnText, SheetCellOrder values)
+        : PlainColumn(std::move(columnCaption), columnText,
+                      [columnText, values](const Row& a, const Row& b, bool flag) {
+                          const int cmp = CompareSheetCells(values, columnText(a), columnText(b));
+                          return flag ? -cmp : cmp;
+                      })
     {
     }
 

@@ -33,3 +33,14 @@ template <class Read> auto ReadAmountOrSay(const QString& caption, const QString
 {
     return ReadTypedOrSay(caption, text, read, TypedAmountRefusedText);
 }
+
+// A sum that is to be stored as one amount: that amount, or nothing after the too-large message
+// under the caption with the sum's exact text ("采购金额：“184467440737095516.14”超出了金额的范围，
+// 金额最大为92233720368547758.07").
+inline std::optional<Money> KeptSumOrSay(const QString& caption, const MoneySum& sum)
+{
+    const std::optional<Money> kept = sum.Kept();
+    if (!kept)
+        ShowMessage(TypedAmountRefusedText(caption, sum.Text(), NumberRefusal::TooLarge));
+    return kept;
+}

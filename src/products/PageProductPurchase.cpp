@@ -88,7 +88,7 @@ void CPageProductPurchase::FillList()
     List()->ResetContent();
     double quantity = 0.0;
     double inStorage = 0.0;
-    Money amount; // the sum of the stored line totals, in cents
+    MoneySum amount; // the exact sum of the stored line totals
     for (const PurchaseProductInfo& line : m_lines) {
         auto* record = List()->AddRecord(new CMessageRecordPurchaseProductDetail(line));
         record->GetItem(2)->SetCaption(ReportMarkup::HyperlinkBlock(record->CellText(2)));

@@ -16,6 +16,7 @@
 #include "lists/ListTexts.h"
 #include "lists/MessageRecordPurchaseProduct.h"
 #include "lists/MyReport.h"
+#include "lists/TypedNumbers.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -389,15 +390,13 @@ PurchaseInfo CDialogPruchase::FormBill(std::vector<PurchaseProductInfo>* formLin
     PurchaseInfo p = purchase;
     std::vector<PurchaseProductInfo> shown = GridLines();
     double num = 0;
-    Money total;
     for (PurchaseProductInfo& l : shown) {
         if (const std::optional<Money> kept = PurchaseLineTotal(l))
             l.totalprice = kept->ToDouble();
         num = AddQuantities(num, l.num);
-        total += Money::FromDouble(l.totalprice);
     }
     p.purchasenum = static_cast<int>(num); // whole units, cut
-    p.purchaseacc = total.ToDouble();
+    p.purchaseacc = LinesTotal(shown).ToDouble();
     p.purchasestatus = std::max(statusCombo->currentIndex(), 0);
     p.addpersion = addPerson;
     p.contactor = contactEdit->text();
@@ -450,15 +449,25 @@ bool CDialogPruchase::StoreBill()
     }
     std::vector<PurchaseProductInfo> formLines;
     PurchaseInfo bill = FormBill(&formLines);
-    // what is still to pay: nothing once paid, else the total less what was paid already
-    bool paidOk = true;
-    const double paid = bill.haspaid == 1 ? 0 : PurchasePaidTotal(bill.purchaseid, &paidOk);
-    if (!paidOk) {
-        ShowMessage(QStringLiteral("查询数据库 yingshourecord失败"));
+    // The lines' sum is stored as the purchase's amount: beyond what the cents keep it is refused.
+    const QString amountCaption = QStringLiteral("采购金额");
+    const std::optional<Money> amount = KeptSumOrSay(amountCaption, LinesTotal(formLines));
+    if (!amount)
         return false;
+    // what is still to pay: nothing once paid, else the total less what was paid already
+    bill.needpay = 0.0;
+    if (bill.haspaid != 1) {
+        bool paidOk = true;
+        const MoneySum paid = PurchasePaidTotal(bill.purchaseid, &paidOk);
+        if (!paidOk) {
+            ShowMessage(QStringLiteral("查询数据库 yingshourecord失败"));
+            return false;
+        }
+        const std::optional<Money> needpay = KeptSumOrSay(amountCaption, MoneySum(*amount) - paid);
+        if (!needpay)
+            return false;
+        bill.needpay = needpay->ToDouble();
     }
-    bill.needpay =
-        bill.haspaid == 1 ? 0.0 : (Money::FromDouble(bill.purchaseacc) - Money::FromDouble(paid)).ToDouble();
     if (!StorePurchase(&bill, &formLines)) {
         ShowMessage(QStringLiteral("保存采购单失败"));
         return false;

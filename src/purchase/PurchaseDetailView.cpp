@@ -160,7 +160,7 @@ void CPurchaseDetailView::FillList()
     m_lines.Fill(List());
     double num = 0;
     double innum = 0;
-    Money total;
+    MoneySum total;
     for (const Line& l : m_lines.Rows()) {
         num = AddQuantities(num, l.num);
         innum = AddQuantities(innum, l.innum);

@@ -209,8 +209,8 @@ void CPurchaseView::FillList()
 {
     // the records make their cells from the rows when they are first drawn or asked for
     m_purchases.Fill(List());
-    Money total;
-    Money needpay;
+    MoneySum total;
+    MoneySum needpay;
     for (const PurchaseInfo& p : m_purchases.Rows()) {
         total += Money::FromDouble(p.purchaseacc);
         needpay += Money::FromDouble(p.needpay);
@@ -222,8 +222,8 @@ void CPurchaseView::FillList()
 void CPurchaseView::RowsChanged()
 {
     List()->Populate();
-    Money total;
-    Money needpay;
+    MoneySum total;
+    MoneySum needpay;
     ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i)
         if (const auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i))) {
@@ -233,7 +233,7 @@ void CPurchaseView::RowsChanged()
     ShowTotals(records->GetCount(), total, needpay);
 }
 
-void CPurchaseView::ShowTotals(int count, Money total, Money needpay)
+void CPurchaseView::ShowTotals(int count, MoneySum total, MoneySum needpay)
 {
     SetStatusText(
         QStringLiteral("数目: %1, 采购金额: %2, 应付金额: %3").arg(count).arg(total.Text(), needpay.Text()));

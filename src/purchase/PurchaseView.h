@@ -51,7 +51,7 @@ private:
     bool ApplyMemoryFilters();
     void RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase);
     // "数目: …, 采购金额: …, 应付金额: …".
-    void ShowTotals(int count, Money total, Money needpay);
+    void ShowTotals(int count, MoneySum total, MoneySum needpay);
 
     ListRecordRows<PurchaseInfo, CMessageRecordPurchase> m_purchases;
 };

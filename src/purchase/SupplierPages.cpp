@@ -190,7 +190,7 @@ void CPageSupplyerPurchase::FillList()
 {
     records->Fill();
     double num = 0;
-    Money total;
+    MoneySum total;
     for (const Line& l : records->rows) {
         num += l.num;
         total += Money::FromDouble(l.totalprice);

@@ -10,16 +10,18 @@
 
 namespace {
 
-// The supplier's columns and its two totals; a supplier without purchases has totals of 0.
+// The supplier's columns and its two totals; a supplier without purchases has totals of 0. The
+// totals are summed exactly (amountsum: a sum of 64-bit cents would stop the query when it
+// wraps) and read as the nearest double.
 QString SupplierSelect(bool withTotals)
 {
     if (!withTotals)
         return QStringLiteral("select * from suppliertable");
     return QStringLiteral(
-        "select suppliertable.*, coalesce(sums.acc, 0) / 100.0 as totalacc, "
-        "coalesce(sums.needpay, 0) / 100.0 as totalneedpay from suppliertable left outer join "
-        "(select customerid, sum(cast(round(purchaseacc * 100) as integer)) as acc, "
-        "sum(cast(round(needpay * 100) as integer)) as needpay from purchase group by customerid) sums "
+        "select suppliertable.*, coalesce(cast(sums.acc as real), 0) as totalacc, "
+        "coalesce(cast(sums.needpay as real), 0) as totalneedpay from suppliertable left outer join "
+        "(select customerid, amountsum(purchaseacc) as acc, amountsum(needpay) as needpay "
+        "from purchase group by customerid) sums "
         "on sums.customerid = suppliertable.suppliertabletid");
 }
 

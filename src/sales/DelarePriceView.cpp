@@ -62,7 +62,7 @@ bool CDelarePriceView::LoadRows()
 void CDelarePriceView::FillList()
 {
     List()->ResetContent();
-    Money sum;
+    MoneySum sum;
     for (const DeclarePriceInfo& q : m_quotations) {
         List()->AddRecord(new CMessageRecordDeclare(q));
         sum += Money::FromDouble(q.declaretotalprice);
@@ -75,7 +75,7 @@ void CDelarePriceView::RowsChanged()
 {
     List()->Populate();
     const ReportRecords* records = List()->GetRecords();
-    Money sum;
+    MoneySum sum;
     for (int i = 0; i < records->GetCount(); ++i)
         if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
             sum += Money::FromDouble(r->CellNumber(4));

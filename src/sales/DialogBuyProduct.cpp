@@ -89,7 +89,7 @@ void CDialogBuyProduct::FillGrid()
 {
     grid->ResetContent();
     double num = 0;
-    Money amount;
+    MoneySum amount;
     for (const TransactionProductInfo& l : m_lines) {
         grid->AddRecord(new CMessageRecordTradeProductDetail(l));
         num += l.num * l.unitpercent;

@@ -213,10 +213,7 @@ void CDialogDeclarePrice::OnInitDialog()
     }
     FillLines();
     if (modifyMode != 1) {
-        Money sum;
-        for (const DeclareProductInfo& l : lines)
-            sum += Money::FromDouble(l.totalprice);
-        totalText = sum.Text();
+        totalText = LinesTotal(lines).Text();
     }
     UpdateData(false);
     ShowContractFields();
@@ -264,10 +261,7 @@ std::vector<DeclareProductInfo> CDialogDeclarePrice::ListedLines() const
 void CDialogDeclarePrice::RecalcTotals()
 {
     UpdateData(true);
-    Money sum;
-    for (const DeclareProductInfo& l : ListedLines())
-        sum += Money::FromDouble(l.totalprice);
-    totalText = sum.Text();
+    totalText = LinesTotal(ListedLines()).Text();
     UpdateData(false);
 }
 

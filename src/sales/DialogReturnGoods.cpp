@@ -205,7 +205,7 @@ void CDialogReturnGoods::OnInitDialog()
     stockStatus = returnInfo.returnproductstatus;
     linkedOrderText = returnInfo.asstrade;
     if (isModify == 1) {
-        refundAmount = returnInfo.returnmoney;
+        refundAmount = Money::FromDouble(returnInfo.returnmoney);
         adder = returnInfo.addperson;
         seller = returnInfo.sellor;
         billNumber = returnInfo.returnno;
@@ -215,7 +215,7 @@ void CDialogReturnGoods::OnInitDialog()
         if (!returnInfo.sellor.isEmpty())
             seller = returnInfo.sellor;
         billNumber = NextReturnNo();
-        refundAmount = ReturnLinesTotal(lines).ToDouble();
+        refundAmount = ReturnLinesTotal(lines);
     }
     // Goods taken in (an in-storage bill names the stored bill) stay the goods that went into
     // stock, and are never taken in twice. A mark with no such bill moved nothing: those goods
@@ -282,7 +282,7 @@ void CDialogReturnGoods::UpdateData(bool save)
         seller = sellerEdit->text();
         // What CheckRefund refuses leaves the amount as it was.
         if (const std::optional<Money> typed = Money::FromTypedText(refundEdit->text()))
-            refundAmount = typed->ToDouble();
+            refundAmount = *typed;
         billNumber = numberEdit->text();
         linkedOrderText = orderCombo->currentText();
         return;
@@ -298,7 +298,7 @@ void CDialogReturnGoods::UpdateData(bool save)
     phoneEdit->setText(phone);
     faxEdit->setText(fax);
     sellerEdit->setText(seller);
-    refundEdit->setText(ReturnMoneyText(refundAmount));
+    refundEdit->setText(refundAmount.Text());
     numberEdit->setText(billNumber);
 }
 
@@ -413,7 +413,7 @@ BillPrintRequest CDialogReturnGoods::MakePrintRequest(BillOutput output)
 ReturnGoodsInfo CDialogReturnGoods::FormBill() const
 {
     ReturnGoodsInfo bill = returnInfo;
-    bill.returnmoney = refundAmount;
+    bill.returnmoney = refundAmount.ToDouble();
     bill.tradeid = linkedOrderId;
     bill.customerid = customerId;
     bill.addperson = adder;

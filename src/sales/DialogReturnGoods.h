@@ -2,6 +2,7 @@
 
 #include "common/BillEditor.h"
 #include "data/InventoryRows.h"
+#include "data/Money.h"
 #include "data/SalesRows.h"
 #include "lists/ReportColumnInfo.h"
 #include "sales/ReturnEditing.h"
@@ -57,7 +58,7 @@ public:
     std::vector<ReturnProductInfo> lines;
     QString adder;
     QString seller;
-    double refundAmount = 0.0;
+    MoneySum refundAmount; // the lines' sum shown exactly; OK stores only an amount the cents keep
     QString billNumber;
     QString linkedOrderText;
     std::vector<TransactionBriefInfo> linkedOrders;

@@ -86,12 +86,9 @@ QString ReturnMoneyText(double value)
     return Money::FromDouble(value).Text();
 }
 
-Money ReturnLinesTotal(const std::vector<ReturnProductInfo>& lines)
+MoneySum ReturnLinesTotal(const std::vector<ReturnProductInfo>& lines)
 {
-    Money sum;
-    for (const ReturnProductInfo& l : lines)
-        sum += Money::FromDouble(l.totalprice);
-    return sum;
+    return LinesTotal(lines);
 }
 
 std::vector<ReportColumnInfo> CDialogReturnGoods::BuildColumns() const
@@ -164,7 +161,7 @@ void CDialogReturnGoods::FillGrid()
 void CDialogReturnGoods::RecalcRefund()
 {
     UpdateData(true);
-    refundAmount = ReturnLinesTotal(lines).ToDouble();
+    refundAmount = ReturnLinesTotal(lines);
     UpdateData(false);
 }
 

@@ -25,7 +25,8 @@ QString OrderMoreQueryDay(const QDateTime& t)
 
 const QString& OrderMoreQuerySum()
 {
-    static const QString sum = QStringLiteral("sum(transactionproduct.totalprice)");
+    // exact, however large: the engine's sum() of doubles loses cents from 2^53 cents on
+    static const QString sum = QStringLiteral("amountsum(transactionproduct.totalprice)");
     return sum;
 }
 
@@ -149,7 +150,8 @@ void CDialogTransactionMoreQuery::OnOK()
         !(below = ReadAmountOrSay(totalBelowCheck->text(), totalBelowText, Money::FromLeadingText)))
         return;
     auto bound = [](const QString& op, Money value) {
-        return SqlCondition{OrderMoreQuerySum() + op + QStringLiteral("?"), {value.ToDouble()}};
+        return SqlCondition{QStringLiteral("amountcompare(%1, ?) %2 0").arg(OrderMoreQuerySum(), op),
+                            {value.ToDouble()}};
     };
     amountCondition = {};
     if (above) {

@@ -5,14 +5,32 @@
 
 #include <algorithm>
 
-double OrderLineCosts(const TransactionProductInfo& l)
+namespace {
+
+MoneySum AmountsSum(std::initializer_list<double> amounts)
 {
-    return l.selfcost0 + l.selfcost1 + l.selfcost2 + l.selfcost3 + l.selfcost4 + l.selfcost5;
+    MoneySum sum;
+    for (double a : amounts)
+        sum += Money::FromDouble(a);
+    return sum;
 }
 
-double OrderLineIncomes(const TransactionProductInfo& l)
+std::optional<Money> OrderLineProfit(const TransactionProductInfo& l, Money total)
 {
-    return l.selfrecv0 + l.selfrecv1 + l.selfrecv2 + l.selfrecv3 + l.selfrecv4 + l.selfrecv5;
+    return BillLineProfit(total.ToDouble(), l.num, l.unitpercent, l.basecost0, OrderLineCosts(l),
+                          OrderLineIncomes(l));
+}
+
+} // namespace
+
+MoneySum OrderLineCosts(const TransactionProductInfo& l)
+{
+    return AmountsSum({l.selfcost0, l.selfcost1, l.selfcost2, l.selfcost3, l.selfcost4, l.selfcost5});
+}
+
+MoneySum OrderLineIncomes(const TransactionProductInfo& l)
+{
+    return AmountsSum({l.selfrecv0, l.selfrecv1, l.selfrecv2, l.selfrecv3, l.selfrecv4, l.selfrecv5});
 }
 
 std::optional<Money> OrderLineTotal(const TransactionProductInfo& l)
@@ -20,12 +38,20 @@ std::optional<Money> OrderLineTotal(const TransactionProductInfo& l)
     return BillLineTotal(l.num, l.perprice, l.discount, l.unitpercent);
 }
 
+std::optional<Money> KeptOrderLineTotal(const TransactionProductInfo& l)
+{
+    const std::optional<Money> total = OrderLineTotal(l);
+    if (!total || !OrderLineProfit(l, *total))
+        return std::nullopt;
+    return total;
+}
+
 void RecomputeOrderLine(TransactionProductInfo& l)
 {
     if (const std::optional<Money> total = OrderLineTotal(l))
         l.totalprice = total->ToDouble();
-    l.profits = BillLineProfit(l.totalprice, l.num, l.unitpercent, l.basecost0, OrderLineCosts(l),
-                               OrderLineIncomes(l));
+    if (const std::optional<Money> profit = OrderLineProfit(l, Money::FromDouble(l.totalprice)))
+        l.profits = profit->ToDouble();
 }
 
 TransactionProductInfo OrderLineOf(const ProductInfo& p)

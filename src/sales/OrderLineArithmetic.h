@@ -13,16 +13,20 @@
 // chosen product starts as, and the order's totals. Amounts are exact cents
 // (data/Money.h); quantities, discounts and unit ratios keep their own precision.
 
-// The line's six extra costs and six extra incomes.
-double OrderLineCosts(const TransactionProductInfo& line);
-double OrderLineIncomes(const TransactionProductInfo& line);
+// The line's six extra costs and six extra incomes, exact.
+MoneySum OrderLineCosts(const TransactionProductInfo& line);
+MoneySum OrderLineIncomes(const TransactionProductInfo& line);
 
 // The total of a line from its quantity, price, discount (percent) and unit ratio; nothing when
 // it is beyond what the cents keep.
 std::optional<Money> OrderLineTotal(const TransactionProductInfo& line);
+// OrderLineTotal, and nothing as well when the profit the line would have at that total is
+// beyond what the cents keep: what the order's grid asks before it takes a number or a unit
+// (lists/BillLineMoney.h), as a line's total and its profit are both stored.
+std::optional<Money> KeptOrderLineTotal(const TransactionProductInfo& line);
 // Total and profit of a line from its quantity, price, discount (percent), unit ratio, base cost
-// and extras. A total beyond what the cents keep leaves the line's total as it is (the grid
-// refuses what would make one: lists/BillLineMoney.h).
+// and extras. A total or a profit beyond what the cents keep leaves the line's as it is (the
+// grid refuses what would make one).
 void RecomputeOrderLine(TransactionProductInfo& line);
 
 // The line a chosen product starts as: one of its unit at its declared price, full price, tax
@@ -32,14 +36,21 @@ TransactionProductInfo OrderLineOf(const ProductInfo& product);
 // Appends a line for each chosen product the bill does not hold yet.
 void AddOrderLines(std::vector<TransactionProductInfo>& lines, const std::vector<ProductInfo>& products);
 
-// What an order's lines add up to: the sums of the rounded line totals and profits, to the cent.
+// What an order's lines add up to: the sums of the rounded line totals and profits, exact to the
+// cent however many lines there are (the editor shows them; its OK refuses a sum beyond what the
+// cents of an amount keep).
 struct OrderTotals
 {
     double quantity = 0;
-    Money total;
-    Money profit;
+    MoneySum total;
+    MoneySum profit;
 
-    // The total in Chinese capitals, from the same cents as the figures.
-    QString Capitals() const { return total.Capitals(); }
+    // The total in Chinese capitals, from the same cents as the figures; empty for a total
+    // beyond what the cents of an amount keep.
+    QString Capitals() const
+    {
+        const std::optional<Money> kept = total.Kept();
+        return kept ? kept->Capitals() : QString();
+    }
 };
 OrderTotals SumOrderLines(const std::vector<TransactionProductInfo>& lines);

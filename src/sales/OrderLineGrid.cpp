@@ -33,7 +33,7 @@ COrderLineGrid::COrderLineGrid(QWidget* parent) : CMyReport(parent)
             [this](ReportRecord* record, int itemIndex, int) { ChooseUnit(record, itemIndex); });
     connect(this, &CMyReport::unitTyped, this, &COrderLineGrid::TypeUnit);
     connect(this, &CMyReport::billLineChanged, this, &COrderLineGrid::linesChanged);
-    KeepLineMoney<CMessageRecordTradeProduct>(this, &m_lines, OrderLineTotal);
+    KeepLineMoney<CMessageRecordTradeProduct>(this, &m_lines, KeptOrderLineTotal);
 }
 
 COrderLineGrid::~COrderLineGrid()
@@ -104,7 +104,7 @@ void COrderLineGrid::ChooseUnit(ReportRecord* record, int itemIndex)
     const auto chooseUnit = [this](TransactionProductInfo& line) {
         return ChooseLineUnit(this, line, &TransactionProductInfo::unit);
     };
-    if (ChangeLineUnit(this, &m_lines, row, chooseUnit, OrderLineTotal, RecomputeOrderLine))
+    if (ChangeLineUnit(this, &m_lines, row, chooseUnit, KeptOrderLineTotal, RecomputeOrderLine))
         Q_EMIT linesChanged();
 }
 
@@ -114,7 +114,7 @@ void COrderLineGrid::TypeUnit(ReportRecord* record, int itemIndex, const QString
     if (!row || itemIndex != kOrderLineUnitCell || m_viewOnly)
         return;
     // The in-place editor is still committing into the row: the rows stay.
-    if (TypeLineUnit(this, &m_lines, row, &TransactionProductInfo::unit, text, OrderLineTotal,
+    if (TypeLineUnit(this, &m_lines, row, &TransactionProductInfo::unit, text, KeptOrderLineTotal,
                      RecomputeOrderLine))
         Q_EMIT linesChanged();
 }

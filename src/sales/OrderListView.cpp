@@ -49,7 +49,6 @@ const OrderListTextField kOrderListTextFields[] = {
 
 constexpr int kOrderListDoneCell = 6;
 constexpr int kOrderListReceivedCell = 7;
-constexpr int kOrderListOutstandingCell = 8;
 constexpr int kOrderListProfitCell = 9;
 
 QString OrderListDeliveredText()
@@ -191,7 +190,7 @@ void CTransactionView::FillList()
 
 void CTransactionView::UpdateStatus()
 {
-    Money done, received, outstanding, profit;
+    MoneySum done, received, profit;
     ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i) {
         ReportRecord* record = records->GetAt(i);
@@ -200,13 +199,13 @@ void CTransactionView::UpdateStatus()
             continue;
         done += Money::FromDouble(r->CellNumber(kOrderListDoneCell));
         received += Money::FromDouble(r->CellNumber(kOrderListReceivedCell));
-        outstanding += Money::FromDouble(r->CellNumber(kOrderListOutstandingCell));
         profit += Money::FromDouble(r->CellNumber(kOrderListProfitCell));
         MarkOrderStateLinks(record);
     }
     List()->Populate();
-    QString summary = QStringLiteral("总金额: %1, 已收金额: %2, 未收金额: %3")
-                          .arg(done.Text(), received.Text(), outstanding.Text());
+    // The outstanding amount is the total less what was received, exactly (a row's cell is the
+    // nearest double of its own).
+    QString summary = OrderTotalsText(done, received, done - received);
     if (CanSeeCostPrice())
         summary += QStringLiteral(", 毛利: %1").arg(profit.Text());
     SetStatusText(summary);

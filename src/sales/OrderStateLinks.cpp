@@ -10,7 +10,7 @@ void MarkOrderStateLinks(ReportRecord* record)
         row->ShowStateLinks();
 }
 
-QString OrderTotalsText(Money total, Money received, Money outstanding)
+QString OrderTotalsText(MoneySum total, MoneySum received, MoneySum outstanding)
 {
     return QStringLiteral("总金额: %1, 已收金额: %2, 未收金额: %3")
         .arg(total.Text(), received.Text(), outstanding.Text());

@@ -14,7 +14,7 @@ void MarkOrderStateLinks(ReportRecord* record);
 
 // The totals line of the orders shown: sums of the orders' amounts in whole cents; the outstanding
 // amount is the total less what was received.
-QString OrderTotalsText(Money total, Money received, Money outstanding);
+QString OrderTotalsText(MoneySum total, MoneySum received, MoneySum outstanding);
 
 // The export right of order lists; says "你没有权限导出成交客户数据到Excel" and returns false
 // without it.

@@ -41,7 +41,7 @@ std::vector<ReportColumnInfo> QuoteTabColumns()
     return defs;
 }
 
-QString QuoteTabTotalText(const Money& total)
+QString QuoteTabTotalText(const MoneySum& total)
 {
     return QStringLiteral("总金额: %1").arg(total.Text());
 }
@@ -102,7 +102,7 @@ bool CPageDialogDeclarePrice::LoadRows()
 void CPageDialogDeclarePrice::FillList()
 {
     List()->ResetContent();
-    Money sum;
+    MoneySum sum;
     for (const DeclarePriceInfo& q : m_quotations) {
         List()->AddRecord(new CMessageRecordDeclare(q));
         sum += Money::FromDouble(q.declaretotalprice);
@@ -115,7 +115,7 @@ void CPageDialogDeclarePrice::RowsChanged()
 {
     List()->Populate();
     const ReportRecords* records = List()->GetRecords();
-    Money sum;
+    MoneySum sum;
     for (int i = 0; i < records->GetCount(); ++i)
         if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
             sum += Money::FromDouble(r->CellNumber(4));

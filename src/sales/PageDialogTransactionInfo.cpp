@@ -160,8 +160,8 @@ void CPageDialogTransactionInfo::FillList()
 
 void CPageDialogTransactionInfo::RowsChanged()
 {
-    Money total;
-    Money received;
+    MoneySum total;
+    MoneySum received;
     ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i) {
         auto* row = OrderTabRow(records->GetAt(i));

@@ -75,7 +75,7 @@ void CQueryTransactionView::FillList()
     List()->ResetContent();
     m_shownLines = std::make_shared<TradeLineRowStore>(&m_lines);
     double num = 0;
-    Money amount;
+    MoneySum amount;
     for (int i = 0; i < static_cast<int>(m_lines.size()); ++i) {
         List()->AddRecord(new CMessageRecordTradeProductDetail(m_shownLines, i));
         num = AddQuantities(num, m_lines[size_t(i)].num);

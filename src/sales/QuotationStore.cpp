@@ -43,7 +43,7 @@ QString QuotationSelectToModifyText()
     return QStringLiteral("请选择修改的报价");
 }
 
-QString QuotationTotalsText(int count, Money total)
+QString QuotationTotalsText(int count, MoneySum total)
 {
     return QStringLiteral("数目: %1, 总金额: %2").arg(count).arg(total.Text());
 }
@@ -213,7 +213,7 @@ bool CreateOrderFromQuotation(QWidget* parent, const DeclarePriceInfo& quotation
         order.compphone = quotation.phone;
         order.fax = quotation.customertype;
     }
-    Money done, profits;
+    MoneySum done, profits;
     for (const DeclareProductInfo& q : LoadDeclareProducts(quotation.declarepriceid)) {
         TransactionProductInfo line;
         line.includetax = q.includetax;
@@ -244,7 +244,15 @@ bool CreateOrderFromQuotation(QWidget* parent, const DeclarePriceInfo& quotation
         for (int i = 0; i < 12; ++i)
             *targets[i] = *selfs[i];
         line.basecost0 = q.costprice;
-        line.profits = BillLineProfit(q.totalprice, q.num, q.unitpercent, q.costprice, 0.0, 0.0);
+        const std::optional<Money> profit =
+            BillLineProfit(q.totalprice, q.num, q.unitpercent, q.costprice, {}, {});
+        if (!profit) {
+            // The goods' cost at that quantity is beyond what the cents keep: no line of an order.
+            ShowMessage(
+                TypedAmountRefusedText(QStringLiteral("数目"), QuantityText(q.num), NumberRefusal::TooLarge));
+            return false;
+        }
+        line.profits = profit->ToDouble();
         order.productnum = AddQuantities(order.productnum, q.num);
         done += Money::FromDouble(q.totalprice);
         profits += Money::FromDouble(line.profits);

@@ -67,8 +67,8 @@ bool CreateOrderFromQuotation(QWidget* parent, const DeclarePriceInfo& quotation
 std::vector<ReportColumnInfo> QuotationLineColumns(int itemOffset);
 
 // Texts the quotation windows share.
-QString QuotationQueryFailedText();                  // "查询数据库 declareprice失败"
-QString QuotationDeleteRefusedText();                // "您没有删除报价的权限"
-QString QuotationSelectToModifyText();               // "请选择修改的报价"
-QString QuotationTotalsText(int count, Money total); // "数目: %d, 总金额: %.2f"
-QString QuotationExportRefusedText();                // "你没有权限导出数据到Excel"
+QString QuotationQueryFailedText();                     // "查询数据库 declareprice失败"
+QString QuotationDeleteRefusedText();                   // "您没有删除报价的权限"
+QString QuotationSelectToModifyText();                  // "请选择修改的报价"
+QString QuotationTotalsText(int count, MoneySum total); // "数目: %d, 总金额: %.2f"
+QString QuotationExportRefusedText();                   // "你没有权限导出数据到Excel"

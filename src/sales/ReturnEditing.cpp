@@ -37,24 +37,32 @@ int ReturnStockMark(int shown, int stored, bool takenIn)
 }
 
 // The order's return mark follows the return bills it still has: flagged while there is one,
-// the returned amount their sum. An order id below 1 has no mark to keep.
-bool ReturnRecomputeOrderMark(int tradeid)
+// the returned amount their exact sum. An order id below 1 has no mark to keep. A sum beyond
+// what the cents keep is not stored: false, with the too-large message in *failure.
+bool ReturnRecomputeOrderMark(int tradeid, QString* failure = nullptr)
 {
     if (tradeid <= 0)
         return true;
-    if (!g_localDb.ExecQuery(QStringLiteral("select count(*) as bills, ifnull(sum(returnmoney), 0) as money "
+    if (!g_localDb.ExecQuery(QStringLiteral("select count(*) as bills, amountsum(returnmoney) as money "
                                             "from returngoods where tradeid = ?"),
                              {tradeid}))
         return false;
     int bills = 0;
-    double money = 0.0;
+    MoneySum money;
     g_localDb.GetIntField(QStringLiteral("bills"), &bills);
-    g_localDb.GetFloatField(QStringLiteral("money"), &money);
+    g_localDb.GetAmountSumField(QStringLiteral("money"), &money);
+    const std::optional<Money> returned = money.Kept();
+    if (!returned) {
+        if (failure)
+            *failure =
+                TypedAmountRefusedText(QStringLiteral("退款金额"), money.Text(), NumberRefusal::TooLarge);
+        return false;
+    }
     int changed = 0;
     // An order that no longer exists has no mark to set: that is no failure.
     return g_localDb.Execute(QStringLiteral("update transactionlog set isreturn = ?, returnmonery = ? "
                                             "where transactionid = ?"),
-                             {bills > 0 ? 1 : 0, Amount(money), tradeid}, &changed);
+                             {bills > 0 ? 1 : 0, Amount(returned->ToDouble()), tradeid}, &changed);
 }
 
 // Base units per unit of a returned line (a line without a ratio is in the base unit).
@@ -313,9 +321,9 @@ bool StoreReturnBill(ReturnGoodsInfo& bill, std::vector<ReturnProductInfo>& line
         }
         ok = ok && StoreBillLines(&ReturnProductInfo::returngoodid, id, stored);
         ok = ok && (!stockIn || ReturnWriteStockIn(id, *stockIn));
-        ok = ok && ReturnRecomputeOrderMark(written.tradeid);
+        ok = ok && ReturnRecomputeOrderMark(written.tradeid, &failure);
         if (ok && formerOrder != written.tradeid)
-            ok = ReturnRecomputeOrderMark(formerOrder);
+            ok = ReturnRecomputeOrderMark(formerOrder, &failure);
         ok = ok && transaction.Commit();
     }
     // Told once the transaction is over: nothing is held while the message is up.

@@ -13,5 +13,5 @@
 bool ReturnGoodsColumn(int column);
 // A money value as the editor shows it.
 QString ReturnMoneyText(double value);
-// The sum of the lines' totals.
-Money ReturnLinesTotal(const std::vector<ReturnProductInfo>& lines);
+// The exact sum of the lines' totals.
+MoneySum ReturnLinesTotal(const std::vector<ReturnProductInfo>& lines);

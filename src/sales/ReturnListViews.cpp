@@ -82,7 +82,7 @@ std::vector<PlainColumn<RG>> ReturnBillColumns()
         ReturnBillText(u"退款方式", &RG::returnmoneymethod),
         ReturnBillText(u"退货地址", &RG::returngoodsaddr),
         ReturnBillText(u"退货方式", &RG::returngoodsmethod),
-        ReturnBillText(u"退货时间", &RG::returntime),
+        {QStringLiteral("退货时间"), [](const RG& r) { return r.returntime; }, SheetCellOrder::Date},
         ReturnBillText(u"添加人", &RG::addperson),
         ReturnBillText(u"备注", &RG::summary),
     };
@@ -244,7 +244,7 @@ bool CReturnGoodsView::LoadRows()
 void CReturnGoodsView::FillList()
 {
     m_bills.Fill();
-    Money sum;
+    MoneySum sum;
     for (const ReturnGoodsInfo& r : m_bills.rows)
         sum += Money::FromDouble(r.returnmoney);
     SetStatusText(QStringLiteral("退货金额: %1").arg(sum.Text()));

@@ -169,18 +169,19 @@ QString CAnalysisCustomersDialog::StatusText() const
 
 void CAnalysisCustomersDialog::UpdateStatus()
 {
-    double amount = 0, count = 0;
+    MoneySum amount;
+    double count = 0;
     for (CMessageRecord* r : ShownRecords()) {
-        amount += r->CellNumber(0);
+        amount += r->CellSum(0);
         count += r->CellNumber(1);
     }
-    if (!m_filtered)
-        m_status->setText(QString::asprintf("总金额: %.2f, 购买次数: %.2f", amount, count));
-    else if (m_description.isEmpty())
-        m_status->setText(QString::asprintf("成交金额: %.2f, 购买次数: %.2f", amount, count));
+    const QString figures = QStringLiteral("%1: %2, 购买次数: %3")
+                                .arg(m_filtered ? QStringLiteral("成交金额") : QStringLiteral("总金额"),
+                                     amount.Text(), QString::asprintf("%.2f", count));
+    if (!m_filtered || m_description.isEmpty())
+        m_status->setText(figures);
     else
-        m_status->setText(QString::asprintf("成交金额: %.2f, 购买次数: %.2f, 查询条件: ", amount, count) +
-                          m_description);
+        m_status->setText(figures + QStringLiteral(", 查询条件: ") + m_description);
 }
 
 void CAnalysisCustomersDialog::ApplyFilters()

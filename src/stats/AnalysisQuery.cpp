@@ -29,9 +29,9 @@ double TotalCount(const std::vector<AnalysisResultInfo>& results)
     return total;
 }
 
-double TotalAmount(const std::vector<AnalysisResultInfo>& results)
+MoneySum TotalAmount(const std::vector<AnalysisResultInfo>& results)
 {
-    double total = 0;
+    MoneySum total;
     for (const AnalysisResultInfo& r : results)
         total += r.amount;
     return total;

@@ -27,7 +27,7 @@ void AddAnalysisCondition(AnalysisStatement* main, AnalysisStatement* tail, cons
 
 // The total count and the total amount of the results.
 double TotalCount(const std::vector<AnalysisResultInfo>& results);
-double TotalAmount(const std::vector<AnalysisResultInfo>& results);
+MoneySum TotalAmount(const std::vector<AnalysisResultInfo>& results);
 // "%.2f" and "%.2f%%".
 QString AnalysisNumberText(double value);
 QString AnalysisRatioText(double value);

@@ -215,8 +215,13 @@ QStringList CAnalysisReportView::ShownRows() const
             continue;
         QStringList cells;
         const int shown = std::min(m->GetItemCount(), m_list->GetColumns()->GetCount());
-        for (int c = 0; c < shown; ++c)
-            cells << (c == 0 ? m->CellText(0) : QString::asprintf("%.2f", m->CellNumber(c)));
+        for (int c = 0; c < shown; ++c) {
+            // an amount as exactly as its cell shows it
+            const bool sum = dynamic_cast<const CMessageRecordItemSum*>(m->GetItem(c));
+            cells << (c == 0 ? m->CellText(0)
+                      : sum  ? m->CellSum(c).Text()
+                             : QString::asprintf("%.2f", m->CellNumber(c)));
+        }
         rows << (r->GetParentRecord() ? QStringLiteral("  ") : QString()) + cells.join(u'|');
     }
     return rows;

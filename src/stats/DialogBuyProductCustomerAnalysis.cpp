@@ -23,7 +23,7 @@ bool CDialogBuyProductCustomerAnalysis::Load(const QString& fromDay, const QStri
         DayRangeCondition(QStringLiteral("transactionproduct.selltime"), fromDay, toDay) && scope;
     const QString sql =
         CustomerGroupSelect(
-            QStringLiteral("sum(transactionproduct.totalprice) as totalprice, "
+            QStringLiteral("amountsum(transactionproduct.totalprice) as totalprice, "
                            "sum(transactionproduct.num * transactionproduct.unitpercent) as totalcount"),
             QStringLiteral("customers, transactionproduct")) +
         QStringLiteral(" where ") + where.sql + QStringLiteral(" group by customers.customerid");
@@ -33,7 +33,7 @@ bool CDialogBuyProductCustomerAnalysis::Load(const QString& fromDay, const QStri
     }
     while (!g_localDb.IsEof()) {
         CustomerPurchaseInfo row;
-        g_localDb.GetFloatField(QStringLiteral("totalprice"), &row.amount);
+        g_localDb.GetAmountSumField(QStringLiteral("totalprice"), &row.amount);
         g_localDb.GetFloatField(QStringLiteral("totalcount"), &row.quantity);
         ReadCustomerRow(&row.customer);
         m_results.push_back(row);

@@ -25,7 +25,7 @@ double FigureValue(const MemberStatInfo& s, int figure)
     case 1:
         return s.dealCount;
     case 2:
-        return s.dealAmount;
+        return s.dealAmount.ToDouble();
     default:
         return s.contactCount;
     }

@@ -273,18 +273,18 @@ bool CDialogDoneCustomerAnalysis::Load(const QString& fromDay, const QString& to
     const SqlCondition where =
         SqlCondition{QStringLiteral("customers.customerid = transactionlog.customerid"), {}} &&
         DayRangeCondition(QStringLiteral("transactionlog.donetime"), fromDay, toDay) && scope;
-    const QString sql = CustomerGroupSelect(QStringLiteral("sum(transactionlog.doneprice) as totalprice, "
-                                                           "count(transactionlog.customerid) as totalcount"),
-                                            QStringLiteral("customers, transactionlog")) +
-                        QStringLiteral(" where ") + where.sql +
-                        QStringLiteral(" group by customers.customerid");
+    const QString sql =
+        CustomerGroupSelect(QStringLiteral("amountsum(transactionlog.doneprice) as totalprice, "
+                                           "count(transactionlog.customerid) as totalcount"),
+                            QStringLiteral("customers, transactionlog")) +
+        QStringLiteral(" where ") + where.sql + QStringLiteral(" group by customers.customerid");
     if (!g_localDb.ExecQuery(sql, where.params)) {
         ShowMessage(QStringLiteral("查询数据库 transactionlog失败"));
         return false;
     }
     while (!g_localDb.IsEof()) {
         CustomerDealInfo row;
-        g_localDb.GetFloatField(QStringLiteral("totalprice"), &row.dealAmount);
+        g_localDb.GetAmountSumField(QStringLiteral("totalprice"), &row.dealAmount);
         g_localDb.GetIntField(QStringLiteral("totalcount"), &row.dealCount);
         ReadCustomerRow(&row.customer);
         m_results.push_back(row);

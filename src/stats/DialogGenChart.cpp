@@ -102,7 +102,7 @@ void CDialogGenChart::BuildChart()
     int x = 0;
     for (const AnalysisResultInfo& row : data) {
         const QString argument = kind == AnalysisProducts ? row.productName : row.content;
-        const double value = amounts ? row.amount : row.count;
+        const double value = amounts ? row.amount.ToDouble() : row.count;
         CChartPoint p;
         p.y = value;
         p.label = QString::asprintf("%s: %.2f", argument.toUtf8().constData(), value);

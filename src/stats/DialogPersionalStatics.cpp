@@ -11,9 +11,9 @@
 
 namespace {
 
-QString PeriodAmountText(double value)
+QString PeriodAmountText(const MoneySum& value)
 {
-    return QString::asprintf("%.2f", value);
+    return value.Text();
 }
 
 } // namespace
@@ -32,14 +32,16 @@ CDialogPersionalStatics::CDialogPersionalStatics(QWidget* parent) : QDialog(pare
         std::vector<PlainColumn<Row>>{
             {QStringLiteral("日期"), [](const Row& r) { return r.first; }},
             {QStringLiteral("发展新客户数目"),
-             [](const Row& r) { return QString::number(r.second.newCustomers); }},
-            {QStringLiteral("成交客户数目"),
-             [](const Row& r) { return QString::number(r.second.dealCount); }},
-            {QStringLiteral("成交额"), [](const Row& r) { return PeriodAmountText(r.second.dealAmount); }},
+             [](const Row& r) { return QString::number(r.second.newCustomers); }, SheetCellOrder::Number},
+            {QStringLiteral("成交客户数目"), [](const Row& r) { return QString::number(r.second.dealCount); },
+             SheetCellOrder::Number},
+            {QStringLiteral("成交额"), [](const Row& r) { return PeriodAmountText(r.second.dealAmount); },
+             SheetCellOrder::Number},
             {QStringLiteral("已收账款"),
-             [](const Row& r) { return PeriodAmountText(r.second.receivedAmount); }},
+             [](const Row& r) { return PeriodAmountText(r.second.receivedAmount); }, SheetCellOrder::Number},
             {QStringLiteral("未收账款"),
-             [](const Row& r) { return PeriodAmountText(r.second.unreceivedAmount); }}});
+             [](const Row& r) { return PeriodAmountText(r.second.unreceivedAmount); },
+             SheetCellOrder::Number}});
     layout->addWidget(m_list);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

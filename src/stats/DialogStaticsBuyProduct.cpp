@@ -38,9 +38,10 @@ CDialogStaticsBuyProduct::CDialogStaticsBuyProduct(QWidget* parent) : QDialog(pa
         m_list, QString(),
         std::vector<PlainColumn<Row>>{
             {QStringLiteral("产品名称"), [](const Row& r) { return r.productName; }},
-            {QStringLiteral("销售数目"), [](const Row& r) { return SaleCountText(r.saleCount); }},
-            {QStringLiteral("销售总额"),
-             [](const Row& r) { return QString::asprintf("%.2f", r.saleAmount); }},
+            {QStringLiteral("销售数目"), [](const Row& r) { return SaleCountText(r.saleCount); },
+             SheetCellOrder::Number},
+            {QStringLiteral("销售总额"), [](const Row& r) { return r.saleAmount.Text(); },
+             SheetCellOrder::Number},
             {QStringLiteral("产品编号"), [](const Row& r) { return r.productNo; }},
             {QStringLiteral("型号"), [](const Row& r) { return r.productType; }},
             {QStringLiteral("规格"), [](const Row& r) { return r.specs; }}});
@@ -106,7 +107,7 @@ void CDialogStaticsBuyProduct::FillTree()
         if (total != m_folders.end())
             text = QStringLiteral("%1, (%2, %3元)")
                        .arg(row.contentname, SaleCountText(total->second.saleCount),
-                            QString::asprintf("%.2f", total->second.saleAmount));
+                            total->second.saleAmount.Text());
         QTreeWidgetItem* item = m_tree->InsertItem(text, parent, row.productcontentid);
         placed.insert(item, row.contentname);
         anyChild = anyChild || parent;

@@ -98,7 +98,7 @@ bool CDialogStaticsByPeriodTime::RunQuery()
         g_localDb.GetStringField(QStringLiteral("pertime"), &row.content);
         g_localDb.GetFloatField(countColumn, &row.count);
         if (kind != AnalysisCustomers)
-            g_localDb.GetFloatField(amountColumn, &row.amount);
+            g_localDb.GetAmountSumField(amountColumn, &row.amount);
         if (kind == AnalysisProducts)
             row.productName = row.content;
         m_results.push_back(row);
@@ -115,7 +115,7 @@ void CDialogStaticsByPeriodTime::FillList()
         const int row = m_list->InsertItem(int(i), r.content);
         m_list->SetItemText(row, 1, AnalysisNumberText(r.count));
         if (kind != AnalysisCustomers)
-            m_list->SetItemText(row, 2, AnalysisNumberText(r.amount));
+            m_list->SetItemText(row, 2, r.amount.Text());
     }
 }
 

@@ -22,7 +22,7 @@ MemberStatsByKey SumMemberStatsByPeriod(const MemberStatsByKey& daily, int perio
 struct ProductSaleTotal
 {
     double saleCount = 0; // base units (quantity × unit ratio), summed at their own precision
-    double saleAmount = 0;
+    MoneySum saleAmount;  // exact
     QString productName;
     QString productNo;
     QString specs;

@@ -34,13 +34,14 @@ QString Describe(const ProductInfo& p)
     return p.productname + p.specs + p.producttype;
 }
 
-// The figures of a line as hyperlinks, "%.2f".
+// The figures of a line as hyperlinks, "%.2f": the amounts (odd cells) exactly, the quantities.
 void LinkFigures(CMessageRecord* record)
 {
     for (int c = 1; c < record->GetItemCount(); ++c)
         record->GetItem(c)->SetCaption(
             QStringLiteral("<TextBlock><Hyperlink TextDecorations=\"\">%1</Hyperlink></TextBlock>")
-                .arg(QString::asprintf("%.2f", record->CellNumber(c))));
+                .arg(c % 2 == 1 ? record->CellSum(c).Text()
+                                : QString::asprintf("%.2f", record->CellNumber(c))));
 }
 
 ProductAnalysisInfo ZeroLine(const QString& group, const std::vector<ProductInfo>& products)
@@ -154,17 +155,19 @@ void CProductAnlysisView::RunQuery()
     AnalysisStatement main;
     QString groupBy;
     if (BySeller()) {
-        main.sql = QStringLiteral("select transactionproduct.sellor as columnname, %1, "
-                                  "sum(transactionproduct.num * transactionproduct.unitpercent) as totalnum, "
-                                  "sum(transactionproduct.totalprice) as totalprice from transactionproduct ")
-                       .arg(productColumns);
+        main.sql =
+            QStringLiteral("select transactionproduct.sellor as columnname, %1, "
+                           "sum(transactionproduct.num * transactionproduct.unitpercent) as totalnum, "
+                           "amountsum(transactionproduct.totalprice) as totalprice from transactionproduct ")
+                .arg(productColumns);
         groupBy = QStringLiteral(" group by transactionproduct.sellor, %1").arg(productColumns);
     } else {
-        main.sql = QStringLiteral("select customers.%1 as columnname, %2, "
-                                  "sum(transactionproduct.num * transactionproduct.unitpercent) as totalnum, "
-                                  "sum(transactionproduct.totalprice) as totalprice from transactionproduct, "
-                                  "customers where transactionproduct.customerid = customers.customerid ")
-                       .arg(m_groupColumn, productColumns);
+        main.sql =
+            QStringLiteral("select customers.%1 as columnname, %2, "
+                           "sum(transactionproduct.num * transactionproduct.unitpercent) as totalnum, "
+                           "amountsum(transactionproduct.totalprice) as totalprice from transactionproduct, "
+                           "customers where transactionproduct.customerid = customers.customerid ")
+                .arg(m_groupColumn, productColumns);
         groupBy = QStringLiteral(" group by customers.%1, %2").arg(m_groupColumn, productColumns);
     }
     AddAnalysisCondition(&main, nullptr, PeriodCondition(QStringLiteral("transactionproduct.selltime")),
@@ -184,7 +187,7 @@ void CProductAnlysisView::RunQuery()
         g_localDb.GetStringField(QStringLiteral("specs"), &r.specs);
         g_localDb.GetStringField(QStringLiteral("producttype"), &r.productType);
         g_localDb.GetFloatField(QStringLiteral("totalnum"), &r.count);
-        g_localDb.GetFloatField(QStringLiteral("totalprice"), &r.amount);
+        g_localDb.GetAmountSumField(QStringLiteral("totalprice"), &r.amount);
         g_localDb.GetStringField(QStringLiteral("columnname"), &r.content);
         m_results.push_back(r);
         g_localDb.NextRow();

@@ -99,12 +99,12 @@ void CTradeAnalysisView::RunQuery()
     QString failed;
     if (BySeller()) {
         main.sql = QStringLiteral("select transactionlog.seller as content, count(transactionid) as custnum, "
-                                  "sum(transactionlog.doneprice) as totalprice from transactionlog ");
+                                  "amountsum(transactionlog.doneprice) as totalprice from transactionlog ");
         failed = QStringLiteral("查询数据库 transactionlog失败");
     } else {
         main.sql =
             QStringLiteral("select customers.%1 as content, count(customers.customerid) as custnum, "
-                           "sum(transactionlog.doneprice) as totalprice from customers, transactionlog "
+                           "amountsum(transactionlog.doneprice) as totalprice from customers, transactionlog "
                            "where customers.customerid = transactionlog.customerid ")
                 .arg(m_groupColumn);
         failed = QStringLiteral("查询数据库 customers失败");
@@ -122,7 +122,7 @@ void CTradeAnalysisView::RunQuery()
             g_localDb.GetStringField(QStringLiteral("content"), &r.content);
             g_localDb.GetIntField(QStringLiteral("custnum"), &count);
             r.count = count;
-            g_localDb.GetFloatField(QStringLiteral("totalprice"), &r.amount);
+            g_localDb.GetAmountSumField(QStringLiteral("totalprice"), &r.amount);
             m_results.push_back(r);
             g_localDb.NextRow();
         }
@@ -144,13 +144,13 @@ void CTradeAnalysisView::FillRows()
 {
     ResetRows();
     const double totalCount = TotalCount(m_results);
-    const double totalAmount = TotalAmount(m_results);
+    const MoneySum totalAmount = TotalAmount(m_results);
     if (BySeller()) {
         for (const AnalysisResultInfo& r : m_results)
             LinkGroup(list()->AddRecord(new CMessageRecordAnalysisResult(r, totalCount, totalAmount)));
     } else if (!m_groupColumn.isEmpty()) {
         AddCategoryRows(LoadTreeParameters(0, m_groupColumn), [](const QString& name) -> CMessageRecord* {
-            return new CMessageRecordAnalysisResult(Group(name), 0, 0);
+            return new CMessageRecordAnalysisResult(Group(name), 0, MoneySum());
         });
         // Each row's own figures (two results of one name add up), then a parent shows its own
         // figures plus its children's, whatever the order of the results.

@@ -142,12 +142,12 @@ std::vector<MemberAppraisal> ComputeMembersAppraisal(const QStringList& names, c
             if (!r)
                 return;
             const int id = row.Int(1);
-            const double done = row.Float(2);
+            const Money done = Money::FromDouble(row.Float(2));
             const int paid = row.Int(3);
-            const double owed = row.Float(4);
+            const Money owed = Money::FromDouble(row.Float(4));
             const int need = row.Int(5);
             const int status = row.Int(6);
-            const double unreceived = paid == 0 ? owed : 0.0;
+            const Money unreceived = paid == 0 ? owed : Money();
             const int unsent = need != 0 && status == 0 ? 1 : 0;
             for (MemberStatInfo* s : {&r->total, &r->daily[key]}) {
                 s->dealCount += 1;

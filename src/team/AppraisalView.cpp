@@ -18,18 +18,13 @@ namespace {
 constexpr int kPeriodFilter = 1306;
 const QString kStatDayFormat = QStringLiteral("yyyy-MM-dd");
 
-QString StatMoney(double value)
-{
-    return QString::asprintf("%.2f", value);
-}
-
 // Numbers sort as numbers; the name column as text.
 template <class T> PlainColumn<MemberStatInfo> NumberColumn(const char16_t* caption, T MemberStatInfo::*field)
 {
     return {QString::fromUtf16(caption),
             [field](const MemberStatInfo& s) {
-                if constexpr (std::is_same_v<T, double>)
-                    return StatMoney(s.*field);
+                if constexpr (std::is_same_v<T, MoneySum>)
+                    return (s.*field).Text();
                 else
                     return QString::number(s.*field);
             },
@@ -213,7 +208,7 @@ void CAppraisalView::FillList()
 {
     m_records.Fill();
     int customers = 0, deals = 0, unsent = 0;
-    double amount = 0, unreceived = 0, received = 0;
+    MoneySum amount, unreceived, received;
     for (const MemberStatInfo& s : m_records.rows) {
         customers += s.newCustomers;
         deals += s.dealCount;
@@ -227,7 +222,7 @@ void CAppraisalView::FillList()
                        "待开合同: %6")
             .arg(customers)
             .arg(deals)
-            .arg(StatMoney(amount), StatMoney(unreceived), StatMoney(received))
+            .arg(amount.Text(), unreceived.Text(), received.Text())
             .arg(unsent);
     if (QLabel* status = StatusLabel())
         status->setText(summaryText);

@@ -33,9 +33,10 @@ QString Figure(double value)
     return QString::asprintf("%.2f", value);
 }
 
-QString Ratio(double actual, double target)
+QString Ratio(MoneySum actual, MoneySum target)
 {
-    return QString::asprintf("%.2f%%", target == 0.0 ? 0.0 : actual / target * 100);
+    return QString::asprintf("%.2f%%",
+                             target == MoneySum() ? 0.0 : actual.ToDouble() / target.ToDouble() * 100);
 }
 
 // "计划实施时间：" [from] "到" [to], set to the current month, as the start of the page's bar.
@@ -181,13 +182,13 @@ bool CTargetAssessPage::LoadAssessment()
 void CTargetAssessPage::FillList()
 {
     assessList->DeleteAllItems();
-    double targets = 0.0, actuals = 0.0;
+    MoneySum targets, actuals;
     int row = 0;
-    auto line = [this, &row](const QString& first, const QString& period, double target, double actual) {
+    auto line = [this, &row](const QString& first, const QString& period, MoneySum target, MoneySum actual) {
         const int at = assessList->InsertItem(row++, first);
         assessList->SetItemText(at, 1, period);
-        assessList->SetItemText(at, 2, Figure(target));
-        assessList->SetItemText(at, 3, Figure(actual));
+        assessList->SetItemText(at, 2, target.Text());
+        assessList->SetItemText(at, 3, actual.Text());
         assessList->SetItemText(at, 4, Ratio(actual, target));
     };
     for (const TargetAssessInfo& r : m_shownRows) {

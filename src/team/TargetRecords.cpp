@@ -43,10 +43,10 @@ struct MeasureRow
 };
 
 const MeasureRow kMeasures[] = {
-    {TargetMeasure::Trade, "transactionlog", "donetime", "sum(doneprice)", "sellprice", u"销售目标查看",
+    {TargetMeasure::Trade, "transactionlog", "donetime", "amountsum(doneprice)", "sellprice", u"销售目标查看",
      u"目标销售额", u"实际销售额", u"合计", u"销售目标考核", u"查询数据库 transactionlog失败",
      u"查询数据库 transactionlog失败", false},
-    {TargetMeasure::AreadyRecv, "transactionlog", "donetime", "sum(areadyrecvprice)", "returnprice",
+    {TargetMeasure::AreadyRecv, "transactionlog", "donetime", "amountsum(areadyrecvprice)", "returnprice",
      u"回款目标查看", u"目标回款额", u"实际回款额", u"总计", u"回款目标考核",
      u"查询数据库 transactionlog失败", u"查询数据库 transactionlog失败", true},
     {TargetMeasure::NewCustomer, "customers", "addtime", "count(customerid)", "newcustomer",
@@ -85,17 +85,18 @@ SqlCondition NamesCondition(const QString& column, const std::vector<QString>& n
 }
 
 // Runs "<select> where <condition> <tail>", whose rows are (name, value), and adds each row's
-// value to the member of that name (ignoring case). False when the query failed.
+// value to the member of that name (ignoring case), exactly: a value is a sum amountsum made, or
+// an amount or a count of its own. False when the query failed.
 bool AddValuesByName(const QString& select, const SqlCondition& where, const QString& tail,
-                     const std::vector<QString>& members, std::vector<double>& sums)
+                     const std::vector<QString>& members, std::vector<MoneySum>& sums)
 {
     if (!g_localDb.ExecQuery(select + QStringLiteral(" where ") + where.sql + tail, where.params))
         return false;
     for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
         QString name;
-        double value = 0.0;
+        MoneySum value;
         g_localDb.GetStringField(QStringLiteral("name"), &name);
-        g_localDb.GetFloatField(QStringLiteral("value"), &value);
+        g_localDb.GetAmountSumField(QStringLiteral("value"), &value);
         for (size_t i = 0; i < members.size(); ++i)
             if (members[i].compare(name, Qt::CaseInsensitive) == 0) {
                 sums[i] += value;
@@ -208,7 +209,7 @@ bool ComputeTargetAssessment(TargetMeasure measure, const std::vector<QString>& 
     out.clear();
     const MeasureRow& m = RowOf(measure);
     const QString begin = from.toString(kTargetDayFormat), end = to.toString(kTargetDayFormat);
-    std::vector<double> actuals(members.size(), 0.0), targets(members.size(), 0.0);
+    std::vector<MoneySum> actuals(members.size()), targets(members.size());
 
     // The actual values: the period's rows, summed per seller by the engine; the sums of sellers
     // who are not members are passed over (a test of the names in the statement costs more than

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Money.h"
 #include "data/SqlCondition.h"
 #include "data/TeamRows.h"
 
@@ -40,14 +41,15 @@ struct TargetInfo
     QString summary;
 };
 
-// One line of an assessment: a member's target sum and actual value over a period.
+// One line of an assessment: a member's target sum and actual value over a period, exact (a count
+// is a whole number of them).
 struct TargetAssessInfo
 {
     QString memberName;
     QString beginText; // the period the line was computed for, "yyyy-MM-dd"
     QString endText;
-    double targetValue = 0.0;
-    double actualValue = 0.0;
+    MoneySum targetValue;
+    MoneySum actualValue;
 };
 
 // How the period days are written and shown.

@@ -12,11 +12,9 @@
 #include "team/MemberRename.h"
 #include "team/TeamRecords.h"
 
-#include <QDate>
 #include <QItemSelectionModel>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -34,18 +32,6 @@ PlainColumn<MemberInfo>::Order ByInt(int MemberInfo::*field)
 {
     return [field](const MemberInfo& a, const MemberInfo& b, bool descending) {
         return Signed((a.*field > b.*field) - (a.*field < b.*field), descending);
-    };
-}
-
-// Dates in a total order: a text that is no date comes before every date.
-PlainColumn<MemberInfo>::Order ByDate(QString MemberInfo::*field)
-{
-    return [field](const MemberInfo& a, const MemberInfo& b, bool descending) {
-        const QDate x = QDate::fromString((a.*field).left(10), QStringLiteral("yyyy-MM-dd"));
-        const QDate y = QDate::fromString((b.*field).left(10), QStringLiteral("yyyy-MM-dd"));
-        const qint64 kx = x.isValid() ? x.toJulianDay() : std::numeric_limits<qint64>::min();
-        const qint64 ky = y.isValid() ? y.toJulianDay() : std::numeric_limits<qint64>::min();
-        return Signed((kx > ky) - (kx < ky), descending);
     };
 }
 
@@ -79,11 +65,10 @@ CTeamManageView::CTeamManageView(QWidget* parent) : CListPage(parent)
         MemberTextCell(u"当前住址", &MemberInfo::curaddr),
         MemberTextCell(u"籍贯", &MemberInfo::origaddr),
         MemberTextCell(u"学历", &MemberInfo::degree),
-        {QStringLiteral("入职时间"), [](const MemberInfo& m) { return m.intime; },
-         ByDate(&MemberInfo::intime)},
+        {QStringLiteral("入职时间"), [](const MemberInfo& m) { return m.intime; }, SheetCellOrder::Date},
         {QStringLiteral("合同到期时间"), [](const MemberInfo& m) { return m.expiretime; },
-         ByDate(&MemberInfo::expiretime)},
-        MemberTextCell(u"离职时间", &MemberInfo::leavetime),
+         SheetCellOrder::Date},
+        {QStringLiteral("离职时间"), [](const MemberInfo& m) { return m.leavetime; }, SheetCellOrder::Date},
         MemberTextCell(u"备注", &MemberInfo::summary),
     };
     ListPageDecl decl;

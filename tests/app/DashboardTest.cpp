@@ -16,6 +16,7 @@
 #include "sales/OrderEditing.h"
 #include "sales/ReturnEditing.h"
 #include "support/Fixtures.h"
+#include "support/LargeSums.h"
 
 #include "NavigationFixture.h"
 
@@ -244,6 +245,31 @@ TEST_F(DashboardTest, MonthTargetsAgainstTheMonthsFiguresWithColouredRatios)
         EXPECT_EQ(ad->targetList->CellTextColor(i, 2), QColor(Qt::black));
         EXPECT_EQ(ad->targetList->CellBackColor(i, 4),
                   i % 2 == 0 ? ad->targetList->EvenRowColor() : ad->targetList->OddRowColor());
+    }
+}
+
+TEST_F(DashboardTest, TheMonthsSalesOfTheLargestAmountsAreExact)
+{
+    // 张三's deals and targets are the amounts; 李四 took the amounts back as returns.
+    for (const LargeSumCase& c : LargeSumCases()) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"transactionlog", "returngoods", "targetinfo"})
+            ASSERT_TRUE(g_localDb.Execute(u"delete from "_s + QLatin1String(table), {}));
+        for (double amount : c.amounts) {
+            Exec(u"insert into transactionlog (seller, donetime, doneprice) values(?, ?, ?)"_s,
+                 {u"张三"_s, u"2026-05-03 10:00:00"_s, amount});
+            Exec(u"insert into targetinfo (targettype, procpersion, begtime, sellprice) values(0, ?, ?, ?)"_s,
+                 {u"张三"_s, u"2026-05-01"_s, amount});
+            Exec(u"insert into returngoods (sellor, returnmoney, returntime) values(?, ?, ?)"_s,
+                 {u"李四"_s, amount, u"2026-05-07 10:00:00"_s});
+        }
+        frame.reset();
+        MakeFrame();
+        ASSERT_EQ(ad->targetList->GetItemCount(), 3);
+        const QString sum = QString::fromLatin1(c.sum);
+        const QString less = sum.startsWith(u'-') ? sum.mid(1) : u'-' + sum;
+        EXPECT_EQ(Row(ad->targetList, 0).mid(1, 4), (QStringList{u"张三"_s, sum, sum, u"100.00%"_s}));
+        EXPECT_EQ(Row(ad->targetList, 1).mid(1, 4), (QStringList{u"李四"_s, less, u"0.00"_s, u"0.00%"_s}));
     }
 }
 

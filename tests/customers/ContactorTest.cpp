@@ -267,6 +267,15 @@ TEST_F(ContactorTest, ModifyKeepsWhatWasStoredAfterTheTabWasFilled)
               1);
 }
 
+// The contact persons in the order the page lists them.
+QStringList NamesOf(CPageDialogContactor* page)
+{
+    QStringList n;
+    for (const ContactorInfo& p : page->Rows())
+        n << p.contactorname;
+    return n;
+}
+
 TEST_F(ContactorTest, HeaderClicksSortAndTheStateIsKept)
 {
     const CustomerInfo c =
@@ -277,12 +286,7 @@ TEST_F(ContactorTest, HeaderClicksSortAndTheStateIsKept)
         CCustomerEdit editor;
         CPageDialogContactor* page = OpenPage(editor, c);
         ASSERT_NE(page, nullptr);
-        auto names = [page] {
-            QStringList n;
-            for (const ContactorInfo& p : page->Rows())
-                n << p.contactorname;
-            return n;
-        };
+        const auto names = [page] { return NamesOf(page); };
         EXPECT_EQ(names(), (QStringList{"Bob", "Carl", "Ann"})); // loaded order
         page->Records().OnHeaderClick(0);                        // the sorted column: the flag turns
         EXPECT_EQ(names(), (QStringList{"Carl", "Bob", "Ann"}));
@@ -296,6 +300,25 @@ TEST_F(ContactorTest, HeaderClicksSortAndTheStateIsKept)
     const QString ini = ConfigPath(QStringLiteral("PageDialogContactor.ini"));
     EXPECT_EQ(GetProfileInt(ini, QStringLiteral("ColumnOrder"), QStringLiteral("colcount")), 15);
     EXPECT_EQ(GetProfileInt(ini, QStringLiteral("ColumnOrder"), QStringLiteral("nSortedCol")), 1);
+    // Birthdays as typed ("1980-9-5"), by day in both directions.
+    for (const auto& [name, day] :
+         {std::pair{"Bob", "1980-10-01"}, {"Carl", "1980-9-5"}, {"Ann", "1979-12-31 00:00:00"}})
+        ASSERT_TRUE(
+            g_localDb.Execute(QStringLiteral("update contactor set birthday = ? where contactorname = ?"),
+                              {QString::fromLatin1(day), QString::fromLatin1(name)}));
+    {
+        CCustomerEdit editor;
+        CPageDialogContactor* page = OpenPage(editor, c);
+        ASSERT_NE(page, nullptr);
+        const auto names = [page] { return NamesOf(page); };
+        const QStringList byDay{"Ann", "Carl", "Bob"};
+        const QStringList latestFirst{"Bob", "Carl", "Ann"};
+        page->Records().OnHeaderClick(3); // 生日
+        const QStringList first = names();
+        EXPECT_TRUE(first == byDay || first == latestFirst) << first.join(u' ').toStdString();
+        page->Records().OnHeaderClick(3);
+        EXPECT_EQ(names(), first == byDay ? latestFirst : byDay);
+    }
 }
 
 TEST_F(ContactorTest, ExportNeedsTheRightAndRows)

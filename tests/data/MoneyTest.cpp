@@ -69,7 +69,7 @@ TEST(MoneyTest, StoredAmountsAreTheirDecimalValueRoundedOnce)
 TEST(MoneyTest, BillTotalsAreSumsOfRoundedLines)
 {
     // A thousand lines of one cent are ten yuan to the cent; the doubles drift below it.
-    Money total;
+    MoneySum total;
     double drifting = 0.0;
     for (int i = 0; i < 1000; ++i) {
         total += LineTotal(0.01, 1, 100, DiscountScale::Percent);
@@ -80,7 +80,7 @@ TEST(MoneyTest, BillTotalsAreSumsOfRoundedLines)
     EXPECT_EQ(total.ToDouble(), 10.0);
 
     // Three lines of 1/3: each rounded, then summed.
-    Money thirds;
+    MoneySum thirds;
     for (int i = 0; i < 3; ++i)
         thirds += LineTotal(1.0 / 3.0, 1, 100, DiscountScale::Percent);
     EXPECT_EQ(thirds.Text(), QStringLiteral("0.99"));

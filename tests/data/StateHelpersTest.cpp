@@ -163,11 +163,11 @@ TEST_F(StateHelpersTest, ReceivedTotalCountsOnlyTheTransactionsOwnReceipts)
         r.yewutype = yewutype;
         ASSERT_EQ(InsertYingShouRecord(r), 1);
     };
-    EXPECT_EQ(GetReceivedTotal(id), 0.0);
-    EXPECT_EQ(GetReceivedTotal(0), 0.0);
+    EXPECT_EQ(GetReceivedTotal(id), MoneySum());
+    EXPECT_EQ(GetReceivedTotal(0), MoneySum());
     receipt(id, 600.0, 0);
     receipt(id, 500.0, 1); // a purchase with the same id
-    EXPECT_DOUBLE_EQ(GetReceivedTotal(id), 600.0);
+    EXPECT_EQ(GetReceivedTotal(id).Text(), QStringLiteral("600.00"));
 
     ASSERT_TRUE(UpdateTransactionPaidState(id));
     EXPECT_EQ(State(id), (std::array<int, 3>{1, 0, 0}));
@@ -221,7 +221,7 @@ TEST_F(StateHelpersTest, PurchasePaidAndStockInStates)
         p.needinstorage = c.needinstorage;
         ASSERT_EQ(InsertPurchase(p), 1);
         const int id = static_cast<int>(GetLastInsertId());
-        ASSERT_TRUE(UpdatePurchasePaidState(id, c.paid)) << c.what;
+        ASSERT_TRUE(UpdatePurchasePaidState(id, Money::FromDouble(c.paid))) << c.what;
         const PurchaseInfo got = LoadPurchase(id);
         EXPECT_EQ(got.haspaid, c.haspaid) << c.what;
         EXPECT_EQ(got.purchasestatus, c.status) << c.what;
@@ -233,7 +233,7 @@ TEST_F(StateHelpersTest, PurchasePaidAndStockInStates)
     p.needinstorage = 1;
     ASSERT_EQ(InsertPurchase(p), 1);
     const int id = static_cast<int>(GetLastInsertId());
-    ASSERT_TRUE(UpdatePurchasePaidState(id, 600.0));
+    ASSERT_TRUE(UpdatePurchasePaidState(id, Money::FromDouble(600)));
     EXPECT_EQ(LoadPurchase(id).purchasestatus, 0);
     ASSERT_TRUE(UpdatePurchaseInStorageState(id, 0));
     EXPECT_EQ(LoadPurchase(id).needinstorage, 0);
@@ -244,7 +244,7 @@ TEST_F(StateHelpersTest, PurchasePaidAndStockInStates)
     EXPECT_DOUBLE_EQ(LoadPurchase(id).needpay, -50.0);
     ASSERT_TRUE(UpdatePurchaseInStorageState(id, 1));
     EXPECT_EQ(LoadPurchase(id).purchasestatus, 0);
-    EXPECT_FALSE(UpdatePurchasePaidState(id + 1, 10.0)); // no such purchase
+    EXPECT_FALSE(UpdatePurchasePaidState(id + 1, Money::FromDouble(10))); // no such purchase
     EXPECT_EQ(DeletePurchaseProducts(id), 0);
 }
 

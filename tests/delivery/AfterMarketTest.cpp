@@ -167,6 +167,31 @@ TEST_F(AfterMarketTest, TheListShowsEveryComplaintPrintsOneAndAsksForARow)
     EXPECT_EQ(Companies(view->AfterMarkets()), QStringList{QStringLiteral("乙公司")});
 }
 
+TEST_F(AfterMarketTest, TheDateColumnSortsByDay)
+{
+    // Dates as an older program stored them ("2026-3-5"), sorted by day in both directions.
+    const struct
+    {
+        const char* company;
+        const char* day;
+    } stored[] = {{"甲公司", "2026-10-01"}, {"乙公司", "2026-3-5"}, {"丙公司", "2025-12-31"}};
+    for (const auto& s : stored) {
+        Complaint(1, QString::fromUtf8(s.company), QStringLiteral("admin"));
+        ASSERT_TRUE(g_localDb.Execute(QStringLiteral("update aftermarket set time = ? where compname = ?"),
+                                      {QString::fromLatin1(s.day), QString::fromUtf8(s.company)}));
+    }
+    LogIn(-1);
+    CAftermarketView view;
+    view.OnInitialUpdate();
+    const QStringList byDay{QStringLiteral("丙公司"), QStringLiteral("乙公司"), QStringLiteral("甲公司")};
+    const QStringList latestFirst(byDay.rbegin(), byDay.rend());
+    view.AfterMarkets().OnHeaderClick(5); // 处理日期
+    const QStringList first = Companies(view.AfterMarkets());
+    EXPECT_TRUE(first == byDay || first == latestFirst) << first.join(u' ').toStdString();
+    view.AfterMarkets().OnHeaderClick(5);
+    EXPECT_EQ(Companies(view.AfterMarkets()), first == byDay ? latestFirst : byDay);
+}
+
 TEST_F(AfterMarketTest, TheCustomerTabListsItsComplaintsAndKnowsTheIdAfterAnEarlySave)
 {
     Complaint(5, QStringLiteral("甲公司"), QStringLiteral("admin"));

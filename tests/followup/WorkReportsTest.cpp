@@ -174,12 +174,12 @@ TEST_F(WorkReportsTest, ReachedFiguresCountTheRecordsOfTheDayWeekAndMonth)
         EXPECT_EQ(f.contactedCount, c.contacts) << c.kind;
         EXPECT_EQ(f.newCustomerCount, c.newCustomers) << c.kind;
         EXPECT_EQ(f.dealCustomerCount, c.deals) << c.kind;
-        EXPECT_DOUBLE_EQ(f.dealAmount, c.amount) << c.kind;
+        EXPECT_DOUBLE_EQ(f.dealAmount.ToDouble(), c.amount) << c.kind;
     }
     const WorkFigureInfo none =
         CountReachedFigures(u"王五"_s, ReportPeriodOf(kMonthReport, QDate(2026, 12, 16)));
     EXPECT_EQ(none.dealCustomerCount, 0);
-    EXPECT_DOUBLE_EQ(none.dealAmount, 0);
+    EXPECT_DOUBLE_EQ(none.dealAmount.ToDouble(), 0);
 }
 
 TEST_F(WorkReportsTest, PlanComesFromThePreviousSubmittedReport)
@@ -191,7 +191,7 @@ TEST_F(WorkReportsTest, PlanComesFromThePreviousSubmittedReport)
     WorkFigureInfo plan;
     ASSERT_TRUE(LoadPlannedFigures(u"张三"_s, ReportPeriodOf(kDayReport, QDate(2026, 12, 16)), &plan));
     EXPECT_EQ(plan.contactedCount, 2);
-    EXPECT_DOUBLE_EQ(plan.dealAmount, 300);
+    EXPECT_DOUBLE_EQ(plan.dealAmount.ToDouble(), 300);
     // A month's plan holds for any day of the month.
     ASSERT_TRUE(LoadPlannedFigures(u"张三"_s, ReportPeriodOf(kMonthReport, QDate(2026, 12, 16)), &plan));
     EXPECT_EQ(plan.contactedCount, 40);

@@ -108,6 +108,54 @@ TEST_F(StockCheckTest, NumberCellsRecomputeEachOther)
     EXPECT_DOUBLE_EQ(dialog.lines[0].totalprice, -14.0);
 }
 
+TEST_F(StockCheckTest, ALinesValueIsExactAndRefusedBeyondTheCents)
+{
+    // A line of book quantity 10 counted 10 at a price of 1; two cells are typed in turn.
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    const QString tooLarge = QStringLiteral("”超出了金额的范围，金额最大为92233720368547758.07");
+    struct Case
+    {
+        const char* what;
+        int firstColumn;
+        const char* first;
+        int secondColumn;
+        const char* second;
+        const char* refused; // the caption of the second edit's refusal, or nullptr
+        const char* difference;
+        const char* price;
+        const char* amount;
+        double stored; // the line's value as it is stored
+    };
+    const Case cases[] = {
+        {"three dimes", CDialogStorageCheck::PriceColumn, "0.1", CDialogStorageCheck::DifferenceColumn, "3",
+         nullptr, "3.00", "0.10", "0.30", 0.3},
+        {"rounded once, half away from zero", CDialogStorageCheck::PriceColumn, "1.005",
+         CDialogStorageCheck::DifferenceColumn, "-1", nullptr, "-1.00", "1.00", "-1.01", -1.01},
+        {"a price that takes the value beyond", CDialogStorageCheck::DifferenceColumn, "2",
+         CDialogStorageCheck::PriceColumn, "92233720368547758.07", "单价", "2.00", "1.00", "2.00", 2},
+        {"a count that takes the value beyond", CDialogStorageCheck::PriceColumn, "92233720368547758.07",
+         CDialogStorageCheck::CountedColumn, "12", "实盘数目", "0.00", "92233720368547760.00", "0.00", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        CDialogStorageCheck dialog;
+        dialog.lines = {Counted(p, 10, 10, 1)};
+        dialog.OnInitDialog();
+        dialog.grid->EndCellEdit(0, c.firstColumn, QString::fromUtf8(c.first));
+        dialog.grid->EndCellEdit(0, c.secondColumn, QString::fromUtf8(c.second));
+        EXPECT_EQ(log.Texts().join(u'|'), c.refused ? QString::fromUtf8(c.refused) + QStringLiteral("：“") +
+                                                          QString::fromUtf8(c.second) + tooLarge
+                                                    : QString());
+        EXPECT_EQ(dialog.grid->GetItemText(0, CDialogStorageCheck::DifferenceColumn),
+                  QString::fromUtf8(c.difference));
+        EXPECT_EQ(dialog.grid->GetItemText(0, CDialogStorageCheck::PriceColumn), QString::fromUtf8(c.price));
+        EXPECT_EQ(dialog.grid->GetItemText(0, CDialogStorageCheck::AmountColumn),
+                  QString::fromUtf8(c.amount));
+        EXPECT_EQ(dialog.lines[0].totalprice, c.stored);
+    }
+}
+
 TEST_F(StockCheckTest, EnterEndsACellEditAndPressesNoButton)
 {
     const int p = AddProduct(QStringLiteral("螺丝"));

@@ -207,7 +207,8 @@ TEST(BillLineTest, SharedArithmetic)
     EXPECT_EQ(BillLineTotal(2, 90, 100, 1), Money::FromCents(18000));
     EXPECT_EQ(BillLineTotal(3, 10, 90, 1), Money::FromCents(2700));
     EXPECT_EQ(BillLineTotal(2, 50, 80, 6), Money::FromCents(48000));
-    EXPECT_NEAR(BillLineProfit(480, 2, 6, 10, 5, 1), 480 + 1 - 120 - 5, 1e-9);
+    EXPECT_EQ(BillLineProfit(480, 2, 6, 10, Money::FromDouble(5), Money::FromDouble(1)),
+              Money::FromCents((480 + 1 - 120 - 5) * 100));
 }
 
 TEST(BillLineTest, EditedLineReadsBackForTheBillTotals)

@@ -134,7 +134,7 @@ TEST(RecordLayoutTest, CustomerCellByColumnIgnoresCaseAndUnknownColumns)
 
     // The deal drill-down's customer cells start after its amount and count.
     CustomerDealInfo deal;
-    deal.dealAmount = 99;
+    deal.dealAmount = Money::FromDouble(99);
     deal.dealCount = 3;
     auto* d = list.Add<CMessageRecordDoneCustomerAnalysis>(deal);
     d->SetCustomerCellByColumn(2, QStringLiteral("赵六"), QStringLiteral("contactor"));
@@ -152,7 +152,7 @@ AnalysisResultInfo Figure(const QString& group, double num, double price)
     AnalysisResultInfo f;
     f.content = group;
     f.count = num;
-    f.amount = price;
+    f.amount = Money::FromDouble(price);
     return f;
 }
 
@@ -329,7 +329,7 @@ TEST(RecordLayoutTest, ReportAndAnalysisFigures)
     WorkFigureInfo f;
     f.label = QStringLiteral("本日统计");
     f.contactedCount = 5;
-    f.dealAmount = 1234.5;
+    f.dealAmount = Money::FromDouble(1234.5);
     auto* figure = list.Add<CMessageRecordFinishedAndPlan>(f);
     EXPECT_EQ(Shown(figure, 1), "5");
     EXPECT_EQ(Shown(figure, 4), "1234.50");
@@ -344,12 +344,12 @@ TEST(RecordLayoutTest, ReportAndAnalysisFigures)
     AnalysisResultInfo a;
     a.count = 3;
     a.amountRatio = 40;
-    a.amount = 500;
-    auto* group = list.Add<CMessageRecordAnalysisResult>(a, 12.0, 0.0);
+    a.amount = Money::FromDouble(500);
+    auto* group = list.Add<CMessageRecordAnalysisResult>(a, 12.0, MoneySum());
     EXPECT_EQ(Shown(group, 1), "3.00");
     EXPECT_EQ(Shown(group, 2), "25.00%");
     EXPECT_EQ(Shown(group, 4), "40.00%"); // no total amount: the share as given
-    group->SetInfo(2, a, 12.0, 2000.0);
+    group->SetInfo(2, a, 12.0, Money::FromDouble(2000));
     EXPECT_EQ(Shown(group, 4), "25.00%");
     AnalysisResultInfo groupBack;
     group->GetInfo(2, &groupBack);
@@ -379,7 +379,7 @@ TEST(RecordLayoutTest, ReportAndAnalysisFigures)
     ProductAnalysisInfo back;
     products->GetInfo(5, &back);
     ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back[1].amount, 900);
+    EXPECT_EQ(back[1].amount, Money::FromDouble(900));
     EXPECT_EQ(back[1].count, 6);
     EXPECT_EQ(back[0].content, "华东");
 }

@@ -8,6 +8,7 @@
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/SalesHelpers.h"
 #include "products/DialogProductUnit.h"
+#include "products/DialogSelectProduct.h"
 #include "sales/DialogDeclarePrice.h"
 #include "sales/DialogReturnGoods.h"
 #include "sales/DialogTransaction.h"
@@ -203,6 +204,90 @@ TEST_F(LineMoneyTest, ANumberOrUnitThatWouldTakeTheMoneyBeyondTheCentsIsRefused)
                 sum += t;
             EXPECT_DOUBLE_EQ(stored.bill, sum);
         }
+    EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u", "_s).toStdString();
+}
+
+TEST_F(LineMoneyTest, ChosenProductsThatTakeTheBillBeyondTheCentsAreShownExactlyAndRefusedOnOk)
+{
+    // A bill of one line at the largest amount; a product of 5e16 (its price and its cost) is
+    // chosen: the bill's total shows the exact sum and OK refuses it, storing nothing.
+    ProductInfo nut;
+    nut.productid = washers;
+    nut.productname = u"垫片"_s;
+    nut.unit = u"个"_s;
+    nut.declareprice = 5e16;
+    nut.costprice = 5e16;
+    const auto choose = [this, &nut] {
+        script.Next<CDialogSelectProduct>([&nut](CDialogSelectProduct* c) {
+            c->m_selectedProducts = {nut};
+            return IDOK;
+        });
+    };
+    const std::vector<MoneyLine> largest = {{92233720368547758.07, 1}};
+    const QString sum = u"142233720368547758.07"_s;
+    struct Bill
+    {
+        const char* caption;
+        std::function<std::pair<QString, bool>()> run; // the total shown, and whether OK took it
+        const char* table;
+    };
+    const Bill bills[] = {
+        {"成交总价",
+         [&] {
+             CDialogTransaction d;
+             d.m_lines = LinesOf<TransactionProductInfo>(largest);
+             d.OnInitDialog();
+             choose();
+             d.AddProducts();
+             d.OnOK();
+             return std::pair{d.totalPriceEdit->text(), d.result() == QDialog::Accepted};
+         },
+         "transactionlog"},
+        {"报价总额",
+         [&] {
+             CDialogDeclarePrice d;
+             d.lines = LinesOf<DeclareProductInfo>(largest);
+             d.OnInitDialog();
+             d.contactEdit->setText(u"李四"_s);
+             d.AddProducts({nut});
+             d.OnOK();
+             return std::pair{d.totalEdit->text(), d.result() == QDialog::Accepted};
+         },
+         "declareprice"},
+        {"发货金额",
+         [&] {
+             CDialogDelivery d;
+             OpenDelivery(d, LinesOf<DeliveryProductInfo>(largest));
+             choose();
+             d.OnAddProduct();
+             d.OnOK();
+             return std::pair{d.totalValueEdit->text(), d.result() == QDialog::Accepted};
+         },
+         "delivery"},
+        {"采购金额",
+         [&] {
+             CDialogPruchase d;
+             OpenPurchase(d, LinesOf<PurchaseProductInfo>(largest));
+             choose();
+             d.OnAddProduct();
+             d.OnOK();
+             return std::pair{d.amountEdit->text(), d.result() == QDialog::Accepted};
+         },
+         "purchase"},
+    };
+    for (const Bill& b : bills) {
+        SCOPED_TRACE(b.caption);
+        log.Clear();
+        const auto [shown, taken] = b.run();
+        EXPECT_EQ(shown, sum);
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(log.Last(), QString::fromUtf8(b.caption) + u"：“"_s + sum +
+                                  u"”超出了金额的范围，金额最大为92233720368547758.07"_s);
+        EXPECT_TRUE(g_localDb.ExecQuery(u"select count(*) as n from "_s + QLatin1String(b.table), {}));
+        int n = -1;
+        g_localDb.GetIntField(u"n"_s, &n);
+        EXPECT_EQ(n, 0);
+    }
     EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u", "_s).toStdString();
 }
 

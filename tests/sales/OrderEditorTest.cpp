@@ -203,6 +203,99 @@ TEST_F(OrderEditorTest, AddingProductsSkipsThoseOnTheBill)
     EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("12.00"));
 }
 
+TEST_F(OrderEditorTest, ProfitsBeyondTheCentsAreShownExactlyAndNeverStored)
+{
+    // Two lines at price 0 of goods whose base cost is `basecost`; the second may hold an extra
+    // cost. A number typed into a line whose own profit the cents cannot keep is refused at the
+    // cell; the order's profit is shown exactly, and OK refuses the one it cannot store.
+    const QString tooLarge = QStringLiteral("”超出了金额的范围，金额最大为92233720368547758.07");
+    struct Case
+    {
+        const char* what;
+        double basecost;
+        double cost; // the second line's first extra cost before the edits
+        int cell;    // typed into: 5 the quantity, 22 the first extra cost, 23 the second
+        std::vector<int> rows;
+        const char* typed;
+        int refused; // how many of the edits are refused
+        const char* profit;
+    };
+    const Case cases[] = {
+        {"two quantities whose profits add beyond",
+         0.2,
+         0,
+         5,
+         {0, 1},
+         "400000000000000000",
+         0,
+         "-160000000000000000.00"},
+        {"a quantity whose own cost is beyond", 1, 0, 5, {0}, "400000000000000000", 1, "0.00"},
+        {"two costs of one line beyond", 0, 5e16, 23, {1}, "50000000000000000", 1, "0.00"},
+        {"the costs of two lines beyond",
+         0,
+         0,
+         22,
+         {0, 1},
+         "92233720368547758.07",
+         0,
+         "-184467440737095516.14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        TransactionProductInfo first = OrderLine(1, QStringLiteral("螺丝"), 1, 0);
+        first.basecost0 = c.basecost;
+        TransactionProductInfo second = first;
+        second.productid = 2;
+        second.selfcost0 = c.cost;
+        CDialogTransaction d;
+        d.m_lines = {first, second};
+        d.OnInitDialog();
+        for (int row : c.rows)
+            Type(d, row, c.cell, QString::fromLatin1(c.typed));
+        QStringList refusals;
+        for (int i = 0; i < c.refused; ++i)
+            refusals << QStringLiteral("“") + QString::fromLatin1(c.typed) + tooLarge;
+        EXPECT_EQ(log.Texts(), refusals);
+        EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(d.profitEdit->text(), QString::fromLatin1(c.profit));
+        log.Clear();
+        d.OnOK();
+        const bool kept = QString::fromLatin1(c.profit).size() < 20;
+        EXPECT_EQ(d.result() == QDialog::Accepted, kept);
+        EXPECT_EQ(log.Texts().join(u'|'),
+                  kept ? QString() : QStringLiteral("利润：“") + QString::fromLatin1(c.profit) + tooLarge);
+        EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionlog")), kept ? 1 : 0);
+        EXPECT_TRUE(g_localDb.Execute(QStringLiteral("delete from transactionlog"), {}));
+    }
+}
+
+TEST_F(OrderEditorTest, ChosenProductsAddedBeyondTheCentsAreShownExactlyAndRefusedOnOk)
+{
+    CDialogTransaction d;
+    d.m_lines = {OrderLine(1, QStringLiteral("螺丝"), 1, 92233720368547758.07)};
+    d.m_lines[0].profits = 92233720368547758.07; // of goods that cost nothing
+    d.OnInitDialog();
+    ProductInfo nut;
+    nut.productid = 2;
+    nut.productname = QStringLiteral("螺母");
+    nut.declareprice = 5e16;
+    nut.unit = QStringLiteral("个");
+    script.Next<CDialogSelectProduct>([&nut](CDialogSelectProduct* s) {
+        s->m_selectedProducts = {nut};
+        return int(IDOK);
+    });
+    d.AddProducts();
+    EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("142233720368547758.07"));
+    EXPECT_EQ(d.profitEdit->text(), QStringLiteral("142233720368547758.07"));
+    d.OnOK();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(
+        log.Last(),
+        QStringLiteral("成交总价：“142233720368547758.07”超出了金额的范围，金额最大为92233720368547758.07"));
+    EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionlog")), 0);
+}
+
 TEST_F(OrderEditorTest, OkRefusesAndMarksTheDealCustomer)
 {
     ASSERT_EQ(g_localDb.ExecSql(QStringLiteral(

@@ -11,6 +11,7 @@
 #include "platform/report/ReportMarkup.h"
 #include "sales/DialogTransactionMoreQuery.h"
 #include "sales/OrderListView.h"
+#include "support/LargeSums.h"
 #include "support/PdfText.h"
 
 #include <QCheckBox>
@@ -256,6 +257,26 @@ TEST_F(OrderListViewTest, TotalsAreThoseOfTheShownRows)
     }
 }
 
+TEST_F(OrderListViewTest, TotalsOfTheLargestAmountsAreExact)
+{
+    for (const LargeSumCase& c : LargeSumCases()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(g_localDb.Execute(u"delete from transactionlog"_s, {}));
+        for (double amount : c.amounts) {
+            TransactionInfo t = Order(u"大单"_s, u"张三"_s, u"2026-12-01 10:00:00"_s);
+            t.doneprice = amount;
+            t.totalprofits = amount;
+            AddOrder(t);
+        }
+        OpenView();
+        ClearFilters();
+        view->OnQuery();
+        ASSERT_EQ(view->List()->GetRecords()->GetCount(), static_cast<int>(c.amounts.size()));
+        const QString sum = QString::fromLatin1(c.sum);
+        EXPECT_EQ(view->StatusText(), u"总金额: %1, 已收金额: 0.00, 未收金额: %1, 毛利: %1"_s.arg(sum));
+    }
+}
+
 TEST_F(OrderListViewTest, DeletingOrdersTakesTheirLines)
 {
     SeedOrders();
@@ -419,7 +440,7 @@ TEST_F(OrderListViewTest, MoreQueryGivesBoundConditions)
     dialog.totalBelowEdit->setText(u"abc"_s);
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), int(IDOK));
-    EXPECT_EQ(dialog.amountExpression, u"sum(transactionproduct.totalprice)"_s);
+    EXPECT_EQ(dialog.amountExpression, u"amountsum(transactionproduct.totalprice)"_s);
     EXPECT_EQ(dialog.amountCondition.params, (QVariantList{100.0, 0.0}));
     EXPECT_EQ(dialog.customerCondition.params.first(), u"VIP'"_s);
     EXPECT_TRUE(dialog.customerCondition.params.contains(u"2026-01-01"_s));

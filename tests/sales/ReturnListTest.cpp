@@ -5,6 +5,7 @@
 #include "data/RowTables.h"
 #include "sales/DialogReturnGoods.h"
 #include "sales/ReturnListViews.h"
+#include "support/LargeSums.h"
 #include "support/RowClicks.h"
 
 #include <QCheckBox>
@@ -100,6 +101,41 @@ TEST_F(ReturnListTest, BillsOfTodayThenOfAnyDayWithTheirTotal)
     view.Filter(1288)->LastPicker()->setDate(QDate(2020, 1, 1));
     view.OnQuery();
     EXPECT_EQ(view.StatusText(), u"退货金额: 0.00"_s);
+}
+
+TEST_F(ReturnListTest, TheTotalOfTheLargestRefundsIsExact)
+{
+    for (const LargeSumCase& c : LargeSumCases()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(g_localDb.Execute(u"delete from returngoods"_s, {}));
+        for (double amount : c.amounts)
+            AddBill(u"甲"_s, u"张三"_s, u"2026-12-10"_s, amount);
+        CReturnGoodsView view;
+        view.resize(1200, 700);
+        view.OnInitialUpdate();
+        ASSERT_EQ(view.PlainList()->GetItemCount(), static_cast<int>(c.amounts.size()));
+        EXPECT_EQ(view.StatusText(), u"退货金额: "_s + QString::fromLatin1(c.sum));
+    }
+}
+
+TEST_F(ReturnListTest, TheReturnTimeSortsByDay)
+{
+    // Times as an older program stored them ("2026-9-30"), sorted by day in both directions.
+    AddBill(u"甲"_s, u"张三"_s, u"2026-11-01 09:00:00"_s, 1);
+    AddBill(u"乙"_s, u"张三"_s, u"2026-9-30"_s, 1);
+    AddBill(u"丙"_s, u"张三"_s, u"2026-10-2"_s, 1);
+    CReturnGoodsView view;
+    view.resize(1200, 700);
+    view.OnInitialUpdate();
+    view.Filter(1288)->SetOn(false);
+    view.OnQuery();
+    const QStringList byDay{u"乙"_s, u"丙"_s, u"甲"_s};
+    const QStringList latestFirst{u"甲"_s, u"丙"_s, u"乙"_s};
+    ClickHeader(view.PlainList()->horizontalHeader(), 13); // 退货时间
+    const QStringList first = Column(view.PlainList(), 0);
+    EXPECT_TRUE(first == byDay || first == latestFirst) << first.join(u' ').toStdString();
+    ClickHeader(view.PlainList()->horizontalHeader(), 13);
+    EXPECT_EQ(Column(view.PlainList(), 0), first == byDay ? latestFirst : byDay);
 }
 
 TEST_F(ReturnListTest, CommandsSayWhatIsMissing)

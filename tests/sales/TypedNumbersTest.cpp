@@ -63,7 +63,7 @@ protected:
                     EXPECT_EQ(dialog.grid->GetItemText(0, column), Money::FromDouble(l.*field).Text());
                     EXPECT_EQ(dialog.grid->GetItemText(0, 8), Money::FromDouble(l.totalprice).Text());
                     EXPECT_EQ(dialog.refundEdit->text(),
-                              (Money::FromDouble(l.totalprice) + Money::FromCents(500)).Text());
+                              (MoneySum(Money::FromDouble(l.totalprice)) + Money::FromCents(500)).Text());
                     return l.*field;
                 }};
     }

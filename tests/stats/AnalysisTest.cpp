@@ -248,12 +248,12 @@ protected:
         AnalysisResultInfo a;
         a.content = u"华东"_s;
         a.count = 3;
-        a.amount = 120.5;
+        a.amount = Money::FromDouble(120.5);
         a.productName = u"A4纸"_s;
         AnalysisResultInfo b = a;
         b.content = u"华北"_s;
         b.count = 1;
-        b.amount = 40;
+        b.amount = Money::FromDouble(40);
         b.productName = u"订书机"_s;
         return {a, b};
     }

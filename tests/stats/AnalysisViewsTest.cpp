@@ -16,6 +16,7 @@
 #include "stats/ProductAnlysisView.h"
 #include "stats/TradeAnalysisView.h"
 #include "support/Fixtures.h"
+#include "support/LargeSums.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -143,6 +144,25 @@ TEST_F(AnalysisViewsTest, DealsBySellerListEveryMemberAndTheMemberSeesHisOwn)
     view.OnQuery();
     EXPECT_EQ(view.ShownRows(),
               QStringList({u"乙|1.00|100.00|20.00|100.00"_s, u"合计|1.00|100.00|20.00|100.00"_s}));
+}
+
+TEST_F(AnalysisViewsTest, DealsOfTheLargestAmountsAddUpExactly)
+{
+    LogIn(-1, u"admin"_s);
+    for (const LargeSumCase& large : LargeSumCases()) {
+        SCOPED_TRACE(large.what);
+        Exec(u"delete from transactionlog"_s);
+        for (double amount : large.amounts)
+            Deal(c, u"乙"_s, amount, u"2024-03-07"_s);
+        CTradeAnalysisView view;
+        Open(view);
+        view.ChooseGrouping(1);
+        const QString n = QString::number(large.amounts.size()) + u".00"_s;
+        const QString sum = QString::fromLatin1(large.sum);
+        EXPECT_EQ(view.ShownRows(),
+                  QStringList({u"乙|%1|100.00|%2|100.00"_s.arg(n, sum), u"甲|0.00|0.00|0.00|0.00"_s,
+                               u"合计|%1|100.00|%2|100.00"_s.arg(n, sum)}));
+    }
 }
 
 TEST_F(AnalysisViewsTest, DrillDownsListTheCustomersOfTheCountedDeals)

@@ -13,6 +13,7 @@
 #include "stats/chart/ChartCtrl.h"
 #include "stats/chart/ChartLegendWnd.h"
 #include "support/Fixtures.h"
+#include "support/RowClicks.h"
 #include "support/ZipEntries.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -36,10 +39,10 @@ MemberStatInfo Figures(int newCustomers, int deals, double amount, int contacts,
     MemberStatInfo s;
     s.newCustomers = newCustomers;
     s.dealCount = deals;
-    s.dealAmount = amount;
+    s.dealAmount = Money::FromDouble(amount);
     s.contactCount = contacts;
-    s.receivedAmount = received;
-    s.unreceivedAmount = unreceived;
+    s.receivedAmount = Money::FromDouble(received);
+    s.unreceivedAmount = Money::FromDouble(unreceived);
     return s;
 }
 
@@ -62,6 +65,31 @@ QStringList RowTexts(const CStripeListCtrl* list)
         rows << cells.join(u'|');
     }
     return rows;
+}
+
+// The cells of each of the columns after a header click on it, then after a second click: the
+// values in one direction, then in the other. A column of numbers holds the values its texts say
+// (1800.00 after 220.00, never before it as the texts would have it).
+void ExpectColumnsSortByValue(CStripeListCtrl* list, std::initializer_list<int> columns)
+{
+    for (int column : columns) {
+        SCOPED_TRACE(list->GetColumnHeading(column).toStdString());
+        const auto cells = [list, column] {
+            QStringList texts;
+            for (int i = 0; i < list->GetItemCount(); ++i)
+                texts << list->GetItemText(i, column);
+            return texts;
+        };
+        QStringList ascending = cells();
+        std::sort(ascending.begin(), ascending.end(),
+                  [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+        QStringList descending(ascending.rbegin(), ascending.rend());
+        ClickHeader(list->horizontalHeader(), column);
+        const QStringList first = cells();
+        EXPECT_TRUE(first == ascending || first == descending) << first.join(u' ').toStdString();
+        ClickHeader(list->horizontalHeader(), column);
+        EXPECT_EQ(cells().join(u' '), (first == ascending ? descending : ascending).join(u' '));
+    }
 }
 
 class UserGuard
@@ -319,6 +347,17 @@ TEST_F(PersonalStatisticsTest, RowsPerPeriod)
     EXPECT_EQ(dialog.list()->GetColumnHeading(5), QStringLiteral("未收账款"));
 }
 
+TEST_F(PersonalStatisticsTest, CountsAndAmountsSortByValue)
+{
+    dialog.dailyStatistics[QStringLiteral("2013-08-01")] = Figures(9, 12, 1800, 0, 220, 57);
+    dialog.dailyStatistics[QStringLiteral("2013-08-02")] = Figures(10, 3, 220, 0, 1800, 283.05);
+    dialog.dailyStatistics[QStringLiteral("2013-08-03")] = Figures(2, 0, 283.05, 0, 57, 1800);
+    dialog.dailyStatistics[QStringLiteral("2013-08-04")] = Figures(100, 25, 57, 0, 283.05, 220);
+    dialog.periodMode = 2;
+    dialog.OnInitDialog();
+    ExpectColumnsSortByValue(dialog.list(), {1, 2, 3, 4, 5});
+}
+
 TEST_F(PersonalStatisticsTest, ExportNeedsTheRightAndRows)
 {
     MessageLog messages;
@@ -423,7 +462,7 @@ TEST_F(SoldProductsTest, FoldersCarryTheirOwnProductsTotals)
     // 1.5 + 2.5 of the same product in two deals: 4, with both amounts.
     const ProductSaleTotal& paper = dialog.productTotals().at(11);
     EXPECT_EQ(SaleCountText(paper.saleCount), QStringLiteral("4"));
-    EXPECT_DOUBLE_EQ(paper.saleAmount, 40.0);
+    EXPECT_EQ(paper.saleAmount.Text(), QStringLiteral("40.00"));
     EXPECT_EQ(paper.contentId, 2);
     EXPECT_EQ(dialog.productTotals().count(13), 0u);
 
@@ -444,6 +483,20 @@ TEST_F(SoldProductsTest, FoldersCarryTheirOwnProductsTotals)
     tree->setCurrentItem(office->child(0));
     EXPECT_EQ(RowTexts(dialog.list()),
               QStringList({QStringLiteral("A4纸|4|40.00|NO-11||"), QStringLiteral("便签|3|3.00|NO-12||")}));
+}
+
+TEST_F(SoldProductsTest, QuantitiesAndAmountsSortByValue)
+{
+    // 纸张 holds A4纸 (4, 40.00), 便签 (30, 300.00) and 回形针 (5, 5.50).
+    Line(101, 12, 27, 297.0, u"便签");
+    Product(16, 2);
+    Line(100, 16, 5, 5.5, u"回形针");
+    CDialogStaticsBuyProduct dialog;
+    dialog.transactionIds = {100, 101};
+    dialog.OnInitDialog();
+    dialog.tree()->setCurrentItem(dialog.tree()->topLevelItem(0)->child(0));
+    ASSERT_EQ(dialog.list()->GetItemCount(), 3);
+    ExpectColumnsSortByValue(dialog.list(), {1, 2});
 }
 
 // Quantities in base units with their decimals: 2.25 boxes of 12 and 4.5 single pieces of one

@@ -55,9 +55,9 @@ TEST_F(AppraisalTest, CountsTheDaysOfThePeriodWholeAndTheUnpaidRuleOnMemberAndDa
 
     const MemberAppraisal a = ComputeMemberAppraisal(who, QDate(2013, 9, 1), QDate(2013, 9, 30));
     EXPECT_EQ(a.total.dealCount, 3); // two deals of customer 7 count twice
-    EXPECT_DOUBLE_EQ(a.total.dealAmount, 330.5);
-    EXPECT_DOUBLE_EQ(a.total.unreceivedAmount, 70.5);
-    EXPECT_DOUBLE_EQ(a.total.receivedAmount, 260);
+    EXPECT_DOUBLE_EQ(a.total.dealAmount.ToDouble(), 330.5);
+    EXPECT_DOUBLE_EQ(a.total.unreceivedAmount.ToDouble(), 70.5);
+    EXPECT_DOUBLE_EQ(a.total.receivedAmount.ToDouble(), 260);
     EXPECT_EQ(a.total.unsentContracts, 1);
     EXPECT_EQ(a.total.newCustomers, 2);
     EXPECT_EQ(a.total.contactCount, 2);
@@ -66,8 +66,9 @@ TEST_F(AppraisalTest, CountsTheDaysOfThePeriodWholeAndTheUnpaidRuleOnMemberAndDa
     ASSERT_EQ(a.daily.size(), 30u);
     const MemberStatInfo& first = a.daily.at(QStringLiteral("2013-09-01"));
     EXPECT_EQ(first.dealCount, 2);
-    EXPECT_DOUBLE_EQ(first.unreceivedAmount, 40); // the paid deal's 50 is not owed on its day either
-    EXPECT_DOUBLE_EQ(first.receivedAmount, 260);
+    EXPECT_DOUBLE_EQ(first.unreceivedAmount.ToDouble(),
+                     40); // the paid deal's 50 is not owed on its day either
+    EXPECT_DOUBLE_EQ(first.receivedAmount.ToDouble(), 260);
     EXPECT_EQ(a.daily.at(QStringLiteral("2013-09-05")).newCustomers, 2);
     EXPECT_EQ(a.daily.at(QStringLiteral("2013-09-10")).contactCount, 2);
     MemberStatInfo sum;
@@ -78,9 +79,9 @@ TEST_F(AppraisalTest, CountsTheDaysOfThePeriodWholeAndTheUnpaidRuleOnMemberAndDa
         sum.receivedAmount += s.receivedAmount;
     }
     EXPECT_EQ(sum.dealCount, a.total.dealCount);
-    EXPECT_DOUBLE_EQ(sum.dealAmount, a.total.dealAmount);
-    EXPECT_DOUBLE_EQ(sum.unreceivedAmount, a.total.unreceivedAmount);
-    EXPECT_DOUBLE_EQ(sum.receivedAmount, a.total.receivedAmount);
+    EXPECT_EQ(sum.dealAmount, a.total.dealAmount);
+    EXPECT_EQ(sum.unreceivedAmount, a.total.unreceivedAmount);
+    EXPECT_EQ(sum.receivedAmount, a.total.receivedAmount);
 }
 
 TEST_F(AppraisalTest, EdgePeriods)
@@ -121,15 +122,15 @@ TEST_F(AppraisalTest, SeveralMembersAtOnceGetWhatEachGetsAlone)
     for (size_t i = 0; i < all.size(); ++i) {
         const MemberAppraisal alone = ComputeMemberAppraisal(i == 1 ? b : a, from, to);
         EXPECT_EQ(all[i].total.dealCount, alone.total.dealCount) << i;
-        EXPECT_DOUBLE_EQ(all[i].total.dealAmount, alone.total.dealAmount) << i;
-        EXPECT_DOUBLE_EQ(all[i].total.unreceivedAmount, alone.total.unreceivedAmount) << i;
+        EXPECT_EQ(all[i].total.dealAmount, alone.total.dealAmount) << i;
+        EXPECT_EQ(all[i].total.unreceivedAmount, alone.total.unreceivedAmount) << i;
         EXPECT_EQ(all[i].total.newCustomers, alone.total.newCustomers) << i;
         EXPECT_EQ(all[i].total.contactCount, alone.total.contactCount) << i;
         EXPECT_EQ(all[i].transactions, alone.transactions) << i;
         EXPECT_EQ(all[i].daily.size(), 30u) << i;
     }
     EXPECT_EQ(all[1].total.dealCount, 2);
-    EXPECT_DOUBLE_EQ(all[1].total.dealAmount, 50);
+    EXPECT_DOUBLE_EQ(all[1].total.dealAmount.ToDouble(), 50);
     EXPECT_EQ(all[1].daily.at(QStringLiteral("2013-09-03")).dealCount, 1);
     EXPECT_EQ(all[1].total.newCustomers, 1);
     EXPECT_EQ(all[0].total.dealCount, 1);

@@ -432,10 +432,10 @@ TEST_F(TargetTest, AssessmentAddsTheTargetsTouchingThePeriodAndComparesThem)
     ASSERT_TRUE(ComputeTargetAssessment(TargetMeasure::Trade, members, QDate(2013, 9, 1), QDate(2013, 9, 30),
                                         rows, &failure));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_DOUBLE_EQ(rows[0].targetValue, 12000); // month 10000 + week 2000
-    EXPECT_DOUBLE_EQ(rows[0].actualValue, 9000);
-    EXPECT_DOUBLE_EQ(rows[1].targetValue, 1000); // a year target counts mid-year
-    EXPECT_DOUBLE_EQ(rows[1].actualValue, 1500);
+    EXPECT_EQ(rows[0].targetValue.Text(), QStringLiteral("12000.00")); // month 10000 + week 2000
+    EXPECT_EQ(rows[0].actualValue.Text(), QStringLiteral("9000.00"));
+    EXPECT_EQ(rows[1].targetValue.Text(), QStringLiteral("1000.00")); // a year target counts mid-year
+    EXPECT_EQ(rows[1].actualValue.Text(), QStringLiteral("1500.00"));
 
     struct Case
     {
@@ -527,7 +527,7 @@ TEST_F(TargetTest, TheTreeNarrowsTheLinesToADepartmentOrAMember)
         auto shown = [page] {
             QStringList names;
             for (const TargetAssessInfo& r : page->ShownRows())
-                names << r.memberName + QLatin1Char('=') + QString::number(r.actualValue);
+                names << r.memberName + QLatin1Char('=') + QString::number(r.actualValue.ToDouble());
             return names;
         };
         const QStringList everyone = shown();

@@ -285,6 +285,10 @@ TEST_F(TeamManageViewTest, SortsTextsDatesAndIdsByTheirOwnOrder)
                                   {QStringLiteral("不是日期")}));
     ASSERT_TRUE(g_localDb.Execute(QStringLiteral("update members set intime = ? where account = 'lower'"),
                                   {QStringLiteral("2019-12-31")}));
+    for (const auto& [account, day] :
+         {std::pair{"other", "2020-10-01"}, {"lower", "2020-2-5"}, {"head", "2019-12-31"}})
+        ASSERT_TRUE(g_localDb.Execute(QStringLiteral("update members set leavetime = ? where account = ?"),
+                                      {QString::fromLatin1(day), QString::fromLatin1(account)}));
     LogInAs(QStringLiteral("admin"));
     CTeamManageView view;
     auto order = [&] {
@@ -303,6 +307,20 @@ TEST_F(TeamManageViewTest, SortsTextsDatesAndIdsByTheirOwnOrder)
     Q_EMIT list->columnClick(3); // 部门 by its id, ascending: none (0) first, 财务部 (4) last
     EXPECT_EQ(order().first(), QStringLiteral("admin"));
     EXPECT_EQ(order().last(), QStringLiteral("other"));
+
+    // 离职时间 as typed ("2020-2-5"), by day in both directions, the empty ones first or last.
+    const QStringList byDay{"head", "lower", "other"};
+    const QStringList latestFirst{"other", "lower", "head"};
+    const auto left = [&] {
+        QStringList out = order();
+        out.removeIf([&](const QString& a) { return !byDay.contains(a); });
+        return out;
+    };
+    Q_EMIT list->columnClick(18);
+    const QStringList first = left();
+    EXPECT_TRUE(first == byDay || first == latestFirst) << first.join(u' ').toStdString();
+    Q_EMIT list->columnClick(18);
+    EXPECT_EQ(left(), first == byDay ? latestFirst : byDay);
 }
 
 } // namespace
