@@ -8,9 +8,6 @@ namespace {
 
 // Attributes of one tag that are read.
 constexpr size_t kMaxAttributes = 64;
-// The viewer takes time that grows with the square of a list's items to build it: a longer list
-// goes on as a list of its own (an ordered one numbered by the bounds).
-constexpr int kMaxListItems = 500;
 // A line's height for a font of so many pixels.
 constexpr double kLinePerFontPx = 1.3;
 
@@ -413,96 +410,6 @@ void CHtmlRewriter::CloseImplied(QStringView name, const HtmlElementInfo& info)
         Pop();
 }
 
-void CHtmlRewriter::EnterListItem(const HtmlMarkup& tag)
-{
-    if (!m_pendingMarker.isEmpty() && m_pendingItem >= m_open.size())
-        WriteItemMarker(); // the item before showed nothing: its marker stands on a line of its own
-    size_t list = m_open.size();
-    for (size_t k = m_open.size(); k-- > Lowest();) {
-        if (IsList(m_open[k].info)) {
-            list = k;
-            break;
-        }
-        if (IsCell(m_open[k].info) || m_open[k].info.IsNamed("table"))
-            break;
-    }
-    m_itemList = list == m_open.size() ? SIZE_MAX : list;
-    m_itemMarker.clear();
-    m_itemMarkedAsText = false;
-    if (list == m_open.size() || !m_open[list].marking)
-        return; // an item of no list: a browser's is in the margin, the viewer shows none
-    // the number and the marker a browser shows: the item's own value and kind, else its list's
-    ListMarking& marking = *m_open[list].marking;
-    qint64 ordinal = marking.next;
-    ParseHtmlInteger(AttributeValue(tag, "value"), &ordinal);
-    marking.next = ordinal + marking.step;
-    ++marking.items;
-    ListMarkerKind kind = ListStyleKind(AttributeValue(tag, "style"));
-    if (kind == ListMarkerKind::Unnamed)
-        kind = ListTypeKind(AttributeValue(tag, "type"), true, true);
-    m_itemMarker = ListMarkerText(kind == ListMarkerKind::Unnamed ? marking.kind : kind, ordinal);
-    if (!m_open[list].kept || !HasRoom(1 + kItemRoom))
-        return; // the item is left out (Push): its marker is written as text
-    // the viewer builds a long list slowly: it goes on as a list of its own, numbered from 1 again;
-    // the viewer numbers the items it shows something of, from 1, with its list's kind
-    const bool split = m_open[list].items == kMaxListItems;
-    const int viewerOrdinal = (split ? 0 : marking.viewerItems) + 1;
-    const bool asText = marking.asText || m_itemMarker != ListMarkerText(marking.kind, viewerOrdinal);
-    if (split || asText != marking.asText) {
-        OpenElement again = m_open[list];
-        PopTo(list);
-        again.items = 0;
-        marking.viewerItems = 0;
-        marking.asText = asText;
-        m_text.BlockBoundary();
-        const QString startTag = asText ? marking.textTag : again.startTag;
-        if (Enter(std::move(again))) {
-            m_out += startTag;
-            ++m_written;
-        }
-    }
-    ++m_open[list].items;
-    m_itemMarkedAsText = marking.asText;
-}
-
-std::shared_ptr<ListMarking> CHtmlRewriter::MarkingOf(const HtmlElementInfo& info, const HtmlMarkup& tag)
-{
-    auto shared = std::make_shared<ListMarking>();
-    ListMarking& marking = *shared;
-    const bool numbers = qstrcmp(info.written, "ol") == 0;
-    marking.kind = ListStyleKind(AttributeValue(tag, "style"));
-    marking.styled = marking.kind != ListMarkerKind::Unnamed;
-    if (marking.kind == ListMarkerKind::Unnamed)
-        marking.kind = ListTypeKind(AttributeValue(tag, "type"), numbers, !numbers);
-    if (marking.kind == ListMarkerKind::Unnamed) {
-        // a list of bullets inside others: circles, then squares
-        marking.kind = numbers            ? ListMarkerKind::Decimal
-                       : m_openLists == 0 ? ListMarkerKind::Disc
-                       : m_openLists == 1 ? ListMarkerKind::Circle
-                                          : ListMarkerKind::Square;
-    }
-    if (numbers) {
-        const bool start = ParseHtmlInteger(AttributeValue(tag, "start"), &marking.next);
-        if (HasAttribute(tag, "reversed")) {
-            marking.step = -1;
-            marking.countDown = !start;
-        }
-    }
-    if (marking.countDown) {
-        marking.source = tag.end;
-        const auto counted = m_itemCounts.constFind(tag.end);
-        if (counted != m_itemCounts.constEnd())
-            marking.next = *counted;
-        else
-            m_itemCountsWanted = true;
-    }
-    // the viewer numbers from 1; an outer item's marker that waits for what the list shows first
-    // goes on the line of the first item's, before it
-    marking.asText = (!m_pendingMarker.isEmpty() && m_pendingItem < m_open.size()) ||
-                     ListMarkerText(marking.kind, marking.next) != ListMarkerText(marking.kind, 1);
-    return shared;
-}
-
 void CHtmlRewriter::NoteShown()
 {
     for (size_t d = m_kept.size(); d-- > 0;) {
@@ -689,15 +596,6 @@ void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& ta
         m_failed = true;
 }
 
-void CHtmlRewriter::DropListItem()
-{
-    m_flattened = true;
-    m_blockEndPending = false;
-    if (!m_text.BlockShowsNothing())
-        EndBlock();
-    PendItemMarker(m_itemMarker);
-}
-
 void CHtmlRewriter::EndBlock(int room)
 {
     const qsizetype before = m_text.Chars();
@@ -717,26 +615,6 @@ void CHtmlRewriter::BeforeShown(int room)
     if (!m_pendingMarker.isEmpty())
         WriteItemMarker();
     NoteShown();
-}
-
-void CHtmlRewriter::PendItemMarker(const QString& marker)
-{
-    if (marker.isEmpty())
-        return;
-    if (m_pendingMarker.isEmpty()) {
-        m_pendingMarker = marker;
-        m_pendingList = m_itemList;
-    } else {
-        m_pendingMarker += u' ' + marker;
-    }
-    m_pendingItem = m_open.size() - 1;
-}
-
-void CHtmlRewriter::WriteItemMarker()
-{
-    m_pendingItem = m_pendingList = SIZE_MAX;
-    const QString marker = std::exchange(m_pendingMarker, QString()) + u' ';
-    WriteText(marker, CHtmlTextWriter::Lines::Collapsed);
 }
 
 void CHtmlRewriter::Drop(const HtmlElementInfo& info)
