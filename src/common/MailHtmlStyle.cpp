@@ -31,8 +31,6 @@ constexpr int kMaxStyleRules = 64;
 constexpr int kMaxSelectorParts = 4;
 constexpr qsizetype kMaxNameLength = 64;
 constexpr qsizetype kMaxAddressLength = 4096;
-// A keyword's font size, to sum up heights.
-constexpr double kDefaultFontPx = 16;
 
 bool IsOneOf(QStringView value, std::initializer_list<const char*> words)
 {
@@ -244,56 +242,6 @@ void HtmlStyleEffect::Add(const HtmlStyleEffect& other)
     blockPx = std::max(blockPx, other.blockPx);
     heightPx = std::max(heightPx, other.heightPx);
     widthPx = std::max(widthPx, other.widthPx);
-}
-
-bool ParseHtmlLength(QStringView value, bool bareIsPixels, double* amount, bool* percent)
-{
-    value = value.trimmed();
-    qsizetype i = 0;
-    if (i < value.size() && (value[i] == u'-' || value[i] == u'+'))
-        ++i;
-    const qsizetype digitsStart = i;
-    bool digits = false;
-    while (i < value.size() && (value[i].isDigit() || value[i] == u'.')) {
-        digits = digits || value[i].isDigit();
-        ++i;
-    }
-    if (!digits || i - digitsStart > 12)
-        return false;
-    bool ok = false;
-    double number = value.left(i).toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return false;
-    const QStringView unit = value.mid(i).trimmed();
-    *percent = false;
-    static const struct
-    {
-        const char* unit;
-        double pixels;
-    } kUnits[] = {{"px", 1},
-                  {"pt", 4.0 / 3},
-                  {"pc", 16},
-                  {"in", 96},
-                  {"cm", 96 / 2.54},
-                  {"mm", 96 / 25.4},
-                  {"em", kDefaultFontPx},
-                  {"rem", kDefaultFontPx},
-                  {"ex", kDefaultFontPx / 2}};
-    if (unit.isEmpty()) {
-        if (!bareIsPixels && number != 0)
-            return false;
-    } else if (unit == u"%") {
-        *percent = true;
-    } else {
-        const auto known = std::find_if(std::begin(kUnits), std::end(kUnits), [unit](const auto& u) {
-            return unit.compare(QLatin1StringView(u.unit), Qt::CaseInsensitive) == 0;
-        });
-        if (known == std::end(kUnits))
-            return false;
-        number *= known->pixels;
-    }
-    *amount = number;
-    return true;
 }
 
 QString CHtmlStyleBounds::FontFamilies(QStringView value)

@@ -65,6 +65,9 @@ private:
 // the last of them; Unnamed when they name none.
 ListMarkerKind ListStyleKind(QStringView css);
 
+// A keyword's font size, to sum up heights; what "1em" is.
+inline constexpr double kDefaultFontPx = 16;
+
 // A length in pixels (`percent` false) or in percent of the room around it: "12px", "9pt",
 // "1.5em", "50%", or a bare number of pixels where `bareIsPixels` says so. False for anything else.
 bool ParseHtmlLength(QStringView value, bool bareIsPixels, double* amount, bool* percent);
