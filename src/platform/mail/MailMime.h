@@ -51,6 +51,9 @@ struct MailPart
     QByteArray data;       // decoded
     bool attached = false; // its disposition says "attachment"
     QString text;          // a Text or Html part's text, read in its charset
+    // Why a Text part is not what the sender wrote (the raw letter shown because its structure
+    // could not be read); the page writes it before the text. Empty for every other part.
+    QString note;
 };
 
 // A received message, as much of it as parses.
