@@ -271,6 +271,8 @@ qsizetype CHtmlRewriter::OnStart(const HtmlMarkup& m)
     }
     if (info.IsNamed("li"))
         EnterListItem(m);
+    else if (IsList(info))
+        MarkItemBeforeList();
     Push(m.name, info, true, &m, info.Is(HtmlElementInfo::Foreign));
     if (info.Is(HtmlElementInfo::Foreign) && m.selfClosing)
         Pop(); // "<svg/>" holds nothing
@@ -408,22 +410,6 @@ void CHtmlRewriter::CloseImplied(QStringView name, const HtmlElementInfo& info)
     if (name.compare(QLatin1StringView("option"), Qt::CaseInsensitive) == 0 && !m_open.empty() &&
         m_open.back().name.compare(name, Qt::CaseInsensitive) == 0)
         Pop();
-}
-
-void CHtmlRewriter::NoteShown()
-{
-    for (size_t d = m_kept.size(); d-- > 0;) {
-        OpenElement& e = m_open[m_kept[d]];
-        if (IsList(e.info))
-            return; // the items of a list inside the item
-        if (!e.info.IsNamed("li"))
-            continue;
-        if (!e.viewerNumbers && e.list < m_open.size()) {
-            e.viewerNumbers = true;
-            ++m_open[e.list].marking->viewerItems;
-        }
-        return;
-    }
 }
 
 void CHtmlRewriter::Push(QStringView name, const HtmlElementInfo& info, bool keep, const HtmlMarkup* tag,
@@ -581,6 +567,7 @@ void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& ta
         m_out += u'>';
         element.startTag = m_out.mid(start);
     }
+    element.startAt = start;
     if (effect.fontPx > 0)
         element.linePx = std::max(element.linePx, effect.fontPx * kLinePerFontPx);
     element.linePx = std::max(element.linePx * std::max(1.0, effect.lineScale), effect.linePx);

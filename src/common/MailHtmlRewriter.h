@@ -124,8 +124,9 @@ struct OpenElement
     OpenCounts upTo; // what it and the elements below it add together
     double linePx = kDefaultLinePx;
     // a kept element's start tag as written: to go on as a list of its own, or again after a block
-    // the bounds began
+    // the bounds began; and where it was first written in the page (-1: nowhere)
     QString startTag;
+    qsizetype startAt = -1;
     // a list: its markers (beside the open elements, kept with the list when it goes on as a list
     // of its own), and the kept items written since it was opened
     std::shared_ptr<ListMarking> marking;
@@ -246,6 +247,27 @@ private:
 
     // Something is shown: the innermost kept list item is one the viewer numbers.
     void NoteShown();
+
+    // The innermost list item among the first `kept` kept elements, unless a list stands above it
+    // there; null when none.
+    OpenElement* KeptItem(size_t kept);
+
+    // An item that shows nothing yet shows its marker on a line of its own before a list it holds:
+    // the viewer draws no marker for an item whose first content is a list.
+    void MarkItemBeforeList();
+
+    // The marker of the item that showed nothing stands on a line of its own.
+    void WriteMarkerLine();
+
+    // The open element at `at` ends: if it is a list item that showed nothing, its marker is shown
+    // on a line of its own, as a browser shows that of an empty item. True when something was
+    // written for it.
+    bool MarkItemShowingNothing(size_t at);
+
+    // A kept block that ends holding nothing but blanks, first in an item that shows nothing yet,
+    // loses its start tag: the viewer would give the item's marker to its empty line and show
+    // what follows without one. True when it did.
+    bool DropEmptyFirstBlock(const OpenElement& block);
 
     // How far down the open elements a tag looks for the element it ends: so far, so that a flood
     // of tags costs no more than this each.

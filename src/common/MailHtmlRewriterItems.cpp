@@ -1,5 +1,6 @@
 #include "common/MailHtmlRewriter.h"
 
+#include <algorithm>
 #include <utility>
 
 // List items: the marker a browser shows for each, and where it is written as text.
@@ -11,6 +12,80 @@ namespace {
 constexpr int kMaxListItems = 500;
 
 } // namespace
+
+void CHtmlRewriter::NoteShown()
+{
+    OpenElement* item = KeptItem(m_kept.size());
+    if (item && !item->viewerNumbers && item->list < m_open.size()) {
+        item->viewerNumbers = true;
+        ++m_open[item->list].marking->viewerItems;
+    }
+}
+
+OpenElement* CHtmlRewriter::KeptItem(size_t kept)
+{
+    for (size_t d = std::min(kept, m_kept.size()); d-- > 0;) {
+        OpenElement& e = m_open[m_kept[d]];
+        if (IsList(e.info))
+            return nullptr; // the items of a list inside the item
+        if (e.info.IsNamed("li"))
+            return &e;
+    }
+    return nullptr;
+}
+
+void CHtmlRewriter::MarkItemBeforeList()
+{
+    const OpenElement* item = KeptItem(m_kept.size());
+    const bool markerWaits = !m_pendingMarker.isEmpty() && m_pendingItem < m_open.size();
+    if (markerWaits || (item && !item->viewerNumbers && item->list < m_open.size()))
+        WriteMarkerLine();
+}
+
+void CHtmlRewriter::WriteMarkerLine()
+{
+    // text nobody sees: the viewer draws its marker for a line with text, and the marker written as
+    // text goes before it; what follows goes on a line of its own
+    WriteText(QStringView(&CHtmlTextWriter::kBreak, 1), CHtmlTextWriter::Lines::Collapsed);
+    m_text.ShowsInBlock();
+}
+
+bool CHtmlRewriter::MarkItemShowingNothing(size_t at)
+{
+    const OpenElement& e = m_open[at];
+    if (!e.info.IsNamed("li") || e.hidden)
+        return false;
+    const bool markerWaits = at == m_pendingItem && !m_pendingMarker.isEmpty();
+    if (!markerWaits && !(e.kept && !e.viewerNumbers && e.list < m_open.size()))
+        return false;
+    WriteMarkerLine();
+    return true;
+}
+
+bool CHtmlRewriter::DropEmptyFirstBlock(const OpenElement& block)
+{
+    const HtmlElementInfo& info = block.info;
+    if (!info.Is(HtmlElementInfo::BreaksLine) || info.IsNamed("li") || IsList(info) || IsCell(info) ||
+        info.IsNamed("table") || info.Is(HtmlElementInfo::TablePart) || block.itemBlock || block.startAt < 0)
+        return false;
+    const OpenElement* item = KeptItem(m_kept.size() - 1);
+    if (!item || item->viewerNumbers || item->list >= m_open.size())
+        return false;
+    const QStringView written = QStringView(m_out).mid(block.startAt);
+    if (!written.startsWith(block.startTag) ||
+        !std::all_of(written.begin() + block.startTag.size(), written.end(), IsBlank))
+        return false;
+    // what it held stays: blanks, which the viewer folds into the item's first line
+    const qsizetype tag = block.startTag.size();
+    m_out.remove(block.startAt, tag);
+    --m_written;
+    if (m_checkedTo > block.startAt) {
+        // the debug check read the tag already
+        m_checkedTo -= tag;
+        --m_writtenDepth;
+    }
+    return true;
+}
 
 void CHtmlRewriter::EnterListItem(const HtmlMarkup& tag)
 {
@@ -95,10 +170,9 @@ std::shared_ptr<ListMarking> CHtmlRewriter::MarkingOf(const HtmlElementInfo& inf
         else
             m_itemCountsWanted = true;
     }
-    // the viewer numbers from 1; an outer item's marker that waits for what the list shows first
-    // goes on the line of the first item's, before it
-    marking.asText = (!m_pendingMarker.isEmpty() && m_pendingItem < m_open.size()) ||
-                     ListMarkerText(marking.kind, marking.next) != ListMarkerText(marking.kind, 1);
+    // the viewer numbers from 1 (an outer item's marker stands on a line of its own before the list:
+    // MarkItemBeforeList)
+    marking.asText = ListMarkerText(marking.kind, marking.next) != ListMarkerText(marking.kind, 1);
     return shared;
 }
 

@@ -199,11 +199,13 @@ void CHtmlRewriter::PopTo(size_t size)
 
 void CHtmlRewriter::Pop()
 {
+    const size_t at = m_open.size() - 1;
+    if (MarkItemShowingNothing(at))
+        PopTo(at + 1); // what writing its marker began in it
     const OpenElement& top = m_open.back();
     const OpenCounts& adds = top.adds;
-    const size_t at = m_open.size() - 1;
     if (at == m_pendingList) {
-        m_pendingMarker.clear(); // an item that showed nothing ends with its list
+        m_pendingMarker.clear(); // nothing of a list waits past its end
         m_pendingList = SIZE_MAX;
     }
     if (at == m_pendingItem)
@@ -213,7 +215,7 @@ void CHtmlRewriter::Pop()
     if (!adds.kept && !adds.hidden && top.info.Is(HtmlElementInfo::BreaksLine))
         m_blockEndPending = true; // what follows a block left out begins a line
     if (adds.kept) {
-        if (!top.info.Is(HtmlElementInfo::Void)) {
+        if (!top.info.Is(HtmlElementInfo::Void) && !DropEmptyFirstBlock(top)) {
             BlockEdge(top.info, true);
             m_out += QLatin1StringView("</");
             m_out += QLatin1StringView(top.info.written);

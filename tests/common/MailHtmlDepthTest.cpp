@@ -145,15 +145,15 @@ TEST(MailHtmlDepth, PicturesAfterInlineElementsAtEveryDepthKeepTheBounds)
         const char* what;
         QString start;
         int depth; // of the block
-        int items; // the viewer shows: the item of a list in an item that shows nothing before it is
-                   // shown on the line of that one
+        int items; // the viewer shows: an item whose first content is a list shows its marker on a
+                   // line of its own
     };
     const Block blocks[] = {
         {"a list item", u"<ul><li>"_s, 2, 1},
         {"a definition", u"<dl><dd>"_s, 2, 0},
         {"a definition in a list item", u"<ul><li><dl><dd>"_s, 4, 1},
         {"a cell", u"<table><tr><td>"_s, 3, 0},
-        {"an item of a nested list", u"<ul><li><ol><li>"_s, 4, 1},
+        {"an item of a nested list", u"<ul><li><ol><li>"_s, 4, 2},
     };
     // the pictures end their block; a long word, then pictures end it; the text ends blocks, and
     // the pictures

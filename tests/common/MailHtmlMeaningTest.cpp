@@ -162,6 +162,23 @@ TEST(MailHtmlMeaning, EveryItemShowsTheMarkerABrowserShows)
                 {u"1.", u"three"},
                 {u"\u25AA", u"four"},
                 {u"\u25AA", u"five"}})},
+        // whatever an item holds first: an empty block's line is no line, an item that shows
+        // nothing shows its marker on a line of its own, and so does one whose first content is
+        // a list, as a page without a doctype shows it
+        {"an empty paragraph first", u"<ol><li><p></p>first<li>second<li>third</ol>"_s,
+         Lines({{u"1.", u"first"}, {u"2.", u"second"}, {u"3.", u"third"}})},
+        {"empty blocks first", u"<ol><li> <div><p> </p></div><h1></h1><p>first</p><li>second</ol>"_s,
+         Lines({{u"1.", u"first"}, {u"2.", u"second"}})},
+        {"an empty item", u"<ol><li><li>second<li>third</ol>"_s,
+         Lines({{u"1.", u""}, {u"2.", u"second"}, {u"3.", u"third"}})},
+        {"blanks and an empty paragraph", u"<ul><li> <p></p> <li>two</ul>"_s,
+         Lines({{u"\u2022", u""}, {u"\u2022", u"two"}})},
+        {"an empty last item", u"<ol start=\"5\"><li>one<li><span></span></ol><p>after</p>"_s,
+         Lines({{u"5.", u"one"}, {u"6.", u""}, {u"", u"after"}})},
+        {"a list first", u"<ol><li><ul><li>inner</ul>after<li>second</ol>"_s,
+         Lines({{u"1.", u""}, {u"\u25E6", u"inner"}, {u"", u"after"}, {u"2.", u"second"}})},
+        {"numbers in numbers", u"<ol><li><ol type=\"a\"><li>x<li>y</ol><li>second</ol>"_s,
+         Lines({{u"1.", u""}, {u"a.", u"x"}, {u"b.", u"y"}, {u"2.", u"second"}})},
     };
     // as the viewer draws the markers, and past the depth bound, where the bounds write them
     for (const int depth : {0, kBoundsAsShipped.maxDepth - 1}) {

@@ -64,11 +64,15 @@ inline constexpr ListKind kListKinds[] = {ListKind::Numbers, ListKind::Letters, 
 
 enum class Body
 {
-    Short,   // two words
-    Long,    // 4,500 characters of words: longer than a block of the viewer's
-    Pictures // 201 pictures, then two words
+    Short,      // two words
+    Long,       // 4,500 characters of words: longer than a block of the viewer's
+    Pictures,   // 201 pictures, then two words
+    EmptyFirst, // an empty paragraph, then two words
+    Nothing,    // no words: the marker stands on a line of its own
+    ListFirst   // a list of bullets of one item: the marker stands on a line of its own before it
 };
-inline constexpr Body kBodies[] = {Body::Short, Body::Long, Body::Pictures};
+inline constexpr Body kBodies[] = {Body::Short,      Body::Long,    Body::Pictures,
+                                   Body::EmptyFirst, Body::Nothing, Body::ListFirst};
 
 // A page, built piece by piece, and what a browser shows of it.
 class PageShape
@@ -188,12 +192,13 @@ private:
         m_ends.push_back({end, list});
     }
 
-    // The bullet a browser shows for an item of a list inside so many others.
-    QString Bullet() const
+    // The bullet a browser shows for an item of a list inside so many others (and `deeper` more).
+    QString Bullet(int deeper = 0) const
     {
-        return m_lists == 0   ? QStringLiteral("\u2022")
-               : m_lists == 1 ? QStringLiteral("\u25E6")
-                              : QStringLiteral("\u25AA");
+        const int lists = m_lists + deeper;
+        return lists == 0   ? QStringLiteral("\u2022")
+               : lists == 1 ? QStringLiteral("\u25E6")
+                            : QStringLiteral("\u25AA");
     }
 
     // Words of their own, the first at a line start after `markers` unless the line goes on.
@@ -229,6 +234,15 @@ private:
                 m_shown.push_back({QString(kPicture), k == 0, k == 0 ? markers : QStringList()});
             return QStringLiteral("<img>").repeated(201) + Words(2, {}, false);
         }
+        case Body::EmptyFirst:
+            return QStringLiteral("<p></p>") + Words(2, markers);
+        case Body::Nothing:
+        case Body::ListFirst:
+            if (!markers.isEmpty())
+                m_shown.push_back({QString(), true, markers});
+            if (body == Body::Nothing)
+                return {};
+            return QStringLiteral("<ul><li>") + Words(2, {Bullet(1)}) + QStringLiteral("</li></ul>");
         }
         return Words(2, markers);
     }
