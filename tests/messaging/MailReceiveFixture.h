@@ -6,8 +6,14 @@
 #include "messaging/mail/DialogRecvEmail.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <sys/prctl.h>
 
 // A message's text with CRLF line ends, as a mailbox holds it.
 inline QByteArray Crlf(QByteArray text)
@@ -56,4 +62,56 @@ protected:
     }
 
     CDialogRecvEmail m_receiver;
+};
+
+// tests/support/pop3_bare_server.py: a POP3 server without UIDL and TOP (unless asked with
+// "--uidl-and-top"), serving the files of a folder, behind STLS with the test servers' certificate.
+class CBarePop3Peer
+{
+public:
+    explicit CBarePop3Peer(const QString& password, const QStringList& options = {})
+    {
+        m_folder = m_dir.filePath(QStringLiteral("messages"));
+        QDir().mkpath(m_folder);
+        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
+        m_process.setArguments(QStringList{SourceDir() + QStringLiteral("/tests/support/pop3_bare_server.py"),
+                                           QStringLiteral("--cert"), MailTestServers().CertFile(),
+                                           QStringLiteral("--key"), MailTestServers().KeyFile(),
+                                           QStringLiteral("--messages"), m_folder, QStringLiteral("--user"),
+                                           QStringLiteral("box@pelto.test"), QStringLiteral("--password"),
+                                           password} +
+                               options);
+        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_process.start();
+        while (m_process.waitForStarted(10000) && !m_said.contains('\n') && m_process.waitForReadyRead(20000))
+            m_said += m_process.readAllStandardOutput();
+        const QList<QByteArray> words = m_said.left(m_said.indexOf('\n')).trimmed().split(' ');
+        if (words.size() == 2 && words[0] == "ready")
+            m_port = quint16(words[1].toUInt());
+    }
+    ~CBarePop3Peer()
+    {
+        if (m_process.processId() > 0)
+            ::kill(pid_t(m_process.processId()), SIGTERM);
+        m_process.waitForFinished(10000);
+    }
+    quint16 Port() const { return m_port; }
+    QString Folder() const { return m_folder; }
+    // The lines it printed so far ("RETR 1", "sent 1", ...).
+    QList<QByteArray> Said()
+    {
+        m_said += m_process.readAllStandardOutput();
+        QList<QByteArray> lines = m_said.split('\n');
+        for (QByteArray& line : lines)
+            line = line.trimmed();
+        lines.removeAll(QByteArray());
+        return lines;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QProcess m_process;
+    QByteArray m_said;
+    quint16 m_port = 0;
 };

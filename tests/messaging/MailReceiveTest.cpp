@@ -8,13 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
-
-#include <signal.h>
-#include <sys/prctl.h>
 
 using namespace Qt::StringLiterals;
 
@@ -294,45 +289,6 @@ TEST_F(MailReceiveTest, HostileHtmlShowsAtOnceInsteadOfCrashingOrFreezing)
     EXPECT_FALSE(page.contains(u"这封邮件"_s));
     EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
 }
-
-// tests/support/pop3_bare_server.py: a POP3 server without UIDL and TOP, serving the files of
-// a folder, behind STLS with the test servers' certificate.
-class CBarePop3Peer
-{
-public:
-    explicit CBarePop3Peer(const QString& password)
-    {
-        m_folder = m_dir.filePath(u"messages"_s);
-        QDir().mkpath(m_folder);
-        m_process.setProgram(u"/usr/bin/python3"_s);
-        m_process.setArguments({SourceDir() + u"/tests/support/pop3_bare_server.py"_s, u"--cert"_s,
-                                MailTestServers().CertFile(), u"--key"_s, MailTestServers().KeyFile(),
-                                u"--messages"_s, m_folder, u"--user"_s, u"box@pelto.test"_s, u"--password"_s,
-                                password});
-        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_process.start();
-        QByteArray line;
-        while (m_process.waitForStarted(10000) && !line.contains('\n') && m_process.waitForReadyRead(20000))
-            line += m_process.readAllStandardOutput();
-        const QList<QByteArray> words = line.trimmed().split(' ');
-        if (words.size() == 2 && words[0] == "ready")
-            m_port = quint16(words[1].toUInt());
-    }
-    ~CBarePop3Peer()
-    {
-        if (m_process.processId() > 0)
-            ::kill(pid_t(m_process.processId()), SIGTERM);
-        m_process.waitForFinished(10000);
-    }
-    quint16 Port() const { return m_port; }
-    QString Folder() const { return m_folder; }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_folder;
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 TEST_F(MailReceiveTest, AServerWithoutUidlOrTopIsReadWithListAndRetr)
 {

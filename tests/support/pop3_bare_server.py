@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """A bare POP3 server for the mail tests, on 127.0.0.1: the commands of RFC 1939 without the
-optional UIDL and TOP (both answered "-ERR"), behind STLS with the test certificate.
+optional UIDL and TOP (both answered "-ERR", unless --uidl-and-top), behind STLS with the test
+certificate.
 
 Serves the files of --messages (one message each, in name order) to the one user --user with
---password; DELE removes a file when the session ends with QUIT.
-Prints "ready <port>" once it listens; stops at SIGTERM.
+--password; DELE removes a file when the session ends with QUIT. With --bytes-per-second, a
+message (RETR) goes out no faster than that, as from a slow server.
+Prints "ready <port>" once it listens, then "RETR <n>" as it begins to send message n and
+"sent <n>" once it has sent it whole; stops at SIGTERM.
 """
 import argparse
 import os
@@ -13,6 +16,7 @@ import socket
 import ssl
 import sys
 import threading
+import time
 
 
 def main():
@@ -22,6 +26,8 @@ def main():
     parser.add_argument("--messages", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
+    parser.add_argument("--uidl-and-top", action="store_true")
+    parser.add_argument("--bytes-per-second", type=int, default=0)
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -113,20 +119,45 @@ def serve(conn, context, args):
                 deleted.add(number)
                 say("+OK deleted")
             else:
-                message = messages[number - 1]
-                if message.endswith(b"\r\n"):
-                    message = message[:-2]
+                print("RETR %d" % number, flush=True)
                 say("+OK %d octets" % len(messages[number - 1]))
-                for line in message.split(b"\r\n"):
-                    stream.write((b"." + line if line.startswith(b".") else line) + b"\r\n")
-                stream.write(b".\r\n")
-                stream.flush()
+                send_lines(stream, messages[number - 1], args.bytes_per_second)
+                print("sent %d" % number, flush=True)
+        elif command == "TOP" and args.uidl_and_top and len(parts) == 3 and parts[1].isdigit():
+            number = int(parts[1])
+            if number < 1 or number > len(messages) or number in deleted or not parts[2].isdigit():
+                say("-ERR no such message")
+            else:
+                header, _, body = messages[number - 1].partition(b"\r\n\r\n")
+                lines = body.split(b"\r\n")[: int(parts[2])]
+                say("+OK top")
+                send_lines(stream, header + b"\r\n\r\n" + b"\r\n".join(lines), 0)
+        elif command == "UIDL" and args.uidl_and_top and len(parts) == 1:
+            say("+OK unique ids")
+            for number, name in enumerate(names, 1):
+                if number not in deleted:
+                    say("%d %s" % (number, name))
+            say(".")
         elif command in ("NOOP", "RSET"):
             if command == "RSET":
                 deleted.clear()
             say("+OK")
         else:
             say("-ERR unknown command")
+
+
+def send_lines(stream, message, bytes_per_second):
+    """A message as a multi-line answer, dot-stuffed and ended by ".", at most so fast."""
+    if message.endswith(b"\r\n"):
+        message = message[:-2]
+    answer = b"".join((b"." + line if line.startswith(b".") else line) + b"\r\n"
+                      for line in message.split(b"\r\n")) + b".\r\n"
+    step = max(1, bytes_per_second // 10) if bytes_per_second > 0 else len(answer)
+    for at in range(0, len(answer), step):
+        stream.write(answer[at:at + step])
+        stream.flush()
+        if bytes_per_second > 0:
+            time.sleep(step / bytes_per_second)
 
 
 if __name__ == "__main__":

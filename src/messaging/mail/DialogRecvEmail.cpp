@@ -1,6 +1,8 @@
 #include "messaging/mail/DialogRecvEmail.h"
 
 #include "lists/ListTexts.h"
+#include "lists/ListViewModel.h"
+#include "lists/SheetColumnStyle.h"
 #include "lists/StripeListCtrl.h"
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
@@ -16,7 +18,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -28,6 +34,28 @@ QString Megabytes(qint64 bytes)
 QString ReadText(bool read)
 {
     return read ? QStringLiteral("是") : QStringLiteral("否");
+}
+
+// How the texts of each column compare: "序号" by its number, "时间" by the time, the others in
+// pinyin order, as in the other lists.
+const SheetCellOrder kColumnOrders[] = {SheetCellOrder::Integer, SheetCellOrder::Text, SheetCellOrder::Date,
+                                        SheetCellOrder::Text, SheetCellOrder::Text};
+
+// What a message's row shows in a column.
+QString ColumnText(const ReceivedMailInfo& mail, int column)
+{
+    switch (column) {
+    case 0:
+        return QString::number(mail.number);
+    case 1:
+        return ReadText(mail.readFlag != 0);
+    case 2:
+        return mail.time;
+    case 3:
+        return mail.sender;
+    default:
+        return mail.subject;
+    }
 }
 
 } // namespace
@@ -79,6 +107,8 @@ CDialogRecvEmail::CDialogRecvEmail(QWidget* parent) : QDialog(parent)
     // The viewer shows the message the list moved to, however it moved; after a refill none.
     connect(mailList, &CListViewCtrl::chosenRowChanged, this, &CDialogRecvEmail::OnMessageSelected);
     connect(mailList, &QAbstractItemView::clicked, this, &CDialogRecvEmail::OnMessageClicked);
+    // the header's click has moved its sort mark
+    connect(mailList, &CStripeListCtrl::columnClick, this, &CDialogRecvEmail::SortMessages);
 }
 
 CDialogRecvEmail::~CDialogRecvEmail()
@@ -151,6 +181,7 @@ void CDialogRecvEmail::Run(const QString& status, Job job, std::function<void()>
 
 void CDialogRecvEmail::OnWorkerFinished()
 {
+    m_readingUid.clear();
     SetBusy(false);
     statusLabel->setText(m_idleStatus);
     std::function<void()> then = std::move(m_then);
@@ -161,11 +192,8 @@ void CDialogRecvEmail::OnWorkerFinished()
     }
     if (then)
         then();
-    if (!IsBusy() && m_pendingRow >= 0) {
-        const int row = m_pendingRow;
-        m_pendingRow = -1;
-        Fetch(row);
-    }
+    if (!IsBusy() && !m_pendingUid.isEmpty())
+        Fetch(std::exchange(m_pendingUid, QString()));
 }
 
 void CDialogRecvEmail::OnReceive()
@@ -203,28 +231,58 @@ void CDialogRecvEmail::RefreshMessageList()
 {
     mailList->DeleteAllItems(); // nothing chosen: the viewer empties
     for (size_t k = 0; k < mails.size(); ++k) {
-        const ReceivedMailInfo& mail = mails[k];
-        const int row = mailList->InsertItem(int(k), QString::number(k + 1));
-        mailList->SetItemText(row, 1, ReadText(mail.readFlag != 0));
-        mailList->SetItemText(row, 2, mail.time);
-        mailList->SetItemText(row, 3, mail.sender);
-        mailList->SetItemText(row, 4, mail.subject);
+        const int row = mailList->InsertItem(int(k), ColumnText(mails[k], 0));
+        for (int column = 1; column < int(std::size(kColumnOrders)); ++column)
+            mailList->SetItemText(row, column, ColumnText(mails[k], column));
     }
+    SortMessages(); // as the header shows
+}
+
+void CDialogRecvEmail::SortMessages()
+{
+    const int column = mailList->GetSortColumn();
+    if (column < 0 || column >= int(std::size(kColumnOrders)) ||
+        mailList->GetItemCount() != int(mails.size()))
+        return;
+    const bool ascending = mailList->IsSortAscending();
+    std::vector<int> order(mails.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this, column, ascending](int a, int b) {
+        const int cmp = CompareSheetCells(kColumnOrders[column], ColumnText(mails[size_t(a)], column),
+                                          ColumnText(mails[size_t(b)], column));
+        return ascending ? cmp < 0 : cmp > 0;
+    });
+    std::vector<ReceivedMailInfo> sorted;
+    sorted.reserve(mails.size());
+    for (const int k : order)
+        sorted.push_back(std::move(mails[size_t(k)]));
+    mails = std::move(sorted);
+    // each row moves with its message, the chosen one still chosen: the page shown stays
+    mailList->ListModel()->Reorder(order);
 }
 
 void CDialogRecvEmail::OnMessageSelected(int row)
 {
     if (row < 0 || row >= int(mails.size())) {
         // what was shown, or was to be shown once the work under way ends, is no longer listed
-        m_pendingRow = -1;
+        m_pendingUid.clear();
         ShowNothing();
         return;
     }
+    const QString uid = mails[size_t(row)].uid;
     if (IsBusy()) {
-        m_pendingRow = row; // shown once the work under way has ended
+        if (uid == m_readingUid && !m_worker->IsCancelled()) {
+            m_pendingUid.clear(); // its row moved: it is read already
+            return;
+        }
+        m_pendingUid = uid;
+        // the reading of another message stops, as "取消" stops it; other work ends first
+        if (!m_readingUid.isEmpty())
+            m_worker->Cancel();
         return;
     }
-    Fetch(row);
+    if (uid != m_shownUid) // else its row moved, by a sort: it is shown already
+        Fetch(uid);
 }
 
 namespace {
@@ -252,14 +310,15 @@ void CDialogRecvEmail::OnMessageClicked(const QModelIndex& index)
 {
     const int row = SelectedRow();
     if (row >= 0 && row == index.row() && !IsBusy() && mails[size_t(row)].uid != m_shownUid)
-        Fetch(row);
+        Fetch(mails[size_t(row)].uid);
 }
 
-void CDialogRecvEmail::Fetch(int row)
+void CDialogRecvEmail::Fetch(const QString& uid)
 {
-    if (row < 0 || row >= int(mails.size()))
-        return;
-    const QString uid = mails[size_t(row)].uid;
+    if (std::none_of(mails.begin(), mails.end(),
+                     [&uid](const ReceivedMailInfo& mail) { return mail.uid == uid; }))
+        return; // no longer listed
+    m_readingUid = uid;
     auto read = std::make_shared<ReadMail>();
     Run(
         QStringLiteral("正在读取邮件..."),
@@ -372,7 +431,7 @@ void CDialogRecvEmail::OnCancel()
 {
     if (!IsBusy())
         return;
-    m_pendingRow = -1;
+    m_pendingUid.clear();
     m_worker->Cancel();
 }
 
@@ -381,7 +440,7 @@ void CDialogRecvEmail::done(int result)
     if (IsBusy()) {
         // closes once the worker has seen the cancel flag
         m_closeResult = result;
-        m_pendingRow = -1;
+        m_pendingUid.clear();
         m_worker->Cancel();
         return;
     }

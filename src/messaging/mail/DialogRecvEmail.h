@@ -19,10 +19,12 @@ class QTreeWidget;
 // "接收收件": the messages waiting in one mailbox on its POP3 server. "收取邮件" lists them all;
 // choosing one fetches it and shows its page (recv.html in the mailbox's RecvMail folder);
 // "删除邮件" deletes the chosen message on the server and lists the mailbox again; "下载附件"
-// saves the shown message's attachments into a folder the user picks. Rows keep each message's
-// unique id, by which it is shown and deleted. The network work, and the reading of a fetched
-// message into its page, run on a worker: "取消" stops them, and closing the window while they run
-// stops them first.
+// saves the shown message's attachments into a folder the user picks. A click on a column's header
+// sorts the rows by it (numbers and times by value, texts in pinyin order), a second click the
+// other way. Rows keep each message's unique id, by which it is shown and deleted, however they
+// are sorted. The network work, and the reading of a fetched message into its page, run on a
+// worker: "取消" stops them, and so does choosing another message while one is read (the new
+// choice is read at once); closing the window while they run stops them first.
 class CDialogRecvEmail : public QDialog
 {
     Q_OBJECT
@@ -49,9 +51,12 @@ public:
     void OnReceive();
     // Lists the messages anew: none is chosen, none shown.
     void RefreshMessageList();
-    // The list chose the message at that row: it is fetched and shown (once the work under way
-    // has ended); -1: none is shown.
+    // The list chose the message at that row: it is fetched and shown, at once where the work
+    // under way is the reading of another message (that stops), else once the work has ended;
+    // -1: none is shown.
     void OnMessageSelected(int row);
+    // Sorts the messages and their rows as the header's sort mark says (none: as listed).
+    void SortMessages();
     // A click on the chosen message while it is not shown (its reading was stopped or failed)
     // reads it again.
     void OnMessageClicked(const QModelIndex& index);
@@ -81,7 +86,7 @@ private:
     void Run(const QString& status, Job job, std::function<void()> then);
     void OnWorkerFinished();
     void SetBusy(bool busy);
-    void Fetch(int row);
+    void Fetch(const QString& uid);
     void ShowNothing();
 
     CWorkerThread* m_worker = nullptr;
@@ -91,7 +96,8 @@ private:
     std::vector<MailPart> m_listed;
     QString m_shownUid;
     QString m_idleStatus; // the status line between two pieces of work
-    int m_pendingRow = -1;
+    QString m_readingUid; // the message whose reading is the work under way
+    QString m_pendingUid; // chosen while other work was under way: read once it has ended
     int m_closeResult = -1;
     bool m_initialised = false;
 };

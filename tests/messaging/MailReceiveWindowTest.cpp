@@ -1,0 +1,212 @@
+// The receive window as the user works it: the list of letters sorted by a click on a column's
+// header, with every command reaching the letter its row shows, and a new choice during a read.
+#include "MailReceiveFixture.h"
+
+#include "messaging/mail/MailPageBrowser.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHeaderView>
+#include <QTest>
+#include <QTimeZone>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A letter with a Chinese subject, its sender and date (none when invalid), and a PDF attached
+// when `attachment` names one.
+QByteArray Letter(const QString& subject, const QByteArray& from, const QDateTime& date,
+                  const QByteArray& attachment = {})
+{
+    QByteArray head = "From: " + from + "\nTo: box@pelto.test\nSubject: =?utf-8?B?" +
+                      subject.toUtf8().toBase64() + "?=\nMIME-Version: 1.0\n";
+    if (date.isValid())
+        head += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + "\n";
+    const QByteArray text = "the letter " + subject.toUtf8() + "\n";
+    if (attachment.isEmpty())
+        return Crlf(head + "Content-Type: text/plain; charset=utf-8\n\n" + text);
+    return Crlf(head +
+                "Content-Type: multipart/mixed; boundary=\"M\"\n\n--M\n"
+                "Content-Type: text/plain; charset=utf-8\n\n" +
+                text + "--M\nContent-Type: application/pdf\nContent-Disposition: attachment; filename=\"" +
+                attachment + "\"\nContent-Transfer-Encoding: base64\n\nJVBERi0x\n--M--\n");
+}
+
+void ClickHeaderOf(CStripeListCtrl* list, int column)
+{
+    QHeaderView* header = list->horizontalHeader();
+    const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+}
+
+// The subjects of the rows, as the list shows them from the top.
+QStringList RowSubjects(const CStripeListCtrl* list)
+{
+    QStringList subjects;
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        subjects << list->GetItemText(row, 4);
+    return subjects;
+}
+
+std::string Joined(const QStringList& subjects)
+{
+    return subjects.join(u' ').toStdString();
+}
+
+int RowOf(const CStripeListCtrl* list, const QString& subject)
+{
+    return int(RowSubjects(list).indexOf(subject));
+}
+
+// Eleven letters (so that "序号" 10 and 11 sort after 9): a click on a header sorts the rows by
+// that column, numbers and dates by value, texts in pinyin order, and again reverses them. A row
+// keeps its letter: the page shown, "下载附件" and "删除邮件" reach the letter of the chosen row,
+// and a sort leaves the letter shown as it is, without reading it again.
+TEST_F(MailReceiveTest, TheListSortsByEachColumnAndEveryCommandReachesTheRowsLetter)
+{
+    MessageLog log;
+    const QTimeZone china(8 * 3600);
+    const struct
+    {
+        QString subject;
+        QByteArray from;
+        QDateTime date;
+    } letters[] = {
+        {u"合同"_s, "c@pelto.test", QDateTime({2024, 3, 3}, {9, 0}, china)},
+        {u"张三"_s, "a@pelto.test", QDateTime({2024, 3, 10}, {9, 0}, china)},
+        {u"安装"_s, "k@pelto.test", QDateTime()},
+        {u"报价"_s, "b@pelto.test", QDateTime({2024, 2, 29}, {23, 59, 59}, china)},
+        {u"退货"_s, "j@pelto.test", QDateTime({2024, 3, 1}, {0, 0}, china)},
+        {u"发票"_s, "e@pelto.test", QDateTime({2023, 12, 31}, {9, 0}, china)},
+        {u"库存"_s, "d@pelto.test", QDateTime({2024, 3, 5}, {9, 0}, china)},
+        {u"采购"_s, "i@pelto.test", QDateTime({2024, 1, 15}, {9, 0}, china)},
+        {u"物流"_s, "f@pelto.test", QDateTime({2024, 3, 20}, {9, 0}, china)},
+        {u"订单"_s, "h@pelto.test", QDateTime({2024, 3, 2}, {8, 0}, china)},
+        {u"客户"_s, "g@pelto.test", QDateTime({2024, 3, 4}, {9, 0}, china)},
+    };
+    for (const auto& l : letters)
+        Put(u"%1.letter"_s.arg(&l - letters + 10),
+            Letter(l.subject, l.from, l.date, l.subject == u"合同"_s ? "contract.pdf" : ""));
+    Receive();
+    ASSERT_EQ(m_receiver.mails.size(), std::size(letters)) << log.Last().toStdString();
+    m_receiver.resize(1000, 700);
+    m_receiver.show();
+    CStripeListCtrl* list = m_receiver.mailList;
+
+    const struct
+    {
+        int column; // clicked
+        QStringList rows;
+    } sorts[] = {
+        {0,
+         {u"合同"_s, u"张三"_s, u"安装"_s, u"报价"_s, u"退货"_s, u"发票"_s, u"库存"_s, u"采购"_s, u"物流"_s,
+          u"订单"_s, u"客户"_s}},
+        {0,
+         {u"客户"_s, u"订单"_s, u"物流"_s, u"采购"_s, u"库存"_s, u"发票"_s, u"退货"_s, u"报价"_s, u"安装"_s,
+          u"张三"_s, u"合同"_s}},
+        {2,
+         {u"安装"_s, u"发票"_s, u"采购"_s, u"报价"_s, u"退货"_s, u"订单"_s, u"合同"_s, u"客户"_s, u"库存"_s,
+          u"张三"_s, u"物流"_s}},
+        {2,
+         {u"物流"_s, u"张三"_s, u"库存"_s, u"客户"_s, u"合同"_s, u"订单"_s, u"退货"_s, u"报价"_s, u"采购"_s,
+          u"发票"_s, u"安装"_s}},
+        {3,
+         {u"张三"_s, u"报价"_s, u"合同"_s, u"库存"_s, u"发票"_s, u"物流"_s, u"客户"_s, u"订单"_s, u"采购"_s,
+          u"退货"_s, u"安装"_s}},
+        {4,
+         {u"安装"_s, u"报价"_s, u"采购"_s, u"订单"_s, u"发票"_s, u"合同"_s, u"客户"_s, u"库存"_s, u"退货"_s,
+          u"物流"_s, u"张三"_s}},
+    };
+    for (const auto& sort : sorts) {
+        SCOPED_TRACE("column " + std::to_string(sort.column));
+        ClickHeaderOf(list, sort.column);
+        EXPECT_EQ(Joined(RowSubjects(list)), Joined(sort.rows));
+        EXPECT_EQ(list->horizontalHeader()->sortIndicatorSection(), sort.column);
+    }
+
+    // sorted by subject: the row of 合同 shows 合同, and its attachment is saved
+    Show(RowOf(list, u"合同"_s));
+    const QString contract = m_receiver.mails[size_t(RowOf(list, u"合同"_s))].uid;
+    EXPECT_EQ(m_receiver.ShownUid(), contract);
+    EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"主题: 合同"_s));
+    EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"the letter 合同"_s));
+    PickerStub picker;
+    const QString target = m_dir.filePath(u"saved"_s);
+    QDir().mkpath(target);
+    picker.Push(target);
+    m_receiver.OnDownloadAttachments();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{u"contract.pdf"_s});
+
+    // read letters after unread ones, the others in the order they had: 合同 moves with its row, is
+    // still chosen and shown, and is not read again
+    ClickHeaderOf(list, 1);
+    EXPECT_FALSE(m_receiver.IsBusy());
+    EXPECT_EQ(Joined(RowSubjects(list)),
+              Joined({u"安装"_s, u"报价"_s, u"采购"_s, u"订单"_s, u"发票"_s, u"客户"_s, u"库存"_s, u"退货"_s,
+                      u"物流"_s, u"张三"_s, u"合同"_s}));
+    EXPECT_EQ(list->GetItemText(10, 1), u"是"_s);
+    EXPECT_EQ(m_receiver.SelectedRow(), 10);
+    EXPECT_EQ(m_receiver.ShownUid(), contract);
+    EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"the letter 合同"_s));
+
+    // sorted by sender again, 删除邮件 deletes the chosen row's letter; the new list keeps the sort
+    ClickHeaderOf(list, 3);
+    Show(RowOf(list, u"库存"_s));
+    EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"the letter 库存"_s));
+    log.Answer(IDYES);
+    m_receiver.OnDeleteMail();
+    ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+    EXPECT_EQ(Joined(RowSubjects(list)), Joined({u"张三"_s, u"报价"_s, u"合同"_s, u"发票"_s, u"物流"_s,
+                                                 u"客户"_s, u"订单"_s, u"采购"_s, u"退货"_s, u"安装"_s}));
+    const std::vector<QByteArray> left = Servers().Messages(Box());
+    EXPECT_EQ(left.size(), 10u);
+    EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const QByteArray& m) {
+        return m.contains(QByteArray(QByteArray("the letter ") + u"库存"_s.toUtf8()));
+    }));
+    EXPECT_EQ(log.Texts().count(u"删除异常"_s), 0);
+    EXPECT_TRUE(log.Texts().filter(u"POP3"_s).isEmpty()) << log.Last().toStdString();
+    m_receiver.hide();
+}
+
+// Through a slow server: a letter chosen while another is read is read at once, the read under
+// way stopped as "取消" stops it; the letter left is neither read to its end nor shown.
+TEST_F(MailReceiveTest, ChoosingAnotherLetterStopsTheReadUnderWay)
+{
+    MessageLog log;
+    CBarePop3Peer slow(m_receiver.account.password,
+                       {u"--uidl-and-top"_s, u"--bytes-per-second"_s, u"49152"_s});
+    ASSERT_NE(slow.Port(), 0);
+    // half a minute of the server's for the long one
+    ASSERT_TRUE(WriteAll(slow.Folder() + u"/1.long"_s,
+                         Letter(u"长邮件"_s, "someone@pelto.test", QDateTime(), {}) +
+                             QByteArray("a line of a long letter\r\n").repeated(60000)));
+    ASSERT_TRUE(
+        WriteAll(slow.Folder() + u"/2.short"_s, Letter(u"短邮件"_s, "someone@pelto.test", QDateTime())));
+    m_receiver.account.pop3Server = u"127.0.0.1:%1"_s.arg(slow.Port());
+    Receive();
+    ASSERT_EQ(Subjects(), (QStringList{u"长邮件"_s, u"短邮件"_s})) << log.Last().toStdString();
+    m_receiver.resize(900, 600);
+    m_receiver.show();
+    CStripeListCtrl* list = m_receiver.mailList;
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    ASSERT_TRUE(WaitUntil([&] { return slow.Said().contains("RETR 1"); }, 60000));
+    ASSERT_TRUE(m_receiver.IsBusy());
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return m_receiver.ShownUid() == m_receiver.mails[1].uid && !m_receiver.IsBusy(); }, 120000));
+    EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"the letter 短邮件"_s));
+    EXPECT_FALSE(m_receiver.browser->toPlainText().contains(u"长邮件"_s));
+    EXPECT_FALSE(slow.Said().contains("sent 1"));
+    EXPECT_EQ(list->GetItemText(0, 1), u"否"_s);
+    EXPECT_EQ(list->GetItemText(1, 1), u"是"_s);
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    m_receiver.hide();
+}
+
+} // namespace
