@@ -257,8 +257,10 @@ void CDialogRecvEmail::SortMessages()
     for (const int k : order)
         sorted.push_back(std::move(mails[size_t(k)]));
     mails = std::move(sorted);
-    // each row moves with its message, the chosen one still chosen: the page shown stays
+    // each row moves with its message, the chosen one still chosen and in view: the page shown stays
     mailList->ListModel()->Reorder(order);
+    if (const int chosen = mailList->GetChosenRow(); chosen >= 0)
+        mailList->scrollTo(mailList->model()->index(chosen, 0));
 }
 
 void CDialogRecvEmail::OnMessageSelected(int row)
