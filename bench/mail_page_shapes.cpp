@@ -74,6 +74,12 @@ std::vector<Shape> Shapes()
         {"entities, 1,000,000 chars", Repeated("&copy&lt;&amp z&#45&NotNestedGreaterGreater;", 22000)},
         {"9,900 items of one list",
          QStringLiteral("<ul>") + Repeated("<li>an item</li>", 9900) + QStringLiteral("</ul>")},
+        // each marker on a line of its own; each empty paragraph left out
+        {"9,900 empty items", QStringLiteral("<ol>") + Repeated("<li>", 9900) + QStringLiteral("</ol>")},
+        {"9,900 items, an empty paragraph first",
+         QStringLiteral("<ol>") + Repeated("<li><p></p>an item", 9900) + QStringLiteral("</ol>")},
+        {"3,300 items, a list first",
+         QStringLiteral("<ol>") + Repeated("<li><ul><li>an item</ul>", 3300) + QStringLiteral("</ol>")},
         {"9,999 font families",
          [] {
              QString html;
