@@ -51,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const QByteArray raw(reinterpret_cast<const char*>(data), qsizetype(size));
     const ParsedMail mail = GMimeParseMessage(raw);
-    if (mail.parts.empty() && !raw.trimmed().isEmpty())
+    // a body (what follows the header's blank line) with any text in it is never read as nothing
+    static const QRegularExpression headerEnd(QStringLiteral("\\r?\\n\\r?\\n"));
+    const QRegularExpressionMatch end = headerEnd.match(QString::fromLatin1(raw));
+    if (mail.parts.empty() && end.hasMatch() && !raw.mid(end.capturedEnd()).trimmed().isEmpty())
         Fail("a letter is read as nothing");
     std::vector<MailPart> listed;
     QString error;

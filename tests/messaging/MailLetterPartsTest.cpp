@@ -294,6 +294,15 @@ std::vector<Shape> Shapes()
          {u"附件1.ics"_s, u"附件2.vcf"_s, u"附件3.vcf"_s, u"附件4.txt"_s, u"IMG_1234.jpg"_s,
           u"OpenPGP_signature.asc"_s}},
     };
+    // an empty part and a multipart without its closing line lose nothing: read as they are
+    shapes.push_back({"loosely written",
+                      "Content-Type: multipart/mixed; boundary=\"B\"\n\n--B\n--B\n"
+                      "Content-Type: multipart/alternative; boundary=\"I\"\n\n--I\n"
+                      "Content-Type: text/plain\n\nw46\n--B\nContent-Type: text/plain\n\nw47\n--B--\n",
+                      {u"w46"_s, u"w47"_s},
+                      {},
+                      {},
+                      {}});
     shapes.push_back(Unplaced("header boundary differs",
                               Letter("header boundary differs",
                                      "Content-Type: multipart/mixed; boundary=\"AAA\"\n\n--BBB\n"

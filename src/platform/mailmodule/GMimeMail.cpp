@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <fcntl.h>
 #include <gmime/gmime.h>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -344,21 +346,62 @@ private:
 // What the parser meets that it cannot place: lines of text where a header was to be (a header
 // running into its text, a text cut short by an outer boundary line inside it), a multipart
 // without a boundary, multiparts nested deeper than it reads.
-void NoteUnplaced(gint64 /*offset*/, GMimeParserWarning code, const gchar* item, gpointer unplaced)
+struct ParseTrouble
 {
+    bool unplaced = false;
+    // Lines like boundaries met where a header was to be: those of the letter's own multiparts
+    // only end a part without a header or text, and lose nothing.
+    QSet<QByteArray> boundaryLines;
+};
+
+void NoteUnplaced(gint64 /*offset*/, GMimeParserWarning code, const gchar* item, gpointer data)
+{
+    ParseTrouble* trouble = static_cast<ParseTrouble*>(data);
     switch (code) {
     case GMIME_CRIT_INVALID_HEADER_NAME:
-        // a blank or a boundary line where a part's header was to be loses no words
-        if (const QByteArray line = QByteArray(item).trimmed(); !line.isEmpty() && !line.startsWith("--"))
-            *static_cast<bool*>(unplaced) = true;
+        if (const QByteArray line = QByteArray(item).trimmed(); line.startsWith("--"))
+            trouble->boundaryLines.insert(line);
+        else if (!line.isEmpty())
+            trouble->unplaced = true;
         break;
     case GMIME_CRIT_MULTIPART_WITHOUT_BOUNDARY:
     case GMIME_CRIT_NESTING_OVERFLOW:
-        *static_cast<bool*>(unplaced) = true;
+        trouble->unplaced = true;
         break;
     default:
         break;
     }
+}
+
+// The boundaries of the multiparts of a letter, of the letters forwarded inside it too.
+void CollectBoundaries(GMimeObject* object, QSet<QByteArray>* boundaries)
+{
+    if (GMIME_IS_MESSAGE_PART(object)) {
+        if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object))) {
+            if (GMimeObject* body = g_mime_message_get_mime_part(inner))
+                CollectBoundaries(body, boundaries);
+        }
+        return;
+    }
+    if (!GMIME_IS_MULTIPART(object))
+        return;
+    GMimeMultipart* multipart = GMIME_MULTIPART(object);
+    if (const char* boundary = g_mime_multipart_get_boundary(multipart))
+        boundaries->insert(QByteArray(boundary));
+    for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i)
+        CollectBoundaries(g_mime_multipart_get_part(multipart, i), boundaries);
+}
+
+// Whether each line is "--<boundary>" or "--<boundary>--" of a multipart of the letter.
+bool AreBoundaryLines(const QSet<QByteArray>& lines, GMimeObject* body)
+{
+    QSet<QByteArray> boundaries;
+    CollectBoundaries(body, &boundaries);
+    return std::all_of(lines.begin(), lines.end(), [&boundaries](const QByteArray& line) {
+        const QByteArray boundary = line.mid(2);
+        return boundaries.contains(boundary) ||
+               (boundary.endsWith("--") && boundaries.contains(boundary.chopped(2)));
+    });
 }
 
 // How much of a raw letter its page shows: a quarter of what one page holds, so that the page
@@ -422,8 +465,8 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
     // headers written in 8-bit without a label: UTF-8 first, then the Chinese code page
     const char* fallback[] = {"utf-8", "gb18030", "iso-8859-1", nullptr};
     g_mime_parser_options_set_fallback_charsets(options, fallback);
-    bool unplaced = false;
-    g_mime_parser_options_set_warning_callback(options, &NoteUnplaced, &unplaced);
+    ParseTrouble trouble;
+    g_mime_parser_options_set_warning_callback(options, &NoteUnplaced, &trouble);
     GRef<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), options));
     g_mime_parser_options_free(options);
     if (!message) {
@@ -444,10 +487,14 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
     }
     if (GDateTime* date = g_mime_message_get_date(message.get()))
         mail.date = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date));
+    bool unplaced = trouble.unplaced;
     if (GMimeObject* body = g_mime_message_get_mime_part(message.get())) {
         CMailWalk walk(&mail);
         walk.Visit(body, false);
-        unplaced = unplaced || walk.Unplaced();
+        unplaced = unplaced || walk.Unplaced() ||
+                   (!trouble.boundaryLines.isEmpty() && !AreBoundaryLines(trouble.boundaryLines, body));
+    } else {
+        unplaced = unplaced || !trouble.boundaryLines.isEmpty();
     }
     if (unplaced)
         ShowRawLetter(&mail, raw);
