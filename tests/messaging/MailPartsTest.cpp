@@ -169,6 +169,44 @@ TEST_F(MailPartsTest, AccountsKeepTheirPasswordsEncipheredAndExactly)
     EXPECT_EQ(LoadDefaultTemplatePath(file), u"/t/a.html"_s);
 }
 
+// Letters no mail server hands over byte for byte (it ends every letter with a line end), or
+// that only a damaged file holds: one that ends inside the header of a part, one whose body lies
+// behind NUL bytes, show their raw text and list the letter whole; one cut short where nothing of
+// it is lost is read as it is.
+TEST_F(MailPartsTest, ALetterEndingInsideAPartsHeaderShowsItsRawText)
+{
+    const QByteArray head = "From: a@pelto.test\r\nSubject: s\r\nMIME-Version: 1.0\r\n"
+                            "Content-Type: multipart/mixed; boundary=B\r\n\r\n";
+    struct Case
+    {
+        QByteArray letter;
+        QString word; // shown
+        bool raw;
+    };
+    const Case cases[] = {
+        {head + "--B\r\nw1 the letter ends here", u"w1"_s, true},
+        {head + QByteArray(4, '\0') + "--B\r\nContent-Type: text/plain\r\n\r\nw2\r\n--B--\r\n", u"w2"_s,
+         true},
+        {head + "--B\r\nContent-Type: text/plain\r\n\r\nw3\r\n--B\r\n", u"w3"_s, false},
+        {head, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter.toStdString());
+        const ParsedMail mail = ParseMailMessage(c.letter);
+        QString text;
+        int notes = 0;
+        for (const MailPart& part : mail.parts) {
+            text += part.text;
+            notes += !part.note.isEmpty();
+        }
+        EXPECT_TRUE(text.contains(c.word));
+        EXPECT_EQ(notes, c.raw ? 1 : 0);
+        const bool listedWhole = !mail.parts.empty() && mail.parts.back().fileName == u"原始邮件.eml"_s &&
+                                 mail.parts.back().data == c.letter;
+        EXPECT_EQ(listedWhole, c.raw);
+    }
+}
+
 TEST_F(MailPartsTest, SavedAttachmentsNeverReplaceAFileAndStayInTheFolder)
 {
     const std::vector<MailPart> listed = {

@@ -262,8 +262,11 @@ public:
                     ? ShownAlternative(multipart)
                     : -1;
             const int count = g_mime_multipart_get_count(multipart);
-            if (count == 0 && !QByteArray(g_mime_multipart_get_prologue(multipart)).trimmed().isEmpty())
-                m_unplaced = true; // a boundary other than the one the letter uses, or none
+            // a boundary other than the one the letter uses, or none: its text stays before the
+            // parts never found (one that reads as empty begins with a NUL, its text lost as well)
+            const char* prologue = g_mime_multipart_get_prologue(multipart);
+            if (count == 0 && prologue && (!*prologue || !QByteArray(prologue).trimmed().isEmpty()))
+                m_unplaced = true;
             for (int i = 0; i < count; ++i)
                 Visit(g_mime_multipart_get_part(multipart, i), otherRendering || (shown >= 0 && i != shown));
             return;
@@ -404,6 +407,23 @@ bool AreBoundaryLines(const QSet<QByteArray>& lines, GMimeObject* body)
     });
 }
 
+// Whether the parts read give nothing, no words and no file, of a letter whose body (what follows
+// its header's blank line) holds something: a part the letter ends in before its header does.
+bool GivesNothing(const ParsedMail& mail, const QByteArray& raw)
+{
+    const bool partsGive = std::any_of(mail.parts.begin(), mail.parts.end(), [](const MailPart& part) {
+        return part.kind == MailPart::Kind::File || !part.text.trimmed().isEmpty();
+    });
+    if (partsGive)
+        return false;
+    const qsizetype lf = raw.indexOf("\n\n");
+    const qsizetype crlf = raw.indexOf("\n\r\n");
+    if (lf < 0 && crlf < 0)
+        return false;
+    const qsizetype body = lf >= 0 && (crlf < 0 || lf < crlf) ? lf + 2 : crlf + 3;
+    return !raw.mid(body).trimmed().isEmpty();
+}
+
 // How much of a raw letter its page shows: a quarter of what one page holds, so that the page
 // shows it whole and lists only the letter itself (a text the page cuts short it lists too).
 constexpr qsizetype kRawShownBytes = 256 * 1024;
@@ -496,7 +516,7 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
     } else {
         unplaced = unplaced || !trouble.boundaryLines.isEmpty();
     }
-    if (unplaced)
+    if (unplaced || GivesNothing(mail, raw))
         ShowRawLetter(&mail, raw);
     return mail;
 }
