@@ -1,8 +1,9 @@
 // Reading a received letter of many parts, as the receive window reads a fetched message on its
 // worker: the message parsed, and its page written with the pictures its HTML names beside it and
 // the rest listed. Letters of 999 and 9,999 pictures, each named by the HTML, with and without
-// 2 MB of text before them. Reading should grow with the letter's size: 9,999 pictures within 15
-// times 999, and the text with the pictures within twice the two read apart.
+// 2 MB of text before them, and a letter of 10 MB whose structure cannot be placed. Reading should
+// grow with the letter's size: 9,999 pictures within 15 times 999, and the text with the pictures
+// within twice the two read apart.
 //
 //     bench_mail_letter_parts [rounds]      (default 3)
 #include "messaging/mail/MailPage.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv)
         {"2 MB of text", Letter(0, 2000000)},
         {"2 MB of text, 999 pictures", Letter(999, 2000000)},
         {"2 MB of text, 9,999 pictures", Letter(9999, 2000000)},
+        // read as its raw text: the boundary announced is not the one its parts use
+        {"10 MB, a boundary not its own", Letter(2000, 10000000).replace("boundary=\"R\"", "boundary=\"Q\"")},
     };
     std::printf("per letter the median of %d, in ms: wall-clock, then the thread's CPU time\n", rounds);
     std::printf("%-30s %9s %9s %9s %9s %9s %7s %7s\n", "letter", "bytes", "parse", "page", "read", "(cpu)",

@@ -3,8 +3,9 @@
 // (messaging/mail/MailPage.cpp), which reads the HTML of its texts and the "cid:" references in
 // them. Nothing crashes; the texts of the page together keep the bounds of one page
 // (tests/common/BoundedPageChecks.h); nothing received is lost: every part the page does not
-// list is a text it shows whole or a picture it shows in place. Not part of the build: see
-// scripts/fuzz-mail-letter.
+// list is a text it shows whole or a picture it shows in place, a part that names a file is a
+// file, a letter is never read as nothing, and one whose raw text is shown is listed whole as it
+// came. Not part of the build: see scripts/fuzz-mail-letter.
 #include "messaging/mail/MailPage.h"
 #include "platform/mailmodule/MailModuleParts.h"
 
@@ -48,8 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static QTemporaryDir folder;
     if (!folder.isValid())
         return 0;
-    const ParsedMail mail =
-        GMimeParseMessage(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArray raw(reinterpret_cast<const char*>(data), qsizetype(size));
+    const ParsedMail mail = GMimeParseMessage(raw);
+    // a body (what follows the header's blank line) with any text in it is never read as nothing
+    static const QRegularExpression headerEnd(QStringLiteral("\\r?\\n\\r?\\n"));
+    const QRegularExpressionMatch end = headerEnd.match(QString::fromLatin1(raw));
+    if (mail.parts.empty() && end.hasMatch() && !raw.mid(end.capturedEnd()).trimmed().isEmpty())
+        Fail("a letter is read as nothing");
     std::vector<MailPart> listed;
     QString error;
     if (!WriteMessagePage(folder.path(), mail, &listed, &error))
@@ -77,6 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QRegularExpression source(QStringLiteral("<img src=\"(cid-[^\"/]+)\""));
     for (QRegularExpressionMatchIterator it = source.globalMatch(texts); it.hasNext();)
         shown.push_back(ReadAll(folder.path() + u'/' + it.next().captured(1)));
+    qsizetype notes = 0;
+    for (const MailPart& part : mail.parts) {
+        if (part.kind != MailPart::Kind::File && !part.fileName.trimmed().isEmpty())
+            Fail("a named file is read as a text:", part.fileName);
+        notes += !part.note.isEmpty();
+    }
+    if (notes > 1)
+        Fail("more than one raw text");
+    if (notes == 1 && std::none_of(listed.begin(), listed.end(), [&raw](const MailPart& part) {
+            return part.fileName == QStringLiteral("原始邮件.eml") && part.data == raw;
+        }))
+        Fail("a raw text is shown without its letter listed whole");
     for (const MailPart& part : mail.parts) {
         if (IsListed(listed, part) || part.kind != MailPart::Kind::File)
             continue;

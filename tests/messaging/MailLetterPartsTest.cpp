@@ -3,6 +3,7 @@
 #include "MailReceiveFixture.h"
 
 #include "messaging/mail/MailPageBrowser.h"
+#include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,7 +70,39 @@ struct Shape
     std::vector<QByteArray> files;   // the bytes of its other parts
     std::vector<QByteArray> inPlace; // of those, what its HTML names: shown where it names them
     QStringList listed;              // the names its page lists, in order
+    // The whole letter, when it is not the usual header followed by `body`; a letter the reader
+    // cannot place shows its raw text with a note, and lists it whole as "原始邮件.eml".
+    QByteArray letter = {};
+    bool unplaced = false;
 };
+
+QByteArray LetterOf(const Shape& shape)
+{
+    return shape.letter.isEmpty() ? Letter(shape.subject, shape.body) : shape.letter;
+}
+
+// A letter whose structure the reader cannot place: its words are those of its raw text, its
+// files those it could read and the letter itself, saved as it came.
+Shape Unplaced(const QByteArray& subject, const QByteArray& letter, const QStringList& words,
+               std::vector<QByteArray> files = {}, QStringList listed = {})
+{
+    files.push_back(letter);
+    listed << u"原始邮件.eml"_s;
+    return {subject, {}, words, files, {}, listed, letter, true};
+}
+
+// Multiparts inside one another, one level more than the reader places.
+QByteArray NestedTooDeep(const QByteArray& text)
+{
+    QByteArray out;
+    for (int level = 0; level < 1025; ++level)
+        out += "Content-Type: multipart/mixed; boundary=\"n" + QByteArray::number(level) + "\"\n\n--n" +
+               QByteArray::number(level) + "\n";
+    out += "Content-Type: text/plain\n\n" + text + "\n";
+    for (int level = 1024; level >= 0; --level)
+        out += "--n" + QByteArray::number(level) + "--\n";
+    return out;
+}
 
 std::vector<Shape> Shapes()
 {
@@ -92,7 +125,19 @@ std::vector<Shape> Shapes()
     // more than the page shows: the end of it only in the list
     const QByteArray filler = QByteArray("filler ").repeated(10) + "\n";
     const QByteArray over = "<p>w13 " + filler.repeated(16000) + "w14</p><img src=\"cid:big@pelto.test\">";
-    return {
+    const QByteArray gbkNotes = ToGb18030(u"w23 说明\n第二行"_s);
+    const QByteArray altPicture = Picture(11);
+    const QByteArray altPdf = "%PDF-1.4 alternative";
+    const QByteArray nestedPicture = Picture(12);
+    const QByteArray invitation = "BEGIN:VCALENDAR\r\nMETHOD:REQUEST\r\nEND:VCALENDAR\r\n";
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Wang\r\nEND:VCARD\r\n";
+    const QByteArray oldCard = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Li\r\nEND:VCARD\r\n";
+    const QByteArray report =
+        "Reporting-MTA: dns; pelto.test\r\n\r\nFinal-Recipient: rfc822; x@pelto.test\r\n"
+        "Action: failed\r\nStatus: 5.1.1\r\n";
+    const QByteArray photoNoExtension = Picture(13);
+    const QByteArray cutPdf = "%PDF-1.4 kept";
+    std::vector<Shape> shapes = {
         {"text photo text",
          Multipart("mixed",
                    {Text("text/plain", "w1 w2"),
@@ -188,7 +233,113 @@ std::vector<Shape> Shapes()
          {},
          {},
          {u"notes.txt"_s}},
+        // a desktop mail program sends every file inline or with no disposition, under its name
+        {"named inline texts",
+         Multipart("mixed",
+                   {Text("text/plain", "w20 w21"),
+                    Text("text/plain", "w22 notes", "Content-Disposition: inline; filename=\"notes.txt\"\n"),
+                    Text("text/html; name=\"page.html\"", "<p>w24</p>"),
+                    Binary("text/plain; charset=gb18030; name=\"=?utf-8?B?" +
+                               u"说明.txt"_s.toUtf8().toBase64() + "?=\"",
+                           gbkNotes),
+                    Text("text/plain", "w25 footer")}),
+         {u"w20"_s, u"w21"_s, u"w22"_s, u"w24"_s, u"w23"_s, u"w25"_s},
+         {"w22 notes", "<p>w24</p>", gbkNotes},
+         {},
+         {u"notes.txt"_s, u"page.html"_s, u"说明.txt"_s}},
+        // a rendering without text hides no other's words
+        {"alternative of a text and a picture",
+         Multipart("alternative", {Text("text/plain", "w26"),
+                                   Multipart("related", {Binary("image/png", altPicture,
+                                                                "Content-ID: <alt@pelto.test>\n")})}),
+         {u"w26"_s},
+         {altPicture},
+         {},
+         {u"附件1.png"_s}},
+        {"alternative of html and a file",
+         Multipart("alternative",
+                   {Text("text/html", "<p>w27</p>"),
+                    Multipart("mixed", {Binary("application/pdf", altPdf,
+                                               "Content-Disposition: attachment; filename=\"alt.pdf\"\n")})}),
+         {u"w27"_s},
+         {altPdf},
+         {},
+         {u"alt.pdf"_s}},
+        {"alternative with its text nested",
+         Multipart(
+             "alternative",
+             {Text("text/plain", "w28"),
+              Multipart(
+                  "mixed",
+                  {Multipart("related", {Text("text/html", "<p>w28</p><img src=\"cid:n@pelto.test\">"),
+                                         Binary("image/png", nestedPicture, "Content-ID: <n@pelto.test>\n")}),
+                   Binary("application/pdf", pdf, "Content-Disposition: attachment; filename=r.pdf\n")})}),
+         {u"w28"_s},
+         {nestedPicture, pdf},
+         {nestedPicture},
+         {u"r.pdf"_s}},
+        // the extension the program that opens it expects, after the sender's own name
+        {"names by type",
+         Multipart("mixed", {Text("text/plain", "w29"), Binary("text/calendar; method=REQUEST", invitation),
+                             Binary("text/vcard", card, "Content-Disposition: attachment\n"),
+                             Binary("text/x-vcard", oldCard, "Content-Disposition: attachment\n"),
+                             Binary("message/delivery-status", report),
+                             Binary("image/jpeg", photoNoExtension,
+                                    "Content-Disposition: attachment; filename=\"IMG_1234\"\n"),
+                             Binary("application/pgp-signature", signature,
+                                    "Content-Disposition: attachment; filename=\"OpenPGP_signature\"\n")}),
+         {u"w29"_s},
+         {invitation, card, oldCard, report, photoNoExtension, signature},
+         {},
+         {u"附件1.ics"_s, u"附件2.vcf"_s, u"附件3.vcf"_s, u"附件4.txt"_s, u"IMG_1234.jpg"_s,
+          u"OpenPGP_signature.asc"_s}},
     };
+    // an empty part and a multipart without its closing line lose nothing: read as they are
+    shapes.push_back({"loosely written",
+                      "Content-Type: multipart/mixed; boundary=\"B\"\n\n--B\n--B\n"
+                      "Content-Type: multipart/alternative; boundary=\"I\"\n\n--I\n"
+                      "Content-Type: text/plain\n\nw46\n--B\nContent-Type: text/plain\n\nw47\n--B--\n",
+                      {u"w46"_s, u"w47"_s},
+                      {},
+                      {},
+                      {}});
+    shapes.push_back(Unplaced("header boundary differs",
+                              Letter("header boundary differs",
+                                     "Content-Type: multipart/mixed; boundary=\"AAA\"\n\n--BBB\n"
+                                     "Content-Type: text/plain\n\nw31 w32\n--BBB--\n"),
+                              {u"w31"_s, u"w32"_s}));
+    shapes.push_back(Unplaced(
+        "header runs into the text",
+        Letter("header runs into the text",
+               "Content-Type: multipart/mixed; boundary=\"B\"\n\n--B\n"
+               "Content-Type: text/plain\n\nw33\n--B\nContent-Type: text/plain\n"
+               "w34 runs on\nw35\n--B\n" +
+                   Binary("application/pdf", cutPdf, "Content-Disposition: attachment; filename=kept.pdf\n") +
+                   "--B--\n"),
+        {u"w33"_s, u"w34"_s, u"w35"_s}, {cutPdf}, {u"kept.pdf"_s}));
+    shapes.push_back(Unplaced("", Crlf("w36 a letter without any header\nw37\n"), {u"w36"_s, u"w37"_s}));
+    shapes.push_back(
+        Unplaced("no blank line",
+                 Letter("no blank line", "Content-Type: text/plain\nw38 right after the header\nw39\n"),
+                 {u"w38"_s, u"w39"_s}));
+    shapes.push_back(
+        Unplaced("boundary inside a text",
+                 Letter("boundary inside a text",
+                        "Content-Type: multipart/mixed; boundary=\"OUT\"\n\n--OUT\n"
+                        "Content-Type: multipart/alternative; boundary=\"IN\"\n\n--IN\n"
+                        "Content-Type: text/plain\n\nw40 before\n--OUT\nw41 after the line\n--IN\n"
+                        "Content-Type: text/html\n\n<p>w42</p>\n--IN--\n--OUT--\n"),
+                 {u"w40"_s, u"w41"_s, u"w42"_s}));
+    // more than the page shows of it: the beginning on the page, the letter listed once
+    shapes.push_back(
+        Unplaced("big and unplaced",
+                 Letter("big and unplaced", "Content-Type: multipart/mixed; boundary=\"AAA\"\n\n--BBB\n"
+                                            "Content-Type: text/plain\n\nw44 first\n" +
+                                                filler.repeated(16000) + "w45 last\n--BBB--\n"),
+                 {u"w44"_s, u"w45"_s}));
+    shapes.push_back(
+        Unplaced("nested too deep", Letter("nested too deep", NestedTooDeep("w43 deep down")), {u"w43"_s}));
+    return shapes;
 }
 
 class MailLetterPartsTest : public MailReceiveTest
@@ -200,7 +351,7 @@ TEST_F(MailLetterPartsTest, EveryPartIsShownOrListedAndEveryListedNameHasAnExten
     MessageLog log;
     const std::vector<Shape> shapes = Shapes();
     for (const Shape& shape : shapes)
-        Put(u"%1.shape"_s.arg(&shape - shapes.data()), Letter(shape.subject, shape.body));
+        Put(u"%1.shape"_s.arg(&shape - shapes.data()), LetterOf(shape));
     Receive();
     ASSERT_EQ(m_receiver.mails.size(), shapes.size()) << log.Last().toStdString();
     for (const Shape& shape : shapes) {
@@ -209,6 +360,13 @@ TEST_F(MailLetterPartsTest, EveryPartIsShownOrListedAndEveryListedNameHasAnExten
         ASSERT_GE(row, 0);
         Show(row);
         ASSERT_EQ(m_receiver.ShownUid(), m_receiver.mails[size_t(row)].uid) << log.Last().toStdString();
+        // a raw text is shown with a note that says why, and only then
+        const std::vector<MailPart>& parts = m_receiver.ShownMail().parts;
+        EXPECT_EQ(std::count_if(parts.begin(), parts.end(),
+                                [](const MailPart& part) {
+                                    return part.kind == MailPart::Kind::Text && !part.note.isEmpty();
+                                }),
+                  shape.unplaced ? 1 : 0);
 
         // what the page shows in place: the files its pictures come from
         const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();

@@ -169,6 +169,44 @@ TEST_F(MailPartsTest, AccountsKeepTheirPasswordsEncipheredAndExactly)
     EXPECT_EQ(LoadDefaultTemplatePath(file), u"/t/a.html"_s);
 }
 
+// Letters no mail server hands over byte for byte (it ends every letter with a line end), or
+// that only a damaged file holds: one that ends inside the header of a part, one whose body lies
+// behind NUL bytes, show their raw text and list the letter whole; one cut short where nothing of
+// it is lost is read as it is.
+TEST_F(MailPartsTest, ALetterEndingInsideAPartsHeaderShowsItsRawText)
+{
+    const QByteArray head = "From: a@pelto.test\r\nSubject: s\r\nMIME-Version: 1.0\r\n"
+                            "Content-Type: multipart/mixed; boundary=B\r\n\r\n";
+    struct Case
+    {
+        QByteArray letter;
+        QString word; // shown
+        bool raw;
+    };
+    const Case cases[] = {
+        {head + "--B\r\nw1 the letter ends here", u"w1"_s, true},
+        {head + QByteArray(4, '\0') + "--B\r\nContent-Type: text/plain\r\n\r\nw2\r\n--B--\r\n", u"w2"_s,
+         true},
+        {head + "--B\r\nContent-Type: text/plain\r\n\r\nw3\r\n--B\r\n", u"w3"_s, false},
+        {head, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter.toStdString());
+        const ParsedMail mail = ParseMailMessage(c.letter);
+        QString text;
+        int notes = 0;
+        for (const MailPart& part : mail.parts) {
+            text += part.text;
+            notes += !part.note.isEmpty();
+        }
+        EXPECT_TRUE(text.contains(c.word));
+        EXPECT_EQ(notes, c.raw ? 1 : 0);
+        const bool listedWhole = !mail.parts.empty() && mail.parts.back().fileName == u"原始邮件.eml"_s &&
+                                 mail.parts.back().data == c.letter;
+        EXPECT_EQ(listedWhole, c.raw);
+    }
+}
+
 TEST_F(MailPartsTest, SavedAttachmentsNeverReplaceAFileAndStayInTheFolder)
 {
     const std::vector<MailPart> listed = {
@@ -188,6 +226,40 @@ TEST_F(MailPartsTest, SavedAttachmentsNeverReplaceAFileAndStayInTheFolder)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary file left
     EXPECT_FALSE(QFile::exists(m_dir.filePath(u"escape.txt"_s)));
     EXPECT_EQ(AttachmentListText(listed), u"报价.txt(1KB).._.._escape.txt(1KB)附件3.txt(3KB)"_s);
+}
+
+// A file is saved under the extension the program that opens it expects: the sender's name
+// keeps its own, a name without one gains its type's, a part without a name is "附件N".
+TEST(MailFileNames, AFileGainsTheExtensionItsTypeImplies)
+{
+    struct Case
+    {
+        QString name;
+        QString type;
+        QByteArray data;
+        QString saved;
+    };
+    const Case cases[] = {
+        {{}, u"text/calendar"_s, "BEGIN:VCALENDAR", u"附件1.ics"_s},
+        {{}, u"text/x-vcard"_s, "BEGIN:VCARD", u"附件1.vcf"_s},
+        {{}, u"message/delivery-status"_s, "Reporting-MTA: dns; x", u"附件1.txt"_s},
+        {{}, u"text/rfc822-headers"_s, "Subject: x", u"附件1.txt"_s},
+        {{}, u"application/octet-stream"_s, QByteArray("\x00\x01\x02\xff", 4), u"附件1.bin"_s},
+        {u"IMG_1234"_s, u"image/jpeg"_s, "\xff\xd8\xff", u"IMG_1234.jpg"_s},
+        {u"IMG_1235"_s, u"application/octet-stream"_s, PngBytes(), u"IMG_1235.png"_s},
+        {u"Invoice No. 123"_s, u"application/pdf"_s, "%PDF-1.4", u"Invoice No. 123.pdf"_s},
+        {u"photo.JPG"_s, u"image/png"_s, PngBytes(), u"photo.JPG"_s},
+        {u"README"_s, u"application/octet-stream"_s, QByteArray("\x00\x01\x02\xff", 4), u"README"_s},
+    };
+    for (const Case& c : cases) {
+        const MailPart part{.fileName = c.name, .contentType = c.type, .data = c.data};
+        EXPECT_EQ(AttachmentFileName(part, 0).toStdString(), c.saved.toStdString()) << c.type.toStdString();
+    }
+    // a long name keeps the extension it gains within the length of a name
+    const MailPart longName{.fileName = QString(300, u'长'), .contentType = u"application/pdf"_s};
+    const QString saved = AttachmentFileName(longName, 0);
+    EXPECT_LE(saved.toUtf8().size(), 255);
+    EXPECT_TRUE(saved.endsWith(u"长.pdf"_s)) << saved.toStdString();
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmles
     const QString page = ReadPage(m_receiver);
     EXPECT_TRUE(page.contains(u"主题: &lt;b&gt;粗体&lt;/b&gt;"_s)) << page.toStdString();
     EXPECT_TRUE(page.contains(
-        u"附件: .._.._evil.sh(1KB)_etc_cron.d_x(1KB)附件3.txt(1KB)con_trol_.txt(1KB)附件5.txt(1KB)"_s));
+        u"附件: .._.._evil.sh(1KB)_etc_cron.d_x.txt(1KB)附件3.txt(1KB)con_trol_.txt(1KB)附件5.txt(1KB)"_s));
     EXPECT_TRUE(page.contains(u"src=\"cid-1.png\""_s));
     CMailPageBrowser* browser = m_receiver.browser;
     const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();
@@ -150,7 +150,7 @@ TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmles
     picker.Push(target);
     m_receiver.OnDownloadAttachments();
     EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{u".._.._evil.sh"_s, u"_etc_cron.d_x"_s, u"con_trol_.txt"_s, u"附件3.txt"_s,
+              (QStringList{u".._.._evil.sh"_s, u"_etc_cron.d_x.txt"_s, u"con_trol_.txt"_s, u"附件3.txt"_s,
                            u"附件5.txt"_s}));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(u"evil.sh"_s)));
 

@@ -19,17 +19,39 @@
 
 namespace {
 
-// The extension of a part's type ("jpg", "eml"); a part of no known type is named by what its
-// bytes are, and "bin" when they say nothing either.
+// The extension a part's type implies, the one the programs that open it expect ("jpg", "eml",
+// "ics" for an invitation, "vcf" for a contact card); a text of a type without one of its own (a
+// delivery report) is "txt"; a part of no known type is named by what its bytes are. Empty when
+// nothing implies one.
 QString TypeSuffix(const MailPart& part)
 {
+    static const std::pair<QLatin1StringView, QLatin1StringView> kOpenedAs[] = {
+        {QLatin1StringView("text/calendar"), QLatin1StringView("ics")},
+        {QLatin1StringView("text/vcard"), QLatin1StringView("vcf")}, // text/x-vcard and text/directory too
+    };
     const QMimeDatabase types;
     QMimeType type = types.mimeTypeForName(part.contentType);
+    if (!type.isValid() && part.contentType.startsWith(QLatin1StringView("text/")))
+        return QStringLiteral("txt");
     if (!type.isValid() || type.isDefault())
         type = types.mimeTypeForData(part.data);
+    for (const auto& [name, suffix] : kOpenedAs) {
+        if (type.name() == name)
+            return suffix;
+    }
     QString suffix = type.preferredSuffix();
     suffix.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
-    return suffix.isEmpty() ? QStringLiteral("bin") : suffix;
+    if (suffix.isEmpty() && type.inherits(QStringLiteral("text/plain")))
+        return QStringLiteral("txt");
+    return suffix;
+}
+
+// Whether a name ends in an extension ("a.pdf", "archive.tar.gz"); "IMG_1234", "Invoice No. 123"
+// and "_etc_cron.d_x" do not.
+bool HasExtension(const QString& name)
+{
+    static const QRegularExpression extension(QStringLiteral("^.+\\.[A-Za-z0-9]{1,10}$"));
+    return extension.match(name).hasMatch();
 }
 
 // The extension of the picture file of a part whose bytes the viewer reads as a picture; empty
@@ -135,7 +157,17 @@ private:
 QString AttachmentFileName(const MailPart& part, int index)
 {
     const QString name = SafeFileComponent(part.fileName, QString());
-    return name.isEmpty() ? QStringLiteral("附件%1.%2").arg(index + 1).arg(TypeSuffix(part)) : name;
+    if (name.isEmpty()) {
+        const QString suffix = TypeSuffix(part);
+        return QStringLiteral("附件%1.%2")
+            .arg(index + 1)
+            .arg(suffix.isEmpty() ? QStringLiteral("bin") : suffix);
+    }
+    if (HasExtension(name))
+        return name;
+    // opened by a double click as its type says, the sender's name before the extension
+    const QString suffix = TypeSuffix(part);
+    return suffix.isEmpty() ? name : SafeFileComponent(name + QLatin1Char('.') + suffix, name);
 }
 
 QString AttachmentListText(const std::vector<MailPart>& listed)

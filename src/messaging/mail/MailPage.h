@@ -8,9 +8,10 @@
 #include <atomic>
 #include <vector>
 
-// The file name a listed part is shown and saved under: its own name as one safe path component;
-// "附件N" (N from 1) with the extension its type implies ("附件1.jpg", a forwarded letter
-// "附件2.eml") when it has none.
+// The file name a listed part is shown and saved under: its own name as one safe path component,
+// followed by the extension its type implies when the name has none ("IMG_1234" of a JPEG is
+// "IMG_1234.jpg"); "附件N" (N from 1) with that extension when it has no name ("附件1.jpg", a
+// forwarded letter "附件2.eml", an invitation "附件3.ics", a part of no known type "附件4.bin").
 QString AttachmentFileName(const MailPart& part, int index);
 
 // "名称(%dKB)" of each listed part in turn, nothing between them; sizes in kilobytes rounded up.

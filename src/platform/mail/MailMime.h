@@ -39,9 +39,10 @@ struct MailPart
 {
     enum class Kind
     {
-        File, // shown in place where a shown HTML text names it by content id, else listed
-        Text, // a plain text the letter shows: not sent as an attachment, and of the renderings
-              // of one content (multipart/alternative) the one shown
+        File, // shown in place where a shown HTML text names it by content id, else listed; every
+              // part that names a file is one, whatever its type and disposition
+        Text, // a plain text the letter shows: neither sent as an attachment nor named as a file,
+              // and of the renderings of one content (multipart/alternative) the one shown
         Html  // an HTML text the letter shows, likewise
     };
     Kind kind = Kind::File;
@@ -67,6 +68,10 @@ struct ParsedMail
     std::vector<MailPart> parts;
 };
 
-// Reads a whole message, or only its header (then it has no parts). Anything
-// parses: a broken structure gives what could be read, an unknown charset the text as it is.
+// Reads a whole message, or only its header (then its parts say nothing). Anything parses: an unknown
+// charset gives the text as it is; a letter cut short, what could be read. A letter whose
+// structure cannot be placed (a boundary other than the one announced, a header running into its
+// text, a text cut by an outer boundary, no header at all, nesting too deep) is never dropped: its
+// parts are its raw text, as a Text part with a note that says why, the files that could be read,
+// and the letter whole as it came, the file "原始邮件.eml".
 ParsedMail ParseMailMessage(const QByteArray& raw);

@@ -5,12 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <fcntl.h>
 #include <gmime/gmime.h>
 
+#include <algorithm>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -223,26 +226,6 @@ bool IsShownText(const QString& type)
     return type == QLatin1String("text/html") || type == QLatin1String("text/plain");
 }
 
-// Of the renderings of one content (multipart/alternative), the one the letter shows: the last
-// HTML or multipart one, else the last plain text; -1 when none is a text (then every part counts).
-int ShownAlternative(GMimeMultipart* alternative)
-{
-    int html = -1;
-    int plain = -1;
-    const int count = g_mime_multipart_get_count(alternative);
-    for (int i = 0; i < count; ++i) {
-        GMimeObject* part = g_mime_multipart_get_part(alternative, i);
-        if (IsAttachment(part))
-            continue;
-        const QString type = ContentTypeOf(part);
-        if (GMIME_IS_MULTIPART(part) || type == QLatin1String("text/html"))
-            html = i;
-        else if (type == QLatin1String("text/plain"))
-            plain = i;
-    }
-    return html >= 0 ? html : plain;
-}
-
 QString FileNameOf(GMimeObject* object)
 {
     const char* name = g_mime_object_get_content_disposition_parameter(object, "filename");
@@ -251,12 +234,24 @@ QString FileNameOf(GMimeObject* object)
     return QString::fromUtf8(name);
 }
 
-// Gathers every part of the letter in its order. A text that is not an attachment is shown; of
-// the renderings of one content only the one shown counts as text, the others' texts say the
-// same, but whatever else they carry (a picture, a file) is kept.
-struct MailWalk
+// Whether a part is a text the letter shows: an HTML or plain text that is neither sent as an
+// attachment nor named as a file (a file is listed under its name, whatever its type).
+bool IsShownTextPart(GMimeObject* object)
 {
-    ParsedMail* mail;
+    return GMIME_IS_PART(object) && !IsAttachment(object) && FileNameOf(object).trimmed().isEmpty() &&
+           IsShownText(ContentTypeOf(object));
+}
+
+// Gathers every part of the letter in its order. A text that is neither an attachment nor a named
+// file is shown; of the renderings of one content only the one shown counts as text, the others'
+// texts say the same, but whatever else they carry (a picture, a file) is kept. Notes what it
+// cannot place: a multipart whose parts it never finds keeps its whole text before them.
+class CMailWalk
+{
+public:
+    explicit CMailWalk(ParsedMail* mail) : m_mail(mail) {}
+
+    bool Unplaced() const { return m_unplaced; }
 
     void Visit(GMimeObject* object, bool otherRendering)
     {
@@ -267,6 +262,11 @@ struct MailWalk
                     ? ShownAlternative(multipart)
                     : -1;
             const int count = g_mime_multipart_get_count(multipart);
+            // a boundary other than the one the letter uses, or none: its text stays before the
+            // parts never found (one that reads as empty begins with a NUL, its text lost as well)
+            const char* prologue = g_mime_multipart_get_prologue(multipart);
+            if (count == 0 && prologue && (!*prologue || !QByteArray(prologue).trimmed().isEmpty()))
+                m_unplaced = true;
             for (int i = 0; i < count; ++i)
                 Visit(g_mime_multipart_get_part(multipart, i), otherRendering || (shown >= 0 && i != shown));
             return;
@@ -284,23 +284,194 @@ struct MailWalk
                 GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
                 part.data = QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
             }
-            mail->parts.push_back(std::move(part));
+            m_mail->parts.push_back(std::move(part));
             return;
         }
         if (!GMIME_IS_PART(object))
             return;
         part.contentType = ContentTypeOf(object);
         part.data = DecodedContent(GMIME_PART(object));
-        if (!part.attached && IsShownText(part.contentType)) {
+        if (IsShownTextPart(object)) {
             if (otherRendering)
                 return; // the same words as the rendering shown
             part.kind =
                 part.contentType == QLatin1String("text/html") ? MailPart::Kind::Html : MailPart::Kind::Text;
             part.text = DecodeText(part.data, g_mime_object_get_content_type_parameter(object, "charset"));
         }
-        mail->parts.push_back(std::move(part));
+        m_mail->parts.push_back(std::move(part));
     }
+
+private:
+    // Of the renderings of one content (multipart/alternative), the one the letter shows: the last
+    // HTML text or multipart that holds a text, else the last plain text; -1 when none holds a
+    // text (then every part counts). A rendering without a text never hides another's words.
+    int ShownAlternative(GMimeMultipart* alternative)
+    {
+        int html = -1;
+        int plain = -1;
+        const int count = g_mime_multipart_get_count(alternative);
+        for (int i = 0; i < count; ++i) {
+            GMimeObject* part = g_mime_multipart_get_part(alternative, i);
+            if (IsAttachment(part))
+                continue;
+            if (GMIME_IS_MULTIPART(part)) {
+                if (HoldsText(part))
+                    html = i;
+            } else if (IsShownTextPart(part)) {
+                (ContentTypeOf(part) == QLatin1String("text/html") ? html : plain) = i;
+            }
+        }
+        return html >= 0 ? html : plain;
+    }
+
+    // Whether a multipart holds a text the letter shows, at any depth; each multipart is looked
+    // into once, however deeply renderings nest inside renderings.
+    bool HoldsText(GMimeObject* object)
+    {
+        if (!GMIME_IS_MULTIPART(object))
+            return IsShownTextPart(object);
+        const auto known = m_holdsText.find(object);
+        if (known != m_holdsText.end())
+            return known->second;
+        GMimeMultipart* multipart = GMIME_MULTIPART(object);
+        bool holds = false;
+        for (int i = 0; i < g_mime_multipart_get_count(multipart) && !holds; ++i)
+            holds = HoldsText(g_mime_multipart_get_part(multipart, i));
+        m_holdsText.emplace(object, holds);
+        return holds;
+    }
+
+    ParsedMail* m_mail;
+    bool m_unplaced = false;
+    std::unordered_map<GMimeObject*, bool> m_holdsText;
 };
+
+// What the parser meets that it cannot place: lines of text where a header was to be (a header
+// running into its text, a text cut short by an outer boundary line inside it), a multipart
+// without a boundary, multiparts nested deeper than it reads.
+struct ParseTrouble
+{
+    bool unplaced = false;
+    // Lines like boundaries met where a header was to be: those of the letter's own multiparts
+    // only end a part without a header or text, and lose nothing.
+    QSet<QByteArray> boundaryLines;
+};
+
+void NoteUnplaced(gint64 /*offset*/, GMimeParserWarning code, const gchar* item, gpointer data)
+{
+    ParseTrouble* trouble = static_cast<ParseTrouble*>(data);
+    switch (code) {
+    case GMIME_CRIT_INVALID_HEADER_NAME:
+        if (const QByteArray line = QByteArray(item).trimmed(); line.startsWith("--"))
+            trouble->boundaryLines.insert(line);
+        else if (!line.isEmpty())
+            trouble->unplaced = true;
+        break;
+    case GMIME_CRIT_MULTIPART_WITHOUT_BOUNDARY:
+    case GMIME_CRIT_NESTING_OVERFLOW:
+        trouble->unplaced = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// The boundaries of the multiparts of a letter, of the letters forwarded inside it too.
+void CollectBoundaries(GMimeObject* object, QSet<QByteArray>* boundaries)
+{
+    if (GMIME_IS_MESSAGE_PART(object)) {
+        if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object))) {
+            if (GMimeObject* body = g_mime_message_get_mime_part(inner))
+                CollectBoundaries(body, boundaries);
+        }
+        return;
+    }
+    if (!GMIME_IS_MULTIPART(object))
+        return;
+    GMimeMultipart* multipart = GMIME_MULTIPART(object);
+    if (const char* boundary = g_mime_multipart_get_boundary(multipart))
+        boundaries->insert(QByteArray(boundary));
+    for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i)
+        CollectBoundaries(g_mime_multipart_get_part(multipart, i), boundaries);
+}
+
+// Whether each line is "--<boundary>" or "--<boundary>--" of a multipart of the letter.
+bool AreBoundaryLines(const QSet<QByteArray>& lines, GMimeObject* body)
+{
+    QSet<QByteArray> boundaries;
+    CollectBoundaries(body, &boundaries);
+    return std::all_of(lines.begin(), lines.end(), [&boundaries](const QByteArray& line) {
+        const QByteArray boundary = line.mid(2);
+        return boundaries.contains(boundary) ||
+               (boundary.endsWith("--") && boundaries.contains(boundary.chopped(2)));
+    });
+}
+
+// Whether the parts read give nothing, no words and no file, of a letter whose body (what follows
+// its header's blank line) holds something: a part the letter ends in before its header does.
+bool GivesNothing(const ParsedMail& mail, const QByteArray& raw)
+{
+    const bool partsGive = std::any_of(mail.parts.begin(), mail.parts.end(), [](const MailPart& part) {
+        return part.kind == MailPart::Kind::File || !part.text.trimmed().isEmpty();
+    });
+    if (partsGive)
+        return false;
+    const qsizetype lf = raw.indexOf("\n\n");
+    const qsizetype crlf = raw.indexOf("\n\r\n");
+    if (lf < 0 && crlf < 0)
+        return false;
+    const qsizetype body = lf >= 0 && (crlf < 0 || lf < crlf) ? lf + 2 : crlf + 3;
+    return !raw.mid(body).trimmed().isEmpty();
+}
+
+// How much of a raw letter its page shows: a quarter of what one page holds, so that the page
+// shows it whole and lists only the letter itself (a text the page cuts short it lists too).
+constexpr qsizetype kRawShownBytes = 256 * 1024;
+
+// The beginning of a raw letter, ended at a line's end, or at least not inside a character.
+QByteArray RawBeginning(const QByteArray& raw)
+{
+    if (raw.size() <= kRawShownBytes)
+        return raw;
+    QByteArray shown = raw.left(kRawShownBytes);
+    const qsizetype lineEnd = shown.lastIndexOf('\n');
+    if (lineEnd >= 0) {
+        shown.truncate(lineEnd + 1);
+    } else {
+        qsizetype end = shown.size();
+        while (end > 0 && (uchar(shown[end - 1]) & 0xC0) == 0x80)
+            --end;
+        if (end > 0 && uchar(shown[end - 1]) >= 0xC0)
+            --end;
+        shown.truncate(end);
+    }
+    return shown;
+}
+
+// A letter the reader cannot place is never dropped: its page shows its raw text, with a note that
+// says why, and lists the letter whole, as it came. The texts read from the structure would say
+// its words twice, or cut short; the files read from it stay listed beside the letter.
+void ShowRawLetter(ParsedMail* mail, const QByteArray& raw)
+{
+    std::erase_if(mail->parts, [](const MailPart& part) { return part.kind != MailPart::Kind::File; });
+    MailPart text;
+    text.kind = MailPart::Kind::Text;
+    text.contentType = QStringLiteral("text/plain");
+    text.data = RawBeginning(raw);
+    text.text = DecodeText(text.data, nullptr);
+    text.note = text.data.size() == raw.size()
+                    ? QStringLiteral("（这封邮件的结构无法识别, 下面是它的原始内容; "
+                                     "整封邮件可以用“下载附件”保存为原始邮件.eml）")
+                    : QStringLiteral("（这封邮件的结构无法识别, 下面是它原始内容的开头部分; "
+                                     "整封邮件可以用“下载附件”保存为原始邮件.eml）");
+    MailPart letter;
+    letter.fileName = QStringLiteral("原始邮件.eml");
+    letter.contentType = QStringLiteral("message/rfc822");
+    letter.data = raw;
+    letter.attached = true;
+    mail->parts.insert(mail->parts.begin(), std::move(text));
+    mail->parts.push_back(std::move(letter));
+}
 
 } // namespace
 
@@ -314,10 +485,15 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
     // headers written in 8-bit without a label: UTF-8 first, then the Chinese code page
     const char* fallback[] = {"utf-8", "gb18030", "iso-8859-1", nullptr};
     g_mime_parser_options_set_fallback_charsets(options, fallback);
+    ParseTrouble trouble;
+    g_mime_parser_options_set_warning_callback(options, &NoteUnplaced, &trouble);
     GRef<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), options));
     g_mime_parser_options_free(options);
-    if (!message)
+    if (!message) {
+        if (!raw.trimmed().isEmpty())
+            ShowRawLetter(&mail, raw);
         return mail;
+    }
     mail.subject = QString::fromUtf8(g_mime_message_get_subject(message.get()));
     if (InternetAddressList* from = g_mime_message_get_from(message.get())) {
         for (int i = 0; i < internet_address_list_length(from); ++i) {
@@ -331,9 +507,16 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
     }
     if (GDateTime* date = g_mime_message_get_date(message.get()))
         mail.date = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date));
+    bool unplaced = trouble.unplaced;
     if (GMimeObject* body = g_mime_message_get_mime_part(message.get())) {
-        MailWalk walk{&mail};
+        CMailWalk walk(&mail);
         walk.Visit(body, false);
+        unplaced = unplaced || walk.Unplaced() ||
+                   (!trouble.boundaryLines.isEmpty() && !AreBoundaryLines(trouble.boundaryLines, body));
+    } else {
+        unplaced = unplaced || !trouble.boundaryLines.isEmpty();
     }
+    if (unplaced || GivesNothing(mail, raw))
+        ShowRawLetter(&mail, raw);
     return mail;
 }
