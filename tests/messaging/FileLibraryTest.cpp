@@ -1,4 +1,5 @@
 #include "common/CustomerTabPages.h"
+#include "common/DialogPicShow.h"
 #include "common/DialogUpFileStatus.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
@@ -18,9 +19,11 @@
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
 #include "support/Fixtures.h"
+#include "support/LayoutChecks.h"
 #include "support/PeerSupport.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
@@ -28,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -36,6 +40,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -664,6 +671,139 @@ TEST_F(FileLibraryTest, BillAttachmentsSayWhenTheServerRefusesTheListing)
         10000));
     EXPECT_EQ(shown, QStringList{u"a.png"_s});
     EXPECT_EQ(state, QString());
+}
+
+// A listing carries at most 65,535 files: a folder that fills it shows them with a line that says
+// the list stops there, so that the user knows why a file past them is missing. The protocol cannot
+// tell a folder of exactly that many from a larger one, so both have the line; a folder the listing
+// holds with room to spare has none.
+TEST_F(FileLibraryTest, BillAttachmentsSayWhenTheListingHoldsAllItCarries)
+{
+    const QString note = u"文件夹的列表最多只能列出65535个文件, 超出的文件没有列出"_s;
+    const QByteArray folder = QFile::encodeName(ServerFile(u"BillInfo/PayRecord_7"_s, {}));
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+    struct Case
+    {
+        int files;
+        bool noted;
+    };
+    const Case cases[] = {
+        {1, false}, {kFolderListMost - 1, false}, {kFolderListMost, true}, {kFolderListMost + 465, true}};
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files);
+        // empty files: quick to make, and the listing costs the same whatever they hold
+        for (; made < c.files; ++made) {
+            const QByteArray path = folder + "f" + QByteArray::number(made).rightJustified(5, '0') + ".png";
+            const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+        CDialogFileManage d(u"PayRecord_7"_s);
+        d.show();
+        ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }, 120000));
+        ASSERT_EQ(d.names.size(), std::min(c.files, kFolderListMost));
+        EXPECT_EQ(d.names.last(),
+                  u"f%1.png"_s.arg(std::min(c.files, kFolderListMost) - 1, 5, 10, QChar(u'0')));
+        QStringList shown;
+        for (const QLabel* label : d.findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty())
+                shown << label->text();
+        EXPECT_EQ(shown, c.noted ? QStringList{note} : QStringList{});
+        EXPECT_EQ(DrawnFaults(&d, {1280, 800}), QStringList{});
+    }
+}
+
+// The picture viewer of a bill's attachments names in one message every picture of the bill's
+// list that it could not fetch: one deleted on the server after the list was read, and one that
+// vanishes while it fetches. The others come and show.
+TEST_F(FileLibraryTest, TheBillsPictureViewerNamesEveryListedPictureItCouldNotFetch)
+{
+    const QString remote = u"\\BillInfo\\PayRecord_8"_s;
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    }
+    // "VANISH": deleted by the program beside the server as the server opens it to send it
+    for (const auto& [name, bytes] : {std::pair{u"a.png"_s, png},
+                                      {u"b.png"_s, QByteArray("VANISH")},
+                                      {u"c.png"_s, png},
+                                      {u"gone.png"_s, png}})
+        ASSERT_TRUE(g_fileServer.Upload(Local(name, bytes), remote, name).ok) << name.toStdString();
+    CDialogFileManage d(u"PayRecord_8"_s);
+    d.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    ASSERT_EQ(d.names, (QStringList{u"a.png"_s, u"b.png"_s, u"c.png"_s, u"gone.png"_s}));
+    ASSERT_TRUE(QFile::remove(ServerFile(u"BillInfo/PayRecord_8"_s, u"gone.png"_s)));
+
+    QStringList shown;
+    script.Next<CDialogPicShow>([&shown](CDialogPicShow* viewer) {
+        viewer->OnInitDialog();
+        EXPECT_TRUE(WaitUntil([viewer] { return !viewer->IsDownloadWorkerRunning(); }));
+        EXPECT_TRUE(viewer->downloadsComplete);
+        shown = viewer->pictureNames;
+        return int(IDOK);
+    });
+    d.fileList->SelectOnly(0);
+    d.OnShowPictures();
+    EXPECT_EQ(shown, (QStringList{u"a.png"_s, u"c.png"_s}));
+    EXPECT_EQ(log.Texts(), QStringList{u"服务端已没有以下图片，未能下载：\nb.png\ngone.png"_s});
+}
+
+// A run that a failure stops names, with the failure, the pictures of the bill's list that it did
+// not fetch: the one it could not write here and those after it; and every one not held here when
+// the server cannot be reached once the list was read.
+TEST_F(FileLibraryTest, TheBillsPictureViewerNamesWhatAFailureLeftUnfetched)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    g_fileServer.SetEndpoint(u"127.0.0.1"_s, server.Port());
+    const QString remote = u"\\BillInfo\\PayRecord_9"_s;
+    const std::pair<QString, QColor> pictures[] = {
+        {u"a.png"_s, Qt::red}, {u"b.png"_s, Qt::green}, {u"c.png"_s, Qt::blue}};
+    for (const auto& [name, color] : pictures) {
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(color);
+        const QString path = AppDir() + u"/local/"_s + name;
+        ASSERT_TRUE(QDir().mkpath(AppDir() + u"/local"_s) && picture.save(path));
+        ASSERT_TRUE(g_fileServer.Upload(path, remote, name).ok) << name.toStdString();
+    }
+    CDialogFileManage d(u"PayRecord_9"_s);
+    d.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    ASSERT_EQ(d.names.size(), 3);
+    // a folder stands where b.png would be written
+    ASSERT_TRUE(QDir().mkpath(d.localFolder + u"/b.png"_s));
+
+    QStringList shown;
+    auto view = [&] {
+        script.Next<CDialogPicShow>([&shown](CDialogPicShow* viewer) {
+            viewer->OnInitDialog();
+            EXPECT_TRUE(WaitUntil([viewer] { return !viewer->IsDownloadWorkerRunning(); }));
+            EXPECT_FALSE(viewer->downloadsComplete);
+            shown = viewer->pictureNames;
+            return int(IDOK);
+        });
+        d.fileList->SelectOnly(0);
+        d.OnShowPictures();
+    };
+    view();
+    EXPECT_TRUE(QFile::exists(d.localFolder + u"/a.png"_s)); // shown from the next opening on
+    EXPECT_EQ(log.Texts(), QStringList{u"以下图片未能下载（写文件: "_s + d.localFolder +
+                                       u"/b.png异常）：\nb.png\nc.png"_s});
+
+    ASSERT_TRUE(server.Stop());
+    g_fileServer.Disconnect();
+    log.Clear();
+    view();
+    EXPECT_EQ(shown, QStringList{u"a.png"_s});
+    ASSERT_EQ(log.Texts().size(), 1);
+    EXPECT_TRUE(log.Last().startsWith(u"以下图片未能下载（dwcode: "_s)) << log.Last().toStdString();
+    EXPECT_TRUE(log.Last().endsWith(u"连接服务端失败，请检查服务端是否开启）：\nb.png\nc.png"_s))
+        << log.Last().toStdString();
 }
 
 TEST_F(FileLibraryTest, ForcingADeleteBatchToStopDeletesNoFurtherFile)
