@@ -357,8 +357,8 @@ QString CDialogPicShow::MissingPicturesText(const QStringList& gone, const QStri
     if (!gone.isEmpty())
         parts << run(QStringLiteral("服务端已没有以下图片，未能下载：\n"), gone);
     if (!unfetched.isEmpty())
-        parts << run(failure.isEmpty() ? QStringLiteral("以下图片未能下载：\n")
-                                       : QStringLiteral("以下图片未能下载（%1）：\n").arg(failure),
+        parts << run(failure.isEmpty() ? QStringLiteral("以下文件未能下载：\n")
+                                       : QStringLiteral("以下文件未能下载（%1）：\n").arg(failure),
                      unfetched);
     return parts.join(QStringLiteral("\n\n"));
 }
@@ -483,9 +483,9 @@ void CDialogPicShow::StartDownloads()
             unfetched.clear(); // the window is closing: nobody is told
         InListOrder(&missing, expected);
         // The folder's pictures are told from its other files here, not on the window's thread:
-        // they may be many thousands.
+        // they may be many thousands. Those that came before a failure show beside its message.
         QStringList pictures;
-        const bool listed = !cancel.load() && (listAlways || (complete && fetched > 0));
+        const bool listed = !cancel.load() && (listAlways || fetched > 0);
         if (listed)
             pictures = PicturesOf(target);
         Q_EMIT downloadsFinished(complete, fetched, missing, listed, pictures, unfetched, failure);

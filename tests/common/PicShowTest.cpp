@@ -346,7 +346,7 @@ TEST_F(PicShowTest, NamesOfTheCallersListPastAFullListingAreAskedForByName)
     EXPECT_TRUE(QFile::exists(local + "/zz.png"));
     EXPECT_EQ(dlg.pictureNames, (QStringList{"p00000.png", "zz.png"}));
     EXPECT_EQ(log.Texts(),
-              QStringList{"以下图片未能下载（服务端下载文件: " + local + "/zzz.png失败）：\nzzz.png"});
+              QStringList{"以下文件未能下载（服务端下载文件: " + local + "/zzz.png失败）：\nzzz.png"});
     dlg.OnDestroy();
     g_fileServer.Disconnect();
 }

@@ -791,8 +791,8 @@ TEST_F(FileLibraryTest, TheBillsPictureViewerNamesWhatAFailureLeftUnfetched)
         d.OnShowPictures();
     };
     view();
-    EXPECT_TRUE(QFile::exists(d.localFolder + u"/a.png"_s)); // shown from the next opening on
-    EXPECT_EQ(log.Texts(), QStringList{u"以下图片未能下载（写文件: "_s + d.localFolder +
+    EXPECT_EQ(shown, QStringList{u"a.png"_s}); // what came before the failure shows
+    EXPECT_EQ(log.Texts(), QStringList{u"以下文件未能下载（写文件: "_s + d.localFolder +
                                        u"/b.png异常）：\nb.png\nc.png"_s});
 
     ASSERT_TRUE(server.Stop());
@@ -801,7 +801,7 @@ TEST_F(FileLibraryTest, TheBillsPictureViewerNamesWhatAFailureLeftUnfetched)
     view();
     EXPECT_EQ(shown, QStringList{u"a.png"_s});
     ASSERT_EQ(log.Texts().size(), 1);
-    EXPECT_TRUE(log.Last().startsWith(u"以下图片未能下载（dwcode: "_s)) << log.Last().toStdString();
+    EXPECT_TRUE(log.Last().startsWith(u"以下文件未能下载（dwcode: "_s)) << log.Last().toStdString();
     EXPECT_TRUE(log.Last().endsWith(u"连接服务端失败，请检查服务端是否开启）：\nb.png\nc.png"_s))
         << log.Last().toStdString();
 }
