@@ -49,8 +49,8 @@ bool ReadClientMessage(CTcpSocket& socket, int waitMs)
 
 void Fail(const char* what, const FileServerResult& r)
 {
-    std::fprintf(stderr, "%s (ok %d, gone %d, message %s)\n", what, int(r.ok), int(r.gone),
-                 qPrintable(r.message));
+    std::fprintf(stderr, "%s (ok %d, gone %d, full %d, message %s)\n", what, int(r.ok), int(r.gone),
+                 int(r.full), qPrintable(r.message));
     std::abort();
 }
 
@@ -133,6 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const FileServerResult r = client.ListServerFolder(folder, &entries);
         if (r.gone || (!r.ok && !entries.empty()))
             Fail("a listing that failed gives entries, or a listing says a file is gone", r);
+        // only a listing of as many entries as one carries says that the folder may hold more
+        if (r.full && !r.ok)
+            Fail("a listing that failed says it is full", r);
+        if (!r.full && entries.size() >= size_t(kFolderListMost))
+            Fail("a listing of all a listing carries does not say it is full", r);
         for (const RemoteFileEntry& e : entries)
             if (!IsSafeRemoteName(e.name))
                 Fail("a listing gives a name that leaves its folder", r);

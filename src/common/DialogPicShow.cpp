@@ -15,8 +15,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <utility>
 
@@ -340,15 +342,75 @@ std::vector<RemoteFileEntry> CDialogPicShow::ChooseDownloads(const std::vector<R
     return wanted;
 }
 
-QString CDialogPicShow::MissingPicturesText(const QStringList& names)
+QString CDialogPicShow::MissingPicturesText(const QStringList& gone, const QStringList& unfetched,
+                                            const QString& failure)
 {
-    // a message box fits the screen: a long run of names is cut short and counted
-    constexpr int kNamed = 20;
-    QStringList lines = names.mid(0, kNamed);
-    if (names.size() > kNamed)
-        lines << QStringLiteral("……共%1个").arg(names.size());
-    return QStringLiteral("服务端已没有以下图片，未能下载：\n") + lines.join(QLatin1Char('\n'));
+    // a message box fits the screen: a long run of names is cut short and counted, two runs sooner
+    const int named = gone.isEmpty() || unfetched.isEmpty() ? 20 : 10;
+    const auto run = [named](const QString& head, const QStringList& names) -> QString {
+        QStringList lines = names.mid(0, named);
+        if (names.size() > named)
+            lines << QStringLiteral("……共%1个").arg(names.size());
+        return head + lines.join(QLatin1Char('\n'));
+    };
+    QStringList parts;
+    if (!gone.isEmpty())
+        parts << run(QStringLiteral("服务端已没有以下图片，未能下载：\n"), gone);
+    if (!unfetched.isEmpty())
+        parts << run(failure.isEmpty() ? QStringLiteral("以下文件未能下载：\n")
+                                       : QStringLiteral("以下文件未能下载（%1）：\n").arg(failure),
+                     unfetched);
+    return parts.join(QStringLiteral("\n\n"));
 }
+
+namespace {
+
+// The names of the caller's list that a run accounts for beside those its listing chose by content.
+struct ListedBesides
+{
+    std::vector<RemoteFileEntry> askByName; // past a full listing: asked for by their names
+    QStringList gone;                       // a whole listing no longer names them
+    QStringList unlisted;                   // the listing failed: none of them can come
+};
+
+// A name held here as a file is present; one the listing names was weighed by its content. Of the
+// others, a listing that holds all it carries may have left them out, and a whole one shows that
+// the server no longer has them (deleted since the caller's list was read).
+ListedBesides NamesBesidesTheListing(const QStringList& expected, const FileServerResult& listing,
+                                     const std::vector<RemoteFileEntry>& entries, const QDir& target)
+{
+    ListedBesides besides;
+    QSet<QString> seen;
+    for (const RemoteFileEntry& e : entries)
+        seen.insert(e.name);
+    for (const QString& name : expected) {
+        if (seen.contains(name) || !IsSafeRemoteName(name))
+            continue;
+        seen.insert(name);
+        if (QFileInfo(target.filePath(name)).isFile())
+            continue;
+        if (!listing.ok)
+            besides.unlisted << name;
+        else if (listing.full)
+            besides.askByName.push_back(RemoteFileEntry{name, {}});
+        else
+            besides.gone << name;
+    }
+    return besides;
+}
+
+// The names in the order of the caller's list; those it does not name follow in their own order.
+void InListOrder(QStringList* names, const QStringList& expected)
+{
+    QHash<QString, int> place;
+    for (int i = expected.size() - 1; i >= 0; --i)
+        place.insert(expected[i], i);
+    std::stable_sort(names->begin(), names->end(), [&place](const QString& a, const QString& b) {
+        return place.value(a, INT_MAX) < place.value(b, INT_MAX);
+    });
+}
+
+} // namespace
 
 void CDialogPicShow::StartDownloads()
 {
@@ -358,65 +420,81 @@ void CDialogPicShow::StartDownloads()
     // A viewer opened on no folder shows the mirrored one whatever the run brings; one that shows
     // pictures already lists them again when new ones came.
     const bool listAlways = showFolder.isEmpty();
-    m_downloadWorker->Start(
-        [this, folder = serverFolder, target = localFolder, listAlways](const std::atomic_bool& cancel) {
-            // The worker never touches widgets: it reports through queued signals. The server is
-            // asked first, so that a folder it cannot list costs no reading of local pictures.
-            std::vector<RemoteFileEntry> entries;
-            const FileServerResult listing = g_fileServer.ListServerFolder(folder, &entries);
-            bool complete = listing.ok;
-            QStringList localDigests;
-            if (complete && !entries.empty()) {
-                for (const QFileInfo& info : QDir(target).entryInfoList(QDir::Files)) {
-                    if (cancel.load())
-                        break;
-                    if (IsPictureFile(info.absoluteFilePath()))
-                        localDigests << GetFileMd5(info.absoluteFilePath());
-                }
-            }
-            std::vector<RemoteFileEntry> wanted;
-            if (complete)
-                wanted = ChooseDownloads(entries, localDigests);
-            if (complete && !wanted.empty())
-                complete = QDir().mkpath(target);
-            const int total = static_cast<int>(wanted.size());
-            int fetched = 0;
-            QStringList missing;
-            if (complete)
-                Q_EMIT downloadProgress(0, total);
-            for (int i = 0; complete && i < total; ++i) {
-                if (cancel.load()) {
-                    complete = false;
+    m_downloadWorker->Start([this, folder = serverFolder, target = localFolder, listAlways,
+                             expected = expectedNames](const std::atomic_bool& cancel) {
+        // The worker never touches widgets: it reports through queued signals. The server is
+        // asked first, so that a folder it cannot list costs no reading of local pictures.
+        std::vector<RemoteFileEntry> entries;
+        const FileServerResult listing = g_fileServer.ListServerFolder(folder, &entries);
+        bool complete = listing.ok;
+        QString failure = listing.message;
+        QStringList localDigests;
+        if (complete && !entries.empty()) {
+            for (const QFileInfo& info : QDir(target).entryInfoList(QDir::Files)) {
+                if (cancel.load())
                     break;
-                }
-                // the local file is replaced only when the whole picture has arrived
-                const RemoteFileEntry& entry = wanted[static_cast<size_t>(i)];
-                const FileServerResult r =
-                    g_fileServer.Download(folder, entry.name, QDir(target).filePath(entry.name),
-                                          DownloadMode::ReplacePicture, {}, &cancel);
-                // a picture deleted on the server since the listing is passed over; any other
-                // failure ends the run
-                if (r.ok)
-                    ++fetched;
-                else if (r.gone)
-                    missing << entry.name;
-                else
-                    complete = false;
-                Q_EMIT downloadProgress(i + 1, total);
+                if (IsPictureFile(info.absoluteFilePath()))
+                    localDigests << GetFileMd5(info.absoluteFilePath());
             }
-            complete = complete && !cancel.load();
-            // The folder's pictures are told from its other files here, not on the window's thread:
-            // they may be many thousands.
-            QStringList pictures;
-            const bool listed = !cancel.load() && (listAlways || (complete && fetched > 0));
-            if (listed)
-                pictures = PicturesOf(target);
-            Q_EMIT downloadsFinished(complete, fetched, missing, listed, pictures);
-            // A folder the server would not list is no empty one: the job ends as failed, which
-            // the user is told once the local pictures show. Other failures end the run silently.
-            if (!listing.ok && listing.message == FolderListingRefusedText())
-                throw std::runtime_error(listing.message.toStdString());
-        });
+        }
+        std::vector<RemoteFileEntry> wanted;
+        if (complete)
+            wanted = ChooseDownloads(entries, localDigests);
+        const ListedBesides besides = NamesBesidesTheListing(expected, listing, entries, QDir(target));
+        wanted.insert(wanted.end(), besides.askByName.begin(), besides.askByName.end());
+        QStringList missing = besides.gone;
+        QStringList unfetched = besides.unlisted;
+        if (complete && !wanted.empty() && !QDir().mkpath(target)) {
+            complete = false;
+            failure = QStringLiteral("创建文件夹%1失败").arg(target);
+            for (const RemoteFileEntry& e : wanted)
+                unfetched << e.name;
+        }
+        const int total = static_cast<int>(wanted.size());
+        int fetched = 0;
+        if (complete)
+            Q_EMIT downloadProgress(0, total);
+        for (int i = 0; complete && i < total; ++i) {
+            if (cancel.load()) {
+                complete = false;
+                break;
+            }
+            // the local file is replaced only when the whole picture has arrived
+            const RemoteFileEntry& entry = wanted[static_cast<size_t>(i)];
+            const FileServerResult r =
+                g_fileServer.Download(folder, entry.name, QDir(target).filePath(entry.name),
+                                      DownloadMode::ReplacePicture, {}, &cancel);
+            // a picture deleted on the server since the listing is passed over; any other
+            // failure ends the run, and what it leaves behind is named with it
+            if (r.ok) {
+                ++fetched;
+            } else if (r.gone) {
+                missing << entry.name;
+            } else {
+                complete = false;
+                failure = r.message;
+                for (int j = i; j < total; ++j)
+                    unfetched << wanted[static_cast<size_t>(j)].name;
+            }
+            Q_EMIT downloadProgress(i + 1, total);
+        }
+        complete = complete && !cancel.load();
+        if (cancel.load())
+            unfetched.clear(); // the window is closing: nobody is told
+        InListOrder(&missing, expected);
+        // The folder's pictures are told from its other files here, not on the window's thread:
+        // they may be many thousands. Those that came before a failure show beside its message.
+        QStringList pictures;
+        const bool listed = !cancel.load() && (listAlways || fetched > 0);
+        if (listed)
+            pictures = PicturesOf(target);
+        Q_EMIT downloadsFinished(complete, fetched, missing, listed, pictures, unfetched, failure);
+        // A folder the server would not list is no empty one: unless the message names what could
+        // not come for it, the job ends as failed, which the user is told once the local pictures
+        // show. Other failures that leave nothing of the caller's list behind end the run silently.
+        if (!listing.ok && listing.message == FolderListingRefusedText() && unfetched.isEmpty())
+            throw std::runtime_error(listing.message.toStdString());
+    });
 }
 
 void CDialogPicShow::OnDownloadProgress(int done, int total)
@@ -425,7 +503,8 @@ void CDialogPicShow::OnDownloadProgress(int done, int total)
 }
 
 void CDialogPicShow::OnDownloadsFinished(bool complete, int /*fetched*/, const QStringList& missing,
-                                         bool listed, const QStringList& pictures)
+                                         bool listed, const QStringList& pictures,
+                                         const QStringList& unfetched, const QString& failure)
 {
     downloadsComplete = complete;
     progressLabel->hide();
@@ -435,8 +514,9 @@ void CDialogPicShow::OnDownloadsFinished(bool complete, int /*fetched*/, const Q
     // holds when the run failed.
     if (listed)
         ShowPictures(localFolder, pictures);
-    if (!missing.isEmpty())
-        ShowMessage(MissingPicturesText(missing));
+    const QString text = MissingPicturesText(missing, unfetched, failure);
+    if (!text.isEmpty())
+        ShowMessage(text);
 }
 
 void CDialogPicShow::OnWorkerEnded(const CWorkerThread* worker, bool ok)

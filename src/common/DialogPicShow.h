@@ -19,7 +19,9 @@ struct RemoteFileEntry;
 // folder up to date with a folder of the file server, on a worker thread: every server picture
 // whose content (MD5) is not present locally is fetched, then the folder is listed again. While it
 // fetches, the window counts the pictures fetched; a picture the server no longer has is passed
-// over, and those passed over are named in one message once the others show.
+// over. Once the others show, one message names every picture it could not fetch: those the server
+// no longer has (gone before the viewer opened, when the caller's list still names them, or while
+// it fetched), and those a failure left behind, with the failure.
 // Closing cancels the workers and takes effect when they have ended; the event loop runs on meanwhile.
 class CDialogPicShow : public QDialog
 {
@@ -38,6 +40,9 @@ public:
     QString fileName;
     QString serverFolder; // with the protocol's backslashes: "ProductImage\Product_7"
     int downloadMissing = 0;
+    // The files the caller's own list names (a bill's attachments), when it shows one beside the
+    // viewer: each that is neither held here nor fetched is named in the message.
+    QStringList expectedNames;
 
     // State.
     QString localFolder;      // g_appDir + the server folder, formed when downloading
@@ -76,8 +81,10 @@ public:
                                                         const QStringList& localDigests);
     // The local folder that mirrors a server folder: its parts below g_appDir, without "." or "..".
     static QString LocalFolderFor(const QString& serverFolder);
-    // The message that names the pictures the server no longer has (the first few, and how many).
-    static QString MissingPicturesText(const QStringList& names);
+    // The message that names the pictures the server no longer has, then those a failure left
+    // unfetched with the failure (of each, the first few and how many); empty when there are none.
+    static QString MissingPicturesText(const QStringList& gone, const QStringList& unfetched = {},
+                                       const QString& failure = {});
 
     bool IsThumbnailWorkerRunning() const;
     bool IsDownloadWorkerRunning() const;
@@ -90,9 +97,10 @@ Q_SIGNALS:
     void downloadProgress(int done, int total);
     // complete: every picture to fetch was handled (fetched, or passed over as gone from the
     // server); fetched: how many came; missing: those the server no longer had; listed: whether
-    // the local folder is to be shown again, with these picture files.
+    // the local folder is to be shown again, with these picture files; unfetched: those a failure
+    // left behind, and the failure.
     void downloadsFinished(bool complete, int fetched, const QStringList& missing, bool listed,
-                           const QStringList& pictures);
+                           const QStringList& pictures, const QStringList& unfetched, const QString& failure);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -106,7 +114,8 @@ private:
     void OnThumbnailReady(int generation, int index, const QImage& thumbnail);
     void OnDownloadProgress(int done, int total);
     void OnDownloadsFinished(bool complete, int fetched, const QStringList& missing, bool listed,
-                             const QStringList& pictures);
+                             const QStringList& pictures, const QStringList& unfetched,
+                             const QString& failure);
     // Lists the picture files given (their names as on disk) of a folder and starts the thumbnail
     // worker: LoadFolder with the pictures told apart already.
     void ShowPictures(const QString& folder, const QStringList& files);

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QThread>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -301,6 +302,53 @@ TEST_F(PicShowTest, APictureGoneFromTheServerIsPassedOverAndNamedOnceTheOthersSh
     EXPECT_EQ(lines.size(), 22);
     EXPECT_EQ(lines[20], "p20.png");
     EXPECT_EQ(lines[21], "……共25个");
+}
+
+// A listing that holds all a listing carries may leave out what the caller's list names: such a
+// name is asked for by itself. One the server has comes; one it cannot give stops the run and is
+// named with the failure (in a full folder the listing cannot show that it is gone).
+TEST_F(PicShowTest, NamesOfTheCallersListPastAFullListingAreAskedForByName)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    g_fileServer.SetEndpoint("127.0.0.1", server.Port());
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && Picture(8, 6, Qt::red).save(&buffer, "PNG"));
+    }
+    // one content under every name of the listing, held here under one of them: none is fetched
+    const QString remote = server.Root() + "/BillInfo/PayRecord_2/";
+    for (int i = 0; i < kFolderListMost; ++i)
+        ASSERT_TRUE(WriteAll(remote + QString("p%1.png").arg(i, 5, 10, QChar('0')), png));
+    const QString local = Folder("BillInfo/PayRecord_2");
+    ASSERT_TRUE(WriteAll(local + "/p00000.png", png));
+    ASSERT_TRUE(Picture(8, 6, Qt::blue).save(remote + "zz.png")); // sorts past the listing
+    // the server works out the digests of new files while it lists them: wait until it knows all
+    const QString digest = GetFileMd5(local + "/p00000.png");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::vector<RemoteFileEntry> entries;
+            return g_fileServer.ListServerFolder("\\BillInfo\\PayRecord_2", &entries).ok &&
+                   entries.size() == size_t(kFolderListMost) &&
+                   std::all_of(entries.cbegin(), entries.cend(),
+                               [&digest](const RemoteFileEntry& e) { return e.digest == digest; });
+        },
+        120000));
+
+    CDialogPicShow dlg;
+    dlg.serverFolder = "\\BillInfo\\PayRecord_2";
+    dlg.downloadMissing = 1;
+    dlg.expectedNames = QStringList{"p00001.png", "zz.png", "zzz.png"};
+    dlg.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return !dlg.IsDownloadWorkerRunning(); }, 120000));
+    EXPECT_FALSE(dlg.downloadsComplete);
+    EXPECT_TRUE(QFile::exists(local + "/zz.png"));
+    EXPECT_EQ(dlg.pictureNames, (QStringList{"p00000.png", "zz.png"}));
+    EXPECT_EQ(log.Texts(),
+              QStringList{"以下文件未能下载（服务端下载文件: " + local + "/zzz.png失败）：\nzzz.png"});
+    dlg.OnDestroy();
+    g_fileServer.Disconnect();
 }
 
 // Many pictures fetched at once keep the window turning while they come and when they show: the

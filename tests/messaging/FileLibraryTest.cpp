@@ -1,11 +1,10 @@
+#include "FileLibraryFixture.h"
 #include "common/CustomerTabPages.h"
-#include "common/DialogUpFileStatus.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "lists/StripeListCtrl.h"
 #include "messaging/fileserver/DialogDeleteFile.h"
 #include "messaging/fileserver/DialogDownFile.h"
-#include "messaging/fileserver/DialogFileManage.h"
 #include "messaging/fileserver/DialogFileRight.h"
 #include "messaging/fileserver/DialogUpDownFile.h"
 #include "messaging/fileserver/FileListing.h"
@@ -18,17 +17,14 @@
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
 #include "support/Fixtures.h"
-#include "support/PeerSupport.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -40,109 +36,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The test's file server stopped for as long as it lives (or until Resume).
-class PausedServer
-{
-public:
-    explicit PausedServer(CFileServerProcess& server) : m_server(server) { m_server.Pause(); }
-    ~PausedServer() { Resume(); }
-    void Resume()
-    {
-        if (m_paused)
-            m_server.Resume();
-        m_paused = false;
-    }
-
-private:
-    CFileServerProcess& m_server;
-    bool m_paused = true;
-};
-
-class FileLibraryTest : public DbTest
-{
-protected:
-    // Beside the server another program works in its folder: a file whose content begins with
-    // "LOCKED" cannot be deleted (tests/support/preload/FolderNeighbour.cpp).
-    static void SetUpTestSuite()
-    {
-        s_server = new CFileServerProcess({}, -1, PreloadedInServer(u"pelto_folder_neighbour"_s));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        ASSERT_TRUE(s_server->Started());
-        g_fileServer.SetEndpoint(u"127.0.0.1"_s, s_server->Port());
-        for (const QString& folder : QDir(s_server->Root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            QDir(s_server->Root() + u"/"_s + folder).removeRecursively();
-        m_savedUser = g_currentUser;
-        LogIn(u"admin"_s, -1);
-        // the file categories: a root and its values
-        for (const auto& [parent, name] :
-             {std::pair{u""_s, u"文档分类"_s}, {u"文档分类"_s, u"合同管理"_s}, {u"文档分类"_s, u"知识库"_s}})
-            ASSERT_TRUE(g_localDb.Execute(
-                u"insert into treeparametes(parentname, name, dbname, treetype) values(?, ?, 'filetype', 2)"_s,
-                {parent, name}));
-    }
-    void TearDown() override
-    {
-        g_fileServer.Disconnect();
-        g_currentUser = m_savedUser;
-        DbTest::TearDown();
-    }
-    static void LogIn(const QString& name, int rightId, int departmentId = 0, bool deptRight = false,
-                      const QStringList& visible = {})
-    {
-        g_currentUser = CurrentUserInfo();
-        g_currentUser.loggedIn = 1;
-        g_currentUser.name = name;
-        g_currentUser.rightId = rightId;
-        g_currentUser.departmentId = departmentId;
-        g_currentUser.rights.viewDeptDocuments = deptRight ? 1 : 0;
-        for (const QString& m : visible) {
-            DeptMemberInfo member;
-            member.departmentid = departmentId;
-            member.name = m;
-            g_currentUser.visibleMembers.push_back(member);
-        }
-    }
-    QString Local(const QString& name, const QByteArray& bytes) const
-    {
-        const QString path = AppDir() + u"/local/"_s + name;
-        EXPECT_TRUE(WriteAll(path, bytes));
-        return path;
-    }
-    static QString ServerFile(const QString& folder, const QString& name)
-    {
-        return s_server->Root() + u"/"_s + folder + u"/"_s + name;
-    }
-    static int AddFileRow(const QString& name, const QString& owner, int right,
-                          const QString& type = u"合同管理"_s)
-    {
-        EXPECT_TRUE(g_localDb.Execute(u"insert into filemanage(filename, uppersion, fileright, filetype, "
-                                      u"serverfolder) values(?, ?, ?, ?, ?)"_s,
-                                      {name, owner, right, type, type}));
-        return int(GetLastInsertId());
-    }
-    static QStringList Names(const std::vector<FileInfo>& files)
-    {
-        QStringList names;
-        for (const FileInfo& f : files)
-            names << f.filename;
-        return names;
-    }
-
-    static CFileServerProcess* s_server;
-    CurrentUserInfo m_savedUser;
-    MessageLog log;
-    DialogScript script;
-};
-CFileServerProcess* FileLibraryTest::s_server = nullptr;
 
 TEST_F(FileLibraryTest, OnlyFilesTheServerConfirmedAreRecorded)
 {
@@ -547,123 +440,6 @@ TEST_F(FileLibraryTest, TheCustomerTabDropsARowOnlyWhenTheServerDeletedTheFile)
     EXPECT_EQ(log.Last(), u"删除完成"_s);
     EXPECT_TRUE(tab.files.empty());
     EXPECT_TRUE(TableDump({"filemanage"}).isEmpty());
-}
-
-TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndLeaveWhenTheServerHasThemNoMore)
-{
-    ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"old.png"_s), "png"));
-    CDialogFileManage d(u"PayRecord_3"_s);
-    d.OnInitDialog();
-    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
-    EXPECT_EQ(d.names, QStringList{u"old.png"_s});
-
-    QByteArray big(4 * 1024 * 1024 + 1000, 'a');
-    for (qsizetype i = 0; i < big.size(); i += 4093)
-        big[i] = char(i % 251);
-    const QString source = Local(u"scan.pdf"_s, big);
-    ASSERT_TRUE(WriteAll(d.localFolder + u"/scan.pdf"_s, QByteArray(6 * 1024 * 1024, 'x'))); // a stale copy
-    PickerStub picker;
-    picker.Push(source);
-    script.Next<CDialogUpFileStatus>([](CDialogUpFileStatus* s) {
-        s->OnInitDialog();
-        EXPECT_TRUE(WaitUntil([s] { return !s->IsWorkerRunning(); }));
-        return int(IDOK);
-    });
-    d.OnAdd();
-    EXPECT_EQ(d.names, (QStringList{u"old.png"_s, u"scan.pdf"_s}));
-    EXPECT_EQ(ReadAll(d.localFolder + u"/scan.pdf"_s), big);
-    EXPECT_EQ(ReadAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s)), big);
-
-    d.OnDelete();
-    EXPECT_EQ(log.Last(), u"请选择"_s);
-    ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s), "LOCKED"));
-    d.fileList->SelectOnly(1);
-    d.OnDelete(); // the server refuses to delete it: everything stays
-    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
-    EXPECT_EQ(log.Last(), u"删除文件失败"_s);
-    EXPECT_EQ(d.names.size(), 2);
-    EXPECT_TRUE(QFile::exists(d.localFolder + u"/scan.pdf"_s));
-    d.fileList->SelectOnly(0);
-    d.OnDelete(); // no local copy: the server's goes all the same
-    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
-    EXPECT_EQ(d.names, QStringList{u"scan.pdf"_s});
-    EXPECT_FALSE(QFile::exists(ServerFile(u"BillInfo/PayRecord_3"_s, u"old.png"_s)));
-    // Deleted on the server meanwhile: the delete succeeds, and the row and the local copy go.
-    ASSERT_TRUE(QFile::remove(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s)));
-    d.fileList->SelectOnly(0);
-    d.OnDelete();
-    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
-    EXPECT_TRUE(d.names.isEmpty());
-    EXPECT_FALSE(QFile::exists(d.localFolder + u"/scan.pdf"_s));
-    EXPECT_EQ(log.Last(), u"删除文件失败"_s); // nothing more was said
-}
-
-TEST_F(FileLibraryTest, BillAttachmentsNeverHoldTheWindowWhileTheServerIsSilent)
-{
-    ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_4"_s, u"a.png"_s), "png"));
-    g_fileServer.Disconnect();
-    {
-        PausedServer paused(*s_server);
-        CDialogFileManage silent(u"PayRecord_4"_s);
-        EXPECT_LT(LongestStall([&] { silent.OnInitDialog(); }, [&] { return !silent.IsBusy(); }),
-                  kStallLimitMs);
-        EXPECT_TRUE(silent.names.isEmpty()); // no answer: no attachments
-        g_fileServer.Disconnect();
-    }
-    CDialogFileManage d(u"PayRecord_4"_s);
-    d.OnInitDialog();
-    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
-    ASSERT_EQ(d.names, QStringList{u"a.png"_s});
-    d.fileList->SelectOnly(0);
-    PausedServer paused(*s_server);
-    QElapsedTimer asked;
-    asked.start();
-    EXPECT_LT(LongestStall([&] { d.OnDelete(); }, [&] { return asked.elapsed() > 500; }), kStallLimitMs);
-    EXPECT_TRUE(d.IsBusy());
-    EXPECT_EQ(d.stateLabel->text(), u"正在删除a.png…"_s);
-    // closing stops the wait for the silent server
-    bool closed = false;
-    QObject::connect(&d, &QDialog::finished, [&] { closed = true; });
-    d.reject();
-    EXPECT_TRUE(WaitUntil([&] { return closed; }, 3000));
-    EXPECT_EQ(d.names, QStringList{u"a.png"_s});
-}
-
-// With every place at the server taken, the bill's folder is not shown as an empty one: the window
-// says that the listing failed. Once a place is free, the attachments show.
-TEST_F(FileLibraryTest, BillAttachmentsSayWhenTheServerRefusesTheListing)
-{
-    CFileServerProcess busy({u"--max-connections"_s, u"1"_s});
-    ASSERT_TRUE(busy.Started());
-    ASSERT_TRUE(WriteAll(busy.Root() + u"/BillInfo/PayRecord_5/a.png"_s, "png"));
-    CTcpSocket taken;
-    ASSERT_EQ(taken.Connect(u"127.0.0.1"_s, busy.Port(), 5000), CTcpSocket::ConnectResult::Ok);
-    ASSERT_TRUE(taken.SendAll(FileServerPacket{FileServerCode::FileMd5, "x", "y", 0, {}}.Encode(), 5000));
-    ASSERT_FALSE(ReadMessage(taken).isEmpty()); // served: the one place is taken
-    g_fileServer.SetEndpoint(u"127.0.0.1"_s, busy.Port());
-
-    CDialogFileManage refused(u"PayRecord_5"_s);
-    refused.OnInitDialog();
-    ASSERT_TRUE(WaitUntil([&] { return !refused.IsBusy(); }));
-    EXPECT_TRUE(refused.names.isEmpty());
-    EXPECT_EQ(refused.stateLabel->text(), u"服务端读取文件列表失败"_s);
-
-    taken.Close();
-    QStringList shown;
-    QString state;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            g_fileServer.Disconnect();
-            CDialogFileManage d(u"PayRecord_5"_s);
-            d.OnInitDialog();
-            WaitUntil([&] { return !d.IsBusy(); });
-            shown = d.names;
-            state = d.stateLabel->text();
-            return !shown.isEmpty();
-        },
-        10000));
-    EXPECT_EQ(shown, QStringList{u"a.png"_s});
-    EXPECT_EQ(state, QString());
 }
 
 TEST_F(FileLibraryTest, ForcingADeleteBatchToStopDeletesNoFurtherFile)

@@ -54,6 +54,10 @@ CDialogFileManage::CDialogFileManage(const QString& billFolder, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     auto* layout = new QHBoxLayout;
     outer->addLayout(layout, 1);
+    fullNote = new QLabel(FolderListingFullText(), this);
+    fullNote->setWordWrap(true);
+    fullNote->hide();
+    outer->addWidget(fullNote);
     stateLabel = new QLabel(this);
     outer->addWidget(stateLabel);
     fileList = new CStripeListCtrl(this);
@@ -143,6 +147,8 @@ void CDialogFileManage::OnInitDialog()
             stateLabel->setText(listing->message);
             return;
         }
+        // the files past a full listing are not named: the user is told why one is missing
+        fullNote->setVisible(listing->full);
         QStringList listed;
         listed.reserve(qsizetype(entries->size()));
         for (const RemoteFileEntry& e : *entries)
@@ -185,6 +191,7 @@ void CDialogFileManage::OnShowPictures()
     viewer.fileName = names.value(row);
     viewer.serverFolder = serverFolder;
     viewer.downloadMissing = 1;
+    viewer.expectedNames = names;
     ExecModal(&viewer);
 }
 

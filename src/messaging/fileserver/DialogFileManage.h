@@ -14,9 +14,9 @@ class QPushButton;
 // "文档管理" of a finance bill: the bill's attachments in a folder of their own on the file server
 // ("\BillInfo\PayRecord_<id>" or "\BillInfo\ShouRecord_<id>") with a local copy under the
 // program's folder. Lists the server folder, adds files (uploaded, then copied locally), shows
-// them in the picture viewer, downloads chosen ones and deletes single files. The listing and the
-// deletion talk to the server on a worker while the window stays usable; closing it meanwhile
-// stops them.
+// them in the picture viewer, downloads chosen ones and deletes single files. A listing carries at
+// most 65,535 files: when it is full, a line under the list says that the list stops there. The listing and
+// the deletion talk to the server on a worker while the window stays usable; closing it meanwhile stops them.
 class CDialogFileManage : public QDialog
 {
     Q_OBJECT
@@ -33,6 +33,7 @@ public:
 
     CStripeListCtrl* fileList = nullptr;
     QLabel* stateLabel = nullptr; // what the window is waiting for, or why the listing failed
+    QLabel* fullNote = nullptr;   // shown under a listing that holds all a listing carries
 
     void OnInitDialog();
     void OnAdd();

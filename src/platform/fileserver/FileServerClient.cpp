@@ -128,6 +128,11 @@ QString FolderListingRefusedText()
     return QStringLiteral("服务端读取文件列表失败");
 }
 
+QString FolderListingFullText()
+{
+    return QStringLiteral("文件夹的列表最多只能列出%1个文件, 超出的文件没有列出").arg(kFolderListMost);
+}
+
 QString FormatTransferPercent(double percent)
 {
     return QString::asprintf("%.2f%%", percent);
@@ -567,7 +572,9 @@ FileServerResult CFileServerClient::ListFolderLocked(const QString& folder,
         if (IsSafeRemoteName(entry.name))
             entries->push_back(std::move(entry));
     }
-    return {true, {}};
+    FileServerResult result{true, {}};
+    result.full = count >= kFolderListMost;
+    return result;
 }
 
 QString CFileServerClient::QueryServerFileMd5(const QString& name, const QString& folder)

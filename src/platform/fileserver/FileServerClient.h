@@ -21,6 +21,9 @@ struct FileServerResult
     // and a listing of its folder made right then does not name it. A delete of such a file is
     // done; a download is not, and its message says that the file is gone.
     bool gone = false;
+    // A listing that holds as many entries as one carries (kFolderListMost): the folder may hold
+    // more files, past the ones named, and the count cannot tell whether it does.
+    bool full = false;
 };
 
 // Time limits of the exchanges, in milliseconds. A stall limit counts from the last message read.
@@ -112,10 +115,10 @@ public:
     FileServerResult Delete(const QString& folder, const QString& name,
                             const std::atomic_bool* cancel = nullptr);
 
-    // The files of a server folder with their digests. Entries whose names could leave the folder
-    // are dropped. Not ok when the server cannot be reached, refuses the listing (too busy:
-    // "服务端读取文件列表失败") or the reply is malformed. A cancel
-    // stops the connecting; the reply itself is short and bounded by the reply limit.
+    // The files of a server folder with their digests (the first ones in the server's order when
+    // the listing is full). Entries whose names could leave the folder are dropped. Not ok when the server
+    // cannot be reached, refuses the listing (too busy: "服务端读取文件列表失败") or the reply is malformed.
+    // A cancel stops the connecting; the reply itself is short and bounded by the reply limit.
     FileServerResult ListServerFolder(const QString& folder, std::vector<RemoteFileEntry>* entries,
                                       const std::atomic_bool* cancel = nullptr);
 
@@ -167,3 +170,7 @@ QString FormatTransferPercent(double percent);
 // What a listing the server refused says (it answered, but listed nothing: too busy, or a folder
 // it cannot name), so that callers can tell it from a connection that failed.
 QString FolderListingRefusedText();
+
+// What a window that shows a full listing says beside it, so that the user knows why a file past
+// the ones named is missing.
+QString FolderListingFullText();

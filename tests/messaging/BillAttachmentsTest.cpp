@@ -1,0 +1,274 @@
+#include "FileLibraryFixture.h"
+#include "common/DialogPicShow.h"
+#include "common/DialogUpFileStatus.h"
+#include "lists/StripeListCtrl.h"
+#include "messaging/fileserver/DialogFileManage.h"
+#include "support/LayoutChecks.h"
+#include "support/PeerSupport.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+// The attachments of a finance bill ("文档管理", opened by 关联单据...): the server folder's listing,
+// adding and deleting files, and the picture viewer over them.
+namespace {
+
+TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndLeaveWhenTheServerHasThemNoMore)
+{
+    ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"old.png"_s), "png"));
+    CDialogFileManage d(u"PayRecord_3"_s);
+    d.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    EXPECT_EQ(d.names, QStringList{u"old.png"_s});
+
+    QByteArray big(4 * 1024 * 1024 + 1000, 'a');
+    for (qsizetype i = 0; i < big.size(); i += 4093)
+        big[i] = char(i % 251);
+    const QString source = Local(u"scan.pdf"_s, big);
+    ASSERT_TRUE(WriteAll(d.localFolder + u"/scan.pdf"_s, QByteArray(6 * 1024 * 1024, 'x'))); // a stale copy
+    PickerStub picker;
+    picker.Push(source);
+    script.Next<CDialogUpFileStatus>([](CDialogUpFileStatus* s) {
+        s->OnInitDialog();
+        EXPECT_TRUE(WaitUntil([s] { return !s->IsWorkerRunning(); }));
+        return int(IDOK);
+    });
+    d.OnAdd();
+    EXPECT_EQ(d.names, (QStringList{u"old.png"_s, u"scan.pdf"_s}));
+    EXPECT_EQ(ReadAll(d.localFolder + u"/scan.pdf"_s), big);
+    EXPECT_EQ(ReadAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s)), big);
+
+    d.OnDelete();
+    EXPECT_EQ(log.Last(), u"请选择"_s);
+    ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s), "LOCKED"));
+    d.fileList->SelectOnly(1);
+    d.OnDelete(); // the server refuses to delete it: everything stays
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    EXPECT_EQ(log.Last(), u"删除文件失败"_s);
+    EXPECT_EQ(d.names.size(), 2);
+    EXPECT_TRUE(QFile::exists(d.localFolder + u"/scan.pdf"_s));
+    d.fileList->SelectOnly(0);
+    d.OnDelete(); // no local copy: the server's goes all the same
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    EXPECT_EQ(d.names, QStringList{u"scan.pdf"_s});
+    EXPECT_FALSE(QFile::exists(ServerFile(u"BillInfo/PayRecord_3"_s, u"old.png"_s)));
+    // Deleted on the server meanwhile: the delete succeeds, and the row and the local copy go.
+    ASSERT_TRUE(QFile::remove(ServerFile(u"BillInfo/PayRecord_3"_s, u"scan.pdf"_s)));
+    d.fileList->SelectOnly(0);
+    d.OnDelete();
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    EXPECT_TRUE(d.names.isEmpty());
+    EXPECT_FALSE(QFile::exists(d.localFolder + u"/scan.pdf"_s));
+    EXPECT_EQ(log.Last(), u"删除文件失败"_s); // nothing more was said
+}
+
+TEST_F(FileLibraryTest, BillAttachmentsNeverHoldTheWindowWhileTheServerIsSilent)
+{
+    ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_4"_s, u"a.png"_s), "png"));
+    g_fileServer.Disconnect();
+    {
+        PausedServer paused(*s_server);
+        CDialogFileManage silent(u"PayRecord_4"_s);
+        EXPECT_LT(LongestStall([&] { silent.OnInitDialog(); }, [&] { return !silent.IsBusy(); }),
+                  kStallLimitMs);
+        EXPECT_TRUE(silent.names.isEmpty()); // no answer: no attachments
+        g_fileServer.Disconnect();
+    }
+    CDialogFileManage d(u"PayRecord_4"_s);
+    d.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    ASSERT_EQ(d.names, QStringList{u"a.png"_s});
+    d.fileList->SelectOnly(0);
+    PausedServer paused(*s_server);
+    QElapsedTimer asked;
+    asked.start();
+    EXPECT_LT(LongestStall([&] { d.OnDelete(); }, [&] { return asked.elapsed() > 500; }), kStallLimitMs);
+    EXPECT_TRUE(d.IsBusy());
+    EXPECT_EQ(d.stateLabel->text(), u"正在删除a.png…"_s);
+    // closing stops the wait for the silent server
+    bool closed = false;
+    QObject::connect(&d, &QDialog::finished, [&] { closed = true; });
+    d.reject();
+    EXPECT_TRUE(WaitUntil([&] { return closed; }, 3000));
+    EXPECT_EQ(d.names, QStringList{u"a.png"_s});
+}
+
+// With every place at the server taken, the bill's folder is not shown as an empty one: the window
+// says that the listing failed. Once a place is free, the attachments show.
+TEST_F(FileLibraryTest, BillAttachmentsSayWhenTheServerRefusesTheListing)
+{
+    CFileServerProcess busy({u"--max-connections"_s, u"1"_s});
+    ASSERT_TRUE(busy.Started());
+    ASSERT_TRUE(WriteAll(busy.Root() + u"/BillInfo/PayRecord_5/a.png"_s, "png"));
+    CTcpSocket taken;
+    ASSERT_EQ(taken.Connect(u"127.0.0.1"_s, busy.Port(), 5000), CTcpSocket::ConnectResult::Ok);
+    ASSERT_TRUE(taken.SendAll(FileServerPacket{FileServerCode::FileMd5, "x", "y", 0, {}}.Encode(), 5000));
+    ASSERT_FALSE(ReadMessage(taken).isEmpty()); // served: the one place is taken
+    g_fileServer.SetEndpoint(u"127.0.0.1"_s, busy.Port());
+
+    CDialogFileManage refused(u"PayRecord_5"_s);
+    refused.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return !refused.IsBusy(); }));
+    EXPECT_TRUE(refused.names.isEmpty());
+    EXPECT_EQ(refused.stateLabel->text(), u"服务端读取文件列表失败"_s);
+
+    taken.Close();
+    QStringList shown;
+    QString state;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            g_fileServer.Disconnect();
+            CDialogFileManage d(u"PayRecord_5"_s);
+            d.OnInitDialog();
+            WaitUntil([&] { return !d.IsBusy(); });
+            shown = d.names;
+            state = d.stateLabel->text();
+            return !shown.isEmpty();
+        },
+        10000));
+    EXPECT_EQ(shown, QStringList{u"a.png"_s});
+    EXPECT_EQ(state, QString());
+}
+
+// A listing carries at most 65,535 files: a folder that fills it shows them with a line that says
+// the list stops there, so that the user knows why a file past them is missing. The protocol cannot
+// tell a folder of exactly that many from a larger one, so both have the line; a folder the listing
+// holds with room to spare has none.
+TEST_F(FileLibraryTest, BillAttachmentsSayWhenTheListingHoldsAllItCarries)
+{
+    const QString note = u"文件夹的列表最多只能列出65535个文件, 超出的文件没有列出"_s;
+    const QByteArray folder = QFile::encodeName(ServerFile(u"BillInfo/PayRecord_7"_s, {}));
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+    struct Case
+    {
+        int files;
+        bool noted;
+    };
+    const Case cases[] = {
+        {1, false}, {kFolderListMost - 1, false}, {kFolderListMost, true}, {kFolderListMost + 465, true}};
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files);
+        // empty files: quick to make, and the listing costs the same whatever they hold
+        for (; made < c.files; ++made) {
+            const QByteArray path = folder + "f" + QByteArray::number(made).rightJustified(5, '0') + ".png";
+            const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+        CDialogFileManage d(u"PayRecord_7"_s);
+        d.show();
+        ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }, 120000));
+        ASSERT_EQ(d.names.size(), std::min(c.files, kFolderListMost));
+        EXPECT_EQ(d.names.last(),
+                  u"f%1.png"_s.arg(std::min(c.files, kFolderListMost) - 1, 5, 10, QChar(u'0')));
+        QStringList shown;
+        for (const QLabel* label : d.findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty())
+                shown << label->text();
+        EXPECT_EQ(shown, c.noted ? QStringList{note} : QStringList{});
+        EXPECT_EQ(DrawnFaults(&d, {1280, 800}), QStringList{});
+    }
+}
+
+// The picture viewer of a bill's attachments names in one message every picture of the bill's
+// list that it could not fetch: one deleted on the server after the list was read, and one that
+// vanishes while it fetches. The others come and show.
+TEST_F(FileLibraryTest, TheBillsPictureViewerNamesEveryListedPictureItCouldNotFetch)
+{
+    const QString remote = u"\\BillInfo\\PayRecord_8"_s;
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    }
+    // "VANISH": deleted by the program beside the server as the server opens it to send it
+    for (const auto& [name, bytes] : {std::pair{u"a.png"_s, png},
+                                      {u"b.png"_s, QByteArray("VANISH")},
+                                      {u"c.png"_s, png},
+                                      {u"gone.png"_s, png}})
+        ASSERT_TRUE(g_fileServer.Upload(Local(name, bytes), remote, name).ok) << name.toStdString();
+    CDialogFileManage d(u"PayRecord_8"_s);
+    d.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    ASSERT_EQ(d.names, (QStringList{u"a.png"_s, u"b.png"_s, u"c.png"_s, u"gone.png"_s}));
+    ASSERT_TRUE(QFile::remove(ServerFile(u"BillInfo/PayRecord_8"_s, u"gone.png"_s)));
+
+    QStringList shown;
+    script.Next<CDialogPicShow>([&shown](CDialogPicShow* viewer) {
+        viewer->OnInitDialog();
+        EXPECT_TRUE(WaitUntil([viewer] { return !viewer->IsDownloadWorkerRunning(); }));
+        EXPECT_TRUE(viewer->downloadsComplete);
+        shown = viewer->pictureNames;
+        return int(IDOK);
+    });
+    d.fileList->SelectOnly(0);
+    d.OnShowPictures();
+    EXPECT_EQ(shown, (QStringList{u"a.png"_s, u"c.png"_s}));
+    EXPECT_EQ(log.Texts(), QStringList{u"服务端已没有以下图片，未能下载：\nb.png\ngone.png"_s});
+}
+
+// A run that a failure stops names, with the failure, the pictures of the bill's list that it did
+// not fetch: the one it could not write here and those after it; and every one not held here when
+// the server cannot be reached once the list was read.
+TEST_F(FileLibraryTest, TheBillsPictureViewerNamesWhatAFailureLeftUnfetched)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    g_fileServer.SetEndpoint(u"127.0.0.1"_s, server.Port());
+    const QString remote = u"\\BillInfo\\PayRecord_9"_s;
+    const std::pair<QString, QColor> pictures[] = {
+        {u"a.png"_s, Qt::red}, {u"b.png"_s, Qt::green}, {u"c.png"_s, Qt::blue}};
+    for (const auto& [name, color] : pictures) {
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(color);
+        const QString path = AppDir() + u"/local/"_s + name;
+        ASSERT_TRUE(QDir().mkpath(AppDir() + u"/local"_s) && picture.save(path));
+        ASSERT_TRUE(g_fileServer.Upload(path, remote, name).ok) << name.toStdString();
+    }
+    CDialogFileManage d(u"PayRecord_9"_s);
+    d.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    ASSERT_EQ(d.names.size(), 3);
+    // a folder stands where b.png would be written
+    ASSERT_TRUE(QDir().mkpath(d.localFolder + u"/b.png"_s));
+
+    QStringList shown;
+    auto view = [&] {
+        script.Next<CDialogPicShow>([&shown](CDialogPicShow* viewer) {
+            viewer->OnInitDialog();
+            EXPECT_TRUE(WaitUntil([viewer] { return !viewer->IsDownloadWorkerRunning(); }));
+            EXPECT_FALSE(viewer->downloadsComplete);
+            shown = viewer->pictureNames;
+            return int(IDOK);
+        });
+        d.fileList->SelectOnly(0);
+        d.OnShowPictures();
+    };
+    view();
+    EXPECT_EQ(shown, QStringList{u"a.png"_s}); // what came before the failure shows
+    EXPECT_EQ(log.Texts(), QStringList{u"以下文件未能下载（写文件: "_s + d.localFolder +
+                                       u"/b.png异常）：\nb.png\nc.png"_s});
+
+    ASSERT_TRUE(server.Stop());
+    g_fileServer.Disconnect();
+    log.Clear();
+    view();
+    EXPECT_EQ(shown, QStringList{u"a.png"_s});
+    ASSERT_EQ(log.Texts().size(), 1);
+    EXPECT_TRUE(log.Last().startsWith(u"以下文件未能下载（dwcode: "_s)) << log.Last().toStdString();
+    EXPECT_TRUE(log.Last().endsWith(u"连接服务端失败，请检查服务端是否开启）：\nb.png\nc.png"_s))
+        << log.Last().toStdString();
+}
+
+} // namespace
