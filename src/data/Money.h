@@ -117,6 +117,7 @@ public:
     }
 
 private:
+    friend class StoredAmountSum; // a sum of stored amounts, rounded to these cents once
     static constexpr MoneySum FromCentsWide(Cents cents)
     {
         MoneySum s;
