@@ -42,9 +42,12 @@ bool AddReturnFromOrder(QWidget* parent, int transactionid);
 // The order's lines as returned lines: quantity, price and unit as sold, the discount in tenths.
 std::vector<ReturnProductInfo> ReturnLinesFromOrder(const std::vector<TransactionProductInfo>& lines);
 
-// The stock lines of a bill's returned goods: one per line with a quantity, in the product's base
-// unit (num × unitpercent), into the first storage the product can go back to. Empty with the
-// message when a product has no storage or no line has a quantity.
+// The stock lines of a bill's returned goods: one per line with a quantity, into the first storage
+// the product can go back to. A line in another unit than its product's base unit goes back as
+// that many base units (num × unitpercent) under the base unit's name; when that name cannot be
+// known (the product is gone) it keeps its own unit, quantity and ratio, so that no quantity
+// stands beside another unit's name. Either way it moves num × unitpercent base units. Empty with
+// the message when a product has no storage or no line has a quantity.
 bool MakeReturnStockLines(const std::vector<ReturnProductInfo>& lines, const QString& remark,
                           const QString& companyName, std::vector<InStorageInfo>* stockLines);
 
