@@ -10,7 +10,7 @@
 
 // The list of the whole system: a report list with one way of making columns and one look for
 // every list, a column layout (order, widths, shown columns) saved per owner in an INI file,
-// word wrap, Enter moving the editor to the next record, check-all requests from the header,
+// word wrap, Enter moving the editor to the row below, check-all requests from the header,
 // header filter requests passed on to the owner, and today's group row drawn red.
 //
 // Owner's order: set iniPath; LoadColumnLayout(); build one ReportColumnInfo per column
@@ -50,8 +50,9 @@ public:
     // go to the list's default hook.
     void GetItemMetrics(const ReportDrawArgs& args, ReportItemMetrics* metrics) override;
 
-    // Starts editing the record added after `record`, in the same column, when its row is
-    // displayed (the Enter key of the in-place editor ends up here).
+    // Starts editing the record shown on the row below `record`'s, in the same column, as every
+    // grid moves down the screen, however the rows are sorted (the Enter key of the in-place
+    // editor ends up here). Nothing below the last row.
     void EditNextRow(ReportRecord* record, ReportColumn* column);
     // Tick or untick the first cell of every record, filtered ones included; no redraw.
     void CheckAllRows();

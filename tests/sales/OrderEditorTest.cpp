@@ -11,6 +11,9 @@
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
+#include "platform/report/ReportModel.h"
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecordItem.h"
 #include "platform/report/ReportRecords.h"
@@ -19,12 +22,16 @@
 #include "sales/DialogTransaction.h"
 #include "sales/OrderEditing.h"
 #include "sales/OrderLineGrid.h"
+#include "support/FileServerPeer.h" // WaitUntil
 #include "support/PdfText.h"
+#include "support/RowClicks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -413,6 +420,54 @@ TEST_F(OrderEditorTest, TheOrderTotalIsTheSumOfTheRoundedLineTotalsToTheCent)
                                   "where tradeid = ?), 2)"),
                    {id, id}),
         1);
+}
+
+// Sorted by 产品名称 the grid shows 螺丝1, 螺丝2, 螺丝3, whatever order the lines were added in:
+// Enter in a 数目 editor opens the one on the row below on the screen, down to the last row, as
+// Tab and every other grid go.
+TEST_F(OrderEditorTest, EnterInASortedGridMovesDownTheScreen)
+{
+    CDialogTransaction d;
+    d.m_lines = {OrderLine(1, QStringLiteral("螺丝2"), 1, 10), OrderLine(2, QStringLiteral("螺丝1"), 1, 10),
+                 OrderLine(3, QStringLiteral("螺丝3"), 1, 10)};
+    d.OnInitDialog();
+    d.show();
+    QApplication::setActiveWindow(&d);
+    COrderLineGrid* grid = d.lineGrid;
+    ClickHeader(grid->header(), grid->GetColumns()->Find(0)->GetIndex());
+    const std::vector<ReportRecord*> shown = grid->GetDisplayedRecords();
+    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown[0]->GetItem(0)->GetCaption(), QStringLiteral("螺丝1"));
+    ASSERT_EQ(shown[1]->GetItem(0)->GetCaption(), QStringLiteral("螺丝2"));
+    // The record whose cell the open in-place editor edits.
+    const auto edited = [grid]() -> ReportRecord* {
+        if (!grid->IsEditing())
+            return nullptr;
+        const ReportRow* row = grid->GetModel()->RowOf(grid->currentIndex());
+        return row ? row->record : nullptr;
+    };
+    ReportColumn* quantity = grid->GetColumns()->Find(5);
+    ASSERT_TRUE(grid->EditItem(shown[0], quantity));
+    for (int row = 0; row < 3; ++row) {
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << row;
+        ASSERT_EQ(edited(), shown[static_cast<size_t>(row)]);
+        editor->setText(QString::number(row + 2));
+        QTest::keyClick(editor, Qt::Key_Return);
+        if (row < 2) {
+            EXPECT_TRUE(WaitUntil([&] { return edited() == shown[static_cast<size_t>(row) + 1]; }))
+                << "after row " << row << " the editor is on "
+                << (edited() ? edited()->GetItem(0)->GetCaption().toStdString() : "no row");
+        }
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !grid->IsEditing(); }));
+    // Each number went into the line its row shows.
+    const std::vector<TransactionProductInfo> lines = d.GridLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].num, 2); // 螺丝1, the top row
+    EXPECT_EQ(lines[0].num, 3);
+    EXPECT_EQ(lines[2].num, 4);
+    EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("90.00"));
 }
 
 TEST_F(OrderEditorTest, ThePrintedTotalIsTheAgreedAmountInFiguresAndCapitals)
