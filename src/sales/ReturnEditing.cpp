@@ -54,8 +54,7 @@ bool ReturnRecomputeOrderMark(int tradeid, QString* failure = nullptr)
     const std::optional<Money> returned = money.Kept();
     if (!returned) {
         if (failure)
-            *failure =
-                TypedAmountRefusedText(QStringLiteral("退款金额"), money.Text(), NumberRefusal::TooLarge);
+            *failure = TypedAmountRefusedText(ReturnRefundCaption(), money.Text(), NumberRefusal::TooLarge);
         return false;
     }
     int changed = 0;
@@ -135,6 +134,11 @@ bool ReturnWriteStockIn(int returngoodsid, const ReturnStockIn& stockIn)
 QString ReturnGoodsLockedText()
 {
     return QStringLiteral("退货已入库，不能修改退货产品");
+}
+
+QString ReturnRefundCaption()
+{
+    return QStringLiteral("退款金额");
 }
 
 std::optional<bool> ReturnHasStockIn(int returngoodsid)

@@ -57,6 +57,8 @@ std::optional<bool> ReturnHasStockIn(int returngoodsid);
 
 // "退货已入库，不能修改退货产品": the goods of a bill taken in stay those that went into stock.
 QString ReturnGoodsLockedText();
+// "退款金额": the caption of a bill's refund, the sum of its lines' totals.
+QString ReturnRefundCaption();
 
 // Stores a return bill and its lines all-or-nothing: a new bill (returngoodsid 0) is inserted
 // (its id set afterwards), an existing one updated. Its lines are reconciled with the stored ones

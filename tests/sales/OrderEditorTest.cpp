@@ -214,7 +214,8 @@ TEST_F(OrderEditorTest, ProfitsBeyondTheCentsAreShownExactlyAndNeverStored)
 {
     // Two lines at price 0 of goods whose base cost is `basecost`; the second may hold an extra
     // cost. A number typed into a line whose own profit the cents cannot keep is refused at the
-    // cell; the order's profit is shown exactly, and OK refuses the one it cannot store.
+    // cell, naming that profit; the order's profit is shown exactly, and OK refuses the one it
+    // cannot store.
     const QString tooLarge = QStringLiteral("”超出了金额的范围，金额最大为92233720368547758.07");
     struct Case
     {
@@ -224,7 +225,7 @@ TEST_F(OrderEditorTest, ProfitsBeyondTheCentsAreShownExactlyAndNeverStored)
         int cell;    // typed into: 5 the quantity, 22 the first extra cost, 23 the second
         std::vector<int> rows;
         const char* typed;
-        int refused; // how many of the edits are refused
+        const char* refused; // the line's profit that refuses the edit, or nullptr
         const char* profit;
     };
     const Case cases[] = {
@@ -234,17 +235,31 @@ TEST_F(OrderEditorTest, ProfitsBeyondTheCentsAreShownExactlyAndNeverStored)
          5,
          {0, 1},
          "400000000000000000",
-         0,
+         nullptr,
          "-160000000000000000.00"},
-        {"a quantity whose own cost is beyond", 1, 0, 5, {0}, "400000000000000000", 1, "0.00"},
-        {"two costs of one line beyond", 0, 5e16, 23, {1}, "50000000000000000", 1, "0.00"},
+        {"a quantity whose own cost is beyond",
+         1,
+         0,
+         5,
+         {0},
+         "400000000000000000",
+         "-400000000000000000.00",
+         "0.00"},
+        {"two costs of one line beyond",
+         0,
+         5e16,
+         23,
+         {1},
+         "50000000000000000",
+         "-100000000000000000.00",
+         "0.00"},
         {"the costs of two lines beyond",
          0,
          0,
          22,
          {0, 1},
          "92233720368547758.07",
-         0,
+         nullptr,
          "-184467440737095516.14"},
     };
     for (const Case& c : cases) {
@@ -260,10 +275,9 @@ TEST_F(OrderEditorTest, ProfitsBeyondTheCentsAreShownExactlyAndNeverStored)
         d.OnInitDialog();
         for (int row : c.rows)
             Type(d, row, c.cell, QString::fromLatin1(c.typed));
-        QStringList refusals;
-        for (int i = 0; i < c.refused; ++i)
-            refusals << QStringLiteral("“") + QString::fromLatin1(c.typed) + tooLarge;
-        EXPECT_EQ(log.Texts(), refusals);
+        EXPECT_EQ(log.Texts().join(u'|'),
+                  c.refused ? QStringLiteral("利润：“") + QString::fromLatin1(c.refused) + tooLarge
+                            : QString());
         EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("0.00"));
         EXPECT_EQ(d.profitEdit->text(), QString::fromLatin1(c.profit));
         log.Clear();
