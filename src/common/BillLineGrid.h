@@ -17,7 +17,8 @@
 // does not show (the discount among others) comes from the line it was made from, so the grid is
 // always read back over `lines` and `lines` always refilled into the grid after it changes.
 // Record has GetInfo(row, Line*) and SetInfo(row, Line); `lineTotal` is the bill's line formula,
-// which gives nothing for a total beyond what the cents keep (lists/BillLineMoney.h).
+// which gives nothing for a total beyond what the cents keep, and `lineMoney` the same as the
+// line's LineMoney, which names the figure beyond them (lists/BillLineMoney.h).
 
 // Refills the grid with one record per line.
 template <class Record, class Line> void FillLineGrid(CMyReport* grid, const std::vector<Line>& lines)
@@ -54,19 +55,24 @@ struct LineGridSums
 };
 
 // Has the grid refuse a number typed into a line's cell (CBillLineNumberItem) that would take the
-// line's total by `lineTotal`, or the sum of the lines' totals, beyond what the cents keep. The
-// grid and `lines` live as long as each other (the editor owns both).
-template <class Record, class Line, class LineTotal>
-void KeepLineMoney(CMyReport* grid, const std::vector<Line>* lines, LineTotal lineTotal)
+// line's money by `lineMoney` (a Line's LineMoney), or the sum of the lines' totals (the bill's
+// total, `billCaption`), beyond what the cents keep, naming that money. The grid and `lines` live
+// as long as each other (the editor owns both).
+template <class Record, class Line, class MoneyOf>
+void KeepLineMoney(CMyReport* grid, const std::vector<Line>* lines, MoneyOf lineMoney, QString billCaption)
 {
-    grid->SetBillLineRule([grid, lines, lineTotal](const ReportRecord* record) {
-        const std::vector<Line> shown = ReadLineGrid<Record>(grid, *lines);
-        const int row = record->GetIndex();
-        if (row < 0 || row >= static_cast<int>(shown.size()))
-            return true;
-        const size_t line = static_cast<size_t>(row);
-        return KeptBillSum(shown, line, lineTotal(shown[line])).has_value();
-    });
+    grid->SetBillLineRule(
+        [grid, lines, lineMoney, billCaption](const ReportRecord* record) -> std::optional<QString> {
+            const std::vector<Line> shown = ReadLineGrid<Record>(grid, *lines);
+            const int row = record->GetIndex();
+            if (row < 0 || row >= static_cast<int>(shown.size()))
+                return std::nullopt;
+            const size_t line = static_cast<size_t>(row);
+            if (const std::optional<MoneyOverflow> beyond =
+                    BillMoneyBeyond(shown, line, lineMoney(shown[line]), billCaption))
+                return beyond->Text();
+            return std::nullopt;
+        });
 }
 
 // Reads the grid back into `lines`, puts each line's total by the one line formula (an editor
@@ -130,13 +136,14 @@ bool DeleteSelectedLine(CMyReport* grid, std::vector<Line>* lines, int selected)
 // A unit edit of a line's row: `editUnit(line)` changes the line's unit (UnitEdit: typed, or
 // chosen with the unit button) and the row is rewritten where it stands (an in-place editor may be
 // committing into it). Another name at the line's own ratio is stored and nothing else moves.
-// Another ratio prices the line again (`priced(line)` finishes what follows its total, the order's
-// profit); one that would take the line's total, or the sum of the lines' totals, beyond what the
-// cents keep is refused with UnitTooLargeText and the line keeps its unit. True when the line was
-// priced again: what sums the lines follows it.
-template <class Record, class Line, class EditUnit, class LineTotal, class Priced>
+// Another ratio prices the line again by `lineMoney` (`priced(line)` finishes what follows its
+// total, the order's profit); one that would take the line's money, or the sum of the lines'
+// totals (`billCaption`), beyond what the cents keep is refused with the message that names it,
+// and the line keeps its unit. True when the line was priced again: what sums the lines follows
+// it.
+template <class Record, class Line, class EditUnit, class MoneyOf, class Priced>
 bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, EditUnit editUnit,
-                    LineTotal lineTotal, Priced priced)
+                    MoneyOf lineMoney, const QString& billCaption, Priced priced)
 {
     if (!row)
         return false;
@@ -149,12 +156,13 @@ bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, Edit
     if (edit == UnitEdit::Refused || edit == UnitEdit::Unchanged)
         return false;
     if (edit == UnitEdit::Repriced) {
-        const std::optional<Money> total = lineTotal(line);
-        if (!KeptBillSum(*lines, static_cast<size_t>(index), total)) {
-            ShowMessage(UnitTooLargeText(line.unit));
+        const LineMoney money = lineMoney(line);
+        if (const std::optional<MoneyOverflow> beyond =
+                BillMoneyBeyond(*lines, static_cast<size_t>(index), money, billCaption)) {
+            ShowMessage(beyond->Text());
             return false;
         }
-        line.totalprice = total->ToDouble();
+        line.totalprice = money.total->ToDouble();
         priced(line);
     }
     (*lines)[static_cast<size_t>(index)] = line;
@@ -163,27 +171,28 @@ bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, Edit
     return edit == UnitEdit::Repriced;
 }
 
-template <class Record, class Line, class EditUnit, class LineTotal>
+template <class Record, class Line, class EditUnit, class MoneyOf>
 bool ChangeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, EditUnit editUnit,
-                    LineTotal lineTotal)
+                    MoneyOf lineMoney, const QString& billCaption)
 {
-    return ChangeLineUnit(grid, lines, row, editUnit, lineTotal, [](Line&) {});
+    return ChangeLineUnit(grid, lines, row, editUnit, lineMoney, billCaption, [](Line&) {});
 }
 
 // A unit name typed into the unit cell (the member `unit`) of a line's row: the line takes the
 // product's unit of that name (TakeTypedUnit), or the name is refused with its message and the row
 // keeps its unit; then as ChangeLineUnit.
-template <class Record, class Line, class LineTotal, class Priced>
+template <class Record, class Line, class MoneyOf, class Priced>
 bool TypeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, QString Line::*unit,
-                  const QString& typed, LineTotal lineTotal, Priced priced)
+                  const QString& typed, MoneyOf lineMoney, const QString& billCaption, Priced priced)
 {
     return ChangeLineUnit(
-        grid, lines, row, [&](Line& line) { return TakeTypedUnit(line, unit, typed); }, lineTotal, priced);
+        grid, lines, row, [&](Line& line) { return TakeTypedUnit(line, unit, typed); }, lineMoney,
+        billCaption, priced);
 }
 
-template <class Record, class Line, class LineTotal>
+template <class Record, class Line, class MoneyOf>
 bool TypeLineUnit(CMyReport* grid, std::vector<Line>* lines, Record* row, QString Line::*unit,
-                  const QString& typed, LineTotal lineTotal)
+                  const QString& typed, MoneyOf lineMoney, const QString& billCaption)
 {
-    return TypeLineUnit(grid, lines, row, unit, typed, lineTotal, [](Line&) {});
+    return TypeLineUnit(grid, lines, row, unit, typed, lineMoney, billCaption, [](Line&) {});
 }

@@ -3,6 +3,7 @@
 #include "data/Money.h"
 #include "data/Schema.h"
 #include "data/SharedHelpers.h"
+#include "data/StoredAmountSum.h"
 #include "platform/Clock.h"
 
 #include <QDate>
@@ -71,28 +72,45 @@ void SharedWithFunction(sqlite3_context* context, int argc, sqlite3_value** argv
     sqlite3_result_int(context, IsSharedWith(text(argv[0]), text(argv[1])) ? 1 : 0);
 }
 
-// amountsum(x): the exact sum of the amounts x holds, each read as a stored amount
-// (Money::FromDouble; NULL adds nothing), as MoneySum's text ("0.00" over no row). The engine's
-// sum() adds doubles, which lose cents from 2^53 cents on, or 64-bit integers, which stop the
-// query when they wrap. The running sum is kept byte for byte: the engine's memory is aligned
-// for 8 bytes only.
+// amountsum(x): the sum of the amounts x holds, each added as it is stored (a REAL, the "%.2f"
+// text, a longer text another program wrote, an integer; NULL adds nothing) and the sum rounded
+// once to the cent (StoredAmountSum), as MoneySum's text ("0.00" over no row): two rows of 10.125
+// make 20.25. The engine's sum() adds doubles, which lose cents from 2^53 cents on, or 64-bit
+// integers, which stop the query when they wrap. The running sum is kept byte for byte: the
+// engine's memory is aligned for 8 bytes only.
 void AmountSumStep(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
-    void* kept = sqlite3_aggregate_context(context, sizeof(MoneySum));
-    if (!kept || argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL)
+    void* kept = sqlite3_aggregate_context(context, sizeof(StoredAmountSum));
+    if (!kept || argc != 1)
         return;
-    MoneySum sum;
+    sqlite3_value* value = argv[0];
+    StoredAmountSum sum;
     std::memcpy(&sum, kept, sizeof sum); // all zero bytes at the first row: 0.00
-    sum += Money::FromDouble(sqlite3_value_double(argv[0]));
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER:
+        sum.AddInteger(sqlite3_value_int64(value));
+        break;
+    case SQLITE_FLOAT:
+        sum.AddDouble(sqlite3_value_double(value));
+        break;
+    default: {
+        // A text, or bytes the engine reads as one.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        sum.AddText(text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
+        break;
+    }
+    }
     std::memcpy(kept, &sum, sizeof sum);
 }
 
 void AmountSumFinal(sqlite3_context* context)
 {
-    MoneySum sum;
+    StoredAmountSum sum;
     if (const void* kept = sqlite3_aggregate_context(context, 0))
         std::memcpy(&sum, kept, sizeof sum);
-    const QByteArray text = sum.Text().toLatin1();
+    const QByteArray text = sum.Rounded().Text().toLatin1();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 

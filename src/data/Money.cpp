@@ -177,15 +177,16 @@ ExactDecimal Add(const ExactDecimal& a, const ExactDecimal& b)
     return r;
 }
 
-// The number rounded to `places` decimals, half away from zero, as a whole number of
-// 10^-places; nothing when its magnitude is beyond the largest 64-bit integer (either sign, so
-// that every result can be negated).
-std::optional<qint64> RoundedUnits(const ExactDecimal& d, int places)
+// The magnitude of the number rounded to `places` decimals, half away from zero, in whole units of
+// 10^-places: its digits, least significant first, without zeros at the top (none for zero). At
+// most `maxZeros` zeros are put below a number of whole units larger than that (enough for the
+// caller to see it is beyond what it keeps).
+std::vector<int> RoundedDigits(const ExactDecimal& d, int places, int maxZeros)
 {
     const int shift = d.exponent + places; // value in units = digits × 10^shift
     std::vector<int> digits = d.digits;
     if (shift >= 0) {
-        digits.insert(digits.begin(), static_cast<size_t>(std::min(shift, 40)), 0);
+        digits.insert(digits.begin(), static_cast<size_t>(std::min(shift, maxZeros)), 0);
     } else {
         const size_t dropped = static_cast<size_t>(-shift);
         const bool up = dropped <= digits.size() && digits[dropped - 1] >= 5;
@@ -202,6 +203,15 @@ std::optional<qint64> RoundedUnits(const ExactDecimal& d, int places)
     }
     while (!digits.empty() && digits.back() == 0)
         digits.pop_back();
+    return digits;
+}
+
+// The number rounded to `places` decimals, half away from zero, as a whole number of
+// 10^-places; nothing when its magnitude is beyond the largest 64-bit integer (either sign, so
+// that every result can be negated).
+std::optional<qint64> RoundedUnits(const ExactDecimal& d, int places)
+{
+    const std::vector<int> digits = RoundedDigits(d, places, 40);
     constexpr quint64 limit = quint64(std::numeric_limits<qint64>::max());
     quint64 magnitude = 0;
     for (size_t k = digits.size(); k-- > 0;) {
@@ -210,6 +220,30 @@ std::optional<qint64> RoundedUnits(const ExactDecimal& d, int places)
         magnitude = magnitude * 10 + static_cast<quint64>(digits[k]);
     }
     return d.negative ? -static_cast<qint64>(magnitude) : static_cast<qint64>(magnitude);
+}
+
+// The number rounded once to the cent, half away from zero, however large.
+ExactDecimal RoundedToCents(const ExactDecimal& d)
+{
+    ExactDecimal r;
+    r.negative = d.negative;
+    r.digits = RoundedDigits(d, 2, std::numeric_limits<int>::max());
+    r.exponent = -2;
+    r.Trim();
+    return r;
+}
+
+// "%.2f" of a number of whole cents, however large: "-12.50", "0.00".
+QString CentsText(const ExactDecimal& cents)
+{
+    const std::vector<int> digits = Shifted(cents, -2);
+    QString text = cents.negative ? QStringLiteral("-") : QString();
+    for (size_t k = std::max<size_t>(digits.size(), 3); k-- > 0;) {
+        text += QChar(u'0' + (k < digits.size() ? digits[k] : 0));
+        if (k == 2)
+            text += u'.';
+    }
+    return text;
 }
 
 // RoundedUnits, or the nearest end of the 64-bit range beyond it.
@@ -392,6 +426,20 @@ std::optional<Money> KeptLineTotal(double price, double quantity, double discoun
     if (!cents)
         return std::nullopt;
     return Money::FromCents(*cents);
+}
+
+QString LineTotalText(double price, double quantity, double discount, DiscountScale scale, double unitRatio)
+{
+    return CentsText(RoundedToCents(LineProduct(price, quantity, discount, scale, unitRatio)));
+}
+
+QString AmountLessCostText(MoneySum amount, double cost, double quantity, double unitRatio)
+{
+    ExactDecimal goods = RoundedToCents(LineProduct(cost, quantity, 100, DiscountScale::Percent, unitRatio));
+    goods.negative = !goods.negative && !goods.IsZero();
+    // Text() of a sum is its exact cents.
+    const ExactDecimal whole = ParseDecimal(amount.Text(), false).value_or(ExactDecimal{});
+    return CentsText(RoundedToCents(Add(whole, goods)));
 }
 
 namespace {

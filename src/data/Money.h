@@ -117,6 +117,7 @@ public:
     }
 
 private:
+    friend class StoredAmountSum; // a sum of stored amounts, rounded to these cents once
     static constexpr MoneySum FromCentsWide(Cents cents)
     {
         MoneySum s;
@@ -144,6 +145,14 @@ Money LineTotal(double price, double quantity, double discount, DiscountScale sc
 // LineTotal, or nothing when the total is beyond what the cents keep.
 std::optional<Money> KeptLineTotal(double price, double quantity, double discount, DiscountScale scale,
                                    double unitRatio = 1.0);
+
+// The exact figures of a bill line's money, however far beyond what the cents keep, as "%.2f"
+// texts: what the message that refuses the line names. LineTotalText is LineTotal without its
+// ends (5e16 × 2 is "100000000000000000.00"); AmountLessCostText is `amount` less the cost of the
+// goods, cost × quantity × unit ratio rounded once to the cent, as a line's profit counts it.
+QString LineTotalText(double price, double quantity, double discount, DiscountScale scale,
+                      double unitRatio = 1.0);
+QString AmountLessCostText(MoneySum amount, double cost, double quantity, double unitRatio);
 
 // The sum of two quantities at their own precision (0.1 + 0.2 is 0.3, not 0.30000000000000004).
 double AddQuantities(double a, double b);

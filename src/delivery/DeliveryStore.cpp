@@ -178,8 +178,13 @@ std::vector<TransactionProductInfo> RemainingOrderLines(const std::vector<Transa
 
 std::optional<Money> DeliveryLineTotal(const DeliveryProductInfo& line)
 {
-    return KeptLineTotal(line.perprice, line.num, line.discount > 0 ? line.discount : 100,
-                         DiscountScale::Percent, BaseRatio(line.unitpercent));
+    return DeliveryLineMoney(line).total;
+}
+
+LineMoney DeliveryLineMoney(const DeliveryProductInfo& line)
+{
+    return LineMoneyOf(LineTotalCaption(), line.perprice, line.num, line.discount > 0 ? line.discount : 100,
+                       DiscountScale::Percent, BaseRatio(line.unitpercent));
 }
 
 bool StoreDeliveryBill(DeliveryInfo& bill, std::vector<DeliveryProductInfo>& lines, int previousTradeId,

@@ -4,6 +4,7 @@
 #include "data/InventoryRows.h"
 #include "data/Money.h"
 #include "data/SalesRows.h"
+#include "lists/BillLineMoney.h"
 
 #include <QString>
 
@@ -38,6 +39,8 @@ std::vector<TransactionProductInfo> RemainingOrderLines(const std::vector<Transa
 // ratio, rounded once to the cent; nothing when it is beyond what the cents keep. The one formula
 // of cell edits and unit changes.
 std::optional<Money> DeliveryLineTotal(const DeliveryProductInfo& line);
+// DeliveryLineTotal, naming when there is none the line's total beyond the cents.
+LineMoney DeliveryLineMoney(const DeliveryProductInfo& line);
 
 // Stores a bill with its lines in one transaction: inserts a new bill (its id comes back) or
 // updates a stored one, reconciles the lines by their own ids (StoreBillLines), and brings the

@@ -43,6 +43,12 @@
 
 namespace {
 
+// The caption of a delivery's value, the sum of its lines' totals.
+QString DeliveryTotalCaption()
+{
+    return QStringLiteral("发货金额");
+}
+
 constexpr int kUnitCell = 4;
 
 // A stored day ("2026-03-01", "2026-03-01 10:00:00"); invalid when it is no date.
@@ -124,7 +130,7 @@ CDialogDelivery::CDialogDelivery(QWidget* parent)
     top->addLayout(lineButtons);
 
     top->addWidget(MakeLineGrid(), 1);
-    KeepLineMoney<CMessageRecordDeliveryProduct>(lineGrid, &lines, DeliveryLineTotal);
+    KeepLineMoney<CMessageRecordDeliveryProduct>(lineGrid, &lines, DeliveryLineMoney, DeliveryTotalCaption());
 
     auto* foot = new QGridLayout;
     totalValueEdit = new QLineEdit(this);
@@ -423,7 +429,7 @@ void CDialogDelivery::OnUnitButton(ReportRecord* record, int itemIndex)
             [this](DeliveryProductInfo& line) {
                 return ChooseLineUnit(this, line, &DeliveryProductInfo::unit);
             },
-            DeliveryLineTotal))
+            DeliveryLineMoney, DeliveryTotalCaption()))
         RecalcTotals();
 }
 
@@ -432,7 +438,7 @@ void CDialogDelivery::OnUnitTyped(ReportRecord* record, int itemIndex, const QSt
     if (itemIndex != kUnitCell || viewOnly)
         return;
     if (TypeLineUnit(lineGrid, &lines, dynamic_cast<CMessageRecordDeliveryProduct*>(record),
-                     &DeliveryProductInfo::unit, text, DeliveryLineTotal))
+                     &DeliveryProductInfo::unit, text, DeliveryLineMoney, DeliveryTotalCaption()))
         RecalcTotals();
 }
 
@@ -541,7 +547,7 @@ bool CDialogDelivery::StoreBill()
     std::vector<DeliveryProductInfo> formLines;
     DeliveryInfo bill = FormBill(&formLines);
     // The lines' sum is stored as the bill's value: beyond what the cents keep it is refused.
-    if (!KeptSumOrSay(QStringLiteral("发货金额"), LinesTotal(formLines))) {
+    if (!KeptSumOrSay(DeliveryTotalCaption(), LinesTotal(formLines))) {
         isConfirmed = 0;
         return false;
     }

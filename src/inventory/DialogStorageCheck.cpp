@@ -197,11 +197,13 @@ bool CDialogStorageCheck::CheckCellEdit(int line, int column, const QString& tex
     } else {
         edited.perprice = *value;
     }
-    // The line's value is stored: exact to the cent, and refused beyond what the cents keep (the
-    // line keeps what it held).
+    // The line's value is stored: exact to the cent, and refused beyond what the cents keep, naming
+    // that value (the line keeps what it held).
     const std::optional<Money> total = CheckLineValue(edited.disnum, edited.perprice);
     if (!total) {
-        ShowMessage(TypedAmountRefusedText(grid->GetColumnHeading(column), text, NumberRefusal::TooLarge));
+        ShowMessage(TypedAmountRefusedText(grid->GetColumnHeading(AmountColumn),
+                                           CheckLineValueText(edited.disnum, edited.perprice),
+                                           NumberRefusal::TooLarge));
         return false;
     }
     edited.totalprice = total->ToDouble();

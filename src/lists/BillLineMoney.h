@@ -9,9 +9,38 @@
 
 // The money of a bill's lines stays within what the cents keep (data/Money.h). A number or a unit
 // typed into a line that would take the line's total, or the bill's sum of its line totals, beyond
-// the largest amount is refused with the too-large message (TypedAmountRefusedText) and the line
-// keeps what it held: nothing is ever kept as the nearest end. Every bill editor whose lines are
-// typed into asks this one rule: the order, quotation, delivery, purchase and return editors.
+// the largest amount is refused with the too-large message and the line keeps what it held:
+// nothing is ever kept as the nearest end. The message names the figure that would pass the
+// largest amount, exactly, under its caption ("总价：“100000000000000000.00”超出了金额的范围，金额
+// 最大为92233720368547758.07"): the line's total (or the profit of an order's line), or the bill's
+// total; never the number typed, which may be small. Every bill editor whose lines are typed into
+// asks this one rule: the order, quotation, delivery, purchase and return editors.
+
+// A figure beyond what the cents keep: its caption and its exact "%.2f" text.
+struct MoneyOverflow
+{
+    QString caption;
+    QString figure;
+
+    // The too-large message that names it.
+    QString Text() const;
+};
+
+// A line's money as its bill's formula makes it: the total, or nothing when the line's money is
+// beyond what the cents keep, with the figure that passes them.
+struct LineMoney
+{
+    std::optional<Money> total;
+    MoneyOverflow beyond; // when there is no total
+};
+
+// "总价": the caption of a line's total in the bill grids that show it so.
+QString LineTotalCaption();
+
+// The line money of price × quantity × discount ÷ scale × unit ratio (KeptLineTotal), the total
+// beyond the cents named under `caption`.
+LineMoney LineMoneyOf(const QString& caption, double price, double quantity, double discount,
+                      DiscountScale scale, double unitRatio);
 
 // The sum of the lines' totals with line `row` at `rowTotal` and every other line at the total it
 // holds; nothing when rowTotal is nothing (a line total beyond what the cents keep) or the sum is
@@ -26,6 +55,24 @@ std::optional<Money> KeptBillSum(const std::vector<Line>& lines, size_t row, std
     return sum;
 }
 
+// What would pass the largest amount with line `row` at its money `rowMoney` and every other line
+// at the total it holds: the line's own figure, or the bill's sum of its line totals under
+// `billCaption`; nothing when the bill keeps its money. Line has totalprice.
+template <class Line>
+std::optional<MoneyOverflow> BillMoneyBeyond(const std::vector<Line>& lines, size_t row,
+                                             const LineMoney& rowMoney, const QString& billCaption)
+{
+    if (!rowMoney.total)
+        return rowMoney.beyond;
+    if (KeptBillSum(lines, row, rowMoney.total))
+        return std::nullopt;
+    MoneySum sum = *rowMoney.total;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i != row)
+            sum += Money::FromDouble(lines[i].totalprice);
+    return MoneyOverflow{billCaption, sum.Text()};
+}
+
 // The exact sum of the lines' totals. Line has totalprice.
 template <class Line> MoneySum LinesTotal(const std::vector<Line>& lines)
 {
@@ -34,7 +81,3 @@ template <class Line> MoneySum LinesTotal(const std::vector<Line>& lines)
         sum += Money::FromDouble(l.totalprice);
     return sum;
 }
-
-// What is shown when the unit `unit`, with its ratio, would take a line's total or the bill's sum
-// beyond what the cents keep: "单位：“箱”超出了金额的范围，金额最大为92233720368547758.07".
-QString UnitTooLargeText(const QString& unit);

@@ -77,9 +77,21 @@ std::optional<Money> BillLineProfit(double total, double num, double unitpercent
     return (MoneySum(Money::FromDouble(total)) + incomes - *cost - costs).Kept();
 }
 
+QString BillLineProfitText(double total, double num, double unitpercent, double basecost, MoneySum costs,
+                           MoneySum incomes)
+{
+    return AmountLessCostText(MoneySum(Money::FromDouble(total)) + incomes - costs, basecost, num,
+                              unitpercent);
+}
+
 std::optional<Money> CheckLineValue(double disnum, double perprice)
 {
     return KeptLineTotal(perprice, disnum, 100, DiscountScale::Percent);
+}
+
+QString CheckLineValueText(double disnum, double perprice)
+{
+    return LineTotalText(perprice, disnum, 100, DiscountScale::Percent);
 }
 
 void CBillLineNumberItem::OnEditChanged(const ReportEditArgs& args, const QString& text)
@@ -94,12 +106,13 @@ void CBillLineNumberItem::OnEditChanged(const ReportEditArgs& args, const QStrin
     }
     auto* report = qobject_cast<CMyReport*>(args.control);
     // The bill's editor looks at the line with the number in it; a line whose money would go
-    // beyond what the cents keep keeps what the cell held.
+    // beyond what the cents keep keeps what the cell held, and the message names that money.
     const double held = GetValue();
     SetValue(*typed);
-    if (report && args.record && !report->KeepsBillLine(args.record)) {
+    if (const std::optional<QString> refusal =
+            report && args.record ? report->BillLineRefusal(args.record) : std::nullopt) {
         SetValue(held);
-        ShowMessage(TypedAmountRefusedText(caption, text, NumberRefusal::TooLarge));
+        ShowMessage(*refusal);
         return;
     }
     ClearCaption();

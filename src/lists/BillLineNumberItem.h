@@ -18,17 +18,23 @@ std::optional<Money> BillLineTotal(double num, double perprice, double discountP
 std::optional<Money> BillLineProfit(double total, double num, double unitpercent, double basecost,
                                     MoneySum costs, MoneySum incomes);
 
+// The profit BillLineProfit gives nothing for, exact however large: what refuses the line.
+QString BillLineProfitText(double total, double num, double unitpercent, double basecost, MoneySum costs,
+                           MoneySum incomes);
+
 // The value of a stock-check line: its difference × its price, exact, rounded once to the cent;
-// nothing when it is beyond what the cents keep.
+// nothing when it is beyond what the cents keep. CheckLineValueText: that value however large.
 std::optional<Money> CheckLineValue(double disnum, double perprice);
+QString CheckLineValueText(double disnum, double perprice);
 
 // A number cell of a bill line (quantity, price, discount, total, ...). After an in-place edit
 // it stores the typed number (read by the checked parser ParseTypedNumber; other text is refused
 // with TypedNumberRefusedText under the column's caption and the cell keeps its value), lets its
 // class recompute the line, and the list then reports CMyReport::billLineChanged so the bill's
 // dialog sums its lines again. A number that the bill's editor says would take the line's money
-// beyond what the cents keep (CMyReport::KeepsBillLine) is refused with TypedAmountRefusedText
-// and the cell keeps its value; a total beyond them is never put into the line.
+// beyond what the cents keep (CMyReport::BillLineRefusal) is refused with the editor's message,
+// which names that money, and the cell keeps its value; a total beyond them is never put into
+// the line.
 //
 // Which cells take part is decided by the edited cell's index in its record, never by the
 // column's display position, so lines stay right when the user has dragged columns around.

@@ -8,6 +8,7 @@
 #include "platform/report/ReportRecordItem.h"
 #include "platform/report/ReportRecords.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -171,12 +172,14 @@ void CMyReport::GetItemMetrics(const ReportDrawArgs& args, ReportItemMetrics* me
 
 void CMyReport::EditNextRow(ReportRecord* record, ReportColumn* column)
 {
-    if (!record || !column || !record->GetRecords())
+    if (!record || !column)
         return;
-    // The record added after this one, wherever sorting has put it.
-    ReportRecord* next = record->GetRecords()->GetAt(record->GetIndex() + 1);
-    if (next)
-        EditItem(next, column);
+    // The row below on the screen, not the record added next: a sorted grid shows its records in
+    // another order than they were added in.
+    const std::vector<ReportRecord*> shown = GetDisplayedRecords();
+    const auto at = std::find(shown.begin(), shown.end(), record);
+    if (at != shown.end() && at + 1 != shown.end())
+        EditItem(*(at + 1), column);
 }
 
 void CMyReport::OnEditEnter(ReportRecord* record, ReportColumn* column)

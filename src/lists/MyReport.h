@@ -6,11 +6,12 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The list of the whole system: a report list with one way of making columns and one look for
 // every list, a column layout (order, widths, shown columns) saved per owner in an INI file,
-// word wrap, Enter moving the editor to the next record, check-all requests from the header,
+// word wrap, Enter moving the editor to the row below, check-all requests from the header,
 // header filter requests passed on to the owner, and today's group row drawn red.
 //
 // Owner's order: set iniPath; LoadColumnLayout(); build one ReportColumnInfo per column
@@ -50,8 +51,9 @@ public:
     // go to the list's default hook.
     void GetItemMetrics(const ReportDrawArgs& args, ReportItemMetrics* metrics) override;
 
-    // Starts editing the record added after `record`, in the same column, when its row is
-    // displayed (the Enter key of the in-place editor ends up here).
+    // Starts editing the record shown on the row below `record`'s, in the same column, as every
+    // grid moves down the screen, however the rows are sorted (the Enter key of the in-place
+    // editor ends up here). Nothing below the last row.
     void EditNextRow(ReportRecord* record, ReportColumn* column);
     // Tick or untick the first cell of every record, filtered ones included; no redraw.
     void CheckAllRows();
@@ -59,14 +61,15 @@ public:
     // A filter request from the header at (x, y) of this widget: passed on as reportHeaderFilter.
     void ForwardHeaderFilter(int x, int y);
     // Whether the bill's lines keep their money with `line` as its cells show it now, a number
-    // typed into it included (lists/BillLineMoney.h): the bill's editor says, and a bill-line cell
-    // (CBillLineNumberItem) takes the number only when it does. Without an editor's rule every
-    // line keeps it.
-    void SetBillLineRule(std::function<bool(const ReportRecord* line)> keeps)
+    // typed into it included (lists/BillLineMoney.h): the bill's editor says, giving the message
+    // that refuses the line when they do not, and a bill-line cell (CBillLineNumberItem) takes the
+    // number only when there is none. Without an editor's rule every line keeps it.
+    using BillLineRule = std::function<std::optional<QString>(const ReportRecord* line)>;
+    void SetBillLineRule(BillLineRule refusal) { m_billLineRule = std::move(refusal); }
+    std::optional<QString> BillLineRefusal(const ReportRecord* line) const
     {
-        m_billLineRule = std::move(keeps);
+        return m_billLineRule ? m_billLineRule(line) : std::nullopt;
     }
-    bool KeepsBillLine(const ReportRecord* line) const { return !m_billLineRule || m_billLineRule(line); }
     // Reported by the bill-line cells after they recomputed their line.
     void NotifyBillLineChanged();
     // Reported by a bill line's unit cell (CBillLineUnitItem) when a unit name was typed into it.
@@ -96,5 +99,5 @@ private:
     int savedColumnCount = 0;
     int savedShownCount = 0;
     bool m_columnsEditable = true;
-    std::function<bool(const ReportRecord*)> m_billLineRule;
+    BillLineRule m_billLineRule;
 };

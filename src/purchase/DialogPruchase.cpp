@@ -63,10 +63,22 @@ QString TimeText(const QDateEdit* picker, const QString& stored)
     return QDateTime(picker->date(), Now().time()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// Nothing when the total is beyond what the cents keep.
+// Nothing when the total is beyond what the cents keep; PurchaseLineMoney names it then.
+LineMoney PurchaseLineMoney(const PurchaseProductInfo& l)
+{
+    return LineMoneyOf(LineTotalCaption(), l.perprice, l.num, l.discount, DiscountScale::Percent,
+                       l.unitpercent);
+}
+
 std::optional<Money> PurchaseLineTotal(const PurchaseProductInfo& l)
 {
-    return BillLineTotal(l.num, l.perprice, l.discount, l.unitpercent);
+    return PurchaseLineMoney(l).total;
+}
+
+// The caption of a purchase's amount, the sum of its lines' totals.
+QString PurchaseTotalCaption()
+{
+    return QStringLiteral("采购金额");
 }
 
 } // namespace
@@ -187,7 +199,7 @@ CDialogPruchase::CDialogPruchase(QWidget* parent)
     lineButtons->addWidget(templateButton);
     top->addLayout(lineButtons);
     top->addWidget(MakeLineGrid(), 1);
-    KeepLineMoney<CMessageRecordPurchaseProduct>(lineGrid, &lines, PurchaseLineTotal);
+    KeepLineMoney<CMessageRecordPurchaseProduct>(lineGrid, &lines, PurchaseLineMoney, PurchaseTotalCaption());
 
     auto* bottom = new QHBoxLayout;
     okButton = new QPushButton(QStringLiteral("确定"), this);
@@ -372,7 +384,7 @@ void CDialogPruchase::OnUnitButton(ReportRecord* record, int itemIndex)
             [this](PurchaseProductInfo& line) {
                 return ChooseLineUnit(this, line, &PurchaseProductInfo::unit);
             },
-            PurchaseLineTotal))
+            PurchaseLineMoney, PurchaseTotalCaption()))
         RecalcTotals();
 }
 
@@ -381,7 +393,7 @@ void CDialogPruchase::OnUnitTyped(ReportRecord* record, int itemIndex, const QSt
     if (itemIndex != kUnitCell || viewOnly)
         return;
     if (TypeLineUnit(lineGrid, &lines, dynamic_cast<CMessageRecordPurchaseProduct*>(record),
-                     &PurchaseProductInfo::unit, text, PurchaseLineTotal))
+                     &PurchaseProductInfo::unit, text, PurchaseLineMoney, PurchaseTotalCaption()))
         RecalcTotals();
 }
 
@@ -450,7 +462,7 @@ bool CDialogPruchase::StoreBill()
     std::vector<PurchaseProductInfo> formLines;
     PurchaseInfo bill = FormBill(&formLines);
     // The lines' sum is stored as the purchase's amount: beyond what the cents keep it is refused.
-    const QString amountCaption = QStringLiteral("采购金额");
+    const QString amountCaption = PurchaseTotalCaption();
     const std::optional<Money> amount = KeptSumOrSay(amountCaption, LinesTotal(formLines));
     if (!amount)
         return false;

@@ -41,6 +41,12 @@
 
 namespace {
 
+// The caption of a quotation's total, the sum of its lines' totals.
+QString QuotationTotalCaption()
+{
+    return QStringLiteral("报价总额");
+}
+
 QString QuoteDayText(const QDateTime& t)
 {
     return t.toString(QStringLiteral("yyyy-MM-dd"));
@@ -161,9 +167,13 @@ CDialogDeclarePrice::CDialogDeclarePrice(QWidget* parent)
     connect(addProductButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnAddProducts);
     connect(deleteProductButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnDeleteProduct);
     connect(lineList, &CMyReport::billLineChanged, this, &CDialogDeclarePrice::RecalcTotals);
-    KeepLineMoney<CMessageRecordDelareProduct>(lineList, &lines, [](const DeclareProductInfo& l) {
-        return BillLineTotal(l.num, l.perprice, l.discount, l.unitpercent);
-    });
+    KeepLineMoney<CMessageRecordDelareProduct>(
+        lineList, &lines,
+        [](const DeclareProductInfo& l) {
+            return LineMoneyOf(LineTotalCaption(), l.perprice, l.num, l.discount, DiscountScale::Percent,
+                               l.unitpercent);
+        },
+        QuotationTotalCaption());
     connect(templateButton, &QPushButton::clicked, this, &CBillEditor::OnPrintSettings);
     connect(columnButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnColumnSettings);
     connect(contractButton, &QPushButton::clicked, this, &CDialogDeclarePrice::OnContractSettings);
@@ -488,7 +498,7 @@ BillPrintRequest CDialogDeclarePrice::MakePrintRequest(BillOutput output)
 
 bool CDialogDeclarePrice::CheckTotal()
 {
-    return ReadAmountOrSay(QStringLiteral("报价总额"), totalEdit->text(), Money::FromTypedText).has_value();
+    return ReadAmountOrSay(QuotationTotalCaption(), totalEdit->text(), Money::FromTypedText).has_value();
 }
 
 bool CDialogDeclarePrice::StoreBill()

@@ -304,7 +304,7 @@ void CDialogReturnGoods::UpdateData(bool save)
 
 bool CDialogReturnGoods::CheckRefund()
 {
-    return ReadAmountOrSay(QStringLiteral("退款金额"), refundEdit->text(), Money::FromTypedText).has_value();
+    return ReadAmountOrSay(ReturnRefundCaption(), refundEdit->text(), Money::FromTypedText).has_value();
 }
 
 void CDialogReturnGoods::OnQueryOrder()

@@ -21,27 +21,31 @@ QString ReturnSelectLineText()
 }
 
 constexpr int kReturnFixedColumns = 11;
+constexpr size_t kReturnTotalColumn = 8;
 
 // The total of a returned line: its discount counts in tenths (10 = full price), its quantity in
 // the unit it was sold in (unitpercent base units each). Nothing when it is beyond what an amount
-// keeps.
-std::optional<Money> ReturnLineTotal(const ReturnProductInfo& line)
+// keeps, and the total beyond it then named under `caption`, the grid's caption of a line's total.
+LineMoney ReturnLineMoney(const ReturnProductInfo& line, const QString& caption)
 {
-    return KeptLineTotal(line.perprice, line.num, line.discount, DiscountScale::Tenths, line.unitpercent);
+    return LineMoneyOf(caption, line.perprice, line.num, line.discount, DiscountScale::Tenths,
+                       line.unitpercent);
 }
 
 // The line as a number typed into cell 5 to 8 (单价, 数目, 折扣, 总金额) makes it: each text is
 // read as the number it begins with, 0 when none ("4个" is 4, "1e2" is 100, "abc" is 0), the total
 // as an amount to the cent. Nothing, after the message, for a text that gives no number ("inf"),
-// a discount outside 0 to 10, or a line total or refund beyond what an amount keeps.
+// a discount outside 0 to 10, or a line total or refund beyond what an amount keeps (the message
+// names that total, under `totalCaption`, or the refund).
 std::optional<ReturnProductInfo> LineWithTypedNumber(const std::vector<ReturnProductInfo>& lines, int line,
-                                                     int column, const QString& caption, const QString& text)
+                                                     int column, const QString& caption, const QString& text,
+                                                     const QString& totalCaption)
 {
     ReturnProductInfo l = lines[static_cast<size_t>(line)];
-    std::optional<Money> total;
+    LineMoney money;
     if (column == 8) {
-        total = ReadAmountOrSay(caption, text, Money::FromLeadingText);
-        if (!total)
+        money.total = ReadAmountOrSay(caption, text, Money::FromLeadingText);
+        if (!money.total)
             return std::nullopt;
     } else {
         const std::optional<double> number = ReadNumberOrSay(caption, text, ParseLeadingNumber);
@@ -52,14 +56,15 @@ std::optional<ReturnProductInfo> LineWithTypedNumber(const std::vector<ReturnPro
             return std::nullopt;
         }
         (column == 5 ? l.perprice : column == 6 ? l.num : l.discount) = *number;
-        total = ReturnLineTotal(l);
+        money = ReturnLineMoney(l, totalCaption);
     }
     // The refund is the sum of the line totals: it must be an amount too.
-    if (!KeptBillSum(lines, static_cast<size_t>(line), total)) {
-        ShowMessage(TypedAmountRefusedText(caption, text, NumberRefusal::TooLarge));
+    if (const std::optional<MoneyOverflow> beyond =
+            BillMoneyBeyond(lines, static_cast<size_t>(line), money, ReturnRefundCaption())) {
+        ShowMessage(beyond->Text());
         return std::nullopt;
     }
-    l.totalprice = total->ToDouble();
+    l.totalprice = money.total->ToDouble();
     return l;
 }
 
@@ -210,7 +215,8 @@ bool CDialogReturnGoods::CheckCellEdit(int line, int column, const QString& text
     ReturnProductInfo& l = lines[static_cast<size_t>(line)];
     if (column >= 5 && column <= 8) {
         const std::optional<ReturnProductInfo> changed =
-            LineWithTypedNumber(lines, line, column, columns[static_cast<size_t>(column)].caption, text);
+            LineWithTypedNumber(lines, line, column, columns[static_cast<size_t>(column)].caption, text,
+                                columns[kReturnTotalColumn].caption);
         if (!changed)
             return false;
         l = *changed;
@@ -242,13 +248,14 @@ bool CDialogReturnGoods::CheckCellEdit(int line, int column, const QString& text
             l = taken;
             return edit != UnitEdit::Refused;
         }
-        const std::optional<Money> total = ReturnLineTotal(taken);
-        if (!KeptBillSum(lines, static_cast<size_t>(line), total)) {
-            ShowMessage(UnitTooLargeText(taken.unit));
+        const LineMoney money = ReturnLineMoney(taken, columns[kReturnTotalColumn].caption);
+        if (const std::optional<MoneyOverflow> beyond =
+                BillMoneyBeyond(lines, static_cast<size_t>(line), money, ReturnRefundCaption())) {
+            ShowMessage(beyond->Text());
             return false;
         }
         l = taken;
-        l.totalprice = total->ToDouble();
+        l.totalprice = money.total->ToDouble();
         grid->SetItemText(grid->RowOfLine(line), 8, ReturnMoneyText(l.totalprice));
         RecalcRefund();
         return true;

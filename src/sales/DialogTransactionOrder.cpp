@@ -7,6 +7,7 @@
 #include "lists/TypedNumbers.h"
 #include "platform/Dialogs.h"
 #include "sales/OrderEditing.h"
+#include "sales/OrderLineArithmetic.h"
 #include "sales/OrderLineGrid.h"
 #include "sales/ReturnEditing.h"
 
@@ -142,7 +143,7 @@ bool CDialogTransaction::CheckTypedNumbers()
     if (!ReadNumberOrSay(QStringLiteral("成交数目"), totalNumEdit->text(), ParseLeadingNumber))
         return false;
     const std::optional<Money> total =
-        ReadAmountOrSay(QStringLiteral("成交总价"), totalPriceEdit->text(), Money::FromLeadingText);
+        ReadAmountOrSay(OrderTotalCaption(), totalPriceEdit->text(), Money::FromLeadingText);
     if (!total || !ReadAmountOrSay(QStringLiteral("利润"), profitEdit->text(), OrderProfit))
         return false;
     const QString receivedCaption = QStringLiteral("回款金额");
@@ -150,9 +151,10 @@ bool CDialogTransaction::CheckTypedNumbers()
         ReadAmountOrSay(receivedCaption, receivedEdit->text(), Money::FromLeadingText);
     if (!received)
         return false;
-    // What is still to be received is an amount too.
+    // What is still to be received is an amount too: the refusal names it.
     if (!OrderOutstanding(*total, *received)) {
-        ShowMessage(TypedAmountRefusedText(receivedCaption, receivedEdit->text(), NumberRefusal::TooLarge));
+        ShowMessage(TypedAmountRefusedText(QStringLiteral("未收金额"), (MoneySum(*total) - *received).Text(),
+                                           NumberRefusal::TooLarge));
         return false;
     }
     return true;

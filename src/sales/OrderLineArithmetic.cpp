@@ -23,6 +23,11 @@ std::optional<Money> OrderLineProfit(const TransactionProductInfo& l, Money tota
 
 } // namespace
 
+QString OrderTotalCaption()
+{
+    return QStringLiteral("成交总价");
+}
+
 MoneySum OrderLineCosts(const TransactionProductInfo& l)
 {
     return AmountsSum({l.selfcost0, l.selfcost1, l.selfcost2, l.selfcost3, l.selfcost4, l.selfcost5});
@@ -40,10 +45,20 @@ std::optional<Money> OrderLineTotal(const TransactionProductInfo& l)
 
 std::optional<Money> KeptOrderLineTotal(const TransactionProductInfo& l)
 {
-    const std::optional<Money> total = OrderLineTotal(l);
-    if (!total || !OrderLineProfit(l, *total))
-        return std::nullopt;
-    return total;
+    return OrderLineMoney(l).total;
+}
+
+LineMoney OrderLineMoney(const TransactionProductInfo& l)
+{
+    LineMoney money =
+        LineMoneyOf(LineTotalCaption(), l.perprice, l.num, l.discount, DiscountScale::Percent, l.unitpercent);
+    if (money.total && !OrderLineProfit(l, *money.total)) {
+        money.beyond = {QStringLiteral("利润"),
+                        BillLineProfitText(money.total->ToDouble(), l.num, l.unitpercent, l.basecost0,
+                                           OrderLineCosts(l), OrderLineIncomes(l))};
+        money.total.reset();
+    }
+    return money;
 }
 
 void RecomputeOrderLine(TransactionProductInfo& l)

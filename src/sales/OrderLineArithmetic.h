@@ -3,6 +3,7 @@
 #include "data/Money.h"
 #include "data/ProductRows.h"
 #include "data/SalesRows.h"
+#include "lists/BillLineMoney.h"
 
 #include <QString>
 
@@ -13,6 +14,9 @@
 // chosen product starts as, and the order's totals. Amounts are exact cents
 // (data/Money.h); quantities, discounts and unit ratios keep their own precision.
 
+// "成交总价": the caption of an order's total.
+QString OrderTotalCaption();
+
 // The line's six extra costs and six extra incomes, exact.
 MoneySum OrderLineCosts(const TransactionProductInfo& line);
 MoneySum OrderLineIncomes(const TransactionProductInfo& line);
@@ -22,8 +26,10 @@ MoneySum OrderLineIncomes(const TransactionProductInfo& line);
 std::optional<Money> OrderLineTotal(const TransactionProductInfo& line);
 // OrderLineTotal, and nothing as well when the profit the line would have at that total is
 // beyond what the cents keep: what the order's grid asks before it takes a number or a unit
-// (lists/BillLineMoney.h), as a line's total and its profit are both stored.
+// (lists/BillLineMoney.h), as a line's total and its profit are both stored. OrderLineMoney
+// names, when there is none, the figure beyond: the line's 总价, or its 利润.
 std::optional<Money> KeptOrderLineTotal(const TransactionProductInfo& line);
+LineMoney OrderLineMoney(const TransactionProductInfo& line);
 // Total and profit of a line from its quantity, price, discount (percent), unit ratio, base cost
 // and extras. A total or a profit beyond what the cents keep leaves the line's as it is (the
 // grid refuses what would make one).

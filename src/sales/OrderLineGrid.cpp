@@ -33,7 +33,7 @@ COrderLineGrid::COrderLineGrid(QWidget* parent) : CMyReport(parent)
             [this](ReportRecord* record, int itemIndex, int) { ChooseUnit(record, itemIndex); });
     connect(this, &CMyReport::unitTyped, this, &COrderLineGrid::TypeUnit);
     connect(this, &CMyReport::billLineChanged, this, &COrderLineGrid::linesChanged);
-    KeepLineMoney<CMessageRecordTradeProduct>(this, &m_lines, KeptOrderLineTotal);
+    KeepLineMoney<CMessageRecordTradeProduct>(this, &m_lines, OrderLineMoney, OrderTotalCaption());
 }
 
 COrderLineGrid::~COrderLineGrid()
@@ -104,7 +104,8 @@ void COrderLineGrid::ChooseUnit(ReportRecord* record, int itemIndex)
     const auto chooseUnit = [this](TransactionProductInfo& line) {
         return ChooseLineUnit(this, line, &TransactionProductInfo::unit);
     };
-    if (ChangeLineUnit(this, &m_lines, row, chooseUnit, KeptOrderLineTotal, RecomputeOrderLine))
+    if (ChangeLineUnit(this, &m_lines, row, chooseUnit, OrderLineMoney, OrderTotalCaption(),
+                       RecomputeOrderLine))
         Q_EMIT linesChanged();
 }
 
@@ -114,8 +115,8 @@ void COrderLineGrid::TypeUnit(ReportRecord* record, int itemIndex, const QString
     if (!row || itemIndex != kOrderLineUnitCell || m_viewOnly)
         return;
     // The in-place editor is still committing into the row: the rows stay.
-    if (TypeLineUnit(this, &m_lines, row, &TransactionProductInfo::unit, text, KeptOrderLineTotal,
-                     RecomputeOrderLine))
+    if (TypeLineUnit(this, &m_lines, row, &TransactionProductInfo::unit, text, OrderLineMoney,
+                     OrderTotalCaption(), RecomputeOrderLine))
         Q_EMIT linesChanged();
 }
 

@@ -247,9 +247,12 @@ bool CreateOrderFromQuotation(QWidget* parent, const DeclarePriceInfo& quotation
         const std::optional<Money> profit =
             BillLineProfit(q.totalprice, q.num, q.unitpercent, q.costprice, {}, {});
         if (!profit) {
-            // The goods' cost at that quantity is beyond what the cents keep: no line of an order.
-            ShowMessage(
-                TypedAmountRefusedText(QStringLiteral("数目"), QuantityText(q.num), NumberRefusal::TooLarge));
+            // The line's profit at the goods' cost is beyond what the cents keep: no line of an
+            // order. The message names that profit.
+            ShowMessage(TypedAmountRefusedText(
+                QStringLiteral("利润"),
+                BillLineProfitText(q.totalprice, q.num, q.unitpercent, q.costprice, {}, {}),
+                NumberRefusal::TooLarge));
             return false;
         }
         line.profits = profit->ToDouble();

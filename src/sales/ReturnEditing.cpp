@@ -54,8 +54,7 @@ bool ReturnRecomputeOrderMark(int tradeid, QString* failure = nullptr)
     const std::optional<Money> returned = money.Kept();
     if (!returned) {
         if (failure)
-            *failure =
-                TypedAmountRefusedText(QStringLiteral("退款金额"), money.Text(), NumberRefusal::TooLarge);
+            *failure = TypedAmountRefusedText(ReturnRefundCaption(), money.Text(), NumberRefusal::TooLarge);
         return false;
     }
     int changed = 0;
@@ -137,6 +136,11 @@ QString ReturnGoodsLockedText()
     return QStringLiteral("退货已入库，不能修改退货产品");
 }
 
+QString ReturnRefundCaption()
+{
+    return QStringLiteral("退款金额");
+}
+
 std::optional<bool> ReturnHasStockIn(int returngoodsid)
 {
     if (returngoodsid <= 0)
@@ -201,17 +205,22 @@ bool MakeReturnStockLines(const std::vector<ReturnProductInfo>& lines, const QSt
         s.productno = l.productno;
         s.specs = l.specs;
         s.producttype = l.producttype;
-        // A line in another unit goes back as that many base units of the product.
+        // A line in another unit goes back as that many base units of the product, under the base
+        // unit's name. Without that name (the product is gone) the line stays in its own unit: a
+        // quantity never stands beside another unit's name. Both move num × ratio base units.
         const double ratio = ReturnLineRatio(l);
         s.productunit = l.unit;
+        s.innum = l.num;
+        s.unitpercent = ratio;
         if (ratio != 1.0) {
-            const ProductInfo product = LoadProduct(l.productid);
-            if (!product.unit.isEmpty())
-                s.productunit = product.unit;
+            const QString baseUnit = LoadProduct(l.productid).unit;
+            if (!baseUnit.trimmed().isEmpty()) {
+                s.productunit = baseUnit;
+                s.innum = l.num * ratio;
+                s.unitpercent = 1.0;
+            }
         }
-        s.innum = l.num * ratio;
         s.num = s.innum;
-        s.unitpercent = 1.0;
         s.type = StockIn;
         s.isproc = 0;
         s.addpersion = g_currentUser.name;

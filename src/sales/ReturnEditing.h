@@ -42,9 +42,12 @@ bool AddReturnFromOrder(QWidget* parent, int transactionid);
 // The order's lines as returned lines: quantity, price and unit as sold, the discount in tenths.
 std::vector<ReturnProductInfo> ReturnLinesFromOrder(const std::vector<TransactionProductInfo>& lines);
 
-// The stock lines of a bill's returned goods: one per line with a quantity, in the product's base
-// unit (num × unitpercent), into the first storage the product can go back to. Empty with the
-// message when a product has no storage or no line has a quantity.
+// The stock lines of a bill's returned goods: one per line with a quantity, into the first storage
+// the product can go back to. A line in another unit than its product's base unit goes back as
+// that many base units (num × unitpercent) under the base unit's name; when that name cannot be
+// known (the product is gone) it keeps its own unit, quantity and ratio, so that no quantity
+// stands beside another unit's name. Either way it moves num × unitpercent base units. Empty with
+// the message when a product has no storage or no line has a quantity.
 bool MakeReturnStockLines(const std::vector<ReturnProductInfo>& lines, const QString& remark,
                           const QString& companyName, std::vector<InStorageInfo>* stockLines);
 
@@ -54,6 +57,8 @@ std::optional<bool> ReturnHasStockIn(int returngoodsid);
 
 // "退货已入库，不能修改退货产品": the goods of a bill taken in stay those that went into stock.
 QString ReturnGoodsLockedText();
+// "退款金额": the caption of a bill's refund, the sum of its lines' totals.
+QString ReturnRefundCaption();
 
 // Stores a return bill and its lines all-or-nothing: a new bill (returngoodsid 0) is inserted
 // (its id set afterwards), an existing one updated. Its lines are reconciled with the stored ones

@@ -120,7 +120,7 @@ TEST_F(StockCheckTest, ALinesValueIsExactAndRefusedBeyondTheCents)
         const char* first;
         int secondColumn;
         const char* second;
-        const char* refused; // the caption of the second edit's refusal, or nullptr
+        const char* refused; // the line's value the second edit's refusal names, or nullptr
         const char* difference;
         const char* price;
         const char* amount;
@@ -132,9 +132,11 @@ TEST_F(StockCheckTest, ALinesValueIsExactAndRefusedBeyondTheCents)
         {"rounded once, half away from zero", CDialogStorageCheck::PriceColumn, "1.005",
          CDialogStorageCheck::DifferenceColumn, "-1", nullptr, "-1.00", "1.00", "-1.01", -1.01},
         {"a price that takes the value beyond", CDialogStorageCheck::DifferenceColumn, "2",
-         CDialogStorageCheck::PriceColumn, "92233720368547758.07", "单价", "2.00", "1.00", "2.00", 2},
+         CDialogStorageCheck::PriceColumn, "92233720368547758.07", "184467440737095520.00", "2.00", "1.00",
+         "2.00", 2},
         {"a count that takes the value beyond", CDialogStorageCheck::PriceColumn, "92233720368547758.07",
-         CDialogStorageCheck::CountedColumn, "12", "实盘数目", "0.00", "92233720368547760.00", "0.00", 0},
+         CDialogStorageCheck::CountedColumn, "12", "184467440737095520.00", "0.00", "92233720368547760.00",
+         "0.00", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,9 +146,9 @@ TEST_F(StockCheckTest, ALinesValueIsExactAndRefusedBeyondTheCents)
         dialog.OnInitDialog();
         dialog.grid->EndCellEdit(0, c.firstColumn, QString::fromUtf8(c.first));
         dialog.grid->EndCellEdit(0, c.secondColumn, QString::fromUtf8(c.second));
-        EXPECT_EQ(log.Texts().join(u'|'), c.refused ? QString::fromUtf8(c.refused) + QStringLiteral("：“") +
-                                                          QString::fromUtf8(c.second) + tooLarge
-                                                    : QString());
+        EXPECT_EQ(log.Texts().join(u'|'),
+                  c.refused ? QStringLiteral("总金额：“") + QString::fromUtf8(c.refused) + tooLarge
+                            : QString());
         EXPECT_EQ(dialog.grid->GetItemText(0, CDialogStorageCheck::DifferenceColumn),
                   QString::fromUtf8(c.difference));
         EXPECT_EQ(dialog.grid->GetItemText(0, CDialogStorageCheck::PriceColumn), QString::fromUtf8(c.price));

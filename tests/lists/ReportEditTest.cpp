@@ -53,36 +53,38 @@ CMessageRecord* TradeLine(double perprice, double discount, double unitpercent, 
 
 } // namespace
 
-TEST(ReportEditTest, EnterMovesEditingToTheNextRecordInInsertionOrder)
+TEST(ReportEditTest, EnterMovesEditingToTheRowBelowOnTheScreen)
 {
     auto report = MakeReport(1);
     report->ApplyColumnLayout(MakeColumnInfos(1));
     report->AllowEdit(true);
     for (const char* name : {"b", "c", "a"})
         report->AddRecord(new CMessageRecord)->AddTextEdit(QString::fromLatin1(name));
-    // Sorted descending the rows show c, b, a: the next edit still goes to the record added next.
+    // Sorted descending the rows show c, b, a: Enter goes down the rows, not to the record added
+    // next.
     report->SetSortColumn(report->GetColumns()->GetAt(0), false);
     report->Populate();
     report->show();
     QApplication::setActiveWindow(report.get());
     ReportColumn* column = report->GetColumns()->GetAt(0);
     ReportRecords* records = report->GetRecords();
-    ASSERT_TRUE(report->EditItem(records->GetAt(0), column));
-    TypeAndEnter(QStringLiteral("b2"));
-    EXPECT_EQ(static_cast<CMessageRecord*>(records->GetAt(0))->CellText(0), QStringLiteral("b2"));
-    EXPECT_EQ(EditedRecord(*report), records->GetAt(1));
+    ASSERT_TRUE(report->EditItem(records->GetAt(1), column));
     TypeAndEnter(QStringLiteral("c2"));
+    EXPECT_EQ(static_cast<CMessageRecord*>(records->GetAt(1))->CellText(0), QStringLiteral("c2"));
+    EXPECT_EQ(EditedRecord(*report), records->GetAt(0));
+    TypeAndEnter(QStringLiteral("b2"));
     EXPECT_EQ(EditedRecord(*report), records->GetAt(2));
     TypeAndEnter(QStringLiteral("a2"));
-    EXPECT_EQ(EditedRecord(*report), nullptr); // the last record: nothing more
+    EXPECT_EQ(EditedRecord(*report), nullptr); // the last row: nothing more
     EXPECT_EQ(static_cast<CMessageRecord*>(records->GetAt(2))->CellText(0), QStringLiteral("a2"));
 
-    // A next record that the filter hides is not edited.
-    report->SetFilterText(QStringLiteral("b2"));
+    // A row the filter leaves out is not on the screen: Enter goes to the row below it.
+    ReportRecord* hidden = records->GetAt(0);
+    report->SetRecordFilter([hidden](const ReportRecord* r) { return r != hidden; });
     report->Populate();
-    ASSERT_TRUE(report->EditItem(records->GetAt(0), column));
-    TypeAndEnter(QStringLiteral("b2"));
-    EXPECT_EQ(EditedRecord(*report), nullptr);
+    ASSERT_TRUE(report->EditItem(records->GetAt(1), column));
+    TypeAndEnter(QStringLiteral("c3"));
+    EXPECT_EQ(EditedRecord(*report), records->GetAt(2));
 }
 
 TEST(ReportEditTest, BillLineRecomputesByCellIndexWhateverTheColumnOrder)

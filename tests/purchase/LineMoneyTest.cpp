@@ -153,18 +153,37 @@ public:
     }
 };
 
+// The refusal names the figure that would pass the largest amount, exactly: the line's total, or
+// the bill's, never the number typed, which may be small.
 TEST_F(LineMoneyTest, ANumberOrUnitThatWouldTakeTheMoneyBeyondTheCentsIsRefused)
 {
-    using Bill = StoredTotals (LineMoneyTest::*)(const std::vector<MoneyLine>&, int, Typed, const QString&);
-    const std::pair<const char*, Bill> bills[] = {
-        {"订单", &LineMoneyTest::Order},    {"报价", &LineMoneyTest::Quotation},
-        {"发货", &LineMoneyTest::Delivery}, {"采购", &LineMoneyTest::Purchase},
-        {"退货", &LineMoneyTest::Return},
+    using BillRun =
+        StoredTotals (LineMoneyTest::*)(const std::vector<MoneyLine>&, int, Typed, const QString&);
+    struct Bill
+    {
+        const char* name;
+        BillRun run;
+        const char* lineTotal; // the caption of a line's total, and of the bill's
+        const char* billTotal;
+    };
+    const Bill bills[] = {
+        {"订单", &LineMoneyTest::Order, "总价", "成交总价"},
+        {"报价", &LineMoneyTest::Quotation, "总价", "报价总额"},
+        {"发货", &LineMoneyTest::Delivery, "总价", "发货金额"},
+        {"采购", &LineMoneyTest::Purchase, "总价", "采购金额"},
+        {"退货", &LineMoneyTest::Return, "总金额", "退款金额"},
     };
     const QString tooLarge = u"超出了金额的范围，金额最大为92233720368547758.07"_s;
     const std::vector<MoneyLine> two = {{50, 2}};
+    const std::vector<MoneyLine> large = {{5e16, 1}};
     const std::vector<MoneyLine> boxed = {{5e15, 1}};         // 个 at 5e15; by the 箱 of 20, 1e17
     const std::vector<MoneyLine> pair = {{5e16, 1}, {50, 1}}; // the bill at 5e16 + 50
+    enum Passing
+    {
+        Nothing,
+        LineTotal,
+        BillTotal,
+    };
     struct Case
     {
         const char* what;
@@ -172,31 +191,36 @@ TEST_F(LineMoneyTest, ANumberOrUnitThatWouldTakeTheMoneyBeyondTheCentsIsRefused)
         int row;
         Typed cell;
         const char* typed;
-        const char* caption; // of the refusal; nullptr: taken
+        Passing passing; // what the refusal names
+        const char* figure;
         std::vector<double> totals;
     };
+    const char* const e17 = "100000000000000000.00";
     const Case cases[] = {
-        {"a price", &two, 0, Typed::Price, "50000000000000000", "单价", {100}},
-        {"a quantity", &two, 0, Typed::Quantity, "2000000000000000", "数目", {100}},
-        {"a unit's ratio", &boxed, 0, Typed::Unit, "箱", "单位", {5e15}},
-        {"a unit chosen", &boxed, 0, Typed::UnitButton, "箱", "单位", {5e15}},
-        {"the sum of two lines", &pair, 1, Typed::Price, "50000000000000000", "单价", {5e16, 50}},
-        {"a sum the cents keep", &pair, 1, Typed::Price, "40000000000000000", nullptr, {5e16, 4e16}},
+        {"a price", &two, 0, Typed::Price, "50000000000000000", LineTotal, e17, {100}},
+        {"a quantity", &two, 0, Typed::Quantity, "2000000000000000", LineTotal, e17, {100}},
+        {"a quantity of 2 on a line of 5e16", &large, 0, Typed::Quantity, "2", LineTotal, e17, {5e16}},
+        {"a unit's ratio", &boxed, 0, Typed::Unit, "箱", LineTotal, e17, {5e15}},
+        {"a unit chosen", &boxed, 0, Typed::UnitButton, "箱", LineTotal, e17, {5e15}},
+        {"the sum of two lines", &pair, 1, Typed::Price, "50000000000000000", BillTotal, e17, {5e16, 50}},
+        {"a sum the cents keep", &pair, 1, Typed::Price, "40000000000000000", Nothing, "", {5e16, 4e16}},
     };
-    for (const auto& [bill, run] : bills)
+    for (const Bill& b : bills)
         for (const Case& c : cases) {
             // The quotation keeps the unit of the product it quotes: its unit cell takes no typing,
             // and it has no unit button; nor has the return.
             const bool unitCell = c.cell == Typed::Unit || c.cell == Typed::UnitButton;
-            if ((unitCell && run == &LineMoneyTest::Quotation) ||
-                (c.cell == Typed::UnitButton && run == &LineMoneyTest::Return))
+            if ((unitCell && b.run == &LineMoneyTest::Quotation) ||
+                (c.cell == Typed::UnitButton && b.run == &LineMoneyTest::Return))
                 continue;
-            SCOPED_TRACE(std::string(bill) + ": " + c.what);
+            SCOPED_TRACE(std::string(b.name) + ": " + c.what);
             log.Clear();
-            const StoredTotals stored = (this->*run)(*c.lines, c.row, c.cell, QString::fromUtf8(c.typed));
-            const QString refusal = c.caption ? QString::fromUtf8(c.caption) + u"：“"_s +
-                                                    QString::fromUtf8(c.typed) + u"”"_s + tooLarge
-                                              : QString();
+            const StoredTotals stored = (this->*b.run)(*c.lines, c.row, c.cell, QString::fromUtf8(c.typed));
+            const char* caption = c.passing == LineTotal ? b.lineTotal : b.billTotal;
+            const QString refusal =
+                c.passing == Nothing
+                    ? QString()
+                    : QString::fromUtf8(caption) + u"：“"_s + QString::fromUtf8(c.figure) + u"”"_s + tooLarge;
             EXPECT_EQ(log.Texts().join(u'|').toStdString(), refusal.toStdString());
             EXPECT_EQ(stored.lines, c.totals);
             double sum = 0;

@@ -11,6 +11,9 @@
 #include "lists/MyReport.h"
 #include "platform/AppPaths.h"
 #include "platform/Profile.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
+#include "platform/report/ReportModel.h"
 #include "platform/report/ReportRecord.h"
 #include "platform/report/ReportRecordItem.h"
 #include "platform/report/ReportRecords.h"
@@ -19,12 +22,16 @@
 #include "sales/DialogTransaction.h"
 #include "sales/OrderEditing.h"
 #include "sales/OrderLineGrid.h"
+#include "support/FileServerPeer.h" // WaitUntil
 #include "support/PdfText.h"
+#include "support/RowClicks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -207,7 +214,8 @@ TEST_F(OrderEditorTest, ProfitsBeyondTheCentsAreShownExactlyAndNeverStored)
 {
     // Two lines at price 0 of goods whose base cost is `basecost`; the second may hold an extra
     // cost. A number typed into a line whose own profit the cents cannot keep is refused at the
-    // cell; the order's profit is shown exactly, and OK refuses the one it cannot store.
+    // cell, naming that profit; the order's profit is shown exactly, and OK refuses the one it
+    // cannot store.
     const QString tooLarge = QStringLiteral("”超出了金额的范围，金额最大为92233720368547758.07");
     struct Case
     {
@@ -217,7 +225,7 @@ TEST_F(OrderEditorTest, ProfitsBeyondTheCentsAreShownExactlyAndNeverStored)
         int cell;    // typed into: 5 the quantity, 22 the first extra cost, 23 the second
         std::vector<int> rows;
         const char* typed;
-        int refused; // how many of the edits are refused
+        const char* refused; // the line's profit that refuses the edit, or nullptr
         const char* profit;
     };
     const Case cases[] = {
@@ -227,17 +235,31 @@ TEST_F(OrderEditorTest, ProfitsBeyondTheCentsAreShownExactlyAndNeverStored)
          5,
          {0, 1},
          "400000000000000000",
-         0,
+         nullptr,
          "-160000000000000000.00"},
-        {"a quantity whose own cost is beyond", 1, 0, 5, {0}, "400000000000000000", 1, "0.00"},
-        {"two costs of one line beyond", 0, 5e16, 23, {1}, "50000000000000000", 1, "0.00"},
+        {"a quantity whose own cost is beyond",
+         1,
+         0,
+         5,
+         {0},
+         "400000000000000000",
+         "-400000000000000000.00",
+         "0.00"},
+        {"two costs of one line beyond",
+         0,
+         5e16,
+         23,
+         {1},
+         "50000000000000000",
+         "-100000000000000000.00",
+         "0.00"},
         {"the costs of two lines beyond",
          0,
          0,
          22,
          {0, 1},
          "92233720368547758.07",
-         0,
+         nullptr,
          "-184467440737095516.14"},
     };
     for (const Case& c : cases) {
@@ -253,10 +275,9 @@ TEST_F(OrderEditorTest, ProfitsBeyondTheCentsAreShownExactlyAndNeverStored)
         d.OnInitDialog();
         for (int row : c.rows)
             Type(d, row, c.cell, QString::fromLatin1(c.typed));
-        QStringList refusals;
-        for (int i = 0; i < c.refused; ++i)
-            refusals << QStringLiteral("“") + QString::fromLatin1(c.typed) + tooLarge;
-        EXPECT_EQ(log.Texts(), refusals);
+        EXPECT_EQ(log.Texts().join(u'|'),
+                  c.refused ? QStringLiteral("利润：“") + QString::fromLatin1(c.refused) + tooLarge
+                            : QString());
         EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("0.00"));
         EXPECT_EQ(d.profitEdit->text(), QString::fromLatin1(c.profit));
         log.Clear();
@@ -413,6 +434,54 @@ TEST_F(OrderEditorTest, TheOrderTotalIsTheSumOfTheRoundedLineTotalsToTheCent)
                                   "where tradeid = ?), 2)"),
                    {id, id}),
         1);
+}
+
+// Sorted by 产品名称 the grid shows 螺丝1, 螺丝2, 螺丝3, whatever order the lines were added in:
+// Enter in a 数目 editor opens the one on the row below on the screen, down to the last row, as
+// Tab and every other grid go.
+TEST_F(OrderEditorTest, EnterInASortedGridMovesDownTheScreen)
+{
+    CDialogTransaction d;
+    d.m_lines = {OrderLine(1, QStringLiteral("螺丝2"), 1, 10), OrderLine(2, QStringLiteral("螺丝1"), 1, 10),
+                 OrderLine(3, QStringLiteral("螺丝3"), 1, 10)};
+    d.OnInitDialog();
+    d.show();
+    QApplication::setActiveWindow(&d);
+    COrderLineGrid* grid = d.lineGrid;
+    ClickHeader(grid->header(), grid->GetColumns()->Find(0)->GetIndex());
+    const std::vector<ReportRecord*> shown = grid->GetDisplayedRecords();
+    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown[0]->GetItem(0)->GetCaption(), QStringLiteral("螺丝1"));
+    ASSERT_EQ(shown[1]->GetItem(0)->GetCaption(), QStringLiteral("螺丝2"));
+    // The record whose cell the open in-place editor edits.
+    const auto edited = [grid]() -> ReportRecord* {
+        if (!grid->IsEditing())
+            return nullptr;
+        const ReportRow* row = grid->GetModel()->RowOf(grid->currentIndex());
+        return row ? row->record : nullptr;
+    };
+    ReportColumn* quantity = grid->GetColumns()->Find(5);
+    ASSERT_TRUE(grid->EditItem(shown[0], quantity));
+    for (int row = 0; row < 3; ++row) {
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << row;
+        ASSERT_EQ(edited(), shown[static_cast<size_t>(row)]);
+        editor->setText(QString::number(row + 2));
+        QTest::keyClick(editor, Qt::Key_Return);
+        if (row < 2) {
+            EXPECT_TRUE(WaitUntil([&] { return edited() == shown[static_cast<size_t>(row) + 1]; }))
+                << "after row " << row << " the editor is on "
+                << (edited() ? edited()->GetItem(0)->GetCaption().toStdString() : "no row");
+        }
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !grid->IsEditing(); }));
+    // Each number went into the line its row shows.
+    const std::vector<TransactionProductInfo> lines = d.GridLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].num, 2); // 螺丝1, the top row
+    EXPECT_EQ(lines[0].num, 3);
+    EXPECT_EQ(lines[2].num, 4);
+    EXPECT_EQ(d.totalPriceEdit->text(), QStringLiteral("90.00"));
 }
 
 TEST_F(OrderEditorTest, ThePrintedTotalIsTheAgreedAmountInFiguresAndCapitals)

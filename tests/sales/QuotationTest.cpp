@@ -533,4 +533,21 @@ TEST_F(QuotationTest, AQuotationBecomesAnOrderWithItsLinesTotalsAndReturnVisit)
               2);
 }
 
+// Goods whose cost at the quoted quantity leaves a profit beyond what an amount keeps make no
+// order line: the message names that profit, not the quantity.
+TEST_F(QuotationTest, AQuotationWhoseLineProfitIsBeyondTheCentsMakesNoOrder)
+{
+    MessageLog messages;
+    SetWorkingPaneSelector([](const QString&) -> QWidget* { return nullptr; });
+    const ProductInfo gold = StoreProduct(QStringLiteral("金条"), 0, 5e16);
+    const DeclarePriceInfo q = StoreQuotation(1, QStringLiteral("张三"), {Line(gold, 2)}, 0);
+    DialogScript script;
+    EXPECT_FALSE(CreateOrderFromQuotation(nullptr, q, nullptr));
+    EXPECT_EQ(
+        messages.Last(),
+        QStringLiteral("利润：“-100000000000000000.00”超出了金额的范围，金额最大为92233720368547758.07"));
+    EXPECT_EQ(script.Count(), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) as n from transactionlog")), 0);
+}
+
 } // namespace

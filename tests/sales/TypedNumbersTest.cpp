@@ -173,7 +173,7 @@ TEST_F(TypedNumbersTest, AnAmountTooLargeToKeepIsRefusedAsSuch)
 }
 
 // A return line whose total, or a refund whose sum, would be beyond what an amount keeps is not
-// taken: the cell keeps its value and says why.
+// taken: the cell keeps its value and names the figure that would pass the largest amount.
 TEST_F(TypedNumbersTest, AReturnLineOrRefundTooLargeToKeepIsRefused)
 {
     CDialogReturnGoods dialog;
@@ -181,21 +181,22 @@ TEST_F(TypedNumbersTest, AReturnLineOrRefundTooLargeToKeepIsRefused)
     dialog.OnInitDialog();
     const QString tooLarge = QStringLiteral("超出了金额的范围，金额最大为") + kLargestAmount;
     EXPECT_FALSE(dialog.grid->EndCellEdit(0, 6, QStringLiteral("1e20")));
-    EXPECT_EQ(log.Last(), QStringLiteral("数目：“1e20”") + tooLarge);
+    EXPECT_EQ(log.Last(), QStringLiteral("总金额：“1000000000000000000000.00”") + tooLarge);
     EXPECT_FALSE(dialog.grid->EndCellEdit(0, 5, QStringLiteral("-1e17")));
-    EXPECT_EQ(log.Last(), QStringLiteral("单价：“-1e17”") + tooLarge);
+    EXPECT_EQ(log.Last(), QStringLiteral("总金额：“-200000000000000000.00”") + tooLarge);
     EXPECT_EQ(dialog.lines[0].num, 2);
     EXPECT_EQ(dialog.grid->GetItemText(0, 6), QStringLiteral("2.00"));
 
     // Each total keeps, their sum would not.
     ASSERT_TRUE(dialog.grid->EndCellEdit(0, 8, QStringLiteral("9e16")));
     EXPECT_FALSE(dialog.grid->EndCellEdit(1, 8, QStringLiteral("9e16")));
-    EXPECT_EQ(log.Last(), QStringLiteral("总金额：“9e16”") + tooLarge);
+    EXPECT_EQ(log.Last(), QStringLiteral("退款金额：“180000000000000000.00”") + tooLarge);
     EXPECT_EQ(dialog.lines[1].totalprice, 0);
     EXPECT_EQ(dialog.refundEdit->text(), QStringLiteral("90000000000000000.00"));
 }
 
-// What is still to be received (the total less what was received) must be an amount too.
+// What is still to be received (the total less what was received) must be an amount too: the
+// refusal names it.
 TEST_F(TypedNumbersTest, AnOrderWhoseOutstandingAmountIsTooLargeIsRefused)
 {
     CDialogTransaction dialog;
@@ -205,7 +206,8 @@ TEST_F(TypedNumbersTest, AnOrderWhoseOutstandingAmountIsTooLargeIsRefused)
     dialog.receivedEdit->setText(QStringLiteral("-9e16"));
     dialog.OnOK();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(log.Last(), QStringLiteral("回款金额：“-9e16”超出了金额的范围，金额最大为") + kLargestAmount);
+    EXPECT_EQ(log.Last(), QStringLiteral("未收金额：“180000000000000000.00”超出了金额的范围，金额最大为") +
+                              kLargestAmount);
     EXPECT_EQ(OrderCount(QStringLiteral("select count(*) as n from transactionlog")), 0);
 }
 

@@ -1,0 +1,199 @@
+#include "data/StoredAmountSum.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A part of a cent is kept in units of 10^-18 cent.
+constexpr quint64 kFractionUnits = 1'000'000'000'000'000'000ULL;
+constexpr quint64 kLargestCents = quint64(std::numeric_limits<qint64>::max());
+
+// 10^0 to 10^18.
+constexpr auto kPowersOfTen = [] {
+    std::array<quint64, 19> powers{};
+    quint64 p = 1;
+    for (quint64& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The blanks the database engine skips before a number.
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A decimal number read from text: its digits (most significant first, the decimal point left
+// out) times 10^exponent.
+struct DecimalDigits
+{
+    bool negative = false;
+    const char* digits = nullptr;
+    const char* end = nullptr; // the digits run from `digits` to `end`, the point skipped
+    long long exponent = 0;    // of the last digit
+    bool any = false;
+};
+
+// The number a text begins with, as the engine reads it; `any` false when it begins with none.
+DecimalDigits ReadDecimal(const char* text, const char* end)
+{
+    DecimalDigits d;
+    const char* p = text;
+    while (p < end && IsBlank(*p))
+        ++p;
+    if (p < end && (*p == '+' || *p == '-')) {
+        d.negative = *p == '-';
+        ++p;
+    }
+    d.digits = p;
+    long long fractionDigits = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        if (IsDigit(*p)) {
+            d.any = true;
+            if (point)
+                ++fractionDigits;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    d.end = p;
+    if (!d.any)
+        return d;
+    long long exponent = 0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        bool negative = false;
+        if (q < end && (*q == '+' || *q == '-')) {
+            negative = *q == '-';
+            ++q;
+        }
+        // An exponent counts only with a digit; far beyond any amount, its size no longer matters.
+        for (; q < end && IsDigit(*q); ++q)
+            exponent = std::min(exponent * 10 + (*q - '0'), 1'000'000'000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    d.exponent = exponent - fractionDigits;
+    return d;
+}
+
+} // namespace
+
+void StoredAmountSum::Add(bool negative, quint64 cents, quint64 fraction)
+{
+    if (!negative) {
+        m_cents += cents;
+        m_fraction += static_cast<qint64>(fraction);
+    } else if (fraction == 0) {
+        m_cents -= cents;
+    } else {
+        // −(c + f) is −(c + 1) + (1 − f).
+        m_cents -= cents + 1;
+        m_fraction += static_cast<qint64>(kFractionUnits - fraction);
+    }
+    if (m_fraction >= static_cast<qint64>(kFractionUnits)) {
+        m_fraction -= static_cast<qint64>(kFractionUnits);
+        m_cents += 1;
+    }
+}
+
+void StoredAmountSum::AddText(const char* text, std::size_t size)
+{
+    if (!text)
+        return;
+    const DecimalDigits d = ReadDecimal(text, text + size);
+    if (!d.any)
+        return;
+    // Each digit by its power of ten, from the first: those of a cent and more make the cents,
+    // the 18 below them the fraction; further ones are left out. Digits the text leaves out
+    // before the point are zeros (5e3 is 5000).
+    long long count = 0;
+    for (const char* p = d.digits; p < d.end; ++p)
+        count += IsDigit(*p) ? 1 : 0;
+    long long power = d.exponent + count - 1;
+    quint64 cents = 0;
+    quint64 fraction = 0;
+    bool beyond = false;
+    for (const char* p = d.digits; p < d.end && power >= -20; ++p) {
+        if (!IsDigit(*p))
+            continue;
+        const quint64 digit = static_cast<quint64>(*p - '0');
+        if (digit != 0 && power >= 17) {
+            beyond = true; // 10^17 and more: beyond what the cents keep
+            break;
+        }
+        // Zeros add nothing, leading ones of any power included.
+        if (digit != 0 && power >= -2)
+            cents += digit * kPowersOfTen[power + 2];
+        else if (digit != 0)
+            fraction += digit * kPowersOfTen[power + 20];
+        --power;
+    }
+    if (beyond || cents > kLargestCents || (cents == kLargestCents && fraction > 0)) {
+        cents = kLargestCents;
+        fraction = 0;
+    }
+    Add(d.negative, cents, fraction);
+}
+
+void StoredAmountSum::AddDouble(double value)
+{
+    if (std::isnan(value))
+        return;
+    if (std::isinf(value)) {
+        Add(value < 0, kLargestCents, 0);
+        return;
+    }
+    // Most stored amounts are whole cents, or a few decimals more: below 2^52 units such a whole
+    // number of units that divides back to the double is the double's shortest decimal text.
+    constexpr double kWhole = 4503599627370496.0; // 2^52
+    for (int places = 2; places <= 6; ++places) {
+        const double units = static_cast<double>(kPowersOfTen[places]);
+        const double whole = std::round(value * units);
+        if (!(std::fabs(whole) < kWhole))
+            break;
+        if (whole / units != value)
+            continue;
+        const quint64 magnitude = static_cast<quint64>(std::fabs(whole));
+        const quint64 below = kPowersOfTen[places - 2]; // units in a cent
+        Add(whole < 0, magnitude / below, (magnitude % below) * kPowersOfTen[18 - (places - 2)]);
+        return;
+    }
+    // Any other value by its shortest decimal text, the text that reads back as the same double.
+    char text[64];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    if (written.ec == std::errc())
+        AddText(text, static_cast<std::size_t>(written.ptr - text));
+}
+
+void StoredAmountSum::AddInteger(qint64 value)
+{
+    const quint64 magnitude =
+        value < 0 ? quint64(0) - static_cast<quint64>(value) : static_cast<quint64>(value);
+    // Beyond what the cents keep: the nearest end.
+    const quint64 cents = magnitude > kLargestCents / 100 ? kLargestCents : magnitude * 100;
+    Add(value < 0, cents, 0);
+}
+
+MoneySum StoredAmountSum::Rounded() const
+{
+    // The sum is m_cents + f with 0 <= f < 1 cent: at or above half a cent a sum of either sign
+    // rounds up to the next cent except a negative one at exactly the half, which goes away from
+    // zero (down).
+    const qint64 half = static_cast<qint64>(kFractionUnits / 2);
+    const bool up = m_cents >= 0 ? m_fraction >= half : m_fraction > half;
+    return MoneySum::FromCentsWide(m_cents + (up ? 1 : 0));
+}

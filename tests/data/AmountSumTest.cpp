@@ -1,0 +1,135 @@
+// amountsum(): a sum of stored amounts adds the values as they are stored, however they are
+// stored (REAL, the "%.2f" text, a longer text another program wrote, an integer), and rounds the
+// sum once to the cent, half away from zero, never wrapping.
+#include "data/LocalDatabase.h"
+#include "data/PurchaseFinanceHelpers.h"
+#include "data/RowTables.h"
+#include "data/SalesHelpers.h"
+#include "data/SalesRows.h"
+#include "support/Fixtures.h"
+#include "support/LargeSums.h"
+
+#include <QVariant>
+
+#include <vector>
+
+namespace {
+
+class AmountSumTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        // A column without affinity keeps each value as it was bound: REAL, TEXT or INTEGER.
+        ASSERT_TRUE(g_localDb.Execute(QStringLiteral("create temp table amounts (v)")));
+    }
+
+    // amountsum over the values, stored as they are given.
+    static QString SumOf(const QVariantList& values)
+    {
+        EXPECT_TRUE(g_localDb.Execute(QStringLiteral("delete from amounts")));
+        for (const QVariant& v : values)
+            EXPECT_TRUE(g_localDb.Execute(QStringLiteral("insert into amounts (v) values (?)"), {v}));
+        QString sum = QStringLiteral("no row");
+        if (g_localDb.ExecQuery(QStringLiteral("select amountsum(v) as s from amounts")) &&
+            g_localDb.GetRowCount() > 0)
+            g_localDb.GetStringField(QStringLiteral("s"), &sum);
+        return sum;
+    }
+};
+
+QVariant Text(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+TEST_F(AmountSumTest, AddsTheStoredValuesAndRoundsTheSumOnce)
+{
+    struct Case
+    {
+        const char* what;
+        QVariantList values;
+        const char* sum;
+    };
+    const std::vector<Case> cases = {
+        {"no row", {}, "0.00"},
+        {"the designed texts", {Text("12.50"), Text("0.01"), Text("-3.00")}, "9.51"},
+        {"two of 10.125, REAL", {10.125, 10.125}, "20.25"},
+        {"two of 10.125, text", {Text("10.125"), Text("10.125")}, "20.25"},
+        {"thirds that make one", {0.333, 0.333, 0.334}, "1.00"},
+        {"five thousandths make a cent", {0.001, 0.001, 0.001, 0.001, 0.001}, "0.01"},
+        {"1.005 twice, as text", {Text("1.005"), Text("1.005")}, "2.01"},
+        {"a half cent up", {0.0025, 0.0025}, "0.01"},
+        {"a negative half cent away from zero", {-0.004, -0.001}, "-0.01"},
+        {"negative halves", {-10.125, -10.125, -0.005}, "-20.26"},
+        {"parts of a cent that make a half", {10.124, 0.001}, "10.13"},
+        {"signs that meet below the cent", {10.126, -0.002}, "10.12"},
+        {"a negative sum just short of the half", {-0.0049, 0.0}, "0.00"},
+        {"longer texts than a double holds",
+         {Text("0.3333333333333333333333"), Text("0.3333333333333333333333"),
+          Text("0.3333333333333333333334")},
+         "1.00"},
+        {"a text's digits, not its double", {Text("0.004999999999999999999")}, "0.00"},
+        {"texts as the engine reads their numbers",
+         {Text(" 7.125"), Text("12.5元"), Text("abc"), Text("1e2")},
+         "119.63"},
+        {"integers", {qint64(12), qint64(-5)}, "7.00"},
+        {"null adds nothing", {QVariant(), 3.5}, "3.50"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SumOf(c.values), QString::fromLatin1(c.sum)) << c.what;
+}
+
+TEST_F(AmountSumTest, LargeSumsNeverWrap)
+{
+    for (const LargeSumCase& c : LargeSumCases()) {
+        QVariantList values;
+        for (double a : c.amounts)
+            values << a;
+        EXPECT_EQ(SumOf(values), QString::fromLatin1(c.sum)) << c.what;
+    }
+    const std::vector<std::pair<QVariantList, const char*>> texts = {
+        {{Text("92233720368547758.07"), Text("92233720368547758.07"), Text("0.005")},
+         "184467440737095516.15"},
+        {{Text("-92233720368547758.07"), Text("-92233720368547758.07"), Text("-0.005")},
+         "-184467440737095516.15"},
+        {{qint64(90000000000000000LL), qint64(90000000000000000LL)}, "180000000000000000.00"},
+    };
+    for (const auto& [values, sum] : texts)
+        EXPECT_EQ(SumOf(values), QString::fromLatin1(sum));
+}
+
+// An order's received amount is the sum of its receipts, stored: rounded once, so two receipts of
+// 10.125 settle an order of 20.25 exactly, with nothing left outstanding.
+TEST_F(AmountSumTest, AnOrdersReceivedAmountIsStoredRoundedOnce)
+{
+    TransactionInfo order;
+    order.doneprice = 20.25;
+    ASSERT_EQ(InsertRowReturningCount(order), 1);
+    const int tradeid = static_cast<int>(GetLastInsertId());
+    for (int i = 0; i < 2; ++i) {
+        YingShouRecordInfo receipt;
+        receipt.tradeid = tradeid;
+        receipt.yewutype = 0;
+        ASSERT_EQ(InsertYingShouRecord(receipt), 1);
+    }
+    // The receipts as another program stored them.
+    ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("update yingshourecord set inmoneyrecord = ?"), {10.125}), 2);
+    EXPECT_EQ(GetReceivedTotal(tradeid).Text(), QStringLiteral("20.25"));
+    ASSERT_TRUE(UpdateTransactionPaidState(tradeid));
+    ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select printf('%.2f', areadyrecvprice) as received, "
+                                                   "printf('%.2f', yingshouprice) as outstanding, ispaid "
+                                                   "from transactionlog where transactionid = ?"),
+                                    {tradeid}));
+    QString received, outstanding;
+    int paid = -1;
+    g_localDb.GetStringField(QStringLiteral("received"), &received);
+    g_localDb.GetStringField(QStringLiteral("outstanding"), &outstanding);
+    g_localDb.GetIntField(QStringLiteral("ispaid"), &paid);
+    EXPECT_EQ(received, QStringLiteral("20.25"));
+    EXPECT_EQ(outstanding, QStringLiteral("0.00"));
+    EXPECT_EQ(paid, 1);
+}
