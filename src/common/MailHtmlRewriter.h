@@ -157,7 +157,7 @@ public:
     CHtmlRewriter(const QString& html, const MailHtmlBounds& bounds, const MailHtmlPictures& pictures,
                   QHash<qsizetype, qint64> itemCounts = {})
         : m_html(html), m_bounds(bounds), m_pictures(pictures), m_text(&m_out),
-          m_itemCounts(std::move(itemCounts)), m_ends(html)
+          m_afterBlockEnd(bounds.afterBlock), m_itemCounts(std::move(itemCounts)), m_ends(html)
     {
         m_text.SetBlockBeginner([this](int room) { return BeginItemBlock(room); });
     }
