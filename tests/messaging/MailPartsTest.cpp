@@ -309,7 +309,7 @@ TEST_F(MailPartsTest, EverythingWrittenOnThePageCountsAgainstTheBoundsOfOnePage)
     };
     std::vector<MailPart> longNames;
     for (int i = 0; i < 3000; ++i)
-        longNames.push_back({.fileName = u"%1-"_s.arg(i, 4, 10, QChar(u'0')) + QString(237, u'n') + u".pdf"_s,
+        longNames.push_back({.fileName = u"%1"_s.arg(i, 4, 10, QChar(u'0')) + QString(238, u'n') + u".pdf"_s,
                              .contentType = u"application/pdf"_s,
                              .data = QByteArray(300, 'p'),
                              .attached = true});

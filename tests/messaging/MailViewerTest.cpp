@@ -438,7 +438,7 @@ TEST(MailViewer, ThePagesFirstLineIsABoundedBlockOfItsOwn)
     };
     std::vector<MailPart> names;
     for (int i = 0; i < 3000; ++i) // a letter of about a megabyte; names as long as a file's may be
-        names.push_back({.fileName = u"%1-"_s.arg(i, 4, 10, QChar(u'0')) + QString(237, u'n') + u".pdf"_s,
+        names.push_back({.fileName = u"%1"_s.arg(i, 4, 10, QChar(u'0')) + QString(238, u'n') + u".pdf"_s,
                          .contentType = u"application/pdf"_s,
                          .data = QByteArray(300, 'p'),
                          .attached = true});
@@ -513,7 +513,7 @@ TEST(MailViewer, ThePagesFirstLineIsABoundedBlockOfItsOwn)
             continue;
         }
         // dozens of names, each cut before its extension, then how many there are
-        const QString first = u"0000-"_s + QString(90, u'n') + u"….pdf(1KB)"_s;
+        const QString first = u"0000"_s + QString(91, u'n') + u"….pdf(1KB)"_s;
         EXPECT_TRUE(lines[0].startsWith(u"主题: many 来源: someone@pelto.test 附件: "_s + first))
             << lines[0].left(300).toStdString();
         EXPECT_TRUE(lines[0].endsWith(u"(1KB)……共3000个附件"_s)) << lines[0].right(300).toStdString();
