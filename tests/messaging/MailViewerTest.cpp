@@ -512,13 +512,13 @@ TEST(MailViewer, ThePagesFirstLineIsABoundedBlockOfItsOwn)
             EXPECT_TRUE(lines[1].startsWith(c.next)) << lines[1].toStdString();
             continue;
         }
-        // dozens of names, each cut before its extension, then how many there are
+        // the first names, each cut before its extension, then how many there are
         const QString first = u"0000"_s + QString(91, u'n') + u"….pdf(1KB)"_s;
         EXPECT_TRUE(lines[0].startsWith(u"主题: many 来源: someone@pelto.test 附件: "_s + first))
             << lines[0].left(300).toStdString();
         EXPECT_TRUE(lines[0].endsWith(u"(1KB)……共3000个附件"_s)) << lines[0].right(300).toStdString();
-        EXPECT_GE(lines[0].count(u".pdf(1KB)"_s), 12);
-        EXPECT_LE(lines[0].size(), 3000);
+        EXPECT_GE(lines[0].count(u".pdf(1KB)"_s), 2);
+        EXPECT_LE(lines[0].size(), 1500);
         ASSERT_EQ(listed[i].size(), 3000u);
         for (size_t k = 0; k < listed[i].size(); ++k)
             EXPECT_EQ(AttachmentFileName(listed[i][k], int(k)), c.parts[k].fileName);

@@ -132,13 +132,14 @@ private:
 };
 
 // The page's first line: its fields cut to these many characters ("…" the last where one is cut),
-// at most so many names of the listed parts, within so many characters together, then
-// "……共N个附件". It is a paragraph of its own, with room for its break opportunities.
+// at most so many names of the listed parts, within so many characters together (a few lines above
+// the letter's words), then "……共N个附件". It is a paragraph of its own, with room for its break
+// opportunities.
 constexpr qsizetype kFieldChars = 200;
 constexpr qsizetype kNameChars = 100;
-constexpr int kMaxLineNames = 50;
-constexpr qsizetype kLineNamesChars = 2000;
-constexpr qsizetype kFirstLineChars = 3000;
+constexpr int kMaxLineNames = 30;
+constexpr qsizetype kLineNamesChars = 600;
+constexpr qsizetype kFirstLineChars = 1500;
 // A note of the program's own before a text.
 constexpr qsizetype kNoteChars = 200;
 
