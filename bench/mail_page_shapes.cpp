@@ -152,6 +152,9 @@ std::vector<Shape> Shapes()
         {"an item of open bold, 900,000", QStringLiteral("<ul><li>") + Repeated("<b>abc ", 128570)},
         // a word goes on across the tags that only change its look
         {"a word of 9,999 bold pieces", Repeated("<b>abcdefghijklmnopqrstuvwxyzabcde</b>", 9999)},
+        // a line after each div's end: the divs pay for them, within the elements' bound
+        {"a link across two divs, 3,000", Repeated("<a>1<div>2<div>3</a>4</div>5</div>", 3000)},
+        {"6,000 divs, each and a word", Repeated("<div>x</div>x", 6000)},
         // ends that are not there
         {"scripts opening a comment, 990,000", Repeated("<script><!--</script>", 47142)},
         {"a comment of 999,000 dashes", QStringLiteral("<!--") + Repeated("-", 999000)},

@@ -6,8 +6,12 @@
 // QT_NO_DEBUG), every page written keeps the bounds (tests/common/BoundedPageChecks.h) and no
 // script reaches the viewer. Bytes read as a page of lists and blocks nested inside one another
 // (tests/common/PageMeaningChecks.h) make a page that means, in the viewer's layout, what it means
-// to a browser. Not part of the build: see scripts/fuzz-mail-html.
+// to a browser. Bytes read as a letter of several parts make the whole page of a received letter
+// (messaging/mail/MailPage.h): its first line, the rules and notes between its texts and the texts
+// keep the bounds of one page together, every part sent as an attachment is listed, and the viewer
+// lays the page out. Not part of the build: see scripts/fuzz-mail-html.
 #include "common/MailHtmlBounds.h"
+#include "messaging/mail/MailPage.h"
 
 #include "BoundedPageChecks.h"
 #include "PageMeaningChecks.h"
@@ -17,6 +21,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -116,6 +121,89 @@ void CheckMeaning(const uint8_t* data, size_t size)
     }
 }
 
+// The bytes as a letter: the second byte repeats its parts, then its subject, its sender and its
+// parts, apart by U+0002. A part's first character says what it is: an HTML text, a plain text, a
+// plain text whose note goes up to a U+0003, a file sent as an attachment under the name that
+// follows, or a part named by the content id that follows.
+void CheckLetter(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return;
+    static const int kRepeats[] = {1, 2, 7, 100, 3000, 20000};
+    const int repeats = kRepeats[data[0] % std::size(kRepeats)];
+    const QStringList fields =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)).split(QChar(2));
+    ParsedMail mail;
+    mail.subject = fields.value(0).repeated(data[0] / 6 % 4 == 3 ? 30000 : 1);
+    mail.from = fields.value(1);
+    std::vector<MailPart> parts;
+    for (qsizetype k = 2; k < fields.size(); ++k) {
+        const QString& field = fields[k];
+        if (field.isEmpty())
+            continue;
+        const QString rest = field.mid(1);
+        MailPart part;
+        part.data = rest.toUtf8();
+        switch (field[0].unicode() % 5) {
+        case 0:
+            part.kind = MailPart::Kind::Html;
+            part.text = rest;
+            break;
+        case 1:
+            part.kind = MailPart::Kind::Text;
+            part.text = rest;
+            break;
+        case 2:
+            part.kind = MailPart::Kind::Text;
+            part.note = rest.section(QChar(3), 0, 0);
+            part.text = rest.section(QChar(3), 1);
+            break;
+        case 3:
+            part.fileName = rest;
+            part.attached = true;
+            break;
+        default:
+            part.contentId = rest;
+            part.contentType = QStringLiteral("image/png");
+            break;
+        }
+        parts.push_back(part);
+    }
+    for (int r = 0; r < repeats && mail.parts.size() < 20000; ++r)
+        mail.parts.insert(mail.parts.end(), parts.begin(), parts.end());
+
+    static QTemporaryDir folder;
+    std::vector<MailPart> listed;
+    QString error;
+    if (!WriteMessagePage(folder.path(), mail, &listed, &error)) {
+        std::fprintf(stderr, "the page is not written: %s\n", qPrintable(error));
+        std::abort();
+    }
+    QFile file(MessagePageFile(folder.path()));
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    const QString page = QString::fromUtf8(file.readAll()); // without its byte-order mark
+    const MailHtmlBounds bounds;
+    const QString broken = BoundsBroken(page, bounds);
+    if (!broken.isEmpty()) {
+        std::fprintf(stderr, "the whole page breaks the bounds: %s\n", qPrintable(broken));
+        std::abort();
+    }
+    const auto attached = std::count_if(mail.parts.begin(), mail.parts.end(),
+                                        [](const MailPart& part) { return part.attached; });
+    const auto listedAttached =
+        std::count_if(listed.begin(), listed.end(), [](const MailPart& part) { return part.attached; });
+    if (listedAttached != attached) {
+        std::fprintf(stderr, "%lld of %lld attachments listed\n", static_cast<long long>(listedAttached),
+                     static_cast<long long>(attached));
+        std::abort();
+    }
+    QTextDocument document;
+    document.setHtml(page);
+    document.setTextWidth(600);
+    document.size();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -123,6 +211,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // the viewer's layout needs an application, none of its windows
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication application(*argc, *argv);
+    // the fonts the layout finds once and keeps for good (fontconfig's own caches), found before
+    // any input, so that the leak check of an input does not take them for its leaks
+    QTextDocument fonts;
+    fonts.setHtml(QStringLiteral("<p>主题: 空 来源: a@b 附件: 无 <b>bold</b> <i>italic</i> … Ελλάδα Россия "
+                                 "한국어 日本語 العربية עברית ไทย हिन्दी 😀</p><hr><pre>x</pre><h1>h</h1>"));
+    fonts.setTextWidth(600);
+    fonts.size();
     return 0;
 }
 
@@ -131,10 +226,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     // the first byte picks the bounds: as shipped, or small enough that flattening, text alone
-    // and cutting are reached with small pages; or a page made long; or a page of lists and blocks
+    // and cutting are reached with small pages; or a page made long; or a page of lists and blocks;
+    // or a whole letter
     const uint8_t pick = data[0];
-    if ((pick & 7) == 4) {
+    if ((pick & 15) == 4) {
         CheckMeaning(data + 1, size - 1);
+        return 0;
+    }
+    if ((pick & 15) == 12) {
+        CheckLetter(data + 1, size - 1);
         return 0;
     }
     QString html = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));

@@ -35,14 +35,22 @@ QString BoundedNote(const BoundedMailHtml& bounded, const QString& what)
     return {};
 }
 
+// The characters a body is given at least, or none.
+constexpr qsizetype kMinBodyChars = 100;
+
+// The characters a plain text may take within the bounds: it lays out a character at a time on
+// lines of the viewer's font, with no table around.
+qsizetype PlainChars(const MailHtmlBounds& bounds)
+{
+    return qsizetype(std::min({double(bounds.maxChars), bounds.maxHeightPx / kDefaultLinePx,
+                               bounds.maxLayoutMicroseconds / kCharMicroseconds[0]}));
+}
+
 // A plain text as the viewer shows it, within the bounds; `cut` when it is the beginning of a
-// longer one. A plain text lays out a character at a time on lines of the viewer's font, with no
-// table around.
+// longer one.
 BoundedMailHtml PlainPage(QStringView text, const MailHtmlBounds& bounds, bool cut)
 {
-    const qsizetype chars = qsizetype(std::min({double(bounds.maxChars), bounds.maxHeightPx / kDefaultLinePx,
-                                                bounds.maxLayoutMicroseconds / kCharMicroseconds[0]}));
-    BoundedMailHtml page = PlainTextPage(text, chars, cut);
+    BoundedMailHtml page = PlainTextPage(text, PlainChars(bounds), cut);
     // what it takes: no more characters than its markup holds (and half as many as that at
     // least), an element for each tag
     page.spent.chars = page.html.size();
@@ -68,6 +76,35 @@ std::unique_ptr<CHtmlRewriter> Rewritten(const QString& page, const MailHtmlBoun
 }
 
 } // namespace
+
+MailHtmlSpent& MailHtmlSpent::operator+=(const MailHtmlSpent& other)
+{
+    chars += other.chars;
+    elements += other.elements;
+    heightPx += other.heightPx;
+    layoutMicroseconds += other.layoutMicroseconds;
+    return *this;
+}
+
+MailHtmlSpent SpentAtMost(const MailHtmlBounds& room)
+{
+    return {room.maxChars, room.maxElements, room.maxHeightPx, room.maxLayoutMicroseconds};
+}
+
+MailHtmlBounds ParagraphRoom(qsizetype chars)
+{
+    MailHtmlBounds room;
+    room.maxChars = chars;
+    room.maxElements = 1;
+    room.maxHeightPx = double(chars) * kDefaultLinePx;
+    room.maxLayoutMicroseconds = double(chars) * kCharMicroseconds[0];
+    return room;
+}
+
+bool LeavesRoomForBody(const MailHtmlBounds& bounds)
+{
+    return bounds.maxElements >= 1 && PlainChars(bounds) >= kMinBodyChars;
+}
 
 MailHtmlBounds BoundsLeft(const MailHtmlBounds& bounds, const MailHtmlSpent& spent)
 {

@@ -27,6 +27,9 @@ struct MailHtmlBounds
     // A style sheet reaches every element of the viewer's page: where one page shows several
     // bodies one after another, none keeps its sheet, so that none changes what another costs.
     bool styleSheets = true;
+    // The page goes on after a block of the program's own (a line, a note, a rule): the viewer
+    // draws what comes first, but text, in that block unless it begins a block of its own.
+    bool afterBlock = false;
 };
 
 // What a page written within the bounds takes of them.
@@ -36,7 +39,21 @@ struct MailHtmlSpent
     qsizetype elements = 0;
     double heightPx = 0;
     double layoutMicroseconds = 0;
+
+    MailHtmlSpent& operator+=(const MailHtmlSpent& other);
 };
+
+// The most that a piece written within `room` takes of the bounds of the page it stands in: no
+// more characters than it has room for, and no more than twice as many in its markup.
+MailHtmlSpent SpentAtMost(const MailHtmlBounds& room);
+
+// The bounds of a paragraph of plain text of so many characters (BoundPlainText): one element,
+// each character on a line of its own at the worst.
+MailHtmlBounds ParagraphRoom(qsizetype chars);
+
+// Whether the bounds leave room for the beginning of a body at least: a paragraph and its first
+// words. A body given less is better listed whole than shown as a few letters.
+bool LeavesRoomForBody(const MailHtmlBounds& bounds);
 
 // The bounds left to a page shown after one that took `spent` of them, so that the two together
 // take no more than one page may.

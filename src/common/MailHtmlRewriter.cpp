@@ -583,7 +583,7 @@ void CHtmlRewriter::WriteStart(const HtmlElementInfo& info, const HtmlMarkup& ta
         m_failed = true;
 }
 
-void CHtmlRewriter::EndBlock(int room)
+void CHtmlRewriter::EndBlock(int room, bool paid)
 {
     const qsizetype before = m_text.Chars();
     const qsizetype from = m_out.size();
@@ -591,14 +591,16 @@ void CHtmlRewriter::EndBlock(int room)
     CountWritten(before, from);
     m_heightPx += CurrentLinePx();
     ++LaidOutHere().blocks;
-    if (++m_written + m_gridCells > m_bounds.maxElements)
+    if (!paid)
+        ++m_written;
+    if (m_written + m_gridCells > m_bounds.maxElements)
         m_failed = true;
 }
 
 void CHtmlRewriter::BeforeShown(int room)
 {
     if (std::exchange(m_blockEndPending, false) && !m_text.BlockShowsNothing())
-        EndBlock(room);
+        EndBlock(room, m_blockEndPaid);
     if (!m_pendingMarker.isEmpty())
         WriteItemMarker();
     NoteShown();
@@ -609,8 +611,9 @@ void CHtmlRewriter::Drop(const HtmlElementInfo& info)
     m_flattened = true;
     if (InRows())
         return; // between a table's rows there are no words to keep apart
-    if (info.Is(HtmlElementInfo::BreaksLine))
+    if (info.Is(HtmlElementInfo::BreaksLine)) {
         m_blockEndPending = true;
-    else if (info.Is(HtmlElementInfo::TablePart))
+        m_blockEndPaid = false;
+    } else if (info.Is(HtmlElementInfo::TablePart))
         WriteText(u" ", CHtmlTextWriter::Lines::Collapsed);
 }

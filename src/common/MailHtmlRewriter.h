@@ -158,7 +158,7 @@ public:
     CHtmlRewriter(const QString& html, const MailHtmlBounds& bounds, const MailHtmlPictures& pictures,
                   QHash<qsizetype, qint64> itemCounts = {})
         : m_html(html), m_bounds(bounds), m_pictures(pictures), m_text(&m_out),
-          m_itemCounts(std::move(itemCounts)), m_ends(html)
+          m_afterBlockEnd(bounds.afterBlock), m_itemCounts(std::move(itemCounts)), m_ends(html)
     {
         m_text.SetBlockBeginner([this](int room) { return BeginItemBlock(room); });
     }
@@ -376,9 +376,10 @@ private:
     // A list item too deep for its tag still begins a line of its own, with its marker.
     void DropListItem();
     // Ends the block, where a block whose tags are left out begins or ends and something shown
-    // follows, counted as an element would be: a flood of them costs what kept ones do. `room`:
-    // the levels what follows takes (CHtmlTextWriter::NewBlock).
-    void EndBlock(int room = 0);
+    // follows, counted as an element would be: a flood of them costs what kept ones do; but for
+    // one that follows the end of a div written (`paid`), which counted already and ends one
+    // block at most. `room`: the levels what follows takes (CHtmlTextWriter::NewBlock).
+    void EndBlock(int room = 0, bool paid = false);
     // Before what is shown: the block a block left out ends, and the markers of the items that
     // showed nothing yet go before it.
     void BeforeShown(int room = 0);
@@ -420,6 +421,7 @@ private:
     size_t m_pendingItem = SIZE_MAX;
     size_t m_pendingList = SIZE_MAX;
     bool m_blockEndPending = false; // a block left out began or ended: what is shown next begins a line
+    bool m_blockEndPaid = false;    // and it is the end of a div written, which counted as an element
     bool m_afterBlockEnd = false;   // a block ended, and no text has come since
     QHash<qsizetype, qint64> m_itemCounts; // of the reversed lists without a start: given, or found
     bool m_itemCountsWanted = false;

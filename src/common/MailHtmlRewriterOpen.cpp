@@ -158,6 +158,7 @@ void CHtmlRewriter::BlockEdge(const HtmlElementInfo& info, bool end)
         if (goesOn && shows)
             m_text.ShowsInBlock();
         m_blockEndPending = goesOn;
+        m_blockEndPaid = goesOn; // one block end for each end of a div written
         m_afterBlockEnd = end && !goesOn;
         m_blockWeight = 0;
         m_blockPictureCost = 0;
@@ -212,8 +213,10 @@ void CHtmlRewriter::Pop()
         m_pendingItem = SIZE_MAX;
     if (top.marking && top.marking->countDown)
         m_itemCounts.insert(top.marking->source, top.marking->items);
-    if (!adds.kept && !adds.hidden && top.info.Is(HtmlElementInfo::BreaksLine))
+    if (!adds.kept && !adds.hidden && top.info.Is(HtmlElementInfo::BreaksLine)) {
         m_blockEndPending = true; // what follows a block left out begins a line
+        m_blockEndPaid = false;
+    }
     if (adds.kept) {
         if (!top.info.Is(HtmlElementInfo::Void) && !DropEmptyFirstBlock(top)) {
             BlockEdge(top.info, true);

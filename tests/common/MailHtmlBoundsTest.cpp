@@ -397,6 +397,14 @@ TEST(MailHtmlBounds, TheElementBoundCountsWhatIsWrittenEveryPlaceOfATableGridAmo
         {"a table of 1,000 rows of 3 cells",
          u"<table>"_s + u"<tr><td>a</td><td>b</td><td>c</td></tr>"_s.repeated(1000) + u"</table>"_s,
          BoundedMailHtml::Shape::AsSent},
+        // what follows a div's end begins a line of its own, a block end that the div paid for
+        {"a link ended inside two divs, 3,000 times", u"<a>x<div>2<div>3</a>4</div>5</div>"_s.repeated(3000),
+         BoundedMailHtml::Shape::AsSent},
+        {"6,000 divs, each followed by a word", u"<div>x</div>x"_s.repeated(6000),
+         BoundedMailHtml::Shape::AsSent},
+        // a block whose tags are left out pays for its end itself
+        {"6,000 paragraphs too deep, each followed by a word",
+         u"<span>"_s.repeated(45) + u"<p>x</p>x"_s.repeated(6000), BoundedMailHtml::Shape::TextOnly},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

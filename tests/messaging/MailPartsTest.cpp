@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -336,9 +337,7 @@ TEST_F(MailPartsTest, SeveralTextsShareTheBoundsOfOnePage)
     QString error;
     ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error)) << error.toStdString();
     const QString page = QString::fromUtf8(ReadAll(MessagePageFile(folder)));
-    QString texts = page.mid(page.indexOf(u"</p>\r\n"_s) + 6);
-    texts.remove(QRegularExpression(u"<p>（[^<>]*）</p>\r\n"_s));
-    EXPECT_EQ(BoundsBroken(texts, bounds), QString());
+    EXPECT_EQ(BoundsBroken(page, bounds).toStdString(), "");
     EXPECT_FALSE(page.contains(u"<style>"_s));
     EXPECT_TRUE(page.contains(u"w1 filler"_s));
     EXPECT_TRUE(page.contains(u"w2 filler"_s));
@@ -351,6 +350,101 @@ TEST_F(MailPartsTest, SeveralTextsShareTheBoundsOfOnePage)
     ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error)) << error.toStdString();
     EXPECT_TRUE(QString::fromUtf8(ReadAll(MessagePageFile(folder))).contains(u"<style>"_s));
     EXPECT_TRUE(listed.empty());
+}
+
+} // namespace
+
+namespace {
+
+MailPart TextPart(MailPart::Kind kind, const QString& text, const QString& note = {})
+{
+    return {.kind = kind,
+            .contentType = kind == MailPart::Kind::Html ? u"text/html"_s : u"text/plain"_s,
+            .data = text.toUtf8(),
+            .text = text,
+            .note = note};
+}
+
+// Every character and element written on the page counts against the bounds of one page: the
+// first line, the rules between texts and the notes before them among them. Texts that find no
+// room get no rule and no note: they are listed, and nothing is lost.
+TEST_F(MailPartsTest, EverythingWrittenOnThePageCountsAgainstTheBoundsOfOnePage)
+{
+    const MailHtmlBounds bounds;
+    const QString note = u"（这封邮件的结构无法识别, 下面是它的原文）"_s;
+    const auto words = [](MailPart::Kind kind, int n, const QString& noted) {
+        std::vector<MailPart> parts;
+        for (int i = 0; i < n; ++i)
+            parts.push_back(TextPart(
+                kind, kind == MailPart::Kind::Html ? u"<p>w%1</p>"_s.arg(i) : u"w%1"_s.arg(i), noted));
+        return parts;
+    };
+    std::vector<MailPart> longNames;
+    for (int i = 0; i < 3000; ++i)
+        longNames.push_back({.fileName = u"%1"_s.arg(i, 4, 10, QChar(u'0')) + QString(238, u'n') + u".pdf"_s,
+                             .contentType = u"application/pdf"_s,
+                             .data = QByteArray(300, 'p'),
+                             .attached = true});
+    struct Case
+    {
+        const char* what;
+        QString subject;
+        std::vector<MailPart> parts;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"20,000 one-word texts", u"texts"_s, words(MailPart::Kind::Text, 20000, {})});
+    cases.push_back(
+        {"20,000 one-word HTML texts with notes", u"notes"_s, words(MailPart::Kind::Html, 20000, note)});
+    cases.push_back({"a text over the bound, with a note",
+                     u"long"_s,
+                     {TextPart(MailPart::Kind::Text, u"w0 "_s + u"x"_s.repeated(1100000), note)}});
+    cases.push_back(
+        {"a text that spends the elements, then short ones",
+         u"spent"_s,
+         {TextPart(MailPart::Kind::Html, u"<p>w0</p>"_s + u"<p>x</p>"_s.repeated(9996)),
+          TextPart(MailPart::Kind::Text, u"w1"_s, note), TextPart(MailPart::Kind::Html, u"<p>w2</p>"_s)}});
+    Case huge{"a subject of 300,000 characters and 3,000 long names before a text near the bound",
+              u"主"_s.repeated(300000), longNames};
+    huge.parts.insert(huge.parts.begin(),
+                      TextPart(MailPart::Kind::Html, u"<p>w0 "_s + u"x "_s.repeated(499000)));
+    cases.push_back(huge);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParsedMail mail;
+        mail.subject = c.subject;
+        mail.from = u"someone@pelto.test"_s;
+        mail.parts = c.parts;
+        const QString folder = m_dir.filePath(u"page"_s);
+        std::vector<MailPart> listed;
+        QString error;
+        ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error)) << error.toStdString();
+        const QString page = QString::fromUtf8(ReadAll(MessagePageFile(folder)));
+        EXPECT_EQ(BoundsBroken(page, bounds).toStdString(), "");
+        // each text is shown, its beginning at least, or listed
+        QSet<QString> shown;
+        static const QRegularExpression word(u"\\bw[0-9]+\\b"_s);
+        for (QRegularExpressionMatchIterator it = word.globalMatch(page); it.hasNext();)
+            shown.insert(it.next().captured(0));
+        QSet<QString> listedTexts;
+        for (const MailPart& part : listed)
+            if (part.kind != MailPart::Kind::File)
+                listedTexts.insert(word.match(part.text).captured(0));
+        qsizetype shownTexts = 0;
+        qsizetype shownNotes = 0;
+        for (const MailPart& part : mail.parts) {
+            if (part.kind == MailPart::Kind::File)
+                continue;
+            const QString w = word.match(part.text).captured(0);
+            EXPECT_TRUE(shown.contains(w) || listedTexts.contains(w)) << w.toStdString();
+            if (shown.contains(w)) {
+                ++shownTexts;
+                shownNotes += part.note.isEmpty() ? 0 : 1;
+            }
+        }
+        // a text with no room gets no rule and no note
+        EXPECT_EQ(page.count(u"<hr>"_s), shownTexts - 1);
+        EXPECT_EQ(page.count(note), shownNotes);
+    }
 }
 
 } // namespace

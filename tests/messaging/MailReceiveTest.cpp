@@ -1,5 +1,6 @@
 #include "MailReceiveFixture.h"
 
+#include "common/MailHtmlBounds.h"
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
 #include "platform/TextCodec.h"
@@ -21,10 +22,11 @@ QByteArray Plain(const QByteArray& subject, const QByteArray& body = "body\n")
                 "\nDate: Fri, 01 Mar 2024 09:30:00 +0800\n\n" + body);
 }
 
+// The page as its text reads, without the break opportunities it gives long words and names.
 QString ReadPage(const CDialogRecvEmail& r)
 {
     QFile file(r.PageFile());
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return file.open(QIODevice::ReadOnly) ? WithoutAddedBreaks(QString::fromUtf8(file.readAll())) : QString();
 }
 
 TEST_F(MailReceiveTest, ASingleMessageIsListedAndItsPageSaysWhatItLacks)

@@ -415,3 +415,114 @@ TEST(MailViewer, ATemplateShowsNothingItHoldsAndWhatFollowsItShows)
         EXPECT_FALSE(shown[i].text.contains(cases[i].hidden));
     }
 }
+
+namespace {
+
+// A received letter of the given parts: its page written into its own folder below `folder`.
+QString WriteLetter(const QString& folder, const QString& name, const ParsedMail& mail,
+                    std::vector<MailPart>* listed)
+{
+    const QString pageFolder = folder + u'/' + name;
+    QString error;
+    EXPECT_TRUE(WriteMessagePage(pageFolder, mail, listed, &error)) << error.toStdString();
+    return MessagePageFile(pageFolder);
+}
+
+// The page's first line, "主题: … 来源: … 附件: …", is a block of its own, shown at once however
+// long the subject, the sender or the names of the parts: each is cut with "…", and a list of many
+// names ends with their count. Every part is still listed under its full name.
+TEST(MailViewer, ThePagesFirstLineIsABoundedBlockOfItsOwn)
+{
+    const auto text = [](MailPart::Kind kind, const QString& body, const QString& note = {}) {
+        return MailPart{.kind = kind, .data = body.toUtf8(), .text = body, .note = note};
+    };
+    std::vector<MailPart> names;
+    for (int i = 0; i < 3000; ++i) // a letter of about a megabyte; names as long as a file's may be
+        names.push_back({.fileName = u"%1"_s.arg(i, 4, 10, QChar(u'0')) + QString(238, u'n') + u".pdf"_s,
+                         .contentType = u"application/pdf"_s,
+                         .data = QByteArray(300, 'p'),
+                         .attached = true});
+    struct Case
+    {
+        const char* what;
+        QString subject;
+        QString from;
+        std::vector<MailPart> parts;
+        QString line; // the first line shown
+        QString next; // what the line after it begins with
+    };
+    const QString from = u"someone@pelto.test"_s;
+    const Case cases[] = {
+        {"a body that begins with inline content",
+         {},
+         from,
+         {text(MailPart::Kind::Html, u"<font color=red>Hello</font> world<p>next</p>"_s)},
+         u"主题: 空 来源: someone@pelto.test 附件: 无"_s,
+         u"Hello world"_s},
+        {"a text with a note of its own",
+         u"raw"_s,
+         from,
+         {text(MailPart::Kind::Text, u"From: a@b"_s, u"（原文）"_s)},
+         u"主题: raw 来源: someone@pelto.test 附件: 无"_s,
+         u"（原文）"_s},
+        {"a subject of 300,000 characters without a space",
+         u"x"_s.repeated(300000),
+         from,
+         {text(MailPart::Kind::Html, u"<b>body</b>"_s)},
+         u"主题: "_s + u"x"_s.repeated(199) + u"… 来源: someone@pelto.test 附件: 无"_s,
+         u"body"_s},
+        {"a sender of 300 characters and names of every length",
+         u"s"_s,
+         u"a"_s.repeated(300) + u"@pelto.test"_s,
+         {text(MailPart::Kind::Text, u"body"_s),
+          {.fileName = u"a.pdf"_s, .data = "1", .attached = true},
+          {.fileName = u"b"_s.repeated(120), .data = "2", .attached = true},
+          {.fileName = u"c"_s.repeated(120) + u".doc"_s, .data = "3", .attached = true}},
+         u"主题: s 来源: "_s + u"a"_s.repeated(199) + u"… 附件: a.pdf(1KB)"_s + u"b"_s.repeated(99) +
+             u"…(1KB)"_s + u"c"_s.repeated(95) + u"….doc(1KB)"_s,
+         u"body"_s},
+        {"3,000 names of 246 characters", u"many"_s, from, names, {}, {}},
+    };
+    QTemporaryDir dir;
+    QStringList pages;
+    std::vector<std::vector<MailPart>> listed(std::size(cases));
+    for (const Case& c : cases) {
+        ParsedMail mail;
+        mail.subject = c.subject;
+        mail.from = c.from;
+        mail.parts = c.parts;
+        pages << WriteLetter(dir.path(), u"letter%1"_s.arg(pages.size()), mail,
+                             &listed[size_t(pages.size())]);
+    }
+    const std::vector<ShownPage> shown = ShowInChildren(pages, dir.path(), kChildTest);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        if (!shown[i].shown) {
+            ADD_FAILURE() << shown[i].failure.toStdString();
+            continue;
+        }
+        const QStringList lines = WithoutAddedBreaks(shown[i].text).split(u'\n');
+        if (lines.size() < (c.next.isEmpty() ? 1 : 2)) {
+            ADD_FAILURE() << "one line: " << shown[i].text.left(500).toStdString();
+            continue;
+        }
+        if (!c.line.isEmpty()) {
+            EXPECT_EQ(lines[0].toStdString(), c.line.toStdString());
+            EXPECT_TRUE(lines[1].startsWith(c.next)) << lines[1].toStdString();
+            continue;
+        }
+        // the first names, each cut before its extension, then how many there are
+        const QString first = u"0000"_s + QString(91, u'n') + u"….pdf(1KB)"_s;
+        EXPECT_TRUE(lines[0].startsWith(u"主题: many 来源: someone@pelto.test 附件: "_s + first))
+            << lines[0].left(300).toStdString();
+        EXPECT_TRUE(lines[0].endsWith(u"(1KB)……共3000个附件"_s)) << lines[0].right(300).toStdString();
+        EXPECT_GE(lines[0].count(u".pdf(1KB)"_s), 2);
+        EXPECT_LE(lines[0].size(), 1500);
+        ASSERT_EQ(listed[i].size(), 3000u);
+        for (size_t k = 0; k < listed[i].size(); ++k)
+            EXPECT_EQ(AttachmentFileName(listed[i][k], int(k)), c.parts[k].fileName);
+    }
+}
+
+} // namespace

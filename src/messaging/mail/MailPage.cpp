@@ -1,6 +1,7 @@
 #include "messaging/mail/MailPage.h"
 
 #include "common/MailHtmlBounds.h"
+#include "common/MailHtmlText.h"
 #include "platform/mail/SafeFileName.h"
 
 #include <QBuffer>
@@ -152,6 +153,82 @@ private:
     bool m_failed = false;
 };
 
+// The page's first line: its fields cut to these many characters ("…" the last where one is cut),
+// at most so many names of the listed parts, within so many characters together (a few lines above
+// the letter's words), then "……共N个附件". It is a paragraph of its own, with room for its break
+// opportunities.
+constexpr qsizetype kFieldChars = 200;
+constexpr qsizetype kNameChars = 100;
+constexpr int kMaxLineNames = 30;
+constexpr qsizetype kLineNamesChars = 600;
+constexpr qsizetype kFirstLineChars = 1500;
+// A note of the program's own before a text.
+constexpr qsizetype kNoteChars = 200;
+
+MailHtmlBounds FirstLineRoom()
+{
+    return ParagraphRoom(kFirstLineChars);
+}
+
+MailHtmlBounds NoteRoom()
+{
+    return ParagraphRoom(kNoteChars);
+}
+
+// A field of the first line: on the line (its line breaks and other controls are blanks), no longer
+// than `limit` characters, cut with "…" where it is longer.
+QString LineField(const QString& text, qsizetype limit)
+{
+    QString field = text.size() > limit ? text.left(limit - 1) : text;
+    if (field.size() < text.size()) {
+        if (field.back().isHighSurrogate())
+            field.chop(1); // a character is never cut in two
+        field += u'…';
+    }
+    for (QChar& c : field) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return field;
+}
+
+// A file name on the first line: cut before its extension, which stays in sight.
+QString LineName(const QString& name)
+{
+    const QString suffix = QFileInfo(name).suffix();
+    if (name.size() <= kNameChars || suffix.isEmpty() || suffix.size() > 10)
+        return LineField(name, kNameChars);
+    const QString stem = name.left(name.size() - suffix.size() - 1);
+    return LineField(stem, kNameChars - suffix.size() - 1) + u'.' + suffix;
+}
+
+// "主题: <subject> 来源: <sender> 附件: <names>", a break opportunity between names.
+QString FirstLine(const ParsedMail& mail, const std::vector<MailPart>& listed)
+{
+    QString names;
+    qsizetype named = 0;
+    for (; named < qsizetype(listed.size()) && named < kMaxLineNames; ++named) {
+        const MailPart& part = listed[size_t(named)];
+        const qint64 kilobytes = (part.data.size() + 1023) / 1024;
+        const QString entry =
+            LineName(AttachmentFileName(part, int(named))) + QStringLiteral("(%1KB)").arg(kilobytes);
+        if (named > 0 && names.size() + entry.size() > kLineNamesChars)
+            break;
+        if (named > 0)
+            names += QChar(CHtmlTextWriter::kBreak);
+        names += entry;
+    }
+    if (listed.empty())
+        names = QStringLiteral("无");
+    else if (named < qsizetype(listed.size()))
+        names += QChar(CHtmlTextWriter::kBreak) + QStringLiteral("……共%1个附件").arg(listed.size());
+    const QString subject =
+        mail.subject.isEmpty() ? QStringLiteral("空") : LineField(mail.subject, kFieldChars);
+    return QStringLiteral("主题: ") + subject + QStringLiteral(" 来源: ") +
+           LineField(mail.from, kFieldChars) + QStringLiteral(" 附件: ") + names;
+}
+
 } // namespace
 
 QString AttachmentFileName(const MailPart& part, int index)
@@ -204,13 +281,14 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
     pictures.folder = dir.absolutePath();
     pictures.named = [&named](const QString& id) { return named.File(id); };
 
-    // the texts one after another, together within the bounds of one page
+    // Everything written on the page counts against the bounds of one page: the first line, whose
+    // room is kept first (it is written last: it names what the texts leave listed), then each
+    // text with the rule before it and its notes. A text that finds no room gets none of them.
     MailHtmlBounds bounds;
     bounds.styleSheets = std::count_if(mail.parts.begin(), mail.parts.end(), IsText) <= 1;
-    MailHtmlSpent spent;
+    MailHtmlSpent spent = SpentAtMost(FirstLineRoom());
     std::vector<bool> listing(mail.parts.size(), false);
     QSet<QString> shownPictures;
-    QString notes; // of the first text: they follow the page's first line
     QString body;
     int shownTexts = 0;
     for (size_t i = 0; i < mail.parts.size(); ++i) {
@@ -219,14 +297,24 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
             continue;
         if (cancel && cancel->load())
             return false;
-        const bool first = shownTexts == 0;
-        if (!first) {
-            // the rule before it: an element, a line
-            ++spent.elements;
-            ++spent.chars;
+        // before it: the rule after the text before (an element and a line, as a paragraph of a
+        // character takes), the part's own note, and room for the note of the bounds
+        QString before;
+        MailHtmlSpent beforeSpent;
+        if (shownTexts > 0) {
+            before = QStringLiteral("<hr>");
+            beforeSpent = SpentAtMost(ParagraphRoom(1));
         }
-        const MailHtmlBounds left = BoundsLeft(bounds, spent);
-        if (left.maxChars == 0) {
+        if (!part.note.isEmpty()) {
+            before += BoundPlainText(part.note, NoteRoom()).html;
+            beforeSpent += SpentAtMost(NoteRoom());
+        }
+        MailHtmlSpent taken = spent;
+        taken += beforeSpent;
+        taken += SpentAtMost(NoteRoom());
+        MailHtmlBounds left = BoundsLeft(bounds, taken);
+        left.afterBlock = true; // after the first line, a note or a rule
+        if (!LeavesRoomForBody(left)) {
             listing[i] = true; // no room left on the page
             continue;
         }
@@ -235,17 +323,15 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
                                             : BoundPlainText(part.text, left);
         ++shownTexts;
         listing[i] = bounded.cut; // what the page cuts short the user can save whole
-        spent.chars += bounded.spent.chars;
-        spent.elements += bounded.spent.elements;
-        spent.heightPx += bounded.spent.heightPx;
-        spent.layoutMicroseconds += bounded.spent.layoutMicroseconds;
+        spent += beforeSpent;
+        spent += bounded.spent;
         shownPictures.unite(bounded.pictures);
+        body += before;
         const QString note = BoundedMailNote(bounded);
-        const QString noted = note.isEmpty() ? QString() : QStringLiteral("<p>%1</p>\r\n").arg(note);
-        if (first)
-            notes = noted;
-        else
-            body += QLatin1StringView("<hr>") + noted;
+        if (!note.isEmpty()) {
+            body += BoundPlainText(note, NoteRoom()).html;
+            spent += SpentAtMost(NoteRoom());
+        }
         body += bounded.html;
     }
     if (named.Failed()) {
@@ -260,13 +346,9 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
             listed->push_back(part);
     }
 
-    const QString subject = mail.subject.isEmpty() ? QStringLiteral("空") : mail.subject;
-    const QString attachments = listed->empty() ? QStringLiteral("无") : AttachmentListText(*listed);
-    const QString header = QStringLiteral("主题: ") + subject.toHtmlEscaped() + QStringLiteral(" 来源: ") +
-                           mail.from.toHtmlEscaped() + QStringLiteral(" 附件: ") +
-                           attachments.toHtmlEscaped();
     // the byte-order mark settles the charset whatever <meta> the message's own HTML carries
-    const QByteArray page = "\xEF\xBB\xBF<p>" + header.toUtf8() + "</p>\r\n" + notes.toUtf8() + body.toUtf8();
+    const QString line = BoundPlainText(FirstLine(mail, *listed), FirstLineRoom()).html;
+    const QByteArray page = "\xEF\xBB\xBF" + line.toUtf8() + body.toUtf8();
 
     QSaveFile file(MessagePageFile(folder));
     if (!file.open(QIODevice::WriteOnly)) {

@@ -18,11 +18,15 @@ QString AttachmentFileName(const MailPart& part, int index);
 QString AttachmentListText(const std::vector<MailPart>& listed);
 
 // The page of a received message: the line "主题: <subject> 来源: <sender> 附件: <attachments>"
-// ("空" for no subject, "无" for no attachments) followed by every text of the letter in its
-// order, an HTML text as the bounds write it, a plain one as text, all of them together within
-// the bounds of one page. Everything the message says is escaped; a picture that a shown HTML
-// text names by "cid:" stands in its place, from its file written beside the page ("cid-1.png",
-// ...), and nothing else is loaded by the viewer (CMailPageBrowser).
+// ("空" for no subject, "无" for no attachments) as a block of its own, followed by every text of
+// the letter in its order (a rule between two), each after its notes, an HTML text as the bounds
+// write it, a plain one as text. Everything on the page, that line, the rules and the notes among
+// it, keeps together within the bounds of one page: on that line a field or a name too long is cut
+// with "…", and after the first names (a few lines of them) it ends "……共N个附件", a break
+// opportunity between names; a text that finds no room left is listed, without rule or note.
+// Everything the message says is escaped; a picture that a shown HTML text names by "cid:" stands
+// in its place, from its file written beside the page ("cid-1.png", ...), and nothing else is
+// loaded by the viewer (CMailPageBrowser).
 // Nothing received is lost: `listed` gets, in the letter's order, every part sent as an
 // attachment, every other part that no text shown names in place, and every text the page cannot
 // show whole. Writes "recv.html" in the folder; false with "写入邮件文件失败" or "写入邮件文件异常",
