@@ -210,3 +210,41 @@ TEST_F(MailReceiveTest, ChoosingAnotherLetterStopsTheReadUnderWay)
 }
 
 } // namespace
+
+// A letter of many attachments with long names: "下载附件" saves every one under its full name,
+// and its message names the first of them, each within a line, then how many there are, so that
+// the box fits the screen with its button.
+TEST_F(MailReceiveTest, TheMessageOfManySavedAttachmentsFitsTheScreen)
+{
+    MessageLog log;
+    const QByteArray stem(180, 'n');
+    QByteArray letter = "From: a@pelto.test\nTo: box@pelto.test\nSubject: many\nMIME-Version: 1.0\n"
+                        "Content-Type: multipart/mixed; boundary=\"M\"\n\n--M\n"
+                        "Content-Type: text/plain\n\nsee the files\n";
+    constexpr int kFiles = 45;
+    for (int i = 0; i < kFiles; ++i)
+        letter += "--M\nContent-Type: application/pdf\nContent-Disposition: attachment; filename=\"" + stem +
+                  QByteArray::number(i) + ".pdf\"\n\nfile " + QByteArray::number(i) + "\n";
+    letter += "--M--\n";
+    Put(u"many"_s, Crlf(letter));
+    Receive();
+    Show(0);
+    ASSERT_EQ(m_receiver.ShownAttachments().size(), size_t(kFiles));
+
+    const QString target = m_dir.filePath(u"saved"_s);
+    ASSERT_TRUE(QDir().mkpath(target));
+    PickerStub picker;
+    picker.Push(target);
+    m_receiver.OnDownloadAttachments();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), kFiles);
+    EXPECT_TRUE(QFile::exists(target + u'/' + QString::fromLatin1(stem) + u"44.pdf"_s));
+
+    const QStringList lines = log.Last().split(u'\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.front(), u"已保存%1个附件到%2:"_s.arg(kFiles).arg(target));
+    EXPECT_EQ(lines.back(), u"……共%1个附件"_s.arg(kFiles));
+    EXPECT_LE(lines.size(), 22);
+    for (const QString& line : lines.mid(1))
+        EXPECT_LE(line.size(), 100) << line.toStdString();
+    EXPECT_TRUE(lines[1].endsWith(u"….pdf"_s)) << lines[1].toStdString();
+}

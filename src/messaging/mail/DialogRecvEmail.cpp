@@ -421,9 +421,7 @@ void CDialogRecvEmail::OnDownloadAttachments()
     const bool ok = SaveAttachments(folder, m_listed, &saved, &error);
     QString text;
     if (!saved.isEmpty())
-        text = QStringLiteral("已保存%1个附件到%2:\n%3")
-                   .arg(saved.size())
-                   .arg(folder, saved.join(QLatin1Char('\n')));
+        text = SavedAttachmentsText(folder, saved);
     if (!ok)
         text = text.isEmpty() ? error : text + QStringLiteral("\n") + error;
     ShowMessage(text);

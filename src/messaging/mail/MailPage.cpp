@@ -162,6 +162,8 @@ constexpr qsizetype kNameChars = 100;
 constexpr int kMaxLineNames = 30;
 constexpr qsizetype kLineNamesChars = 600;
 constexpr qsizetype kFirstLineChars = 1500;
+// The names a message of saved attachments shows, one a line, so that it fits the screen.
+constexpr int kMaxMessageNames = 20;
 // A note of the program's own before a text.
 constexpr qsizetype kNoteChars = 200;
 
@@ -394,4 +396,14 @@ bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed,
         saved->append(target);
     }
     return true;
+}
+
+QString SavedAttachmentsText(const QString& folder, const QStringList& saved)
+{
+    QStringList lines{QStringLiteral("已保存%1个附件到%2:").arg(saved.size()).arg(folder)};
+    for (qsizetype i = 0; i < saved.size() && i < kMaxMessageNames; ++i)
+        lines << LineName(saved[i]);
+    if (saved.size() > kMaxMessageNames)
+        lines << QStringLiteral("……共%1个附件").arg(saved.size());
+    return lines.join(QLatin1Char('\n'));
 }

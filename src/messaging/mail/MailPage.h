@@ -40,3 +40,7 @@ QString MessagePageFile(const QString& folder);
 // when one could not be written (those saved before it stay). `saved` gets the names used.
 bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed, QStringList* saved,
                      QString* error);
+
+// "已保存N个附件到<folder>:" and the names saved, one a line, as a message box can show them: a name
+// too long cut with "…" before its extension, and after the first names "……共N个附件".
+QString SavedAttachmentsText(const QString& folder, const QStringList& saved);
