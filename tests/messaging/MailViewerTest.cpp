@@ -478,8 +478,9 @@ TEST(MailViewer, ThePagesFirstLineIsABoundedBlockOfItsOwn)
           {.fileName = u"a.pdf"_s, .data = "1", .attached = true},
           {.fileName = u"b"_s.repeated(120), .data = "2", .attached = true},
           {.fileName = u"c"_s.repeated(120) + u".doc"_s, .data = "3", .attached = true}},
-         u"主题: s 来源: "_s + u"a"_s.repeated(199) + u"… 附件: a.pdf(1KB)"_s + u"b"_s.repeated(99) +
-             u"…(1KB)"_s + u"c"_s.repeated(95) + u"….doc(1KB)"_s,
+         // a name without an extension gains that of its bytes (a text) and is cut before it
+         u"主题: s 来源: "_s + u"a"_s.repeated(199) + u"… 附件: a.pdf(1KB)"_s + u"b"_s.repeated(95) +
+             u"….txt(1KB)"_s + u"c"_s.repeated(95) + u"….doc(1KB)"_s,
          u"body"_s},
         {"3,000 names of 246 characters", u"many"_s, from, names, {}, {}},
     };
