@@ -104,30 +104,57 @@ void Keep(const std::vector<const char*>& names, int most, CChosenNames::Names* 
     }
 }
 
+// Calls offer(name) with the name of each plain file of the open folder that may be one a client
+// can ask for again, as far as its bytes tell.
+template <typename Offer> void OfferPlainFiles(int folderFd, Offer offer)
+{
+    // A name the folder tells is a plain file is taken without a look at the file; of the others
+    // only those it cannot tell about are looked at (a folder, a link is no plain file).
+    ForEachEntry(folderFd, [folderFd, &offer](const dirent& entry) {
+        struct stat info;
+        if (PlainName(entry.d_name) &&
+            (entry.d_type == DT_REG ||
+             (entry.d_type == DT_UNKNOWN && IsPlainFile(folderFd, entry.d_name, &info))))
+            offer(entry.d_name);
+    });
+}
+
 } // namespace
 
-CChosenNames::Names CFolderListing::Choose(int folderFd, int most)
+CChosenNames::Names CFolderListing::Choose(int folderFd, int most, int spare)
 {
-    // The `most` smallest names are chosen from the names alone, and only those chosen are
-    // converted; when some of them do not convert, the next smallest names take their places.
+    // The `most` smallest names and `spare` more are chosen from the names alone, and only those
+    // chosen are converted, in order, until `most` of them convert. When fewer do, the places left
+    // go to the smallest of the names past them that convert, chosen in one more pass, which
+    // converts each name it would keep. So the folder is gone over twice at most, whatever its
+    // names, and once when no more than `spare` of the first names fail to convert.
     CChosenNames::Names chosen;
-    std::optional<QByteArray> above;
-    for (bool more = true; more && static_cast<int>(chosen.starts.size()) < most;) {
-        CSmallestNames smallest(most - static_cast<int>(chosen.starts.size()), above);
-        // A name the folder tells is a plain file is taken without a look at the file; of the
-        // others only those it cannot tell about are looked at (a folder, a link is no plain file).
-        ForEachEntry(folderFd, [folderFd, &smallest](const dirent& entry) {
-            struct stat info;
-            if (PlainName(entry.d_name) &&
-                (entry.d_type == DT_REG ||
-                 (entry.d_type == DT_UNKNOWN && IsPlainFile(folderFd, entry.d_name, &info))))
-                smallest.Offer(entry.d_name);
-        });
-        const std::vector<const char*>& names = smallest.Finish(&more);
-        if (!names.empty())
-            above = QByteArray(names.back());
-        Keep(names, most, &chosen);
+    std::optional<QByteArray> above; // the largest name of the first pass, when the folder holds more
+    {
+        CSmallestNames smallest(most + spare, std::nullopt);
+        OfferPlainFiles(folderFd, [&smallest](const char* name) { smallest.Offer(name); });
+        bool more = false;
+        const std::vector<const char*>& first = smallest.Finish(&more);
+        Keep(first, most, &chosen);
+        if (more && !first.empty())
+            above = QByteArray(first.back());
     }
+    const int left = most - static_cast<int>(chosen.starts.size());
+    if (left == 0 || !above)
+        return chosen;
+    CSmallestNames rest(left, std::move(above));
+    std::vector<const char*> one(1);
+    QByteArray joined;
+    QByteArray wire;
+    std::vector<qsizetype> wireStarts;
+    OfferPlainFiles(folderFd, [&](const char* name) {
+        rest.Offer(name, [&](const char* taken) {
+            one[0] = taken;
+            return WireNames(one, &joined, &wire, &wireStarts);
+        });
+    });
+    bool more = false;
+    Keep(rest.Finish(&more), most, &chosen);
     return chosen;
 }
 
