@@ -25,8 +25,8 @@ takes most).
   listing carries 65,535) at once, with the digests of the listed files known, right after every
   file changed, and right after a file was added to the folder: all headers within the program's 2 s on 8 cores at a load below 8, and the
   server's peak resident memory under 400 MB;
-- names a listing cannot carry (unheld): a folder of 65,534 names, then 500 (and 5,000) names GBK
-  cannot hold (German, French, Spanish and Korean names, an emoji), then one more name, listed
+- names a listing cannot carry (unheld): a folder of 65,534 names, then 500 (5,000; 20,000) names
+  GBK cannot hold (German, French, Spanish and Korean names, an emoji), then one more name, listed
   right after a file was added to it, by one program alone and by 16 at once: the time to each
   header (the program waits 2 s for it) and the server's processor seconds for the round;
 - stalled downloads: the server's resident memory with 64 and 200 clients that ask for a 16 MiB
@@ -448,19 +448,19 @@ def beyond(binary, work):
     server, folder, path = serve_folder(binary, os.path.join(work, "root"), files)
     # The listed files' digests are worked out (as a first listing asks for them).
     assert wait_for_digests(server, folder.encode(), LISTING_MOST), "digests never known"
+    def add():
+        # The folder itself changes the moment before the listings (the file sorts after those
+        # listed): no listing can take the names another chose, each chooses its own.
+        place(os.path.join(path, "客户资料-~added.doc"), 4, b"more")
     for state in ("digests known", "files just changed", "a file just added"):
         settle()
         if state == "files just changed":
             change_all(path)
-        elif state == "a file just added":
-            # The folder itself changes (the file sorts after those listed): no listing can take
-            # the names another chose, each chooses its own.
-            place(os.path.join(path, "客户资料-~added.doc"), 4, b"more")
         load = os.getloadavg()[0]
         server.reset_peak()
         before = server.resident_mb()
         cpu = server.cpu_seconds()
-        results = listings_at_once(server, folder.encode(), count)
+        results = listings_at_once(server, folder.encode(), count, add if state == "a file just added" else None)
         peak = server.resident_mb("VmHWM")
         cpu = (server.cpu_seconds() - cpu) / count
         listed = {r[2] for r in results if r is not None}
@@ -477,7 +477,7 @@ UNHELD = ("Straße", "Façade", "Señal", "한국어", "\U0001F600")  # names GB
 
 def unheld(binary, work):
     root = os.path.join(work, "root")
-    for failing in (500, 5000):
+    for failing in (500, 5000, 20000):
         folder = f"unheld{failing}"
         path = os.path.join(root, folder)
         os.makedirs(path)
@@ -500,7 +500,7 @@ def unheld(binary, work):
             results = listings_at_once(server, folder.encode(), count, change)
             cpu = server.cpu_seconds() - cpu
             listed = sorted({r[2] for r in results if r is not None})
-            print(f"{failing} unheld names, {count:2} at once after a change: {summary(results)};"
+            print(f"{failing:5} unheld names, {count:2} at once after a change: {summary(results)};"
                   f" listed {listed}; server {cpu:6.2f} s of processor  [load {load:4.1f}]")
         server.stop()
         shutil.rmtree(path)

@@ -102,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             expected.push_back(gbk);
     }
     CFd folderFd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    auto chosen =
-        std::make_shared<const CChosenNames::Names>(CFolderListing::Choose(folderFd.Get(), most, spare));
+    auto chosen = std::make_shared<const CChosenNames::Names>(
+        CFolderListing::Choose(folderFd.Get(), most, spare, slack));
     CFolderListing listing(std::move(folderFd), {}, chosen, cache, digester,
                            std::chrono::steady_clock::now());
     QByteArray entries(qsizetype(listing.Count()) * kRemoteFileEntrySize, '\0');

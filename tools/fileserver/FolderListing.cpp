@@ -76,13 +76,14 @@ namespace {
 // `most`.
 void Keep(const std::vector<const char*>& names, int most, CChosenNames::Names* chosen)
 {
-    // The room for the names is had at once: a block that grows comes fresh from the system
-    // each time.
+    // The room for the names wanted is had at once: a block that grows comes fresh from the
+    // system each time (this one grows only when some of them do not convert).
+    const size_t wanted = std::min(names.size(), size_t(most - static_cast<int>(chosen->starts.size())));
     qsizetype room = 0;
-    for (const char* name : names)
-        room += qsizetype(std::strlen(name)) + 1;
+    for (size_t i = 0; i < wanted; ++i)
+        room += qsizetype(std::strlen(names[i])) + 1;
     chosen->text.reserve(chosen->text.size() + room);
-    chosen->starts.reserve(chosen->starts.size() + std::min(names.size(), size_t(most)));
+    chosen->starts.reserve(chosen->starts.size() + wanted);
     // The names go in order, many to a conversion; one at a time only among those of a
     // conversion that found a name that does not convert.
     QByteArray joined;
@@ -121,7 +122,7 @@ template <typename Offer> void OfferPlainFiles(int folderFd, Offer offer)
 
 } // namespace
 
-CChosenNames::Names CFolderListing::Choose(int folderFd, int most, int spare)
+CChosenNames::Names CFolderListing::Choose(int folderFd, int most, int spare, size_t slack)
 {
     // The `most` smallest names and `spare` more are chosen from the names alone, and only those
     // chosen are converted, in order, until `most` of them convert. When fewer do, the places left
@@ -131,7 +132,7 @@ CChosenNames::Names CFolderListing::Choose(int folderFd, int most, int spare)
     CChosenNames::Names chosen;
     std::optional<QByteArray> above; // the largest name of the first pass, when the folder holds more
     {
-        CSmallestNames smallest(most + spare, std::nullopt);
+        CSmallestNames smallest(most + spare, std::nullopt, slack);
         OfferPlainFiles(folderFd, [&smallest](const char* name) { smallest.Offer(name); });
         bool more = false;
         const std::vector<const char*>& first = smallest.Finish(&more);
@@ -142,7 +143,7 @@ CChosenNames::Names CFolderListing::Choose(int folderFd, int most, int spare)
     const int left = most - static_cast<int>(chosen.starts.size());
     if (left == 0 || !above)
         return chosen;
-    CSmallestNames rest(left, std::move(above));
+    CSmallestNames rest(left, std::move(above), slack);
     std::vector<const char*> one(1);
     QByteArray joined;
     QByteArray wire;

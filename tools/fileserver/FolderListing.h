@@ -35,8 +35,8 @@ public:
     // client can ask for again, in byte order, the `most` first of them when there are more. They
     // are chosen in one pass over the folder, and only the names chosen are converted to be told
     // apart; one more pass when more than `spare` of those do not convert and the folder holds
-    // more, whatever their number.
-    static CChosenNames::Names Choose(int folderFd, int most, int spare = kSpareNames);
+    // more, whatever their number. `slack` is that of CSmallestNames.
+    static CChosenNames::Names Choose(int folderFd, int most, int spare = kSpareNames, size_t slack = 0);
     // A listing of the open folder `folder`, whose parts below the root are `parts`, with the
     // names chosen for it. Digests not known yet are waited for until `digestsBy`.
     CFolderListing(CFd folder, QList<QByteArray> parts, std::shared_ptr<const CChosenNames::Names> names,
