@@ -452,6 +452,7 @@ def beyond(binary, work):
         # The folder itself changes the moment before the listings (the file sorts after those
         # listed): no listing can take the names another chose, each chooses its own.
         place(os.path.join(path, "客户资料-~added.doc"), 4, b"more")
+
     for state in ("digests known", "files just changed", "a file just added"):
         settle()
         if state == "files just changed":
@@ -460,7 +461,8 @@ def beyond(binary, work):
         server.reset_peak()
         before = server.resident_mb()
         cpu = server.cpu_seconds()
-        results = listings_at_once(server, folder.encode(), count, add if state == "a file just added" else None)
+        results = listings_at_once(server, folder.encode(), count,
+                                   add if state == "a file just added" else None)
         peak = server.resident_mb("VmHWM")
         cpu = (server.cpu_seconds() - cpu) / count
         listed = {r[2] for r in results if r is not None}
