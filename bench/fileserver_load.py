@@ -4,8 +4,8 @@
     bench/fileserver_load.py BUILD/tools/fileserver/pelto-fileserver WORKDIR [PART...]
 
 WORKDIR (made when missing, emptied first) holds the server's root: put it on the disk the server
-would use. PARTs are run in this order: large, folders, goals, beyond, downloads, burst (all of them
-when none is named). The whole run takes several minutes and about 2.5 GB of that disk (large alone
+would use. PARTs are run in this order: large, folders, goals, beyond, unheld, downloads, burst (all
+of them when none is named). The whole run takes several minutes and about 2.5 GB of that disk (large alone
 takes most).
 
 - listings behind large files: the time to the header of a listing (the program waits 2 s for it)
@@ -25,6 +25,10 @@ takes most).
   listing carries 65,535) at once, with the digests of the listed files known, right after every
   file changed, and right after a file was added to the folder: all headers within the program's 2 s on 8 cores at a load below 8, and the
   server's peak resident memory under 400 MB;
+- names a listing cannot carry (unheld): a folder of 65,534 names, then 500 (5,000; 20,000) names
+  GBK cannot hold (German, French, Spanish and Korean names, an emoji), then one more name, listed
+  right after a file was added to it, by one program alone and by 16 at once: the time to each
+  header (the program waits 2 s for it) and the server's processor seconds for the round;
 - stalled downloads: the server's resident memory with 64 and 200 clients that ask for a 16 MiB
   file and then take none of it;
 - a burst of clients (burst): 200 and 300 clients that open their connections at once and ask for
@@ -270,13 +274,14 @@ def one_of_many(server, folder, ready, results, i):
         results[i] = read_listing(sock, start)
 
 
-def listings_at_once(server, folder, count):
+def listings_at_once(server, folder, count, before=None):
     """The listings of `count` programs that ask at the same moment, as time_listing gives them.
-    Each program is a process of its own, as the programs are: none waits for another to read."""
+    Each program is a process of its own, as the programs are: none waits for another to read.
+    `before` is called once all are ready, the moment before they ask."""
     context = multiprocessing.get_context("fork")
     with context.Manager() as manager:
         results = manager.list([None] * count)
-        ready = context.Barrier(count)
+        ready = context.Barrier(count, action=before)
         programs = [context.Process(target=one_of_many, args=(server, folder, ready, results, i))
                     for i in range(count)]
         for p in programs:
@@ -443,19 +448,21 @@ def beyond(binary, work):
     server, folder, path = serve_folder(binary, os.path.join(work, "root"), files)
     # The listed files' digests are worked out (as a first listing asks for them).
     assert wait_for_digests(server, folder.encode(), LISTING_MOST), "digests never known"
+    def add():
+        # The folder itself changes the moment before the listings (the file sorts after those
+        # listed): no listing can take the names another chose, each chooses its own.
+        place(os.path.join(path, "客户资料-~added.doc"), 4, b"more")
+
     for state in ("digests known", "files just changed", "a file just added"):
         settle()
         if state == "files just changed":
             change_all(path)
-        elif state == "a file just added":
-            # The folder itself changes (the file sorts after those listed): no listing can take
-            # the names another chose, each chooses its own.
-            place(os.path.join(path, "客户资料-~added.doc"), 4, b"more")
         load = os.getloadavg()[0]
         server.reset_peak()
         before = server.resident_mb()
         cpu = server.cpu_seconds()
-        results = listings_at_once(server, folder.encode(), count)
+        results = listings_at_once(server, folder.encode(), count,
+                                   add if state == "a file just added" else None)
         peak = server.resident_mb("VmHWM")
         cpu = (server.cpu_seconds() - cpu) / count
         listed = {r[2] for r in results if r is not None}
@@ -465,6 +472,40 @@ def beyond(binary, work):
         wait_for_digests(server, folder.encode(), LISTING_MOST)
     server.stop()
     shutil.rmtree(path)
+
+
+UNHELD = ("Straße", "Façade", "Señal", "한국어", "\U0001F600")  # names GBK cannot hold
+
+
+def unheld(binary, work):
+    root = os.path.join(work, "root")
+    for failing in (500, 5000, 20000):
+        folder = f"unheld{failing}"
+        path = os.path.join(root, folder)
+        os.makedirs(path)
+        # In byte order: the names GBK holds but one, those it cannot hold just past the cut of a
+        # listing, the last one it holds.
+        names = ([f"a-客户资料-{i:05}.doc" for i in range(LISTING_MOST - 1)]
+                 + [f"b-{i:05}-{UNHELD[i % len(UNHELD)]}.doc" for i in range(failing)] + ["c-最后.doc"])
+        for name in names:
+            open(os.path.join(path, name), "wb").close()
+        server = Server(binary, root, "--max-connections", "64")
+        for count in (1, 16):
+            settle()
+            load = os.getloadavg()[0]
+            cpu = server.cpu_seconds()
+
+            def change():
+                # A file added the moment before the listings (it sorts past the cut): no listing
+                # takes the names chosen before.
+                place(os.path.join(path, f"~added-{time.monotonic_ns()}.doc"), 4, b"more")
+            results = listings_at_once(server, folder.encode(), count, change)
+            cpu = server.cpu_seconds() - cpu
+            listed = sorted({r[2] for r in results if r is not None})
+            print(f"{failing:5} unheld names, {count:2} at once after a change: {summary(results)};"
+                  f" listed {listed}; server {cpu:6.2f} s of processor  [load {load:4.1f}]")
+        server.stop()
+        shutil.rmtree(path)
 
 
 def connection_burst(binary, work):
@@ -503,7 +544,7 @@ def connection_burst(binary, work):
 def main():
     binary, work = sys.argv[1], sys.argv[2]
     parts = {"large": listings, "folders": folders, "goals": goals, "beyond": beyond,
-             "downloads": stalled_downloads, "burst": connection_burst}
+             "unheld": unheld, "downloads": stalled_downloads, "burst": connection_burst}
     chosen = sys.argv[3:] or list(parts)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)

@@ -1,10 +1,11 @@
 // libFuzzer harness of the file server's choice of the names a listing carries (tools/fileserver:
 // SmallestNames.h, FolderListing): any bytes, read as the names of the files of a folder (one a
-// line, any bytes but '/' and NUL) and the number of entries a listing carries (1 to 16, so that a
-// few names are more than it carries). The names chosen in memory are the smallest ones, in byte
-// order, however often the chooser sorts them out; a listing of the folder made of those names
-// gives the first of the names a client can ask for again, as many as it carries: what sorting
-// every name and converting each would give. Not part of the build: see scripts/fuzz-fileserver.
+// line, any bytes but '/' and NUL), the number of entries a listing carries (1 to 16, so that a
+// few names are more than it carries) and the names chosen beyond those in case some do not convert
+// (0 to 15). The names chosen in memory are the smallest ones, in byte order, however often the
+// chooser sorts them out; a listing of the folder made of those names gives the first of the names
+// a client can ask for again, as many as it carries: what sorting every name and converting each
+// would give. Not part of the build: see scripts/fuzz-fileserver.
 #include "DigestCache.h"
 #include "Digester.h"
 #include "FolderListing.h"
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     const int most = 1 + (data[0] & 15);
+    const int spare = data[0] >> 4;
     const size_t slack = 1 + (data[1] & 7);
     std::set<QByteArray> names;
     for (const QByteArray& line :
@@ -100,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             expected.push_back(gbk);
     }
     CFd folderFd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    auto chosen = std::make_shared<const CChosenNames::Names>(CFolderListing::Choose(folderFd.Get(), most));
+    auto chosen = std::make_shared<const CChosenNames::Names>(
+        CFolderListing::Choose(folderFd.Get(), most, spare, slack));
     CFolderListing listing(std::move(folderFd), {}, chosen, cache, digester,
                            std::chrono::steady_clock::now());
     QByteArray entries(qsizetype(listing.Count()) * kRemoteFileEntrySize, '\0');

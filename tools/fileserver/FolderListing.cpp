@@ -76,13 +76,14 @@ namespace {
 // `most`.
 void Keep(const std::vector<const char*>& names, int most, CChosenNames::Names* chosen)
 {
-    // The room for the names is had at once: a block that grows comes fresh from the system
-    // each time.
+    // The room for the names wanted is had at once: a block that grows comes fresh from the
+    // system each time (this one grows only when some of them do not convert).
+    const size_t wanted = std::min(names.size(), size_t(most - static_cast<int>(chosen->starts.size())));
     qsizetype room = 0;
-    for (const char* name : names)
-        room += qsizetype(std::strlen(name)) + 1;
+    for (size_t i = 0; i < wanted; ++i)
+        room += qsizetype(std::strlen(names[i])) + 1;
     chosen->text.reserve(chosen->text.size() + room);
-    chosen->starts.reserve(chosen->starts.size() + std::min(names.size(), size_t(most)));
+    chosen->starts.reserve(chosen->starts.size() + wanted);
     // The names go in order, many to a conversion; one at a time only among those of a
     // conversion that found a name that does not convert.
     QByteArray joined;
@@ -104,30 +105,57 @@ void Keep(const std::vector<const char*>& names, int most, CChosenNames::Names* 
     }
 }
 
+// Calls offer(name) with the name of each plain file of the open folder that may be one a client
+// can ask for again, as far as its bytes tell.
+template <typename Offer> void OfferPlainFiles(int folderFd, Offer offer)
+{
+    // A name the folder tells is a plain file is taken without a look at the file; of the others
+    // only those it cannot tell about are looked at (a folder, a link is no plain file).
+    ForEachEntry(folderFd, [folderFd, &offer](const dirent& entry) {
+        struct stat info;
+        if (PlainName(entry.d_name) &&
+            (entry.d_type == DT_REG ||
+             (entry.d_type == DT_UNKNOWN && IsPlainFile(folderFd, entry.d_name, &info))))
+            offer(entry.d_name);
+    });
+}
+
 } // namespace
 
-CChosenNames::Names CFolderListing::Choose(int folderFd, int most)
+CChosenNames::Names CFolderListing::Choose(int folderFd, int most, int spare, size_t slack)
 {
-    // The `most` smallest names are chosen from the names alone, and only those chosen are
-    // converted; when some of them do not convert, the next smallest names take their places.
+    // The `most` smallest names and `spare` more are chosen from the names alone, and only those
+    // chosen are converted, in order, until `most` of them convert. When fewer do, the places left
+    // go to the smallest of the names past them that convert, chosen in one more pass, which
+    // converts each name it would keep. So the folder is gone over twice at most, whatever its
+    // names, and once when no more than `spare` of the first names fail to convert.
     CChosenNames::Names chosen;
-    std::optional<QByteArray> above;
-    for (bool more = true; more && static_cast<int>(chosen.starts.size()) < most;) {
-        CSmallestNames smallest(most - static_cast<int>(chosen.starts.size()), above);
-        // A name the folder tells is a plain file is taken without a look at the file; of the
-        // others only those it cannot tell about are looked at (a folder, a link is no plain file).
-        ForEachEntry(folderFd, [folderFd, &smallest](const dirent& entry) {
-            struct stat info;
-            if (PlainName(entry.d_name) &&
-                (entry.d_type == DT_REG ||
-                 (entry.d_type == DT_UNKNOWN && IsPlainFile(folderFd, entry.d_name, &info))))
-                smallest.Offer(entry.d_name);
-        });
-        const std::vector<const char*>& names = smallest.Finish(&more);
-        if (!names.empty())
-            above = QByteArray(names.back());
-        Keep(names, most, &chosen);
+    std::optional<QByteArray> above; // the largest name of the first pass, when the folder holds more
+    {
+        CSmallestNames smallest(most + spare, std::nullopt, slack);
+        OfferPlainFiles(folderFd, [&smallest](const char* name) { smallest.Offer(name); });
+        bool more = false;
+        const std::vector<const char*>& first = smallest.Finish(&more);
+        Keep(first, most, &chosen);
+        if (more && !first.empty())
+            above = QByteArray(first.back());
     }
+    const int left = most - static_cast<int>(chosen.starts.size());
+    if (left == 0 || !above)
+        return chosen;
+    CSmallestNames rest(left, std::move(above), slack);
+    std::vector<const char*> one(1);
+    QByteArray joined;
+    QByteArray wire;
+    std::vector<qsizetype> wireStarts;
+    OfferPlainFiles(folderFd, [&](const char* name) {
+        rest.Offer(name, [&](const char* taken) {
+            one[0] = taken;
+            return WireNames(one, &joined, &wire, &wireStarts);
+        });
+    });
+    bool more = false;
+    Keep(rest.Finish(&more), most, &chosen);
     return chosen;
 }
 

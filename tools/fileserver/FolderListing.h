@@ -28,11 +28,15 @@ class CFolderListing
 public:
     // A listing of nothing: the folder is not there, or is not a plain folder.
     CFolderListing();
+    // The names beyond those a listing carries that are chosen with them, in case some of those do
+    // not convert: a few such names among the first cost no more than one pass over the folder.
+    static constexpr int kSpareNames = 1024;
     // The names a listing of the open folder `folderFd` carries: those of its plain files that a
     // client can ask for again, in byte order, the `most` first of them when there are more. They
     // are chosen in one pass over the folder, and only the names chosen are converted to be told
-    // apart (another pass only when some of those do not convert and the folder holds more).
-    static CChosenNames::Names Choose(int folderFd, int most);
+    // apart; one more pass when more than `spare` of those do not convert and the folder holds
+    // more, whatever their number. `slack` is that of CSmallestNames.
+    static CChosenNames::Names Choose(int folderFd, int most, int spare = kSpareNames, size_t slack = 0);
     // A listing of the open folder `folder`, whose parts below the root are `parts`, with the
     // names chosen for it. Digests not known yet are waited for until `digestsBy`.
     CFolderListing(CFd folder, QList<QByteArray> parts, std::shared_ptr<const CChosenNames::Names> names,

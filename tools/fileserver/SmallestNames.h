@@ -29,12 +29,21 @@ public:
 
     void Offer(const char* name)
     {
+        Offer(name, [](const char*) { return true; });
+    }
+
+    // Offers a name that is taken only when takes(name) says so; that is asked only of a name that
+    // would be kept now, so a costly test is made of few names in a large folder.
+    template <typename Takes> void Offer(const char* name, Takes takes)
+    {
         if (m_above && std::strcmp(name, m_above->constData()) <= 0)
             return;
         if (m_bound && std::strcmp(name, m_bound->constData()) >= 0) {
             m_letGo = true;
             return;
         }
+        if (!takes(name))
+            return;
         m_names.push_back(m_blocks.Add(name));
         if (m_names.size() >= m_most + m_slack)
             KeepSmallest();

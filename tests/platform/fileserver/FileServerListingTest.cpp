@@ -278,6 +278,104 @@ std::vector<QByteArray> NamesOf(const QByteArray& reply)
     return names;
 }
 
+// A folder larger than a listing, by the runs of its names in byte order: how many names in a run,
+// and whether GBK holds them (a client can ask for those only).
+struct NameRun
+{
+    int count;
+    bool held;
+};
+struct LargeFolderShape
+{
+    const char* what;
+    std::vector<NameRun> runs;
+};
+
+// A folder open to make files in (one call a file).
+struct OpenFolder
+{
+    explicit OpenFolder(const QByteArray& path)
+        : fd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~OpenFolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    const int fd;
+};
+
+// The entries the server has read from its folders so far (tests/support/preload/FolderScans).
+long EntriesRead(const QString& countFile)
+{
+    return ReadAll(countFile).trimmed().toLong();
+}
+
+// However many of the names a listing would carry GBK cannot hold, and wherever they lie, the
+// server goes over the folder at most twice to choose them (once as a rule), and the listing
+// gives the first 65,535 names GBK holds, in byte order.
+TEST(FileServerListingReply, AFolderLargerThanAListingIsReadAtMostTwiceWhateverItsNames)
+{
+    constexpr int kMost = kFolderListMost;
+    const LargeFolderShape shapes[] = {
+        {"unheld names first", {{700, false}, {kMost + 100, true}}},
+        {"unheld names across the cut", {{kMost - 500, true}, {1500, false}, {600, true}}},
+        {"500 unheld names just past the cut", {{kMost - 1, true}, {500, false}, {1, true}}},
+        {"2,000 unheld names just past the cut", {{kMost - 1, true}, {2000, false}, {1, true}}},
+        {"unheld names but the last", {{kMost + 1500, false}, {2, true}}},
+    };
+    // Characters GBK lacks: German, French, Spanish and Korean letters, an emoji.
+    const QByteArray unheld[] = {"ß", "ç", "ñ", "한", "\xF0\x9F\x98\x80"};
+    QTemporaryDir counts;
+    const QString countFile = counts.filePath(QStringLiteral("entries-read"));
+    CFileServerProcess server({}, -1,
+                              PreloadedInServer(QStringLiteral("pelto_folder_scans"))
+                                  << QStringLiteral("PELTO_FOLDER_SCANS=") + countFile);
+    ASSERT_TRUE(server.Started());
+    int folder = 0;
+    for (const LargeFolderShape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        const QByteArray name = "docs" + QByteArray::number(++folder);
+        const QByteArray path = QFile::encodeName(server.Root()) + '/' + name + '/';
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(path)));
+        const OpenFolder made(path);
+        ASSERT_GE(made.fd, 0);
+        std::vector<QByteArray> expected;
+        int files = 0;
+        for (const NameRun& run : shape.runs) {
+            for (int i = 0; i < run.count; ++i, ++files) {
+                // The number first: the names sort in the order they are made.
+                const QByteArray file =
+                    "f" + QByteArray::number(files).rightJustified(6, '0') +
+                    (run.held ? QByteArray(".doc") : unheld[size_t(files) % std::size(unheld)]);
+                ASSERT_EQ(::mknodat(made.fd, file.constData(), S_IFREG | 0644, 0), 0);
+                if (run.held && expected.size() < size_t(kMost))
+                    expected.push_back(file);
+            }
+        }
+        const long before = EntriesRead(countFile);
+        CTcpSocket socket;
+        ASSERT_EQ(socket.Connect(QStringLiteral("127.0.0.1"), server.Port(), 5000),
+                  CTcpSocket::ConnectResult::Ok);
+        ASSERT_TRUE(socket.SendAll(ListingRequest(name), 5000));
+        QByteArray header(kFolderListHeaderSize, '\0');
+        ASSERT_TRUE(socket.ReceiveExactly(header.data(), header.size(), 120000));
+        // The names are chosen before the header goes out.
+        const long read = EntriesRead(countFile) - before;
+        ASSERT_GE(read, files) << "no count from the server";
+        EXPECT_LE(read, 2 * (files + 2)) << "the folder was read " << double(read) / (files + 2) << " times";
+        const std::vector<QByteArray> listed = NamesOf(ListingAfter(socket, header));
+        const auto differ = std::mismatch(listed.begin(), listed.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(differ.first == listed.end() && differ.second == expected.end())
+            << listed.size() << " names listed, " << expected.size() << " expected; the first that differ: \""
+            << (differ.first == listed.end() ? "" : differ.first->toStdString()) << "\" where \""
+            << (differ.second == expected.end() ? "" : differ.second->toStdString()) << "\" belongs";
+    }
+}
+
 // Listings that come together, or while a folder stays as it is, share its names; every change to
 // the folder shows in the next listing, whenever it comes.
 TEST(FileServerListingReply, ListingsOfAFolderShowEachChangeToIt)
