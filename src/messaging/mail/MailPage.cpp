@@ -205,6 +205,13 @@ QString LineName(const QString& name)
     return LineField(stem, kNameChars - suffix.size() - 1) + u'.' + suffix;
 }
 
+// "名称(%dKB)": a listed part's name and its size in kilobytes, rounded up.
+QString SizedName(const QString& name, const MailPart& part)
+{
+    const qint64 kilobytes = (part.data.size() + 1023) / 1024;
+    return name + QStringLiteral("(%1KB)").arg(kilobytes);
+}
+
 // "主题: <subject> 来源: <sender> 附件: <names>", a break opportunity between names.
 QString FirstLine(const ParsedMail& mail, const std::vector<MailPart>& listed)
 {
@@ -212,9 +219,7 @@ QString FirstLine(const ParsedMail& mail, const std::vector<MailPart>& listed)
     qsizetype named = 0;
     for (; named < qsizetype(listed.size()) && named < kMaxLineNames; ++named) {
         const MailPart& part = listed[size_t(named)];
-        const qint64 kilobytes = (part.data.size() + 1023) / 1024;
-        const QString entry =
-            LineName(AttachmentFileName(part, int(named))) + QStringLiteral("(%1KB)").arg(kilobytes);
+        const QString entry = SizedName(LineName(AttachmentFileName(part, int(named))), part);
         if (named > 0 && names.size() + entry.size() > kLineNamesChars)
             break;
         if (named > 0)
@@ -253,9 +258,7 @@ QString AttachmentListText(const std::vector<MailPart>& listed)
 {
     QString text;
     for (size_t i = 0; i < listed.size(); ++i) {
-        const MailPart& part = listed[i];
-        const qint64 kilobytes = (part.data.size() + 1023) / 1024;
-        text += AttachmentFileName(part, int(i)) + QStringLiteral("(%1KB)").arg(kilobytes);
+        text += SizedName(AttachmentFileName(listed[i], int(i)), listed[i]);
     }
     return text;
 }
