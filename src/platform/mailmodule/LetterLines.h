@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QSet>
+
+#include <vector>
+
+// The lines of a received letter as its parser reads them: where a header ends and where a
+// boundary line stands, read from the letter's own bytes, so that what the parser skipped or cut
+// can be found and what a part holds can be taken as it stood.
+
+// Whether a header holds the line: "Name: value", blanks allowed before the colon but none inside
+// the name, no control characters (a line that begins with a blank continues the header before).
+bool IsHeaderLine(QByteArrayView line);
+
+// The bytes of blank lines (nothing but blanks) before the letter's first line with a character;
+// a header begins there, whatever lines without characters precede it.
+qsizetype LeadingBlankLines(QByteArrayView letter);
+
+// The boundaries of a letter's multiparts.
+class CBoundaries
+{
+public:
+    void Add(const QByteArray& boundary) { m_boundaries.insert(boundary); }
+    bool IsEmpty() const { return m_boundaries.isEmpty(); }
+    // The boundary a line ("--<boundary>" or "--<boundary>--", blanks after it) marks; null when
+    // it marks none.
+    QByteArray Of(QByteArrayView line) const;
+
+private:
+    QSet<QByteArray> m_boundaries;
+};
+
+// One header of a letter or of a part, as the lines after `from` hold it.
+struct HeaderBlock
+{
+    enum class End
+    {
+        Blank,    // a blank line ends it: what follows is the content
+        Boundary, // a boundary line comes first: the content is lost or empty
+        Letter    // the letter ends first
+    };
+    End end = End::Letter;
+    qsizetype endsAt = 0;        // where its blank line, its boundary line or the letter's end begins
+    qsizetype contentAt = -1;    // after its blank line
+    qsizetype firstStray = -1;   // its first line that no header holds; -1 when none
+    qsizetype boundaryLine = -1; // the boundary line's own start when a boundary ends it
+};
+HeaderBlock ReadHeaderBlock(QByteArrayView letter, qsizetype from, const CBoundaries& boundaries);
+
+// Where the letter's lines that mark boundaries stand, in the letter's order: found in one pass.
+class CBoundaryLines
+{
+public:
+    CBoundaryLines(QByteArrayView letter, const CBoundaries& boundaries);
+    // The first line at or after `from` that marks one of `boundaries`; -1 when none does.
+    qsizetype First(qsizetype from, const std::vector<QByteArray>& boundaries) const;
+
+private:
+    struct Line
+    {
+        qsizetype at;
+        QByteArray boundary;
+    };
+    std::vector<Line> m_lines;
+};
+
+// Whether the lines from `from` on (the rest of a line there) hold more than blank lines and
+// boundary lines.
+bool HoldsTextFrom(QByteArrayView letter, qsizetype from, const CBoundaries& boundaries);
+
+// The bytes before a line that begins at `at`, without the line end that belongs to the line.
+qsizetype BeforeLineEnd(QByteArrayView letter, qsizetype from, qsizetype at);
