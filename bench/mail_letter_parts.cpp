@@ -1,7 +1,8 @@
 // Reading a received letter of many parts, as the receive window reads a fetched message on its
 // worker: the message parsed, and its page written with the pictures its HTML names beside it and
 // the rest listed. Letters of 999 and 9,999 pictures, each named by the HTML, with and without
-// 2 MB of text before them, and a letter of 10 MB whose structure cannot be placed. Reading should
+// 2 MB of text before them, a letter of 10 MB whose structure cannot be placed, 2,000 forwarded
+// letters, letters forwarded 300 deep and a header of 50,000 stray lines. Reading should
 // grow with the letter's size: 9,999 pictures within 15 times 999, and the text with the pictures
 // within twice the two read apart.
 //
@@ -40,6 +41,51 @@ QByteArray Letter(int pictures, qsizetype textBytes)
            html + "\r\n" + parts + "--R--\r\n";
 }
 
+// multipart/mixed: a text, then `count` forwarded letters of a text each, every one saved as it
+// stood in the letter.
+QByteArray Forwarding(int count)
+{
+    QByteArray out =
+        "From: someone@pelto.test\r\nSubject: bench\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: multipart/mixed; boundary=\"F\"\r\n\r\n--F\r\nContent-Type: text/plain\r\n\r\n"
+        "words\r\n";
+    const QByteArray inner = "From other@pelto.test  Fri Mar  1 09:30:00 2024\r\nFrom: other@pelto.test\r\n"
+                             "Subject: forwarded\r\nX Mailer: bench\r\nContent-Type: text/plain\r\n\r\n" +
+                             QByteArray("a forwarded letter's words\r\n").repeated(60);
+    for (int n = 0; n < count; ++n)
+        out += "--F\r\nContent-Type: message/rfc822\r\n\r\n" + inner;
+    return out + "--F--\r\n";
+}
+
+// Letters forwarded inside one another `depth` deep, 2 MB of text in the innermost.
+QByteArray ForwardedDeep(int depth)
+{
+    QByteArray out = "Subject: innermost\r\nContent-Type: text/plain\r\n\r\n" +
+                     QByteArray("words and more words of a long letter\r\n").repeated(2000000 / 39);
+    for (int level = 0; level < depth; ++level) {
+        const QByteArray boundary = "L" + QByteArray::number(level);
+        out = "Subject: level\r\nContent-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n--" +
+              boundary + "\r\nContent-Type: text/plain\r\n\r\nwords\r\n--" + boundary +
+              "\r\nContent-Type: message/rfc822\r\n\r\n" + out + "\r\n--" + boundary + "--\r\n";
+    }
+    return "From: someone@pelto.test\r\n" + out;
+}
+
+// A header with lines no header holds: `stray` of them among its lines, then a part whose header
+// runs into 10 MB of base64 lines.
+QByteArray StrayLines(int stray)
+{
+    QByteArray out = "From: someone@pelto.test\r\nSubject: bench\r\nMIME-Version: 1.0\r\n";
+    for (int n = 0; n < stray; ++n)
+        out += "Received: from relay" + QByteArray::number(n) + " by mx\r\nstray word\r\n";
+    const QByteArray line = QByteArray(57, 'b').toBase64() + "\r\n";
+    return out +
+           "Content-Type: multipart/mixed; boundary=\"S\"\r\n\r\n--S\r\nContent-Type: text/plain\r\n\r\n"
+           "words\r\n--S\r\nContent-Type: application/pdf; name=a.pdf\r\nContent-Transfer-Encoding: "
+           "base64\r\n" +
+           line.repeated(10000000 / line.size()) + "--S--\r\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,6 +110,10 @@ int main(int argc, char** argv)
         {"2 MB of text, 9,999 pictures", Letter(9999, 2000000)},
         // read as its raw text: the boundary announced is not the one its parts use
         {"10 MB, a boundary not its own", Letter(2000, 10000000).replace("boundary=\"R\"", "boundary=\"Q\"")},
+        // read as themselves: forwarded letters saved as they stood, header lines skipped
+        {"2,000 forwarded letters", Forwarding(2000)},
+        {"forwarded 300 deep, 2 MB", ForwardedDeep(300)},
+        {"50,000 stray lines, 10 MB run on", StrayLines(50000)},
     };
     std::printf("per letter the median of %d, in ms: wall-clock, then the thread's CPU time\n", rounds);
     std::printf("%-30s %9s %9s %9s %9s %9s %7s %7s\n", "letter", "bytes", "parse", "page", "read", "(cpu)",

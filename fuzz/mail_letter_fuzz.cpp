@@ -9,6 +9,7 @@
 // in the letter as, and a letter whose raw text is shown is listed whole as it came and shows its
 // beginning, whatever its lines. Not part of the build: see scripts/fuzz-mail-letter.
 #include "messaging/mail/MailPage.h"
+#include "platform/mailmodule/LetterLines.h"
 #include "platform/mailmodule/MailModuleParts.h"
 
 #include "BoundedPageChecks.h"
@@ -55,7 +56,7 @@ QSet<QString> Words(const QString& text)
 }
 
 // Whether the body of a letter (what follows its header's blank line) holds a line of text: one
-// that marks no boundary ("--…") and says more than blanks.
+// that marks no boundary ("--…"), is no header line of a part and says more than blanks.
 bool BodyHoldsText(const QByteArray& raw)
 {
     static const QRegularExpression headerEnd(QStringLiteral("\\r?\\n\\r?\\n"));
@@ -65,7 +66,8 @@ bool BodyHoldsText(const QByteArray& raw)
     const QList<QByteArray> lines = raw.mid(end.capturedEnd()).split('\n');
     return std::any_of(lines.begin(), lines.end(), [](const QByteArray& line) {
         const QByteArray trimmed = line.trimmed();
-        return !trimmed.isEmpty() && !trimmed.startsWith("--");
+        return !trimmed.isEmpty() && !trimmed.startsWith("--") && !IsHeaderLine(line) && line[0] != ' ' &&
+               line[0] != '\t';
     });
 }
 
@@ -141,8 +143,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Fail("a part is lost:", part.contentType + u' ' + part.contentId);
     }
 
-    // a forwarded letter is saved as it stood in the letter
+    // a forwarded letter is saved as it stood in the letter (one sent encoded, decoded)
+    static const QRegularExpression encoded(
+        QStringLiteral("content-transfer-encoding\\s*:(?!\\s*[78]bit\\s)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const bool encodedParts = encoded.match(QString::fromLatin1(raw)).hasMatch();
     for (const MailPart& part : mail.parts) {
+        if (encodedParts)
+            break;
         if (part.kind == MailPart::Kind::File && part.contentType == QStringLiteral("message/rfc822") &&
             !raw.contains(part.data))
             Fail("a forwarded letter is not saved as it stood");

@@ -762,12 +762,7 @@ TEST_F(MailReaderServerTest, ThePartOfTheTableReadThroughTheServerIsShownAsItsel
         if (m_receiver.ShownAttachments().empty())
             continue;
         const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
-        ASSERT_TRUE(QDir().mkpath(target));
-        PickerStub picker;
-        picker.Push(target);
-        log.Clear();
-        m_receiver.OnDownloadAttachments();
-        const QStringList saved = log.Last().split(u'\n').mid(1);
+        const QStringList saved = SaveShownAttachments(target, log);
         ASSERT_EQ(saved.size(), qsizetype(m_receiver.ShownAttachments().size())) << log.Last().toStdString();
         for (qsizetype k = 0; k < saved.size(); ++k)
             EXPECT_EQ(ReadAll(target + u'/' + saved[k]), m_receiver.ShownAttachments()[size_t(k)].data)

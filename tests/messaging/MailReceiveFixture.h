@@ -53,6 +53,18 @@ protected:
         m_receiver.mailList->SelectOnly(row);
         ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
     }
+    // Saves the listed parts of the letter shown with 下载附件 into `target` (made here): the names
+    // its message says they were saved as, none when it saved nothing.
+    QStringList SaveShownAttachments(const QString& target, MessageLog& log)
+    {
+        QDir().mkpath(target);
+        PickerStub picker;
+        picker.Push(target);
+        log.Clear();
+        m_receiver.OnDownloadAttachments();
+        const QStringList lines = log.Last().split(QLatin1Char('\n'));
+        return log.Last().startsWith(QStringLiteral("已保存")) ? lines.mid(1) : QStringList();
+    }
     QStringList Subjects() const
     {
         QStringList subjects;
