@@ -9,7 +9,6 @@
 // in the letter as, and a letter whose raw text is shown is listed whole as it came and shows its
 // beginning, whatever its lines. Not part of the build: see scripts/fuzz-mail-letter.
 #include "messaging/mail/MailPage.h"
-#include "platform/mailmodule/LetterLines.h"
 #include "platform/mailmodule/MailModuleParts.h"
 
 #include "BoundedPageChecks.h"
@@ -55,20 +54,29 @@ QSet<QString> Words(const QString& text)
     return words;
 }
 
-// Whether the body of a letter (what follows its header's blank line) holds a line of text: one
-// that marks no boundary ("--…"), is no header line of a part and says more than blanks.
-bool BodyHoldsText(const QByteArray& raw)
+// Whether a letter holds a line of content: a line with a character after the blank line that ends
+// a header (the letter's own, or a part's after a boundary line, "--…"), which marks no boundary
+// itself. Text before the first boundary line (a multipart's prologue) and lines a header holds
+// (skipped when they are no header's) are no content.
+bool HoldsContent(const QByteArray& raw)
 {
-    static const QRegularExpression headerEnd(QStringLiteral("\\r?\\n\\r?\\n"));
-    const QRegularExpressionMatch end = headerEnd.match(QString::fromLatin1(raw));
-    if (!end.hasMatch())
-        return false;
-    const QList<QByteArray> lines = raw.mid(end.capturedEnd()).split('\n');
-    return std::any_of(lines.begin(), lines.end(), [](const QByteArray& line) {
+    const QList<QByteArray> lines = raw.split('\n');
+    const bool marked =
+        std::any_of(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("--"); });
+    bool inHeader = true;
+    bool prologue = marked;
+    for (const QByteArray& line : lines) {
         const QByteArray trimmed = line.trimmed();
-        return !trimmed.isEmpty() && !trimmed.startsWith("--") && !IsHeaderLine(line) && line[0] != ' ' &&
-               line[0] != '\t';
-    });
+        if (line.startsWith("--")) {
+            inHeader = true;
+            prologue = false;
+        } else if (line == "" || line == "\r") {
+            inHeader = false;
+        } else if (!inHeader && !prologue && !trimmed.isEmpty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 constexpr qsizetype kRawShownAtLeast = 256 * 1024 - 64 * 1024 - 4;
@@ -82,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const QByteArray raw(reinterpret_cast<const char*>(data), qsizetype(size));
     const ParsedMail mail = GMimeParseMessage(raw);
-    if (mail.parts.empty() && BodyHoldsText(raw))
+    if (mail.parts.empty() && HoldsContent(raw))
         Fail("a letter is read as nothing");
     std::vector<MailPart> listed;
     QString error;

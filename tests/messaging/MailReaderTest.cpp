@@ -825,20 +825,22 @@ TEST_F(MailReaderTest, WhatTheReaderCannotPlaceIsStillReachable)
         EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
         EXPECT_EQ(mail.parts[1].data, offer);
     }
-    // ... into one line of 5,000 characters, longer than the parser reads a header line: raw, the
-    // letter listed whole, nothing listed empty
+    // ... into one line of 5,000 characters, longer than the parser reads a header line; a letter
+    // that ends in the name of a part's header
     {
-        const QByteArray letter = Crlf(mixed + "\n" + text + attached + offer.toBase64() + "\n--B--\n");
-        const ParsedMail mail = ParseMailMessage(letter);
-        EXPECT_TRUE(IsRaw(mail) || (mail.parts.size() == 2 && mail.parts[1].data == offer));
+        const ParsedMail mail =
+            ParseMailMessage(Crlf(mixed + "\n" + text + attached + offer.toBase64() + "\n--B--\n"));
+        EXPECT_FALSE(IsRaw(mail));
         EXPECT_TRUE(ShownText(mail).contains(u"w1 the text"_s));
-        for (const MailPart& part : mail.parts) {
-            EXPECT_FALSE(part.kind == MailPart::Kind::File && part.data.isEmpty())
-                << part.fileName.toStdString();
-        }
-        if (IsRaw(mail)) {
-            EXPECT_EQ(mail.parts.back().data, letter);
-        }
+        ASSERT_EQ(mail.parts.size(), 2u);
+        EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
+        EXPECT_EQ(mail.parts[1].data, offer);
+
+        const ParsedMail cut = ParseMailMessage(
+            Crlf(mixed + "\n" + text + "--B\nContent-Type: application/pdf\n") + "Content-Dispos");
+        EXPECT_FALSE(IsRaw(cut));
+        ASSERT_EQ(cut.parts.size(), 2u);
+        EXPECT_TRUE(cut.parts[1].cut);
     }
 
     // a raw letter whose first 256 KB hold no line end after its header: its beginning is shown

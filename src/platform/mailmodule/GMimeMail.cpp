@@ -591,6 +591,15 @@ public:
         return m_lastLost;
     }
 
+    // Whether a letter forwarded in the letter holds the place `at`.
+    bool InForwarded(gint64 at) const
+    {
+        const auto after = std::upper_bound(
+            m_forwarded.begin(), m_forwarded.end(), at,
+            [](gint64 a, const std::pair<qsizetype, qsizetype>& extent) { return a < extent.first; });
+        return after != m_forwarded.begin() && at < std::prev(after)->second;
+    }
+
     // The furthest place of the letter read: the start of its last header or the end of its last
     // content.
     gint64 ReadTo(GMimeObject* message) const
@@ -726,14 +735,6 @@ private:
         return m_letter.sliced(start, end - start).toByteArray();
     }
 
-    bool InForwarded(gint64 at) const
-    {
-        const auto after = std::upper_bound(
-            m_forwarded.begin(), m_forwarded.end(), at,
-            [](gint64 a, const std::pair<qsizetype, qsizetype>& extent) { return a < extent.first; });
-        return after != m_forwarded.begin() && at < std::prev(after)->second;
-    }
-
     // The content ids of the letter's pictures, as a text names them.
     void CollectPictures(GMimeObject* object)
     {
@@ -757,29 +758,31 @@ private:
 
     // Of the renderings of one content (multipart/alternative), the one the letter shows: of those
     // that show something (words or a picture of the letter), the last HTML text or multipart,
-    // else the last plain text; when none does, the one the letter would show first. A rendering
-    // that shows nothing never hides another's words.
+    // else the last plain text; when none does, the last HTML text, plain text or multipart, in
+    // that order. A rendering that shows nothing never hides another's words.
     int ShownAlternative(GMimeMultipart* alternative)
     {
         int html = -1;
         int plain = -1;
         int emptyHtml = -1;
         int emptyPlain = -1;
+        int emptyMultipart = -1;
         const int count = g_mime_multipart_get_count(alternative);
         for (int i = 0; i < count; ++i) {
             GMimeObject* part = g_mime_multipart_get_part(alternative, i);
-            if (IsAttachment(part))
+            if (IsAttachment(part) || (!GMIME_IS_MULTIPART(part) && !IsShownTextPart(part)))
                 continue;
-            const bool rich = GMIME_IS_MULTIPART(part) || ContentTypeOf(part) == QLatin1String("text/html");
-            if (!GMIME_IS_MULTIPART(part) && !IsShownTextPart(part))
-                continue;
-            (rich ? emptyHtml : emptyPlain) = i;
+            const bool multipart = GMIME_IS_MULTIPART(part);
+            const bool rich = multipart || ContentTypeOf(part) == QLatin1String("text/html");
+            (multipart ? emptyMultipart : rich ? emptyHtml : emptyPlain) = i;
             if (Shows(part))
                 (rich ? html : plain) = i;
         }
-        if (html >= 0 || plain >= 0)
-            return html >= 0 ? html : plain;
-        return emptyHtml >= 0 ? emptyHtml : emptyPlain;
+        for (const int shown : {html, plain, emptyHtml, emptyPlain}) {
+            if (shown >= 0)
+                return shown;
+        }
+        return emptyMultipart;
     }
 
     // Whether a rendering shows something on the page: a text with words, an HTML text with words
@@ -910,6 +913,55 @@ GMimeMessage* ParseLetter(QByteArrayView letter, GMimeStream** stream, ParseNote
     return message;
 }
 
+// The parts of a parsed letter.
+struct PartsRead
+{
+    std::vector<MailPart> parts;
+    bool losesWords = false; // reading them loses words the letter holds
+    // Where the parser stopped, on a line of text a part's header runs into (a line longer than it
+    // reads a header line); -1 when it stopped nowhere or elsewhere.
+    qsizetype stoppedAt = -1;
+};
+
+// How many times a letter is read again with a blank line where a part's header runs into a line
+// longer than the parser reads.
+constexpr size_t kMaxRepairs = 16;
+
+// Reads the parts of `message`, parsed from `letter`; a letter read again with blank lines put at
+// `repairs` loses words where a letter it forwards holds such a place.
+PartsRead ReadParts(GMimeMessage* message, QByteArrayView letter, ParseNotes* notes,
+                    const std::vector<qsizetype>& repairs)
+{
+    PartsRead read;
+    ParsedMail mail;
+    CBoundaries boundaries;
+    GMimeObject* body = g_mime_message_get_mime_part(message);
+    if (body)
+        CollectBoundaries(body, &boundaries);
+    CMailWalk walk(&mail, letter, boundaries, FirstHeaderAt(GMIME_OBJECT(message)));
+    if (body) {
+        walk.Read(body);
+        read.losesWords = walk.Unplaced();
+    }
+    // the parser stopped before the letter's end (a header line longer than it reads, a letter cut
+    // inside a header's name): what it never read holds words, or no more than headers without
+    // content and boundary lines
+    if (notes->stopped) {
+        const qsizetype text =
+            FirstStrayLine(letter, qsizetype(walk.ReadTo(GMIME_OBJECT(message))), boundaries);
+        read.losesWords = read.losesWords || text >= 0;
+        if (text > 0 && IsHeaderLine(LineBefore(letter, text)))
+            read.stoppedAt = text;
+    }
+    std::sort(notes->strayLines.begin(), notes->strayLines.end());
+    for (const gint64 at : notes->strayLines)
+        read.losesWords = walk.LosesWordsAt(at) || read.losesWords;
+    for (const qsizetype at : repairs)
+        read.losesWords = read.losesWords || walk.InForwarded(at);
+    read.parts = std::move(mail.parts);
+    return read;
+}
+
 } // namespace
 
 ParsedMail GMimeParseMessage(const QByteArray& raw)
@@ -954,24 +1006,30 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
     }
     if (GDateTime* date = g_mime_message_get_date(message.get()))
         mail.date = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date));
-    bool unplaced = false;
-    CBoundaries boundaries;
-    GMimeObject* body = g_mime_message_get_mime_part(message.get());
-    if (body)
-        CollectBoundaries(body, &boundaries);
-    CMailWalk walk(&mail, letter, boundaries, FirstHeaderAt(GMIME_OBJECT(message.get())));
-    if (body) {
-        walk.Read(body);
-        unplaced = walk.Unplaced();
+    PartsRead read = ReadParts(message.get(), letter, &notes, {});
+    // a part's header runs into a line longer than the parser reads a header line: the letter read
+    // again with the blank line the header lacks (a few times), unless that loses words as well
+    std::vector<qsizetype> repairs;
+    QByteArray repaired;
+    while (read.stoppedAt >= 0 && repairs.size() < kMaxRepairs) {
+        const qsizetype at = read.stoppedAt;
+        if (repairs.empty())
+            repaired = letter.toByteArray();
+        repaired.insert(at, repaired.first(at).endsWith("\r\n") ? "\r\n" : "\n");
+        repairs.push_back(at);
+        ParseNotes again;
+        GMimeStream* againStream = nullptr;
+        GRef<GMimeMessage> reread(ParseLetter(repaired, &againStream, &again));
+        GRef<GMimeStream> againOwner(againStream);
+        if (!reread)
+            break;
+        PartsRead readAgain = ReadParts(reread.get(), repaired, &again, repairs);
+        if (readAgain.losesWords && readAgain.stoppedAt < 0)
+            break;
+        read = std::move(readAgain);
     }
-    // the parser stopped before the letter's end (a header line longer than it reads, a letter
-    // cut inside a header's name): what it never read holds words, or no more than boundaries
-    if (notes.stopped)
-        unplaced = unplaced ||
-                   HoldsTextFrom(letter, qsizetype(walk.ReadTo(GMIME_OBJECT(message.get()))), boundaries);
-    std::sort(notes.strayLines.begin(), notes.strayLines.end());
-    for (const gint64 at : notes.strayLines)
-        unplaced = walk.LosesWordsAt(at) || unplaced;
+    mail.parts = std::move(read.parts);
+    const bool unplaced = read.losesWords;
     if (unplaced)
         ShowRawLetter(&mail, raw);
     return mail;

@@ -141,15 +141,26 @@ qsizetype BeforeLineEnd(QByteArrayView letter, qsizetype from, qsizetype at)
     return at;
 }
 
-bool HoldsTextFrom(QByteArrayView letter, qsizetype from, const CBoundaries& boundaries)
+qsizetype FirstStrayLine(QByteArrayView letter, qsizetype from, const CBoundaries& boundaries)
 {
     for (qsizetype at = std::clamp<qsizetype>(from, 0, letter.size()); at < letter.size();) {
         qsizetype next = 0;
         bool ended = false;
         const QByteArrayView line = LineAt(letter, at, &next, &ended);
-        if (!std::all_of(line.begin(), line.end(), IsBlank) && boundaries.Of(line).isNull())
-            return true;
+        if (!line.isEmpty() && !IsBlank(line[0]) && boundaries.Of(line).isNull() && !IsHeaderLine(line))
+            return at;
         at = next;
     }
-    return false;
+    return -1;
+}
+
+QByteArrayView LineBefore(QByteArrayView letter, qsizetype at)
+{
+    qsizetype end = std::clamp<qsizetype>(at, 0, letter.size());
+    if (end > 0 && letter[end - 1] == '\n')
+        --end;
+    if (end > 0 && letter[end - 1] == '\r')
+        --end;
+    const qsizetype start = letter.first(end).lastIndexOf('\n') + 1;
+    return letter.sliced(start, end - start);
 }

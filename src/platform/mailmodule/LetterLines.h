@@ -66,9 +66,12 @@ private:
     std::vector<Line> m_lines;
 };
 
-// Whether the lines from `from` on (the rest of a line there) hold more than blank lines and
-// boundary lines.
-bool HoldsTextFrom(QByteArrayView letter, qsizetype from, const CBoundaries& boundaries);
+// The first line from `from` on (the rest of a line there) that no header holds: neither blank,
+// a boundary line, a header line nor its continuation; -1 when there is none.
+qsizetype FirstStrayLine(QByteArrayView letter, qsizetype from, const CBoundaries& boundaries);
+
+// The line before the one that begins at `at`, without its line end.
+QByteArrayView LineBefore(QByteArrayView letter, qsizetype at);
 
 // The bytes before a line that begins at `at`, without the line end that belongs to the line.
 qsizetype BeforeLineEnd(QByteArrayView letter, qsizetype from, qsizetype at);
