@@ -794,16 +794,19 @@ QString ShownText(const ParsedMail& mail)
 // What the reader cannot place is still reachable: a blank line before the header ends nothing;
 // no part that holds bytes is dropped or listed empty; a raw text shows its beginning whatever its
 // lines; a part the letter's end cuts short is saved as far as it goes and named "不完整".
-TEST_F(MailReaderTest, WhatTheReaderCannotPlaceIsStillReachable)
+class MailReachableTest : public MailReaderTest
 {
+protected:
     const QByteArray offer = "%PDF-1.4 " + QByteArray(3700, 'o') + " offer";
     const QByteArray text = "--B\nContent-Type: text/plain; charset=utf-8\n\nw1 the text\n";
     const QByteArray attached = "--B\nContent-Type: application/pdf; name=offer.pdf\n"
                                 "Content-Disposition: attachment; filename=offer.pdf\n"
                                 "Content-Transfer-Encoding: base64\n";
     const QByteArray mixed = Head("multipart/mixed; boundary=B");
+};
 
-    // a blank line before the header
+TEST_F(MailReachableTest, ABlankLineBeforeTheHeaderEndsNothing)
+{
     for (const QByteArray& before : {QByteArray("\n"), QByteArray("\n\n"), QByteArray(" \n\t\n")}) {
         const ParsedMail mail = ParseMailMessage(
             Crlf(before + mixed + "\n" + text + attached + "\n" + Base64Lines(offer) + "--B--\n"));
@@ -815,81 +818,78 @@ TEST_F(MailReaderTest, WhatTheReaderCannotPlaceIsStillReachable)
         EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
         EXPECT_EQ(mail.parts[1].data, offer);
     }
+}
 
-    // a header that runs into its base64 lines: the part holds them, as other readers read it
-    {
-        const ParsedMail mail =
-            ParseMailMessage(Crlf(mixed + "\n" + text + attached + Base64Lines(offer) + "--B--\n"));
-        EXPECT_FALSE(IsRaw(mail));
-        ASSERT_EQ(mail.parts.size(), 2u);
-        EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
-        EXPECT_EQ(mail.parts[1].data, offer);
-    }
-    // ... into one line of 5,000 characters, longer than the parser reads a header line; a letter
-    // that ends in the name of a part's header
-    {
-        const ParsedMail mail =
-            ParseMailMessage(Crlf(mixed + "\n" + text + attached + offer.toBase64() + "\n--B--\n"));
+// A header that runs into its base64 lines: the part holds them, as other readers read it,
+// however long the line (one of 5,000 characters is longer than the parser reads a header line).
+TEST_F(MailReachableTest, APartWhoseHeaderRunsIntoItsContentHoldsIt)
+{
+    for (const QByteArray& lines : {Base64Lines(offer), QByteArray(offer.toBase64() + "\n")}) {
+        const ParsedMail mail = ParseMailMessage(Crlf(mixed + "\n" + text + attached + lines + "--B--\n"));
+        SCOPED_TRACE(lines.size());
         EXPECT_FALSE(IsRaw(mail));
         EXPECT_TRUE(ShownText(mail).contains(u"w1 the text"_s));
-        ASSERT_EQ(mail.parts.size(), 2u);
-        EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
-        EXPECT_EQ(mail.parts[1].data, offer);
-
-        const ParsedMail cut = ParseMailMessage(
-            Crlf(mixed + "\n" + text + "--B\nContent-Type: application/pdf\n") + "Content-Dispos");
-        EXPECT_FALSE(IsRaw(cut));
-        ASSERT_EQ(cut.parts.size(), 2u);
-        EXPECT_TRUE(cut.parts[1].cut);
+        EXPECT_EQ(mail.parts.size(), 2u);
+        if (mail.parts.size() >= 2) {
+            EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
+            EXPECT_EQ(mail.parts[1].data, offer);
+        }
     }
+}
 
-    // a raw letter whose first 256 KB hold no line end after its header: its beginning is shown
-    {
-        const QByteArray line = "<p>w2 " + QByteArray(400 * 1024, 'x') + "</p>";
-        const QByteArray letter =
-            Crlf(Head("multipart/mixed; boundary=\"A\"") + "\n--B\nContent-Type: text/html\n\n") + line +
-            "\r\n--B--\r\n";
-        const ParsedMail mail = ParseMailMessage(letter);
-        ASSERT_TRUE(IsRaw(mail));
-        ASSERT_FALSE(mail.parts.empty());
-        EXPECT_GE(mail.parts[0].data.size(), 200 * 1024);
-        EXPECT_TRUE(letter.startsWith(mail.parts[0].data));
-        EXPECT_TRUE(mail.parts[0].text.contains(u"w2 xxx"_s));
-        EXPECT_EQ(mail.parts.back().data, letter);
-    }
+// A raw letter whose first 256 KB hold no line end after its header: its beginning is shown.
+TEST_F(MailReachableTest, ARawTextShowsTheLettersBeginningWhateverItsLines)
+{
+    const QByteArray line = "<p>w2 " + QByteArray(400 * 1024, 'x') + "</p>";
+    const QByteArray letter =
+        Crlf(Head("multipart/mixed; boundary=\"A\"") + "\n--B\nContent-Type: text/html\n\n") + line +
+        "\r\n--B--\r\n";
+    const ParsedMail mail = ParseMailMessage(letter);
+    ASSERT_TRUE(IsRaw(mail));
+    ASSERT_FALSE(mail.parts.empty());
+    EXPECT_GE(mail.parts[0].data.size(), 200 * 1024);
+    EXPECT_TRUE(letter.startsWith(mail.parts[0].data));
+    EXPECT_TRUE(mail.parts[0].text.contains(u"w2 xxx"_s));
+    EXPECT_EQ(mail.parts.back().data, letter);
+}
 
-    // cut short by the letter's end (a download cut by the server): a file and a text
-    {
-        const QByteArray lines = Base64Lines(offer);
-        const ParsedMail mail =
-            ParseMailMessage(Crlf(mixed + "\n" + text + attached + "\n" + lines.left(2000)));
-        EXPECT_FALSE(IsRaw(mail));
-        ASSERT_EQ(mail.parts.size(), 2u);
-        EXPECT_FALSE(mail.parts[0].cut);
-        EXPECT_TRUE(mail.parts[0].note.isEmpty());
-        EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
-        EXPECT_TRUE(mail.parts[1].cut);
-        EXPECT_TRUE(offer.startsWith(mail.parts[1].data));
-        EXPECT_GE(mail.parts[1].data.size(), 1400);
-        std::vector<MailPart> listed;
-        const QString folder = m_dir.filePath(u"cut"_s);
-        QString error;
-        ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error));
-        EXPECT_TRUE(
-            QString::fromUtf8(ReadAll(MessagePageFile(folder))).contains(u"offer.pdf(2KB, 不完整)"_s));
+// Cut short by the letter's end (a download cut by the server): a file, a text, a header. A letter
+// whose last part a boundary line closes is not cut, its closing line missing.
+TEST_F(MailReachableTest, APartTheLettersEndCutsShortIsNamedIncomplete)
+{
+    const QByteArray lines = Base64Lines(offer);
+    const ParsedMail mail = ParseMailMessage(Crlf(mixed + "\n" + text + attached + "\n" + lines.left(2000)));
+    EXPECT_FALSE(IsRaw(mail));
+    ASSERT_EQ(mail.parts.size(), 2u);
+    EXPECT_FALSE(mail.parts[0].cut);
+    EXPECT_TRUE(mail.parts[0].note.isEmpty());
+    EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
+    EXPECT_TRUE(mail.parts[1].cut);
+    EXPECT_TRUE(offer.startsWith(mail.parts[1].data));
+    EXPECT_GE(mail.parts[1].data.size(), 1400);
+    std::vector<MailPart> listed;
+    const QString folder = m_dir.filePath(u"cut"_s);
+    QString error;
+    ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error));
+    EXPECT_TRUE(QString::fromUtf8(ReadAll(MessagePageFile(folder))).contains(u"offer.pdf(2KB, 不完整)"_s));
 
-        const ParsedMail cutText =
-            ParseMailMessage(Crlf(mixed + "\n" + attached + "\n" + lines + text + "w3 and"));
-        ASSERT_EQ(cutText.parts.size(), 2u);
-        EXPECT_FALSE(cutText.parts[0].cut);
-        EXPECT_TRUE(cutText.parts[1].cut);
-        EXPECT_TRUE(cutText.parts[1].text.contains(u"w3 and"_s));
-        EXPECT_TRUE(cutText.parts[1].note.contains(u"不完整"_s));
-        // a letter whose last part is closed by a boundary line is not cut, its closing line missing
-        const ParsedMail closed = ParseMailMessage(Crlf(mixed + "\n" + text + "--B\n"));
-        ASSERT_FALSE(closed.parts.empty());
-        EXPECT_FALSE(closed.parts[0].cut);
-    }
+    const ParsedMail cutText =
+        ParseMailMessage(Crlf(mixed + "\n" + attached + "\n" + lines + text + "w3 and"));
+    ASSERT_EQ(cutText.parts.size(), 2u);
+    EXPECT_FALSE(cutText.parts[0].cut);
+    EXPECT_TRUE(cutText.parts[1].cut);
+    EXPECT_TRUE(cutText.parts[1].text.contains(u"w3 and"_s));
+    EXPECT_TRUE(cutText.parts[1].note.contains(u"不完整"_s));
+
+    const ParsedMail cutHeader = ParseMailMessage(
+        Crlf(mixed + "\n" + text + "--B\nContent-Type: application/pdf\n") + "Content-Dispos");
+    EXPECT_FALSE(IsRaw(cutHeader));
+    ASSERT_EQ(cutHeader.parts.size(), 2u);
+    EXPECT_TRUE(cutHeader.parts[1].cut);
+
+    const ParsedMail closed = ParseMailMessage(Crlf(mixed + "\n" + text + "--B\n"));
+    ASSERT_FALSE(closed.parts.empty());
+    EXPECT_FALSE(closed.parts[0].cut);
 }
 
 // A text or HTML part that names a file, not sent as an attachment, is shown on the page and
