@@ -65,8 +65,12 @@ bool HoldsContent(const QByteArray& raw)
         std::any_of(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("--"); });
     bool inHeader = true;
     bool prologue = marked;
+    bool begun = false; // blank lines before the header's first line end nothing
     for (const QByteArray& line : lines) {
         const QByteArray trimmed = line.trimmed();
+        begun = begun || !trimmed.isEmpty();
+        if (!begun)
+            continue;
         if (line.startsWith("--")) {
             inHeader = true;
             prologue = false;

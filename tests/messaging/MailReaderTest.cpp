@@ -837,6 +837,26 @@ TEST_F(MailReachableTest, APartWhoseHeaderRunsIntoItsContentHoldsIt)
     }
 }
 
+// A letter forwarded whose own header runs into such a line travels whole, as it stood, in a
+// letter that forwards it and in a list server's digest, whose parts have no header.
+TEST_F(MailReachableTest, AForwardedLetterWhoseHeaderRunsIntoItsTextTravelsWhole)
+{
+    const QByteArray inner = "Subject: two\n" + offer.toBase64();
+    const QByteArray letters[] = {
+        Crlf(mixed + "\n" + text + "--B\nContent-Type: message/rfc822\n\n" + inner + "\n--B--\n"),
+        Crlf(Head("multipart/digest; boundary=B") + "\n--B\n\nSubject: one\n\nw1 the text\n--B\n\n" + inner +
+             "\n--B--\n"),
+    };
+    for (const QByteArray& letter : letters) {
+        const ParsedMail mail = ParseMailMessage(letter);
+        SCOPED_TRACE(letter.left(200).toStdString());
+        EXPECT_FALSE(IsRaw(mail));
+        ASSERT_EQ(mail.parts.size(), 2u);
+        EXPECT_EQ(mail.parts[1].contentType, u"message/rfc822"_s);
+        EXPECT_EQ(mail.parts[1].data, Crlf(inner));
+    }
+}
+
 // A raw letter whose first 256 KB hold no line end after its header: its beginning is shown.
 TEST_F(MailReachableTest, ARawTextShowsTheLettersBeginningWhateverItsLines)
 {

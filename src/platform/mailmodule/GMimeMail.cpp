@@ -480,6 +480,16 @@ gint64 FirstHeaderAt(GMimeObject* object)
     return first;
 }
 
+// Where a part's last header begins in the letter; -1 when it has none.
+gint64 LastHeaderAt(GMimeObject* object)
+{
+    GMimeHeaderList* headers = g_mime_object_get_header_list(object);
+    gint64 last = -1;
+    for (int i = 0; headers && i < g_mime_header_list_get_count(headers); ++i)
+        last = std::max(last, g_mime_header_get_offset(g_mime_header_list_get_header_at(headers, i)));
+    return last;
+}
+
 // The stream a part's content was read from, bounded by where it stands in the letter.
 GMimeStream* ContentStream(GMimePart* part)
 {
@@ -491,10 +501,7 @@ GMimeStream* ContentStream(GMimePart* part)
 // the end of its last content, of whatever it holds too.
 gint64 Reach(GMimeObject* object)
 {
-    gint64 reach = -1;
-    GMimeHeaderList* headers = g_mime_object_get_header_list(object);
-    for (int i = 0; headers && i < g_mime_header_list_get_count(headers); ++i)
-        reach = std::max(reach, g_mime_header_get_offset(g_mime_header_list_get_header_at(headers, i)));
+    gint64 reach = LastHeaderAt(object);
     if (GMIME_IS_MULTIPART(object)) {
         GMimeMultipart* multipart = GMIME_MULTIPART(object);
         for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i)
@@ -592,12 +599,15 @@ public:
     }
 
     // Whether a letter forwarded in the letter holds the place `at`.
-    bool InForwarded(gint64 at) const
+    bool InForwarded(gint64 at) const { return ForwardedEnd(at) >= 0; }
+
+    // The end of the letter forwarded in the letter that holds the place `at`; -1 when none does.
+    qsizetype ForwardedEnd(gint64 at) const
     {
         const auto after = std::upper_bound(
             m_forwarded.begin(), m_forwarded.end(), at,
             [](gint64 a, const std::pair<qsizetype, qsizetype>& extent) { return a < extent.first; });
-        return after != m_forwarded.begin() && at < std::prev(after)->second;
+        return after != m_forwarded.begin() && at < std::prev(after)->second ? std::prev(after)->second : -1;
     }
 
     // The furthest place of the letter read: the start of its last header or the end of its last
@@ -630,8 +640,11 @@ private:
                 m_unplaced = true;
             const char* boundary = g_mime_multipart_get_boundary(multipart);
             m_open.push_back(QByteArray(boundary ? boundary : ""));
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count; ++i) {
+                m_parent = object;
+                m_before = i > 0 ? g_mime_multipart_get_part(multipart, i - 1) : object;
                 Visit(g_mime_multipart_get_part(multipart, i), otherRendering || (shown >= 0 && i != shown));
+            }
             m_open.pop_back();
             return;
         }
@@ -719,20 +732,32 @@ private:
         if (FirstHeaderAt(object) >= 0) {
             if (const HeaderBlock block = HeaderOf(object); block.end == HeaderBlock::End::Blank)
                 start = block.contentAt;
-        } else if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object))) {
-            start = qsizetype(FirstHeaderAt(GMIME_OBJECT(inner))); // a digest's part has no header
+        } else if (m_before && !m_open.empty()) {
+            // a digest's part has no header: it begins after the blank line after its boundary line
+            const gint64 before = m_before == m_parent ? LastHeaderAt(m_before) : Reach(m_before);
+            const qsizetype line = Lines().First(qsizetype(std::max<gint64>(before, 0)), {m_open.back()});
+            if (line >= 0) {
+                start = NextLine(m_letter, line);
+                if (const qsizetype next = NextLine(m_letter, start); LineBefore(m_letter, next).isEmpty())
+                    start = next;
+            }
         }
         if (start < 0)
             return {};
         const gint64 reach = std::max<gint64>(start, Reach(object));
-        if (!m_lines)
-            m_lines = std::make_unique<CBoundaryLines>(m_letter, m_boundaries);
-        const qsizetype boundary = m_lines->First(qsizetype(reach), m_open);
+        const qsizetype boundary = Lines().First(qsizetype(reach), m_open);
         const qsizetype end =
             std::max(start, boundary < 0 ? m_letter.size() : BeforeLineEnd(m_letter, start, boundary));
         *cut = boundary < 0 && !m_open.empty() && end > start;
         m_forwarded.emplace_back(start, end);
         return m_letter.sliced(start, end - start).toByteArray();
+    }
+
+    const CBoundaryLines& Lines()
+    {
+        if (!m_lines)
+            m_lines = std::make_unique<CBoundaryLines>(m_letter, m_boundaries);
+        return *m_lines;
     }
 
     // The content ids of the letter's pictures, as a text names them.
@@ -816,7 +841,9 @@ private:
     gint64 m_letterHeaderAt;
     GMimeObject* m_body = nullptr;
     bool m_unplaced = false;
-    std::vector<QByteArray> m_open; // the boundaries of the multiparts around the part read
+    std::vector<QByteArray> m_open;  // the boundaries of the multiparts around the part read
+    GMimeObject* m_parent = nullptr; // the multipart around it
+    GMimeObject* m_before = nullptr; // the part before it, or the multipart for its first
     std::unique_ptr<CBoundaryLines> m_lines;
     std::vector<std::pair<qsizetype, qsizetype>> m_forwarded; // where forwarded letters stand
     QSet<qsizetype> m_recoveredEnds; // the ends of headers whose content was read after them
@@ -878,7 +905,9 @@ QByteArray RawBeginning(const QByteArray& raw)
 // its words twice, or cut short; the files read from it stay listed beside the letter.
 void ShowRawLetter(ParsedMail* mail, const QByteArray& raw)
 {
-    std::erase_if(mail->parts, [](const MailPart& part) { return part.kind != MailPart::Kind::File; });
+    std::erase_if(mail->parts, [](const MailPart& part) {
+        return part.kind != MailPart::Kind::File || part.data.isEmpty(); // the letter listed holds them
+    });
     MailPart text;
     text.kind = MailPart::Kind::Text;
     text.contentType = QStringLiteral("text/plain");
@@ -947,8 +976,9 @@ PartsRead ReadParts(GMimeMessage* message, QByteArrayView letter, ParseNotes* no
     // inside a header's name): what it never read holds words, or no more than headers without
     // content and boundary lines
     if (notes->stopped) {
-        const qsizetype text =
-            FirstStrayLine(letter, qsizetype(walk.ReadTo(GMIME_OBJECT(message))), boundaries);
+        qsizetype text = FirstStrayLine(letter, qsizetype(walk.ReadTo(GMIME_OBJECT(message))), boundaries);
+        while (text >= 0 && walk.InForwarded(text)) // a letter it forwards travels whole
+            text = FirstStrayLine(letter, walk.ForwardedEnd(text), boundaries);
         read.losesWords = read.losesWords || text >= 0;
         if (text > 0 && IsHeaderLine(LineBefore(letter, text)))
             read.stoppedAt = text;
@@ -956,8 +986,10 @@ PartsRead ReadParts(GMimeMessage* message, QByteArrayView letter, ParseNotes* no
     std::sort(notes->strayLines.begin(), notes->strayLines.end());
     for (const gint64 at : notes->strayLines)
         read.losesWords = walk.LosesWordsAt(at) || read.losesWords;
-    for (const qsizetype at : repairs)
-        read.losesWords = read.losesWords || walk.InForwarded(at);
+    if (std::any_of(repairs.begin(), repairs.end(), [&walk](qsizetype at) { return walk.InForwarded(at); })) {
+        read.losesWords = true; // a letter it forwards is saved as it stood, never repaired
+        read.stoppedAt = -1;
+    }
     read.parts = std::move(mail.parts);
     return read;
 }
@@ -1009,10 +1041,10 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
     PartsRead read = ReadParts(message.get(), letter, &notes, {});
     // a part's header runs into a line longer than the parser reads a header line: the letter read
     // again with the blank line the header lacks (a few times), unless that loses words as well
+    // (the letter as it came otherwise)
     std::vector<qsizetype> repairs;
     QByteArray repaired;
-    while (read.stoppedAt >= 0 && repairs.size() < kMaxRepairs) {
-        const qsizetype at = read.stoppedAt;
+    for (qsizetype at = read.stoppedAt; at >= 0 && repairs.size() < kMaxRepairs;) {
         if (repairs.empty())
             repaired = letter.toByteArray();
         repaired.insert(at, repaired.first(at).endsWith("\r\n") ? "\r\n" : "\n");
@@ -1024,9 +1056,11 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
         if (!reread)
             break;
         PartsRead readAgain = ReadParts(reread.get(), repaired, &again, repairs);
-        if (readAgain.losesWords && readAgain.stoppedAt < 0)
+        if (!readAgain.losesWords) {
+            read = std::move(readAgain);
             break;
-        read = std::move(readAgain);
+        }
+        at = readAgain.stoppedAt > at ? readAgain.stoppedAt : -1; // each further on
     }
     mail.parts = std::move(read.parts);
     const bool unplaced = read.losesWords;

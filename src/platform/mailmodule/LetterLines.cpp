@@ -164,3 +164,9 @@ QByteArrayView LineBefore(QByteArrayView letter, qsizetype at)
     const qsizetype start = letter.first(end).lastIndexOf('\n') + 1;
     return letter.sliced(start, end - start);
 }
+
+qsizetype NextLine(QByteArrayView letter, qsizetype at)
+{
+    const qsizetype lf = letter.indexOf('\n', std::clamp<qsizetype>(at, 0, letter.size()));
+    return lf < 0 ? letter.size() : lf + 1;
+}

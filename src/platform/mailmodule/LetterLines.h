@@ -70,6 +70,9 @@ private:
 // a boundary line, a header line nor its continuation; -1 when there is none.
 qsizetype FirstStrayLine(QByteArrayView letter, qsizetype from, const CBoundaries& boundaries);
 
+// Where the line after the one `at` is in begins (the letter's end after its last line).
+qsizetype NextLine(QByteArrayView letter, qsizetype at);
+
 // The line before the one that begins at `at`, without its line end.
 QByteArrayView LineBefore(QByteArrayView letter, qsizetype at);
 
