@@ -55,28 +55,41 @@ QSet<QString> Words(const QString& text)
 }
 
 // Whether a letter holds a line of content: a line with a character after the blank line that ends
-// a header (the letter's own, or a part's after a boundary line, "--…"), which marks no boundary
-// itself. Text before the first boundary line (a multipart's prologue) and lines a header holds
-// (skipped when they are no header's) are no content.
+// a header (the letter's own, or a part's after a line of a boundary the letter announces), which
+// marks no boundary itself. A multipart's text before its first boundary line or after its closing
+// line (its prologue and epilogue) and lines a header holds (skipped when they are no header's) are
+// no content.
 bool HoldsContent(const QByteArray& raw)
 {
-    const QList<QByteArray> lines = raw.split('\n');
-    const bool marked =
-        std::any_of(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("--"); });
+    static const QRegularExpression announced(QStringLiteral("boundary\\s*=\\s*\"?([^\"\\r\\n;]*)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QSet<QByteArray> boundaries;
+    for (QRegularExpressionMatchIterator it = announced.globalMatch(QString::fromLatin1(raw)); it.hasNext();)
+        boundaries.insert(it.next().captured(1).toLatin1());
     bool inHeader = true;
-    bool prologue = marked;
-    bool begun = false; // blank lines before the header's first line end nothing
-    for (const QByteArray& line : lines) {
+    bool multipart = false; // the header says so
+    bool face = false;      // in a prologue or an epilogue
+    bool begun = false;     // blank lines before the header's first line end nothing
+    for (const QByteArray& line : raw.split('\n')) {
         const QByteArray trimmed = line.trimmed();
         begun = begun || !trimmed.isEmpty();
         if (!begun)
             continue;
-        if (line.startsWith("--")) {
-            inHeader = true;
-            prologue = false;
-        } else if (line == "" || line == "\r") {
-            inHeader = false;
-        } else if (!inHeader && !prologue && !trimmed.isEmpty()) {
+        QByteArray mark = line.startsWith("--") ? line.mid(2) : QByteArray();
+        while (!mark.isEmpty() && (mark.back() == ' ' || mark.back() == '\t' || mark.back() == '\r'))
+            mark.chop(1);
+        const bool closing = mark.endsWith("--") && boundaries.contains(mark.chopped(2));
+        if (line.startsWith("--") && (boundaries.contains(mark) || closing)) {
+            inHeader = !closing;
+            face = closing;
+            multipart = false;
+        } else if (inHeader) {
+            if (line == "" || line == "\r") {
+                inHeader = false;
+                face = multipart;
+            }
+            multipart = multipart || line.toLower().contains("multipart");
+        } else if (!face && !trimmed.isEmpty()) {
             return true;
         }
     }

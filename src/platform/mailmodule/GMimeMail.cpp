@@ -635,8 +635,9 @@ private:
             const char* prologue = g_mime_multipart_get_prologue(multipart);
             if (count == 0 && prologue && (!*prologue || !QByteArray(prologue).trimmed().isEmpty()))
                 m_unplaced = true;
-            if (HoldsUnreachedParts(prologue, m_boundaries) ||
-                HoldsUnreachedParts(g_mime_multipart_get_epilogue(multipart), m_boundaries))
+            // parts before the first boundary line found, or after the closing line
+            if (!m_unplaced && (HoldsUnreachedParts(prologue, m_boundaries) ||
+                                HoldsUnreachedParts(g_mime_multipart_get_epilogue(multipart), m_boundaries)))
                 m_unplaced = true;
             const char* boundary = g_mime_multipart_get_boundary(multipart);
             m_open.push_back(QByteArray(boundary ? boundary : ""));
