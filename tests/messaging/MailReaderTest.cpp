@@ -857,6 +857,25 @@ TEST_F(MailReachableTest, AForwardedLetterWhoseHeaderRunsIntoItsTextTravelsWhole
     }
 }
 
+// Parts a multipart never reaches, after a closing line that came too early or before its first
+// boundary line among other boundaries' lines: the letter is shown raw, with their words.
+TEST_F(MailReachableTest, PartsAMultipartNeverReachesAreShownRaw)
+{
+    const QByteArray letters[] = {
+        Crlf(mixed + "\n" + text + "--B--\n--B\nContent-Type: text/plain\n\nw2 after\n--B--\n"),
+        Crlf(mixed +
+             "\n--A\nContent-Type: text/plain\n\nw2 before\n--B\n"
+             "Content-Type: multipart/alternative; boundary=A\n\n--A\nContent-Type: text/plain\n\nw1\n"
+             "--A--\n--B--\n"),
+    };
+    for (const QByteArray& letter : letters) {
+        const ParsedMail mail = ParseMailMessage(letter);
+        SCOPED_TRACE(letter.toStdString());
+        EXPECT_TRUE(IsRaw(mail));
+        EXPECT_TRUE(ShownText(mail).contains(u"w2"_s));
+    }
+}
+
 // A raw letter whose first 256 KB hold no line end after its header: its beginning is shown.
 TEST_F(MailReachableTest, ARawTextShowsTheLettersBeginningWhateverItsLines)
 {

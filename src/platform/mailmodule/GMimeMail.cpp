@@ -521,11 +521,8 @@ gint64 Reach(GMimeObject* object)
 
 // Whether a line of a prologue or an epilogue marks a boundary of the letter, and other text
 // follows it: parts the letter's multiparts never reached.
-bool HoldsUnreachedParts(const char* face, const CBoundaries& boundaries)
+bool HoldsUnreachedParts(QByteArrayView text, const CBoundaries& boundaries)
 {
-    if (!face)
-        return false;
-    const QByteArrayView text(face);
     bool marked = false;
     for (qsizetype at = 0; at < text.size();) {
         qsizetype lf = text.indexOf('\n', at);
@@ -635,11 +632,9 @@ private:
             const char* prologue = g_mime_multipart_get_prologue(multipart);
             if (count == 0 && prologue && (!*prologue || !QByteArray(prologue).trimmed().isEmpty()))
                 m_unplaced = true;
-            // parts before the first boundary line found, or after the closing line
-            if (!m_unplaced && (HoldsUnreachedParts(prologue, m_boundaries) ||
-                                HoldsUnreachedParts(g_mime_multipart_get_epilogue(multipart), m_boundaries)))
-                m_unplaced = true;
             const char* boundary = g_mime_multipart_get_boundary(multipart);
+            if (!m_unplaced && boundary && HoldsUnreachedParts(multipart, boundary))
+                m_unplaced = true;
             m_open.push_back(QByteArray(boundary ? boundary : ""));
             for (int i = 0; i < count; ++i) {
                 m_parent = object;
@@ -683,6 +678,32 @@ private:
             return;
         }
         m_mail->parts.push_back(std::move(part));
+    }
+
+    // Whether a multipart's text before its first boundary line, or after its closing line, as the
+    // letter holds it, holds parts it never reached: a line of a boundary of the letter and text
+    // after it.
+    bool HoldsUnreachedParts(GMimeMultipart* multipart, const QByteArray& boundary)
+    {
+        const HeaderBlock header = HeaderOf(GMIME_OBJECT(multipart));
+        if (header.end != HeaderBlock::End::Blank)
+            return false;
+        const qsizetype first = Lines().First(header.contentAt, {boundary});
+        const qsizetype prologueEnd = first < 0 ? m_letter.size() : first;
+        if (::HoldsUnreachedParts(m_letter.sliced(header.contentAt, prologueEnd - header.contentAt),
+                                  m_boundaries))
+            return true;
+        const int count = g_mime_multipart_get_count(multipart);
+        if (count == 0 || first < 0)
+            return false;
+        const gint64 last = Reach(g_mime_multipart_get_part(multipart, count - 1));
+        const qsizetype closing = Lines().First(qsizetype(std::max<gint64>(last, first)), {boundary}, true);
+        if (closing < 0)
+            return false;
+        const qsizetype from = NextLine(m_letter, closing);
+        const qsizetype next = Lines().First(from, m_open);
+        return ::HoldsUnreachedParts(m_letter.sliced(from, (next < 0 ? m_letter.size() : next) - from),
+                                     m_boundaries);
     }
 
     // Makes sure a part holds what the letter holds for it: a part whose header ran into its

@@ -53,8 +53,10 @@ qsizetype LeadingBlankLines(QByteArrayView letter)
     return at;
 }
 
-QByteArray CBoundaries::Of(QByteArrayView line) const
+QByteArray CBoundaries::Of(QByteArrayView line, bool* closing) const
 {
+    if (closing)
+        *closing = false;
     if (!line.startsWith("--"))
         return {};
     QByteArrayView mark = line.sliced(2);
@@ -64,9 +66,12 @@ QByteArray CBoundaries::Of(QByteArrayView line) const
     if (known != m_boundaries.constEnd())
         return *known;
     if (mark.endsWith("--")) {
-        const auto closing = m_boundaries.constFind(mark.chopped(2).toByteArray());
-        if (closing != m_boundaries.constEnd())
-            return *closing;
+        const auto closed = m_boundaries.constFind(mark.chopped(2).toByteArray());
+        if (closed != m_boundaries.constEnd()) {
+            if (closing)
+                *closing = true;
+            return *closed;
+        }
     }
     return {};
 }
@@ -89,7 +94,7 @@ HeaderBlock ReadHeaderBlock(QByteArrayView letter, qsizetype from, const CBounda
         }
         if (!boundaries.Of(line).isNull()) {
             block.end = HeaderBlock::End::Boundary;
-            block.endsAt = block.boundaryLine = at;
+            block.endsAt = at;
             return block;
         }
         const bool stray = !line.isEmpty() && IsBlank(line[0]) ? !continues : !IsHeaderLine(line);
@@ -112,20 +117,22 @@ CBoundaryLines::CBoundaryLines(QByteArrayView letter, const CBoundaries& boundar
         bool ended = false;
         const QByteArrayView line = LineAt(letter, at, &next, &ended);
         if (line.startsWith("--")) {
-            QByteArray boundary = boundaries.Of(line);
+            bool closing = false;
+            QByteArray boundary = boundaries.Of(line, &closing);
             if (!boundary.isNull())
-                m_lines.push_back({at, std::move(boundary)});
+                m_lines.push_back({at, std::move(boundary), closing});
         }
         at = next;
     }
 }
 
-qsizetype CBoundaryLines::First(qsizetype from, const std::vector<QByteArray>& boundaries) const
+qsizetype CBoundaryLines::First(qsizetype from, const std::vector<QByteArray>& boundaries, bool closing) const
 {
     auto line = std::lower_bound(m_lines.begin(), m_lines.end(), from,
                                  [](const Line& l, qsizetype at) { return l.at < at; });
     for (; line != m_lines.end(); ++line) {
-        if (std::find(boundaries.begin(), boundaries.end(), line->boundary) != boundaries.end())
+        if ((!closing || line->closing) &&
+            std::find(boundaries.begin(), boundaries.end(), line->boundary) != boundaries.end())
             return line->at;
     }
     return -1;

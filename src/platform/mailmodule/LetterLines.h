@@ -25,8 +25,8 @@ public:
     void Add(const QByteArray& boundary) { m_boundaries.insert(boundary); }
     bool IsEmpty() const { return m_boundaries.isEmpty(); }
     // The boundary a line ("--<boundary>" or "--<boundary>--", blanks after it) marks; null when
-    // it marks none.
-    QByteArray Of(QByteArrayView line) const;
+    // it marks none. `closing` tells which of the two it is.
+    QByteArray Of(QByteArrayView line, bool* closing = nullptr) const;
 
 private:
     QSet<QByteArray> m_boundaries;
@@ -42,10 +42,9 @@ struct HeaderBlock
         Letter    // the letter ends first
     };
     End end = End::Letter;
-    qsizetype endsAt = 0;        // where its blank line, its boundary line or the letter's end begins
-    qsizetype contentAt = -1;    // after its blank line
-    qsizetype firstStray = -1;   // its first line that no header holds; -1 when none
-    qsizetype boundaryLine = -1; // the boundary line's own start when a boundary ends it
+    qsizetype endsAt = 0;      // where its blank line, its boundary line or the letter's end begins
+    qsizetype contentAt = -1;  // after its blank line
+    qsizetype firstStray = -1; // its first line that no header holds; -1 when none
 };
 HeaderBlock ReadHeaderBlock(QByteArrayView letter, qsizetype from, const CBoundaries& boundaries);
 
@@ -54,14 +53,16 @@ class CBoundaryLines
 {
 public:
     CBoundaryLines(QByteArrayView letter, const CBoundaries& boundaries);
-    // The first line at or after `from` that marks one of `boundaries`; -1 when none does.
-    qsizetype First(qsizetype from, const std::vector<QByteArray>& boundaries) const;
+    // The first line at or after `from` that marks one of `boundaries` (that closes its multipart,
+    // "--<boundary>--", when `closing`); -1 when none does.
+    qsizetype First(qsizetype from, const std::vector<QByteArray>& boundaries, bool closing = false) const;
 
 private:
     struct Line
     {
         qsizetype at;
         QByteArray boundary;
+        bool closing;
     };
     std::vector<Line> m_lines;
 };
@@ -76,5 +77,6 @@ qsizetype NextLine(QByteArrayView letter, qsizetype at);
 // The line before the one that begins at `at`, without its line end.
 QByteArrayView LineBefore(QByteArrayView letter, qsizetype at);
 
-// The bytes before a line that begins at `at`, without the line end that belongs to the line.
+// Where the bytes from `from` to a line that begins at `at` end: before the line end that belongs to
+// that line.
 qsizetype BeforeLineEnd(QByteArrayView letter, qsizetype from, qsizetype at);
