@@ -1048,3 +1048,39 @@ TEST_F(MailReaderTest, ARenderingThatShowsNothingNeverHidesAnothersWords)
 }
 
 } // namespace mailreader
+
+namespace mailreader {
+
+// A letter that begins with a blank line is listed with its subject and sender and read as itself,
+// from a server that sends headers (TOP) and from one that does not.
+TEST_F(MailReaderServerTest, ALetterThatBeginsWithABlankLineIsListedAndReadAsItself)
+{
+    const QByteArray offer = "%PDF-1.4 blank line first";
+    const QByteArray letter = Crlf(
+        "\n" + Head("multipart/mixed; boundary=B") + "\n--B\nContent-Type: text/plain\n\nw1 words\n--B\n" +
+        "Content-Type: application/pdf; name=offer.pdf\nContent-Disposition: attachment; filename=offer.pdf\n"
+        "Content-Transfer-Encoding: base64\n\n" +
+        Base64Lines(offer) + "--B--\n");
+    MessageLog log;
+    CBarePop3Peer bare(m_receiver.account.password);
+    ASSERT_NE(bare.Port(), 0);
+    ASSERT_TRUE(WriteAll(bare.Folder() + u"/1"_s, letter));
+    Put(u"1.blank"_s, letter);
+    for (const QString& server : {m_receiver.account.pop3Server, u"127.0.0.1:%1"_s.arg(bare.Port())}) {
+        SCOPED_TRACE(server.toStdString());
+        m_receiver.account.pop3Server = server;
+        Receive();
+        ASSERT_EQ(Subjects(), QStringList{u"s"_s}) << log.Last().toStdString();
+        EXPECT_EQ(m_receiver.mails[0].sender, u"a@pelto.test"_s);
+        Show(0);
+        EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"w1 words"_s));
+        ASSERT_EQ(m_receiver.ShownAttachments().size(), 1u);
+        EXPECT_EQ(m_receiver.ShownAttachments()[0].data, offer);
+        const QStringList saved = SaveShownAttachments(m_dir.filePath(u"saved"_s), log);
+        ASSERT_EQ(saved.size(), 1);
+        EXPECT_EQ(ReadAll(m_dir.filePath(u"saved/"_s) + saved[0]), offer);
+        QDir(m_dir.filePath(u"saved"_s)).removeRecursively();
+    }
+}
+
+} // namespace mailreader
