@@ -2,9 +2,9 @@
 // worker: the message parsed, and its page written with the pictures its HTML names beside it and
 // the rest listed. Letters of 999 and 9,999 pictures, each named by the HTML, with and without
 // 2 MB of text before them, a letter of 10 MB whose structure cannot be placed, 2,000 forwarded
-// letters, letters forwarded 300 deep and a header of 50,000 stray lines. Reading should
-// grow with the letter's size: 9,999 pictures within 15 times 999, and the text with the pictures
-// within twice the two read apart.
+// letters, letters forwarded 300 deep, a header of 50,000 stray lines and multiparts 1,000 deep.
+// Reading should grow with the letter's size: 9,999 pictures within 15 times 999, and the text with
+// the pictures within twice the two read apart.
 //
 //     bench_mail_letter_parts [rounds]      (default 3)
 #include "messaging/mail/MailPage.h"
@@ -71,6 +71,19 @@ QByteArray ForwardedDeep(int depth)
     return "From: someone@pelto.test\r\n" + out;
 }
 
+// Multiparts inside one another, `depth` deep, a text in the innermost.
+QByteArray NestedMultiparts(int depth)
+{
+    QByteArray out = "From: someone@pelto.test\r\nSubject: bench\r\nMIME-Version: 1.0\r\n";
+    for (int level = 0; level < depth; ++level)
+        out += "Content-Type: multipart/mixed; boundary=\"n" + QByteArray::number(level) + "\"\r\n\r\n--n" +
+               QByteArray::number(level) + "\r\n";
+    out += "Content-Type: text/plain\r\n\r\nwords\r\n";
+    for (int level = depth - 1; level >= 0; --level)
+        out += "--n" + QByteArray::number(level) + "--\r\n";
+    return out;
+}
+
 // A header with lines no header holds: `stray` of them among its lines, then a part whose header
 // runs into 10 MB of base64 lines.
 QByteArray StrayLines(int stray)
@@ -114,6 +127,7 @@ int main(int argc, char** argv)
         {"2,000 forwarded letters", Forwarding(2000)},
         {"forwarded 300 deep, 2 MB", ForwardedDeep(300)},
         {"50,000 stray lines, 10 MB run on", StrayLines(50000)},
+        {"multiparts 1,000 deep", NestedMultiparts(1000)},
     };
     std::printf("per letter the median of %d, in ms: wall-clock, then the thread's CPU time\n", rounds);
     std::printf("%-30s %9s %9s %9s %9s %9s %7s %7s\n", "letter", "bytes", "parse", "page", "read", "(cpu)",

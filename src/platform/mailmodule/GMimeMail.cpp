@@ -627,13 +627,8 @@ private:
                     ? ShownAlternative(multipart)
                     : -1;
             const int count = g_mime_multipart_get_count(multipart);
-            // a boundary other than the one the letter uses, or none: its text stays before the
-            // parts never found (one that reads as empty begins with a NUL, its text lost as well)
-            const char* prologue = g_mime_multipart_get_prologue(multipart);
-            if (count == 0 && prologue && (!*prologue || !QByteArray(prologue).trimmed().isEmpty()))
-                m_unplaced = true;
             const char* boundary = g_mime_multipart_get_boundary(multipart);
-            if (!m_unplaced && boundary && HoldsUnreachedParts(multipart, boundary))
+            if (!m_unplaced && LosesFaces(multipart, boundary))
                 m_unplaced = true;
             m_open.push_back(QByteArray(boundary ? boundary : ""));
             for (int i = 0; i < count; ++i) {
@@ -680,30 +675,38 @@ private:
         m_mail->parts.push_back(std::move(part));
     }
 
-    // Whether a multipart's text before its first boundary line, or after its closing line, as the
-    // letter holds it, holds parts it never reached: a line of a boundary of the letter and text
+    // Whether a multipart's text before its first part or after its closing line, as the letter
+    // holds it, holds words its parts never reach: any text when it has no parts (a boundary other
+    // than the one the letter uses, or none), else a line of a boundary of the letter and text
     // after it.
-    bool HoldsUnreachedParts(GMimeMultipart* multipart, const QByteArray& boundary)
+    bool LosesFaces(GMimeMultipart* multipart, const char* boundary)
     {
         const HeaderBlock header = HeaderOf(GMIME_OBJECT(multipart));
         if (header.end != HeaderBlock::End::Blank)
             return false;
-        const qsizetype first = Lines().First(header.contentAt, {boundary});
-        const qsizetype prologueEnd = first < 0 ? m_letter.size() : first;
-        if (::HoldsUnreachedParts(m_letter.sliced(header.contentAt, prologueEnd - header.contentAt),
-                                  m_boundaries))
-            return true;
+        const auto orEnd = [this](qsizetype at) { return at < 0 ? m_letter.size() : at; };
         const int count = g_mime_multipart_get_count(multipart);
-        if (count == 0 || first < 0)
+        if (count == 0) {
+            // all it holds is text, up to the boundary of a multipart around it
+            const qsizetype end = orEnd(Lines().First(header.contentAt, m_open));
+            return HoldsText(m_letter.sliced(header.contentAt, end - header.contentAt), m_boundaries);
+        }
+        // its parts begin at its first boundary line
+        const qsizetype first = boundary ? Lines().First(header.contentAt, {QByteArray(boundary)}) : -1;
+        const qsizetype prologueEnd = orEnd(first);
+        const QByteArrayView prologue = m_letter.sliced(header.contentAt, prologueEnd - header.contentAt);
+        if (HoldsUnreachedParts(prologue, m_boundaries))
+            return true;
+        if (!boundary || first < 0)
             return false;
         const gint64 last = Reach(g_mime_multipart_get_part(multipart, count - 1));
-        const qsizetype closing = Lines().First(qsizetype(std::max<gint64>(last, first)), {boundary}, true);
+        const qsizetype closing =
+            Lines().First(qsizetype(std::max<gint64>(last, first)), {QByteArray(boundary)}, true);
         if (closing < 0)
             return false;
         const qsizetype from = NextLine(m_letter, closing);
-        const qsizetype next = Lines().First(from, m_open);
-        return ::HoldsUnreachedParts(m_letter.sliced(from, (next < 0 ? m_letter.size() : next) - from),
-                                     m_boundaries);
+        const qsizetype next = orEnd(Lines().First(from, m_open));
+        return HoldsUnreachedParts(m_letter.sliced(from, next - from), m_boundaries);
     }
 
     // Makes sure a part holds what the letter holds for it: a part whose header ran into its

@@ -130,9 +130,10 @@ qsizetype CBoundaryLines::First(qsizetype from, const std::vector<QByteArray>& b
 {
     auto line = std::lower_bound(m_lines.begin(), m_lines.end(), from,
                                  [](const Line& l, qsizetype at) { return l.at < at; });
+    // the boundaries of multiparts nested deeply, looked up at once
+    const QSet<QByteArray> wanted(boundaries.begin(), boundaries.end());
     for (; line != m_lines.end(); ++line) {
-        if ((!closing || line->closing) &&
-            std::find(boundaries.begin(), boundaries.end(), line->boundary) != boundaries.end())
+        if ((!closing || line->closing) && wanted.contains(line->boundary))
             return line->at;
     }
     return -1;
@@ -176,4 +177,17 @@ qsizetype NextLine(QByteArrayView letter, qsizetype at)
 {
     const qsizetype lf = letter.indexOf('\n', std::clamp<qsizetype>(at, 0, letter.size()));
     return lf < 0 ? letter.size() : lf + 1;
+}
+
+bool HoldsText(QByteArrayView text, const CBoundaries& boundaries)
+{
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype next = 0;
+        bool ended = false;
+        const QByteArrayView line = LineAt(text, at, &next, &ended);
+        if (!line.trimmed().isEmpty() && boundaries.Of(line).isNull())
+            return true;
+        at = next;
+    }
+    return false;
 }

@@ -71,6 +71,9 @@ private:
 // a boundary line, a header line nor its continuation; -1 when there is none.
 qsizetype FirstStrayLine(QByteArrayView letter, qsizetype from, const CBoundaries& boundaries);
 
+// Whether a text holds a line that is neither blank nor a boundary line.
+bool HoldsText(QByteArrayView text, const CBoundaries& boundaries);
+
 // Where the line after the one `at` is in begins (the letter's end after its last line).
 qsizetype NextLine(QByteArrayView letter, qsizetype at);
 
