@@ -498,26 +498,37 @@ GMimeStream* ContentStream(GMimePart* part)
 }
 
 // The furthest place in the letter known to belong to an object: the start of its last header or
-// the end of its last content, of whatever it holds too.
-gint64 Reach(GMimeObject* object)
+// the end of its last content, of whatever it holds too; each object looked into once.
+class CReach
 {
-    gint64 reach = LastHeaderAt(object);
-    if (GMIME_IS_MULTIPART(object)) {
-        GMimeMultipart* multipart = GMIME_MULTIPART(object);
-        for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i)
-            reach = std::max(reach, Reach(g_mime_multipart_get_part(multipart, i)));
-    } else if (GMIME_IS_MESSAGE_PART(object)) {
-        if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object))) {
-            reach = std::max(reach, Reach(GMIME_OBJECT(inner)));
-            if (GMimeObject* body = g_mime_message_get_mime_part(inner))
-                reach = std::max(reach, Reach(body));
+public:
+    gint64 operator()(GMimeObject* object)
+    {
+        const auto known = m_reach.find(object);
+        if (known != m_reach.end())
+            return known->second;
+        gint64 reach = LastHeaderAt(object);
+        if (GMIME_IS_MULTIPART(object)) {
+            GMimeMultipart* multipart = GMIME_MULTIPART(object);
+            for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i)
+                reach = std::max(reach, (*this)(g_mime_multipart_get_part(multipart, i)));
+        } else if (GMIME_IS_MESSAGE_PART(object)) {
+            if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object))) {
+                reach = std::max(reach, (*this)(GMIME_OBJECT(inner)));
+                if (GMimeObject* body = g_mime_message_get_mime_part(inner))
+                    reach = std::max(reach, (*this)(body));
+            }
+        } else if (GMIME_IS_PART(object)) {
+            if (GMimeStream* stream = ContentStream(GMIME_PART(object)))
+                reach = std::max(reach, stream->bound_end);
         }
-    } else if (GMIME_IS_PART(object)) {
-        if (GMimeStream* stream = ContentStream(GMIME_PART(object)))
-            reach = std::max(reach, stream->bound_end);
+        m_reach.emplace(object, reach);
+        return reach;
     }
-    return reach;
-}
+
+private:
+    std::unordered_map<GMimeObject*, gint64> m_reach;
+};
 
 // Whether a line of a prologue or an epilogue marks a boundary of the letter, and other text
 // follows it: parts the letter's multiparts never reached.
@@ -609,7 +620,7 @@ public:
 
     // The furthest place of the letter read: the start of its last header or the end of its last
     // content.
-    gint64 ReadTo(GMimeObject* message) const
+    gint64 ReadTo(GMimeObject* message)
     {
         gint64 reach = std::max(Reach(message), m_body ? Reach(m_body) : -1);
         for (const qsizetype end : m_recoveredEnds)
@@ -631,11 +642,14 @@ private:
             if (!m_unplaced && LosesFaces(multipart, boundary))
                 m_unplaced = true;
             m_open.push_back(QByteArray(boundary ? boundary : ""));
+            ++m_openCounts[m_open.back()];
             for (int i = 0; i < count; ++i) {
                 m_parent = object;
                 m_before = i > 0 ? g_mime_multipart_get_part(multipart, i - 1) : object;
                 Visit(g_mime_multipart_get_part(multipart, i), otherRendering || (shown >= 0 && i != shown));
             }
+            if (--m_openCounts[m_open.back()] == 0)
+                m_openCounts.remove(m_open.back());
             m_open.pop_back();
             return;
         }
@@ -688,11 +702,11 @@ private:
         const int count = g_mime_multipart_get_count(multipart);
         if (count == 0) {
             // all it holds is text, up to the boundary of a multipart around it
-            const qsizetype end = orEnd(Lines().First(header.contentAt, m_open));
+            const qsizetype end = orEnd(Lines().First(header.contentAt, Open()));
             return HoldsText(m_letter.sliced(header.contentAt, end - header.contentAt), m_boundaries);
         }
         // its parts begin at its first boundary line
-        const qsizetype first = boundary ? Lines().First(header.contentAt, {QByteArray(boundary)}) : -1;
+        const qsizetype first = boundary ? Lines().First(header.contentAt, Is(boundary)) : -1;
         const qsizetype prologueEnd = orEnd(first);
         const QByteArrayView prologue = m_letter.sliced(header.contentAt, prologueEnd - header.contentAt);
         if (HoldsUnreachedParts(prologue, m_boundaries))
@@ -700,12 +714,11 @@ private:
         if (!boundary || first < 0)
             return false;
         const gint64 last = Reach(g_mime_multipart_get_part(multipart, count - 1));
-        const qsizetype closing =
-            Lines().First(qsizetype(std::max<gint64>(last, first)), {QByteArray(boundary)}, true);
+        const qsizetype closing = Lines().First(qsizetype(std::max<gint64>(last, first)), Is(boundary), true);
         if (closing < 0)
             return false;
         const qsizetype from = NextLine(m_letter, closing);
-        const qsizetype next = orEnd(Lines().First(from, m_open));
+        const qsizetype next = orEnd(Lines().First(from, Open()));
         return HoldsUnreachedParts(m_letter.sliced(from, next - from), m_boundaries);
     }
 
@@ -760,7 +773,7 @@ private:
         } else if (m_before && !m_open.empty()) {
             // a digest's part has no header: it begins after the blank line after its boundary line
             const gint64 before = m_before == m_parent ? LastHeaderAt(m_before) : Reach(m_before);
-            const qsizetype line = Lines().First(qsizetype(std::max<gint64>(before, 0)), {m_open.back()});
+            const qsizetype line = Lines().First(qsizetype(std::max<gint64>(before, 0)), Is(m_open.back()));
             if (line >= 0) {
                 start = NextLine(m_letter, line);
                 if (const qsizetype next = NextLine(m_letter, start); LineBefore(m_letter, next).isEmpty())
@@ -770,13 +783,21 @@ private:
         if (start < 0)
             return {};
         const gint64 reach = std::max<gint64>(start, Reach(object));
-        const qsizetype boundary = Lines().First(qsizetype(reach), m_open);
+        const qsizetype boundary = Lines().First(qsizetype(reach), Open());
         const qsizetype end =
             std::max(start, boundary < 0 ? m_letter.size() : BeforeLineEnd(m_letter, start, boundary));
         *cut = boundary < 0 && !m_open.empty() && end > start;
         m_forwarded.emplace_back(start, end);
         return m_letter.sliced(start, end - start).toByteArray();
     }
+
+    // Takes the boundaries of the multiparts around the part read.
+    struct OpenBoundaries
+    {
+        const QHash<QByteArray, int>* counts;
+        bool operator()(const QByteArray& boundary) const { return counts->contains(boundary); }
+    };
+    OpenBoundaries Open() const { return {&m_openCounts}; }
 
     const CBoundaryLines& Lines()
     {
@@ -866,7 +887,8 @@ private:
     gint64 m_letterHeaderAt;
     GMimeObject* m_body = nullptr;
     bool m_unplaced = false;
-    std::vector<QByteArray> m_open;  // the boundaries of the multiparts around the part read
+    std::vector<QByteArray> m_open; // the boundaries of the multiparts around the part read
+    QHash<QByteArray, int> m_openCounts;
     GMimeObject* m_parent = nullptr; // the multipart around it
     GMimeObject* m_before = nullptr; // the part before it, or the multipart for its first
     std::unique_ptr<CBoundaryLines> m_lines;
@@ -877,6 +899,7 @@ private:
     QSet<QString> m_pictures;
     std::unordered_map<GMimeObject*, bool> m_shows;
     std::unordered_map<GMimeObject*, bool> m_toLetterEnd; // whether its content runs to the end
+    CReach Reach;
     std::unordered_map<GMimeObject*, QString> m_texts;
 };
 

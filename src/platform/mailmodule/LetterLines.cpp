@@ -126,19 +126,6 @@ CBoundaryLines::CBoundaryLines(QByteArrayView letter, const CBoundaries& boundar
     }
 }
 
-qsizetype CBoundaryLines::First(qsizetype from, const std::vector<QByteArray>& boundaries, bool closing) const
-{
-    auto line = std::lower_bound(m_lines.begin(), m_lines.end(), from,
-                                 [](const Line& l, qsizetype at) { return l.at < at; });
-    // the boundaries of multiparts nested deeply, looked up at once
-    const QSet<QByteArray> wanted(boundaries.begin(), boundaries.end());
-    for (; line != m_lines.end(); ++line) {
-        if ((!closing || line->closing) && wanted.contains(line->boundary))
-            return line->at;
-    }
-    return -1;
-}
-
 qsizetype BeforeLineEnd(QByteArrayView letter, qsizetype from, qsizetype at)
 {
     if (at > from && letter[at - 1] == '\n') {

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 // The lines of a received letter as its parser reads them: where a header ends and where a
@@ -32,6 +33,12 @@ private:
     QSet<QByteArray> m_boundaries;
 };
 
+// Takes the one boundary.
+inline auto Is(const QByteArray& boundary)
+{
+    return [boundary](const QByteArray& other) { return other == boundary; };
+}
+
 // One header of a letter or of a part, as the lines after `from` hold it.
 struct HeaderBlock
 {
@@ -53,9 +60,18 @@ class CBoundaryLines
 {
 public:
     CBoundaryLines(QByteArrayView letter, const CBoundaries& boundaries);
-    // The first line at or after `from` that marks one of `boundaries` (that closes its multipart,
-    // "--<boundary>--", when `closing`); -1 when none does.
-    qsizetype First(qsizetype from, const std::vector<QByteArray>& boundaries, bool closing = false) const;
+    // The first line at or after `from` that marks a boundary `wanted` takes (that closes its
+    // multipart, "--<boundary>--", when `closing`); -1 when none does.
+    template <class Wanted> qsizetype First(qsizetype from, const Wanted& wanted, bool closing = false) const
+    {
+        auto line = std::lower_bound(m_lines.begin(), m_lines.end(), from,
+                                     [](const Line& l, qsizetype at) { return l.at < at; });
+        for (; line != m_lines.end(); ++line) {
+            if ((!closing || line->closing) && wanted(line->boundary))
+                return line->at;
+        }
+        return -1;
+    }
 
 private:
     struct Line
