@@ -1,10 +1,13 @@
 // The sum of stored amounts (amountsum) over a large table, as every statistic, KPI and target
 // asks it (there of fewer rows), beside the engine's bare sum() of the same rows in the same run: amounts
 // stored as the program stores them (REAL, whole cents), and as other programs left them (one row in ten with
-// three or more decimals, one in a hundred as a long text).
+// three or more decimals, one in a hundred as a long text). Then the same rows summed in the
+// program, as a list adds the amounts of its rows (StoredAmountSum, rounded once), beside the
+// rounding of each row (Money::FromDouble) that lists did before.
 //
 //     bench_amount_sum [rows]   (default 1000000)
 #include "data/LocalDatabase.h"
+#include "data/StoredAmountSum.h"
 
 #include "BareScan.h"
 #include "BenchSetup.h"
@@ -77,6 +80,35 @@ int main(int argc, char** argv)
                     kBenchRuns, qPrintable(sum), ours.WallMs(), ours.CpuMs(), ours.BestWallMs(),
                     ours.WorstWallMs(), bare.WallMs(), bare.CpuMs(), bare.BestWallMs(), bare.WorstWallMs(),
                     ours.WallMs() / bare.WallMs());
+
+        // The rows as a list holds them (doubles), added in the program.
+        std::vector<double> values;
+        values.reserve(size_t(rows));
+        g_localDb.StepQuery(QStringLiteral("select v from amounts"), {},
+                            [&values](const CSqliteRowView& row) { values.push_back(row.Float(0)); });
+        RunTimes stored;
+        QString storedSum;
+        for (int run = 0; run < kBenchRuns; ++run)
+            stored.Run([&] {
+                StoredAmountSum s;
+                for (double v : values)
+                    s += v;
+                storedSum = s.Text();
+            });
+        RunTimes perRow;
+        QString perRowSum;
+        for (int run = 0; run < kBenchRuns; ++run)
+            perRow.Run([&] {
+                MoneySum s;
+                for (double v : values)
+                    s += Money::FromDouble(v);
+                perRowSum = s.Text();
+            });
+        std::printf("  in the program, rounded once: %s, %.1f ms (CPU %.1f ms, runs %.1f to %.1f)\n"
+                    "  each row rounded (before):    %s, %.1f ms (CPU %.1f ms, runs %.1f to %.1f)\n",
+                    qPrintable(storedSum), stored.WallMs(), stored.CpuMs(), stored.BestWallMs(),
+                    stored.WorstWallMs(), qPrintable(perRowSum), perRow.WallMs(), perRow.CpuMs(),
+                    perRow.BestWallMs(), perRow.WorstWallMs());
     }
     sqlite3_close(db);
     return 0;

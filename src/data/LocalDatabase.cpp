@@ -105,13 +105,27 @@ void AmountSumStep(sqlite3_context* context, int argc, sqlite3_value** argv)
     std::memcpy(kept, &sum, sizeof sum);
 }
 
-void AmountSumFinal(sqlite3_context* context)
+StoredAmountSum KeptAmountSum(sqlite3_context* context)
 {
     StoredAmountSum sum;
     if (const void* kept = sqlite3_aggregate_context(context, 0))
         std::memcpy(&sum, kept, sizeof sum);
-    const QByteArray text = sum.Rounded().Text().toLatin1();
+    return sum;
+}
+
+void AmountSumFinal(sqlite3_context* context)
+{
+    const QByteArray text = KeptAmountSum(context).Rounded().Text().toLatin1();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// amountsumexact(x): the same sum not rounded, every decimal it keeps (StoredAmountSum's exact
+// text), for the program to add the sums of several groups and round their total once
+// (GetAmountSumField into a StoredAmountSum).
+void AmountSumExactFinal(sqlite3_context* context)
+{
+    const std::string text = KeptAmountSum(context).ExactText();
+    sqlite3_result_text(context, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 // amountcompare(a, b): -1, 0 or 1 as the sum text a (amountsum) is below, equal to or above the
@@ -224,6 +238,8 @@ bool CLocalDatabase::Open(QString* error)
                                 SharedWithFunction, nullptr, nullptr);
         sqlite3_create_function(db.Handle(), "amountsum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 nullptr, AmountSumStep, AmountSumFinal);
+        sqlite3_create_function(db.Handle(), "amountsumexact", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                nullptr, AmountSumStep, AmountSumExactFinal);
         sqlite3_create_function(db.Handle(), "amountcompare", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 AmountCompareFunction, nullptr, nullptr);
         db.ExecDml(QStringLiteral("begin transaction;"));
@@ -460,6 +476,36 @@ void CLocalDatabase::GetAmountSumField(const QString& column, MoneySum* value) c
     double number = 0.0;
     GetFloatField(column, &number);
     *value = Money::FromDouble(number);
+}
+
+void CLocalDatabase::GetAmountSumField(const QString& column, StoredAmountSum* value) const
+{
+    *value = StoredAmountSum();
+    const int i = FieldIndex(column);
+    if (i < 0 || current >= table.NumRows())
+        return;
+    const QVariant& v = table.Value(current, i);
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        value->AddDouble(v.toDouble());
+        break;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        value->AddInteger(v.toLongLong());
+        break;
+    case QMetaType::QString: {
+        // A sum amountsumexact made, as it is; amountsum's text or a stored text by its digits.
+        const QByteArray text = v.toString().toLatin1();
+        if (const std::optional<StoredAmountSum> exact =
+                StoredAmountSum::FromExactText(std::string_view(text.constData(), size_t(text.size()))))
+            *value = *exact;
+        else
+            value->AddText(text.constData(), size_t(text.size()));
+        break;
+    }
+    default:
+        break; // NULL, or bytes: no amount
+    }
 }
 
 bool CLocalDatabase::Execute(const QString& sql, const QVariantList& params, int* changed)
