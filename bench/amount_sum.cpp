@@ -43,6 +43,21 @@ void CreateRows(int rows, bool mixed)
     transaction.Commit();
 }
 
+// The rows added up in the program, as a list adds its rows' amounts, and the sum shown.
+template <class Sum, class Add>
+RunTimes TimeProgramSum(const std::vector<double>& values, Add add, QString* shown)
+{
+    RunTimes times;
+    for (int run = 0; run < kBenchRuns; ++run)
+        times.Run([&] {
+            Sum s;
+            for (double v : values)
+                add(s, v);
+            *shown = s.Text();
+        });
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,24 +101,11 @@ int main(int argc, char** argv)
         values.reserve(size_t(rows));
         g_localDb.StepQuery(QStringLiteral("select v from amounts"), {},
                             [&values](const CSqliteRowView& row) { values.push_back(row.Float(0)); });
-        RunTimes stored;
-        QString storedSum;
-        for (int run = 0; run < kBenchRuns; ++run)
-            stored.Run([&] {
-                StoredAmountSum s;
-                for (double v : values)
-                    s += v;
-                storedSum = s.Text();
-            });
-        RunTimes perRow;
-        QString perRowSum;
-        for (int run = 0; run < kBenchRuns; ++run)
-            perRow.Run([&] {
-                MoneySum s;
-                for (double v : values)
-                    s += Money::FromDouble(v);
-                perRowSum = s.Text();
-            });
+        QString storedSum, perRowSum;
+        const RunTimes stored = TimeProgramSum<StoredAmountSum>(
+            values, [](StoredAmountSum& s, double v) { s += v; }, &storedSum);
+        const RunTimes perRow = TimeProgramSum<MoneySum>(
+            values, [](MoneySum& s, double v) { s += Money::FromDouble(v); }, &perRowSum);
         std::printf("  in the program, rounded once: %s, %.1f ms (CPU %.1f ms, runs %.1f to %.1f)\n"
                     "  each row rounded (before):    %s, %.1f ms (CPU %.1f ms, runs %.1f to %.1f)\n",
                     qPrintable(storedSum), stored.WallMs(), stored.CpuMs(), stored.BestWallMs(),

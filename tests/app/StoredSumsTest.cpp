@@ -18,8 +18,8 @@
 #include "products/PageProductPurchase.h"
 #include "purchase/SupplierPages.h"
 #include "purchase/SupplierStore.h"
-#include "sales/OrderListView.h"
 #include "sales/DialogBuyProduct.h"
+#include "sales/OrderListView.h"
 #include "stats/DialogBuyProductCustomerAnalysis.h"
 #include "stats/DialogDoneCustomerAnalysis.h"
 #include "stats/DialogPersionalStatics.h"
@@ -74,7 +74,8 @@ protected:
 
     static void Exec(const QString& sql, const QVariantList& params = {})
     {
-        ASSERT_TRUE(g_localDb.Execute(sql, params)) << sql.toStdString() << g_localDb.LastError().toStdString();
+        ASSERT_TRUE(g_localDb.Execute(sql, params))
+            << sql.toStdString() << g_localDb.LastError().toStdString();
     }
     static int LastId() { return static_cast<int>(g_localDb.GetLastInsertRowId()); }
     static QString Sql(const QString& sql, const QVariantList& params = {})
@@ -94,11 +95,14 @@ protected:
              u"values(1, '销售', 'seller', 0)"_s);
         Exec(u"insert into listctrlcolumns(isshow, listctrlcolumnname, databasecolumnname, columntype) "
              u"values(1, '公司', 'companyname', 0)"_s);
-        Exec(u"insert into product (productid, productname, unit, productcontent) values (1, '螺丝', '个', 0)"_s);
-        Exec(u"insert into suppliertable (suppliercomp, ownpersion, addpersion) values ('供应商', 'admin', 'admin')"_s);
+        Exec(
+            u"insert into product (productid, productname, unit, productcontent) values (1, '螺丝', '个', 0)"_s);
+        Exec(
+            u"insert into suppliertable (suppliercomp, ownpersion, addpersion) values ('供应商', 'admin', 'admin')"_s);
         supplier = LastId();
         for (const QString& name : {u"甲"_s, u"乙"_s}) {
-            Exec(u"insert into customers (companyname, seller, addtime) values (?, 'admin', ?)"_s, {name, kNow});
+            Exec(u"insert into customers (companyname, seller, addtime) values (?, 'admin', ?)"_s,
+                 {name, kNow});
             customers.push_back(LastId());
         }
         Exec(u"insert into bankaccinfo (accname) values ('账户一')"_s);
@@ -106,14 +110,15 @@ protected:
         Exec(u"insert into bankaccinfo (accname) values ('账户二')"_s);
         accounts.push_back(LastId());
 
-        const std::pair<int, QString> deals[] = {{0, u"admin"_s}, {0, u"李四"_s}, {0, u"王五"_s},
-                                                 {1, u"admin"_s}, {1, u"李四"_s}};
+        const std::pair<int, QString> deals[] = {
+            {0, u"admin"_s}, {0, u"李四"_s}, {0, u"王五"_s}, {1, u"admin"_s}, {1, u"李四"_s}};
         for (const auto& [c, seller] : deals) {
             const int customer = customers[size_t(c)];
-            Exec(u"insert into transactionlog (customerid, compname, seller, doneprice, areadyrecvprice, "
-                 u"totalprofits, yingshouprice, ispaid, donetime, sellno) values (?, ?, ?, ?, 0.0025, 1.1125, "
-                 u"10.12, 0, ?, 'NO')"_s,
-                 {customer, c == 0 ? u"甲"_s : u"乙"_s, seller, kAmount, kNow});
+            Exec(
+                u"insert into transactionlog (customerid, compname, seller, doneprice, areadyrecvprice, "
+                u"totalprofits, yingshouprice, ispaid, donetime, sellno) values (?, ?, ?, ?, 0.0025, 1.1125, "
+                u"10.12, 0, ?, 'NO')"_s,
+                {customer, c == 0 ? u"甲"_s : u"乙"_s, seller, kAmount, kNow});
             const int order = LastId();
             orders.push_back(order);
             Exec(u"insert into transactionproduct (tradeid, customerid, sellor, selltime, productid, "
@@ -125,9 +130,10 @@ protected:
             Exec(u"insert into declareprice (customerid, declaretotalprice, declaretime, declarepersion, "
                  u"addpersion) values (?, ?, ?, ?, ?)"_s,
                  {customer, kAmount, kNow, seller, seller});
-            Exec(u"insert into delivery (customerid, tradeid, deliveryproductvalue, deliveryproductnum, "
-                 u"deliverytime, expectdeliverytime, deliverypersion, addpersion) values (?, ?, ?, 1, ?, ?, ?, ?)"_s,
-                 {customer, order, kAmount, kNow, kNow, seller, seller});
+            Exec(
+                u"insert into delivery (customerid, tradeid, deliveryproductvalue, deliveryproductnum, "
+                u"deliverytime, expectdeliverytime, deliverypersion, addpersion) values (?, ?, ?, 1, ?, ?, ?, ?)"_s,
+                {customer, order, kAmount, kNow, kNow, seller, seller});
             // The lines of every delivery are of the first order.
             Exec(u"insert into deliveryproduct (tradeid, customerid, deliveryid, productid, productname, "
                  u"num, totalprice, deliverytime, deliverypersion, sellorpersion, unitpercent) "
@@ -150,9 +156,10 @@ protected:
             Exec(u"insert into bankaccchange (chanagemoney, outbankid, outbankaccname, inbankid, "
                  u"inbankaccname, proctime, addpersion) values (?, ?, '账户一', ?, '账户二', ?, ?)"_s,
                  {kAmount, accounts[0], accounts[1], kNow, seller});
-            Exec(u"insert into yingshou (customerid, tradeid, yinshouprice, owetime, addtime, expectrecvtime, "
-                 u"isyingshoufinish, responspersion, addpersion) values (?, ?, ?, ?, ?, ?, 0, ?, ?)"_s,
-                 {customer, order, kAmount, kNow, kNow, kToday, seller, seller});
+            Exec(
+                u"insert into yingshou (customerid, tradeid, yinshouprice, owetime, addtime, expectrecvtime, "
+                u"isyingshoufinish, responspersion, addpersion) values (?, ?, ?, ?, ?, ?, 0, ?, ?)"_s,
+                {customer, order, kAmount, kNow, kNow, kToday, seller, seller});
             Exec(u"insert into purchase (customerid, supplier, purchaseacc, needpay, purchasetime, "
                  u"purchasepersion, addpersion) values (?, '供应商', ?, ?, ?, ?, ?)"_s,
                  {supplier, kAmount, kAmount, kNow, seller, seller});
@@ -240,6 +247,18 @@ protected:
         return u"no total row"_s;
     }
 
+    // The status line of a drill-down of the customers behind this month's figures.
+    template <class Dialog> static QString CustomersOfTheMonth(const std::function<void(Dialog*)>& setUp = {})
+    {
+        Dialog dialog;
+        dialog.startDay = QDate(2026, 12, 1);
+        dialog.endDay = QDate(2026, 12, 31);
+        if (setUp)
+            setUp(&dialog);
+        dialog.OnInitDialog();
+        return dialog.StatusText();
+    }
+
     std::vector<int> customers, orders, advances, accounts;
     int supplier = 0;
     std::unique_ptr<CMainFrame> frame;
@@ -306,7 +325,8 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
          },
          u"总金额: 50.61"_s},
         // finance
-        {"收支流水", [&] { return ListStatus(u"CYingShouRecord"_s); }, u"总收入: 50.61, 总支出: 0.00, 盈亏: 50.61"_s},
+        {"收支流水", [&] { return ListStatus(u"CYingShouRecord"_s); },
+         u"总收入: 50.61, 总支出: 0.00, 盈亏: 50.61"_s},
         {"销售收入",
          [&] {
              return ListStatus(u"CYingShouRecord"_s, [](CListPage* page) {
@@ -318,7 +338,8 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
          },
          u"总收入: 50.61"_s},
         {"客户的财务记录", [&] { return CustomerTabStatus(u"财务记录"_s); }, u"30.37"_s},
-        {"账户流水", [&] { return ListStatus(u"CBankAccDetailView"_s); }, u"存入: 151.84, 取出: 0.00, 剩余金额: 151.84"_s},
+        {"账户流水", [&] { return ListStatus(u"CBankAccDetailView"_s); },
+         u"存入: 151.84, 取出: 0.00, 剩余金额: 151.84"_s},
         {"账户明细", [&] { return ListStatus(u"CBankAccInfoView"_s); },
          u"账户期初总金额为: 0.00, 本期收入: 151.84, 本期支出: 0.00, 当前余额: 151.84"_s},
         {"账间转账", [&] { return ListStatus(u"CBankAccChangeView"_s); }, u"转账总额: 50.61"_s},
@@ -366,23 +387,12 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
              return TotalRow(view);
          },
          u"合计|50.61|5.00"_s},
-        {"成交客户分析",
-         [&] {
-             CDialogDoneCustomerAnalysis dialog;
-             dialog.startDay = QDate(2026, 12, 1);
-             dialog.endDay = QDate(2026, 12, 31);
-             dialog.OnInitDialog();
-             return dialog.StatusText();
-         },
+        {"成交客户分析", [&] { return CustomersOfTheMonth<CDialogDoneCustomerAnalysis>(); },
          u"成交金额: 50.61"_s},
         {"购买产品客户分析",
          [&] {
-             CDialogBuyProductCustomerAnalysis dialog;
-             dialog.product.productid = 1;
-             dialog.startDay = QDate(2026, 12, 1);
-             dialog.endDay = QDate(2026, 12, 31);
-             dialog.OnInitDialog();
-             return dialog.StatusText();
+             return CustomersOfTheMonth<CDialogBuyProductCustomerAnalysis>(
+                 [](CDialogBuyProductCustomerAnalysis* d) { d->product.productid = 1; });
          },
          u"金额: 50.61"_s},
         {"综合分析",
@@ -419,7 +429,8 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
              page.memberList = g_currentUser.allMembers;
              page.OnInitDialog();
              const int last = page.assessList->GetItemCount() - 1;
-             return QString(page.assessList->GetItemText(last, 2) + u'|' + page.assessList->GetItemText(last, 3));
+             return QString(page.assessList->GetItemText(last, 2) + u'|' +
+                            page.assessList->GetItemText(last, 3));
          },
          u"500.01|50.61"_s},
         {"首页的月目标",
@@ -436,8 +447,8 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
     };
     for (const Case& c : cases) {
         const QString shown = c.shown();
-        EXPECT_TRUE(shown.contains(c.figure)) << c.window << ": " << shown.toStdString() << ", expected "
-                                              << c.figure.toStdString();
+        EXPECT_TRUE(shown.contains(c.figure))
+            << c.window << ": " << shown.toStdString() << ", expected " << c.figure.toStdString();
     }
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
 }
