@@ -4,6 +4,7 @@
 #include "MailReceiveFixture.h"
 
 #include "common/MailHtmlBounds.h"
+#include "messaging/mail/MailPageBrowser.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -23,14 +24,15 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList FileNames(const ParsedMail& mail)
+// The names of the files a letter lists, one a line.
+std::string FileNames(const ParsedMail& mail)
 {
     QStringList names;
     for (const MailPart& part : mail.parts) {
         if (!part.fileName.isEmpty())
             names << part.fileName;
     }
-    return names;
+    return names.join(u'\n').toStdString();
 }
 
 QByteArray B(const QString& text, const char* charset)
@@ -67,12 +69,14 @@ TEST(MailHeaderWords, EveryShapeReadsAsPythonReadsIt)
         const QJsonObject reference = row.toObject();
         const QString shape = reference[u"shape"_s].toString();
         const ParsedMail mail = ParseMailMessage(ReadFile(folder.filePath(reference[u"file"_s].toString())));
-        EXPECT_EQ(mail.subject, reference[u"subject"_s].toString()) << shape.toStdString();
-        EXPECT_EQ(mail.from, reference[u"from"_s].toString()) << shape.toStdString();
+        EXPECT_EQ(mail.subject.toStdString(), reference[u"subject"_s].toString().toStdString())
+            << shape.toStdString();
+        EXPECT_EQ(mail.from.toStdString(), reference[u"from"_s].toString().toStdString())
+            << shape.toStdString();
         QStringList files;
         for (const QJsonValue& name : reference[u"files"_s].toArray())
             files << name.toString();
-        EXPECT_EQ(FileNames(mail), files) << shape.toStdString();
+        EXPECT_EQ(FileNames(mail), files.join(u'\n').toStdString()) << shape.toStdString();
     }
 }
 
@@ -162,9 +166,9 @@ TEST(MailHeaderWords, ShapesBeyondTheStandardReadAsMailProgramsShowThem)
     };
     for (const Case& c : cases) {
         const ParsedMail mail = ParseMailMessage(c.letter);
-        EXPECT_EQ(mail.subject, c.subject) << c.shape;
-        EXPECT_EQ(mail.from, c.from) << c.shape;
-        EXPECT_EQ(FileNames(mail), c.files) << c.shape;
+        EXPECT_EQ(mail.subject.toStdString(), c.subject.toStdString()) << c.shape;
+        EXPECT_EQ(mail.from.toStdString(), c.from.toStdString()) << c.shape;
+        EXPECT_EQ(FileNames(mail), c.files.join(u'\n').toStdString()) << c.shape;
     }
 }
 
@@ -191,7 +195,8 @@ TEST_F(MailReceiveTest, SubjectsAndNamesReachTheListAndThePageWhole)
                utf8.mid(10, 20).toBase64() + "?=\n =?utf-8?b?" + utf8.mid(30).toBase64() + "?=\n"));
     Put(u"3.tab"_s, Letter("From: a@pelto.test\nSubject: header\n\tfolded\n"));
     Receive();
-    ASSERT_EQ(Subjects(), (QStringList{office, longSubject, u"header folded"_s}));
+    ASSERT_EQ(Subjects().join(u'\n').toStdString(),
+              QStringList({office, longSubject, u"header folded"_s}).join(u'\n').toStdString());
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(m_receiver.mailList->GetItemText(row, 4), Subjects()[row]);
     EXPECT_EQ(m_receiver.mailList->GetItemText(0, 3), u"zhang@pelto.test"_s);
@@ -200,7 +205,7 @@ TEST_F(MailReceiveTest, SubjectsAndNamesReachTheListAndThePageWhole)
     Show(0);
     EXPECT_TRUE(shown().contains(office)) << shown().toStdString();
     ASSERT_EQ(m_receiver.ShownAttachments().size(), 1u);
-    EXPECT_EQ(m_receiver.ShownAttachments()[0].fileName, name);
+    EXPECT_EQ(m_receiver.ShownAttachments()[0].fileName.toStdString(), name.toStdString());
     EXPECT_TRUE(shown().contains(name));
     Show(1);
     EXPECT_TRUE(shown().contains(longSubject)) << shown().toStdString();

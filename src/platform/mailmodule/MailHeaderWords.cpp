@@ -117,60 +117,6 @@ QString CharsetText(const QByteArray& bytes, const QByteArray& label)
     return text;
 }
 
-int Base64Value(char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+' || c == '-')
-        return 62;
-    if (c == '/' || c == '_')
-        return 63;
-    return -1;
-}
-
-// Base64 read leniently: padding ends a group wherever it stands (two words run together keep
-// both), a group cut short gives the bytes it holds, other characters are skipped.
-QByteArray DecodeB(QByteArrayView text)
-{
-    QByteArray out;
-    out.reserve(text.size() * 3 / 4 + 3);
-    quint32 bits = 0;
-    int count = 0;
-    auto flush = [&] {
-        if (count == 2) {
-            out.append(char(bits >> 4));
-        } else if (count == 3) {
-            out.append(char(bits >> 10));
-            out.append(char(bits >> 2));
-        }
-        bits = 0;
-        count = 0;
-    };
-    for (const char c : text) {
-        if (c == '=') {
-            flush();
-            continue;
-        }
-        const int value = Base64Value(c);
-        if (value < 0)
-            continue;
-        bits = bits << 6 | quint32(value);
-        if (++count == 4) {
-            out.append(char(bits >> 16));
-            out.append(char(bits >> 8));
-            out.append(char(bits));
-            bits = 0;
-            count = 0;
-        }
-    }
-    flush();
-    return out;
-}
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -244,8 +190,9 @@ std::vector<Run> Runs(const QByteArray& value)
         const QByteArrayView encoded = QByteArrayView(value).sliced(textBegin, nextEnd - textBegin);
         const bool base64 = value[q + 1] == 'b' || value[q + 1] == 'B';
         appendText(i);
-        runs.push_back({true, CharsetLabel(QByteArrayView(value).sliced(i + 2, q - i - 2)),
-                        base64 ? DecodeB(encoded) : DecodePercentOrQ(encoded, '=', true)});
+        runs.push_back(
+            {true, CharsetLabel(QByteArrayView(value).sliced(i + 2, q - i - 2)),
+             base64 ? QByteArray::fromBase64(encoded.toByteArray()) : DecodePercentOrQ(encoded, '=', true)});
         i = nextEnd + 2;
         textStart = i;
     }
