@@ -65,46 +65,65 @@ bool IsGbLabel(const QByteArray& label)
     return false;
 }
 
-// The bytes in the other charset, converted whole; false when iconv knows no such charset or a
-// byte does not belong to it.
-bool ConvertWhole(const QByteArray& bytes, const QByteArray& label, QString* text)
+// The iconv descriptors one header value needs, each opened once and closed with it: a value of
+// many words in a few charsets opens each charset once.
+class CConverters
 {
-    iconv_t cd = g_mime_iconv_open("UTF-8", label.constData());
-    if (cd == iconv_t(-1))
-        return false;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    QByteArray out(bytes.size() * 4 + 16, Qt::Uninitialized);
-    char* in = const_cast<char*>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    size_t done = 0;
-    bool whole = true;
-    for (bool flushing = false;;) {
-        char* to = out.data() + done;
-        size_t outLeft = size_t(out.size()) - done;
-        const size_t result =
-            flushing ? iconv(cd, nullptr, nullptr, &to, &outLeft) : iconv(cd, &in, &inLeft, &to, &outLeft);
-        done = size_t(out.size()) - outLeft;
-        if (result == size_t(-1) && errno == E2BIG) {
-            out.resize(out.size() * 2);
-            continue;
+public:
+    CConverters() = default;
+    ~CConverters()
+    {
+        for (const auto& [label, cd] : m_open) {
+            if (cd != iconv_t(-1))
+                iconv_close(cd);
         }
-        if (result == size_t(-1)) {
-            whole = false;
-            break;
-        }
-        if (flushing)
-            break;
-        flushing = true; // the shift back to the first state of a stateful charset (ISO-2022)
     }
-    g_mime_iconv_close(cd);
-    if (whole)
+    CConverters(const CConverters&) = delete;
+    CConverters& operator=(const CConverters&) = delete;
+
+    // The bytes in the charset of the label, converted whole; false when iconv knows no such
+    // charset or a byte does not belong to it.
+    bool ConvertWhole(const QByteArray& bytes, const QByteArray& label, QString* text)
+    {
+        auto found = m_open.find(label);
+        if (found == m_open.end())
+            found = m_open.emplace(label, iconv_open("UTF-8", g_mime_charset_iconv_name(label.constData())))
+                        .first;
+        iconv_t cd = found->second;
+        if (cd == iconv_t(-1))
+            return false;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        QByteArray out(bytes.size() * 4 + 16, Qt::Uninitialized);
+        char* in = const_cast<char*>(bytes.constData());
+        size_t inLeft = size_t(bytes.size());
+        size_t done = 0;
+        for (bool flushing = false;;) {
+            char* to = out.data() + done;
+            size_t outLeft = size_t(out.size()) - done;
+            const size_t result = flushing ? iconv(cd, nullptr, nullptr, &to, &outLeft)
+                                           : iconv(cd, &in, &inLeft, &to, &outLeft);
+            done = size_t(out.size()) - outLeft;
+            if (result == size_t(-1) && errno == E2BIG) {
+                out.resize(out.size() * 2);
+                continue;
+            }
+            if (result == size_t(-1))
+                return false;
+            if (flushing)
+                break;
+            flushing = true; // the shift back to the first state of a stateful charset (ISO-2022)
+        }
         *text = QString::fromUtf8(out.constData(), qsizetype(done));
-    return whole;
-}
+        return true;
+    }
+
+private:
+    std::map<QByteArray, iconv_t> m_open;
+};
 
 // Bytes in the charset of the label; one nobody knows, or bytes that are not of it, read as
 // UTF-8 when they are UTF-8, else as GB18030.
-QString CharsetText(const QByteArray& bytes, const QByteArray& label)
+QString CharsetText(const QByteArray& bytes, const QByteArray& label, CConverters& converters)
 {
     if (bytes.isEmpty())
         return {};
@@ -112,7 +131,7 @@ QString CharsetText(const QByteArray& bytes, const QByteArray& label)
         return FromGb18030(bytes);
     QString text;
     if (label.isEmpty() || label == "utf-8" || label == "utf8" || label == "us-ascii" || label == "ascii" ||
-        !ConvertWhole(bytes, label, &text))
+        !converters.ConvertWhole(bytes, label, &text))
         return Utf8OrGb18030(bytes);
     return text;
 }
@@ -206,6 +225,7 @@ QString DecodedWords(QByteArrayView raw)
 {
     const QByteArray value = Unfolded(raw);
     const std::vector<Run> runs = Runs(value);
+    CConverters converters;
     QString text;
     text.reserve(value.size());
     for (size_t i = 0; i < runs.size();) {
@@ -229,7 +249,7 @@ QString DecodedWords(QByteArrayView raw)
             bytes += runs[word].bytes;
             next = word + 1;
         }
-        text += CharsetText(bytes, run.charset);
+        text += CharsetText(bytes, run.charset, converters);
         i = next;
     }
     return text;
@@ -349,7 +369,8 @@ std::optional<QString> HeaderParameter(QByteArrayView raw, QByteArrayView name)
     if (whole) {
         QByteArray charset;
         const QByteArray bytes = ExtendedBytes(whole->value, true, &charset);
-        return CharsetText(bytes, charset);
+        CConverters converters;
+        return CharsetText(bytes, charset, converters);
     }
     if (!pieces.empty()) {
         QByteArray charset;
@@ -362,7 +383,8 @@ std::optional<QString> HeaderParameter(QByteArrayView raw, QByteArrayView name)
                              : parameter->value;
         }
         // pieces without RFC 2231's encoding are a name written in pieces, encoded words and all
-        return anyEncoded ? CharsetText(bytes, charset) : DecodedWords(bytes);
+        CConverters converters;
+        return anyEncoded ? CharsetText(bytes, charset, converters) : DecodedWords(bytes);
     }
     if (single)
         return DecodedWords(single->value);
