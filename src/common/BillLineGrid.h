@@ -75,10 +75,11 @@ void KeepLineMoney(CMyReport* grid, const std::vector<Line>* lines, MoneyOf line
         });
 }
 
-// Reads the grid back into `lines`, puts each line's total by the one line formula (an editor
-// that only shows the bill keeps the stored totals, and a line whose total would be beyond what
-// the cents keep keeps its own) and adds the lines up. The rows stay: this runs while an in-place
-// editor commits a line's cell.
+// Reads the grid back into `lines`, puts the total of each line whose figures changed by the one
+// line formula (a line the user did not change keeps its total as it is stored, an editor that
+// only shows the bill keeps every stored total, and a line whose total would be beyond what the
+// cents keep keeps its own) and adds the lines up (LinesTotal). The rows stay: this runs while an
+// in-place editor commits a line's cell.
 template <class Record, class Line, class LineTotal>
 LineGridSums RecalcLineGrid(CMyReport* grid, std::vector<Line>* lines, bool viewOnly, LineTotal lineTotal)
 {
@@ -88,7 +89,9 @@ LineGridSums RecalcLineGrid(CMyReport* grid, std::vector<Line>* lines, bool view
     for (size_t i = 0; i < shown.size(); ++i) {
         Line& l = shown[i];
         const std::optional<Money> kept = lineTotal(l);
-        const double total = kept ? kept->ToDouble() : l.totalprice;
+        // The formula gives what it gave for the line as it was: its figures are as they were.
+        const bool unchanged = i < lines->size() && kept == lineTotal((*lines)[i]);
+        const double total = kept && !unchanged ? kept->ToDouble() : l.totalprice;
         if (!viewOnly && total != l.totalprice) {
             l.totalprice = total;
             if (auto* r = dynamic_cast<Record*>(records->GetAt(static_cast<int>(i)))) {
@@ -97,8 +100,8 @@ LineGridSums RecalcLineGrid(CMyReport* grid, std::vector<Line>* lines, bool view
             }
         }
         sums.num = AddQuantities(sums.num, l.num);
-        sums.total += Money::FromDouble(l.totalprice);
     }
+    sums.total = LinesTotal(shown);
     *lines = std::move(shown);
     return sums;
 }

@@ -256,7 +256,8 @@ void CDialogDelivery::OnInitDialog()
         expressEdit->setText(d.expresscompname);
         trackingEdit->setText(d.deliverno);
         summaryEdit->setPlainText(d.summary);
-        feeEdit->setText(QString::asprintf("%.2f", d.fees));
+        m_shownFee = KeptFigure(d.fees, QString::asprintf("%.2f", d.fees));
+        feeEdit->setText(m_shownFee.Text());
         if (const QDate day = StoredDay(d.arrivetime); day.isValid()) {
             arrivalKnownRadio->setChecked(true);
             arrivalPicker->setDate(day);
@@ -536,8 +537,10 @@ bool CDialogDelivery::StoreBill()
     const QString feeText = feeEdit->text().trimmed();
     double fee = 0;
     if (!feeText.isEmpty()) {
-        const std::optional<double> parsed =
-            ReadAmountOrSay(QStringLiteral("邮寄费用"), feeText, ParseTypedAmountNumber);
+        // A fee left as shown is the stored one.
+        const std::optional<double> parsed = m_shownFee.Read(feeText, [](const QString& typed) {
+            return ReadAmountOrSay(QStringLiteral("邮寄费用"), typed, ParseTypedAmountNumber);
+        });
         if (!parsed) {
             isConfirmed = 0;
             return false;

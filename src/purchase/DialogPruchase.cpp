@@ -400,13 +400,12 @@ void CDialogPruchase::OnUnitTyped(ReportRecord* record, int itemIndex, const QSt
 PurchaseInfo CDialogPruchase::FormBill(std::vector<PurchaseProductInfo>* formLines) const
 {
     PurchaseInfo p = purchase;
+    // Each line's total as the grid holds it: put by the formula when its figures changed
+    // (RecalcTotals), as stored when they did not.
     std::vector<PurchaseProductInfo> shown = GridLines();
     double num = 0;
-    for (PurchaseProductInfo& l : shown) {
-        if (const std::optional<Money> kept = PurchaseLineTotal(l))
-            l.totalprice = kept->ToDouble();
+    for (const PurchaseProductInfo& l : shown)
         num = AddQuantities(num, l.num);
-    }
     p.purchasenum = static_cast<int>(num); // whole units, cut
     p.purchaseacc = LinesTotal(shown).ToDouble();
     p.purchasestatus = std::max(statusCombo->currentIndex(), 0);
