@@ -283,6 +283,7 @@ void CDialogDelivery::OnInitDialog()
         billNoEdit->setText(counter.Draw());
     }
     m_previousTradeId = isModify == 1 ? delivery.tradeid : 0;
+    m_storedLines = lines; // a line left as it was opened keeps its stored total
     if (tradeId >= 1) {
         transactions = LoadTransactionTitle(tradeId);
         FillTransactionCombo();
@@ -343,8 +344,8 @@ std::vector<DeliveryProductInfo> CDialogDelivery::GridLines() const
 void CDialogDelivery::RecalcTotals()
 {
     // Every line's total is the one delivery line formula (its discount kept), then the sums.
-    const LineGridSums sums =
-        RecalcLineGrid<CMessageRecordDeliveryProduct>(lineGrid, &lines, viewOnly, DeliveryLineTotal);
+    const LineGridSums sums = RecalcLineGrid<CMessageRecordDeliveryProduct>(lineGrid, &lines, viewOnly,
+                                                                            DeliveryLineTotal, m_storedLines);
     totalNumEdit->setText(QuantityText(sums.num));
     totalValueEdit->setText(sums.total.Text());
 }

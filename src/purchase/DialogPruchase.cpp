@@ -290,6 +290,7 @@ void CDialogPruchase::OnInitDialog()
     } else {
         numberEdit->setText(counter.Draw());
     }
+    m_storedLines = lines; // a line left as it was opened keeps its stored total
     FillLines();
     RecalcTotals();
     if (viewOnly) {
@@ -312,8 +313,8 @@ std::vector<PurchaseProductInfo> CDialogPruchase::GridLines() const
 
 void CDialogPruchase::RecalcTotals()
 {
-    const LineGridSums sums =
-        RecalcLineGrid<CMessageRecordPurchaseProduct>(lineGrid, &lines, viewOnly, PurchaseLineTotal);
+    const LineGridSums sums = RecalcLineGrid<CMessageRecordPurchaseProduct>(lineGrid, &lines, viewOnly,
+                                                                            PurchaseLineTotal, m_storedLines);
     countEdit->setText(QString::asprintf("%.2f", sums.num));
     amountEdit->setText(sums.total.Text());
 }
