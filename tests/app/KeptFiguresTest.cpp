@@ -119,6 +119,36 @@ void Unrounded(const QString& table, const QString& key, int id, const QVariantM
             << g_localDb.LastError().toStdString();
 }
 
+// The three lines of the bills, one of 螺丝 each, at 0.333, 0.333 and 0.334: 1.00 together.
+constexpr double kLinePrices[] = {0.333, 0.333, 0.334};
+
+template <class Line> std::vector<Line> ThreeLines(int product, double discount)
+{
+    std::vector<Line> lines(std::size(kLinePrices));
+    for (Line& l : lines) {
+        l.productid = product;
+        l.productname = u"螺丝"_s;
+        l.num = 1;
+        l.discount = discount;
+        l.unitpercent = 1;
+    }
+    return lines;
+}
+
+// Gives the stored lines the prices of kLinePrices in the columns named, as another program wrote
+// them.
+template <class Line> void UnroundedLines(const std::vector<Line>& lines, const QStringList& columns)
+{
+    const RowTable<Line>& table = TableOf<Line>();
+    const int Line::*key = std::get<int Line::*>(table.Key().member);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QVariantMap figures;
+        for (const QString& column : columns)
+            figures.insert(column, kLinePrices[i]);
+        Unrounded(QLatin1String(table.Name()), QLatin1String(table.Key().column), lines[i].*key, figures);
+    }
+}
+
 int LastId()
 {
     return static_cast<int>(GetLastInsertId());
@@ -208,10 +238,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
                  l.disnum = 1;
              }
              EXPECT_TRUE(StoreStockCheck(check, lines));
-             const double values[] = {0.333, 0.333, 0.334};
-             for (size_t i = 0; i < lines.size(); ++i)
-                 Unrounded(u"productcheck"_s, u"productcheckid"_s, lines[i].productcheckid,
-                           {{u"perprice"_s, values[i]}, {u"totalprice"_s, values[i]}});
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
              return check.storagecheckid;
          },
          [](KeptFiguresTest& t, int, bool change) {
@@ -477,20 +504,9 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              order.donetime = u"2026-12-01 10:00:00"_s;
              order.productnum = 3;
              order.doneprice = 1;
-             std::vector<TransactionProductInfo> lines(3);
-             for (TransactionProductInfo& l : lines) {
-                 l.productid = t.product;
-                 l.productname = u"螺丝"_s;
-                 l.num = 1;
-                 l.discount = 100;
-                 l.unitpercent = 1;
-             }
+             std::vector<TransactionProductInfo> lines = ThreeLines<TransactionProductInfo>(t.product, 100);
              EXPECT_TRUE(StoreOrder(order, lines));
-             const double values[] = {0.333, 0.333, 0.334};
-             for (size_t i = 0; i < lines.size(); ++i)
-                 Unrounded(
-                     u"transactionproduct"_s, u"transactionproductid"_s, lines[i].transactionproductid,
-                     {{u"perprice"_s, values[i]}, {u"totalprice"_s, values[i]}, {u"profits"_s, values[i]}});
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s, u"profits"_s});
              Unrounded(u"transactionlog"_s, u"transactionid"_s, order.transactionid,
                        {{u"doneprice"_s, 1.005},
                         {u"totalprofits"_s, 1.005},
@@ -530,20 +546,10 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              quotation.declarepriceno = u"BJ-1"_s;
              quotation.addpersion = u"admin"_s;
              quotation.declaretotalprice = 1;
-             std::vector<DeclareProductInfo> lines(3);
-             for (DeclareProductInfo& l : lines) {
-                 l.productid = t.product;
-                 l.productname = u"螺丝"_s;
-                 l.num = 1;
-                 l.discount = 100;
-                 l.unitpercent = 1;
-             }
+             std::vector<DeclareProductInfo> lines = ThreeLines<DeclareProductInfo>(t.product, 100);
              DeclareContactInfo contract;
              EXPECT_TRUE(StoreNewQuotation(quotation, lines, contract));
-             const double values[] = {0.333, 0.333, 0.334};
-             for (size_t i = 0; i < lines.size(); ++i)
-                 Unrounded(u"declareproduct"_s, u"declareproductid"_s, lines[i].declareproductid,
-                           {{u"perprice"_s, values[i]}, {u"totalprice"_s, values[i]}});
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
              Unrounded(u"declareprice"_s, u"declarepriceid"_s, quotation.declarepriceid,
                        {{u"declaretotalprice"_s, 1.005}});
              return quotation.declarepriceid;
@@ -577,19 +583,9 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              bill.contactorname = u"老李"_s;
              bill.addperson = u"admin"_s;
              bill.returnmoney = 1;
-             std::vector<ReturnProductInfo> lines(3);
-             for (ReturnProductInfo& l : lines) {
-                 l.productid = t.product;
-                 l.productname = u"螺丝"_s;
-                 l.num = 1;
-                 l.discount = 10;
-                 l.unitpercent = 1;
-             }
+             std::vector<ReturnProductInfo> lines = ThreeLines<ReturnProductInfo>(t.product, 10);
              EXPECT_TRUE(StoreReturnBill(bill, lines));
-             const double values[] = {0.333, 0.333, 0.334};
-             for (size_t i = 0; i < lines.size(); ++i)
-                 Unrounded(u"returnproduct"_s, u"returnproductid"_s, lines[i].returnproductid,
-                           {{u"perprice"_s, values[i]}, {u"totalprice"_s, values[i]}});
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
              Unrounded(u"returngoods"_s, u"returngoodsid"_s, bill.returngoodsid, {{u"returnmoney"_s, 1.005}});
              return bill.returngoodsid;
          },
@@ -626,18 +622,9 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              bill.fees = 1;
              bill.deliveryproductvalue = 1;
              bill.deliveryproductnum = 3;
-             std::vector<DeliveryProductInfo> lines(3);
-             for (DeliveryProductInfo& l : lines) {
-                 l.productid = t.product;
-                 l.productname = u"螺丝"_s;
-                 l.num = 1;
-                 l.unitpercent = 1;
-             }
+             std::vector<DeliveryProductInfo> lines = ThreeLines<DeliveryProductInfo>(t.product, 0);
              EXPECT_TRUE(StoreDeliveryBill(bill, lines, 0, 0));
-             const double values[] = {0.333, 0.333, 0.334};
-             for (size_t i = 0; i < lines.size(); ++i)
-                 Unrounded(u"deliveryproduct"_s, u"deliveryproductid"_s, lines[i].deliveryproductid,
-                           {{u"perprice"_s, values[i]}, {u"totalprice"_s, values[i]}});
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
              Unrounded(u"delivery"_s, u"deliveryid"_s, bill.deliveryid, {{u"fees"_s, 0.125}});
              return bill.deliveryid;
          },
@@ -668,19 +655,9 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              bill.purchaseno = u"CG-2"_s;
              bill.purchaseacc = 1;
              bill.needpay = 1;
-             std::vector<PurchaseProductInfo> lines(3);
-             for (PurchaseProductInfo& l : lines) {
-                 l.productid = t.product;
-                 l.productname = u"螺丝"_s;
-                 l.num = 1;
-                 l.discount = 100;
-                 l.unitpercent = 1;
-             }
+             std::vector<PurchaseProductInfo> lines = ThreeLines<PurchaseProductInfo>(t.product, 100);
              EXPECT_TRUE(StorePurchase(&bill, &lines));
-             const double values[] = {0.333, 0.333, 0.334};
-             for (size_t i = 0; i < lines.size(); ++i)
-                 Unrounded(u"purchaseproduct"_s, u"purchaseproductid"_s, lines[i].purchaseproductid,
-                           {{u"perprice"_s, values[i]}, {u"totalprice"_s, values[i]}});
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
              return bill.purchaseid;
          },
          [](KeptFiguresTest&, int id, bool change) {
