@@ -11,6 +11,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -134,11 +135,9 @@ TEST_F(MailReceiveTest, TheListSortsByEachColumnAndEveryCommandReachesTheRowsLet
     EXPECT_EQ(m_receiver.ShownUid(), contract);
     EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"主题: 合同"_s));
     EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"the letter 合同"_s));
-    PickerStub picker;
     const QString target = m_dir.filePath(u"saved"_s);
     QDir().mkpath(target);
-    picker.Push(target);
-    m_receiver.OnDownloadAttachments();
+    Download(target);
     EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{u"contract.pdf"_s});
 
     // read letters after unread ones, the others in the order they had: 合同 moves with its row, is
@@ -209,6 +208,154 @@ TEST_F(MailReceiveTest, ChoosingAnotherLetterStopsTheReadUnderWay)
     m_receiver.hide();
 }
 
+// The row of the letter with that subject, clicked as the user clicks it.
+void ClickRowOf(CStripeListCtrl* list, const QString& subject)
+{
+    const QModelIndex index = list->model()->index(RowOf(list, subject), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+// A letter that could not be shown (over the size limit, gone from the server) is read again only
+// when the user chooses it again: a sort that moves its row is no choice, reads nothing and repeats
+// no message.
+TEST_F(MailReceiveTest, ASortReadsNoLetterAgainOnlyAChoiceDoes)
+{
+    MessageLog log;
+    SetSetting(u"Limits"_s, u"maxmessagemb"_s, u"1"_s);
+    const QTimeZone china(8 * 3600);
+    Put(u"1.big"_s, Letter(u"大邮件"_s, "c@pelto.test", QDateTime({2024, 3, 2}, {9, 0}, china)) +
+                        QByteArray(QByteArray(1000, 'x') + "\r\n").repeated(1600));
+    Put(u"2.gone"_s, Letter(u"已删除"_s, "a@pelto.test", QDateTime({2024, 3, 3}, {9, 0}, china)));
+    Put(u"3.small"_s, Letter(u"小邮件"_s, "b@pelto.test", QDateTime({2024, 3, 1}, {9, 0}, china)));
+    Receive();
+    ASSERT_EQ(m_receiver.mails.size(), 3u) << log.Last().toStdString();
+    // the letter goes from the server after the list was read
+    bool gone = false;
+    const std::atomic_bool running{false};
+    ASSERT_TRUE(DeleteMailByUid(m_receiver.account, LoadMailTransferSettings(MailSettingsFile()),
+                                m_receiver.mails[size_t(Subjects().indexOf(u"已删除"_s))].uid, &gone, running)
+                    .Ok());
+    m_receiver.resize(1000, 700);
+    m_receiver.show();
+    CStripeListCtrl* list = m_receiver.mailList;
+    const struct
+    {
+        QString subject;
+        QString message;
+    } failures[] = {
+        {u"大邮件"_s, u"这封邮件有1.5MB, 超过了1.0MB的限制, 没有收取"_s},
+        {u"已删除"_s, u"这封邮件已不在服务器上, 请重新收取邮件"_s},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.subject.toStdString());
+        log.Clear();
+        ClickRowOf(list, failure.subject);
+        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+        EXPECT_EQ(log.Texts(), QStringList{failure.message});
+        EXPECT_EQ(m_receiver.ShownUid(), QString());
+        const QString uid = m_receiver.mails[size_t(m_receiver.SelectedRow())].uid;
+        std::set<int> rows{m_receiver.SelectedRow()};
+        for (const int column : {2, 2, 3, 4, 0, 0}) {
+            ClickHeaderOf(list, column);
+            EXPECT_FALSE(m_receiver.IsBusy()) << "column " << column;
+            ASSERT_GE(m_receiver.SelectedRow(), 0);
+            EXPECT_EQ(m_receiver.mails[size_t(m_receiver.SelectedRow())].uid, uid); // still chosen
+            rows.insert(m_receiver.SelectedRow());
+        }
+        EXPECT_GE(rows.size(), 2u); // its row moved
+        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+        EXPECT_EQ(log.Texts(), QStringList{failure.message});
+
+        // a click on it is a choice: it is read again
+        ClickRowOf(list, failure.subject);
+        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+        EXPECT_EQ(log.Texts(), (QStringList{failure.message, failure.message}));
+    }
+    m_receiver.hide();
+}
+
+// Through a slow server: after "取消" stopped the reading of a letter, a sort that moves its row
+// starts no new read.
+TEST_F(MailReceiveTest, AfterCancelASortStartsNoNewRead)
+{
+    MessageLog log;
+    CBarePop3Peer slow(m_receiver.account.password,
+                       {u"--uidl-and-top"_s, u"--bytes-per-second"_s, u"49152"_s});
+    ASSERT_NE(slow.Port(), 0);
+    ASSERT_TRUE(WriteAll(slow.Folder() + u"/1.long"_s,
+                         Letter(u"长邮件"_s, "someone@pelto.test", QDateTime(), {}) +
+                             QByteArray("a line of a long letter\r\n").repeated(60000)));
+    ASSERT_TRUE(
+        WriteAll(slow.Folder() + u"/2.short"_s, Letter(u"短邮件"_s, "other@pelto.test", QDateTime())));
+    m_receiver.account.pop3Server = u"127.0.0.1:%1"_s.arg(slow.Port());
+    Receive();
+    ASSERT_EQ(Subjects(), (QStringList{u"长邮件"_s, u"短邮件"_s})) << log.Last().toStdString();
+    m_receiver.resize(900, 600);
+    m_receiver.show();
+    CStripeListCtrl* list = m_receiver.mailList;
+
+    ClickRowOf(list, u"长邮件"_s);
+    ASSERT_TRUE(WaitUntil([&] { return slow.Said().contains("RETR 1"); }, 60000));
+    QTest::mouseClick(m_receiver.cancelButton, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+    EXPECT_EQ(m_receiver.ShownUid(), QString());
+    const auto reads = [&slow] { return slow.Said().count("RETR 1"); };
+    const qsizetype before = reads();
+    std::set<int> rows{m_receiver.SelectedRow()};
+    for (const int column : {4, 4, 3, 3, 0, 0}) {
+        ClickHeaderOf(list, column);
+        EXPECT_FALSE(m_receiver.IsBusy()) << "column " << column;
+        rows.insert(m_receiver.SelectedRow());
+    }
+    EXPECT_EQ(rows.size(), 2u); // its row moved
+    EXPECT_EQ(list->GetItemText(m_receiver.SelectedRow(), 4), u"长邮件"_s);
+    EXPECT_EQ(reads(), before);
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    m_receiver.hide();
+}
+
+// "下载附件" of 1,200 parts named image.png saves them beside the window: it returns at once, the
+// window busy with its status counting them, and the message follows once all are saved, each
+// byte for byte, and says how many of how many.
+TEST_F(MailReceiveTest, SavingManyAttachmentsLeavesTheWindowWithTheUser)
+{
+    MessageLog log;
+    constexpr int kParts = 1200;
+    const auto bytes = [](int n) { return QByteArray("picture " + QByteArray::number(n)); };
+    QByteArray letter = "From: a@pelto.test\nTo: box@pelto.test\nSubject: pictures\nMIME-Version: 1.0\n"
+                        "Content-Type: multipart/mixed; boundary=\"M\"\n\n--M\n"
+                        "Content-Type: text/plain\n\nsee the pictures\n";
+    for (int n = 0; n < kParts; ++n)
+        letter += "--M\nContent-Type: image/png\nContent-Disposition: attachment; filename=\"image.png\"\n"
+                  "Content-Transfer-Encoding: base64\n\n" +
+                  bytes(n).toBase64() + "\n";
+    Put(u"many"_s, Crlf(letter + "--M--\n"));
+    Receive();
+    Show(0);
+    ASSERT_EQ(m_receiver.ShownAttachments().size(), size_t(kParts));
+
+    const QString target = m_dir.filePath(u"saved"_s);
+    ASSERT_TRUE(QDir().mkpath(target));
+    PickerStub picker;
+    picker.Push(target);
+    m_receiver.OnDownloadAttachments();
+    EXPECT_TRUE(m_receiver.IsBusy());
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    EXPECT_TRUE(m_receiver.statusLabel->text().startsWith(u"正在保存附件("_s))
+        << m_receiver.statusLabel->text().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 120000));
+
+    const QStringList lines = log.Last().split(u'\n');
+    EXPECT_EQ(lines.front(), u"共%1个附件, 已保存%1个到%2:"_s.arg(kParts).arg(target));
+    EXPECT_EQ(lines.back(), u"……及另外%1个"_s.arg(kParts - 20));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), kParts);
+    for (int n = 0; n < kParts; ++n) {
+        const QString name = n == 0 ? u"image.png"_s : u"image (%1).png"_s.arg(n + 1);
+        EXPECT_EQ(ReadAll(target + u'/' + name), bytes(n)) << name.toStdString();
+    }
+    EXPECT_EQ(log.Texts().size(), 1);
+}
+
 } // namespace
 
 // A letter of many attachments with long names: "下载附件" saves every one under its full name,
@@ -233,16 +380,14 @@ TEST_F(MailReceiveTest, TheMessageOfManySavedAttachmentsFitsTheScreen)
 
     const QString target = m_dir.filePath(u"saved"_s);
     ASSERT_TRUE(QDir().mkpath(target));
-    PickerStub picker;
-    picker.Push(target);
-    m_receiver.OnDownloadAttachments();
+    Download(target);
     EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), kFiles);
     EXPECT_TRUE(QFile::exists(target + u'/' + QString::fromLatin1(stem) + u"44.pdf"_s));
 
     const QStringList lines = log.Last().split(u'\n');
     ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines.front(), u"已保存%1个附件到%2:"_s.arg(kFiles).arg(target));
-    EXPECT_EQ(lines.back(), u"……共%1个附件"_s.arg(kFiles));
+    EXPECT_EQ(lines.front(), u"共%1个附件, 已保存%1个到%2:"_s.arg(kFiles).arg(target));
+    EXPECT_EQ(lines.back(), u"……及另外%1个"_s.arg(kFiles - 20));
     EXPECT_LE(lines.size(), 22);
     for (const QString& line : lines.mid(1))
         EXPECT_LE(line.size(), 100) << line.toStdString();

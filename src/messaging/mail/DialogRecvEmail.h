@@ -61,6 +61,7 @@ public:
     // reads it again.
     void OnMessageClicked(const QModelIndex& index);
     void OnDeleteMail();
+    // Saves the shown message's attachments on the worker; the message of what was saved follows.
     void OnDownloadAttachments();
     // Stops the work under way; the message it was to show is not shown.
     void OnCancel();
@@ -76,6 +77,10 @@ public:
     const std::vector<MailPart>& ShownAttachments() const { return m_listed; }
     QString PageFile() const;
 
+Q_SIGNALS:
+    // From the worker: so many of the attachments were saved.
+    void attachmentsSaving(int done, int total);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -85,6 +90,7 @@ private:
     // Starts network work with the settings as they are now; `then` runs on this thread after it.
     void Run(const QString& status, Job job, std::function<void()> then);
     void OnWorkerFinished();
+    void OnAttachmentsSaving(int done, int total);
     void SetBusy(bool busy);
     void Fetch(const QString& uid);
     void ShowNothing();
@@ -96,6 +102,7 @@ private:
     std::vector<MailPart> m_listed;
     QString m_shownUid;
     QString m_idleStatus; // the status line between two pieces of work
+    QString m_chosenUid;  // the message the list chose last: a row that moves by a sort keeps it
     QString m_readingUid; // the message whose reading is the work under way
     QString m_pendingUid; // chosen while other work was under way: read once it has ended
     int m_closeResult = -1;
