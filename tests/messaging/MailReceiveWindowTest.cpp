@@ -349,10 +349,13 @@ TEST_F(MailReceiveTest, SavingManyAttachmentsLeavesTheWindowWithTheUser)
     EXPECT_EQ(lines.front(), u"共%1个附件, 已保存%1个到%2:"_s.arg(kParts).arg(target));
     EXPECT_EQ(lines.back(), u"……及另外%1个"_s.arg(kParts - 20));
     EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), kParts);
+    QStringList notSaved;
     for (int n = 0; n < kParts; ++n) {
         const QString name = n == 0 ? u"image.png"_s : u"image (%1).png"_s.arg(n + 1);
-        EXPECT_EQ(ReadAll(target + u'/' + name), bytes(n)) << name.toStdString();
+        if (ReadAll(target + u'/' + name) != bytes(n))
+            notSaved << name;
     }
+    EXPECT_EQ(notSaved.size(), 0) << notSaved.mid(0, 5).join(u", "_s).toStdString();
     EXPECT_EQ(log.Texts().size(), 1);
 }
 

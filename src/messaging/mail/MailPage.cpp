@@ -211,7 +211,10 @@ BoundedMailHtml BoundHtmlPlacingPictures(const QString& html, const MailHtmlBoun
     MailHtmlPictures pictures;
     pictures.folder = folder;
     pictures.named = [&named](const QString& id) { return named.File(id); };
-    if (!named.MayName(html))
+    // a text longer than the bounds (its line ends read as one character each) is shown as text
+    // only before any picture is named
+    const bool tooLong = html.size() - html.count(u'\r') > bounds.maxChars;
+    if (tooLong || !named.MayName(html))
         return BoundMailHtml(html, bounds, pictures);
     MailHtmlPictures unwritten; // named as they would be, no file read
     unwritten.named = [&named](const QString& id) {
