@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimeZone>
 
@@ -361,38 +363,59 @@ TEST_F(MailReceiveTest, SavingManyAttachmentsLeavesTheWindowWithTheUser)
 
 } // namespace
 
-// A letter of many attachments with long names: "下载附件" saves every one under its full name,
-// and its message names the first of them, each within a line, then how many there are, so that
-// the box fits the screen with its button.
+// A letter of many attachments with long names, Latin or Chinese: "下载附件" saves every one under
+// its full name, and its message names the first of them, each within a line, then how many more
+// there are, so that the box fits the screen with its button.
 TEST_F(MailReceiveTest, TheMessageOfManySavedAttachmentsFitsTheScreen)
 {
     MessageLog log;
-    const QByteArray stem(180, 'n');
-    QByteArray letter = "From: a@pelto.test\nTo: box@pelto.test\nSubject: many\nMIME-Version: 1.0\n"
-                        "Content-Type: multipart/mixed; boundary=\"M\"\n\n--M\n"
-                        "Content-Type: text/plain\n\nsee the files\n";
+    const QByteArray stems[] = {QByteArray(180, 'n'), u"报价单"_s.repeated(27).toUtf8()};
     constexpr int kFiles = 45;
-    for (int i = 0; i < kFiles; ++i)
-        letter += "--M\nContent-Type: application/pdf\nContent-Disposition: attachment; filename=\"" + stem +
-                  QByteArray::number(i) + ".pdf\"\n\nfile " + QByteArray::number(i) + "\n";
-    letter += "--M--\n";
-    Put(u"many"_s, Crlf(letter));
+    for (const QByteArray& stem : stems) {
+        QByteArray letter = "From: a@pelto.test\nTo: box@pelto.test\nSubject: =?utf-8?B?" +
+                            QByteArray(stem.left(6) + "many").toBase64() +
+                            "?=\nMIME-Version: 1.0\n"
+                            "Content-Type: multipart/mixed; boundary=\"M\"\n\n--M\n"
+                            "Content-Type: text/plain\n\nsee the files\n";
+        for (int i = 0; i < kFiles; ++i)
+            letter +=
+                "--M\nContent-Type: application/pdf\nContent-Disposition: attachment; filename*=utf-8''" +
+                QByteArray(stem + QByteArray::number(i) + ".pdf").toPercentEncoding() + "\n\nfile " +
+                QByteArray::number(i) + "\n";
+        Put(u"many%1"_s.arg(&stem - stems), Crlf(letter + "--M--\n"));
+    }
     Receive();
-    Show(0);
-    ASSERT_EQ(m_receiver.ShownAttachments().size(), size_t(kFiles));
+    m_receiver.resize(1000, 700);
+    m_receiver.show();
+    for (const QByteArray& stem : stems) {
+        SCOPED_TRACE(stem.left(6).toStdString());
+        Show(int(Subjects().indexOf(QString::fromUtf8(QByteArray(stem.left(6) + "many")))));
+        ASSERT_EQ(m_receiver.ShownAttachments().size(), size_t(kFiles));
 
-    const QString target = m_dir.filePath(u"saved"_s);
-    ASSERT_TRUE(QDir().mkpath(target));
-    Download(target);
-    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), kFiles);
-    EXPECT_TRUE(QFile::exists(target + u'/' + QString::fromLatin1(stem) + u"44.pdf"_s));
+        const QString target = m_dir.filePath(u"saved%1"_s.arg(&stem - stems));
+        ASSERT_TRUE(QDir().mkpath(target));
+        Download(target);
+        EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), kFiles);
+        EXPECT_TRUE(QFile::exists(target + u'/' + QString::fromUtf8(stem) + u"44.pdf"_s));
 
-    const QStringList lines = log.Last().split(u'\n');
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines.front(), u"共%1个附件, 已保存%1个到%2:"_s.arg(kFiles).arg(target));
-    EXPECT_EQ(lines.back(), u"……及另外%1个"_s.arg(kFiles - 20));
-    EXPECT_LE(lines.size(), 22);
-    for (const QString& line : lines.mid(1))
-        EXPECT_LE(line.size(), 100) << line.toStdString();
-    EXPECT_TRUE(lines[1].endsWith(u"….pdf"_s)) << lines[1].toStdString();
+        const QStringList lines = log.Last().split(u'\n');
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines.front(), u"共%1个附件, 已保存%1个到%2:"_s.arg(kFiles).arg(target));
+        EXPECT_EQ(lines.back(), u"……及另外%1个"_s.arg(kFiles - 20));
+        EXPECT_EQ(lines.size(), 22);
+        EXPECT_TRUE(lines[1].endsWith(u"….pdf"_s)) << lines[1].toStdString();
+        // the box as it is drawn, each name on a line of its own
+        QMessageBox box(&m_receiver);
+        box.setText(log.Last());
+        box.addButton(u"确定"_s, QMessageBox::AcceptRole);
+        box.show();
+        box.adjustSize();
+        EXPECT_LE(box.width(), 1280);
+        EXPECT_LE(box.height(), 760);
+        const QFontMetrics metrics(box.font());
+        for (const QString& line : lines.mid(1))
+            EXPECT_LE(metrics.horizontalAdvance(line), 500) << line.toStdString();
+        box.hide();
+    }
+    m_receiver.hide();
 }

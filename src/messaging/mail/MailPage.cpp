@@ -238,6 +238,7 @@ constexpr qsizetype kLineNamesChars = 600;
 constexpr qsizetype kFirstLineChars = 1500;
 // The names a message of saved attachments shows, one a line, so that it fits the screen.
 constexpr int kMaxMessageNames = 20;
+constexpr qsizetype kMessageNameColumns = 64;
 // A note of the program's own before a text.
 constexpr qsizetype kNoteChars = 200;
 // How far into a body its first table's first cell is looked for.
@@ -322,14 +323,38 @@ QString Isolated(const QString& field)
     return isolated;
 }
 
-// A file name on the first line: cut before its extension, which stays in sight.
-QString LineName(const QString& name)
+// A file name on the first line, or within `limit` characters: cut before its extension, which
+// stays in sight.
+QString LineName(const QString& name, qsizetype limit = kNameChars)
 {
     const QString suffix = QFileInfo(name).suffix();
-    if (name.size() <= kNameChars || suffix.isEmpty() || suffix.size() > 10)
-        return LineField(name, kNameChars);
+    if (name.size() <= limit || suffix.isEmpty() || suffix.size() > 10)
+        return LineField(name, limit);
     const QString stem = name.left(name.size() - suffix.size() - 1);
-    return LineField(stem, kNameChars - suffix.size() - 1) + u'.' + suffix;
+    return LineField(stem, limit - suffix.size() - 1) + u'.' + suffix;
+}
+
+// Whether a character takes two columns of a line: Chinese, Japanese and Korean, and pictographs.
+bool IsWide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x1F300;
+}
+
+// A file name as a line of a message box shows it: within so many columns (a wide character two),
+// cut before its extension.
+QString MessageName(const QString& name)
+{
+    qsizetype columns = 0;
+    qsizetype chars = 0;
+    for (const char32_t c : QStringView(name).toUcs4()) {
+        columns += IsWide(c) ? 2 : 1;
+        if (columns > kMessageNameColumns)
+            return LineName(name, chars);
+        chars += c > 0xFFFF ? 2 : 1;
+    }
+    return name;
 }
 
 // "名称(%dKB)": a listed part's name and its size in kilobytes, rounded up.
@@ -549,11 +574,12 @@ bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed,
     }
     if (failed.isEmpty())
         return true;
-    *error = failed.size() == 1 ? QStringLiteral("附件%1无法保存到%2").arg(LineName(failed.front()), folder)
-                                : QStringLiteral("附件%1等%2个附件无法保存到%3")
-                                      .arg(LineName(failed.front()))
-                                      .arg(failed.size())
-                                      .arg(folder);
+    *error = failed.size() == 1
+                 ? QStringLiteral("附件%1无法保存到%2").arg(MessageName(failed.front()), folder)
+                 : QStringLiteral("附件%1等%2个附件无法保存到%3")
+                       .arg(MessageName(failed.front()))
+                       .arg(failed.size())
+                       .arg(folder);
     return false;
 }
 
@@ -561,7 +587,7 @@ QString SavedAttachmentsText(const QString& folder, const QStringList& saved, qs
 {
     QStringList lines{QStringLiteral("共%1个附件, 已保存%2个到%3:").arg(total).arg(saved.size()).arg(folder)};
     for (qsizetype i = 0; i < saved.size() && i < kMaxMessageNames; ++i)
-        lines << LineName(saved[i]);
+        lines << MessageName(saved[i]);
     if (saved.size() > kMaxMessageNames)
         lines << QStringLiteral("……及另外%1个").arg(saved.size() - kMaxMessageNames);
     return lines.join(QLatin1Char('\n'));
