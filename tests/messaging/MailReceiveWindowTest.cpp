@@ -416,6 +416,14 @@ TEST_F(MailReceiveTest, TheMessageOfManySavedAttachmentsFitsTheScreen)
         for (const QString& line : lines.mid(1))
             EXPECT_LE(metrics.horizontalAdvance(line), 500) << line.toStdString();
         box.hide();
+
+        // saved again beside them: each name keeps its number in sight
+        Download(target);
+        const QStringList again = log.Last().split(u'\n');
+        ASSERT_EQ(again.size(), 22);
+        EXPECT_TRUE(again[1].endsWith(u"… (2).pdf"_s)) << again[1].toStdString();
+        EXPECT_TRUE(again[20].endsWith(u"… (2).pdf"_s)) << again[20].toStdString();
+        EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 2 * kFiles);
     }
     m_receiver.hide();
 }

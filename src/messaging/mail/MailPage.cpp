@@ -323,15 +323,14 @@ QString Isolated(const QString& field)
     return isolated;
 }
 
-// A file name on the first line, or within `limit` characters: cut before its extension, which
-// stays in sight.
-QString LineName(const QString& name, qsizetype limit = kNameChars)
+// A file name on the first line: cut before its extension, which stays in sight.
+QString LineName(const QString& name)
 {
     const QString suffix = QFileInfo(name).suffix();
-    if (name.size() <= limit || suffix.isEmpty() || suffix.size() > 10)
-        return LineField(name, limit);
+    if (name.size() <= kNameChars || suffix.isEmpty() || suffix.size() > 10)
+        return LineField(name, kNameChars);
     const QString stem = name.left(name.size() - suffix.size() - 1);
-    return LineField(stem, limit - suffix.size() - 1) + u'.' + suffix;
+    return LineField(stem, kNameChars - suffix.size() - 1) + u'.' + suffix;
 }
 
 // Whether a character takes two columns of a line: Chinese, Japanese and Korean, and pictographs.
@@ -343,18 +342,28 @@ bool IsWide(char32_t c)
 }
 
 // A file name as a line of a message box shows it: within so many columns (a wide character two),
-// cut before its extension.
+// cut before its number and its extension ("name (2).pdf"), which stay in sight.
 QString MessageName(const QString& name)
 {
-    qsizetype columns = 0;
-    qsizetype chars = 0;
-    for (const char32_t c : QStringView(name).toUcs4()) {
-        columns += IsWide(c) ? 2 : 1;
-        if (columns > kMessageNameColumns)
-            return LineName(name, chars);
-        chars += c > 0xFFFF ? 2 : 1;
+    const auto columns = [](QStringView text) {
+        qsizetype n = 0;
+        for (const char32_t c : text.toUcs4())
+            n += IsWide(c) ? 2 : 1;
+        return n;
+    };
+    if (columns(name) <= kMessageNameColumns)
+        return name;
+    static const QRegularExpression end(QStringLiteral("( \\([0-9]+\\))?(\\.[A-Za-z0-9]{1,10})?$"));
+    const QString tail = end.match(name).captured(0);
+    qsizetype room = kMessageNameColumns - columns(tail) - 1;
+    qsizetype kept = 0; // UTF-16 units of the name's beginning that fit
+    for (const char32_t c : QStringView(name).left(name.size() - tail.size()).toUcs4()) {
+        room -= IsWide(c) ? 2 : 1;
+        if (room < 0)
+            break;
+        kept += c > 0xFFFF ? 2 : 1;
     }
-    return name;
+    return name.left(kept) + u'…' + tail;
 }
 
 // "名称(%dKB)": a listed part's name and its size in kilobytes, rounded up.
