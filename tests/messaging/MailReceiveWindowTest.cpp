@@ -13,6 +13,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -173,25 +174,46 @@ TEST_F(MailReceiveTest, TheListSortsByEachColumnAndEveryCommandReachesTheRowsLet
     m_receiver.hide();
 }
 
+// The window on a slow server (48 KB a second) that holds a long letter, half a minute of the
+// server's, and a short one, both listed, the window shown.
+class MailSlowReceiveTest : public MailReceiveTest
+{
+protected:
+    void SetUp() override
+    {
+        MailReceiveTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_slow = std::make_unique<CBarePop3Peer>(
+            m_receiver.account.password,
+            QStringList{u"--uidl-and-top"_s, u"--bytes-per-second"_s, u"49152"_s});
+        ASSERT_NE(m_slow->Port(), 0);
+        ASSERT_TRUE(WriteAll(m_slow->Folder() + u"/1.long"_s,
+                             Letter(u"长邮件"_s, "someone@pelto.test", QDateTime(), {}) +
+                                 QByteArray("a line of a long letter\r\n").repeated(60000)));
+        ASSERT_TRUE(
+            WriteAll(m_slow->Folder() + u"/2.short"_s, Letter(u"短邮件"_s, "other@pelto.test", QDateTime())));
+        m_receiver.account.pop3Server = u"127.0.0.1:%1"_s.arg(m_slow->Port());
+        Receive();
+        ASSERT_EQ(Subjects(), (QStringList{u"长邮件"_s, u"短邮件"_s}));
+        m_receiver.resize(900, 600);
+        m_receiver.show();
+    }
+    void TearDown() override
+    {
+        m_receiver.hide();
+        MailReceiveTest::TearDown();
+    }
+
+    std::unique_ptr<CBarePop3Peer> m_slow;
+};
+
 // Through a slow server: a letter chosen while another is read is read at once, the read under
 // way stopped as "取消" stops it; the letter left is neither read to its end nor shown.
-TEST_F(MailReceiveTest, ChoosingAnotherLetterStopsTheReadUnderWay)
+TEST_F(MailSlowReceiveTest, ChoosingAnotherLetterStopsTheReadUnderWay)
 {
     MessageLog log;
-    CBarePop3Peer slow(m_receiver.account.password,
-                       {u"--uidl-and-top"_s, u"--bytes-per-second"_s, u"49152"_s});
-    ASSERT_NE(slow.Port(), 0);
-    // half a minute of the server's for the long one
-    ASSERT_TRUE(WriteAll(slow.Folder() + u"/1.long"_s,
-                         Letter(u"长邮件"_s, "someone@pelto.test", QDateTime(), {}) +
-                             QByteArray("a line of a long letter\r\n").repeated(60000)));
-    ASSERT_TRUE(
-        WriteAll(slow.Folder() + u"/2.short"_s, Letter(u"短邮件"_s, "someone@pelto.test", QDateTime())));
-    m_receiver.account.pop3Server = u"127.0.0.1:%1"_s.arg(slow.Port());
-    Receive();
-    ASSERT_EQ(Subjects(), (QStringList{u"长邮件"_s, u"短邮件"_s})) << log.Last().toStdString();
-    m_receiver.resize(900, 600);
-    m_receiver.show();
+    CBarePop3Peer& slow = *m_slow;
     CStripeListCtrl* list = m_receiver.mailList;
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -207,7 +229,6 @@ TEST_F(MailReceiveTest, ChoosingAnotherLetterStopsTheReadUnderWay)
     EXPECT_EQ(list->GetItemText(0, 1), u"否"_s);
     EXPECT_EQ(list->GetItemText(1, 1), u"是"_s);
     EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
-    m_receiver.hide();
 }
 
 // The row of the letter with that subject, clicked as the user clicks it.
@@ -278,22 +299,10 @@ TEST_F(MailReceiveTest, ASortReadsNoLetterAgainOnlyAChoiceDoes)
 
 // Through a slow server: after "取消" stopped the reading of a letter, a sort that moves its row
 // starts no new read.
-TEST_F(MailReceiveTest, AfterCancelASortStartsNoNewRead)
+TEST_F(MailSlowReceiveTest, AfterCancelASortStartsNoNewRead)
 {
     MessageLog log;
-    CBarePop3Peer slow(m_receiver.account.password,
-                       {u"--uidl-and-top"_s, u"--bytes-per-second"_s, u"49152"_s});
-    ASSERT_NE(slow.Port(), 0);
-    ASSERT_TRUE(WriteAll(slow.Folder() + u"/1.long"_s,
-                         Letter(u"长邮件"_s, "someone@pelto.test", QDateTime(), {}) +
-                             QByteArray("a line of a long letter\r\n").repeated(60000)));
-    ASSERT_TRUE(
-        WriteAll(slow.Folder() + u"/2.short"_s, Letter(u"短邮件"_s, "other@pelto.test", QDateTime())));
-    m_receiver.account.pop3Server = u"127.0.0.1:%1"_s.arg(slow.Port());
-    Receive();
-    ASSERT_EQ(Subjects(), (QStringList{u"长邮件"_s, u"短邮件"_s})) << log.Last().toStdString();
-    m_receiver.resize(900, 600);
-    m_receiver.show();
+    CBarePop3Peer& slow = *m_slow;
     CStripeListCtrl* list = m_receiver.mailList;
 
     ClickRowOf(list, u"长邮件"_s);
@@ -313,7 +322,6 @@ TEST_F(MailReceiveTest, AfterCancelASortStartsNoNewRead)
     EXPECT_EQ(list->GetItemText(m_receiver.SelectedRow(), 4), u"长邮件"_s);
     EXPECT_EQ(reads(), before);
     EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
-    m_receiver.hide();
 }
 
 // "下载附件" of 1,200 parts named image.png saves them beside the window: it returns at once, the
