@@ -286,7 +286,8 @@ void CDialogRecvEmail::OnMessageSelected(int row)
         return;
     m_chosenUid = uid;
     if (IsBusy()) {
-        m_pendingUid = uid;
+        // back to the letter shown while other work runs: it stays shown
+        m_pendingUid = uid == m_shownUid && m_readingUid.isEmpty() ? QString() : uid;
         // the reading of another message stops, as "取消" stops it; other work ends first
         if (!m_readingUid.isEmpty())
             m_worker->Cancel();
@@ -340,11 +341,11 @@ void CDialogRecvEmail::Fetch(const QString& uid)
         },
         [this, read, uid] {
             const FetchedMail& fetched = read->fetched;
-            const bool shown = read->written && fetched.result.Ok() && !m_worker->IsCancelled();
-            if (!shown && m_shownUid != uid)
-                ShowNothing(); // the page shown is not the chosen message's
-            if (fetched.result.failure == MailFailure::Cancelled || m_worker->IsCancelled())
+            if (fetched.result.failure == MailFailure::Cancelled || m_worker->IsCancelled()) {
+                if (m_shownUid != uid)
+                    ShowNothing(); // the page shown is not the chosen message's
                 return;
+            }
             if (!fetched.result.Ok()) {
                 ShowMessage(ConnectPop3FailedText() + QLatin1Char('\n') + fetched.result.text);
                 return;
