@@ -21,10 +21,11 @@ class QTreeWidget;
 // "删除邮件" deletes the chosen message on the server and lists the mailbox again; "下载附件"
 // saves the shown message's attachments into a folder the user picks. A click on a column's header
 // sorts the rows by it (numbers and times by value, texts in pinyin order), a second click the
-// other way. Rows keep each message's unique id, by which it is shown and deleted, however they
-// are sorted. The network work, and the reading of a fetched message into its page, run on a
-// worker: "取消" stops them, and so does choosing another message while one is read (the new
-// choice is read at once); closing the window while they run stops them first.
+// other way; a sort is no choice and reads no message. Rows keep each message's unique id, by which
+// it is shown and deleted, however they are sorted. "下载附件" saves on the worker too. The network work, and
+// the reading of a fetched message into its page, run on a worker: "取消" stops them, and so does choosing
+// another message while one is read (the new choice is read at once); closing the window while they run stops
+// them first.
 class CDialogRecvEmail : public QDialog
 {
     Q_OBJECT
@@ -53,7 +54,7 @@ public:
     void RefreshMessageList();
     // The list chose the message at that row: it is fetched and shown, at once where the work
     // under way is the reading of another message (that stops), else once the work has ended;
-    // -1: none is shown.
+    // -1: none is shown. The row of the message chosen before, moved by a sort, reads nothing.
     void OnMessageSelected(int row);
     // Sorts the messages and their rows as the header's sort mark says (none: as listed).
     void SortMessages();
