@@ -143,6 +143,36 @@ void AmountCompareFunction(sqlite3_context* context, int argc, sqlite3_value** a
     sqlite3_result_int(context, *a < b ? -1 : (b < *a ? 1 : 0));
 }
 
+// keptamount(stored, held, written): `stored` as it is when the program reads it as `held` (the
+// number a REAL, an integer or a text's leading digits stand for, as the rows are read), else
+// `written`. An amount written back unchanged keeps its stored bytes (KeptAmountAssignment).
+void KeptAmountFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 3) {
+        sqlite3_result_null(context);
+        return;
+    }
+    QVariant stored;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+        stored = QVariant::fromValue<qlonglong>(sqlite3_value_int64(argv[0]));
+        break;
+    case SQLITE_FLOAT:
+        stored = sqlite3_value_double(argv[0]);
+        break;
+    case SQLITE_NULL:
+        break;
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        stored = text ? QString::fromUtf8(text, sqlite3_value_bytes(argv[0])) : QString();
+        break;
+    }
+    }
+    const bool kept =
+        sqlite3_value_type(argv[1]) != SQLITE_NULL && SqliteToFloat(stored) == sqlite3_value_double(argv[1]);
+    sqlite3_result_value(context, argv[kept ? 0 : 2]);
+}
+
 } // namespace
 
 qint64 GetLastInsertId()
@@ -242,6 +272,8 @@ bool CLocalDatabase::Open(QString* error)
                                 nullptr, AmountSumStep, AmountSumExactFinal);
         sqlite3_create_function(db.Handle(), "amountcompare", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 AmountCompareFunction, nullptr, nullptr);
+        sqlite3_create_function(db.Handle(), "keptamount", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                KeptAmountFunction, nullptr, nullptr);
         db.ExecDml(QStringLiteral("begin transaction;"));
     } catch (const CSqliteException& e) {
         lastError = FailureText(e);

@@ -251,14 +251,16 @@ bool StoreTransfer(BankAccChangeInfo& transfer)
         if (!isNew) {
             // The half keeps the summary it was written with.
             int changed = 0;
-            if (!g_localDb.Execute(
-                    QStringLiteral(
-                        "update bankproclist set inmoneynum = ?, outmoneynum = ?, bankaccname = ?, "
-                        "bankaccid = ?, addpersion = ?, proctime = ?, proctype = ? "
-                        "where genid = ? and proctype = ?"),
-                    {Amount(row.inmoneynum), Amount(row.outmoneynum), row.bankaccname, row.bankaccid,
-                     row.addpersion, row.proctime, row.proctype, row.genid, row.proctype},
-                    &changed))
+            // An amount the transfer kept as stored stays so in its halves.
+            if (!g_localDb.Execute(QStringLiteral("update bankproclist set %1, %2, bankaccname = ?, "
+                                                  "bankaccid = ?, addpersion = ?, proctime = ?, proctype = ? "
+                                                  "where genid = ? and proctype = ?")
+                                       .arg(KeptAmountAssignment(QStringLiteral("inmoneynum")),
+                                            KeptAmountAssignment(QStringLiteral("outmoneynum"))),
+                                   KeptAmountValues(row.inmoneynum) + KeptAmountValues(row.outmoneynum) +
+                                       QVariantList{row.bankaccname, row.bankaccid, row.addpersion,
+                                                    row.proctime, row.proctype, row.genid, row.proctype},
+                                   &changed))
                 return false;
             if (changed > 0)
                 continue;

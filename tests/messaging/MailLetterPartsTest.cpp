@@ -379,12 +379,10 @@ TEST_F(MailLetterPartsTest, EveryPartIsShownOrListedAndEveryListedNameHasAnExten
         // what it lists, saved as the user saves it
         const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
         ASSERT_TRUE(QDir().mkpath(target));
-        PickerStub picker;
-        picker.Push(target);
         log.Clear();
-        m_receiver.OnDownloadAttachments();
+        Download(target);
         QStringList listed = log.Last().split(u'\n');
-        listed = log.Last().startsWith(u"已保存"_s) ? listed.mid(1) : QStringList();
+        listed = log.Last().startsWith(u"共"_s) ? listed.mid(1) : QStringList();
         EXPECT_EQ(listed.join(u'|').toStdString(), shape.listed.join(u'|').toStdString());
         std::vector<QByteArray> saved;
         QString savedText;

@@ -53,6 +53,15 @@ protected:
         m_receiver.mailList->SelectOnly(row);
         ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
     }
+    // "下载附件" into the folder, as the user picks it; the saving runs on the window's worker, and
+    // its message follows once it has ended.
+    void Download(const QString& folder)
+    {
+        PickerStub picker;
+        picker.Push(folder);
+        m_receiver.OnDownloadAttachments();
+        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 120000));
+    }
     QStringList Subjects() const
     {
         QStringList subjects;
