@@ -34,6 +34,14 @@ QImage Picture(int w, int h, QColor color)
     return img;
 }
 
+// The bytes of the picture saved as a PNG file.
+QByteArray PngOf(const QImage& picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG") ? png : QByteArray();
+}
+
 void WaitFor(const std::function<bool()>& done)
 {
     const QDeadlineTimer deadline(30000);
@@ -320,11 +328,8 @@ TEST_F(PicShowTest, OnlyPicturesAreFetchedAndAFolderWithoutPicturesSaysSo)
     CFileServerProcess server;
     ASSERT_TRUE(server.Started());
     g_fileServer.SetEndpoint("127.0.0.1", server.Port());
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && Picture(8, 6, Qt::red).save(&buffer, "PNG"));
-    }
+    const QByteArray png = PngOf(Picture(8, 6, Qt::red));
+    ASSERT_FALSE(png.isEmpty());
     constexpr int kDocuments = 300;
     QStringList documents;
     for (const char* folder : {"/BillInfo/PayRecord_6/", "/BillInfo/PayRecord_12/"})
@@ -384,11 +389,8 @@ TEST_F(PicShowTest, NamesOfTheCallersListPastAFullListingAreAskedForByName)
     CFileServerProcess server;
     ASSERT_TRUE(server.Started());
     g_fileServer.SetEndpoint("127.0.0.1", server.Port());
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && Picture(8, 6, Qt::red).save(&buffer, "PNG"));
-    }
+    const QByteArray png = PngOf(Picture(8, 6, Qt::red));
+    ASSERT_FALSE(png.isEmpty());
     // one content under every name of the listing, held here under one of them: none is fetched
     const QString remote = server.Root() + "/BillInfo/PayRecord_2/";
     for (int i = 0; i < kFolderListMost; ++i)
@@ -430,11 +432,8 @@ TEST_F(PicShowTest, FetchingManyPicturesNeverHoldsTheWindow)
     CFileServerProcess server;
     ASSERT_TRUE(server.Started());
     g_fileServer.SetEndpoint("127.0.0.1", server.Port());
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && Picture(8, 6, Qt::red).save(&buffer, "PNG"));
-    }
+    const QByteArray png = PngOf(Picture(8, 6, Qt::red));
+    ASSERT_FALSE(png.isEmpty());
     constexpr int kPictures = 1500;
     for (int i = 0; i < kPictures; ++i)
         ASSERT_TRUE(WriteAll(

@@ -2,7 +2,6 @@
 #include "common/DialogPicShow.h"
 #include "common/DialogUpFileStatus.h"
 #include "lists/StripeListCtrl.h"
-#include "messaging/fileserver/DialogDownFile.h"
 #include "messaging/fileserver/DialogFileManage.h"
 #include "support/LayoutChecks.h"
 #include "support/PeerSupport.h"
@@ -126,13 +125,7 @@ TEST_F(FileLibraryTest, BillAttachmentsOfAnyNameAreListedAddedDownloadedAndDelet
     ASSERT_TRUE(QDir().mkpath(target));
     for (int row = 0; row < d.fileList->GetItemCount(); ++row)
         d.fileList->SelectRow(row, true);
-    script.Next<CDialogDownFile>([&](CDialogDownFile* down) {
-        down->OnInitDialog();
-        down->folderEdit->setText(target);
-        down->OnOK();
-        EXPECT_TRUE(WaitUntil([down] { return !down->IsWorkerRunning(); }));
-        return int(IDOK);
-    });
+    DownloadInto(target);
     d.OnDownload();
     EXPECT_EQ(log.Last(), u"下载完成"_s);
     for (const QString& name : d.names)

@@ -151,13 +151,7 @@ TEST_F(FileLibraryTest, FilesOfAnyNameAreUploadedOpenedDownloadedAndDeleted)
     ASSERT_TRUE(QDir().mkpath(target));
     for (int row = 0; row < view.list->GetItemCount(); ++row)
         view.list->SelectRow(row, true);
-    script.Next<CDialogDownFile>([&](CDialogDownFile* d) {
-        d->OnInitDialog();
-        d->folderEdit->setText(target);
-        d->OnOK();
-        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
-        return int(IDOK);
-    });
+    DownloadInto(target);
     view.OnDownload();
     EXPECT_EQ(log.Last(), u"下载完成"_s);
     for (const QString& name : names)
@@ -344,13 +338,7 @@ TEST_F(FileLibraryTest, ADownloadOfAFileGoneFromTheServerSaysSo)
         AddFileRow(c.name, u"admin"_s, 0);
         CFileManageView view;
         view.list->SelectOnly(view.list->GetItemCount() - 1);
-        script.Next<CDialogDownFile>([&](CDialogDownFile* d) {
-            d->OnInitDialog();
-            d->folderEdit->setText(target);
-            d->OnOK();
-            EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
-            return int(IDOK);
-        });
+        DownloadInto(target);
         view.OnDownload();
         EXPECT_EQ(log.Last(), c.message);
         EXPECT_FALSE(QFile::exists(target + u"/"_s + c.name));
