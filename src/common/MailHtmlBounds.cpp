@@ -172,5 +172,5 @@ QString BoundedFileNote(const BoundedMailHtml& bounded)
 
 QString WithoutAddedBreaks(QString text)
 {
-    return text.remove(QChar(CHtmlTextWriter::kBreak));
+    return text.remove(QChar(CHtmlTextWriter::kInvisible));
 }

@@ -18,15 +18,20 @@ inline bool IsBlank(QChar c)
 // - The viewer lays out one block (a paragraph, a cell) at once, and a block of many lines takes
 //   longer per line than a short one: once a block holds kBlockChars characters, the next line
 //   break, blank or long word ends it and a new block, with no margin between, goes on.
-// - The viewer breaks a line inside a word only after looking for the word's end, over and over
-//   for a long word: a run of kWordChars characters without a blank gets a zero-width space, a
-//   break opportunity nobody sees, and the viewer leaves those out of what the user copies.
+// - Nothing is added to the words: the viewer wraps a word longer than its line anywhere in it
+//   (its word wrap mode), and looks for the word's end over and over as it does, so a word longer
+//   than two blocks ends its block too.
+// - Where the viewer needs text to begin a block or to draw an item's marker, the writer gives it
+//   kInvisible, a code point no letter carries (a letter's own is written as U+FFFD), which the
+//   viewer draws as nothing and leaves out of what the user copies (WithoutAddedBreaks).
 class CHtmlTextWriter
 {
 public:
     static constexpr qsizetype kBlockChars = 4000;
-    static constexpr qsizetype kWordChars = 32;
+    // A break opportunity nobody sees, which the program puts between the things it lists itself.
     static constexpr char16_t kBreak = u'\u200B';
+    // Text nobody sees, which only the writer writes (U+2065 is no character: a letter has none).
+    static constexpr char16_t kInvisible = u'\u2065';
     static constexpr char16_t kNewBlock = u'\u2029'; // the viewer goes on in a new block
 
     enum class Lines
@@ -39,6 +44,8 @@ public:
 
     // Appends text as read (character references and all), escaped.
     void Text(QStringView text, Lines lines);
+    // Appends kInvisible: text for the viewer that shows nothing.
+    void Invisible();
     // Whether a line break ends the block: it is long.
     bool BlockIsLong() const { return m_block >= kBlockChars; }
     // Whether nothing but blanks is written since the block began.
@@ -53,7 +60,7 @@ public:
     // The markup appended since begins or ends a block.
     void BlockBoundary()
     {
-        m_block = m_run = 0;
+        m_block = 0;
         m_blockShows = false;
     }
     // The characters of text appended so far, and the line breaks.
@@ -67,12 +74,11 @@ public:
 
 private:
     // The one place where a character the viewer lays out is appended (`written` as it is written:
-    // an escape, a break opportunity, a block's end, a <br>): it counts among the characters.
+    // an escape, text nobody sees, a block's end, a <br>): it counts among the characters.
     void Put(QStringView written);
     void Append(QChar c);
 
     QString* m_out;
-    qsizetype m_run = 0;   // characters since the last break opportunity
     qsizetype m_block = 0; // characters since the block began
     bool m_blockShows = false;
     qsizetype m_chars = 0;
