@@ -19,8 +19,6 @@ bool CExplorer_adexplorer::IsBuiltIn(const QUrl& url)
 
 CExplorer_adexplorer::CExplorer_adexplorer(QWidget* parent) : QTextBrowser(parent)
 {
-    // nothing is added to a page's long words for them to wrap (MailHtmlText.h)
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setOpenExternalLinks(true);
     setOpenLinks(true);
 }
@@ -146,7 +144,7 @@ bool CExplorer_adexplorer::IsInside(const QFileInfo& file, const QString& folder
 
 QMimeData* CExplorer_adexplorer::createMimeDataFromSelection() const
 {
-    // the words as the sender wrote them, without the text nobody sees that the bounds added
+    // the words as the sender wrote them, without the break opportunities the bounds added
     const QTextDocumentFragment selection = textCursor().selection();
     auto* copied = new QMimeData;
     copied->setText(WithoutAddedBreaks(selection.toPlainText()));

@@ -10,7 +10,7 @@ class QFileInfo;
 // bounds write it out (MailHtmlBounds.h), with the pictures of its folder; any other file shows
 // as plain text within the same bounds, never read as markup. A web address is shown as a link
 // the user can open in the desktop's browser. What the user copies is the text as shown, without
-// the text nobody sees that the bounds added. A word longer than its line wraps anywhere in it.
+// the break opportunities the bounds gave long words.
 class CExplorer_adexplorer : public QTextBrowser
 {
     Q_OBJECT

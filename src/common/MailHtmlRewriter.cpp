@@ -230,23 +230,13 @@ void CHtmlRewriter::WriteText(QStringView text, CHtmlTextWriter::Lines lines)
     CountWritten(before, from);
 }
 
-void CHtmlRewriter::WriteInvisible()
-{
-    m_afterBlockEnd = false; // the viewer begins the new block here
-    BeforeShown();
-    const qsizetype before = m_text.Chars();
-    const qsizetype from = m_out.size();
-    m_text.Invisible();
-    CountWritten(before, from);
-}
-
 void CHtmlRewriter::CountWritten(qsizetype before, qsizetype from)
 {
     const qsizetype written = m_text.Chars() - before;
     m_heightPx += double(written) * CurrentLinePx();
     LaidOutHere().chars += written;
     if (m_text.Chars() > m_bounds.maxChars)
-        m_failed = true; // text nobody sees, block ends and all
+        m_failed = true; // break opportunities, block ends and all
     AddToPictureBlock(from, written);
 }
 
@@ -321,7 +311,11 @@ qsizetype CHtmlRewriter::OnStart(const HtmlMarkup& m)
 
 void CHtmlRewriter::WriteShownByVoid(const HtmlElementInfo& info, const HtmlMarkup& m)
 {
-    // <wbr>: the viewer may break any word that does not fit its line
+    if (info.IsNamed("wbr")) {
+        if (!InRows()) // between rows it breaks nothing
+            WriteText(QStringView(&CHtmlTextWriter::kBreak, 1), CHtmlTextWriter::Lines::Collapsed);
+        return;
+    }
     if (!info.IsNamed("input"))
         return;
     const QStringView type = AttributeValue(m, "type").trimmed();

@@ -222,8 +222,6 @@ private:
     void OnText(QStringView text, bool asRead);
 
     void WriteText(QStringView text, CHtmlTextWriter::Lines lines);
-    // Text nobody sees, where the viewer needs text (CHtmlTextWriter::kInvisible).
-    void WriteInvisible();
 
     // What the text writer appended from `from` on, since it had written `before` characters,
     // counts against the bounds: every character of the page is appended there and counted here.
@@ -233,7 +231,7 @@ private:
     qsizetype OnStart(const HtmlMarkup& m);
 
     // What a browser shows of a few elements the viewer does not know: the text of a field or a
-    // button.
+    // button, and a line's break opportunity.
     void WriteShownByVoid(const HtmlElementInfo& info, const HtmlMarkup& m);
 
     // An element whose content is text: a style sheet, text shown as it stands, or text never shown.

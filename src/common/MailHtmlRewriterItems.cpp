@@ -74,7 +74,7 @@ void CHtmlRewriter::WriteMarkerLine()
 {
     // text nobody sees: the viewer draws its marker for a line with text, and the marker written as
     // text goes before it; what follows goes on a line of its own
-    WriteInvisible();
+    WriteText(QStringView(&CHtmlTextWriter::kBreak, 1), CHtmlTextWriter::Lines::Collapsed);
     m_text.ShowsInBlock();
 }
 

@@ -178,7 +178,7 @@ void CHtmlRewriter::BeginBlockAfterEnd()
     // text nobody sees, for the viewer to begin the block at
     const qsizetype before = m_text.Chars();
     const qsizetype from = m_out.size();
-    m_text.Invisible();
+    m_text.Text(QStringView(&CHtmlTextWriter::kBreak, 1), CHtmlTextWriter::Lines::Collapsed);
     CountWritten(before, from);
 }
 

@@ -14,9 +14,9 @@ constexpr QChar kBlockSeparator(u'\u2029');
 // Line breaks of a text shown as it stands: the viewer lays out a few hundred thousand a second.
 constexpr qsizetype kMaxLineBreaks = 100000;
 
-// Whether a block may end before `c`: never inside a character, before a mark that
+// Whether a break opportunity may stand before `c`: never inside a character, before a mark that
 // belongs to the one before, or inside a joined emoji.
-bool MayEndBlockBefore(QChar previous, QChar c)
+bool MayBreakBefore(QChar previous, QChar c)
 {
     if (c.isLowSurrogate() || previous == u'\u200D' || c == u'\u200D' || c == u'\u200C' ||
         (c >= u'\uFE00' && c <= u'\uFE0F'))
@@ -26,7 +26,7 @@ bool MayEndBlockBefore(QChar previous, QChar c)
            category != QChar::Mark_Enclosing;
 }
 
-// Writes as much of the text as stays within `maxChars` characters written (block ends
+// Writes as much of the text as stays within `maxChars` characters written (break opportunities
 // among them) and `maxHtml` characters of markup; returns how much of the text that is.
 qsizetype WriteWithin(CHtmlTextWriter* writer, QString* html, QStringView text, qsizetype maxChars,
                       qsizetype maxHtml)
@@ -85,11 +85,10 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         QChar c = text[i];
-        // the viewer's own separators and object marks, and the text only the writer writes, are
-        // not the sender's to give
+        // the viewer's own separators and marks of objects and frames are not the sender's to give
         if (c == kLineSeparator || c == kBlockSeparator)
             c = lines == Lines::Kept ? QChar(u'\n') : QChar(u' ');
-        else if (c == u'\uFFFC' || c == u'\0' || c == QChar(kInvisible))
+        else if (c == u'\uFFFC' || c == u'\0' || c == u'\uFDD0' || c == u'\uFDD1')
             c = QChar(QChar::ReplacementCharacter);
         if (lines == Lines::Kept && (c == u'\n' || c == u'\r')) {
             if (c == u'\n' && m_previous == u'\r') {
@@ -99,6 +98,7 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
             if (m_maxLineBreaks >= 0 && m_lineBreaks >= m_maxLineBreaks) {
                 Append(QChar(u' '));
                 m_previous = c;
+                m_run = 0;
                 continue;
             }
             ++m_lineBreaks;
@@ -106,6 +106,7 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
                 NewBlock();
             else
                 Put(QStringView(&kLineSeparator, 1));
+            m_run = 0;
             m_previous = c;
             continue;
         }
@@ -115,24 +116,33 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
             } else {
                 Append(c);
             }
+            m_run = 0;
             continue;
         }
         if (c == QChar(kBreak)) {
-            Append(c);
+            Put(QStringView(&kZeroWidthSpace, 1));
+            m_previous = c;
+            m_run = 0;
             continue;
         }
-        // a word longer than a block ends its block too
-        if (m_block >= 2 * kBlockChars && MayEndBlockBefore(m_previous, c))
-            NewBlock();
+        if (c == QChar(kZeroWidthSpace)) {
+            // the text's own: the mark after it keeps it in what the user copies
+            Append(c);
+            Put(QStringView(&kMark, 1));
+            m_run = 0;
+            continue;
+        }
+        if (m_run >= kWordChars && MayBreakBefore(m_previous, c)) {
+            if (m_block >= 2 * kBlockChars)
+                NewBlock(); // a word longer than a block ends its block too
+            else
+                Put(QStringView(&kZeroWidthSpace, 1));
+            m_run = 0;
+        }
         Append(c);
+        ++m_run;
         m_blockShows = true;
     }
-}
-
-void CHtmlTextWriter::Invisible()
-{
-    Put(QStringView(&kInvisible, 1));
-    m_previous = QChar(kInvisible);
 }
 
 void CHtmlTextWriter::NewBlock(int room)
@@ -150,6 +160,7 @@ bool CHtmlTextWriter::LineBreak()
     else
         NewBlock();
     ++m_lineBreaks;
+    m_run = 0;
     return tag;
 }
 
@@ -248,7 +259,7 @@ BoundedMailHtml PlainTextPage(QStringView text, qsizetype maxChars, bool cut)
     page.html = QStringLiteral("<p style=\"white-space: pre-wrap\">");
     CHtmlTextWriter writer(&page.html);
     writer.SetMaxLineBreaks(kMaxLineBreaks);
-    // as many characters as the bounds take, block ends among them, as long as what they
+    // as many characters as the bounds take, break opportunities among them, as long as what they
     // are written as stays within twice as many (escapes make it longer); and room for the mark
     // of a text cut short
     const QStringView cutMark = u" …";

@@ -18,20 +18,24 @@ inline bool IsBlank(QChar c)
 // - The viewer lays out one block (a paragraph, a cell) at once, and a block of many lines takes
 //   longer per line than a short one: once a block holds kBlockChars characters, the next line
 //   break, blank or long word ends it and a new block, with no margin between, goes on.
-// - Nothing is added to the words: the viewer wraps a word longer than its line anywhere in it
-//   (its word wrap mode), and looks for the word's end over and over as it does, so a word longer
-//   than two blocks ends its block too.
-// - Where the viewer needs text to begin a block or to draw an item's marker, the writer gives it
-//   kInvisible, a code point no letter carries (a letter's own is written as U+FFFD), which the
-//   viewer draws as nothing and leaves out of what the user copies (WithoutAddedBreaks).
+// - The viewer breaks a line inside a word only after looking for the word's end, over and over
+//   for a long word, on every line (a character a line, in a narrow column): a run of kWordChars
+//   characters without a blank gets a zero-width space, a break opportunity nobody sees.
+// - What the user copies is the text's own characters (WithoutAddedBreaks): a zero-width space of
+//   the text's own is written with kMark after it, and every zero-width space without one and
+//   every kMark is the writer's, left out.
 class CHtmlTextWriter
 {
 public:
     static constexpr qsizetype kBlockChars = 4000;
-    // A break opportunity nobody sees, which the program puts between the things it lists itself.
-    static constexpr char16_t kBreak = u'\u200B';
-    // Text nobody sees, which only the writer writes (U+2065 is no character: a letter has none).
-    static constexpr char16_t kInvisible = u'\u2065';
+    static constexpr qsizetype kWordChars = 32;
+    // Given in a text: a break opportunity of the program's own (between the names it lists, where
+    // the viewer needs text to begin a block or to draw an item's marker), written as a zero-width
+    // space left out of what the user copies. No text carries it: U+2065 is no character.
+    static constexpr char16_t kBreak = u'\u2065';
+    // Written after a zero-width space of the text's own; it shows nothing either.
+    static constexpr char16_t kMark = u'\u2065';
+    static constexpr char16_t kZeroWidthSpace = u'\u200B';
     static constexpr char16_t kNewBlock = u'\u2029'; // the viewer goes on in a new block
 
     enum class Lines
@@ -44,8 +48,6 @@ public:
 
     // Appends text as read (character references and all), escaped.
     void Text(QStringView text, Lines lines);
-    // Appends kInvisible: text for the viewer that shows nothing.
-    void Invisible();
     // Whether a line break ends the block: it is long.
     bool BlockIsLong() const { return m_block >= kBlockChars; }
     // Whether nothing but blanks is written since the block began.
@@ -60,7 +62,7 @@ public:
     // The markup appended since begins or ends a block.
     void BlockBoundary()
     {
-        m_block = 0;
+        m_block = m_run = 0;
         m_blockShows = false;
     }
     // The characters of text appended so far, and the line breaks.
@@ -74,11 +76,12 @@ public:
 
 private:
     // The one place where a character the viewer lays out is appended (`written` as it is written:
-    // an escape, text nobody sees, a block's end, a <br>): it counts among the characters.
+    // an escape, a break opportunity, a block's end, a <br>): it counts among the characters.
     void Put(QStringView written);
     void Append(QChar c);
 
     QString* m_out;
+    qsizetype m_run = 0;   // characters since the last break opportunity
     qsizetype m_block = 0; // characters since the block began
     bool m_blockShows = false;
     qsizetype m_chars = 0;

@@ -4,7 +4,6 @@
 
 #include "BoundedPageChecks.h"
 #include "common/MailHtmlSyntax.h"
-#include "common/MailHtmlText.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -150,9 +149,8 @@ TEST(MailHtmlBounds, TheViewerGetsOnlyMarkupTheBoundsWroteOutOfWhatTheyRead)
          u"<p>&amp; &amp; &lt; &amp;bogus &lt;</p>"_s},
         {"elements the viewer does not know", u"<div/>a<o:p>x</o:p><section class=s>y"_s,
          u"<div>a<span>x</span><div class=\"s\">y</div></div>"_s},
-        {"tags that only load or describe, a field's text and a break opportunity (the viewer breaks a "
-         "long word anywhere)",
-         u"<meta charset=gbk><link href=x><input value=v>a<wbr>b"_s, u" v ab"_s},
+        {"tags that only load or describe, a field's text and a break opportunity",
+         u"<meta charset=gbk><link href=x><input value=v>a<wbr>b"_s, u" v a\u200Bb"_s},
         {"scripts and styles", u"<script>x</script><style>p{color:red}</style><style>a<b</style >c"_s,
          u"<style>p { color: red }\n</style>c"_s},
         {"the page around the body",
@@ -460,25 +458,22 @@ TEST(MailHtmlBounds, WhatTakesTooLongToLayOutLosesItsTablesOrGoesOnAsAListOfItsO
     EXPECT_TRUE(list.html.contains(u"<li>atd. x</li></ol>"_s)); // the 1,200th
 }
 
-TEST(MailHtmlBounds, LongWordsKeepTheirCharactersAndLongBlocksEnd)
+TEST(MailHtmlBounds, LongWordsGetBreakOpportunitiesAndLongBlocksEnd)
 {
     const QString word = u"abcdefghij"_s.repeated(2000);
     const QString inTable = u"<table><tr><td>"_s + word + u"</td></tr></table>"_s;
     for (const BoundedMailHtml& bounded : {BoundMailHtml(u"<p>"_s + word + u"</p>"_s), BoundMailHtml(inTable),
                                            BoundPlainText(word + u"\n"_s + word)}) {
-        // nothing is added to the word but the ends of its blocks, two blocks apart: the viewer
-        // wraps it anywhere
-        static const QRegularExpression longRun(
-            u"[^\u2029\\s<>]{%1}"_s.arg(2 * CHtmlTextWriter::kBlockChars + 1));
-        EXPECT_FALSE(bounded.html.contains(longRun));
-        EXPECT_FALSE(bounded.html.contains(QChar(u'\u200B')));
-        EXPECT_FALSE(bounded.html.contains(QChar(CHtmlTextWriter::kInvisible)));
+        // no run of characters without a break opportunity is longer than a line
+        static const QRegularExpression run(u"[^\u200B\u2029\\s<>]{33}"_s);
+        EXPECT_FALSE(bounded.html.contains(run));
         EXPECT_TRUE(bounded.html.contains(QChar(u'\u2029'))); // a word of 20,000 ends blocks
         QTextDocument document;
         document.setHtml(bounded.html);
         EXPECT_TRUE(WithoutAddedBreaks(document.toPlainText()).remove(u'\n').contains(word));
     }
-    // a word is one word across the tags that only change its look: its blocks end as long ones do
+    // a word is one word across the tags that only change its look: 31 letters a tag hold no
+    // break opportunity of their own
     static const QRegularExpression tags(u"<[^>]*>"_s);
     const std::pair<const char*, const char*> looks[] = {{"<b>", "</b>"},
                                                          {"<span>", "</span>"},
@@ -491,7 +486,8 @@ TEST(MailHtmlBounds, LongWordsKeepTheirCharactersAndLongBlocksEnd)
             QString(QString::fromLatin1(start) + word.left(31) + QString::fromLatin1(end)).repeated(650);
         for (const BoundedMailHtml& bounded : {BoundMailHtml(split), BoundMailHtml(u"<td>"_s + split)}) {
             const QString text = QString(bounded.html).remove(tags);
-            EXPECT_FALSE(text.contains(QChar(u'\u200B')));
+            static const QRegularExpression run(u"[^\u200B\u2029\\s]{33}"_s);
+            EXPECT_FALSE(text.contains(run));
             EXPECT_TRUE(text.contains(QChar(u'\u2029'))); // and blocks end
         }
         EXPECT_EQ(ShownText(split).remove(u'\n'), word.left(31).repeated(650));
@@ -503,19 +499,52 @@ TEST(MailHtmlBounds, LongWordsKeepTheirCharactersAndLongBlocksEnd)
     EXPECT_EQ(ShownText(lines), u"line of text\n"_s.repeated(2000).trimmed());
 }
 
-// The text nobody sees that the viewer needs is the bounds' alone: a page's own U+2065 (no
-// character) is written as U+FFFD, its own zero-width spaces as they are.
-TEST(MailHtmlBounds, OnlyTheBoundsWriteTheTextNobodySees)
+// What the user copies of a page is its own characters: its zero-width spaces, and none of the
+// break opportunities the bounds add (in long words, for <wbr>, where the viewer needs text to draw
+// an empty item's marker or to begin a block before a picture).
+TEST(MailHtmlBounds, TheTextCopiedIsThePagesOwn)
 {
-    for (const BoundedMailHtml& page :
-         {BoundMailHtml(u"<p>a\u2065b\u200Bc</p>"_s), BoundPlainText(u"a\u2065b\u200Bc"_s)}) {
-        EXPECT_FALSE(page.html.contains(QChar(CHtmlTextWriter::kInvisible)));
-        EXPECT_TRUE(page.html.contains(u"a\uFFFDb\u200Bc"_s)) << page.html.toStdString();
-    }
+    const QString word = u"abcdefghij"_s.repeated(10);
+    const QString html = u"<p>"_s + word +
+                         u" Hello\u200Bworld &#8203;x a<wbr>b c\u2065d</p><ol><li><li>two</ol>"_s
+                         u"<p>one</p><b><img></b>two"_s;
+    const BoundedMailHtml bounded = BoundMailHtml(html);
+    EXPECT_EQ(bounded.shape, BoundedMailHtml::Shape::AsSent);
     QTextDocument document;
-    document.setHtml(BoundMailHtml(u"<ol><li><li>two</ol><p>one</p><b><img></b>two"_s).html);
-    EXPECT_EQ(document.toPlainText().count(QChar(CHtmlTextWriter::kInvisible)), 2);
-    EXPECT_EQ(WithoutAddedBreaks(document.toPlainText()), u"\ntwo\none\n\uFFFCtwo"_s);
+    document.setHtml(bounded.html);
+    EXPECT_EQ(WithoutAddedBreaks(document.toPlainText()),
+              word + u" Hello\u200Bworld \u200Bx ab cd\n\ntwo\none\n\uFFFCtwo"_s);
+    const BoundedMailHtml plain = BoundPlainText(word + u"\n\u200B"_s + word);
+    document.setHtml(plain.html);
+    EXPECT_EQ(WithoutAddedBreaks(document.toPlainText()), word + u"\n\u200B"_s + word);
+    // the copy of a text that holds every character there is: each its own but U+2065, which is no
+    // character, and the line ends of the viewer's blocks (a line of the viewer's never holds
+    // more than a few thousand characters)
+    QString every;
+    for (char32_t c = 1; c < 0x30000; ++c) {
+        if (!QChar::isSurrogate(c))
+            every += QString::fromUcs4(&c, 1);
+    }
+    document.setHtml(BoundPlainText(every).html);
+    const auto lineless = [](QString text) {
+        static const QRegularExpression lineEnd(u"[\r\n\u2028\u2029]"_s);
+        return text.remove(lineEnd);
+    };
+    QString expected = lineless(every);
+    // as the viewer copies every text: a no-break space as a space
+    expected.remove(QChar(u'\u2065'))
+        .replace(QChar(u'\uFFFC'), QChar(u'\uFFFD'))
+        .replace(QChar(u'\uFDD0'), QChar(u'\uFFFD'))
+        .replace(QChar(u'\uFDD1'), QChar(u'\uFFFD'))
+        .replace(QChar(u'\u00A0'), u' ');
+    const QString copied = lineless(WithoutAddedBreaks(document.toPlainText()));
+    qsizetype same = 0;
+    while (same < copied.size() && same < expected.size() && copied[same] == expected[same])
+        ++same;
+    EXPECT_EQ(same, expected.size()) << "copied " << copied.size() << " characters of " << expected.size()
+                                     << ", the first other one: U+" << std::hex
+                                     << (same < copied.size() ? copied[same].unicode() : 0) << " for U+"
+                                     << (same < expected.size() ? expected[same].unicode() : 0);
 }
 
 TEST(MailHtmlBounds, APageCutAtTheBoundsSaysItsEndIsNotShown)
@@ -575,31 +604,33 @@ TEST(MailHtmlBounds, TextOnlyKeepsTheWordsAndTheirLinesAndStaysWithinTheSize)
     EXPECT_TRUE(cut.html.endsWith(u" …</p>"_s));
 }
 
-TEST(MailHtmlBounds, BlockEndsCountAmongTheCharactersWritten)
+TEST(MailHtmlBounds, BreakOpportunitiesCountAmongTheCharactersWritten)
 {
-    // a word of 16,000 letters ends its block once, after 8,000
-    const QString word = u"abcdefghij"_s.repeated(1600);
+    MailHtmlBounds bounds;
+    bounds.maxChars = 3300;
     struct Case
     {
         const char* what;
-        qsizetype maxChars;
+        qsizetype letters; // of one word, which gets a break opportunity after every 32
         bool cut;
     };
     const Case cases[] = {
-        {"a word that fits with its block end", word.size() + 1, false},
-        {"a word that fits only without it", word.size(), true},
+        {"a word that fits with its break opportunities", 3200, false},
+        {"a word that fits only without them", 3250, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MailHtmlBounds bounds;
-        bounds.maxChars = c.maxChars;
-        const BoundedMailHtml page = BoundPlainText(word, bounds);
-        EXPECT_EQ(page.cut, c.cut);
-        EXPECT_EQ(BoundsBroken(page.html, bounds).toStdString(), "");
-        QTextDocument document;
-        document.setHtml(page.html);
-        EXPECT_LE(document.characterCount(), bounds.maxChars + 1);
-        EXPECT_EQ(document.toPlainText().remove(u'\n').startsWith(word), !c.cut);
+        const QString word = u"abcdefghij"_s.repeated(c.letters / 10);
+        for (const BoundedMailHtml& page :
+             {BoundMailHtml(u"<p>"_s + word + u"</p>"_s, bounds), BoundMailHtml(u"<p>"_s + word, bounds),
+              BoundPlainText(word, bounds)}) {
+            EXPECT_EQ(page.cut, c.cut);
+            EXPECT_EQ(BoundsBroken(page.html, bounds).toStdString(), "");
+            QTextDocument document;
+            document.setHtml(page.html);
+            EXPECT_LE(document.characterCount(), bounds.maxChars + 1);
+            EXPECT_EQ(WithoutAddedBreaks(document.toPlainText()).startsWith(word), !c.cut);
+        }
     }
 }
 

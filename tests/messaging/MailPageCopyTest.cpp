@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -42,13 +43,19 @@ protected:
         m_browser.ShowPage(MessagePageFile(m_folder.path()));
     }
 
-    // What the clipboard holds after the user copies the characters [from, from + size) of the text.
-    QString CopyRange(qsizetype from, qsizetype size)
+    // What the clipboard holds after the user selects the last place that shows the word (wherever
+    // the viewer may break it) and copies it; empty when none shows it.
+    QString CopyShown(const QString& word)
     {
-        QTextCursor cursor(m_browser.document());
-        cursor.setPosition(int(from));
-        cursor.setPosition(int(from + size), QTextCursor::KeepAnchor);
-        m_browser.setTextCursor(cursor);
+        QStringList characters;
+        for (const QChar c : word)
+            characters << QRegularExpression::escape(QString(c));
+        const QRegularExpression shown(characters.join(u"[\u200B\u2065]*"_s));
+        const QTextCursor found = m_browser.document()->find(shown, m_browser.document()->characterCount(),
+                                                             QTextDocument::FindBackward);
+        if (found.isNull())
+            return {};
+        m_browser.setTextCursor(found);
         m_browser.copy();
         return QApplication::clipboard()->text();
     }
@@ -94,17 +101,14 @@ TEST_F(MailPageCopyTest, WhatTheUserCopiesIsTheLettersOwnCharacters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Show(c.mail);
-        const QString text = m_browser.document()->toPlainText();
-        // the first line: its subject and sender as the letter has them
-        EXPECT_TRUE(text.startsWith(u"主题: "_s + kOrder + u" 来源: "_s + kAddress + u" 附件: 无"_s))
-            << text.left(300).toStdString();
         const QString all = CopyAll();
+        // the first line: its subject and sender as the letter has them
+        EXPECT_TRUE(all.startsWith(u"主题: "_s + kOrder + u" 来源: "_s + kAddress + u" 附件: 无\n"_s))
+            << all.left(300).toStdString();
         for (const QString& word : words) {
-            // each word as it stands in the page, and copied alone as the user selects it
-            const qsizetype at = text.lastIndexOf(word);
-            ASSERT_GE(at, 0) << word.left(40).toStdString() << " in " << text.left(600).toStdString();
-            EXPECT_EQ(CopyRange(at, word.size()), word);
+            // each word in the whole page, and copied alone as the user selects it
             EXPECT_TRUE(all.contains(word)) << word.left(40).toStdString();
+            EXPECT_EQ(CopyShown(word), word);
         }
         EXPECT_FALSE(all.contains(QChar(u'\u2065')));
         // the viewer wraps the long words within its width: nothing to scroll sideways
