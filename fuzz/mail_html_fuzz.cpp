@@ -50,26 +50,26 @@ void Check(const BoundedMailHtml& page, const MailHtmlBounds& bounds)
 }
 
 // The characters of a text that show, as the writer gives them: without blanks and line breaks
-// (the writer may end a block in place of one, or inside a long word), and with the characters it
-// may not pass on (the viewer's object mark, NUL, the text only it writes) as U+FFFD.
+// (the writer may end a block in place of one, or inside a long word) and U+2065 (no character: a
+// break opportunity of the program's, CHtmlTextWriter::kBreak), and with the characters it may not
+// pass on (the viewer's marks of objects and frames, NUL) as U+FFFD.
 QString ShownCharacters(QStringView text)
 {
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {
         if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
+            c == QChar::ParagraphSeparator || c == QChar(CHtmlTextWriter::kBreak))
             continue;
-        shown += c == u'\uFFFC' || c == u'\0' || c == u'\uFDD0' || c == u'\uFDD1' ||
-                         c == QChar(CHtmlTextWriter::kBreak)
+        shown += c == u'\uFFFC' || c == u'\0' || c == u'\uFDD0' || c == u'\uFDD1'
                      ? QChar(QChar::ReplacementCharacter)
                      : c;
     }
     return shown;
 }
 
-// A plain text's page holds the text's own characters, nothing added (no break opportunity, no
-// text nobody sees) and, but where it is cut, nothing left out.
+// A plain text's page holds the text's own characters, and what the user copies of it nothing
+// else (no break opportunity) and, but where it is cut, nothing less.
 void CheckPlainText(const QString& text, const BoundedMailHtml& page)
 {
     const QLatin1StringView start("<p style=\"white-space: pre-wrap\">");
@@ -84,7 +84,7 @@ void CheckPlainText(const QString& text, const BoundedMailHtml& page)
     written.replace(QLatin1StringView("&lt;"), QLatin1StringView("<"));
     written.replace(QLatin1StringView("&gt;"), QLatin1StringView(">"));
     written.replace(QLatin1StringView("&amp;"), QLatin1StringView("&"));
-    const QString shown = ShownCharacters(written);
+    const QString shown = ShownCharacters(WithoutAddedBreaks(written));
     const QString own = ShownCharacters(text);
     if (page.cut ? !own.startsWith(shown) : own != shown) {
         std::fprintf(stderr, "a plain text's page holds other characters than the text\n");
