@@ -104,6 +104,21 @@ struct ListMarking
     QString textTag;     // its start tag so written
 };
 
+// What the searches down the open elements (for the element a tag ends) ask of one, found once as
+// it is opened, so that each step of a search is a test of bits.
+enum OpenKind : unsigned
+{
+    kTemplateKind = 1,
+    kTableKind = 2,
+    kCellKind = 4,
+    kHeadingKind = 8,     // h1 … h6 of HTML's own
+    kItemKind = 16,       // li
+    kDefinitionKind = 32, // dt, dd
+    kParagraphKind = 64,
+    kItemScopeKind = 128, // the start tag of an item or a definition closes none across it
+    kForeignKind = 256
+};
+
 struct OpenElement
 {
     QStringView name; // as written, for its end tag
@@ -120,8 +135,10 @@ struct OpenElement
     // (none: past the end)
     bool viewerNumbers = false;
     std::uint32_t list = UINT32_MAX;
-    OpenCounts adds; // what opening it added beside the open elements: closing it takes as much
-    OpenCounts upTo; // what it and the elements below it add together
+    unsigned kinds = 0;  // OpenKind
+    size_t nameHash = 0; // of its name in any letter case (FoldedNameHash)
+    OpenCounts adds;     // what opening it added beside the open elements: closing it takes as much
+    OpenCounts upTo;     // what it and the elements below it add together
     double linePx = kDefaultLinePx;
     // a kept element's start tag as written: to go on as a list of its own, or again after a block
     // the bounds began; and where it was first written in the page (-1: nowhere)
@@ -147,6 +164,12 @@ struct OpenTable
     size_t open; // where it is in the open elements
     TableGrid grid;
 };
+
+// A hash of a tag's name that is the same in any letter case.
+size_t FoldedNameHash(QStringView name);
+
+// The kinds of an open element (OpenKind).
+unsigned OpenKindsOf(const OpenElement& element);
 
 // Reads the body as a browser would and writes out what it read, within the bounds: elements
 // nested beyond them lose their tags. False when it is too large or too costly to lay out.
@@ -264,9 +287,9 @@ private:
     // written for it.
     bool MarkItemShowingNothing(size_t at);
 
-    // A kept block that ends holding nothing but blanks, first in an item that shows nothing yet,
-    // loses its start tag: the viewer would give the item's marker to its empty line and show
-    // what follows without one. True when it did.
+    // A kept block that ends holding nothing but blanks and empty elements, first in an item that
+    // shows nothing yet, loses its start tag: the viewer would give the item's marker to its empty
+    // line and show what follows without one. True when it did.
     bool DropEmptyFirstBlock(const OpenElement& block);
 
     // How far down the open elements a tag looks for the element it ends: so far, so that a flood

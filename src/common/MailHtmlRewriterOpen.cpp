@@ -129,6 +129,8 @@ bool CHtmlRewriter::Enter(OpenElement element, int levels)
     adds.definitions = shown && (info.IsNamed("dt") || info.IsNamed("dd")) ? 1 : 0;
     adds.lists = shown && IsList(info) ? 1 : 0;
     element.upTo = (m_open.empty() ? OpenCounts{} : m_open.back().upTo) + adds;
+    element.kinds = OpenKindsOf(element);
+    element.nameHash = FoldedNameHash(element.name);
     // a kept item's flow, up to a kept table in it
     element.inItem = element.kept && table                ? false
                      : element.kept && info.IsNamed("li") ? true
