@@ -221,6 +221,7 @@ void CHtmlRewriter::OnText(QStringView text, bool asRead)
 void CHtmlRewriter::WriteText(QStringView text, CHtmlTextWriter::Lines lines)
 {
     if (!std::all_of(text.begin(), text.end(), IsBlank)) {
+        BeginBlockAfterCelllessTable();
         m_afterBlockEnd = false; // the viewer begins the new block here
         BeforeShown();
     }

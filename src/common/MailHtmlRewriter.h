@@ -372,6 +372,8 @@ private:
     // Before an element or a picture that comes first after a block's end: the viewer begins the
     // new block there.
     void BeginBlockAfterEnd();
+    // Before what is shown in a line first after a table without cells: an empty block.
+    void BeginBlockAfterCelllessTable();
 
     // Text written into the markup from `from` on, `chars` characters of it, adds to its block.
     void AddToPictureBlock(qsizetype from, qsizetype chars);
@@ -443,9 +445,10 @@ private:
     QString m_pendingMarker;
     size_t m_pendingItem = SIZE_MAX;
     size_t m_pendingList = SIZE_MAX;
-    bool m_blockEndPending = false; // a block left out began or ended: what is shown next begins a line
-    bool m_blockEndPaid = false;    // and it is the end of a div written, which counted as an element
-    bool m_afterBlockEnd = false;   // a block ended, and no text has come since
+    bool m_blockEndPending = false;    // a block left out began or ended: what is shown next begins a line
+    bool m_blockEndPaid = false;       // and it is the end of a div written, which counted as an element
+    bool m_afterBlockEnd = false;      // a block ended, and no text has come since
+    bool m_afterCelllessTable = false; // a table without cells ended, and nothing has come since
     QHash<qsizetype, qint64> m_itemCounts; // of the reversed lists without a start: given, or found
     bool m_itemCountsWanted = false;
     qsizetype m_written = 0;            // elements written, but the cells of tables

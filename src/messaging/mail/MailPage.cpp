@@ -398,16 +398,13 @@ QString FirstLine(const ParsedMail& mail, const std::vector<MailPart>& listed)
 }
 
 // A body as it follows the block before it (the first line, a rule, a note) on the page: in a
-// block of its own. The viewer begins one at the body's first text, unless what comes before that
-// text is nothing it lays out (an empty table): then the text goes on in the block before. An
-// empty block of no height, which the body's first block takes for its own, stands before it; not
-// before a table of cells, which begins its own, and after which the viewer would leave it empty.
+// block of its own. An empty block of no height, which the body's first block takes for its own,
+// stands before it; not before a table, which begins its own (one without cells is followed by an
+// empty block of the writer's), and after which the viewer would leave it empty.
 QString InABlockOfItsOwn(const QString& html)
 {
-    static const QRegularExpression tableOfCells(
-        QStringLiteral("^(<style>[^<]*</style>)?<table\\b(?:(?!</table>).)*<t[dh][ >]"),
-        QRegularExpression::DotMatchesEverythingOption);
-    if (tableOfCells.match(QStringView(html).left(kBlockLookAhead)).hasMatch())
+    static const QRegularExpression table(QStringLiteral("^(<style>[^<]*</style>)?<table\\b"));
+    if (table.match(QStringView(html).left(kBlockLookAhead)).hasMatch())
         return html;
     return QStringLiteral("<div style=\"margin: 0\"></div>") + html;
 }
