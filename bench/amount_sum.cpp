@@ -1,10 +1,13 @@
 // The sum of stored amounts (amountsum) over a large table, as every statistic, KPI and target
 // asks it (there of fewer rows), beside the engine's bare sum() of the same rows in the same run: amounts
 // stored as the program stores them (REAL, whole cents), and as other programs left them (one row in ten with
-// three or more decimals, one in a hundred as a long text).
+// three or more decimals, one in a hundred as a long text). Then the same rows summed in the
+// program, as a list adds the amounts of its rows (StoredAmountSum, rounded once), beside the
+// rounding of each row (Money::FromDouble) that lists did before.
 //
 //     bench_amount_sum [rows]   (default 1000000)
 #include "data/LocalDatabase.h"
+#include "data/StoredAmountSum.h"
 
 #include "BareScan.h"
 #include "BenchSetup.h"
@@ -38,6 +41,21 @@ void CreateRows(int rows, bool mixed)
         g_localDb.ExecSql(QStringLiteral("insert into amounts (v) values (?)"), {amount});
     }
     transaction.Commit();
+}
+
+// The rows added up in the program, as a list adds its rows' amounts, and the sum shown.
+template <class Sum, class Add>
+RunTimes TimeProgramSum(const std::vector<double>& values, Add add, QString* shown)
+{
+    RunTimes times;
+    for (int run = 0; run < kBenchRuns; ++run)
+        times.Run([&] {
+            Sum s;
+            for (double v : values)
+                add(s, v);
+            *shown = s.Text();
+        });
+    return times;
 }
 
 } // namespace
@@ -77,6 +95,22 @@ int main(int argc, char** argv)
                     kBenchRuns, qPrintable(sum), ours.WallMs(), ours.CpuMs(), ours.BestWallMs(),
                     ours.WorstWallMs(), bare.WallMs(), bare.CpuMs(), bare.BestWallMs(), bare.WorstWallMs(),
                     ours.WallMs() / bare.WallMs());
+
+        // The rows as a list holds them (doubles), added in the program.
+        std::vector<double> values;
+        values.reserve(size_t(rows));
+        g_localDb.StepQuery(QStringLiteral("select v from amounts"), {},
+                            [&values](const CSqliteRowView& row) { values.push_back(row.Float(0)); });
+        QString storedSum, perRowSum;
+        const RunTimes stored = TimeProgramSum<StoredAmountSum>(
+            values, [](StoredAmountSum& s, double v) { s += v; }, &storedSum);
+        const RunTimes perRow = TimeProgramSum<MoneySum>(
+            values, [](MoneySum& s, double v) { s += Money::FromDouble(v); }, &perRowSum);
+        std::printf("  in the program, rounded once: %s, %.1f ms (CPU %.1f ms, runs %.1f to %.1f)\n"
+                    "  each row rounded (before):    %s, %.1f ms (CPU %.1f ms, runs %.1f to %.1f)\n",
+                    qPrintable(storedSum), stored.WallMs(), stored.CpuMs(), stored.BestWallMs(),
+                    stored.WorstWallMs(), qPrintable(perRowSum), perRow.WallMs(), perRow.CpuMs(),
+                    perRow.BestWallMs(), perRow.WorstWallMs());
     }
     sqlite3_close(db);
     return 0;

@@ -26,9 +26,10 @@ takes most).
   file changed, and right after a file was added to the folder: all headers within the program's 2 s on 8 cores at a load below 8, and the
   server's peak resident memory under 400 MB;
 - names a listing cannot carry (unheld): a folder of 65,534 names, then 500 (5,000; 20,000) names
-  GBK cannot hold (German, French, Spanish and Korean names, an emoji), then one more name, listed
-  right after a file was added to it, by one program alone and by 16 at once: the time to each
-  header (the program waits 2 s for it) and the server's processor seconds for the round;
+  the wire cannot carry (no UTF-8, or 64 Korean letters: 256 bytes in GB18030), then one more
+  name, listed right after a file was added to it, by one program alone and by 16 at once: the
+  time to each header (the program waits 2 s for it) and the server's processor seconds for the
+  round;
 - stalled downloads: the server's resident memory with 64 and 200 clients that ask for a 16 MiB
   file and then take none of it;
 - a burst of clients (burst): 200 and 300 clients that open their connections at once and ask for
@@ -474,7 +475,7 @@ def beyond(binary, work):
     shutil.rmtree(path)
 
 
-UNHELD = ("Straße", "Façade", "Señal", "한국어", "\U0001F600")  # names GBK cannot hold
+UNHELD = (b"\xff\xfe", "한".encode() * 64)  # names the wire cannot carry: no UTF-8, too long
 
 
 def unheld(binary, work):
@@ -483,12 +484,13 @@ def unheld(binary, work):
         folder = f"unheld{failing}"
         path = os.path.join(root, folder)
         os.makedirs(path)
-        # In byte order: the names GBK holds but one, those it cannot hold just past the cut of a
-        # listing, the last one it holds.
-        names = ([f"a-客户资料-{i:05}.doc" for i in range(LISTING_MOST - 1)]
-                 + [f"b-{i:05}-{UNHELD[i % len(UNHELD)]}.doc" for i in range(failing)] + ["c-最后.doc"])
+        # In byte order: the names the wire carries but one, those it cannot carry just past the
+        # cut of a listing, the last one it carries.
+        names = ([f"a-客户资料-{i:05}.doc".encode() for i in range(LISTING_MOST - 1)]
+                 + [f"b-{i:05}-".encode() + UNHELD[i % len(UNHELD)] for i in range(failing)]
+                 + ["c-最后.doc".encode()])
         for name in names:
-            open(os.path.join(path, name), "wb").close()
+            open(os.path.join(os.fsencode(path), name), "wb").close()
         server = Server(binary, root, "--max-connections", "64")
         for count in (1, 16):
             settle()

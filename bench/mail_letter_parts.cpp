@@ -1,10 +1,11 @@
 // Reading a received letter of many parts, as the receive window reads a fetched message on its
-// worker: the message parsed, and its page written with the pictures its HTML names beside it and
+// worker: the message parsed, and its page written with the pictures its HTML places beside it and
 // the rest listed. Letters of 999 and 9,999 pictures, each named by the HTML, with and without
-// 2 MB of text before them, a letter of 10 MB whose structure cannot be placed, 2,000 forwarded
-// letters, letters forwarded 300 deep, a header of 50,000 stray lines and multiparts 1,000 deep.
-// Reading should grow with the letter's size: 9,999 pictures within 15 times 999, and the text with
-// the pictures within twice the two read apart.
+// 2 MB of text before them (words, or Chinese, whose fewer characters the page would take as
+// sent), a letter of 10 MB whose structure cannot be placed, 2,000 forwarded letters, letters
+// forwarded 300 deep, a header of 50,000 stray lines and multiparts 1,000 deep. Reading should grow
+// with the letter's size: 9,999 pictures within 15 times 999, and the text with the pictures within
+// twice the two read apart. Only the pictures the page places are written: "files" equals "placed".
 //
 //     bench_mail_letter_parts [rounds]      (default 3)
 #include "messaging/mail/MailPage.h"
@@ -13,18 +14,21 @@
 #include "BenchTiming.h"
 #include "MailBench.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
 
-// multipart/related: the HTML (`textBytes` of words, then an <img> naming each picture), then the
-// pictures.
-QByteArray Letter(int pictures, qsizetype textBytes)
+// multipart/related: the HTML (`textBytes` of words or of Chinese, then an <img> naming each
+// picture), then the pictures.
+QByteArray Letter(int pictures, qsizetype textBytes, bool chinese = false)
 {
-    QByteArray html =
-        "<p>" + QByteArray("words and more words of a long letter\r\n").repeated(textBytes / 39) + "</p>";
+    const QByteArray line = chinese ? QString::fromUtf8("一封长信的文字和更多的文字\r\n").toUtf8()
+                                    : QByteArray("words and more words of a long letter\r\n");
+    QByteArray html = "<p>" + line.repeated(textBytes / line.size()) + "</p>";
     QByteArray parts;
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -121,6 +125,8 @@ int main(int argc, char** argv)
         {"2 MB of text", Letter(0, 2000000)},
         {"2 MB of text, 999 pictures", Letter(999, 2000000)},
         {"2 MB of text, 9,999 pictures", Letter(9999, 2000000)},
+        {"2 MB of Chinese", Letter(0, 2000000, true)},
+        {"2 MB of Chinese, 9,999 pictures", Letter(9999, 2000000, true)},
         // read as its raw text: the boundary announced is not the one its parts use
         {"10 MB, a boundary not its own", Letter(2000, 10000000).replace("boundary=\"R\"", "boundary=\"Q\"")},
         // read as themselves: forwarded letters saved as they stood, header lines skipped
@@ -130,14 +136,15 @@ int main(int argc, char** argv)
         {"multiparts 1,000 deep", NestedMultiparts(1000)},
     };
     std::printf("per letter the median of %d, in ms: wall-clock, then the thread's CPU time\n", rounds);
-    std::printf("%-30s %9s %9s %9s %9s %9s %7s %7s\n", "letter", "bytes", "parse", "page", "read", "(cpu)",
-                "shown", "listed");
+    std::printf("%-32s %9s %9s %9s %9s %9s %7s %7s %7s\n", "letter", "bytes", "parse", "page", "read",
+                "(cpu)", "placed", "files", "listed");
     for (Shape& shape : shapes) {
         RunTimes parse;
         RunTimes page;
         RunTimes read;
         size_t listedCount = 0;
-        int shownCount = 0;
+        qsizetype placedCount = 0;
+        qsizetype filesCount = 0;
         for (int round = 0; round < rounds; ++round) {
             ParsedMail mail;
             std::vector<MailPart> listed;
@@ -150,12 +157,15 @@ int main(int argc, char** argv)
                 });
             });
             listedCount = listed.size();
-            shownCount = int(QDir(folder.path()).entryList({QStringLiteral("cid-*")}, QDir::Files).size());
+            QFile written(MessagePageFile(folder.path()));
+            placedCount = written.open(QIODevice::ReadOnly) ? written.readAll().count("<img src=\"cid-") : -1;
+            filesCount = QDir(folder.path()).entryList({QStringLiteral("cid-*")}, QDir::Files).size();
         }
         shape.ms = read.WallMs();
-        std::printf("%-30s %9lld %9.1f %9.1f %9.1f %9.1f %7d %7zu\n", shape.what,
+        std::printf("%-32s %9lld %9.1f %9.1f %9.1f %9.1f %7lld %7lld %7zu\n", shape.what,
                     static_cast<long long>(shape.raw.size()), parse.WallMs(), page.WallMs(), read.WallMs(),
-                    read.CpuMs(), shownCount, listedCount);
+                    read.CpuMs(), static_cast<long long>(placedCount), static_cast<long long>(filesCount),
+                    listedCount);
         std::fflush(stdout);
     }
     std::printf("9,999 pictures / 999: %.1f (within 15)\n", shapes[1].ms / shapes[0].ms);

@@ -62,6 +62,7 @@ std::vector<Shape> Shapes()
         {"cellpadding 1e8", QStringLiteral("<table cellpadding=100000000><tr><td>x</td></tr></table>")},
         {"a word of 999,000", QStringLiteral("<p>") + Repeated("a", 999000) + QStringLiteral("</p>")},
         {"plain: a word of 999,000", Repeated("a", 999000), false},
+        {"a cell of a word of 999,000", QStringLiteral("<table><tr><td>") + Repeated("a", 999000)},
         {"plain: 999,000 line breaks", Repeated("\n", 999000), false},
         {"plain: 90,000 lines", Repeated("a line of a plain mail\n", 43000), false},
         {"one paragraph of 999,000", QStringLiteral("<p>") + Words(111000) + QStringLiteral("</p>")},
@@ -155,6 +156,13 @@ std::vector<Shape> Shapes()
         // a line after each div's end: the divs pay for them, within the elements' bound
         {"a link across two divs, 3,000", Repeated("<a>1<div>2<div>3</a>4</div>5</div>", 3000)},
         {"6,000 divs, each and a word", Repeated("<div>x</div>x", 6000)},
+        // definition lists nested ever deeper, with end tags that end nothing open: each end tag
+        // looks far down the open elements
+        {"nested dl, stray ends, 900,000",
+         Repeated("<dl><dt><dd><i></li></li></li></li></li></li></li>", 17647)},
+        {"nested dl, stray ends, rowspan 99",
+         QStringLiteral("<table><tr><td rowspan=99>x<td>") +
+             Repeated("<dl><dd><span></dt></dt></dt></dt></dt></dt>", 20453)},
         // ends that are not there
         {"scripts opening a comment, 990,000", Repeated("<script><!--</script>", 47142)},
         {"a comment of 999,000 dashes", QStringLiteral("<!--") + Repeated("-", 999000)},

@@ -3,8 +3,8 @@
 // read as stored REALs. Nothing crashes or overflows (UBSan), and the sum agrees with the one rule
 // of exact amounts (data/Money.h): a double is its shortest decimal text (Money::FromDouble), a
 // plain decimal text its own digits (Money::FromTypedText), each rounded once; a text and its
-// negation cancel; a sum split anywhere is the same sum. Not part of the build: see
-// scripts/fuzz-amount-sum.
+// negation cancel; a sum split anywhere is the same sum, and its exact text reads back as it.
+// Not part of the build: see scripts/fuzz-amount-sum.
 #include "data/StoredAmountSum.h"
 
 #include <QString>
@@ -101,6 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         start = end + 1;
     }
+    // The parts added unrounded are the whole exactly (a statistic's groups make its total), and
+    // the exact text the database hands a sum over by reads back as the same sum.
+    Expect(first + second == all, "two parts add up to the whole", input);
+    Expect(all - second == first, "the whole less a part is the other part", input);
+    const std::string exact = all.ExactText();
+    Expect(StoredAmountSum::FromExactText(exact) == all, "the exact text reads back", input + " " + exact);
     // The parts' sums rounded once each may differ from the whole by a cent each; never more.
     const MoneySum apart = first.Rounded() + second.Rounded();
     const MoneySum whole = all.Rounded();

@@ -49,8 +49,8 @@ bool ReadClientMessage(CTcpSocket& socket, int waitMs)
 
 void Fail(const char* what, const FileServerResult& r)
 {
-    std::fprintf(stderr, "%s (ok %d, gone %d, full %d, message %s)\n", what, int(r.ok), int(r.gone),
-                 int(r.full), qPrintable(r.message));
+    std::fprintf(stderr, "%s (ok %d, gone %d, full %d, left out %lld, message %s)\n", what, int(r.ok),
+                 int(r.gone), int(r.full), static_cast<long long>(r.leftOut), qPrintable(r.message));
     std::abort();
 }
 
@@ -141,6 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const RemoteFileEntry& e : entries)
             if (!IsSafeRemoteName(e.name))
                 Fail("a listing gives a name that leaves its folder", r);
+        // the files left out are counted only of a listing that came
+        if (r.leftOut < 0 || (!r.ok && r.leftOut != 0))
+            Fail("a listing counts the files it left out wrongly", r);
         break;
     }
     }

@@ -1,11 +1,11 @@
 // libFuzzer harness of the file server's choice of the names a listing carries (tools/fileserver:
 // SmallestNames.h, FolderListing): any bytes, read as the names of the files of a folder (one a
 // line, any bytes but '/' and NUL), the number of entries a listing carries (1 to 16, so that a
-// few names are more than it carries) and the names chosen beyond those in case some do not convert
-// (0 to 15). The names chosen in memory are the smallest ones, in byte order, however often the
-// chooser sorts them out; a listing of the folder made of those names gives the first of the names
-// a client can ask for again, as many as it carries: what sorting every name and converting each
-// would give. Not part of the build: see scripts/fuzz-fileserver.
+// few names are more than it carries) and the chooser's slack. The names chosen in memory are the
+// smallest ones, in byte order, however often the chooser sorts them out; a listing of the folder
+// gives the first of the names a client can ask for again, each in the bytes that read back as it,
+// and ends with the number of the others when there are any: what sorting every name and
+// converting each would give. Not part of the build: see scripts/fuzz-fileserver.
 #include "DigestCache.h"
 #include "Digester.h"
 #include "FolderListing.h"
@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -37,17 +38,18 @@ namespace {
     std::abort();
 }
 
-// A name a client can ask for again, told the long way: its bytes, then its GBK.
-bool Listable(const QByteArray& name, QByteArray* gbk)
+// A name a client can ask for again, told the long way: its bytes, then its text and its bytes on
+// the wire.
+bool Listable(const QByteArray& name, QByteArray* wire)
 {
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7f || c == '\\')
             return false;
     }
-    static CGbkConverter converter;
-    return name != "." && name != ".." && converter.Utf8ToGbk(name, gbk) &&
-           gbk->size() < kFileServerTextField;
+    const QString text = QString::fromUtf8(name);
+    return name != "." && name != ".." && text.toUtf8() == name && ToGbkSuperset(text, wire) &&
+           wire->size() < kFileServerTextField;
 }
 
 } // namespace
@@ -57,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     const int most = 1 + (data[0] & 15);
-    const int spare = data[0] >> 4;
     const size_t slack = 1 + (data[1] & 7);
     std::set<QByteArray> names;
     for (const QByteArray& line :
@@ -90,30 +91,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static CDigester digester(cache, [](const StoredName&, struct stat*) { return CFd(); });
     QTemporaryDir folder;
     const QByteArray path = QFile::encodeName(folder.path()) + '/';
-    std::vector<QByteArray> expected;
+    std::vector<QByteArray> listable;
+    std::vector<QByteArray> locals; // the local names of those
+    quint64 leftOut = 0;
     for (const QByteArray& name : names) {
         const int fd =
             ::open(QByteArray(path + name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0)
             continue;
         ::close(fd);
-        QByteArray gbk;
-        if (Listable(name, &gbk) && expected.size() < size_t(most))
-            expected.push_back(gbk);
+        QByteArray wire;
+        if (Listable(name, &wire)) {
+            listable.push_back(wire);
+            locals.push_back(name);
+        } else
+            ++leftOut;
     }
+    // the word on the names left out takes the last place
+    const size_t named = std::min(listable.size(), size_t(most) - (leftOut > 0 ? 1 : 0));
+    const std::vector<QByteArray> expected(listable.begin(), listable.begin() + std::ptrdiff_t(named));
     CFd folderFd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    auto chosen = std::make_shared<const CChosenNames::Names>(
-        CFolderListing::Choose(folderFd.Get(), most, spare, slack));
+    auto chosen =
+        std::make_shared<const CChosenNames::Names>(CFolderListing::Choose(folderFd.Get(), most, slack));
     CFolderListing listing(std::move(folderFd), {}, chosen, cache, digester,
                            std::chrono::steady_clock::now());
     QByteArray entries(qsizetype(listing.Count()) * kRemoteFileEntrySize, '\0');
     listing.WriteEntries(0, listing.Count(), entries.data());
     std::vector<QByteArray> listed;
-    for (int i = 0; i < listing.Count(); ++i)
-        listed.push_back(
-            BoundedText(entries.constData() + qsizetype(i) * kRemoteFileEntrySize, kFileServerTextField));
+    std::optional<quint64> said;
+    for (int i = 0; i < listing.Count(); ++i) {
+        const char* entry = entries.constData() + qsizetype(i) * kRemoteFileEntrySize;
+        if (i + 1 == listing.Count() && (said = LeftOutOf(entry)))
+            break;
+        listed.push_back(BoundedText(entry, kFileServerTextField));
+    }
     if (listed != expected)
         Fail("the listing does not carry the first names a client can ask for again");
+    if (said.value_or(0) != leftOut || (leftOut > 0) != said.has_value())
+        Fail("the listing does not count the names it left out");
+    // A client that asks for a listed name by its bytes asks for the file it names.
+    for (size_t i = 0; i < listed.size(); ++i) {
+        QString text;
+        if (!FromGbkSuperset(listed[i], &text) || text.toUtf8() != locals[i])
+            Fail("a listed name does not read back as the file's name");
+    }
     // names QTemporaryDir cannot remove (no UTF-8) go here
     for (const QByteArray& name : names)
         ::unlink(QByteArray(path + name).constData());

@@ -9,8 +9,10 @@
 // to a browser. Bytes read as a letter of several parts make the whole page of a received letter
 // (messaging/mail/MailPage.h): its first line, the rules and notes between its texts and the texts
 // keep the bounds of one page together, every part sent as an attachment is listed, and the viewer
-// lays the page out. Not part of the build: see scripts/fuzz-mail-html.
+// lays the page out. A plain text's page holds the text's own characters, nothing added. Not part of
+// the build: see scripts/fuzz-mail-html.
 #include "common/MailHtmlBounds.h"
+#include "common/MailHtmlText.h"
 #include "messaging/mail/MailPage.h"
 
 #include "BoundedPageChecks.h"
@@ -43,6 +45,49 @@ void Check(const BoundedMailHtml& page, const MailHtmlBounds& bounds)
     }
     if (page.shape == BoundedMailHtml::Shape::AsSent && page.html.contains(QLatin1StringView("<script"))) {
         std::fprintf(stderr, "a script reaches the viewer\n");
+        std::abort();
+    }
+}
+
+// The characters of a text that show, as the writer gives them: without blanks and line breaks
+// (the writer may end a block in place of one, or inside a long word) and U+2065 (no character: a
+// break opportunity of the program's, CHtmlTextWriter::kBreak), and with the characters it may not
+// pass on (the viewer's marks of objects and frames, NUL) as U+FFFD.
+QString ShownCharacters(QStringView text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QChar(CHtmlTextWriter::kBreak))
+            continue;
+        shown += c == u'\uFFFC' || c == u'\0' || c == u'\uFDD0' || c == u'\uFDD1'
+                     ? QChar(QChar::ReplacementCharacter)
+                     : c;
+    }
+    return shown;
+}
+
+// A plain text's page holds the text's own characters, and what the user copies of it nothing
+// else (no break opportunity) and, but where it is cut, nothing less.
+void CheckPlainText(const QString& text, const BoundedMailHtml& page)
+{
+    const QLatin1StringView start("<p style=\"white-space: pre-wrap\">");
+    const QLatin1StringView end("</p>");
+    if (!page.html.startsWith(start) || !page.html.endsWith(end)) {
+        std::fprintf(stderr, "a plain text's page is not one paragraph\n");
+        std::abort();
+    }
+    QString written = page.html.mid(start.size(), page.html.size() - start.size() - end.size());
+    if (page.cut)
+        written.chop(2); // " …"
+    written.replace(QLatin1StringView("&lt;"), QLatin1StringView("<"));
+    written.replace(QLatin1StringView("&gt;"), QLatin1StringView(">"));
+    written.replace(QLatin1StringView("&amp;"), QLatin1StringView("&"));
+    const QString shown = ShownCharacters(WithoutAddedBreaks(written));
+    const QString own = ShownCharacters(text);
+    if (page.cut ? !own.startsWith(shown) : own != shown) {
+        std::fprintf(stderr, "a plain text's page holds other characters than the text\n");
         std::abort();
     }
 }
@@ -255,6 +300,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bounds.maxChars = 64 + (pick >> 3) * 64;
     }
     Check(BoundMailHtml(html, bounds, CarriedPictures()), bounds);
-    Check(BoundPlainText(html, bounds), bounds);
+    const BoundedMailHtml plain = BoundPlainText(html, bounds);
+    Check(plain, bounds);
+    CheckPlainText(html, plain);
     return 0;
 }

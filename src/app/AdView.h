@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "data/StoredAmountSum.h"
 #include "data/TeamRows.h"
 
 #include <QString>
@@ -27,8 +28,8 @@ struct TargetProgressInfo
 {
     QString department;
     QString memberName;
-    MoneySum actualSales; // exact: the month's deals less its returns
-    MoneySum targetSales;
+    MoneySum actualSales;        // exact: the month's deals less its returns
+    StoredAmountSum targetSales; // the member's month targets as stored, rounded once when shown
     double salesRatio = 0.0;
     int actualDeals = 0;
     int targetDeals = 0;

@@ -103,7 +103,7 @@ void CAdView::LoadTargets()
                 return r.memberName.compare(member, Qt::CaseInsensitive) == 0;
             });
         if (it != targetRows.end()) {
-            it->targetSales += Money::FromDouble(sales);
+            it->targetSales += sales;
             it->targetDeals = static_cast<int>(std::trunc(deals + it->targetDeals));
             it->targetNewCustomers = static_cast<int>(std::trunc(newCustomers + it->targetNewCustomers));
         }
@@ -141,8 +141,9 @@ void CAdView::ComputeTargetActuals(TargetProgressInfo& row)
     row.newCustomerRatio = row.targetNewCustomers == 0
                                ? 0.0
                                : static_cast<double>(row.actualNewCustomers * 100 / row.targetNewCustomers);
-    row.salesRatio =
-        row.targetSales == MoneySum() ? 0.0 : row.actualSales.ToDouble() / row.targetSales.ToDouble() * 100;
+    row.salesRatio = row.targetSales.Rounded() == MoneySum()
+                         ? 0.0
+                         : row.actualSales.ToDouble() / row.targetSales.ToDouble() * 100;
 }
 
 void CAdView::RefreshTargets()

@@ -75,20 +75,29 @@ void KeepLineMoney(CMyReport* grid, const std::vector<Line>* lines, MoneyOf line
         });
 }
 
-// Reads the grid back into `lines`, puts each line's total by the one line formula (an editor
-// that only shows the bill keeps the stored totals, and a line whose total would be beyond what
-// the cents keep keeps its own) and adds the lines up. The rows stay: this runs while an in-place
-// editor commits a line's cell.
+// Reads the grid back into `lines`, puts each line's total by the one line formula and adds the
+// lines up (LinesTotal). A stored line whose figures are those it was opened with (`stored`, the
+// lines as the bill was read: the formula gives what it gave then) keeps its total as it is stored,
+// typed or finer than a cent; an editor that only shows the bill keeps every stored total, and a
+// line whose total would be beyond what the cents keep keeps its own. The rows stay: this runs
+// while an in-place editor commits a line's cell.
 template <class Record, class Line, class LineTotal>
-LineGridSums RecalcLineGrid(CMyReport* grid, std::vector<Line>* lines, bool viewOnly, LineTotal lineTotal)
+LineGridSums RecalcLineGrid(CMyReport* grid, std::vector<Line>* lines, bool viewOnly, LineTotal lineTotal,
+                            const std::vector<Line>& stored)
 {
+    int Line::*const key = std::get<int Line::*>(TableOf<Line>().Key().member);
+    const auto asStored = [&](const Line& l, const std::optional<Money>& total) {
+        return l.*key > 0 && std::any_of(stored.begin(), stored.end(), [&](const Line& s) {
+                   return s.*key == l.*key && lineTotal(s) == total;
+               });
+    };
     LineGridSums sums;
     ReportRecords* records = grid->GetRecords();
     std::vector<Line> shown = ReadLineGrid<Record>(grid, *lines);
     for (size_t i = 0; i < shown.size(); ++i) {
         Line& l = shown[i];
         const std::optional<Money> kept = lineTotal(l);
-        const double total = kept ? kept->ToDouble() : l.totalprice;
+        const double total = kept && !asStored(l, kept) ? kept->ToDouble() : l.totalprice;
         if (!viewOnly && total != l.totalprice) {
             l.totalprice = total;
             if (auto* r = dynamic_cast<Record*>(records->GetAt(static_cast<int>(i)))) {
@@ -97,8 +106,8 @@ LineGridSums RecalcLineGrid(CMyReport* grid, std::vector<Line>* lines, bool view
             }
         }
         sums.num = AddQuantities(sums.num, l.num);
-        sums.total += Money::FromDouble(l.totalprice);
     }
+    sums.total = LinesTotal(shown);
     *lines = std::move(shown);
     return sums;
 }

@@ -131,6 +131,19 @@ QString CDialogPicShow::LocalFolderFor(const QString& folder)
     return AppPath(parts.join(QLatin1Char('/')));
 }
 
+bool CDialogPicShow::IsPictureName(const QString& name)
+{
+    // the formats are asked for once: every fetch tells many names apart
+    static const QSet<QString> formats = [] {
+        QSet<QString> set;
+        for (const QByteArray& format : QImageReader::supportedImageFormats())
+            set.insert(QString::fromLatin1(format).toLower());
+        return set;
+    }();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && formats.contains(name.mid(dot + 1).toLower());
+}
+
 bool CDialogPicShow::IsPictureFile(const QString& path)
 {
     QImageReader reader(path);
@@ -336,7 +349,7 @@ std::vector<RemoteFileEntry> CDialogPicShow::ChooseDownloads(const std::vector<R
         const bool safe = !e.name.isEmpty() && e.name != u"." && e.name != u".." && !e.name.contains(u'/') &&
                           !e.name.contains(u'\\');
         // exact, case-sensitive digest comparison: the same content under any name is present
-        if (safe && !localDigests.contains(e.digest))
+        if (safe && IsPictureName(e.name) && !localDigests.contains(e.digest))
             wanted.push_back(e);
     }
     return wanted;
@@ -384,7 +397,8 @@ ListedBesides NamesBesidesTheListing(const QStringList& expected, const FileServ
     for (const RemoteFileEntry& e : entries)
         seen.insert(e.name);
     for (const QString& name : expected) {
-        if (seen.contains(name) || !IsSafeRemoteName(name))
+        // the viewer shows pictures only: the bill's other documents are none of its business
+        if (seen.contains(name) || !IsSafeRemoteName(name) || !CDialogPicShow::IsPictureName(name))
             continue;
         seen.insert(name);
         if (QFileInfo(target.filePath(name)).isFile())
@@ -429,7 +443,9 @@ void CDialogPicShow::StartDownloads()
         bool complete = listing.ok;
         QString failure = listing.message;
         QStringList localDigests;
-        if (complete && !entries.empty()) {
+        const bool serverPictures = std::any_of(
+            entries.cbegin(), entries.cend(), [](const RemoteFileEntry& e) { return IsPictureName(e.name); });
+        if (complete && serverPictures) {
             for (const QFileInfo& info : QDir(target).entryInfoList(QDir::Files)) {
                 if (cancel.load())
                     break;
@@ -517,6 +533,8 @@ void CDialogPicShow::OnDownloadsFinished(bool complete, int /*fetched*/, const Q
     const QString text = MissingPicturesText(missing, unfetched, failure);
     if (!text.isEmpty())
         ShowMessage(text);
+    else if (complete && pictureNames.isEmpty())
+        ShowMessage(QStringLiteral("没有可以显示的图片"));
 }
 
 void CDialogPicShow::OnWorkerEnded(const CWorkerThread* worker, bool ok)

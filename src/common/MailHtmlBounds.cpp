@@ -172,5 +172,14 @@ QString BoundedFileNote(const BoundedMailHtml& bounded)
 
 QString WithoutAddedBreaks(QString text)
 {
-    return text.remove(QChar(CHtmlTextWriter::kBreak));
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool marked = i + 1 < text.size() && text[i + 1] == QChar(CHtmlTextWriter::kMark);
+        if (c == QChar(CHtmlTextWriter::kMark) || (c == QChar(CHtmlTextWriter::kZeroWidthSpace) && !marked))
+            continue;
+        text[kept++] = c;
+    }
+    text.truncate(kept);
+    return text;
 }

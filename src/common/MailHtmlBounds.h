@@ -103,5 +103,6 @@ BoundedMailHtml BoundPlainText(const QString& text, const MailHtmlBounds& bounds
 QString BoundedMailNote(const BoundedMailHtml& bounded);
 QString BoundedFileNote(const BoundedMailHtml& bounded);
 
-// Text copied out of a bounded page: without the break opportunities the bounds gave long words.
+// Text copied out of a bounded page: every character of the page's own, without the break
+// opportunities the bounds gave its long words and the viewer (CHtmlTextWriter::kBreak).
 QString WithoutAddedBreaks(QString text);

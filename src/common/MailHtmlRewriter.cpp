@@ -26,17 +26,15 @@ bool IsHeading(QStringView name)
     return name.size() == 2 && name[0].toLower() == u'h' && name[1] >= u'1' && name[1] <= u'6';
 }
 
-// What an end tag may not close across: the cells and tables around it, as in a browser, and a
-// template (only its own end tag ends it).
-bool EndsScope(const HtmlElementInfo& info, const HtmlElementInfo& endTag)
+// The kinds of open element an end tag may not close across: the cells and tables around it, as in
+// a browser, and a template (only its own end tag ends it).
+unsigned ScopeOf(const HtmlElementInfo& endTag)
 {
-    if (info.IsNamed("template"))
-        return true;
     if (endTag.IsNamed("table"))
-        return false;
+        return kTemplateKind;
     if (endTag.Is(HtmlElementInfo::TablePart))
-        return info.IsNamed("table");
-    return info.IsNamed("table") || IsCell(info);
+        return kTemplateKind | kTableKind;
+    return kTemplateKind | kTableKind | kCellKind;
 }
 
 // Start tags that end an open paragraph, as HTML has it.
@@ -87,6 +85,38 @@ double FontScale(const HtmlElementInfo& info)
 }
 
 } // namespace
+
+size_t FoldedNameHash(QStringView name)
+{
+    size_t hash = name.size();
+    for (const QChar c : name) {
+        const char16_t folded = c.unicode() < 0x80
+                                    ? (c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + 32) : c.unicode())
+                                    : c.toCaseFolded().unicode();
+        hash = hash * 31 + folded;
+    }
+    return hash;
+}
+
+unsigned OpenKindsOf(const OpenElement& element)
+{
+    const HtmlElementInfo& info = element.info;
+    unsigned kinds = 0;
+    const auto add = [&kinds](bool is, OpenKind kind) { kinds |= is ? unsigned(kind) : 0u; };
+    add(info.IsNamed("template"), kTemplateKind);
+    add(info.IsNamed("table"), kTableKind);
+    add(IsCell(info), kCellKind);
+    add(!element.foreign && IsHeading(element.name), kHeadingKind);
+    add(info.IsNamed("li"), kItemKind);
+    add(info.IsNamed("dt") || info.IsNamed("dd"), kDefinitionKind);
+    add(info.IsNamed("p"), kParagraphKind);
+    add(IsList(info) || info.IsNamed("dl") || IsCell(info) || info.IsNamed("table") ||
+            (info.Is(HtmlElementInfo::BreaksLine) && !info.IsNamed("p") && !info.IsNamed("address") &&
+             !info.IsNamed("div")),
+        kItemScopeKind);
+    add(element.foreign, kForeignKind);
+    return kinds;
+}
 
 bool CHtmlRewriter::Run()
 {
@@ -191,6 +221,7 @@ void CHtmlRewriter::OnText(QStringView text, bool asRead)
 void CHtmlRewriter::WriteText(QStringView text, CHtmlTextWriter::Lines lines)
 {
     if (!std::all_of(text.begin(), text.end(), IsBlank)) {
+        BeginBlockAfterCelllessTable();
         m_afterBlockEnd = false; // the viewer begins the new block here
         BeforeShown();
     }
@@ -353,8 +384,9 @@ void CHtmlRewriter::OnEnd(const HtmlMarkup& m)
     if (info.IsNamed("template")) {
         // svg's or math's own element of the name ends as theirs do; else the innermost template
         // ends, with whatever is still open inside it, however deep
+        const size_t hash = FoldedNameHash(m.name);
         for (size_t k = m_open.size(); k-- > Lowest() && m_open[k].foreign;) {
-            if (m_open[k].name.compare(m.name, Qt::CaseInsensitive) == 0) {
+            if (m_open[k].nameHash == hash && m_open[k].name.compare(m.name, Qt::CaseInsensitive) == 0) {
                 PopTo(k);
                 return;
             }
@@ -364,14 +396,16 @@ void CHtmlRewriter::OnEnd(const HtmlMarkup& m)
         return;
     }
     const bool heading = IsHeading(m.name);
+    const size_t hash = FoldedNameHash(m.name);
+    const unsigned scope = ScopeOf(info);
     for (size_t k = m_open.size(); k-- > Lowest();) {
         const OpenElement& e = m_open[k];
-        if (e.name.compare(m.name, Qt::CaseInsensitive) == 0 ||
-            (heading && !e.foreign && IsHeading(e.name))) {
+        if ((e.nameHash == hash && e.name.compare(m.name, Qt::CaseInsensitive) == 0) ||
+            (heading && (e.kinds & kHeadingKind))) {
             PopTo(k);
             return;
         }
-        if (EndsScope(e.info, info))
+        if (e.kinds & scope)
             return;
     }
     // an end tag that ends nothing open nearby is left out
@@ -381,27 +415,26 @@ void CHtmlRewriter::CloseImplied(QStringView name, const HtmlElementInfo& info)
 {
     const bool item = info.IsNamed("li");
     if ((item && m_openItems > 0) || ((info.IsNamed("dt") || info.IsNamed("dd")) && m_openDefinitions > 0)) {
+        const unsigned closed = item ? kItemKind : kDefinitionKind;
         for (size_t k = m_open.size(); k-- > Lowest();) {
-            const HtmlElementInfo& e = m_open[k].info;
-            if (item ? e.IsNamed("li") : (e.IsNamed("dt") || e.IsNamed("dd"))) {
+            const unsigned kinds = m_open[k].kinds;
+            if (kinds & closed) {
                 PopTo(k);
                 break;
             }
             // only within the list, and past nothing but inline elements and paragraphs
-            if (IsList(e) || e.IsNamed("dl") || IsCell(e) || e.IsNamed("table") ||
-                (e.Is(HtmlElementInfo::BreaksLine) && !e.IsNamed("p") && !e.IsNamed("address") &&
-                 !e.IsNamed("div")))
+            if (kinds & kItemScopeKind)
                 break;
         }
     }
     if (m_openParagraphs > 0 && ClosesParagraph(info)) {
         for (size_t k = m_open.size(); k-- > Lowest();) {
-            const HtmlElementInfo& e = m_open[k].info;
-            if (e.IsNamed("p")) {
+            const unsigned kinds = m_open[k].kinds;
+            if (kinds & kParagraphKind) {
                 PopTo(k);
                 break;
             }
-            if (IsCell(e) || e.IsNamed("table") || m_open[k].foreign)
+            if (kinds & (kCellKind | kTableKind | kForeignKind))
                 break;
         }
     }

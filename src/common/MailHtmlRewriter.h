@@ -104,6 +104,21 @@ struct ListMarking
     QString textTag;     // its start tag so written
 };
 
+// What the searches down the open elements (for the element a tag ends) ask of one, found once as
+// it is opened, so that each step of a search is a test of bits.
+enum OpenKind : unsigned
+{
+    kTemplateKind = 1,
+    kTableKind = 2,
+    kCellKind = 4,
+    kHeadingKind = 8,     // h1 … h6 of HTML's own
+    kItemKind = 16,       // li
+    kDefinitionKind = 32, // dt, dd
+    kParagraphKind = 64,
+    kItemScopeKind = 128, // the start tag of an item or a definition closes none across it
+    kForeignKind = 256
+};
+
 struct OpenElement
 {
     QStringView name; // as written, for its end tag
@@ -120,8 +135,10 @@ struct OpenElement
     // (none: past the end)
     bool viewerNumbers = false;
     std::uint32_t list = UINT32_MAX;
-    OpenCounts adds; // what opening it added beside the open elements: closing it takes as much
-    OpenCounts upTo; // what it and the elements below it add together
+    unsigned kinds = 0;  // OpenKind
+    size_t nameHash = 0; // of its name in any letter case (FoldedNameHash)
+    OpenCounts adds;     // what opening it added beside the open elements: closing it takes as much
+    OpenCounts upTo;     // what it and the elements below it add together
     double linePx = kDefaultLinePx;
     // a kept element's start tag as written: to go on as a list of its own, or again after a block
     // the bounds began; and where it was first written in the page (-1: nowhere)
@@ -147,6 +164,12 @@ struct OpenTable
     size_t open; // where it is in the open elements
     TableGrid grid;
 };
+
+// A hash of a tag's name that is the same in any letter case.
+size_t FoldedNameHash(QStringView name);
+
+// The kinds of an open element (OpenKind).
+unsigned OpenKindsOf(const OpenElement& element);
 
 // Reads the body as a browser would and writes out what it read, within the bounds: elements
 // nested beyond them lose their tags. False when it is too large or too costly to lay out.
@@ -264,9 +287,9 @@ private:
     // written for it.
     bool MarkItemShowingNothing(size_t at);
 
-    // A kept block that ends holding nothing but blanks, first in an item that shows nothing yet,
-    // loses its start tag: the viewer would give the item's marker to its empty line and show
-    // what follows without one. True when it did.
+    // A kept block that ends holding nothing but blanks and empty elements, first in an item that
+    // shows nothing yet, loses its start tag: the viewer would give the item's marker to its empty
+    // line and show what follows without one. True when it did.
     bool DropEmptyFirstBlock(const OpenElement& block);
 
     // How far down the open elements a tag looks for the element it ends: so far, so that a flood
@@ -349,6 +372,8 @@ private:
     // Before an element or a picture that comes first after a block's end: the viewer begins the
     // new block there.
     void BeginBlockAfterEnd();
+    // Before what is shown in a line first after a table without cells: an empty block.
+    void BeginBlockAfterCelllessTable();
 
     // Text written into the markup from `from` on, `chars` characters of it, adds to its block.
     void AddToPictureBlock(qsizetype from, qsizetype chars);
@@ -420,9 +445,10 @@ private:
     QString m_pendingMarker;
     size_t m_pendingItem = SIZE_MAX;
     size_t m_pendingList = SIZE_MAX;
-    bool m_blockEndPending = false; // a block left out began or ended: what is shown next begins a line
-    bool m_blockEndPaid = false;    // and it is the end of a div written, which counted as an element
-    bool m_afterBlockEnd = false;   // a block ended, and no text has come since
+    bool m_blockEndPending = false;    // a block left out began or ended: what is shown next begins a line
+    bool m_blockEndPaid = false;       // and it is the end of a div written, which counted as an element
+    bool m_afterBlockEnd = false;      // a block ended, and no text has come since
+    bool m_afterCelllessTable = false; // a table without cells ended, and nothing has come since
     QHash<qsizetype, qint64> m_itemCounts; // of the reversed lists without a start: given, or found
     bool m_itemCountsWanted = false;
     qsizetype m_written = 0;            // elements written, but the cells of tables

@@ -11,6 +11,34 @@ namespace {
 // goes on as a list of its own (an ordered one numbered by the bounds).
 constexpr int kMaxListItems = 500;
 
+// Whether markup the bounds wrote shows nothing: blanks, and the tags of elements that only
+// change the look of what they hold (an empty <b></b>, Word's empty <o:p></o:p>, an anchor).
+bool ShowsNothing(QStringView written)
+{
+    for (qsizetype i = 0; i < written.size();) {
+        if (IsBlank(written[i])) {
+            ++i;
+            continue;
+        }
+        if (written[i] != u'<')
+            return false; // text
+        const qsizetype from = i + (written.mid(i).startsWith(u"</") ? 2 : 1);
+        qsizetype end = from;
+        while (end < written.size() && written[end] != u'>' && !IsBlank(written[end]))
+            ++end;
+        const HtmlElementInfo info = LookUpHtmlElement(written.mid(from, end - from));
+        if (!info.name || info.Is(HtmlElementInfo::Void) || info.Is(HtmlElementInfo::BreaksLine) ||
+            info.Is(HtmlElementInfo::TablePart) || info.IsNamed("table") || info.IsNamed("style"))
+            return false;
+        // the bounds escape every ">" of the values they write
+        const qsizetype close = written.indexOf(u'>', end);
+        if (close < 0)
+            return false;
+        i = close + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 void CHtmlRewriter::NoteShown()
@@ -72,10 +100,10 @@ bool CHtmlRewriter::DropEmptyFirstBlock(const OpenElement& block)
     if (!item || item->viewerNumbers || item->list >= m_open.size())
         return false;
     const QStringView written = QStringView(m_out).mid(block.startAt);
-    if (!written.startsWith(block.startTag) ||
-        !std::all_of(written.begin() + block.startTag.size(), written.end(), IsBlank))
+    if (!written.startsWith(block.startTag) || !ShowsNothing(written.mid(block.startTag.size())))
         return false;
-    // what it held stays: blanks, which the viewer folds into the item's first line
+    // what it held stays: blanks and empty elements, which the viewer folds into the item's first
+    // line
     const qsizetype tag = block.startTag.size();
     m_out.remove(block.startAt, tag);
     --m_written;

@@ -129,6 +129,8 @@ bool CHtmlRewriter::Enter(OpenElement element, int levels)
     adds.definitions = shown && (info.IsNamed("dt") || info.IsNamed("dd")) ? 1 : 0;
     adds.lists = shown && IsList(info) ? 1 : 0;
     element.upTo = (m_open.empty() ? OpenCounts{} : m_open.back().upTo) + adds;
+    element.kinds = OpenKindsOf(element);
+    element.nameHash = FoldedNameHash(element.name);
     // a kept item's flow, up to a kept table in it
     element.inItem = element.kept && table                ? false
                      : element.kept && info.IsNamed("li") ? true
@@ -148,6 +150,7 @@ bool CHtmlRewriter::Enter(OpenElement element, int levels)
 void CHtmlRewriter::BlockEdge(const HtmlElementInfo& info, bool end)
 {
     if (info.Is(HtmlElementInfo::BreaksLine) || info.Is(HtmlElementInfo::TablePart)) {
+        m_afterCelllessTable = false;
         // After a block's end the viewer begins a new block at the next text, and not before: an
         // element or a picture that comes first stands in the block that ended, with all it holds.
         // After a div's or an address's end it goes on in their last block whatever follows.
@@ -163,8 +166,10 @@ void CHtmlRewriter::BlockEdge(const HtmlElementInfo& info, bool end)
         m_blockWeight = 0;
         m_blockPictureCost = 0;
     } else {
-        if (!end)
+        if (!end) {
+            BeginBlockAfterCelllessTable();
             BeginBlockAfterEnd();
+        }
         m_blockWeight += kFontChangeWeight;
     }
 }
@@ -213,6 +218,7 @@ void CHtmlRewriter::Pop()
         m_pendingItem = SIZE_MAX;
     if (top.marking && top.marking->countDown)
         m_itemCounts.insert(top.marking->source, top.marking->items);
+    const bool cellless = adds.kept && adds.tables && m_tables.back().grid.columns == 0;
     if (!adds.kept && !adds.hidden && top.info.Is(HtmlElementInfo::BreaksLine)) {
         m_blockEndPending = true; // what follows a block left out begins a line
         m_blockEndPaid = false;
@@ -232,6 +238,18 @@ void CHtmlRewriter::Pop()
         m_templates.pop_back();
     Count(adds, -1);
     m_open.pop_back();
+    m_afterCelllessTable = m_afterCelllessTable || cellless;
+}
+
+void CHtmlRewriter::BeginBlockAfterCelllessTable()
+{
+    // the viewer lays out nothing of a table without a cell and goes on after it in the block
+    // before it, where a browser begins a line: an empty block begins one, before what is shown
+    // next in a line (a block or a table begins its own)
+    if (!std::exchange(m_afterCelllessTable, false))
+        return;
+    PushImplied(u"div", true, 1);
+    Pop();
 }
 
 bool CHtmlRewriter::BeginItemBlock(int room)

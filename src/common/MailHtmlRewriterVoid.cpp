@@ -22,8 +22,10 @@ void CHtmlRewriter::WriteVoid(const HtmlElementInfo& info, const HtmlMarkup& tag
     const bool picture = qstrcmp(info.written, "img") == 0;
     const bool lineBreak = info.IsNamed("br");
     if (HasRoom(1)) {
-        if (picture || lineBreak)
+        if (picture || lineBreak) {
+            BeginBlockAfterCelllessTable();
             BeginBlockAfterEnd();
+        }
         BeforeShown(1); // with room for the element
     }
     if (picture) {

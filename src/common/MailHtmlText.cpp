@@ -85,10 +85,10 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         QChar c = text[i];
-        // the viewer's own separators and object marks are not the sender's to give
+        // the viewer's own separators and marks of objects and frames are not the sender's to give
         if (c == kLineSeparator || c == kBlockSeparator)
             c = lines == Lines::Kept ? QChar(u'\n') : QChar(u' ');
-        else if (c == u'\uFFFC' || c == u'\0')
+        else if (c == u'\uFFFC' || c == u'\0' || c == u'\uFDD0' || c == u'\uFDD1')
             c = QChar(QChar::ReplacementCharacter);
         if (lines == Lines::Kept && (c == u'\n' || c == u'\r')) {
             if (c == u'\n' && m_previous == u'\r') {
@@ -120,7 +120,15 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
             continue;
         }
         if (c == QChar(kBreak)) {
+            Put(QStringView(&kZeroWidthSpace, 1));
+            m_previous = c;
+            m_run = 0;
+            continue;
+        }
+        if (c == QChar(kZeroWidthSpace)) {
+            // the text's own: the mark after it keeps it in what the user copies
             Append(c);
+            Put(QStringView(&kMark, 1));
             m_run = 0;
             continue;
         }
@@ -128,7 +136,7 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
             if (m_block >= 2 * kBlockChars)
                 NewBlock(); // a word longer than a block ends its block too
             else
-                Put(QStringView(&kBreak, 1));
+                Put(QStringView(&kZeroWidthSpace, 1));
             m_run = 0;
         }
         Append(c);

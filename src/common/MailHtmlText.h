@@ -19,14 +19,23 @@ inline bool IsBlank(QChar c)
 //   longer per line than a short one: once a block holds kBlockChars characters, the next line
 //   break, blank or long word ends it and a new block, with no margin between, goes on.
 // - The viewer breaks a line inside a word only after looking for the word's end, over and over
-//   for a long word: a run of kWordChars characters without a blank gets a zero-width space, a
-//   break opportunity nobody sees, and the viewer leaves those out of what the user copies.
+//   for a long word, on every line (a character a line, in a narrow column): a run of kWordChars
+//   characters without a blank gets a zero-width space, a break opportunity nobody sees.
+// - What the user copies is the text's own characters (WithoutAddedBreaks): a zero-width space of
+//   the text's own is written with kMark after it, and every zero-width space without one and
+//   every kMark is the writer's, left out.
 class CHtmlTextWriter
 {
 public:
     static constexpr qsizetype kBlockChars = 4000;
     static constexpr qsizetype kWordChars = 32;
-    static constexpr char16_t kBreak = u'\u200B';
+    // Given in a text: a break opportunity of the program's own (between the names it lists, where
+    // the viewer needs text to begin a block or to draw an item's marker), written as a zero-width
+    // space left out of what the user copies. No text carries it: U+2065 is no character.
+    static constexpr char16_t kBreak = u'\u2065';
+    // Written after a zero-width space of the text's own; it shows nothing either.
+    static constexpr char16_t kMark = u'\u2065';
+    static constexpr char16_t kZeroWidthSpace = u'\u200B';
     static constexpr char16_t kNewBlock = u'\u2029'; // the viewer goes on in a new block
 
     enum class Lines

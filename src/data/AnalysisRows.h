@@ -2,6 +2,7 @@
 
 #include "data/CustomerRows.h"
 #include "data/Money.h"
+#include "data/StoredAmountSum.h"
 
 #include <QString>
 
@@ -15,7 +16,7 @@ struct AnalysisResultInfo
 {
     QString content; // the group value or the period key
     double count = 0.0;
-    MoneySum amount;          // exact, however many deals it adds up
+    StoredAmountSum amount;   // the deals' stored amounts, rounded once when shown
     double countRatio = 0.0;  // percent of the total count
     double amountRatio = 0.0; // percent of the total amount
     int productId = 0;
@@ -37,7 +38,7 @@ enum AnalysisKind : int
 struct CustomerDealInfo
 {
     int dealCount = 0;
-    MoneySum dealAmount;
+    StoredAmountSum dealAmount;
     CustomerInfo customer;
 };
 
@@ -45,7 +46,7 @@ struct CustomerDealInfo
 struct CustomerPurchaseInfo
 {
     double quantity = 0.0;
-    MoneySum amount;
+    StoredAmountSum amount;
     CustomerInfo customer;
 };
 

@@ -105,13 +105,27 @@ void AmountSumStep(sqlite3_context* context, int argc, sqlite3_value** argv)
     std::memcpy(kept, &sum, sizeof sum);
 }
 
-void AmountSumFinal(sqlite3_context* context)
+StoredAmountSum KeptAmountSum(sqlite3_context* context)
 {
     StoredAmountSum sum;
     if (const void* kept = sqlite3_aggregate_context(context, 0))
         std::memcpy(&sum, kept, sizeof sum);
-    const QByteArray text = sum.Rounded().Text().toLatin1();
+    return sum;
+}
+
+void AmountSumFinal(sqlite3_context* context)
+{
+    const QByteArray text = KeptAmountSum(context).Rounded().Text().toLatin1();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// amountsumexact(x): the same sum not rounded, every decimal it keeps (StoredAmountSum's exact
+// text), for the program to add the sums of several groups and round their total once
+// (GetAmountSumField into a StoredAmountSum).
+void AmountSumExactFinal(sqlite3_context* context)
+{
+    const std::string text = KeptAmountSum(context).ExactText();
+    sqlite3_result_text(context, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 // amountcompare(a, b): -1, 0 or 1 as the sum text a (amountsum) is below, equal to or above the
@@ -127,6 +141,36 @@ void AmountCompareFunction(sqlite3_context* context, int argc, sqlite3_value** a
     }
     const MoneySum b = Money::FromDouble(sqlite3_value_double(argv[1]));
     sqlite3_result_int(context, *a < b ? -1 : (b < *a ? 1 : 0));
+}
+
+// keptamount(stored, held, written): `stored` as it is when the program reads it as `held` (the
+// number a REAL, an integer or a text's leading digits stand for, as the rows are read), else
+// `written`. An amount written back unchanged keeps its stored bytes (KeptAmountAssignment).
+void KeptAmountFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 3) {
+        sqlite3_result_null(context);
+        return;
+    }
+    QVariant stored;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+        stored = QVariant::fromValue<qlonglong>(sqlite3_value_int64(argv[0]));
+        break;
+    case SQLITE_FLOAT:
+        stored = sqlite3_value_double(argv[0]);
+        break;
+    case SQLITE_NULL:
+        break;
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        stored = text ? QString::fromUtf8(text, sqlite3_value_bytes(argv[0])) : QString();
+        break;
+    }
+    }
+    const bool kept =
+        sqlite3_value_type(argv[1]) != SQLITE_NULL && SqliteToFloat(stored) == sqlite3_value_double(argv[1]);
+    sqlite3_result_value(context, argv[kept ? 0 : 2]);
 }
 
 } // namespace
@@ -224,8 +268,12 @@ bool CLocalDatabase::Open(QString* error)
                                 SharedWithFunction, nullptr, nullptr);
         sqlite3_create_function(db.Handle(), "amountsum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 nullptr, AmountSumStep, AmountSumFinal);
+        sqlite3_create_function(db.Handle(), "amountsumexact", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                nullptr, AmountSumStep, AmountSumExactFinal);
         sqlite3_create_function(db.Handle(), "amountcompare", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 AmountCompareFunction, nullptr, nullptr);
+        sqlite3_create_function(db.Handle(), "keptamount", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                KeptAmountFunction, nullptr, nullptr);
         db.ExecDml(QStringLiteral("begin transaction;"));
     } catch (const CSqliteException& e) {
         lastError = FailureText(e);
@@ -460,6 +508,36 @@ void CLocalDatabase::GetAmountSumField(const QString& column, MoneySum* value) c
     double number = 0.0;
     GetFloatField(column, &number);
     *value = Money::FromDouble(number);
+}
+
+void CLocalDatabase::GetAmountSumField(const QString& column, StoredAmountSum* value) const
+{
+    *value = StoredAmountSum();
+    const int i = FieldIndex(column);
+    if (i < 0 || current >= table.NumRows())
+        return;
+    const QVariant& v = table.Value(current, i);
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        value->AddDouble(v.toDouble());
+        break;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        value->AddInteger(v.toLongLong());
+        break;
+    case QMetaType::QString: {
+        // A sum amountsumexact made, as it is; amountsum's text or a stored text by its digits.
+        const QByteArray text = v.toString().toLatin1();
+        if (const std::optional<StoredAmountSum> exact =
+                StoredAmountSum::FromExactText(std::string_view(text.constData(), size_t(text.size()))))
+            *value = *exact;
+        else
+            value->AddText(text.constData(), size_t(text.size()));
+        break;
+    }
+    default:
+        break; // NULL, or bytes: no amount
+    }
 }
 
 bool CLocalDatabase::Execute(const QString& sql, const QVariantList& params, int* changed)

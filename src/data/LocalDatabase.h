@@ -11,6 +11,7 @@
 #include <functional>
 
 class MoneySum;
+class StoredAmountSum;
 
 // The one database object over data.db. Every value reaches SQL as a bound parameter ("?").
 // One result is current at a time: ExecQuery replaces it, ExecSql leaves it in place.
@@ -74,6 +75,10 @@ public:
     // A sum the statement made with amountsum(...), exact (never wrapping); any other value as
     // the amount it holds (Money::FromDouble), 0.00 for none.
     void GetAmountSumField(const QString& column, MoneySum* value) const;
+    // A sum the statement made with amountsumexact(...) (or amountsum), exactly, to be added to
+    // other sums of stored amounts and rounded once; any other value as it is stored (a REAL by
+    // its shortest digits, a text by its own), nothing for none.
+    void GetAmountSumField(const QString& column, StoredAmountSum* value) const;
     // Whether the current result has the column (case matters); no result has none.
     bool HasField(const QString& column) const
     {

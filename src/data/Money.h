@@ -70,15 +70,17 @@ private:
 };
 
 // A sum of amounts, exact and wide enough that it never wraps: 128-bit cents, which no count of
-// amounts a database holds can take beyond. A sum that is only shown (a list's summary, a KPI, a
-// statistic, the totals of a bill's lines) is one of these and shown exactly by Text(); a sum
-// that is stored is taken back as one amount by Kept(), which gives nothing when it is beyond
-// what the cents of an amount keep (the caller refuses it with the too-large message).
+// amounts a database holds can take beyond. A sum that is only shown (a KPI, the totals of a
+// bill's lines) is one of these and shown exactly by Text(); a sum that is stored is taken back as
+// one amount by Kept(), which gives nothing when it is beyond what the cents of an amount keep
+// (the caller refuses it with the too-large message). The sum of stored amounts that a list,
+// a tab or a statistic shows is a StoredAmountSum (data/StoredAmountSum.h), rounded once, never
+// a sum of each row's rounded cents.
 //
-//     MoneySum done;
-//     for (const TransactionInfo& t : orders)
-//         done += Money::FromDouble(t.doneprice);
-//     status = done.Text();                        // "100000000000000000.00", never negative
+//     MoneySum total;
+//     for (const TransactionProductInfo& l : lines)
+//         total += LineTotal(l.perprice, l.num, l.discount, DiscountScale::Percent); // rounded
+//     status = total.Text();                       // "100000000000000000.00", never negative
 class MoneySum
 {
 public:

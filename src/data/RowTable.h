@@ -97,7 +97,8 @@ public:
                 marks << QStringLiteral("?");
             }
             if (c.use & UpdateUse)
-                updated << QLatin1String(c.column) + QStringLiteral(" = ?");
+                updated << (IsAmount(c) ? KeptAmountAssignment(QLatin1String(c.column))
+                                        : QLatin1String(c.column) + QStringLiteral(" = ?"));
         }
         const QString table = QLatin1String(name);
         m_insertSql = QStringLiteral("insert into %1 (%2) values(%3)")
@@ -119,10 +120,21 @@ public:
     // the stored statements write them ("%.2f"); quantities, discounts and ratios (ExactUse) are
     // written as they are.
     QVariantList InsertValues(const Row& row) const { return Values(row, InsertUse); }
-    // The values of the update, the key last.
+    // The values of the update, the key last. An amount goes through KeptAmountAssignment: one
+    // the row holds as the record holds it (read and not changed) stays as it is stored, any other
+    // is rounded to the cent as an insert writes it.
     QVariantList UpdateValues(const Row& row) const
     {
-        QVariantList values = Values(row, UpdateUse);
+        QVariantList values;
+        values.reserve(static_cast<qsizetype>(m_columns.size()) * 2 + 1);
+        for (const Binding& c : m_columns) {
+            if (!(c.use & UpdateUse))
+                continue;
+            if (IsAmount(c))
+                values << KeptAmountValues(row.*std::get<double Row::*>(c.member));
+            else
+                values << StoredValue(row, c.member, c.use);
+        }
         values << StoredValue(row, m_key.member, 0u);
         return values;
     }
@@ -181,6 +193,12 @@ public:
     }
 
 private:
+    // A double that is money (not ExactUse).
+    static bool IsAmount(const Binding& c)
+    {
+        return std::holds_alternative<double Row::*>(c.member) && !(c.use & ExactUse);
+    }
+
     static QVariant StoredValue(const Row& row, const typename Binding::Member& member, unsigned use)
     {
         return std::visit(
@@ -247,8 +265,9 @@ template <class Row> int InsertRowReturningCount(const Row& row)
     return g_localDb.ExecSql(t.InsertSql(), t.InsertValues(row));
 }
 
-// Writes every update column of the record to the row with its key. Returns the rows changed:
-// 0 on failure or when no row has the key.
+// Writes every update column of the record to the row with its key; an amount the record holds
+// as it was read keeps what the row stores (KeptAmountAssignment). Returns the rows changed: 0 on
+// failure or when no row has the key.
 template <class Row> int UpdateRow(const Row& row)
 {
     const RowTable<Row>& t = TableOf<Row>();

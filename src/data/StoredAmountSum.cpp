@@ -172,9 +172,13 @@ void StoredAmountSum::AddDouble(double value)
         Add(whole < 0, magnitude / below, (magnitude % below) * kPowersOfTen[18 - (places - 2)]);
         return;
     }
-    // Any other value by its shortest decimal text, the text that reads back as the same double.
+    // Any other value by its shortest decimal text, the text that reads back as the same double:
+    // its shortest digits, in scientific notation, which never writes out the double's exact
+    // digits in their place (to_chars' plain form writes -6.411681098019189e16 as the
+    // -64116810980191888 of its binary value, where the shortest digits are ...890).
     char text[64];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
     if (written.ec == std::errc())
         AddText(text, static_cast<std::size_t>(written.ptr - text));
 }
@@ -196,4 +200,96 @@ MoneySum StoredAmountSum::Rounded() const
     const qint64 half = static_cast<qint64>(kFractionUnits / 2);
     const bool up = m_cents >= 0 ? m_fraction >= half : m_fraction > half;
     return MoneySum::FromCentsWide(m_cents + (up ? 1 : 0));
+}
+
+StoredAmountSum& StoredAmountSum::operator+=(const StoredAmountSum& other)
+{
+    m_cents += other.m_cents;
+    m_fraction += other.m_fraction; // each below 10^18: no wrap
+    if (m_fraction >= static_cast<qint64>(kFractionUnits)) {
+        m_fraction -= static_cast<qint64>(kFractionUnits);
+        m_cents += 1;
+    }
+    return *this;
+}
+
+StoredAmountSum StoredAmountSum::operator-() const
+{
+    StoredAmountSum negated;
+    if (m_fraction == 0) {
+        negated.m_cents = -m_cents;
+    } else {
+        // −(c + f) is (−c − 1) + (1 − f).
+        negated.m_cents = -m_cents - 1;
+        negated.m_fraction = static_cast<qint64>(kFractionUnits) - m_fraction;
+    }
+    return negated;
+}
+
+std::string StoredAmountSum::ExactText() const
+{
+    // The magnitude, cents and a fraction of a cent, then its digits.
+    const bool negative = m_cents < 0;
+    using Wide = unsigned __int128;
+    Wide cents = negative ? Wide(0) - static_cast<Wide>(m_cents) : static_cast<Wide>(m_cents);
+    quint64 fraction = static_cast<quint64>(m_fraction);
+    if (negative && fraction != 0) {
+        cents -= 1;
+        fraction = kFractionUnits - fraction;
+    }
+    std::string whole;
+    Wide units = cents / 100;
+    do {
+        whole.insert(whole.begin(), static_cast<char>('0' + static_cast<int>(units % 10)));
+        units /= 10;
+    } while (units != 0);
+    std::string decimals(20, '0');
+    const int centDigits = static_cast<int>(cents % 100);
+    decimals[0] = static_cast<char>('0' + centDigits / 10);
+    decimals[1] = static_cast<char>('0' + centDigits % 10);
+    for (int k = 19; k >= 2; --k) {
+        decimals[static_cast<size_t>(k)] = static_cast<char>('0' + static_cast<int>(fraction % 10));
+        fraction /= 10;
+    }
+    const bool zero = cents == 0 && m_fraction == 0;
+    return (negative && !zero ? "-" : "") + whole + '.' + decimals;
+}
+
+std::optional<StoredAmountSum> StoredAmountSum::FromExactText(std::string_view text)
+{
+    // "[-]digits.<20 digits>", as ExactText writes it.
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    const size_t point = text.find('.');
+    // 128-bit cents hold every sum of 36 whole digits.
+    if (point == std::string_view::npos || point == 0 || point > 36 || text.size() != point + 21)
+        return std::nullopt;
+    using Wide = unsigned __int128;
+    Wide cents = 0;
+    quint64 fraction = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == point)
+            continue;
+        if (!IsDigit(text[i]))
+            return std::nullopt;
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        if (i < point + 3)
+            cents = cents * 10 + digit;
+        else
+            fraction = fraction * 10 + digit;
+    }
+    StoredAmountSum sum;
+    sum.m_cents = static_cast<MoneySum::Cents>(cents);
+    sum.m_fraction = static_cast<qint64>(fraction);
+    return negative ? -sum : sum;
+}
+
+double StoredAmountSum::NearestDouble() const
+{
+    // The decimal text read back is rounded once, to the nearest double.
+    const std::string text = ExactText();
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }

@@ -4,14 +4,32 @@
 
 #include <QtGlobal>
 
+#include <compare>
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 
 // A sum of amounts as they are stored, rounded once. Amounts are stored as the "%.2f" text, but a
 // file another program wrote, or a value stored before every amount was rounded (a stock check's),
 // may hold more decimals, as a REAL or as a longer text. Each value is added as it is stored: a
-// REAL by its shortest decimal text (10.125 is 10.125), a text by its own digits (which may be more
-// than a double holds), an integer as it is; and the sum is rounded once to the cent, half away
-// from zero: two rows of 10.125 make 20.25, 0.333 + 0.333 + 0.334 make 1.00.
+// REAL by its shortest decimal text (10.125 is 10.125, -6.411681098019189e16 is
+// -64116810980191890), a text by its own digits (which may be more than a double holds), an
+// integer as it is; and the sum is rounded once to the cent, half away from zero: two rows of
+// 10.125 make 20.25, 0.333 + 0.333 + 0.334 make 1.00.
+//
+// It is the one sum of stored amounts, in the database (amountsum) and in the program alike, so
+// that the same rows give the same figure in every window: a list adds its rows' amounts as they
+// were read, a statistic adds the sums of its groups exactly (amountsumexact hands a group's sum
+// over unrounded), and only what is shown is rounded.
+//
+//     StoredAmountSum returned;
+//     for (const ReturnGoodsInfo& r : rows)
+//         returned += r.returnmoney;               // the stored double, not its rounded cents
+//     status = returned.Text();                    // "%.2f" of the sum rounded once
+//
+// A sum the program computes itself (a bill's total, the sum of its rounded line totals) is a
+// MoneySum; the sums of rows that hold only whole cents are the same either way.
 //
 // Digits below 10^-20 are left out (a cent's hundred-millionth of a billionth); a value beyond
 // what the cents of an amount keep counts as the nearest end, as Money::FromDouble reads it. The
@@ -22,6 +40,11 @@
 class StoredAmountSum
 {
 public:
+    constexpr StoredAmountSum() = default;
+    // A sum of whole cents (an amount, a sum already rounded), exactly.
+    constexpr StoredAmountSum(Money amount) : m_cents(amount.Cents()) {}
+    constexpr StoredAmountSum(MoneySum sum) : m_cents(sum.CentsWide()) {}
+
     void AddDouble(double value);
     void AddInteger(qint64 value);
     // The number the text begins with, read as the database engine reads a text as a number:
@@ -29,8 +52,44 @@ public:
     // 100); a text that begins with no number adds nothing.
     void AddText(const char* text, std::size_t size);
 
+    // A stored amount as its row was read (a REAL): AddDouble.
+    StoredAmountSum& operator+=(double stored)
+    {
+        AddDouble(stored);
+        return *this;
+    }
+    // The sum of other rows, exactly: the sum of two groups is the sum of all their rows.
+    StoredAmountSum& operator+=(const StoredAmountSum& other);
+    StoredAmountSum& operator-=(const StoredAmountSum& other) { return *this += -other; }
+    StoredAmountSum operator-() const;
+    friend StoredAmountSum operator+(StoredAmountSum a, const StoredAmountSum& b) { return a += b; }
+    friend StoredAmountSum operator-(StoredAmountSum a, const StoredAmountSum& b) { return a -= b; }
+    friend bool operator==(const StoredAmountSum& a, const StoredAmountSum& b)
+    {
+        return a.m_cents == b.m_cents && a.m_fraction == b.m_fraction;
+    }
+    friend std::strong_ordering operator<=>(const StoredAmountSum& a, const StoredAmountSum& b)
+    {
+        if (a.m_cents != b.m_cents)
+            return a.m_cents <=> b.m_cents;
+        return a.m_fraction <=> b.m_fraction;
+    }
+
     // The sum rounded once to the cent, half away from zero.
     MoneySum Rounded() const;
+    // "%.2f" of Rounded(): what a list shows of the sum.
+    QString Text() const { return Rounded().Text(); }
+    // The double nearest Rounded() (a ratio, a chart; never what is stored).
+    double ToDouble() const { return Rounded().ToDouble(); }
+    // The double nearest the sum itself, every decimal counted: an amount a row is made of two
+    // stored ones (a receipt less what an advance settled), for a list to add up as stored.
+    double NearestDouble() const;
+
+    // Every decimal the sum keeps, 20 after the point ("-10.12500000000000000000"), however
+    // large: how the database hands a sum over unrounded (amountsumexact). FromExactText reads it
+    // back and nothing else.
+    std::string ExactText() const;
+    static std::optional<StoredAmountSum> FromExactText(std::string_view text);
 
 private:
     // value = sign × (cents + fraction × 10^-18 cents), the magnitude within what an amount keeps

@@ -7,6 +7,7 @@
 #include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
+#include "data/StoredAmountSum.h"
 #include "delivery/DeliveryBillKinds.h"
 #include "delivery/DeliveryRecords.h"
 #include "delivery/DeliveryStore.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr int kLineBillNoCell = 2;
 constexpr int kLineOrderNoCell = 3;
 
-QString SummaryText(int count, double num, const MoneySum& amount)
+QString SummaryText(int count, double num, const StoredAmountSum& amount)
 {
     return QStringLiteral("条目: %1, 产品数目: %2, 总金额: %3")
         .arg(count)
@@ -204,13 +205,13 @@ void CDeliveryView::UpdateSummary()
 {
     List()->Populate();
     double num = 0;
-    MoneySum amount;
+    StoredAmountSum amount;
     ReportRecords* records = List()->GetRecords();
     int count = 0;
     for (int i = 0; i < records->GetCount(); ++i) {
         const DeliveryInfo d = DeliveryOfRecord(records->GetAt(i));
         num = AddQuantities(num, d.deliveryproductnum);
-        amount += Money::FromDouble(d.deliveryproductvalue);
+        amount += d.deliveryproductvalue;
         ++count;
     }
     SetStatusText(SummaryText(count, num, amount));
@@ -399,11 +400,11 @@ void CDeliveryDetailView::FillList()
 {
     List()->ResetContent();
     double num = 0;
-    MoneySum amount;
+    StoredAmountSum amount;
     for (const DeliveryProductInfo& l : m_lines) {
         MarkDeliveryLineLinks(List()->AddRecord(new CMessageRecordDeliveryProductDetail(l)), true);
         num = AddQuantities(num, l.num);
-        amount += Money::FromDouble(l.totalprice);
+        amount += l.totalprice;
     }
     List()->Populate();
     SetStatusText(SummaryText(static_cast<int>(m_lines.size()), num, amount));

@@ -256,7 +256,8 @@ void CDialogDelivery::OnInitDialog()
         expressEdit->setText(d.expresscompname);
         trackingEdit->setText(d.deliverno);
         summaryEdit->setPlainText(d.summary);
-        feeEdit->setText(QString::asprintf("%.2f", d.fees));
+        m_shownFee = KeptFigure(d.fees, QString::asprintf("%.2f", d.fees));
+        feeEdit->setText(m_shownFee.Text());
         if (const QDate day = StoredDay(d.arrivetime); day.isValid()) {
             arrivalKnownRadio->setChecked(true);
             arrivalPicker->setDate(day);
@@ -282,6 +283,7 @@ void CDialogDelivery::OnInitDialog()
         billNoEdit->setText(counter.Draw());
     }
     m_previousTradeId = isModify == 1 ? delivery.tradeid : 0;
+    m_storedLines = lines; // a line left as it was opened keeps its stored total
     if (tradeId >= 1) {
         transactions = LoadTransactionTitle(tradeId);
         FillTransactionCombo();
@@ -342,8 +344,8 @@ std::vector<DeliveryProductInfo> CDialogDelivery::GridLines() const
 void CDialogDelivery::RecalcTotals()
 {
     // Every line's total is the one delivery line formula (its discount kept), then the sums.
-    const LineGridSums sums =
-        RecalcLineGrid<CMessageRecordDeliveryProduct>(lineGrid, &lines, viewOnly, DeliveryLineTotal);
+    const LineGridSums sums = RecalcLineGrid<CMessageRecordDeliveryProduct>(lineGrid, &lines, viewOnly,
+                                                                            DeliveryLineTotal, m_storedLines);
     totalNumEdit->setText(QuantityText(sums.num));
     totalValueEdit->setText(sums.total.Text());
 }
@@ -536,8 +538,10 @@ bool CDialogDelivery::StoreBill()
     const QString feeText = feeEdit->text().trimmed();
     double fee = 0;
     if (!feeText.isEmpty()) {
-        const std::optional<double> parsed =
-            ReadAmountOrSay(QStringLiteral("邮寄费用"), feeText, ParseTypedAmountNumber);
+        // A fee left as shown is the stored one.
+        const std::optional<double> parsed = m_shownFee.Read(feeText, [](const QString& typed) {
+            return ReadAmountOrSay(QStringLiteral("邮寄费用"), typed, ParseTypedAmountNumber);
+        });
         if (!parsed) {
             isConfirmed = 0;
             return false;

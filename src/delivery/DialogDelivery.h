@@ -4,6 +4,7 @@
 #include "data/DeliveryRows.h"
 #include "data/SalesRows.h"
 #include "delivery/DeliveryBillKinds.h"
+#include "lists/KeptFigure.h"
 #include "lists/ReportColumnInfo.h"
 
 #include <QDateTime>
@@ -123,7 +124,9 @@ private:
     void FillTransactionCombo();
 
     int m_previousTradeId = 0;
-    bool m_noSendDay = false; // a pending bill opened to look at it
+    bool m_noSendDay = false;                       // a pending bill opened to look at it
+    KeptFigure m_shownFee;                          // the stored fee and its text (modify)
+    std::vector<DeliveryProductInfo> m_storedLines; // the lines as the editor was opened on them
     // The time of day of the send moment, which the picker (a day) does not show: the opening's
     // for a new bill, the stored one's (midnight for a day alone), the confirmed moment's.
     QTime m_sendClock;

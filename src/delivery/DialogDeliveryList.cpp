@@ -9,6 +9,7 @@
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
 #include "data/StockHelpers.h"
+#include "data/StoredAmountSum.h"
 #include "delivery/DeliveryRecords.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/DeliveryViews.h"
@@ -317,12 +318,12 @@ void CDialogDeliveryDetailList::OnInitDialog()
         ShowMessage(DeliveryQueryFailedText());
     }
     double num = 0;
-    MoneySum amount;
+    StoredAmountSum amount;
     for (const DeliveryProductInfo& l : lines) {
         // only the bill number opens something here
         MarkDeliveryLineLinks(list->AddRecord(new CMessageRecordDeliveryProductDetail(l)), false);
         num = AddQuantities(num, l.num);
-        amount += Money::FromDouble(l.totalprice);
+        amount += l.totalprice;
     }
     list->Populate();
     summaryLabel->setText(

@@ -35,12 +35,14 @@ int ChosenAccountId(const QComboBox* combo)
     return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
 }
 
-TypedAmount ReadTypedAmount(const QString& caption, const QString& text)
+TypedAmount ReadTypedAmount(const QString& caption, const QString& text, const KeptFigure& shown)
 {
-    const std::optional<Money> amount = ReadAmountOrSay(caption, text.trimmed(), Money::FromTypedText);
+    const std::optional<double> amount = shown.Read(text, [&caption](const QString& typed) {
+        return ReadAmountOrSay(caption, typed.trimmed(), Money::FromTypedText);
+    });
     if (!amount)
         return {};
-    return {true, amount->ToDouble()};
+    return {true, *amount};
 }
 
 QLayout* EditorRows(QWidget* owner, const std::vector<EditorRow>& rows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FinanceRows.h"
+#include "lists/KeptFigure.h"
 
 #include <QDate>
 #include <QString>
@@ -23,13 +24,14 @@ void FillAccountChoice(QComboBox* combo, const std::vector<BankAccInfo>& account
 int ChosenAccountId(const QComboBox* combo);
 
 // The amount box of a finance editor: the typed number in cents, or nothing after the message
-// (TypedAmountRefusedText) for text that is no number or an amount too large to keep.
+// (TypedAmountRefusedText) for text that is no number or an amount too large to keep. A box that
+// still shows the stored amount (`shown`) gives that amount as it is stored.
 struct TypedAmount
 {
     bool ok = false;
     double value = 0.0;
 };
-TypedAmount ReadTypedAmount(const QString& caption, const QString& text);
+TypedAmount ReadTypedAmount(const QString& caption, const QString& text, const KeptFigure& shown = {});
 
 // The rows of a finance editor's form: a caption and its field, one row each; a multi-line
 // field's caption stands at its top. The fields stretch.

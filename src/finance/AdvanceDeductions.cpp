@@ -2,16 +2,19 @@
 
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
+#include "data/StoredAmountSum.h"
 #include "finance/BankAccountStore.h"
 
 #include <map>
 
 namespace {
 
-// A sum the query made with amountsum.
-MoneySum SumOf(const CSqliteRowView& row, int column)
+// A sum the query made with amountsumexact, not yet rounded.
+StoredAmountSum SumOf(const CSqliteRowView& row, int column)
 {
-    return MoneySum::FromText(row.Text(column)).value_or(MoneySum());
+    const QByteArray text = row.Text(column).toLatin1();
+    return StoredAmountSum::FromExactText(std::string_view(text.constData(), size_t(text.size())))
+        .value_or(StoredAmountSum());
 }
 
 } // namespace
@@ -34,17 +37,17 @@ bool ComputeAdvanceDeductions(std::vector<PrePayShouInfo>& advances, const SqlCo
                            (which.isEmpty() ? QStringLiteral("1 = 1") : which.sql) + QStringLiteral(")");
 
     // Both sums are stepped as the engine groups them, keeping no result.
-    std::map<int, MoneySum> drawn;
+    std::map<int, StoredAmountSum> drawn;
     if (!g_localDb.StepQuery(
-            QStringLiteral("select prepayrecordid as id, amountsum(decpremoney) as drawn "
+            QStringLiteral("select prepayrecordid as id, amountsumexact(decpremoney) as drawn "
                            "from yingshourecord where prepayrecordid != 0 and prepayrecordid") +
                 chosen + QStringLiteral(" group by prepayrecordid"),
             which.params, [&drawn](const CSqliteRowView& row) { drawn[row.Int(0)] = SumOf(row, 1); }))
         return false;
 
-    std::map<int, std::pair<MoneySum, MoneySum>> direct;
-    if (!g_localDb.StepQuery(QStringLiteral("select customerid as id, amountsum(preshoumoney) as shou, "
-                                            "amountsum(prepaymoney) as pay from prepayshou "
+    std::map<int, std::pair<StoredAmountSum, StoredAmountSum>> direct;
+    if (!g_localDb.StepQuery(QStringLiteral("select customerid as id, amountsumexact(preshoumoney) as shou, "
+                                            "amountsumexact(prepaymoney) as pay from prepayshou "
                                             "where yewutype = 3 and customerid != 0 and customerid") +
                                  chosen + QStringLiteral(" group by customerid"),
                              which.params, [&direct](const CSqliteRowView& row) {
@@ -55,14 +58,16 @@ bool ComputeAdvanceDeductions(std::vector<PrePayShouInfo>& advances, const SqlCo
     for (PrePayShouInfo& a : advances) {
         const bool received = a.inouttype == 0;
         const Money amount = Money::FromDouble(received ? a.preshoumoney : a.prepaymoney);
-        MoneySum deductions;
+        // What was deducted, directly (stored negative) and by receipts and payments, is one sum
+        // of stored amounts, rounded once; what is left is the amount less it, as both are shown.
+        StoredAmountSum deductions;
         if (const auto d = direct.find(a.prepayshouid); d != direct.end())
             deductions = received ? d->second.first : d->second.second;
-        MoneySum deducted = -deductions;
+        StoredAmountSum deducted = -deductions;
         if (const auto r = drawn.find(a.prepayshouid); r != drawn.end())
             deducted += r->second;
         a.deductedmoney = deducted.ToDouble();
-        a.deductiblemoney = (MoneySum(amount) - deducted).ToDouble();
+        a.deductiblemoney = (MoneySum(amount) - deducted.Rounded()).ToDouble();
     }
     return true;
 }

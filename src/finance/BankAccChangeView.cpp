@@ -4,6 +4,7 @@
 #include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/ScopedLookups.h"
+#include "data/StoredAmountSum.h"
 #include "finance/BankAccountStore.h"
 #include "finance/DialogBankAccChange.h"
 #include "lists/ListColumns.h"
@@ -20,7 +21,7 @@ std::vector<ReportColumnInfo> TransferColumns()
     return CaptionColumns({u"调拨时间", u"调拨金额", u"调出账户", u"调入账户", u"添加人", u"备注"});
 }
 
-QString TransferTotalsText(int count, MoneySum total)
+QString TransferTotalsText(int count, const StoredAmountSum& total)
 {
     return QStringLiteral("数目: %1 转账总额: %2").arg(count).arg(total.Text());
 }
@@ -97,10 +98,10 @@ bool CBankAccChangeView::LoadRows()
 void CBankAccChangeView::FillList()
 {
     List()->ResetContent();
-    MoneySum total;
+    StoredAmountSum total;
     for (const BankAccChangeInfo& t : m_transfers) {
         List()->AddRecord(new CMessageRecordBankAccChange(t));
-        total += Money::FromDouble(t.chanagemoney);
+        total += t.chanagemoney;
     }
     List()->Populate();
     SetStatusText(TransferTotalsText(static_cast<int>(m_transfers.size()), total));
@@ -110,10 +111,10 @@ void CBankAccChangeView::RowsChanged()
 {
     List()->Populate();
     const ReportRecords* records = List()->GetRecords();
-    MoneySum total;
+    StoredAmountSum total;
     for (int i = 0; i < records->GetCount(); ++i)
         if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
-            total += Money::FromDouble(r->CellNumber(1));
+            total += r->CellNumber(1);
     SetStatusText(TransferTotalsText(records->GetCount(), total));
 }
 

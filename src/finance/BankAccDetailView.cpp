@@ -4,6 +4,7 @@
 #include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/ScopedLookups.h"
+#include "data/StoredAmountSum.h"
 #include "finance/BankAccountStore.h"
 #include "finance/DialogBankAccDirectProc.h"
 #include "lists/ListColumns.h"
@@ -21,11 +22,12 @@ std::vector<ReportColumnInfo> FlowColumns()
     return CaptionColumns({u"存取时间", u"类别", u"存入金额", u"取出金额", u"账户名称", u"操作人", u"备注"});
 }
 
-QString FlowTotalsText(int count, MoneySum in, MoneySum out)
+// The sums of the stored amounts, each rounded once; what is left is the one less the other as shown.
+QString FlowTotalsText(int count, const StoredAmountSum& in, const StoredAmountSum& out)
 {
     return QStringLiteral("数目: %1, 存入: %2, 取出: %3, 剩余金额: %4")
         .arg(count)
-        .arg(in.Text(), out.Text(), (in - out).Text());
+        .arg(in.Text(), out.Text(), (in.Rounded() - out.Rounded()).Text());
 }
 
 // Whether the line may be changed here: only direct entries; the others say where they are kept.
@@ -137,11 +139,11 @@ void CBankAccDetailView::FillList()
     List()->ResetContent();
     // the records make their cells from the rows when they are first drawn or asked for
     m_shown = std::make_shared<BankAccDetailRowStore>(&m_rows);
-    MoneySum in, out;
+    StoredAmountSum in, out;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         List()->AddRecord(new CMessageRecordBankAccDetail(m_shown, static_cast<int>(i)));
-        in += Money::FromDouble(m_rows[i].inmoneynum);
-        out += Money::FromDouble(m_rows[i].outmoneynum);
+        in += m_rows[i].inmoneynum;
+        out += m_rows[i].outmoneynum;
     }
     List()->Populate();
     SetStatusText(FlowTotalsText(static_cast<int>(m_rows.size()), in, out));
@@ -151,11 +153,11 @@ void CBankAccDetailView::RowsChanged()
 {
     List()->Populate();
     const ReportRecords* records = List()->GetRecords();
-    MoneySum in, out;
+    StoredAmountSum in, out;
     for (int i = 0; i < records->GetCount(); ++i)
         if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i))) {
-            in += Money::FromDouble(r->CellNumber(2));
-            out += Money::FromDouble(r->CellNumber(3));
+            in += r->CellNumber(2);
+            out += r->CellNumber(3);
         }
     SetStatusText(FlowTotalsText(records->GetCount(), in, out));
 }

@@ -63,6 +63,7 @@ CBankAccInfoView::CBankAccInfoView(QWidget* parent) : CListPage(parent)
 bool CBankAccInfoView::LoadRows()
 {
     m_accounts.clear();
+    m_totals = AccountBalances();
     if (!g_currentUser.loggedIn)
         return true;
     bool read = false;
@@ -74,7 +75,7 @@ bool CBankAccInfoView::LoadRows()
     const CStripFilter* period = Filter(kPeriodFilter);
     const QString from = period->FirstDay().toString(QStringLiteral("yyyy-MM-dd"));
     const QString to = period->LastDay().toString(QStringLiteral("yyyy-MM-dd"));
-    const bool summed = ComputeAccountBalances(accounts, from, to);
+    const bool summed = ComputeAccountBalances(accounts, from, to, &m_totals);
     m_accounts = std::move(accounts);
     return summed;
 }
@@ -82,17 +83,13 @@ bool CBankAccInfoView::LoadRows()
 void CBankAccInfoView::FillList()
 {
     List()->ResetContent();
-    MoneySum opening, in, out, closing;
-    for (const BankAccInfo& a : m_accounts) {
+    for (const BankAccInfo& a : m_accounts)
         List()->AddRecord(new CMessageRecordBankAcc(a));
-        opening += Money::FromDouble(a.origmoney);
-        in += Money::FromDouble(a.inmoney);
-        out += Money::FromDouble(a.outmoney);
-        closing += Money::FromDouble(a.lastmoney);
-    }
     List()->Populate();
-    SetStatusText(QStringLiteral("账户期初总金额为: %1, 本期收入: %2, 本期支出: %3, 当前余额: %4")
-                      .arg(opening.Text(), in.Text(), out.Text(), closing.Text()));
+    // The totals of the accounts' rows, not of their rounded figures.
+    SetStatusText(
+        QStringLiteral("账户期初总金额为: %1, 本期收入: %2, 本期支出: %3, 当前余额: %4")
+            .arg(m_totals.opening.Text(), m_totals.in.Text(), m_totals.out.Text(), m_totals.closing.Text()));
 }
 
 // Anyone who sees the accounts may open a new one.

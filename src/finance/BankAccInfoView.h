@@ -2,6 +2,7 @@
 
 #include "common/listpage/ListPage.h"
 #include "data/FinanceRows.h"
+#include "finance/BankAccountStore.h"
 
 #include <vector>
 
@@ -27,4 +28,5 @@ protected:
 
 private:
     std::vector<BankAccInfo> m_accounts;
+    AccountBalances m_totals; // of all the accounts listed
 };

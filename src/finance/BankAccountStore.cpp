@@ -5,6 +5,7 @@
 #include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SteppedText.h"
+#include "data/StoredAmountSum.h"
 #include "finance/ReceiptStore.h"
 #include "platform/Dialogs.h"
 
@@ -33,9 +34,9 @@ const MoneySource kSources[] = {
     {"prepayshou", "assbankid", "preshoumoney", "prepaymoney", "owetime", u"查询数据库prepayshou失败"},
 };
 
-MoneySum AccountSum(const QString& column)
+StoredAmountSum AccountSum(const QString& column)
 {
-    MoneySum value;
+    StoredAmountSum value;
     g_localDb.GetAmountSumField(column, &value);
     return value;
 }
@@ -47,10 +48,28 @@ int AccountInt(const QString& column)
     return value;
 }
 
-// The balances of one table per account, exact.
+// The money of an account in and out, before the period, within it and up to its end: each side
+// the sum of the stored amounts of all three tables, rounded once when shown.
 struct Sums
 {
-    MoneySum opening, in, out, closing;
+    StoredAmountSum beforeIn, beforeOut, in, out, upToIn, upToOut;
+
+    Sums& operator+=(const Sums& o)
+    {
+        beforeIn += o.beforeIn;
+        beforeOut += o.beforeOut;
+        in += o.in;
+        out += o.out;
+        upToIn += o.upToIn;
+        upToOut += o.upToOut;
+        return *this;
+    }
+    // A balance is the money in less the money out, as both are shown.
+    AccountBalances Balances() const
+    {
+        return {beforeIn.Rounded() - beforeOut.Rounded(), in.Rounded(), out.Rounded(),
+                upToIn.Rounded() - upToOut.Rounded()};
+    }
 };
 
 bool SumSource(const MoneySource& s, const std::vector<int>& ids, const QString& fromDay,
@@ -63,14 +82,15 @@ bool SumSource(const MoneySource& s, const std::vector<int>& ids, const QString&
     const SqlCondition within = DayRangeCondition(date, fromDay, toDay);
     const SqlCondition upTo = DayUpToCondition(date, toDay);
     const SqlCondition accounts = IdInCondition(QLatin1String(s.accountColumn), ids);
-    // Each side summed exactly by itself (amountsum), the balances made of the sums.
+    // Each side summed by itself, not yet rounded (amountsumexact), to be added to the other
+    // tables' sums.
     const QString sql = QStringLiteral("select %1 as accid, "
-                                       "amountsum(case when %2 then %5 end) as beforein, "
-                                       "amountsum(case when %2 then %6 end) as beforeout, "
-                                       "amountsum(case when %3 then %5 end) as periodin, "
-                                       "amountsum(case when %3 then %6 end) as periodout, "
-                                       "amountsum(case when %4 then %5 end) as upToin, "
-                                       "amountsum(case when %4 then %6 end) as upToout "
+                                       "amountsumexact(case when %2 then %5 end) as beforein, "
+                                       "amountsumexact(case when %2 then %6 end) as beforeout, "
+                                       "amountsumexact(case when %3 then %5 end) as periodin, "
+                                       "amountsumexact(case when %3 then %6 end) as periodout, "
+                                       "amountsumexact(case when %4 then %5 end) as upToin, "
+                                       "amountsumexact(case when %4 then %6 end) as upToout "
                                        "from %7 where %8 group by %1")
                             .arg(QLatin1String(s.accountColumn), before.sql, within.sql, upTo.sql, in, out,
                                  QLatin1String(s.table), accounts.sql);
@@ -83,10 +103,12 @@ bool SumSource(const MoneySource& s, const std::vector<int>& ids, const QString&
     }
     for (int i = 0; i < g_localDb.GetRowCount(); ++i, g_localDb.NextRow()) {
         Sums& sum = (*sums)[AccountInt(QStringLiteral("accid"))];
-        sum.opening += AccountSum(QStringLiteral("beforein")) - AccountSum(QStringLiteral("beforeout"));
+        sum.beforeIn += AccountSum(QStringLiteral("beforein"));
+        sum.beforeOut += AccountSum(QStringLiteral("beforeout"));
         sum.in += AccountSum(QStringLiteral("periodin"));
         sum.out += AccountSum(QStringLiteral("periodout"));
-        sum.closing += AccountSum(QStringLiteral("upToin")) - AccountSum(QStringLiteral("upToout"));
+        sum.upToIn += AccountSum(QStringLiteral("upToin"));
+        sum.upToOut += AccountSum(QStringLiteral("upToout"));
     }
     return true;
 }
@@ -115,10 +137,13 @@ std::vector<int> AccountIds(const std::vector<BankAccInfo>& accounts)
     return ids;
 }
 
-bool ComputeAccountBalances(std::vector<BankAccInfo>& accounts, const QString& fromDay, const QString& toDay)
+bool ComputeAccountBalances(std::vector<BankAccInfo>& accounts, const QString& fromDay, const QString& toDay,
+                            AccountBalances* totals)
 {
     for (BankAccInfo& a : accounts)
         a.origmoney = a.inmoney = a.outmoney = a.lastmoney = 0.0;
+    if (totals)
+        *totals = AccountBalances();
     if (accounts.empty())
         return true;
     const std::vector<int> ids = AccountIds(accounts);
@@ -126,15 +151,22 @@ bool ComputeAccountBalances(std::vector<BankAccInfo>& accounts, const QString& f
     for (const MoneySource& s : kSources)
         if (!SumSource(s, ids, fromDay, toDay, &sums))
             return false;
+    Sums all;
+    std::set<int> counted; // an account listed twice counts once in the totals
     for (BankAccInfo& a : accounts) {
         const auto it = sums.find(a.bankaccinfoid);
         if (it == sums.end())
             continue;
-        a.origmoney = it->second.opening.ToDouble();
-        a.inmoney = it->second.in.ToDouble();
-        a.outmoney = it->second.out.ToDouble();
-        a.lastmoney = it->second.closing.ToDouble();
+        const AccountBalances b = it->second.Balances();
+        a.origmoney = b.opening.ToDouble();
+        a.inmoney = b.in.ToDouble();
+        a.outmoney = b.out.ToDouble();
+        a.lastmoney = b.closing.ToDouble();
+        if (counted.insert(a.bankaccinfoid).second)
+            all += it->second;
     }
+    if (totals)
+        *totals = all.Balances();
     return true;
 }
 
@@ -219,14 +251,16 @@ bool StoreTransfer(BankAccChangeInfo& transfer)
         if (!isNew) {
             // The half keeps the summary it was written with.
             int changed = 0;
-            if (!g_localDb.Execute(
-                    QStringLiteral(
-                        "update bankproclist set inmoneynum = ?, outmoneynum = ?, bankaccname = ?, "
-                        "bankaccid = ?, addpersion = ?, proctime = ?, proctype = ? "
-                        "where genid = ? and proctype = ?"),
-                    {Amount(row.inmoneynum), Amount(row.outmoneynum), row.bankaccname, row.bankaccid,
-                     row.addpersion, row.proctime, row.proctype, row.genid, row.proctype},
-                    &changed))
+            // An amount the transfer kept as stored stays so in its halves.
+            if (!g_localDb.Execute(QStringLiteral("update bankproclist set %1, %2, bankaccname = ?, "
+                                                  "bankaccid = ?, addpersion = ?, proctime = ?, proctype = ? "
+                                                  "where genid = ? and proctype = ?")
+                                       .arg(KeptAmountAssignment(QStringLiteral("inmoneynum")),
+                                            KeptAmountAssignment(QStringLiteral("outmoneynum"))),
+                                   KeptAmountValues(row.inmoneynum) + KeptAmountValues(row.outmoneynum) +
+                                       QVariantList{row.bankaccname, row.bankaccid, row.addpersion,
+                                                    row.proctime, row.proctype, row.genid, row.proctype},
+                                   &changed))
                 return false;
             if (changed > 0)
                 continue;
@@ -269,10 +303,8 @@ bool LoadAccountFlow(const AccountFlowQuery& query, std::vector<BankAccDetailInf
         return where;
     };
     // Each table is stepped straight into the lines, reading only the columns a line shows;
-    // the few texts that repeat (account, member, kind) are decoded once.
-    const auto money = [](const CSqliteRowView& row, int column) {
-        return Money::FromDouble(row.Float(column));
-    };
+    // the few texts that repeat (account, member, kind) are decoded once. Amounts stay as stored,
+    // so that the flow adds up to what the account's balances sum.
 
     // Direct entries and the halves of transfers.
     SqlCondition where = conditions(kSources[0], "proctype") &&
@@ -292,16 +324,21 @@ bool LoadAccountFlow(const AccountFlowQuery& query, std::vector<BankAccDetailInf
         where.params, [&](const CSqliteRowView& row) {
             BankAccDetailInfo& e = out->emplace_back();
             e.proctype = row.Int(0);
-            const Money total = money(row, e.proctype != 0 ? 2 : 1);
-            const Money deducted = money(row, 3);
-            (e.proctype != 0 ? e.outmoneynum : e.inmoneynum) = (MoneySum(total) - deducted).ToDouble();
+            const double total = row.Float(e.proctype != 0 ? 2 : 1);
+            const double deducted = row.Float(3);
+            // The amount less the deduction, every decimal of both counted.
+            StoredAmountSum onAccount;
+            onAccount += total;
+            onAccount += -deducted;
+            (e.proctype != 0 ? e.outmoneynum : e.inmoneynum) = onAccount.NearestDouble();
             account.Read(row, &e.bankaccname);
             time.Read(row, &e.proctime);
             member.Read(row, &e.addpersion);
             kind.Read(row, &e.summary);
-            if (deducted > Money())
-                e.summary = QStringLiteral("%1(总额: %2 其中抵扣了 %3)")
-                                .arg(e.summary, total.Text(), deducted.Text());
+            if (Money::FromDouble(deducted) > Money())
+                e.summary =
+                    QStringLiteral("%1(总额: %2 其中抵扣了 %3)")
+                        .arg(e.summary, Money::FromDouble(total).Text(), Money::FromDouble(deducted).Text());
             e.bankaccid = row.Int(8);
             e.fromrecord = 1;
         });
@@ -319,8 +356,8 @@ bool LoadAccountFlow(const AccountFlowQuery& query, std::vector<BankAccDetailInf
             where.sql,
         where.params, [&](const CSqliteRowView& row) {
             BankAccDetailInfo& e = out->emplace_back();
-            e.inmoneynum = money(row, 0).ToDouble();
-            e.outmoneynum = money(row, 1).ToDouble();
+            e.inmoneynum = row.Float(0);
+            e.outmoneynum = row.Float(1);
             advanceAccount.Read(row, &e.bankaccname);
             advanceTime.Read(row, &e.proctime);
             advanceMember.Read(row, &e.addpersion);

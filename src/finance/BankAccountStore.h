@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FinanceRows.h"
+#include "data/Money.h"
 #include "data/SqlCondition.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 // figure is summed afresh from three tables, matched by account id: bankproclist (direct entries
 // and the two halves of each transfer), yingshourecord (receipts and payments, recvbankid) and
 // prepayshou (advances and direct deductions, assbankid). Each row counts once. Amounts are
-// summed in whole cents.
+// summed as stored and rounded once.
 
 // "column in (?, …)" over the ids; "0 = 1" (nothing) for no id.
 SqlCondition IdInCondition(const QString& column, const std::vector<int>& ids);
@@ -19,11 +20,21 @@ SqlCondition IdInCondition(const QString& column, const std::vector<int>& ids);
 // The ids of the accounts, in their order.
 std::vector<int> AccountIds(const std::vector<BankAccInfo>& accounts);
 
+// The four balances of an account, or of several together.
+struct AccountBalances
+{
+    MoneySum opening, in, out, closing;
+};
+
 // Fills the four balances of each account for the days from..to ("yyyy-MM-dd"): opening (before
-// from), money in and out within the days, closing (up to to). False after the failing table's
-// message ("查询数据库bankproclist失败", …) when a sum cannot be read; the accounts then keep
-// their balances 0.
-bool ComputeAccountBalances(std::vector<BankAccInfo>& accounts, const QString& fromDay, const QString& toDay);
+// from), money in and out within the days, closing (up to to); and, when asked, the balances of
+// all the accounts together. Money in and money out are each the sum of the stored amounts,
+// rounded once (over the accounts' rows for the totals, never a sum of the accounts' rounded
+// figures); a balance is the one less the other. False after the failing table's message
+// ("查询数据库bankproclist失败", …) when a sum cannot be read; the accounts then keep their
+// balances 0.
+bool ComputeAccountBalances(std::vector<BankAccInfo>& accounts, const QString& fromDay, const QString& toDay,
+                            AccountBalances* totals = nullptr);
 
 // A new account: the id of the stored row, or 0 when it was not stored.
 int InsertBankAccount(const BankAccInfo& account);

@@ -53,7 +53,8 @@ void CDialogBankAccChange::OnInitDialog()
     }
     FillAccountChoice(outAccountCombo, m_accounts, record.outbankid, record.outbankaccname);
     FillAccountChoice(inAccountCombo, m_accounts, record.inbankid, record.inbankaccname);
-    amountEdit->setText(Money::FromDouble(record.chanagemoney).Text());
+    m_shownAmount = KeptFigure(record.chanagemoney);
+    amountEdit->setText(m_shownAmount.Text());
     m_operator = record.addpersion;
     dateEdit->setDate(StoredDayOrToday(record.proctime));
     summaryEdit->setPlainText(record.summary);
@@ -81,7 +82,7 @@ void CDialogBankAccChange::OnOK()
         ShowMessage(QStringLiteral("转出账户与转入账户不能相同"));
         return;
     }
-    const TypedAmount amount = ReadTypedAmount(QStringLiteral("转账金额"), amountEdit->text());
+    const TypedAmount amount = ReadTypedAmount(QStringLiteral("转账金额"), amountEdit->text(), m_shownAmount);
     if (!amount.ok)
         return;
     BankAccChangeInfo transfer = record;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FinanceRows.h"
+#include "lists/KeptFigure.h"
 
 #include <QDialog>
 
@@ -40,4 +41,5 @@ private:
     std::vector<BankAccInfo> m_accounts;
     QString m_operator; // who enters it: the user, or the stored transfer's addpersion
     bool m_initialised = false;
+    KeptFigure m_shownAmount; // the stored amount and its text (a stored transfer)
 };

@@ -53,8 +53,8 @@ void CDialogBankAccDirectProc::OnInitDialog()
     }
     FillAccountChoice(accountCombo, m_accounts, record.bankaccid, record.bankaccname);
     kindCombo->setCurrentIndex(record.proctype == 1 ? 1 : 0);
-    amountEdit->setText(
-        Money::FromDouble(record.proctype == 1 ? record.outmoneynum : record.inmoneynum).Text());
+    m_shownAmount = KeptFigure(record.proctype == 1 ? record.outmoneynum : record.inmoneynum);
+    amountEdit->setText(m_shownAmount.Text());
     m_operator = record.addpersion;
     dateEdit->setDate(StoredDayOrToday(record.proctime));
     summaryEdit->setPlainText(record.summary);
@@ -73,7 +73,7 @@ void CDialogBankAccDirectProc::OnConfirm()
         ShowMessage(QStringLiteral("存取金额不能为空"));
         return;
     }
-    const TypedAmount amount = ReadTypedAmount(QStringLiteral("存取金额"), amountEdit->text());
+    const TypedAmount amount = ReadTypedAmount(QStringLiteral("存取金额"), amountEdit->text(), m_shownAmount);
     if (!amount.ok)
         return;
     BankAccDetailInfo entry = record;

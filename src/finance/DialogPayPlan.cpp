@@ -92,7 +92,8 @@ void CDialogPayPlan::OnInitDialog()
         plan = StoredRowOf(plan);
         planDateEdit->setDate(StoredDayOrToday(plan.planpaytime));
         SelectOrKeep(periodCombo, plan.periode);
-        amountEdit->setText(Money::FromDouble(plan.paymoney).Text());
+        m_shownAmount = KeptFigure(plan.paymoney);
+        amountEdit->setText(m_shownAmount.Text());
         responsible = plan.responpersion;
         addPerson = plan.addpersion;
         counterpartyId = plan.supplyerid;
@@ -147,7 +148,7 @@ void CDialogPayPlan::OnConfirm()
 {
     if (!m_initialised)
         OnInitDialog();
-    const TypedAmount amount = ReadTypedAmount(QStringLiteral("付款金额"), amountEdit->text());
+    const TypedAmount amount = ReadTypedAmount(QStringLiteral("付款金额"), amountEdit->text(), m_shownAmount);
     if (!amount.ok)
         return;
     counterpartyName = counterpartyEdit->text();

@@ -3,6 +3,7 @@
 #include "data/FinanceRows.h"
 #include "data/PurchaseRows.h"
 #include "finance/CounterpartyChoice.h"
+#include "lists/KeptFigure.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -59,4 +60,5 @@ private:
     void FillPurchases();
 
     bool m_initialised = false;
+    KeptFigure m_shownAmount; // the stored amount and its text (modify)
 };

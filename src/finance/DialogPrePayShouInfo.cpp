@@ -135,7 +135,8 @@ void CDialogPrePayShouInfo::OnInitDialog()
         FillCategories(kind);
         counterpartyId = record.customerid;
         counterpartyKind = record.yewutype;
-        amountEdit->setText(Money::FromDouble(AdvanceAmount(record)).Text());
+        m_shownAmount = KeptFigure(AdvanceAmount(record));
+        amountEdit->setText(m_shownAmount.Text());
         m_addPerson = record.addpersion;
         m_addDay = record.addtime;
         counterpartyEdit->setText(record.compname);
@@ -256,7 +257,8 @@ void CDialogPrePayShouInfo::OnConfirm()
         ShowMessage(QStringLiteral("预收预付金额不能为空"));
         return;
     }
-    const TypedAmount amount = ReadTypedAmount(amountLabel->text().chopped(1), amountEdit->text());
+    const TypedAmount amount =
+        ReadTypedAmount(amountLabel->text().chopped(1), amountEdit->text(), m_shownAmount);
     if (!amount.ok)
         return;
     const QString category = CategoryLeaf(categoryTree).trimmed();

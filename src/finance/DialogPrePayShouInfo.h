@@ -3,6 +3,7 @@
 #include "common/BillCounter.h"
 #include "data/FinanceRows.h"
 #include "finance/CounterpartyChoice.h"
+#include "lists/KeptFigure.h"
 
 #include <QDialog>
 
@@ -81,4 +82,5 @@ private:
     QString m_addPerson;
     QString m_addDay;
     bool m_initialised = false;
+    KeptFigure m_shownAmount; // the stored amount and its text (modify)
 };

@@ -4,6 +4,7 @@
 #include "data/CurrentUser.h"
 #include "data/Money.h"
 #include "data/RowTables.h"
+#include "data/StoredAmountSum.h"
 #include "finance/ReceiptLists.h"
 #include "finance/ReceiptStore.h"
 #include "lists/ListTexts.h"
@@ -78,10 +79,10 @@ protected:
     void FillList() override
     {
         List()->ResetContent();
-        MoneySum total;
+        StoredAmountSum total;
         for (const YingShouRecordInfo& r : rows) {
             List()->AddRecord(new CMessageRecordYingShouRecord(r));
-            total += Money::FromDouble(r.decpremoney);
+            total += r.decpremoney;
         }
         List()->Populate();
         SetStatusText(QStringLiteral("%1, 抵扣金额: %2")

@@ -165,9 +165,11 @@ void CMoneyRecordEditor::OnInitDialog()
 
 void CMoneyRecordEditor::FillFromRecord()
 {
-    const double amount = record.type == 1 ? record.outmoneyrecord : record.inmoneyrecord;
-    amountEdit->setText(Money::FromDouble(amount).Text());
-    deductionEdit->setText(Money::FromDouble(record.decpremoney).Text());
+    // Figures the user leaves as shown are stored as they are stored.
+    m_shownAmount = KeptFigure(record.type == 1 ? record.outmoneyrecord : record.inmoneyrecord);
+    m_shownDeduction = KeptFigure(record.decpremoney);
+    amountEdit->setText(m_shownAmount.Text());
+    deductionEdit->setText(m_shownDeduction.Text());
     m_oldDeduction = record.decpremoney;
     const bool deducts = DeductsFromAdvance();
     deductionLabel->setVisible(deducts);
@@ -395,14 +397,14 @@ void CMoneyRecordEditor::OnOK()
     if (!m_kind.askCounterpartyBeforeAmount && !askCounterparty())
         return;
     const QString caption = m_kind.amountCaption.chopped(1);
-    const TypedAmount amount = ReadTypedAmount(caption, amountEdit->text());
+    const TypedAmount amount = ReadTypedAmount(caption, amountEdit->text(), m_shownAmount);
     if (!amount.ok)
         return;
     // Only a record drawn from an advance carries a deduction, and it only ever takes from the
     // advance: a negative one would put money on the account that nobody paid.
     TypedAmount deduction{true, 0.0};
     if (DeductsFromAdvance() && !deductionEdit->text().trimmed().isEmpty()) {
-        deduction = ReadTypedAmount(QStringLiteral("含抵扣"), deductionEdit->text());
+        deduction = ReadTypedAmount(QStringLiteral("含抵扣"), deductionEdit->text(), m_shownDeduction);
         if (!deduction.ok)
             return;
         if (Money::FromDouble(deduction.value) < Money()) {

@@ -2,6 +2,7 @@
 
 #include "common/BillCounter.h"
 #include "data/FinanceRows.h"
+#include "lists/KeptFigure.h"
 
 #include <QDialog>
 #include <QTime>
@@ -150,5 +151,7 @@ private:
     QString m_addTime;
     QString m_addPerson;
     double m_oldDeduction = 0.0;
+    KeptFigure m_shownAmount;    // the stored amount and its text (modify)
+    KeptFigure m_shownDeduction; // the stored deduction and its text (modify)
     bool m_initialised = false;
 };

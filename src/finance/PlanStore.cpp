@@ -24,15 +24,14 @@ QString PlanTotalsLine(const PlanTotals& t, const QString& finished, const QStri
 
 void PlanTotals::Add(double amount, const QString& stateLabel)
 {
-    const Money m = Money::FromDouble(amount);
     ++count;
-    total += m;
+    total += amount;
     if (stateLabel == FinishedLabel())
-        finished += m;
+        finished += amount;
     else if (stateLabel == UnfinishedLabel())
-        outstanding += m;
+        outstanding += amount;
     else if (stateLabel == OverdueLabel())
-        overdue += m;
+        overdue += amount;
 }
 
 PlanTotals TotalsOfRows(const ReportRecords* records)

@@ -5,6 +5,7 @@
 #include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SqlCondition.h"
+#include "data/StoredAmountSum.h"
 #include "lists/ListTexts.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
@@ -33,10 +34,11 @@ constexpr int kPlanStateCell = 5;
 struct PlanTotals
 {
     int count = 0;
-    MoneySum total;
-    MoneySum finished;
-    MoneySum outstanding;
-    MoneySum overdue;
+    // the sums of the plans' stored amounts, each rounded once when shown
+    StoredAmountSum total;
+    StoredAmountSum finished;
+    StoredAmountSum outstanding;
+    StoredAmountSum overdue;
 
     void Add(double amount, const QString& stateLabel);
 };

@@ -2,6 +2,7 @@
 
 #include "data/CurrentUser.h"
 #include "data/Money.h"
+#include "data/StoredAmountSum.h"
 #include "finance/AdvanceStore.h"
 #include "finance/DialogDecPreRecvPay.h"
 #include "finance/DialogPayRecord.h"
@@ -66,15 +67,15 @@ bool AdvanceOfRow(ReportRecord* record, PrePayShouInfo* out)
 struct AdvanceSums
 {
     int count = 0;
-    MoneySum received, paid, deducted, deductible;
+    StoredAmountSum received, paid, deducted, deductible;
 
     void Add(const PrePayShouInfo& a)
     {
         ++count;
-        received += Money::FromDouble(a.preshoumoney);
-        paid += Money::FromDouble(a.prepaymoney);
-        deducted += Money::FromDouble(a.deductedmoney);
-        deductible += Money::FromDouble(a.deductiblemoney);
+        received += a.preshoumoney;
+        paid += a.prepaymoney;
+        deducted += a.deductedmoney;
+        deductible += a.deductiblemoney;
     }
     QString Text() const
     {

@@ -61,8 +61,8 @@ ReceiptSums SumReceipts(const std::vector<YingShouRecordInfo>& rows)
     ReceiptSums sums;
     for (const YingShouRecordInfo& r : rows) {
         ++sums.count;
-        sums.income += Money::FromDouble(r.inmoneyrecord);
-        sums.expense += Money::FromDouble(r.outmoneyrecord);
+        sums.income += r.inmoneyrecord;
+        sums.expense += r.outmoneyrecord;
     }
     return sums;
 }
@@ -76,8 +76,8 @@ ReceiptSums SumShownReceipts(const CMyReport* list)
         if (!r)
             continue;
         ++sums.count;
-        sums.income += Money::FromDouble(r->CellNumber(kIncomeCell));
-        sums.expense += Money::FromDouble(r->CellNumber(kExpenseCell));
+        sums.income += r->CellNumber(kIncomeCell);
+        sums.expense += r->CellNumber(kExpenseCell);
     }
     return sums;
 }
@@ -86,7 +86,8 @@ QString IncomeExpenseText(const ReceiptSums& sums)
 {
     return QStringLiteral("数目: %1, 总收入: %2, 总支出: %3, 盈亏: %4")
         .arg(sums.count)
-        .arg(sums.income.Text(), sums.expense.Text(), (sums.income - sums.expense).Text());
+        .arg(sums.income.Text(), sums.expense.Text(),
+             (sums.income.Rounded() - sums.expense.Rounded()).Text());
 }
 
 SqlCondition KindAndCategories(const QString& kindColumn, int kind, const QString& categoryColumn,

@@ -3,6 +3,7 @@
 #include "data/FinanceRows.h"
 #include "data/Money.h"
 #include "data/SqlCondition.h"
+#include "data/StoredAmountSum.h"
 #include "lists/ReportColumnInfo.h"
 #include "lists/ShownRows.h"
 
@@ -28,8 +29,8 @@ bool SelectedReceipt(CMyReport* list, ReportRecord** record, YingShouRecordInfo*
 struct ReceiptSums
 {
     int count = 0;
-    MoneySum income;  // inmoneyrecord
-    MoneySum expense; // outmoneyrecord
+    StoredAmountSum income;  // inmoneyrecord, as stored
+    StoredAmountSum expense; // outmoneyrecord
 };
 ReceiptSums SumReceipts(const std::vector<YingShouRecordInfo>& rows);
 // The rows the list shows now (their income and expense cells).

@@ -5,24 +5,28 @@
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
+#include "data/StoredAmountSum.h"
 
 namespace {
 
-// What a stored row names, before it is rewritten or deleted.
+// What a stored row names, before it is rewritten or deleted, and its money.
 struct Link
 {
     bool found = false;
     int type = 0;
     int yewutype = 0;
     int tradeid = 0;
+    YingShouRecordInfo money; // the amounts, the deduction and the account's money
 };
 
 Link StoredLink(int id)
 {
     Link link;
-    if (id < 1 || !g_localDb.ExecQuery(QStringLiteral("select type, yewutype, tradeid from yingshourecord "
-                                                      "where yingshourecordid = ?"),
-                                       {id}))
+    if (id < 1 ||
+        !g_localDb.ExecQuery(QStringLiteral("select type, yewutype, tradeid, inmoneyrecord, "
+                                            "outmoneyrecord, decpremoney, inbankmoney, outbankmoney "
+                                            "from yingshourecord where yingshourecordid = ?"),
+                             {id}))
         return link;
     if (g_localDb.GetRowCount() < 1)
         return link;
@@ -30,7 +34,15 @@ Link StoredLink(int id)
     g_localDb.GetIntField(QStringLiteral("type"), &link.type);
     g_localDb.GetIntField(QStringLiteral("yewutype"), &link.yewutype);
     g_localDb.GetIntField(QStringLiteral("tradeid"), &link.tradeid);
+    ReadRow(&link.money);
     return link;
+}
+
+// Whether the row keeps the amount, the deduction and the kind it has stored, as they were read.
+bool SameMoney(const YingShouRecordInfo& row, const Link& stored)
+{
+    return stored.found && row.type == stored.type && row.inmoneyrecord == stored.money.inmoneyrecord &&
+           row.outmoneyrecord == stored.money.outmoneyrecord && row.decpremoney == stored.money.decpremoney;
 }
 
 bool NamesOrder(int type, int yewutype)
@@ -42,14 +54,13 @@ bool NamesOrder(int type, int yewutype)
 
 void SetBankMoney(YingShouRecordInfo& record)
 {
-    const Money deduction = Money::FromDouble(record.decpremoney);
-    if (record.type == 1) {
-        record.inbankmoney = 0.0;
-        record.outbankmoney = (MoneySum(Money::FromDouble(record.outmoneyrecord)) - deduction).ToDouble();
-    } else {
-        record.outbankmoney = 0.0;
-        record.inbankmoney = (MoneySum(Money::FromDouble(record.inmoneyrecord)) - deduction).ToDouble();
-    }
+    // Amount and deduction as they are stored, the difference rounded once.
+    StoredAmountSum bank;
+    bank.AddDouble(record.type == 1 ? record.outmoneyrecord : record.inmoneyrecord);
+    bank.AddDouble(-record.decpremoney);
+    const double money = bank.Rounded().ToDouble();
+    record.inbankmoney = record.type == 1 ? 0.0 : money;
+    record.outbankmoney = record.type == 1 ? money : 0.0;
 }
 
 bool UpdateLinkedPaidState(int type, int yewutype, int tradeid)
@@ -83,6 +94,12 @@ bool StoreYingShouRecord(YingShouRecordInfo& record)
     Link before;
     if (row.yingshourecordid > 0) {
         before = StoredLink(row.yingshourecordid);
+        // The account's money follows a changed amount or deduction; with both as stored it stays
+        // as it is stored.
+        if (SameMoney(row, before)) {
+            row.inbankmoney = before.money.inbankmoney;
+            row.outbankmoney = before.money.outbankmoney;
+        }
         if (!before.found || UpdateYingShouRecord(row) != 1)
             return false;
     } else {

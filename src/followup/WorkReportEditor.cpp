@@ -198,7 +198,9 @@ void CWorkReportEditor::ShowRecord()
                                                                                    : period.text);
     reporterLabel->setText(QStringLiteral("报告人: %1").arg(reporter));
     const bool stored = report.memberreportid > 0;
-    amountEdit->setText(stored ? QString::number(report.donemoney, 'f', 2) : QString());
+    m_shownAmount =
+        stored ? KeptFigure(report.donemoney, QString::number(report.donemoney, 'f', 2)) : KeptFigure();
+    amountEdit->setText(m_shownAmount.Text());
     contactsEdit->setText(stored ? WorkReportCount(report.contactcustomer) : QString());
     newCustomersEdit->setText(stored ? WorkReportCount(report.newcustomer) : QString());
     dealCustomersEdit->setText(stored ? WorkReportCount(report.donecustomer) : QString());
@@ -313,10 +315,11 @@ bool CWorkReportEditor::StoreRecord(bool submit)
         edit->setText(text);
     }
     // The amount is money: digits beyond what the cents keep are refused, never kept as less.
-    const std::optional<Money> amount =
-        amountEdit->text().isEmpty()
-            ? std::optional<Money>(Money())
-            : ReadAmountOrSay(QStringLiteral("成交金额"), amountEdit->text(), Money::FromTypedText);
+    // An amount left as shown is the stored one.
+    const std::optional<double> amount = m_shownAmount.Read(amountEdit->text(), [](const QString& text) {
+        return text.isEmpty() ? std::optional<Money>(Money())
+                              : ReadAmountOrSay(QStringLiteral("成交金额"), text, Money::FromTypedText);
+    });
     if (!amount)
         return false;
     periodEdit->setText(period.text);
@@ -335,7 +338,7 @@ bool CWorkReportEditor::StoreRecord(bool submit)
     finished.contactcustomer = count(contactsEdit);
     finished.newcustomer = count(newCustomersEdit);
     finished.donecustomer = count(dealCustomersEdit);
-    finished.donemoney = amount->ToDouble();
+    finished.donemoney = *amount;
     finished.addpersion = reporter;
     finished.reportstatus = submit ? 1 : 0;
     finished.nextplanbegtime = period.nextStart.toString(QStringLiteral("yyyy-MM-dd"));

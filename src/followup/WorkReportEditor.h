@@ -2,6 +2,7 @@
 
 #include "data/FollowupRows.h"
 #include "followup/WorkReports.h"
+#include "lists/KeptFigure.h"
 #include "lists/ReportColumnInfo.h"
 
 #include <QDateTime>
@@ -112,6 +113,7 @@ private:
     bool StoreRecord(bool submit);
 
     bool m_initialised = false;
+    KeptFigure m_shownAmount; // the stored 成交金额 and its text (a stored report)
     QString m_planRowLabel;
     QString m_reachedRowLabel;
 };

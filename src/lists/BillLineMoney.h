@@ -1,10 +1,14 @@
 #pragma once
 
 #include "data/Money.h"
+#include "data/RowTables.h"
+#include "data/StoredAmountSum.h"
 
 #include <QString>
 
+#include <limits>
 #include <optional>
+#include <variant>
 #include <vector>
 
 // The money of a bill's lines stays within what the cents keep (data/Money.h). A number or a unit
@@ -42,17 +46,37 @@ QString LineTotalCaption();
 LineMoney LineMoneyOf(const QString& caption, double price, double quantity, double discount,
                       DiscountScale scale, double unitRatio);
 
+// A line's total as its bill stores it: a stored line's (it has its id) as the line holds it,
+// which the row store keeps as stored when the line did not change it; a new line's rounded to the
+// cent, as it is inserted.
+template <class Line> double StoredLineTotal(const Line& line)
+{
+    int Line::*const key = std::get<int Line::*>(TableOf<Line>().Key().member);
+    return line.*key > 0 ? line.totalprice : Money::FromDouble(line.totalprice).ToDouble();
+}
+
+// The exact sum of the lines' totals (but line `skipped`'s), each as it is stored
+// (StoredLineTotal: a stored line finer than a cent as it is stored), rounded once: the bill's
+// total, which the sum of the stored lines gives in every list. Line has totalprice.
+template <class Line>
+MoneySum LinesTotal(const std::vector<Line>& lines, size_t skipped = std::numeric_limits<size_t>::max())
+{
+    StoredAmountSum sum;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i != skipped)
+            sum.AddDouble(StoredLineTotal(lines[i]));
+    return sum.Rounded();
+}
+
 // The sum of the lines' totals with line `row` at `rowTotal` and every other line at the total it
 // holds; nothing when rowTotal is nothing (a line total beyond what the cents keep) or the sum is
 // beyond them. Line has totalprice.
 template <class Line>
 std::optional<Money> KeptBillSum(const std::vector<Line>& lines, size_t row, std::optional<Money> rowTotal)
 {
-    std::optional<Money> sum = rowTotal;
-    for (size_t i = 0; i < lines.size() && sum; ++i)
-        if (i != row)
-            sum = KeptSum(*sum, Money::FromDouble(lines[i].totalprice));
-    return sum;
+    if (!rowTotal)
+        return std::nullopt;
+    return (MoneySum(*rowTotal) + LinesTotal(lines, row)).Kept();
 }
 
 // What would pass the largest amount with line `row` at its money `rowMoney` and every other line
@@ -66,18 +90,5 @@ std::optional<MoneyOverflow> BillMoneyBeyond(const std::vector<Line>& lines, siz
         return rowMoney.beyond;
     if (KeptBillSum(lines, row, rowMoney.total))
         return std::nullopt;
-    MoneySum sum = *rowMoney.total;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (i != row)
-            sum += Money::FromDouble(lines[i].totalprice);
-    return MoneyOverflow{billCaption, sum.Text()};
-}
-
-// The exact sum of the lines' totals. Line has totalprice.
-template <class Line> MoneySum LinesTotal(const std::vector<Line>& lines)
-{
-    MoneySum sum;
-    for (const Line& l : lines)
-        sum += Money::FromDouble(l.totalprice);
-    return sum;
+    return MoneyOverflow{billCaption, (MoneySum(*rowMoney.total) + LinesTotal(lines, row)).Text()};
 }

@@ -28,7 +28,7 @@ ReportRecordItemNumber* CMessageRecord::AddMoney(double value)
     return EmplaceItem<ReportRecordItemNumber>(value, g_moneyFormat);
 }
 
-CMessageRecordItemSum* CMessageRecord::AddSum(MoneySum sum)
+CMessageRecordItemSum* CMessageRecord::AddSum(StoredAmountSum sum)
 {
     return EmplaceItem<CMessageRecordItemSum>(sum);
 }
@@ -120,6 +120,16 @@ MoneySum CMessageRecord::CellSum(int index) const
     return Money::FromDouble(CellNumber(index));
 }
 
+StoredAmountSum CMessageRecord::CellStoredSum(int index) const
+{
+    std::unique_ptr<ReportRecordItem> scratch;
+    if (const auto* sum = dynamic_cast<const CMessageRecordItemSum*>(PeekItem(index, &scratch)))
+        return sum->Stored();
+    StoredAmountSum value;
+    value += CellNumber(index);
+    return value;
+}
+
 int CMessageRecord::CellCheck(int index) const
 {
     std::unique_ptr<ReportRecordItem> scratch;
@@ -161,7 +171,7 @@ void CMessageRecord::SetCellNumber(int index, double value)
     }
 }
 
-void CMessageRecord::SetCellSum(int index, MoneySum sum)
+void CMessageRecord::SetCellSum(int index, StoredAmountSum sum)
 {
     if (auto* s = dynamic_cast<CMessageRecordItemSum*>(GetItem(index)))
         s->SetSum(sum);

@@ -46,7 +46,7 @@ public:
     // Money and quantities (g_moneyFormat).
     ReportRecordItemNumber* AddMoney(double value);
     // A sum of amounts, shown exactly (CMessageRecordItemSum).
-    CMessageRecordItemSum* AddSum(MoneySum sum);
+    CMessageRecordItemSum* AddSum(StoredAmountSum sum);
     CMessageRecordItemCheck* AddCheck(int flag);
     // A date cell in that format when the text reads as a date, otherwise a text cell (empty or
     // the raw text).
@@ -74,13 +74,16 @@ public:
     double CellNumber(int index) const;
     // A sum cell gives its sum exactly; other cells the amount of CellNumber.
     MoneySum CellSum(int index) const;
+    // The cell's amount as a sum of stored amounts, to be added to others and rounded once: a
+    // sum cell's sum before it was rounded, a number cell's value as it is (the stored double).
+    StoredAmountSum CellStoredSum(int index) const;
     // 1 when the cell's box is ticked, else 0.
     int CellCheck(int index) const;
     // Text cells take the text as value; date cells the date when it parses, otherwise the
     // fallback as their caption; other cells take it as caption.
     void SetCellText(int index, const QString& text, DateFallback fallback = DateFallback::RawText);
     void SetCellNumber(int index, double value);
-    void SetCellSum(int index, MoneySum sum);
+    void SetCellSum(int index, StoredAmountSum sum);
     void SetCellCheck(int index, int flag);
 };
 
@@ -303,11 +306,18 @@ template <class Info> RecordCell<Info> Money(double Info::*field)
     return cell;
 }
 
-// A sum of amounts, shown exactly (CMessageRecordItemSum).
-template <class Info> RecordCell<Info> Sum(MoneySum Info::*field)
+// A sum of amounts, shown exactly (CMessageRecordItemSum): a MoneySum, or a StoredAmountSum kept
+// unrounded.
+template <class Info, class S> RecordCell<Info> Sum(S Info::*field)
 {
+    static_assert(std::is_same_v<S, MoneySum> || std::is_same_v<S, StoredAmountSum>);
     return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddSum(i.*field); },
-            [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellSum(c); },
+            [field](const CMessageRecord* r, int c, Info* o) {
+                if constexpr (std::is_same_v<S, MoneySum>)
+                    o->*field = r->CellSum(c);
+                else
+                    o->*field = r->CellStoredSum(c);
+            },
             [field](CMessageRecord* r, int c, const Info& i) { r->SetCellSum(c, i.*field); },
             {}};
 }

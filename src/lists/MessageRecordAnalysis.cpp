@@ -27,11 +27,11 @@ const RecordCells<A>& AnalysisCells()
 }
 
 // The shares of a group against the totals; a zero total leaves the group's own share.
-A WithRatios(A info, double totalCount, MoneySum totalAmount)
+A WithRatios(A info, double totalCount, const StoredAmountSum& totalAmount)
 {
     if (totalCount != 0)
         info.countRatio = info.count / totalCount * 100;
-    if (totalAmount != MoneySum())
+    if (totalAmount.Rounded() != MoneySum())
         info.amountRatio = info.amount.ToDouble() / totalAmount.ToDouble() * 100;
     return info;
 }
@@ -78,7 +78,7 @@ const RecordCells<RecentUnContactInfo>& UnContactCells()
 } // namespace
 
 CMessageRecordAnalysisResult::CMessageRecordAnalysisResult(const AnalysisResultInfo& info, double totalCount,
-                                                           MoneySum totalAmount)
+                                                           const StoredAmountSum& totalAmount)
 {
     AnalysisCells().Build(this, WithRatios(info, totalCount, totalAmount));
 }
@@ -89,7 +89,7 @@ void CMessageRecordAnalysisResult::GetInfo(int index, AnalysisResultInfo* out) c
 }
 
 void CMessageRecordAnalysisResult::SetInfo(int index, const AnalysisResultInfo& info, double totalCount,
-                                           MoneySum totalAmount)
+                                           const StoredAmountSum& totalAmount)
 {
     AnalysisCells().Write(RecordAt(index), WithRatios(info, totalCount, totalAmount));
 }
@@ -157,7 +157,7 @@ void CMessageRecordProductAnalysisResult::GetInfo(int index, ProductAnalysisInfo
     for (int cell = 1; cell + 1 < record->GetItemCount(); cell += 2) {
         AnalysisResultInfo figure;
         figure.content = record->CellText(0);
-        figure.amount = record->CellSum(cell);
+        figure.amount = record->CellStoredSum(cell);
         figure.count = record->CellNumber(cell + 1);
         out->push_back(figure);
     }

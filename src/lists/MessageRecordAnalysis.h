@@ -12,10 +12,12 @@ class CMessageRecordAnalysisResult : public CMessageRecord
 {
 public:
     CMessageRecordAnalysisResult() = default;
-    CMessageRecordAnalysisResult(const AnalysisResultInfo& info, double totalCount, MoneySum totalAmount);
+    CMessageRecordAnalysisResult(const AnalysisResultInfo& info, double totalCount,
+                                 const StoredAmountSum& totalAmount);
 
     void GetInfo(int index, AnalysisResultInfo* out) const;
-    void SetInfo(int index, const AnalysisResultInfo& info, double totalCount, MoneySum totalAmount);
+    void SetInfo(int index, const AnalysisResultInfo& info, double totalCount,
+                 const StoredAmountSum& totalAmount);
 };
 
 // A customer of a deal drill-down: amount and purchase count, then the customer's cells.

@@ -1,6 +1,6 @@
 #include "lists/MessageRecordItemSum.h"
 
-void CMessageRecordItemSum::SetSum(MoneySum sum)
+void CMessageRecordItemSum::SetSum(StoredAmountSum sum)
 {
     m_sum = sum;
     ClearCaption();

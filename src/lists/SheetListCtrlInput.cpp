@@ -113,10 +113,17 @@ QWidget* CSheetListCtrl::BeginCellEdit(int row, int column)
 bool CSheetListCtrl::EndCellEdit(int row, int column, const QString& text)
 {
     bool accepted = false;
-    if (row >= 0 && column >= 0 && row < GetItemCount() && column < GetColumnCount() &&
-        CommitCellEdit(row, column, m_activeEditor, text)) {
-        SetItemText(row, column, text);
-        accepted = true;
+    if (row >= 0 && column >= 0 && row < GetItemCount() && column < GetColumnCount()) {
+        if (text == GetItemText(row, column)) {
+            // A cell committed as it shows changes nothing: its line keeps what it holds (a
+            // stored amount finer than the cents it shows among it).
+            if (CSheetColumnStyle* style = GetCellStyle(row, column))
+                style->EndEdit();
+            accepted = true;
+        } else if (CommitCellEdit(row, column, m_activeEditor, text)) {
+            SetItemText(row, column, text);
+            accepted = true;
+        }
     }
     m_activeEditor = nullptr;
     setFocus();

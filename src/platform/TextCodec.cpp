@@ -116,47 +116,134 @@ void* Open(const char* to, const char* from)
 
 } // namespace
 
-CGbkConverter::CGbkConverter() : m_toGbk(Open("CP936", "UTF-8")), m_fromGbk(Open("UTF-8", "CP936")) {}
+namespace {
 
-CGbkConverter& CGbkConverter::ForThisThread()
+// The euro sign: GBK's single byte, and its UTF-8.
+constexpr char kGbkEuro = '\x80';
+constexpr QByteArrayView kUtf8Euro("\xE2\x82\xAC");
+
+} // namespace
+
+CGbkSupersetConverter::CGbkSupersetConverter()
+    : m_to(Open("GB18030", "UTF-8")), m_from(Open("UTF-8", "GB18030"))
 {
-    thread_local CGbkConverter converter;
+}
+
+CGbkSupersetConverter& CGbkSupersetConverter::ForThisThread()
+{
+    thread_local CGbkSupersetConverter converter;
     return converter;
 }
 
-CGbkConverter::~CGbkConverter()
+CGbkSupersetConverter::~CGbkSupersetConverter()
 {
-    if (m_toGbk)
-        iconv_close(Descriptor(m_toGbk));
-    if (m_fromGbk)
-        iconv_close(Descriptor(m_fromGbk));
+    if (m_to)
+        iconv_close(Descriptor(m_to));
+    if (m_from)
+        iconv_close(Descriptor(m_from));
 }
 
-bool CGbkConverter::ConvertAll(void* cd, QByteArrayView in, QByteArray* out)
+bool CGbkSupersetConverter::AppendAll(void* cd, QByteArrayView in, QByteArray* out)
 {
     // Both encodings keep no shift state; the reset is for a conversion that an error cut short.
     iconv(Descriptor(cd), nullptr, nullptr, nullptr, nullptr);
+    const qsizetype before = out->size();
     // Either way a character takes at most four bytes for every input byte.
-    out->resize(in.size() * 4 + 4);
+    out->resize(before + in.size() * 4 + 4);
     char* inPtr = const_cast<char*>(in.data());
     size_t inLeft = static_cast<size_t>(in.size());
-    char* outPtr = out->data();
-    size_t outLeft = static_cast<size_t>(out->size());
-    if (iconv(Descriptor(cd), &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
-        return false;
+    char* outPtr = out->data() + before;
+    size_t outLeft = static_cast<size_t>(out->size() - before);
+    const bool all = iconv(Descriptor(cd), &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
     out->resize(outPtr - out->data());
+    return all && inLeft == 0;
+}
+
+bool CGbkSupersetConverter::FromUtf8(QByteArrayView utf8, QByteArray* out)
+{
+    out->clear();
+    if (!m_to || !utf8.isValidUtf8())
+        return false;
+    // The euro signs go as GBK's byte; the text between them as GB18030.
+    for (qsizetype at = 0; at < utf8.size();) {
+        qsizetype euro = QByteArrayView(utf8).indexOf(kUtf8Euro, at);
+        if (euro < 0)
+            euro = utf8.size();
+        if (euro > at && !AppendAll(m_to, utf8.sliced(at, euro - at), out))
+            return false;
+        if (euro < utf8.size())
+            out->append(kGbkEuro);
+        at = euro + kUtf8Euro.size();
+    }
     return true;
 }
 
-bool CGbkConverter::Utf8ToGbk(QByteArrayView utf8, QByteArray* gbk)
+bool CGbkSupersetConverter::ToUtf8(QByteArrayView bytes, QByteArray* utf8)
 {
-    if (utf8.isEmpty()) {
-        gbk->clear();
-        return true;
+    utf8->clear();
+    if (!m_from)
+        return false;
+    // GB18030 has no character at 0x80 where a character starts: there it is GBK's euro sign.
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype before = utf8->size();
+        iconv(Descriptor(m_from), nullptr, nullptr, nullptr, nullptr);
+        utf8->resize(before + (bytes.size() - at) * 4 + 4);
+        char* inPtr = const_cast<char*>(bytes.data() + at);
+        size_t inLeft = static_cast<size_t>(bytes.size() - at);
+        char* outPtr = utf8->data() + before;
+        size_t outLeft = static_cast<size_t>(utf8->size() - before);
+        const bool all =
+            iconv(Descriptor(m_from), &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+        utf8->resize(outPtr - utf8->data());
+        at = inPtr - bytes.data();
+        if (all && inLeft == 0)
+            break;
+        if (bytes[at] != kGbkEuro)
+            return false;
+        utf8->append(kUtf8Euro);
+        ++at;
     }
-    return m_toGbk && m_fromGbk && ConvertAll(m_toGbk, utf8, gbk) && ConvertAll(m_fromGbk, *gbk, &m_back) &&
-           m_back.size() == utf8.size() &&
-           std::memcmp(m_back.constData(), utf8.data(), static_cast<size_t>(utf8.size())) == 0;
+    // One form for each text: bytes that another form reads back as are not taken.
+    return FromUtf8(*utf8, &m_back) && m_back == bytes;
+}
+
+bool CGbkSupersetConverter::Fits(QByteArrayView utf8, qsizetype most)
+{
+    qsizetype least = 0;
+    qsizetype longest = 0;
+    bool privateUse = false;
+    for (qsizetype at = 0; at < utf8.size();) {
+        char32_t c = 0;
+        const int length = Utf8Sequence(utf8, at, &c);
+        if (length == 0)
+            return false;
+        at += length;
+        const bool one = c < 0x80 || c == 0x20AC;
+        least += one ? 1 : 2;
+        longest += one ? 1 : 4;
+        // GB18030 lacks a few characters of the private-use area
+        privateUse = privateUse || (c >= 0xE000 && c <= 0xF8FF);
+    }
+    if (least > most)
+        return false;
+    if (longest <= most && !privateUse)
+        return true;
+    return FromUtf8(utf8, &m_back) && m_back.size() <= most;
+}
+
+bool ToGbkSuperset(const QString& text, QByteArray* bytes)
+{
+    // a lone surrogate would turn into another character on the way to UTF-8
+    return text.isValidUtf16() && CGbkSupersetConverter::ForThisThread().FromUtf8(text.toUtf8(), bytes);
+}
+
+bool FromGbkSuperset(QByteArrayView bytes, QString* text)
+{
+    QByteArray utf8;
+    if (!CGbkSupersetConverter::ForThisThread().ToUtf8(bytes, &utf8))
+        return false;
+    *text = QString::fromUtf8(utf8);
+    return true;
 }
 
 int GbkByteLength(const QString& text)

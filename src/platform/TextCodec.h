@@ -15,32 +15,49 @@ QByteArray ToGbk(const QString& text);
 // Text from GBK bytes; invalid sequences become U+FFFD.
 QString FromGbk(const QByteArray& bytes);
 
-// Converts many texts from UTF-8 to GBK with one pair of iconv descriptors, opened once: opening
-// one takes a lock that every thread of the process shares, which a long run of names (a folder
-// listing) must not take for each of them. One object serves one thread at a time.
-class CGbkConverter
+// GBK's superset, as the file server's names travel: GB18030, whose one- and two-byte part is GBK
+// byte for byte, with the euro sign kept at GBK's own byte 0x80 (GB18030 writes it A2 E3). So a text
+// GBK holds keeps its GBK bytes, and nearly every other character has bytes too (four of them; GB18030
+// lacks only a few private-use characters). Each text has one form: bytes that read back as another
+// form are no text's.
+// One object converts many texts with descriptors opened once: opening one takes a lock that every
+// thread of the process shares, which a long run of names (a folder listing) must not take for each
+// of them. One object serves one thread at a time.
+class CGbkSupersetConverter
 {
 public:
-    CGbkConverter();
+    CGbkSupersetConverter();
     // The calling thread's own converter, made the first time it asks and kept until it ends.
-    static CGbkConverter& ForThisThread();
-    ~CGbkConverter();
-    CGbkConverter(const CGbkConverter&) = delete;
-    CGbkConverter& operator=(const CGbkConverter&) = delete;
+    static CGbkSupersetConverter& ForThisThread();
+    ~CGbkSupersetConverter();
+    CGbkSupersetConverter(const CGbkSupersetConverter&) = delete;
+    CGbkSupersetConverter& operator=(const CGbkSupersetConverter&) = delete;
 
-    // The GBK bytes of UTF-8 text that GBK holds exactly: false (and *gbk undefined) when the
-    // bytes are no valid UTF-8, a character has no GBK bytes, or the GBK bytes read back as
-    // another text (so FromGbk(*gbk) gives the text back whenever it is true).
-    bool Utf8ToGbk(QByteArrayView utf8, QByteArray* gbk);
+    // The bytes of UTF-8 text: false (and *out undefined) when the bytes are no valid UTF-8 or a
+    // character has no bytes.
+    bool FromUtf8(QByteArrayView utf8, QByteArray* out);
+    // The UTF-8 text of the bytes: false (and *utf8 undefined) when they are no text's bytes (an
+    // invalid or cut-off sequence, or another form than FromUtf8 gives).
+    bool ToUtf8(QByteArrayView bytes, QByteArray* utf8);
+    // Whether the UTF-8 bytes are a text that converts into at most `most` bytes. Told from the
+    // UTF-8 alone for most texts (a character takes one byte below U+0080, two or four above it);
+    // converted only when the bounds cannot tell or the text holds a private-use character.
+    bool Fits(QByteArrayView utf8, qsizetype most);
 
 private:
-    // Converts all of `in` with `cd` into *out; false on any character it cannot convert.
-    static bool ConvertAll(void* cd, QByteArrayView in, QByteArray* out);
+    // Converts all of `in` with `cd`, appending to *out; false on any character it cannot convert
+    // (the bytes converted before it are appended all the same).
+    static bool AppendAll(void* cd, QByteArrayView in, QByteArray* out);
 
-    void* m_toGbk;
-    void* m_fromGbk;
-    QByteArray m_back; // the GBK read back, kept between calls so that it is allocated once
+    void* m_to;
+    void* m_from;
+    QByteArray m_back; // the bytes read back, kept between calls so that they are allocated once
 };
+
+// The GBK superset's bytes of the text (CGbkSupersetConverter); false when a character has none.
+bool ToGbkSuperset(const QString& text, QByteArray* bytes);
+// The text of GBK superset bytes; false when they are no text's bytes.
+bool FromGbkSuperset(QByteArrayView bytes, QString* text);
 
 // The text's length in GBK bytes: 1 for ASCII, 2 for a Chinese character.
 int GbkByteLength(const QString& text);

@@ -47,7 +47,8 @@ void CDialogGroupProductUnit::OnInitDialog()
     m_initialised = true;
     if (m_modifyMode == 1) {
         m_unitName->setText(m_unitInfo.unit);
-        m_ratioText->setText(QString::asprintf("%.2f", m_unitInfo.unitpercent));
+        m_shownRatio = KeptFigure(m_unitInfo.unitpercent, QString::asprintf("%.2f", m_unitInfo.unitpercent));
+        m_ratioText->setText(m_shownRatio.Text());
     }
 }
 
@@ -65,8 +66,10 @@ void CDialogGroupProductUnit::OnOK()
     }
     // The ratio is the number the text begins with ("20个" is 20, "abc" is 0); what gives no
     // finite number is refused.
-    const std::optional<double> typed =
-        ReadNumberOrSay(QStringLiteral("换算比例"), ratio, ParseLeadingNumber);
+    // A ratio left as shown is the stored one (0.125 shows as 0.13).
+    const std::optional<double> typed = m_shownRatio.Read(ratio, [](const QString& text) {
+        return ReadNumberOrSay(QStringLiteral("换算比例"), text, ParseLeadingNumber);
+    });
     if (!typed)
         return;
     const double value = *typed;

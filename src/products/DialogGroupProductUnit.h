@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ProductRows.h"
+#include "lists/KeptFigure.h"
 
 #include <QDialog>
 
@@ -27,4 +28,5 @@ protected:
 
 private:
     bool m_initialised = false;
+    KeptFigure m_shownRatio; // the stored ratio and its text (modify)
 };

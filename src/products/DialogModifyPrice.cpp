@@ -38,7 +38,8 @@ void CDialogModifyPrice::showEvent(QShowEvent* event)
 
 void CDialogModifyPrice::OnInitDialog()
 {
-    m_priceEdit->setText(Money::FromDouble(m_price).Text());
+    m_shownPrice = KeptFigure(m_price);
+    m_priceEdit->setText(m_shownPrice.Text());
 }
 
 void CDialogModifyPrice::OnOK()
@@ -46,14 +47,16 @@ void CDialogModifyPrice::OnOK()
     const QString text = m_priceEdit->text().trimmed();
     // A number field: the whole text is one number, an exponent included ("1e5"); a word after
     // it ("12元") is refused.
-    const std::optional<Money> price =
-        ReadAmountOrSay(QStringLiteral("修改价格"), text, Money::FromNumberText);
+    // A price left as shown is the stored one.
+    const std::optional<double> price = m_shownPrice.Read(text, [](const QString& typed) {
+        return ReadAmountOrSay(QStringLiteral("修改价格"), typed, Money::FromNumberText);
+    });
     if (!price)
         return;
-    if (*price <= Money()) {
+    if (Money::FromDouble(*price) <= Money()) {
         ShowMessage(QStringLiteral("价格应该大于0"));
         return;
     }
-    m_price = price->ToDouble();
+    m_price = *price;
     accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/KeptFigure.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -21,4 +23,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    KeptFigure m_shownPrice; // the price given and its text
 };

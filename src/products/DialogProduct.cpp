@@ -404,10 +404,11 @@ void CDialogProduct::FillFromProduct()
     const int unitIndex = m_unitCombo->findText(p.unit);
     if (unitIndex >= 0)
         m_unitCombo->setCurrentIndex(unitIndex);
-    qobject_cast<QLineEdit*>(ValueControl(QStringLiteral("costprice")))
-        ->setText(ProductAmountText(p.costprice));
+    m_shownCost = KeptFigure(p.costprice, ProductAmountText(p.costprice));
+    m_shownDeclarePrice = KeptFigure(p.declareprice, ProductAmountText(p.declareprice));
+    qobject_cast<QLineEdit*>(ValueControl(QStringLiteral("costprice")))->setText(m_shownCost.Text());
     qobject_cast<QLineEdit*>(ValueControl(QStringLiteral("declareprice")))
-        ->setText(ProductAmountText(p.declareprice));
+        ->setText(m_shownDeclarePrice.Text());
     m_minNum->setText(QuantityText(p.minnum));
     m_maxNum->setText(QuantityText(p.maxnum));
     const std::pair<const char*, const QString*> texts[] = {

@@ -6,6 +6,7 @@
 #include "data/ProductRows.h"
 #include "data/PurchaseRows.h"
 #include "data/Rows.h"
+#include "lists/KeptFigure.h"
 
 #include <QDialog>
 #include <QMap>
@@ -92,6 +93,9 @@ public:
     std::vector<ProductUnitInfo> m_units;
     int m_multPrice = 0;
     int m_layoutReady = 0;
+    // The stored cost and declared price with the texts shown for them.
+    KeptFigure m_shownCost;
+    KeptFigure m_shownDeclarePrice;
 
     QCheckBox* m_useStorage = nullptr;
     QCheckBox* m_remindMin = nullptr;

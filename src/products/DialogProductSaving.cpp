@@ -138,8 +138,12 @@ ProductInfo CDialogProduct::BuildProduct() const
     p.selfdef6 = text("selfdef6");
     p.selfdef7 = text("selfdef7");
     p.selfdef8 = text("selfdef8");
-    p.costprice = TypedProductNumber(text("costprice"));
-    p.declareprice = TypedProductNumber(text("declareprice"));
+    // A price left as shown is the stored one.
+    const auto typedPrice = [](const QString& typed) {
+        return std::optional<double>(TypedProductNumber(typed));
+    };
+    p.costprice = m_shownCost.Read(text("costprice"), typedPrice).value_or(0.0);
+    p.declareprice = m_shownDeclarePrice.Read(text("declareprice"), typedPrice).value_or(0.0);
     p.unit = m_unit;
     p.unitid = m_unitId;
     p.multunit = m_multUnit;

@@ -5,6 +5,7 @@
 #include "data/CurrentUser.h"
 #include "data/Money.h"
 #include "data/ProductHelpers.h"
+#include "data/StoredAmountSum.h"
 #include "lists/ListColumns.h"
 #include "lists/MessageRecordPurchaseProductDetail.h"
 #include "lists/MyReport.h"
@@ -88,13 +89,13 @@ void CPageProductPurchase::FillList()
     List()->ResetContent();
     double quantity = 0.0;
     double inStorage = 0.0;
-    MoneySum amount; // the exact sum of the stored line totals
+    StoredAmountSum amount; // the sum of the stored line totals, rounded once
     for (const PurchaseProductInfo& line : m_lines) {
         auto* record = List()->AddRecord(new CMessageRecordPurchaseProductDetail(line));
         record->GetItem(2)->SetCaption(ReportMarkup::HyperlinkBlock(record->CellText(2)));
         quantity = AddQuantities(quantity, line.num);
         inStorage = AddQuantities(inStorage, line.innum);
-        amount += Money::FromDouble(line.totalprice);
+        amount += line.totalprice;
     }
     List()->Populate();
     SetStatusText(

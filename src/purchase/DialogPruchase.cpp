@@ -290,6 +290,7 @@ void CDialogPruchase::OnInitDialog()
     } else {
         numberEdit->setText(counter.Draw());
     }
+    m_storedLines = lines; // a line left as it was opened keeps its stored total
     FillLines();
     RecalcTotals();
     if (viewOnly) {
@@ -312,8 +313,8 @@ std::vector<PurchaseProductInfo> CDialogPruchase::GridLines() const
 
 void CDialogPruchase::RecalcTotals()
 {
-    const LineGridSums sums =
-        RecalcLineGrid<CMessageRecordPurchaseProduct>(lineGrid, &lines, viewOnly, PurchaseLineTotal);
+    const LineGridSums sums = RecalcLineGrid<CMessageRecordPurchaseProduct>(lineGrid, &lines, viewOnly,
+                                                                            PurchaseLineTotal, m_storedLines);
     countEdit->setText(QString::asprintf("%.2f", sums.num));
     amountEdit->setText(sums.total.Text());
 }
@@ -400,13 +401,12 @@ void CDialogPruchase::OnUnitTyped(ReportRecord* record, int itemIndex, const QSt
 PurchaseInfo CDialogPruchase::FormBill(std::vector<PurchaseProductInfo>* formLines) const
 {
     PurchaseInfo p = purchase;
+    // Each line's total as the grid holds it: put by the formula when its figures changed
+    // (RecalcTotals), as stored when they did not.
     std::vector<PurchaseProductInfo> shown = GridLines();
     double num = 0;
-    for (PurchaseProductInfo& l : shown) {
-        if (const std::optional<Money> kept = PurchaseLineTotal(l))
-            l.totalprice = kept->ToDouble();
+    for (const PurchaseProductInfo& l : shown)
         num = AddQuantities(num, l.num);
-    }
     p.purchasenum = static_cast<int>(num); // whole units, cut
     p.purchaseacc = LinesTotal(shown).ToDouble();
     p.purchasestatus = std::max(statusCombo->currentIndex(), 0);

@@ -94,4 +94,6 @@ protected:
 
 private:
     void LoadStorageNames();
+
+    std::vector<PurchaseProductInfo> m_storedLines; // the lines as the editor was opened on them
 };

@@ -113,8 +113,10 @@ void CDialogSupplyProductInfo::OnInitDialog()
     productSpecs->setText(s.productspecs);
     productType->setText(s.producttype);
     productNo->setText(s.productno);
-    supplyPrice->setText(PriceText(s.supplycostprice));
-    marketPrice->setText(PriceText(s.sellprice));
+    m_shownSupplyPrice = KeptFigure(s.supplycostprice, PriceText(s.supplycostprice));
+    m_shownMarketPrice = KeptFigure(s.sellprice, PriceText(s.sellprice));
+    supplyPrice->setText(m_shownSupplyPrice.Text());
+    marketPrice->setText(m_shownMarketPrice.Text());
     otherInfo->setPlainText(s.otherinfo);
     summary->setPlainText(s.summary);
     productId = s.productid;
@@ -157,10 +159,16 @@ void CDialogSupplyProductInfo::OnOK()
         ShowMessage(QStringLiteral("产品名称不能为空"));
         return;
     }
-    const std::optional<double> cost = TypedPrice(QStringLiteral("供应价格"), supplyPrice->text());
+    // A price left as shown is the stored one.
+    const std::optional<double> cost = m_shownSupplyPrice.Read(supplyPrice->text(), [](const QString& text) {
+        return TypedPrice(QStringLiteral("供应价格"), text);
+    });
     if (!cost)
         return;
-    const std::optional<double> market = TypedPrice(QStringLiteral("市场价格"), marketPrice->text());
+    const std::optional<double> market =
+        m_shownMarketPrice.Read(marketPrice->text(), [](const QString& text) {
+            return TypedPrice(QStringLiteral("市场价格"), text);
+        });
     if (!market)
         return;
     SupplyProductInfo& s = supplyProduct;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/PurchaseRows.h"
+#include "lists/KeptFigure.h"
 
 #include <QDialog>
 
@@ -42,4 +43,9 @@ public:
     void OnChooseSupplier();
     void OnChooseProduct();
     void OnOK();
+
+private:
+    // The stored prices and their texts (modify).
+    KeptFigure m_shownSupplyPrice;
+    KeptFigure m_shownMarketPrice;
 };

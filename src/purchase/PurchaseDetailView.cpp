@@ -7,6 +7,7 @@
 #include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
+#include "data/StoredAmountSum.h"
 #include "lists/ListColumns.h"
 #include "lists/MessageRecordPurchaseProductDetail.h"
 #include "lists/MyReport.h"
@@ -160,11 +161,11 @@ void CPurchaseDetailView::FillList()
     m_lines.Fill(List());
     double num = 0;
     double innum = 0;
-    MoneySum total;
+    StoredAmountSum total;
     for (const Line& l : m_lines.Rows()) {
         num = AddQuantities(num, l.num);
         innum = AddQuantities(innum, l.innum);
-        total += Money::FromDouble(l.totalprice);
+        total += l.totalprice;
     }
     List()->Populate();
     SetStatusText(QStringLiteral("产品数目: %1,已入库: %2, 总金额: %3")

@@ -209,11 +209,11 @@ void CPurchaseView::FillList()
 {
     // the records make their cells from the rows when they are first drawn or asked for
     m_purchases.Fill(List());
-    MoneySum total;
-    MoneySum needpay;
+    StoredAmountSum total;
+    StoredAmountSum needpay;
     for (const PurchaseInfo& p : m_purchases.Rows()) {
-        total += Money::FromDouble(p.purchaseacc);
-        needpay += Money::FromDouble(p.needpay);
+        total += p.purchaseacc;
+        needpay += p.needpay;
     }
     List()->Populate();
     ShowTotals(static_cast<int>(m_purchases.Rows().size()), total, needpay);
@@ -222,18 +222,18 @@ void CPurchaseView::FillList()
 void CPurchaseView::RowsChanged()
 {
     List()->Populate();
-    MoneySum total;
-    MoneySum needpay;
+    StoredAmountSum total;
+    StoredAmountSum needpay;
     ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i)
         if (const auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i))) {
-            total += Money::FromDouble(r->CellNumber(kAmountCell));
-            needpay += Money::FromDouble(r->CellNumber(kNeedPayCell));
+            total += r->CellNumber(kAmountCell);
+            needpay += r->CellNumber(kNeedPayCell);
         }
     ShowTotals(records->GetCount(), total, needpay);
 }
 
-void CPurchaseView::ShowTotals(int count, MoneySum total, MoneySum needpay)
+void CPurchaseView::ShowTotals(int count, const StoredAmountSum& total, const StoredAmountSum& needpay)
 {
     SetStatusText(
         QStringLiteral("数目: %1, 采购金额: %2, 应付金额: %3").arg(count).arg(total.Text(), needpay.Text()));

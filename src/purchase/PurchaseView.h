@@ -4,6 +4,7 @@
 #include "common/listpage/ListRecordRows.h"
 #include "data/Money.h"
 #include "data/PurchaseRows.h"
+#include "data/StoredAmountSum.h"
 #include "lists/MessageRecordPurchase.h"
 
 #include <vector>
@@ -51,7 +52,8 @@ private:
     bool ApplyMemoryFilters();
     void RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase);
     // "数目: …, 采购金额: …, 应付金额: …".
-    void ShowTotals(int count, MoneySum total, MoneySum needpay);
+    // The sums of the stored amounts, each rounded once.
+    void ShowTotals(int count, const StoredAmountSum& total, const StoredAmountSum& needpay);
 
     ListRecordRows<PurchaseInfo, CMessageRecordPurchase> m_purchases;
 };

@@ -6,6 +6,7 @@
 #include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
+#include "data/StoredAmountSum.h"
 #include "lists/MessageRecordSupplyProduct.h"
 #include "lists/MyReport.h"
 #include "lists/StripeListCtrl.h"
@@ -190,10 +191,10 @@ void CPageSupplyerPurchase::FillList()
 {
     records->Fill();
     double num = 0;
-    MoneySum total;
+    StoredAmountSum total;
     for (const Line& l : records->rows) {
         num += l.num;
-        total += Money::FromDouble(l.totalprice);
+        total += l.totalprice;
     }
     statusLabel->setText(QStringLiteral("产品数目%1, 总额金额: %2").arg(Fixed2(num), total.Text()));
 }

@@ -4,6 +4,7 @@
 #include "data/CurrentUser.h"
 #include "data/Money.h"
 #include "data/RowTables.h"
+#include "data/StoredAmountSum.h"
 #include "lists/ListColumns.h"
 #include "lists/MessageRecordDeclare.h"
 #include "lists/MyReport.h"
@@ -62,24 +63,24 @@ bool CDelarePriceView::LoadRows()
 void CDelarePriceView::FillList()
 {
     List()->ResetContent();
-    MoneySum sum;
+    StoredAmountSum sum;
     for (const DeclarePriceInfo& q : m_quotations) {
         List()->AddRecord(new CMessageRecordDeclare(q));
-        sum += Money::FromDouble(q.declaretotalprice);
+        sum += q.declaretotalprice;
     }
     List()->Populate();
-    SetStatusText(QuotationTotalsText(static_cast<int>(m_quotations.size()), sum));
+    SetStatusText(QuotationTotalsText(static_cast<int>(m_quotations.size()), sum.Rounded()));
 }
 
 void CDelarePriceView::RowsChanged()
 {
     List()->Populate();
     const ReportRecords* records = List()->GetRecords();
-    MoneySum sum;
+    StoredAmountSum sum;
     for (int i = 0; i < records->GetCount(); ++i)
         if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
-            sum += Money::FromDouble(r->CellNumber(4));
-    SetStatusText(QuotationTotalsText(records->GetCount(), sum));
+            sum += r->CellNumber(4);
+    SetStatusText(QuotationTotalsText(records->GetCount(), sum.Rounded()));
 }
 
 void CDelarePriceView::OnAdd()

@@ -5,6 +5,7 @@
 #include "data/RowIo.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
+#include "data/StoredAmountSum.h"
 #include "lists/ExcelExport.h"
 #include "lists/ListColumns.h"
 #include "lists/ListTexts.h"
@@ -89,11 +90,11 @@ void CDialogBuyProduct::FillGrid()
 {
     grid->ResetContent();
     double num = 0;
-    MoneySum amount;
+    StoredAmountSum amount;
     for (const TransactionProductInfo& l : m_lines) {
         grid->AddRecord(new CMessageRecordTradeProductDetail(l));
         num += l.num * l.unitpercent;
-        amount += Money::FromDouble(l.totalprice);
+        amount += l.totalprice;
     }
     grid->Populate();
     m_summaryText = QStringLiteral("数目: %1, 金额: %2").arg(QString::asprintf("%.2f", num), amount.Text());

@@ -209,7 +209,8 @@ void CDialogDeclarePrice::OnInitDialog()
         phone = quotation.phone;
         remark = quotation.summary;
         title = quotation.declaretitle;
-        totalText = Money::FromDouble(quotation.declaretotalprice).Text();
+        m_shownTotal = KeptFigure(quotation.declaretotalprice);
+        totalText = m_shownTotal.Text();
         contractValues = {contract.contactno, contract.selfdef0, contract.selfdef1, contract.selfdef2,
                           contract.selfdef3,  contract.selfdef4, contract.selfdef5, contract.selfdef6};
     } else {
@@ -467,8 +468,10 @@ DeclarePriceInfo CDialogDeclarePrice::FormQuotation() const
     q.phone = phone;
     q.summary = remark;
     q.declaretitle = title;
-    if (const std::optional<Money> total = Money::FromTypedText(totalText))
-        q.declaretotalprice = total->ToDouble();
+    // A total left as shown is the stored one.
+    if (const std::optional<double> total =
+            m_shownTotal.Read(totalText, [](const QString& text) { return Money::FromTypedText(text); }))
+        q.declaretotalprice = *total;
     return q;
 }
 

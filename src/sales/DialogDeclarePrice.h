@@ -4,6 +4,7 @@
 #include "common/ContractColumnInfo.h"
 #include "data/ProductRows.h"
 #include "data/SalesRows.h"
+#include "lists/KeptFigure.h"
 #include "lists/ReportColumnInfo.h"
 #include "sales/QuotationStore.h"
 #include "sales/SalesBillKinds.h"
@@ -118,6 +119,8 @@ private:
     // The lines as the list shows them (typed quantities, prices and discounts included).
     std::vector<DeclareProductInfo> ListedLines() const;
     void MakeLinesEditable();
+
+    KeptFigure m_shownTotal; // the stored total and its text (modify)
 };
 
 class CMyReport;

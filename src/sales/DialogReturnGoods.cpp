@@ -205,6 +205,7 @@ void CDialogReturnGoods::OnInitDialog()
     stockStatus = returnInfo.returnproductstatus;
     linkedOrderText = returnInfo.asstrade;
     if (isModify == 1) {
+        m_shownRefund = KeptFigure(returnInfo.returnmoney);
         refundAmount = Money::FromDouble(returnInfo.returnmoney);
         adder = returnInfo.addperson;
         seller = returnInfo.sellor;
@@ -413,7 +414,12 @@ BillPrintRequest CDialogReturnGoods::MakePrintRequest(BillOutput output)
 ReturnGoodsInfo CDialogReturnGoods::FormBill() const
 {
     ReturnGoodsInfo bill = returnInfo;
-    bill.returnmoney = refundAmount.ToDouble();
+    // A refund left as shown is the stored one.
+    bill.returnmoney =
+        m_shownRefund
+            .Read(refundAmount.Text(),
+                  [this](const QString&) { return std::optional<double>(refundAmount.ToDouble()); })
+            .value_or(0.0);
     bill.tradeid = linkedOrderId;
     bill.customerid = customerId;
     bill.addperson = adder;

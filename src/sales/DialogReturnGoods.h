@@ -4,6 +4,7 @@
 #include "data/InventoryRows.h"
 #include "data/Money.h"
 #include "data/SalesRows.h"
+#include "lists/KeptFigure.h"
 #include "lists/ReportColumnInfo.h"
 #include "sales/ReturnEditing.h"
 #include "sales/ReturnProductListCtrl.h"
@@ -58,7 +59,8 @@ public:
     std::vector<ReturnProductInfo> lines;
     QString adder;
     QString seller;
-    MoneySum refundAmount; // the lines' sum shown exactly; OK stores only an amount the cents keep
+    MoneySum refundAmount;    // the lines' sum shown exactly; OK stores only an amount the cents keep
+    KeptFigure m_shownRefund; // the stored refund and its text (modify)
     QString billNumber;
     QString linkedOrderText;
     std::vector<TransactionBriefInfo> linkedOrders;

@@ -377,7 +377,8 @@ void CDialogTransaction::OnInitDialog()
         if (const QDateTime done = ParseStoredDateTime(t.donetime); done.isValid())
             doneTimeEdit->setDateTime(done);
     } else {
-        totalPriceEdit->setText(OrderEditorMoneyText(t.doneprice));
+        m_shownTotal = KeptFigure(t.doneprice, OrderEditorMoneyText(t.doneprice));
+        totalPriceEdit->setText(m_shownTotal.Text());
         totalNumEdit->setText(QuantityText(t.productnum));
         m_customerId = t.customerid;
         m_productContentId = t.productcontentid;
@@ -392,7 +393,8 @@ void CDialogTransaction::OnInitDialog()
         m_productTable = t.producttable;
         m_processor = t.processor;
         m_recordTime = t.recordtime;
-        profitEdit->setText(OrderEditorMoneyText(t.totalprofits));
+        m_shownProfit = KeptFigure(t.totalprofits, OrderEditorMoneyText(t.totalprofits));
+        profitEdit->setText(m_shownProfit.Text());
         m_afterSellDays = t.aftersellday;
         afterSellCheck->setChecked(t.aftersell != 0);
         const QString texts[4] = {t.selfdef0, t.selfdef1, t.selfdef2, t.selfdef3};
@@ -415,6 +417,10 @@ void CDialogTransaction::OnInitDialog()
     FillLines();
     if (m_modifyMode == 0 && !m_lines.empty())
         RecalcTotals();
+    // A new order's received amount is the caller's; a stored one's is kept when left as shown.
+    m_shownReceived = m_modifyMode != 0
+                          ? KeptFigure(t.areadyrecvprice, OrderEditorMoneyText(t.areadyrecvprice))
+                          : KeptFigure();
     receivedEdit->setText(OrderEditorMoneyText(t.areadyrecvprice));
     deliveryCombo->setCurrentIndex(t.isdelivery != 0 ? 1 : 0);
     paidCombo->setCurrentIndex(t.ispaid != 0 ? 1 : 0);

@@ -4,6 +4,7 @@
 #include "common/PlacedForm.h"
 #include "data/CustomerRows.h"
 #include "data/SalesRows.h"
+#include "lists/KeptFigure.h"
 #include "sales/SalesBillKinds.h"
 
 #include <QDialog>
@@ -145,5 +146,9 @@ private:
 
     bool m_initialised = false;
     bool m_settingsSaved = false;
+    // The stored total, profit and received amount with the texts shown for them (modify).
+    KeptFigure m_shownTotal;
+    KeptFigure m_shownProfit;
+    KeptFigure m_shownReceived;
     QLabel* m_fixedLabels[7] = {}; // contact, company, subject, number, phone, fax, address
 };

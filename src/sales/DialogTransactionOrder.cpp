@@ -4,6 +4,7 @@
 #include "data/FieldChecks.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
+#include "data/StoredAmountSum.h"
 #include "lists/TypedNumbers.h"
 #include "platform/Dialogs.h"
 #include "sales/OrderEditing.h"
@@ -42,18 +43,26 @@ std::optional<Money> OrderOutstanding(Money total, Money received)
     return KeptSum(total, -received);
 }
 
+std::optional<Money> OrderLeadingAmount(const QString& text)
+{
+    return Money::FromLeadingText(text);
+}
+
 } // namespace
 
 TransactionInfo CDialogTransaction::FormOrder() const
 {
     TransactionInfo t = m_transaction;
-    const Money total = Money::FromLeadingText(totalPriceEdit->text()).value_or(Money());
-    const Money received = Money::FromLeadingText(receivedEdit->text()).value_or(Money());
+    // A figure left as shown is the stored one (KeptFigure).
+    const double total = m_shownTotal.Read(totalPriceEdit->text(), OrderLeadingAmount).value_or(0.0);
+    const double received = m_shownReceived.Read(receivedEdit->text(), OrderLeadingAmount).value_or(0.0);
     t.productnum = ParseLeadingNumber(totalNumEdit->text()).value_or(0.0);
-    t.doneprice = total.ToDouble();
+    t.doneprice = total;
     t.customerid = m_customerId;
     t.productcontentid = m_productContentId;
-    t.totalprofits = OrderProfit(profitEdit->text()).value_or(Money()).ToDouble();
+    t.totalprofits =
+        m_shownProfit.Read(profitEdit->text(), [](const QString& text) { return OrderProfit(text); })
+            .value_or(0.0);
     t.processor = m_processor;
     t.recordtime = m_recordTime;
     t.producttable = m_productTable;
@@ -77,8 +86,15 @@ TransactionInfo CDialogTransaction::FormOrder() const
     t.donetime = doneTimeEdit->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     t.isdelivery = std::max(0, deliveryCombo->currentIndex());
     t.ispaid = std::max(0, paidCombo->currentIndex());
-    t.areadyrecvprice = received.ToDouble();
-    t.yingshouprice = OrderOutstanding(total, received).value_or(Money()).ToDouble();
+    t.areadyrecvprice = received;
+    // What is still to be received follows the total and what was received, each as held, rounded
+    // once; with both as stored it stays as stored.
+    if (!m_shownTotal.Unchanged(totalPriceEdit->text()) || !m_shownReceived.Unchanged(receivedEdit->text())) {
+        StoredAmountSum outstanding;
+        outstanding.AddDouble(total);
+        outstanding.AddDouble(-received);
+        t.yingshouprice = outstanding.Rounded().Kept().value_or(Money()).ToDouble();
+    }
     for (int i = 0; i < 3; ++i)
         if (statusRadios[i]->isChecked())
             t.tradestatus = i;

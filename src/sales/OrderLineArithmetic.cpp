@@ -1,5 +1,6 @@
 #include "sales/OrderLineArithmetic.h"
 
+#include "data/StoredAmountSum.h"
 #include "lists/BillLineNumberItem.h" // the one bill-line arithmetic: BillLineTotal, BillLineProfit
 #include "sales/ProductLineStart.h"
 
@@ -94,10 +95,15 @@ void AddOrderLines(std::vector<TransactionProductInfo>& lines, const std::vector
 OrderTotals SumOrderLines(const std::vector<TransactionProductInfo>& lines)
 {
     OrderTotals totals;
+    StoredAmountSum total;
+    StoredAmountSum profit;
     for (const TransactionProductInfo& l : lines) {
         totals.quantity = AddQuantities(totals.quantity, l.num);
-        totals.total += Money::FromDouble(l.totalprice);
-        totals.profit += Money::FromDouble(l.profits);
+        total.AddDouble(StoredLineTotal(l));
+        // a new line's profit is inserted rounded to the cent, a stored one's kept as stored
+        profit.AddDouble(l.transactionproductid > 0 ? l.profits : Money::FromDouble(l.profits).ToDouble());
     }
+    totals.total = total.Rounded();
+    totals.profit = profit.Rounded();
     return totals;
 }

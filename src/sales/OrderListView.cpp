@@ -14,6 +14,7 @@
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
 #include "data/SharedHelpers.h"
+#include "data/StoredAmountSum.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MyReport.h"
 #include "lists/ShownRows.h"
@@ -190,22 +191,21 @@ void CTransactionView::FillList()
 
 void CTransactionView::UpdateStatus()
 {
-    MoneySum done, received, profit;
+    // Each column the sum of the stored amounts, rounded once.
+    StoredAmountSum done, received, profit;
     ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i) {
         ReportRecord* record = records->GetAt(i);
         const auto* r = OrderListRecord(record);
         if (!r)
             continue;
-        done += Money::FromDouble(r->CellNumber(kOrderListDoneCell));
-        received += Money::FromDouble(r->CellNumber(kOrderListReceivedCell));
-        profit += Money::FromDouble(r->CellNumber(kOrderListProfitCell));
+        done += r->CellNumber(kOrderListDoneCell);
+        received += r->CellNumber(kOrderListReceivedCell);
+        profit += r->CellNumber(kOrderListProfitCell);
         MarkOrderStateLinks(record);
     }
     List()->Populate();
-    // The outstanding amount is the total less what was received, exactly (a row's cell is the
-    // nearest double of its own).
-    QString summary = OrderTotalsText(done, received, done - received);
+    QString summary = OrderTotalsText(done, received);
     if (CanSeeCostPrice())
         summary += QStringLiteral(", 毛利: %1").arg(profit.Text());
     SetStatusText(summary);

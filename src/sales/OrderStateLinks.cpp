@@ -10,10 +10,10 @@ void MarkOrderStateLinks(ReportRecord* record)
         row->ShowStateLinks();
 }
 
-QString OrderTotalsText(MoneySum total, MoneySum received, MoneySum outstanding)
+QString OrderTotalsText(const StoredAmountSum& total, const StoredAmountSum& received)
 {
     return QStringLiteral("总金额: %1, 已收金额: %2, 未收金额: %3")
-        .arg(total.Text(), received.Text(), outstanding.Text());
+        .arg(total.Text(), received.Text(), (total.Rounded() - received.Rounded()).Text());
 }
 
 bool CheckOrderExportRight()

@@ -5,6 +5,7 @@
 #include "data/CurrentUser.h"
 #include "data/Money.h"
 #include "data/RowTables.h"
+#include "data/StoredAmountSum.h"
 #include "lists/ExcelExport.h"
 #include "lists/MessageRecordDeclare.h"
 #include "lists/MyReport.h"
@@ -102,24 +103,24 @@ bool CPageDialogDeclarePrice::LoadRows()
 void CPageDialogDeclarePrice::FillList()
 {
     List()->ResetContent();
-    MoneySum sum;
+    StoredAmountSum sum;
     for (const DeclarePriceInfo& q : m_quotations) {
         List()->AddRecord(new CMessageRecordDeclare(q));
-        sum += Money::FromDouble(q.declaretotalprice);
+        sum += q.declaretotalprice;
     }
     List()->Populate();
-    SetStatusText(QuoteTabTotalText(sum));
+    SetStatusText(QuoteTabTotalText(sum.Rounded()));
 }
 
 void CPageDialogDeclarePrice::RowsChanged()
 {
     List()->Populate();
     const ReportRecords* records = List()->GetRecords();
-    MoneySum sum;
+    StoredAmountSum sum;
     for (int i = 0; i < records->GetCount(); ++i)
         if (auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i)))
-            sum += Money::FromDouble(r->CellNumber(4));
-    SetStatusText(QuoteTabTotalText(sum));
+            sum += r->CellNumber(4);
+    SetStatusText(QuoteTabTotalText(sum.Rounded()));
 }
 
 CMessageRecordDeclare* CPageDialogDeclarePrice::SelectedQuotation() const

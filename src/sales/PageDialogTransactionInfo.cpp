@@ -11,6 +11,7 @@
 #include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
+#include "data/StoredAmountSum.h"
 #include "lists/ExcelExport.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MyReport.h"
@@ -160,20 +161,20 @@ void CPageDialogTransactionInfo::FillList()
 
 void CPageDialogTransactionInfo::RowsChanged()
 {
-    MoneySum total;
-    MoneySum received;
+    StoredAmountSum total;
+    StoredAmountSum received;
     ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i) {
         auto* row = OrderTabRow(records->GetAt(i));
         if (!row)
             continue;
         MarkOrderStateLinks(row);
-        total += Money::FromDouble(row->CellNumber(6));
-        received += Money::FromDouble(row->CellNumber(7));
+        total += row->CellNumber(6);
+        received += row->CellNumber(7);
     }
     List()->Populate();
     // The outstanding amount is the total less what was received, for every order alike.
-    SetStatusText(OrderTotalsText(total, received, total - received));
+    SetStatusText(OrderTotalsText(total, received));
 }
 
 void CPageDialogTransactionInfo::OnAddTransaction()

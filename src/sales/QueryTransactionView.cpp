@@ -4,6 +4,7 @@
 #include "data/CurrentUser.h"
 #include "data/Money.h"
 #include "data/RowTables.h"
+#include "data/StoredAmountSum.h"
 #include "lists/MessageRecordTransaction.h"
 #include "lists/MyReport.h"
 #include "platform/Dialogs.h"
@@ -75,11 +76,11 @@ void CQueryTransactionView::FillList()
     List()->ResetContent();
     m_shownLines = std::make_shared<TradeLineRowStore>(&m_lines);
     double num = 0;
-    MoneySum amount;
+    StoredAmountSum amount;
     for (int i = 0; i < static_cast<int>(m_lines.size()); ++i) {
         List()->AddRecord(new CMessageRecordTradeProductDetail(m_shownLines, i));
         num = AddQuantities(num, m_lines[size_t(i)].num);
-        amount += Money::FromDouble(m_lines[size_t(i)].totalprice);
+        amount += m_lines[size_t(i)].totalprice;
     }
     List()->Populate();
     SetStatusText(QStringLiteral("数目: %1, 金额: %2").arg(QString::asprintf("%.2f", num), amount.Text()));

@@ -6,6 +6,7 @@
 #include "data/Loaders.h"
 #include "data/Money.h"
 #include "data/RowTables.h"
+#include "data/StoredAmountSum.h"
 #include "lists/ExcelExport.h"
 #include "lists/ListViewModel.h"
 #include "lists/StripeListCtrl.h"
@@ -244,9 +245,9 @@ bool CReturnGoodsView::LoadRows()
 void CReturnGoodsView::FillList()
 {
     m_bills.Fill();
-    MoneySum sum;
+    StoredAmountSum sum;
     for (const ReturnGoodsInfo& r : m_bills.rows)
-        sum += Money::FromDouble(r.returnmoney);
+        sum += r.returnmoney;
     SetStatusText(QStringLiteral("退货金额: %1").arg(sum.Text()));
 }
 

@@ -169,10 +169,10 @@ QString CAnalysisCustomersDialog::StatusText() const
 
 void CAnalysisCustomersDialog::UpdateStatus()
 {
-    MoneySum amount;
+    StoredAmountSum amount; // of the customers' rows, rounded once
     double count = 0;
     for (CMessageRecord* r : ShownRecords()) {
-        amount += r->CellSum(0);
+        amount += r->CellStoredSum(0);
         count += r->CellNumber(1);
     }
     const QString figures = QStringLiteral("%1: %2, 购买次数: %3")

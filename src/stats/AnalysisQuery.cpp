@@ -29,9 +29,9 @@ double TotalCount(const std::vector<AnalysisResultInfo>& results)
     return total;
 }
 
-MoneySum TotalAmount(const std::vector<AnalysisResultInfo>& results)
+StoredAmountSum TotalAmount(const std::vector<AnalysisResultInfo>& results)
 {
-    MoneySum total;
+    StoredAmountSum total;
     for (const AnalysisResultInfo& r : results)
         total += r.amount;
     return total;

@@ -25,9 +25,10 @@ struct AnalysisStatement
 void AddAnalysisCondition(AnalysisStatement* main, AnalysisStatement* tail, const SqlCondition& condition,
                           bool wrapped);
 
-// The total count and the total amount of the results.
+// The total count and the total amount of the results: the amount of all their rows, rounded
+// once when shown (each result's amount is its sum not yet rounded, amountsumexact).
 double TotalCount(const std::vector<AnalysisResultInfo>& results);
-MoneySum TotalAmount(const std::vector<AnalysisResultInfo>& results);
+StoredAmountSum TotalAmount(const std::vector<AnalysisResultInfo>& results);
 // "%.2f" and "%.2f%%".
 QString AnalysisNumberText(double value);
 QString AnalysisRatioText(double value);

@@ -23,7 +23,7 @@ bool CDialogBuyProductCustomerAnalysis::Load(const QString& fromDay, const QStri
         DayRangeCondition(QStringLiteral("transactionproduct.selltime"), fromDay, toDay) && scope;
     const QString sql =
         CustomerGroupSelect(
-            QStringLiteral("amountsum(transactionproduct.totalprice) as totalprice, "
+            QStringLiteral("amountsumexact(transactionproduct.totalprice) as totalprice, "
                            "sum(transactionproduct.num * transactionproduct.unitpercent) as totalcount"),
             QStringLiteral("customers, transactionproduct")) +
         QStringLiteral(" where ") + where.sql + QStringLiteral(" group by customers.customerid");

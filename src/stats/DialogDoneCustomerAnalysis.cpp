@@ -274,7 +274,7 @@ bool CDialogDoneCustomerAnalysis::Load(const QString& fromDay, const QString& to
         SqlCondition{QStringLiteral("customers.customerid = transactionlog.customerid"), {}} &&
         DayRangeCondition(QStringLiteral("transactionlog.donetime"), fromDay, toDay) && scope;
     const QString sql =
-        CustomerGroupSelect(QStringLiteral("amountsum(transactionlog.doneprice) as totalprice, "
+        CustomerGroupSelect(QStringLiteral("amountsumexact(transactionlog.doneprice) as totalprice, "
                                            "count(transactionlog.customerid) as totalcount"),
                             QStringLiteral("customers, transactionlog")) +
         QStringLiteral(" where ") + where.sql + QStringLiteral(" group by customers.customerid");

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString PeriodAmountText(const MoneySum& value)
+template <class Sum> QString PeriodAmountText(const Sum& value)
 {
     return value.Text();
 }

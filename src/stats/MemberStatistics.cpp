@@ -24,8 +24,8 @@ MemberStatsByKey SumMemberStatsByPeriod(const MemberStatsByKey& daily, int perio
         s.newCustomers += day.newCustomers;
         s.dealCount += day.dealCount;
         s.dealAmount += day.dealAmount;
-        s.receivedAmount += day.receivedAmount;
         s.unreceivedAmount += day.unreceivedAmount;
+        s.UpdateReceived();
         s.contactCount += day.contactCount;
     }
     return sums;
@@ -67,7 +67,7 @@ bool LoadProductSaleTotals(const std::vector<int>& tradeIds, std::map<int, Produ
             // Counted in base units: 2.25 boxes of 12 are 27 pieces, whatever unit each line
             // was sold in, so the lines of one product (and a folder's products) add up.
             t.saleCount = AddQuantities(t.saleCount, num * ratio);
-            t.saleAmount += Money::FromDouble(total);
+            t.saleAmount += total;
             g_localDb.GetStringField(QStringLiteral("productname"), &t.productName);
             g_localDb.GetStringField(QStringLiteral("productno"), &t.productNo);
             g_localDb.GetStringField(QStringLiteral("specs"), &t.specs);

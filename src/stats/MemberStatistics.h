@@ -21,8 +21,8 @@ MemberStatsByKey SumMemberStatsByPeriod(const MemberStatsByKey& daily, int perio
 // The sales of one product, or of one catalogue folder, by one member.
 struct ProductSaleTotal
 {
-    double saleCount = 0; // base units (quantity × unit ratio), summed at their own precision
-    MoneySum saleAmount;  // exact
+    double saleCount = 0;       // base units (quantity × unit ratio), summed at their own precision
+    StoredAmountSum saleAmount; // the lines' stored totals, rounded once when shown
     QString productName;
     QString productNo;
     QString specs;

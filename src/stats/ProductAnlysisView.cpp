@@ -155,19 +155,19 @@ void CProductAnlysisView::RunQuery()
     AnalysisStatement main;
     QString groupBy;
     if (BySeller()) {
-        main.sql =
-            QStringLiteral("select transactionproduct.sellor as columnname, %1, "
-                           "sum(transactionproduct.num * transactionproduct.unitpercent) as totalnum, "
-                           "amountsum(transactionproduct.totalprice) as totalprice from transactionproduct ")
-                .arg(productColumns);
+        main.sql = QStringLiteral(
+                       "select transactionproduct.sellor as columnname, %1, "
+                       "sum(transactionproduct.num * transactionproduct.unitpercent) as totalnum, "
+                       "amountsumexact(transactionproduct.totalprice) as totalprice from transactionproduct ")
+                       .arg(productColumns);
         groupBy = QStringLiteral(" group by transactionproduct.sellor, %1").arg(productColumns);
     } else {
-        main.sql =
-            QStringLiteral("select customers.%1 as columnname, %2, "
-                           "sum(transactionproduct.num * transactionproduct.unitpercent) as totalnum, "
-                           "amountsum(transactionproduct.totalprice) as totalprice from transactionproduct, "
-                           "customers where transactionproduct.customerid = customers.customerid ")
-                .arg(m_groupColumn, productColumns);
+        main.sql = QStringLiteral(
+                       "select customers.%1 as columnname, %2, "
+                       "sum(transactionproduct.num * transactionproduct.unitpercent) as totalnum, "
+                       "amountsumexact(transactionproduct.totalprice) as totalprice from transactionproduct, "
+                       "customers where transactionproduct.customerid = customers.customerid ")
+                       .arg(m_groupColumn, productColumns);
         groupBy = QStringLiteral(" group by customers.%1, %2").arg(m_groupColumn, productColumns);
     }
     AddAnalysisCondition(&main, nullptr, PeriodCondition(QStringLiteral("transactionproduct.selltime")),

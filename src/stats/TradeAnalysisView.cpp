@@ -98,14 +98,16 @@ void CTradeAnalysisView::RunQuery()
     AnalysisStatement main;
     QString failed;
     if (BySeller()) {
-        main.sql = QStringLiteral("select transactionlog.seller as content, count(transactionid) as custnum, "
-                                  "amountsum(transactionlog.doneprice) as totalprice from transactionlog ");
+        main.sql =
+            QStringLiteral("select transactionlog.seller as content, count(transactionid) as custnum, "
+                           "amountsumexact(transactionlog.doneprice) as totalprice from transactionlog ");
         failed = QStringLiteral("查询数据库 transactionlog失败");
     } else {
         main.sql =
-            QStringLiteral("select customers.%1 as content, count(customers.customerid) as custnum, "
-                           "amountsum(transactionlog.doneprice) as totalprice from customers, transactionlog "
-                           "where customers.customerid = transactionlog.customerid ")
+            QStringLiteral(
+                "select customers.%1 as content, count(customers.customerid) as custnum, "
+                "amountsumexact(transactionlog.doneprice) as totalprice from customers, transactionlog "
+                "where customers.customerid = transactionlog.customerid ")
                 .arg(m_groupColumn);
         failed = QStringLiteral("查询数据库 customers失败");
     }
@@ -144,13 +146,13 @@ void CTradeAnalysisView::FillRows()
 {
     ResetRows();
     const double totalCount = TotalCount(m_results);
-    const MoneySum totalAmount = TotalAmount(m_results);
+    const StoredAmountSum totalAmount = TotalAmount(m_results);
     if (BySeller()) {
         for (const AnalysisResultInfo& r : m_results)
             LinkGroup(list()->AddRecord(new CMessageRecordAnalysisResult(r, totalCount, totalAmount)));
     } else if (!m_groupColumn.isEmpty()) {
         AddCategoryRows(LoadTreeParameters(0, m_groupColumn), [](const QString& name) -> CMessageRecord* {
-            return new CMessageRecordAnalysisResult(Group(name), 0, MoneySum());
+            return new CMessageRecordAnalysisResult(Group(name), 0, StoredAmountSum());
         });
         // Each row's own figures (two results of one name add up), then a parent shows its own
         // figures plus its children's, whatever the order of the results.

@@ -142,18 +142,19 @@ std::vector<MemberAppraisal> ComputeMembersAppraisal(const QStringList& names, c
             if (!r)
                 return;
             const int id = row.Int(1);
-            const Money done = Money::FromDouble(row.Float(2));
+            // The amounts as stored: each figure is their sum, rounded once.
+            const double done = row.Float(2);
             const int paid = row.Int(3);
-            const Money owed = Money::FromDouble(row.Float(4));
+            const double owed = row.Float(4);
             const int need = row.Int(5);
             const int status = row.Int(6);
-            const Money unreceived = paid == 0 ? owed : Money();
+            const double unreceived = paid == 0 ? owed : 0.0;
             const int unsent = need != 0 && status == 0 ? 1 : 0;
             for (MemberStatInfo* s : {&r->total, &r->daily[key]}) {
                 s->dealCount += 1;
                 s->dealAmount += done;
                 s->unreceivedAmount += unreceived;
-                s->receivedAmount = s->dealAmount - s->unreceivedAmount;
+                s->UpdateReceived();
                 s->unsentContracts += unsent;
             }
             r->transactions.push_back(id);

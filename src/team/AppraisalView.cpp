@@ -23,7 +23,7 @@ template <class T> PlainColumn<MemberStatInfo> NumberColumn(const char16_t* capt
 {
     return {QString::fromUtf16(caption),
             [field](const MemberStatInfo& s) {
-                if constexpr (std::is_same_v<T, MoneySum>)
+                if constexpr (std::is_same_v<T, MoneySum> || std::is_same_v<T, StoredAmountSum>)
                     return (s.*field).Text();
                 else
                     return QString::number(s.*field);
@@ -208,21 +208,22 @@ void CAppraisalView::FillList()
 {
     m_records.Fill();
     int customers = 0, deals = 0, unsent = 0;
-    MoneySum amount, unreceived, received;
+    // The members' deals summed as stored and rounded once, never their rounded figures.
+    MemberStatInfo all;
     for (const MemberStatInfo& s : m_records.rows) {
         customers += s.newCustomers;
         deals += s.dealCount;
         unsent += s.unsentContracts;
-        amount += s.dealAmount;
-        unreceived += s.unreceivedAmount;
-        received += s.receivedAmount;
+        all.dealAmount += s.dealAmount;
+        all.unreceivedAmount += s.unreceivedAmount;
     }
+    all.UpdateReceived();
     summaryText =
         QStringLiteral("发展新客户数目: %1, 成交客户数目: %2, 成交金额: %3, 应收账款: %4, 已收账款: %5, "
                        "待开合同: %6")
             .arg(customers)
             .arg(deals)
-            .arg(amount.Text(), unreceived.Text(), received.Text())
+            .arg(all.dealAmount.Text(), all.unreceivedAmount.Text(), all.receivedAmount.Text())
             .arg(unsent);
     if (QLabel* status = StatusLabel())
         status->setText(summaryText);

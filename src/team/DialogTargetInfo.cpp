@@ -231,10 +231,13 @@ void CDialogTargetInfo::OnInitDialog()
 
     int kind = MonthTarget;
     if (modifyMode) {
-        sellEdit->setText(AmountText(target.sellprice));
-        returnEdit->setText(AmountText(target.returnprice));
-        newCustomerEdit->setText(AmountText(target.newcustomer));
-        doneCustomerEdit->setText(AmountText(target.donecustomer));
+        const double stored[] = {target.sellprice, target.returnprice, target.newcustomer,
+                                 target.donecustomer};
+        QLineEdit* const edits[] = {sellEdit, returnEdit, newCustomerEdit, doneCustomerEdit};
+        for (size_t i = 0; i < std::size(edits); ++i) {
+            m_shownValues[i] = KeptFigure(stored[i], AmountText(stored[i]));
+            edits[i]->setText(m_shownValues[i].Text());
+        }
         summaryEdit->setPlainText(target.summary);
         kind =
             target.targettype >= 0 && target.targettype < kTargetKindCount ? target.targettype : MonthTarget;
@@ -291,18 +294,20 @@ void CDialogTargetInfo::OnOK()
     static const char16_t* const names[] = {u"销售额", u"回款额", u"发展新客户", u"成交客户"};
     for (size_t i = 0; i < std::size(typed); ++i) {
         const QString text = typed[i].first->text().trimmed();
-        const std::optional<Money> value =
-            ReadAmountOrSay(QString::fromUtf16(names[i]), text, Money::FromLeadingText);
+        // A value left as shown is the stored one.
+        const std::optional<double> value = m_shownValues[i].Read(text, [i](const QString& read) {
+            return ReadAmountOrSay(QString::fromUtf16(names[i]), read, Money::FromLeadingText);
+        });
         if (!value) {
             typed[i].first->setFocus();
             return;
         }
-        if (*value < Money()) {
+        if (Money::FromDouble(*value) < Money()) {
             ShowMessage(QStringLiteral("%1不能为负数").arg(QString::fromUtf16(names[i])));
             typed[i].first->setFocus();
             return;
         }
-        t.*typed[i].second = value->ToDouble();
+        t.*typed[i].second = *value;
     }
     t.targettype = m_kind;
     // A new target is the user's; a changed one stays its adder's.

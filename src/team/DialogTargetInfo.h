@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/KeptFigure.h"
 #include "team/TargetRecords.h"
 
 #include <QDialog>
@@ -65,4 +66,6 @@ private:
     std::array<QWidget*, kTargetKindCount> m_kindControls{};
     int m_kind = MonthTarget;
     QString m_adder;
+    // The stored 销售额, 回款额, 发展新客户 and 成交客户 with their texts (modify).
+    KeptFigure m_shownValues[4];
 };

@@ -33,10 +33,10 @@ QString Figure(double value)
     return QString::asprintf("%.2f", value);
 }
 
-QString Ratio(MoneySum actual, MoneySum target)
+QString Ratio(const StoredAmountSum& actual, const StoredAmountSum& target)
 {
-    return QString::asprintf("%.2f%%",
-                             target == MoneySum() ? 0.0 : actual.ToDouble() / target.ToDouble() * 100);
+    return QString::asprintf(
+        "%.2f%%", target.Rounded() == MoneySum() ? 0.0 : actual.ToDouble() / target.ToDouble() * 100);
 }
 
 // "计划实施时间：" [from] "到" [to], set to the current month, as the start of the page's bar.
@@ -182,9 +182,11 @@ bool CTargetAssessPage::LoadAssessment()
 void CTargetAssessPage::FillList()
 {
     assessList->DeleteAllItems();
-    MoneySum targets, actuals;
+    // The totals of the members' rows as stored, rounded once.
+    StoredAmountSum targets, actuals;
     int row = 0;
-    auto line = [this, &row](const QString& first, const QString& period, MoneySum target, MoneySum actual) {
+    auto line = [this, &row](const QString& first, const QString& period, const StoredAmountSum& target,
+                             const StoredAmountSum& actual) {
         const int at = assessList->InsertItem(row++, first);
         assessList->SetItemText(at, 1, period);
         assessList->SetItemText(at, 2, target.Text());

@@ -43,11 +43,11 @@ struct MeasureRow
 };
 
 const MeasureRow kMeasures[] = {
-    {TargetMeasure::Trade, "transactionlog", "donetime", "amountsum(doneprice)", "sellprice", u"销售目标查看",
-     u"目标销售额", u"实际销售额", u"合计", u"销售目标考核", u"查询数据库 transactionlog失败",
-     u"查询数据库 transactionlog失败", false},
-    {TargetMeasure::AreadyRecv, "transactionlog", "donetime", "amountsum(areadyrecvprice)", "returnprice",
-     u"回款目标查看", u"目标回款额", u"实际回款额", u"总计", u"回款目标考核",
+    {TargetMeasure::Trade, "transactionlog", "donetime", "amountsumexact(doneprice)", "sellprice",
+     u"销售目标查看", u"目标销售额", u"实际销售额", u"合计", u"销售目标考核",
+     u"查询数据库 transactionlog失败", u"查询数据库 transactionlog失败", false},
+    {TargetMeasure::AreadyRecv, "transactionlog", "donetime", "amountsumexact(areadyrecvprice)",
+     "returnprice", u"回款目标查看", u"目标回款额", u"实际回款额", u"总计", u"回款目标考核",
      u"查询数据库 transactionlog失败", u"查询数据库 transactionlog失败", true},
     {TargetMeasure::NewCustomer, "customers", "addtime", "count(customerid)", "newcustomer",
      u"新客户目标查看", u"目标新客户", u"实际发展新客户", u"合计", u"发展新客户考核",
@@ -85,16 +85,16 @@ SqlCondition NamesCondition(const QString& column, const std::vector<QString>& n
 }
 
 // Runs "<select> where <condition> <tail>", whose rows are (name, value), and adds each row's
-// value to the member of that name (ignoring case), exactly: a value is a sum amountsum made, or
-// an amount or a count of its own. False when the query failed.
+// value to the member of that name (ignoring case), exactly: a value is a sum amountsumexact made
+// (not yet rounded), or an amount or a count of its own, as stored. False when the query failed.
 bool AddValuesByName(const QString& select, const SqlCondition& where, const QString& tail,
-                     const std::vector<QString>& members, std::vector<MoneySum>& sums)
+                     const std::vector<QString>& members, std::vector<StoredAmountSum>& sums)
 {
     if (!g_localDb.ExecQuery(select + QStringLiteral(" where ") + where.sql + tail, where.params))
         return false;
     for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
         QString name;
-        MoneySum value;
+        StoredAmountSum value;
         g_localDb.GetStringField(QStringLiteral("name"), &name);
         g_localDb.GetAmountSumField(QStringLiteral("value"), &value);
         for (size_t i = 0; i < members.size(); ++i)
@@ -209,7 +209,7 @@ bool ComputeTargetAssessment(TargetMeasure measure, const std::vector<QString>& 
     out.clear();
     const MeasureRow& m = RowOf(measure);
     const QString begin = from.toString(kTargetDayFormat), end = to.toString(kTargetDayFormat);
-    std::vector<MoneySum> actuals(members.size()), targets(members.size());
+    std::vector<StoredAmountSum> actuals(members.size()), targets(members.size());
 
     // The actual values: the period's rows, summed per seller by the engine; the sums of sellers
     // who are not members are passed over (a test of the names in the statement costs more than

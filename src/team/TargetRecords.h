@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "data/SqlCondition.h"
+#include "data/StoredAmountSum.h"
 #include "data/TeamRows.h"
 
 #include <QDate>
@@ -48,8 +49,8 @@ struct TargetAssessInfo
     QString memberName;
     QString beginText; // the period the line was computed for, "yyyy-MM-dd"
     QString endText;
-    MoneySum targetValue;
-    MoneySum actualValue;
+    StoredAmountSum targetValue; // as stored, rounded once when shown
+    StoredAmountSum actualValue;
 };
 
 // How the period days are written and shown.

@@ -499,6 +499,54 @@ TEST(MailHtmlBounds, LongWordsGetBreakOpportunitiesAndLongBlocksEnd)
     EXPECT_EQ(ShownText(lines), u"line of text\n"_s.repeated(2000).trimmed());
 }
 
+// What the user copies of a page is its own characters: its zero-width spaces, and none of the
+// break opportunities the bounds add (in long words, for <wbr>, where the viewer needs text to draw
+// an empty item's marker or to begin a block before a picture).
+TEST(MailHtmlBounds, TheTextCopiedIsThePagesOwn)
+{
+    const QString word = u"abcdefghij"_s.repeated(10);
+    const QString html = u"<p>"_s + word +
+                         u" Hello\u200Bworld &#8203;x a<wbr>b c\u2065d</p><ol><li><li>two</ol>"_s
+                         u"<p>one</p><b><img></b>two"_s;
+    const BoundedMailHtml bounded = BoundMailHtml(html);
+    EXPECT_EQ(bounded.shape, BoundedMailHtml::Shape::AsSent);
+    QTextDocument document;
+    document.setHtml(bounded.html);
+    EXPECT_EQ(WithoutAddedBreaks(document.toPlainText()),
+              word + u" Hello\u200Bworld \u200Bx ab cd\n\ntwo\none\n\uFFFCtwo"_s);
+    const BoundedMailHtml plain = BoundPlainText(word + u"\n\u200B"_s + word);
+    document.setHtml(plain.html);
+    EXPECT_EQ(WithoutAddedBreaks(document.toPlainText()), word + u"\n\u200B"_s + word);
+    // the copy of a text that holds every character there is: each its own but U+2065, which is no
+    // character, and the line ends of the viewer's blocks (a line of the viewer's never holds
+    // more than a few thousand characters)
+    QString every;
+    for (char32_t c = 1; c < 0x30000; ++c) {
+        if (!QChar::isSurrogate(c))
+            every += QString::fromUcs4(&c, 1);
+    }
+    document.setHtml(BoundPlainText(every).html);
+    const auto lineless = [](QString text) {
+        static const QRegularExpression lineEnd(u"[\r\n\u2028\u2029]"_s);
+        return text.remove(lineEnd);
+    };
+    QString expected = lineless(every);
+    // as the viewer copies every text: a no-break space as a space
+    expected.remove(QChar(u'\u2065'))
+        .replace(QChar(u'\uFFFC'), QChar(u'\uFFFD'))
+        .replace(QChar(u'\uFDD0'), QChar(u'\uFFFD'))
+        .replace(QChar(u'\uFDD1'), QChar(u'\uFFFD'))
+        .replace(QChar(u'\u00A0'), u' ');
+    const QString copied = lineless(WithoutAddedBreaks(document.toPlainText()));
+    qsizetype same = 0;
+    while (same < copied.size() && same < expected.size() && copied[same] == expected[same])
+        ++same;
+    EXPECT_EQ(same, expected.size()) << "copied " << copied.size() << " characters of " << expected.size()
+                                     << ", the first other one: U+" << std::hex
+                                     << (same < copied.size() ? copied[same].unicode() : 0) << " for U+"
+                                     << (same < expected.size() ? expected[same].unicode() : 0);
+}
+
 TEST(MailHtmlBounds, APageCutAtTheBoundsSaysItsEndIsNotShown)
 {
     const QString end = u"THE END"_s;

@@ -281,7 +281,7 @@ inline std::vector<Shown> ShownByTheViewer(const QTextDocument& document)
             }
         }
         QString text = block.text();
-        text.remove(QChar(u'\u200B')); // the bounds' break opportunities
+        text.remove(QChar(u'\u200B')).remove(QChar(u'\u2065')); // break opportunities, seen by nobody
         text.replace(kPicture, QStringLiteral(" \uFFFC "));
         const QStringList lines = text.split(QChar(QChar::LineSeparator));
         for (qsizetype l = 0; l < lines.size(); ++l) {

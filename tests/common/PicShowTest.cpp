@@ -34,6 +34,14 @@ QImage Picture(int w, int h, QColor color)
     return img;
 }
 
+// The bytes of the picture saved as a PNG file.
+QByteArray PngOf(const QImage& picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG") ? png : QByteArray();
+}
+
 void WaitFor(const std::function<bool()>& done)
 {
     const QDeadlineTimer deadline(30000);
@@ -304,6 +312,75 @@ TEST_F(PicShowTest, APictureGoneFromTheServerIsPassedOverAndNamedOnceTheOthersSh
     EXPECT_EQ(lines[21], "……共25个");
 }
 
+TEST(PicShowDownloads, APictureIsToldByTheExtensionOfItsName)
+{
+    for (const char* name : {"a.png", "B.JPG", "c.jpeg", "d.Gif", "e.bmp", "报告 1.png"})
+        EXPECT_TRUE(CDialogPicShow::IsPictureName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"contract.pdf", "notes.txt", "png", "archive.png.zip", "scan", "a.exe"})
+        EXPECT_FALSE(CDialogPicShow::IsPictureName(QString::fromUtf8(name))) << name;
+}
+
+// The viewer fetches pictures only: of a bill's folder of documents and a picture it fetches the
+// picture, counts only pictures while it fetches, and names only pictures it could not fetch. Over a
+// folder of documents alone it fetches nothing and says that there is no picture to show.
+TEST_F(PicShowTest, OnlyPicturesAreFetchedAndAFolderWithoutPicturesSaysSo)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    g_fileServer.SetEndpoint("127.0.0.1", server.Port());
+    const QByteArray png = PngOf(Picture(8, 6, Qt::red));
+    ASSERT_FALSE(png.isEmpty());
+    constexpr int kDocuments = 300;
+    QStringList documents;
+    for (const char* folder : {"/BillInfo/PayRecord_6/", "/BillInfo/PayRecord_12/"})
+        for (int i = 0; i < kDocuments; ++i) {
+            const QString name = QString("note%1.txt").arg(i, 3, 10, QChar('0'));
+            ASSERT_TRUE(WriteAll(server.Root() + folder + name, "text " + name.toUtf8()));
+            if (documents.size() < kDocuments)
+                documents << name;
+        }
+    ASSERT_TRUE(WriteAll(server.Root() + "/BillInfo/PayRecord_6/contract.pdf", "%PDF-1.4"));
+    ASSERT_TRUE(WriteAll(server.Root() + "/BillInfo/PayRecord_6/scan.png", png));
+
+    struct Run
+    {
+        QString folder;
+        QStringList expected; // the bill's list
+        QStringList pictures;
+        std::vector<int> totals; // the number of pictures to fetch, as counted
+        QStringList messages;
+    };
+    const Run runs[] = {
+        {"\\BillInfo\\PayRecord_6",
+         QStringList{"contract.pdf", "scan.png", "gone.png", "gone.pdf"} + documents,
+         {"scan.png"},
+         {1, 1},
+         {"服务端已没有以下图片，未能下载：\ngone.png"}},
+        {"\\BillInfo\\PayRecord_12", documents, {}, {0}, {"没有可以显示的图片"}},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.folder.toStdString());
+        log.Clear();
+        CDialogPicShow dlg;
+        dlg.serverFolder = run.folder;
+        dlg.downloadMissing = 1;
+        dlg.expectedNames = run.expected;
+        std::vector<int> totals;
+        QObject::connect(&dlg, &CDialogPicShow::downloadProgress, &dlg,
+                         [&totals](int, int total) { totals.push_back(total); });
+        dlg.OnInitDialog();
+        ASSERT_TRUE(WaitUntil([&] { return !dlg.IsDownloadWorkerRunning(); }));
+        EXPECT_TRUE(dlg.downloadsComplete);
+        EXPECT_EQ(totals, run.totals);
+        EXPECT_EQ(dlg.pictureNames, run.pictures);
+        // nothing but the pictures came
+        EXPECT_EQ(QDir(dlg.localFolder).entryList(QDir::Files), run.pictures);
+        EXPECT_EQ(log.Texts(), run.messages);
+        dlg.OnDestroy();
+    }
+    g_fileServer.Disconnect();
+}
+
 // A listing that holds all a listing carries may leave out what the caller's list names: such a
 // name is asked for by itself. One the server has comes; one it cannot give stops the run and is
 // named with the failure (in a full folder the listing cannot show that it is gone).
@@ -312,11 +389,8 @@ TEST_F(PicShowTest, NamesOfTheCallersListPastAFullListingAreAskedForByName)
     CFileServerProcess server;
     ASSERT_TRUE(server.Started());
     g_fileServer.SetEndpoint("127.0.0.1", server.Port());
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && Picture(8, 6, Qt::red).save(&buffer, "PNG"));
-    }
+    const QByteArray png = PngOf(Picture(8, 6, Qt::red));
+    ASSERT_FALSE(png.isEmpty());
     // one content under every name of the listing, held here under one of them: none is fetched
     const QString remote = server.Root() + "/BillInfo/PayRecord_2/";
     for (int i = 0; i < kFolderListMost; ++i)
@@ -358,11 +432,8 @@ TEST_F(PicShowTest, FetchingManyPicturesNeverHoldsTheWindow)
     CFileServerProcess server;
     ASSERT_TRUE(server.Started());
     g_fileServer.SetEndpoint("127.0.0.1", server.Port());
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && Picture(8, 6, Qt::red).save(&buffer, "PNG"));
-    }
+    const QByteArray png = PngOf(Picture(8, 6, Qt::red));
+    ASSERT_FALSE(png.isEmpty());
     constexpr int kPictures = 1500;
     for (int i = 0; i < kPictures; ++i)
         ASSERT_TRUE(WriteAll(

@@ -6,11 +6,16 @@
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
 #include "data/SalesRows.h"
+#include "data/StoredAmountSum.h"
 #include "support/Fixtures.h"
 #include "support/LargeSums.h"
 
+#include <QProcess>
 #include <QVariant>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <vector>
 
 namespace {
@@ -132,4 +137,118 @@ TEST_F(AmountSumTest, AnOrdersReceivedAmountIsStoredRoundedOnce)
     EXPECT_EQ(received, QStringLiteral("20.25"));
     EXPECT_EQ(outstanding, QStringLiteral("0.00"));
     EXPECT_EQ(paid, 1);
+}
+
+// A REAL is read by its shortest decimal text at every size, as Python's repr writes it: from
+// 10^16 on the double's exact binary value has other digits (-6.411681098019189e16 is
+// -64116810980191888 in binary, -64116810980191890 by its shortest text).
+TEST_F(AmountSumTest, ARealIsItsShortestTextAtEverySize)
+{
+    // Doubles of every size an amount takes, most of them from 10^15 to the largest amount.
+    std::mt19937_64 random(95);
+    std::vector<double> values = {-6.411681098019189e16,
+                                  6.411681098019189e16,
+                                  1e16,
+                                  12345678901234567.0,
+                                  9.2233720368547e16,
+                                  0.1 + 0.2,
+                                  10.125};
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    while (values.size() < 3000) {
+        const double low = values.size() % 3 == 0 ? 1e15 : 1e16;
+        const double high = values.size() % 3 == 0 ? 1e16 : 9.2e16;
+        double v = low + unit(random) * (high - low);
+        if (values.size() % 5 == 0)
+            v = std::ldexp(unit(random), static_cast<int>(random() % 57)); // below 2^56, any digits
+        values.push_back(random() % 2 ? -v : v);
+    }
+    // Python's repr of each, rounded half away from zero to the cent, and the sum of all the
+    // reprs rounded once.
+    QByteArray input;
+    for (double v : values) {
+        char hex[64];
+        std::snprintf(hex, sizeof hex, "%a\n", v); // exactly the double
+        input += hex;
+    }
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys
+from decimal import Decimal, ROUND_HALF_UP, getcontext
+getcontext().prec = 200
+cent = Decimal('0.01')
+total = Decimal(0)
+for line in sys.stdin:
+    d = Decimal(repr(float.fromhex(line.strip())))
+    total += d
+    print(d.quantize(cent, rounding=ROUND_HALF_UP))
+print(total.quantize(cent, rounding=ROUND_HALF_UP))
+)")});
+    ASSERT_TRUE(python.waitForStarted());
+    python.write(input);
+    python.closeWriteChannel();
+    ASSERT_TRUE(python.waitForFinished(120000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QStringList expected =
+        QString::fromLatin1(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(expected.size(), qsizetype(values.size() + 1));
+
+    int wrong = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        StoredAmountSum sum;
+        sum.AddDouble(values[i]);
+        const QString shown = sum.Rounded().Text();
+        if (shown != expected[qsizetype(i)] && ++wrong <= 10)
+            ADD_FAILURE() << QString::number(values[i], 'g', 17).toStdString() << ": " << shown.toStdString()
+                          << ", Python's repr " << expected[qsizetype(i)].toStdString();
+        // The one rule of amounts reads a double alike.
+        EXPECT_EQ(Money::FromDouble(values[i]).Text(), expected[qsizetype(i)]);
+    }
+    EXPECT_EQ(wrong, 0);
+    QVariantList stored;
+    for (double v : values)
+        stored << v;
+    EXPECT_EQ(SumOf(stored), expected.last()); // amountsum over them all, rounded once
+}
+
+// Groups summed by amountsumexact and added in the program make the sum of all their rows,
+// rounded once: the totals of a statistic agree with one sum over its rows, however large.
+TEST_F(AmountSumTest, GroupSumsAddUpToTheSumOfTheirRows)
+{
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("create temp table grouped (g, v)")));
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, QVariant>> rows;
+    };
+    const std::vector<Case> cases = {
+        {"a half cent in each group", {{1, 10.125}, {2, 10.125}, {3, 10.125}}},
+        {"signs that meet across groups", {{1, -0.004}, {2, -0.001}, {3, 0.0001}}},
+        {"texts longer than a double",
+         {{1, Text("0.3333333333333333333333")}, {2, Text("0.6666666666666666666667")}}},
+        {"beyond the largest amount",
+         {{1, 92233720368547758.07}, {1, 92233720368547758.07}, {2, 92233720368547758.07}, {3, 0.005}}},
+        {"far below it", {{1, -92233720368547758.07}, {2, -92233720368547758.07}, {2, -0.005}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(g_localDb.Execute(QStringLiteral("delete from grouped")));
+        for (const auto& [g, v] : c.rows)
+            ASSERT_TRUE(
+                g_localDb.Execute(QStringLiteral("insert into grouped (g, v) values (?, ?)"), {g, v}));
+        ASSERT_TRUE(
+            g_localDb.ExecQuery(QStringLiteral("select amountsumexact(v) as s from grouped group by g")));
+        StoredAmountSum all;
+        for (; !g_localDb.IsEof(); g_localDb.NextRow()) {
+            StoredAmountSum group;
+            g_localDb.GetAmountSumField(QStringLiteral("s"), &group);
+            all += group;
+        }
+        QString once;
+        ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select amountsum(v) as s from grouped")));
+        g_localDb.GetStringField(QStringLiteral("s"), &once);
+        EXPECT_EQ(all.Text(), once) << c.what;
+        // The exact text reads back as the same sum, and its negation cancels it.
+        const std::string text = all.ExactText();
+        EXPECT_EQ(StoredAmountSum::FromExactText(text), all) << text;
+        EXPECT_EQ(all - all, StoredAmountSum()) << c.what;
+    }
 }

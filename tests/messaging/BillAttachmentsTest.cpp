@@ -70,6 +70,80 @@ TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndLeaveWhenTheServerHasThe
     EXPECT_EQ(log.Last(), u"删除文件失败"_s); // nothing more was said
 }
 
+// A bill's attachments of any name are listed, added, downloaded and deleted, each byte for byte: names
+// in scripts GBK lacks and an emoji as well as Chinese ones. A file whose name cannot travel (no
+// UTF-8 on the server's disk, too long for the wire) is left out, and a line under the list says how
+// many are.
+TEST_F(FileLibraryTest, BillAttachmentsOfAnyNameAreListedAddedDownloadedAndDeleted)
+{
+    const QString folder = u"BillInfo/PayRecord_11"_s;
+    const auto content = [](const QString& name) -> QByteArray {
+        return QByteArray("\x00\xFF\x80 ", 4) + name.toUtf8();
+    };
+    const QStringList placed{u"Straße.pdf"_s, u"한국어.doc"_s, u"合同.doc"_s, u"发票😀.txt"_s};
+    for (const QString& name : placed)
+        ASSERT_TRUE(WriteAll(ServerFile(folder, name), content(name)));
+    RemovedAtEnd unnamed;
+    const QByteArray disk = QFile::encodeName(ServerFile(folder, {}));
+    unnamed.paths = {disk + "scan-\xFF\xFE.pdf", disk + QString(64, QChar(0xD55C)).toUtf8()};
+    for (const QByteArray& path : unnamed.paths) {
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+
+    CDialogFileManage d(u"PayRecord_11"_s);
+    d.show();
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    // in byte order of the names on the server's disk
+    EXPECT_EQ(d.names, (QStringList{u"Straße.pdf"_s, u"发票😀.txt"_s, u"合同.doc"_s, u"한국어.doc"_s}));
+    QStringList shown;
+    for (const QLabel* label : d.findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty())
+            shown << label->text();
+    EXPECT_EQ(shown, QStringList{u"有2个文件的文件名无法识别或太长，没有列出"_s});
+    EXPECT_EQ(DrawnFaults(&d, {1280, 800}), QStringList{});
+
+    // Added: uploaded and copied here byte for byte, the emoji's first.
+    const QStringList added{u"报告😀.png"_s, u"Győr és Ősz.txt"_s};
+    PickerStub picker;
+    picker.Push(Local(added[0], content(added[0])) + u"\n"_s + Local(added[1], content(added[1])));
+    script.Next<CDialogUpFileStatus>([](CDialogUpFileStatus* status) {
+        status->OnInitDialog();
+        EXPECT_TRUE(WaitUntil([status] { return !status->IsWorkerRunning(); }));
+        return int(IDOK);
+    });
+    d.OnAdd();
+    EXPECT_EQ(d.names.mid(4), added);
+    for (const QString& name : added) {
+        EXPECT_EQ(ReadAll(ServerFile(folder, name)), content(name)) << name.toStdString();
+        EXPECT_EQ(ReadAll(d.localFolder + u"/"_s + name), content(name)) << name.toStdString();
+    }
+
+    // Downloaded: every one, byte for byte.
+    const QString target = AppDir() + u"/down"_s;
+    ASSERT_TRUE(QDir().mkpath(target));
+    for (int row = 0; row < d.fileList->GetItemCount(); ++row)
+        d.fileList->SelectRow(row, true);
+    DownloadInto(target);
+    d.OnDownload();
+    EXPECT_EQ(log.Last(), u"下载完成"_s);
+    for (const QString& name : d.names)
+        EXPECT_EQ(ReadAll(target + u"/"_s + name), content(name)) << name.toStdString();
+
+    // Deleted, one at a time.
+    const QStringList all = d.names;
+    for (const QString& name : all) {
+        SCOPED_TRACE(name.toStdString());
+        d.fileList->SelectOnly(int(d.names.indexOf(name)));
+        d.OnDelete();
+        ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+        EXPECT_FALSE(d.names.contains(name));
+        EXPECT_FALSE(QFile::exists(ServerFile(folder, name)));
+    }
+    EXPECT_TRUE(d.names.isEmpty());
+}
+
 TEST_F(FileLibraryTest, BillAttachmentsNeverHoldTheWindowWhileTheServerIsSilent)
 {
     ASSERT_TRUE(WriteAll(ServerFile(u"BillInfo/PayRecord_4"_s, u"a.png"_s), "png"));

@@ -3,11 +3,13 @@
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/MessagingRows.h"
+#include "messaging/fileserver/DialogDownFile.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -106,6 +108,17 @@ protected:
                                                      "filetype, serverfolder) values(?, ?, ?, ?, ?)"),
                                       {name, owner, right, type, type}));
         return int(GetLastInsertId());
+    }
+    // Answers the next download dialog: the files go into `target`, and the dialog closes once they came.
+    void DownloadInto(const QString& target)
+    {
+        script.Next<CDialogDownFile>([target](CDialogDownFile* d) {
+            d->OnInitDialog();
+            d->folderEdit->setText(target);
+            d->OnOK();
+            EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+            return int(IDOK);
+        });
     }
     static QStringList Names(const std::vector<FileInfo>& files)
     {

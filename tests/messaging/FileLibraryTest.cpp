@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -76,6 +77,102 @@ TEST_F(FileLibraryTest, OnlyFilesTheServerConfirmedAreRecorded)
     EXPECT_EQ(stored[1].uppersion, u"admin"_s);
     EXPECT_EQ(stored[1].serverfolder, u"合同管理"_s);
     EXPECT_EQ(view.list->GetItemText(1, 3), u"部门中有权限人可见"_s);
+}
+
+// Every byte value, and the name: each file's content is its own.
+QByteArray ContentOf(const QString& name)
+{
+    QByteArray bytes(300, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i % 256);
+    return bytes + name.toUtf8();
+}
+
+// Files named in any script, an emoji among them and first, are uploaded in one batch, recorded,
+// opened, downloaded and deleted, each byte for byte: the names GBK holds as before, the others as
+// well. A name too long for the wire is refused with the reason before anything is sent.
+TEST_F(FileLibraryTest, FilesOfAnyNameAreUploadedOpenedDownloadedAndDeleted)
+{
+    const QStringList names{u"报告😀.pdf"_s,      u"Straße und Größe.txt"_s, u"한국어 문서.doc"_s,
+                            u"Ősz és tél.xls"_s, u"Ça coûte 5€.txt"_s,      u"合同（最终）.doc"_s,
+                            u"plain.txt"_s};
+    QStringList paths;
+    for (const QString& name : names)
+        paths << Local(name, ContentOf(name));
+    CFileManageView view;
+    auto upload = [&](const QStringList& files) {
+        script.Next<CDialogUpDownFile>([&, files](CDialogUpDownFile* d) {
+            d->OnInitDialog();
+            for (const QString& p : files)
+                d->AddFile(p);
+            d->OnUpload();
+            EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+            return int(IDOK);
+        });
+        view.OnUpload();
+    };
+    upload(paths);
+    EXPECT_EQ(log.Last(), u"传输完成"_s);
+    EXPECT_EQ(Names(view.files), names);
+    for (const QString& name : names)
+        EXPECT_EQ(ReadAll(ServerFile(u"合同管理"_s, name)), ContentOf(name)) << name.toStdString();
+
+    const QString korean(64, QChar(0xD55C)); // 256 bytes on the wire
+    upload({Local(korean, "long")});
+    EXPECT_EQ(log.Last(), u"文件名: %1太长，不能上传"_s.arg(korean));
+    EXPECT_EQ(Names(view.files), names);
+    EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, korean)));
+
+    // Opened: fetched into the cache byte for byte.
+    const auto rowOf = [&view](const QString& name) {
+        for (int row = 0; row < view.list->GetItemCount(); ++row)
+            if (view.list->GetItemText(row, 0) == name)
+                return row;
+        return -1;
+    };
+    QString opened;
+    SetOpenUrlHook([&](const QString& url) {
+        opened = QUrl(url).toLocalFile();
+        return true;
+    });
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        opened.clear();
+        view.list->SelectOnly(rowOf(name));
+        view.OnOpenFile();
+        ASSERT_FALSE(opened.isEmpty()) << log.Last().toStdString();
+        EXPECT_EQ(QFileInfo(opened).fileName(), name);
+        EXPECT_EQ(ReadAll(opened), ContentOf(name));
+    }
+    SetOpenUrlHook(nullptr);
+
+    // Downloaded, all at once.
+    const QString target = AppDir() + u"/down"_s;
+    ASSERT_TRUE(QDir().mkpath(target));
+    for (int row = 0; row < view.list->GetItemCount(); ++row)
+        view.list->SelectRow(row, true);
+    DownloadInto(target);
+    view.OnDownload();
+    EXPECT_EQ(log.Last(), u"下载完成"_s);
+    for (const QString& name : names)
+        EXPECT_EQ(ReadAll(target + u"/"_s + name), ContentOf(name)) << name.toStdString();
+
+    // Deleted, all at once.
+    for (int row = 0; row < view.list->GetItemCount(); ++row)
+        view.list->SelectRow(row, true);
+    log.Answer(IDYES);
+    script.Next<CDialogDeleteFile>([](CDialogDeleteFile* d) {
+        d->OnInitDialog();
+        d->OnOK();
+        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+        return d->result();
+    });
+    view.OnDelete();
+    EXPECT_EQ(log.Last(), u"删除完成"_s);
+    EXPECT_TRUE(view.files.empty());
+    EXPECT_TRUE(TableDump({"filemanage"}).isEmpty());
+    for (const QString& name : names)
+        EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, name))) << name.toStdString();
 }
 
 TEST_F(FileLibraryTest, EachMemberSeesOnlyTheFilesMeantForHim)
@@ -241,13 +338,7 @@ TEST_F(FileLibraryTest, ADownloadOfAFileGoneFromTheServerSaysSo)
         AddFileRow(c.name, u"admin"_s, 0);
         CFileManageView view;
         view.list->SelectOnly(view.list->GetItemCount() - 1);
-        script.Next<CDialogDownFile>([&](CDialogDownFile* d) {
-            d->OnInitDialog();
-            d->folderEdit->setText(target);
-            d->OnOK();
-            EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
-            return int(IDOK);
-        });
+        DownloadInto(target);
         view.OnDownload();
         EXPECT_EQ(log.Last(), c.message);
         EXPECT_FALSE(QFile::exists(target + u"/"_s + c.name));
@@ -486,13 +577,14 @@ TEST_F(FileLibraryTest, OpeningRefusesAStoredNameThatWouldLeaveTheCache)
     ASSERT_TRUE(WriteAll(AppDir() + u"/outside/secret.txt"_s, "secret"));
     struct Case
     {
-        QString name, folder;
+        QString name, folder, message;
     };
     const Case cases[] = {
-        {u"secret.txt"_s, u"../outside"_s},
-        {u"secret.txt"_s, u"知识库\\..\\..\\outside"_s},
-        {u"../../outside/secret.txt"_s, u"知识库"_s},
-        {u".."_s, u"知识库"_s},
+        {u"secret.txt"_s, u"../outside"_s, u"文件夹名无效: ..（不能是“.”或“..”）"_s},
+        {u"secret.txt"_s, u"知识库\\..\\..\\outside"_s, u"文件夹名无效: ..（不能是“.”或“..”）"_s},
+        {u"../../outside/secret.txt"_s, u"知识库"_s,
+         u"文件名无效: ../../outside/secret.txt（含有“\\”或“/”）"_s},
+        {u".."_s, u"知识库"_s, u"文件名无效: ..（不能是“.”或“..”）"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString() + " " + c.name.toStdString());
@@ -505,7 +597,7 @@ TEST_F(FileLibraryTest, OpeningRefusesAStoredNameThatWouldLeaveTheCache)
         opened.clear();
         view.OnOpenFile();
         EXPECT_EQ(opened, QString());
-        EXPECT_EQ(log.Last(), u"文件名无效: "_s + c.name);
+        EXPECT_EQ(log.Last(), c.message);
         EXPECT_EQ(FileCachePath(view.files[0]), QString());
     }
     EXPECT_FALSE(QDir(AppDir() + u"/TempFile"_s).exists()); // nothing was made for them either

@@ -53,17 +53,24 @@ protected:
         m_receiver.mailList->SelectOnly(row);
         ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
     }
+    // "下载附件" into the folder, as the user picks it; the saving runs on the window's worker, and
+    // its message follows once it has ended.
+    void Download(const QString& folder)
+    {
+        PickerStub picker;
+        picker.Push(folder);
+        m_receiver.OnDownloadAttachments();
+        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 120000));
+    }
     // Saves the listed parts of the letter shown with 下载附件 into `target` (made here): the names
     // its message says they were saved as, none when it saved nothing.
     QStringList SaveShownAttachments(const QString& target, MessageLog& log)
     {
         QDir().mkpath(target);
-        PickerStub picker;
-        picker.Push(target);
         log.Clear();
-        m_receiver.OnDownloadAttachments();
+        Download(target);
         const QStringList lines = log.Last().split(QLatin1Char('\n'));
-        return log.Last().startsWith(QStringLiteral("已保存")) ? lines.mid(1) : QStringList();
+        return log.Last().startsWith(QStringLiteral("共")) ? lines.mid(1) : QStringList();
     }
     QStringList Subjects() const
     {

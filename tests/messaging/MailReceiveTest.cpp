@@ -146,11 +146,9 @@ TEST_F(MailReceiveTest, MalformedMessagesShowWhatParsesAndHostileOnesStayHarmles
               none);
     EXPECT_TRUE(folder.endsWith(u"/box@pelto.test/RecvMail"_s));
 
-    PickerStub picker;
     const QString target = m_dir.filePath(u"picked"_s);
     QDir().mkpath(target);
-    picker.Push(target);
-    m_receiver.OnDownloadAttachments();
+    Download(target);
     EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{u".._.._evil.sh"_s, u"_etc_cron.d_x.txt"_s, u"con_trol_.txt"_s, u"附件3.txt"_s,
                            u"附件5.txt"_s}));

@@ -6,11 +6,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <memory>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -134,11 +138,9 @@ TEST_F(MailReceiveTest, TheListSortsByEachColumnAndEveryCommandReachesTheRowsLet
     EXPECT_EQ(m_receiver.ShownUid(), contract);
     EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"主题: 合同"_s));
     EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"the letter 合同"_s));
-    PickerStub picker;
     const QString target = m_dir.filePath(u"saved"_s);
     QDir().mkpath(target);
-    picker.Push(target);
-    m_receiver.OnDownloadAttachments();
+    Download(target);
     EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{u"contract.pdf"_s});
 
     // read letters after unread ones, the others in the order they had: 合同 moves with its row, is
@@ -172,25 +174,46 @@ TEST_F(MailReceiveTest, TheListSortsByEachColumnAndEveryCommandReachesTheRowsLet
     m_receiver.hide();
 }
 
+// The window on a slow server (48 KB a second) that holds a long letter, half a minute of the
+// server's, and a short one, both listed, the window shown.
+class MailSlowReceiveTest : public MailReceiveTest
+{
+protected:
+    void SetUp() override
+    {
+        MailReceiveTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_slow = std::make_unique<CBarePop3Peer>(
+            m_receiver.account.password,
+            QStringList{u"--uidl-and-top"_s, u"--bytes-per-second"_s, u"49152"_s});
+        ASSERT_NE(m_slow->Port(), 0);
+        ASSERT_TRUE(WriteAll(m_slow->Folder() + u"/1.long"_s,
+                             Letter(u"长邮件"_s, "someone@pelto.test", QDateTime(), {}) +
+                                 QByteArray("a line of a long letter\r\n").repeated(60000)));
+        ASSERT_TRUE(
+            WriteAll(m_slow->Folder() + u"/2.short"_s, Letter(u"短邮件"_s, "other@pelto.test", QDateTime())));
+        m_receiver.account.pop3Server = u"127.0.0.1:%1"_s.arg(m_slow->Port());
+        Receive();
+        ASSERT_EQ(Subjects(), (QStringList{u"长邮件"_s, u"短邮件"_s}));
+        m_receiver.resize(900, 600);
+        m_receiver.show();
+    }
+    void TearDown() override
+    {
+        m_receiver.hide();
+        MailReceiveTest::TearDown();
+    }
+
+    std::unique_ptr<CBarePop3Peer> m_slow;
+};
+
 // Through a slow server: a letter chosen while another is read is read at once, the read under
 // way stopped as "取消" stops it; the letter left is neither read to its end nor shown.
-TEST_F(MailReceiveTest, ChoosingAnotherLetterStopsTheReadUnderWay)
+TEST_F(MailSlowReceiveTest, ChoosingAnotherLetterStopsTheReadUnderWay)
 {
     MessageLog log;
-    CBarePop3Peer slow(m_receiver.account.password,
-                       {u"--uidl-and-top"_s, u"--bytes-per-second"_s, u"49152"_s});
-    ASSERT_NE(slow.Port(), 0);
-    // half a minute of the server's for the long one
-    ASSERT_TRUE(WriteAll(slow.Folder() + u"/1.long"_s,
-                         Letter(u"长邮件"_s, "someone@pelto.test", QDateTime(), {}) +
-                             QByteArray("a line of a long letter\r\n").repeated(60000)));
-    ASSERT_TRUE(
-        WriteAll(slow.Folder() + u"/2.short"_s, Letter(u"短邮件"_s, "someone@pelto.test", QDateTime())));
-    m_receiver.account.pop3Server = u"127.0.0.1:%1"_s.arg(slow.Port());
-    Receive();
-    ASSERT_EQ(Subjects(), (QStringList{u"长邮件"_s, u"短邮件"_s})) << log.Last().toStdString();
-    m_receiver.resize(900, 600);
-    m_receiver.show();
+    CBarePop3Peer& slow = *m_slow;
     CStripeListCtrl* list = m_receiver.mailList;
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -206,45 +229,209 @@ TEST_F(MailReceiveTest, ChoosingAnotherLetterStopsTheReadUnderWay)
     EXPECT_EQ(list->GetItemText(0, 1), u"否"_s);
     EXPECT_EQ(list->GetItemText(1, 1), u"是"_s);
     EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+}
+
+// The row of the letter with that subject, clicked as the user clicks it.
+void ClickRowOf(CStripeListCtrl* list, const QString& subject)
+{
+    const QModelIndex index = list->model()->index(RowOf(list, subject), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+// A letter that could not be shown (over the size limit, gone from the server) is read again only
+// when the user chooses it again: a sort that moves its row is no choice, reads nothing and repeats
+// no message.
+TEST_F(MailReceiveTest, ASortReadsNoLetterAgainOnlyAChoiceDoes)
+{
+    MessageLog log;
+    SetSetting(u"Limits"_s, u"maxmessagemb"_s, u"1"_s);
+    const QTimeZone china(8 * 3600);
+    Put(u"1.big"_s, Letter(u"大邮件"_s, "c@pelto.test", QDateTime({2024, 3, 2}, {9, 0}, china)) +
+                        QByteArray(QByteArray(1000, 'x') + "\r\n").repeated(1600));
+    Put(u"2.gone"_s, Letter(u"已删除"_s, "a@pelto.test", QDateTime({2024, 3, 3}, {9, 0}, china)));
+    Put(u"3.small"_s, Letter(u"小邮件"_s, "b@pelto.test", QDateTime({2024, 3, 1}, {9, 0}, china)));
+    Receive();
+    ASSERT_EQ(m_receiver.mails.size(), 3u) << log.Last().toStdString();
+    // the letter goes from the server after the list was read
+    bool gone = false;
+    const std::atomic_bool running{false};
+    ASSERT_TRUE(DeleteMailByUid(m_receiver.account, LoadMailTransferSettings(MailSettingsFile()),
+                                m_receiver.mails[size_t(Subjects().indexOf(u"已删除"_s))].uid, &gone, running)
+                    .Ok());
+    m_receiver.resize(1000, 700);
+    m_receiver.show();
+    CStripeListCtrl* list = m_receiver.mailList;
+    const struct
+    {
+        QString subject;
+        QString message;
+    } failures[] = {
+        {u"大邮件"_s, u"这封邮件有1.5MB, 超过了1.0MB的限制, 没有收取"_s},
+        {u"已删除"_s, u"这封邮件已不在服务器上, 请重新收取邮件"_s},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.subject.toStdString());
+        log.Clear();
+        ClickRowOf(list, failure.subject);
+        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+        EXPECT_EQ(log.Texts(), QStringList{failure.message});
+        EXPECT_EQ(m_receiver.ShownUid(), QString());
+        const QString uid = m_receiver.mails[size_t(m_receiver.SelectedRow())].uid;
+        std::set<int> rows{m_receiver.SelectedRow()};
+        for (const int column : {2, 2, 3, 4, 0, 0}) {
+            ClickHeaderOf(list, column);
+            EXPECT_FALSE(m_receiver.IsBusy()) << "column " << column;
+            ASSERT_GE(m_receiver.SelectedRow(), 0);
+            EXPECT_EQ(m_receiver.mails[size_t(m_receiver.SelectedRow())].uid, uid); // still chosen
+            rows.insert(m_receiver.SelectedRow());
+        }
+        EXPECT_GE(rows.size(), 2u); // its row moved
+        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+        EXPECT_EQ(log.Texts(), QStringList{failure.message});
+
+        // a click on it is a choice: it is read again
+        ClickRowOf(list, failure.subject);
+        ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+        EXPECT_EQ(log.Texts(), (QStringList{failure.message, failure.message}));
+    }
     m_receiver.hide();
 }
 
-} // namespace
-
-// A letter of many attachments with long names: "下载附件" saves every one under its full name,
-// and its message names the first of them, each within a line, then how many there are, so that
-// the box fits the screen with its button.
-TEST_F(MailReceiveTest, TheMessageOfManySavedAttachmentsFitsTheScreen)
+// Through a slow server: after "取消" stopped the reading of a letter, a sort that moves its row
+// starts no new read.
+TEST_F(MailSlowReceiveTest, AfterCancelASortStartsNoNewRead)
 {
     MessageLog log;
-    const QByteArray stem(180, 'n');
-    QByteArray letter = "From: a@pelto.test\nTo: box@pelto.test\nSubject: many\nMIME-Version: 1.0\n"
+    CBarePop3Peer& slow = *m_slow;
+    CStripeListCtrl* list = m_receiver.mailList;
+
+    ClickRowOf(list, u"长邮件"_s);
+    ASSERT_TRUE(WaitUntil([&] { return slow.Said().contains("RETR 1"); }, 60000));
+    QTest::mouseClick(m_receiver.cancelButton, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 60000));
+    EXPECT_EQ(m_receiver.ShownUid(), QString());
+    const auto reads = [&slow] { return slow.Said().count("RETR 1"); };
+    const qsizetype before = reads();
+    std::set<int> rows{m_receiver.SelectedRow()};
+    for (const int column : {4, 4, 3, 3, 0, 0}) {
+        ClickHeaderOf(list, column);
+        EXPECT_FALSE(m_receiver.IsBusy()) << "column " << column;
+        rows.insert(m_receiver.SelectedRow());
+    }
+    EXPECT_EQ(rows.size(), 2u); // its row moved
+    EXPECT_EQ(list->GetItemText(m_receiver.SelectedRow(), 4), u"长邮件"_s);
+    EXPECT_EQ(reads(), before);
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+}
+
+// "下载附件" of 1,200 parts named image.png saves them beside the window: it returns at once, the
+// window busy with its status counting them, and the message follows once all are saved, each
+// byte for byte, and says how many of how many.
+TEST_F(MailReceiveTest, SavingManyAttachmentsLeavesTheWindowWithTheUser)
+{
+    MessageLog log;
+    constexpr int kParts = 1200;
+    const auto bytes = [](int n) { return QByteArray("picture " + QByteArray::number(n)); };
+    QByteArray letter = "From: a@pelto.test\nTo: box@pelto.test\nSubject: pictures\nMIME-Version: 1.0\n"
                         "Content-Type: multipart/mixed; boundary=\"M\"\n\n--M\n"
-                        "Content-Type: text/plain\n\nsee the files\n";
-    constexpr int kFiles = 45;
-    for (int i = 0; i < kFiles; ++i)
-        letter += "--M\nContent-Type: application/pdf\nContent-Disposition: attachment; filename=\"" + stem +
-                  QByteArray::number(i) + ".pdf\"\n\nfile " + QByteArray::number(i) + "\n";
-    letter += "--M--\n";
-    Put(u"many"_s, Crlf(letter));
+                        "Content-Type: text/plain\n\nsee the pictures\n";
+    for (int n = 0; n < kParts; ++n)
+        letter += "--M\nContent-Type: image/png\nContent-Disposition: attachment; filename=\"image.png\"\n"
+                  "Content-Transfer-Encoding: base64\n\n" +
+                  bytes(n).toBase64() + "\n";
+    Put(u"many"_s, Crlf(letter + "--M--\n"));
     Receive();
     Show(0);
-    ASSERT_EQ(m_receiver.ShownAttachments().size(), size_t(kFiles));
+    ASSERT_EQ(m_receiver.ShownAttachments().size(), size_t(kParts));
 
     const QString target = m_dir.filePath(u"saved"_s);
     ASSERT_TRUE(QDir().mkpath(target));
     PickerStub picker;
     picker.Push(target);
     m_receiver.OnDownloadAttachments();
-    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), kFiles);
-    EXPECT_TRUE(QFile::exists(target + u'/' + QString::fromLatin1(stem) + u"44.pdf"_s));
+    EXPECT_TRUE(m_receiver.IsBusy());
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    EXPECT_TRUE(m_receiver.statusLabel->text().startsWith(u"正在保存附件("_s))
+        << m_receiver.statusLabel->text().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 120000));
 
     const QStringList lines = log.Last().split(u'\n');
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines.front(), u"已保存%1个附件到%2:"_s.arg(kFiles).arg(target));
-    EXPECT_EQ(lines.back(), u"……共%1个附件"_s.arg(kFiles));
-    EXPECT_LE(lines.size(), 22);
-    for (const QString& line : lines.mid(1))
-        EXPECT_LE(line.size(), 100) << line.toStdString();
-    EXPECT_TRUE(lines[1].endsWith(u"….pdf"_s)) << lines[1].toStdString();
+    EXPECT_EQ(lines.front(), u"共%1个附件, 已保存%1个到%2:"_s.arg(kParts).arg(target));
+    EXPECT_EQ(lines.back(), u"……及另外%1个"_s.arg(kParts - 20));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), kParts);
+    QStringList notSaved;
+    for (int n = 0; n < kParts; ++n) {
+        const QString name = n == 0 ? u"image.png"_s : u"image (%1).png"_s.arg(n + 1);
+        if (ReadAll(target + u'/' + name) != bytes(n))
+            notSaved << name;
+    }
+    EXPECT_EQ(notSaved.size(), 0) << notSaved.mid(0, 5).join(u", "_s).toStdString();
+    EXPECT_EQ(log.Texts().size(), 1);
+}
+
+} // namespace
+
+// A letter of many attachments with long names, Latin or Chinese: "下载附件" saves every one under
+// its full name, and its message names the first of them, each within a line, then how many more
+// there are, so that the box fits the screen with its button.
+TEST_F(MailReceiveTest, TheMessageOfManySavedAttachmentsFitsTheScreen)
+{
+    MessageLog log;
+    const QByteArray stems[] = {QByteArray(180, 'n'), u"报价单"_s.repeated(27).toUtf8()};
+    constexpr int kFiles = 45;
+    for (const QByteArray& stem : stems) {
+        QByteArray letter = "From: a@pelto.test\nTo: box@pelto.test\nSubject: =?utf-8?B?" +
+                            QByteArray(stem.left(6) + "many").toBase64() +
+                            "?=\nMIME-Version: 1.0\n"
+                            "Content-Type: multipart/mixed; boundary=\"M\"\n\n--M\n"
+                            "Content-Type: text/plain\n\nsee the files\n";
+        for (int i = 0; i < kFiles; ++i)
+            letter +=
+                "--M\nContent-Type: application/pdf\nContent-Disposition: attachment; filename*=utf-8''" +
+                QByteArray(stem + QByteArray::number(i) + ".pdf").toPercentEncoding() + "\n\nfile " +
+                QByteArray::number(i) + "\n";
+        Put(u"many%1"_s.arg(&stem - stems), Crlf(letter + "--M--\n"));
+    }
+    Receive();
+    m_receiver.resize(1000, 700);
+    m_receiver.show();
+    for (const QByteArray& stem : stems) {
+        SCOPED_TRACE(stem.left(6).toStdString());
+        Show(int(Subjects().indexOf(QString::fromUtf8(QByteArray(stem.left(6) + "many")))));
+        ASSERT_EQ(m_receiver.ShownAttachments().size(), size_t(kFiles));
+
+        const QString target = m_dir.filePath(u"saved%1"_s.arg(&stem - stems));
+        ASSERT_TRUE(QDir().mkpath(target));
+        Download(target);
+        EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), kFiles);
+        EXPECT_TRUE(QFile::exists(target + u'/' + QString::fromUtf8(stem) + u"44.pdf"_s));
+
+        const QStringList lines = log.Last().split(u'\n');
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines.front(), u"共%1个附件, 已保存%1个到%2:"_s.arg(kFiles).arg(target));
+        EXPECT_EQ(lines.back(), u"……及另外%1个"_s.arg(kFiles - 20));
+        EXPECT_EQ(lines.size(), 22);
+        EXPECT_TRUE(lines[1].endsWith(u"….pdf"_s)) << lines[1].toStdString();
+        // the box as it is drawn, each name on a line of its own
+        QMessageBox box(&m_receiver);
+        box.setText(log.Last());
+        box.addButton(u"确定"_s, QMessageBox::AcceptRole);
+        box.show();
+        box.adjustSize();
+        EXPECT_LE(box.width(), 1280);
+        EXPECT_LE(box.height(), 760);
+        const QFontMetrics metrics(box.font());
+        for (const QString& line : lines.mid(1))
+            EXPECT_LE(metrics.horizontalAdvance(line), 500) << line.toStdString();
+        box.hide();
+
+        // saved again beside them: each name keeps its number in sight
+        Download(target);
+        const QStringList again = log.Last().split(u'\n');
+        ASSERT_EQ(again.size(), 22);
+        EXPECT_TRUE(again[1].endsWith(u"… (2).pdf"_s)) << again[1].toStdString();
+        EXPECT_TRUE(again[20].endsWith(u"… (2).pdf"_s)) << again[20].toStdString();
+        EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 2 * kFiles);
+    }
+    m_receiver.hide();
 }

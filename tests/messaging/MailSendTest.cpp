@@ -125,7 +125,8 @@ TEST_F(MailSendTest, EachCustomerGetsHisOwnCopyAndReadsItBackWithPictureAndAttac
     QDir().mkpath(folder);
     picker.Push(folder);
     r.OnDownloadAttachments();
-    EXPECT_EQ(log.Last(), u"已保存1个附件到"_s + folder + u":\n报价单 2024.txt"_s);
+    ASSERT_TRUE(WaitUntil([&] { return !r.IsBusy(); }, 60000));
+    EXPECT_EQ(log.Last(), u"共1个附件, 已保存1个到"_s + folder + u":\n报价单 2024.txt"_s);
     EXPECT_EQ(ReadFile(folder + u"/报价单 2024.txt"_s), attachmentBytes);
 }
 

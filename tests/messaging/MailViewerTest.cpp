@@ -1,4 +1,6 @@
 // Received HTML as the viewer reads it: each page is shown in a child process (PagesInChild).
+#include "MailFixture.h"
+
 #include "common/MailHtmlBounds.h"
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
@@ -11,8 +13,12 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -448,8 +454,8 @@ TEST(MailViewer, ThePagesFirstLineIsABoundedBlockOfItsOwn)
         QString subject;
         QString from;
         std::vector<MailPart> parts;
-        QString line; // the first line shown
-        QString next; // what the line after it begins with
+        QString line;     // the first line shown
+        QStringList next; // the lines after it, the last of them as it begins
     };
     const QString from = u"someone@pelto.test"_s;
     const Case cases[] = {
@@ -458,19 +464,58 @@ TEST(MailViewer, ThePagesFirstLineIsABoundedBlockOfItsOwn)
          from,
          {text(MailPart::Kind::Html, u"<font color=red>Hello</font> world<p>next</p>"_s)},
          u"主题: 空 来源: someone@pelto.test 附件: 无"_s,
-         u"Hello world"_s},
+         {u"Hello world"_s}},
         {"a text with a note of its own",
          u"raw"_s,
          from,
          {text(MailPart::Kind::Text, u"From: a@b"_s, u"（原文）"_s)},
          u"主题: raw 来源: someone@pelto.test 附件: 无"_s,
-         u"（原文）"_s},
+         {u"（原文）"_s}},
+        // the viewer lays out nothing of an empty table, and went on with the text after it in the
+        // block before
+        {"a body that begins with an empty table",
+         {},
+         from,
+         {text(MailPart::Kind::Html, u"<table></table>Hello"_s)},
+         u"主题: 空 来源: someone@pelto.test 附件: 无"_s,
+         {u"Hello"_s}},
+        {"a body that begins with a table of rows without cells",
+         {},
+         from,
+         {text(MailPart::Kind::Html, u"<table><tr></tr></table>Hello <b>world</b>"_s)},
+         u"主题: 空 来源: someone@pelto.test 附件: 无"_s,
+         {u"Hello world"_s}},
+        {"an empty table after a note",
+         u"noted"_s,
+         from,
+         {text(MailPart::Kind::Html, u"<table></table>Hello"_s, u"（原文）"_s)},
+         u"主题: noted 来源: someone@pelto.test 附件: 无"_s,
+         {u"（原文）"_s, u"Hello"_s}},
+        // a table with nothing to lay out still ends the block before it, as a browser shows it
+        {"an empty table between two paragraphs",
+         {},
+         from,
+         {text(MailPart::Kind::Html, u"<p>x</p><table></table>text"_s)},
+         u"主题: 空 来源: someone@pelto.test 附件: 无"_s,
+         {u"x"_s, u"text"_s}},
+        {"an empty table after inline text",
+         {},
+         from,
+         {text(MailPart::Kind::Html, u"x<table><tr></tr></table>text"_s)},
+         u"主题: 空 来源: someone@pelto.test 附件: 无"_s,
+         {u"x"_s, u"text"_s}},
+        {"a body that begins with a table of cells",
+         {},
+         from,
+         {text(MailPart::Kind::Html, u"<table><tr><td>cell</td></tr></table>after"_s)},
+         u"主题: 空 来源: someone@pelto.test 附件: 无"_s,
+         {u"cell"_s, u"after"_s}},
         {"a subject of 300,000 characters without a space",
          u"x"_s.repeated(300000),
          from,
          {text(MailPart::Kind::Html, u"<b>body</b>"_s)},
          u"主题: "_s + u"x"_s.repeated(199) + u"… 来源: someone@pelto.test 附件: 无"_s,
-         u"body"_s},
+         {u"body"_s}},
         {"a sender of 300 characters and names of every length",
          u"s"_s,
          u"a"_s.repeated(300) + u"@pelto.test"_s,
@@ -481,7 +526,7 @@ TEST(MailViewer, ThePagesFirstLineIsABoundedBlockOfItsOwn)
          // a name without an extension gains that of its bytes (a text) and is cut before it
          u"主题: s 来源: "_s + u"a"_s.repeated(199) + u"… 附件: a.pdf(1KB)"_s + u"b"_s.repeated(95) +
              u"….txt(1KB)"_s + u"c"_s.repeated(95) + u"….doc(1KB)"_s,
-         u"body"_s},
+         {u"body"_s}},
         {"3,000 names of 246 characters", u"many"_s, from, names, {}, {}},
     };
     QTemporaryDir dir;
@@ -504,13 +549,15 @@ TEST(MailViewer, ThePagesFirstLineIsABoundedBlockOfItsOwn)
             continue;
         }
         const QStringList lines = WithoutAddedBreaks(shown[i].text).split(u'\n');
-        if (lines.size() < (c.next.isEmpty() ? 1 : 2)) {
-            ADD_FAILURE() << "one line: " << shown[i].text.left(500).toStdString();
+        if (lines.size() < 1 + c.next.size()) {
+            ADD_FAILURE() << "too few lines: " << shown[i].text.left(500).toStdString();
             continue;
         }
         if (!c.line.isEmpty()) {
             EXPECT_EQ(lines[0].toStdString(), c.line.toStdString());
-            EXPECT_TRUE(lines[1].startsWith(c.next)) << lines[1].toStdString();
+            for (qsizetype k = 0; k + 1 < c.next.size(); ++k)
+                EXPECT_EQ(lines[k + 1].toStdString(), c.next[k].toStdString());
+            EXPECT_TRUE(lines[c.next.size()].startsWith(c.next.back())) << lines[c.next.size()].toStdString();
             continue;
         }
         // the first names, each cut before its extension, then how many there are
@@ -523,6 +570,121 @@ TEST(MailViewer, ThePagesFirstLineIsABoundedBlockOfItsOwn)
         ASSERT_EQ(listed[i].size(), 3000u);
         for (size_t k = 0; k < listed[i].size(); ++k)
             EXPECT_EQ(AttachmentFileName(listed[i][k], int(k)), c.parts[k].fileName);
+    }
+}
+
+// Where the viewer draws each of the texts of a block: the left edge of the character at each
+// index, as its line lays it out.
+qreal XOf(const QTextBlock& block, qsizetype index)
+{
+    const QTextLine line = block.layout()->lineForTextPosition(int(index));
+    return line.isValid() ? line.cursorToX(int(index)) : -1;
+}
+
+// A subject, a sender or a name that holds right-to-left text, or a character that turns text
+// around (an override, an embedding, an isolate of its own, closed or not), turns nothing else of
+// the first line around: "主题:", "来源:", "附件:" and what follows each stand from left to right.
+// A field of left-to-right text alone is written as it stands.
+TEST(MailViewer, NoFieldOfTheFirstLineTurnsAnotherAround)
+{
+    struct Case
+    {
+        const char* what;
+        QString subject;
+        QString from;
+        QString name; // of the one attachment
+        bool isolated = true;
+    } cases[] = {
+        {"a subject ending in an override", u"invoice \u202E"_s, u"a@pelto.test"_s, u"invoice.pdf"_s},
+        {"a subject closing an isolate it did not open", u"\u2069\u202Eevil"_s, u"a@pelto.test"_s,
+         u"invoice.pdf"_s},
+        {"a subject opening isolates and embeddings", u"\u2067x\u2066\u202B"_s, u"a@pelto.test"_s,
+         u"invoice.pdf"_s},
+        {"a sender with an override", u"报价"_s, u"\u202Eevil@pelto.test"_s, u"invoice.pdf"_s},
+        {"Hebrew and Arabic words", u"שלום 123"_s, u"مرحبا@pelto.test"_s, u"חשבונית.pdf"_s},
+        {"left-to-right text alone", u"报价 2024"_s, u"a@pelto.test"_s, u"invoice.pdf"_s, false},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParsedMail mail;
+        mail.subject = c.subject;
+        mail.from = c.from;
+        mail.parts = {
+            {.kind = MailPart::Kind::Text, .text = u"body"_s},
+            {.fileName = c.name, .contentType = u"application/pdf"_s, .data = "%PDF", .attached = true}};
+        std::vector<MailPart> listed;
+        const QString page = WriteLetter(dir.path(), u"letter%1"_s.arg(&c - cases), mail, &listed);
+        EXPECT_EQ(QString::fromUtf8(ReadAll(page)).contains(u'\u2068'), c.isolated);
+
+        CMailPageBrowser browser;
+        browser.resize(1200, 400);
+        browser.ShowPage(page);
+        browser.document()->setTextWidth(4000); // the line on one line
+        browser.document()->size();
+        const QTextBlock first = browser.document()->begin();
+        const QString line = first.text();
+        const qsizetype subject = line.indexOf(u"主题:"_s);
+        const qsizetype from = line.indexOf(u" 来源:"_s);
+        const qsizetype names = line.indexOf(u" 附件:"_s);
+        const qsizetype size = line.indexOf(u"(1KB)"_s);
+        ASSERT_EQ(subject, 0) << line.toStdString();
+        ASSERT_GT(from, 0);
+        ASSERT_GT(names, from);
+        ASSERT_GT(size, names);
+        // each label, and the first character after it, stands to the right of what comes before
+        const qreal at[] = {XOf(first, subject),  XOf(first, subject + 3), XOf(first, from + 1),
+                            XOf(first, from + 4), XOf(first, names + 1),   XOf(first, names + 4),
+                            XOf(first, size),     XOf(first, size + 5)};
+        EXPECT_EQ(at[0], 0);
+        EXPECT_TRUE(std::is_sorted(std::begin(at), std::end(at)))
+            << at[0] << " " << at[1] << " " << at[2] << " " << at[3] << " " << at[4] << " " << at[5] << " "
+            << at[6] << " " << at[7];
+        // the labels read left to right themselves
+        EXPECT_LT(XOf(first, from + 1), XOf(first, from + 2));
+        EXPECT_LT(XOf(first, names + 1), XOf(first, names + 2));
+    }
+}
+
+// A text too costly to show as sent is shown as text only: none of the pictures it names is
+// placed, none is written beside the page, and all are listed. A text that places its pictures
+// has each written once.
+TEST(MailViewer, OnlyThePicturesThePagePlacesAreWrittenBesideIt)
+{
+    constexpr int kPictures = 20;
+    ParsedMail mail;
+    mail.subject = u"pictures"_s;
+    mail.from = u"someone@pelto.test"_s;
+    QString pictures;
+    for (int n = 0; n < kPictures; ++n) {
+        pictures += u"<img src=\"cid:p%1@pelto.test\">"_s.arg(n);
+        mail.parts.push_back({.contentType = u"image/png"_s,
+                              .contentId = u"p%1@pelto.test"_s.arg(n),
+                              .data = PngBytes(QColor::fromHsv(n * 15, 255, 255))});
+    }
+    struct Case
+    {
+        const char* what;
+        QString html;
+        bool placed;
+    } cases[] = {
+        // more elements than a page may hold, after the pictures
+        {"too many elements", u"<p>w1</p>"_s + pictures + u"<b>w</b>"_s.repeated(10001), false},
+        {"a few words", u"<p>w1</p>"_s + pictures + u"<b>w</b>"_s.repeated(10), true},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParsedMail letter = mail;
+        letter.parts.insert(letter.parts.begin(), MailPart{.kind = MailPart::Kind::Html, .text = c.html});
+        std::vector<MailPart> listed;
+        const QString page = WriteLetter(dir.path(), u"letter%1"_s.arg(&c - cases), letter, &listed);
+        const QString written = QString::fromUtf8(ReadAll(page));
+        const QStringList files = QFileInfo(page).dir().entryList({u"cid-*"_s}, QDir::Files);
+        EXPECT_EQ(written.count(u"<img src=\"cid-"_s), c.placed ? kPictures : 0);
+        EXPECT_EQ(files.size(), c.placed ? kPictures : 0) << files.join(u' ').toStdString();
+        EXPECT_EQ(listed.size(), c.placed ? 0u : size_t(kPictures));
+        EXPECT_TRUE(written.contains(u"w1"_s));
     }
 }
 

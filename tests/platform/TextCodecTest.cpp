@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 TEST(TextCodec, GbkByteLength)
 {
     struct Case
@@ -27,38 +29,104 @@ TEST(TextCodec, GbkRoundTrip)
     EXPECT_EQ(ToGbk(QStringLiteral("a\U0001F600b")), QByteArray("a?b")); // outside GBK
 }
 
-// One converter takes a run of texts, failures among them, and gives for each what ToGbk gives
-// when the text reads back from it, and false otherwise.
-TEST(TextCodec, GbkConverterTakesTextAfterTextExactlyOrNotAtAll)
+// GBK's superset gives every text GBK holds its GBK bytes (the euro sign included, GBK's single byte
+// 0x80), every other character GB18030's four, and nothing for what is no text or a character
+// GB18030 lacks. One converter takes a run of texts, failures among them.
+TEST(TextCodec, GbkSupersetKeepsGbkBytesAndHoldsEveryOtherCharacter)
 {
     const struct
     {
         QByteArray utf8;
-        bool ok;
+        std::optional<QByteArray> bytes; // none: not taken
     } cases[] = {
-        {"plain.txt", true},
-        {"发票扫描.txt", true},
-        {"a\xF0\x9F\x98\x80"
-         "b",
-         false}, // a character outside GBK
-        {"客户资料-00001.doc", true},
-        {"\xFF\xFE.bin", false}, // no UTF-8
-        {"ab\xE4\xB8", false},   // a sequence cut off
-        {"\xED\xA0\x80", false}, // a surrogate
-        {"\xC0\xAF", false},     // an overlong '/'
-        {"，。（）", true},
-        {"", true},
-        {"€", true},
+        {"plain.txt", "plain.txt"},
+        {"发票扫描.txt", ToGbk(QStringLiteral("发票扫描.txt"))},
+        {"€", "\x80"},
+        {"价€1，。", ToGbk(QStringLiteral("价€1，。"))},
+        {"Straße", "Stra\x81\x30\x89\x38"
+                   "e"},
+        {"한", "\x83\x36\x84\x33"},
+        {"a\xF0\x9F\x98\x80", "a\x94\x39\xFC\x36"}, // an emoji
+        {"ő", "\x81\x30\x93\x32"},
+        {"\xEE\x80\x80", "\xAA\xA1"},   // a private-use character of GBK's
+        {"\xEE\x9E\x8D", std::nullopt}, // one GB18030 lacks (U+E78D)
+        {"\xFF\xFE.bin", std::nullopt}, // no UTF-8
+        {"ab\xE4\xB8", std::nullopt},   // a sequence cut off
+        {"\xED\xA0\x80", std::nullopt}, // a surrogate
+        {"\xC0\xAF", std::nullopt},     // an overlong '/'
+        {"", QByteArray()},
     };
-    CGbkConverter converter;
+    CGbkSupersetConverter converter;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8.toStdString());
-        QByteArray gbk("left over");
-        ASSERT_EQ(converter.Utf8ToGbk(c.utf8, &gbk), c.ok);
-        if (c.ok) {
-            EXPECT_EQ(gbk, ToGbk(QString::fromUtf8(c.utf8)));
-            EXPECT_EQ(FromGbk(gbk), QString::fromUtf8(c.utf8));
-        }
+        QByteArray bytes("left over");
+        ASSERT_EQ(converter.FromUtf8(c.utf8, &bytes), c.bytes.has_value());
+        if (!c.bytes)
+            continue;
+        EXPECT_EQ(bytes, *c.bytes);
+        QByteArray back("left over");
+        EXPECT_TRUE(converter.ToUtf8(bytes, &back));
+        EXPECT_EQ(back, c.utf8);
+        QString text;
+        EXPECT_TRUE(FromGbkSuperset(bytes, &text));
+        EXPECT_EQ(text, QString::fromUtf8(c.utf8));
+    }
+    // Bytes that are no text's, or another form than a text's own.
+    for (const QByteArray& bytes :
+         {QByteArray("\xA2\xE3"), QByteArray("\x81\x30"), QByteArray("a\xFF"), QByteArray("\x81\x30\x81")}) {
+        QByteArray utf8;
+        EXPECT_FALSE(converter.ToUtf8(bytes, &utf8)) << bytes.toHex().toStdString();
+    }
+    // Every character GBK holds exactly keeps its GBK bytes.
+    int held = 0;
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString text = QString::fromUcs4(&c, 1);
+        const QByteArray gbk = ToGbk(text);
+        if (FromGbk(gbk) != text)
+            continue;
+        ++held;
+        QByteArray bytes;
+        ASSERT_TRUE(ToGbkSuperset(text, &bytes)) << int(c);
+        ASSERT_EQ(bytes, gbk) << int(c);
+    }
+    EXPECT_GT(held, 21000);
+}
+
+// Whether a text fits a number of bytes is told from its UTF-8 where the bounds tell (a character
+// takes one byte, two or four), and by converting it where they do not.
+TEST(TextCodec, GbkSupersetFitsCountsTheBytesOfTheText)
+{
+    const auto repeat = [](const char* utf8, int times) {
+        QByteArray text;
+        for (int i = 0; i < times; ++i)
+            text += utf8;
+        return text;
+    };
+    const struct
+    {
+        QByteArray utf8;
+        bool fits; // into 255 bytes
+    } cases[] = {
+        {repeat("ß", 63) + "abc", true},             // 255
+        {repeat("ß", 64), false},                    // 256
+        {repeat("文", 127) + "a", true},             // 255: the bounds cannot tell
+        {repeat("文", 128), false},                  // 256
+        {repeat("ß", 50) + repeat("文", 27), true},  // 254
+        {repeat("ß", 50) + repeat("文", 28), false}, // 256
+        {repeat("€", 255), true},
+        {repeat("€", 256), false},
+        {"a\xEE\x80\x80", true},  // a private-use character GB18030 holds
+        {"a\xEE\x9E\x8D", false}, // one it lacks
+        {"\xFF.txt", false},      // no UTF-8
+    };
+    CGbkSupersetConverter converter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8.toStdString());
+        EXPECT_EQ(converter.Fits(c.utf8, 255), c.fits);
+        QByteArray bytes;
+        EXPECT_EQ(converter.FromUtf8(c.utf8, &bytes) && bytes.size() <= 255, c.fits);
     }
 }
 

@@ -22,11 +22,13 @@
 class CChosenNames
 {
 public:
-    // Local names, each ended by a NUL, in the order they are listed.
+    // Local names, each ended by a NUL, in the order they are listed, and how many files the folder
+    // holds whose names cannot be listed.
     struct Names
     {
         QByteArray text;
         std::vector<quint32> starts;
+        quint64 leftOut = 0;
         const char* Name(size_t i) const { return text.constData() + starts[i]; }
     };
     using Choose = std::function<Names()>;

@@ -28,14 +28,6 @@ constexpr char kPasswordFile[] = "dbpassword";
 constexpr char kDigestJournal[] = "digests";
 constexpr char kLockFile[] = "lock";
 
-// Text from the wire only when it is GBK as it stands (a stray byte would otherwise turn into
-// a different name).
-bool DecodeName(const QByteArray& gbk, QString* out)
-{
-    *out = FromGbk(gbk);
-    return ToGbk(*out) == gbk;
-}
-
 // A folder below an open one, never through a link; made first when `create` (with the
 // permissions the umask leaves). Closed, with errno set, when it cannot be had.
 CFd OpenSubfolder(int parentFd, const char* name, bool create)
@@ -159,10 +151,12 @@ CFileStore::Prepared CFileStore::Prepare()
     return Prepared::Ready;
 }
 
-bool CFileStore::ParseFolder(const QByteArray& folderGbk, StoredName* out)
+bool CFileStore::ParseFolder(const QByteArray& folderWire, StoredName* out)
 {
+    // Text only when the bytes are the one form of a text: a stray byte would otherwise turn into
+    // a different name.
     QString folder;
-    if (!DecodeName(folderGbk, &folder) || !IsSafeRemoteFolder(folder))
+    if (!FromGbkSuperset(folderWire, &folder) || !IsSafeRemoteFolder(folder))
         return false;
     const QStringList parts = RemoteFolderParts(folder);
     if (!parts.isEmpty() && parts.first() == kOwnFolder)
@@ -174,10 +168,10 @@ bool CFileStore::ParseFolder(const QByteArray& folderGbk, StoredName* out)
     return true;
 }
 
-bool CFileStore::ParseFile(const QByteArray& folderGbk, const QByteArray& nameGbk, StoredName* out)
+bool CFileStore::ParseFile(const QByteArray& folderWire, const QByteArray& nameWire, StoredName* out)
 {
     QString name;
-    if (!ParseFolder(folderGbk, out) || !DecodeName(nameGbk, &name) || !IsSafeRemoteName(name))
+    if (!ParseFolder(folderWire, out) || !FromGbkSuperset(nameWire, &name) || !IsSafeRemoteName(name))
         return false;
     out->name = QFile::encodeName(name);
     return true;

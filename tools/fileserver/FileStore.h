@@ -52,7 +52,8 @@ private:
 };
 
 // The folder tree the file server keeps its files in. Folders and names arrive from clients in
-// GBK and are mapped below the root only when every part is a plain name: nothing a client sends
+// GBK's superset (GB18030 that keeps GBK's bytes) and are kept in UTF-8 below the root, mapped
+// only when every part is a plain name: nothing a client sends
 // reaches outside the root or into the server's own folder (".pelto-fileserver", which holds the
 // unfinished uploads, the digests of the files and the database-password digest).
 // Paths are walked one part at a time from the root's descriptor without following a link, and
@@ -80,8 +81,8 @@ public:
     QString Root() const { return m_root; }
 
     // A client's folder, or folder and name; false when either is not acceptable.
-    static bool ParseFolder(const QByteArray& folderGbk, StoredName* out);
-    static bool ParseFile(const QByteArray& folderGbk, const QByteArray& nameGbk, StoredName* out);
+    static bool ParseFolder(const QByteArray& folderWire, StoredName* out);
+    static bool ParseFile(const QByteArray& folderWire, const QByteArray& nameWire, StoredName* out);
 
     enum class Place
     {

@@ -20,8 +20,6 @@ constexpr int kLookedAtOnce = 1024;
 // client, which waits 1.2 s for the next bytes of a listing, gives up on a busy machine.
 constexpr int kAskedAhead = 8 * 1024;
 constexpr std::chrono::milliseconds kAskingAtMost{50};
-// The names converted by one call of the converter.
-constexpr int kNamesAtOnce = 256;
 
 // Whether a local name may be one a client can ask for again, as far as its bytes tell without
 // converting it: no control character or separator, not "." or "..".
@@ -35,22 +33,24 @@ bool PlainName(QByteArrayView name)
     return name != "." && name != "..";
 }
 
-// The GBK of each of `names` (the names a client is given), each ended by a NUL, into *wire, with
-// their starts in *starts; false when one of them is no name a client can ask for again (a safe
-// name that GBK holds exactly and its text field holds; the test of IsSafeRemoteName, told from
-// the bytes). A NUL stays a NUL in UTF-8 and GBK, and no GBK character holds one, so one
-// conversion (and its check that it reads back the same) does many names as each would go alone.
+// Whether a local name is one a client can ask for again: a safe name whose bytes are UTF-8 text
+// that the wire carries in its text field (the test of IsSafeRemoteName, told from the bytes).
+bool Listable(const char* name)
+{
+    return PlainName(name) && CGbkSupersetConverter::ForThisThread().Fits(name, kFileServerTextField - 1);
+}
+
+// The wire bytes of each of `names` (listable names), each ended by a NUL, into *wire, with their
+// starts in *starts; false when one of them does not convert. A NUL stays a NUL in UTF-8 and on the
+// wire, and no other character's bytes hold one, so one conversion does many names as each would go
+// alone.
 bool WireNames(const std::vector<const char*>& names, QByteArray* joined, QByteArray* wire,
                std::vector<qsizetype>* starts)
 {
     joined->clear();
-    for (const char* local : names) {
-        const QByteArrayView name(local);
-        if (!PlainName(name))
-            return false;
-        joined->append(name).append('\0');
-    }
-    if (!CGbkConverter::ForThisThread().Utf8ToGbk(*joined, wire))
+    for (const char* local : names)
+        joined->append(local).append('\0');
+    if (!CGbkSupersetConverter::ForThisThread().FromUtf8(*joined, wire))
         return false;
     starts->clear();
     for (qsizetype at = 0; at < wire->size();) {
@@ -63,6 +63,18 @@ bool WireNames(const std::vector<const char*>& names, QByteArray* joined, QByteA
     return true;
 }
 
+// Calls visit(name) with the name of each plain file of the open folder (a folder, a link is none).
+template <typename Visit> void ForEachPlainFile(int folderFd, Visit visit)
+{
+    // A name the folder tells is a plain file is taken without a look at the file.
+    ForEachEntry(folderFd, [folderFd, &visit](const dirent& entry) {
+        struct stat info;
+        if (entry.d_type == DT_REG ||
+            (entry.d_type == DT_UNKNOWN && IsPlainFile(folderFd, entry.d_name, &info)))
+            visit(entry.d_name);
+    });
+}
+
 } // namespace
 
 CFolderListing::CFolderListing() = default;
@@ -70,92 +82,32 @@ CFolderListing::~CFolderListing() = default;
 CFolderListing::CFolderListing(CFolderListing&&) noexcept = default;
 CFolderListing& CFolderListing::operator=(CFolderListing&&) noexcept = default;
 
-namespace {
-
-// Adds to `chosen` the names of `names` (in order) that a client can ask for again, until it holds
-// `most`.
-void Keep(const std::vector<const char*>& names, int most, CChosenNames::Names* chosen)
+CChosenNames::Names CFolderListing::Choose(int folderFd, int most, size_t slack)
 {
-    // The room for the names wanted is had at once: a block that grows comes fresh from the
-    // system each time (this one grows only when some of them do not convert).
-    const size_t wanted = std::min(names.size(), size_t(most - static_cast<int>(chosen->starts.size())));
-    qsizetype room = 0;
-    for (size_t i = 0; i < wanted; ++i)
-        room += qsizetype(std::strlen(names[i])) + 1;
-    chosen->text.reserve(chosen->text.size() + room);
-    chosen->starts.reserve(chosen->starts.size() + wanted);
-    // The names go in order, many to a conversion; one at a time only among those of a
-    // conversion that found a name that does not convert.
-    QByteArray joined;
-    QByteArray wire;
-    std::vector<qsizetype> wireStarts;
-    std::vector<const char*> some;
-    const auto count = [chosen] { return static_cast<int>(chosen->starts.size()); };
-    for (size_t from = 0; from < names.size() && count() < most;) {
-        const size_t end = std::min(names.size(), from + size_t(std::min(kNamesAtOnce, most - count())));
-        some.assign(names.begin() + std::ptrdiff_t(from), names.begin() + std::ptrdiff_t(end));
-        const bool all = WireNames(some, &joined, &wire, &wireStarts);
-        for (const char* name : some) {
-            if (!all && !WireNames({name}, &joined, &wire, &wireStarts))
-                continue;
-            chosen->starts.push_back(static_cast<quint32>(chosen->text.size()));
-            chosen->text.append(name).append('\0');
-        }
-        from = end;
-    }
-}
-
-// Calls offer(name) with the name of each plain file of the open folder that may be one a client
-// can ask for again, as far as its bytes tell.
-template <typename Offer> void OfferPlainFiles(int folderFd, Offer offer)
-{
-    // A name the folder tells is a plain file is taken without a look at the file; of the others
-    // only those it cannot tell about are looked at (a folder, a link is no plain file).
-    ForEachEntry(folderFd, [folderFd, &offer](const dirent& entry) {
-        struct stat info;
-        if (PlainName(entry.d_name) &&
-            (entry.d_type == DT_REG ||
-             (entry.d_type == DT_UNKNOWN && IsPlainFile(folderFd, entry.d_name, &info))))
-            offer(entry.d_name);
-    });
-}
-
-} // namespace
-
-CChosenNames::Names CFolderListing::Choose(int folderFd, int most, int spare, size_t slack)
-{
-    // The `most` smallest names and `spare` more are chosen from the names alone, and only those
-    // chosen are converted, in order, until `most` of them convert. When fewer do, the places left
-    // go to the smallest of the names past them that convert, chosen in one more pass, which
-    // converts each name it would keep. So the folder is gone over twice at most, whatever its
-    // names, and once when no more than `spare` of the first names fail to convert.
+    // Names the wire cannot carry are counted as they come and never offered, so one pass over the
+    // folder gives the first names that can be listed, whatever the others.
     CChosenNames::Names chosen;
-    std::optional<QByteArray> above; // the largest name of the first pass, when the folder holds more
-    {
-        CSmallestNames smallest(most + spare, std::nullopt, slack);
-        OfferPlainFiles(folderFd, [&smallest](const char* name) { smallest.Offer(name); });
-        bool more = false;
-        const std::vector<const char*>& first = smallest.Finish(&more);
-        Keep(first, most, &chosen);
-        if (more && !first.empty())
-            above = QByteArray(first.back());
-    }
-    const int left = most - static_cast<int>(chosen.starts.size());
-    if (left == 0 || !above)
-        return chosen;
-    CSmallestNames rest(left, std::move(above), slack);
-    std::vector<const char*> one(1);
-    QByteArray joined;
-    QByteArray wire;
-    std::vector<qsizetype> wireStarts;
-    OfferPlainFiles(folderFd, [&](const char* name) {
-        rest.Offer(name, [&](const char* taken) {
-            one[0] = taken;
-            return WireNames(one, &joined, &wire, &wireStarts);
-        });
+    CSmallestNames smallest(most, std::nullopt, slack);
+    ForEachPlainFile(folderFd, [&](const char* name) {
+        if (Listable(name))
+            smallest.Offer(name);
+        else
+            ++chosen.leftOut;
     });
     bool more = false;
-    Keep(rest.Finish(&more), most, &chosen);
+    const std::vector<const char*>& names = smallest.Finish(&more);
+    // The word on the files left out takes the last place.
+    const size_t kept = std::min(names.size(), size_t(std::max(most, 1)) - (chosen.leftOut > 0 ? 1 : 0));
+    // The room for the names is had at once: a block that grows comes fresh from the system each time.
+    qsizetype room = 0;
+    for (size_t i = 0; i < kept; ++i)
+        room += qsizetype(std::strlen(names[i])) + 1;
+    chosen.text.reserve(room);
+    chosen.starts.reserve(kept);
+    for (size_t i = 0; i < kept; ++i) {
+        chosen.starts.push_back(static_cast<quint32>(chosen.text.size()));
+        chosen.text.append(names[i]).append('\0');
+    }
     return chosen;
 }
 
@@ -197,7 +149,7 @@ void CFolderListing::Unknown(const Looked& looked, std::vector<CDigester::Wanted
 void CFolderListing::AskAhead(int from)
 {
     m_asked = std::max(m_asked, from);
-    const int until = std::min(Count(), m_asked + kAskedAhead);
+    const int until = std::min(NameCount(), m_asked + kAskedAhead);
     std::vector<CDigester::Wanted> wanted;
     std::vector<size_t> places;
     const auto end = std::chrono::steady_clock::now() + kAskingAtMost;
@@ -214,7 +166,7 @@ void CFolderListing::AskAhead(int from)
 
 void CFolderListing::LookAt(int from)
 {
-    const int count = std::min(kLookedAtOnce, Count() - from);
+    const int count = std::min(kLookedAtOnce, NameCount() - from);
     Look(from, count, &m_looked);
     m_lookedFrom = from;
     m_lookedUntil = from + count;
@@ -247,18 +199,24 @@ void CFolderListing::LookAt(int from)
 
 void CFolderListing::WriteEntries(int from, int count, char* to)
 {
-    if (from < m_lookedFrom || from + count > m_lookedUntil)
+    // the names' entries first, then the word on the files left out
+    const int named = std::max(0, std::min(from + count, NameCount()) - from);
+    if (from + count > NameCount())
+        PutLeftOutEntry(to + qsizetype(NameCount() - from) * kRemoteFileEntrySize, m_names->leftOut);
+    if (named == 0)
+        return;
+    if (from < m_lookedFrom || from + named > m_lookedUntil)
         LookAt(from);
     std::vector<const char*> names;
-    names.reserve(static_cast<size_t>(count));
-    for (int i = from; i < from + count; ++i)
+    names.reserve(static_cast<size_t>(named));
+    for (int i = from; i < from + named; ++i)
         names.push_back(Name(i));
     // The names were counted because they convert, and convert the same way again.
     if (!WireNames(names, &m_joined, &m_wire, &m_wireStarts))
         m_wireStarts.assign(names.size(), -1);
     auto k = static_cast<size_t>(std::lower_bound(m_looked.at.begin(), m_looked.at.end(), from) -
                                  m_looked.at.begin());
-    for (int i = from; i < from + count; ++i) {
+    for (int i = from; i < from + named; ++i) {
         char hex[CDigestCache::kHexSize];
         QByteArrayView digest;
         if (k < m_looked.at.size() && m_looked.at[k] == i) {

@@ -19,8 +19,9 @@
 // entry is about to be sent, and its entry tells what the file is then.
 // A listing holds the local names of the files it counted and nothing more for each, and shares
 // them with the other listings of the folder while it stays as it is (CChosenNames): many clients
-// may list a large folder at the same time. Names a client could not ask for again (not GBK, too
-// long, not a safe name) are not counted.
+// may list a large folder at the same time. Names a client could not ask for again (no text in
+// UTF-8, too long for the wire, not a safe name) are not listed: the listing ends with one more
+// entry that says how many files it left out so (PutLeftOutEntry), when it left any out.
 // The count goes out before the entries: a file that goes (or stops being a plain file) after it
 // was counted keeps its place, with no digest, as one deleted just after the listing would.
 class CFolderListing
@@ -28,15 +29,12 @@ class CFolderListing
 public:
     // A listing of nothing: the folder is not there, or is not a plain folder.
     CFolderListing();
-    // The names beyond those a listing carries that are chosen with them, in case some of those do
-    // not convert: a few such names among the first cost no more than one pass over the folder.
-    static constexpr int kSpareNames = 1024;
-    // The names a listing of the open folder `folderFd` carries: those of its plain files that a
-    // client can ask for again, in byte order, the `most` first of them when there are more. They
-    // are chosen in one pass over the folder, and only the names chosen are converted to be told
-    // apart; one more pass when more than `spare` of those do not convert and the folder holds
-    // more, whatever their number. `slack` is that of CSmallestNames.
-    static CChosenNames::Names Choose(int folderFd, int most, int spare = kSpareNames, size_t slack = 0);
+    // The names a listing of the open folder `folderFd` carries, `most` entries in all: those of its
+    // plain files that a client can ask for again, in byte order (the first of them when there are
+    // more), and the number of the others, whose word takes the last place when there are any.
+    // Chosen in one pass over the folder; each name is told listable from its bytes, and converted
+    // only when they cannot tell. `slack` is that of CSmallestNames.
+    static CChosenNames::Names Choose(int folderFd, int most, size_t slack = 0);
     // A listing of the open folder `folder`, whose parts below the root are `parts`, with the
     // names chosen for it. Digests not known yet are waited for until `digestsBy`.
     CFolderListing(CFd folder, QList<QByteArray> parts, std::shared_ptr<const CChosenNames::Names> names,
@@ -45,13 +43,15 @@ public:
     CFolderListing(CFolderListing&&) noexcept;
     CFolderListing& operator=(CFolderListing&&) noexcept;
 
-    int Count() const { return m_names ? static_cast<int>(m_names->starts.size()) : 0; }
+    // The entries of the listing: one for each name, and the word on the files left out.
+    int Count() const { return NameCount() + (m_names && m_names->leftOut > 0 ? 1 : 0); }
     // Writes the entries [from, from + count) at `to`, kRemoteFileEntrySize bytes each, as they go
     // on the wire: each file's name, and the digest of what it holds (as it was looked at a moment
     // before, with the files next to it), or none when it is not known by the time the wait for
-    // digests ends (or the file is gone). When some are not known yet, those of many files further
-    // on are asked for as well, so that they are worked out (the smallest files first) while the
-    // entries go out. At most `count` of a few hundred entries are asked for at a time.
+    // digests ends (or the file is gone); after the names, the word on the files left out. When some are not
+    // known yet, those of many files further on are asked for as well, so that they are worked out (the
+    // smallest files first) while the entries go out. At most `count` of a few hundred entries are asked for
+    // at a time.
     void WriteEntries(int from, int count, char* to);
 
 private:
@@ -63,6 +63,7 @@ private:
         std::vector<CDigestCache::FileState> states;
         std::vector<std::optional<CDigestCache::Digest>> digests;
     };
+    int NameCount() const { return m_names ? static_cast<int>(m_names->starts.size()) : 0; }
     const char* Name(int i) const { return m_names->Name(static_cast<size_t>(i)); }
     void Look(int from, int count, Looked* looked) const;
     // The looked-at files without a digest, in *wanted; their places in `looked` in *places.

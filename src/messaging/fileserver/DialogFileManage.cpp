@@ -55,9 +55,12 @@ CDialogFileManage::CDialogFileManage(const QString& billFolder, QWidget* parent)
     auto* layout = new QHBoxLayout;
     outer->addLayout(layout, 1);
     fullNote = new QLabel(FolderListingFullText(), this);
-    fullNote->setWordWrap(true);
-    fullNote->hide();
-    outer->addWidget(fullNote);
+    leftOutNote = new QLabel(this);
+    for (QLabel* note : {fullNote, leftOutNote}) {
+        note->setWordWrap(true);
+        note->hide();
+        outer->addWidget(note);
+    }
     stateLabel = new QLabel(this);
     outer->addWidget(stateLabel);
     fileList = new CStripeListCtrl(this);
@@ -149,6 +152,9 @@ void CDialogFileManage::OnInitDialog()
         }
         // the files past a full listing are not named: the user is told why one is missing
         fullNote->setVisible(listing->full);
+        // and so are the files whose names cannot travel: the user is told how many there are
+        leftOutNote->setText(FolderListingLeftOutText(listing->leftOut));
+        leftOutNote->setVisible(listing->leftOut > 0);
         QStringList listed;
         listed.reserve(qsizetype(entries->size()));
         for (const RemoteFileEntry& e : *entries)

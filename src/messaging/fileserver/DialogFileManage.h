@@ -15,7 +15,8 @@ class QPushButton;
 // ("\BillInfo\PayRecord_<id>" or "\BillInfo\ShouRecord_<id>") with a local copy under the
 // program's folder. Lists the server folder, adds files (uploaded, then copied locally), shows
 // them in the picture viewer, downloads chosen ones and deletes single files. A listing carries at
-// most 65,535 files: when it is full, a line under the list says that the list stops there. The listing and
+// most 65,535 files: when it is full, a line under the list says that the list stops there; when it
+// left files out whose names cannot travel, a line says how many. The listing and
 // the deletion talk to the server on a worker while the window stays usable; closing it meanwhile stops them.
 class CDialogFileManage : public QDialog
 {
@@ -32,8 +33,9 @@ public:
     QStringList names; // the files shown, list row i is name i
 
     CStripeListCtrl* fileList = nullptr;
-    QLabel* stateLabel = nullptr; // what the window is waiting for, or why the listing failed
-    QLabel* fullNote = nullptr;   // shown under a listing that holds all a listing carries
+    QLabel* stateLabel = nullptr;  // what the window is waiting for, or why the listing failed
+    QLabel* fullNote = nullptr;    // shown under a listing that holds all a listing carries
+    QLabel* leftOutNote = nullptr; // shown under a listing that left files out for their names
 
     void OnInitDialog();
     void OnAdd();

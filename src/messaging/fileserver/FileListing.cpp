@@ -197,7 +197,7 @@ void OpenStoredFile(const FileInfo& stored, CWorkerThread* fetch)
     const FileInfo file = stored;
     const QString path = FileCachePath(file);
     if (path.isEmpty()) {
-        ShowMessage(QStringLiteral("文件名无效: %1").arg(file.filename));
+        ShowMessage(InvalidRemoteNameText(ServerFolderOf(file), file.filename));
         return;
     }
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {

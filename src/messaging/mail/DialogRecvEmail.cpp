@@ -31,6 +31,12 @@ QString Megabytes(qint64 bytes)
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
 }
 
+// The status line while "下载附件" saves.
+QString SavingStatus(int done, int total)
+{
+    return QStringLiteral("正在保存附件(%1/%2)...").arg(done).arg(total);
+}
+
 QString ReadText(bool read)
 {
     return read ? QStringLiteral("是") : QStringLiteral("否");
@@ -104,6 +110,8 @@ CDialogRecvEmail::CDialogRecvEmail(QWidget* parent) : QDialog(parent)
     connect(deleteButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnDeleteMail);
     connect(downloadButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnDownloadAttachments);
     connect(cancelButton, &QPushButton::clicked, this, &CDialogRecvEmail::OnCancel);
+    connect(this, &CDialogRecvEmail::attachmentsSaving, this, &CDialogRecvEmail::OnAttachmentsSaving,
+            Qt::QueuedConnection);
     // The viewer shows the message the list moved to, however it moved; after a refill none.
     connect(mailList, &CListViewCtrl::chosenRowChanged, this, &CDialogRecvEmail::OnMessageSelected);
     connect(mailList, &QAbstractItemView::clicked, this, &CDialogRecvEmail::OnMessageClicked);
@@ -267,24 +275,25 @@ void CDialogRecvEmail::OnMessageSelected(int row)
 {
     if (row < 0 || row >= int(mails.size())) {
         // what was shown, or was to be shown once the work under way ends, is no longer listed
+        m_chosenUid.clear();
         m_pendingUid.clear();
         ShowNothing();
         return;
     }
     const QString uid = mails[size_t(row)].uid;
+    // a sort moves the row of the letter chosen: that is no choice, and nothing is read again
+    if (uid == m_chosenUid)
+        return;
+    m_chosenUid = uid;
     if (IsBusy()) {
-        if (uid == m_readingUid && !m_worker->IsCancelled()) {
-            m_pendingUid.clear(); // its row moved: it is read already
-            return;
-        }
-        m_pendingUid = uid;
+        // back to the letter shown while other work runs: it stays shown
+        m_pendingUid = uid == m_shownUid && m_readingUid.isEmpty() ? QString() : uid;
         // the reading of another message stops, as "取消" stops it; other work ends first
         if (!m_readingUid.isEmpty())
             m_worker->Cancel();
         return;
     }
-    if (uid != m_shownUid) // else its row moved, by a sort: it is shown already
-        Fetch(uid);
+    Fetch(uid);
 }
 
 namespace {
@@ -416,15 +425,34 @@ void CDialogRecvEmail::OnDownloadAttachments()
     const QString folder = PickFolder(QStringLiteral("保存附件到"));
     if (folder.isEmpty())
         return;
-    QStringList saved;
-    QString error;
-    const bool ok = SaveAttachments(folder, m_listed, &saved, &error);
-    QString text;
-    if (!saved.isEmpty())
-        text = SavedAttachmentsText(folder, saved);
-    if (!ok)
-        text = text.isEmpty() ? error : text + QStringLiteral("\n") + error;
-    ShowMessage(text);
+    // written on the worker, so that the window stays with the user however many there are
+    struct Saving
+    {
+        QStringList saved;
+        QString error;
+        bool ok = false;
+    };
+    auto saving = std::make_shared<Saving>();
+    const int total = int(m_listed.size());
+    Run(
+        SavingStatus(0, total),
+        [this, saving, folder, total, listed = m_listed](const MailTransferSettings&,
+                                                         const std::atomic_bool& cancel) {
+            saving->ok = SaveAttachments(folder, listed, &saving->saved, &saving->error, &cancel,
+                                         [this, total](int done) { Q_EMIT attachmentsSaving(done, total); });
+        },
+        [saving, folder, total] {
+            QString text = SavedAttachmentsText(folder, saving->saved, total);
+            if (!saving->ok)
+                text += QLatin1Char('\n') + saving->error;
+            ShowMessage(text);
+        });
+}
+
+void CDialogRecvEmail::OnAttachmentsSaving(int done, int total)
+{
+    if (IsBusy())
+        statusLabel->setText(SavingStatus(done, total));
 }
 
 void CDialogRecvEmail::OnCancel()

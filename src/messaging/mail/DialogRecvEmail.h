@@ -21,10 +21,11 @@ class QTreeWidget;
 // "删除邮件" deletes the chosen message on the server and lists the mailbox again; "下载附件"
 // saves the shown message's attachments into a folder the user picks. A click on a column's header
 // sorts the rows by it (numbers and times by value, texts in pinyin order), a second click the
-// other way. Rows keep each message's unique id, by which it is shown and deleted, however they
-// are sorted. The network work, and the reading of a fetched message into its page, run on a
-// worker: "取消" stops them, and so does choosing another message while one is read (the new
-// choice is read at once); closing the window while they run stops them first.
+// other way; a sort is no choice and reads no message. Rows keep each message's unique id, by which
+// it is shown and deleted, however they are sorted. "下载附件" saves on the worker too. The network work, and
+// the reading of a fetched message into its page, run on a worker: "取消" stops them, and so does choosing
+// another message while one is read (the new choice is read at once); closing the window while they run stops
+// them first.
 class CDialogRecvEmail : public QDialog
 {
     Q_OBJECT
@@ -53,7 +54,7 @@ public:
     void RefreshMessageList();
     // The list chose the message at that row: it is fetched and shown, at once where the work
     // under way is the reading of another message (that stops), else once the work has ended;
-    // -1: none is shown.
+    // -1: none is shown. The row of the message chosen before, moved by a sort, reads nothing.
     void OnMessageSelected(int row);
     // Sorts the messages and their rows as the header's sort mark says (none: as listed).
     void SortMessages();
@@ -61,6 +62,7 @@ public:
     // reads it again.
     void OnMessageClicked(const QModelIndex& index);
     void OnDeleteMail();
+    // Saves the shown message's attachments on the worker; the message of what was saved follows.
     void OnDownloadAttachments();
     // Stops the work under way; the message it was to show is not shown.
     void OnCancel();
@@ -76,6 +78,10 @@ public:
     const std::vector<MailPart>& ShownAttachments() const { return m_listed; }
     QString PageFile() const;
 
+Q_SIGNALS:
+    // From the worker: so many of the attachments were saved.
+    void attachmentsSaving(int done, int total);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -85,6 +91,7 @@ private:
     // Starts network work with the settings as they are now; `then` runs on this thread after it.
     void Run(const QString& status, Job job, std::function<void()> then);
     void OnWorkerFinished();
+    void OnAttachmentsSaving(int done, int total);
     void SetBusy(bool busy);
     void Fetch(const QString& uid);
     void ShowNothing();
@@ -96,6 +103,7 @@ private:
     std::vector<MailPart> m_listed;
     QString m_shownUid;
     QString m_idleStatus; // the status line between two pieces of work
+    QString m_chosenUid;  // the message the list chose last: a row that moves by a sort keeps it
     QString m_readingUid; // the message whose reading is the work under way
     QString m_pendingUid; // chosen while other work was under way: read once it has ended
     int m_closeResult = -1;

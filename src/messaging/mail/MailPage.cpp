@@ -17,6 +17,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -67,7 +68,8 @@ QString PictureSuffix(const QByteArray& data)
     if (!reader.canRead())
         return {};
     QString suffix = QString::fromLatin1(reader.format()).toLower();
-    suffix.remove(QRegularExpression(QStringLiteral("[^a-z0-9]")));
+    static const QRegularExpression unsafe(QStringLiteral("[^a-z0-9]"));
+    suffix.remove(unsafe);
     return suffix.isEmpty() ? QStringLiteral("img") : suffix;
 }
 
@@ -82,14 +84,32 @@ bool IsText(const MailPart& part)
     return part.kind != MailPart::Kind::File;
 }
 
-// "name (n).ext"
+// The longest file name a file system takes, in UTF-8 bytes.
+constexpr qsizetype kMaxNameBytes = 255;
+// An extension kept whole when a name is numbered ("tar.gz").
+constexpr qsizetype kMaxSuffixChars = 16;
+
+// "name (n).ext", within the bytes a file system takes of a name: the stem is shortened (never
+// a character cut in two), the number and the extension kept.
 QString NumberedName(const QString& name, int n)
 {
     const QFileInfo info(name);
-    const QString suffix = info.completeSuffix();
-    const QString stem = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
-    const QString numbered = QStringLiteral("%1 (%2)").arg(stem).arg(n);
-    return suffix.isEmpty() ? numbered : numbered + QLatin1Char('.') + suffix;
+    QString suffix = info.completeSuffix();
+    if (suffix.size() > kMaxSuffixChars)
+        suffix = info.suffix();
+    if (suffix.size() > kMaxSuffixChars || suffix.size() + 1 >= name.size())
+        suffix.clear();
+    QString stem = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
+    const QString tail =
+        QStringLiteral(" (%1)").arg(n) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    const qsizetype room = kMaxNameBytes - tail.toUtf8().size();
+    qsizetype bytes = stem.toUtf8().size();
+    while (!stem.isEmpty() && bytes > room) {
+        const qsizetype cut = stem.size() >= 2 && stem.back().isLowSurrogate() ? 2 : 1;
+        bytes -= stem.right(cut).toUtf8().size();
+        stem.chop(cut);
+    }
+    return stem + tail;
 }
 
 // The pictures the texts of a letter name by content id, each looked up by its id and written
@@ -109,28 +129,54 @@ public:
         }
     }
 
-    // The file of the picture of the id; empty when the letter has none.
+    // Whether an HTML text may name one of the pictures ("cid:").
+    bool MayName(const QString& html) const
+    {
+        return !m_parts.isEmpty() && html.contains(QLatin1StringView("cid"), Qt::CaseInsensitive);
+    }
+
+    // The extension of the file of the picture of the id; empty when the letter has none.
+    QString Suffix(const QString& id)
+    {
+        const auto known = m_suffixes.constFind(id);
+        if (known != m_suffixes.constEnd())
+            return *known;
+        const auto part = m_parts.constFind(id);
+        const QString suffix =
+            part == m_parts.constEnd() ? QString() : PictureSuffix(m_mail.parts[*part].data);
+        m_suffixes.insert(id, suffix);
+        return suffix;
+    }
+
+    // The file of the picture of the id, written the first time it is asked for; empty when the
+    // letter has none.
     QString File(const QString& id)
     {
         const auto known = m_files.constFind(id);
         if (known != m_files.constEnd())
             return *known;
         QString name;
-        const auto part = m_parts.constFind(id);
-        if (part != m_parts.constEnd() && !(m_cancel && m_cancel->load())) {
-            const QByteArray& data = m_mail.parts[*part].data;
-            const QString suffix = PictureSuffix(data);
-            if (!suffix.isEmpty()) {
-                name = QStringLiteral("cid-%1.%2").arg(++m_written).arg(suffix);
-                QFile file(m_folder.filePath(name));
-                if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
-                    m_failed = true;
-                    name.clear();
-                }
+        const QString suffix = Suffix(id);
+        if (!suffix.isEmpty() && !(m_cancel && m_cancel->load())) {
+            const QByteArray& data = m_mail.parts[m_parts.value(id)].data;
+            name = QStringLiteral("cid-%1.%2").arg(++m_written).arg(suffix);
+            QFile file(m_folder.filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+                m_failed = true;
+                name.clear();
             }
         }
         m_files.insert(id, name);
         return name;
+    }
+
+    // Removes the files written of the pictures that no text shown places.
+    void KeepOnly(const QSet<QString>& placed)
+    {
+        for (auto file = m_files.constBegin(); file != m_files.constEnd(); ++file) {
+            if (!file->isEmpty() && !placed.contains(file.key()))
+                m_folder.remove(*file);
+        }
     }
 
     // Whether the part is the picture of its id, which a text shown names.
@@ -147,11 +193,39 @@ private:
     const ParsedMail& m_mail;
     QDir m_folder;
     const std::atomic_bool* m_cancel;
-    QHash<QString, size_t> m_parts;  // content id -> part
-    QHash<QString, QString> m_files; // content id -> its file, empty for none
+    QHash<QString, size_t> m_parts;     // content id -> part
+    QHash<QString, QString> m_suffixes; // content id -> the extension of its picture, empty for none
+    QHash<QString, QString> m_files;    // content id -> its file, empty for none
     int m_written = 0;
     bool m_failed = false;
 };
+
+// An HTML text within the bounds, with the files of the pictures it places written beside the
+// page, and of no others. The bounds read a picture's file for its size as they write the text,
+// and its size changes only the page's height, which they look at last: so the text is first
+// written without the files and without a bound on its height. Where that does not fit, no
+// picture would make it fit: it is shown as text only, and none of its pictures is written.
+BoundedMailHtml BoundHtmlPlacingPictures(const QString& html, const MailHtmlBounds& bounds,
+                                         CNamedPictures& named, const QString& folder)
+{
+    MailHtmlPictures pictures;
+    pictures.folder = folder;
+    pictures.named = [&named](const QString& id) { return named.File(id); };
+    // a text longer than the bounds (its line ends read as one character each) is shown as text
+    // only before any picture is named
+    const bool tooLong = html.size() - html.count(u'\r') > bounds.maxChars;
+    if (tooLong || !named.MayName(html))
+        return BoundMailHtml(html, bounds, pictures);
+    MailHtmlPictures unwritten; // named as they would be, no file read
+    unwritten.named = [&named](const QString& id) {
+        return named.Suffix(id).isEmpty() ? QString() : QStringLiteral("cid");
+    };
+    MailHtmlBounds anyHeight = bounds;
+    anyHeight.maxHeightPx = std::numeric_limits<double>::max();
+    if (BoundMailHtml(html, anyHeight, unwritten).shape != BoundedMailHtml::Shape::TextOnly)
+        return BoundMailHtml(html, bounds, pictures);
+    return BoundMailHtml(html, bounds, unwritten);
+}
 
 // The page's first line: its fields cut to these many characters ("…" the last where one is cut),
 // at most so many names of the listed parts, within so many characters together (a few lines above
@@ -164,8 +238,11 @@ constexpr qsizetype kLineNamesChars = 600;
 constexpr qsizetype kFirstLineChars = 1500;
 // The names a message of saved attachments shows, one a line, so that it fits the screen.
 constexpr int kMaxMessageNames = 20;
+constexpr qsizetype kMessageNameColumns = 64;
 // A note of the program's own before a text.
 constexpr qsizetype kNoteChars = 200;
+// How far into a body its first table's first cell is looked for.
+constexpr qsizetype kBlockLookAhead = 4000;
 
 MailHtmlBounds FirstLineRoom()
 {
@@ -195,6 +272,57 @@ QString LineField(const QString& text, qsizetype limit)
     return field;
 }
 
+// Whether a character can move others around it when the line is laid out: a right-to-left letter
+// or number, or an embedding, override or isolate of its own.
+bool Reorders(char32_t c)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A field of the first line, isolated from the rest of the line (FSI … PDI, each field in the
+// direction of its own first letter) where it holds a character that could move others: whatever
+// a subject or a name holds, no character of it turns another field around. A field of
+// left-to-right text is written as it stands, so that what the user copies is its own characters.
+// Inside the isolate, an isolate the field closes without opening it is left out (it would end
+// ours), and each it leaves open is closed.
+QString Isolated(const QString& field)
+{
+    const QList<uint> chars = field.toUcs4();
+    if (std::none_of(chars.begin(), chars.end(), [](uint c) { return Reorders(char32_t(c)); }))
+        return field;
+    QString isolated(QChar(u'\u2068'));
+    int open = 0;
+    for (const uint c : chars) {
+        const QChar::Direction direction = QChar::direction(char32_t(c));
+        if (direction == QChar::DirLRI || direction == QChar::DirRLI || direction == QChar::DirFSI) {
+            ++open;
+        } else if (direction == QChar::DirPDI) {
+            if (open == 0)
+                continue;
+            --open;
+        }
+        isolated += QChar::fromUcs4(char32_t(c));
+    }
+    isolated += QString(open + 1, QChar(u'\u2069'));
+    return isolated;
+}
+
 // A file name on the first line: cut before its extension, which stays in sight.
 QString LineName(const QString& name)
 {
@@ -203,6 +331,39 @@ QString LineName(const QString& name)
         return LineField(name, kNameChars);
     const QString stem = name.left(name.size() - suffix.size() - 1);
     return LineField(stem, kNameChars - suffix.size() - 1) + u'.' + suffix;
+}
+
+// Whether a character takes two columns of a line: Chinese, Japanese and Korean, and pictographs.
+bool IsWide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x1F300;
+}
+
+// A file name as a line of a message box shows it: within so many columns (a wide character two),
+// cut before its number and its extension ("name (2).pdf"), which stay in sight.
+QString MessageName(const QString& name)
+{
+    const auto columns = [](QStringView text) {
+        qsizetype n = 0;
+        for (const char32_t c : text.toUcs4())
+            n += IsWide(c) ? 2 : 1;
+        return n;
+    };
+    if (columns(name) <= kMessageNameColumns)
+        return name;
+    static const QRegularExpression end(QStringLiteral("( \\([0-9]+\\))?(\\.[A-Za-z0-9]{1,10})?$"));
+    const QString tail = end.match(name).captured(0);
+    qsizetype room = kMessageNameColumns - columns(tail) - 1;
+    qsizetype kept = 0; // UTF-16 units of the name's beginning that fit
+    for (const char32_t c : QStringView(name).left(name.size() - tail.size()).toUcs4()) {
+        room -= IsWide(c) ? 2 : 1;
+        if (room < 0)
+            break;
+        kept += c > 0xFFFF ? 2 : 1;
+    }
+    return name.left(kept) + u'…' + tail;
 }
 
 // "名称(%dKB)": a listed part's name and its size in kilobytes, rounded up; "名称(%dKB, 不完整)" for a
@@ -220,7 +381,7 @@ QString FirstLine(const ParsedMail& mail, const std::vector<MailPart>& listed)
     qsizetype named = 0;
     for (; named < qsizetype(listed.size()) && named < kMaxLineNames; ++named) {
         const MailPart& part = listed[size_t(named)];
-        const QString entry = SizedName(LineName(AttachmentFileName(part, int(named))), part);
+        const QString entry = SizedName(Isolated(LineName(AttachmentFileName(part, int(named)))), part);
         if (named > 0 && names.size() + entry.size() > kLineNamesChars)
             break;
         if (named > 0)
@@ -232,9 +393,21 @@ QString FirstLine(const ParsedMail& mail, const std::vector<MailPart>& listed)
     else if (named < qsizetype(listed.size()))
         names += QChar(CHtmlTextWriter::kBreak) + QStringLiteral("……共%1个附件").arg(listed.size());
     const QString subject =
-        mail.subject.isEmpty() ? QStringLiteral("空") : LineField(mail.subject, kFieldChars);
+        mail.subject.isEmpty() ? QStringLiteral("空") : Isolated(LineField(mail.subject, kFieldChars));
     return QStringLiteral("主题: ") + subject + QStringLiteral(" 来源: ") +
-           LineField(mail.from, kFieldChars) + QStringLiteral(" 附件: ") + names;
+           Isolated(LineField(mail.from, kFieldChars)) + QStringLiteral(" 附件: ") + names;
+}
+
+// A body as it follows the block before it (the first line, a rule, a note) on the page: in a
+// block of its own. An empty block of no height, which the body's first block takes for its own,
+// stands before it; not before a table, which begins its own (one without cells is followed by an
+// empty block of the writer's), and after which the viewer would leave it empty.
+QString InABlockOfItsOwn(const QString& html)
+{
+    static const QRegularExpression table(QStringLiteral("^(<style>[^<]*</style>)?<table\\b"));
+    if (table.match(QStringView(html).left(kBlockLookAhead)).hasMatch())
+        return html;
+    return QStringLiteral("<div style=\"margin: 0\"></div>") + html;
 }
 
 } // namespace
@@ -283,9 +456,6 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
         dir.remove(old);
 
     CNamedPictures named(mail, dir, cancel);
-    MailHtmlPictures pictures;
-    pictures.folder = dir.absolutePath();
-    pictures.named = [&named](const QString& id) { return named.File(id); };
 
     // Everything written on the page counts against the bounds of one page: the first line, whose
     // room is kept first (it is written last: it names what the texts leave listed), then each
@@ -315,6 +485,7 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
             before += BoundPlainText(part.note, NoteRoom()).html;
             beforeSpent += SpentAtMost(NoteRoom());
         }
+        beforeSpent += SpentAtMost(ParagraphRoom(1)); // the body's own block
         MailHtmlSpent taken = spent;
         taken += beforeSpent;
         taken += SpentAtMost(NoteRoom());
@@ -324,9 +495,10 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
             listing[i] = true; // no room left on the page
             continue;
         }
-        const BoundedMailHtml bounded = part.kind == MailPart::Kind::Html
-                                            ? BoundMailHtml(part.text, left, pictures)
-                                            : BoundPlainText(part.text, left);
+        const BoundedMailHtml bounded =
+            part.kind == MailPart::Kind::Html
+                ? BoundHtmlPlacingPictures(part.text, left, named, dir.absolutePath())
+                : BoundPlainText(part.text, left);
         ++shownTexts;
         listing[i] = bounded.cut; // what the page cuts short the user can save whole
         spent += beforeSpent;
@@ -338,8 +510,9 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
             body += BoundPlainText(note, NoteRoom()).html;
             spent += SpentAtMost(NoteRoom());
         }
-        body += bounded.html;
+        body += InABlockOfItsOwn(bounded.html);
     }
+    named.KeepOnly(shownPictures);
     if (named.Failed()) {
         *error = QStringLiteral("写入邮件文件异常");
         return false;
@@ -369,45 +542,60 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
 }
 
 bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed, QStringList* saved,
-                     QString* error)
+                     QString* error, const std::atomic_bool* cancel, const std::function<void(int)>& progress)
 {
     const QDir dir(folder);
+    QStringList failed;
+    QHash<QString, int> nextNumber; // the number a taken name goes on from
     for (size_t i = 0; i < listed.size(); ++i) {
+        if (cancel && cancel->load()) {
+            *error = QStringLiteral("保存已取消");
+            return false;
+        }
         const MailPart& part = listed[i];
         const QString name = AttachmentFileName(part, int(i));
         QTemporaryFile temporary(dir.filePath(QStringLiteral(".pelto-attachment-XXXXXX")));
-        if (!temporary.open() || temporary.write(part.data) != part.data.size() || !temporary.flush()) {
-            *error = QStringLiteral("附件%1无法保存到%2").arg(name, folder);
-            return false;
-        }
-        temporary.close();
-        // rename never replaces: a taken name moves on to the next number
-        QString target = name;
         bool placed = false;
-        for (int n = 2; n < 1000 && !placed; ++n) {
-            placed = QFile::rename(temporary.fileName(), dir.filePath(target));
-            if (placed)
-                temporary.setAutoRemove(false);
-            else if (QFileInfo::exists(dir.filePath(target)))
-                target = NumberedName(name, n);
-            else
-                break;
+        QString target = name;
+        if (temporary.open() && temporary.write(part.data) == part.data.size() && temporary.flush()) {
+            temporary.close();
+            // rename never replaces: a taken name moves on to the next number
+            int n = nextNumber.value(name, 2);
+            while (!placed) {
+                placed = QFile::rename(temporary.fileName(), dir.filePath(target));
+                if (placed)
+                    temporary.setAutoRemove(false);
+                else if (QFileInfo::exists(dir.filePath(target)))
+                    target = NumberedName(name, n++);
+                else
+                    break;
+            }
+            nextNumber.insert(name, n);
         }
-        if (!placed) {
-            *error = QStringLiteral("附件%1无法保存到%2").arg(name, folder);
-            return false;
-        }
-        saved->append(target);
+        if (placed)
+            saved->append(target);
+        else
+            failed.append(name);
+        if (progress)
+            progress(int(i) + 1);
     }
-    return true;
+    if (failed.isEmpty())
+        return true;
+    *error = failed.size() == 1
+                 ? QStringLiteral("附件%1无法保存到%2").arg(MessageName(failed.front()), folder)
+                 : QStringLiteral("附件%1等%2个附件无法保存到%3")
+                       .arg(MessageName(failed.front()))
+                       .arg(failed.size())
+                       .arg(folder);
+    return false;
 }
 
-QString SavedAttachmentsText(const QString& folder, const QStringList& saved)
+QString SavedAttachmentsText(const QString& folder, const QStringList& saved, qsizetype total)
 {
-    QStringList lines{QStringLiteral("已保存%1个附件到%2:").arg(saved.size()).arg(folder)};
+    QStringList lines{QStringLiteral("共%1个附件, 已保存%2个到%3:").arg(total).arg(saved.size()).arg(folder)};
     for (qsizetype i = 0; i < saved.size() && i < kMaxMessageNames; ++i)
-        lines << LineName(saved[i]);
+        lines << MessageName(saved[i]);
     if (saved.size() > kMaxMessageNames)
-        lines << QStringLiteral("……共%1个附件").arg(saved.size());
+        lines << QStringLiteral("……及另外%1个").arg(saved.size() - kMaxMessageNames);
     return lines.join(QLatin1Char('\n'));
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 // The file name a listed part is shown and saved under: its own name as one safe path component,
@@ -36,11 +37,15 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
 QString MessagePageFile(const QString& folder);
 
 // Saves every listed part into the folder under AttachmentFileName, never over an existing file
-// ("name (2).ext" instead), each written whole before it takes its name. False with the reason
-// when one could not be written (those saved before it stay). `saved` gets the names used.
+// ("name (2).ext" instead, shortened where a file system would refuse it as too long), each
+// written whole before it takes its name. A part that cannot be written does not stop the others:
+// false with the reason when one or more could not, or when `cancel` was set (the parts after it
+// are not saved). `saved` gets the names used; `progress` hears how many parts were done so far.
+// Touches neither widgets nor the database: it runs on a window's worker.
 bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed, QStringList* saved,
-                     QString* error);
+                     QString* error, const std::atomic_bool* cancel = nullptr,
+                     const std::function<void(int done)>& progress = {});
 
-// "已保存N个附件到<folder>:" and the names saved, one a line, as a message box can show them: a name
-// too long cut with "…" before its extension, and after the first names "……共N个附件".
-QString SavedAttachmentsText(const QString& folder, const QStringList& saved);
+// "共M个附件, 已保存N个到<folder>:" and the names saved, one a line, as a message box can show
+// them: a name too long cut with "…" before its extension, and after the first names "……及另外N个".
+QString SavedAttachmentsText(const QString& folder, const QStringList& saved, qsizetype total);

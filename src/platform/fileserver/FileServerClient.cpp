@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <optional>
 
 CFileServerClient g_fileServer;
@@ -19,23 +20,25 @@ namespace {
 
 namespace Code = FileServerCode;
 
-QString BadNameText(const QString& name)
-{
-    return QStringLiteral("文件名无效: %1").arg(name);
-}
-
 QString FileExistsText(const QString& name)
 {
     return QStringLiteral("文件: %1已经存在").arg(name);
 }
 
+// Whether a name that travels on the wire is too long for the server to store.
+bool TooLong(const QString& name)
+{
+    QByteArray wire;
+    return ToGbkSuperset(name, &wire) && !FitsServerNameLimit(name);
+}
+
 // The part of folder/name that is too long for the server to store; empty when none is.
 QString TooLongText(const QString& folder, const QString& name)
 {
-    if (!FitsServerNameLimit(name))
+    if (TooLong(name))
         return QStringLiteral("文件名: %1太长，不能上传").arg(name);
     for (const QString& part : RemoteFolderParts(folder)) {
-        if (!FitsServerNameLimit(part))
+        if (TooLong(part))
             return QStringLiteral("文件夹名: %1太长，不能上传").arg(part);
     }
     return {};
@@ -68,13 +71,21 @@ QString ReadFailureText(ReadPacketResult result, int error)
     }
 }
 
+// The bytes of a folder or name on the wire (checked beforehand: it has them).
+QByteArray Wire(const QString& text)
+{
+    QByteArray wire;
+    ToGbkSuperset(text, &wire);
+    return wire;
+}
+
 // The request for folder/name with no data (download, delete, digest, listing).
 QByteArray Request(quint16 command, const QString& folder, const QString& name, quint64 dataLength = 0)
 {
     FileServerPacket packet;
     packet.command = command;
-    packet.folder = ToGbk(folder);
-    packet.name = ToGbk(name);
+    packet.folder = Wire(folder);
+    packet.name = Wire(name);
     packet.dataLength = dataLength;
     return packet.Encode();
 }
@@ -123,6 +134,21 @@ FileServerEndpoint ReadFileServerEndpoint()
     return endpoint;
 }
 
+QString InvalidRemoteFolderText(const QString& folder)
+{
+    QString part;
+    if (const QString fault = RemoteFolderFault(folder, &part); !fault.isEmpty())
+        return QStringLiteral("文件夹名无效: %1（%2）").arg(part, fault);
+    return {};
+}
+
+QString InvalidRemoteNameText(const QString& folder, const QString& name)
+{
+    if (const QString fault = RemoteNameFault(name); !fault.isEmpty())
+        return QStringLiteral("文件名无效: %1（%2）").arg(name, fault);
+    return InvalidRemoteFolderText(folder);
+}
+
 QString FolderListingRefusedText()
 {
     return QStringLiteral("服务端读取文件列表失败");
@@ -131,6 +157,11 @@ QString FolderListingRefusedText()
 QString FolderListingFullText()
 {
     return QStringLiteral("文件夹的列表最多只能列出%1个文件, 超出的文件没有列出").arg(kFolderListMost);
+}
+
+QString FolderListingLeftOutText(qint64 leftOut)
+{
+    return QStringLiteral("有%1个文件的文件名无法识别或太长，没有列出").arg(leftOut);
 }
 
 QString FormatTransferPercent(double percent)
@@ -230,8 +261,8 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
     std::lock_guard lock(m_mutex);
     if (const QString tooLong = TooLongText(folder, remoteName); !tooLong.isEmpty())
         return Fail(tooLong, false);
-    if (!IsSafeRemoteName(remoteName) || !IsSafeRemoteFolder(folder))
-        return Fail(BadNameText(remoteName), false);
+    if (const QString bad = InvalidRemoteNameText(folder, remoteName); !bad.isEmpty())
+        return Fail(bad, false);
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
         return Fail(QStringLiteral("打开文件: %1失败").arg(localPath), false);
@@ -278,8 +309,8 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
     auto sendNext = [&](quint16 command, qint64 length) -> std::optional<FileServerResult> {
         FileServerPacket packet;
         packet.command = command;
-        packet.folder = ToGbk(folder);
-        packet.name = ToGbk(remoteName);
+        packet.folder = Wire(folder);
+        packet.name = Wire(remoteName);
         packet.data = file.read(length);
         if (packet.data.size() != length) {
             SendAllBytes(m_socket, FileServerAck{Code::ReadFailed}.Encode(), m_timeouts.transferStallMs);
@@ -350,8 +381,8 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
                                              const Progress& progress, const std::atomic_bool* cancel)
 {
     std::lock_guard lock(m_mutex);
-    if (!IsSafeRemoteName(name) || !IsSafeRemoteFolder(folder))
-        return Fail(BadNameText(name), false);
+    if (const QString bad = InvalidRemoteNameText(folder, name); !bad.isEmpty())
+        return Fail(bad, false);
     QString error;
     if (!EnsureConnected(&error, cancel))
         return Fail(error, false);
@@ -471,8 +502,8 @@ FileServerResult CFileServerClient::Delete(const QString& folder, const QString&
                                            const std::atomic_bool* cancel)
 {
     std::lock_guard lock(m_mutex);
-    if (!IsSafeRemoteName(name) || !IsSafeRemoteFolder(folder))
-        return Fail(BadNameText(name), false);
+    if (const QString bad = InvalidRemoteNameText(folder, name); !bad.isEmpty())
+        return Fail(bad, false);
     QString error;
     if (!EnsureConnected(&error, cancel))
         return Fail(error, false);
@@ -538,7 +569,7 @@ FileServerResult CFileServerClient::ListFolderLocked(const QString& folder,
     entries->clear();
     *listed = 0;
     if (!IsSafeRemoteFolder(folder))
-        return Fail(BadNameText(folder), false);
+        return Fail(InvalidRemoteFolderText(folder), false);
     QString error;
     if (!EnsureConnected(&error, cancel))
         return Fail(error, false);
@@ -566,13 +597,22 @@ FileServerResult CFileServerClient::ListFolderLocked(const QString& folder,
     QByteArray bytes(static_cast<qsizetype>(count) * kRemoteFileEntrySize, '\0');
     if (!ReceiveAllBytesRetry(m_socket, bytes.data(), bytes.size()))
         return Fail(QStringLiteral("接收数据错误2: %1").arg(m_socket.LastError()), true);
+    FileServerResult result{true, {}};
     for (int i = 0; i < count; ++i) {
-        RemoteFileEntry entry = RemoteFileEntry::Decode(bytes.constData() + i * kRemoteFileEntrySize);
-        // Callers store the files under these names: one that could leave their folder is dropped.
+        const char* bytesOfEntry = bytes.constData() + qsizetype(i) * kRemoteFileEntrySize;
+        // the server's word on the files it left out names no file
+        if (const std::optional<quint64> leftOut = LeftOutOf(bytesOfEntry)) {
+            result.leftOut += qint64(std::min<quint64>(*leftOut, quint64(INT_MAX)));
+            continue;
+        }
+        RemoteFileEntry entry = RemoteFileEntry::Decode(bytesOfEntry);
+        // Callers store the files under these names: one that could leave their folder, or that the
+        // server could not be asked for again, is left out with the others.
         if (IsSafeRemoteName(entry.name))
             entries->push_back(std::move(entry));
+        else
+            ++result.leftOut;
     }
-    FileServerResult result{true, {}};
     result.full = count >= kFolderListMost;
     return result;
 }

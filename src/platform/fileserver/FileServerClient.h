@@ -24,6 +24,10 @@ struct FileServerResult
     // A listing that holds as many entries as one carries (kFolderListMost): the folder may hold
     // more files, past the ones named, and the count cannot tell whether it does.
     bool full = false;
+    // The files of a listed folder that the listing does not name: their names cannot travel (they
+    // are no text on the server's disk, or too long for the wire), as the server says, or are none
+    // the program may store a file under.
+    qint64 leftOut = 0;
 };
 
 // Time limits of the exchanges, in milliseconds. A stall limit counts from the last message read.
@@ -72,8 +76,9 @@ FileServerEndpoint ReadFileServerEndpoint();
 // After a failure whose end state is unclear (time-out, broken or malformed reply, cancel in the
 // middle of a transfer) the connection is closed and the next exchange connects again.
 // Remote folders keep the designed backslashes ("\BillInfo\PayRecord_3"); names and folders go
-// on the wire in GBK. A name with a separator or "..", and a name or folder longer than 255
-// GBK bytes, is refused before anything is sent.
+// on the wire in GBK's superset (GB18030 that keeps GBK's bytes). A name with a separator or "..",
+// and a name or folder longer than 255 bytes on the wire, is refused before anything is sent,
+// with a message that says why.
 // Progress callbacks run on the caller's thread while the exchange holds the client: they must
 // not call the client themselves (a worker forwards the value through a queued signal).
 class CFileServerClient
@@ -116,7 +121,8 @@ public:
                             const std::atomic_bool* cancel = nullptr);
 
     // The files of a server folder with their digests (the first ones in the server's order when
-    // the listing is full). Entries whose names could leave the folder are dropped. Not ok when the server
+    // the listing is full). Entries whose names could leave the folder are dropped; the result counts
+    // them with those the server left out. Not ok when the server
     // cannot be reached, refuses the listing (too busy: "服务端读取文件列表失败") or the reply is malformed.
     // A cancel stops the connecting; the reply itself is short and bounded by the reply limit.
     FileServerResult ListServerFolder(const QString& folder, std::vector<RemoteFileEntry>* entries,
@@ -171,6 +177,13 @@ QString FormatTransferPercent(double percent);
 // it cannot name), so that callers can tell it from a connection that failed.
 QString FolderListingRefusedText();
 
+// Why a server folder, or a file of it, cannot travel on the wire ("文件名无效: …（why）", or
+// "文件夹名无效: …（why）"); empty when they can.
+QString InvalidRemoteFolderText(const QString& folder);
+QString InvalidRemoteNameText(const QString& folder, const QString& name);
+
 // What a window that shows a full listing says beside it, so that the user knows why a file past
 // the ones named is missing.
 QString FolderListingFullText();
+// What a window says beside a listing that left files out for their names.
+QString FolderListingLeftOutText(qint64 leftOut);

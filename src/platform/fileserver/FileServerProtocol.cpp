@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 void PutU32(char* to, quint32 value)
@@ -97,44 +98,95 @@ quint16 BodyCommand(const QByteArray& body)
     return body.size() >= 2 ? GetU16(body.constData()) : 0;
 }
 
-void PutRemoteFileEntry(char* to, QByteArrayView nameGbk, QByteArrayView digest)
+void PutRemoteFileEntry(char* to, QByteArrayView name, QByteArrayView digest)
 {
     std::memset(to, 0, kRemoteFileEntrySize);
-    PutText(to, kFileServerTextField, nameGbk);
+    PutText(to, kFileServerTextField, name);
     PutText(to + kFileServerTextField, kRemoteFileDigestField, digest);
+}
+
+void PutLeftOutEntry(char* to, quint64 leftOut)
+{
+    PutRemoteFileEntry(to, {}, QByteArray::number(leftOut));
+}
+
+std::optional<quint64> LeftOutOf(const char* entry)
+{
+    if (entry[0] != '\0')
+        return std::nullopt;
+    const QByteArray text = BoundedText(entry + kFileServerTextField, kRemoteFileDigestField);
+    bool number = false;
+    const quint64 leftOut = text.toULongLong(&number);
+    // digits alone: no sign, no blank
+    if (!number || text.isEmpty() ||
+        !std::all_of(text.cbegin(), text.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return leftOut;
 }
 
 QByteArray RemoteFileEntry::Encode() const
 {
     QByteArray entry(kRemoteFileEntrySize, Qt::Uninitialized);
-    PutRemoteFileEntry(entry.data(), ToGbk(name), digest.toLatin1());
+    QByteArray wire;
+    ToGbkSuperset(name, &wire);
+    PutRemoteFileEntry(entry.data(), wire, digest.toLatin1());
     return entry;
 }
 
 RemoteFileEntry RemoteFileEntry::Decode(const char* bytes)
 {
     RemoteFileEntry entry;
-    entry.name = FromGbk(BoundedText(bytes, kFileServerTextField));
+    if (!FromGbkSuperset(BoundedText(bytes, kFileServerTextField), &entry.name))
+        entry.name.clear();
     entry.digest = QString::fromLatin1(BoundedText(bytes + kFileServerTextField, kRemoteFileDigestField));
     return entry;
 }
 
+namespace {
+
+// The bytes of a text on the wire, when it has them and they fit a text field with its NUL.
+bool FitsTextField(const QString& text)
+{
+    QByteArray wire;
+    return ToGbkSuperset(text, &wire) && wire.size() < kFileServerTextField;
+}
+
+QString TooLongFault()
+{
+    return QStringLiteral("太长，超过了%1字节").arg(kFileServerTextField - 1);
+}
+
+} // namespace
+
+QString RemoteNameFault(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("为空");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("不能是“.”或“..”");
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            return QStringLiteral("含有“\\”或“/”");
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QStringLiteral("含有控制字符");
+    }
+    QByteArray wire;
+    if (!ToGbkSuperset(name, &wire))
+        return QStringLiteral("含有文件服务器不能传送的字符");
+    if (wire.size() >= kFileServerTextField)
+        return TooLongFault();
+    return {};
+}
+
 bool IsSafeRemoteName(const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    }
-    const QByteArray gbk = ToGbk(name);
-    return gbk.size() < kFileServerTextField && FromGbk(gbk) == name;
+    return RemoteNameFault(name).isEmpty();
 }
 
 bool FitsServerNameLimit(const QString& name)
 {
     constexpr qsizetype kLongestStoredName = 255; // NAME_MAX of the server's file system
-    return ToGbk(name).size() < kFileServerTextField && name.toUtf8().size() <= kLongestStoredName;
+    return FitsTextField(name) && name.toUtf8().size() <= kLongestStoredName;
 }
 
 QStringList RemoteFolderParts(const QString& folder)
@@ -144,13 +196,23 @@ QStringList RemoteFolderParts(const QString& folder)
     return normal.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+QString RemoteFolderFault(const QString& folder, QString* part)
+{
+    for (const QString& p : RemoteFolderParts(folder)) {
+        if (QString fault = RemoteNameFault(p); !fault.isEmpty()) {
+            *part = p;
+            return fault;
+        }
+    }
+    if (!FitsTextField(folder)) {
+        *part = folder;
+        return TooLongFault();
+    }
+    return {};
+}
+
 bool IsSafeRemoteFolder(const QString& folder)
 {
-    if (ToGbk(folder).size() >= kFileServerTextField)
-        return false;
-    for (const QString& part : RemoteFolderParts(folder)) {
-        if (!IsSafeRemoteName(part))
-            return false;
-    }
-    return true;
+    QString part;
+    return RemoteFolderFault(folder, &part).isEmpty();
 }

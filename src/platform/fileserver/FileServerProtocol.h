@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The file-server protocol on the wire, shared by the client and tools/fileserver.
-// Integers are little-endian; folder and file names travel as GBK, NUL-terminated and NUL-padded.
+// Integers are little-endian; folder and file names travel in GBK's superset (GB18030 with GBK's own
+// bytes for every character GBK holds, platform/TextCodec), NUL-terminated and NUL-padded.
 // A message on the wire is u32 totalLength (counting itself) followed by the body; the readers
 // hand on the body alone (command at body offset 0, folder at 2, name at 258, data length at
 // 514 and 518, data from 522).
@@ -65,8 +68,8 @@ inline constexpr int kPasswordReplyMax = 100; // so are database-password reques
 struct FileServerPacket
 {
     quint16 command = 0;
-    QByteArray folder; // GBK, at most 255 bytes
-    QByteArray name;   // GBK, at most 255 bytes
+    QByteArray folder; // GBK superset, at most 255 bytes
+    QByteArray name;   // GBK superset, at most 255 bytes
     quint64 dataLength = 0;
     QByteArray data;
 
@@ -99,13 +102,22 @@ struct RemoteFileEntry
 
     // 356 bytes; a text longer than its field is cut so that its NUL still fits.
     QByteArray Encode() const;
-    // Reads 356 bytes; the texts end at their first NUL or at the end of their field.
+    // Reads 356 bytes; the texts end at their first NUL or at the end of their field. The name is
+    // empty when its bytes are no text's.
     static RemoteFileEntry Decode(const char* bytes);
 };
 
-// Writes one entry (356 bytes) at `to`: the name's GBK bytes and the digest text, each cut so that
-// its NUL still fits, the rest cleared.
-void PutRemoteFileEntry(char* to, QByteArrayView nameGbk, QByteArrayView digest);
+// Writes one entry (356 bytes) at `to`: the name's bytes and the digest text, each cut so that its
+// NUL still fits, the rest cleared.
+void PutRemoteFileEntry(char* to, QByteArrayView name, QByteArrayView digest);
+
+// A listing that leaves files out, because their names cannot travel (no text on the server's disk,
+// too long for the name field), says how many in one more entry, its last, which names no file:
+// its name field is empty and its digest field holds the number in decimal. A client that reads
+// names only drops it, as any entry without a name.
+void PutLeftOutEntry(char* to, quint64 leftOut);
+// The number such an entry gives; none for an entry that names a file (or holds no number).
+std::optional<quint64> LeftOutOf(const char* entry);
 
 // The text of a fixed field: up to its first NUL, never past `size` bytes.
 QByteArray BoundedText(const char* bytes, qsizetype size);
@@ -116,15 +128,20 @@ void PutU16(char* to, quint16 value);
 quint32 GetU32(const char* from);
 quint16 GetU16(const char* from);
 
-// A file name that may travel on the wire and be stored: not empty, no separator ('/' or '\'),
-// not "." or "..", no control characters, representable in GBK, at most 255 GBK bytes.
+// Why a name (a file's, or a folder's part) may not travel on the wire and be stored: it is empty,
+// "." or "..", holds a separator ('/' or '\\') or a control character, holds a character the wire
+// cannot carry, or takes more than 255 bytes on the wire. Empty when it may.
+QString RemoteNameFault(const QString& name);
 bool IsSafeRemoteName(const QString& name);
 // A name (a file's, or a folder's part) short enough for the file server to store: its text field
-// holds at most 255 GBK bytes, and its disk at most 255 bytes of a name, which it writes in UTF-8
-// (so 86 Chinese characters are too many, though their GBK fits the field).
+// holds at most 255 bytes of it on the wire (a Chinese character takes two, one outside GBK four),
+// and its disk at most 255 bytes of a name, which it writes in UTF-8 (so 86 Chinese characters are
+// too many, though they fit the field).
 bool FitsServerNameLimit(const QString& name);
 // A server folder: parts separated by '\' or '/' (empty parts skipped, so "\BillInfo\X" is
-// fine), each part a safe name. The empty folder is the server's top folder.
+// fine), each part a safe name, at most 255 bytes in all on the wire. The empty folder is the
+// server's top folder. The fault names the part at fault (the whole folder when it is too long).
+QString RemoteFolderFault(const QString& folder, QString* part);
 bool IsSafeRemoteFolder(const QString& folder);
 // The parts of a safe folder, in order.
 QStringList RemoteFolderParts(const QString& folder);

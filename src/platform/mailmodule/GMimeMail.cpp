@@ -1,5 +1,7 @@
 #include "platform/mailmodule/MailModuleParts.h"
 
+#include "platform/mailmodule/MailHeaderWords.h"
+
 #include "platform/TextCodec.h"
 #include "platform/mailmodule/LetterLines.h"
 
@@ -231,10 +233,7 @@ bool IsShownText(const QString& type)
 
 QString FileNameOf(GMimeObject* object)
 {
-    const char* name = g_mime_object_get_content_disposition_parameter(object, "filename");
-    if (!name)
-        name = g_mime_object_get_content_type_parameter(object, "name");
-    return QString::fromUtf8(name);
+    return PartFileName(object);
 }
 
 // Whether a part is a text the letter shows: an HTML or plain text not sent as an attachment. One
@@ -1073,17 +1072,8 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
             ShowRawLetter(&mail, raw);
         return mail;
     }
-    mail.subject = QString::fromUtf8(g_mime_message_get_subject(message.get()));
-    if (InternetAddressList* from = g_mime_message_get_from(message.get())) {
-        for (int i = 0; i < internet_address_list_length(from); ++i) {
-            InternetAddress* address = internet_address_list_get_address(from, i);
-            if (INTERNET_ADDRESS_IS_MAILBOX(address)) {
-                mail.from =
-                    QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)));
-                break;
-            }
-        }
-    }
+    mail.subject = LetterSubject(message.get());
+    mail.from = LetterSenderAddress(message.get());
     if (GDateTime* date = g_mime_message_get_date(message.get()))
         mail.date = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date));
     PartsRead read = ReadParts(message.get(), letter, &notes, {});

@@ -499,6 +499,10 @@ bool ReportModel::setData(const QModelIndex& index, const QVariant& value, int r
     } else if (role == Qt::EditRole) {
         if (!(f & Qt::ItemIsEditable))
             return false;
+        // A cell committed as it shows changes nothing: its record keeps what it holds (a stored
+        // amount finer than the cents it shows among it).
+        if (value.toString() == item->GetEditText())
+            return true;
         ReportRecord* record = row->record;
         const int itemIndex = column->GetItemIndex();
         ReportEditArgs args{m_control, record, column, item};

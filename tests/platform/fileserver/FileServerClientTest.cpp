@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <map>
 #include <utility>
 
 namespace {
@@ -155,21 +158,57 @@ TEST_F(FileServerTest, UploadOfAnExistingNameIsRefused)
     EXPECT_EQ(ReadAll(OnServer(QStringLiteral("dup"), QStringLiteral("a.txt"))), QByteArray("first"));
 }
 
-TEST_F(FileServerTest, ListingGivesNamesAndDigestsInGbkFolders)
+// Files of any name are uploaded, listed with their digests, fetched byte for byte and deleted: names
+// GBK holds and names in other scripts alike, in a folder named in either. A file whose name is no
+// text on the server's disk is left out of the listing, and counted.
+TEST_F(FileServerTest, FilesOfAnyNameAreListedFetchedAndDeleted)
 {
-    const QString folder = QStringLiteral("\\BillInfo\\PayRecord_7");
-    const QString chinese = QStringLiteral("发票扫描.txt");
-    ASSERT_TRUE(m_client->Upload(Local(QStringLiteral("x1"), "one"), folder, chinese).ok);
-    ASSERT_TRUE(m_client->Upload(Local(QStringLiteral("x2"), "two"), folder, QStringLiteral("a.doc")).ok);
-    EXPECT_TRUE(QFileInfo::exists(s_server->Root() + QStringLiteral("/BillInfo/PayRecord_7/") + chinese));
+    const QString folders[] = {QStringLiteral("\\BillInfo\\PayRecord_7"), QStringLiteral("Größe\\한국")};
+    const QString names[] = {QStringLiteral("a.doc"),          QStringLiteral("发票扫描.txt"),
+                             QStringLiteral("Straße.txt"),     QStringLiteral("한국어 문서.doc"),
+                             QStringLiteral("Ősz és tél.txt"), QStringLiteral("报告\U0001F600.pdf")};
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        std::map<QString, QByteArray> contents;
+        for (const QString& name : names) {
+            contents[name] = (name + folder).toUtf8();
+            const FileServerResult up =
+                m_client->Upload(Local(QStringLiteral("up"), contents[name]), folder, name);
+            ASSERT_TRUE(up.ok) << name.toStdString() << ": " << up.message.toStdString();
+            EXPECT_EQ(ReadAll(OnServer(folder, name)), contents[name]); // kept in UTF-8 on the disk
+        }
+        std::vector<RemoteFileEntry> entries;
+        const FileServerResult listed = m_client->ListServerFolder(folder, &entries);
+        ASSERT_TRUE(listed.ok);
+        EXPECT_EQ(listed.leftOut, 0);
+        ASSERT_EQ(entries.size(), contents.size());
+        for (const RemoteFileEntry& e : entries) {
+            SCOPED_TRACE(e.name.toStdString());
+            ASSERT_TRUE(contents.count(e.name));
+            EXPECT_EQ(e.digest, FileMd5(Local(QStringLiteral("expected"), contents[e.name])));
+            EXPECT_EQ(m_client->QueryServerFileMd5(e.name, folder), e.digest);
+            const QString copy = m_local.filePath(QStringLiteral("copy"));
+            EXPECT_TRUE(m_client->Download(folder, e.name, copy, DownloadMode::Replace).ok);
+            EXPECT_EQ(ReadAll(copy), contents[e.name]);
+            EXPECT_TRUE(m_client->Delete(folder, e.name).ok);
+            EXPECT_FALSE(QFileInfo::exists(OnServer(folder, e.name)));
+        }
+    }
 
+    // A name that is no UTF-8 on the disk cannot travel: left out, and counted.
+    const QString folder = QStringLiteral("docs");
+    ASSERT_TRUE(m_client->Upload(Local(QStringLiteral("up"), "kept"), folder, QStringLiteral("kept.txt")).ok);
+    RemovedAtEnd made;
+    made.paths.push_back(QFile::encodeName(OnServer(folder, {})) + "\xFF\xFE.bin");
+    const int fd = ::open(made.paths.back().constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
     std::vector<RemoteFileEntry> entries;
-    ASSERT_TRUE(m_client->ListServerFolder(folder, &entries).ok);
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].name, QStringLiteral("a.doc"));
-    EXPECT_EQ(entries[0].digest, FileMd5(m_local.filePath(QStringLiteral("x2"))));
-    EXPECT_EQ(entries[1].name, chinese);
-    EXPECT_EQ(entries[1].digest, FileMd5(m_local.filePath(QStringLiteral("x1"))));
+    const FileServerResult listed = m_client->ListServerFolder(folder, &entries);
+    ASSERT_TRUE(listed.ok);
+    EXPECT_EQ(listed.leftOut, 1);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, QStringLiteral("kept.txt"));
 
     // A folder that does not exist lists nothing.
     EXPECT_TRUE(m_client->ListServerFolder(QStringLiteral("nothing-here"), &entries).ok);
@@ -271,46 +310,66 @@ TEST_F(FileServerTest, DownloadsGetTheUsersModeOrKeepTheReplacedFiles)
     ::umask(saved);
 }
 
-TEST_F(FileServerTest, ClientRefusesNamesThatLeaveTheFolder)
+// A name that could leave its folder, or that the wire cannot carry, is refused before anything is
+// sent, with the reason.
+TEST_F(FileServerTest, ClientRefusesNamesThatCannotTravelAndSaysWhy)
 {
     const QString source = Local(QStringLiteral("n.txt"), "x");
     const struct
     {
         QString folder;
         QString name;
+        QString refusal;
     } cases[] = {
-        {QStringLiteral("ok"), QStringLiteral("..")},
-        {QStringLiteral("ok"), QStringLiteral("../n.txt")},
-        {QStringLiteral("ok"), QStringLiteral("a\\n.txt")},
-        {QStringLiteral("ok"), QStringLiteral("/etc/passwd")},
-        {QStringLiteral("..\\.."), QStringLiteral("n.txt")},
-        {QStringLiteral("a/../../b"), QStringLiteral("n.txt")},
+        {QStringLiteral("ok"), QStringLiteral(".."), QStringLiteral("文件名无效: ..（不能是“.”或“..”）")},
+        {QStringLiteral("ok"), QStringLiteral("../n.txt"),
+         QStringLiteral("文件名无效: ../n.txt（含有“\\”或“/”）")},
+        {QStringLiteral("ok"), QStringLiteral("a\\n.txt"),
+         QStringLiteral("文件名无效: a\\n.txt（含有“\\”或“/”）")},
+        {QStringLiteral("ok"), QStringLiteral("/etc/passwd"),
+         QStringLiteral("文件名无效: /etc/passwd（含有“\\”或“/”）")},
+        {QStringLiteral("ok"), QStringLiteral("tab\there.txt"),
+         QStringLiteral("文件名无效: tab\there.txt（含有控制字符）")},
+        // a private-use character that GB18030 lacks
+        {QStringLiteral("ok"), QStringLiteral("a\uE78D.txt"),
+         QStringLiteral("文件名无效: a\uE78D.txt（含有文件服务器不能传送的字符）")},
+        {QStringLiteral("..\\.."), QStringLiteral("n.txt"),
+         QStringLiteral("文件夹名无效: ..（不能是“.”或“..”）")},
+        {QStringLiteral("a/../../b"), QStringLiteral("n.txt"),
+         QStringLiteral("文件夹名无效: ..（不能是“.”或“..”）")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString() + " | " + c.name.toStdString());
-        const QString refusal = QStringLiteral("文件名无效: %1").arg(c.name);
-        EXPECT_EQ(m_client->Upload(source, c.folder, c.name).message, refusal);
+        EXPECT_EQ(m_client->Upload(source, c.folder, c.name).message, c.refusal);
         EXPECT_EQ(
             m_client
                 ->Download(c.folder, c.name, m_local.filePath(QStringLiteral("out")), DownloadMode::Replace)
                 .message,
-            refusal);
-        EXPECT_EQ(m_client->Delete(c.folder, c.name).message, refusal);
+            c.refusal);
+        EXPECT_EQ(m_client->Delete(c.folder, c.name).message, c.refusal);
         EXPECT_EQ(m_client->QueryServerFileMd5(c.name, c.folder), QString());
         EXPECT_FALSE(m_client->IsConnected()); // nothing was sent
     }
     std::vector<RemoteFileEntry> entries;
-    EXPECT_FALSE(m_client->ListServerFolder(QStringLiteral("..\\x"), &entries).ok);
+    const FileServerResult listing = m_client->ListServerFolder(QStringLiteral("..\\x"), &entries);
+    EXPECT_FALSE(listing.ok);
+    EXPECT_EQ(listing.message, QStringLiteral("文件夹名无效: ..（不能是“.”或“..”）"));
 }
 
-// The field holds 255 GBK bytes, the server's disk 255 bytes of UTF-8: 85 Chinese characters fit,
-// 86 do not, though their GBK fits the field. The user is told the name is too long.
+// The field holds 255 bytes on the wire (two for a Chinese character, four for one outside GBK), the
+// server's disk 255 bytes of UTF-8: 85 Chinese characters fit, 86 do not, though they fit the field;
+// 63 Korean letters fit, 64 do not, though their UTF-8 fits the disk. The user is told the name is
+// too long.
 TEST_F(FileServerTest, NamesTooLongForTheServerAreRefusedAsTooLong)
 {
     const QString source = Local(QStringLiteral("n.txt"), "x");
     const QString fits(85, QChar(0x6587));
     const QString over(86, QChar(0x6587));
     const QString wide(300, QLatin1Char('n'));
+    const QString korean(63, QChar(0xD55C));
+    const QString moreKorean(64, QChar(0xD55C));
+    const QString sharpS = QString(63, QChar(0xDF)) + QStringLiteral("abc");
+    const QString moreSharpS(64, QChar(0xDF));
     const struct
     {
         QString folder;
@@ -319,10 +378,16 @@ TEST_F(FileServerTest, NamesTooLongForTheServerAreRefusedAsTooLong)
     } cases[] = {
         {QStringLiteral("long"), fits, {}},
         {fits, QStringLiteral("n.txt"), {}},
+        {QStringLiteral("long"), korean, {}},
+        {QStringLiteral("long"), sharpS, {}},
         {QStringLiteral("long"), over, QStringLiteral("文件名: %1太长，不能上传").arg(over)},
         {QStringLiteral("long"), wide, QStringLiteral("文件名: %1太长，不能上传").arg(wide)},
+        {QStringLiteral("long"), moreKorean, QStringLiteral("文件名: %1太长，不能上传").arg(moreKorean)},
+        {QStringLiteral("long"), moreSharpS, QStringLiteral("文件名: %1太长，不能上传").arg(moreSharpS)},
         {QStringLiteral("a\\") + over, QStringLiteral("n.txt"),
          QStringLiteral("文件夹名: %1太长，不能上传").arg(over)},
+        {QStringLiteral("a\\") + moreKorean, QStringLiteral("n.txt"),
+         QStringLiteral("文件夹名: %1太长，不能上传").arg(moreKorean)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString() + " | " + c.name.toStdString());

@@ -30,7 +30,7 @@ QByteArray HexMd5(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
 
-// The request of a listing of `folder` (GBK).
+// The request of a listing of `folder` (its bytes on the wire).
 QByteArray ListingRequest(const QByteArray& folder)
 {
     return FileServerPacket{Code::ListFolder, folder, {}, 0, {}}.Encode();
@@ -55,7 +55,8 @@ std::pair<QByteArray, QByteArray> EntryOf(const QByteArray& reply, int i)
 }
 
 // The reply to a listing, byte for byte: an 8-byte header (its whole length, the code 81 and the
-// count) and a 356-byte entry for each file in byte order of its name, the GBK name and the digest
+// count) and a 356-byte entry for each file in byte order of its name, the name (GBK's bytes for one
+// GBK holds) and the digest
 // in lower-case hex each NUL-padded to its field. Subfolders are not listed.
 TEST(FileServerListingReply, IsLaidOutByteForByteAsTheProgramReadsIt)
 {
@@ -217,10 +218,11 @@ bool MakeEmptyFile(const QByteArray& path)
     return fd >= 0 && ::close(fd) == 0;
 }
 
-// A folder of more files than a listing carries: the listing names the first 65,535 (in byte order)
-// of the files a client can ask for again, whatever the folder holds among them: names GBK cannot
-// hold or that are no UTF-8 (among the first, so that the next names take their places), names
-// with a control character, subfolders.
+// A folder of more files than a listing carries: the listing names the first of the files a client
+// can ask for again (in byte order), whatever the folder holds among them: names in scripts GBK
+// lacks are listed, names that are no UTF-8 or hold a control character are left out (among the
+// first, so that the next names take their places), and so are subfolders. The word on the files
+// left out takes the last place.
 TEST(FileServerListingReply, AFolderLargerThanAListingGivesItsFirstNames)
 {
     CFileServerProcess server;
@@ -230,15 +232,18 @@ TEST(FileServerListingReply, AFolderLargerThanAListingGivesItsFirstNames)
     constexpr int kMost = kFolderListMost;
     RemovedAtEnd noUtf8;                                   // names that are no UTF-8
     std::vector<std::pair<QByteArray, QByteArray>> listed; // the name on the disk, and as listed
+    int leftOut = 0;
     for (int i = 0; i < kMost + 600; ++i) {
         const QByteArray name = "f" + QByteArray::number(i).rightJustified(5, '0');
         ASSERT_TRUE(MakeEmptyFile(docs + name));
         listed.emplace_back(name, name);
         if (i < 700 && i % 2 == 0) {
             ASSERT_TRUE(MakeEmptyFile(docs + name + "\xF0\x9F\x98\x80")); // a character GBK lacks
+            listed.emplace_back(name + "\xF0\x9F\x98\x80", name + "\x94\x39\xFC\x36");
             noUtf8.paths.push_back(docs + name + "-\xFF");
             ASSERT_TRUE(MakeEmptyFile(noUtf8.paths.back()));  // no UTF-8
             ASSERT_TRUE(MakeEmptyFile(docs + name + "\x01")); // a control character
+            leftOut += 2;
         }
         if (i % 1000 == 0) {
             const QString chinese = QString::fromLatin1(name) + QStringLiteral("-客户资料.doc");
@@ -247,7 +252,7 @@ TEST(FileServerListingReply, AFolderLargerThanAListingGivesItsFirstNames)
         }
     }
     std::sort(listed.begin(), listed.end());
-    listed.resize(kMost);
+    listed.resize(kMost - 1);
 
     CTcpSocket socket;
     ASSERT_EQ(socket.Connect(QStringLiteral("127.0.0.1"), server.Port(), 5000),
@@ -260,13 +265,14 @@ TEST(FileServerListingReply, AFolderLargerThanAListingGivesItsFirstNames)
     const QByteArray reply = ListingAfter(socket, header);
     ASSERT_EQ(reply.size(), kFolderListHeaderSize + qsizetype(kMost) * kRemoteFileEntrySize);
     int wrong = 0;
-    for (int i = 0; i < kMost && wrong < 5; ++i) {
+    for (int i = 0; i < kMost - 1 && wrong < 5; ++i) {
         if (EntryOf(reply, i).first != listed[size_t(i)].second) {
             ADD_FAILURE() << "entry " << i << ": " << EntryOf(reply, i).first.toHex().toStdString()
                           << " where " << listed[size_t(i)].second.toHex().toStdString() << " belongs";
             ++wrong;
         }
     }
+    EXPECT_EQ(EntryOf(reply, kMost - 1), std::make_pair(QByteArray(), QByteArray::number(leftOut)));
 }
 
 // The names of the files of a listing reply.
@@ -279,7 +285,8 @@ std::vector<QByteArray> NamesOf(const QByteArray& reply)
 }
 
 // A folder larger than a listing, by the runs of its names in byte order: how many names in a run,
-// and whether GBK holds them (a client can ask for those only).
+// and whether a client can ask for them (those that are no UTF-8 or too long for the wire it
+// cannot).
 struct NameRun
 {
     int count;
@@ -314,10 +321,10 @@ long EntriesRead(const QString& countFile)
     return ReadAll(countFile).trimmed().toLong();
 }
 
-// However many of the names a listing would carry GBK cannot hold, and wherever they lie, the
-// server goes over the folder at most twice to choose them (once as a rule), and the listing
-// gives the first 65,535 names GBK holds, in byte order.
-TEST(FileServerListingReply, AFolderLargerThanAListingIsReadAtMostTwiceWhateverItsNames)
+// However many of the names of a folder a listing cannot carry, and wherever they lie, the server
+// goes over the folder once to choose them, and the listing gives the first names it can carry, in
+// byte order, and how many it left out. Names in scripts GBK lacks are carried like any other.
+TEST(FileServerListingReply, AFolderLargerThanAListingIsReadOnceWhateverItsNames)
 {
     constexpr int kMost = kFolderListMost;
     const LargeFolderShape shapes[] = {
@@ -327,8 +334,13 @@ TEST(FileServerListingReply, AFolderLargerThanAListingIsReadAtMostTwiceWhateverI
         {"2,000 unheld names just past the cut", {{kMost - 1, true}, {2000, false}, {1, true}}},
         {"unheld names but the last", {{kMost + 1500, false}, {2, true}}},
     };
-    // Characters GBK lacks: German, French, Spanish and Korean letters, an emoji.
-    const QByteArray unheld[] = {"ß", "ç", "ñ", "한", "\xF0\x9F\x98\x80"};
+    // Names a client can ask for, in scripts GBK lacks too: German, French, Spanish and Korean
+    // letters, an emoji; and names it cannot: no UTF-8, 64 Korean letters (256 bytes on the wire).
+    const QByteArray held[] = {".doc", "ß", "ç", "ñ", "한", "\xF0\x9F\x98\x80"};
+    QByteArray tooLong;
+    for (int i = 0; i < 64; ++i)
+        tooLong += "한";
+    const QByteArray unheld[] = {"\xFF", "-" + tooLong};
     QTemporaryDir counts;
     const QString countFile = counts.filePath(QStringLiteral("entries-read"));
     CFileServerProcess server({}, -1,
@@ -345,15 +357,23 @@ TEST(FileServerListingReply, AFolderLargerThanAListingIsReadAtMostTwiceWhateverI
         ASSERT_GE(made.fd, 0);
         std::vector<QByteArray> expected;
         int files = 0;
+        int leftOut = 0;
+        RemovedAtEnd noUtf8;
         for (const NameRun& run : shape.runs) {
             for (int i = 0; i < run.count; ++i, ++files) {
                 // The number first: the names sort in the order they are made.
-                const QByteArray file =
-                    "f" + QByteArray::number(files).rightJustified(6, '0') +
-                    (run.held ? QByteArray(".doc") : unheld[size_t(files) % std::size(unheld)]);
+                const QByteArray number = "f" + QByteArray::number(files).rightJustified(6, '0');
+                const QByteArray file = number + (run.held ? held[size_t(files) % std::size(held)]
+                                                           : unheld[size_t(files) % std::size(unheld)]);
                 ASSERT_EQ(::mknodat(made.fd, file.constData(), S_IFREG | 0644, 0), 0);
-                if (run.held && expected.size() < size_t(kMost))
-                    expected.push_back(file);
+                if (!run.held) {
+                    ++leftOut;
+                    noUtf8.paths.push_back(path + file);
+                } else if (expected.size() < size_t(kMost - 1)) {
+                    QByteArray wire;
+                    ASSERT_TRUE(ToGbkSuperset(QString::fromUtf8(file), &wire));
+                    expected.push_back(wire);
+                }
             }
         }
         const long before = EntriesRead(countFile);
@@ -366,8 +386,14 @@ TEST(FileServerListingReply, AFolderLargerThanAListingIsReadAtMostTwiceWhateverI
         // The names are chosen before the header goes out.
         const long read = EntriesRead(countFile) - before;
         ASSERT_GE(read, files) << "no count from the server";
-        EXPECT_LE(read, 2 * (files + 2)) << "the folder was read " << double(read) / (files + 2) << " times";
-        const std::vector<QByteArray> listed = NamesOf(ListingAfter(socket, header));
+        EXPECT_LE(read, files + 2) << "the folder was read " << double(read) / (files + 2) << " times";
+        const QByteArray reply = ListingAfter(socket, header);
+        std::vector<QByteArray> listed = NamesOf(reply);
+        ASSERT_FALSE(listed.empty());
+        // the last entry names no file: it counts those left out
+        EXPECT_EQ(EntryOf(reply, int(listed.size()) - 1),
+                  std::make_pair(QByteArray(), QByteArray::number(leftOut)));
+        listed.pop_back();
         const auto differ = std::mismatch(listed.begin(), listed.end(), expected.begin(), expected.end());
         EXPECT_TRUE(differ.first == listed.end() && differ.second == expected.end())
             << listed.size() << " names listed, " << expected.size() << " expected; the first that differ: \""

@@ -41,28 +41,52 @@ protected:
     QTemporaryDir m_local;
 };
 
+// A request is laid out as designed, its folder and name in GBK's superset: a name GBK holds keeps
+// the GBK bytes it always had (the euro sign GBK's single byte), every other character takes
+// GB18030's four.
 TEST_F(FileServerPeerTest, RequestsAreLaidOutAsDesigned)
 {
-    QByteArray request;
-    QByteArray ack;
+    const struct
     {
-        CScriptedPeer peer([&](CTcpSocket& socket, int) {
-            request = ReadMessage(socket);
-            socket.SendAll(DataMessage(Code::DownloadWhole, "abc", 3), 5000);
-            ack = ReadMessage(socket);
-        });
-        auto client = ClientOf(peer);
-        const FileServerResult result = client->Download(
-            QStringLiteral("\\BillInfo\\合同"), QStringLiteral("报价.xls"), Target(), DownloadMode::Replace);
-        EXPECT_TRUE(result.ok) << result.message.toStdString();
+        QString folder;
+        QString name;
+        QByteArray folderBytes;
+        QByteArray nameBytes;
+    } cases[] = {
+        {QStringLiteral("\\BillInfo\\合同"), QStringLiteral("报价.xls"),
+         ToGbk(QStringLiteral("\\BillInfo\\合同")), ToGbk(QStringLiteral("报价.xls"))},
+        {QStringLiteral("知识库"), QStringLiteral("价格€，说明.txt"), "\xD6\xAA\xCA\xB6\xBF\xE2",
+         "\xBC\xDB\xB8\xF1\x80\xA3\xAC\xCB\xB5\xC3\xF7.txt"},
+        {QStringLiteral("Straße"), QStringLiteral("한국어.doc"),
+         "Stra\x81\x30\x89\x38"
+         "e",
+         "\x83\x36\x84\x33\x82\x37\xF4\x30\x83\x32\xEB\x35.doc"},
+        {QStringLiteral("docs"), QStringLiteral("smile\U0001F600 Győr.txt"), "docs",
+         "smile\x94\x39\xFC\x36 Gy\x81\x30\x93\x32r.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QByteArray request;
+        QByteArray ack;
+        {
+            CScriptedPeer peer([&](CTcpSocket& socket, int) {
+                request = ReadMessage(socket);
+                socket.SendAll(DataMessage(Code::DownloadWhole, "abc", 3), 5000);
+                ack = ReadMessage(socket);
+            });
+            auto client = ClientOf(peer);
+            const FileServerResult result =
+                client->Download(c.folder, c.name, Target(), DownloadMode::Replace);
+            EXPECT_TRUE(result.ok) << result.message.toStdString();
+        }
+        ASSERT_EQ(request.size(), 526);
+        EXPECT_EQ(GetU32(request.constData()), 526u);
+        EXPECT_EQ(GetU16(request.constData() + 4), Code::Download);
+        EXPECT_EQ(request.mid(6, 256), c.folderBytes.leftJustified(256, '\0'));
+        EXPECT_EQ(request.mid(262, 256), c.nameBytes.leftJustified(256, '\0'));
+        EXPECT_EQ(request.mid(518, 8), QByteArray(8, '\0'));
+        EXPECT_EQ(ack, FileServerAck{Code::DownloadDone}.Encode());
     }
-    ASSERT_EQ(request.size(), 526);
-    EXPECT_EQ(GetU32(request.constData()), 526u);
-    EXPECT_EQ(GetU16(request.constData() + 4), Code::Download);
-    EXPECT_EQ(BoundedText(request.constData() + 6, 256), ToGbk(QStringLiteral("\\BillInfo\\合同")));
-    EXPECT_EQ(BoundedText(request.constData() + 262, 256), ToGbk(QStringLiteral("报价.xls")));
-    EXPECT_EQ(request.mid(518, 8), QByteArray(8, '\0'));
-    EXPECT_EQ(ack, FileServerAck{Code::DownloadDone}.Encode());
 }
 
 TEST_F(FileServerPeerTest, StalledRepliesTimeOut)

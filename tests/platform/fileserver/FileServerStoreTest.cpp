@@ -16,7 +16,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -141,29 +145,41 @@ TEST_F(FileServerLinksTest, ListingsShowPlainFilesOnly)
     ExpectOutsideUntouched();
 }
 
-// A listing names the plain files a client can ask for again by the bytes it was given (their GBK),
-// in byte order of their names on the disk, and leaves out every other name.
+// A listing names the plain files a client can ask for again by the bytes it was given (GBK's bytes
+// for a name GBK holds, GB18030's for every other character), in byte order of their names on the
+// disk. Every other file is left out, and a last entry without a name says how many.
 TEST(FileServerListing, NamesAreThoseAClientCanAskForAgain)
 {
     CFileServerProcess server;
     ASSERT_TRUE(server.Started());
     const QByteArray folder = server.Root().toUtf8() + "/docs/";
     ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(folder + "sub")));
+    QByteArray tooLong; // 64 Korean letters: 192 bytes of UTF-8, 256 on the wire
+    for (int i = 0; i < 64; ++i)
+        tooLong += "한";
     const struct
     {
-        QByteArray local; // the name on the disk, in UTF-8 or not
-        bool listed;
+        QByteArray local;               // the name on the disk, in UTF-8 or not
+        std::optional<QByteArray> wire; // as listed; none: left out
     } cases[] = {
-        {"plain.txt", true},
-        {"发票扫描.txt", true},
-        {"Zeta 客户 (2).doc", true},
-        {"back\\slash.txt", false},
-        {"control\x01.txt", false},
-        {"\xFF\xFE-bytes.bin", false},        // no UTF-8
-        {"smile\xF0\x9F\x98\x80.txt", false}, // a character outside GBK
+        {"plain.txt", QByteArray("plain.txt")},
+        {"发票扫描.txt", ToGbk(u"发票扫描.txt"_qs)},
+        {"Zeta 客户 (2).doc", ToGbk(u"Zeta 客户 (2).doc"_qs)},
+        {"价格€.txt", ToGbk(u"价格€.txt"_qs)},
+        {"Straße.txt", QByteArray("Stra\x81\x30\x89\x38"
+                                  "e.txt")},
+        {"한국어.doc", QByteArray("\x83\x36\x84\x33\x82\x37\xF4\x30\x83\x32\xEB\x35.doc")},
+        {"smile\xF0\x9F\x98\x80.txt", QByteArray("smile\x94\x39\xFC\x36.txt")},
+        {"Győr.txt", QByteArray("Gy\x81\x30\x93\x32r.txt")},
+        {"back\\slash.txt", std::nullopt},
+        {"control\x01.txt", std::nullopt},
+        {"\xFF\xFE-bytes.bin", std::nullopt}, // no UTF-8
+        {tooLong, std::nullopt},
     };
     RemovedAtEnd made;                         // names that are no UTF-8
-    std::map<QByteArray, QByteArray> expected; // GBK name: content
+    std::map<QByteArray, QByteArray> expected; // name on the wire: content
+    std::vector<QByteArray> order;             // the names on the wire, in byte order of the local names
+    int leftOut = 0;
     for (const auto& c : cases) {
         const QByteArray path = folder + c.local;
         made.paths.push_back(path);
@@ -172,8 +188,19 @@ TEST(FileServerListing, NamesAreThoseAClientCanAskForAgain)
         ASSERT_GE(fd, 0) << c.local.toStdString();
         ASSERT_EQ(::write(fd, c.local.constData(), size_t(c.local.size())), c.local.size());
         ::close(fd);
-        if (c.listed)
-            expected[ToGbk(QString::fromUtf8(c.local))] = c.local;
+        if (c.wire)
+            expected[*c.wire] = c.local;
+        else
+            ++leftOut;
+    }
+    {
+        std::vector<std::pair<QByteArray, QByteArray>> sorted;
+        for (const auto& c : cases)
+            if (c.wire)
+                sorted.emplace_back(c.local, *c.wire);
+        std::sort(sorted.begin(), sorted.end());
+        for (const auto& [local, wire] : sorted)
+            order.push_back(wire);
     }
 
     CTcpSocket socket;
@@ -185,10 +212,11 @@ TEST(FileServerListing, NamesAreThoseAClientCanAskForAgain)
     ASSERT_EQ(GetU16(header + 4), Code::FolderList);
     const int count = GetU16(header + 6);
     ASSERT_EQ(GetU32(header), quint32(kFolderListHeaderSize + count * kRemoteFileEntrySize));
+    ASSERT_EQ(count, int(order.size()) + 1);
     QByteArray entries(count * kRemoteFileEntrySize, '\0');
     ASSERT_TRUE(socket.ReceiveExactly(entries.data(), entries.size(), 5000));
     std::vector<QByteArray> names;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i + 1 < count; ++i) {
         const char* entry = entries.constData() + i * kRemoteFileEntrySize;
         names.push_back(BoundedText(entry, kFileServerTextField));
         const QByteArray content = expected.count(names.back()) ? expected[names.back()] : QByteArray();
@@ -202,9 +230,14 @@ TEST(FileServerListing, NamesAreThoseAClientCanAskForAgain)
         EXPECT_EQ(GetU16(size.constData() + 4), Code::FileSize);
         EXPECT_EQ(GetU32(size.constData() + 6), quint32(content.size()));
     }
-    // In the byte order of the UTF-8 names: "Zeta" before "plain", the Chinese last.
-    EXPECT_EQ(names, (std::vector<QByteArray>{ToGbk(u"Zeta 客户 (2).doc"_qs), "plain.txt",
-                                              ToGbk(u"发票扫描.txt"_qs)}));
+    EXPECT_EQ(names, order);
+    // The last entry names no file and counts those left out.
+    QByteArray note(kRemoteFileEntrySize, '\0'); // the name field stays empty
+    std::memcpy(note.data() + kFileServerTextField, QByteArray::number(leftOut).constData(),
+                size_t(QByteArray::number(leftOut).size()));
+    EXPECT_EQ(entries.right(kRemoteFileEntrySize).toHex().toStdString(), note.toHex().toStdString());
+    EXPECT_EQ(LeftOutOf(entries.constData() + qsizetype(count - 1) * kRemoteFileEntrySize),
+              std::optional<quint64>(leftOut));
 }
 
 // Stored files and the folders made for them get what the server's umask leaves of rw for all.

@@ -1,0 +1,866 @@
+#include "ModulesFixture.h"
+
+#include "data/DefaultRows.h"
+#include "data/FollowupHelpers.h"
+#include "data/Loaders.h"
+#include "data/ProductHelpers.h"
+#include "data/PurchaseFinanceHelpers.h"
+#include "data/RowTables.h"
+#include "data/SalesHelpers.h"
+#include "data/Seeding.h"
+#include "data/StockHelpers.h"
+#include "delivery/DeliveryRecords.h"
+#include "delivery/DeliveryStore.h"
+#include "delivery/DialogDelivery.h"
+#include "finance/AdvanceStore.h"
+#include "finance/BankAccountStore.h"
+#include "finance/DialogBankAccChange.h"
+#include "finance/DialogBankAccDirectProc.h"
+#include "finance/DialogPayPlan.h"
+#include "finance/DialogPayRecord.h"
+#include "finance/DialogPrePayShouInfo.h"
+#include "finance/DialogYingShou.h"
+#include "finance/DialogYingShouRecord.h"
+#include "finance/PlanStore.h"
+#include "finance/ReceiptStore.h"
+#include "followup/DialogDayReport.h"
+#include "followup/WorkReports.h"
+#include "inventory/DialogInStorageBill.h"
+#include "inventory/DialogStorageCheck.h"
+#include "inventory/InventoryViews.h"
+#include "lists/DropTreeCombo.h"
+#include "lists/MyReport.h"
+#include "platform/report/ReportColumn.h"
+#include "platform/report/ReportColumns.h"
+#include "platform/report/ReportRecords.h"
+#include "products/DialogGroupProductUnit.h"
+#include "products/DialogProduct.h"
+#include "purchase/DialogPruchase.h"
+#include "purchase/DialogSupplyProductInfo.h"
+#include "purchase/PurchaseStore.h"
+#include "sales/DialogDeclarePrice.h"
+#include "sales/DialogReturnGoods.h"
+#include "sales/DialogTransaction.h"
+#include "sales/OrderEditing.h"
+#include "sales/OrderLineGrid.h"
+#include "sales/QuotationStore.h"
+#include "sales/ReturnEditing.h"
+#include "team/DialogTargetInfo.h"
+#include "team/TargetRecords.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+// Every editor that shows a stored figure in a box or a cell and writes the record back, opened on
+// records that other programs wrote with figures finer than a cent: confirmed unchanged, every
+// stored value stays byte for byte; a figure typed is stored as the editors store typed figures.
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The figures (every float column) of every row of the tables, each with its storage class and,
+// for a REAL, all the digits that make it: equal only when the figures are equal byte for byte.
+QStringList StoredFigures(const QStringList& tables)
+{
+    QStringList rows;
+    for (const QString& table : tables) {
+        QStringList columns;
+        EXPECT_TRUE(g_localDb.StepQuery(u"select name, type from pragma_table_info(?)"_s, {table},
+                                        [&](const CSqliteRowView& row) {
+                                            if (row.Text(1).compare(u"float"_s, Qt::CaseInsensitive) == 0)
+                                                columns << row.Text(0);
+                                        }));
+        EXPECT_FALSE(columns.isEmpty()) << table.toStdString();
+        EXPECT_TRUE(g_localDb.StepQuery(
+            u"select rowid, %1 from %2 order by rowid"_s.arg(columns.join(u", "_s), table), {},
+            [&](const CSqliteRowView& row) {
+                QStringList cells;
+                for (int c = 1; c < row.ColumnCount(); ++c) {
+                    const SqliteCell cell = row.Cell(c);
+                    cells << columns[c - 1] + u'=' +
+                                 (cell.type == SqliteType::Float
+                                      ? u"r"_s + QString::number(cell.real, 'g', 17)
+                                      : u"t"_s + row.Text(c));
+                }
+                rows << u"%1 %2: %3"_s.arg(table, row.Text(0), cells.join(u' '));
+            }))
+            << table.toStdString();
+    }
+    return rows;
+}
+
+// The figures a query gives for one row, as the rows hold them ("10.125|120.25").
+QString Figures(const QString& sql)
+{
+    QString figures;
+    EXPECT_TRUE(g_localDb.StepQuery(sql, {}, [&](const CSqliteRowView& row) {
+        QStringList cells;
+        for (int c = 0; c < row.ColumnCount(); ++c) {
+            const SqliteCell cell = row.Cell(c);
+            cells << (cell.type == SqliteType::Float
+                          ? QString::number(cell.real, 'g', QLocale::FloatingPointShortest)
+                          : row.Text(c));
+        }
+        figures = cells.join(u'|');
+    }));
+    return figures;
+}
+
+// Writes figures into a stored row as a program that does not round them wrote them.
+void Unrounded(const QString& table, const QString& key, int id, const QVariantMap& figures)
+{
+    for (auto it = figures.begin(); it != figures.end(); ++it)
+        ASSERT_TRUE(g_localDb.Execute(u"update %1 set %2 = ? where %3 = ?"_s.arg(table, it.key(), key),
+                                      {it.value().toDouble(), id}))
+            << g_localDb.LastError().toStdString();
+}
+
+// The three lines of the bills, one of 螺丝 each, at 0.333, 0.333 and 0.334: 1.00 together.
+constexpr double kLinePrices[] = {0.333, 0.333, 0.334};
+
+template <class Line> std::vector<Line> ThreeLines(int product, double discount)
+{
+    std::vector<Line> lines(std::size(kLinePrices));
+    for (Line& l : lines) {
+        l.productid = product;
+        l.productname = u"螺丝"_s;
+        l.num = 1;
+        l.discount = discount;
+        l.unitpercent = 1;
+    }
+    return lines;
+}
+
+// Gives the stored lines the prices of kLinePrices in the columns named, as another program wrote
+// them.
+template <class Line> void UnroundedLines(const std::vector<Line>& lines, const QStringList& columns)
+{
+    const RowTable<Line>& table = TableOf<Line>();
+    const int Line::*key = std::get<int Line::*>(table.Key().member);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QVariantMap figures;
+        for (const QString& column : columns)
+            figures.insert(column, kLinePrices[i]);
+        Unrounded(QLatin1String(table.Name()), QLatin1String(table.Key().column), lines[i].*key, figures);
+    }
+}
+
+int LastId()
+{
+    return static_cast<int>(GetLastInsertId());
+}
+
+// The column of a bill grid whose caption is `caption`, -1 when there is none.
+int ColumnOf(CMyReport* grid, const QString& caption)
+{
+    for (int c = 0; c < grid->GetColumns()->GetCount(); ++c)
+        if (grid->GetColumns()->GetAt(c)->GetCaption() == caption)
+            return c;
+    return -1;
+}
+
+// Types `text` into a cell of a bill grid's row as the user does (the grid's own edit), or commits
+// the cell as it shows when `text` is empty.
+void TypeIntoCell(CMyReport* grid, int row, const QString& caption, const QString& text)
+{
+    const int column = ColumnOf(grid, caption);
+    ASSERT_GE(column, 0) << caption.toStdString();
+    const QModelIndex cell = grid->model()->index(row, column);
+    const QString shown = grid->model()->data(cell, Qt::EditRole).toString();
+    ASSERT_TRUE(grid->model()->setData(cell, text.isEmpty() ? shown : text, Qt::EditRole));
+}
+
+// Types into a cell of a sheet grid (stock checks, returns): its line editor, ended as Enter ends it.
+void TypeIntoSheet(CSheetListCtrl* grid, int row, int column, const QString& text)
+{
+    QWidget* editor = grid->BeginCellEdit(row, column);
+    ASSERT_NE(editor, nullptr);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    ASSERT_NE(line, nullptr);
+    if (!text.isEmpty())
+        line->setText(text);
+    Q_EMIT line->editingFinished();
+}
+
+class KeptFiguresTest : public ModulesTest
+{
+public:
+    void SetUp() override
+    {
+        ModulesTest::SetUp();
+        ASSERT_GT(SeedConfigTables(), 0);
+        ProductInfo p;
+        p.productname = u"螺丝"_s;
+        p.unit = u"个"_s;
+        ASSERT_EQ(InsertProduct(p), 1);
+        product = LastId();
+    }
+
+    int product = 0;
+    DialogScript script;
+    MessageLog log;
+};
+
+// One editor: the records it opens on (`seed` stores them and gives what `confirm` needs),
+// confirmed as they show (`confirm(false)`) or with one figure typed (`confirm(true)`), and what
+// that typed figure leaves stored (`figures`, expected `typed`).
+struct KeptCase
+{
+    const char* editor;
+    QStringList tables;
+    std::function<int(KeptFiguresTest&)> seed;
+    std::function<void(KeptFiguresTest&, int id, bool change)> confirm;
+    std::function<QString(int id)> figures;
+    QString typed;
+};
+
+} // namespace
+
+TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
+{
+    const std::vector<KeptCase> cases = {
+        {"库存盘点",
+         {u"productcheck"_s},
+         [](KeptFiguresTest& t) {
+             StorageCheckInfo check;
+             check.checktitle = u"月末盘点"_s;
+             check.storagename = DefaultStorageName();
+             check.checktime = u"2026-12-01"_s;
+             std::vector<ProductCheckInfo> lines(3);
+             for (ProductCheckInfo& l : lines) {
+                 l.productid = t.product;
+                 l.accnum = 10;
+                 l.actualnum = 11;
+                 l.disnum = 1;
+             }
+             EXPECT_TRUE(StoreStockCheck(check, lines));
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
+             return check.storagecheckid;
+         },
+         [](KeptFiguresTest& t, int, bool change) {
+             CStorageCheckView view;
+             view.OnInitialUpdate();
+             view.OnRowClick(view.List()->GetRecords()->GetAt(0));
+             t.script.Next<CDialogStorageCheck>([change](CDialogStorageCheck* d) {
+                 // A price cell opened and left as it shows changes nothing; a typed one its line.
+                 TypeIntoSheet(d->grid, 0, CDialogStorageCheck::PriceColumn, change ? u"0.5"_s : QString());
+                 d->OnOK();
+                 return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+             });
+             view.OnModifyCheck();
+         },
+         [](int) {
+             return Figures(u"select group_concat(totalprice, '/') from (select totalprice from productcheck "
+                            "order by productcheckid)"_s);
+         },
+         u"0.5/0.333/0.334"_s},
+        {"收款",
+         {u"yingshourecord"_s, u"transactionlog"_s},
+         [](KeptFiguresTest&) {
+             TransactionInfo order;
+             order.customerid = 5;
+             order.compname = u"甲公司"_s;
+             order.sellno = u"NO: 1"_s;
+             order.doneprice = 200;
+             order.yingshouprice = 200;
+             EXPECT_EQ(InsertTransaction(order), 1);
+             const int orderId = LastId();
+             int first = 0;
+             for (const double amount : {10.125, 110.125}) {
+                 YingShouRecordInfo r;
+                 r.customerid = 5;
+                 r.compname = u"甲公司"_s;
+                 r.tradeid = orderId;
+                 r.sellno = order.sellno;
+                 r.yingshoutype = u"销售收入"_s;
+                 r.inmoneyrecord = amount;
+                 EXPECT_TRUE(StoreYingShouRecord(r));
+                 Unrounded(u"yingshourecord"_s, u"yingshourecordid"_s, r.yingshourecordid,
+                           {{u"inmoneyrecord"_s, amount}, {u"inbankmoney"_s, amount}});
+                 first = first ? first : r.yingshourecordid;
+             }
+             EXPECT_TRUE(UpdateTransactionPaidState(orderId)); // 已收金额 120.25
+             return first;
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogYingShouRecord dlg;
+             dlg.isModify = 1;
+             dlg.record = LoadRowById<YingShouRecordInfo>(id);
+             dlg.OnInitDialog();
+             EXPECT_EQ(dlg.amountEdit->text(), u"10.13"_s);
+             if (change)
+                 dlg.amountEdit->setText(u"10.5"_s);
+             dlg.okButton->click();
+             EXPECT_EQ(dlg.result(), QDialog::Accepted);
+         },
+         [](int id) {
+             return Figures(
+                 u"select inmoneyrecord, inbankmoney, areadyrecvprice, yingshouprice from "
+                 "yingshourecord, transactionlog where yingshourecordid = %1 and transactionid = tradeid"_s
+                     .arg(id));
+         },
+         u"10.5|10.5|120.63|79.37"_s},
+        {"付款",
+         {u"yingshourecord"_s, u"purchase"_s},
+         [](KeptFiguresTest&) {
+             PurchaseInfo p;
+             p.customerid = 9;
+             p.supplier = u"乙供应"_s;
+             p.purchaseno = u"CG-1"_s;
+             p.purchaseacc = 100;
+             p.needpay = 100;
+             EXPECT_EQ(InsertPurchase(p), 1);
+             YingShouRecordInfo r;
+             r.type = 1;
+             r.yewutype = 1;
+             r.customerid = 9;
+             r.compname = u"乙供应"_s;
+             r.tradeid = LastId();
+             r.sellno = p.purchaseno;
+             r.yingshoutype = u"货款"_s;
+             r.outmoneyrecord = 20;
+             EXPECT_TRUE(StoreYingShouRecord(r));
+             Unrounded(u"yingshourecord"_s, u"yingshourecordid"_s, r.yingshourecordid,
+                       {{u"outmoneyrecord"_s, 20.125}, {u"outbankmoney"_s, 20.125}});
+             EXPECT_TRUE(UpdateLinkedPaidState(1, 1, r.tradeid));
+             return r.yingshourecordid;
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogPayRecord dlg;
+             dlg.isModify = 1;
+             dlg.record = LoadRowById<YingShouRecordInfo>(id);
+             dlg.OnInitDialog();
+             if (change)
+                 dlg.amountEdit->setText(u"30"_s);
+             dlg.okButton->click();
+             EXPECT_EQ(dlg.result(), QDialog::Accepted);
+         },
+         [](int id) {
+             return Figures(u"select outmoneyrecord, outbankmoney, needpay from yingshourecord, purchase "
+                            "where yingshourecordid = %1 and purchaseid = tradeid"_s.arg(id));
+         },
+         u"30|30|70"_s},
+        {"回款计划",
+         {u"yingshou"_s},
+         [](KeptFiguresTest&) {
+             YingShouPlanInfo plan;
+             plan.customerid = 5;
+             plan.compname = u"甲公司"_s;
+             plan.yinshouprice = 50;
+             EXPECT_TRUE(StoreReceivablePlan(plan, false));
+             Unrounded(u"yingshou"_s, u"yingshouid"_s, plan.yingshouid, {{u"yinshouprice"_s, 50.125}});
+             return plan.yingshouid;
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogYingShou dlg;
+             dlg.isModify = 1;
+             dlg.plan.yingshouid = id;
+             dlg.OnInitDialog();
+             // A stored plan's amount is shown, never typed: its state is what changes.
+             EXPECT_FALSE(dlg.amountEdit->isEnabled());
+             if (change)
+                 dlg.finishedRadio->setChecked(true);
+             dlg.OnOK();
+             EXPECT_EQ(dlg.result(), QDialog::Accepted);
+         },
+         [](int id) {
+             return Figures(
+                 u"select yinshouprice, isyingshoufinish from yingshou where yingshouid = %1"_s.arg(id));
+         },
+         u"50.125|1"_s},
+        {"付款计划",
+         {u"planpay"_s},
+         [](KeptFiguresTest&) {
+             PayPlanInfo plan;
+             plan.supplyerid = 9;
+             plan.supplyer = u"乙供应"_s;
+             plan.paymoney = 30;
+             EXPECT_TRUE(StorePayPlan(plan));
+             Unrounded(u"planpay"_s, u"planpayid"_s, plan.planpayid, {{u"paymoney"_s, 30.125}});
+             return plan.planpayid;
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogPayPlan dlg;
+             dlg.isModify = 1;
+             dlg.plan.planpayid = id;
+             dlg.OnInitDialog();
+             if (change)
+                 dlg.amountEdit->setText(u"31"_s);
+             dlg.OnConfirm();
+             EXPECT_EQ(dlg.result(), QDialog::Accepted);
+         },
+         [](int id) { return Figures(u"select paymoney from planpay where planpayid = %1"_s.arg(id)); },
+         u"31"_s},
+        {"预收预付",
+         {u"prepayshou"_s},
+         [](KeptFiguresTest&) {
+             PrePayShouInfo advance;
+             advance.customerid = 5;
+             advance.compname = u"甲公司"_s;
+             advance.prepayshoutype = u"预收款"_s;
+             advance.preshoumoney = 40;
+             EXPECT_TRUE(StoreNewAdvance(advance));
+             Unrounded(u"prepayshou"_s, u"prepayshouid"_s, advance.prepayshouid,
+                       {{u"preshoumoney"_s, 40.125}});
+             return advance.prepayshouid;
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogPrePayShouInfo dlg;
+             dlg.isModify = 1;
+             EXPECT_TRUE(LoadAdvance(id, &dlg.record));
+             dlg.store = [](PrePayShouInfo& a) { return StoreChangedAdvance(a) == AdvanceWrite::Stored; };
+             dlg.OnInitDialog();
+             if (change)
+                 dlg.amountEdit->setText(u"41"_s);
+             dlg.OnConfirm();
+             EXPECT_EQ(dlg.result(), QDialog::Accepted);
+         },
+         [](int id) {
+             return Figures(u"select preshoumoney from prepayshou where prepayshouid = %1"_s.arg(id));
+         },
+         u"41"_s},
+        {"账户间调拨",
+         {u"bankaccchange"_s, u"bankproclist"_s},
+         [](KeptFiguresTest&) {
+             BankAccChangeInfo transfer;
+             BankAccInfo out, in;
+             out.accname = u"基本户"_s;
+             in.accname = u"一般户"_s;
+             transfer.outbankid = InsertBankAccount(out);
+             transfer.outbankaccname = out.accname;
+             transfer.inbankid = InsertBankAccount(in);
+             transfer.inbankaccname = in.accname;
+             transfer.chanagemoney = 60;
+             transfer.proctime = u"2026-12-01"_s;
+             EXPECT_TRUE(StoreTransfer(transfer));
+             const int id = transfer.bankaccchangeid;
+             Unrounded(u"bankaccchange"_s, u"bankaccchangeid"_s, id, {{u"chanagemoney"_s, 60.125}});
+             EXPECT_TRUE(g_localDb.Execute(u"update bankproclist set inmoneynum = 60.125 where genid = ? and "
+                                           "proctype = 0"_s,
+                                           {id}));
+             EXPECT_TRUE(
+                 g_localDb.Execute(u"update bankproclist set outmoneynum = 60.125 where genid = ? and "
+                                   "proctype = 1"_s,
+                                   {id}));
+             return id;
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogBankAccChange dlg;
+             dlg.record = LoadRowById<BankAccChangeInfo>(id);
+             dlg.OnInitDialog();
+             if (change)
+                 dlg.amountEdit->setText(u"61"_s);
+             dlg.OnOK();
+             EXPECT_EQ(dlg.result(), QDialog::Accepted);
+         },
+         [](int id) {
+             return Figures(
+                 u"select chanagemoney, (select inmoneynum from bankproclist where genid = %1 and "
+                 "proctype = 0), (select outmoneynum from bankproclist where genid = %1 and proctype = 1) "
+                 "from bankaccchange where bankaccchangeid = %1"_s.arg(id));
+         },
+         u"61|61|61"_s},
+        {"账户存取",
+         {u"bankproclist"_s},
+         [](KeptFiguresTest&) {
+             BankAccInfo a;
+             a.accname = u"现金户"_s;
+             BankAccDetailInfo entry;
+             entry.bankaccid = InsertBankAccount(a);
+             entry.bankaccname = a.accname;
+             entry.inmoneynum = 70;
+             entry.proctime = u"2026-12-01"_s;
+             EXPECT_TRUE(InsertDirectEntry(entry));
+             Unrounded(u"bankproclist"_s, u"bankproclistid"_s, entry.bankproclistid,
+                       {{u"inmoneynum"_s, 70.125}});
+             return entry.bankproclistid;
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogBankAccDirectProc dlg;
+             dlg.record = LoadRowById<BankAccDetailInfo>(id);
+             dlg.OnInitDialog();
+             if (change)
+                 dlg.amountEdit->setText(u"71"_s);
+             dlg.OnConfirm();
+             EXPECT_EQ(dlg.result(), QDialog::Accepted);
+         },
+         [](int id) {
+             return Figures(u"select inmoneynum from bankproclist where bankproclistid = %1"_s.arg(id));
+         },
+         u"71"_s},
+        {"订单",
+         {u"transactionlog"_s, u"transactionproduct"_s},
+         [](KeptFiguresTest& t) {
+             TransactionInfo order;
+             order.customerid = 5;
+             order.compname = u"甲公司"_s;
+             order.contactorname = u"老李"_s;
+             order.sellno = u"NO: 1"_s;
+             order.seller = u"admin"_s;
+             order.donetime = u"2026-12-01 10:00:00"_s;
+             order.productnum = 3;
+             order.doneprice = 1;
+             std::vector<TransactionProductInfo> lines = ThreeLines<TransactionProductInfo>(t.product, 100);
+             EXPECT_TRUE(StoreOrder(order, lines));
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s, u"profits"_s});
+             Unrounded(u"transactionlog"_s, u"transactionid"_s, order.transactionid,
+                       {{u"doneprice"_s, 1.005},
+                        {u"totalprofits"_s, 1.005},
+                        {u"areadyrecvprice"_s, 0.125},
+                        {u"yingshouprice"_s, 0.88}});
+             return order.transactionid;
+         },
+         [](KeptFiguresTest& t, int id, bool change) {
+             OrderEditRequest request;
+             request.order = LoadTransaction(id);
+             request.lines = LoadTransactionProducts(id);
+             request.modify = true;
+             t.script.Next<CDialogTransaction>([change](CDialogTransaction* d) {
+                 EXPECT_EQ(d->totalPriceEdit->text(), u"1.01"_s);
+                 TypeIntoCell(d->lineGrid, 0, u"单价"_s, QString()); // left as it shows
+                 if (change)
+                     d->totalPriceEdit->setText(u"2"_s);
+                 d->OnOK();
+                 return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+             });
+             EXPECT_TRUE(RunOrderEditor(nullptr, request));
+         },
+         [](int id) {
+             return Figures(
+                 u"select doneprice, yingshouprice, (select group_concat(totalprice, '/') from "
+                 "transactionproduct where tradeid = %1) from transactionlog where transactionid = %1"_s.arg(
+                     id));
+         },
+         u"2|1.88|0.333/0.333/0.334"_s},
+        {"报价",
+         {u"declareprice"_s, u"declareproduct"_s},
+         [](KeptFiguresTest& t) {
+             DeclarePriceInfo quotation;
+             quotation.customerid = 5;
+             quotation.compname = u"甲公司"_s;
+             quotation.contactorname = u"老李"_s;
+             quotation.declarepriceno = u"BJ-1"_s;
+             quotation.addpersion = u"admin"_s;
+             quotation.declaretotalprice = 1;
+             std::vector<DeclareProductInfo> lines = ThreeLines<DeclareProductInfo>(t.product, 100);
+             DeclareContactInfo contract;
+             EXPECT_TRUE(StoreNewQuotation(quotation, lines, contract));
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
+             Unrounded(u"declareprice"_s, u"declarepriceid"_s, quotation.declarepriceid,
+                       {{u"declaretotalprice"_s, 1.005}});
+             return quotation.declarepriceid;
+         },
+         [](KeptFiguresTest& t, int id, bool change) {
+             t.script.Next<CDialogDeclarePrice>([change](CDialogDeclarePrice* d) {
+                 EXPECT_EQ(d->totalEdit->text(), u"1.01"_s);
+                 TypeIntoCell(d->lineList, 0, u"单价"_s, QString());
+                 if (change)
+                     d->totalEdit->setText(u"5"_s);
+                 d->OnOK();
+                 return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+             });
+             DeclarePriceInfo quotation;
+             quotation.declarepriceid = id;
+             EXPECT_TRUE(ModifyQuotationWithEditor(nullptr, quotation));
+         },
+         [](int id) {
+             return Figures(
+                 u"select declaretotalprice, (select group_concat(totalprice, '/') from "
+                 "declareproduct where declarepriceid = %1) from declareprice where declarepriceid = %1"_s
+                     .arg(id));
+         },
+         u"5|0.333/0.333/0.334"_s},
+        {"退货",
+         {u"returngoods"_s, u"returnproduct"_s},
+         [](KeptFiguresTest& t) {
+             ReturnGoodsInfo bill;
+             bill.returnno = u"TH-1"_s;
+             bill.compname = u"甲公司"_s;
+             bill.contactorname = u"老李"_s;
+             bill.addperson = u"admin"_s;
+             bill.returnmoney = 1;
+             std::vector<ReturnProductInfo> lines = ThreeLines<ReturnProductInfo>(t.product, 10);
+             EXPECT_TRUE(StoreReturnBill(bill, lines));
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
+             Unrounded(u"returngoods"_s, u"returngoodsid"_s, bill.returngoodsid, {{u"returnmoney"_s, 1.005}});
+             return bill.returngoodsid;
+         },
+         [](KeptFiguresTest& t, int id, bool change) {
+             ReturnEditRequest request;
+             request.bill = LoadReturnGoods(id);
+             request.lines = LoadReturnProducts(id);
+             t.script.Next<CDialogReturnGoods>([change](CDialogReturnGoods* d) {
+                 EXPECT_EQ(d->refundEdit->text(), u"1.01"_s);
+                 TypeIntoSheet(d->grid, 0, 5, QString()); // the price, left as it shows
+                 if (change)
+                     d->refundEdit->setText(u"5"_s);
+                 d->OnOK();
+                 return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+             });
+             EXPECT_TRUE(RunReturnEditor(nullptr, request));
+         },
+         [](int id) {
+             return Figures(u"select returnmoney, (select group_concat(totalprice, '/') from returnproduct "
+                            "where returngoodid = %1) from returngoods where returngoodsid = %1"_s.arg(id));
+         },
+         u"5|0.333/0.333/0.334"_s},
+        {"发货",
+         {u"delivery"_s, u"deliveryproduct"_s},
+         [](KeptFiguresTest& t) {
+             DeliveryInfo bill;
+             bill.customerid = 5;
+             bill.recvname = u"甲公司"_s;
+             bill.recvaddr = u"杭州市"_s;
+             bill.contactorname = u"老李"_s;
+             bill.addpersion = u"admin"_s;
+             bill.sendno = u"FH-1"_s;
+             bill.deliverytime = u"2026-12-01 10:00:00"_s;
+             bill.fees = 1;
+             bill.deliveryproductvalue = 1;
+             bill.deliveryproductnum = 3;
+             std::vector<DeliveryProductInfo> lines = ThreeLines<DeliveryProductInfo>(t.product, 0);
+             EXPECT_TRUE(StoreDeliveryBill(bill, lines, 0, 0));
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
+             Unrounded(u"delivery"_s, u"deliveryid"_s, bill.deliveryid, {{u"fees"_s, 0.125}});
+             return bill.deliveryid;
+         },
+         [](KeptFiguresTest& t, int id, bool change) {
+             t.script.Next<CDialogDelivery>([change](CDialogDelivery* d) {
+                 TypeIntoCell(d->lineGrid, 0, u"单价"_s, QString());
+                 if (change)
+                     d->feeEdit->setText(u"1.5"_s);
+                 d->OnOK();
+                 return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+             });
+             DeliveryInfo bill;
+             bill.deliveryid = id;
+             EXPECT_TRUE(ModifyDeliveryBill(nullptr, bill));
+         },
+         [](int id) {
+             return Figures(
+                 u"select fees, deliveryproductvalue, (select group_concat(totalprice, '/') from "
+                 "deliveryproduct where deliveryid = %1) from delivery where deliveryid = %1"_s.arg(id));
+         },
+         u"1.5|1|0.333/0.333/0.334"_s},
+        {"采购",
+         {u"purchase"_s, u"purchaseproduct"_s},
+         [](KeptFiguresTest& t) {
+             PurchaseInfo bill;
+             bill.customerid = 9;
+             bill.supplier = u"乙供应"_s;
+             bill.purchaseno = u"CG-2"_s;
+             bill.purchaseacc = 1;
+             bill.needpay = 1;
+             std::vector<PurchaseProductInfo> lines = ThreeLines<PurchaseProductInfo>(t.product, 100);
+             EXPECT_TRUE(StorePurchase(&bill, &lines));
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
+             return bill.purchaseid;
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogPruchase editor;
+             editor.modifyMode = 1;
+             editor.purchase = LoadPurchase(id);
+             editor.lines = LoadPurchaseProducts(id);
+             editor.OnInitDialog();
+             TypeIntoCell(editor.lineGrid, 0, u"单价"_s, change ? u"0.5"_s : QString());
+             editor.OnOK();
+             EXPECT_EQ(editor.result(), QDialog::Accepted);
+         },
+         [](int id) {
+             return Figures(
+                 u"select purchaseacc, needpay, (select group_concat(totalprice, '/') from "
+                 "purchaseproduct where purchaseid = %1) from purchase where purchaseid = %1"_s.arg(id));
+         },
+         u"1.17|1.17|0.5/0.333/0.334"_s},
+        {"入库单",
+         {u"instorage"_s},
+         [](KeptFiguresTest& t) {
+             InStorageBillInfo bill;
+             bill.instoragetitle = u"到货"_s;
+             bill.storagename = DefaultStorageName();
+             bill.addpersion = u"admin"_s;
+             InStorageInfo line;
+             line.productid = t.product;
+             line.productname = u"螺丝"_s;
+             line.storagename = bill.storagename;
+             line.innum = line.num = 2;
+             std::vector<InStorageInfo> lines{line};
+             EXPECT_TRUE(StoreInStorageBill(bill, lines));
+             Unrounded(u"instorage"_s, u"instorageid"_s, lines[0].instorageid,
+                       {{u"perprice"_s, 0.125}, {u"totalprice"_s, 0.25}});
+             return bill.instoragebillid;
+         },
+         [](KeptFiguresTest& t, int id, bool change) {
+             CDialogInStorageBill dlg;
+             dlg.isModify = 1;
+             dlg.billInfo = LoadInStorageBill(id);
+             dlg.lines = LoadInStorageLines(id, dlg.billInfo.intype);
+             t.script.Next<CDialogInStorageBill>([change](CDialogInStorageBill* d) {
+                 // The lines' money is not shown here: a changed title leaves it as stored.
+                 if (change)
+                     d->titleEdit->setText(u"十二月到货"_s);
+                 d->OnModify();
+                 return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+             });
+             EXPECT_TRUE(RunStoringEditor(dlg, StoreInStorageBill, u"保存入库单失败"_s));
+         },
+         [](int id) {
+             return Figures(
+                 u"select perprice, totalprice from instorage where instoragebillid = %1"_s.arg(id));
+         },
+         u"0.125|0.25"_s},
+        {"产品",
+         {u"product"_s},
+         [](KeptFiguresTest& t) {
+             Unrounded(u"product"_s, u"productid"_s, t.product,
+                       {{u"costprice"_s, 0.125}, {u"declareprice"_s, 10.125}});
+             return t.product;
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogProduct dlg;
+             dlg.m_editMode = 1;
+             dlg.m_productInfo = LoadProduct(id);
+             dlg.OnInitDialog();
+             if (change)
+                 qobject_cast<QLineEdit*>(dlg.ValueControl(u"costprice"_s))->setText(u"2"_s);
+             dlg.OnOK();
+             ASSERT_EQ(dlg.result(), QDialog::Accepted);
+             EXPECT_EQ(UpdateProduct(dlg.m_productInfo), 1); // as the product list stores it
+         },
+         [](int id) {
+             return Figures(u"select costprice, declareprice from product where productid = %1"_s.arg(id));
+         },
+         u"2|10.125"_s},
+        {"供应商产品",
+         {u"supplyproduct"_s},
+         [](KeptFiguresTest& t) {
+             SupplyProductInfo entry;
+             entry.supplyer = u"乙供应"_s;
+             entry.supplyerid = 9;
+             entry.productid = t.product;
+             entry.productname = u"螺丝"_s;
+             EXPECT_EQ(InsertSupplyProduct(entry), 1);
+             const int id = LastId();
+             Unrounded(u"supplyproduct"_s, u"supplyproductid"_s, id,
+                       {{u"supplycostprice"_s, 5.125}, {u"sellprice"_s, 6.125}});
+             return id;
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogSupplyProductInfo dlg;
+             dlg.isModify = 1;
+             dlg.supplyProduct = LoadRowById<SupplyProductInfo>(id);
+             dlg.OnInitDialog();
+             if (change)
+                 dlg.supplyPrice->setText(u"5.5"_s);
+             dlg.OnOK();
+             ASSERT_EQ(dlg.result(), QDialog::Accepted);
+             EXPECT_EQ(UpdateSupplyProduct(dlg.supplyProduct), 1); // as the product's supply page stores it
+         },
+         [](int id) {
+             return Figures(
+                 u"select supplycostprice, sellprice from supplyproduct where supplyproductid = %1"_s.arg(
+                     id));
+         },
+         u"5.5|6.125"_s},
+        {"单位换算比例",
+         {u"productunit"_s},
+         [](KeptFiguresTest&) {
+             ProductUnitInfo unit;
+             unit.groupnameid = 1;
+             unit.unit = u"打"_s;
+             unit.unitpercent = 0.125;
+             EXPECT_GT(InsertProductUnit(unit), 0);
+             return LastId();
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogGroupProductUnit dlg;
+             dlg.m_modifyMode = 1;
+             dlg.m_unitInfo = LoadRowById<ProductUnitInfo>(id);
+             dlg.OnInitDialog();
+             EXPECT_EQ(dlg.m_ratioText->text(), u"0.13"_s);
+             if (change)
+                 dlg.m_ratioText->setText(u"12"_s);
+             dlg.OnOK();
+             ASSERT_EQ(dlg.result(), QDialog::Accepted);
+             EXPECT_EQ(UpdateProductUnit(dlg.m_unitInfo), 1); // as the unit settings store it
+         },
+         [](int id) {
+             return Figures(u"select unitpercent from productunit where productunitid = %1"_s.arg(id));
+         },
+         u"12"_s},
+        {"销售目标",
+         {u"targetinfo"_s},
+         [](KeptFiguresTest&) {
+             TargetInfo target;
+             target.procpersion = u"admin"_s;
+             target.begtime = u"2026-12-01"_s;
+             target.endtime = u"2026-12-31"_s;
+             target.sellprice = 1000;
+             target.returnprice = 500;
+             EXPECT_TRUE(InsertTarget(target));
+             Unrounded(u"targetinfo"_s, u"targetinfoid"_s, target.targetinfoid,
+                       {{u"sellprice"_s, 1000.125}, {u"returnprice"_s, 500.125}});
+             return target.targetinfoid;
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogTargetInfo dlg;
+             dlg.target = LoadRowById<TargetInfo>(id);
+             dlg.modifyMode = true;
+             dlg.OnInitDialog();
+             if (change)
+                 dlg.sellEdit->setText(u"2000"_s);
+             dlg.OnOK();
+             ASSERT_EQ(dlg.result(), QDialog::Accepted);
+             EXPECT_TRUE(UpdateTarget(dlg.target)); // as the target list stores it
+         },
+         [](int id) {
+             return Figures(
+                 u"select sellprice, returnprice from targetinfo where targetinfoid = %1"_s.arg(id));
+         },
+         u"2000|500.125"_s},
+        {"工作日报",
+         {u"memberreport"_s},
+         [](KeptFiguresTest&) {
+             MemberReportInfo report;
+             report.reporttype = kDayReport;
+             report.addpersion = u"admin"_s;
+             report.begtime = report.timeperiode = u"2026-12-14"_s;
+             report.donemoney = 300;
+             EXPECT_EQ(InsertMemberReport(report), 1);
+             const int id = LastId();
+             Unrounded(u"memberreport"_s, u"memberreportid"_s, id, {{u"donemoney"_s, 300.125}});
+             return id;
+         },
+         [](KeptFiguresTest&, int id, bool change) {
+             CDialogDayReport editor;
+             editor.report = LoadRowById<MemberReportInfo>(id);
+             editor.modifyMode = 1;
+             editor.OnInitDialog();
+             if (change)
+                 editor.amountEdit->setText(u"400"_s);
+             editor.OnSave();
+         },
+         [](int id) {
+             return Figures(u"select donemoney from memberreport where memberreportid = %1"_s.arg(id));
+         },
+         u"400"_s},
+    };
+
+    for (const KeptCase& c : cases) {
+        SCOPED_TRACE(c.editor);
+        const int id = c.seed(*this);
+        const QStringList stored = StoredFigures(c.tables);
+        c.confirm(*this, id, false);
+        const QStringList after = StoredFigures(c.tables);
+        ASSERT_EQ(after.size(), stored.size());
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            EXPECT_EQ(after[i].toStdString(), stored[i].toStdString());
+        c.confirm(*this, id, true);
+        EXPECT_EQ(c.figures(id).toStdString(), c.typed.toStdString());
+        EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u' ').toStdString();
+    }
+}

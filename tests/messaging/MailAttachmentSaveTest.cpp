@@ -1,0 +1,98 @@
+// "下载附件" as the files land in the folder: every listed part saved byte for byte, whatever its
+// name repeats and however long it is.
+#include "MailFixture.h"
+
+#include "messaging/mail/MailPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class MailAttachmentSaveTest : public MailTest
+{
+protected:
+    QString Folder(const QString& name) const
+    {
+        const QString folder = m_dir.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return folder;
+    }
+};
+
+// The bytes of the n-th part, each its own.
+QByteArray PartBytes(int n)
+{
+    return "part " + QByteArray::number(n) + " " + QByteArray(n % 7, 'x');
+}
+
+// 1,200 pictures named image.png: each is saved, the first under its name, the others numbered on.
+TEST_F(MailAttachmentSaveTest, EveryPartOfARepeatedNameIsSaved)
+{
+    constexpr int kParts = 1200;
+    std::vector<MailPart> listed;
+    for (int n = 0; n < kParts; ++n)
+        listed.push_back({.fileName = u"image.png"_s, .contentType = u"image/png"_s, .data = PartBytes(n)});
+    const QString folder = Folder(u"saved"_s);
+    QStringList saved;
+    QString error;
+    EXPECT_TRUE(SaveAttachments(folder, listed, &saved, &error)) << error.toStdString();
+    ASSERT_EQ(saved.size(), kParts);
+    EXPECT_EQ(saved[0], u"image.png"_s);
+    EXPECT_EQ(saved[1], u"image (2).png"_s);
+    EXPECT_EQ(saved[kParts - 1], u"image (1200).png"_s);
+    for (int n = 0; n < kParts; ++n)
+        EXPECT_EQ(ReadAll(folder + u'/' + saved[n]), PartBytes(n)) << n;
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), kParts); // no temporary file left
+}
+
+// Names as long as a file system takes (255 bytes: 84 Chinese characters and an extension): a
+// numbered name shortens the stem, keeps the extension and the number, and stays within the limit,
+// also beside files the folder held before.
+TEST_F(MailAttachmentSaveTest, ANumberedNameStaysWithinTheFileSystemsLimit)
+{
+    const QString chinese = u"报价单"_s.repeated(28); // 84 characters, 252 bytes
+    struct Case
+    {
+        const char* what;
+        QString fileName;
+        QString contentType;
+        QString suffix; // the saved names end with it
+    } cases[] = {
+        {"84 characters and .pdf, cut to 255 bytes", chinese + u".pdf"_s, u"application/pdf"_s, u".pdf"_s},
+        {"84 characters without an extension", chinese, u"application/pdf"_s, u".pdf"_s},
+        {"a stem ending in a character of four bytes", u"a"_s + u"😀"_s.repeated(62) + u".jpeg"_s,
+         u"image/jpeg"_s, u".jpeg"_s},
+        {"a long name with a double extension", u"b"_s.repeated(260) + u".tar.gz"_s, u"application/gzip"_s,
+         u".gz"_s},
+    };
+    constexpr int kCopies = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<MailPart> listed;
+        for (int n = 0; n < kCopies; ++n)
+            listed.push_back({.fileName = c.fileName, .contentType = c.contentType, .data = PartBytes(n)});
+        const QString folder = Folder(u"saved-%1"_s.arg(&c - cases));
+        // a file of the first name there already
+        const QString first = AttachmentFileName(listed[0], 0);
+        ASSERT_TRUE(WriteAll(folder + u'/' + first, "held before"));
+        QStringList saved;
+        QString error;
+        EXPECT_TRUE(SaveAttachments(folder, listed, &saved, &error)) << error.toStdString();
+        ASSERT_EQ(saved.size(), kCopies);
+        EXPECT_EQ(QSet<QString>(saved.begin(), saved.end()).size(), kCopies);
+        for (int n = 0; n < kCopies; ++n) {
+            EXPECT_LE(saved[n].toUtf8().size(), 255) << saved[n].toStdString();
+            EXPECT_TRUE(saved[n].isValidUtf16()) << saved[n].toStdString(); // no character cut in two
+            EXPECT_TRUE(saved[n].endsWith(c.suffix)) << saved[n].toStdString();
+            EXPECT_TRUE(saved[n].contains(u" (%1)"_s.arg(n + 2))) << saved[n].toStdString();
+            EXPECT_EQ(ReadAll(folder + u'/' + saved[n]), PartBytes(n)) << n;
+        }
+        EXPECT_EQ(ReadAll(folder + u'/' + first), "held before");
+    }
+}
+
+} // namespace
