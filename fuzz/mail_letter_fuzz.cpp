@@ -3,9 +3,11 @@
 // (messaging/mail/MailPage.cpp), which reads the HTML of its texts and the "cid:" references in
 // them. Nothing crashes; the texts of the page together keep the bounds of one page
 // (tests/common/BoundedPageChecks.h); nothing received is lost: every part the page does not
-// list is a text it shows whole or a picture it shows in place, a part that names a file is a
-// file, a letter is never read as nothing, and one whose raw text is shown is listed whole as it
-// came. Not part of the build: see scripts/fuzz-mail-letter.
+// list is a text it shows whole or a picture it shows in place, the words of every plain text it
+// shows are on the page, no shown text carries a file's name (its file is listed after it), a
+// letter whose body holds text is never read as nothing, a forwarded letter is the bytes it stood
+// in the letter as, and a letter whose raw text is shown is listed whole as it came and shows its
+// beginning, whatever its lines. Not part of the build: see scripts/fuzz-mail-letter.
 #include "messaging/mail/MailPage.h"
 #include "platform/mailmodule/MailModuleParts.h"
 
@@ -42,6 +44,60 @@ bool IsListed(const std::vector<MailPart>& listed, const MailPart& part)
     });
 }
 
+// The words the seeds write ("w1", "w23"), as a text holds them.
+QSet<QString> Words(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("\\bw[0-9]{1,6}\\b"));
+    QSet<QString> words;
+    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();)
+        words.insert(it.next().captured(0));
+    return words;
+}
+
+// Whether a letter holds a line of content: a line with a character after the blank line that ends
+// a header (the letter's own, or a part's after a line of a boundary the letter announces), which
+// marks no boundary itself. A multipart's text before its first boundary line or after its closing
+// line (its prologue and epilogue) and lines a header holds (skipped when they are no header's) are
+// no content.
+bool HoldsContent(const QByteArray& raw)
+{
+    static const QRegularExpression announced(QStringLiteral("boundary\\s*=\\s*\"?([^\"\\r\\n;]*)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QSet<QByteArray> boundaries;
+    for (QRegularExpressionMatchIterator it = announced.globalMatch(QString::fromLatin1(raw)); it.hasNext();)
+        boundaries.insert(it.next().captured(1).toLatin1());
+    bool inHeader = true;
+    bool multipart = false; // the header says so
+    bool face = false;      // in a prologue or an epilogue
+    bool begun = false;     // blank lines before the header's first line end nothing
+    for (const QByteArray& line : raw.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        begun = begun || !trimmed.isEmpty();
+        if (!begun)
+            continue;
+        QByteArray mark = line.startsWith("--") ? line.mid(2) : QByteArray();
+        while (!mark.isEmpty() && (mark.back() == ' ' || mark.back() == '\t' || mark.back() == '\r'))
+            mark.chop(1);
+        const bool closing = mark.endsWith("--") && boundaries.contains(mark.chopped(2));
+        if (line.startsWith("--") && (boundaries.contains(mark) || closing)) {
+            inHeader = !closing;
+            face = closing;
+            multipart = false;
+        } else if (inHeader) {
+            if (line == "" || line == "\r") {
+                inHeader = false;
+                face = multipart;
+            }
+            multipart = multipart || line.toLower().contains("multipart");
+        } else if (!face && !trimmed.isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr qsizetype kRawShownAtLeast = 256 * 1024 - 64 * 1024 - 4;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -51,26 +107,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const QByteArray raw(reinterpret_cast<const char*>(data), qsizetype(size));
     const ParsedMail mail = GMimeParseMessage(raw);
-    // a body (what follows the header's blank line) with any text in it is never read as nothing
-    static const QRegularExpression headerEnd(QStringLiteral("\\r?\\n\\r?\\n"));
-    const QRegularExpressionMatch end = headerEnd.match(QString::fromLatin1(raw));
-    if (mail.parts.empty() && end.hasMatch() && !raw.mid(end.capturedEnd()).trimmed().isEmpty())
+    if (mail.parts.empty() && HoldsContent(raw))
         Fail("a letter is read as nothing");
     std::vector<MailPart> listed;
     QString error;
     if (!WriteMessagePage(folder.path(), mail, &listed, &error))
         Fail("the page was not written:", error);
     const QByteArray bytes = ReadAll(MessagePageFile(folder.path()));
-    if (!bytes.startsWith("\xEF\xBB\xBF<p>"))
-        Fail("the page does not begin with its line");
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        Fail("the page does not begin with its byte-order mark");
     const QString page = QString::fromUtf8(bytes.mid(3));
 
-    // the texts after the page's first line and the notes of the bounds
-    const qsizetype firstLine = page.indexOf(QLatin1StringView("</p>\r\n"));
-    if (firstLine < 0)
+    // the texts after the page's first line (a paragraph of its own, whatever its style, whose
+    // text has its "<" escaped) and the notes of the bounds
+    const qsizetype firstLine = page.indexOf(QLatin1StringView("</p>"));
+    if (!page.startsWith(QLatin1StringView("<p")) || firstLine < 0)
         Fail("the page does not begin with its line");
-    QString texts = page.mid(firstLine + 6);
-    static const QRegularExpression note(QStringLiteral("<p>（[^<>]*）</p>\r\n"));
+    QString texts = page.mid(firstLine + 4);
+    if (texts.startsWith(QLatin1StringView("\r\n")))
+        texts.remove(0, 2);
+    static const QRegularExpression note(QStringLiteral("<p[^<>]*>（[^<>]*）</p>(\r\n)?"));
     texts.remove(note);
     const QString broken = BoundsBroken(texts, MailHtmlBounds{});
     if (!broken.isEmpty())
@@ -84,17 +140,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (QRegularExpressionMatchIterator it = source.globalMatch(texts); it.hasNext();)
         shown.push_back(ReadAll(folder.path() + u'/' + it.next().captured(1)));
     qsizetype notes = 0;
+    const MailPart* rawText = nullptr;
     for (const MailPart& part : mail.parts) {
-        if (part.kind != MailPart::Kind::File && !part.fileName.trimmed().isEmpty())
-            Fail("a named file is read as a text:", part.fileName);
-        notes += !part.note.isEmpty();
+        if (part.kind != MailPart::Kind::File && !part.fileName.isEmpty())
+            Fail("a shown text carries a file's name:", part.fileName);
+        if (part.note.contains(QStringLiteral("原始邮件.eml"))) {
+            ++notes;
+            rawText = &part;
+        }
     }
     if (notes > 1)
         Fail("more than one raw text");
-    if (notes == 1 && std::none_of(listed.begin(), listed.end(), [&raw](const MailPart& part) {
-            return part.fileName == QStringLiteral("原始邮件.eml") && part.data == raw;
-        }))
+    const bool listedWhole = std::any_of(listed.begin(), listed.end(), [&raw](const MailPart& part) {
+        return part.fileName == QStringLiteral("原始邮件.eml") && part.data == raw;
+    });
+    if (rawText && !listedWhole)
         Fail("a raw text is shown without its letter listed whole");
+    if (rawText && (!raw.startsWith(rawText->data) ||
+                    rawText->data.size() < std::min<qsizetype>(raw.size(), kRawShownAtLeast)))
+        Fail("a raw text does not show the letter's beginning");
     for (const MailPart& part : mail.parts) {
         if (IsListed(listed, part) || part.kind != MailPart::Kind::File)
             continue;
@@ -102,6 +166,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Fail("an attachment is not listed:", part.fileName);
         if (std::find(shown.begin(), shown.end(), part.data) == shown.end())
             Fail("a part is lost:", part.contentType + u' ' + part.contentId);
+    }
+
+    // a forwarded letter is saved as it stood in the letter (one sent encoded, decoded)
+    static const QRegularExpression encoded(
+        QStringLiteral("content-transfer-encoding\\s*:(?!\\s*[78]bit\\s)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const bool encodedParts = encoded.match(QString::fromLatin1(raw)).hasMatch();
+    for (const MailPart& part : mail.parts) {
+        if (encodedParts)
+            break;
+        if (part.kind == MailPart::Kind::File && part.contentType == QStringLiteral("message/rfc822") &&
+            !raw.contains(part.data))
+            Fail("a forwarded letter is not saved as it stood");
+    }
+
+    // the words of every plain text shown whole are on the page
+    const QString pageText = QString(texts).remove(QChar(u'\u200B'));
+    const QSet<QString> onPage = Words(pageText);
+    for (const MailPart& part : mail.parts) {
+        if (part.kind != MailPart::Kind::Text || IsListed(listed, part))
+            continue;
+        const QSet<QString> lost = Words(part.text) - onPage;
+        if (!lost.isEmpty())
+            Fail("the words of a text are not on the page:", QStringList(lost.values()).join(u' '));
     }
     return 0;
 }

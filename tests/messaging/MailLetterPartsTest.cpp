@@ -308,20 +308,25 @@ std::vector<Shape> Shapes()
                                      "Content-Type: multipart/mixed; boundary=\"AAA\"\n\n--BBB\n"
                                      "Content-Type: text/plain\n\nw31 w32\n--BBB--\n"),
                               {u"w31"_s, u"w32"_s}));
-    shapes.push_back(Unplaced(
-        "header runs into the text",
-        Letter("header runs into the text",
-               "Content-Type: multipart/mixed; boundary=\"B\"\n\n--B\n"
-               "Content-Type: text/plain\n\nw33\n--B\nContent-Type: text/plain\n"
-               "w34 runs on\nw35\n--B\n" +
-                   Binary("application/pdf", cutPdf, "Content-Disposition: attachment; filename=kept.pdf\n") +
-                   "--B--\n"),
-        {u"w33"_s, u"w34"_s, u"w35"_s}, {cutPdf}, {u"kept.pdf"_s}));
-    shapes.push_back(Unplaced("", Crlf("w36 a letter without any header\nw37\n"), {u"w36"_s, u"w37"_s}));
+    // a header that runs into its text holds it, as other readers read it: nothing is lost
     shapes.push_back(
-        Unplaced("no blank line",
-                 Letter("no blank line", "Content-Type: text/plain\nw38 right after the header\nw39\n"),
-                 {u"w38"_s, u"w39"_s}));
+        {"header runs into the text",
+         "Content-Type: multipart/mixed; boundary=\"B\"\n\n--B\n"
+         "Content-Type: text/plain\n\nw33\n--B\nContent-Type: text/plain\n"
+         "w34 runs on\nw35\n--B\n" +
+             Binary("application/pdf", cutPdf, "Content-Disposition: attachment; filename=kept.pdf\n") +
+             "--B--\n",
+         {u"w33"_s, u"w34"_s, u"w35"_s},
+         {cutPdf},
+         {},
+         {u"kept.pdf"_s}});
+    shapes.push_back(Unplaced("", Crlf("w36 a letter without any header\nw37\n"), {u"w36"_s, u"w37"_s}));
+    shapes.push_back({"no blank line",
+                      "Content-Type: text/plain\nw38 right after the header\nw39\n",
+                      {u"w38"_s, u"w39"_s},
+                      {},
+                      {},
+                      {}});
     shapes.push_back(
         Unplaced("boundary inside a text",
                  Letter("boundary inside a text",
@@ -378,11 +383,7 @@ TEST_F(MailLetterPartsTest, EveryPartIsShownOrListedAndEveryListedNameHasAnExten
 
         // what it lists, saved as the user saves it
         const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
-        ASSERT_TRUE(QDir().mkpath(target));
-        log.Clear();
-        Download(target);
-        QStringList listed = log.Last().split(u'\n');
-        listed = log.Last().startsWith(u"共"_s) ? listed.mid(1) : QStringList();
+        const QStringList listed = SaveShownAttachments(target, log);
         EXPECT_EQ(listed.join(u'|').toStdString(), shape.listed.join(u'|').toStdString());
         std::vector<QByteArray> saved;
         QString savedText;

@@ -62,6 +62,16 @@ protected:
         m_receiver.OnDownloadAttachments();
         ASSERT_TRUE(WaitUntil([&] { return !m_receiver.IsBusy(); }, 120000));
     }
+    // Saves the listed parts of the letter shown with 下载附件 into `target` (made here): the names
+    // its message says they were saved as, none when it saved nothing.
+    QStringList SaveShownAttachments(const QString& target, MessageLog& log)
+    {
+        QDir().mkpath(target);
+        log.Clear();
+        Download(target);
+        const QStringList lines = log.Last().split(QLatin1Char('\n'));
+        return log.Last().startsWith(QStringLiteral("共")) ? lines.mid(1) : QStringList();
+    }
     QStringList Subjects() const
     {
         QStringList subjects;

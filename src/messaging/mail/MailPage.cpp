@@ -366,11 +366,12 @@ QString MessageName(const QString& name)
     return name.left(kept) + u'…' + tail;
 }
 
-// "名称(%dKB)": a listed part's name and its size in kilobytes, rounded up.
+// "名称(%dKB)": a listed part's name and its size in kilobytes, rounded up; "名称(%dKB, 不完整)" for a
+// part the letter's end cut short.
 QString SizedName(const QString& name, const MailPart& part)
 {
     const qint64 kilobytes = (part.data.size() + 1023) / 1024;
-    return name + QStringLiteral("(%1KB)").arg(kilobytes);
+    return name + (part.cut ? QStringLiteral("(%1KB, 不完整)") : QStringLiteral("(%1KB)")).arg(kilobytes);
 }
 
 // "主题: <subject> 来源: <sender> 附件: <names>", a break opportunity between names.

@@ -40,9 +40,10 @@ struct MailPart
     enum class Kind
     {
         File, // shown in place where a shown HTML text names it by content id, else listed; every
-              // part that names a file is one, whatever its type and disposition
-        Text, // a plain text the letter shows: neither sent as an attachment nor named as a file,
-              // and of the renderings of one content (multipart/alternative) the one shown
+              // part that names a file is one, whatever its type and disposition (a named text
+              // the letter shows is a Text or Html part followed by its File)
+        Text, // a plain text the letter shows: not sent as an attachment, and of the renderings
+              // of one content (multipart/alternative) the one shown
         Html  // an HTML text the letter shows, likewise
     };
     Kind kind = Kind::File;
@@ -53,8 +54,10 @@ struct MailPart
     bool attached = false; // its disposition says "attachment"
     QString text;          // a Text or Html part's text, read in its charset
     // Why a Text part is not what the sender wrote (the raw letter shown because its structure
-    // could not be read); the page writes it before the text. Empty for every other part.
+    // could not be read, a text the letter's end cuts short); the page writes it before the text.
+    // Empty for every other part.
     QString note;
+    bool cut = false; // the letter ends inside it (a download cut short): what it holds is incomplete
 };
 
 // A received message, as much of it as parses.
@@ -69,9 +72,11 @@ struct ParsedMail
 };
 
 // Reads a whole message, or only its header (then its parts say nothing). Anything parses: an unknown
-// charset gives the text as it is; a letter cut short, what could be read. A letter whose
-// structure cannot be placed (a boundary other than the one announced, a header running into its
-// text, a text cut by an outer boundary, no header at all, nesting too deep) is never dropped: its
-// parts are its raw text, as a Text part with a note that says why, the files that could be read,
-// and the letter whole as it came, the file "原始邮件.eml".
+// charset gives the text as it is; a letter cut short, what could be read, its last part marked
+// cut. A letter is read as itself: a header line the reader skips loses that line alone, a part
+// whose header runs into its content holds that content, a forwarded letter is the bytes it stood
+// in the letter as. Only a letter whose reading would lose words it holds (a text cut by an outer
+// boundary, text its parts never reach, a header that never ends, no header at all, nesting too
+// deep) is shown raw, never dropped: its parts are its raw text, as a Text part with a note that
+// says why, the files that could be read, and the letter whole as it came, the file "原始邮件.eml".
 ParsedMail ParseMailMessage(const QByteArray& raw);

@@ -31,7 +31,7 @@ struct MailModuleApi
 };
 
 // Raised whenever the table changes, so a module left over from another build is refused.
-constexpr int kMailModuleVersion = 3;
+constexpr int kMailModuleVersion = 4;
 
 // The module's one exported function returns its table.
 #define PELTO_MAIL_MODULE_ENTRY "PeltoMailModule"

@@ -1,5 +1,7 @@
 #include "platform/mailmodule/MailModuleParts.h"
 
+#include "platform/mailmodule/LetterLines.h"
+
 #include <QFile>
 
 #include <curl/curl.h>
@@ -341,6 +343,20 @@ std::vector<std::pair<int, QByteArray>> NumberedLines(const QByteArray& body)
 constexpr qint64 kListingMaxBytes = 16 * 1024 * 1024;
 // What a server without TOP is asked to send of a message to read its header.
 constexpr qint64 kHeaderMaxBytes = 256 * 1024;
+// The lines a server is asked for after the blank lines a message begins with, where its header is.
+constexpr int kHeaderLines = 1000;
+
+// The end of the header of the start of a message: after the blank line that ends it (the blank
+// lines before its first line end nothing); -1 when it is not there.
+qsizetype HeaderEnd(const QByteArray& start)
+{
+    const qsizetype at = LeadingBlankLines(start);
+    const qsizetype crlf = start.indexOf("\r\n\r\n", at);
+    const qsizetype lf = start.indexOf("\n\n", at);
+    if (crlf >= 0 && (lf < 0 || crlf < lf))
+        return crlf + 4;
+    return lf >= 0 ? lf + 2 : -1;
+}
 
 } // namespace
 
@@ -379,21 +395,24 @@ MailResult CurlHeaders(Pop3Connection* pop3, int number, QByteArray* header)
     header->clear();
     const QByteArray command = "TOP " + QByteArray::number(number) + " 0";
     MailResult result = pop3->Fetch(QStringLiteral("/"), command.constData(), kListingMaxBytes, header);
-    if (result.failure != MailFailure::Refused)
-        return result;
-    // a server without TOP: the start of the whole message, cut after its header
-    header->clear();
-    result = pop3->Fetch(QLatin1Char('/') + QString::number(number), nullptr, kHeaderMaxBytes, header);
-    if (result.failure == MailFailure::TooLarge)
-        result = {};
-    if (!result.Ok())
-        return result;
-    const qsizetype crlf = header->indexOf("\r\n\r\n");
-    const qsizetype lf = header->indexOf("\n\n");
-    if (crlf >= 0)
-        header->truncate(crlf + 4);
-    else if (lf >= 0)
-        header->truncate(lf + 2);
+    if (result.Ok() && header->trimmed().isEmpty()) {
+        // a message that begins with a blank line: the server takes it for the end of an empty
+        // header; the header is in the lines after it
+        header->clear();
+        const QByteArray more = "TOP " + QByteArray::number(number) + " " + QByteArray::number(kHeaderLines);
+        result = pop3->Fetch(QStringLiteral("/"), more.constData(), kHeaderMaxBytes, header);
+        if (result.failure == MailFailure::TooLarge)
+            result = {};
+    } else if (result.failure == MailFailure::Refused) {
+        // a server without TOP: the start of the whole message
+        header->clear();
+        result = pop3->Fetch(QLatin1Char('/') + QString::number(number), nullptr, kHeaderMaxBytes, header);
+        if (result.failure == MailFailure::TooLarge)
+            result = {};
+    }
+    // cut after its header
+    if (const qsizetype end = HeaderEnd(*header); result.Ok() && end >= 0)
+        header->truncate(end);
     return result;
 }
 

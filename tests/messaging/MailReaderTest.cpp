@@ -1,0 +1,1086 @@
+// A received letter is read as itself: letters in the shapes mail programs write, each also with
+// one header line spoiled as mail programs and servers spoil them, read by Python's email package
+// (the reference reader) and by ours, directly and through the real Dovecot of the tests.
+#include "MailReceiveFixture.h"
+
+#include "messaging/mail/MailPage.h"
+#include "messaging/mail/MailPageBrowser.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextDocument>
+
+#include <array>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace mailreader {
+
+// ---- letters as mail programs write them ----
+
+// One MIME entity: its header lines and its content.
+struct Entity
+{
+    std::vector<QByteArray> headers; // each a whole line, continuation lines and all, with "\n"
+    QByteArray content;
+};
+
+QByteArray Serialized(const Entity& entity)
+{
+    QByteArray out;
+    for (const QByteArray& line : entity.headers)
+        out += line;
+    return out + "\n" + entity.content;
+}
+
+QByteArray Base64Lines(const QByteArray& data)
+{
+    const QByteArray base64 = data.toBase64();
+    QByteArray lines;
+    for (qsizetype at = 0; at < base64.size(); at += 76)
+        lines += base64.mid(at, 76) + "\n";
+    return lines;
+}
+
+QByteArray QuotedPrintable(const QByteArray& data)
+{
+    QByteArray out;
+    int column = 0;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const uchar c = uchar(data[i]);
+        if (c == '\r')
+            continue;
+        if (c == '\n') {
+            out += "\n";
+            column = 0;
+            continue;
+        }
+        const bool lineEnds = i + 1 == data.size() || data[i + 1] == '\n' || data[i + 1] == '\r';
+        const QByteArray encoded = (c >= 33 && c <= 126 && c != '=') || (c == ' ' && !lineEnds)
+                                       ? QByteArray(1, char(c))
+                                       : "=" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+        if (column + encoded.size() > 75) {
+            out += "=\n";
+            column = 0;
+        }
+        out += encoded;
+        column += int(encoded.size());
+    }
+    return out + "\n";
+}
+
+enum class Transfer
+{
+    EightBit,
+    Base64,
+    Quoted
+};
+
+QByteArray Charset(const QString& text, const QByteArray& charset)
+{
+    return charset.startsWith("gb") ? ToGb18030(text) : text.toUtf8();
+}
+
+Entity Text(const QByteArray& type, const QString& text, const QByteArray& charset, Transfer transfer,
+            std::vector<QByteArray> extra = {})
+{
+    const QByteArray bytes = Charset(text, charset);
+    Entity entity;
+    entity.headers.push_back("Content-Type: " + type + "; charset=\"" + charset + "\"\n");
+    switch (transfer) {
+    case Transfer::EightBit:
+        entity.headers.push_back("Content-Transfer-Encoding: 8bit\n");
+        entity.content = bytes + "\n";
+        break;
+    case Transfer::Base64:
+        entity.headers.push_back("Content-Transfer-Encoding: base64\n");
+        entity.content = Base64Lines(bytes);
+        break;
+    case Transfer::Quoted:
+        entity.headers.push_back("Content-Transfer-Encoding: quoted-printable\n");
+        entity.content = QuotedPrintable(bytes);
+        break;
+    }
+    entity.headers.insert(entity.headers.end(), extra.begin(), extra.end());
+    return entity;
+}
+
+Entity File(const QByteArray& type, const QByteArray& data, std::vector<QByteArray> extra)
+{
+    Entity entity;
+    entity.headers.push_back("Content-Type: " + type + "\n");
+    entity.headers.insert(entity.headers.end(), extra.begin(), extra.end());
+    entity.headers.push_back("Content-Transfer-Encoding: base64\n");
+    entity.content = Base64Lines(data);
+    return entity;
+}
+
+Entity Multipart(const QByteArray& type, const QByteArray& boundary, const std::vector<Entity>& parts,
+                 const QByteArray& params = {}, const QByteArray& prologue = {})
+{
+    Entity entity;
+    entity.headers.push_back("Content-Type: multipart/" + type + ";" + params + "\n\tboundary=\"" + boundary +
+                             "\"\n");
+    entity.content = prologue;
+    for (const Entity& part : parts)
+        entity.content += "--" + boundary + "\n" + Serialized(part);
+    entity.content += "--" + boundary + "--\n";
+    return entity;
+}
+
+Entity Forward(const QByteArray& inner, std::vector<QByteArray> extra = {})
+{
+    Entity entity;
+    entity.headers.push_back("Content-Type: message/rfc822\n");
+    entity.headers.insert(entity.headers.end(), extra.begin(), extra.end());
+    entity.content = inner;
+    return entity;
+}
+
+// A picture of its own colour.
+QByteArray Picture(int n)
+{
+    return PngBytes(QColor::fromHsv((n * 53) % 360, 200, 100 + n % 120));
+}
+
+// Where a letter's trace headers end in its header lines: a spoiled line goes there or last.
+struct Letter
+{
+    QString name;
+    std::vector<QByteArray> trace; // Received, Return-Path, DKIM...: the lines servers add
+    std::vector<QByteArray> own;   // From, To, Subject... as the program wrote them
+    Entity body;
+    QStringList planted;                    // the words of its texts, outside the letters it forwards
+    std::vector<QByteArray> forwarded = {}; // the letters it forwards, as they stand in it
+    bool crlf = true;
+};
+
+QByteArray Bytes(const Letter& letter, const QByteArray& first = {})
+{
+    QByteArray out = first;
+    for (const QByteArray& line : letter.trace)
+        out += line;
+    for (const QByteArray& line : letter.own)
+        out += line;
+    out += Serialized(letter.body);
+    return letter.crlf ? Crlf(out) : out;
+}
+
+// A forwarded letter as it stands in its part: without the line end that belongs to the boundary.
+QByteArray AsForwarded(QByteArray inner)
+{
+    if (inner.endsWith("\r\n"))
+        inner.chop(2);
+    else if (inner.endsWith('\n'))
+        inner.chop(1);
+    return inner;
+}
+
+// Texts of a letter: Chinese sentences with words of their own ("w<n>"), the same in each
+// rendering.
+class CWords
+{
+public:
+    QString Next() { return u"w%1"_s.arg(++m_word); }
+    // A paragraph: its plain text and its HTML, and its words.
+    std::pair<QString, QString> Paragraph(QStringList* planted)
+    {
+        const QString a = Next(), b = Next(), c = Next();
+        *planted << a << b << c;
+        const QString plain = a + u" 您好，关于下周的报价单请查收。\n"_s + b +
+                              u" 附件是第一季度的合同草稿 "_s + c + u"\n\n此致\n敬礼"_s;
+        const QString html = u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                             u"charset=utf-8\"><style>p{margin:0}</style></head><body><div>"_s +
+                             a + u" 您好，关于下周的<b>报价单</b>请查收。</div><div>"_s + b +
+                             u" 附件是第一季度的合同草稿 "_s + c +
+                             u"</div><div><br></div><div>此致<br>敬礼</div></body></html>"_s;
+        *planted << u"此"_s << u"致"_s << u"敬"_s << u"礼"_s;
+        return {plain, html};
+    }
+
+private:
+    int m_word = 0;
+};
+
+std::vector<QByteArray> Trace(int n)
+{
+    return {"Return-Path: <sender" + QByteArray::number(n) + "@mail.pelto.test>\n",
+            "Received: from mail.pelto.test (mail.pelto.test [192.0.2.7])\n\tby mx.pelto.test (Postfix) with "
+            "ESMTPS id 4Tq" +
+                QByteArray::number(n) + "x\n\tfor <box@pelto.test>; Fri,  1 Mar 2024 09:30:02 +0800 (CST)\n",
+            "Received: from [10.0.0.5] (unknown [198.51.100.9])\n\tby mail.pelto.test with ESMTPSA id "
+            "AB12\n\tfor <box@pelto.test>; Fri, 1 Mar 2024 09:30:01 +0800\n"};
+}
+
+std::vector<QByteArray> Own(const QByteArray& subject, const std::vector<QByteArray>& more)
+{
+    std::vector<QByteArray> lines = {"From: =?utf-8?B?" + u"王经理"_s.toUtf8().toBase64() +
+                                         "?= <wang@pelto.test>\n",
+                                     "To: box@pelto.test\n",
+                                     "Subject: " + subject + "\n",
+                                     "Date: Fri, 1 Mar 2024 09:30:00 +0800\n",
+                                     "Message-ID: <" + subject.toHex().left(16) + "@pelto.test>\n",
+                                     "MIME-Version: 1.0\n"};
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+std::vector<Letter> Programs()
+{
+    CWords words;
+    std::vector<Letter> letters;
+    int n = 0;
+    const QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n";
+    const QByteArray docx = "PK\x03\x04\x14\x00\x06\x00 word/document.xml";
+
+    // a desktop program of an office suite: an alternative of a GB2312 text in base64 and its HTML
+    // in quoted-printable, a document named in encoded words
+    {
+        QStringList planted;
+        const auto [plain, html] = words.Paragraph(&planted);
+        const QByteArray name = "=?gb2312?B?" + ToGb18030(u"合同草稿.docx"_s).toBase64() + "?=";
+        letters.push_back(
+            {u"office desktop"_s, Trace(++n),
+             Own("office desktop",
+                 {"Thread-Topic: =?gb2312?B?" + ToGb18030(u"报价"_s).toBase64() + "?=\n",
+                  "Thread-Index: AdpraWxxZmRsYXNqZGZsa2FzamRmbGthcw==\n", "Content-Language: zh-CN\n",
+                  "X-MS-Has-Attach: yes\n", "X-Mailer: Microsoft Outlook 16.0\n"}),
+             Multipart(
+                 "mixed", "_004_HK0PR01MB1234abcd_",
+                 {Multipart("alternative", "_000_HK0PR01MB1234abcd_",
+                            {Text("text/plain", plain, "gb2312", Transfer::Base64),
+                             Text("text/html", html, "gb2312", Transfer::Quoted)}),
+                  File("application/vnd.openxmlformats-officedocument.wordprocessingml.document; name=\"" +
+                           name + "\"",
+                       docx,
+                       {"Content-Description: " + name + "\n",
+                        "Content-Disposition: attachment; filename=\"" + name + "\"; size=42;\n"})}),
+             planted});
+    }
+    // a desktop mail program: flowed UTF-8 text and its HTML in 8 bits, a file named as RFC 2231 says
+    {
+        QStringList planted;
+        const auto [plain, html] = words.Paragraph(&planted);
+        letters.push_back(
+            {u"desktop flowed"_s, Trace(++n),
+             Own("desktop flowed", {"User-Agent: Mozilla Thunderbird\n", "Content-Language: en-US\n"}),
+             Multipart(
+                 "mixed", "------------mWpA8RRvdL9x0AEiWlTzEZ3L",
+                 {Multipart("alternative", "------------Xw8pPi9w3Gf5yCVQpAhyqdRN",
+                            {Text("text/plain", plain, "UTF-8", Transfer::EightBit, {}),
+                             Text("text/html", html, "UTF-8", Transfer::EightBit)}),
+                  File("application/pdf; name=\"=?UTF-8?B?" + u"报价.pdf"_s.toUtf8().toBase64() + "?=\"", pdf,
+                       {"Content-Disposition: attachment;\n filename*=UTF-8''%E6%8A%A5%E4%BB%B7.pdf\n"})},
+                 {}, "This is a multi-part message in MIME format.\n"),
+             planted});
+        letters.back().body.content.replace("charset=\"UTF-8\"", "charset=UTF-8; format=flowed");
+    }
+    // web mail: long signatures folded over lines, an alternative of base64 and quoted-printable
+    // texts and a picture sent as a file with a content id
+    {
+        QStringList planted;
+        const auto [plain, html] = words.Paragraph(&planted);
+        std::vector<QByteArray> trace = Trace(++n);
+        trace.push_back(
+            "DKIM-Signature: v=1; a=rsa-sha256; c=relaxed/relaxed;\n        d=pelto.test; s=20230601; "
+            "t=1709256600; x=1709861400; darn=pelto.test;\n        h=to:subject:message-id:date:from:"
+            "mime-version:from:to:cc:subject\n         :date:message-id:reply-to;\n        "
+            "bh=47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=;\n        b=Kx9Q2Wx1ab+cdEfG==\n");
+        trace.push_back(
+            "ARC-Seal: i=1; a=rsa-sha256; t=1709256600; cv=none;\n        d=pelto.test; s=arc-20160816;"
+            "\n        b=abcdEFGH\n");
+        letters.push_back({u"web mail"_s, trace, Own("web mail", {}),
+                           Multipart("mixed", "000000000000c5e0a10612a3b4c5",
+                                     {Multipart("alternative", "000000000000c5e09e0612a3b4c3",
+                                                {Text("text/plain", plain, "UTF-8", Transfer::Base64),
+                                                 Text("text/html", html, "UTF-8", Transfer::Quoted)}),
+                                      File("image/png; name=\"chart.png\"", Picture(1),
+                                           {"Content-Disposition: attachment; filename=\"chart.png\"\n",
+                                            "Content-ID: <f_lt9abc0>\n", "X-Attachment-Id: f_lt9abc0\n"})}),
+                           planted});
+    }
+    // a phone: a quoted-printable text and a related HTML with its photo inline
+    {
+        QStringList planted;
+        auto [plain, html] = words.Paragraph(&planted);
+        html.replace(u"</body>"_s, u"<img src=\"cid:6D4A1C2E-7B1F-4E55-9C3A@pelto.test\"></body>"_s);
+        letters.push_back(
+            {u"phone"_s, Trace(++n), Own("phone", {"X-Mailer: iPhone Mail (21D61)\n"}),
+             Multipart("alternative", "Apple-Mail-2B8E5A52-1C4D-4A8E-9F0B-6C3D2E1F0A9B",
+                       {Text("text/plain", plain, "utf-8", Transfer::Quoted),
+                        Multipart("related", "Apple-Mail-7C1D3E4F-5A6B-4C7D-8E9F-0A1B2C3D4E5F",
+                                  {Text("text/html", html, "utf-8", Transfer::Quoted),
+                                   File("image/jpeg; name=IMG_0001.jpeg", Picture(2),
+                                        {"Content-Disposition: inline; filename=IMG_0001.jpeg\n",
+                                         "Content-Id: <6D4A1C2E-7B1F-4E55-9C3A@pelto.test>\n"})},
+                                  " type=\"text/html\";")}),
+             planted});
+    }
+    // a Chinese desktop program: GBK texts in base64, both renderings
+    {
+        QStringList planted;
+        const auto [plain, html] = words.Paragraph(&planted);
+        letters.push_back(
+            {u"chinese desktop"_s, Trace(++n),
+             Own("=?gb2312?B?" + ToGb18030(u"周报"_s).toBase64() + "?=",
+                 {"X-Priority: 3\n", "X-Has-Attach: no\n", "X-Mailer: Foxmail 7.2.25.228[cn]\n"}),
+             Multipart("alternative", "----=_001_NextPart048235678153_=----",
+                       {Text("text/plain", plain, "gb2312", Transfer::Base64),
+                        Text("text/html", html, "gb2312", Transfer::Base64)},
+                       {}, "This is a multi-part message in MIME format.\n\n"),
+             planted});
+    }
+    // a list server: the letter's text and the list's footer, two texts one after the other
+    {
+        QStringList planted;
+        const auto [plain, html] = words.Paragraph(&planted);
+        const QString footerWord = words.Next();
+        const QString footer = u"_______________________________________________\n"_s + footerWord +
+                               u" 销售部邮件列表\nsales@lists.pelto.test\n"_s;
+        planted << footerWord << u"销"_s;
+        letters.push_back(
+            {u"list server"_s, Trace(++n),
+             Own("list server",
+                 {"List-Id: =?utf-8?q?=E9=94=80=E5=94=AE?= <sales.lists.pelto.test>\n",
+                  "List-Unsubscribe: <mailto:sales-leave@lists.pelto.test>\n", "Precedence: list\n",
+                  "Sender: \"Sales\" <sales-bounces@lists.pelto.test>\n"}),
+             Multipart("mixed", "===============5872093856219428319==",
+                       {Text("text/plain", plain, "utf-8", Transfer::Base64),
+                        Text("text/plain", footer, "us-ascii", Transfer::EightBit,
+                             {"Content-Disposition: inline\n"})}),
+             planted});
+    }
+    // a list server relaying Python's own letters: one text in base64, nothing else
+    {
+        QStringList planted;
+        const auto [plain, html] = words.Paragraph(&planted);
+        Entity body = Text("text/plain", plain, "utf-8", Transfer::Base64);
+        letters.push_back(
+            {u"single text"_s, Trace(++n), Own("single text", {"X-Mailer: Python email\n"}), body, planted});
+    }
+    // signers: OpenPGP around an alternative, S/MIME around a text
+    {
+        QStringList planted;
+        const auto [plain, html] = words.Paragraph(&planted);
+        const QByteArray signature = "-----BEGIN PGP SIGNATURE-----\n\niQEzBAEBCAAdFiEE\n=abcd\n"
+                                     "-----END PGP SIGNATURE-----\n";
+        Entity signedPart = Multipart("alternative", "alt-pgp",
+                                      {Text("text/plain", plain, "utf-8", Transfer::Quoted),
+                                       Text("text/html", html, "utf-8", Transfer::Quoted)});
+        Entity sig;
+        sig.headers = {"Content-Type: application/pgp-signature; name=\"OpenPGP_signature.asc\"\n",
+                       "Content-Description: OpenPGP digital signature\n",
+                       "Content-Disposition: attachment; filename=\"OpenPGP_signature.asc\"\n"};
+        sig.content = signature;
+        letters.push_back({u"pgp signer"_s, Trace(++n), Own("pgp signer", {}),
+                           Multipart("signed", "------------signedb0undary", {signedPart, sig},
+                                     " micalg=pgp-sha256;\n\tprotocol=\"application/pgp-signature\";",
+                                     "This is an OpenPGP/MIME signed message (RFC 4880 and 3156)\n"),
+                           planted});
+    }
+    {
+        QStringList planted;
+        const auto [plain, html] = words.Paragraph(&planted);
+        letters.push_back({u"smime signer"_s, Trace(++n),
+                           Own("smime signer", {"X-Mailer: Microsoft Outlook 16.0\n"}),
+                           Multipart("signed", "----=_NextPart_000_0012_01DA6BB2.5E9F3C40",
+                                     {Text("text/plain", plain, "gb2312", Transfer::Quoted),
+                                      File("application/pkcs7-signature; name=\"smime.p7s\"",
+                                           QByteArray("\x30\x82\x0a\x1f", 4),
+                                           {"Content-Disposition: attachment; filename=\"smime.p7s\"\n"})},
+                                     " protocol=\"application/pkcs7-signature\";\n\tmicalg=sha-256;",
+                                     "This is a multipart message in MIME format.\n\n"),
+                           planted});
+    }
+    return letters;
+}
+
+// Letters that forward others: the forwarded letter is any of the programs' letters.
+std::vector<Letter> Forwarders(const std::vector<Letter>& programs)
+{
+    CWords words;
+    for (int i = 0; i < 1000; ++i)
+        words.Next(); // words of their own
+    std::vector<Letter> letters;
+    int n = 50;
+    for (const size_t inner : {size_t(0), size_t(3), size_t(4)}) {
+        QStringList planted;
+        const auto [plain, html] = words.Paragraph(&planted);
+        const QByteArray forwarded = Bytes(programs[inner]);
+        const QString name = u"forwards "_s + programs[inner].name;
+        letters.push_back(
+            {name,
+             Trace(++n),
+             Own(name.toUtf8(), {}),
+             Multipart(
+                 "mixed", "------------fwd" + QByteArray::number(n),
+                 {Text("text/plain", plain, "utf-8", Transfer::Quoted),
+                  Forward(forwarded, {"Content-Disposition: attachment;\n filename=\"forwarded.eml\"\n"})}),
+             planted,
+             {AsForwarded(forwarded)}});
+    }
+    // a digest of a list server: letters without a header of their own part
+    {
+        QStringList planted;
+        const auto [plain, html] = words.Paragraph(&planted);
+        Entity digest;
+        digest.headers = {"Content-Type: multipart/digest; boundary=\"===digest===\"\n"};
+        std::vector<QByteArray> inner;
+        for (const size_t i : {size_t(6), size_t(5)}) {
+            inner.push_back(Bytes(programs[i]));
+            digest.content += "--===digest===\n\n" + inner.back();
+        }
+        digest.content += "--===digest===--\n";
+        letters.push_back({u"digest"_s,
+                           Trace(++n),
+                           Own("digest", {"Precedence: list\n"}),
+                           Multipart("mixed", "===outer===",
+                                     {Text("text/plain", plain, "utf-8", Transfer::EightBit), digest}),
+                           planted,
+                           {AsForwarded(inner[0]), AsForwarded(inner[1])}});
+    }
+    return letters;
+}
+
+// The lines servers and programs spoil a header with: each loses that line alone.
+struct Spoil
+{
+    const char* name;
+    QByteArray line;
+};
+const Spoil kSpoils[] = {
+    {"a stray word", "xyzzy\n"},
+    {"a continuation that lost its indent", "References: <a1@pelto.test>\n<b2q@pelto.test>\n"},
+    {"an address list that lost its indent", "Cc: li@pelto.test,\nzhao@pelto.test\n"},
+    {"a name with a blank", "X Mailer: Foxmail 7.2\n"},
+    {"no colon", "X-Mailer Foxmail 7.2\n"},
+};
+
+// The letter with a spoiled line among its trace headers (before the line that says its type) or
+// last (after it), and with a mailbox "From " line first.
+std::vector<std::pair<QString, QByteArray>> Spoiled(const Letter& letter)
+{
+    std::vector<std::pair<QString, QByteArray>> spoiled;
+    for (const Spoil& spoil : kSpoils) {
+        Letter among = letter;
+        among.trace.insert(among.trace.begin() + 1, spoil.line);
+        spoiled.push_back(
+            {letter.name + u", among the trace: "_s + QString::fromUtf8(spoil.name), Bytes(among)});
+        Letter last = letter;
+        last.body.headers.push_back(spoil.line);
+        spoiled.push_back({letter.name + u", last: "_s + QString::fromUtf8(spoil.name), Bytes(last)});
+    }
+    spoiled.push_back({letter.name + u", a mailbox line first"_s,
+                       Bytes(letter, "From wang@pelto.test  Fri Mar  1 09:30:00 2024\n")});
+    return spoiled;
+}
+
+// The same, spoiled inside the letter it forwards: its own parts untouched.
+std::vector<std::pair<QString, QByteArray>> SpoiledInside(const Letter& forwarder, const Letter& inner,
+                                                          std::vector<QByteArray>* forwarded)
+{
+    std::vector<std::pair<QString, QByteArray>> spoiled;
+    std::vector<std::pair<QString, QByteArray>> inners;
+    for (const Spoil& spoil : kSpoils) {
+        Letter among = inner;
+        among.trace.insert(among.trace.begin() + 1, spoil.line);
+        inners.push_back({u"among the trace: "_s + QString::fromUtf8(spoil.name), Bytes(among)});
+    }
+    inners.push_back(
+        {u"a mailbox line first"_s, Bytes(inner, "From wang@pelto.test  Fri Mar  1 09:30:00 2024\n")});
+    for (const auto& [how, bytes] : inners) {
+        Letter letter = forwarder;
+        letter.body.content.replace(Bytes(inner), bytes);
+        spoiled.push_back({forwarder.name + u", inside: "_s + how, Bytes(letter)});
+        forwarded->push_back(AsForwarded(bytes));
+    }
+    return spoiled;
+}
+
+// ---- what each reader reads ----
+
+// The words of a text: runs of ASCII letters and digits, and each Chinese character.
+QSet<QString> WordsOf(const QString& text)
+{
+    QSet<QString> words;
+    static const QRegularExpression word(u"[A-Za-z0-9]+|[\\x{3400}-\\x{9fff}\\x{f900}-\\x{faff}]"_s);
+    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();)
+        words.insert(it.next().captured(0));
+    return words;
+}
+
+struct Reference
+{
+    std::vector<std::pair<QString, QSet<QString>>> texts; // type and words, outside forwarded letters
+    std::vector<QByteArray> files;                        // outside forwarded letters
+};
+
+// Python's email package reads the letters in `folder`, named in `names`.
+std::map<QString, Reference> ReadByPython(const QString& folder, const QStringList& names)
+{
+    QProcess python;
+    QStringList arguments{SourceDir() + u"/tests/support/mail_reference_reader.py"_s};
+    for (const QString& name : names)
+        arguments << QDir(folder).filePath(name);
+    python.start(u"/usr/bin/python3"_s, arguments);
+    python.waitForFinished(120000);
+    std::map<QString, Reference> read;
+    for (const QByteArray& line : python.readAllStandardOutput().split('\n')) {
+        const QJsonObject letter = QJsonDocument::fromJson(line).object();
+        if (letter.isEmpty())
+            continue;
+        Reference reference;
+        for (const QJsonValue& value : letter[u"parts"_s].toArray()) {
+            const QJsonObject part = value.toObject();
+            if (part[u"forwarded"_s].toBool() || part[u"kind"_s].toString() == u"forwarded"_s)
+                continue;
+            if (part[u"kind"_s].toString() == u"text"_s) {
+                QSet<QString> words;
+                for (const QJsonValue& word : part[u"words"_s].toArray())
+                    words.insert(word.toString());
+                reference.texts.push_back({part[u"type"_s].toString(), words});
+            } else {
+                reference.files.push_back(QByteArray::fromHex(part[u"data"_s].toString().toLatin1()));
+            }
+        }
+        read[QFileInfo(letter[u"file"_s].toString()).fileName()] = reference;
+    }
+    EXPECT_EQ(read.size(), size_t(names.size())) << python.readAllStandardError().toStdString();
+    return read;
+}
+
+// The words a page shows after its first line.
+QSet<QString> PageWords(const QString& plainText)
+{
+    return WordsOf(plainText.section(u'\n', 1));
+}
+
+QSet<QString> PageWordsOf(const QString& folder, const ParsedMail& mail, std::vector<MailPart>* listed)
+{
+    QString error;
+    EXPECT_TRUE(WriteMessagePage(folder, mail, listed, &error)) << error.toStdString();
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(ReadAll(MessagePageFile(folder))));
+    return PageWords(document.toPlainText());
+}
+
+bool IsRaw(const ParsedMail& mail)
+{
+    return std::any_of(mail.parts.begin(), mail.parts.end(),
+                       [](const MailPart& part) { return part.fileName == u"原始邮件.eml"_s; });
+}
+
+QString Missing(const QSet<QString>& wanted, const QSet<QString>& shown)
+{
+    QStringList missing = (wanted - shown).values();
+    missing.sort();
+    return missing.join(u' ');
+}
+
+// One letter of the table with what it must show.
+struct TableRow
+{
+    QString name;
+    QByteArray letter;
+    QString base;        // the unspoiled letter's name
+    QSet<QString> spoil; // the words of its spoiled line, which it may lose
+    QStringList planted;
+    std::vector<QByteArray> forwarded;
+};
+
+std::vector<TableRow> Table()
+{
+    const std::vector<Letter> programs = Programs();
+    const std::vector<Letter> forwarders = Forwarders(programs);
+    std::vector<TableRow> rows;
+    const auto add = [&rows](const Letter& letter, const QString& name, const QByteArray& bytes,
+                             const QSet<QString>& spoil, const std::vector<QByteArray>& forwarded) {
+        rows.push_back({name, bytes, letter.name, spoil, letter.planted, forwarded});
+    };
+    QSet<QString> spoilWords;
+    for (const Spoil& spoil : kSpoils)
+        spoilWords.unite(WordsOf(QString::fromUtf8(spoil.line)));
+    spoilWords.unite(WordsOf(u"From wang@pelto.test  Fri Mar  1 09:30:00 2024"_s));
+    for (const std::vector<Letter>* group : {&programs, &forwarders}) {
+        for (const Letter& letter : *group) {
+            std::vector<QByteArray> forwarded = letter.forwarded;
+            for (QByteArray& inner : forwarded)
+                inner = letter.crlf ? Crlf(inner) : inner;
+            add(letter, letter.name, Bytes(letter), {}, forwarded);
+            for (const auto& [name, bytes] : Spoiled(letter))
+                add(letter, name, bytes, spoilWords, forwarded);
+        }
+    }
+    // spoiled inside the letter forwarded
+    for (size_t i = 0; i < 3; ++i) {
+        const Letter& forwarder = forwarders[i];
+        const Letter& inner = programs[std::array<size_t, 3>{0, 3, 4}[i]];
+        std::vector<QByteArray> forwarded;
+        const auto spoiled = SpoiledInside(forwarder, inner, &forwarded);
+        for (size_t k = 0; k < spoiled.size(); ++k)
+            add(forwarder, spoiled[k].first, spoiled[k].second, spoilWords, {Crlf(forwarded[k])});
+    }
+    return rows;
+}
+
+// The table read by Python, each letter written to `folder` as "<n>.eml".
+class CTableReading
+{
+public:
+    CTableReading(const std::vector<TableRow>& rows, const QString& folder) : m_rows(rows)
+    {
+        EXPECT_TRUE(QDir().mkpath(folder));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            m_names << u"%1.eml"_s.arg(i);
+            EXPECT_TRUE(WriteAll(QDir(folder).filePath(m_names.back()), rows[i].letter));
+        }
+        m_python = ReadByPython(folder, m_names);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].name == rows[i].base && m_python.contains(m_names[qsizetype(i)]))
+                m_unspoiled[rows[i].base] = &m_python.at(m_names[qsizetype(i)]);
+        }
+    }
+
+    // Checks what our reader shows of row `i`: never its raw text, every word of its texts;
+    // where Python reads its texts as the letter wrote them (the texts of the unspoiled letter),
+    // every word Python reads (but those of the spoiled line) and every file Python reads, with
+    // its bytes; every letter it forwards as it stood in the letter. True when Python read it so.
+    bool Check(size_t i, const ParsedMail& mail, const std::vector<MailPart>& listed,
+               const QSet<QString>& shown)
+    {
+        const TableRow& row = m_rows[i];
+        SCOPED_TRACE(row.name.toStdString());
+        EXPECT_FALSE(IsRaw(mail));
+        EXPECT_EQ(Missing(QSet<QString>(row.planted.begin(), row.planted.end()), shown).toStdString(), "");
+        std::vector<QByteArray> forwarded;
+        for (const MailPart& part : listed) {
+            if (part.contentType == u"message/rfc822"_s)
+                forwarded.push_back(part.data);
+        }
+        EXPECT_EQ(forwarded, row.forwarded);
+
+        if (!m_python.contains(m_names[qsizetype(i)]) || !m_unspoiled.contains(row.base)) {
+            ADD_FAILURE() << "Python did not read it";
+            return false;
+        }
+        const Reference& reference = m_python.at(m_names[qsizetype(i)]);
+        const Reference& base = *m_unspoiled.at(row.base);
+        bool asWritten = reference.texts.size() == base.texts.size();
+        for (size_t t = 0; asWritten && t < base.texts.size(); ++t)
+            asWritten = reference.texts[t].first == base.texts[t].first &&
+                        base.texts[t].second.contains(reference.texts[t].second - row.spoil) &&
+                        reference.texts[t].second.contains(base.texts[t].second);
+        if (!asWritten)
+            return false;
+        QSet<QString> read;
+        for (const auto& text : reference.texts)
+            read.unite(text.second);
+        EXPECT_EQ(Missing(read - row.spoil, shown).toStdString(), "");
+        // (Python gives the line ends of a part sent as it is as "\n", we as the letter has them)
+        const auto lf = [](QByteArray data) { return data.replace("\r\n", "\n"); };
+        for (const QByteArray& file : reference.files) {
+            EXPECT_TRUE(std::any_of(mail.parts.begin(), mail.parts.end(),
+                                    [&](const MailPart& part) {
+                                        return part.kind == MailPart::Kind::File && lf(part.data) == lf(file);
+                                    }))
+                << "a file of " << file.size() << " bytes is lost: " << file.left(80).toStdString();
+        }
+        return true;
+    }
+
+private:
+    const std::vector<TableRow>& m_rows;
+    QStringList m_names;
+    std::map<QString, Reference> m_python;
+    std::map<QString, const Reference*> m_unspoiled;
+};
+
+class MailReaderTest : public MailTest
+{
+};
+
+// Every letter of the table is shown as itself, read by the reader and written as its page.
+TEST_F(MailReaderTest, EveryLetterOfTheTableIsShownAsItselfWithTheWordsPythonReads)
+{
+    const std::vector<TableRow> rows = Table();
+    CTableReading table(rows, m_dir.filePath(u"letters"_s));
+    int readAsWritten = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ParsedMail mail = ParseMailMessage(rows[i].letter);
+        std::vector<MailPart> listed;
+        const QSet<QString> shown = PageWordsOf(m_dir.filePath(u"page"_s), mail, &listed);
+        readAsWritten += table.Check(i, mail, listed, shown);
+    }
+    // the table holds both: letters Python reads as written and letters whose spoiled line it
+    // takes for the beginning of the text
+    EXPECT_GT(readAsWritten, int(rows.size()) / 3);
+    EXPECT_LT(readAsWritten, int(rows.size()));
+}
+
+class MailReaderServerTest : public MailReceiveTest
+{
+};
+
+// A part of the table through the real Dovecot of the tests and the receive window: every letter
+// unspoiled, spoiled by a stray word among its trace headers, by a line without a colon after
+// its type, and inside the letter it forwards; what the window shows and what 下载附件 saves.
+TEST_F(MailReaderServerTest, ThePartOfTheTableReadThroughTheServerIsShownAsItself)
+{
+    std::vector<TableRow> rows;
+    for (TableRow& row : Table()) {
+        if (row.name == row.base || row.name.endsWith(u", among the trace: a stray word"_s) ||
+            row.name.endsWith(u", last: no colon"_s) || row.name.contains(u"inside: a mailbox line"_s) ||
+            row.name.contains(u"inside: among the trace: a name with a blank"_s))
+            rows.push_back(std::move(row));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].letter.insert(rows[i].letter.indexOf("Subject: ") + 9, "r" + QByteArray::number(i) + " ");
+        Put(QString::number(i).rightJustified(3, u'0') + u".table"_s, rows[i].letter);
+    }
+    CTableReading table(rows, m_dir.filePath(u"letters"_s));
+    MessageLog log;
+    Receive();
+    ASSERT_EQ(m_receiver.mails.size(), rows.size()) << log.Last().toStdString();
+    for (int row = 0; row < int(rows.size()); ++row) {
+        Show(row);
+        const QString subject = m_receiver.mails[size_t(row)].subject;
+        const size_t i = size_t(subject.section(u' ', 0, 0).mid(1).toInt());
+        SCOPED_TRACE(subject.toStdString());
+        ASSERT_EQ(m_receiver.ShownUid(), m_receiver.mails[size_t(row)].uid) << log.Last().toStdString();
+        table.Check(i, m_receiver.ShownMail(), m_receiver.ShownAttachments(),
+                    PageWords(m_receiver.browser->toPlainText()));
+
+        // what 下载附件 saves: every listed part with its bytes
+        if (m_receiver.ShownAttachments().empty())
+            continue;
+        const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
+        const QStringList saved = SaveShownAttachments(target, log);
+        ASSERT_EQ(saved.size(), qsizetype(m_receiver.ShownAttachments().size())) << log.Last().toStdString();
+        for (qsizetype k = 0; k < saved.size(); ++k)
+            EXPECT_EQ(ReadAll(target + u'/' + saved[k]), m_receiver.ShownAttachments()[size_t(k)].data)
+                << saved[k].toStdString();
+    }
+}
+
+} // namespace mailreader
+
+namespace mailreader {
+
+QByteArray Head(const QByteArray& type)
+{
+    return "From: a@pelto.test\nTo: box@pelto.test\nSubject: s\nDate: Fri, 1 Mar 2024 09:30:00 +0800\n"
+           "MIME-Version: 1.0\nContent-Type: " +
+           type + "\n";
+}
+
+QString ShownText(const ParsedMail& mail)
+{
+    QString text;
+    for (const MailPart& part : mail.parts) {
+        if (part.kind != MailPart::Kind::File)
+            text += part.text + u'\n';
+    }
+    return text;
+}
+
+// What the reader cannot place is still reachable: a blank line before the header ends nothing;
+// no part that holds bytes is dropped or listed empty; a raw text shows its beginning whatever its
+// lines; a part the letter's end cuts short is saved as far as it goes and named "不完整".
+class MailReachableTest : public MailReaderTest
+{
+protected:
+    const QByteArray offer = "%PDF-1.4 " + QByteArray(3700, 'o') + " offer";
+    const QByteArray text = "--B\nContent-Type: text/plain; charset=utf-8\n\nw1 the text\n";
+    const QByteArray attached = "--B\nContent-Type: application/pdf; name=offer.pdf\n"
+                                "Content-Disposition: attachment; filename=offer.pdf\n"
+                                "Content-Transfer-Encoding: base64\n";
+    const QByteArray mixed = Head("multipart/mixed; boundary=B");
+};
+
+TEST_F(MailReachableTest, ABlankLineBeforeTheHeaderEndsNothing)
+{
+    for (const QByteArray& before : {QByteArray("\n"), QByteArray("\n\n"), QByteArray(" \n\t\n")}) {
+        const ParsedMail mail = ParseMailMessage(
+            Crlf(before + mixed + "\n" + text + attached + "\n" + Base64Lines(offer) + "--B--\n"));
+        SCOPED_TRACE(before.toStdString());
+        EXPECT_FALSE(IsRaw(mail));
+        EXPECT_EQ(mail.subject, u"s"_s);
+        EXPECT_TRUE(ShownText(mail).contains(u"w1 the text"_s));
+        ASSERT_EQ(mail.parts.size(), 2u);
+        EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
+        EXPECT_EQ(mail.parts[1].data, offer);
+    }
+}
+
+// A header that runs into its base64 lines: the part holds them, as other readers read it,
+// however long the line (one of 5,000 characters is longer than the parser reads a header line).
+TEST_F(MailReachableTest, APartWhoseHeaderRunsIntoItsContentHoldsIt)
+{
+    for (const QByteArray& lines : {Base64Lines(offer), QByteArray(offer.toBase64() + "\n")}) {
+        const ParsedMail mail = ParseMailMessage(Crlf(mixed + "\n" + text + attached + lines + "--B--\n"));
+        SCOPED_TRACE(lines.size());
+        EXPECT_FALSE(IsRaw(mail));
+        EXPECT_TRUE(ShownText(mail).contains(u"w1 the text"_s));
+        EXPECT_EQ(mail.parts.size(), 2u);
+        if (mail.parts.size() >= 2) {
+            EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
+            EXPECT_EQ(mail.parts[1].data, offer);
+        }
+    }
+}
+
+// A letter forwarded whose own header runs into such a line travels whole, as it stood, in a
+// letter that forwards it and in a list server's digest, whose parts have no header.
+TEST_F(MailReachableTest, AForwardedLetterWhoseHeaderRunsIntoItsTextTravelsWhole)
+{
+    const QByteArray inner = "Subject: two\n" + offer.toBase64();
+    const QByteArray letters[] = {
+        Crlf(mixed + "\n" + text + "--B\nContent-Type: message/rfc822\n\n" + inner + "\n--B--\n"),
+        Crlf(Head("multipart/digest; boundary=B") + "\n--B\n\nSubject: one\n\nw1 the text\n--B\n\n" + inner +
+             "\n--B--\n"),
+    };
+    for (const QByteArray& letter : letters) {
+        const ParsedMail mail = ParseMailMessage(letter);
+        SCOPED_TRACE(letter.left(200).toStdString());
+        EXPECT_FALSE(IsRaw(mail));
+        ASSERT_EQ(mail.parts.size(), 2u);
+        EXPECT_EQ(mail.parts[1].contentType, u"message/rfc822"_s);
+        EXPECT_EQ(mail.parts[1].data, Crlf(inner));
+    }
+}
+
+// Parts a multipart never reaches, after a closing line that came too early or before its first
+// boundary line among other boundaries' lines: the letter is shown raw, with their words.
+TEST_F(MailReachableTest, PartsAMultipartNeverReachesAreShownRaw)
+{
+    const QByteArray letters[] = {
+        Crlf(mixed + "\n" + text + "--B--\n--B\nContent-Type: text/plain\n\nw2 after\n--B--\n"),
+        Crlf(mixed +
+             "\n--A\nContent-Type: text/plain\n\nw2 before\n--B\n"
+             "Content-Type: multipart/alternative; boundary=A\n\n--A\nContent-Type: text/plain\n\nw1\n"
+             "--A--\n--B--\n"),
+    };
+    for (const QByteArray& letter : letters) {
+        const ParsedMail mail = ParseMailMessage(letter);
+        SCOPED_TRACE(letter.toStdString());
+        EXPECT_TRUE(IsRaw(mail));
+        EXPECT_TRUE(ShownText(mail).contains(u"w2"_s));
+    }
+}
+
+// A raw letter whose first 256 KB hold no line end after its header: its beginning is shown.
+TEST_F(MailReachableTest, ARawTextShowsTheLettersBeginningWhateverItsLines)
+{
+    const QByteArray line = "<p>w2 " + QByteArray(400 * 1024, 'x') + "</p>";
+    const QByteArray letter =
+        Crlf(Head("multipart/mixed; boundary=\"A\"") + "\n--B\nContent-Type: text/html\n\n") + line +
+        "\r\n--B--\r\n";
+    const ParsedMail mail = ParseMailMessage(letter);
+    ASSERT_TRUE(IsRaw(mail));
+    ASSERT_FALSE(mail.parts.empty());
+    EXPECT_GE(mail.parts[0].data.size(), 200 * 1024);
+    EXPECT_TRUE(letter.startsWith(mail.parts[0].data));
+    EXPECT_TRUE(mail.parts[0].text.contains(u"w2 xxx"_s));
+    EXPECT_EQ(mail.parts.back().data, letter);
+}
+
+// Cut short by the letter's end (a download cut by the server): a file, a text, a header. A letter
+// whose last part a boundary line closes is not cut, its closing line missing.
+TEST_F(MailReachableTest, APartTheLettersEndCutsShortIsNamedIncomplete)
+{
+    const QByteArray lines = Base64Lines(offer);
+    const ParsedMail mail = ParseMailMessage(Crlf(mixed + "\n" + text + attached + "\n" + lines.left(2000)));
+    EXPECT_FALSE(IsRaw(mail));
+    ASSERT_EQ(mail.parts.size(), 2u);
+    EXPECT_FALSE(mail.parts[0].cut);
+    EXPECT_TRUE(mail.parts[0].note.isEmpty());
+    EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
+    EXPECT_TRUE(mail.parts[1].cut);
+    EXPECT_TRUE(offer.startsWith(mail.parts[1].data));
+    EXPECT_GE(mail.parts[1].data.size(), 1400);
+    std::vector<MailPart> listed;
+    const QString folder = m_dir.filePath(u"cut"_s);
+    QString error;
+    ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error));
+    EXPECT_TRUE(QString::fromUtf8(ReadAll(MessagePageFile(folder))).contains(u"offer.pdf(2KB, 不完整)"_s));
+
+    const ParsedMail cutText =
+        ParseMailMessage(Crlf(mixed + "\n" + attached + "\n" + lines + text + "w3 and"));
+    ASSERT_EQ(cutText.parts.size(), 2u);
+    EXPECT_FALSE(cutText.parts[0].cut);
+    EXPECT_TRUE(cutText.parts[1].cut);
+    EXPECT_TRUE(cutText.parts[1].text.contains(u"w3 and"_s));
+    EXPECT_TRUE(cutText.parts[1].note.contains(u"不完整"_s));
+
+    const ParsedMail cutHeader = ParseMailMessage(
+        Crlf(mixed + "\n" + text + "--B\nContent-Type: application/pdf\n") + "Content-Dispos");
+    EXPECT_FALSE(IsRaw(cutHeader));
+    ASSERT_EQ(cutHeader.parts.size(), 2u);
+    EXPECT_TRUE(cutHeader.parts[1].cut);
+
+    const ParsedMail closed = ParseMailMessage(Crlf(mixed + "\n" + text + "--B\n"));
+    ASSERT_FALSE(closed.parts.empty());
+    EXPECT_FALSE(closed.parts[0].cut);
+}
+
+// A text or HTML part that names a file, not sent as an attachment, is shown on the page and
+// listed under its name: two inline texts named msg.txt (as a mail program writes them), an HTML
+// body named by its type, a related whose HTML root is named.
+TEST_F(MailReaderTest, ANamedTextNotSentAsAnAttachmentIsShownAndListed)
+{
+    const QByteArray picture = Picture(7);
+    struct Case
+    {
+        QByteArray letter;
+        QStringList words;
+        QStringList listed;
+        int pictures;
+    };
+    const Case cases[] = {
+        {Head("multipart/mixed; boundary=\"BOUNDARY\"") +
+             "\n--BOUNDARY\nContent-Type: text/plain; charset=\"us-ascii\"; name=\"msg.txt\"\n"
+             "Content-Transfer-Encoding: 7bit\nContent-Disposition: inline; filename=\"msg.txt\"\n\nw1 one\n"
+             "--BOUNDARY\nContent-Type: text/plain; charset=\"us-ascii\"; name=\"msg.txt\"\n"
+             "Content-Transfer-Encoding: 7bit\nContent-Disposition: inline; filename=\"msg.txt\"\n\nw2 two\n"
+             "--BOUNDARY--\n",
+         {u"w1"_s, u"w2"_s},
+         {u"msg.txt"_s, u"msg.txt"_s},
+         0},
+        {Head("text/html; charset=utf-8; name=\"page.html\"") +
+             "\n<html><body><p>w3 页面</p></body></html>\n",
+         {u"w3"_s, u"页"_s, u"面"_s},
+         {u"page.html"_s},
+         0},
+        {Head("multipart/related; boundary=\"R\"; type=\"text/html\"") +
+             "\n--R\nContent-Type: text/html; charset=utf-8; name=\"index.html\"\n\n"
+             "<p>w4 图片</p><img src=\"cid:pic@pelto.test\">\n"
+             "--R\nContent-Type: image/png\nContent-ID: <pic@pelto.test>\nContent-Transfer-Encoding: "
+             "base64\n\n" +
+             Base64Lines(picture) + "--R--\n",
+         {u"w4"_s, u"图"_s, u"片"_s},
+         {u"index.html"_s},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter.left(300).toStdString());
+        const ParsedMail mail = ParseMailMessage(Crlf(c.letter));
+        EXPECT_FALSE(IsRaw(mail));
+        std::vector<MailPart> listed;
+        const QString folder = m_dir.filePath(u"named"_s);
+        const QSet<QString> shown = PageWordsOf(folder, mail, &listed);
+        EXPECT_EQ(Missing(QSet<QString>(c.words.begin(), c.words.end()), shown).toStdString(), "");
+        QStringList names;
+        for (const MailPart& part : listed)
+            names << part.fileName;
+        EXPECT_EQ(names, c.listed);
+        EXPECT_EQ(QString::fromUtf8(ReadAll(MessagePageFile(folder))).count(u"<img src=\"cid-"_s),
+                  c.pictures);
+    }
+}
+
+// Of the renderings of one content, one that shows nothing (an empty HTML document, a comment, a
+// style sheet alone, a picture the letter does not hold, an empty text) never hides another's
+// words; a picture of the letter is something to show. A sound letter whose texts are empty is
+// an empty letter, never its raw text.
+TEST_F(MailReaderTest, ARenderingThatShowsNothingNeverHidesAnothersWords)
+{
+    const QByteArray picture = Picture(8);
+    const auto alternative = [](const QByteArray& parts) -> QByteArray {
+        return Crlf(Head("multipart/alternative; boundary=\"A\"") + "\n" + parts + "--A--\n");
+    };
+    const auto plain = [](const QByteArray& text) -> QByteArray {
+        return "--A\nContent-Type: text/plain; charset=utf-8\n\n" + text + "\n";
+    };
+    const auto html = [](const QByteArray& text) -> QByteArray {
+        return "--A\nContent-Type: text/html; charset=utf-8\n\n" + text + "\n";
+    };
+    struct Case
+    {
+        QByteArray letter;
+        QString shown; // the words the page shows, "" for none
+        int pictures;
+    };
+    const Case cases[] = {
+        {alternative(plain("w1 words") + html("<html><body></body></html>")), u"w1 words"_s, 0},
+        {alternative(plain("w2 words") + html("<html><body><!-- w99 --></body></html>")), u"w2 words"_s, 0},
+        {alternative(plain("w3 words") + html("<style>p{color:red}</style>")), u"w3 words"_s, 0},
+        {alternative(plain("w4 words") + html("<p><img src=\"cid:none@pelto.test\"></p>")), u"w4 words"_s, 0},
+        {alternative(plain("w5 words") + html("<p>&nbsp;</p><div> \xE2\x80\x8B</div>")), u"w5 words"_s, 0},
+        {alternative(plain("w6 words") + html("<p>w6 <b>words</b></p>") + plain("")), u"w6 words"_s, 0},
+        {alternative(html("<p>w7 words</p>") + plain(" \n ")), u"w7 words"_s, 0},
+        {alternative(plain("w8 words") + html("")), u"w8 words"_s, 0},
+        {alternative(
+             plain("w9 words") +
+             "--A\nContent-Type: multipart/related; boundary=\"R\"\n\n--R\nContent-Type: text/html\n\n"
+             "<p><img src=\"cid:pic@pelto.test\"></p>\n--R\nContent-Type: image/png\n"
+             "Content-ID: <pic@pelto.test>\nContent-Transfer-Encoding: base64\n\n" +
+             Base64Lines(picture) + "--R--\n"),
+         u""_s, 1},
+        {alternative(plain("") + html("")), u""_s, 0},
+        {alternative(plain("") + html("<html><body></body></html>")), u""_s, 0},
+        {Crlf(Head("text/plain; charset=utf-8") + "\n"), u""_s, 0},
+        {Crlf(Head("text/plain; charset=utf-8") + "\n\n\n"), u""_s, 0},
+        {Crlf(Head("multipart/mixed; boundary=\"M\"") + "\n--M\nContent-Type: text/plain\n\n\n--M\n"
+                                                        "Content-Type: text/html\n\n\n--M--\n"),
+         u""_s, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter.toStdString());
+        const ParsedMail mail = ParseMailMessage(c.letter);
+        EXPECT_FALSE(IsRaw(mail));
+        std::vector<MailPart> listed;
+        const QString folder = m_dir.filePath(u"alternative"_s);
+        const QSet<QString> shown = PageWordsOf(folder, mail, &listed);
+        EXPECT_EQ(QStringList(shown.values()).size(), WordsOf(c.shown).size());
+        EXPECT_EQ(Missing(WordsOf(c.shown), shown).toStdString(), "");
+        EXPECT_EQ(QString::fromUtf8(ReadAll(MessagePageFile(folder))).count(u"<img src=\"cid-"_s),
+                  c.pictures);
+        EXPECT_TRUE(listed.empty());
+    }
+}
+
+} // namespace mailreader
+
+namespace mailreader {
+
+// A letter that begins with a blank line is listed with its subject and sender and read as itself,
+// from a server that sends headers (TOP) and from one that does not.
+TEST_F(MailReaderServerTest, ALetterThatBeginsWithABlankLineIsListedAndReadAsItself)
+{
+    const QByteArray offer = "%PDF-1.4 blank line first";
+    const QByteArray letter = Crlf(
+        "\n" + Head("multipart/mixed; boundary=B") + "\n--B\nContent-Type: text/plain\n\nw1 words\n--B\n" +
+        "Content-Type: application/pdf; name=offer.pdf\nContent-Disposition: attachment; filename=offer.pdf\n"
+        "Content-Transfer-Encoding: base64\n\n" +
+        Base64Lines(offer) + "--B--\n");
+    MessageLog log;
+    CBarePop3Peer bare(m_receiver.account.password);
+    ASSERT_NE(bare.Port(), 0);
+    ASSERT_TRUE(WriteAll(bare.Folder() + u"/1"_s, letter));
+    Put(u"1.blank"_s, letter);
+    for (const QString& server : {m_receiver.account.pop3Server, u"127.0.0.1:%1"_s.arg(bare.Port())}) {
+        SCOPED_TRACE(server.toStdString());
+        m_receiver.account.pop3Server = server;
+        Receive();
+        ASSERT_EQ(Subjects(), QStringList{u"s"_s}) << log.Last().toStdString();
+        EXPECT_EQ(m_receiver.mails[0].sender, u"a@pelto.test"_s);
+        Show(0);
+        EXPECT_TRUE(m_receiver.browser->toPlainText().contains(u"w1 words"_s));
+        ASSERT_EQ(m_receiver.ShownAttachments().size(), 1u);
+        EXPECT_EQ(m_receiver.ShownAttachments()[0].data, offer);
+        const QStringList saved = SaveShownAttachments(m_dir.filePath(u"saved"_s), log);
+        ASSERT_EQ(saved.size(), 1);
+        EXPECT_EQ(ReadAll(m_dir.filePath(u"saved/"_s) + saved[0]), offer);
+        QDir(m_dir.filePath(u"saved"_s)).removeRecursively();
+    }
+}
+
+} // namespace mailreader

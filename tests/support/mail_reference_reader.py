@@ -1,0 +1,96 @@
+#!/usr/bin/python3
+"""The reference reader of the mail tests: Python's email package reads each letter named on the
+command line and prints one JSON line per letter: its parts in the letter's order, each a text
+(an HTML or plain text not sent as an attachment, with the words a browser shows of it) or a
+file (with its bytes in hex), and whether it lies inside a forwarded letter (message/rfc822).
+
+    mail_reference_reader.py letter.eml...
+"""
+import email
+import email.policy
+import html.parser
+import json
+import re
+import sys
+
+# the words of a text: runs of ASCII letters and digits, and each Chinese character
+WORD = re.compile(r"[A-Za-z0-9]+|[\u3400-\u9fff\uf900-\ufaff]")
+UNSEEN = {"style", "script", "title", "template", "iframe", "noembed", "noframes"}
+
+
+class Visible(html.parser.HTMLParser):
+    """The text of an HTML document that a browser shows."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.hidden = 0
+        self.text = []
+
+    def handle_starttag(self, tag, attrs):
+        if tag in UNSEEN:
+            self.hidden += 1
+
+    def handle_endtag(self, tag):
+        if tag in UNSEEN and self.hidden > 0:
+            self.hidden -= 1
+
+    def handle_data(self, data):
+        if self.hidden == 0:
+            self.text.append(data)
+
+
+def visible_text(markup):
+    parser = Visible()
+    parser.feed(markup)
+    parser.close()
+    return " ".join(parser.text)
+
+
+def decode(payload, charset):
+    for name in (charset, "gb18030" if charset and charset.lower() in ("gb2312", "gbk") else None, "utf-8"):
+        if not name:
+            continue
+        try:
+            return payload.decode(name, errors="replace")
+        except LookupError:
+            continue
+    return payload.decode("utf-8", errors="replace")
+
+
+def read(part, forwarded, out):
+    ctype = part.get_content_type()
+    payload = part.get_payload()
+    if ctype == "message/rfc822" and isinstance(payload, list):
+        out.append({"kind": "forwarded", "forwarded": forwarded})
+        for inner in payload:
+            read(inner, True, out)
+        return
+    if part.is_multipart():
+        for sub in payload if isinstance(payload, list) else []:
+            read(sub, forwarded, out)
+        return
+    data = part.get_payload(decode=True) or b""
+    disposition = part.get_content_disposition()
+    name = part.get_filename()
+    if ctype in ("text/plain", "text/html") and disposition != "attachment":
+        text = decode(data, part.get_content_charset())
+        if ctype == "text/html":
+            text = visible_text(text)
+        out.append({"kind": "text", "type": ctype, "name": name or "", "forwarded": forwarded,
+                    "words": WORD.findall(text)})
+    else:
+        out.append({"kind": "file", "type": ctype, "name": name or "", "forwarded": forwarded,
+                    "data": data.hex()})
+
+
+def main():
+    for path in sys.argv[1:]:
+        with open(path, "rb") as letter:
+            message = email.message_from_binary_file(letter, policy=email.policy.compat32)
+        parts = []
+        read(message, False, parts)
+        print(json.dumps({"file": path, "parts": parts}, ensure_ascii=False))
+
+
+if __name__ == "__main__":
+    main()
