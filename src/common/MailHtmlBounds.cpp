@@ -178,6 +178,13 @@ QString WithoutAddedBreaks(QString text)
         const bool marked = i + 1 < text.size() && text[i + 1] == QChar(CHtmlTextWriter::kMark);
         if (c == QChar(CHtmlTextWriter::kMark) || (c == QChar(CHtmlTextWriter::kZeroWidthSpace) && !marked))
             continue;
+        // the line end of a block the writer began inside a line
+        if (marked && (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator ||
+                       c == QChar(CHtmlTextWriter::kNewBlock))) {
+            if (c == u'\n' && kept > 0 && text[kept - 1] == u'\r')
+                --kept;
+            continue;
+        }
         text[kept++] = c;
     }
     text.truncate(kept);

@@ -108,15 +108,16 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
                 Put(QStringView(&kLineSeparator, 1));
             m_run = 0;
             m_previous = c;
+            m_inLine = false;
             continue;
         }
         if (IsBlank(c)) {
-            if (BlockIsLong()) {
-                NewBlock(); // in place of this blank, where the line may break anyway
-            } else {
+            // blanks folded: one more after the block's end would begin the new one's line
+            if (!(m_inLine && lines == Lines::Collapsed))
                 Append(c);
-            }
             m_run = 0;
+            if (BlockIsLong())
+                NewBlockInLine(); // after this blank, where the line may break anyway
             continue;
         }
         if (c == QChar(kBreak)) {
@@ -133,16 +134,26 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
             continue;
         }
         if (m_run >= kWordChars && MayBreakBefore(m_previous, c)) {
-            if (m_block >= 2 * kBlockChars)
-                NewBlock(); // a word longer than a block ends its block too
-            else
+            if (m_block >= 2 * kBlockChars) {
+                NewBlockInLine(); // a word longer than a block ends its block too
+            } else {
                 Put(QStringView(&kZeroWidthSpace, 1));
-            m_run = 0;
+                m_run = 0;
+            }
         }
         Append(c);
         ++m_run;
         m_blockShows = true;
+        m_inLine = false;
     }
+}
+
+void CHtmlTextWriter::NewBlockInLine()
+{
+    NewBlock();
+    Put(QStringView(&kMark, 1));
+    m_run = 1; // the mark shows nothing, but the viewer lays it out in the word after it
+    m_inLine = true;
 }
 
 void CHtmlTextWriter::NewBlock(int room)
@@ -161,6 +172,7 @@ bool CHtmlTextWriter::LineBreak()
         NewBlock();
     ++m_lineBreaks;
     m_run = 0;
+    m_inLine = false;
     return tag;
 }
 

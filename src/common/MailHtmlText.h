@@ -23,7 +23,8 @@ inline bool IsBlank(QChar c)
 //   characters without a blank gets a zero-width space, a break opportunity nobody sees.
 // - What the user copies is the text's own characters (WithoutAddedBreaks): a zero-width space of
 //   the text's own is written with kMark after it, and every zero-width space without one and
-//   every kMark is the writer's, left out.
+//   every kMark is the writer's, left out; a block the writer begins in a line of the text (after
+//   a blank, or inside a word) begins with kMark, and its line end is left out too.
 class CHtmlTextWriter
 {
 public:
@@ -59,11 +60,14 @@ public:
     // Ends the block: a block the beginner begins leaves `room` levels of elements for what follows
     // in it (a picture that made the block long), else a kNewBlock goes on.
     void NewBlock(int room = 0);
+    // Ends the block inside a line of the text, which goes on in the next one as in the same line.
+    void NewBlockInLine();
     // The markup appended since begins or ends a block.
     void BlockBoundary()
     {
         m_block = m_run = 0;
         m_blockShows = false;
+        m_inLine = false;
     }
     // The characters of text appended so far, and the line breaks.
     qsizetype Chars() const { return m_chars; }
@@ -84,6 +88,7 @@ private:
     qsizetype m_run = 0;   // characters since the last break opportunity
     qsizetype m_block = 0; // characters since the block began
     bool m_blockShows = false;
+    bool m_inLine = false; // the block began inside a line, and nothing shows in it yet
     qsizetype m_chars = 0;
     qsizetype m_lineBreaks = 0;
     qsizetype m_maxLineBreaks = -1;

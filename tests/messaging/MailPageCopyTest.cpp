@@ -27,6 +27,9 @@ const QString kBoundary = u"----=_NextPart_000_0001_01DA6B2C.3F5E4A10_and_some_m
 // of the letter's own.
 const QString kLongBase64 = kBase64Line.repeated(40);
 const QString kOwnBreak = u"Hello\u200Bworld"_s;
+// A paragraph longer than a block of the viewer, and a word longer than two.
+const QString kLongParagraph = u"客户回访记录 Visit report, line one. "_s.repeated(400);
+const QString kLongWord = kBase64Line.repeated(150);
 
 class MailPageCopyTest : public ::testing::Test
 {
@@ -89,14 +92,16 @@ TEST_F(MailPageCopyTest, WhatTheUserCopiesIsTheLettersOwnCharacters)
         ParsedMail mail;
     };
     const QString plain = u"Order "_s + kOrder + u" from "_s + kAddress + u"\n\n"_s + kBoundary + u"\n"_s +
-                          kBase64Line + u"\n"_s + kLongBase64 + u"\n"_s + kOwnBreak + u"\n"_s;
+                          kBase64Line + u"\n"_s + kLongBase64 + u"\n"_s + kOwnBreak + u"\n"_s +
+                          kLongParagraph + u"\n"_s + kLongWord + u"\n"_s;
     const Case cases[] = {
         {"a plain text, as a raw letter is shown", Letter(MailPart::Kind::Text, plain)},
         {"an HTML letter",
          Letter(MailPart::Kind::Html, u"<p>Order <b>"_s + kOrder + u"</b> from <a href=\"mailto:x\">"_s +
                                           kAddress + u"</a></p><pre>"_s + kBoundary + u"\n"_s + kBase64Line +
                                           u"</pre><div>"_s + kLongBase64 + u"</div><p>"_s + kOwnBreak +
-                                          u"</p>"_s)},
+                                          u"</p><p>"_s + kLongParagraph + u"</p><div>"_s + kLongWord +
+                                          u"</div>"_s)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,6 +115,9 @@ TEST_F(MailPageCopyTest, WhatTheUserCopiesIsTheLettersOwnCharacters)
             EXPECT_TRUE(all.contains(word)) << word.left(40).toStdString();
             EXPECT_EQ(CopyShown(word), word);
         }
+        // and the words longer than a block of the viewer, which the viewer lays out in several
+        for (const QString& word : {kLongParagraph.trimmed(), kLongWord})
+            EXPECT_TRUE(all.contains(word)) << word.left(40).toStdString();
         EXPECT_FALSE(all.contains(QChar(u'\u2065')));
         // the viewer wraps the long words within its width: nothing to scroll sideways
         QApplication::processEvents();
