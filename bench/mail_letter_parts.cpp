@@ -3,9 +3,10 @@
 // the rest listed. Letters of 999 and 9,999 pictures, each named by the HTML, with and without
 // 2 MB of text before them (words, or Chinese, whose fewer characters the page would take as
 // sent), a letter of 10 MB whose structure cannot be placed, 2,000 forwarded letters, letters
-// forwarded 300 deep, a header of 50,000 stray lines and multiparts 1,000 deep. Reading should grow
-// with the letter's size: 9,999 pictures within 15 times 999, and the text with the pictures within
-// twice the two read apart. Only the pictures the page places are written: "files" equals "placed".
+// forwarded 300 deep, a header of 50,000 stray lines, multiparts 1,000 deep and a header of 90,000
+// encoded words that never end. Reading should grow with the letter's size: 9,999 pictures within
+// 15 times 999, and the text with the pictures within twice the two read apart. Only the pictures
+// the page places are written: "files" equals "placed".
 //
 //     bench_mail_letter_parts [rounds]      (default 3)
 #include "messaging/mail/MailPage.h"
@@ -103,6 +104,17 @@ QByteArray StrayLines(int stray)
            line.repeated(10000000 / line.size()) + "--S--\r\n";
 }
 
+// A subject, a sender's name and a file name, each of `count` encoded words none of which ends.
+QByteArray UnfinishedWords(int count)
+{
+    const QByteArray words = QByteArray("=?utf-8?B?5Lit ").repeated(count);
+    return "From: " + words + "<someone@pelto.test>\r\nSubject: " + words +
+           "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"U\"\r\n\r\n--U\r\n"
+           "Content-Type: text/plain\r\n\r\nwords\r\n--U\r\nContent-Type: application/pdf\r\n"
+           "Content-Disposition: attachment; filename=\"" +
+           words + "\"\r\n\r\n%PDF\r\n--U--\r\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,6 +146,7 @@ int main(int argc, char** argv)
         {"forwarded 300 deep, 2 MB", ForwardedDeep(300)},
         {"50,000 stray lines, 10 MB run on", StrayLines(50000)},
         {"multiparts 1,000 deep", NestedMultiparts(1000)},
+        {"90,000 unfinished encoded words", UnfinishedWords(30000)},
     };
     std::printf("per letter the median of %d, in ms: wall-clock, then the thread's CPU time\n", rounds);
     std::printf("%-32s %9s %9s %9s %9s %9s %7s %7s %7s\n", "letter", "bytes", "parse", "page", "read",

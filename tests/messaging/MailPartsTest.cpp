@@ -67,10 +67,19 @@ TEST(MailFileNames, APeersNameBecomesOneComponentInsideTheFolder)
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(SafeFileComponent(name, u"附件1"_s), expected) << name.toStdString();
 
-    const QString longName = QString(300, u'长') + u".pdf"_s;
-    const QString cut = SafeFileComponent(longName, u"x"_s);
-    EXPECT_LE(cut.toUtf8().size(), 255);
-    EXPECT_TRUE(cut.endsWith(u".pdf"_s));
+    // a long name is cut to 255 bytes before its extension, at a character's edge, however long
+    const std::pair<QString, QString> longNames[] = {
+        {QString(300, u'长') + u".pdf"_s, QString(83, u'长') + u".pdf"_s},
+        {QString(254, u'a') + u"😀"_s.repeated(10) + u".pdf"_s, QString(251, u'a') + u".pdf"_s},
+        {QString(250, u'a') + u"😀"_s.repeated(10) + u".pdf"_s, QString(250, u'a') + u".pdf"_s},
+        {QString(400000, u'x') + u".txt"_s, QString(251, u'x') + u".txt"_s},
+        {u"=?utf-8?B?5Lit "_s.repeated(30000), u"=?utf-8?B?5Lit "_s.repeated(17).left(255)},
+    };
+    for (const auto& [name, expected] : longNames) {
+        const QString cut = SafeFileComponent(name, u"x"_s);
+        EXPECT_EQ(cut, expected) << name.left(40).toStdString();
+        EXPECT_LE(cut.toUtf8().size(), 255);
+    }
 }
 
 class MailPartsTest : public MailTest

@@ -30,6 +30,13 @@ QString SafeFileComponent(const QString& name, const QString& fallback)
     const qsizetype dot = safe.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot > 0 && safe.size() - dot <= 16 ? safe.mid(dot) : QString();
     QString stem = safe.left(safe.size() - extension.size());
+    // no character takes less than a byte: a longer stem is cut to that many first, whole
+    // characters, so that what follows weighs a short name however long the name sent
+    if (stem.size() > kMaxNameBytes) {
+        stem.truncate(kMaxNameBytes);
+        if (stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
     while (!stem.isEmpty() && (stem + extension).toUtf8().size() > kMaxNameBytes)
         stem.chop(stem.size() >= 2 && stem.at(stem.size() - 1).isLowSurrogate() ? 2 : 1);
     return stem + extension;

@@ -984,6 +984,10 @@ GMimeMessage* ParseLetter(QByteArrayView letter, GMimeStream** stream, ParseNote
     const char* fallback[] = {"utf-8", "gb18030", "iso-8859-1", nullptr};
     g_mime_parser_options_set_fallback_charsets(options, fallback);
     g_mime_parser_options_set_warning_callback(options, &NoteTrouble, notes);
+    // subjects, names and parameters are read from the raw headers here (MailHeaderWords.h); the
+    // parser decodes them too as it goes, and its loose reading looks for the end of every encoded
+    // word that has none, over the rest of the header: strict, it reads a header in one pass
+    g_mime_parser_options_set_rfc2047_compliance_mode(options, GMIME_RFC_COMPLIANCE_STRICT);
     GMimeMessage* message = g_mime_parser_construct_message(parser.get(), options);
     g_mime_parser_options_free(options);
     return message;
