@@ -55,17 +55,15 @@ QSet<QString> Words(const QString& text)
 }
 
 // Whether a letter holds a line of content: a line with a character after the blank line that ends
-// a header (the letter's own, or a part's after a line of a boundary the letter announces), which
-// marks no boundary itself. A multipart's text before its first boundary line or after its closing
-// line (its prologue and epilogue) and lines a header holds (skipped when they are no header's) are
-// no content.
+// a header (the letter's own, or a part's after a line of a boundary a header before it announces),
+// which marks no boundary itself. A multipart's text before its first boundary line or after its
+// closing line (its prologue and epilogue) and lines a header holds (skipped when they are no
+// header's) are no content; a boundary the text of a prologue names is no multipart's.
 bool HoldsContent(const QByteArray& raw)
 {
     static const QRegularExpression announced(QStringLiteral("boundary\\s*=\\s*\"?([^\"\\r\\n;]*)"),
                                               QRegularExpression::CaseInsensitiveOption);
     QSet<QByteArray> boundaries;
-    for (QRegularExpressionMatchIterator it = announced.globalMatch(QString::fromLatin1(raw)); it.hasNext();)
-        boundaries.insert(it.next().captured(1).toLatin1());
     bool inHeader = true;
     bool multipart = false; // the header says so
     bool face = false;      // in a prologue or an epilogue
@@ -84,6 +82,9 @@ bool HoldsContent(const QByteArray& raw)
             face = closing;
             multipart = false;
         } else if (inHeader) {
+            for (QRegularExpressionMatchIterator it = announced.globalMatch(QString::fromLatin1(line));
+                 it.hasNext();)
+                boundaries.insert(it.next().captured(1).toLatin1());
             if (line == "" || line == "\r") {
                 inHeader = false;
                 face = multipart;

@@ -857,11 +857,19 @@ TEST_F(MailReachableTest, AForwardedLetterWhoseHeaderRunsIntoItsTextTravelsWhole
     }
 }
 
-// Parts a multipart never reaches, after a closing line that came too early or before its first
-// boundary line among other boundaries' lines: the letter is shown raw, with their words.
+// Parts a multipart never reaches, after a closing line that came too early, before its first
+// boundary line among other boundaries' lines, or behind a header that lacks its blank line before
+// the first boundary line (the parser reads the first part's header as the multipart's and its
+// content as the text before the parts): the letter is shown raw, with their words.
 TEST_F(MailReachableTest, PartsAMultipartNeverReachesAreShownRaw)
 {
     const QByteArray letters[] = {
+        Crlf(mixed +
+             "--B\nContent-Disposition: inline\n\nw2 first\n--B\nContent-Type: text/plain\n\nw1\n--B--\n"),
+        Crlf(Head("multipart/alternative; boundary=B") + "--B\nContent$-Type: text/html\n\n<p>w2 html</p>\n"),
+        Crlf(mixed +
+             "\n--B\nContent-Type: multipart/alternative; boundary=A\n--A\nContent-Disposition: inline\n\n"
+             "w2 inner\n--A\nContent-Type: text/plain\n\nw1\n--A--\n--B--\n"),
         Crlf(mixed + "\n" + text + "--B--\n--B\nContent-Type: text/plain\n\nw2 after\n--B--\n"),
         Crlf(mixed +
              "\n--A\nContent-Type: text/plain\n\nw2 before\n--B\n"

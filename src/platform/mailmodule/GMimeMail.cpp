@@ -690,11 +690,17 @@ private:
 
     // Whether a multipart's text before its first part or after its closing line, as the letter
     // holds it, holds words its parts never reach: any text when it has no parts (a boundary other
-    // than the one the letter uses, or none), else a line of a boundary of the letter and text
-    // after it.
+    // than the one the letter uses, or none) or when its header ran over a boundary line, else a
+    // line of a boundary of the letter and text after it.
     bool LosesFaces(GMimeMultipart* multipart, const char* boundary)
     {
-        const HeaderBlock header = HeaderOf(GMIME_OBJECT(multipart));
+        HeaderBlock header = HeaderOf(GMIME_OBJECT(multipart), m_boundaries);
+        // a header without a blank line before the first boundary line: the parser reads that
+        // line and the part's header after it as its own, up to the part's blank line, and the
+        // part's content as the multipart's text before its parts
+        const bool ranOver = header.end == HeaderBlock::End::Boundary;
+        if (ranOver)
+            header = HeaderOf(GMIME_OBJECT(multipart), CBoundaries());
         if (header.end != HeaderBlock::End::Blank)
             return false;
         const auto orEnd = [this](qsizetype at) { return at < 0 ? m_letter.size() : at; };
@@ -708,7 +714,7 @@ private:
         const qsizetype first = boundary ? Lines().First(header.contentAt, Is(boundary)) : -1;
         const qsizetype prologueEnd = orEnd(first);
         const QByteArrayView prologue = m_letter.sliced(header.contentAt, prologueEnd - header.contentAt);
-        if (HoldsUnreachedParts(prologue, m_boundaries))
+        if (ranOver ? HoldsText(prologue, m_boundaries) : HoldsUnreachedParts(prologue, m_boundaries))
             return true;
         if (!boundary || first < 0)
             return false;
@@ -751,14 +757,16 @@ private:
     }
 
     // The header of a part as the letter holds it; of the letter's body, the letter's own header.
-    HeaderBlock HeaderOf(GMimeObject* object) const
+    HeaderBlock HeaderOf(GMimeObject* object) const { return HeaderOf(object, m_boundaries); }
+    // The header read with the lines of `boundaries` ending it.
+    HeaderBlock HeaderOf(GMimeObject* object, const CBoundaries& boundaries) const
     {
         gint64 headerAt = FirstHeaderAt(object);
         if (object == m_body && m_letterHeaderAt >= 0)
             headerAt = headerAt < 0 ? m_letterHeaderAt : std::min(headerAt, m_letterHeaderAt);
         if (headerAt < 0)
             return HeaderBlock{.end = HeaderBlock::End::Blank};
-        return ReadHeaderBlock(m_letter, qsizetype(headerAt), m_boundaries);
+        return ReadHeaderBlock(m_letter, qsizetype(headerAt), boundaries);
     }
 
     // The bytes of a forwarded letter as they stand in the letter: from its part's blank line to
