@@ -1,0 +1,79 @@
+#include "platform/mailmodule/GMimeParts.h"
+
+#include "platform/TextCodec.h"
+#include "platform/mailmodule/GMimeObjects.h"
+#include "platform/mailmodule/MailHeaderWords.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+bool IsUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+} // namespace
+
+QByteArray DecodedContent(GMimePart* part)
+{
+    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    if (!content)
+        return {};
+    GRef<GMimeStream> memory(g_mime_stream_mem_new());
+    g_mime_data_wrapper_write_to_stream(content, memory.get());
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
+    return QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
+}
+
+// The text in the part's charset; a charset nobody knows gives UTF-8 when the bytes are UTF-8,
+// otherwise GB18030, the likeliest for mail without a usable label here.
+QString DecodeText(const QByteArray& bytes, const char* charset)
+{
+    if (charset && g_ascii_strcasecmp(charset, "utf-8") != 0 &&
+        g_ascii_strcasecmp(charset, "us-ascii") != 0) {
+        iconv_t cd = g_mime_iconv_open("UTF-8", charset);
+        if (cd != iconv_t(-1)) {
+            char* converted = g_mime_iconv_strndup(cd, bytes.constData(), size_t(bytes.size()));
+            g_mime_iconv_close(cd);
+            if (converted) {
+                GFreeText text(converted);
+                return text.Text();
+            }
+        }
+    }
+    if (IsUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return FromGb18030(bytes);
+}
+
+QString ContentTypeOf(GMimeObject* object)
+{
+    GMimeContentType* type = g_mime_object_get_content_type(object);
+    return type ? GFreeText(g_mime_content_type_get_mime_type(type)).Text().toLower() : QString();
+}
+
+bool IsAttachment(GMimeObject* object)
+{
+    const char* disposition = g_mime_object_get_disposition(object);
+    return disposition && g_ascii_strcasecmp(disposition, GMIME_DISPOSITION_ATTACHMENT) == 0;
+}
+
+bool IsShownText(const QString& type)
+{
+    return type == QLatin1String("text/html") || type == QLatin1String("text/plain");
+}
+
+QString FileNameOf(GMimeObject* object)
+{
+    return PartFileName(object);
+}
+
+// Whether a part is a text the letter shows: an HTML or plain text not sent as an attachment. One
+// that names a file is shown and listed under its name as well.
+bool IsShownTextPart(GMimeObject* object)
+{
+    return GMIME_IS_PART(object) && !IsAttachment(object) && IsShownText(ContentTypeOf(object));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+// Whether a rendering of a letter's content shows anything on its page, so that one without words
+// never hides another's.
+
+// Whether a plain text holds a character anybody sees.
+bool ShowsWords(QStringView text);
+// Whether an HTML text shows anything: a character anybody sees outside the markup and the
+// elements nobody sees (style sheets, scripts, titles, frames, templates), or a picture of the
+// letter that it names by content id (`pictures`, lowercase). A reader's estimate that errs towards
+// nothing: a rendering it deems empty gives way to one with words.
+bool HtmlShows(QStringView html, const QSet<QString>& pictures);
