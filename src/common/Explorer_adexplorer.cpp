@@ -1,6 +1,7 @@
 #include "common/Explorer_adexplorer.h"
 
 #include "common/MailHtmlBounds.h"
+#include "common/MailHtmlText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,11 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QUrl>
 
 bool CExplorer_adexplorer::IsBuiltIn(const QUrl& url)
@@ -142,12 +147,46 @@ bool CExplorer_adexplorer::IsInside(const QFileInfo& file, const QString& folder
     return !root.isEmpty() && file.canonicalFilePath().startsWith(root + QLatin1Char('/'));
 }
 
+namespace {
+
+// Both blocks lie in one cell of one frame: joining them moves no text across a cell or a frame.
+bool InOnePlace(const QTextBlock& first, const QTextBlock& second)
+{
+    const QTextCursor a(first);
+    const QTextCursor b(second);
+    if (a.currentFrame() != b.currentFrame())
+        return false;
+    const QTextTable* table = a.currentTable();
+    return table == b.currentTable() &&
+           (!table || table->cellAt(first.position()) == table->cellAt(second.position()));
+}
+
+// The selection as HTML, with the blocks the page writer began inside a line joined to the line
+// they came from, so a long paragraph or an unbroken line is pasted as one.
+QString SelectionHtml(const QTextDocumentFragment& selection)
+{
+    QTextDocument document;
+    QTextCursor(&document).insertFragment(selection);
+    for (QTextBlock block = document.lastBlock(); block.isValid() && block != document.firstBlock();) {
+        const QTextBlock before = block.previous();
+        if (block.text().startsWith(QChar(CHtmlTextWriter::kMark)) && InOnePlace(before, block)) {
+            QTextCursor join(&document);
+            join.setPosition(block.position() - 1);
+            join.deleteChar();
+        }
+        block = before;
+    }
+    return QTextDocumentFragment(&document).toHtml();
+}
+
+} // namespace
+
 QMimeData* CExplorer_adexplorer::createMimeDataFromSelection() const
 {
     // the words as the sender wrote them, without the break opportunities the bounds added
     const QTextDocumentFragment selection = textCursor().selection();
     auto* copied = new QMimeData;
     copied->setText(WithoutAddedBreaks(selection.toPlainText()));
-    copied->setHtml(WithoutAddedBreaks(selection.toHtml()));
+    copied->setHtml(WithoutAddedBreaks(SelectionHtml(selection)));
     return copied;
 }

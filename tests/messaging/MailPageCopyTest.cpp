@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -119,6 +120,14 @@ TEST_F(MailPageCopyTest, WhatTheUserCopiesIsTheLettersOwnCharacters)
         for (const QString& word : {kLongParagraph.trimmed(), kLongWord})
             EXPECT_TRUE(all.contains(word)) << word.left(40).toStdString();
         EXPECT_FALSE(all.contains(QChar(u'\u2065')));
+        // pasted as rich text, the long words are as whole as in the plain copy
+        CopyAll();
+        QTextDocument pasted;
+        pasted.setHtml(QApplication::clipboard()->mimeData()->html());
+        const QString rich = pasted.toPlainText();
+        for (const QString& word : {kLongParagraph.trimmed(), kLongWord, kLongBase64, kOwnBreak})
+            EXPECT_TRUE(rich.contains(word)) << word.left(40).toStdString();
+        EXPECT_FALSE(rich.contains(QChar(u'\u2065')));
         // the viewer wraps the long words within its width: nothing to scroll sideways
         QApplication::processEvents();
         EXPECT_EQ(m_browser.horizontalScrollBar()->maximum(), 0);
