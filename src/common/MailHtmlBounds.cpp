@@ -178,6 +178,9 @@ QString WithoutAddedBreaks(QString text)
         const bool marked = i + 1 < text.size() && text[i + 1] == QChar(CHtmlTextWriter::kMark);
         if (c == QChar(CHtmlTextWriter::kMark) || (c == QChar(CHtmlTextWriter::kZeroWidthSpace) && !marked))
             continue;
+        // an isolate the program put around a field
+        if (marked && (c == QChar(CHtmlTextWriter::kIsolate) || c == QChar(CHtmlTextWriter::kEndIsolate)))
+            continue;
         // the line end of a block the writer began inside a line
         if (marked && (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator ||
                        c == QChar(CHtmlTextWriter::kNewBlock))) {

@@ -120,6 +120,12 @@ void CHtmlTextWriter::Text(QStringView text, Lines lines)
                 NewBlockInLine(); // after this blank, where the line may break anyway
             continue;
         }
+        if (c == QChar(kBreak) && (m_previous == QChar(kIsolate) || m_previous == QChar(kEndIsolate))) {
+            // the isolate is the program's: the mark leaves it out of what the user copies
+            Put(QStringView(&kMark, 1));
+            m_previous = c;
+            continue;
+        }
         if (c == QChar(kBreak)) {
             Put(QStringView(&kZeroWidthSpace, 1));
             m_previous = c;

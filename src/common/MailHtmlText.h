@@ -24,7 +24,8 @@ inline bool IsBlank(QChar c)
 // - What the user copies is the text's own characters (WithoutAddedBreaks): a zero-width space of
 //   the text's own is written with kMark after it, and every zero-width space without one and
 //   every kMark is the writer's, left out; a block the writer begins in a line of the text (after
-//   a blank, or inside a word) begins with kMark, and its line end is left out too.
+//   a blank, or inside a word) begins with kMark, and its line end is left out too; so is an
+//   isolate's character with kMark after it.
 class CHtmlTextWriter
 {
 public:
@@ -37,6 +38,10 @@ public:
     // Written after a zero-width space of the text's own; it shows nothing either.
     static constexpr char16_t kMark = u'\u2065';
     static constexpr char16_t kZeroWidthSpace = u'\u200B';
+    // An isolate (FSI … PDI) the program puts around a field is given with kBreak after each of
+    // its characters, and written with kMark after them: neither reaches the user's copy.
+    static constexpr char16_t kIsolate = u'\u2068';
+    static constexpr char16_t kEndIsolate = u'\u2069';
     static constexpr char16_t kNewBlock = u'\u2029'; // the viewer goes on in a new block
 
     enum class Lines

@@ -6,6 +6,8 @@
 #include "messaging/mail/MailPageBrowser.h"
 #include "support/PagesInChild.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -594,10 +596,11 @@ TEST(MailViewer, NoFieldOfTheFirstLineTurnsAnotherAround)
         QString from;
         QString name; // of the one attachment
         bool isolated = true;
+        QString copiedSubject = {}; // what a copy of the line holds of the subject, when not all of it
     } cases[] = {
         {"a subject ending in an override", u"invoice \u202E"_s, u"a@pelto.test"_s, u"invoice.pdf"_s},
         {"a subject closing an isolate it did not open", u"\u2069\u202Eevil"_s, u"a@pelto.test"_s,
-         u"invoice.pdf"_s},
+         u"invoice.pdf"_s, true, u"\u202Eevil"_s},
         {"a subject opening isolates and embeddings", u"\u2067x\u2066\u202B"_s, u"a@pelto.test"_s,
          u"invoice.pdf"_s},
         {"a sender with an override", u"报价"_s, u"\u202Eevil@pelto.test"_s, u"invoice.pdf"_s},
@@ -643,6 +646,13 @@ TEST(MailViewer, NoFieldOfTheFirstLineTurnsAnotherAround)
         // the labels read left to right themselves
         EXPECT_LT(XOf(first, from + 1), XOf(first, from + 2));
         EXPECT_LT(XOf(first, names + 1), XOf(first, names + 2));
+        // what the user copies of the line is the fields as the letter has them: the isolates
+        // around them are the program's
+        browser.selectAll();
+        browser.copy();
+        const QString copied = QApplication::clipboard()->text().section(u'\n', 0, 0);
+        EXPECT_EQ(copied, u"主题: "_s + (c.copiedSubject.isEmpty() ? c.subject : c.copiedSubject) +
+                              u" 来源: "_s + c.from + u" 附件: "_s + c.name + u"(1KB)"_s);
     }
 }
 

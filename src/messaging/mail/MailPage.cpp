@@ -300,13 +300,15 @@ bool Reorders(char32_t c)
 // a subject or a name holds, no character of it turns another field around. A field of
 // left-to-right text is written as it stands, so that what the user copies is its own characters.
 // Inside the isolate, an isolate the field closes without opening it is left out (it would end
-// ours), and each it leaves open is closed.
+// ours), and each it leaves open is closed. The isolates added are left out of what the user
+// copies.
 QString Isolated(const QString& field)
 {
     const QList<uint> chars = field.toUcs4();
     if (std::none_of(chars.begin(), chars.end(), [](uint c) { return Reorders(char32_t(c)); }))
         return field;
-    QString isolated(QChar(u'\u2068'));
+    const QString added = QString(QChar(CHtmlTextWriter::kEndIsolate)) + QChar(CHtmlTextWriter::kBreak);
+    QString isolated = QString(QChar(CHtmlTextWriter::kIsolate)) + QChar(CHtmlTextWriter::kBreak);
     int open = 0;
     for (const uint c : chars) {
         const QChar::Direction direction = QChar::direction(char32_t(c));
@@ -319,7 +321,7 @@ QString Isolated(const QString& field)
         }
         isolated += QChar::fromUcs4(char32_t(c));
     }
-    isolated += QString(open + 1, QChar(u'\u2069'));
+    isolated += added.repeated(open + 1);
     return isolated;
 }
 
