@@ -6,6 +6,7 @@
 #include "data/ProductHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/WorkerThread.h"
+#include "platform/fileserver/FileServerClient.h"
 #include "products/DialogProduct.h"
 #include "products/ProductPictures.h"
 #include "products/ProductTexts.h"
@@ -262,7 +263,11 @@ void CPageProductPic::OnUploadPictures()
         return;
     }
     m_uploadList.clear();
-    const QStringList paths = PickOpenFiles(QStringLiteral("上传图片"), QStringLiteral("All Files (*)"));
+    QString refused;
+    const QStringList paths =
+        UploadableFiles(PickOpenFiles(QStringLiteral("上传图片"), QStringLiteral("All Files (*)")), &refused);
+    if (!refused.isEmpty())
+        ShowMessage(refused);
     for (const QString& path : paths) {
         UploadFileInfo entry;
         entry.filename = path;

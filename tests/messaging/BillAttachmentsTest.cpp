@@ -104,16 +104,23 @@ TEST_F(FileLibraryTest, BillAttachmentsOfAnyNameAreListedAddedDownloadedAndDelet
     EXPECT_EQ(shown, QStringList{u"有2个文件的文件名无法识别或太长，没有列出"_s});
     EXPECT_EQ(DrawnFaults(&d, {1280, 800}), QStringList{});
 
-    // Added: uploaded and copied here byte for byte, the emoji's first.
+    // Added: uploaded and copied here byte for byte, the emoji's first. A name too long for the
+    // server is refused with its reason, and the others go up.
     const QStringList added{u"报告😀.png"_s, u"Győr és Ősz.txt"_s};
+    const QString tooLong = QString(64, QChar(0xD55C)) + u".txt"_s; // 260 bytes on the wire
     PickerStub picker;
-    picker.Push(Local(added[0], content(added[0])) + u"\n"_s + Local(added[1], content(added[1])));
+    picker.Push(Local(added[0], content(added[0])) + u"\n"_s + Local(tooLong, "long") + u"\n"_s +
+                Local(added[1], content(added[1])));
     script.Next<CDialogUpFileStatus>([](CDialogUpFileStatus* status) {
         status->OnInitDialog();
         EXPECT_TRUE(WaitUntil([status] { return !status->IsWorkerRunning(); }));
         return int(IDOK);
     });
+    const qsizetype told = log.Texts().size();
     d.OnAdd();
+    EXPECT_EQ(log.Texts().mid(told),
+              QStringList{u"以下文件不能上传到文件服务器：\n文件名: %1太长，不能上传"_s.arg(tooLong)});
+    EXPECT_FALSE(QFile::exists(ServerFile(folder, tooLong)));
     EXPECT_EQ(d.names.mid(4), added);
     for (const QString& name : added) {
         EXPECT_EQ(ReadAll(ServerFile(folder, name)), content(name)) << name.toStdString();

@@ -117,11 +117,25 @@ TEST_F(FileLibraryTest, FilesOfAnyNameAreUploadedOpenedDownloadedAndDeleted)
     for (const QString& name : names)
         EXPECT_EQ(ReadAll(ServerFile(u"合同管理"_s, name)), ContentOf(name)) << name.toStdString();
 
+    // A name too long for the server is refused when it is picked, with its reason; the files
+    // picked with it go up.
     const QString korean(64, QChar(0xD55C)); // 256 bytes on the wire
-    upload({Local(korean, "long")});
-    EXPECT_EQ(log.Last(), u"文件名: %1太长，不能上传"_s.arg(korean));
-    EXPECT_EQ(Names(view.files), names);
+    PickerStub picker;
+    picker.Push(Local(korean, "long") + u"\n"_s + Local(u"after.txt"_s, "after"));
+    script.Next<CDialogUpDownFile>([&](CDialogUpDownFile* d) {
+        d->OnInitDialog();
+        d->OnAddFiles();
+        EXPECT_EQ(log.Last(), u"以下文件不能上传到文件服务器：\n文件名: %1太长，不能上传"_s.arg(korean));
+        EXPECT_EQ(d->uploadList.size(), 1u);
+        d->OnUpload();
+        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+        return int(IDOK);
+    });
+    view.OnUpload();
+    EXPECT_EQ(log.Last(), u"传输完成"_s);
+    EXPECT_EQ(Names(view.files), names + QStringList{u"after.txt"_s});
     EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, korean)));
+    EXPECT_EQ(ReadAll(ServerFile(u"合同管理"_s, u"after.txt"_s)), "after");
 
     // Opened: fetched into the cache byte for byte.
     const auto rowOf = [&view](const QString& name) {

@@ -126,7 +126,12 @@ TEST_F(PicturesTest, UploadCopiesLocallyAndMakesTheFirstTheMainPicture)
     WaitFor([&] { return !page.IsBusy(); });
     EXPECT_EQ(page.m_fileNames, (QStringList{"back.png", "front.png"})); // names in lower case
 
-    Upload(page, {Staged("side.png", Qt::green)});
+    // a name too long for the server is refused with its reason; the picture picked with it goes up
+    const QString tooLong = QString(64, QChar(0xD55C)) + ".png"; // 260 bytes on the wire
+    Upload(page, {Staged(tooLong, Qt::yellow), Staged("side.png", Qt::green)});
+    EXPECT_EQ(log.Last(), QString("以下文件不能上传到文件服务器：\n文件名: %1太长，不能上传").arg(tooLong));
+    EXPECT_TRUE(QFile::exists(ServerFile("side.png")));
+    EXPECT_FALSE(QFile::exists(ServerFile(tooLong)));
     EXPECT_EQ(LoadProduct(product.productid).productpic, QString("Front.PNG")); // it had one
 }
 

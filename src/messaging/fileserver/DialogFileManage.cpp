@@ -205,7 +205,11 @@ void CDialogFileManage::OnAdd()
 {
     if (IsBusy())
         return;
-    const QStringList paths = PickOpenFiles(QStringLiteral("打开"), QStringLiteral("All Files (*)"));
+    QString refused;
+    const QStringList paths =
+        UploadableFiles(PickOpenFiles(QStringLiteral("打开"), QStringLiteral("All Files (*)")), &refused);
+    if (!refused.isEmpty())
+        ShowMessage(refused);
     std::vector<UploadFileInfo> uploads;
     for (const QString& path : paths) {
         UploadFileInfo info;

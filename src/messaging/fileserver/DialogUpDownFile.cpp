@@ -7,6 +7,7 @@
 #include "lists/StripeListCtrl.h"
 #include "messaging/fileserver/FileListing.h"
 #include "platform/Dialogs.h"
+#include "platform/fileserver/FileServerClient.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -127,10 +128,13 @@ void CDialogUpDownFile::OnChooseCustomer()
 
 void CDialogUpDownFile::OnAddFiles()
 {
-    const QStringList paths =
-        PickOpenFiles(QStringLiteral("打开"), QStringLiteral("DOC Files (*.doc);;All Files (*)"));
+    QString refused;
+    const QStringList paths = UploadableFiles(
+        PickOpenFiles(QStringLiteral("打开"), QStringLiteral("DOC Files (*.doc);;All Files (*)")), &refused);
     for (const QString& path : paths)
         AddFile(path);
+    if (!refused.isEmpty())
+        ShowMessage(refused);
 }
 
 void CDialogUpDownFile::AddFile(const QString& path)

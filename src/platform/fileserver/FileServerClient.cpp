@@ -7,6 +7,7 @@
 #include "platform/fileserver/FileServerIo.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -147,6 +148,37 @@ QString InvalidRemoteNameText(const QString& folder, const QString& name)
     if (const QString fault = RemoteNameFault(name); !fault.isEmpty())
         return QStringLiteral("文件名无效: %1（%2）").arg(name, fault);
     return InvalidRemoteFolderText(folder);
+}
+
+QString UploadNameRefusal(const QString& name)
+{
+    if (TooLong(name))
+        return TooLongText({}, name);
+    if (const QString fault = RemoteNameFault(name); !fault.isEmpty())
+        return QStringLiteral("文件名无效: %1（%2）").arg(name, fault);
+    return {};
+}
+
+QStringList UploadableFiles(const QStringList& paths, QString* refused)
+{
+    QStringList uploadable;
+    QStringList reasons;
+    for (const QString& path : paths) {
+        if (const QString refusal = UploadNameRefusal(QFileInfo(path).fileName()); !refusal.isEmpty())
+            reasons << refusal;
+        else
+            uploadable << path;
+    }
+    // a message box fits the screen: a long run of names is cut short and counted
+    constexpr qsizetype kNamed = 20;
+    if (reasons.size() > kNamed) {
+        const qsizetype total = reasons.size();
+        reasons.resize(kNamed);
+        reasons << QStringLiteral("……共%1个").arg(total);
+    }
+    if (!reasons.isEmpty())
+        *refused = QStringLiteral("以下文件不能上传到文件服务器：\n") + reasons.join(QLatin1Char('\n'));
+    return uploadable;
 }
 
 QString FolderListingRefusedText()

@@ -181,6 +181,11 @@ QString FolderListingRefusedText();
 // "文件夹名无效: …（why）"); empty when they can.
 QString InvalidRemoteFolderText(const QString& folder);
 QString InvalidRemoteNameText(const QString& folder, const QString& name);
+// Why a file of this name can never go up to the server, whatever the folder; empty when it can.
+QString UploadNameRefusal(const QString& name);
+// The local files of `paths` whose names can go up; the others are named with their reasons in
+// *refused, a message that fits the screen (left empty when every name can go up).
+QStringList UploadableFiles(const QStringList& paths, QString* refused);
 
 // What a window that shows a full listing says beside it, so that the user knows why a file past
 // the ones named is missing.
