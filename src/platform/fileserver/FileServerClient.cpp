@@ -7,7 +7,6 @@
 #include "platform/fileserver/FileServerIo.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,25 +23,6 @@ namespace Code = FileServerCode;
 QString FileExistsText(const QString& name)
 {
     return QStringLiteral("文件: %1已经存在").arg(name);
-}
-
-// Whether a name that travels on the wire is too long for the server to store.
-bool TooLong(const QString& name)
-{
-    QByteArray wire;
-    return ToGbkSuperset(name, &wire) && !FitsServerNameLimit(name);
-}
-
-// The part of folder/name that is too long for the server to store; empty when none is.
-QString TooLongText(const QString& folder, const QString& name)
-{
-    if (TooLong(name))
-        return QStringLiteral("文件名: %1太长，不能上传").arg(name);
-    for (const QString& part : RemoteFolderParts(folder)) {
-        if (TooLong(part))
-            return QStringLiteral("文件夹名: %1太长，不能上传").arg(part);
-    }
-    return {};
 }
 
 QString SendFailedText(int error)
@@ -135,72 +115,6 @@ FileServerEndpoint ReadFileServerEndpoint()
     return endpoint;
 }
 
-QString InvalidRemoteFolderText(const QString& folder)
-{
-    QString part;
-    if (const QString fault = RemoteFolderFault(folder, &part); !fault.isEmpty())
-        return QStringLiteral("文件夹名无效: %1（%2）").arg(part, fault);
-    return {};
-}
-
-QString InvalidRemoteNameText(const QString& folder, const QString& name)
-{
-    if (const QString fault = RemoteNameFault(name); !fault.isEmpty())
-        return QStringLiteral("文件名无效: %1（%2）").arg(name, fault);
-    return InvalidRemoteFolderText(folder);
-}
-
-QString UploadNameRefusal(const QString& name)
-{
-    if (TooLong(name))
-        return TooLongText({}, name);
-    if (const QString fault = RemoteNameFault(name); !fault.isEmpty())
-        return QStringLiteral("文件名无效: %1（%2）").arg(name, fault);
-    return {};
-}
-
-QStringList UploadableFiles(const QStringList& paths, QString* refused)
-{
-    QStringList uploadable;
-    QStringList reasons;
-    for (const QString& path : paths) {
-        if (const QString refusal = UploadNameRefusal(QFileInfo(path).fileName()); !refusal.isEmpty())
-            reasons << refusal;
-        else
-            uploadable << path;
-    }
-    // a message box fits the screen: a long run of names is cut short and counted
-    constexpr qsizetype kNamed = 20;
-    if (reasons.size() > kNamed) {
-        const qsizetype total = reasons.size();
-        reasons.resize(kNamed);
-        reasons << QStringLiteral("……共%1个").arg(total);
-    }
-    if (!reasons.isEmpty())
-        *refused = QStringLiteral("以下文件不能上传到文件服务器：\n") + reasons.join(QLatin1Char('\n'));
-    return uploadable;
-}
-
-QString FolderListingRefusedText()
-{
-    return QStringLiteral("服务端读取文件列表失败");
-}
-
-QString FolderListingFullText()
-{
-    return QStringLiteral("文件夹的列表最多只能列出%1个文件, 超出的文件没有列出").arg(kFolderListMost);
-}
-
-QString FolderListingLeftOutText(qint64 leftOut)
-{
-    return QStringLiteral("有%1个文件的文件名无法识别或太长，没有列出").arg(leftOut);
-}
-
-QString FormatTransferPercent(double percent)
-{
-    return QString::asprintf("%.2f%%", percent);
-}
-
 CFileServerClient::CFileServerClient(const QString& host, quint16 port)
     : m_fixedEndpoint(true), m_endpoint{host, port}
 {
@@ -291,10 +205,8 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
                                            const std::atomic_bool* cancel)
 {
     std::lock_guard lock(m_mutex);
-    if (const QString tooLong = TooLongText(folder, remoteName); !tooLong.isEmpty())
-        return Fail(tooLong, false);
-    if (const QString bad = InvalidRemoteNameText(folder, remoteName); !bad.isEmpty())
-        return Fail(bad, false);
+    if (const QString refused = UploadRefusal(folder, remoteName); !refused.isEmpty())
+        return Fail(refused, false);
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
         return Fail(QStringLiteral("打开文件: %1失败").arg(localPath), false);

@@ -2,6 +2,7 @@
 
 #include "platform/Socket.h"
 #include "platform/fileserver/FileServerProtocol.h"
+#include "platform/fileserver/FileServerTexts.h"
 
 #include <QString>
 
@@ -169,26 +170,3 @@ private:
 
 // The program's one file-server client.
 extern CFileServerClient g_fileServer;
-
-// "37.50%": the progress text of the transfer lists.
-QString FormatTransferPercent(double percent);
-
-// What a listing the server refused says (it answered, but listed nothing: too busy, or a folder
-// it cannot name), so that callers can tell it from a connection that failed.
-QString FolderListingRefusedText();
-
-// Why a server folder, or a file of it, cannot travel on the wire ("文件名无效: …（why）", or
-// "文件夹名无效: …（why）"); empty when they can.
-QString InvalidRemoteFolderText(const QString& folder);
-QString InvalidRemoteNameText(const QString& folder, const QString& name);
-// Why a file of this name can never go up to the server, whatever the folder; empty when it can.
-QString UploadNameRefusal(const QString& name);
-// The local files of `paths` whose names can go up; the others are named with their reasons in
-// *refused, a message that fits the screen (left empty when every name can go up).
-QStringList UploadableFiles(const QStringList& paths, QString* refused);
-
-// What a window that shows a full listing says beside it, so that the user knows why a file past
-// the ones named is missing.
-QString FolderListingFullText();
-// What a window says beside a listing that left files out for their names.
-QString FolderListingLeftOutText(qint64 leftOut);
