@@ -361,10 +361,7 @@ QString CDialogPicShow::MissingPicturesText(const QStringList& gone, const QStri
     // a message box fits the screen: a long run of names is cut short and counted, two runs sooner
     const int named = gone.isEmpty() || unfetched.isEmpty() ? 20 : 10;
     const auto run = [named](const QString& head, const QStringList& names) -> QString {
-        QStringList lines = names.mid(0, named);
-        if (names.size() > named)
-            lines << QStringLiteral("……共%1个").arg(names.size());
-        return head + lines.join(QLatin1Char('\n'));
+        return head + NamesAtMost(names, named);
     };
     QStringList parts;
     if (!gone.isEmpty())

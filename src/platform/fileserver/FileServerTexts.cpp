@@ -28,6 +28,14 @@ QString TooLongText(const QString& folder, const QString& name)
 
 } // namespace
 
+QString NamesAtMost(const QStringList& names, qsizetype most)
+{
+    QStringList lines = names.mid(0, most);
+    if (names.size() > most)
+        lines << QStringLiteral("……共%1个").arg(names.size());
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString InvalidRemoteFolderText(const QString& folder)
 {
     QString part;
@@ -60,15 +68,8 @@ QStringList UploadableFiles(const QStringList& paths, QString* refused)
         else
             uploadable << path;
     }
-    // a message box fits the screen: a long run of names is cut short and counted
-    constexpr qsizetype kNamed = 20;
-    if (reasons.size() > kNamed) {
-        const qsizetype total = reasons.size();
-        reasons.resize(kNamed);
-        reasons << QStringLiteral("……共%1个").arg(total);
-    }
     if (!reasons.isEmpty())
-        *refused = QStringLiteral("以下文件不能上传到文件服务器：\n") + reasons.join(QLatin1Char('\n'));
+        *refused = QStringLiteral("以下文件不能上传到文件服务器：\n") + NamesAtMost(reasons, 20);
     return uploadable;
 }
 

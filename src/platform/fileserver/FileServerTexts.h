@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+// Names one to a line, as a message box that fits the screen shows them: past the first `most`,
+// the rest are left out and all are counted ("……共N个").
+QString NamesAtMost(const QStringList& names, qsizetype most);
+
 // "37.50%": the progress text of the transfer lists.
 QString FormatTransferPercent(double percent);
 
