@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include <QList>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVarLengthArray>
 
@@ -97,8 +98,135 @@ QByteArray ToGbk(const QString& text)
 
 QString FromGbk(const QByteArray& bytes)
 {
-    const QByteArray utf8 = Convert("UTF-8", "CP936", bytes, QByteArray("\xEF\xBF\xBD"), 1);
-    return QString::fromUtf8(utf8);
+    return FromCharset(bytes, "CP936", {});
+}
+
+namespace {
+
+// Characters come out of iconv as UTF-32 in the machine's order, one unit each, so that a
+// character's place in the output is known and one character can be taken alone.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr const char* kUtf32 = "UTF-32LE";
+constexpr auto kUtf32Encoding = QStringDecoder::Utf32LE;
+#else
+constexpr const char* kUtf32 = "UTF-32BE";
+constexpr auto kUtf32Encoding = QStringDecoder::Utf32BE;
+#endif
+
+// The characters read so far, and where the next one goes.
+struct Characters
+{
+    std::vector<char32_t> units;
+    size_t count = 0;
+
+    void Append(char32_t c)
+    {
+        if (count == units.size())
+            units.resize(units.size() * 2 + 16);
+        units[count++] = c;
+    }
+};
+
+bool IsPrivateUse(char32_t c)
+{
+    return (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
+}
+
+// What reading one character came to.
+enum class Step
+{
+    Read,
+    NotRead, // it does not convert, or only to a private-use character
+    Cut,     // the bytes end inside it
+};
+
+// One character (or the two a few charsets read one sequence as) of `in` read with `cd` and
+// appended.
+Step OneCharacter(iconv_t cd, char** in, size_t* inLeft, Characters* out)
+{
+    for (const size_t room : {size_t(1), size_t(2)}) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char32_t read[2];
+        char* from = *in;
+        size_t fromLeft = *inLeft;
+        char* to = reinterpret_cast<char*>(read);
+        size_t toLeft = room * sizeof(char32_t);
+        const bool all = iconv(cd, &from, &fromLeft, &to, &toLeft) != static_cast<size_t>(-1);
+        const size_t written = room - toLeft / sizeof(char32_t);
+        if (from != *in && written > 0) {
+            if (IsPrivateUse(read[0]))
+                return Step::NotRead;
+            for (size_t i = 0; i < written; ++i)
+                out->Append(read[i]);
+            *in = from;
+            *inLeft = fromLeft;
+            return Step::Read;
+        }
+        if (all || errno != E2BIG)
+            return !all && errno == EINVAL ? Step::Cut : Step::NotRead;
+    }
+    return Step::NotRead;
+}
+
+} // namespace
+
+QString FromCharset(QByteArrayView bytes, const char* charset, std::span<const char* const> fallbacks,
+                    qsizetype* replaced, qsizetype* cut)
+{
+    qsizetype unconverted = 0;
+    Characters out;
+    out.units.resize(static_cast<size_t>(bytes.size()) + 16);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    const iconv_t cd = ThreadDescriptor(kUtf32, charset);
+    if (cd)
+        iconv(cd, nullptr, nullptr, nullptr, nullptr); // a conversion an error cut short leaves no state
+    // After a byte that does not convert, where the next character begins is unsure: a superset's
+    // character read there could swallow the first byte of the charset's own next one.
+    bool afterReplaced = false;
+    while (inLeft > 0) {
+        if (cd) {
+            const size_t before = out.count;
+            char* to = reinterpret_cast<char*>(out.units.data() + out.count);
+            size_t toLeft = (out.units.size() - out.count) * sizeof(char32_t);
+            const size_t result = iconv(cd, &in, &inLeft, &to, &toLeft);
+            out.count = out.units.size() - toLeft / sizeof(char32_t);
+            afterReplaced = afterReplaced && out.count == before;
+            if (result != static_cast<size_t>(-1))
+                break;
+            if (errno == E2BIG) {
+                out.units.resize(out.units.size() * 2);
+                continue;
+            }
+            // a character the charset does not hold, or one the bytes end inside
+            bool cutHere = errno == EINVAL;
+            Step step = Step::NotRead;
+            for (const char* fallback : fallbacks) {
+                const iconv_t other =
+                    fallback && !cutHere && !afterReplaced ? ThreadDescriptor(kUtf32, fallback) : nullptr;
+                if (other && (step = OneCharacter(other, &in, &inLeft, &out)) != Step::NotRead)
+                    break;
+            }
+            if (step == Step::Read)
+                continue;
+            cutHere = cutHere || step == Step::Cut;
+            if (cutHere && cut)
+                break;
+        }
+        out.Append(0xFFFD);
+        afterReplaced = true;
+        ++unconverted;
+        ++in;
+        --inLeft;
+    }
+    if (replaced)
+        *replaced = unconverted;
+    if (cut)
+        *cut = static_cast<qsizetype>(inLeft);
+    // (QString::fromUcs4 would drop a U+FEFF the text begins with)
+    QStringDecoder text(kUtf32Encoding, QStringDecoder::Flag::ConvertInitialBom);
+    return text(QByteArrayView(reinterpret_cast<const char*>(out.units.data()),
+                               static_cast<qsizetype>(out.count * sizeof(char32_t))));
 }
 
 namespace {
@@ -278,7 +406,7 @@ QByteArray ToGb18030(const QString& text)
 
 QString FromGb18030(const QByteArray& bytes)
 {
-    return QString::fromUtf8(Convert("UTF-8", "GB18030", bytes, QByteArray("\xEF\xBF\xBD"), 1));
+    return FromCharset(bytes, "GB18030", {});
 }
 
 bool Utf8Contains(QByteArrayView utf8, QStringView text, bool* contains)
