@@ -2,6 +2,7 @@
 
 #include "common/MailHtmlBounds.h"
 #include "common/MailHtmlText.h"
+#include "platform/FileMode.h"
 #include "platform/mail/SafeFileName.h"
 
 #include <QBuffer>
@@ -15,6 +16,8 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryFile>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
@@ -547,6 +550,8 @@ bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed,
                      QString* error, const std::atomic_bool* cancel, const std::function<void(int)>& progress)
 {
     const QDir dir(folder);
+    // a temporary file is private to its owner; a saved part is the user's, as any file he makes
+    const mode_t mode = NewFileMode();
     QStringList failed;
     QHash<QString, int> nextNumber; // the number a taken name goes on from
     for (size_t i = 0; i < listed.size(); ++i) {
@@ -559,7 +564,8 @@ bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed,
         QTemporaryFile temporary(dir.filePath(QStringLiteral(".pelto-attachment-XXXXXX")));
         bool placed = false;
         QString target = name;
-        if (temporary.open() && temporary.write(part.data) == part.data.size() && temporary.flush()) {
+        if (temporary.open() && ::fchmod(temporary.handle(), mode) == 0 &&
+            temporary.write(part.data) == part.data.size() && temporary.flush()) {
             temporary.close();
             // rename never replaces: a taken name moves on to the next number
             int n = nextNumber.value(name, 2);
