@@ -940,11 +940,17 @@ TEST_F(MailReachableTest, APartTheLettersEndCutsShortIsNamedIncomplete)
 }
 
 // A text or HTML part that names a file, not sent as an attachment, is shown on the page and
-// listed under its name: two inline texts named msg.txt (as a mail program writes them), an HTML
-// body named by its type, a related whose HTML root is named.
+// listed under its name, once: two inline texts named msg.txt (as a mail program writes them), an
+// HTML body named by its type, a related whose HTML root is named, two logs longer than the page
+// holds (the first shown as far as it goes, the second finding no room).
 TEST_F(MailReaderTest, ANamedTextNotSentAsAnAttachmentIsShownAndListed)
 {
     const QByteArray picture = Picture(7);
+    const auto log = [](const QByteArray& name, const QByteArray& first) -> QByteArray {
+        return "--BOUNDARY\nContent-Type: text/plain; charset=\"us-ascii\"; name=\"" + name +
+               "\"\nContent-Disposition: inline; filename=\"" + name + "\"\n\n" + first + " " +
+               QByteArray("a line of the log\n").repeated(70000);
+    };
     struct Case
     {
         QByteArray letter;
@@ -976,6 +982,11 @@ TEST_F(MailReaderTest, ANamedTextNotSentAsAnAttachmentIsShownAndListed)
          {u"w4"_s, u"图"_s, u"片"_s},
          {u"index.html"_s},
          1},
+        {Head("multipart/mixed; boundary=\"BOUNDARY\"") + "\n" + log("log1.txt", "w5") +
+             log("log2.txt", "w6") + "--BOUNDARY--\n",
+         {u"w5"_s},
+         {u"log1.txt"_s, u"log2.txt"_s},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letter.left(300).toStdString());

@@ -87,6 +87,17 @@ bool IsText(const MailPart& part)
     return part.kind != MailPart::Kind::File;
 }
 
+// Whether the part after a text is the text's own file: a named text is shown and listed under its
+// name as well (MailPart::Kind::File).
+bool FileFollows(const std::vector<MailPart>& parts, size_t text)
+{
+    if (text + 1 >= parts.size())
+        return false;
+    const MailPart& file = parts[text + 1];
+    return !IsText(file) && !file.fileName.isEmpty() && file.contentType == parts[text].contentType &&
+           file.data == parts[text].data;
+}
+
 // The longest file name a file system takes, in UTF-8 bytes.
 constexpr qsizetype kMaxNameBytes = 255;
 // An extension kept whole when a name is numbered ("tar.gz").
@@ -524,10 +535,15 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
     }
     if (cancel && cancel->load())
         return false;
-    for (size_t i = 0; i < mail.parts.size(); ++i) {
+    // a file the page does not show in place; a text it cuts short or finds no room for, unless
+    // its own file is listed, whole, under its name
+    const auto listsFile = [&](size_t i) {
         const MailPart& part = mail.parts[i];
-        if (listing[i] || (!IsText(part) && (part.attached || !named.Shows(i, shownPictures))))
-            listed->push_back(part);
+        return !IsText(part) && (part.attached || !named.Shows(i, shownPictures));
+    };
+    for (size_t i = 0; i < mail.parts.size(); ++i) {
+        if (listsFile(i) || (listing[i] && !(FileFollows(mail.parts, i) && listsFile(i + 1))))
+            listed->push_back(mail.parts[i]);
     }
 
     // the byte-order mark settles the charset whatever <meta> the message's own HTML carries

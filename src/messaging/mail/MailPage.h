@@ -30,8 +30,8 @@ QString AttachmentListText(const std::vector<MailPart>& listed);
 // loaded by the viewer (CMailPageBrowser).
 // Nothing received is lost: `listed` gets, in the letter's order, every part sent as an
 // attachment, every other part that no text shown names in place, and every text the page cannot
-// show whole. Writes "recv.html" in the folder; false with "写入邮件文件失败" or "写入邮件文件异常",
-// or, with no text, when `cancel` was set meanwhile.
+// show whole (a named text once, under its name). Writes "recv.html" in the folder; false with
+// "写入邮件文件失败" or "写入邮件文件异常", or, with no text, when `cancel` was set meanwhile.
 bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector<MailPart>* listed,
                       QString* error, const std::atomic_bool* cancel = nullptr);
 QString MessagePageFile(const QString& folder);
