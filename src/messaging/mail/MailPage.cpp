@@ -3,14 +3,13 @@
 #include "common/MailHtmlBounds.h"
 #include "common/MailHtmlText.h"
 #include "platform/FileMode.h"
+#include "platform/PictureBytes.h"
 #include "platform/mail/SafeFileName.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -57,23 +56,6 @@ bool HasExtension(const QString& name)
 {
     static const QRegularExpression extension(QStringLiteral("^.+\\.[A-Za-z0-9]{1,10}$"));
     return extension.match(name).hasMatch();
-}
-
-// The extension of the picture file of a part whose bytes the viewer reads as a picture; empty
-// for any other part, which the page lists instead of a picture it could not show.
-QString PictureSuffix(const QByteArray& data)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    if (!reader.canRead())
-        return {};
-    QString suffix = QString::fromLatin1(reader.format()).toLower();
-    static const QRegularExpression unsafe(QStringLiteral("[^a-z0-9]"));
-    suffix.remove(unsafe);
-    return suffix.isEmpty() ? QStringLiteral("img") : suffix;
 }
 
 // A content id as a page names it: ids match whole, whatever their letter case.
