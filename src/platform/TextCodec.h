@@ -17,15 +17,28 @@ QByteArray ToGbk(const QString& text);
 // Text from GBK bytes; invalid sequences become U+FFFD.
 QString FromGbk(const QByteArray& bytes);
 
+// How FromCharset reads.
+struct CharsetReading
+{
+    // iconv charsets that read what the charset does not (its supersets), in this order; null
+    // ones are skipped
+    std::span<const char* const> supersets = {};
+    // a charset of characters in several bytes: a C1 control it reads a byte as is none of its
+    // characters
+    bool multibyte = false;
+    // when given: the count of U+FFFD put in
+    qsizetype* replaced = nullptr;
+    // when given, a character the bytes end inside is left unread, and this counts its bytes
+    qsizetype* cut = nullptr;
+};
+
 // The text of bytes in the iconv charset `charset`, read as far as it converts. A character it does
-// not convert is read in the first of the iconv charsets `fallbacks` (supersets; null ones are
-// skipped) that reads it as a character of its own, not a private-use one, unless it follows a
-// byte that did not convert; otherwise the byte it begins with becomes U+FFFD and reading goes on
-// at the next byte, as Python's decoders replace (errors="replace"). *replaced (when given) counts
-// the U+FFFD put in. When `cut` is given, a character the bytes end inside is left unread, and
-// *cut counts its bytes (0 for none). A charset iconv does not know converts nothing.
-QString FromCharset(QByteArrayView bytes, const char* charset, std::span<const char* const> fallbacks,
-                    qsizetype* replaced = nullptr, qsizetype* cut = nullptr);
+// not convert is read in the first of the supersets that reads it as a character of its own (not
+// a private-use or control one), unless it follows a byte that did not convert or the bytes after
+// it then read no further; otherwise the byte it begins with becomes U+FFFD and reading goes on at
+// the next byte, as Python's decoders replace (errors="replace"). A charset iconv does not know
+// converts nothing.
+QString FromCharset(QByteArrayView bytes, const char* charset, const CharsetReading& how = {});
 
 // GBK's superset, as the file server's names travel: GB18030, whose one- and two-byte part is GBK
 // byte for byte, with the euro sign kept at GBK's own byte 0x80 (GB18030 writes it A2 E3). So a text

@@ -18,7 +18,8 @@ struct MailCharset
     {
         Utf8,
         Iconv,
-        Big5, // code page 950, Big5's extension read as Big5 writers mean it (Big5Character)
+        Big5,  // code page 950, Big5's extension read as Big5 writers mean it (Big5Character)
+        EucKr, // its syllables written as four jamo too (HangulMadeUp)
     };
     Reading reading;
     const char* charset;
@@ -67,7 +68,7 @@ const MailCharset kCharsets[] = {
      "EUC-JISX0213",
      {"EUC-JP-MS"},
      "euc_jis_2004 euc_jis2004 eucjis2004 jisx0213 euc_jisx0213 eucjisx0213"},
-    {Reading::Iconv,
+    {Reading::EucKr,
      "EUC-KR",
      {"CP949"},
      "euc_kr euckr korean ks_c_5601 ks_c_5601_1987 ks_x_1001 ksc5601 ksx1001 x_mac_korean"},
@@ -219,7 +220,9 @@ struct Utf8Reading
 {
     QString text;
     qsizetype replaced = 0;
-    bool cutAtEnd = false; // the one sequence replaced is a character the bytes end inside
+    bool cutAtEnd = false;        // the one sequence replaced is a character the bytes end inside
+    qsizetype longCharacters = 0; // those of three bytes or more
+    qsizetype spoiledPlaces = 0;  // runs of U+FFFD
 };
 
 Utf8Reading ReadUtf8(QByteArrayView bytes)
@@ -227,7 +230,8 @@ Utf8Reading ReadUtf8(QByteArrayView bytes)
     Utf8Reading reading;
     if (bytes.isValidUtf8()) {
         // (QString::fromUtf8 would drop a byte order mark the sender put first)
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         reading.text = decoder(bytes);
         return reading;
     }
@@ -238,10 +242,13 @@ Utf8Reading ReadUtf8(QByteArrayView bytes)
         if (const int length = Utf8Sequence(bytes, at, &c); length > 0) {
             reading.text.append(QChar::fromUcs4(c));
             at += length;
+            reading.longCharacters += length > 2 ? 1 : 0;
             continue;
         }
         int wanted = 1;
         const qsizetype length = CutSequenceLength(bytes, at, &wanted);
+        if (!reading.text.endsWith(QChar(QChar::ReplacementCharacter)))
+            ++reading.spoiledPlaces;
         reading.text.append(QChar(QChar::ReplacementCharacter));
         ++reading.replaced;
         at += length;
@@ -250,20 +257,20 @@ Utf8Reading ReadUtf8(QByteArrayView bytes)
     return reading;
 }
 
-// UTF-8, or GB18030 (GBK's euro sign at 0x80) where the bytes are not UTF-8 but for a character cut
-// off at their end and read whole as GB18030; else UTF-8 under a UTF-8 label, and for a guess the
-// reading that replaces fewer bytes.
+// UTF-8, or GB18030 (GBK's euro sign at 0x80) where the bytes are not UTF-8 (but for a character cut
+// off at their end) and read whole as GB18030. Bytes that hold at least as many whole UTF-8
+// characters of three bytes or more (Chinese, in UTF-8) as spoiled places are UTF-8 spoiled here
+// and there. Else UTF-8 under a UTF-8 label, and for a guess the reading that replaces fewer.
 QString Utf8OrGb18030(QByteArrayView bytes, bool labelledUtf8)
 {
     const Utf8Reading utf8 = ReadUtf8(bytes);
-    if (utf8.replaced == 0 || utf8.cutAtEnd)
+    if (utf8.replaced == 0 || utf8.cutAtEnd || utf8.longCharacters >= utf8.spoiledPlaces)
         return utf8.text;
     qsizetype replaced = 0;
     static constexpr const char* kGb18030[] = {"GB18030"};
-    const QString gb = FromCharset(bytes, "CP936", kGb18030, &replaced);
-    if (replaced == 0 || (!labelledUtf8 && replaced < utf8.replaced))
-        return gb;
-    return utf8.text;
+    const QString gb =
+        FromCharset(bytes, "CP936", {.supersets = kGb18030, .multibyte = true, .replaced = &replaced});
+    return replaced == 0 || (!labelledUtf8 && replaced < utf8.replaced) ? gb : utf8.text;
 }
 
 // Code page 950 reads Big5's extension, C6A1–C8FE, as private-use characters in row order (each
@@ -289,13 +296,46 @@ QString Big5Character(char32_t c)
     const size_t row = (cell + 63) / 157; // the first row begins at its trail byte A1
     const size_t trail = (cell + 63) % 157;
     const char bytes[] = {char(0xC6 + row), char(trail < 63 ? 0x40 + trail : 0xA1 + trail - 63)};
-    return FromCharset(QByteArrayView(bytes, 2), "BIG5-HKSCS", {});
+    return FromCharset(QByteArrayView(bytes, 2), "BIG5-HKSCS");
+}
+
+// EUC-KR writes a syllable its table lacks as the filler and its three jamo (KS X 1001's make-up
+// sequence, as Python's codec writes it): the syllable.
+QString HangulMadeUp(const QString& text)
+{
+    constexpr char16_t kFiller = 0x3164;
+    constexpr QStringView initials = u"ㄱㄲㄴㄷㄸㄹㅁㅂㅃㅅㅆㅇㅈㅉㅊㅋㅌㅍㅎ";
+    constexpr QStringView finals = u"ㄱㄲㄳㄴㄵㄶㄷㄹㄺㄻㄼㄽㄾㄿㅀㅁㅂㅄㅅㅆㅇㅈㅊㅋㅌㅍㅎ";
+    if (!text.contains(QChar(kFiller)))
+        return text;
+    QString read;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == kFiller && at + 3 < text.size()) {
+            const qsizetype initial = initials.indexOf(text[at + 1]);
+            const int medial = text[at + 2].unicode() - 0x314F;
+            const qsizetype final = text[at + 3] == kFiller ? 0 : finals.indexOf(text[at + 3]) + 1;
+            if (initial >= 0 && medial >= 0 && medial < 21 && (final > 0 || text[at + 3] == kFiller)) {
+                read += QChar(char16_t(0xAC00 + initial * 588 + medial * 28 + final));
+                at += 3;
+                continue;
+            }
+        }
+        read += text[at];
+    }
+    return read;
 }
 
 // The bytes in a charset read by iconv; Big5's extension as Big5 writers mean it.
 QString IconvText(QByteArrayView bytes, const MailCharset& codec, qsizetype* replaced, qsizetype* cut)
 {
-    const QString text = FromCharset(bytes, codec.charset, codec.supersets, replaced, cut);
+    // (the charsets with supersets are those of characters in several bytes)
+    const QString text = FromCharset(bytes, codec.charset,
+                                     {.supersets = codec.supersets,
+                                      .multibyte = codec.supersets[0] != nullptr,
+                                      .replaced = replaced,
+                                      .cut = cut});
+    if (codec.reading == Reading::EucKr)
+        return HangulMadeUp(text);
     if (codec.reading != Reading::Big5)
         return text;
     QString read;
