@@ -45,6 +45,12 @@ QByteArray B(const QString& text, const char* charset)
     return "=?" + QByteArray(charset) + "?B?" + bytes.toBase64() + "?=";
 }
 
+// An encoded word of bytes given in hex.
+QByteArray HexWord(const char* charset, const char* hex)
+{
+    return "=?" + QByteArray(charset) + "?B?" + QByteArray::fromHex(hex).toBase64() + "?=";
+}
+
 QByteArray Letter(const QByteArray& headers, const QByteArray& body = "Content-Type: text/plain\n\nw1\n")
 {
     return Crlf("To: box@pelto.test\nDate: Fri, 01 Mar 2024 09:30:00 +0800\nMIME-Version: 1.0\n" + headers +
@@ -199,32 +205,24 @@ TEST(MailHeaderWords, OnlyWhatDoesNotConvertIsReplaced)
         {"utf-8, a byte-order mark first", "Subject: " + B(u"\uFEFF回访计划"_s, "utf-8"),
          u"\uFEFF回访计划"_s},
         {"shift_jis as Windows writes it",
-         "Subject: =?shift_jis?B?" + QByteArray::fromHex("89ef8b63874082cc82a8926d82e782b9").toBase64() +
-             "?=",
-         u"会議①のお知らせ"_s},
-        {"shift_jis, backslashes",
-         "Subject: =?Shift_JIS?B?" + QByteArray::fromHex("433a5c8ba4974c5c8b638e96985e").toBase64() + "?=",
+         "Subject: " + HexWord("shift_jis", "89ef8b63874082cc82a8926d82e782b9"), u"会議①のお知らせ"_s},
+        {"shift_jis, backslashes", "Subject: " + HexWord("Shift_JIS", "433a5c8ba4974c5c8b638e96985e"),
          u"C:\\共有\\議事録"_s},
-        {"big5 with Hong Kong characters",
-         "Subject: =?big5?B?" + QByteArray::fromHex("adbbb4e4af53b0cf2095da9dcf209dee").toBase64() + "?=",
+        {"big5 with Hong Kong characters", "Subject: " + HexWord("big5", "adbbb4e4af53b0cf2095da9dcf209dee"),
          u"香港特區 啱嘢 㗎"_s},
         {"big5_tw, kana and Cyrillic as Python writes them",
-         "Subject: =?big5_tw?B?" + QByteArray::fromHex("c6a6c6a8c6aa20c7b4c7cf20b3f8bbf9").toBase64() + "?=",
-         u"あいう Жж 報價"_s},
+         "Subject: " + HexWord("big5_tw", "c6a6c6a8c6aa20c7b4c7cf20b3f8bbf9"), u"あいう Жж 報價"_s},
         {"gb2312, a euro sign as Windows writes it",
          "Subject: =?gb2312?B?" + ToGbk(u"单价€100"_s).toBase64() + "?=", u"单价€100"_s},
         {"gb2312, one byte that converts nowhere",
          "Subject: =?gb2312?B?" + QByteArray(ToGbk(u"回访"_s) + "\xFF" + ToGbk(u"计划"_s)).toBase64() + "?=",
          u"回访\uFFFD计划"_s},
         {"euc-kr, a syllable as Python writes one its table lacks",
-         "Subject: =?euc-kr?B?" + QByteArray::fromHex("c8b8c0c720a4d4a4b3a4cea4aa").toBase64() + "?=",
-         u"회의 쀍"_s},
+         "Subject: " + HexWord("euc-kr", "c8b8c0c720a4d4a4b3a4cea4aa"), u"회의 쀍"_s},
         {"ks_c_5601-1987 as Windows writes it",
-         "Subject: =?ks_c_5601-1987?B?" + QByteArray::fromHex("c8b8c0c72097cd20bec8b3bb").toBase64() + "?=",
-         u"회의 쀍 안내"_s},
+         "Subject: " + HexWord("ks_c_5601-1987", "c8b8c0c72097cd20bec8b3bb"), u"회의 쀍 안내"_s},
         {"a label nobody knows, UTF-8 with one byte that is no UTF-8",
-         "Subject: =?x-unknown?B?" + QByteArray::fromHex("e585b3ffba8ee4b88be591a8").toBase64() + "?=",
-         u"关\uFFFD\uFFFD\uFFFD下周"_s},
+         "Subject: " + HexWord("x-unknown", "e585b3ffba8ee4b88be591a8"), u"关\uFFFD\uFFFD\uFFFD下周"_s},
         {"rfc 2231 utf-8, cut inside a character",
          "Content-Type: application/pdf\nContent-Disposition: attachment; filename*=utf-8''" +
              sum.toPercentEncoding(),
