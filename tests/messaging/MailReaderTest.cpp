@@ -7,6 +7,7 @@
 #include "messaging/mail/MailPageBrowser.h"
 #include "platform/TextCodec.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -671,15 +672,9 @@ public:
             ADD_FAILURE() << "Python did not read it";
             return false;
         }
-        const Reference& reference = m_python.at(m_names[qsizetype(i)]);
-        const Reference& base = *m_unspoiled.at(row.base);
-        bool asWritten = reference.texts.size() == base.texts.size();
-        for (size_t t = 0; asWritten && t < base.texts.size(); ++t)
-            asWritten = reference.texts[t].first == base.texts[t].first &&
-                        base.texts[t].second.contains(reference.texts[t].second - row.spoil) &&
-                        reference.texts[t].second.contains(base.texts[t].second);
-        if (!asWritten)
+        if (!ReadAsWritten(i))
             return false;
+        const Reference& reference = m_python.at(m_names[qsizetype(i)]);
         QSet<QString> read;
         for (const auto& text : reference.texts)
             read.unite(text.second);
@@ -694,6 +689,23 @@ public:
                 << "a file of " << file.size() << " bytes is lost: " << file.left(80).toStdString();
         }
         return true;
+    }
+
+    // Whether Python reads the texts of row `i` as the letter wrote them (those of the unspoiled
+    // letter, the words of the spoiled line aside).
+    bool ReadAsWritten(size_t i) const
+    {
+        const TableRow& row = m_rows[i];
+        if (!m_python.contains(m_names[qsizetype(i)]) || !m_unspoiled.contains(row.base))
+            return false;
+        const Reference& reference = m_python.at(m_names[qsizetype(i)]);
+        const Reference& base = *m_unspoiled.at(row.base);
+        bool asWritten = reference.texts.size() == base.texts.size();
+        for (size_t t = 0; asWritten && t < base.texts.size(); ++t)
+            asWritten = reference.texts[t].first == base.texts[t].first &&
+                        base.texts[t].second.contains(reference.texts[t].second - row.spoil) &&
+                        reference.texts[t].second.contains(base.texts[t].second);
+        return asWritten;
     }
 
 private:
@@ -723,6 +735,170 @@ TEST_F(MailReaderTest, EveryLetterOfTheTableIsShownAsItselfWithTheWordsPythonRea
     // takes for the beginning of the text
     EXPECT_GT(readAsWritten, int(rows.size()) / 3);
     EXPECT_LT(readAsWritten, int(rows.size()));
+}
+
+// ---- sweeps: the letters of the table changed where readers part, each read beside Python ----
+
+// Where the empty lines that end headers stand: after lines that are all header fields and their
+// continuations, from the letter's beginning, a boundary line or an empty line on.
+std::vector<qsizetype> HeaderBlankLines(const QByteArray& letter)
+{
+    static const QRegularExpression field(u"^[!-9;-~]+:"_s);
+    std::vector<qsizetype> found;
+    bool header = true; // the lines so far may be a header's
+    bool fields = false;
+    for (qsizetype at = 0; at < letter.size();) {
+        const qsizetype lf = letter.indexOf('\n', at);
+        const qsizetype next = lf < 0 ? letter.size() : lf + 1;
+        QByteArray line = letter.mid(at, next - at);
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty()) {
+            if (header && fields)
+                found.push_back(at);
+            header = true;
+            fields = false;
+        } else if (line.startsWith("--")) {
+            header = true;
+            fields = false;
+        } else if (header && (field.match(QString::fromLatin1(line)).hasMatch() ||
+                              (fields && (line[0] == ' ' || line[0] == '\t')))) {
+            fields = true;
+        } else {
+            header = false;
+        }
+        at = next;
+    }
+    return found;
+}
+
+// Python's reading of a sweep of letters: for each changed letter, the words of the texts and the
+// files (their SHA-1, line ends as "\n") it reads whole.
+struct WholeRead
+{
+    QSet<QString> words;
+    QSet<QByteArray> files;
+};
+
+class CSweep
+{
+public:
+    // A letter of the table, then its changed forms: cut short ('C') or with a header's blank line
+    // changed ('H').
+    void Letter(const QByteArray& letter) { Add('B', letter); }
+    void Changed(char kind, const QByteArray& letter)
+    {
+        Add(kind, letter);
+        m_changed.push_back({kind, letter});
+    }
+
+    // Reads them all with Python, then with our reader: every word Python reads of a part it reads
+    // whole is shown or in a listed text, every file it reads whole is a part with its bytes;
+    // otherwise the letter is shown raw, listed byte for byte; a letter cut short never is.
+    void Check(const QString& folder)
+    {
+        const QString file = QDir(folder).filePath(u"sweep.bin"_s);
+        ASSERT_TRUE(WriteAll(file, m_records));
+        QProcess python;
+        python.start(u"/usr/bin/python3"_s,
+                     {SourceDir() + u"/tests/support/mail_reference_reader.py"_s, u"--sweep"_s, file});
+        ASSERT_TRUE(python.waitForFinished(600000));
+        const QList<QByteArray> lines = python.readAllStandardOutput().split('\n');
+        ASSERT_GE(lines.size(), qsizetype(m_changed.size())) << python.readAllStandardError().toStdString();
+        int failures = 0;
+        int raw = 0;
+        for (size_t i = 0; i < m_changed.size(); ++i) {
+            const auto& [kind, letter] = m_changed[i];
+            const QJsonObject read = QJsonDocument::fromJson(lines[qsizetype(i)]).object();
+            WholeRead whole;
+            for (const QJsonValue& word : read[u"words"_s].toArray())
+                whole.words.insert(word.toString());
+            for (const QJsonValue& sha : read[u"files"_s].toArray())
+                whole.files.insert(sha.toString().toLatin1());
+            const QString failure = Failure(kind, letter, whole, &raw);
+            if (!failure.isEmpty() && ++failures <= 12)
+                ADD_FAILURE() << failure.toStdString() << "\n" << letter.left(3000).toStdString();
+        }
+        EXPECT_EQ(failures, 0) << "of " << m_changed.size() << " letters";
+        std::printf("%zu letters read beside Python, %d shown raw\n", m_changed.size(), raw);
+    }
+
+private:
+    void Add(char kind, const QByteArray& letter)
+    {
+        m_records += kind + QByteArray::number(letter.size()) + "\n" + letter;
+    }
+
+    static QByteArray Sha1(QByteArray data)
+    {
+        return QCryptographicHash::hash(data.replace("\r\n", "\n"), QCryptographicHash::Sha1).toHex();
+    }
+
+    static QString Failure(char kind, const QByteArray& letter, const WholeRead& whole, int* raw)
+    {
+        const ParsedMail mail = ParseMailMessage(letter);
+        if (IsRaw(mail)) {
+            ++*raw;
+            if (kind == 'C')
+                return u"a letter cut short is shown raw"_s;
+            return mail.parts.back().data == letter ? QString() : u"the raw letter is not listed as it came"_s;
+        }
+        QSet<QString> words;
+        QSet<QByteArray> files;
+        for (const MailPart& part : mail.parts) {
+            if (part.kind != MailPart::Kind::File)
+                words.unite(WordsOf(part.text));
+            else if (part.contentType.startsWith(u"text/"_s))
+                words.unite(WordsOf(QString::fromUtf8(part.data)));
+            if (part.kind == MailPart::Kind::File)
+                files.insert(Sha1(part.data));
+        }
+        const QString missing = Missing(whole.words, words);
+        if (!missing.isEmpty())
+            return u"words Python reads whole are lost: "_s + missing;
+        if (!files.contains(whole.files))
+            return u"a file Python reads whole is lost"_s;
+        return {};
+    }
+
+    QByteArray m_records;
+    std::vector<std::pair<char, QByteArray>> m_changed;
+};
+
+// Every letter of the table with each header's blank line taken out, or made a line of one space
+// or of one tab.
+TEST_F(MailReaderTest, EveryHeaderOfTheTableWithoutItsBlankLineIsReadAsPythonReadsIt)
+{
+    const std::vector<TableRow> rows = Table();
+    const CTableReading table(rows, m_dir.filePath(u"letters"_s));
+    CSweep sweep;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TableRow& row = rows[i];
+        if (!table.ReadAsWritten(i))
+            continue; // Python reads a spoiled header line as the beginning of the text
+        sweep.Letter(row.letter);
+        for (const qsizetype at : HeaderBlankLines(row.letter)) {
+            const qsizetype next = row.letter.indexOf('\n', at) + 1;
+            const QByteArray end = row.letter.mid(at, next - at); // its line end
+            for (const QByteArray& blank : {QByteArray(), QByteArray(" " + end), QByteArray("\t" + end)})
+                sweep.Changed('H', row.letter.left(at) + blank + row.letter.mid(next));
+        }
+    }
+    sweep.Check(m_dir.path());
+}
+
+// Every letter of the table cut short at every byte.
+TEST_F(MailReaderTest, EveryLetterOfTheTableCutShortAnywhereKeepsWhatPythonReadsWhole)
+{
+    CSweep sweep;
+    for (const TableRow& row : Table()) {
+        if (row.name != row.base)
+            continue;
+        sweep.Letter(row.letter);
+        for (qsizetype cut = 1; cut < row.letter.size(); ++cut)
+            sweep.Changed('C', row.letter.left(cut));
+    }
+    sweep.Check(m_dir.path());
 }
 
 class MailReaderServerTest : public MailReceiveTest
@@ -857,19 +1033,11 @@ TEST_F(MailReachableTest, AForwardedLetterWhoseHeaderRunsIntoItsTextTravelsWhole
     }
 }
 
-// Parts a multipart never reaches, after a closing line that came too early, before its first
-// boundary line among other boundaries' lines, or behind a header that lacks its blank line before
-// the first boundary line (the parser reads the first part's header as the multipart's and its
-// content as the text before the parts): the letter is shown raw, with their words.
+// Parts a multipart never reaches, after a closing line that came too early or before its first
+// boundary line among other boundaries' lines: the letter is shown raw, with their words.
 TEST_F(MailReachableTest, PartsAMultipartNeverReachesAreShownRaw)
 {
     const QByteArray letters[] = {
-        Crlf(mixed +
-             "--B\nContent-Disposition: inline\n\nw2 first\n--B\nContent-Type: text/plain\n\nw1\n--B--\n"),
-        Crlf(Head("multipart/alternative; boundary=B") + "--B\nContent$-Type: text/html\n\n<p>w2 html</p>\n"),
-        Crlf(mixed +
-             "\n--B\nContent-Type: multipart/alternative; boundary=A\n--A\nContent-Disposition: inline\n\n"
-             "w2 inner\n--A\nContent-Type: text/plain\n\nw1\n--A--\n--B--\n"),
         Crlf(mixed + "\n" + text + "--B--\n--B\nContent-Type: text/plain\n\nw2 after\n--B--\n"),
         Crlf(mixed +
              "\n--A\nContent-Type: text/plain\n\nw2 before\n--B\n"
@@ -928,11 +1096,13 @@ TEST_F(MailReachableTest, APartTheLettersEndCutsShortIsNamedIncomplete)
     EXPECT_TRUE(cutText.parts[1].text.contains(u"w3 and"_s));
     EXPECT_TRUE(cutText.parts[1].note.contains(u"不完整"_s));
 
+    // cut inside a header, the part holds nothing: the parts before it are shown as they are
     const ParsedMail cutHeader = ParseMailMessage(
         Crlf(mixed + "\n" + text + "--B\nContent-Type: application/pdf\n") + "Content-Dispos");
     EXPECT_FALSE(IsRaw(cutHeader));
-    ASSERT_EQ(cutHeader.parts.size(), 2u);
-    EXPECT_TRUE(cutHeader.parts[1].cut);
+    ASSERT_EQ(cutHeader.parts.size(), 1u);
+    EXPECT_FALSE(cutHeader.parts[0].cut);
+    EXPECT_TRUE(cutHeader.parts[0].text.contains(u"w1 the text"_s));
 
     const ParsedMail closed = ParseMailMessage(Crlf(mixed + "\n" + text + "--B\n"));
     ASSERT_FALSE(closed.parts.empty());
