@@ -159,6 +159,8 @@ private:
                     : -1;
             for (const int part : entity.parts)
                 Visit(part, otherRendering || (shown >= 0 && part != shown));
+            if (entity.parts.empty() && entity.open && !otherRendering)
+                CutBeforeItsParts(index);
             return;
         }
         MailPart part;
@@ -198,6 +200,20 @@ private:
         m_mail->parts.push_back(std::move(part));
     }
 
+    // A multipart the letter's end cut before its first part: the text it holds is shown as such.
+    void CutBeforeItsParts(int index)
+    {
+        MailPart part;
+        part.kind = MailPart::Kind::Text;
+        part.contentType = QStringLiteral("text/plain");
+        part.data = Content(index).toByteArray();
+        part.text = DecodeText(part.data, nullptr);
+        part.cut = true;
+        part.note = QStringLiteral("（这段文字不完整: 邮件在它的中途结束）");
+        if (ShowsWords(part.text))
+            m_mail->parts.push_back(std::move(part));
+    }
+
     // Whether the letter's end cuts a part's bytes short: inside its header, its last line, or a
     // group of its base64 letters. A part that lacks only the boundary line after it is whole.
     bool IsCut(int index) const
@@ -210,8 +226,8 @@ private:
                EndsInsideBase64Group(Content(index));
     }
 
-    // Whether a rendering is cut short: a text whose bytes are, a multipart the letter ends inside.
-    bool RenderingCut(int index) const { return IsMultipart(index) ? Entity(index).open : IsCut(index); }
+    // Whether a rendering may be cut short: the letter's end, not a boundary line, ends it.
+    bool RenderingCut(int index) const { return Entity(index).open || IsCut(index); }
 
     // The content ids of the letter's pictures, as a text names them.
     void CollectPictures()
@@ -236,7 +252,7 @@ private:
 
     // Of the renderings of one content (multipart/alternative), the one the letter shows: of those
     // that show something (words or a picture of the letter), the last HTML text or multipart,
-    // else the last plain text, a whole one before one the letter's end cut short; when none
+    // else the last plain text, one a boundary line ends before one the letter's end does; when none
     // does, the last HTML text, plain text or multipart, in that order. A rendering that shows
     // nothing never hides another's words, nor one cut short a whole one's.
     int ShownAlternative(int alternative)

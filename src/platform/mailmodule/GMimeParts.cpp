@@ -6,6 +6,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 bool IsUtf8(const QByteArray& bytes)
@@ -24,6 +26,17 @@ QByteArray DecodedContent(QByteArrayView content, GMimeContentEncoding encoding)
         return content.toByteArray();
     if (content.isEmpty())
         return {};
+    QByteArray padded;
+    if (encoding == GMIME_CONTENT_ENCODING_BASE64 && !content.contains('=')) {
+        // a last group the letter's end cut short gives the bytes it holds
+        const qsizetype letters = std::count_if(content.begin(), content.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        });
+        if (letters % 4 >= 2) {
+            padded = content.toByteArray() + QByteArray(4 - letters % 4, '=');
+            content = padded;
+        }
+    }
     GRef<GMimeStream> source(g_mime_stream_mem_new_with_buffer(content.data(), size_t(content.size())));
     GRef<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(source.get(), encoding));
     GRef<GMimeStream> memory(g_mime_stream_mem_new());

@@ -92,6 +92,18 @@ bool HoldsText(QByteArrayView text, const CBoundaries& boundaries)
     return false;
 }
 
+// Whether a text holds a line that may mark a boundary: "--" and a character after it.
+bool HoldsBoundaryLines(QByteArrayView text)
+{
+    for (qsizetype at = 0; at < text.size();) {
+        const Line line = LineAt(text, at);
+        if (line.text.size() > 2 && line.text.startsWith("--") && !IsBlank(line.text[2]))
+            return true;
+        at = line.next;
+    }
+    return false;
+}
+
 // Whether a line of a preamble or an epilogue marks a boundary of the letter, and other text
 // follows it: parts the letter's multiparts never reach.
 bool HoldsUnreachedParts(QByteArrayView text, const CBoundaries& boundaries)
@@ -333,7 +345,7 @@ private:
         const Frame frame = m_frames.back();
         LetterEntity& entity = m_structure.entities[size_t(frame.entity)];
         entity.contentEnd = letterEnd ? at : std::max(entity.contentAt, BeforeLineEnd(m_letter, entity.contentAt, at));
-        entity.open = letterEnd && entity.parent >= 0;
+        entity.open = letterEnd;
         if (frame.state != State::Parts)
             m_faces.push_back({frame.faceAt, std::max(frame.faceAt, entity.contentEnd), frame.entity});
         std::vector<int>& open = m_open[frame.boundary];
@@ -407,6 +419,10 @@ private:
         for (const Face& face : m_faces) {
             const LetterEntity& entity = m_structure.entities[size_t(face.entity)];
             const QByteArrayView text = m_letter.sliced(face.from, face.to - face.from);
+            // the letter's end came before a multipart's first part: its text is what the letter
+            // holds of it, unless lines of a boundary other than its own mark parts it never reads
+            if (entity.parts.empty() && entity.open && !HoldsBoundaryLines(text))
+                continue;
             if (entity.parts.empty() ? HoldsText(text, m_boundaries) : HoldsUnreachedParts(text, m_boundaries))
                 m_structure.unplaced = true;
         }

@@ -51,8 +51,8 @@ struct LetterEntity
     QByteArray fields;
     qsizetype contentAt = 0;  // its content, a multipart's all that follows its header
     qsizetype contentEnd = 0; // before the line end that belongs to the boundary line after it
-    // The letter's end ends it, inside a multipart it leaves open: its last part, or a multipart
-    // around that. Its content's last line end belongs to the boundary line the letter lacks.
+    // The letter's end ends it: a multipart never closed, or its last part inside one, whose
+    // content's last line end belongs to the boundary line the letter lacks.
     bool open = false;
     // The letter's end cuts its bytes short: inside its header, or inside its content's last line.
     bool cut = false;
