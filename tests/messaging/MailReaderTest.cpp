@@ -16,9 +16,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QTextDocument>
 
+#include <unistd.h>
+
 #include <array>
+#include <cstdio>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -1050,6 +1054,188 @@ TEST_F(MailReachableTest, PartsAMultipartNeverReachesAreShownRaw)
         EXPECT_TRUE(IsRaw(mail));
         EXPECT_TRUE(ShownText(mail).contains(u"w2"_s));
     }
+}
+
+// A header ends at the first line that is no header field or its continuation (a blank line, a
+// line of blanks, a line of text, a boundary line), and its content begins there: the letter is
+// read as itself, every word and every file of it, and what Python's email package reads whole
+// of it is shown or listed.
+TEST_F(MailReachableTest, AHeaderEndsAtItsFirstLineThatIsNoFieldAndItsContentBeginsThere)
+{
+    const QByteArray quote = "%PDF-1.4\n" + QByteArray("quote line of the offer\n").repeated(127) + "%%EOF\n";
+    const QByteArray html = "<html><body><p>w2 网页的文字</p></body></html>";
+    const QByteArray gbk = ToGb18030(u"w3 您好，报价单请查收。\r\n\r\n此致\r\n敬礼\r\n"_s);
+    const QByteArray plain = Head("text/plain; charset=utf-8");
+    struct Case
+    {
+        const char* shape;
+        QByteArray letter;
+        QStringList words; // on the page
+        std::vector<std::pair<QString, QByteArray>> listed;
+    };
+    const Case cases[] = {
+        {"two parts whose headers run into their texts, a blank line before each boundary (msg_47)",
+         "Date: 01 Jan 2001 00:01+0000\nFrom: arthur@example.example\nMIME-Version: 1.0\n"
+         "Content-Type: multipart/mixed; boundary=foo\n\n--foo\nContent-Type: text/plain\nbar\n\n--foo\n"
+         "Content-Type: text/html\n<html><body><p>w2 the html part</p></body></html>\n\n--foo--\n",
+         {u"bar"_s, u"w2"_s, u"html"_s},
+         {}},
+        {"a PDF whose header runs into its base64, a blank line before the closing boundary",
+         mixed + "\n" + text +
+             "--B\nContent-Type: application/pdf; name=quote.pdf\n"
+             "Content-Disposition: attachment; filename=quote.pdf\nContent-Transfer-Encoding: base64\n" +
+             Base64Lines(quote) + "\n--B--\n",
+         {u"w1"_s},
+         {{u"quote.pdf"_s, quote}}},
+        {"an HTML letter whose header runs into its base64 body",
+         Head("text/html; charset=utf-8") + "Content-Transfer-Encoding: base64\n" + Base64Lines(html) + "\n",
+         {u"w2"_s, u"网"_s, u"页"_s, u"字"_s},
+         {}},
+        {"a GBK letter in base64, as a Chinese desktop program writes it",
+         Head("text/plain; charset=gbk") + "Content-Transfer-Encoding: base64\n" + Base64Lines(gbk) + "\n\n",
+         {u"w3"_s, u"您"_s, u"查"_s, u"敬"_s, u"礼"_s},
+         {}},
+        {"a paragraph right under the header, a blank line, a paragraph",
+         plain + "w4 the first paragraph\n\nw5 the second\n",
+         {u"w4"_s, u"first"_s, u"w5"_s, u"second"_s},
+         {}},
+        {"a blank line of a space", plain + " \nw6 the text\n\nw7 more\n", {u"w6"_s, u"w7"_s}, {}},
+        {"a blank line of a tab", plain + "\t\nw8 the text\n", {u"w8"_s}, {}},
+        {"a blank line of blanks before base64",
+         Head("text/html; charset=utf-8") + "Content-Transfer-Encoding: base64\n \t\n" + Base64Lines(html),
+         {u"w2"_s, u"网"_s},
+         {}},
+        {"a multipart whose header runs into its first boundary line",
+         mixed + text + attached + "\n" + Base64Lines(offer) + "--B--\n",
+         {u"w1"_s},
+         {{u"offer.pdf"_s, offer}}},
+        {"a part's header that runs into the first boundary line of its own parts",
+         mixed + "\n--B\nContent-Type: multipart/alternative; boundary=A\n--A\nContent-Type: text/plain\n\n"
+                 "w9 words\n--A\nContent-Type: text/html\n\n<p>w9 words</p>\n--A--\n--B--\n",
+         {u"w9"_s, u"words"_s},
+         {}},
+        {"a part whose header holds no field it knows",
+         Head("multipart/alternative; boundary=B") + "--B\nContent$-Type: text/html\n\n<p>w10 html</p>\n",
+         {u"w10"_s},
+         {}},
+    };
+    CSweep sweep;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray letter = Crlf(c.letter);
+        sweep.Letter(letter);
+        sweep.Changed('H', letter);
+        const ParsedMail mail = ParseMailMessage(letter);
+        EXPECT_FALSE(IsRaw(mail));
+        std::vector<MailPart> listed;
+        const QSet<QString> shown = PageWordsOf(m_dir.filePath(u"page"_s), mail, &listed);
+        EXPECT_EQ(Missing(QSet<QString>(c.words.begin(), c.words.end()), shown).toStdString(), "");
+        ASSERT_EQ(listed.size(), c.listed.size());
+        for (size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].fileName, c.listed[i].first);
+            EXPECT_EQ(listed[i].data, c.listed[i].second);
+            EXPECT_FALSE(listed[i].cut);
+        }
+    }
+    sweep.Check(m_dir.path());
+}
+
+// A letter cut short shows the parts before the cut as they are; a part cut short is listed
+// "不完整" when it holds bytes and left out when it holds none; a rendering the letter's end may
+// have cut short never hides one a boundary line ends, and is listed; a last part that lacks only
+// its closing boundary line is whole.
+TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesIncomplete)
+{
+    const QByteArray pdf = "%PDF-1.4\n" + QByteArray("a whole offer\n").repeated(366) + "%%EOF\n";
+    const QByteArray alternative = Head("multipart/alternative; boundary=A") +
+                                   "\n--A\nContent-Type: text/plain; charset=utf-8\n\nw1 the plain words\n"
+                                   "--A\nContent-Type: text/html; charset=utf-8\n";
+    struct Case
+    {
+        const char* shape;
+        QByteArray letter;
+        QString shown;   // a text the page shows
+        QString hidden;  // one it does not
+        QString listing; // what its first line lists
+        QByteArray data; // the bytes of the part listed
+    };
+    const Case cases[] = {
+        {"an HTML rendering cut inside its header", alternative + "Content-Trans", u"w1 the plain words"_s,
+         u"Content-Trans"_s, u"附件: 无"_s, {}},
+        {"an HTML rendering cut inside its text", alternative + "\n<p>w2 the html word",
+         u"w1 the plain words"_s, u"w2"_s, u"附件1.html(1KB, 不完整)"_s, "<p>w2 the html word"},
+        {"an HTML rendering the letter's end ends at a line's end", alternative + "\n<p>w2 the html</p>\n",
+         u"w1 the plain words"_s, u"w2"_s, u"附件1.html(1KB)"_s, "<p>w2 the html</p>"},
+        {"a whole PDF that lacks only the closing boundary line",
+         mixed + "\n" + text + attached + "\n" + Base64Lines(pdf), u"w1 the text"_s, {}, u"offer.pdf(6KB)"_s, pdf},
+        {"a PDF cut inside a group of its base64",
+         mixed + "\n" + text + attached + "\n" + Base64Lines(pdf).left(2001), u"w1 the text"_s, {},
+         u"offer.pdf(2KB, 不完整)"_s, pdf.left(1400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const ParsedMail mail = ParseMailMessage(Crlf(c.letter));
+        EXPECT_FALSE(IsRaw(mail));
+        EXPECT_TRUE(ShownText(mail).contains(c.shown));
+        if (!c.hidden.isEmpty()) {
+            EXPECT_FALSE(ShownText(mail).contains(c.hidden));
+        }
+        std::vector<MailPart> listed;
+        const QString folder = m_dir.filePath(u"cut"_s);
+        QString error;
+        ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error));
+        QTextDocument page;
+        page.setHtml(QString::fromUtf8(ReadAll(MessagePageFile(folder))));
+        EXPECT_TRUE(page.toPlainText().section(u'\n', 0, 0).endsWith(c.listing))
+            << page.toPlainText().section(u'\n', 0, 0).toStdString();
+        if (!c.data.isEmpty()) {
+            ASSERT_EQ(listed.size(), 1u);
+            EXPECT_EQ(Crlf(c.data).startsWith(listed[0].data) || c.data.startsWith(listed[0].data), true);
+            EXPECT_GE(listed[0].data.size(), c.data.size());
+        }
+    }
+}
+
+// The bytes of a part are what stands before the line end that belongs to the boundary line after
+// it, whether that line ends in a line end or the letter does.
+TEST_F(MailReachableTest, APartEndsBeforeTheLineEndOfTheBoundaryLineAfterIt)
+{
+    const QByteArray data = "line one\r\nline two";
+    for (const QByteArray& close : {QByteArray("--B--"), QByteArray("--B--\r\n"), QByteArray("--B")}) {
+        for (const QByteArray& encoding : {QByteArray("7bit"), QByteArray("base64")}) {
+            SCOPED_TRACE(QByteArray(close + " " + encoding).toStdString());
+            const QByteArray content = encoding == "base64" ? data.toBase64() : data;
+            const ParsedMail mail = ParseMailMessage(
+                Crlf(mixed + "\n" + text + "--B\nContent-Type: application/octet-stream; name=data.bin\n"
+                                           "Content-Transfer-Encoding: " + encoding + "\n\n") +
+                content + "\r\n" + close);
+            EXPECT_FALSE(IsRaw(mail));
+            ASSERT_EQ(mail.parts.size(), 2u);
+            EXPECT_EQ(mail.parts[1].data, data);
+            EXPECT_FALSE(mail.parts[1].cut);
+        }
+    }
+}
+
+// No letter, however empty or short, reaches the mail library's own checks: it prints nothing.
+TEST_F(MailReachableTest, NoLetterHoweverEmptyMakesTheMailLibraryComplain)
+{
+    const QByteArray letters[] = {"", "\n", "\r\n", " ", "x", "--", "--B", "Subject: s", "Subject: s\n\n",
+                                  Head("multipart/mixed; boundary=B"), Head("multipart/mixed; boundary=B") + "\n",
+                                  Head("multipart/mixed") + "\n\n", Head("message/rfc822") + "\n",
+                                  mixed + "\n--B\n\n", mixed + "\n--B\n--B--\n"};
+    QTemporaryFile log;
+    ASSERT_TRUE(log.open());
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(log.handle(), STDERR_FILENO);
+    for (const QByteArray& letter : letters)
+        ParseMailMessage(letter);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    log.seek(0);
+    EXPECT_EQ(log.readAll().toStdString(), "");
 }
 
 // A raw letter whose first 256 KB hold no line end after its header: its beginning is shown.

@@ -163,6 +163,8 @@ private:
                 CutBeforeItsParts(index);
             return;
         }
+        if (GMIME_IS_MULTIPART(object))
+            return; // a multipart read as a leaf (no boundary, nested too deep): its text makes the letter raw
         MailPart part;
         part.attached = IsAttachment(object);
         part.fileName = FileNameOf(object);
@@ -180,8 +182,9 @@ private:
             return; // the letter ended before it held anything
         if (IsShownText(index)) {
             const bool named = !part.fileName.trimmed().isEmpty();
-            // a rendering not shown that the letter's end cut short is listed as what it holds
-            const bool listed = named || (otherRendering && part.cut);
+            // a rendering not shown that the letter's end may have cut short is listed as what it
+            // holds: its words may not be those of the one shown
+            const bool listed = named || (otherRendering && (part.cut || entity.open));
             MailPart file = listed ? part : MailPart();
             if (!otherRendering) {
                 part.kind = part.contentType == QLatin1String("text/html") ? MailPart::Kind::Html

@@ -345,7 +345,7 @@ private:
         const Frame frame = m_frames.back();
         LetterEntity& entity = m_structure.entities[size_t(frame.entity)];
         entity.contentEnd = letterEnd ? at : std::max(entity.contentAt, BeforeLineEnd(m_letter, entity.contentAt, at));
-        entity.open = letterEnd;
+        entity.open = letterEnd && frame.state != State::Epilogue;
         if (frame.state != State::Parts)
             m_faces.push_back({frame.faceAt, std::max(frame.faceAt, entity.contentEnd), frame.entity});
         std::vector<int>& open = m_open[frame.boundary];
