@@ -1157,7 +1157,7 @@ TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesInc
         QString shown;   // a text the page shows
         QString hidden;  // one it does not
         QString listing; // what its first line lists
-        QByteArray data; // the bytes of the part listed
+        QByteArray data; // what the part listed begins with: all of it, when it is whole
     };
     const Case cases[] = {
         {"an HTML rendering cut inside its header", alternative + "Content-Trans", u"w1 the plain words"_s,
@@ -1190,8 +1190,10 @@ TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesInc
             << page.toPlainText().section(u'\n', 0, 0).toStdString();
         if (!c.data.isEmpty()) {
             ASSERT_EQ(listed.size(), 1u);
-            EXPECT_EQ(Crlf(c.data).startsWith(listed[0].data) || c.data.startsWith(listed[0].data), true);
-            EXPECT_GE(listed[0].data.size(), c.data.size());
+            EXPECT_TRUE(listed[0].data.startsWith(c.data));
+            if (!listed[0].cut) {
+                EXPECT_EQ(listed[0].data, c.data);
+            }
         }
     }
 }
