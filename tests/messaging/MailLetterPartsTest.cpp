@@ -321,7 +321,8 @@ std::vector<Shape> Shapes()
          {},
          {u"kept.pdf"_s}});
     // a letter without a header is all content: a text, as other readers read it
-    shapes.push_back({"", {}, {u"w36"_s, u"w37"_s}, {}, {}, {}, Crlf("w36 a letter without any header\nw37\n")});
+    shapes.push_back(
+        {"", {}, {u"w36"_s, u"w37"_s}, {}, {}, {}, Crlf("w36 a letter without any header\nw37\n")});
     shapes.push_back({"no blank line",
                       "Content-Type: text/plain\nw38 right after the header\nw39\n",
                       {u"w38"_s, u"w39"_s},

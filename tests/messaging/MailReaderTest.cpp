@@ -845,7 +845,8 @@ private:
             ++*raw;
             if (kind == 'C')
                 return u"a letter cut short is shown raw"_s;
-            return mail.parts.back().data == letter ? QString() : u"the raw letter is not listed as it came"_s;
+            return mail.parts.back().data == letter ? QString()
+                                                    : u"the raw letter is not listed as it came"_s;
         }
         QSet<QString> words;
         QSet<QByteArray> files;
@@ -1160,17 +1161,28 @@ TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesInc
         QByteArray data; // what the part listed begins with: all of it, when it is whole
     };
     const Case cases[] = {
-        {"an HTML rendering cut inside its header", alternative + "Content-Trans", u"w1 the plain words"_s,
-         u"Content-Trans"_s, u"附件: 无"_s, {}},
+        {"an HTML rendering cut inside its header",
+         alternative + "Content-Trans",
+         u"w1 the plain words"_s,
+         u"Content-Trans"_s,
+         u"附件: 无"_s,
+         {}},
         {"an HTML rendering cut inside its text", alternative + "\n<p>w2 the html word",
          u"w1 the plain words"_s, u"w2"_s, u"附件1.html(1KB, 不完整)"_s, "<p>w2 the html word"},
         {"an HTML rendering the letter's end ends at a line's end", alternative + "\n<p>w2 the html</p>\n",
          u"w1 the plain words"_s, u"w2"_s, u"附件1.html(1KB)"_s, "<p>w2 the html</p>"},
         {"a whole PDF that lacks only the closing boundary line",
-         mixed + "\n" + text + attached + "\n" + Base64Lines(pdf), u"w1 the text"_s, {}, u"offer.pdf(6KB)"_s, pdf},
+         mixed + "\n" + text + attached + "\n" + Base64Lines(pdf),
+         u"w1 the text"_s,
+         {},
+         u"offer.pdf(6KB)"_s,
+         pdf},
         {"a PDF cut inside a group of its base64",
-         mixed + "\n" + text + attached + "\n" + Base64Lines(pdf).left(2001), u"w1 the text"_s, {},
-         u"offer.pdf(2KB, 不完整)"_s, pdf.left(1400)},
+         mixed + "\n" + text + attached + "\n" + Base64Lines(pdf).left(2001),
+         u"w1 the text"_s,
+         {},
+         u"offer.pdf(2KB, 不完整)"_s,
+         pdf.left(1400)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
@@ -1207,10 +1219,12 @@ TEST_F(MailReachableTest, APartEndsBeforeTheLineEndOfTheBoundaryLineAfterIt)
         for (const QByteArray& encoding : {QByteArray("7bit"), QByteArray("base64")}) {
             SCOPED_TRACE(QByteArray(close + " " + encoding).toStdString());
             const QByteArray content = encoding == "base64" ? data.toBase64() : data;
-            const ParsedMail mail = ParseMailMessage(
-                Crlf(mixed + "\n" + text + "--B\nContent-Type: application/octet-stream; name=data.bin\n"
-                                           "Content-Transfer-Encoding: " + encoding + "\n\n") +
-                content + "\r\n" + close);
+            const ParsedMail mail =
+                ParseMailMessage(Crlf(mixed + "\n" + text +
+                                      "--B\nContent-Type: application/octet-stream; name=data.bin\n"
+                                      "Content-Transfer-Encoding: " +
+                                      encoding + "\n\n") +
+                                 content + "\r\n" + close);
             EXPECT_FALSE(IsRaw(mail));
             ASSERT_EQ(mail.parts.size(), 2u);
             EXPECT_EQ(mail.parts[1].data, data);
@@ -1222,10 +1236,22 @@ TEST_F(MailReachableTest, APartEndsBeforeTheLineEndOfTheBoundaryLineAfterIt)
 // No letter, however empty or short, reaches the mail library's own checks: it prints nothing.
 TEST_F(MailReachableTest, NoLetterHoweverEmptyMakesTheMailLibraryComplain)
 {
-    const QByteArray letters[] = {"", "\n", "\r\n", " ", "x", "--", "--B", "Subject: s", "Subject: s\n\n",
-                                  Head("multipart/mixed; boundary=B"), Head("multipart/mixed; boundary=B") + "\n",
-                                  Head("multipart/mixed") + "\n\n", Head("message/rfc822") + "\n",
-                                  mixed + "\n--B\n\n", mixed + "\n--B\n--B--\n"};
+    const QByteArray letters[] = {QByteArray(),
+                                  "",
+                                  "\n",
+                                  "\r\n",
+                                  " ",
+                                  "x",
+                                  "--",
+                                  "--B",
+                                  "Subject: s",
+                                  "Subject: s\n\n",
+                                  Head("multipart/mixed; boundary=B"),
+                                  Head("multipart/mixed; boundary=B") + "\n",
+                                  Head("multipart/mixed") + "\n\n",
+                                  Head("message/rfc822") + "\n",
+                                  mixed + "\n--B\n\n",
+                                  mixed + "\n--B\n--B--\n"};
     QTemporaryFile log;
     ASSERT_TRUE(log.open());
     std::fflush(stderr);

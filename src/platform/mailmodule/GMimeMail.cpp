@@ -73,7 +73,8 @@ private:
     GMimeObject* ReadLetterHeader(const QByteArray& fields)
     {
         if (HoldsFields(fields)) {
-            GOwned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(fields.constData(), size_t(fields.size())));
+            GOwned<GMimeStream> stream(
+                g_mime_stream_mem_new_with_buffer(fields.constData(), size_t(fields.size())));
             GOwned<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
             m_message.reset(g_mime_parser_construct_message(parser.get(), m_options));
         }
@@ -87,7 +88,8 @@ private:
     {
         if (!HoldsFields(fields))
             return nullptr;
-        GOwned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(fields.constData(), size_t(fields.size())));
+        GOwned<GMimeStream> stream(
+            g_mime_stream_mem_new_with_buffer(fields.constData(), size_t(fields.size())));
         GOwned<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
         return g_mime_parser_construct_part(parser.get(), m_options);
     }
@@ -105,8 +107,8 @@ bool EndsInsideBase64Group(QByteArrayView content)
 {
     qsizetype letters = 0;
     for (const char c : content) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-            c == '=')
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+            c == '/' || c == '=')
             ++letters;
     }
     return letters % 4 != 0;
@@ -164,7 +166,8 @@ private:
             return;
         }
         if (GMIME_IS_MULTIPART(object))
-            return; // a multipart read as a leaf (no boundary, nested too deep): its text makes the letter raw
+            return; // a multipart read as a leaf (no boundary, nested too deep): its text makes the letter
+                    // raw
         MailPart part;
         part.attached = IsAttachment(object);
         part.fileName = FileNameOf(object);

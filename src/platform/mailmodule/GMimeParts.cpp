@@ -30,7 +30,8 @@ QByteArray DecodedContent(QByteArrayView content, GMimeContentEncoding encoding)
     if (encoding == GMIME_CONTENT_ENCODING_BASE64 && !content.contains('=')) {
         // a last group the letter's end cut short gives the bytes it holds
         const qsizetype letters = std::count_if(content.begin(), content.end(), [](char c) {
-            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+                   c == '/';
         });
         if (letters % 4 >= 2) {
             padded = content.toByteArray() + QByteArray(4 - letters % 4, '=');

@@ -124,7 +124,8 @@ bool HoldsUnreachedParts(QByteArrayView text, const CBoundaries& boundaries)
 class CStructureReader
 {
 public:
-    CStructureReader(QByteArrayView letter, const ContentShapeOf& shapeOf) : m_letter(letter), m_shapeOf(shapeOf)
+    CStructureReader(QByteArrayView letter, const ContentShapeOf& shapeOf)
+        : m_letter(letter), m_shapeOf(shapeOf)
     {
     }
 
@@ -225,7 +226,8 @@ private:
             m_noParts.push_back(index);
             m_structure.unplaced = m_structure.unplaced || !shape.boundary.isEmpty();
         }
-        entity.kind = shape.kind == ContentShape::Kind::Letter ? ContentShape::Kind::Letter : ContentShape::Kind::Leaf;
+        entity.kind =
+            shape.kind == ContentShape::Kind::Letter ? ContentShape::Kind::Letter : ContentShape::Kind::Leaf;
         return ReadContent(index);
     }
 
@@ -273,9 +275,9 @@ private:
                 break;
             // after a line no field holds, only a line of a field's own shape goes on with the
             // header: text with a colon in it does not
-            const bool field = header.stray < 0 ? IsHeaderLine(line.text) || (fieldSeen && !line.text.isEmpty() &&
-                                                                          IsBlank(line.text[0]) &&
-                                                                          !IsBlankOnly(line.text))
+            const bool field = header.stray < 0 ? IsHeaderLine(line.text) ||
+                                                      (fieldSeen && !line.text.isEmpty() &&
+                                                       IsBlank(line.text[0]) && !IsBlankOnly(line.text))
                                                 : IsFieldLine(line.text);
             // what the letter's end left of a header line, in a multipart it leaves open
             const bool cutName = !field && !line.ended && inMultipart && IsNameBeginning(line.text);
@@ -315,7 +317,8 @@ private:
                 const Line line = LineAt(m_letter, at);
                 bool closing = false;
                 if (Marks(line.text, &closing) >= 0) {
-                    entity.contentEnd = std::max(entity.contentAt, BeforeLineEnd(m_letter, entity.contentAt, at));
+                    entity.contentEnd =
+                        std::max(entity.contentAt, BeforeLineEnd(m_letter, entity.contentAt, at));
                     return at;
                 }
             }
@@ -344,7 +347,8 @@ private:
     {
         const Frame frame = m_frames.back();
         LetterEntity& entity = m_structure.entities[size_t(frame.entity)];
-        entity.contentEnd = letterEnd ? at : std::max(entity.contentAt, BeforeLineEnd(m_letter, entity.contentAt, at));
+        entity.contentEnd =
+            letterEnd ? at : std::max(entity.contentAt, BeforeLineEnd(m_letter, entity.contentAt, at));
         entity.open = letterEnd && frame.state != State::Epilogue;
         if (frame.state != State::Parts)
             m_faces.push_back({frame.faceAt, std::max(frame.faceAt, entity.contentEnd), frame.entity});
@@ -423,12 +427,14 @@ private:
             // holds of it, unless lines of a boundary other than its own mark parts it never reads
             if (entity.parts.empty() && entity.open && !HoldsBoundaryLines(text))
                 continue;
-            if (entity.parts.empty() ? HoldsText(text, m_boundaries) : HoldsUnreachedParts(text, m_boundaries))
+            if (entity.parts.empty() ? HoldsText(text, m_boundaries)
+                                     : HoldsUnreachedParts(text, m_boundaries))
                 m_structure.unplaced = true;
         }
         for (const int index : m_noParts) {
             const LetterEntity& entity = m_structure.entities[size_t(index)];
-            if (HoldsText(m_letter.sliced(entity.contentAt, entity.contentEnd - entity.contentAt), m_boundaries))
+            if (HoldsText(m_letter.sliced(entity.contentAt, entity.contentEnd - entity.contentAt),
+                          m_boundaries))
                 m_structure.unplaced = true;
         }
     }

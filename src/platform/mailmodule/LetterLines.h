@@ -13,10 +13,10 @@
 // header field or its continuation (a blank line, a line of blanks, a line of text, a boundary
 // line), and its content begins there; a line without a colon that header fields follow again,
 // up to the header's blank line, is a stray line of the header, and so are lines before that
-// blank line that cannot begin a content sent in base64 (a spoiled last header line). A part ends at a boundary line of
-// any multipart around it; the line end before a boundary line belongs to the boundary. Read in
-// one pass over the letter's own bytes, whatever its nesting, so that nothing the letter holds can
-// fall between what a parser reads.
+// blank line that cannot begin a content sent in base64 (a spoiled last header line). A part ends at a
+// boundary line of any multipart around it; the line end before a boundary line belongs to the boundary. Read
+// in one pass over the letter's own bytes, whatever its nesting, so that nothing the letter holds can fall
+// between what a parser reads.
 
 // Whether a header holds the line: "Name: value", blanks allowed before the colon but none inside
 // the name, no control characters (a line that begins with a blank continues the header before).
