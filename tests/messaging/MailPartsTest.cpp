@@ -196,6 +196,7 @@ TEST_F(MailPartsTest, ALetterEndingInsideAPartShowsWhatItHolds)
     };
     const Case cases[] = {
         {head + "--B\r\nw1 the letter ends here", u"w1 the letter ends here"_s, false, 1},
+        {head + "--B\r\nw2 a stray line\r\nContent-Ty", u"w2 a stray line\r\nContent-Ty"_s, false, 1},
         {head + QByteArray(4, '\0') + "--B\r\nContent-Type: text/plain\r\n\r\nw2\r\n--B--\r\n", u"w2"_s,
          true},
         {head + "--B\r\nContent-Type: text/plain\r\n\r\nw3\r\n--B\r\n", u"w3"_s, false},

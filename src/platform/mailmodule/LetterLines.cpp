@@ -212,7 +212,7 @@ private:
         const ContentShape shape = m_shapeOf(index, m_structure);
         LetterEntity& entity = m_structure.entities[size_t(index)];
         entity.contentAt = header.ContentAt(shape);
-        entity.cut = header.cut;
+        entity.cut = header.cut || (entity.contentAt == header.stray && header.strayCut);
         if (shape.kind == ContentShape::Kind::Multipart && !shape.boundary.isEmpty() &&
             m_frames.size() < kMaxMultipartDepth) {
             entity.kind = ContentShape::Kind::Multipart;
@@ -241,6 +241,7 @@ private:
         qsizetype strayNext = 0; // the line after that one
         bool strayBlank = false; // that line holds nothing but blanks
         bool strayBase64 = true; // all those lines are lines of base64 letters
+        bool strayCut = false;   // that line is the letter's last, what its end may have left of a field
         bool cut = false;        // the letter's end cut its last line short
 
         // Where its content begins: at the first line no field holds (after it, for a line of
@@ -280,7 +281,8 @@ private:
                                                        IsBlank(line.text[0]) && !IsBlankOnly(line.text))
                                                 : IsFieldLine(line.text);
             // what the letter's end left of a header line, in a multipart it leaves open
-            const bool cutName = !field && !line.ended && inMultipart && IsNameBeginning(line.text);
+            const bool cutName =
+                !field && header.stray < 0 && !line.ended && inMultipart && IsNameBeginning(line.text);
             if (field || cutName) {
                 if (field) {
                     fields->append(m_letter.sliced(at, line.next - at));
@@ -296,6 +298,9 @@ private:
                     header.stray = at;
                     header.strayNext = line.next;
                     header.strayBlank = IsBlankOnly(line.text);
+                    // a server ends every letter with a line end, also one cut inside a field's name
+                    header.strayCut =
+                        inMultipart && line.next >= m_letter.size() && IsNameBeginning(line.text);
                 }
                 header.strayBase64 = header.strayBase64 && IsBase64Line(line.text);
             }
