@@ -105,13 +105,10 @@ private:
 // Whether the base64 letters of a content leave a group of four open: its last bytes cut.
 bool EndsInsideBase64Group(QByteArrayView content)
 {
-    qsizetype letters = 0;
-    for (const char c : content) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-            c == '/' || c == '=')
-            ++letters;
-    }
-    return letters % 4 != 0;
+    return std::count_if(content.begin(), content.end(),
+                         [](char c) { return IsBase64Letter(c) || c == '='; }) %
+               4 !=
+           0;
 }
 
 // Gathers every part of the letter in its order. A text not sent as an attachment is shown (one

@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 #include "platform/mailmodule/GMimeObjects.h"
+#include "platform/mailmodule/LetterLines.h"
 #include "platform/mailmodule/MailHeaderWords.h"
 
 #include <QStringDecoder>
@@ -29,10 +30,7 @@ QByteArray DecodedContent(QByteArrayView content, GMimeContentEncoding encoding)
     QByteArray padded;
     if (encoding == GMIME_CONTENT_ENCODING_BASE64 && !content.contains('=')) {
         // a last group the letter's end cut short gives the bytes it holds
-        const qsizetype letters = std::count_if(content.begin(), content.end(), [](char c) {
-            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                   c == '/';
-        });
+        const qsizetype letters = std::count_if(content.begin(), content.end(), IsBase64Letter);
         if (letters % 4 >= 2) {
             padded = content.toByteArray() + QByteArray(4 - letters % 4, '=');
             content = padded;

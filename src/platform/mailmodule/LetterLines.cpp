@@ -62,10 +62,8 @@ bool IsNameBeginning(QByteArrayView line)
 bool IsBase64Line(QByteArrayView line)
 {
     line = line.trimmed();
-    return !line.isEmpty() && line.size() % 4 == 0 && std::all_of(line.begin(), line.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-               c == '/' || c == '=';
-    });
+    return !line.isEmpty() && line.size() % 4 == 0 &&
+           std::all_of(line.begin(), line.end(), [](char c) { return IsBase64Letter(c) || c == '='; });
 }
 
 // Where the bytes from `from` to a line that begins at `at` end: before the line end that belongs
@@ -125,7 +123,8 @@ class CStructureReader
 {
 public:
     CStructureReader(QByteArrayView letter, const ContentShapeOf& shapeOf)
-        : m_letter(letter), m_shapeOf(shapeOf)
+        : m_letter(letter), m_shapeOf(shapeOf),
+          m_lastLine(letter.endsWith('\n') ? letter.size() : letter.lastIndexOf('\n') + 1)
     {
     }
 
@@ -410,15 +409,19 @@ private:
     }
 
     // Where the letter's lines end: before a last line that is what the letter's end left of a
-    // boundary line.
+    // boundary line of the multiparts open. Worked out again only when they change.
     qsizetype End() const
     {
-        if (m_frames.empty() || m_letter.isEmpty() || m_letter.back() == '\n')
+        if (m_lastLine >= m_letter.size() || m_frames.empty())
             return m_letter.size();
-        const qsizetype last = m_letter.lastIndexOf('\n') + 1;
-        const QByteArrayView line = m_letter.sliced(last);
-        bool closing = false;
-        return IsCutBoundaryLine(line) && Marks(line, &closing) < 0 ? last : m_letter.size();
+        const std::pair<size_t, int> open{m_frames.size(), m_frames.back().entity};
+        if (open != m_endFor) {
+            const QByteArrayView line = m_letter.sliced(m_lastLine);
+            bool closing = false;
+            m_end = IsCutBoundaryLine(line) && Marks(line, &closing) < 0 ? m_lastLine : m_letter.size();
+            m_endFor = open;
+        }
+        return m_end;
     }
 
     // What no part reaches: text beside boundary lines before a multipart's first part or after
@@ -452,6 +455,9 @@ private:
     CBoundaries m_boundaries;
     std::vector<Face> m_faces;
     std::vector<int> m_noParts;
+    qsizetype m_lastLine; // where a last line without a line end begins; the letter's end if none
+    mutable qsizetype m_end = 0;
+    mutable std::pair<size_t, int> m_endFor{0, -1}; // the multiparts open when m_end was worked out
 };
 
 } // namespace

@@ -22,6 +22,12 @@
 // the name, no control characters (a line that begins with a blank continues the header before).
 bool IsHeaderLine(QByteArrayView line);
 
+// Whether a byte is one of the letters of base64 ("=" pads, and is none).
+inline bool IsBase64Letter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
 // The bytes of blank lines (nothing but blanks) before the letter's first line with a character;
 // a header begins there, whatever lines without characters precede it.
 qsizetype LeadingBlankLines(QByteArrayView letter);
