@@ -1039,7 +1039,8 @@ TEST_F(MailReachableTest, AForwardedLetterWhoseHeaderRunsIntoItsTextTravelsWhole
 }
 
 // Parts a multipart never reaches, after a closing line that came too early or before its first
-// boundary line among other boundaries' lines: the letter is shown raw, with their words.
+// boundary line among lines of other boundaries (the letter's, or any): the letter is shown raw,
+// with their words.
 TEST_F(MailReachableTest, PartsAMultipartNeverReachesAreShownRaw)
 {
     const QByteArray letters[] = {
@@ -1048,6 +1049,8 @@ TEST_F(MailReachableTest, PartsAMultipartNeverReachesAreShownRaw)
              "\n--A\nContent-Type: text/plain\n\nw2 before\n--B\n"
              "Content-Type: multipart/alternative; boundary=A\n\n--A\nContent-Type: text/plain\n\nw1\n"
              "--A--\n--B--\n"),
+        Crlf(mixed +
+             "\n--Q\nContent-Type: text/plain\n\nw2 before\n--B\nContent-Type: text/plain\n\nw1\n--B--\n"),
     };
     for (const QByteArray& letter : letters) {
         const ParsedMail mail = ParseMailMessage(letter);
@@ -1105,6 +1108,11 @@ TEST_F(MailReachableTest, AHeaderEndsAtItsFirstLineThatIsNoFieldAndItsContentBeg
         {"a blank line of blanks before base64",
          Head("text/html; charset=utf-8") + "Content-Transfer-Encoding: base64\n \t\n" + Base64Lines(html),
          {u"w2"_s, u"网"_s},
+         {}},
+        {"a base64 text whose header runs into its lines, a line of other text among them",
+         plain + "Content-Transfer-Encoding: base64\n" + Base64Lines("w11 words of the text\n") +
+             "not base64\n\n",
+         {u"w11"_s, u"words"_s},
          {}},
         {"a multipart whose header runs into its first boundary line",
          mixed + text + attached + "\n" + Base64Lines(offer) + "--B--\n",

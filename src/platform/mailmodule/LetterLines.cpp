@@ -102,14 +102,15 @@ bool HoldsBoundaryLines(QByteArrayView text)
     return false;
 }
 
-// Whether a line of a preamble or an epilogue marks a boundary of the letter, and other text
-// follows it: parts the letter's multiparts never reach.
+// Whether a line of a preamble or an epilogue may mark a boundary (a boundary of the letter, or
+// "--" and a character after it), and other text follows it: parts the letter's multiparts never
+// reach.
 bool HoldsUnreachedParts(QByteArrayView text, const CBoundaries& boundaries)
 {
     bool marked = false;
     for (qsizetype at = 0; at < text.size();) {
         const Line line = LineAt(text, at);
-        if (!boundaries.Of(line.text).isNull())
+        if (!boundaries.Of(line.text).isNull() || HoldsBoundaryLines(line.text))
             marked = true;
         else if (marked && !line.text.trimmed().isEmpty())
             return true;
@@ -239,14 +240,14 @@ private:
         qsizetype stray = -1;    // the first of the lines after its last field; -1 when none is
         qsizetype strayNext = 0; // the line after that one
         bool strayBlank = false; // that line holds nothing but blanks
-        bool strayBase64 = true; // all those lines are lines of base64 letters
+        bool strayBase64 = true; // that line is a line of base64 letters
         bool strayCut = false;   // that line is the letter's last, what its end may have left of a field
         bool cut = false;        // the letter's end cut its last line short
 
         // Where its content begins: at the first line no field holds (after it, for a line of
         // blanks, which ends the header as a blank line does), unless a blank line follows lines
-        // that cannot begin a content sent in base64: those are lines of the header the reader
-        // skips, and the content begins after its blank line.
+        // the first of which cannot begin a content sent in base64: those are lines of the header
+        // the reader skips, and the content begins after its blank line.
         qsizetype ContentAt(const ContentShape& shape) const
         {
             if (stray < 0)
@@ -290,18 +291,17 @@ private:
                 }
                 fieldSeen = true;
                 header.stray = -1;
-                header.strayBase64 = true;
                 header.cut = inMultipart && !line.ended;
             } else {
                 if (header.stray < 0) {
                     header.stray = at;
                     header.strayNext = line.next;
                     header.strayBlank = IsBlankOnly(line.text);
+                    header.strayBase64 = IsBase64Line(line.text);
                     // a server ends every letter with a line end, also one cut inside a field's name
                     header.strayCut =
                         inMultipart && line.next >= m_letter.size() && IsNameBeginning(line.text);
                 }
-                header.strayBase64 = header.strayBase64 && IsBase64Line(line.text);
             }
             at = line.next;
         }
