@@ -1,12 +1,13 @@
 #include "platform/mailmodule/MailModuleParts.h"
 
+#include "platform/PictureBytes.h"
 #include "platform/mailmodule/GMimeObjects.h"
 #include "platform/mailmodule/GMimeParts.h"
 #include "platform/mailmodule/LetterLines.h"
 #include "platform/mailmodule/MailHeaderWords.h"
 #include "platform/mailmodule/RenderingShows.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 #include <memory>
@@ -232,17 +233,37 @@ private:
     // Whether a rendering may be cut short: the letter's end, not a boundary line, ends it.
     bool RenderingCut(int index) const { return Entity(index).open || IsCut(index); }
 
-    // The content ids of the letter's pictures, as a text names them.
+    // The parts a text may name by content id, as the page looks them up: of each id (as a text
+    // names it) the first part the letter lists as a file, whatever its type.
     void CollectPictures()
     {
         for (int index = 0; index < int(m_structure.entities.size()); ++index) {
+            if (IsMultipart(index))
+                continue;
             GMimeObject* object = Object(index);
-            if (Entity(index).kind == ContentShape::Kind::Leaf &&
-                ContentTypeOf(object).startsWith(QLatin1StringView("image/"))) {
-                if (const char* id = g_mime_object_get_content_id(object))
-                    m_pictures.insert(QString::fromUtf8(id).trimmed().toLower());
-            }
+            const char* id = g_mime_object_get_content_id(object);
+            if (!id)
+                continue;
+            const QString key = QString::fromUtf8(id).trimmed().toLower();
+            const bool file = !IsShownText(index) || !FileNameOf(object).trimmed().isEmpty();
+            if (file && !key.isEmpty() && !m_pictures.contains(key))
+                m_pictures.insert(key, Entity(index).kind == ContentShape::Kind::Leaf ? index : -1);
         }
+    }
+
+    // Whether the part a text names by content id is a picture: told by its bytes, as the page
+    // places it. Each part looked into once.
+    bool IsPicture(const QString& id)
+    {
+        const auto known = m_isPicture.constFind(id);
+        if (known != m_isPicture.constEnd())
+            return *known;
+        bool picture = false;
+        if (const int index = m_pictures.value(id, -1); index >= 0)
+            picture =
+                !PictureSuffix(DecodedContent(Content(index), ContentEncodingOf(Object(index)))).isEmpty();
+        m_isPicture.insert(id, picture);
+        return picture;
     }
 
     QString TextOf(int index, const QByteArray& data)
@@ -307,8 +328,9 @@ private:
             GMimeObject* object = Object(index);
             const QString text = DecodeText(DecodedContent(Content(index), ContentEncodingOf(object)),
                                             g_mime_object_get_content_type_parameter(object, "charset"));
-            shows = ContentTypeOf(object) == QLatin1String("text/html") ? HtmlShows(text, m_pictures)
-                                                                        : ShowsWords(text);
+            shows = ContentTypeOf(object) == QLatin1String("text/html")
+                        ? HtmlShows(text, [this](const QString& id) { return IsPicture(id); })
+                        : ShowsWords(text);
             m_texts.emplace(index, text);
         }
         m_shows.emplace(index, shows);
@@ -319,7 +341,8 @@ private:
     QByteArrayView m_letter;
     const LetterStructure& m_structure;
     const CLetterHeaders& m_headers;
-    QSet<QString> m_pictures;
+    QHash<QString, int> m_pictures; // content id -> the part it names, -1 for a forwarded letter
+    QHash<QString, bool> m_isPicture;
     std::unordered_map<int, bool> m_shows;
     std::unordered_map<int, QString> m_texts;
 };
