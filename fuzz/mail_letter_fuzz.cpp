@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -66,7 +67,8 @@ bool IsFieldLine(const QByteArray& line)
 // letter's own, or a part's after a line of a boundary a header before it announces), which marks
 // no boundary itself. A header ends at its blank line, or at its first line that is no field or its
 // continuation (a line of blanks, a line of text, a boundary line): such a line is content, unless
-// fields follow it up to the header's blank line. A multipart's text before its first boundary
+// fields follow it up to the header's blank line, or it is the one line before the blank line of a
+// base64 part's header and cannot begin base64. A multipart's text before its first boundary
 // line or after its closing line (its prologue and epilogue) is no content; a boundary the text of
 // a prologue names is no multipart's.
 bool HoldsContent(const QByteArray& raw)
@@ -86,7 +88,16 @@ bool HoldsContent(const QByteArray& raw)
         fieldAfter[size_t(i)] = !ends && (IsFieldLine(next) || fieldAfter[size_t(i) + 1]);
     }
     QSet<QByteArray> boundaries;
+    // what the letter's end left of a line of a boundary
+    const auto cutBoundary = [&](qsizetype i) {
+        return i == lines.size() - 1 && !raw.endsWith('\n') && lines[i].startsWith('-') &&
+               std::any_of(boundaries.begin(), boundaries.end(), [&](const QByteArray& b) {
+                   return QByteArray("--" + b + "--").startsWith(lines[i]);
+               });
+    };
+    static const QRegularExpression base64Line(QStringLiteral("^[A-Za-z0-9+/=]+$"));
     bool inHeader = true;
+    bool base64 = false;    // the header says its content is sent in base64
     bool fields = false;    // the header holds a field so far
     bool multipart = false; // the header says so
     bool face = false;      // in a prologue or an epilogue
@@ -101,9 +112,10 @@ bool HoldsContent(const QByteArray& raw)
         while (!mark.isEmpty() && (mark.back() == ' ' || mark.back() == '\t'))
             mark.chop(1);
         const bool closing = mark.endsWith("--") && boundaries.contains(mark.chopped(2));
-        if (line.startsWith("--") && (boundaries.contains(mark) || closing)) {
+        if ((line.startsWith("--") && (boundaries.contains(mark) || closing)) || cutBoundary(i)) {
             inHeader = !closing;
             fields = false;
+            base64 = false;
             face = closing;
             multipart = false;
             continue;
@@ -117,12 +129,18 @@ bool HoldsContent(const QByteArray& raw)
             static const QRegularExpression name(QStringLiteral("^[!-9;-~]+$"));
             const bool cutName = i == lines.size() - 1 && !raw.endsWith('\n') && !boundaries.isEmpty() &&
                                  name.match(QString::fromLatin1(line)).hasMatch();
-            if (line.isEmpty() ||
-                ((field || continuation || cutName || fieldAfter[size_t(i)]) && !line.startsWith("--"))) {
+            // a line the reader skips: the one line before the blank line after a base64 part's
+            // fields, that cannot begin base64
+            const bool skipped =
+                fields && base64 && i + 1 < lines.size() && lines[i + 1].isEmpty() &&
+                !(trimmed.size() % 4 == 0 && base64Line.match(QString::fromLatin1(trimmed)).hasMatch());
+            if (line.isEmpty() || ((field || continuation || cutName || skipped || fieldAfter[size_t(i)]) &&
+                                   !line.startsWith("--"))) {
                 for (QRegularExpressionMatchIterator it = announced.globalMatch(QString::fromLatin1(line));
                      it.hasNext();)
                     boundaries.insert(it.next().captured(1).toLatin1());
                 multipart = multipart || line.toLower().contains("multipart");
+                base64 = base64 || (field && line.toLower().contains("base64"));
                 fields = fields || field;
                 if (line.isEmpty()) {
                     inHeader = false;

@@ -179,7 +179,7 @@ private:
             part.contentType = ContentTypeOf(object);
             part.data = DecodedContent(Content(index), ContentEncodingOf(object));
         }
-        if (entity.open && part.data.isEmpty())
+        if (entity.open && Content(index).trimmed().isEmpty())
             return; // the letter ended before it held anything
         if (IsShownText(index)) {
             const bool named = !part.fileName.trimmed().isEmpty();

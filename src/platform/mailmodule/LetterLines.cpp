@@ -237,6 +237,7 @@ private:
     {
         qsizetype end = 0;       // after its blank line, or at the boundary line or the letter's end
         bool blankEnded = false; // a blank line ends it
+        qsizetype blankAt = -1;  // where that line begins
         qsizetype stray = -1;    // the first of the lines after its last field; -1 when none is
         qsizetype strayNext = 0; // the line after that one
         bool strayBlank = false; // that line holds nothing but blanks
@@ -245,16 +246,16 @@ private:
         bool cut = false;        // the letter's end cut its last line short
 
         // Where its content begins: at the first line no field holds (after it, for a line of
-        // blanks, which ends the header as a blank line does), unless a blank line follows lines
-        // the first of which cannot begin a content sent in base64: those are lines of the header
-        // the reader skips, and the content begins after its blank line.
+        // blanks, which ends the header as a blank line does), unless the blank line follows one
+        // line that cannot begin a content sent in base64: a line of the header the reader skips,
+        // and the content begins after its blank line.
         qsizetype ContentAt(const ContentShape& shape) const
         {
             if (stray < 0)
                 return end;
             if (strayBlank)
                 return strayNext;
-            return blankEnded && shape.base64 && !strayBase64 ? end : stray;
+            return blankEnded && strayNext == blankAt && shape.base64 && !strayBase64 ? end : stray;
         }
     };
 
@@ -268,6 +269,7 @@ private:
             const Line line = LineAt(m_letter, at);
             if (line.text.isEmpty() && line.ended) {
                 header.blankEnded = true;
+                header.blankAt = at;
                 at = line.next;
                 break;
             }

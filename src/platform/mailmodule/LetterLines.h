@@ -12,7 +12,7 @@
 // preamble) or after its closing line (its epilogue). A header ends at the first line that is no
 // header field or its continuation (a blank line, a line of blanks, a line of text, a boundary
 // line), and its content begins there; a line without a colon that header fields follow again,
-// up to the header's blank line, is a stray line of the header, and so are lines before that
+// up to the header's blank line, is a stray line of the header, and so is one line before that
 // blank line that cannot begin a content sent in base64 (a spoiled last header line). A part ends at a
 // boundary line of any multipart around it; the line end before a boundary line belongs to the boundary. Read
 // in one pass over the letter's own bytes, whatever its nesting, so that nothing the letter holds can fall
