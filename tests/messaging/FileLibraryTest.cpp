@@ -189,6 +189,94 @@ TEST_F(FileLibraryTest, FilesOfAnyNameAreUploadedOpenedDownloadedAndDeleted)
         EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, name))) << name.toStdString();
 }
 
+// A file and one named as it with a byte-order mark before it go up together through the library, each
+// under its own name on the server's disk; each opens and comes down with its own bytes, and deleting
+// one takes that one alone, its row and its file: the other still opens, comes down and is deleted. A
+// name with a control character (U+0085 as well as those below a blank) is refused with its reason when
+// it is picked, and the files picked with it go up.
+TEST_F(FileLibraryTest, AFileAndOneWithAByteOrderMarkBeforeItsNameStayApart)
+{
+    const QString plain = u"报价.pdf"_s;
+    const QString marked = QChar(0xFEFF) + plain;
+    const QString control = u"报价\u0085.pdf"_s;
+    CFileManageView view;
+    PickerStub picker;
+    picker.Push(Local(plain, ContentOf(plain)) + u"\n"_s + Local(control, "control") + u"\n"_s +
+                Local(marked, ContentOf(marked)));
+    script.Next<CDialogUpDownFile>([&](CDialogUpDownFile* d) {
+        d->OnInitDialog();
+        d->OnAddFiles();
+        EXPECT_EQ(log.Last(),
+                  u"以下文件不能上传到文件服务器：\n文件名无效: %1（含有控制字符）"_s.arg(control));
+        EXPECT_EQ(d->uploadList.size(), 2u);
+        d->OnUpload();
+        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+        return int(IDOK);
+    });
+    view.OnUpload();
+    EXPECT_EQ(log.Last(), u"传输完成"_s);
+    EXPECT_EQ(Names(view.files), (QStringList{plain, marked}));
+    EXPECT_EQ(QDir(ServerFile(u"合同管理"_s, {})).entryList(QDir::Files).size(), 2);
+    for (const QString& name : {plain, marked})
+        EXPECT_EQ(ReadAll(ServerFile(u"合同管理"_s, name)), ContentOf(name)) << name.toStdString();
+
+    const auto rowOf = [&view](const QString& name) {
+        for (int row = 0; row < view.list->GetItemCount(); ++row)
+            if (view.list->GetItemText(row, 0) == name)
+                return row;
+        return -1;
+    };
+    QString opened;
+    SetOpenUrlHook([&](const QString& url) {
+        opened = QUrl(url).toLocalFile();
+        return true;
+    });
+    const auto openAndDownload = [&](const QStringList& names, const QString& target) {
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            opened.clear();
+            view.list->SelectOnly(rowOf(name));
+            view.OnOpenFile();
+            ASSERT_FALSE(opened.isEmpty()) << log.Last().toStdString();
+            EXPECT_EQ(QFileInfo(opened).fileName(), name);
+            EXPECT_EQ(ReadAll(opened), ContentOf(name));
+        }
+        ASSERT_TRUE(QDir().mkpath(target));
+        view.list->SelectOnly(rowOf(names[0]));
+        for (const QString& name : names)
+            view.list->SelectRow(rowOf(name), true);
+        DownloadInto(target);
+        view.OnDownload();
+        EXPECT_EQ(log.Last(), u"下载完成"_s);
+        for (const QString& name : names)
+            EXPECT_EQ(ReadAll(target + u"/"_s + name), ContentOf(name)) << name.toStdString();
+    };
+    const auto remove = [&](const QString& name) {
+        view.list->SelectOnly(rowOf(name));
+        log.Answer(IDYES);
+        script.Next<CDialogDeleteFile>([](CDialogDeleteFile* d) {
+            d->OnInitDialog();
+            d->OnOK();
+            EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+            return d->result();
+        });
+        view.OnDelete();
+        EXPECT_EQ(log.Last(), u"删除完成"_s);
+    };
+    openAndDownload({plain, marked}, AppDir() + u"/both"_s);
+
+    remove(marked);
+    EXPECT_EQ(Names(view.files), QStringList{plain});
+    EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, marked)));
+    EXPECT_EQ(ReadAll(ServerFile(u"合同管理"_s, plain)), ContentOf(plain));
+    QFile::remove(FileCachePath(view.files[0])); // fetched afresh
+    openAndDownload({plain}, AppDir() + u"/plain"_s);
+    remove(plain);
+    EXPECT_TRUE(view.files.empty());
+    EXPECT_TRUE(QDir(ServerFile(u"合同管理"_s, {})).entryList(QDir::Files).isEmpty());
+    SetOpenUrlHook(nullptr);
+}
+
 TEST_F(FileLibraryTest, EachMemberSeesOnlyTheFilesMeantForHim)
 {
     AddFileRow(u"private"_s, u"王五"_s, 0);
