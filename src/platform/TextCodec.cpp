@@ -257,11 +257,16 @@ bool FromGbkSuperset(QByteArrayView bytes, QString* text)
     thread_local QByteArray utf8;
     if (!CGbkSupersetConverter::ForThisThread().ToUtf8(bytes, &utf8))
         return false;
-    // A byte-order mark at the start is a character of the text like any other (QString::fromUtf8
-    // would drop it, and two names would read as one).
+    *text = TextOfUtf8(utf8);
+    return true;
+}
+
+QString TextOfUtf8(QByteArrayView utf8)
+{
+    if (!utf8.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(utf8);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    *text = decoder.decode(utf8);
-    return !decoder.hasError();
+    return decoder.decode(utf8);
 }
 
 int GbkByteLength(const QString& text)

@@ -67,6 +67,11 @@ bool ToGbkSuperset(const QString& text, QByteArray* bytes);
 // false when they are no text's bytes.
 bool FromGbkSuperset(QByteArrayView bytes, QString* text);
 
+// The text of UTF-8 bytes with every character they hold, a byte-order mark at the start as well
+// (QString::fromUtf8 takes one there for a mark of the encoding and drops it, so that two names would
+// read as one); invalid sequences become U+FFFD.
+QString TextOfUtf8(QByteArrayView utf8);
+
 // The text's length in GBK bytes: 1 for ASCII, 2 for a Chinese character.
 int GbkByteLength(const QString& text);
 

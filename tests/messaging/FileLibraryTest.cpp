@@ -199,7 +199,7 @@ TEST_F(FileLibraryTest, AFileAndOneWithAByteOrderMarkBeforeItsNameStayApart)
     const QString plain = u"报价.pdf"_s;
     const QString marked = QChar(0xFEFF) + plain;
     const QString control = u"报价\u0085.pdf"_s;
-    CFileManageView view;
+    CFileManageView uploading;
     PickerStub picker;
     picker.Push(Local(plain, ContentOf(plain)) + u"\n"_s + Local(control, "control") + u"\n"_s +
                 Local(marked, ContentOf(marked)));
@@ -213,13 +213,16 @@ TEST_F(FileLibraryTest, AFileAndOneWithAByteOrderMarkBeforeItsNameStayApart)
         EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
         return int(IDOK);
     });
-    view.OnUpload();
+    uploading.OnUpload();
     EXPECT_EQ(log.Last(), u"传输完成"_s);
-    EXPECT_EQ(Names(view.files), (QStringList{plain, marked}));
+    EXPECT_EQ(Names(uploading.files), (QStringList{plain, marked}));
     EXPECT_EQ(QDir(ServerFile(u"合同管理"_s, {})).entryList(QDir::Files).size(), 2);
     for (const QString& name : {plain, marked})
         EXPECT_EQ(ReadAll(ServerFile(u"合同管理"_s, name)), ContentOf(name)) << name.toStdString();
 
+    // the library opened afresh: its rows as data.db keeps them
+    CFileManageView view;
+    ASSERT_EQ(Names(view.files), (QStringList{plain, marked}));
     const auto rowOf = [&view](const QString& name) {
         for (int row = 0; row < view.list->GetItemCount(); ++row)
             if (view.list->GetItemText(row, 0) == name)
@@ -267,6 +270,7 @@ TEST_F(FileLibraryTest, AFileAndOneWithAByteOrderMarkBeforeItsNameStayApart)
 
     remove(marked);
     EXPECT_EQ(Names(view.files), QStringList{plain});
+    EXPECT_EQ(Names(CFileManageView().files), QStringList{plain});
     EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, marked)));
     EXPECT_EQ(ReadAll(ServerFile(u"合同管理"_s, plain)), ContentOf(plain));
     QFile::remove(FileCachePath(view.files[0])); // fetched afresh
