@@ -153,6 +153,17 @@ QString HexDigestOf(const QByteArray& bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
+// A server of the test's own, its client and a local folder.
+class FileServerNamesThroughTheServer : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(server.Started()); }
+
+    CFileServerProcess server;
+    CFileServerClient client{u"127.0.0.1"_s, server.Port()};
+    QTemporaryDir local;
+};
+
 } // namespace
 
 // Through the server, names with each character of a representative set, alone, first, in the middle
@@ -160,12 +171,8 @@ QString HexDigestOf(const QByteArray& bytes)
 // keeps its own name on the server's disk (in UTF-8) and its own bytes. A name with a control
 // character (U+0080 to U+009F as well as U+0000 to U+001F) is refused before it is sent, and one
 // placed on the disk by other means is left out of the listing and counted.
-TEST(FileServerNames, ARepresentativeSetTravelsAsItselfThroughTheServer)
+TEST_F(FileServerNamesThroughTheServer, ARepresentativeSetTravelsAsItself)
 {
-    CFileServerProcess server;
-    ASSERT_TRUE(server.Started());
-    CFileServerClient client(u"127.0.0.1"_s, server.Port());
-    QTemporaryDir local;
     const QString folder = u"\\BillInfo\\PayRecord_5"_s;
     const QString onDisk = server.Root() + u"/BillInfo/PayRecord_5/"_s;
     std::map<QString, QByteArray> contents;
@@ -237,12 +244,8 @@ TEST(FileServerNames, ARepresentativeSetTravelsAsItselfThroughTheServer)
 // A file and one named as it with a byte-order mark before it, placed on the server's disk side by
 // side: both are listed, each comes down with its own bytes, and a delete of either takes that one
 // alone; the other is then fetched and deleted as well.
-TEST(FileServerNames, AFileAndOneWithAByteOrderMarkBeforeItsNameStayApart)
+TEST_F(FileServerNamesThroughTheServer, AFileAndOneWithAByteOrderMarkBeforeItsNameStayApart)
 {
-    CFileServerProcess server;
-    ASSERT_TRUE(server.Started());
-    CFileServerClient client(u"127.0.0.1"_s, server.Port());
-    QTemporaryDir local;
     const QString plain = u"报价.pdf"_s;
     const QString marked = QChar(0xFEFF) + plain;
     const QString onDisk = server.Root() + u"/docs/"_s;
