@@ -22,8 +22,8 @@ StoredAmountSum PurchaseLeftToPay(double purchaseacc, MoneySum paid);
 // PurchaseLeftToPay (negative when overpaid), kept as stored when it is that figure exactly
 // (StoredFigure); haspaid when it shows nothing left to pay; purchasestatus 0 ("执行中") while not
 // all is stocked in, else 2 ("完成") when paid and 0 when not, while a purchase under audit (1,
-// "审核中") keeps that state. Read and write in one transaction; false when the purchase
-// is missing, a statement fails or what is still to pay is beyond what the cents keep.
+// "审核中") keeps that state. Read and write in one transaction; false when the purchase is
+// missing, a statement fails or what is still to pay is beyond what the cents keep.
 bool UpdatePurchasePaidState(int purchaseid, MoneySum paidTotal);
 // The stock-in state after an in-storage bill of the purchase changed: needinstorage as given
 // (0 in storage, 1 not, 2 partly) and purchasestatus 2 when the purchase is paid, else 0.

@@ -192,5 +192,5 @@ StoredAmountSum TransactionLeftToReceive(double doneprice, double areadyrecvpric
 
 double TransactionOutstanding(const TransactionInfo& order)
 {
-    return TransactionLeftToReceive(order.doneprice, order.areadyrecvprice).NearestDouble();
+    return TransactionLeftToReceive(order.doneprice, order.areadyrecvprice).ToDouble();
 }

@@ -9,11 +9,11 @@
 // come from GetLastInsertId() right after the insert. A transaction's tradestatus is ispaid
 // times isdelivery: 1 ("完成") only when it is both paid and delivered.
 
-// What an order still owes: its total less what was received, as they are stored, exactly (the
-// double nearest it, to be added up and shown as stored amounts are). Every list and total of
-// orders shows this, never a stored copy; the paid state stores the same figure.
-double TransactionOutstanding(const TransactionInfo& order);
+// What an order still owes: its total less what was received, each as it is stored, exactly
+// (TransactionLeftToReceive), the figure the paid state stores; TransactionOutstanding gives it
+// rounded once, as every list and total of orders shows it, never a stored copy.
 StoredAmountSum TransactionLeftToReceive(double doneprice, double areadyrecvprice);
+double TransactionOutstanding(const TransactionInfo& order);
 
 int InsertDeclarePrice(const DeclarePriceInfo& info);
 int InsertDeclareProduct(const DeclareProductInfo& info);
@@ -48,8 +48,8 @@ bool UpdateTransactionDeliveredState(int tradeid);
 // Recomputes the paid state from the transaction's own receipts (GetReceivedTotal): stores their
 // sum as received and doneprice less it as outstanding (TransactionLeftToReceive), each kept as
 // stored when it is that figure exactly and else rounded once (StoredFigure), and paid when the
-// outstanding amount shows nothing left, in one transaction. Does nothing (and succeeds) for an id below 1;
-// writes nothing and fails when either amount is beyond what the cents keep.
+// outstanding amount shows nothing left, in one transaction. Does nothing (and succeeds) for an
+// id below 1; writes nothing and fails when either amount is beyond what the cents keep.
 bool UpdateTransactionPaidState(int tradeid);
 
 int InsertDelivery(const DeliveryInfo& info);

@@ -42,8 +42,9 @@ void StartLineFromProduct(Line& l, const ProductInfo& p, QString* const (&ownFie
     l.perprice = PriceAsShown(p.declareprice);
 }
 
-// A line started from the product as above, at the product's cost price as shown: what is bought from a
-// supplier or sent out (purchase and delivery lines, with their own fields selfdef0 … selfdef11).
+// A line started from the product as above, at the product's cost price as shown: what is bought
+// from a supplier or sent out (purchase and delivery lines, with their own fields selfdef0 …
+// selfdef11).
 template <class Line> Line StartLineAtCostPrice(const ProductInfo& p)
 {
     Line l;
