@@ -223,6 +223,97 @@ void TypeIntoSheet(CSheetListCtrl* grid, int row, int column, const QString& tex
     Q_EMIT line->editingFinished();
 }
 
+// A delivery of three lines of 螺丝 to 甲公司, stored; a plan while it has no delivery time.
+DeliveryInfo StoredDelivery(int product, const QString& sendno, const QString& deliverytime,
+                            std::vector<DeliveryProductInfo>* lines)
+{
+    DeliveryInfo bill;
+    bill.customerid = 5;
+    bill.recvname = u"甲公司"_s;
+    bill.recvaddr = u"杭州市"_s;
+    bill.contactorname = u"老李"_s;
+    bill.addpersion = u"admin"_s;
+    bill.sendno = sendno;
+    bill.deliverytime = deliverytime;
+    bill.deliveryproductnum = 3;
+    *lines = ThreeLines<DeliveryProductInfo>(product, 0);
+    EXPECT_TRUE(StoreDeliveryBill(bill, *lines, 0, 0));
+    return bill;
+}
+
+// The delivery's editor on the stored delivery, as the delivery list opens it; `confirm` ends it.
+void ConfirmDelivery(DialogScript& script, int id, std::function<void(CDialogDelivery*)> confirm)
+{
+    script.Next<CDialogDelivery>([confirm](CDialogDelivery* d) {
+        confirm(d);
+        return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    DeliveryInfo bill;
+    bill.deliveryid = id;
+    EXPECT_TRUE(ModifyDeliveryBill(nullptr, bill));
+}
+
+QString DeliveryFigures(int id)
+{
+    return Figures(u"select fees, deliveryproductvalue, (select group_concat(totalprice, '/') from "
+                   "deliveryproduct where deliveryid = %1) from delivery where deliveryid = %1"_s.arg(id));
+}
+
+// A purchase of three lines of 螺丝 from 乙供应 at the prices given, as another program wrote them,
+// its amount and what is still to pay as given.
+int StoredPurchase(int product, const QString& purchaseno, const LinePrices& prices, double purchaseacc,
+                   double needpay)
+{
+    PurchaseInfo bill;
+    bill.customerid = 9;
+    bill.supplier = u"乙供应"_s;
+    bill.purchaseno = purchaseno;
+    std::vector<PurchaseProductInfo> lines = ThreeLines<PurchaseProductInfo>(product, 100);
+    EXPECT_TRUE(StorePurchase(&bill, &lines));
+    UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s}, prices);
+    Unrounded(u"purchase"_s, u"purchaseid"_s, bill.purchaseid,
+              {{u"purchaseacc"_s, purchaseacc}, {u"needpay"_s, needpay}});
+    return bill.purchaseid;
+}
+
+// A payment of 10.125 toward the purchase, as another program wrote it; its id.
+int PaidTowards(int purchaseId, const QString& purchaseNo)
+{
+    YingShouRecordInfo r;
+    r.type = 1;
+    r.yewutype = 1;
+    r.customerid = 9;
+    r.compname = u"乙供应"_s;
+    r.tradeid = purchaseId;
+    r.sellno = purchaseNo;
+    r.yingshoutype = u"货款"_s;
+    r.outmoneyrecord = 10;
+    EXPECT_TRUE(StoreYingShouRecord(r));
+    Unrounded(u"yingshourecord"_s, u"yingshourecordid"_s, r.yingshourecordid,
+              {{u"outmoneyrecord"_s, 10.125}, {u"outbankmoney"_s, 10.125}});
+    return r.yingshourecordid;
+}
+
+// The purchase's editor on the stored purchase, the price of its first line left as it shows or
+// typed, 确定.
+void ConfirmPurchase(int id, const QString& price)
+{
+    CDialogPruchase editor;
+    editor.modifyMode = 1;
+    editor.purchase = LoadPurchase(id);
+    editor.lines = LoadPurchaseProducts(id);
+    editor.OnInitDialog();
+    TypeIntoCell(editor.lineGrid, 0, u"单价"_s, price);
+    editor.OnOK();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+}
+
+QString PurchaseFigures(int id)
+{
+    return Figures(u"select purchaseacc, needpay, (select group_concat(totalprice, '/') from purchaseproduct "
+                   "where purchaseid = %1) from purchase where purchaseid = %1"_s.arg(id));
+}
+
 class KeptFiguresTest : public ModulesTest
 {
 public:
@@ -358,22 +449,8 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              p.needpay = 1220;
              EXPECT_EQ(InsertPurchase(p), 1);
              const int purchaseId = LastId();
-             int first = 0;
-             for (int i = 0; i < 2; ++i) {
-                 YingShouRecordInfo r;
-                 r.type = 1;
-                 r.yewutype = 1;
-                 r.customerid = 9;
-                 r.compname = u"乙供应"_s;
-                 r.tradeid = purchaseId;
-                 r.sellno = p.purchaseno;
-                 r.yingshoutype = u"货款"_s;
-                 r.outmoneyrecord = 10;
-                 EXPECT_TRUE(StoreYingShouRecord(r));
-                 Unrounded(u"yingshourecord"_s, u"yingshourecordid"_s, r.yingshourecordid,
-                           {{u"outmoneyrecord"_s, 10.125}, {u"outbankmoney"_s, 10.125}});
-                 first = first ? first : r.yingshourecordid;
-             }
+             const int first = PaidTowards(purchaseId, p.purchaseno);
+             PaidTowards(purchaseId, p.purchaseno);
              // A purchase of 1220.245 of which 20.25 was paid: 1199.995 still to pay.
              Unrounded(u"purchase"_s, u"purchaseid"_s, purchaseId,
                        {{u"purchaseacc"_s, 1220.245}, {u"needpay"_s, 1199.995}});
@@ -672,160 +749,68 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
         {"发货",
          {},
          [](KeptFiguresTest& t) {
-             DeliveryInfo bill;
-             bill.customerid = 5;
-             bill.recvname = u"甲公司"_s;
-             bill.recvaddr = u"杭州市"_s;
-             bill.contactorname = u"老李"_s;
-             bill.addpersion = u"admin"_s;
-             bill.sendno = u"FH-1"_s;
-             bill.deliverytime = u"2026-12-01 10:00:00"_s;
-             bill.fees = 1;
-             bill.deliveryproductvalue = 1;
-             bill.deliveryproductnum = 3;
-             std::vector<DeliveryProductInfo> lines = ThreeLines<DeliveryProductInfo>(t.product, 0);
-             EXPECT_TRUE(StoreDeliveryBill(bill, lines, 0, 0));
+             std::vector<DeliveryProductInfo> lines;
+             const DeliveryInfo bill = StoredDelivery(t.product, u"FH-1"_s, u"2026-12-01 10:00:00"_s, &lines);
              UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
-             Unrounded(u"delivery"_s, u"deliveryid"_s, bill.deliveryid, {{u"fees"_s, 0.125}});
+             Unrounded(u"delivery"_s, u"deliveryid"_s, bill.deliveryid,
+                       {{u"fees"_s, 0.125}, {u"deliveryproductvalue"_s, 1}});
              return bill.deliveryid;
          },
          [](KeptFiguresTest& t, int id, bool change) {
-             t.script.Next<CDialogDelivery>([change](CDialogDelivery* d) {
+             ConfirmDelivery(t.script, id, [change](CDialogDelivery* d) {
                  TypeIntoCell(d->lineGrid, 0, u"单价"_s, QString());
                  if (change)
                      d->feeEdit->setText(u"1.5"_s);
                  d->OnOK();
-                 return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
              });
-             DeliveryInfo bill;
-             bill.deliveryid = id;
-             EXPECT_TRUE(ModifyDeliveryBill(nullptr, bill));
          },
-         [](int id) {
-             return Figures(
-                 u"select fees, deliveryproductvalue, (select group_concat(totalprice, '/') from "
-                 "deliveryproduct where deliveryid = %1) from delivery where deliveryid = %1"_s.arg(id));
-         },
+         DeliveryFigures,
          u"1.5|1|0.333/0.333/0.334"_s},
         {"确认发货",
          {u"delivery.deliverytime"_s, u"deliveryproduct.deliverytime"_s},
          [](KeptFiguresTest& t) {
              // A delivery plan of three lines of 20.005: 60.015 to deliver.
-             DeliveryInfo bill;
-             bill.customerid = 5;
-             bill.recvname = u"甲公司"_s;
-             bill.recvaddr = u"杭州市"_s;
-             bill.contactorname = u"老李"_s;
-             bill.addpersion = u"admin"_s;
-             bill.sendno = u"FH-2"_s;
-             bill.deliveryproductvalue = 60;
-             bill.deliveryproductnum = 3;
-             std::vector<DeliveryProductInfo> lines = ThreeLines<DeliveryProductInfo>(t.product, 0);
-             EXPECT_TRUE(StoreDeliveryBill(bill, lines, 0, 0));
+             std::vector<DeliveryProductInfo> lines;
+             const DeliveryInfo bill = StoredDelivery(t.product, u"FH-2"_s, QString(), &lines);
              UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s}, kFinerPrices);
              Unrounded(u"delivery"_s, u"deliveryid"_s, bill.deliveryid,
                        {{u"deliveryproductvalue"_s, 60.015}});
              return bill.deliveryid;
          },
          [](KeptFiguresTest& t, int id, bool change) {
-             t.script.Next<CDialogDelivery>([&t, change](CDialogDelivery* d) {
+             ConfirmDelivery(t.script, id, [&t, change](CDialogDelivery* d) {
                  if (change)
                      TypeIntoCell(d->lineGrid, 0, u"单价"_s, u"20"_s);
-                 if (d->isPlan == 1) {
-                     t.script.Next<CDialogDeliveryTime>([](CDialogDeliveryTime* asked) {
-                         asked->OnConfirm();
-                         return IDOK;
-                     });
-                     d->OnConfirmDelivery();
-                 } else {
+                 if (d->isPlan != 1) {
                      d->OnOK();
+                     return;
                  }
-                 return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+                 t.script.Next<CDialogDeliveryTime>([](CDialogDeliveryTime* asked) {
+                     asked->OnConfirm();
+                     return IDOK;
+                 });
+                 d->OnConfirmDelivery();
              });
-             DeliveryInfo bill;
-             bill.deliveryid = id;
-             EXPECT_TRUE(ModifyDeliveryBill(nullptr, bill));
          },
-         [](int id) {
-             return Figures(
-                 u"select deliveryproductvalue, (select group_concat(totalprice, '/') from "
-                 "deliveryproduct where deliveryid = %1) from delivery where deliveryid = %1"_s.arg(id));
-         },
-         u"60.01|20.0/20.005/20.005"_s},
+         DeliveryFigures,
+         u"0|60.01|20.0/20.005/20.005"_s},
         {"采购",
          {},
-         [](KeptFiguresTest& t) {
-             PurchaseInfo bill;
-             bill.customerid = 9;
-             bill.supplier = u"乙供应"_s;
-             bill.purchaseno = u"CG-2"_s;
-             bill.purchaseacc = 1;
-             bill.needpay = 1;
-             std::vector<PurchaseProductInfo> lines = ThreeLines<PurchaseProductInfo>(t.product, 100);
-             EXPECT_TRUE(StorePurchase(&bill, &lines));
-             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
-             return bill.purchaseid;
-         },
-         [](KeptFiguresTest&, int id, bool change) {
-             CDialogPruchase editor;
-             editor.modifyMode = 1;
-             editor.purchase = LoadPurchase(id);
-             editor.lines = LoadPurchaseProducts(id);
-             editor.OnInitDialog();
-             TypeIntoCell(editor.lineGrid, 0, u"单价"_s, change ? u"0.5"_s : QString());
-             editor.OnOK();
-             EXPECT_EQ(editor.result(), QDialog::Accepted);
-         },
-         [](int id) {
-             return Figures(
-                 u"select purchaseacc, needpay, (select group_concat(totalprice, '/') from "
-                 "purchaseproduct where purchaseid = %1) from purchase where purchaseid = %1"_s.arg(id));
-         },
+         [](KeptFiguresTest& t) { return StoredPurchase(t.product, u"CG-2"_s, kLinePrices, 1, 1); },
+         [](KeptFiguresTest&, int id, bool change) { ConfirmPurchase(id, change ? u"0.5"_s : QString()); },
+         PurchaseFigures,
          u"1.17|1.17|0.5/0.333/0.334"_s},
         {"采购（金额不足一分）",
          {},
          [](KeptFiguresTest& t) {
              // Three lines of 20.005, 10.125 of it paid: 60.015 and 49.885 still to pay.
-             PurchaseInfo bill;
-             bill.customerid = 9;
-             bill.supplier = u"乙供应"_s;
-             bill.purchaseno = u"CG-3"_s;
-             bill.purchaseacc = 60;
-             bill.needpay = 60;
-             std::vector<PurchaseProductInfo> lines = ThreeLines<PurchaseProductInfo>(t.product, 100);
-             EXPECT_TRUE(StorePurchase(&bill, &lines));
-             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s}, kFinerPrices);
-             YingShouRecordInfo r;
-             r.type = 1;
-             r.yewutype = 1;
-             r.customerid = 9;
-             r.compname = u"乙供应"_s;
-             r.tradeid = bill.purchaseid;
-             r.sellno = bill.purchaseno;
-             r.yingshoutype = u"货款"_s;
-             r.outmoneyrecord = 10;
-             EXPECT_TRUE(StoreYingShouRecord(r));
-             Unrounded(u"yingshourecord"_s, u"yingshourecordid"_s, r.yingshourecordid,
-                       {{u"outmoneyrecord"_s, 10.125}, {u"outbankmoney"_s, 10.125}});
-             Unrounded(u"purchase"_s, u"purchaseid"_s, bill.purchaseid,
-                       {{u"purchaseacc"_s, 60.015}, {u"needpay"_s, 49.885}});
-             return bill.purchaseid;
+             const int id = StoredPurchase(t.product, u"CG-3"_s, kFinerPrices, 60.015, 60.015);
+             PaidTowards(id, u"CG-3"_s);
+             Unrounded(u"purchase"_s, u"purchaseid"_s, id, {{u"needpay"_s, 49.885}});
+             return id;
          },
-         [](KeptFiguresTest&, int id, bool change) {
-             CDialogPruchase editor;
-             editor.modifyMode = 1;
-             editor.purchase = LoadPurchase(id);
-             editor.lines = LoadPurchaseProducts(id);
-             editor.OnInitDialog();
-             TypeIntoCell(editor.lineGrid, 0, u"单价"_s, change ? u"20"_s : QString());
-             editor.OnOK();
-             EXPECT_EQ(editor.result(), QDialog::Accepted);
-         },
-         [](int id) {
-             return Figures(
-                 u"select purchaseacc, needpay, (select group_concat(totalprice, '/') from "
-                 "purchaseproduct where purchaseid = %1) from purchase where purchaseid = %1"_s.arg(id));
-         },
+         [](KeptFiguresTest&, int id, bool change) { ConfirmPurchase(id, change ? u"20"_s : QString()); },
+         PurchaseFigures,
          u"60.01|49.88|20.0/20.005/20.005"_s},
         {"入库单",
          {},

@@ -257,6 +257,13 @@ TEST_F(LineMoneyTest, ALineStartedFromAProductTakesThePriceItShows)
         EXPECT_EQ(lines.size(), 1u);
         return lines.empty() ? Stored{} : Stored{lines[0].perprice, lines[0].totalprice, bill};
     };
+    // The product added to the editor's grid (by `add`), three of it typed, 确定.
+    const auto takeThree = [this](auto& d, CMyReport* grid, const std::function<void()>& add) {
+        add();
+        TypeInto(grid, 0, ItemOf(Typed::Quantity), u"3"_s);
+        d.OnOK();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+    };
     const struct
     {
         const char* bill;
@@ -267,11 +274,10 @@ TEST_F(LineMoneyTest, ALineStartedFromAProductTakesThePriceItShows)
          [&] {
              CDialogTransaction d;
              d.OnInitDialog();
-             choose();
-             d.AddProducts();
-             TypeInto(d.lineGrid, 0, ItemOf(Typed::Quantity), u"3"_s);
-             d.OnOK();
-             EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+             takeThree(d, d.lineGrid, [&] {
+                 choose();
+                 d.AddProducts();
+             });
              const int id = d.m_transaction.transactionid;
              const std::vector<TransactionProductInfo> lines = LoadTransactionProducts(id);
              if (!lines.empty()) {
@@ -286,10 +292,7 @@ TEST_F(LineMoneyTest, ALineStartedFromAProductTakesThePriceItShows)
              CDialogDeclarePrice d;
              d.OnInitDialog();
              d.contactEdit->setText(u"李四"_s);
-             d.AddProducts({nut});
-             TypeInto(d.lineList, 0, ItemOf(Typed::Quantity), u"3"_s);
-             d.OnOK();
-             EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+             takeThree(d, d.lineList, [&] { d.AddProducts({nut}); });
              const std::vector<DeclareProductInfo> lines = LoadDeclareProducts(d.quotation.declarepriceid);
              if (!lines.empty()) {
                  EXPECT_EQ(lines[0].costprice, 10.01);
@@ -301,11 +304,10 @@ TEST_F(LineMoneyTest, ALineStartedFromAProductTakesThePriceItShows)
          [&] {
              CDialogDelivery d;
              OpenDelivery(d, {});
-             choose();
-             d.OnAddProduct();
-             TypeInto(d.lineGrid, 0, ItemOf(Typed::Quantity), u"3"_s);
-             d.OnOK();
-             EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+             takeThree(d, d.lineGrid, [&] {
+                 choose();
+                 d.OnAddProduct();
+             });
              const int id = d.delivery.deliveryid;
              return storedOf(LoadDeliveryProductsOfDelivery(id), LoadDelivery(id).deliveryproductvalue);
          },
@@ -314,11 +316,10 @@ TEST_F(LineMoneyTest, ALineStartedFromAProductTakesThePriceItShows)
          [&] {
              CDialogPruchase d;
              OpenPurchase(d, {});
-             choose();
-             d.OnAddProduct();
-             TypeInto(d.lineGrid, 0, ItemOf(Typed::Quantity), u"3"_s);
-             d.OnOK();
-             EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+             takeThree(d, d.lineGrid, [&] {
+                 choose();
+                 d.OnAddProduct();
+             });
              const int id = d.purchase.purchaseid;
              return storedOf(LoadPurchaseProducts(id), LoadPurchase(id).purchaseacc);
          },
