@@ -149,7 +149,7 @@ enum class Step
 struct Taken
 {
     bool privateUse;
-    bool controls; // C1 controls
+    bool controls; // C1 controls read from a byte of their own
 };
 
 // One character (or the two a few charsets read one sequence as) of `in` read with `cd` and
@@ -166,7 +166,9 @@ Step OneCharacter(iconv_t cd, char** in, size_t* inLeft, Characters* out, Taken 
         const bool all = iconv(cd, &from, &fromLeft, &to, &toLeft) != static_cast<size_t>(-1);
         const size_t written = room - toLeft / sizeof(char32_t);
         if (from != *in && written > 0) {
-            if ((!taken.privateUse && IsPrivateUse(read[0])) || (!taken.controls && IsC1Control(read[0])))
+            // (a C1 control is a byte some charsets pass on as it is, not a character of theirs)
+            if ((!taken.privateUse && IsPrivateUse(read[0])) ||
+                (!taken.controls && IsC1Control(read[0]) && from - *in == 1))
                 return Step::NotRead;
             for (size_t i = 0; i < written; ++i)
                 out->Append(read[i]);

@@ -23,8 +23,8 @@ struct CharsetReading
     // iconv charsets that read what the charset does not (its supersets), in this order; null
     // ones are skipped
     std::span<const char* const> supersets = {};
-    // a charset of characters in several bytes: a C1 control it reads a byte as is none of its
-    // characters
+    // a charset of characters in several bytes: a C1 control it reads a byte of its own as is none
+    // of its characters
     bool multibyte = false;
     // when given: the count of U+FFFD put in
     qsizetype* replaced = nullptr;
