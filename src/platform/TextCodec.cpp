@@ -222,13 +222,20 @@ public:
         qsizetype replaced = 0;
         if (m_cd) {
             iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // an error cut short leaves no state
-            if (m_supersets.empty() && !m_how.multibyte)
+            if (m_supersets.empty() && !m_how.multibyte) {
                 ReadByRuns(&in, &inLeft, &out, &replaced);
-            else if (!ConvertRun(m_cd, &in, &inLeft, &out) || (m_how.multibyte && HasControls(out))) {
-                in = const_cast<char*>(bytes.data());
-                inLeft = static_cast<size_t>(bytes.size());
-                out.count = 0;
-                ReadByCharacters(&in, &inLeft, &out, &replaced);
+            } else {
+                // in one go as far as it reads so, and on from there a character at a time; from the
+                // start when it passed a byte on as a control
+                const bool whole = ConvertRun(m_cd, &in, &inLeft, &out);
+                const bool controls = m_how.multibyte && HasControls(out);
+                if (controls) {
+                    in = const_cast<char*>(bytes.data());
+                    inLeft = static_cast<size_t>(bytes.size());
+                    out.count = 0;
+                }
+                if (!whole || controls)
+                    ReadByCharacters(&in, &inLeft, &out, &replaced);
             }
         }
         for (; !m_cd && inLeft > 0; --inLeft, ++replaced)

@@ -19,10 +19,10 @@
 QByteArray CharsetName(QByteArrayView label);
 
 // The text of bytes in the charset the label names. Bytes without a label, or under a label nobody
-// knows, read as UTF-8 when they are (but for a character cut off at their end), else as GB18030
-// when they read whole so, else as the one of the two that replaces fewer bytes. Bytes labelled
-// UTF-8 read as GB18030 only when they are not UTF-8 and read whole as GB18030 (a Chinese program
-// that labels its own bytes so).
+// knows, read as UTF-8 when they are (but for a character cut off at their end, or a few spoiled
+// bytes among many Chinese characters in UTF-8), else as GB18030 when they read whole so, else as
+// the one of the two that replaces fewer bytes. Bytes labelled UTF-8 read as GB18030 only when
+// they are not UTF-8 so and read whole as GB18030 (a Chinese program that labels its own bytes so).
 QString CharsetText(QByteArrayView bytes, QByteArrayView label);
 
 struct MailCharset;
