@@ -16,8 +16,8 @@ const RecordCells<PurchaseProductInfo>& PurchaseProductDetailCells()
             Cell::Text(&I::purchasepersion),
             Cell::Text(&I::supplier),
             Cell::Money(&I::perprice),
-            Cell::Money(&I::num),
-            Cell::Money(&I::innum),
+            Cell::Quantity(&I::num),
+            Cell::Quantity(&I::innum),
             Cell::Money(&I::totalprice),
             Cell::Text(&I::productname),
             Cell::Text(&I::productno),
@@ -31,12 +31,12 @@ const RecordCells<PurchaseProductInfo>& PurchaseProductDetailCells()
                                 DateFallback::Empty);
         c += {Cell::Text(&I::summary),         Cell::Number(&I::purchaseproductid),
               Cell::Number(&I::purchaseid),    Cell::Number(&I::customerid),
-              Cell::Number(&I::productid),     Cell::Money(&I::uninnum),
+              Cell::Number(&I::productid),     Cell::Quantity(&I::uninnum),
               Cell::Text(&I::picpath),         Cell::Number(&I::unitid),
               Cell::Number(&I::multunit),      Cell::Number(&I::multspecs),
-              Cell::Money(&I::unitpercent),    Cell::Number(&I::type),
-              Cell::Money(&I::returnnum),      Cell::Money(&I::returnperprice),
-              Cell::Money(&I::returndiscount), Cell::Money(&I::returntotalprice)};
+              Cell::Quantity(&I::unitpercent),    Cell::Number(&I::type),
+              Cell::Quantity(&I::returnnum),      Cell::Money(&I::returnperprice),
+              Cell::Quantity(&I::returndiscount), Cell::Money(&I::returntotalprice)};
         return c;
     }();
     return cells;
