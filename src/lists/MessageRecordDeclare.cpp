@@ -97,9 +97,9 @@ const RecordCells<QuoteLine>& QuoteLineCells()
 {
     static const RecordCells<QuoteLine> cells = [] {
         RecordCells<QuoteLine> c{};
-        c += ProductFields([](double QuoteLine::*f) { return Cell::NumberItem<CDeclareProductNumberItem>(f); },
-                           [](double QuoteLine::*f) { return Cell::AmountItem<CDeclareProductNumberItem>(f); },
-                           true);
+        c += ProductFields(
+            [](double QuoteLine::*f) { return Cell::NumberItem<CDeclareProductNumberItem>(f); },
+            [](double QuoteLine::*f) { return Cell::AmountItem<CDeclareProductNumberItem>(f); }, true);
         c += QuotationFields();
         c += {
             Cell::Text(&QuoteLine::picpath),
@@ -122,8 +122,8 @@ const RecordCells<QuoteLine>& QuoteDetailCells()
         c += ProductFields([](double QuoteLine::*f) { return Cell::Quantity(f); },
                            [](double QuoteLine::*f) { return Cell::Money(f); }, false);
         c += {
-            Cell::Text(&QuoteLine::picpath),      Cell::Number(&QuoteLine::unitid),
-            Cell::Number(&QuoteLine::multunit),   Cell::Number(&QuoteLine::multspecs),
+            Cell::Text(&QuoteLine::picpath),         Cell::Number(&QuoteLine::unitid),
+            Cell::Number(&QuoteLine::multunit),      Cell::Number(&QuoteLine::multspecs),
             Cell::Quantity(&QuoteLine::unitpercent), Cell::Money(&QuoteLine::costprice),
         };
         return c;

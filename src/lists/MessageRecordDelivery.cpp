@@ -127,7 +127,7 @@ const RecordCells<DeliveryLine>& DeliveryDetailCells()
         RecordCells<DeliveryLine> c{
             Cell::Text(&DeliveryLine::deliverytime), Cell::Text(&DeliveryLine::compname),
             Cell::Text(&DeliveryLine::expressno),    Cell::Text(&DeliveryLine::asstrade),
-            Cell::Quantity(&DeliveryLine::num),         Cell::Money(&DeliveryLine::totalprice),
+            Cell::Quantity(&DeliveryLine::num),      Cell::Money(&DeliveryLine::totalprice),
             Cell::Text(&DeliveryLine::arrivetime),   Cell::Text(&DeliveryLine::deliverypersion),
             Cell::Text(&DeliveryLine::productname),  Cell::Text(&DeliveryLine::productno),
             Cell::Text(&DeliveryLine::specs),        Cell::Text(&DeliveryLine::producttype),

@@ -133,9 +133,12 @@ const RecordCells<ProductUnitInfo>& UnitCells()
 {
     using U = ProductUnitInfo;
     static const RecordCells<U> cells{
-        Cell::Text(&U::unit),          Cell::Check(&U::isbaseunit),
-        Cell::Quantity(&U::unitpercent),  Cell::Number(&U::productunitid),
-        Cell::Number(&U::groupnameid), Cell::Text(&U::groupname),
+        Cell::Text(&U::unit),
+        Cell::Check(&U::isbaseunit),
+        Cell::Quantity(&U::unitpercent),
+        Cell::Number(&U::productunitid),
+        Cell::Number(&U::groupnameid),
+        Cell::Text(&U::groupname),
         Cell::Text(&U::baseunit),
     };
     return cells;

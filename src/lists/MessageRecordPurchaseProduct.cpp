@@ -29,7 +29,7 @@ const RecordCells<PurchaseProductInfo>& PurchaseProductCells()
         c += {Cell::Text(&I::summary),         Cell::Number(&I::purchaseproductid),
               Cell::Number(&I::purchaseid),    Cell::Number(&I::customerid),
               Cell::Number(&I::includetax),    Cell::Number(&I::productid),
-              Cell::Quantity(&I::innum),          Cell::Quantity(&I::uninnum),
+              Cell::Quantity(&I::innum),       Cell::Quantity(&I::uninnum),
               Cell::Text(&I::purchasepersion), Cell::Text(&I::purchasetitle),
               Cell::Text(&I::purchaseno),      Cell::Text(&I::supplier),
               Cell::Text(&I::purchasetime),    Cell::Text(&I::picpath),

@@ -158,7 +158,7 @@ const RecordCells<TradeLine>& TradeDetailCells()
             Cell::Text(&TradeLine::selltime),    Cell::Text(&TradeLine::selltitle),
             Cell::Text(&TradeLine::sellno),      Cell::Text(&TradeLine::sellor),
             Cell::Text(&TradeLine::compname),    Cell::Money(&TradeLine::perprice),
-            Cell::Quantity(&TradeLine::num),        Cell::Money(&TradeLine::totalprice),
+            Cell::Quantity(&TradeLine::num),     Cell::Money(&TradeLine::totalprice),
             Cell::Text(&TradeLine::productname), Cell::Text(&TradeLine::productno),
             Cell::Text(&TradeLine::specs),       Cell::Text(&TradeLine::producttype),
             Cell::Text(&TradeLine::unit),
