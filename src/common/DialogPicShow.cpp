@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -131,17 +132,24 @@ QString CDialogPicShow::LocalFolderFor(const QString& folder)
     return AppPath(parts.join(QLatin1Char('/')));
 }
 
-bool CDialogPicShow::IsPictureName(const QString& name)
+bool CDialogPicShow::IsDocumentName(const QString& name)
 {
-    // the formats are asked for once: every fetch tells many names apart
-    static const QSet<QString> formats = [] {
+    // documents, mail, archives, programs, sound and film a bill's folder holds beside its pictures
+    static const QSet<QString> documents = [] {
         QSet<QString> set;
-        for (const QByteArray& format : QImageReader::supportedImageFormats())
-            set.insert(QString::fromLatin1(format).toLower());
+        for (const char* extension :
+             {"pdf",  "doc",  "docx", "docm",  "dot",  "dotx", "rtf",  "wps", "wpt", "odt", "xls",
+              "xlsx", "xlsm", "xlsb", "xlt",   "xltx", "et",   "ett",  "ods", "csv", "ppt", "pptx",
+              "pps",  "ppsx", "pot",  "potx",  "dps",  "odp",  "txt",  "log", "md",  "xml", "json",
+              "htm",  "html", "mht",  "mhtml", "ini",  "eml",  "msg",  "zip", "rar", "7z",  "tar",
+              "gz",   "tgz",  "bz2",  "xz",    "cab",  "iso",  "exe",  "dll", "msi", "bat", "cmd",
+              "dwg",  "dxf",  "mp3",  "wav",   "wma",  "aac",  "flac", "m4a", "ogg", "mp4", "avi",
+              "mov",  "wmv",  "mkv",  "flv",   "rm",   "rmvb", "3gp",  "mpg", "mpeg"})
+            set.insert(QString::fromLatin1(extension));
         return set;
     }();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 && formats.contains(name.mid(dot + 1).toLower());
+    return dot >= 0 && documents.contains(name.mid(dot + 1).toLower());
 }
 
 bool CDialogPicShow::IsPictureFile(const QString& path)
@@ -349,7 +357,7 @@ std::vector<RemoteFileEntry> CDialogPicShow::ChooseDownloads(const std::vector<R
         const bool safe = !e.name.isEmpty() && e.name != u"." && e.name != u".." && !e.name.contains(u'/') &&
                           !e.name.contains(u'\\');
         // exact, case-sensitive digest comparison: the same content under any name is present
-        if (safe && IsPictureName(e.name) && !localDigests.contains(e.digest))
+        if (safe && !localDigests.contains(e.digest))
             wanted.push_back(e);
     }
     return wanted;
@@ -394,8 +402,8 @@ ListedBesides NamesBesidesTheListing(const QStringList& expected, const FileServ
     for (const RemoteFileEntry& e : entries)
         seen.insert(e.name);
     for (const QString& name : expected) {
-        // the viewer shows pictures only: the bill's other documents are none of its business
-        if (seen.contains(name) || !IsSafeRemoteName(name) || !CDialogPicShow::IsPictureName(name))
+        // the viewer shows pictures only: the bill's documents are none of its business
+        if (seen.contains(name) || !IsSafeRemoteName(name) || CDialogPicShow::IsDocumentName(name))
             continue;
         seen.insert(name);
         if (QFileInfo(target.filePath(name)).isFile())
@@ -439,10 +447,13 @@ void CDialogPicShow::StartDownloads()
         const FileServerResult listing = g_fileServer.ListServerFolder(folder, &entries);
         bool complete = listing.ok;
         QString failure = listing.message;
+        // any file but a known kind of document may be a picture, whatever its name: its content
+        // tells once it is here
+        std::vector<RemoteFileEntry> mayBePictures;
+        std::copy_if(entries.cbegin(), entries.cend(), std::back_inserter(mayBePictures),
+                     [](const RemoteFileEntry& e) { return !IsDocumentName(e.name); });
         QStringList localDigests;
-        const bool serverPictures = std::any_of(
-            entries.cbegin(), entries.cend(), [](const RemoteFileEntry& e) { return IsPictureName(e.name); });
-        if (complete && serverPictures) {
+        if (complete && !mayBePictures.empty()) {
             for (const QFileInfo& info : QDir(target).entryInfoList(QDir::Files)) {
                 if (cancel.load())
                     break;
@@ -452,7 +463,7 @@ void CDialogPicShow::StartDownloads()
         }
         std::vector<RemoteFileEntry> wanted;
         if (complete)
-            wanted = ChooseDownloads(entries, localDigests);
+            wanted = ChooseDownloads(mayBePictures, localDigests);
         const ListedBesides besides = NamesBesidesTheListing(expected, listing, entries, QDir(target));
         wanted.insert(wanted.end(), besides.askByName.begin(), besides.askByName.end());
         QStringList missing = besides.gone;

@@ -16,13 +16,14 @@ struct RemoteFileEntry;
 
 // "图片显示": the pictures of one folder as 100 x 90 thumbnails along the bottom and the chosen
 // one above, scaled to fit; rotate and save as. With downloadMissing set it first brings the
-// folder up to date with a folder of the file server, on a worker thread: every server picture
-// whose content (MD5) is not present locally is fetched (a picture by its name: other files are
-// not fetched), then the folder is listed again. While it fetches, the window counts the pictures
-// fetched; a picture the server no longer has is passed over. Once the others show, one message
-// names every picture it could not fetch: those the server no longer has (gone before the viewer
-// opened, when the caller's list still names them, or while it fetched), and those a failure left
-// behind, with the failure. A run that ends with no picture to show says so.
+// folder up to date with a folder of the file server, on a worker thread: every server file that
+// may be a picture (any but a known kind of document, whatever its name) and whose content (MD5)
+// no local picture has is fetched, then the folder is listed again, and what reads as a picture by
+// its content shows. While it fetches, the window counts the files fetched; one the server no
+// longer has is passed over. Once the others show, one message names every picture it could not
+// fetch: those the server no longer has (gone before the viewer opened, when the caller's list
+// still names them, or while it fetched), and those a failure left behind, with the failure. A
+// run that ends with no picture to show says so.
 // Closing cancels the workers and takes effect when they have ended; the event loop runs on meanwhile.
 class CDialogPicShow : public QDialog
 {
@@ -67,9 +68,10 @@ public:
     void OnDestroy();
 
     static bool IsPictureFile(const QString& path);
-    // Whether a file of this name may be a picture the viewer shows: its extension is that of a
-    // format the picture reader knows (letter case aside). Only such files are fetched.
-    static bool IsPictureName(const QString& name);
+    // Whether a file of this name is a known kind of document (by its extension, letter case
+    // aside: pdf, doc, xls, txt, zip, eml, ...). Any other file may be a picture, which its
+    // content tells: the viewer fetches and names as missing only those.
+    static bool IsDocumentName(const QString& name);
     // The names of the picture files of a folder as they are on disk, in the order of the list
     // (by name, letter case aside).
     static QStringList PicturesOf(const QString& folder);
@@ -79,9 +81,8 @@ public:
     static QRect CanvasRect(const QSize& client, const QSize& picture);
     // A 100 x 90 white thumbnail with the picture scaled into it, centred.
     static QImage MakeThumbnail(const QImage& source);
-    // The server entries of pictures (IsPictureName) whose digest no local picture has, in the
-    // server's order. Names play no other part; entries with a name that could leave the folder are
-    // dropped.
+    // The server entries whose digest no local picture has, in the server's order. Names play no
+    // part; entries with a name that could leave the folder are dropped.
     static std::vector<RemoteFileEntry> ChooseDownloads(const std::vector<RemoteFileEntry>& server,
                                                         const QStringList& localDigests);
     // The local folder that mirrors a server folder: its parts below g_appDir, without "." or "..".

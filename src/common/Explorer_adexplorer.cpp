@@ -162,21 +162,32 @@ bool InOnePlace(const QTextBlock& first, const QTextBlock& second)
 }
 
 // The selection as HTML, with the blocks the page writer began inside a line joined to the line
-// they came from, so a long paragraph or an unbroken line is pasted as one.
+// they came from, so a long paragraph or an unbroken line is pasted as one. It is put into a
+// document of its own and its blocks are joined, and the whole taken, in one edit of it, without
+// undo: no cursor lays out a block to find its place (a joined block can be a whole page long),
+// and each join takes the time of removing one character.
 QString SelectionHtml(const QTextDocumentFragment& selection)
 {
     QTextDocument document;
-    QTextCursor(&document).insertFragment(selection);
+    document.setUndoRedoEnabled(false);
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    edit.insertFragment(selection);
     for (QTextBlock block = document.lastBlock(); block.isValid() && block != document.firstBlock();) {
         const QTextBlock before = block.previous();
-        if (block.text().startsWith(QChar(CHtmlTextWriter::kMark)) && InOnePlace(before, block)) {
-            QTextCursor join(&document);
-            join.setPosition(block.position() - 1);
-            join.deleteChar();
+        if (document.characterAt(block.position()) == QChar(CHtmlTextWriter::kMark) &&
+            InOnePlace(before, block)) {
+            edit.setPosition(block.position() - 1);
+            edit.setPosition(block.position(), QTextCursor::KeepAnchor);
+            edit.removeSelectedText();
         }
         block = before;
     }
-    return QTextDocumentFragment(&document).toHtml();
+    edit.setPosition(0);
+    edit.setPosition(document.characterCount() - 1, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment joined = edit.selection();
+    edit.endEditBlock();
+    return joined.toHtml();
 }
 
 } // namespace

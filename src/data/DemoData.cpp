@@ -288,6 +288,8 @@ int InsertDemoData()
                                                         {u"sellno", no},
                                                         {u"tradestatus", finished}});
     };
+    // An order line carries its product's cost as the editor starts it: its profit is made of it,
+    // and an edit of the line reckons the profit from it again.
     auto addTradeLine = [&](qint64 trade, const DemoCustomer& c, const QString& time, const QString& title,
                             const QString& no, const Line& l) {
         const DemoProduct& p = *l.product;
@@ -298,7 +300,7 @@ int InsertDemoData()
                {u"num", l.num},          {u"discount", 100.0},        {u"totalprice", l.total},
                {u"profits", l.profits},  {u"selltitle", title},       {u"sellno", no},
                {u"compname", c.company}, {u"contactor", c.contactor}, {u"sellor", kAdmin},
-               {u"selltime", time},      {u"unitpercent", 1.0}});
+               {u"selltime", time},      {u"unitpercent", 1.0},       {u"basecost0", p.cost}});
     };
 
     const QString title1 = QStringLiteral("饮水机销售");

@@ -3,6 +3,7 @@
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
 #include "data/RowTables.h"
+#include "data/SqlWrite.h"
 
 #include <vector>
 
@@ -26,9 +27,14 @@ int SetPurchaseInStorageState(int needinstorage, int purchasestatus, int purchas
 int SetPurchasePaidState(int haspaid, int purchasestatus, double needpay, int purchaseid)
 {
     return g_localDb.ExecSql(
-        QStringLiteral(
-            "update purchase set haspaid = ?, purchasestatus = ?, needpay = ? where purchaseid = ?"),
-        {haspaid, purchasestatus, Amount(needpay), purchaseid});
+        QStringLiteral("update purchase set haspaid = ?, purchasestatus = ?, %1 where purchaseid = ?")
+            .arg(KeptAmountAssignment(QStringLiteral("needpay"))),
+        QVariantList{haspaid, purchasestatus} + KeptAmountValues(needpay) + QVariantList{purchaseid});
+}
+
+StoredAmountSum PurchaseLeftToPay(double purchaseacc, MoneySum paid)
+{
+    return StoredAmountSum::Of(purchaseacc) - paid;
 }
 
 bool UpdatePurchasePaidState(int purchaseid, MoneySum paidTotal)
@@ -36,28 +42,28 @@ bool UpdatePurchasePaidState(int purchaseid, MoneySum paidTotal)
     DbTransaction transaction;
     if (!transaction.ok())
         return false;
-    if (!g_localDb.ExecQuery(
-            QStringLiteral(
-                "select purchaseacc, needinstorage, purchasestatus from purchase where purchaseid = ?"),
-            {purchaseid}))
+    if (!g_localDb.ExecQuery(QStringLiteral("select purchaseacc, needpay, needinstorage, purchasestatus from "
+                                            "purchase where purchaseid = ?"),
+                             {purchaseid}))
         return false;
     if (g_localDb.GetRowCount() < 1)
         return false;
     double purchaseacc = 0.0;
+    double storedNeedpay = 0.0;
     int needinstorage = 0;
     int purchasestatus = 0;
     g_localDb.GetFloatField(QStringLiteral("purchaseacc"), &purchaseacc);
+    g_localDb.GetFloatField(QStringLiteral("needpay"), &storedNeedpay);
     g_localDb.GetIntField(QStringLiteral("needinstorage"), &needinstorage);
     g_localDb.GetIntField(QStringLiteral("purchasestatus"), &purchasestatus);
-    const Money acc = Money::FromDouble(purchaseacc);
-    const int haspaid = paidTotal >= acc ? 1 : 0;
+    const StoredAmountSum left = PurchaseLeftToPay(purchaseacc, paidTotal);
     // What is still to pay is stored: beyond what the cents keep nothing is written.
-    const std::optional<Money> needpay = (MoneySum(acc) - paidTotal).Kept();
-    if (!needpay)
+    if (!left.Rounded().Kept())
         return false;
+    const int haspaid = left.Rounded() <= MoneySum() ? 1 : 0;
     // A purchase under audit stays so: its payments do not decide the audit.
     const int status = purchasestatus == 1 ? 1 : needinstorage != 0 ? 0 : (haspaid ? 2 : 0);
-    if (SetPurchasePaidState(haspaid, status, needpay->ToDouble(), purchaseid) != 1)
+    if (SetPurchasePaidState(haspaid, status, StoredFigure(left, storedNeedpay), purchaseid) != 1)
         return false;
     return transaction.Commit();
 }
@@ -141,21 +147,21 @@ int UpdateYingShouRecord(const YingShouRecordInfo& r)
     return UpdateRow(r);
 }
 
-MoneySum GetReceivedTotal(int tradeid, bool* ok)
+StoredAmountSum GetReceivedTotal(int tradeid, bool* ok)
 {
     if (ok)
         *ok = true;
     if (tradeid < 1)
         return {};
     if (!g_localDb.ExecQuery(
-            QStringLiteral("select amountsum(inmoneyrecord) as totalyingshou from yingshourecord "
+            QStringLiteral("select amountsumexact(inmoneyrecord) as totalyingshou from yingshourecord "
                            "where tradeid = ? and yewutype = 0"),
             {tradeid})) {
         if (ok)
             *ok = false;
         return {};
     }
-    MoneySum total;
+    StoredAmountSum total;
     if (g_localDb.GetRowCount() > 0)
         g_localDb.GetAmountSumField(QStringLiteral("totalyingshou"), &total);
     return total;

@@ -3,6 +3,7 @@
 #include "data/FinanceRows.h"
 #include "data/Money.h"
 #include "data/PurchaseRows.h"
+#include "data/StoredAmountSum.h"
 
 // Writes and look-ups of purchases and their lines, supplied products, supplier pay plans,
 // receivable plans, receipts and payments and fees, and the updates that keep a purchase's
@@ -12,12 +13,17 @@
 int InsertPurchase(const PurchaseInfo& info);
 PurchaseInfo LoadPurchase(int purchaseid);
 int SetPurchaseInStorageState(int needinstorage, int purchasestatus, int purchaseid);
+// needpay as the row is to hold it (StoredFigure): the stored one kept byte for byte when it is
+// passed as it was read.
 int SetPurchasePaidState(int haspaid, int purchasestatus, double needpay, int purchaseid);
-// The paid state after a payment of the purchase changed, from the paid total: haspaid when it
-// reaches purchaseacc; purchasestatus 0 ("执行中") while not all is stocked in, else 2 ("完成")
-// when paid and 0 when not, while a purchase under audit (1, "审核中") keeps that state; needpay =
-// purchaseacc minus paid (negative when overpaid). Read and write in one transaction; false when the purchase
-// is missing, a statement fails or what is still to pay is beyond what the cents keep.
+// What is still to pay for a purchase: its stored amount less what was paid, exactly.
+StoredAmountSum PurchaseLeftToPay(double purchaseacc, MoneySum paid);
+// The paid state after a payment of the purchase changed, from the paid total: needpay =
+// PurchaseLeftToPay (negative when overpaid), kept as stored when it is that figure exactly
+// (StoredFigure); haspaid when it shows nothing left to pay; purchasestatus 0 ("执行中") while not
+// all is stocked in, else 2 ("完成") when paid and 0 when not, while a purchase under audit (1,
+// "审核中") keeps that state. Read and write in one transaction; false when the purchase is
+// missing, a statement fails or what is still to pay is beyond what the cents keep.
 bool UpdatePurchasePaidState(int purchaseid, MoneySum paidTotal);
 // The stock-in state after an in-storage bill of the purchase changed: needinstorage as given
 // (0 in storage, 1 not, 2 partly) and purchasestatus 2 when the purchase is paid, else 0.
@@ -40,10 +46,10 @@ int UpdateYingShou(const YingShouPlanInfo& info);
 int InsertYingShouRecord(const YingShouRecordInfo& info);
 int UpdateYingShouRecord(const YingShouRecordInfo& info);
 
-// The amount received for a transaction: its own receipts only (yewutype 0), never those of a
-// purchase with the same id. 0 for an id below 1, without a query; 0 and ok false when the
-// query fails.
-MoneySum GetReceivedTotal(int tradeid, bool* ok = nullptr);
+// The amount received for a transaction: the sum of its own receipts (yewutype 0, never those of
+// a purchase with the same id) as they are stored, not yet rounded. 0 for an id below 1, without a
+// query; 0 and ok false when the query fails.
+StoredAmountSum GetReceivedTotal(int tradeid, bool* ok = nullptr);
 
 FeeInfo LoadFee(int feeid);
 // What has been paid for a purchase: the exact sum of its payments, each rounded to the cent. `ok`

@@ -4,6 +4,7 @@
 #include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
+#include "data/SqlWrite.h"
 
 int InsertDeclarePrice(const DeclarePriceInfo& d)
 {
@@ -49,8 +50,9 @@ int DeleteTransactionProduct(int transactionproductid)
 int SetTransactionReturn(int isreturn, double returnmonery, int transactionid)
 {
     return g_localDb.ExecSql(
-        QStringLiteral("update transactionlog set isreturn = ?, returnmonery = ? where transactionid = ?"),
-        {isreturn, Amount(returnmonery), transactionid});
+        QStringLiteral("update transactionlog set isreturn = ?, %1 where transactionid = ?")
+            .arg(KeptAmountAssignment(QStringLiteral("returnmonery"))),
+        QVariantList{isreturn} + KeptAmountValues(returnmonery) + QVariantList{transactionid});
 }
 
 int SetTransactionDelivered(int isdelivery, int transactionid)
@@ -64,9 +66,12 @@ int SetTransactionDelivered(int isdelivery, int transactionid)
 int SetTransactionPaid(int ispaid, double areadyrecvprice, double yingshouprice, int transactionid)
 {
     return g_localDb.ExecSql(
-        QStringLiteral("update transactionlog set ispaid = ?, tradestatus = (isdelivery * ?), "
-                       "areadyrecvprice = ?, yingshouprice = ? where transactionid = ?"),
-        {ispaid, ispaid, Amount(areadyrecvprice), Amount(yingshouprice), transactionid});
+        QStringLiteral("update transactionlog set ispaid = ?, tradestatus = (isdelivery * ?), %1, %2 "
+                       "where transactionid = ?")
+            .arg(KeptAmountAssignment(QStringLiteral("areadyrecvprice")),
+                 KeptAmountAssignment(QStringLiteral("yingshouprice"))),
+        QVariantList{ispaid, ispaid} + KeptAmountValues(areadyrecvprice) + KeptAmountValues(yingshouprice) +
+            QVariantList{transactionid});
 }
 
 void GetTransactionAmounts(int transactionid, double* doneprice, double* areadyrecvprice,
@@ -139,25 +144,28 @@ bool UpdateTransactionPaidState(int tradeid)
     DbTransaction transaction;
     if (!transaction.ok())
         return false;
-    if (!g_localDb.ExecQuery(QStringLiteral("select doneprice from transactionlog where transactionid = ?"),
+    if (!g_localDb.ExecQuery(QStringLiteral("select doneprice, areadyrecvprice, yingshouprice from "
+                                            "transactionlog where transactionid = ?"),
                              {tradeid}))
         return false;
     if (g_localDb.GetRowCount() < 1)
         return true; // no such transaction: nothing to keep in step
-    double doneprice = 0.0;
+    double doneprice = 0.0, storedReceived = 0.0, storedOutstanding = 0.0;
     g_localDb.GetFloatField(QStringLiteral("doneprice"), &doneprice);
+    g_localDb.GetFloatField(QStringLiteral("areadyrecvprice"), &storedReceived);
+    g_localDb.GetFloatField(QStringLiteral("yingshouprice"), &storedOutstanding);
     bool ok = false;
-    const MoneySum received = GetReceivedTotal(tradeid, &ok);
+    const StoredAmountSum receipts = GetReceivedTotal(tradeid, &ok);
     if (!ok)
         return false;
-    const Money done = Money::FromDouble(doneprice);
-    const int ispaid = received >= done ? 1 : 0;
+    // What is outstanding is the total less the received amount as the row is to hold it.
+    const double received = StoredFigure(receipts, storedReceived);
+    const StoredAmountSum outstanding = TransactionLeftToReceive(doneprice, received);
     // Both are stored: beyond what the cents keep nothing is written.
-    const std::optional<Money> keptReceived = received.Kept();
-    const std::optional<Money> outstanding = (MoneySum(done) - received).Kept();
-    if (!keptReceived || !outstanding)
+    if (!receipts.Rounded().Kept() || !outstanding.Rounded().Kept())
         return false;
-    if (SetTransactionPaid(ispaid, keptReceived->ToDouble(), outstanding->ToDouble(), tradeid) != 1)
+    const int ispaid = outstanding.Rounded() <= MoneySum() ? 1 : 0;
+    if (SetTransactionPaid(ispaid, received, StoredFigure(outstanding, storedOutstanding), tradeid) != 1)
         return false;
     return transaction.Commit();
 }
@@ -177,8 +185,12 @@ DeliveryInfo LoadDelivery(int deliveryid)
     return LoadRowById<DeliveryInfo>(deliveryid);
 }
 
+StoredAmountSum TransactionLeftToReceive(double doneprice, double areadyrecvprice)
+{
+    return StoredAmountSum::Of(doneprice) - StoredAmountSum::Of(areadyrecvprice);
+}
+
 double TransactionOutstanding(const TransactionInfo& order)
 {
-    return (MoneySum(Money::FromDouble(order.doneprice)) - Money::FromDouble(order.areadyrecvprice))
-        .ToDouble();
+    return TransactionLeftToReceive(order.doneprice, order.areadyrecvprice).ToDouble();
 }

@@ -2,14 +2,17 @@
 
 #include "data/DeliveryRows.h"
 #include "data/SalesRows.h"
+#include "data/StoredAmountSum.h"
 
 // Writes of quotations, transactions and deliveries, and the updates that keep a transaction's
 // delivery, payment and return state. Writes return the rows changed (0 on failure); new ids
 // come from GetLastInsertId() right after the insert. A transaction's tradestatus is ispaid
 // times isdelivery: 1 ("完成") only when it is both paid and delivered.
 
-// What an order still owes: its total less what was received. Every list and total of orders
-// shows this, never a stored copy.
+// What an order still owes: its total less what was received, each as it is stored, exactly
+// (TransactionLeftToReceive), the figure the paid state stores; TransactionOutstanding gives it
+// rounded once, as every list and total of orders shows it, never a stored copy.
+StoredAmountSum TransactionLeftToReceive(double doneprice, double areadyrecvprice);
 double TransactionOutstanding(const TransactionInfo& order);
 
 int InsertDeclarePrice(const DeclarePriceInfo& info);
@@ -26,7 +29,8 @@ int SetTransactionReturn(int isreturn, double returnmonery, int transactionid);
 // isdelivery = the flag; tradestatus = the stored ispaid times the flag.
 int SetTransactionDelivered(int isdelivery, int transactionid);
 // ispaid = the flag, tradestatus = the stored isdelivery times the flag, and the received and
-// outstanding amounts.
+// outstanding amounts. Amounts are passed as the row is to hold them (StoredFigure): one passed as
+// it was read keeps its stored bytes; so does the returned amount of SetTransactionReturn.
 int SetTransactionPaid(int ispaid, double areadyrecvprice, double yingshouprice, int transactionid);
 // The stored amounts of a transaction; the out-values keep what the caller put there for an id
 // below 1 or when there is no such row.
@@ -41,10 +45,11 @@ bool IsTransactionDelivered(int tradeid, int* isdelivery);
 // Recomputes the delivered state of a transaction and stores it with SetTransactionDelivered,
 // in one transaction. Does nothing (and succeeds) for an id below 1.
 bool UpdateTransactionDeliveredState(int tradeid);
-// Recomputes the paid state from the transaction's own receipts (GetReceivedTotal): paid when
-// they reach doneprice; stores the received total and doneprice minus it as outstanding, in
-// one transaction. Does nothing (and succeeds) for an id below 1; writes nothing and fails when
-// either amount is beyond what the cents keep.
+// Recomputes the paid state from the transaction's own receipts (GetReceivedTotal): stores their
+// sum as received and doneprice less it as outstanding (TransactionLeftToReceive), each kept as
+// stored when it is that figure exactly and else rounded once (StoredFigure), and paid when the
+// outstanding amount shows nothing left, in one transaction. Does nothing (and succeeds) for an
+// id below 1; writes nothing and fails when either amount is beyond what the cents keep.
 bool UpdateTransactionPaidState(int tradeid);
 
 int InsertDelivery(const DeliveryInfo& info);

@@ -2,6 +2,7 @@
 // classes.
 #include "data/Sqlite.h"
 #include "data/SqliteEngine.h"
+#include "platform/TextCodec.h"
 
 #include <sqlite3.h>
 
@@ -103,8 +104,8 @@ QVariant ColumnValue(sqlite3_stmt* stmt, int i)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                          sqlite3_column_bytes(stmt, i)));
+        return QVariant(TextOfUtf8(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                                  sqlite3_column_bytes(stmt, i))));
     case SQLITE_BLOB: {
         const void* p = sqlite3_column_blob(stmt, i);
         return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt, i)));
@@ -224,7 +225,7 @@ QString SqliteCellText(const SqliteCell& cell)
     switch (cell.type) {
     case SqliteType::Text:
     case SqliteType::Blob:
-        return cell.bytes.isEmpty() ? QString() : QString::fromUtf8(cell.bytes);
+        return cell.bytes.isEmpty() ? QString() : TextOfUtf8(cell.bytes);
     case SqliteType::Integer:
         return QString::number(cell.integer);
     case SqliteType::Float:

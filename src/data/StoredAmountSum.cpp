@@ -293,3 +293,8 @@ double StoredAmountSum::NearestDouble() const
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
 }
+
+double StoredFigure(const StoredAmountSum& figure, double stored)
+{
+    return StoredAmountSum::Of(stored) == figure ? stored : figure.ToDouble();
+}

@@ -44,6 +44,13 @@ public:
     // A sum of whole cents (an amount, a sum already rounded), exactly.
     constexpr StoredAmountSum(Money amount) : m_cents(amount.Cents()) {}
     constexpr StoredAmountSum(MoneySum sum) : m_cents(sum.CentsWide()) {}
+    // A stored amount as its row was read (a REAL), exactly: AddDouble.
+    static StoredAmountSum Of(double stored)
+    {
+        StoredAmountSum sum;
+        sum.AddDouble(stored);
+        return sum;
+    }
 
     void AddDouble(double value);
     void AddInteger(qint64 value);
@@ -99,3 +106,12 @@ private:
     MoneySum::Cents m_cents = 0;
     qint64 m_fraction = 0;
 };
+
+// A figure made of stored amounts and kept in a row of its own (an order's 已收 and 未收, its
+// 退货金额, a purchase's 未付, a bill's sum of its lines), as the row is to hold it: `stored`, the
+// value the row holds as it was read, when that is the figure exactly, else the figure rounded once
+// to the cent. Every path that writes such a figure computes it exactly from the stored amounts
+// and writes it through this and KeptAmountAssignment (data/SqlWrite.h), so that a save that
+// changes none of the amounts writes the figure back as it was (an order of 1220.245 with 20.25
+// received keeps its 1199.995 still to receive) and a changed one is stored as "%.2f" shows it.
+double StoredFigure(const StoredAmountSum& figure, double stored);

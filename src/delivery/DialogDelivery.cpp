@@ -10,6 +10,7 @@
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
+#include "data/StoredAmountSum.h"
 #include "delivery/DeliveryForms.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/ExpressViews.h"
@@ -465,7 +466,6 @@ DeliveryInfo CDialogDelivery::FormBill(std::vector<DeliveryProductInfo>* formLin
     std::vector<DeliveryProductInfo> shown = GridLines();
     for (const DeliveryProductInfo& l : shown)
         num = AddQuantities(num, l.num);
-    const MoneySum total = LinesTotal(shown);
     d.customerid = customerId;
     d.tradeid = tradeId;
     d.asstradetitle = transactionTitle;
@@ -485,7 +485,8 @@ DeliveryInfo CDialogDelivery::FormBill(std::vector<DeliveryProductInfo>* formLin
     d.deliverymethod = methodEdit->text();
     d.sendno = billNoEdit->text();
     d.addpersion = addPerson;
-    d.deliveryproductvalue = total.ToDouble();
+    // The lines' sum as stored: a stored value that is that sum exactly stays as it was.
+    d.deliveryproductvalue = StoredFigure(LinesStoredSum(shown), delivery.deliveryproductvalue);
     d.deliveryproductnum = num;
     d.expectdeliverytime = PickerDayText(expectedDeliveryPicker);
     if ((isPlan == 1 && isConfirmed == 0) || m_noSendDay)

@@ -39,8 +39,7 @@ void CDialogPayRecordList::OnAddPayment()
                      currentPurchase.supplier);
     bool ok = false;
     const MoneySum paid = PurchasePaidTotal(currentPurchase.purchaseid, &ok);
-    const MoneySum open = MoneySum(Money::FromDouble(currentPurchase.purchaseacc)) - (ok ? paid : MoneySum());
-    editor.amountText = open.Text();
+    editor.amountText = PurchaseLeftToPay(currentPurchase.purchaseacc, ok ? paid : MoneySum()).Text();
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK)
         return;

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "products/DialogSelectProduct.h"
+#include "sales/ProductLineStart.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -243,7 +244,7 @@ void CDialogStorageCheck::OnAddProducts()
         ProductCheckInfo l;
         l.productid = p.productid;
         l.accnum = GetStockTotals(p.productid, storage);
-        l.perprice = p.costprice;
+        l.perprice = PriceAsShown(p.costprice);
         l.productinfo = p.productname + p.specs + p.producttype + p.unit;
         lines.push_back(l);
     }

@@ -56,16 +56,26 @@ template <class Line> double StoredLineTotal(const Line& line)
 }
 
 // The exact sum of the lines' totals (but line `skipped`'s), each as it is stored
-// (StoredLineTotal: a stored line finer than a cent as it is stored), rounded once: the bill's
-// total, which the sum of the stored lines gives in every list. Line has totalprice.
+// (StoredLineTotal: a stored line finer than a cent as it is stored), not yet rounded: what a
+// bill that stores the sum of its lines stores (StoredFigure keeps a stored sum that is this
+// exactly). Line has totalprice.
 template <class Line>
-MoneySum LinesTotal(const std::vector<Line>& lines, size_t skipped = std::numeric_limits<size_t>::max())
+StoredAmountSum LinesStoredSum(const std::vector<Line>& lines,
+                               size_t skipped = std::numeric_limits<size_t>::max())
 {
     StoredAmountSum sum;
     for (size_t i = 0; i < lines.size(); ++i)
         if (i != skipped)
             sum.AddDouble(StoredLineTotal(lines[i]));
-    return sum.Rounded();
+    return sum;
+}
+
+// LinesStoredSum rounded once: the bill's total, which the sum of the stored lines gives in every
+// list. Line has totalprice.
+template <class Line>
+MoneySum LinesTotal(const std::vector<Line>& lines, size_t skipped = std::numeric_limits<size_t>::max())
+{
+    return LinesStoredSum(lines, skipped).Rounded();
 }
 
 // The sum of the lines' totals with line `row` at `rowTotal` and every other line at the total it

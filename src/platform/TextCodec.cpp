@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include <QList>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVarLengthArray>
 
@@ -159,9 +160,9 @@ bool CGbkSupersetConverter::AppendAll(void* cd, QByteArrayView in, QByteArray* o
     return all && inLeft == 0;
 }
 
-bool CGbkSupersetConverter::FromUtf8(QByteArrayView utf8, QByteArray* out)
+bool CGbkSupersetConverter::Encode(QByteArrayView utf8, QByteArray* out)
 {
-    out->clear();
+    out->resize(0);
     if (!m_to || !utf8.isValidUtf8())
         return false;
     // The euro signs go as GBK's byte; the text between them as GB18030.
@@ -178,9 +179,9 @@ bool CGbkSupersetConverter::FromUtf8(QByteArrayView utf8, QByteArray* out)
     return true;
 }
 
-bool CGbkSupersetConverter::ToUtf8(QByteArrayView bytes, QByteArray* utf8)
+bool CGbkSupersetConverter::Decode(QByteArrayView bytes, QByteArray* utf8)
 {
-    utf8->clear();
+    utf8->resize(0);
     if (!m_from)
         return false;
     // GB18030 has no character at 0x80 where a character starts: there it is GBK's euro sign.
@@ -203,8 +204,19 @@ bool CGbkSupersetConverter::ToUtf8(QByteArrayView bytes, QByteArray* utf8)
         utf8->append(kUtf8Euro);
         ++at;
     }
+    return true;
+}
+
+bool CGbkSupersetConverter::FromUtf8(QByteArrayView utf8, QByteArray* out)
+{
+    // A text goes only as bytes that come back as the very same text.
+    return Encode(utf8, out) && Decode(*out, &m_back) && m_back == utf8;
+}
+
+bool CGbkSupersetConverter::ToUtf8(QByteArrayView bytes, QByteArray* utf8)
+{
     // One form for each text: bytes that another form reads back as are not taken.
-    return FromUtf8(*utf8, &m_back) && m_back == bytes;
+    return Decode(bytes, utf8) && Encode(*utf8, &m_back) && m_back == bytes;
 }
 
 bool CGbkSupersetConverter::Fits(QByteArrayView utf8, qsizetype most)
@@ -228,22 +240,33 @@ bool CGbkSupersetConverter::Fits(QByteArrayView utf8, qsizetype most)
         return false;
     if (longest <= most && !privateUse)
         return true;
-    return FromUtf8(utf8, &m_back) && m_back.size() <= most;
+    return FromUtf8(utf8, &m_converted) && m_converted.size() <= most;
 }
 
 bool ToGbkSuperset(const QString& text, QByteArray* bytes)
 {
-    // a lone surrogate would turn into another character on the way to UTF-8
+    // A lone surrogate would turn into another character on the way to UTF-8; any other text has
+    // one UTF-8, which comes back from the bytes as it went (FromUtf8), and from the UTF-8 as it
+    // was (FromGbkSuperset).
     return text.isValidUtf16() && CGbkSupersetConverter::ForThisThread().FromUtf8(text.toUtf8(), bytes);
 }
 
 bool FromGbkSuperset(QByteArrayView bytes, QString* text)
 {
-    QByteArray utf8;
+    // Kept between calls: a listing reads many names, each into the room of the one before.
+    thread_local QByteArray utf8;
     if (!CGbkSupersetConverter::ForThisThread().ToUtf8(bytes, &utf8))
         return false;
-    *text = QString::fromUtf8(utf8);
+    *text = TextOfUtf8(utf8);
     return true;
+}
+
+QString TextOfUtf8(QByteArrayView utf8)
+{
+    if (!utf8.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
 }
 
 int GbkByteLength(const QString& text)

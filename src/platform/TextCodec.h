@@ -33,14 +33,15 @@ public:
     CGbkSupersetConverter(const CGbkSupersetConverter&) = delete;
     CGbkSupersetConverter& operator=(const CGbkSupersetConverter&) = delete;
 
-    // The bytes of UTF-8 text: false (and *out undefined) when the bytes are no valid UTF-8 or a
-    // character has no bytes.
+    // The bytes of UTF-8 text: false (and *out undefined) when the bytes are no valid UTF-8, a
+    // character has no bytes, or the bytes would not read back as the very same text.
     bool FromUtf8(QByteArrayView utf8, QByteArray* out);
     // The UTF-8 text of the bytes: false (and *utf8 undefined) when they are no text's bytes (an
     // invalid or cut-off sequence, or another form than FromUtf8 gives).
     bool ToUtf8(QByteArrayView bytes, QByteArray* utf8);
-    // Whether the UTF-8 bytes are a text that converts into at most `most` bytes. Told from the
-    // UTF-8 alone for most texts (a character takes one byte below U+0080, two or four above it);
+    // Whether the UTF-8 bytes are a text that FromUtf8 takes and that converts into at most `most`
+    // bytes. Told from the UTF-8 alone for most texts (a character takes one byte below U+0080, two
+    // or four above it, and every character outside the private-use area converts both ways);
     // converted only when the bounds cannot tell or the text holds a private-use character.
     bool Fits(QByteArrayView utf8, qsizetype most);
 
@@ -48,16 +49,28 @@ private:
     // Converts all of `in` with `cd`, appending to *out; false on any character it cannot convert
     // (the bytes converted before it are appended all the same).
     static bool AppendAll(void* cd, QByteArrayView in, QByteArray* out);
+    // The conversions one way, unchecked: valid UTF-8 into bytes, and bytes into UTF-8.
+    bool Encode(QByteArrayView utf8, QByteArray* out);
+    bool Decode(QByteArrayView bytes, QByteArray* utf8);
 
     void* m_to;
     void* m_from;
-    QByteArray m_back; // the bytes read back, kept between calls so that they are allocated once
+    // the bytes read back, and those Fits converts, kept between calls so that they are allocated once
+    QByteArray m_back;
+    QByteArray m_converted;
 };
 
-// The GBK superset's bytes of the text (CGbkSupersetConverter); false when a character has none.
+// The GBK superset's bytes of the text (CGbkSupersetConverter); false when a character has none, or
+// when the bytes would not read back as the very same text, character for character.
 bool ToGbkSuperset(const QString& text, QByteArray* bytes);
-// The text of GBK superset bytes; false when they are no text's bytes.
+// The text of GBK superset bytes, every character kept (a byte-order mark at the start as well);
+// false when they are no text's bytes.
 bool FromGbkSuperset(QByteArrayView bytes, QString* text);
+
+// The text of UTF-8 bytes with every character they hold, a byte-order mark at the start as well
+// (QString::fromUtf8 takes one there for a mark of the encoding and drops it, so that two names would
+// read as one); invalid sequences become U+FFFD.
+QString TextOfUtf8(QByteArrayView utf8);
 
 // The text's length in GBK bytes: 1 for ASCII, 2 for a Chinese character.
 int GbkByteLength(const QString& text);

@@ -9,6 +9,7 @@
 #include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
+#include "data/StoredAmountSum.h"
 #include "delivery/DeliveryForms.h"
 #include "inventory/ListSelection.h"
 #include "lists/BillLineNumberItem.h"
@@ -408,7 +409,8 @@ PurchaseInfo CDialogPruchase::FormBill(std::vector<PurchaseProductInfo>* formLin
     for (const PurchaseProductInfo& l : shown)
         num = AddQuantities(num, l.num);
     p.purchasenum = static_cast<int>(num); // whole units, cut
-    p.purchaseacc = LinesTotal(shown).ToDouble();
+    // The lines' sum as stored: a stored amount that is that sum exactly stays as it was.
+    p.purchaseacc = StoredFigure(LinesStoredSum(shown), purchase.purchaseacc);
     p.purchasestatus = std::max(statusCombo->currentIndex(), 0);
     p.addpersion = addPerson;
     p.contactor = contactEdit->text();
@@ -475,10 +477,10 @@ bool CDialogPruchase::StoreBill()
             ShowMessage(QStringLiteral("查询数据库 yingshourecord失败"));
             return false;
         }
-        const std::optional<Money> needpay = KeptSumOrSay(amountCaption, MoneySum(*amount) - paid);
-        if (!needpay)
+        const StoredAmountSum left = PurchaseLeftToPay(bill.purchaseacc, paid);
+        if (!KeptSumOrSay(amountCaption, left.Rounded()))
             return false;
-        bill.needpay = needpay->ToDouble();
+        bill.needpay = StoredFigure(left, purchase.needpay);
     }
     if (!StorePurchase(&bill, &formLines)) {
         ShowMessage(QStringLiteral("保存采购单失败"));

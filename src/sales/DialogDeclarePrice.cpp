@@ -346,8 +346,8 @@ void CDialogDeclarePrice::AddProducts(const std::vector<ProductInfo>& products)
                               &l.declareproductself3, &l.declareproductself4, &l.declareproductself5,
                               &l.declareproductself6, &l.declareproductself7, &l.declareproductself8,
                               &l.declareproductself9, &l.declareproductself10, &l.declareproductself11});
-        l.totalprice = p.declareprice;
-        l.costprice = p.costprice;
+        l.totalprice = l.perprice; // one of it at its price
+        l.costprice = PriceAsShown(p.costprice);
         lines.push_back(l);
     }
     FillLines();

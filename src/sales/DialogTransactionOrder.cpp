@@ -4,6 +4,7 @@
 #include "data/FieldChecks.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
+#include "data/SalesHelpers.h"
 #include "data/StoredAmountSum.h"
 #include "lists/TypedNumbers.h"
 #include "platform/Dialogs.h"
@@ -87,14 +88,11 @@ TransactionInfo CDialogTransaction::FormOrder() const
     t.isdelivery = std::max(0, deliveryCombo->currentIndex());
     t.ispaid = std::max(0, paidCombo->currentIndex());
     t.areadyrecvprice = received;
-    // What is still to be received follows the total and what was received, each as held, rounded
-    // once; with both as stored it stays as stored.
-    if (!m_shownTotal.Unchanged(totalPriceEdit->text()) || !m_shownReceived.Unchanged(receivedEdit->text())) {
-        StoredAmountSum outstanding;
-        outstanding.AddDouble(total);
-        outstanding.AddDouble(-received);
-        t.yingshouprice = outstanding.Rounded().Kept().value_or(Money()).ToDouble();
-    }
+    // What is still to be received follows the total and what was received, each as held, as the
+    // paid state stores it; with both as stored it stays as stored.
+    if (!m_shownTotal.Unchanged(totalPriceEdit->text()) || !m_shownReceived.Unchanged(receivedEdit->text()))
+        t.yingshouprice =
+            StoredFigure(TransactionLeftToReceive(total, received), m_transaction.yingshouprice);
     for (int i = 0; i < 3; ++i)
         if (statusRadios[i]->isChecked())
             t.tradestatus = i;

@@ -76,7 +76,7 @@ TransactionProductInfo OrderLineOf(const ProductInfo& p)
     StartLineFromProduct(l, p,
                          {&l.selfdef0, &l.selfdef1, &l.selfdef2, &l.selfdef3, &l.selfdef4, &l.selfdef5,
                           &l.selfdef6, &l.selfdef7, &l.selfdef8, &l.selfdef9, &l.selfdef10, &l.selfdef11});
-    l.basecost0 = p.costprice;
+    l.basecost0 = PriceAsShown(p.costprice);
     RecomputeOrderLine(l);
     return l;
 }

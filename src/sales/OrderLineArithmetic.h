@@ -36,7 +36,7 @@ LineMoney OrderLineMoney(const TransactionProductInfo& line);
 void RecomputeOrderLine(TransactionProductInfo& line);
 
 // The line a chosen product starts as: one of its unit at its declared price, full price, tax
-// included, its cost price as the base cost.
+// included, its cost price as the base cost, both as the line shows them (PriceAsShown).
 TransactionProductInfo OrderLineOf(const ProductInfo& product);
 
 // Appends a line for each chosen product the bill does not hold yet.

@@ -9,6 +9,7 @@
 #include "data/ScopedLookups.h"
 #include "data/SqlWrite.h"
 #include "data/StockHelpers.h"
+#include "data/StoredAmountSum.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
@@ -37,31 +38,38 @@ int ReturnStockMark(int shown, int stored, bool takenIn)
 }
 
 // The order's return mark follows the return bills it still has: flagged while there is one,
-// the returned amount their exact sum. An order id below 1 has no mark to keep. A sum beyond
-// what the cents keep is not stored: false, with the too-large message in *failure.
+// the returned amount their sum as stored, kept as the order stores it when it is that sum exactly
+// (StoredFigure). An order id below 1 has no mark to keep. A sum beyond what the cents keep is not
+// stored: false, with the too-large message in *failure.
 bool ReturnRecomputeOrderMark(int tradeid, QString* failure = nullptr)
 {
     if (tradeid <= 0)
         return true;
-    if (!g_localDb.ExecQuery(QStringLiteral("select count(*) as bills, amountsum(returnmoney) as money "
-                                            "from returngoods where tradeid = ?"),
-                             {tradeid}))
+    if (!g_localDb.ExecQuery(
+            QStringLiteral("select count(*) as bills, amountsumexact(returnmoney) as money, "
+                           "(select returnmonery from transactionlog where transactionid = ?) "
+                           "as stored from returngoods where tradeid = ?"),
+            {tradeid, tradeid}))
         return false;
     int bills = 0;
-    MoneySum money;
+    StoredAmountSum money;
+    double stored = 0.0;
     g_localDb.GetIntField(QStringLiteral("bills"), &bills);
     g_localDb.GetAmountSumField(QStringLiteral("money"), &money);
-    const std::optional<Money> returned = money.Kept();
-    if (!returned) {
+    g_localDb.GetFloatField(QStringLiteral("stored"), &stored);
+    if (!money.Rounded().Kept()) {
         if (failure)
             *failure = TypedAmountRefusedText(ReturnRefundCaption(), money.Text(), NumberRefusal::TooLarge);
         return false;
     }
     int changed = 0;
     // An order that no longer exists has no mark to set: that is no failure.
-    return g_localDb.Execute(QStringLiteral("update transactionlog set isreturn = ?, returnmonery = ? "
-                                            "where transactionid = ?"),
-                             {bills > 0 ? 1 : 0, Amount(returned->ToDouble()), tradeid}, &changed);
+    return g_localDb.Execute(
+        QStringLiteral("update transactionlog set isreturn = ?, %1 where transactionid = ?")
+            .arg(KeptAmountAssignment(QStringLiteral("returnmonery"))),
+        QVariantList{bills > 0 ? 1 : 0} + KeptAmountValues(StoredFigure(money, stored)) +
+            QVariantList{tradeid},
+        &changed);
 }
 
 // Base units per unit of a returned line (a line without a ratio is in the base unit).

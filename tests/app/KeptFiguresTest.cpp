@@ -3,11 +3,13 @@
 #include "data/DefaultRows.h"
 #include "data/FollowupHelpers.h"
 #include "data/Loaders.h"
+#include "data/Md5.h"
 #include "data/ProductHelpers.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
 #include "data/Seeding.h"
+#include "data/Settings.h"
 #include "data/StockHelpers.h"
 #include "delivery/DeliveryRecords.h"
 #include "delivery/DeliveryStore.h"
@@ -47,11 +49,14 @@
 #include "sales/ReturnEditing.h"
 #include "team/DialogTargetInfo.h"
 #include "team/TargetRecords.h"
+#include "team/TeamRecords.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
+#include <array>
 #include <functional>
 
 // Every editor that shows a stored figure in a box or a cell and writes the record back, opened on
@@ -62,35 +67,63 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The figures (every float column) of every row of the tables, each with its storage class and,
-// for a REAL, all the digits that make it: equal only when the figures are equal byte for byte.
-QStringList StoredFigures(const QStringList& tables)
+// What of data.db a reading takes: the figures (every float column) or every column.
+enum class Read
 {
+    Figures,
+    Everything,
+};
+
+// Every row of every table of data.db, each cell read with its storage class and, for a REAL, all
+// the digits that make it: equal only when the file holds the same values byte for byte. The
+// columns of `moves` ("delivery.deliverytime") are left out: what is confirmed changes them.
+QStringList StoredRows(const QStringList& moves, Read read)
+{
+    QStringList tables;
+    EXPECT_TRUE(g_localDb.StepQuery(u"select name from sqlite_master where type = 'table' order by name"_s,
+                                    {}, [&](const CSqliteRowView& row) { tables << row.Text(0); }));
     QStringList rows;
     for (const QString& table : tables) {
         QStringList columns;
-        EXPECT_TRUE(g_localDb.StepQuery(u"select name, type from pragma_table_info(?)"_s, {table},
-                                        [&](const CSqliteRowView& row) {
-                                            if (row.Text(1).compare(u"float"_s, Qt::CaseInsensitive) == 0)
-                                                columns << row.Text(0);
-                                        }));
-        EXPECT_FALSE(columns.isEmpty()) << table.toStdString();
+        std::vector<bool> figure;
         EXPECT_TRUE(g_localDb.StepQuery(
-            u"select rowid, %1 from %2 order by rowid"_s.arg(columns.join(u", "_s), table), {},
+            u"select name, type from pragma_table_info(?)"_s, {table}, [&](const CSqliteRowView& row) {
+                columns << row.Text(0);
+                figure.push_back(row.Text(1).compare(u"float"_s, Qt::CaseInsensitive) == 0);
+            }));
+        EXPECT_TRUE(g_localDb.StepQuery(
+            u"select * from \"%1\" order by rowid"_s.arg(table), {},
             [&](const CSqliteRowView& row) {
                 QStringList cells;
-                for (int c = 1; c < row.ColumnCount(); ++c) {
+                for (int c = 0; c < row.ColumnCount(); ++c) {
+                    if (moves.contains(table + u'.' + columns[c]) || (read == Read::Figures && !figure[c]))
+                        continue;
                     const SqliteCell cell = row.Cell(c);
-                    cells << columns[c - 1] + u'=' +
+                    cells << columns[c] + u'=' +
                                  (cell.type == SqliteType::Float
                                       ? u"r"_s + QString::number(cell.real, 'g', 17)
-                                      : u"t"_s + row.Text(c));
+                                      : QString::number(static_cast<int>(cell.type)) + row.Text(c));
                 }
-                rows << u"%1 %2: %3"_s.arg(table, row.Text(0), cells.join(u' '));
+                rows << table + u' ' + row.Text(0) + u": "_s + cells.join(u' ');
             }))
             << table.toStdString();
     }
     return rows;
+}
+
+// The rows one reading has and the other has not, as they were (-) and as they are (+).
+std::string Moved(const QStringList& before, const QStringList& after)
+{
+    const QSet<QString> was(before.begin(), before.end());
+    const QSet<QString> is(after.begin(), after.end());
+    QStringList moved;
+    for (const QString& row : before)
+        if (!is.contains(row))
+            moved << u"- "_s + row;
+    for (const QString& row : after)
+        if (!was.contains(row))
+            moved << u"+ "_s + row;
+    return moved.join(u'\n').toStdString();
 }
 
 // The figures a query gives for one row, as the rows hold them ("10.125|120.25").
@@ -119,8 +152,11 @@ void Unrounded(const QString& table, const QString& key, int id, const QVariantM
             << g_localDb.LastError().toStdString();
 }
 
-// The three lines of the bills, one of 螺丝 each, at 0.333, 0.333 and 0.334: 1.00 together.
-constexpr double kLinePrices[] = {0.333, 0.333, 0.334};
+// The three lines of the bills, one of 螺丝 each, at 0.333, 0.333 and 0.334: 1.00 together; or
+// at 20.005 each, 60.015 together.
+using LinePrices = std::array<double, 3>;
+constexpr LinePrices kLinePrices = {0.333, 0.333, 0.334};
+constexpr LinePrices kFinerPrices = {20.005, 20.005, 20.005};
 
 template <class Line> std::vector<Line> ThreeLines(int product, double discount)
 {
@@ -135,16 +171,17 @@ template <class Line> std::vector<Line> ThreeLines(int product, double discount)
     return lines;
 }
 
-// Gives the stored lines the prices of kLinePrices in the columns named, as another program wrote
-// them.
-template <class Line> void UnroundedLines(const std::vector<Line>& lines, const QStringList& columns)
+// Gives the stored lines the prices in the columns named, as another program wrote them.
+template <class Line>
+void UnroundedLines(const std::vector<Line>& lines, const QStringList& columns,
+                    const LinePrices& prices = kLinePrices)
 {
     const RowTable<Line>& table = TableOf<Line>();
     const int Line::*key = std::get<int Line::*>(table.Key().member);
     for (size_t i = 0; i < lines.size(); ++i) {
         QVariantMap figures;
         for (const QString& column : columns)
-            figures.insert(column, kLinePrices[i]);
+            figures.insert(column, prices[i]);
         Unrounded(QLatin1String(table.Name()), QLatin1String(table.Key().column), lines[i].*key, figures);
     }
 }
@@ -186,6 +223,97 @@ void TypeIntoSheet(CSheetListCtrl* grid, int row, int column, const QString& tex
     Q_EMIT line->editingFinished();
 }
 
+// A delivery of three lines of 螺丝 to 甲公司, stored; a plan while it has no delivery time.
+DeliveryInfo StoredDelivery(int product, const QString& sendno, const QString& deliverytime,
+                            std::vector<DeliveryProductInfo>* lines)
+{
+    DeliveryInfo bill;
+    bill.customerid = 5;
+    bill.recvname = u"甲公司"_s;
+    bill.recvaddr = u"杭州市"_s;
+    bill.contactorname = u"老李"_s;
+    bill.addpersion = u"admin"_s;
+    bill.sendno = sendno;
+    bill.deliverytime = deliverytime;
+    bill.deliveryproductnum = 3;
+    *lines = ThreeLines<DeliveryProductInfo>(product, 0);
+    EXPECT_TRUE(StoreDeliveryBill(bill, *lines, 0, 0));
+    return bill;
+}
+
+// The delivery's editor on the stored delivery, as the delivery list opens it; `confirm` ends it.
+void ConfirmDelivery(DialogScript& script, int id, std::function<void(CDialogDelivery*)> confirm)
+{
+    script.Next<CDialogDelivery>([confirm](CDialogDelivery* d) {
+        confirm(d);
+        return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    DeliveryInfo bill;
+    bill.deliveryid = id;
+    EXPECT_TRUE(ModifyDeliveryBill(nullptr, bill));
+}
+
+QString DeliveryFigures(int id)
+{
+    return Figures(u"select fees, deliveryproductvalue, (select group_concat(totalprice, '/') from "
+                   "deliveryproduct where deliveryid = %1) from delivery where deliveryid = %1"_s.arg(id));
+}
+
+// A purchase of three lines of 螺丝 from 乙供应 at the prices given, as another program wrote them,
+// its amount and what is still to pay as given.
+int StoredPurchase(int product, const QString& purchaseno, const LinePrices& prices, double purchaseacc,
+                   double needpay)
+{
+    PurchaseInfo bill;
+    bill.customerid = 9;
+    bill.supplier = u"乙供应"_s;
+    bill.purchaseno = purchaseno;
+    std::vector<PurchaseProductInfo> lines = ThreeLines<PurchaseProductInfo>(product, 100);
+    EXPECT_TRUE(StorePurchase(&bill, &lines));
+    UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s}, prices);
+    Unrounded(u"purchase"_s, u"purchaseid"_s, bill.purchaseid,
+              {{u"purchaseacc"_s, purchaseacc}, {u"needpay"_s, needpay}});
+    return bill.purchaseid;
+}
+
+// A payment of 10.125 toward the purchase, as another program wrote it; its id.
+int PaidTowards(int purchaseId, const QString& purchaseNo)
+{
+    YingShouRecordInfo r;
+    r.type = 1;
+    r.yewutype = 1;
+    r.customerid = 9;
+    r.compname = u"乙供应"_s;
+    r.tradeid = purchaseId;
+    r.sellno = purchaseNo;
+    r.yingshoutype = u"货款"_s;
+    r.outmoneyrecord = 10;
+    EXPECT_TRUE(StoreYingShouRecord(r));
+    Unrounded(u"yingshourecord"_s, u"yingshourecordid"_s, r.yingshourecordid,
+              {{u"outmoneyrecord"_s, 10.125}, {u"outbankmoney"_s, 10.125}});
+    return r.yingshourecordid;
+}
+
+// The purchase's editor on the stored purchase, the price of its first line left as it shows or
+// typed, 确定.
+void ConfirmPurchase(int id, const QString& price)
+{
+    CDialogPruchase editor;
+    editor.modifyMode = 1;
+    editor.purchase = LoadPurchase(id);
+    editor.lines = LoadPurchaseProducts(id);
+    editor.OnInitDialog();
+    TypeIntoCell(editor.lineGrid, 0, u"单价"_s, price);
+    editor.OnOK();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+}
+
+QString PurchaseFigures(int id)
+{
+    return Figures(u"select purchaseacc, needpay, (select group_concat(totalprice, '/') from purchaseproduct "
+                   "where purchaseid = %1) from purchase where purchaseid = %1"_s.arg(id));
+}
+
 class KeptFiguresTest : public ModulesTest
 {
 public:
@@ -206,12 +334,14 @@ public:
 };
 
 // One editor: the records it opens on (`seed` stores them and gives what `confirm` needs),
-// confirmed as they show (`confirm(false)`) or with one figure typed (`confirm(true)`), and what
-// that typed figure leaves stored (`figures`, expected `typed`).
+// confirmed as they show (`confirm(false)`: no figure of any table moves, and once the editor has
+// written its records, nothing at all, but the columns of `moves`, which confirming changes) or
+// with one figure typed (`confirm(true)`), and what that typed figure leaves stored, the figures
+// made of it included (`figures`, expected `typed`).
 struct KeptCase
 {
     const char* editor;
-    QStringList tables;
+    QStringList moves;
     std::function<int(KeptFiguresTest&)> seed;
     std::function<void(KeptFiguresTest&, int id, bool change)> confirm;
     std::function<QString(int id)> figures;
@@ -224,7 +354,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
 {
     const std::vector<KeptCase> cases = {
         {"库存盘点",
-         {u"productcheck"_s},
+         {},
          [](KeptFiguresTest& t) {
              StorageCheckInfo check;
              check.checktitle = u"月末盘点"_s;
@@ -259,18 +389,18 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          u"0.5/0.333/0.334"_s},
         {"收款",
-         {u"yingshourecord"_s, u"transactionlog"_s},
+         {},
          [](KeptFiguresTest&) {
              TransactionInfo order;
              order.customerid = 5;
              order.compname = u"甲公司"_s;
              order.sellno = u"NO: 1"_s;
-             order.doneprice = 200;
-             order.yingshouprice = 200;
+             order.doneprice = 1220;
+             order.yingshouprice = 1220;
              EXPECT_EQ(InsertTransaction(order), 1);
              const int orderId = LastId();
              int first = 0;
-             for (const double amount : {10.125, 110.125}) {
+             for (const double amount : {10.125, 10.125}) {
                  YingShouRecordInfo r;
                  r.customerid = 5;
                  r.compname = u"甲公司"_s;
@@ -283,7 +413,11 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
                            {{u"inmoneyrecord"_s, amount}, {u"inbankmoney"_s, amount}});
                  first = first ? first : r.yingshourecordid;
              }
-             EXPECT_TRUE(UpdateTransactionPaidState(orderId)); // 已收金额 120.25
+             // An order of 1220.245 with its paid state as its receipts make it: 20.25 received,
+             // 1199.995 still to receive.
+             Unrounded(
+                 u"transactionlog"_s, u"transactionid"_s, orderId,
+                 {{u"doneprice"_s, 1220.245}, {u"areadyrecvprice"_s, 20.25}, {u"yingshouprice"_s, 1199.995}});
              return first;
          },
          [](KeptFiguresTest&, int id, bool change) {
@@ -303,31 +437,24 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
                  "yingshourecord, transactionlog where yingshourecordid = %1 and transactionid = tradeid"_s
                      .arg(id));
          },
-         u"10.5|10.5|120.63|79.37"_s},
+         u"10.5|10.5|20.63|1199.62"_s},
         {"付款",
-         {u"yingshourecord"_s, u"purchase"_s},
+         {},
          [](KeptFiguresTest&) {
              PurchaseInfo p;
              p.customerid = 9;
              p.supplier = u"乙供应"_s;
              p.purchaseno = u"CG-1"_s;
-             p.purchaseacc = 100;
-             p.needpay = 100;
+             p.purchaseacc = 1220;
+             p.needpay = 1220;
              EXPECT_EQ(InsertPurchase(p), 1);
-             YingShouRecordInfo r;
-             r.type = 1;
-             r.yewutype = 1;
-             r.customerid = 9;
-             r.compname = u"乙供应"_s;
-             r.tradeid = LastId();
-             r.sellno = p.purchaseno;
-             r.yingshoutype = u"货款"_s;
-             r.outmoneyrecord = 20;
-             EXPECT_TRUE(StoreYingShouRecord(r));
-             Unrounded(u"yingshourecord"_s, u"yingshourecordid"_s, r.yingshourecordid,
-                       {{u"outmoneyrecord"_s, 20.125}, {u"outbankmoney"_s, 20.125}});
-             EXPECT_TRUE(UpdateLinkedPaidState(1, 1, r.tradeid));
-             return r.yingshourecordid;
+             const int purchaseId = LastId();
+             const int first = PaidTowards(purchaseId, p.purchaseno);
+             PaidTowards(purchaseId, p.purchaseno);
+             // A purchase of 1220.245 of which 20.25 was paid: 1199.995 still to pay.
+             Unrounded(u"purchase"_s, u"purchaseid"_s, purchaseId,
+                       {{u"purchaseacc"_s, 1220.245}, {u"needpay"_s, 1199.995}});
+             return first;
          },
          [](KeptFiguresTest&, int id, bool change) {
              CDialogPayRecord dlg;
@@ -343,9 +470,9 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              return Figures(u"select outmoneyrecord, outbankmoney, needpay from yingshourecord, purchase "
                             "where yingshourecordid = %1 and purchaseid = tradeid"_s.arg(id));
          },
-         u"30|30|70"_s},
+         u"30|30|1180.12"_s},
         {"回款计划",
-         {u"yingshou"_s},
+         {},
          [](KeptFiguresTest&) {
              YingShouPlanInfo plan;
              plan.customerid = 5;
@@ -373,7 +500,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          u"50.125|1"_s},
         {"付款计划",
-         {u"planpay"_s},
+         {},
          [](KeptFiguresTest&) {
              PayPlanInfo plan;
              plan.supplyerid = 9;
@@ -396,7 +523,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          [](int id) { return Figures(u"select paymoney from planpay where planpayid = %1"_s.arg(id)); },
          u"31"_s},
         {"预收预付",
-         {u"prepayshou"_s},
+         {},
          [](KeptFiguresTest&) {
              PrePayShouInfo advance;
              advance.customerid = 5;
@@ -424,7 +551,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          u"41"_s},
         {"账户间调拨",
-         {u"bankaccchange"_s, u"bankproclist"_s},
+         {},
          [](KeptFiguresTest&) {
              BankAccChangeInfo transfer;
              BankAccInfo out, in;
@@ -465,7 +592,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          u"61|61|61"_s},
         {"账户存取",
-         {u"bankproclist"_s},
+         {},
          [](KeptFiguresTest&) {
              BankAccInfo a;
              a.accname = u"现金户"_s;
@@ -493,7 +620,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          u"71"_s},
         {"订单",
-         {u"transactionlog"_s, u"transactionproduct"_s},
+         {},
          [](KeptFiguresTest& t) {
              TransactionInfo order;
              order.customerid = 5;
@@ -537,7 +664,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          u"2|1.88|0.333/0.333/0.334"_s},
         {"报价",
-         {u"declareprice"_s, u"declareproduct"_s},
+         {},
          [](KeptFiguresTest& t) {
              DeclarePriceInfo quotation;
              quotation.customerid = 5;
@@ -575,9 +702,16 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          u"5|0.333/0.333/0.334"_s},
         {"退货",
-         {u"returngoods"_s, u"returnproduct"_s},
+         {},
          [](KeptFiguresTest& t) {
+             TransactionInfo order;
+             order.customerid = 5;
+             order.compname = u"甲公司"_s;
+             order.sellno = u"NO: 2"_s;
+             order.doneprice = 1000;
+             EXPECT_EQ(InsertTransaction(order), 1);
              ReturnGoodsInfo bill;
+             bill.tradeid = LastId();
              bill.returnno = u"TH-1"_s;
              bill.compname = u"甲公司"_s;
              bill.contactorname = u"老李"_s;
@@ -586,7 +720,10 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              std::vector<ReturnProductInfo> lines = ThreeLines<ReturnProductInfo>(t.product, 10);
              EXPECT_TRUE(StoreReturnBill(bill, lines));
              UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
-             Unrounded(u"returngoods"_s, u"returngoodsid"_s, bill.returngoodsid, {{u"returnmoney"_s, 1.005}});
+             // A refund of 910.005, the order's returned amount as its one return makes it.
+             Unrounded(u"returngoods"_s, u"returngoodsid"_s, bill.returngoodsid,
+                       {{u"returnmoney"_s, 910.005}});
+             Unrounded(u"transactionlog"_s, u"transactionid"_s, bill.tradeid, {{u"returnmonery"_s, 910.005}});
              return bill.returngoodsid;
          },
          [](KeptFiguresTest& t, int id, bool change) {
@@ -594,7 +731,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              request.bill = LoadReturnGoods(id);
              request.lines = LoadReturnProducts(id);
              t.script.Next<CDialogReturnGoods>([change](CDialogReturnGoods* d) {
-                 EXPECT_EQ(d->refundEdit->text(), u"1.01"_s);
+                 EXPECT_EQ(d->refundEdit->text(), u"910.01"_s);
                  TypeIntoSheet(d->grid, 0, 5, QString()); // the price, left as it shows
                  if (change)
                      d->refundEdit->setText(u"5"_s);
@@ -604,80 +741,79 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_TRUE(RunReturnEditor(nullptr, request));
          },
          [](int id) {
-             return Figures(u"select returnmoney, (select group_concat(totalprice, '/') from returnproduct "
-                            "where returngoodid = %1) from returngoods where returngoodsid = %1"_s.arg(id));
+             return Figures(u"select returnmoney, returnmonery, (select group_concat(totalprice, '/') from "
+                            "returnproduct where returngoodid = %1) from returngoods, transactionlog where "
+                            "returngoodsid = %1 and transactionid = tradeid"_s.arg(id));
          },
-         u"5|0.333/0.333/0.334"_s},
+         u"5|5|0.333/0.333/0.334"_s},
         {"发货",
-         {u"delivery"_s, u"deliveryproduct"_s},
+         {},
          [](KeptFiguresTest& t) {
-             DeliveryInfo bill;
-             bill.customerid = 5;
-             bill.recvname = u"甲公司"_s;
-             bill.recvaddr = u"杭州市"_s;
-             bill.contactorname = u"老李"_s;
-             bill.addpersion = u"admin"_s;
-             bill.sendno = u"FH-1"_s;
-             bill.deliverytime = u"2026-12-01 10:00:00"_s;
-             bill.fees = 1;
-             bill.deliveryproductvalue = 1;
-             bill.deliveryproductnum = 3;
-             std::vector<DeliveryProductInfo> lines = ThreeLines<DeliveryProductInfo>(t.product, 0);
-             EXPECT_TRUE(StoreDeliveryBill(bill, lines, 0, 0));
+             std::vector<DeliveryProductInfo> lines;
+             const DeliveryInfo bill = StoredDelivery(t.product, u"FH-1"_s, u"2026-12-01 10:00:00"_s, &lines);
              UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
-             Unrounded(u"delivery"_s, u"deliveryid"_s, bill.deliveryid, {{u"fees"_s, 0.125}});
+             Unrounded(u"delivery"_s, u"deliveryid"_s, bill.deliveryid,
+                       {{u"fees"_s, 0.125}, {u"deliveryproductvalue"_s, 1}});
              return bill.deliveryid;
          },
          [](KeptFiguresTest& t, int id, bool change) {
-             t.script.Next<CDialogDelivery>([change](CDialogDelivery* d) {
+             ConfirmDelivery(t.script, id, [change](CDialogDelivery* d) {
                  TypeIntoCell(d->lineGrid, 0, u"单价"_s, QString());
                  if (change)
                      d->feeEdit->setText(u"1.5"_s);
                  d->OnOK();
-                 return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
              });
-             DeliveryInfo bill;
-             bill.deliveryid = id;
-             EXPECT_TRUE(ModifyDeliveryBill(nullptr, bill));
          },
-         [](int id) {
-             return Figures(
-                 u"select fees, deliveryproductvalue, (select group_concat(totalprice, '/') from "
-                 "deliveryproduct where deliveryid = %1) from delivery where deliveryid = %1"_s.arg(id));
-         },
+         DeliveryFigures,
          u"1.5|1|0.333/0.333/0.334"_s},
-        {"采购",
-         {u"purchase"_s, u"purchaseproduct"_s},
+        {"确认发货",
+         {u"delivery.deliverytime"_s, u"deliveryproduct.deliverytime"_s},
          [](KeptFiguresTest& t) {
-             PurchaseInfo bill;
-             bill.customerid = 9;
-             bill.supplier = u"乙供应"_s;
-             bill.purchaseno = u"CG-2"_s;
-             bill.purchaseacc = 1;
-             bill.needpay = 1;
-             std::vector<PurchaseProductInfo> lines = ThreeLines<PurchaseProductInfo>(t.product, 100);
-             EXPECT_TRUE(StorePurchase(&bill, &lines));
-             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s});
-             return bill.purchaseid;
+             // A delivery plan of three lines of 20.005: 60.015 to deliver.
+             std::vector<DeliveryProductInfo> lines;
+             const DeliveryInfo bill = StoredDelivery(t.product, u"FH-2"_s, QString(), &lines);
+             UnroundedLines(lines, {u"perprice"_s, u"totalprice"_s}, kFinerPrices);
+             Unrounded(u"delivery"_s, u"deliveryid"_s, bill.deliveryid,
+                       {{u"deliveryproductvalue"_s, 60.015}});
+             return bill.deliveryid;
          },
-         [](KeptFiguresTest&, int id, bool change) {
-             CDialogPruchase editor;
-             editor.modifyMode = 1;
-             editor.purchase = LoadPurchase(id);
-             editor.lines = LoadPurchaseProducts(id);
-             editor.OnInitDialog();
-             TypeIntoCell(editor.lineGrid, 0, u"单价"_s, change ? u"0.5"_s : QString());
-             editor.OnOK();
-             EXPECT_EQ(editor.result(), QDialog::Accepted);
+         [](KeptFiguresTest& t, int id, bool change) {
+             ConfirmDelivery(t.script, id, [&t, change](CDialogDelivery* d) {
+                 if (change)
+                     TypeIntoCell(d->lineGrid, 0, u"单价"_s, u"20"_s);
+                 if (d->isPlan != 1) {
+                     d->OnOK();
+                     return;
+                 }
+                 t.script.Next<CDialogDeliveryTime>([](CDialogDeliveryTime* asked) {
+                     asked->OnConfirm();
+                     return IDOK;
+                 });
+                 d->OnConfirmDelivery();
+             });
          },
-         [](int id) {
-             return Figures(
-                 u"select purchaseacc, needpay, (select group_concat(totalprice, '/') from "
-                 "purchaseproduct where purchaseid = %1) from purchase where purchaseid = %1"_s.arg(id));
-         },
+         DeliveryFigures,
+         u"0|60.01|20.0/20.005/20.005"_s},
+        {"采购",
+         {},
+         [](KeptFiguresTest& t) { return StoredPurchase(t.product, u"CG-2"_s, kLinePrices, 1, 1); },
+         [](KeptFiguresTest&, int id, bool change) { ConfirmPurchase(id, change ? u"0.5"_s : QString()); },
+         PurchaseFigures,
          u"1.17|1.17|0.5/0.333/0.334"_s},
+        {"采购（金额不足一分）",
+         {},
+         [](KeptFiguresTest& t) {
+             // Three lines of 20.005, 10.125 of it paid: 60.015 and 49.885 still to pay.
+             const int id = StoredPurchase(t.product, u"CG-3"_s, kFinerPrices, 60.015, 60.015);
+             PaidTowards(id, u"CG-3"_s);
+             Unrounded(u"purchase"_s, u"purchaseid"_s, id, {{u"needpay"_s, 49.885}});
+             return id;
+         },
+         [](KeptFiguresTest&, int id, bool change) { ConfirmPurchase(id, change ? u"20"_s : QString()); },
+         PurchaseFigures,
+         u"60.01|49.88|20.0/20.005/20.005"_s},
         {"入库单",
-         {u"instorage"_s},
+         {},
          [](KeptFiguresTest& t) {
              InStorageBillInfo bill;
              bill.instoragetitle = u"到货"_s;
@@ -714,7 +850,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          u"0.125|0.25"_s},
         {"产品",
-         {u"product"_s},
+         {},
          [](KeptFiguresTest& t) {
              Unrounded(u"product"_s, u"productid"_s, t.product,
                        {{u"costprice"_s, 0.125}, {u"declareprice"_s, 10.125}});
@@ -736,7 +872,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          u"2|10.125"_s},
         {"供应商产品",
-         {u"supplyproduct"_s},
+         {},
          [](KeptFiguresTest& t) {
              SupplyProductInfo entry;
              entry.supplyer = u"乙供应"_s;
@@ -767,7 +903,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          u"5.5|6.125"_s},
         {"单位换算比例",
-         {u"productunit"_s},
+         {},
          [](KeptFiguresTest&) {
              ProductUnitInfo unit;
              unit.groupnameid = 1;
@@ -793,7 +929,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          u"12"_s},
         {"销售目标",
-         {u"targetinfo"_s},
+         {},
          [](KeptFiguresTest&) {
              TargetInfo target;
              target.procpersion = u"admin"_s;
@@ -823,7 +959,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          u"2000|500.125"_s},
         {"工作日报",
-         {u"memberreport"_s},
+         {},
          [](KeptFiguresTest&) {
              MemberReportInfo report;
              report.reporttype = kDayReport;
@@ -853,14 +989,122 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
     for (const KeptCase& c : cases) {
         SCOPED_TRACE(c.editor);
         const int id = c.seed(*this);
-        const QStringList stored = StoredFigures(c.tables);
+        const QStringList stored = StoredRows(c.moves, Read::Figures);
         c.confirm(*this, id, false);
-        const QStringList after = StoredFigures(c.tables);
-        ASSERT_EQ(after.size(), stored.size());
-        for (qsizetype i = 0; i < stored.size(); ++i)
-            EXPECT_EQ(after[i].toStdString(), stored[i].toStdString());
+        EXPECT_EQ(Moved(stored, StoredRows(c.moves, Read::Figures)), "");
+        // The seeds leave some texts as no editor writes them (times, names); written once, a
+        // record confirmed again keeps every byte of the file.
+        const QStringList written = StoredRows(c.moves, Read::Everything);
+        c.confirm(*this, id, false);
+        EXPECT_EQ(Moved(written, StoredRows(c.moves, Read::Everything)), "");
         c.confirm(*this, id, true);
         EXPECT_EQ(c.figures(id).toStdString(), c.typed.toStdString());
         EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u' ').toStdString();
     }
+}
+
+namespace {
+
+// The demonstration data, as the first login offers it.
+class DemoBillsTest : public ModulesTest
+{
+public:
+    void SetUp() override
+    {
+        ModulesTest::SetUp();
+        // The administrator the first login inserts, who sells every demonstration order.
+        ASSERT_EQ(g_localDb.ExecSql(u"insert into members (account, name, password, memberright) "
+                                    "values ('admin', 'admin', ?, -1)"_s,
+                                    {CMd5::HexDigestOf(DefaultAdminPassword())}),
+                  1);
+        ASSERT_GT(SeedConfigTables(), 0);
+        ASSERT_EQ(InsertDemoData(), 1);
+        RefreshCurrentUserLists(); // the members the editors offer, as after the login
+    }
+
+    // The id a query of one row gives.
+    static int IdOf(const QString& sql, const QString& number)
+    {
+        int id = 0;
+        EXPECT_TRUE(
+            g_localDb.StepQuery(sql, {number}, [&id](const CSqliteRowView& row) { id = row.Int(0); }));
+        EXPECT_GT(id, 0) << number.toStdString();
+        return id;
+    }
+
+    // The order's editor on the stored order; `edit` types into it before 确定.
+    void ConfirmOrder(int id, const std::function<void(CDialogTransaction*)>& edit = {})
+    {
+        OrderEditRequest request;
+        request.order = LoadTransaction(id);
+        request.lines = LoadTransactionProducts(id);
+        request.modify = true;
+        script.Next<CDialogTransaction>([&edit](CDialogTransaction* d) {
+            if (edit)
+                edit(d);
+            d->OnOK();
+            return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+        EXPECT_TRUE(RunOrderEditor(nullptr, request));
+    }
+
+    DialogScript script;
+    MessageLog log;
+};
+
+} // namespace
+
+// The demonstration bills are written as their editors write them: each confirmed unchanged keeps
+// every byte of the file, and an order's line edited reckons its profit from its product's cost.
+TEST_F(DemoBillsTest, ADemonstrationBillIsWrittenAsItsEditorWritesIt)
+{
+    const QString orderOf = u"select transactionid from transactionlog where sellno = ?"_s;
+    const int paidOrder = IdOf(orderOf, u"NO: 20130411-006"_s);
+    const int openOrder = IdOf(orderOf, u"NO: 20130411-007"_s);
+    const struct
+    {
+        const char* bill;
+        std::function<void()> confirm;
+    } bills[] = {
+        {"订单 NO: 20130411-006", [&] { ConfirmOrder(paidOrder); }},
+        {"订单 NO: 20130411-007", [&] { ConfirmOrder(openOrder); }},
+        {"发货 FH: 20130411-003",
+         [&] {
+             script.Next<CDialogDelivery>([](CDialogDelivery* d) {
+                 d->OnOK();
+                 return d->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+             });
+             DeliveryInfo bill;
+             bill.deliveryid =
+                 IdOf(u"select deliveryid from delivery where sendno = ?"_s, u"FH: 20130411-003"_s);
+             EXPECT_TRUE(ModifyDeliveryBill(nullptr, bill));
+         }},
+        {"收款 SK: 20130411-009",
+         [&] {
+             CDialogYingShouRecord dlg;
+             dlg.isModify = 1;
+             dlg.record = LoadRowById<YingShouRecordInfo>(IdOf(
+                 u"select yingshourecordid from yingshourecord where recvno = ?"_s, u"SK: 20130411-009"_s));
+             dlg.OnInitDialog();
+             dlg.okButton->click();
+             EXPECT_EQ(dlg.result(), QDialog::Accepted);
+         }},
+    };
+    for (const auto& b : bills) {
+        SCOPED_TRACE(b.bill);
+        const QStringList stored = StoredRows({}, Read::Everything);
+        b.confirm();
+        EXPECT_EQ(Moved(stored, StoredRows({}, Read::Everything)), "");
+    }
+
+    // 21 of 产品1 (cost 10.00) at 60.00: 1260.00, of which 1050.00 is profit.
+    ConfirmOrder(openOrder, [](CDialogTransaction* d) { TypeIntoCell(d->lineGrid, 0, u"数目"_s, u"21"_s); });
+    EXPECT_EQ(
+        Figures(
+            u"select doneprice, totalprofits, (select group_concat(totalprice || '/' || profits, ' ') from "
+            "transactionproduct where tradeid = %1) from transactionlog where transactionid = %1"_s.arg(
+                openOrder))
+            .toStdString(),
+        "1450|1170|1260.0/1050.0 100.0/50.0 90.0/70.0");
+    EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u' ').toStdString();
 }

@@ -34,12 +34,12 @@ QImage Picture(int w, int h, QColor color)
     return img;
 }
 
-// The bytes of the picture saved as a PNG file.
-QByteArray PngOf(const QImage& picture)
+// The bytes of the picture saved as a file of the format (PNG, JPEG, TIFF).
+QByteArray PngOf(const QImage& picture, const char* format = "PNG")
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG") ? png : QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, format) ? bytes : QByteArray();
 }
 
 void WaitFor(const std::function<bool()>& done)
@@ -312,15 +312,108 @@ TEST_F(PicShowTest, APictureGoneFromTheServerIsPassedOverAndNamedOnceTheOthersSh
     EXPECT_EQ(lines[21], "……共25个");
 }
 
-TEST(PicShowDownloads, APictureIsToldByTheExtensionOfItsName)
+TEST(PicShowDownloads, OnlyAKnownDocumentExtensionTellsAFileIsNoPicture)
 {
-    for (const char* name : {"a.png", "B.JPG", "c.jpeg", "d.Gif", "e.bmp", "报告 1.png"})
-        EXPECT_TRUE(CDialogPicShow::IsPictureName(QString::fromUtf8(name))) << name;
-    for (const char* name : {"contract.pdf", "notes.txt", "png", "archive.png.zip", "scan", "a.exe"})
-        EXPECT_FALSE(CDialogPicShow::IsPictureName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"contract.pdf", "NOTES.TXT", "报价.docx", "a.xlsx", "b.ppt", "list.csv",
+                             "archive.png.zip", "c.rar", "d.7z", "mail.eml"})
+        EXPECT_TRUE(CDialogPicShow::IsDocumentName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"a.png", "B.JPG", "收据.jfif", "IMG_2031", "scan.TIF", "photo.webp", "pdf",
+                             "报告 1.png", "x.pdf.png"})
+        EXPECT_FALSE(CDialogPicShow::IsDocumentName(QString::fromUtf8(name))) << name;
 }
 
-// The viewer fetches pictures only: of a bill's folder of documents and a picture it fetches the
+// A bill's folder holds pictures under any name: a JPEG as browsers save it (.jfif), one without
+// an extension, a TIFF scan. Each comes and shows, told by its content; so does a text file named
+// as a picture come, to show nothing. Documents are not fetched, and of the files the server no
+// longer has, only those that may be pictures are named.
+TEST_F(PicShowTest, PicturesAreFetchedWhateverTheirNamesAndShownByTheirContent)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    g_fileServer.SetEndpoint("127.0.0.1", server.Port());
+    struct File
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QByteArray receipt = PngOf(Picture(40, 30, Qt::red), "JPEG");
+    const QByteArray camera = PngOf(Picture(30, 40, Qt::blue), "JPEG");
+    const QByteArray scan = PngOf(Picture(50, 20, Qt::green), "TIFF");
+    ASSERT_FALSE(receipt.isEmpty() || camera.isEmpty() || scan.isEmpty());
+    const File files[] = {
+        {"收据.jfif", receipt},
+        {"IMG_2031", camera},
+        {"scan.TIF", scan},
+        {"photo.png", "not a picture, only text named as one"},
+        {"合同.pdf", "%PDF-1.4\n%\xe2\xe3"},
+        {"说明.txt", "text"},
+    };
+    for (const File& f : files)
+        ASSERT_TRUE(WriteAll(server.Root() + "/BillInfo/PayRecord_31/" + QString::fromUtf8(f.name), f.bytes));
+    for (const char* name : {"photo.png", "合同.pdf"})
+        ASSERT_TRUE(WriteAll(server.Root() + "/BillInfo/PayRecord_32/" + QString::fromUtf8(name),
+                             ReadAll(server.Root() + "/BillInfo/PayRecord_31/" + QString::fromUtf8(name))));
+
+    struct Run
+    {
+        QString folder;
+        QStringList expected; // the bill's list
+        QStringList fetched;  // as on disk, by name
+        QStringList pictures;
+        std::vector<QSize> sizes; // of each picture shown
+        QStringList messages;
+    };
+    const Run runs[] = {
+        {"\\BillInfo\\PayRecord_31",
+         {"收据.jfif", "IMG_2031", "scan.TIF", "photo.png", "合同.pdf", "说明.txt", "IMG_2040", "旧合同.pdf",
+          "gone.jpg"},
+         {"IMG_2031", "photo.png", "scan.TIF", "收据.jfif"},
+         {"img_2031", "scan.tif", "收据.jfif"},
+         {{30, 40}, {50, 20}, {40, 30}},
+         {"服务端已没有以下图片，未能下载：\nIMG_2040\ngone.jpg"}},
+        {"\\BillInfo\\PayRecord_32",
+         {"photo.png", "合同.pdf"},
+         {"photo.png"},
+         {},
+         {},
+         {"没有可以显示的图片"}},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.folder.toStdString());
+        log.Clear();
+        // as a bill's folder opens it: on the folder that mirrors the server's here
+        const QString local = CDialogPicShow::LocalFolderFor(run.folder);
+        QDir().mkpath(local);
+        CDialogPicShow dlg;
+        dlg.showFolder = local;
+        dlg.serverFolder = run.folder;
+        dlg.downloadMissing = 1;
+        dlg.expectedNames = run.expected;
+        dlg.show();
+        ASSERT_TRUE(
+            WaitUntil([&] { return !dlg.IsDownloadWorkerRunning() && !dlg.IsThumbnailWorkerRunning(); }));
+        EXPECT_TRUE(dlg.downloadsComplete);
+        EXPECT_EQ(QDir(local).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), run.fetched);
+        for (const QString& name : run.fetched)
+            EXPECT_EQ(ReadAll(local + "/" + name), ReadAll(server.Root() + "/BillInfo/PayRecord_31/" + name))
+                << name.toStdString();
+        EXPECT_EQ(dlg.pictureNames, run.pictures);
+        ASSERT_EQ(dlg.pictureList->count(), run.pictures.size());
+        for (int i = 0; i < dlg.pictureList->count(); ++i) {
+            // its thumbnail is drawn, not the white place held for it
+            const QImage thumbnail = dlg.pictureList->item(i)->icon().pixmap(QSize(100, 90)).toImage();
+            EXPECT_NE(thumbnail.pixelColor(50, 45), QColor(Qt::white)) << run.pictures[i].toStdString();
+            dlg.pictureList->setCurrentRow(i);
+            EXPECT_EQ(dlg.shownPicture.size(), run.sizes[size_t(i)]) << run.pictures[i].toStdString();
+        }
+        EXPECT_EQ(log.Texts(), run.messages);
+        dlg.reject();
+        ASSERT_TRUE(WaitUntil([&] { return !dlg.isVisible(); }));
+    }
+    g_fileServer.Disconnect();
+}
+
+// The viewer fetches no documents: of a bill's folder of documents and a picture it fetches the
 // picture, counts only pictures while it fetches, and names only pictures it could not fetch. Over a
 // folder of documents alone it fetches nothing and says that there is no picture to show.
 TEST_F(PicShowTest, OnlyPicturesAreFetchedAndAFolderWithoutPicturesSaysSo)

@@ -120,6 +120,7 @@ TEST_F(LocalDatabaseTest, BadInputRoundTripsUnchanged)
         QStringLiteral("line\nbreak"),
         QStringLiteral("'); drop table customers; --"),
         QString(QStringLiteral("中文客户")).repeated(2600), // about 10 KB of Chinese text
+        QChar(0xFEFF) + QStringLiteral("报价.pdf"),         // a byte-order mark first: a character too
     };
     for (const QString& v : values) {
         ASSERT_EQ(g_localDb.ExecSql(

@@ -218,6 +218,28 @@ TEST_F(StockCheckTest, AddsProductsOnceWithTheirBookQuantityOfTheChosenWarehouse
     EXPECT_EQ(dialog.lines[0].productid, q);
 }
 
+// A product added to a check is priced at its cost as the line shows it: at a cost of 10.005
+// (shown 10.01), three found over the book are worth 30.03, as the line's figures add up.
+TEST_F(StockCheckTest, AProductAddedIsPricedAtItsCostAsShown)
+{
+    const int p = AddProduct(QStringLiteral("螺丝"));
+    ASSERT_TRUE(
+        g_localDb.Execute(QStringLiteral("update product set costprice = 10.005 where productid = ?"), {p}));
+    CDialogStorageCheck dialog;
+    dialog.OnInitDialog();
+    script.Next<CDialogSelectProduct>([p](CDialogSelectProduct* d) {
+        d->m_selectedProducts = {LoadProduct(p)};
+        return IDOK;
+    });
+    dialog.OnAddProducts();
+    ASSERT_EQ(dialog.lines.size(), 1u);
+    dialog.grid->EndCellEdit(0, CDialogStorageCheck::CountedColumn, QStringLiteral("3"));
+    EXPECT_EQ(dialog.grid->GetItemText(0, CDialogStorageCheck::PriceColumn), QStringLiteral("10.01"));
+    EXPECT_EQ(dialog.grid->GetItemText(0, CDialogStorageCheck::AmountColumn), QStringLiteral("30.03"));
+    EXPECT_EQ(dialog.lines[0].perprice, 10.01);
+    EXPECT_EQ(dialog.lines[0].totalprice, 30.03);
+}
+
 TEST_F(StockCheckTest, ConfirmingRefusesWhatCannotBeStored)
 {
     const int p = AddProduct(QStringLiteral("螺丝"));

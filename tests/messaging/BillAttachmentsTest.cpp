@@ -70,22 +70,25 @@ TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndLeaveWhenTheServerHasThe
     EXPECT_EQ(log.Last(), u"删除文件失败"_s); // nothing more was said
 }
 
-// A bill's attachments of any name are listed, added, downloaded and deleted, each byte for byte: names
-// in scripts GBK lacks and an emoji as well as Chinese ones. A file whose name cannot travel (no
-// UTF-8 on the server's disk, too long for the wire) is left out, and a line under the list says how
-// many are.
+// A bill's attachments of any name are listed, added, downloaded and deleted, each byte for byte and
+// each as itself: names in scripts GBK lacks and an emoji as well as Chinese ones, and a name with a
+// byte-order mark before it beside the same name without. A file whose name cannot travel (no UTF-8 on
+// the server's disk, too long for the wire, a control character) is left out, and a line under the list
+// says how many are.
 TEST_F(FileLibraryTest, BillAttachmentsOfAnyNameAreListedAddedDownloadedAndDeleted)
 {
     const QString folder = u"BillInfo/PayRecord_11"_s;
     const auto content = [](const QString& name) -> QByteArray {
         return QByteArray("\x00\xFF\x80 ", 4) + name.toUtf8();
     };
-    const QStringList placed{u"Straße.pdf"_s, u"한국어.doc"_s, u"合同.doc"_s, u"发票😀.txt"_s};
+    const QStringList placed{u"Straße.pdf"_s, u"한국어.doc"_s, u"合同.doc"_s, u"\uFEFF合同.doc"_s,
+                             u"发票😀.txt"_s};
     for (const QString& name : placed)
         ASSERT_TRUE(WriteAll(ServerFile(folder, name), content(name)));
     RemovedAtEnd unnamed;
     const QByteArray disk = QFile::encodeName(ServerFile(folder, {}));
-    unnamed.paths = {disk + "scan-\xFF\xFE.pdf", disk + QString(64, QChar(0xD55C)).toUtf8()};
+    unnamed.paths = {disk + "scan-\xFF\xFE.pdf", disk + QString(64, QChar(0xD55C)).toUtf8(),
+                     disk + "scan\xC2\x85.pdf"};
     for (const QByteArray& path : unnamed.paths) {
         const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0);
@@ -96,21 +99,24 @@ TEST_F(FileLibraryTest, BillAttachmentsOfAnyNameAreListedAddedDownloadedAndDelet
     d.show();
     ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
     // in byte order of the names on the server's disk
-    EXPECT_EQ(d.names, (QStringList{u"Straße.pdf"_s, u"发票😀.txt"_s, u"合同.doc"_s, u"한국어.doc"_s}));
+    EXPECT_EQ(d.names, (QStringList{u"Straße.pdf"_s, u"发票😀.txt"_s, u"合同.doc"_s, u"한국어.doc"_s,
+                                    u"\uFEFF合同.doc"_s}));
     QStringList shown;
     for (const QLabel* label : d.findChildren<QLabel*>())
         if (label->isVisible() && !label->text().isEmpty())
             shown << label->text();
-    EXPECT_EQ(shown, QStringList{u"有2个文件的文件名无法识别或太长，没有列出"_s});
+    EXPECT_EQ(shown, QStringList{u"有3个文件的文件名无法识别或太长，没有列出"_s});
     EXPECT_EQ(DrawnFaults(&d, {1280, 800}), QStringList{});
 
     // Added: uploaded and copied here byte for byte, the emoji's first. A name too long for the
-    // server is refused with its reason, and the others go up.
-    const QStringList added{u"报告😀.png"_s, u"Győr és Ősz.txt"_s};
+    // server, and one with a control character, are refused with their reasons, and the others go up.
+    const QStringList added{u"报告😀.png"_s, u"Győr és Ősz.txt"_s, u"\uFEFF新.pdf"_s};
     const QString tooLong = QString(64, QChar(0xD55C)) + u".txt"_s; // 260 bytes on the wire
+    const QString control = u"新\u0085.pdf"_s;
     PickerStub picker;
     picker.Push(Local(added[0], content(added[0])) + u"\n"_s + Local(tooLong, "long") + u"\n"_s +
-                Local(added[1], content(added[1])));
+                Local(added[1], content(added[1])) + u"\n"_s + Local(control, "control") + u"\n"_s +
+                Local(added[2], content(added[2])));
     script.Next<CDialogUpFileStatus>([](CDialogUpFileStatus* status) {
         status->OnInitDialog();
         EXPECT_TRUE(WaitUntil([status] { return !status->IsWorkerRunning(); }));
@@ -118,10 +124,12 @@ TEST_F(FileLibraryTest, BillAttachmentsOfAnyNameAreListedAddedDownloadedAndDelet
     });
     const qsizetype told = log.Texts().size();
     d.OnAdd();
-    EXPECT_EQ(log.Texts().mid(told),
-              QStringList{u"以下文件不能上传到文件服务器：\n文件名: %1太长，不能上传"_s.arg(tooLong)});
+    EXPECT_EQ(log.Texts().mid(told), QStringList{u"以下文件不能上传到文件服务器：\n文件名: %1太长，不能上传\n"
+                                                 u"文件名无效: %2（含有控制字符）"_s.arg(tooLong, control)});
     EXPECT_FALSE(QFile::exists(ServerFile(folder, tooLong)));
-    EXPECT_EQ(d.names.mid(4), added);
+    EXPECT_FALSE(QFile::exists(ServerFile(folder, control)));
+    EXPECT_FALSE(QFile::exists(ServerFile(folder, u"新.pdf"_s)));
+    EXPECT_EQ(d.names.mid(5), added);
     for (const QString& name : added) {
         EXPECT_EQ(ReadAll(ServerFile(folder, name)), content(name)) << name.toStdString();
         EXPECT_EQ(ReadAll(d.localFolder + u"/"_s + name), content(name)) << name.toStdString();
@@ -219,43 +227,56 @@ TEST_F(FileLibraryTest, BillAttachmentsSayWhenTheServerRefusesTheListing)
     EXPECT_EQ(state, QString());
 }
 
-// A listing carries at most 65,535 files: a folder that fills it shows them with a line that says
-// the list stops there, so that the user knows why a file past them is missing. The protocol cannot
-// tell a folder of exactly that many from a larger one, so both have the line; a folder the listing
-// holds with room to spare has none.
+// A listing carries at most 65,535 files: a folder the server cuts there shows them with a line that
+// says the list stops there, so that the user knows why a file past them is missing. A folder the
+// listing holds whole has no such line, though it fills every place: 65,535 files, or 65,534 beside
+// one whose name cannot travel, whose count takes the last place (it has its own line).
 TEST_F(FileLibraryTest, BillAttachmentsSayWhenTheListingHoldsAllItCarries)
 {
-    const QString note = u"文件夹的列表最多只能列出65535个文件, 超出的文件没有列出"_s;
+    const QString full = u"文件夹的列表最多只能列出65535个文件, 超出的文件没有列出"_s;
+    const QString leftOut = u"有1个文件的文件名无法识别或太长，没有列出"_s;
     const QByteArray folder = QFile::encodeName(ServerFile(u"BillInfo/PayRecord_7"_s, {}));
     ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+    const auto make = [](const QByteArray& path) {
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ::close(fd);
+        return fd >= 0;
+    };
+    RemovedAtEnd unnamed; // a name that is no UTF-8, which cannot travel
+    unnamed.paths.push_back(folder + "g\xFF.png");
     struct Case
     {
-        int files;
-        bool noted;
+        int files;    // whose names travel
+        bool unnamed; // and the one whose name does not
+        QStringList notes;
     };
-    const Case cases[] = {
-        {1, false}, {kFolderListMost - 1, false}, {kFolderListMost, true}, {kFolderListMost + 465, true}};
+    const Case cases[] = {{1, false, {}},
+                          {kFolderListMost - 1, false, {}},
+                          {kFolderListMost - 1, true, {leftOut}},
+                          {kFolderListMost, true, {full, leftOut}},
+                          {kFolderListMost, false, {}},
+                          {kFolderListMost + 465, false, {full}}};
     int made = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.files);
+        SCOPED_TRACE(testing::Message() << c.files << (c.unnamed ? " and one unnamed" : ""));
         // empty files: quick to make, and the listing costs the same whatever they hold
-        for (; made < c.files; ++made) {
-            const QByteArray path = folder + "f" + QByteArray::number(made).rightJustified(5, '0') + ".png";
-            const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-            ASSERT_GE(fd, 0);
-            ::close(fd);
-        }
+        for (; made < c.files; ++made)
+            ASSERT_TRUE(make(folder + "f" + QByteArray::number(made).rightJustified(5, '0') + ".png"));
+        if (c.unnamed)
+            ASSERT_TRUE(make(unnamed.paths.back()));
+        else
+            ::unlink(unnamed.paths.back().constData());
+        const int listed = std::min(c.files, kFolderListMost - (c.unnamed ? 1 : 0));
         CDialogFileManage d(u"PayRecord_7"_s);
         d.show();
         ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }, 120000));
-        ASSERT_EQ(d.names.size(), std::min(c.files, kFolderListMost));
-        EXPECT_EQ(d.names.last(),
-                  u"f%1.png"_s.arg(std::min(c.files, kFolderListMost) - 1, 5, 10, QChar(u'0')));
+        ASSERT_EQ(d.names.size(), listed);
+        EXPECT_EQ(d.names.last(), u"f%1.png"_s.arg(listed - 1, 5, 10, QChar(u'0')));
         QStringList shown;
         for (const QLabel* label : d.findChildren<QLabel*>())
             if (label->isVisible() && !label->text().isEmpty())
                 shown << label->text();
-        EXPECT_EQ(shown, c.noted ? QStringList{note} : QStringList{});
+        EXPECT_EQ(shown, c.notes);
         EXPECT_EQ(DrawnFaults(&d, {1280, 800}), QStringList{});
     }
 }

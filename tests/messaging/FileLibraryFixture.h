@@ -3,7 +3,10 @@
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/MessagingRows.h"
+#include "messaging/fileserver/DialogDeleteFile.h"
 #include "messaging/fileserver/DialogDownFile.h"
+#include "messaging/fileserver/DialogUpDownFile.h"
+#include "messaging/fileserver/FileManageView.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
 #include "support/Fixtures.h"
@@ -118,6 +121,32 @@ protected:
             d->OnOK();
             EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
             return int(IDOK);
+        });
+    }
+    // Uploads through the library's upload dialog what the picker gives: `refusal` is said of the files
+    // that cannot go up, and the `going` others go up.
+    void UploadPicked(CFileManageView* view, const QString& refusal, size_t going)
+    {
+        script.Next<CDialogUpDownFile>([&](CDialogUpDownFile* d) {
+            d->OnInitDialog();
+            d->OnAddFiles();
+            EXPECT_EQ(log.Last(), refusal);
+            EXPECT_EQ(d->uploadList.size(), going);
+            d->OnUpload();
+            EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+            return int(IDOK);
+        });
+        view->OnUpload();
+    }
+    // Answers the next delete: yes to its question, and the delete dialog runs until its files are deleted.
+    void ConfirmDelete()
+    {
+        log.Answer(IDYES);
+        script.Next<CDialogDeleteFile>([](CDialogDeleteFile* d) {
+            d->OnInitDialog();
+            d->OnOK();
+            EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+            return d->result();
         });
     }
     static QStringList Names(const std::vector<FileInfo>& files)

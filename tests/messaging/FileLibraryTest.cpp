@@ -88,6 +88,33 @@ QByteArray ContentOf(const QString& name)
     return bytes + name.toUtf8();
 }
 
+// The row of the library's list that shows `name`; -1 when none does.
+int RowOf(const CFileManageView& view, const QString& name)
+{
+    for (int row = 0; row < view.list->GetItemCount(); ++row)
+        if (view.list->GetItemText(row, 0) == name)
+            return row;
+    return -1;
+}
+
+// Opens the file of the row that shows `name` (打开文件): the local copy handed to the desktop has the
+// file's name and content.
+void ExpectOpensAsItself(CFileManageView* view, const QString& name)
+{
+    SCOPED_TRACE(name.toStdString());
+    QString opened;
+    SetOpenUrlHook([&opened](const QString& url) {
+        opened = QUrl(url).toLocalFile();
+        return true;
+    });
+    view->list->SelectOnly(RowOf(*view, name));
+    view->OnOpenFile();
+    SetOpenUrlHook(nullptr);
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_EQ(QFileInfo(opened).fileName(), name);
+    EXPECT_EQ(ReadAll(opened), ContentOf(name));
+}
+
 // Files named in any script, an emoji among them and first, are uploaded in one batch, recorded,
 // opened, downloaded and deleted, each byte for byte: the names GBK holds as before, the others as
 // well. A name too long for the wire is refused with the reason before anything is sent.
@@ -122,43 +149,15 @@ TEST_F(FileLibraryTest, FilesOfAnyNameAreUploadedOpenedDownloadedAndDeleted)
     const QString korean(64, QChar(0xD55C)); // 256 bytes on the wire
     PickerStub picker;
     picker.Push(Local(korean, "long") + u"\n"_s + Local(u"after.txt"_s, "after"));
-    script.Next<CDialogUpDownFile>([&](CDialogUpDownFile* d) {
-        d->OnInitDialog();
-        d->OnAddFiles();
-        EXPECT_EQ(log.Last(), u"以下文件不能上传到文件服务器：\n文件名: %1太长，不能上传"_s.arg(korean));
-        EXPECT_EQ(d->uploadList.size(), 1u);
-        d->OnUpload();
-        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
-        return int(IDOK);
-    });
-    view.OnUpload();
+    UploadPicked(&view, u"以下文件不能上传到文件服务器：\n文件名: %1太长，不能上传"_s.arg(korean), 1);
     EXPECT_EQ(log.Last(), u"传输完成"_s);
     EXPECT_EQ(Names(view.files), names + QStringList{u"after.txt"_s});
     EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, korean)));
     EXPECT_EQ(ReadAll(ServerFile(u"合同管理"_s, u"after.txt"_s)), "after");
 
     // Opened: fetched into the cache byte for byte.
-    const auto rowOf = [&view](const QString& name) {
-        for (int row = 0; row < view.list->GetItemCount(); ++row)
-            if (view.list->GetItemText(row, 0) == name)
-                return row;
-        return -1;
-    };
-    QString opened;
-    SetOpenUrlHook([&](const QString& url) {
-        opened = QUrl(url).toLocalFile();
-        return true;
-    });
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        opened.clear();
-        view.list->SelectOnly(rowOf(name));
-        view.OnOpenFile();
-        ASSERT_FALSE(opened.isEmpty()) << log.Last().toStdString();
-        EXPECT_EQ(QFileInfo(opened).fileName(), name);
-        EXPECT_EQ(ReadAll(opened), ContentOf(name));
-    }
-    SetOpenUrlHook(nullptr);
+    for (const QString& name : names)
+        ExpectOpensAsItself(&view, name);
 
     // Downloaded, all at once.
     const QString target = AppDir() + u"/down"_s;
@@ -174,19 +173,71 @@ TEST_F(FileLibraryTest, FilesOfAnyNameAreUploadedOpenedDownloadedAndDeleted)
     // Deleted, all at once.
     for (int row = 0; row < view.list->GetItemCount(); ++row)
         view.list->SelectRow(row, true);
-    log.Answer(IDYES);
-    script.Next<CDialogDeleteFile>([](CDialogDeleteFile* d) {
-        d->OnInitDialog();
-        d->OnOK();
-        EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
-        return d->result();
-    });
+    ConfirmDelete();
     view.OnDelete();
     EXPECT_EQ(log.Last(), u"删除完成"_s);
     EXPECT_TRUE(view.files.empty());
     EXPECT_TRUE(TableDump({"filemanage"}).isEmpty());
     for (const QString& name : names)
         EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, name))) << name.toStdString();
+}
+
+// A file and one named as it with a byte-order mark before it go up together through the library, each
+// under its own name on the server's disk and in data.db; each opens and comes down with its own bytes,
+// and deleting one takes that one alone, its row and its file: the other still opens, comes down and is
+// deleted. A name with a control character (U+0085 as well as those below a blank) is refused with its
+// reason when it is picked, and the files picked with it go up.
+TEST_F(FileLibraryTest, AFileAndOneWithAByteOrderMarkBeforeItsNameStayApart)
+{
+    const QString plain = u"报价.pdf"_s;
+    const QString marked = QChar(0xFEFF) + plain;
+    const QString control = u"报价\u0085.pdf"_s;
+    CFileManageView uploading;
+    PickerStub picker;
+    picker.Push(Local(plain, ContentOf(plain)) + u"\n"_s + Local(control, "control") + u"\n"_s +
+                Local(marked, ContentOf(marked)));
+    UploadPicked(&uploading, u"以下文件不能上传到文件服务器：\n文件名无效: %1（含有控制字符）"_s.arg(control),
+                 2);
+    EXPECT_EQ(log.Last(), u"传输完成"_s);
+    EXPECT_EQ(Names(uploading.files), (QStringList{plain, marked}));
+    EXPECT_EQ(QDir(ServerFile(u"合同管理"_s, {})).entryList(QDir::Files).size(), 2);
+    for (const QString& name : {plain, marked})
+        EXPECT_EQ(ReadAll(ServerFile(u"合同管理"_s, name)), ContentOf(name)) << name.toStdString();
+
+    // the library opened afresh: its rows as data.db keeps them
+    CFileManageView view;
+    ASSERT_EQ(Names(view.files), (QStringList{plain, marked}));
+    const auto openAndDownload = [&](const QStringList& names, const QString& target) {
+        for (const QString& name : names)
+            ExpectOpensAsItself(&view, name);
+        ASSERT_TRUE(QDir().mkpath(target));
+        view.list->SelectOnly(RowOf(view, names[0]));
+        for (const QString& name : names)
+            view.list->SelectRow(RowOf(view, name), true);
+        DownloadInto(target);
+        view.OnDownload();
+        EXPECT_EQ(log.Last(), u"下载完成"_s);
+        for (const QString& name : names)
+            EXPECT_EQ(ReadAll(target + u"/"_s + name), ContentOf(name)) << name.toStdString();
+    };
+    const auto remove = [&](const QString& name) {
+        view.list->SelectOnly(RowOf(view, name));
+        ConfirmDelete();
+        view.OnDelete();
+        EXPECT_EQ(log.Last(), u"删除完成"_s);
+    };
+    openAndDownload({plain, marked}, AppDir() + u"/both"_s);
+
+    remove(marked);
+    EXPECT_EQ(Names(view.files), QStringList{plain});
+    EXPECT_EQ(Names(CFileManageView().files), QStringList{plain});
+    EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, marked)));
+    EXPECT_EQ(ReadAll(ServerFile(u"合同管理"_s, plain)), ContentOf(plain));
+    QFile::remove(FileCachePath(view.files[0])); // fetched afresh
+    openAndDownload({plain}, AppDir() + u"/plain"_s);
+    remove(plain);
+    EXPECT_TRUE(view.files.empty());
+    EXPECT_TRUE(QDir(ServerFile(u"合同管理"_s, {})).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(FileLibraryTest, EachMemberSeesOnlyTheFilesMeantForHim)

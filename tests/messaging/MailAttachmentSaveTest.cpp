@@ -1,5 +1,5 @@
 // "下载附件" as the files land in the folder: every listed part saved byte for byte, whatever its
-// name repeats and however long it is.
+// name repeats and however long it is, as a file of the user's own.
 #include "MailFixture.h"
 
 #include "messaging/mail/MailPage.h"
@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +95,32 @@ TEST_F(MailAttachmentSaveTest, ANumberedNameStaysWithinTheFileSystemsLimit)
         }
         EXPECT_EQ(ReadAll(folder + u'/' + first), "held before");
     }
+}
+
+// A saved attachment is the user's own file: it gets the mode his file-creation mask gives any new
+// file, whatever mask the program runs under.
+TEST_F(MailAttachmentSaveTest, ASavedPartGetsTheModeTheUsersMaskGives)
+{
+    const std::vector<MailPart> listed = {
+        {.fileName = u"报价单.pdf"_s, .contentType = u"application/pdf"_s, .data = PartBytes(1)},
+        {.fileName = u"原始邮件.eml"_s, .contentType = u"message/rfc822"_s, .data = PartBytes(2)},
+    };
+    const mode_t before = ::umask(022);
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077), mode_t(002)}) {
+        SCOPED_TRACE(mask);
+        ::umask(mask);
+        const QString folder = Folder(u"mask-%1"_s.arg(mask, 0, 8));
+        QStringList saved;
+        QString error;
+        EXPECT_TRUE(SaveAttachments(folder, listed, &saved, &error)) << error.toStdString();
+        ASSERT_EQ(saved.size(), 2);
+        for (const QString& name : saved) {
+            struct stat file;
+            ASSERT_EQ(::stat(QFile::encodeName(folder + u'/' + name).constData(), &file), 0);
+            EXPECT_EQ(file.st_mode & 07777, 0666 & ~mask) << name.toStdString();
+        }
+    }
+    ::umask(before);
 }
 
 } // namespace

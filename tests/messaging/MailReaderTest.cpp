@@ -940,11 +940,17 @@ TEST_F(MailReachableTest, APartTheLettersEndCutsShortIsNamedIncomplete)
 }
 
 // A text or HTML part that names a file, not sent as an attachment, is shown on the page and
-// listed under its name: two inline texts named msg.txt (as a mail program writes them), an HTML
-// body named by its type, a related whose HTML root is named.
+// listed under its name, once: two inline texts named msg.txt (as a mail program writes them), an
+// HTML body named by its type, a related whose HTML root is named, two logs longer than the page
+// holds (the first shown as far as it goes, the second finding no room).
 TEST_F(MailReaderTest, ANamedTextNotSentAsAnAttachmentIsShownAndListed)
 {
     const QByteArray picture = Picture(7);
+    const auto log = [](const QByteArray& name, const QByteArray& first) -> QByteArray {
+        return "--BOUNDARY\nContent-Type: text/plain; charset=\"us-ascii\"; name=\"" + name +
+               "\"\nContent-Disposition: inline; filename=\"" + name + "\"\n\n" + first + " " +
+               QByteArray("a line of the log\n").repeated(70000);
+    };
     struct Case
     {
         QByteArray letter;
@@ -976,6 +982,11 @@ TEST_F(MailReaderTest, ANamedTextNotSentAsAnAttachmentIsShownAndListed)
          {u"w4"_s, u"图"_s, u"片"_s},
          {u"index.html"_s},
          1},
+        {Head("multipart/mixed; boundary=\"BOUNDARY\"") + "\n" + log("log1.txt", "w5") +
+             log("log2.txt", "w6") + "--BOUNDARY--\n",
+         {u"w5"_s},
+         {u"log1.txt"_s, u"log2.txt"_s},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letter.left(300).toStdString());
@@ -996,8 +1007,9 @@ TEST_F(MailReaderTest, ANamedTextNotSentAsAnAttachmentIsShownAndListed)
 
 // Of the renderings of one content, one that shows nothing (an empty HTML document, a comment, a
 // style sheet alone, a picture the letter does not hold, an empty text) never hides another's
-// words; a picture of the letter is something to show. A sound letter whose texts are empty is
-// an empty letter, never its raw text.
+// words; a picture of the letter is something to show, told by its bytes as the page places it,
+// whatever type it was sent as. A sound letter whose texts are empty is an empty letter, never its
+// raw text.
 TEST_F(MailReaderTest, ARenderingThatShowsNothingNeverHidesAnothersWords)
 {
     const QByteArray picture = Picture(8);
@@ -1010,11 +1022,19 @@ TEST_F(MailReaderTest, ARenderingThatShowsNothingNeverHidesAnothersWords)
     const auto html = [](const QByteArray& text) -> QByteArray {
         return "--A\nContent-Type: text/html; charset=utf-8\n\n" + text + "\n";
     };
+    // the HTML rendering a picture alone, of the type and bytes given, with its content id
+    const auto related = [](const QByteArray& type, const QByteArray& bytes) -> QByteArray {
+        return "--A\nContent-Type: multipart/related; boundary=\"R\"\n\n--R\nContent-Type: text/html\n\n"
+               "<p><img src=\"cid:pic@pelto.test\"></p>\n--R\nContent-Type: " +
+               type + "\nContent-ID: <pic@pelto.test>\nContent-Transfer-Encoding: base64\n\n" +
+               Base64Lines(bytes) + "--R--\n";
+    };
     struct Case
     {
         QByteArray letter;
         QString shown; // the words the page shows, "" for none
         int pictures;
+        int listed = 0;
     };
     const Case cases[] = {
         {alternative(plain("w1 words") + html("<html><body></body></html>")), u"w1 words"_s, 0},
@@ -1025,13 +1045,10 @@ TEST_F(MailReaderTest, ARenderingThatShowsNothingNeverHidesAnothersWords)
         {alternative(plain("w6 words") + html("<p>w6 <b>words</b></p>") + plain("")), u"w6 words"_s, 0},
         {alternative(html("<p>w7 words</p>") + plain(" \n ")), u"w7 words"_s, 0},
         {alternative(plain("w8 words") + html("")), u"w8 words"_s, 0},
-        {alternative(
-             plain("w9 words") +
-             "--A\nContent-Type: multipart/related; boundary=\"R\"\n\n--R\nContent-Type: text/html\n\n"
-             "<p><img src=\"cid:pic@pelto.test\"></p>\n--R\nContent-Type: image/png\n"
-             "Content-ID: <pic@pelto.test>\nContent-Transfer-Encoding: base64\n\n" +
-             Base64Lines(picture) + "--R--\n"),
-         u""_s, 1},
+        {alternative(plain("w9 words") + related("image/png", picture)), u""_s, 1},
+        {alternative(plain("w10 words") + related("application/octet-stream", picture)), u""_s, 1},
+        // sent as a picture, but its bytes are none: listed, and the words shown
+        {alternative(plain("w11 words") + related("image/png", "no picture at all")), u"w11 words"_s, 0, 1},
         {alternative(plain("") + html("")), u""_s, 0},
         {alternative(plain("") + html("<html><body></body></html>")), u""_s, 0},
         {Crlf(Head("text/plain; charset=utf-8") + "\n"), u""_s, 0},
@@ -1051,7 +1068,7 @@ TEST_F(MailReaderTest, ARenderingThatShowsNothingNeverHidesAnothersWords)
         EXPECT_EQ(Missing(WordsOf(c.shown), shown).toStdString(), "");
         EXPECT_EQ(QString::fromUtf8(ReadAll(MessagePageFile(folder))).count(u"<img src=\"cid-"_s),
                   c.pictures);
-        EXPECT_TRUE(listed.empty());
+        EXPECT_EQ(listed.size(), size_t(c.listed));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "products/ProductPictures.h"
 #include "support/PeerSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -161,6 +162,45 @@ TEST_F(PicturesTest, SyncFetchesByContentNotByName)
     WaitFor([&] { return !page.IsBusy() && page.m_fileNames.size() == 3; });
     EXPECT_EQ(page.m_fileNames, (QStringList{"blue.png", "green.png", "red.png"}));
     EXPECT_EQ(page.m_downloadComplete, 1);
+}
+
+// Another machine's pictures come whatever their names: a JPEG as browsers save it, one without an
+// extension, a TIFF scan. So does every other file whose content no picture here has; the tab shows
+// what reads as a picture by its content.
+TEST_F(PicturesTest, TheTabFetchesEveryServerFileWhateverItsNameAndShowsThePictures)
+{
+    const auto encoded = [](const QImage& picture, const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, format) ? bytes : QByteArray();
+    };
+    const std::pair<QString, QByteArray> files[] = {
+        {"shoe.jfif", encoded(Picture(40, 30, Qt::red), "JPEG")},
+        {"IMG_1234", encoded(Picture(30, 40, Qt::blue), "JPEG")},
+        {"scan.TIF", encoded(Picture(50, 20, Qt::green), "TIFF")},
+        {"fake.png", "not a picture, only text named as one"},
+        {"manual.pdf", "%PDF-1.4\n%\xe2\xe3"},
+    };
+    for (const auto& [name, bytes] : files) {
+        ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
+        ASSERT_TRUE(WriteAll(ServerFile(name), bytes)) << name.toStdString();
+    }
+    const std::pair<QString, QSize> pictures[] = {
+        {"img_1234", {30, 40}}, {"scan.tif", {50, 20}}, {"shoe.jfif", {40, 30}}};
+
+    CPageProductPic page;
+    page.m_productInfo = product;
+    page.show();
+    WaitFor([&] { return !page.IsBusy() && page.m_downloadComplete == 1 && page.m_fileNames.size() == 3; });
+    EXPECT_EQ(page.m_downloadComplete, 1);
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(ReadAll(LocalPictureFolder(product.productid) + "/" + name), bytes) << name.toStdString();
+    ASSERT_EQ(page.m_listPictures->count(), int(std::size(pictures)));
+    for (int i = 0; i < page.m_listPictures->count(); ++i) {
+        EXPECT_EQ(page.m_fileNames[i], pictures[i].first);
+        page.m_listPictures->setCurrentRow(i);
+        EXPECT_EQ(page.m_currentImage.size(), pictures[i].second) << pictures[i].first.toStdString();
+    }
 }
 
 TEST_F(PicturesTest, DeleteRemovesBothCopiesAndPassesTheMainPictureOn)

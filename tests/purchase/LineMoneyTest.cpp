@@ -231,6 +231,110 @@ TEST_F(LineMoneyTest, ANumberOrUnitThatWouldTakeTheMoneyBeyondTheCentsIsRefused)
     EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u", "_s).toStdString();
 }
 
+// A line started from a chosen product takes the product's price as the line shows it, so that its
+// figures agree as the user sees them: three of 垫片 at 60.125 (shown 60.13) are 180.39, and at
+// its cost of 10.005 (shown 10.01), as a purchase or a delivery starts it, three are 30.03; an
+// order's line counts its profit from that cost as shown.
+TEST_F(LineMoneyTest, ALineStartedFromAProductTakesThePriceItShows)
+{
+    ProductInfo nut = LoadProduct(washers);
+    nut.declareprice = 60.125;
+    nut.costprice = 10.005;
+    const auto choose = [this, &nut] {
+        script.Next<CDialogSelectProduct>([&nut](CDialogSelectProduct* c) {
+            c->m_selectedProducts = {nut};
+            return IDOK;
+        });
+    };
+    // What the bill stored of its one line: its price, its total and the bill's total.
+    struct Stored
+    {
+        double price = 0;
+        double total = 0;
+        double bill = 0;
+    };
+    const auto storedOf = [](const auto& lines, double bill) {
+        EXPECT_EQ(lines.size(), 1u);
+        return lines.empty() ? Stored{} : Stored{lines[0].perprice, lines[0].totalprice, bill};
+    };
+    // The product added to the editor's grid (by `add`), three of it typed, 确定.
+    const auto takeThree = [this](auto& d, CMyReport* grid, const std::function<void()>& add) {
+        add();
+        TypeInto(grid, 0, ItemOf(Typed::Quantity), u"3"_s);
+        d.OnOK();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << log.Last().toStdString();
+    };
+    const struct
+    {
+        const char* bill;
+        std::function<Stored()> run;
+        Stored stored;
+    } bills[] = {
+        {"订单",
+         [&] {
+             CDialogTransaction d;
+             d.OnInitDialog();
+             takeThree(d, d.lineGrid, [&] {
+                 choose();
+                 d.AddProducts();
+             });
+             const int id = d.m_transaction.transactionid;
+             const std::vector<TransactionProductInfo> lines = LoadTransactionProducts(id);
+             if (!lines.empty()) {
+                 EXPECT_EQ(lines[0].basecost0, 10.01);
+                 EXPECT_EQ(lines[0].profits, 150.36);
+             }
+             return storedOf(lines, LoadTransaction(id).doneprice);
+         },
+         {60.13, 180.39, 180.39}},
+        {"报价",
+         [&] {
+             CDialogDeclarePrice d;
+             d.OnInitDialog();
+             d.contactEdit->setText(u"李四"_s);
+             takeThree(d, d.lineList, [&] { d.AddProducts({nut}); });
+             const std::vector<DeclareProductInfo> lines = LoadDeclareProducts(d.quotation.declarepriceid);
+             if (!lines.empty()) {
+                 EXPECT_EQ(lines[0].costprice, 10.01);
+             }
+             return storedOf(lines, d.quotation.declaretotalprice);
+         },
+         {60.13, 180.39, 180.39}},
+        {"发货",
+         [&] {
+             CDialogDelivery d;
+             OpenDelivery(d, {});
+             takeThree(d, d.lineGrid, [&] {
+                 choose();
+                 d.OnAddProduct();
+             });
+             const int id = d.delivery.deliveryid;
+             return storedOf(LoadDeliveryProductsOfDelivery(id), LoadDelivery(id).deliveryproductvalue);
+         },
+         {10.01, 30.03, 30.03}},
+        {"采购",
+         [&] {
+             CDialogPruchase d;
+             OpenPurchase(d, {});
+             takeThree(d, d.lineGrid, [&] {
+                 choose();
+                 d.OnAddProduct();
+             });
+             const int id = d.purchase.purchaseid;
+             return storedOf(LoadPurchaseProducts(id), LoadPurchase(id).purchaseacc);
+         },
+         {10.01, 30.03, 30.03}},
+    };
+    for (const auto& b : bills) {
+        SCOPED_TRACE(b.bill);
+        const Stored stored = b.run();
+        EXPECT_EQ(stored.price, b.stored.price);
+        EXPECT_EQ(stored.total, b.stored.total);
+        EXPECT_EQ(stored.bill, b.stored.bill);
+    }
+    EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u", "_s).toStdString();
+}
+
 TEST_F(LineMoneyTest, ChosenProductsThatTakeTheBillBeyondTheCentsAreShownExactlyAndRefusedOnOk)
 {
     // A bill of one line at the largest amount; a product of 5e16 (its price and its cost) is

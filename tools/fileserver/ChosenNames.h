@@ -22,13 +22,14 @@
 class CChosenNames
 {
 public:
-    // Local names, each ended by a NUL, in the order they are listed, and how many files the folder
-    // holds whose names cannot be listed.
+    // Local names, each ended by a NUL, in the order they are listed, how many files the folder
+    // holds whose names cannot be listed, and whether names that can were cut at the listing's end.
     struct Names
     {
         QByteArray text;
         std::vector<quint32> starts;
         quint64 leftOut = 0;
+        bool cut = false;
         const char* Name(size_t i) const { return text.constData() + starts[i]; }
     };
     using Choose = std::function<Names()>;

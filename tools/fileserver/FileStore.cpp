@@ -161,9 +161,10 @@ bool CFileStore::ParseFolder(const QByteArray& folderWire, StoredName* out)
     const QStringList parts = RemoteFolderParts(folder);
     if (!parts.isEmpty() && parts.first() == kOwnFolder)
         return false;
+    // Kept in UTF-8, character for character as the client named them.
     out->folder.clear();
     for (const QString& part : parts)
-        out->folder.append(QFile::encodeName(part));
+        out->folder.append(part.toUtf8());
     out->name.clear();
     return true;
 }
@@ -173,7 +174,7 @@ bool CFileStore::ParseFile(const QByteArray& folderWire, const QByteArray& nameW
     QString name;
     if (!ParseFolder(folderWire, out) || !FromGbkSuperset(nameWire, &name) || !IsSafeRemoteName(name))
         return false;
-    out->name = QFile::encodeName(name);
+    out->name = name.toUtf8();
     return true;
 }
 

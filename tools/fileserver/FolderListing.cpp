@@ -21,25 +21,6 @@ constexpr int kLookedAtOnce = 1024;
 constexpr int kAskedAhead = 8 * 1024;
 constexpr std::chrono::milliseconds kAskingAtMost{50};
 
-// Whether a local name may be one a client can ask for again, as far as its bytes tell without
-// converting it: no control character or separator, not "." or "..".
-bool PlainName(QByteArrayView name)
-{
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '\\' || c == '/')
-            return false;
-    }
-    return name != "." && name != "..";
-}
-
-// Whether a local name is one a client can ask for again: a safe name whose bytes are UTF-8 text
-// that the wire carries in its text field (the test of IsSafeRemoteName, told from the bytes).
-bool Listable(const char* name)
-{
-    return PlainName(name) && CGbkSupersetConverter::ForThisThread().Fits(name, kFileServerTextField - 1);
-}
-
 // The wire bytes of each of `names` (listable names), each ended by a NUL, into *wire, with their
 // starts in *starts; false when one of them does not convert. A NUL stays a NUL in UTF-8 and on the
 // wire, and no other character's bytes hold one, so one conversion does many names as each would go
@@ -89,7 +70,7 @@ CChosenNames::Names CFolderListing::Choose(int folderFd, int most, size_t slack)
     CChosenNames::Names chosen;
     CSmallestNames smallest(most, std::nullopt, slack);
     ForEachPlainFile(folderFd, [&](const char* name) {
-        if (Listable(name))
+        if (IsSafeRemoteNameUtf8(name))
             smallest.Offer(name);
         else
             ++chosen.leftOut;
@@ -98,6 +79,7 @@ CChosenNames::Names CFolderListing::Choose(int folderFd, int most, size_t slack)
     const std::vector<const char*>& names = smallest.Finish(&more);
     // The word on the files left out takes the last place.
     const size_t kept = std::min(names.size(), size_t(std::max(most, 1)) - (chosen.leftOut > 0 ? 1 : 0));
+    chosen.cut = more || kept < names.size();
     // The room for the names is had at once: a block that grows comes fresh from the system each time.
     qsizetype room = 0;
     for (size_t i = 0; i < kept; ++i)
@@ -201,10 +183,17 @@ void CFolderListing::WriteEntries(int from, int count, char* to)
 {
     // the names' entries first, then the word on the files left out
     const int named = std::max(0, std::min(from + count, NameCount()) - from);
+    if (named > 0)
+        WriteNames(from, named, to);
     if (from + count > NameCount())
         PutLeftOutEntry(to + qsizetype(NameCount() - from) * kRemoteFileEntrySize, m_names->leftOut);
-    if (named == 0)
-        return;
+    // A listing that takes every place says whether it cut names there.
+    if (from + count == Count() && Count() >= kFolderListMost)
+        PutListingEnd(to + qsizetype(count - 1) * kRemoteFileEntrySize, m_names->cut);
+}
+
+void CFolderListing::WriteNames(int from, int named, char* to)
+{
     if (from < m_lookedFrom || from + named > m_lookedUntil)
         LookAt(from);
     std::vector<const char*> names;

@@ -21,7 +21,8 @@
 // them with the other listings of the folder while it stays as it is (CChosenNames): many clients
 // may list a large folder at the same time. Names a client could not ask for again (no text in
 // UTF-8, too long for the wire, not a safe name) are not listed: the listing ends with one more
-// entry that says how many files it left out so (PutLeftOutEntry), when it left any out.
+// entry that says how many files it left out so (PutLeftOutEntry), when it left any out. A listing
+// that takes every place says whether it cut names there (PutListingEnd).
 // The count goes out before the entries: a file that goes (or stops being a plain file) after it
 // was counted keeps its place, with no digest, as one deleted just after the listing would.
 class CFolderListing
@@ -48,7 +49,8 @@ public:
     // Writes the entries [from, from + count) at `to`, kRemoteFileEntrySize bytes each, as they go
     // on the wire: each file's name, and the digest of what it holds (as it was looked at a moment
     // before, with the files next to it), or none when it is not known by the time the wait for
-    // digests ends (or the file is gone); after the names, the word on the files left out. When some are not
+    // digests ends (or the file is gone); after the names, the word on the files left out; in the last
+    // entry of a listing that takes every place, the word on whether names were cut. When some are not
     // known yet, those of many files further on are asked for as well, so that they are worked out (the
     // smallest files first) while the entries go out. At most `count` of a few hundred entries are asked for
     // at a time.
@@ -75,6 +77,8 @@ private:
     // Looks at the files from `from` on, a number of them at once, into m_looked; asks for the
     // digests not known and waits for them (until the wait for digests ends).
     void LookAt(int from);
+    // Writes the entries of the names [from, from + named) at `to`.
+    void WriteNames(int from, int named, char* to);
 
     CFd m_folder;
     QList<QByteArray> m_parts;

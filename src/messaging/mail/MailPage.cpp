@@ -2,19 +2,21 @@
 
 #include "common/MailHtmlBounds.h"
 #include "common/MailHtmlText.h"
+#include "platform/FileMode.h"
+#include "platform/PictureBytes.h"
 #include "platform/mail/SafeFileName.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryFile>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
@@ -56,23 +58,6 @@ bool HasExtension(const QString& name)
     return extension.match(name).hasMatch();
 }
 
-// The extension of the picture file of a part whose bytes the viewer reads as a picture; empty
-// for any other part, which the page lists instead of a picture it could not show.
-QString PictureSuffix(const QByteArray& data)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    if (!reader.canRead())
-        return {};
-    QString suffix = QString::fromLatin1(reader.format()).toLower();
-    static const QRegularExpression unsafe(QStringLiteral("[^a-z0-9]"));
-    suffix.remove(unsafe);
-    return suffix.isEmpty() ? QStringLiteral("img") : suffix;
-}
-
 // A content id as a page names it: ids match whole, whatever their letter case.
 QString ContentIdKey(const QString& contentId)
 {
@@ -82,6 +67,17 @@ QString ContentIdKey(const QString& contentId)
 bool IsText(const MailPart& part)
 {
     return part.kind != MailPart::Kind::File;
+}
+
+// Whether the part after a text is the text's own file: a named text is shown and listed under its
+// name as well (MailPart::Kind::File).
+bool FileFollows(const std::vector<MailPart>& parts, size_t text)
+{
+    if (text + 1 >= parts.size())
+        return false;
+    const MailPart& file = parts[text + 1];
+    return !IsText(file) && !file.fileName.isEmpty() && file.contentType == parts[text].contentType &&
+           file.data == parts[text].data;
 }
 
 // The longest file name a file system takes, in UTF-8 bytes.
@@ -521,10 +517,15 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
     }
     if (cancel && cancel->load())
         return false;
-    for (size_t i = 0; i < mail.parts.size(); ++i) {
+    // a file the page does not show in place; a text it cuts short or finds no room for, unless
+    // its own file is listed, whole, under its name
+    const auto listsFile = [&](size_t i) {
         const MailPart& part = mail.parts[i];
-        if (listing[i] || (!IsText(part) && (part.attached || !named.Shows(i, shownPictures))))
-            listed->push_back(part);
+        return !IsText(part) && (part.attached || !named.Shows(i, shownPictures));
+    };
+    for (size_t i = 0; i < mail.parts.size(); ++i) {
+        if (listsFile(i) || (listing[i] && !(FileFollows(mail.parts, i) && listsFile(i + 1))))
+            listed->push_back(mail.parts[i]);
     }
 
     // the byte-order mark settles the charset whatever <meta> the message's own HTML carries
@@ -547,6 +548,8 @@ bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed,
                      QString* error, const std::atomic_bool* cancel, const std::function<void(int)>& progress)
 {
     const QDir dir(folder);
+    // a temporary file is private to its owner; a saved part is the user's, as any file he makes
+    const mode_t mode = NewFileMode();
     QStringList failed;
     QHash<QString, int> nextNumber; // the number a taken name goes on from
     for (size_t i = 0; i < listed.size(); ++i) {
@@ -559,7 +562,8 @@ bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed,
         QTemporaryFile temporary(dir.filePath(QStringLiteral(".pelto-attachment-XXXXXX")));
         bool placed = false;
         QString target = name;
-        if (temporary.open() && temporary.write(part.data) == part.data.size() && temporary.flush()) {
+        if (temporary.open() && ::fchmod(temporary.handle(), mode) == 0 &&
+            temporary.write(part.data) == part.data.size() && temporary.flush()) {
             temporary.close();
             // rename never replaces: a taken name moves on to the next number
             int n = nextNumber.value(name, 2);

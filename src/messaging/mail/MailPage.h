@@ -30,17 +30,18 @@ QString AttachmentListText(const std::vector<MailPart>& listed);
 // loaded by the viewer (CMailPageBrowser).
 // Nothing received is lost: `listed` gets, in the letter's order, every part sent as an
 // attachment, every other part that no text shown names in place, and every text the page cannot
-// show whole. Writes "recv.html" in the folder; false with "写入邮件文件失败" or "写入邮件文件异常",
-// or, with no text, when `cancel` was set meanwhile.
+// show whole (a named text once, under its name). Writes "recv.html" in the folder; false with
+// "写入邮件文件失败" or "写入邮件文件异常", or, with no text, when `cancel` was set meanwhile.
 bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector<MailPart>* listed,
                       QString* error, const std::atomic_bool* cancel = nullptr);
 QString MessagePageFile(const QString& folder);
 
 // Saves every listed part into the folder under AttachmentFileName, never over an existing file
 // ("name (2).ext" instead, shortened where a file system would refuse it as too long), each
-// written whole before it takes its name. A part that cannot be written does not stop the others:
-// false with the reason when one or more could not, or when `cancel` was set (the parts after it
-// are not saved). `saved` gets the names used; `progress` hears how many parts were done so far.
+// written whole before it takes its name, with the mode the user's file-creation mask gives a new
+// file. A part that cannot be written does not stop the others: false with the reason when one or
+// more could not, or when `cancel` was set (the parts after it are not saved). `saved` gets the
+// names used; `progress` hears how many parts were done so far.
 // Touches neither widgets nor the database: it runs on a window's worker.
 bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed, QStringList* saved,
                      QString* error, const std::atomic_bool* cancel = nullptr,

@@ -491,27 +491,25 @@ FileServerResult CFileServerClient::ListServerFolder(const QString& folder,
                                                      const std::atomic_bool* cancel)
 {
     std::lock_guard lock(m_mutex);
-    int listed = 0;
-    return ListFolderLocked(folder, entries, &listed, cancel);
+    return ListFolderLocked(folder, entries, cancel);
 }
 
 bool CFileServerClient::GoneFromServer(const QString& folder, const QString& name,
                                        const std::atomic_bool* cancel)
 {
     std::vector<RemoteFileEntry> entries;
-    int listed = 0;
-    if (!ListFolderLocked(folder, &entries, &listed, cancel).ok || listed >= kFolderListMost)
+    const FileServerResult listed = ListFolderLocked(folder, &entries, cancel);
+    if (!listed.ok || listed.full)
         return false;
     return std::none_of(entries.cbegin(), entries.cend(),
                         [&name](const RemoteFileEntry& e) { return e.name == name; });
 }
 
 FileServerResult CFileServerClient::ListFolderLocked(const QString& folder,
-                                                     std::vector<RemoteFileEntry>* entries, int* listed,
+                                                     std::vector<RemoteFileEntry>* entries,
                                                      const std::atomic_bool* cancel)
 {
     entries->clear();
-    *listed = 0;
     if (!IsSafeRemoteFolder(folder))
         return Fail(InvalidRemoteFolderText(folder), false);
     QString error;
@@ -537,7 +535,6 @@ FileServerResult CFileServerClient::ListFolderLocked(const QString& folder,
     }
     if (totalLength != kFolderListHeaderSize + static_cast<quint32>(count) * kRemoteFileEntrySize)
         return Fail(InvalidReplyText(), true);
-    *listed = count;
     QByteArray bytes(static_cast<qsizetype>(count) * kRemoteFileEntrySize, '\0');
     if (!ReceiveAllBytesRetry(m_socket, bytes.data(), bytes.size()))
         return Fail(QStringLiteral("接收数据错误2: %1").arg(m_socket.LastError()), true);
@@ -557,7 +554,11 @@ FileServerResult CFileServerClient::ListFolderLocked(const QString& folder,
         else
             ++result.leftOut;
     }
-    result.full = count >= kFolderListMost;
+    // A listing that takes every place was cut there unless its last entry says it was not (a
+    // server that does not say so may have cut it).
+    result.full =
+        count >= kFolderListMost &&
+        ListingCutOf(bytes.constData() + qsizetype(count - 1) * kRemoteFileEntrySize).value_or(true);
     return result;
 }
 

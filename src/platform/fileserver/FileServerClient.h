@@ -22,8 +22,9 @@ struct FileServerResult
     // and a listing of its folder made right then does not name it. A delete of such a file is
     // done; a download is not, and its message says that the file is gone.
     bool gone = false;
-    // A listing that holds as many entries as one carries (kFolderListMost): the folder may hold
-    // more files, past the ones named, and the count cannot tell whether it does.
+    // A listing the server cut at the most entries one carries (kFolderListMost): the folder holds
+    // more files, past the ones named. A server that does not say whether it cut a listing that
+    // takes every place is taken to have cut it.
     bool full = false;
     // The files of a listed folder that the listing does not name: their names cannot travel (they
     // are no text on the server's disk, or too long for the wire), as the server says, or are none
@@ -153,11 +154,11 @@ private:
     };
     WaitResult WaitForMessage(std::chrono::steady_clock::time_point deadline, const std::atomic_bool* cancel);
     FileServerResult Fail(const QString& message, bool closeConnection);
-    // The listing exchange; *listed receives the count the server gave.
+    // The listing exchange.
     FileServerResult ListFolderLocked(const QString& folder, std::vector<RemoteFileEntry>* entries,
-                                      int* listed, const std::atomic_bool* cancel);
+                                      const std::atomic_bool* cancel);
     // Whether a listing of the folder made now shows that the server no longer has `name`: the
-    // folder is listed whole (fewer files than a listing carries) and the name is not in it.
+    // folder is listed whole (not cut) and the name is not in it.
     bool GoneFromServer(const QString& folder, const QString& name, const std::atomic_bool* cancel);
 
     mutable std::mutex m_mutex;

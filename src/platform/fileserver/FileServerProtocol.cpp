@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 void PutU32(char* to, quint32 value)
 {
@@ -124,6 +125,32 @@ std::optional<quint64> LeftOutOf(const char* entry)
     return leftOut;
 }
 
+namespace {
+
+// Where the word on a listing's end stands in its last entry, and its two forms.
+constexpr int kListingEndAt = kFileServerTextField + 64;
+constexpr QByteArrayView kListingCut("listing:cut");
+constexpr QByteArrayView kListingWhole("listing:whole");
+
+} // namespace
+
+void PutListingEnd(char* lastEntry, bool cut)
+{
+    char* word = lastEntry + kListingEndAt;
+    std::memset(word, 0, kRemoteFileEntrySize - kListingEndAt);
+    PutText(word, kRemoteFileEntrySize - kListingEndAt, cut ? kListingCut : kListingWhole);
+}
+
+std::optional<bool> ListingCutOf(const char* lastEntry)
+{
+    const QByteArray word = BoundedText(lastEntry + kListingEndAt, kRemoteFileEntrySize - kListingEndAt);
+    if (word == kListingCut)
+        return true;
+    if (word == kListingWhole)
+        return false;
+    return std::nullopt;
+}
+
 QByteArray RemoteFileEntry::Encode() const
 {
     QByteArray entry(kRemoteFileEntrySize, Qt::Uninitialized);
@@ -143,6 +170,12 @@ RemoteFileEntry RemoteFileEntry::Decode(const char* bytes)
 }
 
 namespace {
+
+// The control characters: U+0000 to U+001F and U+007F to U+009F.
+bool IsControlCharacter(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
 
 // The bytes of a text on the wire, when it has them and they fit a text field with its NUL.
 bool FitsTextField(const QString& text)
@@ -167,20 +200,38 @@ QString RemoteNameFault(const QString& name)
     for (const QChar c : name) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
             return QStringLiteral("含有“\\”或“/”");
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (IsControlCharacter(c.unicode()))
             return QStringLiteral("含有控制字符");
     }
+    // Most names are told to travel and to fit from their UTF-8 alone; the others are converted.
+    if (name.isValidUtf16() &&
+        CGbkSupersetConverter::ForThisThread().Fits(name.toUtf8(), kFileServerTextField - 1))
+        return {};
     QByteArray wire;
     if (!ToGbkSuperset(name, &wire))
         return QStringLiteral("含有文件服务器不能传送的字符");
-    if (wire.size() >= kFileServerTextField)
-        return TooLongFault();
-    return {};
+    return TooLongFault();
 }
 
 bool IsSafeRemoteName(const QString& name)
 {
     return RemoteNameFault(name).isEmpty();
+}
+
+bool IsSafeRemoteNameUtf8(const char* utf8)
+{
+    const std::string_view name(utf8);
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte == '/' || byte == '\\' || byte < 0x20 || byte == 0x7f)
+            return false;
+        // U+0080 to U+009F are C2 80 to C2 9F
+        if (byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9f)
+            return false;
+    }
+    return CGbkSupersetConverter::ForThisThread().Fits(name, kFileServerTextField - 1);
 }
 
 bool FitsServerNameLimit(const QString& name)

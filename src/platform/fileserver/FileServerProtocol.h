@@ -119,6 +119,15 @@ void PutLeftOutEntry(char* to, quint64 leftOut);
 // The number such an entry gives; none for an entry that names a file (or holds no number).
 std::optional<quint64> LeftOutOf(const char* entry);
 
+// A listing that takes every place it has (kFolderListMost entries) says in its last entry whether
+// the server cut names there (the folder holds more it could list) or named them all: a word in the
+// tail of the entry's digest field, past any text the field holds (a digest of 32 characters, or the
+// number of files left out) and its NUL, where every reader of the field has stopped. A listing
+// without the word (a server that does not write it) may have been cut.
+void PutListingEnd(char* lastEntry, bool cut);
+// What the last entry of a listing says of the cut: none when it has no word on it.
+std::optional<bool> ListingCutOf(const char* lastEntry);
+
 // The text of a fixed field: up to its first NUL, never past `size` bytes.
 QByteArray BoundedText(const char* bytes, qsizetype size);
 
@@ -129,10 +138,15 @@ quint32 GetU32(const char* from);
 quint16 GetU16(const char* from);
 
 // Why a name (a file's, or a folder's part) may not travel on the wire and be stored: it is empty,
-// "." or "..", holds a separator ('/' or '\\') or a control character, holds a character the wire
-// cannot carry, or takes more than 255 bytes on the wire. Empty when it may.
+// "." or "..", holds a separator ('/' or '\\') or a control character (U+0000 to U+001F, U+007F to
+// U+009F), holds a character the wire cannot carry, or takes more than 255 bytes on the wire. Empty
+// when it may.
 QString RemoteNameFault(const QString& name);
 bool IsSafeRemoteName(const QString& name);
+// Whether a name on the server's disk (NUL-ended bytes, UTF-8 or not) is one a client can ask for
+// again: the text its UTF-8 holds is one IsSafeRemoteName takes. Told from the bytes for most names,
+// without converting them.
+bool IsSafeRemoteNameUtf8(const char* utf8);
 // A name (a file's, or a folder's part) short enough for the file server to store: its text field
 // holds at most 255 bytes of it on the wire (a Chinese character takes two, one outside GBK four),
 // and its disk at most 255 bytes of a name, which it writes in UTF-8 (so 86 Chinese characters are

@@ -1,11 +1,13 @@
 #include "platform/mailmodule/MailModuleParts.h"
 
+#include "platform/PictureBytes.h"
 #include "platform/mailmodule/GMimeObjects.h"
 #include "platform/mailmodule/GMimeParts.h"
 #include "platform/mailmodule/LetterLines.h"
 #include "platform/mailmodule/MailHeaderWords.h"
 #include "platform/mailmodule/RenderingShows.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -363,17 +365,36 @@ private:
         return *m_lines;
     }
 
-    // The content ids of the letter's pictures, as a text names them.
+    // The parts a text may name by content id, as the page looks them up: of each id (as a text
+    // names it) the first part the letter lists as a file, whatever its type.
     void CollectPictures(GMimeObject* object)
     {
         if (GMIME_IS_MULTIPART(object)) {
             GMimeMultipart* multipart = GMIME_MULTIPART(object);
             for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i)
                 CollectPictures(g_mime_multipart_get_part(multipart, i));
-        } else if (GMIME_IS_PART(object) && ContentTypeOf(object).startsWith(QLatin1StringView("image/"))) {
-            if (const char* id = g_mime_object_get_content_id(object))
-                m_pictures.insert(QString::fromUtf8(id).trimmed().toLower());
+        } else if (const char* id = g_mime_object_get_content_id(object)) {
+            const QString key = QString::fromUtf8(id).trimmed().toLower();
+            const bool file = !IsShownTextPart(object) || !FileNameOf(object).trimmed().isEmpty();
+            if (file && !key.isEmpty() && !m_pictures.contains(key))
+                m_pictures.insert(key, GMIME_IS_PART(object) ? GMIME_PART(object) : nullptr);
         }
+    }
+
+    // Whether the part a text names by content id is a picture: told by its bytes, as the page
+    // places it. Each part looked into once.
+    bool IsPicture(const QString& id)
+    {
+        const auto known = m_isPicture.constFind(id);
+        if (known != m_isPicture.constEnd())
+            return *known;
+        bool picture = false;
+        if (GMimePart* part = m_pictures.value(id)) {
+            ReadContent(part);
+            picture = !PictureSuffix(DecodedContent(part)).isEmpty();
+        }
+        m_isPicture.insert(id, picture);
+        return picture;
     }
 
     QString TextOf(GMimeObject* object, const QByteArray& data)
@@ -430,8 +451,9 @@ private:
             ReadContent(GMIME_PART(object));
             const QString text = DecodeText(DecodedContent(GMIME_PART(object)),
                                             g_mime_object_get_content_type_parameter(object, "charset"));
-            shows = ContentTypeOf(object) == QLatin1String("text/html") ? HtmlShows(text, m_pictures)
-                                                                        : ShowsWords(text);
+            shows = ContentTypeOf(object) == QLatin1String("text/html")
+                        ? HtmlShows(text, [this](const QString& id) { return IsPicture(id); })
+                        : ShowsWords(text);
             m_texts.emplace(object, text);
         }
         m_shows.emplace(object, shows);
@@ -453,7 +475,8 @@ private:
     QSet<qsizetype> m_recoveredEnds; // the ends of headers whose content was read after them
     qsizetype m_readTo = 0;
     bool m_lastLost = false;
-    QSet<QString> m_pictures;
+    QHash<QString, GMimePart*> m_pictures; // content id -> the part it names, null for a forwarded letter
+    QHash<QString, bool> m_isPicture;
     std::unordered_map<GMimeObject*, bool> m_shows;
     std::unordered_map<GMimeObject*, bool> m_toLetterEnd; // whether its content runs to the end
     CReach Reach;

@@ -69,7 +69,10 @@ QString AttributeText(QStringView value)
 class CHtmlShows
 {
 public:
-    CHtmlShows(QStringView html, const QSet<QString>& pictures) : m_html(html), m_pictures(pictures) {}
+    CHtmlShows(QStringView html, const std::function<bool(const QString& id)>& isPicture)
+        : m_html(html), m_isPicture(isPicture)
+    {
+    }
 
     bool Shows()
     {
@@ -198,7 +201,7 @@ private:
         if (!text.startsWith(QLatin1StringView("cid:"), Qt::CaseInsensitive))
             return false;
         const QString id = QUrl::fromPercentEncoding(text.mid(4).toUtf8()).trimmed().toLower();
-        return m_pictures.contains(id);
+        return m_isPicture(id);
     }
 
     // At a "&": true when it stands for a character anybody sees.
@@ -220,7 +223,7 @@ private:
     static bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
     QStringView m_html;
-    const QSet<QString>& m_pictures;
+    const std::function<bool(const QString& id)>& m_isPicture;
     qsizetype m_at = 0;
 };
 
@@ -231,7 +234,7 @@ bool ShowsWords(QStringView text)
     return !std::all_of(text.begin(), text.end(), IsUnseen);
 }
 
-bool HtmlShows(QStringView html, const QSet<QString>& pictures)
+bool HtmlShows(QStringView html, const std::function<bool(const QString& id)>& isPicture)
 {
-    return CHtmlShows(html, pictures).Shows();
+    return CHtmlShows(html, isPicture).Shows();
 }

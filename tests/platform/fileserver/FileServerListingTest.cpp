@@ -273,6 +273,9 @@ TEST(FileServerListingReply, AFolderLargerThanAListingGivesItsFirstNames)
         }
     }
     EXPECT_EQ(EntryOf(reply, kMost - 1), std::make_pair(QByteArray(), QByteArray::number(leftOut)));
+    // and it says that the listing cut names
+    EXPECT_EQ(ListingCutOf(reply.constData() + reply.size() - kRemoteFileEntrySize),
+              std::optional<bool>(true));
 }
 
 // The names of the files of a listing reply.

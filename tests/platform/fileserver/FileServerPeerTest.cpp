@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -411,6 +412,46 @@ TEST_F(FileServerPeerTest, ListingDropsNamesThatLeaveTheFolder)
         client->ListServerFolder(QStringLiteral("ProductImage\\Product_3"), &entries);
     EXPECT_FALSE(bad.ok);
     EXPECT_TRUE(entries.empty());
+}
+
+// A listing that takes every place a listing has was cut there, unless its server says in its last
+// entry that it named every file; a server that does not say so (as every server did before) may
+// have cut it.
+TEST_F(FileServerPeerTest, AListingThatTakesEveryPlaceIsFullUnlessItsServerSaysOtherwise)
+{
+    QByteArray full(8 + qsizetype(kFolderListMost) * kRemoteFileEntrySize, '\0');
+    PutU32(full.data(), quint32(full.size()));
+    PutU16(full.data() + 4, Code::FolderList);
+    PutU16(full.data() + 6, quint16(kFolderListMost));
+    for (int i = 0; i < kFolderListMost; ++i)
+        PutRemoteFileEntry(full.data() + 8 + qsizetype(i) * kRemoteFileEntrySize,
+                           QByteArray("f" + QByteArray::number(i).rightJustified(5, '0')), {});
+    char* last = full.data() + full.size() - kRemoteFileEntrySize;
+    const struct
+    {
+        const char* what;
+        std::optional<bool> cut; // the word on the cut; none: no word
+    } cases[] = {{"no word", std::nullopt}, {"cut", true}, {"named every file", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutRemoteFileEntry(last, "f65534", {});
+        if (c.cut)
+            PutListingEnd(last, *c.cut);
+        CScriptedPeer peer([&full](CTcpSocket& socket, int) {
+            ReadMessage(socket);
+            socket.SendAll(full, 5000);
+            WaitForClose(socket);
+        });
+        auto client = ClientOf(peer);
+        std::vector<RemoteFileEntry> entries;
+        const FileServerResult listed = client->ListServerFolder(QStringLiteral("docs"), &entries);
+        ASSERT_TRUE(listed.ok);
+        EXPECT_EQ(entries.size(), size_t(kFolderListMost));
+        EXPECT_EQ(entries.back().name, QStringLiteral("f65534"));
+        EXPECT_EQ(entries.back().digest, QString());
+        EXPECT_EQ(listed.full, c.cut.value_or(true));
+        EXPECT_EQ(listed.leftOut, 0);
+    }
 }
 
 TEST_F(FileServerPeerTest, UploadCountsOnlyWhenTheServerConfirms)

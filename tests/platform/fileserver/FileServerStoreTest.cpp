@@ -171,9 +171,13 @@ TEST(FileServerListing, NamesAreThoseAClientCanAskForAgain)
         {"한국어.doc", QByteArray("\x83\x36\x84\x33\x82\x37\xF4\x30\x83\x32\xEB\x35.doc")},
         {"smile\xF0\x9F\x98\x80.txt", QByteArray("smile\x94\x39\xFC\x36.txt")},
         {"Győr.txt", QByteArray("Gy\x81\x30\x93\x32r.txt")},
+        {"报价.pdf", ToGbk(u"报价.pdf"_qs)},
+        {"\xEF\xBB\xBF报价.pdf",
+         QByteArray("\x84\x31\x95\x33") + ToGbk(u"报价.pdf"_qs)}, // a byte-order mark first
         {"back\\slash.txt", std::nullopt},
         {"control\x01.txt", std::nullopt},
-        {"\xFF\xFE-bytes.bin", std::nullopt}, // no UTF-8
+        {"control\xC2\x85.txt", std::nullopt}, // U+0085, a control character too
+        {"\xFF\xFE-bytes.bin", std::nullopt},  // no UTF-8
         {tooLong, std::nullopt},
     };
     RemovedAtEnd made;                         // names that are no UTF-8
