@@ -5,7 +5,8 @@
 // (tests/common/BoundedPageChecks.h); nothing received is lost: every part the page does not
 // list is a text it shows whole or a picture it shows in place, the words of every plain text it
 // shows are on the page, no shown text carries a file's name (its file is listed after it), a
-// letter whose body holds text is never read as nothing, a forwarded letter is the bytes it stood
+// letter whose body holds text (a header's lines that no field holds among it) is never read as
+// nothing, a forwarded letter is the bytes it stood
 // in the letter as, and a letter whose raw text is shown is listed whole as it came and shows its
 // beginning, whatever its lines. Not part of the build: see scripts/fuzz-mail-letter.
 #include "messaging/mail/MailPage.h"
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -54,45 +56,106 @@ QSet<QString> Words(const QString& text)
     return words;
 }
 
-// Whether a letter holds a line of content: a line with a character after the blank line that ends
-// a header (the letter's own, or a part's after a line of a boundary a header before it announces),
-// which marks no boundary itself. A multipart's text before its first boundary line or after its
-// closing line (its prologue and epilogue) and lines a header holds (skipped when they are no
-// header's) are no content; a boundary the text of a prologue names is no multipart's.
+// Whether a line is a header field as mail programs write it ("Name: value").
+bool IsFieldLine(const QByteArray& line)
+{
+    static const QRegularExpression field(QStringLiteral("^[A-Za-z0-9_-]+:"));
+    return field.match(QString::fromLatin1(line)).hasMatch();
+}
+
+// Whether a letter holds a line of content: a line with a character in a header's content (the
+// letter's own, or a part's after a line of a boundary a header before it announces), which marks
+// no boundary itself. A header ends at its blank line, or at its first line that is no field or its
+// continuation (a line of blanks, a line of text, a boundary line): such a line is content, unless
+// fields follow it up to the header's blank line, or it is the one line before the blank line of a
+// base64 part's header and cannot begin base64. A multipart's text before its first boundary
+// line or after its closing line (its prologue and epilogue) is no content; a boundary the text of
+// a prologue names is no multipart's.
 bool HoldsContent(const QByteArray& raw)
 {
     static const QRegularExpression announced(QStringLiteral("boundary\\s*=\\s*\"?([^\"\\r\\n;]*)"),
                                               QRegularExpression::CaseInsensitiveOption);
+    QList<QByteArray> lines = raw.split('\n');
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    // for each line, whether a field follows it before the next empty line or line of "--"
+    std::vector<bool> fieldAfter(size_t(lines.size()) + 1, false);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QByteArray& next = i + 1 < lines.size() ? lines[i + 1] : QByteArray();
+        const bool ends = i + 1 >= lines.size() || next.isEmpty() || next.startsWith("--");
+        fieldAfter[size_t(i)] = !ends && (IsFieldLine(next) || fieldAfter[size_t(i) + 1]);
+    }
     QSet<QByteArray> boundaries;
+    // what the letter's end left of a line of a boundary
+    const auto cutBoundary = [&](qsizetype i) {
+        return i == lines.size() - 1 && !raw.endsWith('\n') && lines[i].startsWith('-') &&
+               std::any_of(boundaries.begin(), boundaries.end(), [&](const QByteArray& b) {
+                   return QByteArray("--" + b + "--").startsWith(lines[i]);
+               });
+    };
+    static const QRegularExpression base64Line(QStringLiteral("^[A-Za-z0-9+/=]+$"));
     bool inHeader = true;
+    bool base64 = false;    // the header says its content is sent in base64
+    bool fields = false;    // the header holds a field so far
     bool multipart = false; // the header says so
     bool face = false;      // in a prologue or an epilogue
     bool begun = false;     // blank lines before the header's first line end nothing
-    for (const QByteArray& line : raw.split('\n')) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
         const QByteArray trimmed = line.trimmed();
         begun = begun || !trimmed.isEmpty();
         if (!begun)
             continue;
         QByteArray mark = line.startsWith("--") ? line.mid(2) : QByteArray();
-        while (!mark.isEmpty() && (mark.back() == ' ' || mark.back() == '\t' || mark.back() == '\r'))
+        while (!mark.isEmpty() && (mark.back() == ' ' || mark.back() == '\t'))
             mark.chop(1);
         const bool closing = mark.endsWith("--") && boundaries.contains(mark.chopped(2));
-        if (line.startsWith("--") && (boundaries.contains(mark) || closing)) {
+        if ((line.startsWith("--") && (boundaries.contains(mark) || closing)) || cutBoundary(i)) {
             inHeader = !closing;
+            fields = false;
+            base64 = false;
             face = closing;
             multipart = false;
-        } else if (inHeader) {
-            for (QRegularExpressionMatchIterator it = announced.globalMatch(QString::fromLatin1(line));
-                 it.hasNext();)
-                boundaries.insert(it.next().captured(1).toLatin1());
-            if (line == "" || line == "\r") {
-                inHeader = false;
-                face = multipart;
-            }
-            multipart = multipart || line.toLower().contains("multipart");
-        } else if (!face && !trimmed.isEmpty()) {
-            return true;
+            continue;
         }
+        if (inHeader) {
+            const bool field = line.contains(':') && !line.startsWith(' ') && !line.startsWith('\t') &&
+                               !line.left(line.indexOf(':')).trimmed().contains(' ');
+            const bool continuation =
+                fields && (line.startsWith(' ') || line.startsWith('\t')) && !trimmed.isEmpty();
+            // what the letter's end left of a header line inside a multipart
+            static const QRegularExpression name(QStringLiteral("^[!-9;-~]+$"));
+            const bool cutName = i == lines.size() - 1 && !raw.endsWith('\n') && !boundaries.isEmpty() &&
+                                 name.match(QString::fromLatin1(line)).hasMatch();
+            // a line the reader skips: the one line before the blank line after a base64 part's
+            // fields, that cannot begin base64
+            const bool skipped =
+                fields && base64 && i + 1 < lines.size() && lines[i + 1].isEmpty() &&
+                !(trimmed.size() % 4 == 0 && base64Line.match(QString::fromLatin1(trimmed)).hasMatch());
+            if (line.isEmpty() || ((field || continuation || cutName || skipped || fieldAfter[size_t(i)]) &&
+                                   !line.startsWith("--"))) {
+                for (QRegularExpressionMatchIterator it = announced.globalMatch(QString::fromLatin1(line));
+                     it.hasNext();)
+                    boundaries.insert(it.next().captured(1).toLatin1());
+                multipart = multipart || line.toLower().contains("multipart");
+                base64 = base64 || (field && line.toLower().contains("base64"));
+                fields = fields || field;
+                if (line.isEmpty()) {
+                    inHeader = false;
+                    face = multipart;
+                }
+                continue;
+            }
+            // the header ends here, and its content begins (after a line of blanks)
+            inHeader = false;
+            face = multipart;
+            if (trimmed.isEmpty())
+                continue;
+        }
+        if (!face && !trimmed.isEmpty())
+            return true;
     }
     return false;
 }

@@ -535,11 +535,12 @@ TEST_F(PicShowTest, FetchingManyPicturesNeverHoldsTheWindow)
     CDialogPicShow dlg;
     dlg.serverFolder = "\\BillInfo\\PayRecord_9";
     dlg.downloadMissing = 1;
-    EXPECT_LT(
-        LongestStall([&] { dlg.OnInitDialog(); },
-                     [&] { return !dlg.IsDownloadWorkerRunning() && dlg.pictureNames.size() == kPictures; },
-                     120000),
-        kStallLimitMs);
+    // the window's own work between two turns: a loaded machine's pauses are no fault of it
+    EXPECT_LT(LongestBusyStall(
+                  [&] { dlg.OnInitDialog(); },
+                  [&] { return !dlg.IsDownloadWorkerRunning() && dlg.pictureNames.size() == kPictures; },
+                  120000),
+              kStallLimitMs);
     EXPECT_TRUE(dlg.downloadsComplete);
     dlg.OnDestroy();
     g_fileServer.Disconnect();

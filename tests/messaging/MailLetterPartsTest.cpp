@@ -320,21 +320,26 @@ std::vector<Shape> Shapes()
          {cutPdf},
          {},
          {u"kept.pdf"_s}});
-    shapes.push_back(Unplaced("", Crlf("w36 a letter without any header\nw37\n"), {u"w36"_s, u"w37"_s}));
+    // a letter without a header is all content: a text, as other readers read it
+    shapes.push_back(
+        {"", {}, {u"w36"_s, u"w37"_s}, {}, {}, {}, Crlf("w36 a letter without any header\nw37\n")});
     shapes.push_back({"no blank line",
                       "Content-Type: text/plain\nw38 right after the header\nw39\n",
                       {u"w38"_s, u"w39"_s},
                       {},
                       {},
                       {}});
-    shapes.push_back(
-        Unplaced("boundary inside a text",
-                 Letter("boundary inside a text",
-                        "Content-Type: multipart/mixed; boundary=\"OUT\"\n\n--OUT\n"
-                        "Content-Type: multipart/alternative; boundary=\"IN\"\n\n--IN\n"
-                        "Content-Type: text/plain\n\nw40 before\n--OUT\nw41 after the line\n--IN\n"
-                        "Content-Type: text/html\n\n<p>w42</p>\n--IN--\n--OUT--\n"),
-                 {u"w40"_s, u"w41"_s, u"w42"_s}));
+    // a line of the boundary around a text ends it: what follows is the next part, whose header
+    // runs into its text (the lines of the inner boundary among it), as other readers read it
+    shapes.push_back({"boundary inside a text",
+                      "Content-Type: multipart/mixed; boundary=\"OUT\"\n\n--OUT\n"
+                      "Content-Type: multipart/alternative; boundary=\"IN\"\n\n--IN\n"
+                      "Content-Type: text/plain\n\nw40 before\n--OUT\nw41 after the line\n--IN\n"
+                      "Content-Type: text/html\n\n<p>w42</p>\n--IN--\n--OUT--\n",
+                      {u"w40"_s, u"w41"_s, u"w42"_s},
+                      {},
+                      {},
+                      {}});
     // more than the page shows of it: the beginning on the page, the letter listed once
     shapes.push_back(
         Unplaced("big and unplaced",

@@ -180,10 +180,10 @@ TEST_F(MailPartsTest, AccountsKeepTheirPasswordsEncipheredAndExactly)
 }
 
 // Letters no mail server hands over byte for byte (it ends every letter with a line end), or
-// that only a damaged file holds: one that ends inside the header of a part, one whose body lies
-// behind NUL bytes, show their raw text and list the letter whole; one cut short where nothing of
-// it is lost is read as it is.
-TEST_F(MailPartsTest, ALetterEndingInsideAPartsHeaderShowsItsRawText)
+// that only a damaged file holds: one whose body lies behind NUL bytes shows its raw text and
+// lists the letter whole; one that ends inside a part's first line shows that line as a text cut
+// short, with its note; one cut short where nothing of it is lost is read as it is.
+TEST_F(MailPartsTest, ALetterEndingInsideAPartShowsWhatItHolds)
 {
     const QByteArray head = "From: a@pelto.test\r\nSubject: s\r\nMIME-Version: 1.0\r\n"
                             "Content-Type: multipart/mixed; boundary=B\r\n\r\n";
@@ -192,9 +192,11 @@ TEST_F(MailPartsTest, ALetterEndingInsideAPartsHeaderShowsItsRawText)
         QByteArray letter;
         QString word; // shown
         bool raw;
+        int notes = raw ? 1 : 0; // the raw text's, or a text's the letter's end cuts short
     };
     const Case cases[] = {
-        {head + "--B\r\nw1 the letter ends here", u"w1"_s, true},
+        {head + "--B\r\nw1 the letter ends here", u"w1 the letter ends here"_s, false, 1},
+        {head + "--B\r\nw2 a stray line\r\nContent-Ty", u"w2 a stray line\r\nContent-Ty"_s, false, 1},
         {head + QByteArray(4, '\0') + "--B\r\nContent-Type: text/plain\r\n\r\nw2\r\n--B--\r\n", u"w2"_s,
          true},
         {head + "--B\r\nContent-Type: text/plain\r\n\r\nw3\r\n--B\r\n", u"w3"_s, false},
@@ -210,7 +212,7 @@ TEST_F(MailPartsTest, ALetterEndingInsideAPartsHeaderShowsItsRawText)
             notes += !part.note.isEmpty();
         }
         EXPECT_TRUE(text.contains(c.word));
-        EXPECT_EQ(notes, c.raw ? 1 : 0);
+        EXPECT_EQ(notes, c.notes);
         const bool listedWhole = !mail.parts.empty() && mail.parts.back().fileName == u"原始邮件.eml"_s &&
                                  mail.parts.back().data == c.letter;
         EXPECT_EQ(listedWhole, c.raw);

@@ -7,6 +7,7 @@
 #include "messaging/mail/MailPageBrowser.h"
 #include "platform/TextCodec.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -15,9 +16,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QTextDocument>
 
+#include <unistd.h>
+
 #include <array>
+#include <cstdio>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -671,15 +676,9 @@ public:
             ADD_FAILURE() << "Python did not read it";
             return false;
         }
-        const Reference& reference = m_python.at(m_names[qsizetype(i)]);
-        const Reference& base = *m_unspoiled.at(row.base);
-        bool asWritten = reference.texts.size() == base.texts.size();
-        for (size_t t = 0; asWritten && t < base.texts.size(); ++t)
-            asWritten = reference.texts[t].first == base.texts[t].first &&
-                        base.texts[t].second.contains(reference.texts[t].second - row.spoil) &&
-                        reference.texts[t].second.contains(base.texts[t].second);
-        if (!asWritten)
+        if (!ReadAsWritten(i))
             return false;
+        const Reference& reference = m_python.at(m_names[qsizetype(i)]);
         QSet<QString> read;
         for (const auto& text : reference.texts)
             read.unite(text.second);
@@ -694,6 +693,23 @@ public:
                 << "a file of " << file.size() << " bytes is lost: " << file.left(80).toStdString();
         }
         return true;
+    }
+
+    // Whether Python reads the texts of row `i` as the letter wrote them (those of the unspoiled
+    // letter, the words of the spoiled line aside).
+    bool ReadAsWritten(size_t i) const
+    {
+        const TableRow& row = m_rows[i];
+        if (!m_python.contains(m_names[qsizetype(i)]) || !m_unspoiled.contains(row.base))
+            return false;
+        const Reference& reference = m_python.at(m_names[qsizetype(i)]);
+        const Reference& base = *m_unspoiled.at(row.base);
+        bool asWritten = reference.texts.size() == base.texts.size();
+        for (size_t t = 0; asWritten && t < base.texts.size(); ++t)
+            asWritten = reference.texts[t].first == base.texts[t].first &&
+                        base.texts[t].second.contains(reference.texts[t].second - row.spoil) &&
+                        reference.texts[t].second.contains(base.texts[t].second);
+        return asWritten;
     }
 
 private:
@@ -723,6 +739,171 @@ TEST_F(MailReaderTest, EveryLetterOfTheTableIsShownAsItselfWithTheWordsPythonRea
     // takes for the beginning of the text
     EXPECT_GT(readAsWritten, int(rows.size()) / 3);
     EXPECT_LT(readAsWritten, int(rows.size()));
+}
+
+// ---- sweeps: the letters of the table changed where readers part, each read beside Python ----
+
+// Where the empty lines that end headers stand: after lines that are all header fields and their
+// continuations, from the letter's beginning, a boundary line or an empty line on.
+std::vector<qsizetype> HeaderBlankLines(const QByteArray& letter)
+{
+    static const QRegularExpression field(u"^[!-9;-~]+:"_s);
+    std::vector<qsizetype> found;
+    bool header = true; // the lines so far may be a header's
+    bool fields = false;
+    for (qsizetype at = 0; at < letter.size();) {
+        const qsizetype lf = letter.indexOf('\n', at);
+        const qsizetype next = lf < 0 ? letter.size() : lf + 1;
+        QByteArray line = letter.mid(at, next - at);
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty()) {
+            if (header && fields)
+                found.push_back(at);
+            header = true;
+            fields = false;
+        } else if (line.startsWith("--")) {
+            header = true;
+            fields = false;
+        } else if (header && (field.match(QString::fromLatin1(line)).hasMatch() ||
+                              (fields && (line[0] == ' ' || line[0] == '\t')))) {
+            fields = true;
+        } else {
+            header = false;
+        }
+        at = next;
+    }
+    return found;
+}
+
+// Python's reading of a sweep of letters: for each changed letter, the words of the texts and the
+// files (their SHA-1, line ends as "\n") it reads whole.
+struct WholeRead
+{
+    QSet<QString> words;
+    QSet<QByteArray> files;
+};
+
+class CSweep
+{
+public:
+    // A letter of the table, then its changed forms: cut short ('C') or with a header's blank line
+    // changed ('H').
+    void Letter(const QByteArray& letter) { Add('B', letter); }
+    void Changed(char kind, const QByteArray& letter)
+    {
+        Add(kind, letter);
+        m_changed.push_back({kind, letter});
+    }
+
+    // Reads them all with Python, then with our reader: every word Python reads of a part it reads
+    // whole is shown or in a listed text, every file it reads whole is a part with its bytes;
+    // otherwise the letter is shown raw, listed byte for byte; a letter cut short never is.
+    void Check(const QString& folder)
+    {
+        const QString file = QDir(folder).filePath(u"sweep.bin"_s);
+        ASSERT_TRUE(WriteAll(file, m_records));
+        QProcess python;
+        python.start(u"/usr/bin/python3"_s,
+                     {SourceDir() + u"/tests/support/mail_reference_reader.py"_s, u"--sweep"_s, file});
+        ASSERT_TRUE(python.waitForFinished(600000));
+        const QList<QByteArray> lines = python.readAllStandardOutput().split('\n');
+        ASSERT_GE(lines.size(), qsizetype(m_changed.size())) << python.readAllStandardError().toStdString();
+        int failures = 0;
+        int raw = 0;
+        for (size_t i = 0; i < m_changed.size(); ++i) {
+            const auto& [kind, letter] = m_changed[i];
+            const QJsonObject read = QJsonDocument::fromJson(lines[qsizetype(i)]).object();
+            WholeRead whole;
+            for (const QJsonValue& word : read[u"words"_s].toArray())
+                whole.words.insert(word.toString());
+            for (const QJsonValue& sha : read[u"files"_s].toArray())
+                whole.files.insert(sha.toString().toLatin1());
+            const QString failure = Failure(kind, letter, whole, &raw);
+            if (!failure.isEmpty() && ++failures <= 12)
+                ADD_FAILURE() << failure.toStdString() << "\n" << letter.left(3000).toStdString();
+        }
+        EXPECT_EQ(failures, 0) << "of " << m_changed.size() << " letters";
+        std::printf("%zu letters read beside Python, %d shown raw\n", m_changed.size(), raw);
+    }
+
+private:
+    void Add(char kind, const QByteArray& letter)
+    {
+        m_records += kind + QByteArray::number(letter.size()) + "\n" + letter;
+    }
+
+    static QByteArray Sha1(QByteArray data)
+    {
+        return QCryptographicHash::hash(data.replace("\r\n", "\n"), QCryptographicHash::Sha1).toHex();
+    }
+
+    static QString Failure(char kind, const QByteArray& letter, const WholeRead& whole, int* raw)
+    {
+        const ParsedMail mail = ParseMailMessage(letter);
+        if (IsRaw(mail)) {
+            ++*raw;
+            if (kind == 'C')
+                return u"a letter cut short is shown raw"_s;
+            return mail.parts.back().data == letter ? QString()
+                                                    : u"the raw letter is not listed as it came"_s;
+        }
+        QSet<QString> words;
+        QSet<QByteArray> files;
+        for (const MailPart& part : mail.parts) {
+            if (part.kind != MailPart::Kind::File)
+                words.unite(WordsOf(part.text));
+            else if (part.contentType.startsWith(u"text/"_s))
+                words.unite(WordsOf(QString::fromUtf8(part.data)));
+            if (part.kind == MailPart::Kind::File)
+                files.insert(Sha1(part.data));
+        }
+        const QString missing = Missing(whole.words, words);
+        if (!missing.isEmpty())
+            return u"words Python reads whole are lost: "_s + missing;
+        if (!files.contains(whole.files))
+            return u"a file Python reads whole is lost"_s;
+        return {};
+    }
+
+    QByteArray m_records;
+    std::vector<std::pair<char, QByteArray>> m_changed;
+};
+
+// Every letter of the table with each header's blank line taken out, or made a line of one space
+// or of one tab.
+TEST_F(MailReaderTest, EveryHeaderOfTheTableWithoutItsBlankLineIsReadAsPythonReadsIt)
+{
+    const std::vector<TableRow> rows = Table();
+    const CTableReading table(rows, m_dir.filePath(u"letters"_s));
+    CSweep sweep;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TableRow& row = rows[i];
+        if (!table.ReadAsWritten(i))
+            continue; // Python reads a spoiled header line as the beginning of the text
+        sweep.Letter(row.letter);
+        for (const qsizetype at : HeaderBlankLines(row.letter)) {
+            const qsizetype next = row.letter.indexOf('\n', at) + 1;
+            const QByteArray end = row.letter.mid(at, next - at); // its line end
+            for (const QByteArray& blank : {QByteArray(), QByteArray(" " + end), QByteArray("\t" + end)})
+                sweep.Changed('H', row.letter.left(at) + blank + row.letter.mid(next));
+        }
+    }
+    sweep.Check(m_dir.path());
+}
+
+// Every letter of the table cut short at every byte.
+TEST_F(MailReaderTest, EveryLetterOfTheTableCutShortAnywhereKeepsWhatPythonReadsWhole)
+{
+    CSweep sweep;
+    for (const TableRow& row : Table()) {
+        if (row.name != row.base)
+            continue;
+        sweep.Letter(row.letter);
+        for (qsizetype cut = 1; cut < row.letter.size(); ++cut)
+            sweep.Changed('C', row.letter.left(cut));
+    }
+    sweep.Check(m_dir.path());
 }
 
 class MailReaderServerTest : public MailReceiveTest
@@ -857,24 +1038,19 @@ TEST_F(MailReachableTest, AForwardedLetterWhoseHeaderRunsIntoItsTextTravelsWhole
     }
 }
 
-// Parts a multipart never reaches, after a closing line that came too early, before its first
-// boundary line among other boundaries' lines, or behind a header that lacks its blank line before
-// the first boundary line (the parser reads the first part's header as the multipart's and its
-// content as the text before the parts): the letter is shown raw, with their words.
+// Parts a multipart never reaches, after a closing line that came too early or before its first
+// boundary line among lines of other boundaries (the letter's, or any): the letter is shown raw,
+// with their words.
 TEST_F(MailReachableTest, PartsAMultipartNeverReachesAreShownRaw)
 {
     const QByteArray letters[] = {
-        Crlf(mixed +
-             "--B\nContent-Disposition: inline\n\nw2 first\n--B\nContent-Type: text/plain\n\nw1\n--B--\n"),
-        Crlf(Head("multipart/alternative; boundary=B") + "--B\nContent$-Type: text/html\n\n<p>w2 html</p>\n"),
-        Crlf(mixed +
-             "\n--B\nContent-Type: multipart/alternative; boundary=A\n--A\nContent-Disposition: inline\n\n"
-             "w2 inner\n--A\nContent-Type: text/plain\n\nw1\n--A--\n--B--\n"),
         Crlf(mixed + "\n" + text + "--B--\n--B\nContent-Type: text/plain\n\nw2 after\n--B--\n"),
         Crlf(mixed +
              "\n--A\nContent-Type: text/plain\n\nw2 before\n--B\n"
              "Content-Type: multipart/alternative; boundary=A\n\n--A\nContent-Type: text/plain\n\nw1\n"
              "--A--\n--B--\n"),
+        Crlf(mixed +
+             "\n--Q\nContent-Type: text/plain\n\nw2 before\n--B\nContent-Type: text/plain\n\nw1\n--B--\n"),
     };
     for (const QByteArray& letter : letters) {
         const ParsedMail mail = ParseMailMessage(letter);
@@ -882,6 +1058,223 @@ TEST_F(MailReachableTest, PartsAMultipartNeverReachesAreShownRaw)
         EXPECT_TRUE(IsRaw(mail));
         EXPECT_TRUE(ShownText(mail).contains(u"w2"_s));
     }
+}
+
+// A header ends at the first line that is no header field or its continuation (a blank line, a
+// line of blanks, a line of text, a boundary line), and its content begins there: the letter is
+// read as itself, every word and every file of it, and what Python's email package reads whole
+// of it is shown or listed.
+TEST_F(MailReachableTest, AHeaderEndsAtItsFirstLineThatIsNoFieldAndItsContentBeginsThere)
+{
+    const QByteArray quote = "%PDF-1.4\n" + QByteArray("quote line of the offer\n").repeated(127) + "%%EOF\n";
+    const QByteArray html = "<html><body><p>w2 网页的文字</p></body></html>";
+    const QByteArray gbk = ToGb18030(u"w3 您好，报价单请查收。\r\n\r\n此致\r\n敬礼\r\n"_s);
+    const QByteArray plain = Head("text/plain; charset=utf-8");
+    struct Case
+    {
+        const char* shape;
+        QByteArray letter;
+        QStringList words; // on the page
+        std::vector<std::pair<QString, QByteArray>> listed;
+    };
+    const Case cases[] = {
+        {"two parts whose headers run into their texts, a blank line before each boundary (msg_47)",
+         "Date: 01 Jan 2001 00:01+0000\nFrom: arthur@example.example\nMIME-Version: 1.0\n"
+         "Content-Type: multipart/mixed; boundary=foo\n\n--foo\nContent-Type: text/plain\nbar\n\n--foo\n"
+         "Content-Type: text/html\n<html><body><p>w2 the html part</p></body></html>\n\n--foo--\n",
+         {u"bar"_s, u"w2"_s, u"html"_s},
+         {}},
+        {"a PDF whose header runs into its base64, a blank line before the closing boundary",
+         mixed + "\n" + text +
+             "--B\nContent-Type: application/pdf; name=quote.pdf\n"
+             "Content-Disposition: attachment; filename=quote.pdf\nContent-Transfer-Encoding: base64\n" +
+             Base64Lines(quote) + "\n--B--\n",
+         {u"w1"_s},
+         {{u"quote.pdf"_s, quote}}},
+        {"an HTML letter whose header runs into its base64 body",
+         Head("text/html; charset=utf-8") + "Content-Transfer-Encoding: base64\n" + Base64Lines(html) + "\n",
+         {u"w2"_s, u"网"_s, u"页"_s, u"字"_s},
+         {}},
+        {"a GBK letter in base64, as a Chinese desktop program writes it",
+         Head("text/plain; charset=gbk") + "Content-Transfer-Encoding: base64\n" + Base64Lines(gbk) + "\n\n",
+         {u"w3"_s, u"您"_s, u"查"_s, u"敬"_s, u"礼"_s},
+         {}},
+        {"a paragraph right under the header, a blank line, a paragraph",
+         plain + "w4 the first paragraph\n\nw5 the second\n",
+         {u"w4"_s, u"first"_s, u"w5"_s, u"second"_s},
+         {}},
+        {"a blank line of a space", plain + " \nw6 the text\n\nw7 more\n", {u"w6"_s, u"w7"_s}, {}},
+        {"a blank line of a tab", plain + "\t\nw8 the text\n", {u"w8"_s}, {}},
+        {"a blank line of blanks before base64",
+         Head("text/html; charset=utf-8") + "Content-Transfer-Encoding: base64\n \t\n" + Base64Lines(html),
+         {u"w2"_s, u"网"_s},
+         {}},
+        {"a base64 text whose header runs into its lines, a line of other text among them",
+         plain + "Content-Transfer-Encoding: base64\n" + Base64Lines("w11 words of the text\n") +
+             "not base64\n\n",
+         {u"w11"_s, u"words"_s},
+         {}},
+        {"a multipart whose header runs into its first boundary line",
+         mixed + text + attached + "\n" + Base64Lines(offer) + "--B--\n",
+         {u"w1"_s},
+         {{u"offer.pdf"_s, offer}}},
+        {"a part's header that runs into the first boundary line of its own parts",
+         mixed + "\n--B\nContent-Type: multipart/alternative; boundary=A\n--A\nContent-Type: text/plain\n\n"
+                 "w9 words\n--A\nContent-Type: text/html\n\n<p>w9 words</p>\n--A--\n--B--\n",
+         {u"w9"_s, u"words"_s},
+         {}},
+        {"a part whose header holds no field it knows",
+         Head("multipart/alternative; boundary=B") + "--B\nContent$-Type: text/html\n\n<p>w10 html</p>\n",
+         {u"w10"_s},
+         {}},
+    };
+    CSweep sweep;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray letter = Crlf(c.letter);
+        sweep.Letter(letter);
+        sweep.Changed('H', letter);
+        const ParsedMail mail = ParseMailMessage(letter);
+        EXPECT_FALSE(IsRaw(mail));
+        std::vector<MailPart> listed;
+        const QSet<QString> shown = PageWordsOf(m_dir.filePath(u"page"_s), mail, &listed);
+        EXPECT_EQ(Missing(QSet<QString>(c.words.begin(), c.words.end()), shown).toStdString(), "");
+        ASSERT_EQ(listed.size(), c.listed.size());
+        for (size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].fileName, c.listed[i].first);
+            EXPECT_EQ(listed[i].data, c.listed[i].second);
+            EXPECT_FALSE(listed[i].cut);
+        }
+    }
+    sweep.Check(m_dir.path());
+}
+
+// A letter cut short shows the parts before the cut as they are; a part cut short is listed
+// "不完整" when it holds bytes and left out when it holds none; a rendering the letter's end may
+// have cut short never hides one a boundary line ends, and is listed; a last part that lacks only
+// its closing boundary line is whole.
+TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesIncomplete)
+{
+    const QByteArray pdf = "%PDF-1.4\n" + QByteArray("a whole offer\n").repeated(366) + "%%EOF\n";
+    const QByteArray alternative = Head("multipart/alternative; boundary=A") +
+                                   "\n--A\nContent-Type: text/plain; charset=utf-8\n\nw1 the plain words\n"
+                                   "--A\nContent-Type: text/html; charset=utf-8\n";
+    struct Case
+    {
+        const char* shape;
+        QByteArray letter;
+        QString shown;   // a text the page shows
+        QString hidden;  // one it does not
+        QString listing; // what its first line lists
+        QByteArray data; // what the part listed begins with: all of it, when it is whole
+    };
+    const Case cases[] = {
+        {"an HTML rendering cut inside its header",
+         alternative + "Content-Trans",
+         u"w1 the plain words"_s,
+         u"Content-Trans"_s,
+         u"附件: 无"_s,
+         {}},
+        {"an HTML rendering cut inside its header, a line end added by the server",
+         alternative + "Content-Trans\n", u"w1 the plain words"_s, u"Content-Trans"_s,
+         u"附件1.html(1KB, 不完整)"_s, "Content-Trans"},
+        {"an HTML rendering cut inside its text", alternative + "\n<p>w2 the html word",
+         u"w1 the plain words"_s, u"w2"_s, u"附件1.html(1KB, 不完整)"_s, "<p>w2 the html word"},
+        {"an HTML rendering the letter's end ends at a line's end", alternative + "\n<p>w2 the html</p>\n",
+         u"w1 the plain words"_s, u"w2"_s, u"附件1.html(1KB)"_s, "<p>w2 the html</p>"},
+        {"a whole PDF that lacks only the closing boundary line",
+         mixed + "\n" + text + attached + "\n" + Base64Lines(pdf),
+         u"w1 the text"_s,
+         {},
+         u"offer.pdf(6KB)"_s,
+         pdf},
+        {"a PDF cut inside a group of its base64",
+         mixed + "\n" + text + attached + "\n" + Base64Lines(pdf).left(2001),
+         u"w1 the text"_s,
+         {},
+         u"offer.pdf(2KB, 不完整)"_s,
+         pdf.left(1400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const ParsedMail mail = ParseMailMessage(Crlf(c.letter));
+        EXPECT_FALSE(IsRaw(mail));
+        EXPECT_TRUE(ShownText(mail).contains(c.shown));
+        if (!c.hidden.isEmpty()) {
+            EXPECT_FALSE(ShownText(mail).contains(c.hidden));
+        }
+        std::vector<MailPart> listed;
+        const QString folder = m_dir.filePath(u"cut"_s);
+        QString error;
+        ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error));
+        QTextDocument page;
+        page.setHtml(QString::fromUtf8(ReadAll(MessagePageFile(folder))));
+        EXPECT_TRUE(page.toPlainText().section(u'\n', 0, 0).endsWith(c.listing))
+            << page.toPlainText().section(u'\n', 0, 0).toStdString();
+        if (!c.data.isEmpty()) {
+            ASSERT_EQ(listed.size(), 1u);
+            EXPECT_TRUE(listed[0].data.startsWith(c.data));
+            if (!listed[0].cut) {
+                EXPECT_EQ(listed[0].data, c.data);
+            }
+        }
+    }
+}
+
+// The bytes of a part are what stands before the line end that belongs to the boundary line after
+// it, whether that line ends in a line end or the letter does.
+TEST_F(MailReachableTest, APartEndsBeforeTheLineEndOfTheBoundaryLineAfterIt)
+{
+    const QByteArray data = "line one\r\nline two";
+    for (const QByteArray& close : {QByteArray("--B--"), QByteArray("--B--\r\n"), QByteArray("--B")}) {
+        for (const QByteArray& encoding : {QByteArray("7bit"), QByteArray("base64")}) {
+            SCOPED_TRACE(QByteArray(close + " " + encoding).toStdString());
+            const QByteArray content = encoding == "base64" ? data.toBase64() : data;
+            const ParsedMail mail =
+                ParseMailMessage(Crlf(mixed + "\n" + text +
+                                      "--B\nContent-Type: application/octet-stream; name=data.bin\n"
+                                      "Content-Transfer-Encoding: " +
+                                      encoding + "\n\n") +
+                                 content + "\r\n" + close);
+            EXPECT_FALSE(IsRaw(mail));
+            ASSERT_EQ(mail.parts.size(), 2u);
+            EXPECT_EQ(mail.parts[1].data, data);
+            EXPECT_FALSE(mail.parts[1].cut);
+        }
+    }
+}
+
+// No letter, however empty or short, reaches the mail library's own checks: it prints nothing.
+TEST_F(MailReachableTest, NoLetterHoweverEmptyMakesTheMailLibraryComplain)
+{
+    const QByteArray letters[] = {QByteArray(),
+                                  "",
+                                  "\n",
+                                  "\r\n",
+                                  " ",
+                                  "x",
+                                  "--",
+                                  "--B",
+                                  "Subject: s",
+                                  "Subject: s\n\n",
+                                  Head("multipart/mixed; boundary=B"),
+                                  Head("multipart/mixed; boundary=B") + "\n",
+                                  Head("multipart/mixed") + "\n\n",
+                                  Head("message/rfc822") + "\n",
+                                  mixed + "\n--B\n\n",
+                                  mixed + "\n--B\n--B--\n"};
+    QTemporaryFile log;
+    ASSERT_TRUE(log.open());
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(log.handle(), STDERR_FILENO);
+    for (const QByteArray& letter : letters)
+        ParseMailMessage(letter);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    log.seek(0);
+    EXPECT_EQ(log.readAll().toStdString(), "");
 }
 
 // A raw letter whose first 256 KB hold no line end after its header: its beginning is shown.
@@ -928,11 +1321,13 @@ TEST_F(MailReachableTest, APartTheLettersEndCutsShortIsNamedIncomplete)
     EXPECT_TRUE(cutText.parts[1].text.contains(u"w3 and"_s));
     EXPECT_TRUE(cutText.parts[1].note.contains(u"不完整"_s));
 
+    // cut inside a header, the part holds nothing: the parts before it are shown as they are
     const ParsedMail cutHeader = ParseMailMessage(
         Crlf(mixed + "\n" + text + "--B\nContent-Type: application/pdf\n") + "Content-Dispos");
     EXPECT_FALSE(IsRaw(cutHeader));
-    ASSERT_EQ(cutHeader.parts.size(), 2u);
-    EXPECT_TRUE(cutHeader.parts[1].cut);
+    ASSERT_EQ(cutHeader.parts.size(), 1u);
+    EXPECT_FALSE(cutHeader.parts[0].cut);
+    EXPECT_TRUE(cutHeader.parts[0].text.contains(u"w1 the text"_s));
 
     const ParsedMail closed = ParseMailMessage(Crlf(mixed + "\n" + text + "--B\n"));
     ASSERT_FALSE(closed.parts.empty());

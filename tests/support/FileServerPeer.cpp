@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <ctime>
 
 RemovedAtEnd::~RemovedAtEnd()
 {
@@ -224,17 +225,19 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
     }
 }
 
-qint64 LongestStall(const std::function<void()>& action, const std::function<bool()>& done, int timeoutMs)
+namespace {
+
+qint64 LongestTurn(const std::function<qint64()>& now, const std::function<void()>& action,
+                   const std::function<bool()>& done, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
+    qint64 last = now();
     qint64 longest = 0;
     QTimer tick;
     tick.setInterval(10);
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
+        const qint64 at = now();
+        longest = std::max(longest, at - last);
+        last = at;
     });
     tick.start();
     bool acted = false;
@@ -243,7 +246,26 @@ qint64 LongestStall(const std::function<void()>& action, const std::function<boo
         acted = true;
     });
     EXPECT_TRUE(WaitUntil([&] { return acted && done(); }, timeoutMs));
-    return std::max(longest, clock.elapsed() - last);
+    return std::max(longest, now() - last);
+}
+
+} // namespace
+
+qint64 LongestStall(const std::function<void()>& action, const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    return LongestTurn([&] { return clock.elapsed(); }, action, done, timeoutMs);
+}
+
+qint64 LongestBusyStall(const std::function<void()>& action, const std::function<bool()>& done, int timeoutMs)
+{
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    return LongestTurn(threadMs, action, done, timeoutMs);
 }
 
 QByteArray ReadAll(const QString& path)

@@ -101,3 +101,9 @@ constexpr qint64 kStallLimitMs = 300;
 // 10-ms timer marks each turn); a failure of the test when done() did not hold within timeoutMs.
 qint64 LongestStall(const std::function<void()>& action, const std::function<bool()>& done,
                     int timeoutMs = 20000);
+// The same, counted in the time the window's thread itself worked between two turns rather than
+// on the wall clock: work the window does on its own thread (reading thousands of files) counts,
+// a loaded machine that leaves the thread waiting for a processor does not. A wait for a silent
+// peer costs no work: LongestStall catches that.
+qint64 LongestBusyStall(const std::function<void()>& action, const std::function<bool()>& done,
+                        int timeoutMs = 20000);

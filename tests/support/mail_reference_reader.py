@@ -5,9 +5,18 @@ command line and prints one JSON line per letter: its parts in the letter's orde
 file (with its bytes in hex), and whether it lies inside a forwarded letter (message/rfc822).
 
     mail_reference_reader.py letter.eml...
+
+With --sweep FILE it reads a sweep of letters in one process: FILE holds records, each a kind
+letter ("B" a letter, "C" the last letter cut short, "H" the last letter with a header's blank
+line changed), the length in decimal and a line end, then the letter's bytes. For each "C" and
+"H" it prints one JSON line: the words of the texts it reads whole and the SHA-1 of the files it
+reads whole (outside forwarded letters, line ends as "\n"). A part of a letter cut short is read
+whole when it is the same as the part at its place in the letter; a letter whose header changed
+is read whole.
 """
 import email
 import email.policy
+import hashlib
 import html.parser
 import json
 import re
@@ -69,6 +78,11 @@ def read(part, forwarded, out):
         for sub in payload if isinstance(payload, list) else []:
             read(sub, forwarded, out)
         return
+    # a header value's folds and blanks around it are no part of it (a blank line made of blanks
+    # reads as a fold of the header before)
+    encoding = part.get("content-transfer-encoding")
+    if encoding is not None and str(encoding).strip() != str(encoding):
+        part.replace_header("content-transfer-encoding", str(encoding).strip())
     data = part.get_payload(decode=True) or b""
     disposition = part.get_content_disposition()
     name = part.get_filename()
@@ -83,7 +97,52 @@ def read(part, forwarded, out):
                     "data": data.hex()})
 
 
+def parts_of(data):
+    message = email.message_from_bytes(data, policy=email.policy.compat32)
+    parts = []
+    read(message, False, parts)
+    kept = []
+    for part in parts:
+        if part["forwarded"] or part["kind"] == "forwarded":
+            kept.append(None)
+        elif part["kind"] == "text":
+            kept.append(("text", part["type"], tuple(part["words"])))
+        else:
+            data = bytes.fromhex(part["data"]).replace(b"\r\n", b"\n")
+            kept.append(("file", part["type"], hashlib.sha1(data).hexdigest()))
+    return kept
+
+
+def sweep(path):
+    with open(path, "rb") as stream:
+        records = stream.read()
+    at = 0
+    base = []
+    while at < len(records):
+        kind = records[at:at + 1]
+        end = records.index(b"\n", at)
+        size = int(records[at + 1:end])
+        data = records[end + 1:end + 1 + size]
+        at = end + 1 + size
+        if kind == b"B":
+            base = parts_of(data)
+            continue
+        words = set()
+        files = []
+        for index, part in enumerate(parts_of(data)):
+            if part is None or (kind == b"C" and (index >= len(base) or base[index] != part)):
+                continue
+            if part[0] == "text":
+                words.update(part[2])
+            else:
+                files.append(part[2])
+        print(json.dumps({"words": sorted(words), "files": files}, ensure_ascii=False))
+
+
 def main():
+    if sys.argv[1:2] == ["--sweep"]:
+        sweep(sys.argv[2])
+        return
     for path in sys.argv[1:]:
         with open(path, "rb") as letter:
             message = email.message_from_binary_file(letter, policy=email.policy.compat32)

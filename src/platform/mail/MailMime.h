@@ -72,11 +72,15 @@ struct ParsedMail
 };
 
 // Reads a whole message, or only its header (then its parts say nothing). Anything parses: an unknown
-// charset gives the text as it is; a letter cut short, what could be read, its last part marked
-// cut. A letter is read as itself: a header line the reader skips loses that line alone, a part
-// whose header runs into its content holds that content, a forwarded letter is the bytes it stood
-// in the letter as. Only a letter whose reading would lose words it holds (a text cut by an outer
-// boundary, text its parts never reach, a header that never ends, no header at all, nesting too
-// deep) is shown raw, never dropped: its parts are its raw text, as a Text part with a note that
-// says why, the files that could be read, and the letter whole as it came, the file "原始邮件.eml".
+// charset gives the text as it is. A letter is read as itself, every line of it placed in a header,
+// a content, a boundary line, a multipart's text before its first boundary line or after its
+// closing line: a header ends at its first line that is no field (a blank line, a line of blanks, a
+// line of text, a boundary line) and its content begins there, a header line the reader skips
+// loses that line alone, a forwarded letter is the bytes it stood in the letter as. A letter cut
+// short keeps the parts before the cut; the part cut is marked cut when the letter's end cuts its
+// bytes, and left out when it holds none; a last part that lacks only its closing boundary line is
+// whole. Only a letter whose reading would lose words it holds (parts a multipart never reaches,
+// text of a multipart whose parts never begin, nesting too deep) is shown raw, never dropped: its
+// parts are its raw text, as a Text part with a note that says why, the files that could be read,
+// and the letter whole as it came, the file "原始邮件.eml".
 ParsedMail ParseMailMessage(const QByteArray& raw);

@@ -2,9 +2,12 @@
 
 #include "platform/TextCodec.h"
 #include "platform/mailmodule/GMimeObjects.h"
+#include "platform/mailmodule/LetterLines.h"
 #include "platform/mailmodule/MailHeaderWords.h"
 
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,15 +20,36 @@ bool IsUtf8(const QByteArray& bytes)
 
 } // namespace
 
-QByteArray DecodedContent(GMimePart* part)
+QByteArray DecodedContent(QByteArrayView content, GMimeContentEncoding encoding)
 {
-    GMimeDataWrapper* content = g_mime_part_get_content(part);
-    if (!content)
+    if (encoding != GMIME_CONTENT_ENCODING_BASE64 && encoding != GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE &&
+        encoding != GMIME_CONTENT_ENCODING_UUENCODE)
+        return content.toByteArray();
+    if (content.isEmpty())
         return {};
+    QByteArray padded;
+    if (encoding == GMIME_CONTENT_ENCODING_BASE64 && !content.contains('=')) {
+        // a last group the letter's end cut short gives the bytes it holds
+        const qsizetype letters = std::count_if(content.begin(), content.end(), IsBase64Letter);
+        if (letters % 4 >= 2) {
+            padded = content.toByteArray() + QByteArray(4 - letters % 4, '=');
+            content = padded;
+        }
+    }
+    GRef<GMimeStream> source(g_mime_stream_mem_new_with_buffer(content.data(), size_t(content.size())));
+    GRef<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(source.get(), encoding));
     GRef<GMimeStream> memory(g_mime_stream_mem_new());
-    g_mime_data_wrapper_write_to_stream(content, memory.get());
+    g_mime_data_wrapper_write_to_stream(wrapper.get(), memory.get());
     GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
     return QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
+}
+
+GMimeContentEncoding ContentEncodingOf(GMimeObject* object)
+{
+    if (GMIME_IS_PART(object))
+        return g_mime_part_get_content_encoding(GMIME_PART(object));
+    const char* encoding = g_mime_object_get_header(object, "Content-Transfer-Encoding");
+    return encoding ? g_mime_content_encoding_from_string(encoding) : GMIME_CONTENT_ENCODING_DEFAULT;
 }
 
 // The text in the part's charset; a charset nobody knows gives UTF-8 when the bytes are UTF-8,

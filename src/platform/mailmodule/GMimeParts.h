@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <gmime/gmime.h>
 
 // What a part of a parsed letter holds and how the letter means it.
 
-// The part's content, its transfer encoding undone.
-QByteArray DecodedContent(GMimePart* part);
+// A part's content as the letter holds it, its transfer encoding undone.
+QByteArray DecodedContent(QByteArrayView content, GMimeContentEncoding encoding);
+// The transfer encoding a part's header names.
+GMimeContentEncoding ContentEncodingOf(GMimeObject* object);
 // The text in the part's charset; a charset nobody knows gives UTF-8 when the bytes are UTF-8,
 // otherwise GB18030, the likeliest for mail without a usable label here.
 QString DecodeText(const QByteArray& bytes, const char* charset);
