@@ -240,10 +240,12 @@ QVariant BillLinesSource::FieldValue(int record, const QString& field) const
         return l.num;
     if (priced && f == QStringView(u"折扣"))
         return l.discount;
+    // The price and the total as every window shows them: their decimal values rounded once to
+    // the cent, then printed in the template's format (a stored 910.005 prints 910.01).
     if (priced && f == QStringView(u"单价"))
-        return l.price;
+        return Money::FromDouble(l.price).ToDouble();
     if (priced && f == QStringView(u"总价"))
-        return l.total;
+        return Money::FromDouble(l.total).ToDouble();
     if (!priced && f == QStringView(u"仓库"))
         return l.warehouse;
     if (f.startsWith(QStringView(u"自定义"))) {

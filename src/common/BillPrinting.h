@@ -129,8 +129,9 @@ enum class BillLineLayout
 };
 QStringList BillLineFieldNames(BillLineLayout layout);
 
-// The detail records of a bill: 序号 is the 1-based line number, 数目/折扣/单价/总价 are numbers,
-// the rest texts; fields the layout lacks are not there.
+// The detail records of a bill: 序号 is the 1-based line number, 数目/折扣/单价/总价 are numbers
+// (单价 and 总价 the amounts rounded once to the cent from their decimal values, as the windows
+// show them), the rest texts; fields the layout lacks are not there.
 class BillLinesSource final : public TemplateRecordSource
 {
 public:

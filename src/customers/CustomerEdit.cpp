@@ -12,6 +12,7 @@
 #include "data/CustomerHelpers.h"
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
+#include "data/Money.h"
 #include "data/SharedHelpers.h"
 #include "lists/DropTreeCombo.h"
 #include "platform/AppPaths.h"
@@ -120,7 +121,7 @@ void CCustomerEdit::OnInitDialog()
         LoadForm();
     } else {
         qobject_cast<QLineEdit*>(Control(1197))->setText(QStringLiteral("0"));
-        qobject_cast<QLineEdit*>(Control(IDC_ACCBALANCE))->setText(QString::number(accbalance, 'f', 2));
+        qobject_cast<QLineEdit*>(Control(IDC_ACCBALANCE))->setText(Money::FromDouble(accbalance).Text());
         for (const FormFieldDef& f : CustomerFieldControls())
             if (f.input == FormInput::Date)
                 qobject_cast<QDateEdit*>(Control(f.inputId))->setDate(Today());

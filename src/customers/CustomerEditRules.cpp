@@ -5,6 +5,7 @@
 #include "data/CustomerHelpers.h"
 #include "data/FieldChecks.h"
 #include "data/LocalDatabase.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
 
@@ -33,7 +34,7 @@ QString CustomerFieldText(const CustomerInfo& customer, const QString& column)
             if constexpr (std::is_same_v<T, QString>)
                 return customer.*p;
             else if constexpr (std::is_same_v<T, double>)
-                return QString::number(customer.*p, 'f', 2);
+                return Money::FromDouble(customer.*p).Text(); // the balance, an amount
             else
                 return QString::number(customer.*p);
         },

@@ -285,15 +285,6 @@ std::optional<StoredAmountSum> StoredAmountSum::FromExactText(std::string_view t
     return negative ? -sum : sum;
 }
 
-double StoredAmountSum::NearestDouble() const
-{
-    // The decimal text read back is rounded once, to the nearest double.
-    const std::string text = ExactText();
-    double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 double StoredFigure(const StoredAmountSum& figure, double stored)
 {
     return StoredAmountSum::Of(stored) == figure ? stored : figure.ToDouble();

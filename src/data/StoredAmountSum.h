@@ -88,9 +88,6 @@ public:
     QString Text() const { return Rounded().Text(); }
     // The double nearest Rounded() (a ratio, a chart; never what is stored).
     double ToDouble() const { return Rounded().ToDouble(); }
-    // The double nearest the sum itself, every decimal counted: an amount a row is made of two
-    // stored ones (a receipt less what an advance settled), for a list to add up as stored.
-    double NearestDouble() const;
 
     // Every decimal the sum keeps, 20 after the point ("-10.12500000000000000000"), however
     // large: how the database hands a sum over unrounded (amountsumexact). FromExactText reads it

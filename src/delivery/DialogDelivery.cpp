@@ -257,7 +257,7 @@ void CDialogDelivery::OnInitDialog()
         expressEdit->setText(d.expresscompname);
         trackingEdit->setText(d.deliverno);
         summaryEdit->setPlainText(d.summary);
-        m_shownFee = KeptFigure(d.fees, QString::asprintf("%.2f", d.fees));
+        m_shownFee = KeptFigure(d.fees);
         feeEdit->setText(m_shownFee.Text());
         if (const QDate day = StoredDay(d.arrivetime); day.isValid()) {
             arrivalKnownRadio->setChecked(true);

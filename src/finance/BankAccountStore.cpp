@@ -314,23 +314,23 @@ bool LoadAccountFlow(const AccountFlowQuery& query, std::vector<BankAccDetailInf
         return false;
     }
 
-    // Receipts and payments: what came from an advance is not money on the account.
+    // Receipts and payments: what came from an advance is not money on the account. A row moves
+    // the money it stored as reaching and leaving the account (inbankmoney, outbankmoney), the
+    // very figures the account's balances add, so that both windows say one figure per row.
     where = conditions(kSources[1], "type");
     SteppedTextColumn account(4), time(5), member(6), kind(7);
     bool ok = g_localDb.StepQuery(
         QStringLiteral("select type, inmoneyrecord, outmoneyrecord, decpremoney, recvbankacc, owetime, "
-                       "addpersion, yingshoutype, recvbankid from yingshourecord where ") +
+                       "addpersion, yingshoutype, recvbankid, inbankmoney, outbankmoney from yingshourecord "
+                       "where ") +
             where.sql,
         where.params, [&](const CSqliteRowView& row) {
             BankAccDetailInfo& e = out->emplace_back();
             e.proctype = row.Int(0);
             const double total = row.Float(e.proctype != 0 ? 2 : 1);
             const double deducted = row.Float(3);
-            // The amount less the deduction, every decimal of both counted.
-            StoredAmountSum onAccount;
-            onAccount += total;
-            onAccount += -deducted;
-            (e.proctype != 0 ? e.outmoneynum : e.inmoneynum) = onAccount.NearestDouble();
+            e.inmoneynum = row.Float(9);
+            e.outmoneynum = row.Float(10);
             account.Read(row, &e.bankaccname);
             time.Read(row, &e.proctime);
             member.Read(row, &e.addpersion);

@@ -13,6 +13,7 @@
 #include "data/FieldChecks.h"
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "followup/ComboText.h"
 #include "followup/ContactRecords.h"
@@ -114,7 +115,7 @@ bool IsAssociableCustomerColumn(const QString& name)
 QString CustomerValue(const CustomerInfo& c, const QString& column)
 {
     if (column == QLatin1String("accbalance"))
-        return QString::asprintf("%.2f", c.accbalance);
+        return Money::FromDouble(c.accbalance).Text();
     const RowTable<CustomerInfo>& t = TableOf<CustomerInfo>();
     for (const ColumnBinding<CustomerInfo>& b : t.Columns())
         if (column == QLatin1String(b.column))

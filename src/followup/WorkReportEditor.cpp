@@ -198,8 +198,7 @@ void CWorkReportEditor::ShowRecord()
                                                                                    : period.text);
     reporterLabel->setText(QStringLiteral("报告人: %1").arg(reporter));
     const bool stored = report.memberreportid > 0;
-    m_shownAmount =
-        stored ? KeptFigure(report.donemoney, QString::number(report.donemoney, 'f', 2)) : KeptFigure();
+    m_shownAmount = stored ? KeptFigure(report.donemoney) : KeptFigure();
     amountEdit->setText(m_shownAmount.Text());
     contactsEdit->setText(stored ? WorkReportCount(report.contactcustomer) : QString());
     newCustomersEdit->setText(stored ? WorkReportCount(report.newcustomer) : QString());

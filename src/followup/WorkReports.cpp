@@ -4,6 +4,7 @@
 #include "data/CustomerRows.h"
 #include "data/FollowupHelpers.h"
 #include "data/ListConditions.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "data/SalesRows.h"
 #include "platform/Clock.h"
@@ -292,7 +293,7 @@ bool LoadFinishedThings(int kind, const QString& member, const QString& first, c
         for (const TransactionInfo& t : rows)
             out->push_back(
                 {t.transactionid, kind,
-                 t.donetime + nameOr(t.compname, t.contactorname) + QString::number(t.doneprice, 'f', 2)});
+                 t.donetime + nameOr(t.compname, t.contactorname) + Money::FromDouble(t.doneprice).Text()});
         return true;
     }
     return true;

@@ -25,6 +25,11 @@ ReportRecordItemNumber* CMessageRecord::AddNumber(double value, const QString& f
 
 ReportRecordItemNumber* CMessageRecord::AddMoney(double value)
 {
+    return EmplaceItem<CMessageRecordItemMoney<>>(value, g_moneyFormat);
+}
+
+ReportRecordItemNumber* CMessageRecord::AddQuantity(double value)
+{
     return EmplaceItem<ReportRecordItemNumber>(value, g_moneyFormat);
 }
 

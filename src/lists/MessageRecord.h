@@ -4,6 +4,7 @@
 #include "lists/MessageRecordItemAmount.h"
 #include "lists/MessageRecordItemCheck.h"
 #include "lists/MessageRecordItemDate.h"
+#include "lists/MessageRecordItemMoney.h"
 #include "lists/MessageRecordItemSum.h"
 #include "lists/MessageRecordItemTextEdit.h"
 #include "lists/MoneyFormat.h"
@@ -43,8 +44,10 @@ public:
     // Identifiers and integers ("%0.f" unless another format is given).
     ReportRecordItemNumber* AddNumber(double value,
                                       const QString& format = ReportRecordItemNumber::DefaultFormat());
-    // Money and quantities (g_moneyFormat).
+    // A stored amount (CMessageRecordItemMoney: its decimal value rounded once to the cent).
     ReportRecordItemNumber* AddMoney(double value);
+    // A quantity, a discount or a unit ratio, g_moneyFormat.
+    ReportRecordItemNumber* AddQuantity(double value);
     // A sum of amounts, shown exactly (CMessageRecordItemSum).
     CMessageRecordItemSum* AddSum(StoredAmountSum sum);
     CMessageRecordItemCheck* AddCheck(int flag);
@@ -87,7 +90,8 @@ public:
     void SetCellCheck(int index, int flag);
 };
 
-// The export text of a cell: a text cell its value, a number cell "%.2f", a date cell
+// The export text of a cell: a text cell its value, a number cell its value in "%.2f" as the
+// cell shows it (an amount rounded from its decimal value), a date cell
 // "%Y-%m-%d %H:%M:%S", any other cell its caption (a check cell: empty).
 QString GetRecordItemText(const ReportRecordItem* item);
 
@@ -292,11 +296,13 @@ RecordCell<Info> Date(QString Info::*field, const QString& format, DateFallback 
             field};
 }
 
-// Money and quantities, g_moneyFormat.
-template <class Info> RecordCell<Info> Money(double Info::*field)
+// A number cell of a double field, made by `add` (CMessageRecord::AddMoney or AddQuantity), read
+// back and rewritten as its value.
+template <class Info>
+RecordCell<Info> TwoDecimals(double Info::*field, ReportRecordItemNumber* (CMessageRecord::*add)(double))
 {
     RecordCell<Info> cell{
-        [field](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return r->AddMoney(i.*field); },
+        [field, add](CMessageRecord* r, const Info& i) -> ReportRecordItem* { return (r->*add)(i.*field); },
         [field](const CMessageRecord* r, int c, Info* o) { o->*field = r->CellNumber(c); },
         [field](CMessageRecord* r, int c, const Info& i) { r->SetCellNumber(c, i.*field); },
         {},
@@ -304,6 +310,19 @@ template <class Info> RecordCell<Info> Money(double Info::*field)
         field};
     cell.numberOfSource = true;
     return cell;
+}
+
+// A stored amount (a total, a price, a fee, a balance): its decimal value rounded once to the cent
+// (CMessageRecord::AddMoney).
+template <class Info> RecordCell<Info> Money(double Info::*field)
+{
+    return TwoDecimals(field, &CMessageRecord::AddMoney);
+}
+
+// A quantity, a discount or a unit ratio, g_moneyFormat (CMessageRecord::AddQuantity).
+template <class Info> RecordCell<Info> Quantity(double Info::*field)
+{
+    return TwoDecimals(field, &CMessageRecord::AddQuantity);
 }
 
 // A sum of amounts, shown exactly (CMessageRecordItemSum): a MoneySum, or a StoredAmountSum kept
@@ -350,7 +369,7 @@ RecordCell<Info> Number(T Info::*field, const QString& format = ReportRecordItem
     return cell;
 }
 
-// A number cell of a given class (the bill-line cells), g_moneyFormat.
+// A number cell of a given class (the bill-line cells), g_moneyFormat: a quantity or a discount.
 template <class Item, class Info> RecordCell<Info> NumberItem(double Info::*field)
 {
     return {[field](CMessageRecord* r, const Info& i) -> ReportRecordItem* {
@@ -361,10 +380,17 @@ template <class Item, class Info> RecordCell<Info> NumberItem(double Info::*fiel
             {}};
 }
 
-// An amount typed in place (a price), g_moneyFormat: CMessageRecordItemAmount.
+// An amount in a cell of a given class (a bill line's price or total), shown as a stored amount
+// (CMessageRecordItemMoney).
+template <class Item, class Info> RecordCell<Info> AmountItem(double Info::*field)
+{
+    return NumberItem<CMessageRecordItemMoney<Item>>(field);
+}
+
+// An amount typed in place (a price), shown as a stored amount: CMessageRecordItemAmount.
 template <class Info> RecordCell<Info> Amount(double Info::*field)
 {
-    return NumberItem<CMessageRecordItemAmount>(field).MadeFrom(field);
+    return AmountItem<CMessageRecordItemAmount>(field).MadeFrom(field);
 }
 
 template <class Info> RecordCell<Info> Check(int Info::*field)

@@ -13,7 +13,7 @@ const RecordCells<A>& AnalysisCells()
 {
     static const RecordCells<A> cells{
         Cell::Text(&A::content),
-        Cell::Money(&A::count),
+        Cell::Quantity(&A::count),
         Cell::Number(&A::countRatio, PercentFormat()),
         Cell::Sum(&A::amount),
         Cell::Number(&A::amountRatio, PercentFormat()),
@@ -145,7 +145,7 @@ CMessageRecordProductAnalysisResult::CMessageRecordProductAnalysisResult(const P
     AddText(info.empty() ? QString() : info.front().content);
     for (const AnalysisResultInfo& figure : info) {
         AddSum(figure.amount);
-        AddMoney(figure.count);
+        AddQuantity(figure.count);
     }
 }
 

@@ -11,10 +11,10 @@ const RecordCells<ProductCheckInfo>& CheckProductCells()
     using I = ProductCheckInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::productinfo),
-        Cell::Money(&I::accnum),
+        Cell::Quantity(&I::accnum),
         Cell::NumberItem<CCheckProductNumberItem>(&I::actualnum),
         Cell::NumberItem<CCheckProductNumberItem>(&I::disnum),
-        Cell::NumberItem<CCheckProductNumberItem>(&I::perprice),
+        Cell::AmountItem<CCheckProductNumberItem>(&I::perprice),
         Cell::Money(&I::totalprice),
         Cell::Text(&I::summary),
         Cell::Number(&I::productcheckid),

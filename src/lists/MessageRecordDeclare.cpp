@@ -51,9 +51,10 @@ constexpr QString QuoteLine::*kQuoteSelfDate[] = {
     &QuoteLine::declareproductself9, &QuoteLine::declareproductself10, &QuoteLine::declareproductself11};
 
 // The product, quantity and extra fields shared by both line classes, from productname to
-// the ids, with the number cells made by `number`.
-template <class MakeNumber>
-std::vector<RecordCell<QuoteLine>> ProductFields(MakeNumber number, bool unitButton)
+// the ids, with the quantity and discount cells made by `number` and the price and total by
+// `amount`.
+template <class MakeNumber, class MakeAmount>
+std::vector<RecordCell<QuoteLine>> ProductFields(MakeNumber number, MakeAmount amount, bool unitButton)
 {
     RecordCell<QuoteLine> unit = Cell::Text(&QuoteLine::unit);
     if (unitButton)
@@ -65,9 +66,9 @@ std::vector<RecordCell<QuoteLine>> ProductFields(MakeNumber number, bool unitBut
         Cell::Text(&QuoteLine::producttype),
         unit,
         number(&QuoteLine::num),
-        number(&QuoteLine::perprice),
+        amount(&QuoteLine::perprice),
         number(&QuoteLine::discount),
-        number(&QuoteLine::totalprice),
+        amount(&QuoteLine::totalprice),
     };
     for (QString QuoteLine::*field : kQuoteSelfText)
         cells.push_back(Cell::Text(field));
@@ -97,14 +98,15 @@ const RecordCells<QuoteLine>& QuoteLineCells()
     static const RecordCells<QuoteLine> cells = [] {
         RecordCells<QuoteLine> c{};
         c += ProductFields(
-            [](double QuoteLine::*f) { return Cell::NumberItem<CDeclareProductNumberItem>(f); }, true);
+            [](double QuoteLine::*f) { return Cell::NumberItem<CDeclareProductNumberItem>(f); },
+            [](double QuoteLine::*f) { return Cell::AmountItem<CDeclareProductNumberItem>(f); }, true);
         c += QuotationFields();
         c += {
             Cell::Text(&QuoteLine::picpath),
             Cell::Number(&QuoteLine::unitid),
             Cell::Number(&QuoteLine::multunit, g_moneyFormat),
             Cell::Number(&QuoteLine::multspecs, g_moneyFormat),
-            Cell::Money(&QuoteLine::unitpercent),
+            Cell::Quantity(&QuoteLine::unitpercent),
             Cell::Money(&QuoteLine::costprice),
         };
         return c;
@@ -117,11 +119,12 @@ const RecordCells<QuoteLine>& QuoteDetailCells()
     static const RecordCells<QuoteLine> cells = [] {
         RecordCells<QuoteLine> c{};
         c += QuotationFields();
-        c += ProductFields([](double QuoteLine::*f) { return Cell::Money(f); }, false);
+        c += ProductFields([](double QuoteLine::*f) { return Cell::Quantity(f); },
+                           [](double QuoteLine::*f) { return Cell::Money(f); }, false);
         c += {
-            Cell::Text(&QuoteLine::picpath),      Cell::Number(&QuoteLine::unitid),
-            Cell::Number(&QuoteLine::multunit),   Cell::Number(&QuoteLine::multspecs),
-            Cell::Money(&QuoteLine::unitpercent), Cell::Money(&QuoteLine::costprice),
+            Cell::Text(&QuoteLine::picpath),         Cell::Number(&QuoteLine::unitid),
+            Cell::Number(&QuoteLine::multunit),      Cell::Number(&QuoteLine::multspecs),
+            Cell::Quantity(&QuoteLine::unitpercent), Cell::Money(&QuoteLine::costprice),
         };
         return c;
     }();

@@ -23,7 +23,7 @@ const RecordCells<DeliveryRow>& DeliveryCells()
         Cell::Text(&DeliveryRow::fax),
         Cell::Text(&DeliveryRow::recvaddr),
         Cell::Money(&DeliveryRow::deliveryproductvalue),
-        Cell::Money(&DeliveryRow::deliveryproductnum),
+        Cell::Quantity(&DeliveryRow::deliveryproductnum),
         Cell::Text(&DeliveryRow::deliverypersion),
         Cell::Text(&DeliveryRow::deliveryphone),
         Cell::Text(&DeliveryRow::expectarrivetime),
@@ -66,11 +66,11 @@ void AddUnitAndReturnFields(std::vector<RecordCell<DeliveryLine>>* cells)
                                     Cell::Number(&DeliveryLine::unitid),
                                     Cell::Number(&DeliveryLine::multunit),
                                     Cell::Number(&DeliveryLine::multspecs),
-                                    Cell::Money(&DeliveryLine::unitpercent),
+                                    Cell::Quantity(&DeliveryLine::unitpercent),
                                     Cell::Number(&DeliveryLine::type),
-                                    Cell::Money(&DeliveryLine::returnnum),
+                                    Cell::Quantity(&DeliveryLine::returnnum),
                                     Cell::Money(&DeliveryLine::returnperprice),
-                                    Cell::Money(&DeliveryLine::returndiscount),
+                                    Cell::Quantity(&DeliveryLine::returndiscount),
                                     Cell::Money(&DeliveryLine::returntotalprice),
                                 });
 }
@@ -88,8 +88,8 @@ const RecordCells<DeliveryLine>& DeliveryLineCells()
                 return i.multunit != 0;
             }),
             Cell::NumberItem<Item>(&DeliveryLine::num),
-            Cell::NumberItem<Item>(&DeliveryLine::perprice),
-            Cell::NumberItem<Item>(&DeliveryLine::totalprice),
+            Cell::AmountItem<Item>(&DeliveryLine::perprice),
+            Cell::AmountItem<Item>(&DeliveryLine::totalprice),
         };
         std::vector<RecordCell<DeliveryLine>> more;
         AddSelfFields(&more);
@@ -100,8 +100,8 @@ const RecordCells<DeliveryLine>& DeliveryLineCells()
                                     Cell::Number(&DeliveryLine::includetax),
                                     Cell::Number(&DeliveryLine::productid),
                                     Cell::Number(&DeliveryLine::deliveryid),
-                                    Cell::Money(&DeliveryLine::reservedNum),
-                                    Cell::Money(&DeliveryLine::orderedNum),
+                                    Cell::Quantity(&DeliveryLine::reservedNum),
+                                    Cell::Quantity(&DeliveryLine::orderedNum),
                                     Cell::Text(&DeliveryLine::compname),
                                     Cell::Text(&DeliveryLine::contactorname),
                                     Cell::Text(&DeliveryLine::deliverytime),
@@ -127,7 +127,7 @@ const RecordCells<DeliveryLine>& DeliveryDetailCells()
         RecordCells<DeliveryLine> c{
             Cell::Text(&DeliveryLine::deliverytime), Cell::Text(&DeliveryLine::compname),
             Cell::Text(&DeliveryLine::expressno),    Cell::Text(&DeliveryLine::asstrade),
-            Cell::Money(&DeliveryLine::num),         Cell::Money(&DeliveryLine::totalprice),
+            Cell::Quantity(&DeliveryLine::num),      Cell::Money(&DeliveryLine::totalprice),
             Cell::Text(&DeliveryLine::arrivetime),   Cell::Text(&DeliveryLine::deliverypersion),
             Cell::Text(&DeliveryLine::productname),  Cell::Text(&DeliveryLine::productno),
             Cell::Text(&DeliveryLine::specs),        Cell::Text(&DeliveryLine::producttype),
@@ -142,8 +142,8 @@ const RecordCells<DeliveryLine>& DeliveryDetailCells()
                                     Cell::Number(&DeliveryLine::includetax),
                                     Cell::Number(&DeliveryLine::productid),
                                     Cell::Number(&DeliveryLine::deliveryid),
-                                    Cell::Money(&DeliveryLine::reservedNum),
-                                    Cell::Money(&DeliveryLine::orderedNum),
+                                    Cell::Quantity(&DeliveryLine::reservedNum),
+                                    Cell::Quantity(&DeliveryLine::orderedNum),
                                     Cell::Text(&DeliveryLine::contactorname),
                                     Cell::Number(&DeliveryLine::isarrived),
                                     Cell::Text(&DeliveryLine::comphone),

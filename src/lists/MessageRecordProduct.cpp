@@ -22,7 +22,7 @@ const RecordCells<P>& ProductCells()
         RecordCells<P> c{
             Cell::Check(&P::selected),
             Cell::Text(&P::productpic),
-            Cell::Money(&P::curstoragenum),
+            Cell::Quantity(&P::curstoragenum),
             Cell::Text(&P::productname),
             Cell::Text(&P::productno),
             Cell::Text(&P::specs),
@@ -31,9 +31,9 @@ const RecordCells<P>& ProductCells()
             Cell::Money(&P::declareprice),
             Cell::CodeLabel(&P::isused, {QStringLiteral("停售"), QStringLiteral("在售")}),
             Cell::Check(&P::remindmin),
-            Cell::Money(&P::minnum),
+            Cell::Quantity(&P::minnum),
             Cell::Check(&P::remindmax),
-            Cell::Money(&P::maxnum),
+            Cell::Quantity(&P::maxnum),
         };
         std::vector<RecordCell<P>> more;
         for (QString P::*field : {&P::selfdef0, &P::selfdef1, &P::selfdef2, &P::selfdef3, &P::selfdef4,
@@ -133,9 +133,12 @@ const RecordCells<ProductUnitInfo>& UnitCells()
 {
     using U = ProductUnitInfo;
     static const RecordCells<U> cells{
-        Cell::Text(&U::unit),          Cell::Check(&U::isbaseunit),
-        Cell::Money(&U::unitpercent),  Cell::Number(&U::productunitid),
-        Cell::Number(&U::groupnameid), Cell::Text(&U::groupname),
+        Cell::Text(&U::unit),
+        Cell::Check(&U::isbaseunit),
+        Cell::Quantity(&U::unitpercent),
+        Cell::Number(&U::productunitid),
+        Cell::Number(&U::groupnameid),
+        Cell::Text(&U::groupname),
         Cell::Text(&U::baseunit),
     };
     return cells;

@@ -23,7 +23,9 @@ double QuantityOf(const StockLine& line)
 RecordCell<StockLine> LineQuantity()
 {
     return Cell::Custom<StockLine>(
-        [](CMessageRecord* r, const StockLine& i) -> ReportRecordItem* { return r->AddMoney(QuantityOf(i)); },
+        [](CMessageRecord* r, const StockLine& i) -> ReportRecordItem* {
+            return r->AddQuantity(QuantityOf(i));
+        },
         [](const CMessageRecord* r, int c, StockLine* o) {
             const int type = static_cast<int>(r->CellNumber(TypeCell));
             if (IsStockInKind(type))
@@ -66,7 +68,7 @@ RecordCells<StockLine> StockLineCells(bool unitButton)
           Cell::Number(&StockLine::type),
           Cell::Number(&StockLine::isproc),
           Cell::Text(&StockLine::supplierorcustomer),
-          Cell::Money(&StockLine::num),
+          Cell::Quantity(&StockLine::num),
           Cell::Text(&StockLine::billname)};
     return c;
 }
@@ -76,16 +78,11 @@ const RecordCells<StockLine>& BillCells()
 {
     static const RecordCells<StockLine> cells = [] {
         RecordCells<StockLine> c = StockLineCells(true);
-        c += {Cell::Text(&StockLine::productpic),
-              Cell::Number(&StockLine::unitid),
-              Cell::Number(&StockLine::multunit),
-              Cell::Number(&StockLine::multspecs),
-              Cell::Money(&StockLine::unitpercent),
-              Cell::Number(&StockLine::puchaseid),
-              Cell::Number(&StockLine::customersupplyerid),
-              Cell::Text(&StockLine::tradepurchaseno),
-              Cell::Money(&StockLine::discount),
-              Cell::Money(&StockLine::perprice),
+        c += {Cell::Text(&StockLine::productpic),           Cell::Number(&StockLine::unitid),
+              Cell::Number(&StockLine::multunit),           Cell::Number(&StockLine::multspecs),
+              Cell::Quantity(&StockLine::unitpercent),      Cell::Number(&StockLine::puchaseid),
+              Cell::Number(&StockLine::customersupplyerid), Cell::Text(&StockLine::tradepurchaseno),
+              Cell::Quantity(&StockLine::discount),         Cell::Money(&StockLine::perprice),
               Cell::Money(&StockLine::totalprice)};
         return c;
     }();
@@ -98,7 +95,7 @@ const RecordCells<StockLine>& FillCells()
     static const RecordCells<StockLine> cells = [] {
         RecordCells<StockLine> c = StockLineCells(false);
         c += {Cell::Number(&StockLine::puchaseid),     Cell::Number(&StockLine::customersupplyerid),
-              Cell::Text(&StockLine::tradepurchaseno), Cell::Money(&StockLine::discount),
+              Cell::Text(&StockLine::tradepurchaseno), Cell::Quantity(&StockLine::discount),
               Cell::Money(&StockLine::perprice),       Cell::Money(&StockLine::totalprice)};
         return c;
     }();

@@ -10,7 +10,7 @@ const RecordCells<ProductStockInfo>& ProductStorageCells()
     using I = ProductStockInfo;
     static const RecordCells<I> cells{
         Cell::Text(&I::storagename),
-        Cell::Money(&I::curnum),
+        Cell::Quantity(&I::curnum),
         Cell::Fixed<I>(QString()),
     };
     return cells;

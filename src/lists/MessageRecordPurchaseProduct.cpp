@@ -18,9 +18,9 @@ const RecordCells<PurchaseProductInfo>& PurchaseProductCells()
             Cell::Text(&I::producttype),
             Cell::UnitText(&I::unit).WithButton([](const I& i) { return i.multunit != 0; }),
             Cell::NumberItem<CPurchaseProductNumberItem>(&I::num),
-            Cell::NumberItem<CPurchaseProductNumberItem>(&I::perprice),
+            Cell::AmountItem<CPurchaseProductNumberItem>(&I::perprice),
             Cell::NumberItem<CPurchaseProductNumberItem>(&I::discount),
-            Cell::NumberItem<CPurchaseProductNumberItem>(&I::totalprice),
+            Cell::AmountItem<CPurchaseProductNumberItem>(&I::totalprice),
         };
         c += CellRule::Texts<I>({&I::selfdef0, &I::selfdef1, &I::selfdef2, &I::selfdef3, &I::selfdef4,
                                  &I::selfdef5, &I::selfdef6, &I::selfdef7, &I::selfdef8});
@@ -29,12 +29,12 @@ const RecordCells<PurchaseProductInfo>& PurchaseProductCells()
         c += {Cell::Text(&I::summary),         Cell::Number(&I::purchaseproductid),
               Cell::Number(&I::purchaseid),    Cell::Number(&I::customerid),
               Cell::Number(&I::includetax),    Cell::Number(&I::productid),
-              Cell::Money(&I::innum),          Cell::Money(&I::uninnum),
+              Cell::Quantity(&I::innum),       Cell::Quantity(&I::uninnum),
               Cell::Text(&I::purchasepersion), Cell::Text(&I::purchasetitle),
               Cell::Text(&I::purchaseno),      Cell::Text(&I::supplier),
               Cell::Text(&I::purchasetime),    Cell::Text(&I::picpath),
               Cell::Number(&I::unitid),        Cell::Number(&I::multunit),
-              Cell::Number(&I::multspecs),     Cell::Money(&I::unitpercent),
+              Cell::Number(&I::multspecs),     Cell::Quantity(&I::unitpercent),
               Cell::Number(&I::type)};
         return c;
     }();

@@ -16,8 +16,8 @@ const RecordCells<PurchaseProductInfo>& PurchaseProductDetailCells()
             Cell::Text(&I::purchasepersion),
             Cell::Text(&I::supplier),
             Cell::Money(&I::perprice),
-            Cell::Money(&I::num),
-            Cell::Money(&I::innum),
+            Cell::Quantity(&I::num),
+            Cell::Quantity(&I::innum),
             Cell::Money(&I::totalprice),
             Cell::Text(&I::productname),
             Cell::Text(&I::productno),
@@ -29,14 +29,22 @@ const RecordCells<PurchaseProductInfo>& PurchaseProductDetailCells()
                                  &I::selfdef5, &I::selfdef6, &I::selfdef7, &I::selfdef8});
         c += CellRule::Dates<I>({&I::selfdef9, &I::selfdef10, &I::selfdef11}, QStringLiteral("%Y-%m-%d"),
                                 DateFallback::Empty);
-        c += {Cell::Text(&I::summary),         Cell::Number(&I::purchaseproductid),
-              Cell::Number(&I::purchaseid),    Cell::Number(&I::customerid),
-              Cell::Number(&I::productid),     Cell::Money(&I::uninnum),
-              Cell::Text(&I::picpath),         Cell::Number(&I::unitid),
-              Cell::Number(&I::multunit),      Cell::Number(&I::multspecs),
-              Cell::Money(&I::unitpercent),    Cell::Number(&I::type),
-              Cell::Money(&I::returnnum),      Cell::Money(&I::returnperprice),
-              Cell::Money(&I::returndiscount), Cell::Money(&I::returntotalprice)};
+        c += {Cell::Text(&I::summary),
+              Cell::Number(&I::purchaseproductid),
+              Cell::Number(&I::purchaseid),
+              Cell::Number(&I::customerid),
+              Cell::Number(&I::productid),
+              Cell::Quantity(&I::uninnum),
+              Cell::Text(&I::picpath),
+              Cell::Number(&I::unitid),
+              Cell::Number(&I::multunit),
+              Cell::Number(&I::multspecs),
+              Cell::Quantity(&I::unitpercent),
+              Cell::Number(&I::type),
+              Cell::Quantity(&I::returnnum),
+              Cell::Money(&I::returnperprice),
+              Cell::Quantity(&I::returndiscount),
+              Cell::Money(&I::returntotalprice)};
         return c;
     }();
     return cells;

@@ -13,9 +13,9 @@ const RecordCells<StorageStockInfo>& StorageInfoCells()
     static const RecordCells<I> cells{
         Cell::Text(&I::storagename), Cell::Text(&I::productname), Cell::Text(&I::productno),
         Cell::Text(&I::specs),       Cell::Text(&I::producttype), Cell::Text(&I::productunit),
-        Cell::Money(&I::orignum),    Cell::Money(&I::origprice),  Cell::Money(&I::innum),
-        Cell::Money(&I::inprice),    Cell::Money(&I::outnum),     Cell::Money(&I::outpirce),
-        Cell::Money(&I::lastnum),    Cell::Money(&I::lastprice),
+        Cell::Quantity(&I::orignum), Cell::Money(&I::origprice),  Cell::Quantity(&I::innum),
+        Cell::Money(&I::inprice),    Cell::Quantity(&I::outnum),  Cell::Money(&I::outpirce),
+        Cell::Quantity(&I::lastnum), Cell::Money(&I::lastprice),
     };
     return cells;
 }

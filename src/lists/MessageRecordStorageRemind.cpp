@@ -9,8 +9,8 @@ const RecordCells<StorageRemindInfo>& StorageRemindCells()
 {
     using I = StorageRemindInfo;
     static const RecordCells<I> cells{
-        Cell::Text(&I::productinfo), Cell::Money(&I::above),      Cell::Money(&I::below),
-        Cell::Money(&I::infactnum),  Cell::Number(&I::productid),
+        Cell::Text(&I::productinfo),   Cell::Quantity(&I::above),   Cell::Quantity(&I::below),
+        Cell::Quantity(&I::infactnum), Cell::Number(&I::productid),
     };
     return cells;
 }

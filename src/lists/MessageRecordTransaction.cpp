@@ -52,7 +52,7 @@ RecordCells<T> MakeTransactionCells(bool linked)
         Cell::Text(&T::compphone),
         Cell::Text(&T::fax),
         Cell::Text(&T::addr),
-        Cell::Money(&T::productnum),
+        Cell::Quantity(&T::productnum),
         Cell::Money(&T::checkedmoney),
         Cell::Money(&T::needcheckmoney),
         TradeDate(&T::recordtime, SecondFormat()),
@@ -105,9 +105,9 @@ const RecordCells<TradeLine>& TradeLineCells()
             Cell::Text(&TradeLine::producttype),
             Cell::UnitText(&TradeLine::unit).WithButton([](const TradeLine& i) { return i.multunit != 0; }),
             Cell::NumberItem<Item>(&TradeLine::num),
-            Cell::NumberItem<Item>(&TradeLine::perprice),
+            Cell::AmountItem<Item>(&TradeLine::perprice),
             Cell::NumberItem<Item>(&TradeLine::discount),
-            Cell::NumberItem<Item>(&TradeLine::totalprice),
+            Cell::AmountItem<Item>(&TradeLine::totalprice),
         };
         std::vector<RecordCell<TradeLine>> more;
         for (QString TradeLine::*field : kTradeSelfText)
@@ -116,9 +116,9 @@ const RecordCells<TradeLine>& TradeLineCells()
             more.push_back(LineDate(field));
         more.push_back(Cell::Text(&TradeLine::summary));
         for (double TradeLine::*field : kSelfCost)
-            more.push_back(Cell::NumberItem<Item>(field).WithButton());
+            more.push_back(Cell::AmountItem<Item>(field).WithButton());
         for (double TradeLine::*field : kSelfRecv)
-            more.push_back(Cell::NumberItem<Item>(field).WithButton());
+            more.push_back(Cell::AmountItem<Item>(field).WithButton());
         more.insert(more.end(), {
                                     Cell::Number(&TradeLine::transactionproductid),
                                     Cell::Number(&TradeLine::tradeid),
@@ -132,17 +132,17 @@ const RecordCells<TradeLine>& TradeLineCells()
                                     Cell::Text(&TradeLine::pricename),
                                     Cell::Number(&TradeLine::productid),
                                     Cell::Money(&TradeLine::profits),
-                                    Cell::Money(&TradeLine::tichengpercent),
+                                    Cell::Quantity(&TradeLine::tichengpercent),
                                     Cell::Money(&TradeLine::basecost0),
                                     Cell::Text(&TradeLine::picpath),
                                     Cell::Number(&TradeLine::unitid),
                                     Cell::Number(&TradeLine::multunit),
                                     Cell::Number(&TradeLine::multspecs),
-                                    Cell::Money(&TradeLine::unitpercent),
+                                    Cell::Quantity(&TradeLine::unitpercent),
                                     Cell::Number(&TradeLine::type),
-                                    Cell::Money(&TradeLine::returnnum),
+                                    Cell::Quantity(&TradeLine::returnnum),
                                     Cell::Money(&TradeLine::returnperprice),
-                                    Cell::Money(&TradeLine::returndiscount),
+                                    Cell::Quantity(&TradeLine::returndiscount),
                                     Cell::Money(&TradeLine::returntotalprice),
                                 });
         c += more;
@@ -158,7 +158,7 @@ const RecordCells<TradeLine>& TradeDetailCells()
             Cell::Text(&TradeLine::selltime),    Cell::Text(&TradeLine::selltitle),
             Cell::Text(&TradeLine::sellno),      Cell::Text(&TradeLine::sellor),
             Cell::Text(&TradeLine::compname),    Cell::Money(&TradeLine::perprice),
-            Cell::Money(&TradeLine::num),        Cell::Money(&TradeLine::totalprice),
+            Cell::Quantity(&TradeLine::num),     Cell::Money(&TradeLine::totalprice),
             Cell::Text(&TradeLine::productname), Cell::Text(&TradeLine::productno),
             Cell::Text(&TradeLine::specs),       Cell::Text(&TradeLine::producttype),
             Cell::Text(&TradeLine::unit),

@@ -54,7 +54,7 @@ const RecordCells<M>& ReportCells()
         Cell::Number(&M::contactcustomer),
         Cell::Number(&M::newcustomer),
         Cell::Number(&M::donecustomer),
-        Cell::Number(&M::donemoney, TwoDecimalsFormat()),
+        Cell::Money(&M::donemoney),
         Cell::Text(&M::nextplan),
         Cell::DateOrToday(&M::addtime, DayFormat(), DayFormat()),
         Cell::Number(&M::memberreportid),

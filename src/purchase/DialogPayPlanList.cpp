@@ -3,6 +3,7 @@
 #include "common/hooks/FinanceDialogs.h"
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
+#include "data/Money.h"
 #include "data/RowTables.h"
 #include "lists/ListTexts.h"
 #include "lists/StripeListCtrl.h"
@@ -17,7 +18,7 @@ namespace {
 QStringList PlanTexts(const PayPlanInfo& p)
 {
     return {p.supplyer,      p.purchasetitle,
-            p.planpaytime,   QString::asprintf("%.2f", p.paymoney),
+            p.planpaytime,   Money::FromDouble(p.paymoney).Text(),
             p.periode,       p.paystatus != 0 ? QStringLiteral("完成") : QStringLiteral("未完成"),
             p.responpersion, p.addpersion,
             p.summary};

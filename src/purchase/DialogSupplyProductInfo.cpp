@@ -16,11 +16,6 @@
 
 namespace {
 
-QString PriceText(double price)
-{
-    return QString::asprintf("%.2f", price);
-}
-
 // A price as typed: a text that is no number, or an amount beyond what the cents keep, is refused.
 std::optional<double> TypedPrice(const QString& caption, const QString& text)
 {
@@ -113,8 +108,8 @@ void CDialogSupplyProductInfo::OnInitDialog()
     productSpecs->setText(s.productspecs);
     productType->setText(s.producttype);
     productNo->setText(s.productno);
-    m_shownSupplyPrice = KeptFigure(s.supplycostprice, PriceText(s.supplycostprice));
-    m_shownMarketPrice = KeptFigure(s.sellprice, PriceText(s.sellprice));
+    m_shownSupplyPrice = KeptFigure(s.supplycostprice);
+    m_shownMarketPrice = KeptFigure(s.sellprice);
     supplyPrice->setText(m_shownSupplyPrice.Text());
     marketPrice->setText(m_shownMarketPrice.Text());
     otherInfo->setPlainText(s.otherinfo);

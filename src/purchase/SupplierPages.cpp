@@ -33,15 +33,22 @@ QString Fixed2(double value)
     return QString::asprintf("%.2f", value);
 }
 
+QString AmountText(double value)
+{
+    return Money::FromDouble(value).Text();
+}
+
 // Greatest first with the flag set, smallest first without it.
 int Directed(int cmp, bool flag)
 {
     return flag ? -cmp : cmp;
 }
 
-PlainColumn<Line> NumberColumn(const QString& caption, double Line::*member)
+// A number of the lines: a quantity as "%.2f" of it, an amount (`text` Money) its decimal value
+// rounded once to the cent.
+PlainColumn<Line> NumberColumn(const QString& caption, double Line::*member, QString (*text)(double) = Fixed2)
 {
-    return {caption, [member](const Line& l) { return Fixed2(l.*member); },
+    return {caption, [member, text](const Line& l) { return text(l.*member); },
             [member](const Line& a, const Line& b, bool flag) {
                 const int cmp = (a.*member > b.*member) - (a.*member < b.*member);
                 return Directed(cmp, flag);
@@ -71,9 +78,9 @@ std::vector<PlainColumn<Line>> SupplierLineColumns()
             text(u"型号", &Line::producttype),
             text(u"单位", &Line::unit),
             text(u"供应商", &Line::supplier),
-            NumberColumn(QStringLiteral("单价"), &Line::perprice),
+            NumberColumn(QStringLiteral("单价"), &Line::perprice, AmountText),
             NumberColumn(QStringLiteral("数目"), &Line::num),
-            NumberColumn(QStringLiteral("总价"), &Line::totalprice),
+            NumberColumn(QStringLiteral("总价"), &Line::totalprice, AmountText),
             text(u"采购人", &Line::purchasepersion),
             text(u"备注", &Line::summary)};
 }

@@ -4,6 +4,7 @@
 #include "data/CurrentUser.h"
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
+#include "data/Money.h"
 #include "data/SharedHelpers.h"
 #include "lists/StripeListCtrl.h"
 #include "platform/Clock.h"
@@ -217,7 +218,7 @@ void CDialogQueryTransaction::FillList()
                                  t.contactorname,
                                  t.compname,
                                  t.compphone,
-                                 QString::asprintf("%.2f", t.doneprice),
+                                 Money::FromDouble(t.doneprice).Text(),
                                  t.seller,
                                  t.isdelivery ? QStringLiteral("已发货") : QStringLiteral("未发货"),
                                  t.ispaid ? QStringLiteral("已付款") : QStringLiteral("未付款")};

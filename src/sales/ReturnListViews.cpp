@@ -24,7 +24,14 @@ namespace {
 using RG = ReturnGoodsInfo;
 using RP = ReturnProductInfo;
 
+// A stored amount as every list shows it: its decimal value rounded once to the cent.
 QString ReturnListMoney(double value)
+{
+    return Money::FromDouble(value).Text();
+}
+
+// A quantity or a discount.
+QString ReturnListNumber(double value)
 {
     return QString::asprintf("%.2f", value);
 }
@@ -94,9 +101,10 @@ PlainColumn<RP> ReturnLineText(const char16_t* caption, QString RP::*field)
     return {QString::fromUtf16(caption), [field](const RP& r) { return r.*field; }};
 }
 
-PlainColumn<RP> ReturnLineNumber(const char16_t* caption, double RP::*field)
+PlainColumn<RP> ReturnLineNumber(const char16_t* caption, double RP::*field,
+                                 QString (*text)(double) = ReturnListMoney)
 {
-    return {QString::fromUtf16(caption), [field](const RP& r) { return ReturnListMoney(r.*field); },
+    return {QString::fromUtf16(caption), [field, text](const RP& r) { return text(r.*field); },
             [field](const RP& a, const RP& b, bool flag) {
                 return ReturnListCompareNumbers(a.*field, b.*field, flag);
             }};
@@ -123,7 +131,7 @@ std::vector<PlainColumn<RP>> ReturnDetailColumns()
         ReturnLineText(u"产品规格", &RP::specs),
         ReturnLineText(u"产品型号", &RP::producttype),
         ReturnLineText(u"度量单位", &RP::unit),
-        ReturnLineNumber(u"数目", &RP::num),
+        ReturnLineNumber(u"数目", &RP::num, ReturnListNumber),
         ReturnLineNumber(u"单价", &RP::perprice),
         ReturnLineNumber(u"总价", &RP::totalprice),
         ReturnLineText(u"添加人", &RP::addpersion),
@@ -145,8 +153,8 @@ std::vector<ReturnBillLineColumn> ReturnBillLineColumns()
         {u"型号", [](const RP& r) { return r.producttype; }},
         {u"单位", [](const RP& r) { return r.unit; }},
         {u"单价", [](const RP& r) { return ReturnListMoney(r.perprice); }},
-        {u"数目", [](const RP& r) { return ReturnListMoney(r.num); }},
-        {u"折扣", [](const RP& r) { return ReturnListMoney(r.discount); }},
+        {u"数目", [](const RP& r) { return ReturnListNumber(r.num); }},
+        {u"折扣", [](const RP& r) { return ReturnListNumber(r.discount); }},
         {u"总金额", [](const RP& r) { return ReturnListMoney(r.totalprice); }},
         {u"是否含税",
          [](const RP& r) { return r.includetax ? QStringLiteral("含税") : QStringLiteral("不含税"); }},

@@ -6,6 +6,7 @@
 #include "data/FollowupHelpers.h"
 #include "data/Loaders.h"
 #include "data/Md5.h"
+#include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "lists/StripeListCtrl.h"
 #include "platform/AppPaths.h"
@@ -37,13 +38,15 @@
 
 namespace {
 
+// A stored amount: its decimal value rounded once to the cent.
 QString PageMoney(double v)
 {
-    return QString::asprintf("%.2f", v);
+    return Money::FromDouble(v).Text();
 }
-QString PageNumber(double v)
+// A quantity, a discount, points.
+QString PageFigure(double v)
 {
-    return QString::number(v, 'g', 15);
+    return QString::asprintf("%.2f", v);
 }
 
 const char16_t* const kLineCaptions[] = {u"产品编号", u"产品名称", u"规格",   u"型号",     u"单位", u"单价",
@@ -151,8 +154,8 @@ template <class Line> void CAuditPage::FillLines(CStripeListCtrl* list, const st
                                 l.producttype,
                                 l.unit,
                                 PageMoney(l.perprice),
-                                PageMoney(l.num),
-                                PageMoney(l.discount),
+                                PageFigure(l.num),
+                                PageFigure(l.discount),
                                 PageMoney(l.totalprice),
                                 l.includetax ? QStringLiteral("含税") : QStringLiteral("不含税"),
                                 l.summary};
@@ -234,7 +237,7 @@ void CAuditPageFees::ShowRecord()
 {
     m_company->setText(record.compname);
     SelectBeginning(m_type, record.feetype);
-    m_fee->setText(PageNumber(record.fee));
+    m_fee->setText(PageMoney(record.fee));
     SelectBeginning(m_status, record.feestatus);
     SetTime(m_time, record.feetime);
     m_seller->setText(record.sellpersion);
@@ -274,7 +277,7 @@ void CAuditPageTranaction::ShowRecord()
     m_addr->setText(record.addr);
     m_num->setText(QString::number(static_cast<long long>(record.productnum)));
     m_price->setText(PageMoney(record.doneprice));
-    m_integ->setText(PageMoney(record.integ));
+    m_integ->setText(PageFigure(record.integ));
     m_owed->setText(PageMoney(record.yingshouprice));
     m_summary->setText(record.summary);
     lines = record.transactionid > 0 ? LoadTransactionProducts(record.transactionid)
@@ -322,7 +325,7 @@ void CAuditPagePurchase::ShowRecord()
     SetTime(m_done, record.donetime);
     m_buyer->setText(record.purchasepersion);
     m_summary->setText(record.summary);
-    m_needPay->setText(PageNumber(record.needpay));
+    m_needPay->setText(PageMoney(record.needpay));
     lines =
         record.purchaseid > 0 ? LoadPurchaseProducts(record.purchaseid) : std::vector<PurchaseProductInfo>{};
     FillLines(m_lines, lines);

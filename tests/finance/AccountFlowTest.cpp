@@ -3,6 +3,7 @@
 #include "common/listpage/FilterStrip.h"
 #include "data/Money.h"
 #include "finance/BankAccDetailView.h"
+#include "finance/BankAccInfoView.h"
 #include "finance/DialogBankAccDirectProc.h"
 #include "lists/MessageRecordBankAccDetail.h"
 #include "lists/MyReport.h"
@@ -82,6 +83,47 @@ TEST_F(AccountFlowTest, ThreeSourcesMergeAndEachCountsOnce)
     view->Filter(CBankAccDetailView::kPeriodFilter)->SetPeriod(QDate(2026, 3, 12), QDate(2026, 3, 12));
     view->OnQuery();
     EXPECT_EQ(Lines(*view), QStringList{u"0|700.00|0.00|%1|货款(总额: 1000.00 其中抵扣了 300.00)"_s.arg(a)});
+}
+
+// A receipt or payment kept finer than a cent that then got a deduction moves on its account the
+// money it stored as reaching or leaving it, and the flow lists that very figure: the flow's sums
+// and the account's balances add the same figure per row and round once.
+TEST_F(AccountFlowTest, TheFlowAndTheBalancesAddOneFigurePerRow)
+{
+    struct Case
+    {
+        const char* what;
+        int type;
+        double total, deducted, onAccount; // onAccount: as the receipt editor stores it, rounded
+        QString flow, balances;            // twice the row
+    };
+    const Case cases[] = {
+        {"receipts", 0, 10.125, 1.0, 9.13, u"存入: 18.26, 取出: 0.00, 剩余金额: 18.26"_s,
+         u"本期收入: 18.26, 本期支出: 0.00"_s},
+        {"payments", 1, 20.245, 0.12, 20.13, u"存入: 0.00, 取出: 40.26, 剩余金额: -40.26"_s,
+         u"本期收入: 0.00, 本期支出: 40.26"_s},
+        {"kept as another program wrote them", 0, 10.125, 1.0, 9.125,
+         u"存入: 18.25, 取出: 0.00, 剩余金额: 18.25"_s, u"本期收入: 18.25, 本期支出: 0.00"_s},
+    };
+    for (const Case& c : cases) {
+        // Only the rows of the case, whichever accounts are listed.
+        ASSERT_TRUE(g_localDb.Execute(u"delete from yingshourecord"_s));
+        const int a = Account(QString::fromUtf8(c.what));
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(g_localDb.Execute(
+                u"insert into yingshourecord (recvbankid, recvbankacc, type, inmoneyrecord, outmoneyrecord, "
+                u"decpremoney, inbankmoney, outbankmoney, prepayrecordid, owetime, yingshoutype) "
+                u"values (?, '账户', ?, ?, ?, ?, ?, ?, 1, '2026-03-12', '货款')"_s,
+                {a, c.type, c.type == 0 ? c.total : 0.0, c.type == 1 ? c.total : 0.0, c.deducted,
+                 c.type == 0 ? c.onAccount : 0.0, c.type == 1 ? c.onAccount : 0.0}));
+        auto flow = OpenFlow();
+        EXPECT_EQ(flow->StatusText().toStdString(), QString(u"数目: 2, "_s + c.flow).toStdString()) << c.what;
+        auto balances = Open<CBankAccInfoView>(u"CBankAccInfoView"_s);
+        balances->Filter(CBankAccInfoView::kPeriodFilter)->SetPeriod(QDate(2026, 3, 1), QDate(2026, 3, 20));
+        balances->OnQuery();
+        EXPECT_TRUE(balances->StatusText().contains(c.balances))
+            << c.what << " " << balances->StatusText().toStdString();
+    }
 }
 
 TEST_F(AccountFlowTest, SummaryFilterMatchesItsTextLiterallyOnTheAccountRows)

@@ -130,12 +130,12 @@ TEST_F(StockCheckTest, ALinesValueIsExactAndRefusedBeyondTheCents)
         {"three dimes", CDialogStorageCheck::PriceColumn, "0.1", CDialogStorageCheck::DifferenceColumn, "3",
          nullptr, "3.00", "0.10", "0.30", 0.3},
         {"rounded once, half away from zero", CDialogStorageCheck::PriceColumn, "1.005",
-         CDialogStorageCheck::DifferenceColumn, "-1", nullptr, "-1.00", "1.00", "-1.01", -1.01},
+         CDialogStorageCheck::DifferenceColumn, "-1", nullptr, "-1.00", "1.01", "-1.01", -1.01},
         {"a price that takes the value beyond", CDialogStorageCheck::DifferenceColumn, "2",
          CDialogStorageCheck::PriceColumn, "92233720368547758.07", "184467440737095520.00", "2.00", "1.00",
          "2.00", 2},
         {"a count that takes the value beyond", CDialogStorageCheck::PriceColumn, "92233720368547758.07",
-         CDialogStorageCheck::CountedColumn, "12", "184467440737095520.00", "0.00", "92233720368547760.00",
+         CDialogStorageCheck::CountedColumn, "12", "184467440737095520.00", "0.00", "92233720368547758.07",
          "0.00", 0},
     };
     for (const Case& c : cases) {

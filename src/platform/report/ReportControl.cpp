@@ -600,7 +600,7 @@ QString ReportControl::GetRecordItemText(const ReportRecordItem* item)
     if (const auto* t = dynamic_cast<const ReportRecordItemText*>(item))
         return t->GetValue();
     if (const auto* n = dynamic_cast<const ReportRecordItemNumber*>(item))
-        return FormatReportNumber(QStringLiteral("%.2f"), n->GetValue());
+        return n->FormatValue(QStringLiteral("%.2f"));
     if (const auto* d = dynamic_cast<const ReportRecordItemDateTime*>(item))
         return FormatReportDate(d->GetDate(), d->GetTime(), ReportRecordItemDateTime::DefaultFormat());
     return item->GetCaption();

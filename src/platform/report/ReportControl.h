@@ -157,8 +157,8 @@ public:
     using MetricsHandler = std::function<void(const ReportDrawArgs&, ReportItemMetrics*)>;
     void SetItemMetricsHandler(MetricsHandler handler) { m_metricsHandler = std::move(handler); }
 
-    // The text of any cell as exported to workbooks (text: value, number: "%.2f", date:
-    // "%Y-%m-%d %H:%M:%S", other: caption).
+    // The text of any cell as exported to workbooks (text: value, number: its value in "%.2f" as
+    // the cell formats it, date: "%Y-%m-%d %H:%M:%S", other: caption).
     static QString GetRecordItemText(const ReportRecordItem* item);
 
     // Internals used by the model, delegate and header.

@@ -12,7 +12,12 @@ ReportRecordItemNumber::ReportRecordItemNumber(double value, const QString& form
 
 QString ReportRecordItemNumber::GetCaption() const
 {
-    return HasCaption() ? ReportRecordItem::GetCaption() : FormatReportNumber(*m_format, m_value);
+    return HasCaption() ? ReportRecordItem::GetCaption() : FormatValue(*m_format);
+}
+
+QString ReportRecordItemNumber::FormatValue(const QString& format) const
+{
+    return FormatReportNumber(format, m_value);
 }
 
 int ReportRecordItemNumber::Compare(const ReportRecordItem* other) const
@@ -24,7 +29,7 @@ int ReportRecordItemNumber::Compare(const ReportRecordItem* other) const
 
 QString ReportRecordItemNumber::GetEditText() const
 {
-    return FormatReportNumber(*m_format, m_value);
+    return FormatValue(*m_format);
 }
 
 void ReportRecordItemNumber::OnEditChanged(const ReportEditArgs& args, const QString& text)
