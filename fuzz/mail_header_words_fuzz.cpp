@@ -1,9 +1,12 @@
 // libFuzzer harness of the reading of a letter's header words (platform/mailmodule/
-// MailHeaderWords.cpp). Any bytes, read as a subject and as a Content-Disposition value, read
-// without a crash, on one line. And a text written as mail programs write it, its bytes cut
-// anywhere into encoded words (inside a character too, padded or not, B or Q, folded with a space
-// or a tab) or into RFC 2231 pieces, reads back as the text. Not part of the build: see
+// MailHeaderWords.cpp, MailCharsets.cpp). Any bytes, read as a subject and as a
+// Content-Disposition value, read without a crash, on one line. And a text written as mail
+// programs write it, its UTF-8 or GB18030 bytes cut anywhere into encoded words (inside a
+// character too, padded or not, B or Q, folded with a space or a tab) or into RFC 2231 pieces,
+// reads back as the text; with one of its UTF-8 bytes spoiled (0xFF), it reads back but for the
+// character that byte was in, which shows as U+FFFD. Not part of the build: see
 // scripts/fuzz-mail-header-words.
+#include "platform/TextCodec.h"
 #include "platform/mailmodule/MailHeaderWords.h"
 
 #include <QList>
@@ -47,6 +50,31 @@ QByteArray QEncoded(const QByteArray& bytes)
     return out;
 }
 
+// The pieces as encoded words, each written as the fuzzer's bytes say.
+QByteArray Words(const QList<QByteArray>& pieces, const QByteArray& cuts, const char* charset)
+{
+    QByteArray words;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const char how = i < cuts.size() ? cuts[i] : 0;
+        words += (i == 0      ? " "
+                  : (how & 1) ? "\r\n\t"
+                              : "\r\n ") +
+                 QByteArray("=?") + charset + "?" +
+                 ((how & 2) ? "Q?" + QEncoded(pieces[i]) : "B?" + pieces[i].toBase64()) + "?=";
+    }
+    return words;
+}
+
+// The pieces as an RFC 2231 value in as many pieces.
+QByteArray Parameter(const QList<QByteArray>& pieces, const char* charset)
+{
+    QByteArray parameter = "attachment";
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        parameter += ";\r\n filename*" + QByteArray::number(i) +
+                     "*=" + (i == 0 ? charset + QByteArray("''") : "") + pieces[i].toPercentEncoding();
+    return parameter;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -71,32 +99,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const QByteArray textBytes = input.left(lineEnd);
     const QByteArray cuts = input.mid(lineEnd + 1);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = decoder(textBytes);
     if (decoder.hasError() || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\t')) ||
-        text.contains(QChar(0)) || text.contains(QChar(0xFEFF)))
+        text.contains(QChar(0)))
         return 0;
-    const QList<QByteArray> pieces = Pieces(textBytes, cuts);
-    QByteArray words;
-    QByteArray parameter = "attachment";
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const char how = i < cuts.size() ? cuts[i] : 0;
-        words += (i == 0      ? " "
-                  : (how & 1) ? "\r\n\t"
-                              : "\r\n ") +
-                 QByteArray("=?utf-8?") +
-                 ((how & 2) ? "Q?" + QEncoded(pieces[i]) : "B?" + pieces[i].toBase64()) + "?=";
-        parameter += ";\r\n filename*" + QByteArray::number(i) + "*=" + (i == 0 ? "utf-8''" : "") +
-                     pieces[i].toPercentEncoding();
-    }
     QString expected = text;
     while (expected.startsWith(QLatin1Char(' ')))
         expected.remove(0, 1);
     while (expected.endsWith(QLatin1Char(' ')))
         expected.chop(1);
-    if (const QString read = HeaderWordsText(words); read != expected)
+    const char how = cuts.isEmpty() ? 0 : cuts[0];
+    const char* const charset = (how & 4) ? "gb18030" : "utf-8";
+    // GB18030 holds every character but a lone surrogate's half
+    const QByteArray bytes = (how & 4) ? ToGb18030(text) : textBytes;
+    if ((how & 4) && !text.isValidUtf16())
+        return 0;
+    const QList<QByteArray> pieces = Pieces(bytes, cuts);
+    if (const QString read = HeaderWordsText(Words(pieces, cuts, charset)); read != expected)
         Fail("encoded words do not read back", input, read);
-    if (const std::optional<QString> read = HeaderParameter(parameter, "filename"); read != text)
+    if (const std::optional<QString> read = HeaderParameter(Parameter(pieces, charset), "filename");
+        read != text)
         Fail("RFC 2231 pieces do not read back", input, read.value_or(QStringLiteral("(none)")));
+
+    // one UTF-8 byte spoiled: the characters before and after the one it was in read back
+    if (cuts.size() < 2 || text != expected)
+        return 0;
+    const qsizetype spoiled = uchar(cuts[1]) % textBytes.size();
+    qsizetype begin = spoiled;
+    while (begin > 0 && (uchar(textBytes[begin]) & 0xC0) == 0x80)
+        --begin;
+    qsizetype end = spoiled + 1;
+    while (end < textBytes.size() && (uchar(textBytes[end]) & 0xC0) == 0x80)
+        ++end;
+    QByteArray spoilt = textBytes;
+    spoilt[spoiled] = '\xFF';
+    const QString before =
+        QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(textBytes.left(begin));
+    const QString after = QString::fromUtf8(textBytes.mid(end));
+    const QString read = HeaderWordsText(Words(Pieces(spoilt, cuts), cuts, "utf-8"));
+    const QString middle = read.mid(before.size(), read.size() - before.size() - after.size());
+    if (!read.startsWith(before) || !read.endsWith(after) || read.size() <= before.size() + after.size() ||
+        middle.count(QChar(QChar::ReplacementCharacter)) != middle.size())
+        Fail("a spoiled byte costs more than its character", input, read);
     return 0;
 }

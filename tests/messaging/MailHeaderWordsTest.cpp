@@ -1,7 +1,9 @@
 // A letter's subject, sender and file names read whole, in the shapes mail programs write them:
-// compared with Python's email package on a generated table, and through the real Dovecot of the
-// tests to the receive window's list and the letter's page.
+// compared with Python's email package on a generated table and over a sweep of spoiled words,
+// and through the real Dovecot of the tests to the receive window's list, the letter's page and
+// the files 下载附件 saves.
 #include "MailReceiveFixture.h"
+#include "MailReferenceTable.h"
 
 #include "common/MailHtmlBounds.h"
 #include "messaging/mail/MailPageBrowser.h"
@@ -12,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +43,12 @@ QByteArray B(const QString& text, const char* charset)
 {
     const QByteArray bytes = qstrcmp(charset, "gb2312") == 0 ? ToGb18030(text) : text.toUtf8();
     return "=?" + QByteArray(charset) + "?B?" + bytes.toBase64() + "?=";
+}
+
+// An encoded word of bytes given in hex.
+QByteArray HexWord(const char* charset, const char* hex)
+{
+    return "=?" + QByteArray(charset) + "?B?" + QByteArray::fromHex(hex).toBase64() + "?=";
 }
 
 QByteArray Letter(const QByteArray& headers, const QByteArray& body = "Content-Type: text/plain\n\nw1\n")
@@ -172,6 +182,224 @@ TEST(MailHeaderWords, ShapesBeyondTheStandardReadAsMailProgramsShowThem)
     }
 }
 
+// Bytes of a charset that does not convert them: only their characters are lost, each as U+FFFD;
+// and what the programs that write a label mean by it is read so, byte by byte.
+TEST(MailHeaderWords, OnlyWhatDoesNotConvertIsReplaced)
+{
+    const QByteArray cut =
+        u"关于下周客户回访工作的安排与说明请大家务必按时完成并提交回访记录"_s.toUtf8().chopped(1);
+    const QByteArray sum = u"季度报价单"_s.toUtf8().chopped(2);
+    struct Case
+    {
+        const char* shape;
+        QByteArray header; // a subject, or a part's header lines
+        QString read;      // the subject or the file name
+    };
+    const Case cases[] = {
+        {"utf-8, the last character cut",
+         "Subject: =?utf-8?B?" + cut.left(30).toBase64() + "?=\n =?utf-8?B?" + cut.mid(30).toBase64() + "?=",
+         u"关于下周客户回访工作的安排与说明请大家务必按时完成并提交回访记\uFFFD"_s},
+        {"utf-8, one byte that is no UTF-8",
+         "Subject: =?utf-8?B?" + QByteArray(cut.left(4) + "\xFF" + cut.mid(5, 8)).toBase64() + "?=",
+         u"关\uFFFD\uFFFD\uFFFD下周\uFFFD"_s},
+        {"utf-8, a byte-order mark first", "Subject: " + B(u"\uFEFF回访计划"_s, "utf-8"),
+         u"\uFEFF回访计划"_s},
+        {"shift_jis as Windows writes it",
+         "Subject: " + HexWord("shift_jis", "89ef8b63874082cc82a8926d82e782b9"), u"会議①のお知らせ"_s},
+        {"shift_jis, backslashes", "Subject: " + HexWord("Shift_JIS", "433a5c8ba4974c5c8b638e96985e"),
+         u"C:\\共有\\議事録"_s},
+        {"big5 with Hong Kong characters", "Subject: " + HexWord("big5", "adbbb4e4af53b0cf2095da9dcf209dee"),
+         u"香港特區 啱嘢 㗎"_s},
+        {"big5_tw, kana and Cyrillic as Python writes them",
+         "Subject: " + HexWord("big5_tw", "c6a6c6a8c6aa20c7b4c7cf20b3f8bbf9"), u"あいう Жж 報價"_s},
+        {"gb2312, a euro sign as Windows writes it",
+         "Subject: =?gb2312?B?" + ToGbk(u"单价€100"_s).toBase64() + "?=", u"单价€100"_s},
+        {"gb2312, one byte that converts nowhere",
+         "Subject: =?gb2312?B?" + QByteArray(ToGbk(u"回访"_s) + "\xFF" + ToGbk(u"计划"_s)).toBase64() + "?=",
+         u"回访\uFFFD计划"_s},
+        {"euc-kr, a syllable as Python writes one its table lacks",
+         "Subject: " + HexWord("euc-kr", "c8b8c0c720a4d4a4b3a4cea4aa"), u"회의 쀍"_s},
+        {"ks_c_5601-1987 as Windows writes it",
+         "Subject: " + HexWord("ks_c_5601-1987", "c8b8c0c72097cd20bec8b3bb"), u"회의 쀍 안내"_s},
+        {"a label nobody knows, UTF-8 with one byte that is no UTF-8",
+         "Subject: " + HexWord("x-unknown", "e585b3ffba8ee4b88be591a8"), u"关\uFFFD\uFFFD\uFFFD下周"_s},
+        {"rfc 2231 utf-8, cut inside a character",
+         "Content-Type: application/pdf\nContent-Disposition: attachment; filename*=utf-8''" +
+             sum.toPercentEncoding(),
+         u"季度报价\uFFFD"_s},
+        {"rfc 2231 utf-8 in pieces, a byte-order mark first",
+         "Content-Type: application/pdf\nContent-Disposition: attachment;\n "
+         "filename*0*=utf-8''%EF%BB%BF%E6;\n "
+         "filename*1*=%8A%A5%E4%BB%B7.pdf",
+         u"\uFEFF报价.pdf"_s},
+        {"rfc 2231 koi8-r",
+         "Content-Type: application/pdf\nContent-Disposition: attachment; filename*=koi8-r''" +
+             QByteArray::fromHex("efd4dea3d42e706466").toPercentEncoding(),
+         u"Отчёт.pdf"_s},
+        {"rfc 2231 windows-1251, a byte the code page lacks",
+         "Content-Type: application/pdf\nContent-Disposition: attachment; filename*=windows-1251'ru'" +
+             QByteArray::fromHex("cef2f798b8f22e706466").toPercentEncoding(),
+         u"Отч\uFFFDёт.pdf"_s},
+        {"words of koi8-r", "Content-Type: application/pdf; name=\"=?KOI8-R?Q?=EF=D4=DE=A3=D4?=.pdf\"",
+         u"Отчёт.pdf"_s},
+        {"words of big5, a Hong Kong name",
+         "Content-Type: application/pdf; name=\"=?big5?B?" +
+             QByteArray::fromHex("95da9dcfb3f8bbf92e706466").toBase64() + "?=\"",
+         u"啱嘢報價.pdf"_s},
+    };
+    for (const Case& c : cases) {
+        const bool subject = c.header.startsWith("Subject:");
+        const ParsedMail mail = ParseMailMessage(subject ? Letter("From: a@pelto.test\n" + c.header + "\n")
+                                                         : Letter("Subject: x\n", WithFile(c.header)));
+        EXPECT_EQ(subject ? mail.subject.toStdString() : FileNames(mail), c.read.toStdString()) << c.shape;
+    }
+}
+
+// Whether our reading of a subject or name differs from Python's at most in the characters that do
+// not convert: each run of U+FFFD of Python's stands for some text of ours (what we convert there,
+// or U+FFFD), and the character after it may belong to it when it is one a trail byte makes (Python
+// reads the second byte of a two-byte character its table lacks as a character of its own).
+bool DiffersOnlyWhereNothingConverts(const QString& python, const QString& ours)
+{
+    static const QRegularExpression unconverted(u"\uFFFD+"_s);
+    const QStringList pieces = python.split(unconverted);
+    QString pattern = u"^"_s + QRegularExpression::escape(pieces.front());
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        QString piece = pieces[i];
+        pattern += u"(.+?)"_s;
+        if (!piece.isEmpty() && piece.front() >= u'@' && piece.front() <= u'~') {
+            pattern += u"(?:"_s + QRegularExpression::escape(piece.first(1)) + u")?"_s;
+            piece.remove(0, 1);
+        }
+        pattern += QRegularExpression::escape(piece);
+    }
+    return QRegularExpression(pattern + u"$"_s, QRegularExpression::DotMatchesEverythingOption)
+        .match(ours)
+        .hasMatch();
+}
+
+// Where we read a character otherwise than Python's tables do: under the labels of `charsets`,
+// what Python reads as a character from `first` to `last`, we read as `ours`.
+struct OtherReading
+{
+    const char* charsets;
+    char32_t first;
+    char32_t last;
+    char32_t ours;
+};
+const OtherReading kOtherReadings[] = {
+    // code page 932 under a Shift_JIS label, as Windows programs write it
+    {"shift_jis cp932", U'〜', U'〜', U'～'},
+    {"shift_jis cp932", U'‖', U'‖', U'∥'},
+    {"shift_jis cp932", U'−', U'−', U'－'},
+    {"shift_jis cp932", U'¢', U'¢', U'￠'},
+    {"shift_jis cp932", U'£', U'£', U'￡'},
+    {"shift_jis cp932", U'¬', U'¬', U'￢'},
+    // code page 950 under a Big5 label
+    {"big5 big5_tw", U'•', U'•', U'‧'},
+    {"big5 big5_tw", U'､', U'､', U'﹑'},
+    {"big5 big5_tw", U'‾', U'‾', U'¯'},
+    {"big5 big5_tw", U'∼', U'∼', U'～'},
+    {"big5 big5_tw", U'♁', U'♁', U'⊕'},
+    {"big5 big5_tw", U'☉', U'☉', U'⊙'},
+    {"big5 big5_tw", U'／', U'／', U'∕'},
+    {"big5 big5_tw", U'＼', U'＼', U'﹨'},
+    {"big5 big5_tw", U'¥', U'¥', U'￥'},
+    {"big5 big5_tw", U'¢', U'¢', U'￠'},
+    {"big5 big5_tw", U'£', U'£', U'￡'},
+    // Python's ISO-2022-JP reads a byte above 0x7F, which that charset never holds, as Latin-1
+    {"iso-2022-jp", 0x80, 0xFF, 0xFFFD},
+    // GB18030 as it stands now: characters Python's table still holds as private-use ones
+    {"gb18030", 0xE78D, 0xE78D, 0xFE10},
+    {"gb18030", 0xE78E, 0xE78E, 0xFE12},
+    {"gb18030", 0xE78F, 0xE78F, 0xFE11},
+    {"gb18030", 0xE790, 0xE790, 0xFE13},
+    {"gb18030", 0xE791, 0xE791, 0xFE14},
+    {"gb18030", 0xE792, 0xE792, 0xFE15},
+    {"gb18030", 0xE793, 0xE793, 0xFE16},
+    {"gb18030", 0xE794, 0xE794, 0xFE17},
+    {"gb18030", 0xE795, 0xE795, 0xFE18},
+    {"gb18030", 0xE796, 0xE796, 0xFE19},
+    {"gb18030", 0xE7C7, 0xE7C7, 0x1E3F},
+    {"gb18030", 0xE816, 0xE816, 0x20087},
+    {"gb18030", 0xE817, 0xE817, 0x20089},
+    {"gb18030", 0xE818, 0xE818, 0x200CC},
+    {"gb18030", 0xE81E, 0xE81E, 0x9FB4},
+    {"gb18030", 0xE826, 0xE826, 0x9FB5},
+    {"gb18030", 0xE82B, 0xE82B, 0x9FB6},
+    {"gb18030", 0xE82C, 0xE82C, 0x9FB7},
+    {"gb18030", 0xE831, 0xE831, 0x215D7},
+    {"gb18030", 0xE832, 0xE832, 0x9FB8},
+    {"gb18030", 0xE83B, 0xE83B, 0x2298F},
+    {"gb18030", 0xE843, 0xE843, 0x9FB9},
+    {"gb18030", 0xE854, 0xE854, 0x9FBA},
+    {"gb18030", 0xE855, 0xE855, 0x241FE},
+    {"gb18030", 0xE864, 0xE864, 0x9FBB},
+};
+
+QString AsWeReadIt(const QString& python, const QString& charset)
+{
+    QString read;
+    for (char32_t c : python.toUcs4()) {
+        for (const OtherReading& reading : kOtherReadings) {
+            if (c >= reading.first && c <= reading.last &&
+                QString::fromLatin1(reading.charsets).split(u' ').contains(charset))
+                c = reading.ours;
+        }
+        read += QChar::fromUcs4(c);
+    }
+    return read;
+}
+
+// The sweep: the encoded words and RFC 2231 values of the reference table's letters, and subjects
+// and names written in each charset, each with one byte set to 0xFF in turn and with its last word
+// cut inside a character, and each charset's every character: read by Python's email package and
+// by us, the two differ at most in the characters that do not convert.
+TEST(MailHeaderWords, EveryWordWithABadByteDiffersFromPythonOnlyThere)
+{
+    QTemporaryDir folder;
+    QStringList arguments{SourceDir() + u"/tests/support/mail_header_shapes.py"_s, u"--sweep"_s,
+                          folder.path()};
+    int n = 0;
+    for (const QByteArray& letter : mailreader::TableLetters()) {
+        arguments << folder.filePath(u"table%1.eml"_s.arg(n++));
+        ASSERT_TRUE(WriteAll(arguments.back(), letter));
+    }
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s, arguments);
+    ASSERT_TRUE(python.waitForFinished(300000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonArray sweep = QJsonDocument::fromJson(ReadFile(folder.filePath(u"sweep.json"_s))).array();
+    QSet<QString> compared; // the charsets, none for the table's letters
+    for (const QJsonValue& row : sweep) {
+        const QJsonObject reference = row.toObject();
+        const std::string shape = reference[u"shape"_s].toString().toStdString();
+        const ParsedMail mail = ParseMailMessage(ReadFile(folder.filePath(reference[u"file"_s].toString())));
+        if (reference[u"unread"_s].toBool())
+            continue; // read without a crash, Python's reading broke
+        const QString charset = reference[u"charset"_s].toString();
+        compared.insert(charset);
+        const QString subject = AsWeReadIt(reference[u"subject"_s].toString(), charset);
+        EXPECT_TRUE(DiffersOnlyWhereNothingConverts(subject, mail.subject))
+            << shape << "\n Python: " << subject.toStdString() << "\n ours:   " << mail.subject.toStdString();
+        EXPECT_EQ(mail.from.toStdString(), reference[u"from"_s].toString().toStdString()) << shape;
+        const QJsonArray files = reference[u"files"_s].toArray();
+        QStringList ours;
+        for (const MailPart& part : mail.parts) {
+            if (!part.fileName.isEmpty())
+                ours << part.fileName;
+        }
+        ASSERT_EQ(ours.size(), files.size()) << shape << ": " << ours.join(u'|').toStdString();
+        for (qsizetype i = 0; i < ours.size(); ++i) {
+            const QString name = AsWeReadIt(files[i].toString(), charset);
+            EXPECT_TRUE(DiffersOnlyWhereNothingConverts(name, ours[i]))
+                << shape << "\n Python: " << name.toStdString() << "\n ours:   " << ours[i].toStdString();
+        }
+    }
+    EXPECT_TRUE(compared.contains(QString()));
+    EXPECT_TRUE(compared.contains(u"iso-2022-jp"_s));
+}
+
 // Through the real Dovecot: the list and the page show each subject whole, the files are listed
 // under their whole names.
 TEST_F(MailReceiveTest, SubjectsAndNamesReachTheListAndThePageWhole)
@@ -210,6 +438,76 @@ TEST_F(MailReceiveTest, SubjectsAndNamesReachTheListAndThePageWhole)
     Show(1);
     EXPECT_TRUE(shown().contains(longSubject)) << shown().toStdString();
     EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+}
+
+// Through the real Dovecot: subjects with a character cut off or in the code pages Windows
+// programs write, and names with a byte that does not convert, reach the list and the page losing
+// only those characters, and 下载附件 saves each file under its name.
+TEST_F(MailReceiveTest, BytesThatDoNotConvertCostOnlyTheirCharactersInTheListThePageAndTheSavedFiles)
+{
+    MessageLog log;
+    const QString whole = u"关于下周客户回访工作的安排与说明请大家务必按时完成"_s;
+    const QByteArray cut = whole.toUtf8().chopped(1);
+    const QString quotation = u"季度报价单"_s;
+    struct File
+    {
+        QByteArray header;
+        QString name;
+    };
+    const std::vector<std::vector<File>> files = {
+        {{"Content-Disposition: attachment; filename*=utf-8''" +
+              quotation.toUtf8().chopped(1).toPercentEncoding(),
+          u"季度报价\uFFFD"_s},
+         {"Content-Disposition: attachment; filename*=windows-1251''" +
+              QByteArray::fromHex("cef2f798b8f22e706466").toPercentEncoding(),
+          u"Отч\uFFFDёт.pdf"_s},
+         {"Content-Disposition: attachment; filename*=koi8-r''" +
+              QByteArray::fromHex("efd4dea3d42e706466").toPercentEncoding(),
+          u"Отчёт.pdf"_s}},
+        {{"Content-Disposition: attachment; filename=\"=?big5?B?" +
+              QByteArray::fromHex("95da9dcfb3f8bbf92e706466").toBase64() + "?=\"",
+          u"啱嘢報價.pdf"_s},
+         {"Content-Disposition: attachment; filename=\"=?gb2312?B?" + ToGbk(u"单价€.xlsx"_s).toBase64() +
+              "?=\"",
+          u"单价€.xlsx"_s}},
+    };
+    const auto withFiles = [](const std::vector<File>& parts) -> QByteArray {
+        QByteArray body =
+            "Content-Type: multipart/mixed; boundary=\"B\"\n\n--B\nContent-Type: text/plain\n\nw1\n";
+        for (const File& part : parts)
+            body += "--B\nContent-Type: application/octet-stream\n" + part.header +
+                    "\nContent-Transfer-Encoding: base64\n\n" + part.name.toUtf8().toBase64() + "\n";
+        return body + "--B--\n";
+    };
+    Put(u"1.cut"_s, Letter("From: a@pelto.test\nSubject: =?utf-8?B?" + cut.left(30).toBase64() +
+                               "?=\n =?utf-8?B?" + cut.mid(30).toBase64() + "?=\n",
+                           withFiles(files[0])));
+    Put(u"2.windows"_s,
+        Letter("From: a@pelto.test\nSubject: =?shift_jis?B?" +
+                   QByteArray::fromHex("89ef8b63874082cc82a8926d82e782b9").toBase64() + "?=\n",
+               withFiles(files[1])));
+    Receive();
+    const QStringList subjects = {whole.chopped(1) + QChar(QChar::ReplacementCharacter),
+                                  u"会議①のお知らせ"_s};
+    ASSERT_EQ(Subjects().join(u'\n').toStdString(), subjects.join(u'\n').toStdString());
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(m_receiver.mailList->GetItemText(row, 4).toStdString(), subjects[row].toStdString());
+        Show(row);
+        const QString shown = WithoutAddedBreaks(m_receiver.browser->toPlainText());
+        EXPECT_TRUE(shown.contains(subjects[row])) << shown.toStdString();
+        QStringList names;
+        for (const File& file : files[size_t(row)]) {
+            // (a name without an extension is saved with the one its content tells: a text's)
+            names << (file.name.contains(u'.') ? file.name : file.name + u".txt"_s);
+            EXPECT_TRUE(shown.contains(file.name)) << file.name.toStdString();
+        }
+        const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
+        const QStringList saved = SaveShownAttachments(target, log);
+        EXPECT_EQ(saved.join(u'|').toStdString(), names.join(u'|').toStdString()) << log.Last().toStdString();
+        for (qsizetype k = 0; k < saved.size() && k < names.size(); ++k)
+            EXPECT_EQ(ReadAll(target + u'/' + saved[k]), files[size_t(row)][size_t(k)].name.toUtf8())
+                << saved[k].toStdString();
+    }
 }
 
 } // namespace headerwords

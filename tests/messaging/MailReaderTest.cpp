@@ -2,6 +2,7 @@
 // one header line spoiled as mail programs and servers spoil them, read by Python's email package
 // (the reference reader) and by ours, directly and through the real Dovecot of the tests.
 #include "MailReceiveFixture.h"
+#include "MailReferenceTable.h"
 
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
@@ -634,6 +635,16 @@ std::vector<TableRow> Table()
             add(forwarder, spoiled[k].first, spoiled[k].second, spoilWords, {Crlf(forwarded[k])});
     }
     return rows;
+}
+
+std::vector<QByteArray> TableLetters()
+{
+    std::vector<QByteArray> letters;
+    for (const TableRow& row : Table()) {
+        if (row.name == row.base)
+            letters.push_back(row.letter);
+    }
+    return letters;
 }
 
 // The table read by Python, each letter written to `folder` as "<n>.eml".

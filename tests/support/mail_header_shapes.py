@@ -3,16 +3,29 @@
 write them (Python's own email package, an office program's GB2312 words, webmail, RFC 2231
 names), each read back by Python's email package (policy.default), the reference reader.
 
+    mail_header_shapes.py <folder>
 Writes <folder>/<n>.eml for each letter and <folder>/reference.json: a list of
 {"shape", "file", "subject", "from", "files"} as Python reads them. A blank inside a subject (a
 tab a fold left, a line end) is given as one space, as a subject shows on one line. Stops with
 an error when Python does not read a letter as the text it was written from: such a shape is
 no reference.
+
+    mail_header_shapes.py --sweep <folder> [letter.eml...]
+The sweep: the encoded words and RFC 2231 values of the letters named (the subject, the sender
+and the file names) and of subjects and names generated in each charset, each with one byte set
+to 0xFF in turn, and with the last word of the line (the last piece of the value) cut inside its
+last character; each charset's every character, too. Writes <folder>/s<n>.eml for each and
+<folder>/sweep.json: a list of {"shape", "charset", "file", "subject", "from", "files"} as Python
+reads them ("charset" names the charset of a generated shape, empty for the letters named), or
+{"shape", "charset", "file", "unread": true} for one Python's reading breaks on or leaves a
+word of unread.
 """
 import base64
 import json
 import os
+import re
 import sys
+import unicodedata
 from email import policy
 from email.header import Header, decode_header, make_header
 from email.message import EmailMessage
@@ -187,11 +200,207 @@ def read_back(raw, reader=None):
     sender = ""
     if message["From"] is not None and message["From"].addresses:
         sender = message["From"].addresses[0].addr_spec
-    files = [part.get_filename() for part in message.walk() if part.get_filename()]
-    return subject.strip(" "), sender, files
+    return subject.strip(" "), sender, file_names(message)
+
+
+def file_names(part):
+    """The names of the parts of a letter, but for those of the letters it forwards: a forwarded
+    letter is one file."""
+    names = [part.get_filename()] if part.get_filename() else []
+    if part.is_multipart() and part.get_content_type() != "message/rfc822":
+        for inner in part.get_payload():
+            names += file_names(inner)
+    return names
+
+
+
+
+# ---- the sweep ----
+
+SWEEP_TEXTS = {
+    "gb2312": ["关于下周客户回访计划的通知", "报价单（第三版）.xlsx"],
+    "gbk": ["朱镕基总理 堃 喆", "镕铸合同.docx"],
+    "gb18030": ["回访𠀀计划 € ㈠", "𠀀报价.pdf"],
+    "big5": ["報價單與會議通知", "會議記錄.doc"],
+    "big5_tw": ["あいう カタカナ Жж 報價", "報價ヶ.pdf"],
+    "big5-hkscs": ["香港特區 啱嘢 㗎", "啱嘢報價.pdf"],
+    "shift_jis": ["会議のお知らせ 東京\\本社", "議事録.pdf"],
+    "cp932": ["会議①のお知らせ ㈱", "資料①.pdf"],
+    "euc-jp": ["会議のお知らせ 東京", "議事録.pdf"],
+    "iso-2022-jp": ["会議の案内 東京本社", "議事録.pdf"],
+    "euc-kr": ["회의 안내 서울 본사", "회의록.pdf"],
+    "koi8-r": ["Отчёт о продажах за март", "Отчёт.pdf"],
+    "windows-1251": ["Отчёт о продажах за март", "Отчёт.pdf"],
+    "utf-8": ["关于下周的报价单 Отчёт 会議", "\ufeff报价单.pdf"],
+}
+# the label a program writes over bytes of the charset (Windows writes code page 932 as Shift_JIS)
+SWEEP_LABELS = {"cp932": "shift_jis"}
+SWEEP_CODECS = {"big5_tw": "big5", "big5-hkscs": "big5hkscs"}
+
+
+def words_of(text, charset, chars=4, encode=b_word):
+    """The text as encoded words of `chars` characters each, each word whole in itself."""
+    label = SWEEP_LABELS.get(charset, charset)
+    codec = SWEEP_CODECS.get(charset, charset)
+    return [encode(text[at:at + chars].encode(codec), label) for at in range(0, len(text), chars)]
+
+
+ENCODED_WORD = re.compile(rb"=\?([^?\s]+)\?([bBqQ])\?([^?\s]*)\?=")
+EXTENDED_VALUE = re.compile(rb"((?:file)?name\*(?:[0-9]+\*)?=)([^;\s\"]+)")
+READ_FIELD = re.compile(rb"^(?:Subject|From|Content-Type|Content-Disposition):.*(?:\r?\n[ \t].*)*",
+                        re.IGNORECASE | re.MULTILINE)
+
+
+def word_bytes(match):
+    data = match.group(3)
+    if match.group(2) in b"bB":
+        return base64.b64decode(data + b"=" * (-len(data) % 4))
+    return re.sub(rb"=([0-9A-Fa-f]{2})", lambda m: bytes([int(m.group(1), 16)]), data.replace(b"_", b" "))
+
+
+def as_word(data, label, encoding):
+    label = label.decode("ascii")
+    return (b_word(data, label) if encoding in b"bB" else q_word(data, label)).encode("ascii")
+
+
+def cut_inside_last(data, codec):
+    """The bytes without the last byte of their last character, when it takes more than one."""
+    try:
+        last = data.decode(codec)[-1:].encode(codec)
+    except (LookupError, UnicodeError):
+        return None
+    return data[:-1] if len(last) > 1 and data.endswith(last) else None
+
+
+def spoiled_fields(field):
+    """The field with one byte of one of its encoded words or RFC 2231 values set to 0xFF, and
+    with the last word (the last value) cut inside its last character."""
+    words = list(ENCODED_WORD.finditer(field))
+    for n, match in enumerate(words):
+        data = word_bytes(match)
+        label, encoding = match.group(1), match.group(2)
+        variants = [("byte %d of word %d" % (at, n), data[:at] + b"\xff" + data[at + 1:]) for at in range(len(data))]
+        cut = cut_inside_last(data, label.split(b"*")[0].decode("ascii", "replace"))
+        if n == len(words) - 1 and cut is not None:
+            variants.append(("word %d cut" % n, cut))
+        for what, spoiled in variants:
+            yield what, field[:match.start()] + as_word(spoiled, label, encoding) + field[match.end():]
+    values = list(EXTENDED_VALUE.finditer(field))
+    charset = b""
+    for n, match in enumerate(values):
+        value = match.group(2)
+        head = b""
+        if b"'" in value:
+            charset, _, rest = value.partition(b"'")
+            language, _, value = rest.partition(b"'")
+            head = charset + b"'" + language + b"'"
+        data = re.sub(rb"%([0-9A-Fa-f]{2})", lambda m: bytes([int(m.group(1), 16)]), value)
+        variants = [("byte %d of value %d" % (at, n), data[:at] + b"\xff" + data[at + 1:]) for at in range(len(data))]
+        cut = cut_inside_last(data, charset.decode("ascii", "replace"))
+        if n == len(values) - 1 and cut is not None:
+            variants.append(("value %d cut" % n, cut))
+        for what, spoiled in variants:
+            encoded = head + b"".join(b"%%%02X" % b for b in spoiled)
+            yield what, field[:match.start(2)] + encoded + field[match.end(2):]
+
+
+def every_character(codec):
+    """The characters the charset holds that a subject can show (no blanks, no controls)."""
+    chars = set()
+    sequences = [bytes([a]) for a in range(256)] + [bytes([a, b]) for a in range(0x80, 256) for b in range(256)]
+    for sequence in sequences:
+        try:  # (ISO-2022-JP holds what EUC-JP holds in two bytes)
+            text = sequence.decode("euc_jp" if codec == "iso-2022-jp" else codec)
+        except UnicodeDecodeError:
+            continue
+        if len(text) == 1:
+            chars.add(text)
+    if codec == "gb18030":  # and a share of what it holds in four bytes
+        chars.update(chr(c) for c in list(range(0x80, 0xFFFF, 37)) + list(range(0x10000, 0x10FFFF, 4099)))
+    shown = []
+    for c in sorted(chars):
+        if c.isspace() or unicodedata.category(c) in ("Cc", "Cs", "Co", "Zl", "Zp") or c in "\"()<>":
+            continue
+        try:
+            c.encode(codec)
+        except UnicodeEncodeError:
+            continue
+        shown.append(c)
+    return "".join(shown)
+
+
+def sweep_shapes(letters):
+    # the subject, sender and names of the letters named, each field of them once
+    seen = set()
+    for path in letters:
+        with open(path, "rb") as f:
+            raw = f.read()
+        for field in READ_FIELD.finditer(raw):
+            if field.group(0) in seen:
+                continue
+            seen.add(field.group(0))
+            for what, spoiled in spoiled_fields(field.group(0)):
+                yield "%s: %s: %s" % (os.path.basename(path), field.group(0)[:40].decode("ascii", "replace"),
+                                      what), "", raw[:field.start()] + spoiled + raw[field.end():]
+    # subjects and names in each charset: as words, and as RFC 2231 values whole and in pieces
+    for charset, (subject, name) in SWEEP_TEXTS.items():
+        label = SWEEP_LABELS.get(charset, charset)
+        codec = SWEEP_CODECS.get(charset, charset)
+        data = name.encode(codec)
+        fields = [
+            b"Subject: " + "\r\n ".join(words_of(subject, charset)).encode("ascii"),
+            b"Subject: " + "\r\n ".join(words_of(subject, charset, 6, q_word)).encode("ascii"),
+            b"Content-Disposition: attachment; filename=\"" +
+            "\r\n ".join(words_of(name, charset, 3)).encode("ascii") + b"\"",
+            ("Content-Disposition: attachment; filename*=%s''" % label).encode("ascii") +
+            b"".join(b"%%%02X" % b for b in data),
+            ("Content-Disposition: attachment;\r\n filename*0*=%s''" % label).encode("ascii") +
+            b"".join(b"%%%02X" % b for b in data[:6]) + b";\r\n filename*1*=" +
+            b"".join(b"%%%02X" % b for b in data[6:]),
+        ]
+        for field in fields:
+            whole = sweep_letter(field)
+            yield "%s: %s" % (charset, field[:30].decode("ascii")), charset, whole
+            for what, spoiled in spoiled_fields(field):
+                yield "%s: %s: %s" % (charset, field[:30].decode("ascii"), what), charset, sweep_letter(spoiled)
+        if codec != "utf-8" and charset not in SWEEP_LABELS and (codec == charset or codec not in SWEEP_TEXTS):
+            every = every_character(codec)
+            yield "%s: every character" % charset, charset, sweep_letter(
+                b"Subject: " + "\r\n ".join(words_of(every, charset, 12)).encode("ascii"))
+
+
+def sweep_letter(field):
+    """A letter of the field: a subject, or a part of a file named so."""
+    if field.startswith(b"Subject:"):
+        return letter().replace(b"Subject: x", field)
+    return letter(body=with_parts(field.decode("ascii")))
+
+
+def sweep(folder, letters):
+    table = []
+    for n, (shape, charset, raw) in enumerate(sweep_shapes(letters)):
+        name = "s%d.eml" % n
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(raw)
+        try:
+            subject, sender, files = read_back(raw)
+        except Exception:  # (Python's own reading breaks on a few spoiled ISO-2022 values)
+            subject, files = "=?", []
+        if "=?" in subject or any("=?" in name for name in files):
+            # Python left a word it could not read as it was written: it read nothing there
+            table.append({"shape": shape, "charset": charset, "file": name, "unread": True})
+            continue
+        table.append({"shape": shape, "charset": charset, "file": name, "subject": subject, "from": sender,
+                      "files": files})
+    # (escaped: a U+FEFF written as it is would be lost to the reader of the JSON)
+    with open(os.path.join(folder, "sweep.json"), "w", encoding="ascii") as out:
+        json.dump(table, out, ensure_ascii=True)
 
 
 def main():
+    if sys.argv[1] == "--sweep":
+        sweep(sys.argv[2], sys.argv[3:])
+        return
     folder = sys.argv[1]
     table = []
     for n, (shape, raw, subject, *reader) in enumerate(shapes()):

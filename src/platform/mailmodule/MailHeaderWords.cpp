@@ -1,12 +1,10 @@
 #include "platform/mailmodule/MailHeaderWords.h"
 
-#include "platform/TextCodec.h"
+#include "platform/mailmodule/MailCharsets.h"
 
-#include <QStringDecoder>
-
-#include <cerrno>
-#include <iconv.h>
 #include <map>
+#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -30,110 +28,14 @@ QByteArray Unfolded(QByteArrayView raw)
 {
     QByteArray out;
     out.reserve(raw.size());
-    for (const char c : raw) {
-        if (c != '\r' && c != '\n')
-            out.append(c);
+    for (qsizetype at = 0; at < raw.size();) {
+        qsizetype end = at;
+        while (end < raw.size() && raw[end] != '\r' && raw[end] != '\n')
+            ++end;
+        out.append(raw.sliced(at, end - at));
+        at = end + 1;
     }
     return out;
-}
-
-QString Utf8OrGb18030(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    return decoder.hasError() ? FromGb18030(bytes) : text;
-}
-
-// A charset label as written ("GB2312", "utf-8*zh" with a language), in lower case without it.
-QByteArray CharsetLabel(QByteArrayView charset)
-{
-    QByteArray label = charset.toByteArray().toLower().trimmed();
-    if (const qsizetype star = label.indexOf('*'); star >= 0)
-        label.truncate(star);
-    return label;
-}
-
-bool IsGbLabel(const QByteArray& label)
-{
-    static const char* const kLabels[] = {
-        "gb2312",   "gbk",      "gb18030",    "x-gbk",   "cp936",   "ms936",     "windows-936",    "euc-cn",
-        "x-euc-cn", "csgb2312", "gb_2312-80", "gb_2312", "chinese", "iso-ir-58", "csiso58gb231280"};
-    for (const char* known : kLabels) {
-        if (label == known)
-            return true;
-    }
-    return false;
-}
-
-// The iconv descriptors one header value needs, each opened once and closed with it: a value of
-// many words in a few charsets opens each charset once.
-class CConverters
-{
-public:
-    CConverters() = default;
-    ~CConverters()
-    {
-        for (const auto& [label, cd] : m_open) {
-            if (cd != iconv_t(-1))
-                iconv_close(cd);
-        }
-    }
-    CConverters(const CConverters&) = delete;
-    CConverters& operator=(const CConverters&) = delete;
-
-    // The bytes in the charset of the label, converted whole; false when iconv knows no such
-    // charset or a byte does not belong to it.
-    bool ConvertWhole(const QByteArray& bytes, const QByteArray& label, QString* text)
-    {
-        auto found = m_open.find(label);
-        if (found == m_open.end())
-            found = m_open.emplace(label, iconv_open("UTF-8", g_mime_charset_iconv_name(label.constData())))
-                        .first;
-        iconv_t cd = found->second;
-        if (cd == iconv_t(-1))
-            return false;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        QByteArray out(bytes.size() * 4 + 16, Qt::Uninitialized);
-        char* in = const_cast<char*>(bytes.constData());
-        size_t inLeft = size_t(bytes.size());
-        size_t done = 0;
-        for (bool flushing = false;;) {
-            char* to = out.data() + done;
-            size_t outLeft = size_t(out.size()) - done;
-            const size_t result = flushing ? iconv(cd, nullptr, nullptr, &to, &outLeft)
-                                           : iconv(cd, &in, &inLeft, &to, &outLeft);
-            done = size_t(out.size()) - outLeft;
-            if (result == size_t(-1) && errno == E2BIG) {
-                out.resize(out.size() * 2);
-                continue;
-            }
-            if (result == size_t(-1))
-                return false;
-            if (flushing)
-                break;
-            flushing = true; // the shift back to the first state of a stateful charset (ISO-2022)
-        }
-        *text = QString::fromUtf8(out.constData(), qsizetype(done));
-        return true;
-    }
-
-private:
-    std::map<QByteArray, iconv_t> m_open;
-};
-
-// Bytes in the charset of the label; one nobody knows, or bytes that are not of it, read as
-// UTF-8 when they are UTF-8, else as GB18030.
-QString CharsetText(const QByteArray& bytes, const QByteArray& label, CConverters& converters)
-{
-    if (bytes.isEmpty())
-        return {};
-    if (IsGbLabel(label))
-        return FromGb18030(bytes);
-    QString text;
-    if (label.isEmpty() || label == "utf-8" || label == "utf8" || label == "us-ascii" || label == "ascii" ||
-        !converters.ConvertWhole(bytes, label, &text))
-        return Utf8OrGb18030(bytes);
-    return text;
 }
 
 int HexValue(char c)
@@ -165,94 +67,100 @@ QByteArray DecodePercentOrQ(QByteArrayView text, char escape, bool underscoreIsB
     return out;
 }
 
-// A run of a header value: text as written, or the bytes of an encoded word in its charset.
-struct Run
+// The encoded words of a header value, in their order, found wherever they stand (inside a quoted
+// name or against other text too, as mail programs read them), with the text before each.
+// `m_nextEnd` keeps the first "?=" known at or after a point, so that a value of many unfinished
+// words is read in one pass.
+class CEncodedWords
 {
-    bool encoded = false;
-    QByteArray charset; // an encoded word's label
-    QByteArray bytes;
-};
+public:
+    explicit CEncodedWords(QByteArrayView value) : m_value(value) {}
 
-// Cuts a value into runs. Encoded words are found wherever they stand, inside a quoted name or
-// against other text too, as mail programs read them. `nextEnd` keeps the first "?=" known at or
-// after a point, so that a value of many unfinished words is read in one pass.
-std::vector<Run> Runs(const QByteArray& value)
-{
-    std::vector<Run> runs;
-    const qsizetype n = value.size();
-    qsizetype textStart = 0;
-    qsizetype nextEnd = -2; // not looked for yet; -1: none
-    auto appendText = [&](qsizetype end) {
-        if (end > textStart)
-            runs.push_back({false, {}, value.mid(textStart, end - textStart)});
-    };
-    for (qsizetype i = 0; i + 1 < n;) {
-        if (value[i] != '=' || value[i + 1] != '?') {
-            ++i;
-            continue;
+    // The next word: the text before it, its charset label and its bytes decoded (appended to
+    // *bytes). False when none is left; the text after the last word is Rest().
+    bool Next(QByteArrayView* before, QByteArrayView* label, QByteArray* bytes)
+    {
+        const QByteArrayView value = m_value;
+        const qsizetype n = value.size();
+        for (qsizetype i = m_at; i + 1 < n;) {
+            if (value[i] != '=' || value[i + 1] != '?') {
+                ++i;
+                continue;
+            }
+            // =?charset?E?text?=
+            qsizetype q = i + 2;
+            while (q < n && value[q] != '?' && !IsBlank(value[q]))
+                ++q;
+            const bool shaped = q > i + 2 && q + 2 < n && value[q] == '?' && value[q + 2] == '?' &&
+                                QByteArrayView("bBqQ").contains(value[q + 1]);
+            if (!shaped) {
+                ++i;
+                continue;
+            }
+            const qsizetype textBegin = q + 3;
+            if (m_nextEnd != -1 && m_nextEnd < textBegin)
+                m_nextEnd = value.indexOf("?=", textBegin);
+            if (m_nextEnd == -1)
+                break; // no word ends after this point
+            const QByteArrayView encoded = value.sliced(textBegin, m_nextEnd - textBegin);
+            *before = value.sliced(m_at, i - m_at);
+            *label = value.sliced(i + 2, q - i - 2);
+            if (value[q + 1] == 'b' || value[q + 1] == 'B')
+                bytes->append(
+                    QByteArray::fromBase64(QByteArray::fromRawData(encoded.data(), encoded.size())));
+            else
+                bytes->append(DecodePercentOrQ(encoded, '=', true));
+            m_at = m_nextEnd + 2;
+            return true;
         }
-        // =?charset?E?text?=
-        qsizetype q = i + 2;
-        while (q < n && value[q] != '?' && !IsBlank(value[q]))
-            ++q;
-        const bool shaped = q > i + 2 && q + 2 < n && value[q] == '?' && value[q + 2] == '?' &&
-                            QByteArrayView("bBqQ").contains(value[q + 1]);
-        if (!shaped) {
-            ++i;
-            continue;
-        }
-        const qsizetype textBegin = q + 3;
-        if (nextEnd != -1 && nextEnd < textBegin)
-            nextEnd = value.indexOf("?=", textBegin);
-        if (nextEnd == -1)
-            break; // no word ends after this point
-        const QByteArrayView encoded = QByteArrayView(value).sliced(textBegin, nextEnd - textBegin);
-        const bool base64 = value[q + 1] == 'b' || value[q + 1] == 'B';
-        appendText(i);
-        runs.push_back(
-            {true, CharsetLabel(QByteArrayView(value).sliced(i + 2, q - i - 2)),
-             base64 ? QByteArray::fromBase64(encoded.toByteArray()) : DecodePercentOrQ(encoded, '=', true)});
-        i = nextEnd + 2;
-        textStart = i;
+        return false;
     }
-    appendText(n);
-    return runs;
-}
+
+    QByteArrayView Rest() const { return m_value.sliced(m_at); }
+
+private:
+    QByteArrayView m_value;
+    qsizetype m_at = 0;
+    qsizetype m_nextEnd = -2; // not looked for yet; -1: none
+};
 
 // The text of a value with its encoded words decoded: the blanks between two encoded words go,
 // and encoded words of one charset that follow each other are read as one run of bytes.
 QString DecodedWords(QByteArrayView raw)
 {
     const QByteArray value = Unfolded(raw);
-    const std::vector<Run> runs = Runs(value);
-    CConverters converters;
     QString text;
     text.reserve(value.size());
-    for (size_t i = 0; i < runs.size();) {
-        const Run& run = runs[i];
-        if (!run.encoded) {
-            const bool betweenWords =
-                i > 0 && i + 1 < runs.size() && runs[i + 1].encoded && IsBlankOnly(run.bytes);
-            if (!betweenWords)
-                text += Utf8OrGb18030(run.bytes);
-            ++i;
-            continue;
+    CEncodedWords words(value);
+    std::optional<CCharsetRun> run; // the words of one charset read so far
+    QByteArray charset;             // theirs (CharsetName)
+    QByteArrayView before;
+    QByteArrayView label;
+    QByteArrayView lastLabel; // and its charset: the words of a run mostly write the same label
+    QByteArray lastCharset;
+    QByteArray bytes;
+    while (words.Next(&before, &label, &bytes)) {
+        if (lastCharset.isNull() || label != lastLabel) {
+            lastCharset = CharsetName(label);
+            lastLabel = label;
         }
-        QByteArray bytes = run.bytes;
-        size_t next = i + 1;
-        while (true) {
-            size_t word = next;
-            if (word < runs.size() && !runs[word].encoded && IsBlankOnly(runs[word].bytes))
-                ++word;
-            if (word >= runs.size() || !runs[word].encoded || runs[word].charset != run.charset)
-                break;
-            bytes += runs[word].bytes;
-            next = word + 1;
+        const bool afterWord = run && IsBlankOnly(before); // the blanks between two words go
+        if (run && (!afterWord || lastCharset != charset)) {
+            text += run->Text();
+            run.reset();
         }
-        text += CharsetText(bytes, run.charset, converters);
-        i = next;
+        if (!afterWord)
+            text += CharsetText(before, {});
+        if (!run) {
+            run.emplace(label);
+            charset = lastCharset;
+        }
+        run->Add(bytes);
+        bytes.clear();
     }
-    return text;
+    if (run)
+        text += run->Text();
+    return text + CharsetText(words.Rest(), {});
 }
 
 // "charset'language'%XX…" (RFC 2231): the bytes after the two quotes, and the charset.
@@ -262,7 +170,7 @@ QByteArray ExtendedBytes(QByteArrayView value, bool first, QByteArray* charset)
         const qsizetype quote = value.indexOf('\'');
         const qsizetype second = quote >= 0 ? value.indexOf('\'', quote + 1) : -1;
         if (second >= 0) {
-            *charset = CharsetLabel(value.first(quote));
+            *charset = value.first(quote).toByteArray();
             value = value.sliced(second + 1);
         }
     }
@@ -303,10 +211,18 @@ std::vector<Parameter> Parameters(const QByteArray& value)
         while (i < n && IsBlank(value[i]))
             ++i;
         if (i < n && value[i] == '"') {
-            for (++i; i < n && value[i] != '"'; ++i) {
-                if (value[i] == '\\' && i + 1 < n)
+            for (++i; i < n && value[i] != '"';) {
+                const qsizetype from = i;
+                while (i < n && value[i] != '"' && value[i] != '\\')
                     ++i;
-                parameter.value.append(value[i]);
+                parameter.value.append(QByteArrayView(value).sliced(from, i - from));
+                if (i + 1 < n && value[i] == '\\') {
+                    parameter.value.append(value[i + 1]);
+                    i += 2;
+                } else if (i < n && value[i] == '\\') {
+                    parameter.value.append('\\');
+                    ++i;
+                }
             }
             while (i < n && value[i] != ';')
                 ++i;
@@ -369,22 +285,27 @@ std::optional<QString> HeaderParameter(QByteArrayView raw, QByteArrayView name)
     if (whole) {
         QByteArray charset;
         const QByteArray bytes = ExtendedBytes(whole->value, true, &charset);
-        CConverters converters;
-        return CharsetText(bytes, charset, converters);
+        return CharsetText(bytes, charset);
     }
     if (!pieces.empty()) {
+        // the bytes of each piece; the charset the first one names
         QByteArray charset;
-        QByteArray bytes;
+        std::vector<QByteArray> bytes;
         bool anyEncoded = false;
         for (const auto& [number, piece] : pieces) {
             const auto& [parameter, encoded] = piece;
             anyEncoded = anyEncoded || encoded;
-            bytes += encoded ? ExtendedBytes(parameter->value, number == pieces.begin()->first, &charset)
-                             : parameter->value;
+            bytes.push_back(encoded
+                                ? ExtendedBytes(parameter->value, number == pieces.begin()->first, &charset)
+                                : parameter->value);
         }
-        // pieces without RFC 2231's encoding are a name written in pieces, encoded words and all
-        CConverters converters;
-        return anyEncoded ? CharsetText(bytes, charset, converters) : DecodedWords(bytes);
+        if (!anyEncoded) // a name written in pieces, encoded words and all
+            return DecodedWords(std::accumulate(bytes.begin(), bytes.end(), QByteArray()));
+        // read piece by piece, as the encoded words of one charset
+        CCharsetRun run(charset);
+        for (const QByteArray& piece : bytes)
+            run.Add(piece);
+        return run.Text();
     }
     if (single)
         return DecodedWords(single->value);

@@ -12,9 +12,8 @@
 // unfolded, and every encoded word ("=?charset?B?…?=", "=?charset?Q?…?=") decoded whole, whatever
 // its padding. Encoded words in one charset that follow each other (a long subject written in
 // several lines, a character whose bytes are split between two words) are joined as bytes before
-// they are read, the blanks between encoded words dropped. A charset nobody knows, and 8-bit text
-// without a label, read as UTF-8 when the bytes are UTF-8, otherwise as GB18030, the likeliest for
-// mail here; GB2312 and GBK labels read as GB18030, the superset their writers use.
+// they are read, the blanks between encoded words dropped. Each run is read in its charset as
+// MailCharsets.h reads it: in the superset its writers use, only what does not convert replaced.
 
 // The text of an unstructured header value (a subject) as the raw value after the colon holds
 // it. Each blank of the line, a fold's included, is a space: the text is shown on one line.
