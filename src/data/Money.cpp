@@ -474,6 +474,11 @@ double AddQuantities(double a, double b)
     return ToDouble(Add(DecimalOf(a), DecimalOf(b)));
 }
 
+QString AmountText(double stored)
+{
+    return Money::FromDouble(stored).Text();
+}
+
 QString QuantityText(double quantity)
 {
     const ExactDecimal d = DecimalOf(quantity);

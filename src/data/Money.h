@@ -156,6 +156,10 @@ QString LineTotalText(double price, double quantity, double discount, DiscountSc
                       double unitRatio = 1.0);
 QString AmountLessCostText(MoneySum amount, double cost, double quantity, double unitRatio);
 
+// A stored amount as every window shows it: its decimal value rounded once to the cent, half away
+// from zero, as the sums of amounts round (a stored 1.005 is 1.01), never "%.2f" of the double.
+QString AmountText(double stored);
+
 // The sum of two quantities at their own precision (0.1 + 0.2 is 0.3, not 0.30000000000000004).
 double AddQuantities(double a, double b);
 // A quantity as the designed "%.2f" shows it, with the further decimals it has (2.00, 2.125).

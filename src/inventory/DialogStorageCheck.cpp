@@ -36,12 +36,6 @@ QString Figure(double value)
     return QString::asprintf("%.2f", value);
 }
 
-// A price or a line's value, as every stored amount shows: its decimal value rounded once.
-QString AmountFigure(double value)
-{
-    return Money::FromDouble(value).Text();
-}
-
 } // namespace
 
 CDialogStorageCheck::CDialogStorageCheck(QWidget* parent) : QDialog(parent)
@@ -164,10 +158,9 @@ void CDialogStorageCheck::SetRowCells(int row)
     if (line < 0 || line >= static_cast<int>(lines.size()))
         return;
     const ProductCheckInfo& l = lines[static_cast<size_t>(line)];
-    const QString texts[ColumnCount] = {
-        l.productinfo,    Figure(l.accnum),         Figure(l.actualnum),
-        Figure(l.disnum), AmountFigure(l.perprice), AmountFigure(l.totalprice),
-        l.summary};
+    const QString texts[ColumnCount] = {l.productinfo,    Figure(l.accnum),       Figure(l.actualnum),
+                                        Figure(l.disnum), AmountText(l.perprice), AmountText(l.totalprice),
+                                        l.summary};
     for (int c = 0; c < ColumnCount; ++c)
         grid->SetItemText(row, c, texts[c]);
 }

@@ -1,6 +1,6 @@
 #include "lists/KeptFigure.h"
 
-KeptFigure::KeptFigure(double stored) : KeptFigure(stored, Money::FromDouble(stored).Text()) {}
+KeptFigure::KeptFigure(double stored) : KeptFigure(stored, AmountText(stored)) {}
 
 KeptFigure::KeptFigure(double stored, QString shown) : m_stored(stored), m_shown(std::move(shown)) {}
 

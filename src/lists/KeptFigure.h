@@ -23,7 +23,7 @@ class KeptFigure
 public:
     // Nothing stored: every text is read as typed.
     KeptFigure() = default;
-    // The stored amount, shown as its "%.2f" text (Money::FromDouble(stored).Text()).
+    // The stored amount, shown as its "%.2f" text (AmountText).
     explicit KeptFigure(double stored);
     // The stored value, shown as the editor's own text for it.
     KeptFigure(double stored, QString shown);

@@ -13,5 +13,5 @@ template <class Number = ReportRecordItemNumber> class CMessageRecordItemMoney f
 public:
     using Number::Number;
 
-    QString FormatValue(const QString&) const override { return Money::FromDouble(this->GetValue()).Text(); }
+    QString FormatValue(const QString&) const override { return AmountText(this->GetValue()); }
 };

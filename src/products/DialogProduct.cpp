@@ -97,11 +97,6 @@ QRect ButtonRect(int row, int column)
     return QRect(v.right() + 5, v.top(), kButtonWidth, kControlHeight);
 }
 
-QString ProductAmountText(double value)
-{
-    return Money::FromDouble(value).Text();
-}
-
 } // namespace
 
 CDialogProduct::CDialogProduct(QWidget* parent)
@@ -404,8 +399,8 @@ void CDialogProduct::FillFromProduct()
     const int unitIndex = m_unitCombo->findText(p.unit);
     if (unitIndex >= 0)
         m_unitCombo->setCurrentIndex(unitIndex);
-    m_shownCost = KeptFigure(p.costprice, ProductAmountText(p.costprice));
-    m_shownDeclarePrice = KeptFigure(p.declareprice, ProductAmountText(p.declareprice));
+    m_shownCost = KeptFigure(p.costprice, AmountText(p.costprice));
+    m_shownDeclarePrice = KeptFigure(p.declareprice, AmountText(p.declareprice));
     qobject_cast<QLineEdit*>(ValueControl(QStringLiteral("costprice")))->setText(m_shownCost.Text());
     qobject_cast<QLineEdit*>(ValueControl(QStringLiteral("declareprice")))
         ->setText(m_shownDeclarePrice.Text());

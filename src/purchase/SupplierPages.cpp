@@ -33,11 +33,6 @@ QString Fixed2(double value)
     return QString::asprintf("%.2f", value);
 }
 
-QString AmountText(double value)
-{
-    return Money::FromDouble(value).Text();
-}
-
 // Greatest first with the flag set, smallest first without it.
 int Directed(int cmp, bool flag)
 {

@@ -86,11 +86,6 @@ bool ReturnGoodsColumn(int column)
     return (column >= 0 && column <= 4) || column == 6;
 }
 
-QString ReturnMoneyText(double value)
-{
-    return Money::FromDouble(value).Text();
-}
-
 MoneySum ReturnLinesTotal(const std::vector<ReturnProductInfo>& lines)
 {
     return LinesTotal(lines);
@@ -143,10 +138,10 @@ void CDialogReturnGoods::SetRowCells(int row)
                              l.specs,
                              l.producttype,
                              l.unit,
-                             ReturnMoneyText(l.perprice),
-                             ReturnMoneyText(l.num),
-                             ReturnMoneyText(l.discount),
-                             ReturnMoneyText(l.totalprice),
+                             AmountText(l.perprice),
+                             AmountText(l.num),
+                             AmountText(l.discount),
+                             AmountText(l.totalprice),
                              l.includetax != 0 ? QStringLiteral("含税") : QStringLiteral("不含税"),
                              l.summary};
     for (int c = 0; c < kReturnFixedColumns; ++c)
@@ -220,7 +215,7 @@ bool CDialogReturnGoods::CheckCellEdit(int line, int column, const QString& text
         if (!changed)
             return false;
         l = *changed;
-        grid->SetItemText(grid->RowOfLine(line), 8, ReturnMoneyText(l.totalprice));
+        grid->SetItemText(grid->RowOfLine(line), 8, AmountText(l.totalprice));
         RecalcRefund();
         return true;
     }
@@ -256,7 +251,7 @@ bool CDialogReturnGoods::CheckCellEdit(int line, int column, const QString& text
         }
         l = taken;
         l.totalprice = money.total->ToDouble();
-        grid->SetItemText(grid->RowOfLine(line), 8, ReturnMoneyText(l.totalprice));
+        grid->SetItemText(grid->RowOfLine(line), 8, AmountText(l.totalprice));
         RecalcRefund();
         return true;
     }

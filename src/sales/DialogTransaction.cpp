@@ -59,11 +59,6 @@ QString OrderEditorColumnsFailedText()
     return QStringLiteral("保存列设置失败");
 }
 
-QString OrderEditorMoneyText(double v)
-{
-    return Money::FromDouble(v).Text();
-}
-
 // The controls of the order's header: a label and an input per column of the order catalogue
 // (the fixed fields, four texts and two dates), and the customer search beside the contact.
 enum OrderEditorControlId
@@ -377,7 +372,7 @@ void CDialogTransaction::OnInitDialog()
         if (const QDateTime done = ParseStoredDateTime(t.donetime); done.isValid())
             doneTimeEdit->setDateTime(done);
     } else {
-        m_shownTotal = KeptFigure(t.doneprice, OrderEditorMoneyText(t.doneprice));
+        m_shownTotal = KeptFigure(t.doneprice, AmountText(t.doneprice));
         totalPriceEdit->setText(m_shownTotal.Text());
         totalNumEdit->setText(QuantityText(t.productnum));
         m_customerId = t.customerid;
@@ -393,7 +388,7 @@ void CDialogTransaction::OnInitDialog()
         m_productTable = t.producttable;
         m_processor = t.processor;
         m_recordTime = t.recordtime;
-        m_shownProfit = KeptFigure(t.totalprofits, OrderEditorMoneyText(t.totalprofits));
+        m_shownProfit = KeptFigure(t.totalprofits, AmountText(t.totalprofits));
         profitEdit->setText(m_shownProfit.Text());
         m_afterSellDays = t.aftersellday;
         afterSellCheck->setChecked(t.aftersell != 0);
@@ -418,10 +413,9 @@ void CDialogTransaction::OnInitDialog()
     if (m_modifyMode == 0 && !m_lines.empty())
         RecalcTotals();
     // A new order's received amount is the caller's; a stored one's is kept when left as shown.
-    m_shownReceived = m_modifyMode != 0
-                          ? KeptFigure(t.areadyrecvprice, OrderEditorMoneyText(t.areadyrecvprice))
-                          : KeptFigure();
-    receivedEdit->setText(OrderEditorMoneyText(t.areadyrecvprice));
+    m_shownReceived =
+        m_modifyMode != 0 ? KeptFigure(t.areadyrecvprice, AmountText(t.areadyrecvprice)) : KeptFigure();
+    receivedEdit->setText(AmountText(t.areadyrecvprice));
     deliveryCombo->setCurrentIndex(t.isdelivery != 0 ? 1 : 0);
     paidCombo->setCurrentIndex(t.ispaid != 0 ? 1 : 0);
     ShowOrderFields();

@@ -11,7 +11,5 @@
 
 // The cells that name the goods and their quantity: what a stock-in takes in.
 bool ReturnGoodsColumn(int column);
-// A money value as the editor shows it.
-QString ReturnMoneyText(double value);
 // The exact sum of the lines' totals.
 MoneySum ReturnLinesTotal(const std::vector<ReturnProductInfo>& lines);

@@ -24,12 +24,6 @@ namespace {
 using RG = ReturnGoodsInfo;
 using RP = ReturnProductInfo;
 
-// A stored amount as every list shows it: its decimal value rounded once to the cent.
-QString ReturnListMoney(double value)
-{
-    return Money::FromDouble(value).Text();
-}
-
 // A quantity or a discount.
 QString ReturnListNumber(double value)
 {
@@ -83,7 +77,7 @@ std::vector<PlainColumn<RG>> ReturnBillColumns()
              return ReturnListCompareNumbers(a.returnproductstatus, b.returnproductstatus, flag);
          }},
         ReturnBillText(u"退货原因", &RG::returnreason),
-        {QStringLiteral("退款金额"), [](const RG& r) { return ReturnListMoney(r.returnmoney); },
+        {QStringLiteral("退款金额"), [](const RG& r) { return AmountText(r.returnmoney); },
          [](const RG& a, const RG& b, bool flag) {
              return ReturnListCompareNumbers(a.returnmoney, b.returnmoney, flag);
          }},
@@ -102,7 +96,7 @@ PlainColumn<RP> ReturnLineText(const char16_t* caption, QString RP::*field)
 }
 
 PlainColumn<RP> ReturnLineNumber(const char16_t* caption, double RP::*field,
-                                 QString (*text)(double) = ReturnListMoney)
+                                 QString (*text)(double) = AmountText)
 {
     return {QString::fromUtf16(caption), [field, text](const RP& r) { return text(r.*field); },
             [field](const RP& a, const RP& b, bool flag) {
@@ -152,10 +146,10 @@ std::vector<ReturnBillLineColumn> ReturnBillLineColumns()
         {u"规格", [](const RP& r) { return r.specs; }},
         {u"型号", [](const RP& r) { return r.producttype; }},
         {u"单位", [](const RP& r) { return r.unit; }},
-        {u"单价", [](const RP& r) { return ReturnListMoney(r.perprice); }},
+        {u"单价", [](const RP& r) { return AmountText(r.perprice); }},
         {u"数目", [](const RP& r) { return ReturnListNumber(r.num); }},
         {u"折扣", [](const RP& r) { return ReturnListNumber(r.discount); }},
-        {u"总金额", [](const RP& r) { return ReturnListMoney(r.totalprice); }},
+        {u"总金额", [](const RP& r) { return AmountText(r.totalprice); }},
         {u"是否含税",
          [](const RP& r) { return r.includetax ? QStringLiteral("含税") : QStringLiteral("不含税"); }},
         {u"备注", [](const RP& r) { return r.summary; }},

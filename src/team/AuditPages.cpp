@@ -38,11 +38,6 @@
 
 namespace {
 
-// A stored amount: its decimal value rounded once to the cent.
-QString PageMoney(double v)
-{
-    return Money::FromDouble(v).Text();
-}
 // A quantity, a discount, points.
 QString PageFigure(double v)
 {
@@ -153,10 +148,10 @@ template <class Line> void CAuditPage::FillLines(CStripeListCtrl* list, const st
                                 l.specs,
                                 l.producttype,
                                 l.unit,
-                                PageMoney(l.perprice),
+                                AmountText(l.perprice),
                                 PageFigure(l.num),
                                 PageFigure(l.discount),
-                                PageMoney(l.totalprice),
+                                AmountText(l.totalprice),
                                 l.includetax ? QStringLiteral("含税") : QStringLiteral("不含税"),
                                 l.summary};
         const int row = list->InsertItem(static_cast<int>(i), cells.front());
@@ -237,7 +232,7 @@ void CAuditPageFees::ShowRecord()
 {
     m_company->setText(record.compname);
     SelectBeginning(m_type, record.feetype);
-    m_fee->setText(PageMoney(record.fee));
+    m_fee->setText(AmountText(record.fee));
     SelectBeginning(m_status, record.feestatus);
     SetTime(m_time, record.feetime);
     m_seller->setText(record.sellpersion);
@@ -276,9 +271,9 @@ void CAuditPageTranaction::ShowRecord()
     m_fax->setText(record.fax);
     m_addr->setText(record.addr);
     m_num->setText(QString::number(static_cast<long long>(record.productnum)));
-    m_price->setText(PageMoney(record.doneprice));
+    m_price->setText(AmountText(record.doneprice));
     m_integ->setText(PageFigure(record.integ));
-    m_owed->setText(PageMoney(record.yingshouprice));
+    m_owed->setText(AmountText(record.yingshouprice));
     m_summary->setText(record.summary);
     lines = record.transactionid > 0 ? LoadTransactionProducts(record.transactionid)
                                      : std::vector<TransactionProductInfo>{};
@@ -318,14 +313,14 @@ void CAuditPagePurchase::ShowRecord()
     m_phone->setText(record.phone);
     m_fax->setText(record.fax);
     m_num->setText(QString::number(record.purchasenum));
-    m_amount->setText(PageMoney(record.purchaseacc));
+    m_amount->setText(AmountText(record.purchaseacc));
     SetTime(m_time, record.purchasetime);
     m_status->setCurrentIndex(
         record.purchasestatus >= 0 && record.purchasestatus < m_status->count() ? record.purchasestatus : -1);
     SetTime(m_done, record.donetime);
     m_buyer->setText(record.purchasepersion);
     m_summary->setText(record.summary);
-    m_needPay->setText(PageMoney(record.needpay));
+    m_needPay->setText(AmountText(record.needpay));
     lines =
         record.purchaseid > 0 ? LoadPurchaseProducts(record.purchaseid) : std::vector<PurchaseProductInfo>{};
     FillLines(m_lines, lines);

@@ -56,11 +56,6 @@ int ItemNumber(const QComboBox* list)
     return text.left(text.size() - 1).toInt();
 }
 
-QString AmountText(double value)
-{
-    return Money::FromDouble(value).Text();
-}
-
 } // namespace
 
 CDialogTargetInfo::CDialogTargetInfo(QWidget* parent) : QDialog(parent), m_adder(g_currentUser.name)

@@ -35,12 +35,6 @@ QString Figure(double value)
     return QString::asprintf("%.2f", value);
 }
 
-// A stored amount: its decimal value rounded once to the cent.
-QString AmountFigure(double value)
-{
-    return Money::FromDouble(value).Text();
-}
-
 QString Ratio(const StoredAmountSum& actual, const StoredAmountSum& target)
 {
     return QString::asprintf(
@@ -277,8 +271,8 @@ const TargetColumn kTargetColumns[] = {
     {u"实施人", 100, [](const TargetInfo& t) -> QString { return t.procpersion; }},
     {u"实施时间", 150,
      [](const TargetInfo& t) -> QString { return t.begtime + QLatin1Char('~') + t.endtime; }},
-    {u"目标销售额", 100, [](const TargetInfo& t) -> QString { return AmountFigure(t.sellprice); }},
-    {u"目标回款额", 100, [](const TargetInfo& t) -> QString { return AmountFigure(t.returnprice); }},
+    {u"目标销售额", 100, [](const TargetInfo& t) -> QString { return AmountText(t.sellprice); }},
+    {u"目标回款额", 100, [](const TargetInfo& t) -> QString { return AmountText(t.returnprice); }},
     {u"发展新客户", 100, [](const TargetInfo& t) -> QString { return Figure(t.newcustomer); }},
     {u"成交客户数", 100, [](const TargetInfo& t) -> QString { return Figure(t.donecustomer); }},
     {u"添加人", 100, [](const TargetInfo& t) -> QString { return t.addpersion; }},
