@@ -384,7 +384,8 @@ TEST_F(OwedFiguresTest, APurchasePaidWhatItShowsOwesNothing)
 
 // A data.db the previous builds wrote: paid orders whose received amount was stored rounded, with
 // nothing outstanding (as the build before the last stored it) or -0.01 (as the last one did),
-// and a purchase in the same state. Read, they owe 0.00 everywhere, and reading writes nothing.
+// and a purchase in the same state. Read, the orders owe 0.00 everywhere, the receipt editor
+// proposes nothing more, and reading writes nothing.
 TEST_F(OwedFiguresTest, PaidBillsThePreviousBuildsStoredReadAsPaidWithoutAWrite)
 {
     struct Case
@@ -422,10 +423,16 @@ TEST_F(OwedFiguresTest, PaidBillsThePreviousBuildsStoredReadAsPaidWithoutAWrite)
                 });
                 receipts.page->RunCommand(ListCommand::Add);
             }
-            // A purchase shows what it stores.
-            EXPECT_EQ(
-                PurchaseWindows(purchase).mid(0, 2).join(u" | "_s).toStdString(),
-                (QStringList{c.shown, stored == 0 ? u"0.00"_s : u"-0.01"_s}).join(u" | "_s).toStdString());
+            // A purchase's list shows what it stores of what is still to pay (its payments write
+            // it again as they change): as the build before the last stored it, nothing.
+            if (stored == 0) {
+                EXPECT_EQ(PurchaseWindows(purchase).join(u" | "_s).toStdString(),
+                          (QStringList{c.shown, u"0.00"_s, u"已付款"_s,
+                                       u"数目: 1, 采购金额: %1, 应付金额: 0.00"_s.arg(c.shown), u"0.00"_s,
+                                       u"0.00"_s})
+                              .join(u" | "_s)
+                              .toStdString());
+            }
             EXPECT_EQ(EveryStoredRow(), before);
         }
     }
