@@ -31,8 +31,9 @@ int SetTransactionReturn(int isreturn, double returnmonery, int transactionid);
 // isdelivery = the flag; tradestatus = the stored ispaid times the flag.
 int SetTransactionDelivered(int isdelivery, int transactionid);
 // ispaid = the flag, tradestatus = the stored isdelivery times the flag, and the received and
-// outstanding amounts. Amounts are passed as the row is to hold them (StoredFigure): one passed as
-// it was read keeps its stored bytes; so does the returned amount of SetTransactionReturn.
+// outstanding amounts. Amounts are passed as the row is to hold them (StoredFigure,
+// StoredShownFigure): one passed as it was read keeps its stored bytes; so does the returned
+// amount of SetTransactionReturn.
 int SetTransactionPaid(int ispaid, double areadyrecvprice, double yingshouprice, int transactionid);
 // The stored amounts of a transaction; the out-values keep what the caller put there for an id
 // below 1 or when there is no such row.
