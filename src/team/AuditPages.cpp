@@ -8,6 +8,7 @@
 #include "data/Md5.h"
 #include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
+#include "data/SalesHelpers.h"
 #include "lists/StripeListCtrl.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -273,7 +274,7 @@ void CAuditPageTranaction::ShowRecord()
     m_num->setText(QString::number(static_cast<long long>(record.productnum)));
     m_price->setText(AmountText(record.doneprice));
     m_integ->setText(PageFigure(record.integ));
-    m_owed->setText(AmountText(record.yingshouprice));
+    m_owed->setText(TransactionLeftToReceive(record.doneprice, record.areadyrecvprice).Text());
     m_summary->setText(record.summary);
     lines = record.transactionid > 0 ? LoadTransactionProducts(record.transactionid)
                                      : std::vector<TransactionProductInfo>{};
