@@ -46,7 +46,8 @@ bool Listable(const QByteArray& name, QByteArray* wire)
 {
     if (name.contains('\\'))
         return false;
-    const QString text = QString::fromUtf8(name);
+    // every character, a byte-order mark at the start as well (QString::fromUtf8 would drop it)
+    const QString text = TextOfUtf8(name);
     return name != "." && name != ".." && text.toUtf8() == name && ToGbkSuperset(text, wire) &&
            wire->size() < kFileServerTextField;
 }
