@@ -1,7 +1,7 @@
-// A letter's subject, sender and file names read whole, in the shapes mail programs write them:
-// compared with Python's email package on a generated table and over a sweep of spoiled words,
-// and through the real Dovecot of the tests to the receive window's list, the letter's page and
-// the files 下载附件 saves.
+// A letter's subject, sender and file names read whole, in the shapes mail programs write them,
+// and its texts in every charset Python knows: compared with Python's email package and codecs on
+// a generated table and over sweeps of spoiled words and texts, and through the real Dovecot of the
+// tests to the receive window's list, the letter's page and the files 下载附件 saves.
 #include "MailReceiveFixture.h"
 #include "MailReferenceTable.h"
 
@@ -278,126 +278,122 @@ bool DiffersOnlyWhereNothingConverts(const QString& python, const QString& ours)
         .hasMatch();
 }
 
-// Where we read a character otherwise than Python's tables do: under the labels of `charsets`,
-// what Python reads as a character from `first` to `last`, we read as `ours`.
-struct OtherReading
+// Whether ours is the reading of the reference: exactly, or, where the reference (Python's reading
+// of a guessed label) has U+FFFD for bytes ours guesses, but for those places. (No reference where
+// Python's incremental decoder breaks on the words: an ISO-2022 word that ends inside a long
+// escape sequence.)
+bool ReadsAs(const QJsonObject& reference, const QString& ours)
 {
-    const char* charsets;
-    char32_t first;
-    char32_t last;
-    char32_t ours;
-};
-const OtherReading kOtherReadings[] = {
-    // code page 932 under a Shift_JIS label, as Windows programs write it
-    {"shift_jis cp932", U'〜', U'〜', U'～'},
-    {"shift_jis cp932", U'‖', U'‖', U'∥'},
-    {"shift_jis cp932", U'−', U'−', U'－'},
-    {"shift_jis cp932", U'¢', U'¢', U'￠'},
-    {"shift_jis cp932", U'£', U'£', U'￡'},
-    {"shift_jis cp932", U'¬', U'¬', U'￢'},
-    // code page 950 under a Big5 label
-    {"big5 big5_tw", U'•', U'•', U'‧'},
-    {"big5 big5_tw", U'､', U'､', U'﹑'},
-    {"big5 big5_tw", U'‾', U'‾', U'¯'},
-    {"big5 big5_tw", U'∼', U'∼', U'～'},
-    {"big5 big5_tw", U'♁', U'♁', U'⊕'},
-    {"big5 big5_tw", U'☉', U'☉', U'⊙'},
-    {"big5 big5_tw", U'／', U'／', U'∕'},
-    {"big5 big5_tw", U'＼', U'＼', U'﹨'},
-    {"big5 big5_tw", U'¥', U'¥', U'￥'},
-    {"big5 big5_tw", U'¢', U'¢', U'￠'},
-    {"big5 big5_tw", U'£', U'£', U'￡'},
-    // Python's ISO-2022-JP reads a byte above 0x7F, which that charset never holds, as Latin-1
-    {"iso-2022-jp", 0x80, 0xFF, 0xFFFD},
-    // GB18030 as it stands now: characters Python's table still holds as private-use ones
-    {"gb18030", 0xE78D, 0xE78D, 0xFE10},
-    {"gb18030", 0xE78E, 0xE78E, 0xFE12},
-    {"gb18030", 0xE78F, 0xE78F, 0xFE11},
-    {"gb18030", 0xE790, 0xE790, 0xFE13},
-    {"gb18030", 0xE791, 0xE791, 0xFE14},
-    {"gb18030", 0xE792, 0xE792, 0xFE15},
-    {"gb18030", 0xE793, 0xE793, 0xFE16},
-    {"gb18030", 0xE794, 0xE794, 0xFE17},
-    {"gb18030", 0xE795, 0xE795, 0xFE18},
-    {"gb18030", 0xE796, 0xE796, 0xFE19},
-    {"gb18030", 0xE7C7, 0xE7C7, 0x1E3F},
-    {"gb18030", 0xE816, 0xE816, 0x20087},
-    {"gb18030", 0xE817, 0xE817, 0x20089},
-    {"gb18030", 0xE818, 0xE818, 0x200CC},
-    {"gb18030", 0xE81E, 0xE81E, 0x9FB4},
-    {"gb18030", 0xE826, 0xE826, 0x9FB5},
-    {"gb18030", 0xE82B, 0xE82B, 0x9FB6},
-    {"gb18030", 0xE82C, 0xE82C, 0x9FB7},
-    {"gb18030", 0xE831, 0xE831, 0x215D7},
-    {"gb18030", 0xE832, 0xE832, 0x9FB8},
-    {"gb18030", 0xE83B, 0xE83B, 0x2298F},
-    {"gb18030", 0xE843, 0xE843, 0x9FB9},
-    {"gb18030", 0xE854, 0xE854, 0x9FBA},
-    {"gb18030", 0xE855, 0xE855, 0x241FE},
-    {"gb18030", 0xE864, 0xE864, 0x9FBB},
-};
-
-QString AsWeReadIt(const QString& python, const QString& charset)
-{
-    QString read;
-    for (char32_t c : python.toUcs4()) {
-        for (const OtherReading& reading : kOtherReadings) {
-            if (c >= reading.first && c <= reading.last &&
-                QString::fromLatin1(reading.charsets).split(u' ').contains(charset))
-                c = reading.ours;
-        }
-        read += QChar::fromUcs4(c);
-    }
-    return read;
+    const QString text = reference[u"text"_s].toString();
+    if (reference[u"exact"_s].isNull())
+        return true;
+    return reference[u"exact"_s].toBool() ? ours == text : DiffersOnlyWhereNothingConverts(text, ours);
 }
 
-// The sweep: the encoded words and RFC 2231 values of the reference table's letters, and subjects
-// and names written in each charset, each with one byte set to 0xFF in turn and with its last word
-// cut inside a character, and each charset's every character: read by Python's email package and
-// by us, the two differ at most in the characters that do not convert.
-TEST(MailHeaderWords, EveryWordWithABadByteDiffersFromPythonOnlyThere)
+// Runs tests/support/mail_header_shapes.py with the arguments into `folder`, and reads the table it
+// writes there.
+QJsonArray ShapesTable(const QTemporaryDir& folder, const QStringList& arguments, const QString& table)
+{
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s,
+                 QStringList{SourceDir() + u"/tests/support/mail_header_shapes.py"_s} + arguments);
+    if (!python.waitForFinished(300000) || python.exitCode() != 0) {
+        ADD_FAILURE() << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(ReadFile(folder.filePath(table))).array();
+}
+
+// The header-words sweep: the encoded words and RFC 2231 values of the reference table's letters,
+// and subjects and names written in every label Python's codecs know, each with one byte set to
+// 0xFF in turn and with its last word cut inside a character: each reads exactly as Python's codecs
+// read it, in the code pages and supersets tests/support/mail_charsets.py names.
+TEST(MailHeaderWords, EveryLabelPythonKnowsReadsAsPythonReadsIt)
 {
     QTemporaryDir folder;
-    QStringList arguments{SourceDir() + u"/tests/support/mail_header_shapes.py"_s, u"--sweep"_s,
-                          folder.path()};
+    QStringList arguments{u"--sweep"_s, folder.path()};
     int n = 0;
     for (const QByteArray& letter : mailreader::TableLetters()) {
         arguments << folder.filePath(u"table%1.eml"_s.arg(n++));
         ASSERT_TRUE(WriteAll(arguments.back(), letter));
     }
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, arguments);
-    ASSERT_TRUE(python.waitForFinished(300000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonArray sweep = QJsonDocument::fromJson(ReadFile(folder.filePath(u"sweep.json"_s))).array();
-    QSet<QString> compared; // the charsets, none for the table's letters
+    const QJsonArray sweep = ShapesTable(folder, arguments, u"sweep.json"_s);
+    int subjects = 0;
+    int names = 0;
+    int guessed = 0;
+    int unread = 0; // by Python
     for (const QJsonValue& row : sweep) {
-        const QJsonObject reference = row.toObject();
-        const std::string shape = reference[u"shape"_s].toString().toStdString();
-        const ParsedMail mail = ParseMailMessage(ReadFile(folder.filePath(reference[u"file"_s].toString())));
-        if (reference[u"unread"_s].toBool())
-            continue; // read without a crash, Python's reading broke
-        const QString charset = reference[u"charset"_s].toString();
-        compared.insert(charset);
-        const QString subject = AsWeReadIt(reference[u"subject"_s].toString(), charset);
-        EXPECT_TRUE(DiffersOnlyWhereNothingConverts(subject, mail.subject))
-            << shape << "\n Python: " << subject.toStdString() << "\n ours:   " << mail.subject.toStdString();
-        EXPECT_EQ(mail.from.toStdString(), reference[u"from"_s].toString().toStdString()) << shape;
-        const QJsonArray files = reference[u"files"_s].toArray();
+        const QJsonObject letter = row.toObject();
+        const ParsedMail mail = ParseMailMessage(ReadFile(folder.filePath(letter[u"file"_s].toString())));
+        if (letter.contains(u"subject"_s)) {
+            const QJsonObject subject = letter[u"subject"_s].toObject();
+            ++subjects;
+            guessed += subject[u"exact"_s].toBool() ? 0 : 1;
+            unread += subject[u"exact"_s].isNull() ? 1 : 0;
+            EXPECT_TRUE(ReadsAs(subject, mail.subject))
+                << subject[u"shape"_s].toString().toStdString()
+                << "\n Python: " << subject[u"text"_s].toString().toStdString()
+                << "\n ours:   " << mail.subject.toStdString();
+            continue;
+        }
         QStringList ours;
         for (const MailPart& part : mail.parts) {
-            if (!part.fileName.isEmpty())
+            if (part.kind == MailPart::Kind::File)
                 ours << part.fileName;
         }
-        ASSERT_EQ(ours.size(), files.size()) << shape << ": " << ours.join(u'|').toStdString();
+        const QJsonArray expected = letter[u"names"_s].toArray();
+        ASSERT_EQ(ours.size(), expected.size()) << letter[u"file"_s].toString().toStdString();
         for (qsizetype i = 0; i < ours.size(); ++i) {
-            const QString name = AsWeReadIt(files[i].toString(), charset);
-            EXPECT_TRUE(DiffersOnlyWhereNothingConverts(name, ours[i]))
-                << shape << "\n Python: " << name.toStdString() << "\n ours:   " << ours[i].toStdString();
+            const QJsonObject name = expected[i].toObject();
+            ++names;
+            guessed += name[u"exact"_s].toBool() ? 0 : 1;
+            unread += name[u"exact"_s].isNull() ? 1 : 0;
+            EXPECT_TRUE(ReadsAs(name, ours[i])) << name[u"shape"_s].toString().toStdString()
+                                                << "\n Python: " << name[u"text"_s].toString().toStdString()
+                                                << "\n ours:   " << ours[i].toStdString();
         }
     }
-    EXPECT_TRUE(compared.contains(QString()));
-    EXPECT_TRUE(compared.contains(u"iso-2022-jp"_s));
+    std::printf("%d subjects and %d names read beside Python, %d of them guessed, %d Python does not read\n",
+                subjects, names, guessed - unread, unread);
+    EXPECT_GT(subjects, 1000);
+    EXPECT_GT(names, 5000);
+}
+
+// Text parts in every label Python's codecs know, whole, with one byte set to 0xFF in turn, cut
+// inside their last character and holding a NUL, and every sequence of one or two bytes of each
+// codec (and EUC's of three, GB18030's of four, ISO-2022's pairs in each set): each reads exactly
+// as Python's codecs read it (tests/support/mail_charsets.py).
+TEST(MailHeaderWords, EveryTextPartReadsAsPythonReadsIt)
+{
+    QTemporaryDir folder;
+    const QJsonArray bodies = ShapesTable(folder, {u"--bodies"_s, folder.path()}, u"bodies.json"_s);
+    int read = 0;
+    for (const QJsonValue& row : bodies) {
+        const QJsonObject letter = row.toObject();
+        const ParsedMail mail = ParseMailMessage(ReadFile(folder.filePath(letter[u"file"_s].toString())));
+        std::vector<const MailPart*> texts;
+        for (const MailPart& part : mail.parts) {
+            if (part.kind == MailPart::Kind::Text)
+                texts.push_back(&part);
+        }
+        const QJsonArray expected = letter[u"parts"_s].toArray();
+        ASSERT_EQ(texts.size(), size_t(expected.size())) << letter[u"file"_s].toString().toStdString();
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QJsonObject part = expected[i].toObject();
+            ++read;
+            if (ReadsAs(part, texts[size_t(i)]->text))
+                continue;
+            const QString text = part[u"text"_s].toString();
+            const QString& ours = texts[size_t(i)]->text;
+            qsizetype at = 0;
+            while (at < text.size() && at < ours.size() && text[at] == ours[at])
+                ++at;
+            ADD_FAILURE() << part[u"shape"_s].toString().toStdString() << ", from character " << at
+                          << "\n Python: " << text.mid(std::max<qsizetype>(at - 8, 0), 40).toStdString()
+                          << "\n ours:   " << ours.mid(std::max<qsizetype>(at - 8, 0), 40).toStdString();
+        }
+    }
+    EXPECT_GT(read, 3000);
 }
 
 // Through the real Dovecot: the list and the page show each subject whole, the files are listed

@@ -330,7 +330,7 @@ public:
             leads[size_t(b)] = b >= 0x80;
         }
         for (const PythonByteCharacter& single : codec.singles) {
-            m_singles[single.byte] = single.character;
+            m_singles[single.byte] = single.character == kNoCharacter ? kBeginsNone : single.character;
             leads[single.byte] = false;
         }
         m_table.Build(codec.iconv, threeBytes, leads, codec.changes);
@@ -342,6 +342,8 @@ public:
     Read One(const uchar* at, size_t left) const override
     {
         const uchar c = at[0];
+        if (m_singles[c] == kBeginsNone)
+            return Read::Unread(1);
         if (m_singles[c] != CCell::kNone)
             return Read::Character(1, m_singles[c]);
         if (left < 2)
@@ -430,6 +432,8 @@ private:
             return Read::Unread(1);
         return Read::Character(8, char32_t(0xAC00 + initial * 588 + size_t(medial) * 28 + final));
     }
+
+    static constexpr char32_t kBeginsNone = 0xFFFFFFFE;
 
     std::array<char32_t, 256> m_singles{};
     CSequenceTable m_table;

@@ -244,7 +244,7 @@ CCharsetRun::CCharsetRun(QByteArrayView label)
     } else if (codec && name != "ascii") {
         m_decoder = DecoderOf(codec);
         // (none for a codec of Python's that names no charset: idna, punycode ...)
-        m_way = m_decoder ? Way::Codec : Way::Guess;
+        m_way = !m_decoder ? Way::Guess : name.starts_with("utf_") ? Way::Whole : Way::Codec;
     }
 }
 
@@ -264,8 +264,8 @@ void CCharsetRun::Add(QByteArrayView bytes)
 
 QString CCharsetRun::Text()
 {
-    if (m_way == Way::Codec) {
-        m_decoder->Decode({}, true, &m_text);
+    if (m_way == Way::Codec || m_way == Way::Whole) {
+        m_decoder->Decode(m_bytes, true, &m_text);
         return TextOf(m_text);
     }
     QByteArrayView bytes = m_bytes;

@@ -37,8 +37,8 @@ QString CharsetText(QByteArrayView bytes, QByteArrayView label);
 // read as one text, as Python's incremental decoders read pieces: a character a word ends inside
 // goes on in the next word (programs that cut words by their bytes), but a word with bytes that do
 // not convert ends where they left it (what it ends inside is replaced), so that they cost
-// characters of their own word only. In UTF-8, whose characters a spoiled byte never shifts, and
-// without a known charset, the words' bytes are read as one (CharsetText).
+// characters of their own word only. In UTF-7, -8, -16 and -32, whose characters a spoiled byte
+// never shifts, and without a known charset, the words' bytes are read as one (CharsetText).
 class CCharsetRun
 {
 public:
@@ -57,11 +57,12 @@ private:
     {
         Guess, // no label, one nobody knows, US-ASCII, or a codec that names no charset
         Utf8,  // UTF-8 (or GB18030 under the label)
-        Codec, // the label's decoder
+        Codec, // the label's decoder, word by word
+        Whole, // the label's decoder, the words' bytes as one
     };
     Way m_way = Way::Guess;
     bool m_utf8Mark = false; // UTF-8 after a byte-order mark that goes ("utf-8-sig")
     std::unique_ptr<CCharsetDecoder> m_decoder;
-    QByteArray m_bytes; // those read as one
+    QByteArray m_bytes; // those read as one (none held for Way::Codec)
     std::u16string m_text;
 };

@@ -27,7 +27,8 @@ struct PythonSingleByteTable
 std::span<const PythonSingleByteTable> PythonSingleByteTables();
 
 // A byte a codec of characters in several bytes reads as a character of its own, where ASCII
-// does not read it so.
+// does not read it so; or one above 0x7F that begins no sequence (U+FFFE), which it replaces
+// without waiting for the byte after it.
 struct PythonByteCharacter
 {
     unsigned char byte;
