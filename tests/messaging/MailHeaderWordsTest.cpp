@@ -246,12 +246,75 @@ TEST(MailHeaderWords, OnlyWhatDoesNotConvertIsReplaced)
          "Content-Type: application/pdf; name=\"=?big5?B?" +
              QByteArray::fromHex("95da9dcfb3f8bbf92e706466").toBase64() + "?=\"",
          u"啱嘢報價.pdf"_s},
+        // code pages whose converters hold a letter back for a mark that may follow it
+        {"rfc 2231 windows-1258",
+         "Content-Type: application/pdf\nContent-Disposition: attachment; filename*=windows-1258''" +
+             QByteArray::fromHex("42e16f206769e12e706466").toPercentEncoding(),
+         u"Báo giá.pdf"_s},
+        {"windows-1255", "Subject: " + HexWord("windows-1255", "f9ece5ed20f2e5eced"), u"שלום עולם"_s},
+        // labels the C library's converters do not know as Python does
+        {"utf-7", "Subject: =?utf-7?Q?Fr+APY-sche?=", u"Frösche"_s},
+        {"utf-16 after a byte-order mark", "Subject: " + HexWord("utf-16", "fffe47007200f600df006500"),
+         u"Größe"_s},
+        {"macintosh", "Subject: " + HexWord("macintosh", "47726fa765204361668e"), u"Große Café"_s},
+        {"cp850", "Subject: " + HexWord("cp850", "47726fe1652043616682"), u"Große Café"_s},
+        {"ibm437, a name", "Content-Type: application/pdf; name=\"=?ibm437?Q?Gr=6F=E1e?=.pdf\"",
+         u"Große.pdf"_s},
+        {"Outlook's logical Hebrew", "Subject: " + HexWord("iso-8859-8-i", "f9ece5ed"), u"שלום"_s},
+        // one spoiled byte costs its character, not the Hong Kong characters after it
+        {"big5, a Hong Kong character's first byte spoiled",
+         "Subject: " + HexWord("big5", "b3f8bbf9b3e620ffee9defc94e"), u"報價單 \uFFFD\uFFFD嘅冇"_s},
+        // NEC's row 13, as Windows writes ISO-2022-JP, and the characters after it
+        {"iso-2022-jp as Windows writes it",
+         "Subject: " + HexWord("iso-2022-jp", "1b2442327135442d21244e242a434e2469243b1b2842"),
+         u"会議①のお知らせ"_s},
     };
     for (const Case& c : cases) {
         const bool subject = c.header.startsWith("Subject:");
         const ParsedMail mail = ParseMailMessage(subject ? Letter("From: a@pelto.test\n" + c.header + "\n")
                                                          : Letter("Subject: x\n", WithFile(c.header)));
         EXPECT_EQ(subject ? mail.subject.toStdString() : FileNames(mail), c.read.toStdString()) << c.shape;
+    }
+}
+
+// A text part in a charset with a byte outside it, or a NUL: only that byte's character is lost, and
+// the characters the programs that write the label mean are read so.
+TEST(MailHeaderWords, TextPartsLoseOnlyWhatDoesNotConvert)
+{
+    struct Case
+    {
+        const char* shape;
+        const char* charset;
+        QByteArray bytes;
+        QString read;
+    };
+    const Case cases[] = {
+        {"utf-8 with one byte that is no UTF-8", "utf-8", "关于下周的报价单\xFF谢谢",
+         u"关于下周的报价单\uFFFD谢谢"_s},
+        {"utf-8, a Latin text with one such byte", "UTF-8", "Gr\xC3\xBC\xC3\x9F\xFF Gott",
+         u"Grüß\uFFFD Gott"_s},
+        {"shift_jis as Windows writes it", "Shift_JIS",
+         QByteArray::fromHex("89ef8b63874082cc82a8926d82e782b9"), u"会議①のお知らせ"_s},
+        {"iso-2022-jp as Windows writes it", "ISO-2022-JP",
+         QByteArray::fromHex("1b2442327135442d21244e242a434e2469243b1b2842"), u"会議①のお知らせ"_s},
+        {"big5 with Hong Kong characters", "big5", QByteArray::fromHex("adbbb4e4af53b0cf2095da9dcf209dee"),
+         u"香港特區 啱嘢 㗎"_s},
+        {"gbk with a NUL", "gbk", ToGbk(u"回访"_s) + QByteArray(1, '\0') + ToGbk(u"计划"_s),
+         u"回访"_s + QChar(0) + u"计划"_s},
+        {"iso-8859-1 with a NUL", "iso-8859-1", QByteArray("Caf\xE9\0ok", 7), u"Café"_s + QChar(0) + u"ok"_s},
+        {"windows-1255", "windows-1255", QByteArray::fromHex("f9ece5ed20f2e5eced"), u"שלום עולם"_s},
+        {"iso-8859-1 as Windows writes it", "iso-8859-1", "\x93quoted\x94 \x80 5",
+         u"\u201Cquoted\u201D € 5"_s},
+    };
+    for (const Case& c : cases) {
+        const ParsedMail mail =
+            ParseMailMessage(Letter("From: a@pelto.test\nSubject: x\n",
+                                    "Content-Type: text/plain; charset=\"" + QByteArray(c.charset) +
+                                        "\"\nContent-Transfer-Encoding: "
+                                        "base64\n\n" +
+                                        c.bytes.toBase64() + "\n"));
+        ASSERT_EQ(mail.parts.size(), 1u) << c.shape;
+        EXPECT_EQ(mail.parts[0].text.toStdString(), c.read.toStdString()) << c.shape;
     }
 }
 

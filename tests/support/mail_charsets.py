@@ -13,8 +13,11 @@ lack are read here from Python's own tables:
   cp932_euc  EUC-JP's two-byte codes as code page 932 reads their JIS codes (code page 51932)
   cp932_jis  in ISO-2022-JP, a pair of JIS X 0208 as code page 932 reads it (code page 50221)
 and GB18030 reads the characters the standard assigns since 2005 where Python's table still holds
-private-use ones (MODERN). US-ASCII, labels nobody knows and codecs that name no charset (idna,
-punycode ...) are 8-bit text without a label: guessed, no reference here (GUESSED).
+private-use ones (MODERN). Bytes labelled UTF-8 that are not UTF-8 but read whole as GB18030 are
+GB18030 (a Chinese program that labels its own bytes so), unless they are UTF-8 cut at their end
+or spoiled here and there among Chinese characters. US-ASCII, labels nobody knows and codecs that
+name no charset (idna, punycode ...) are 8-bit text without a label: guessed, no reference here
+(GUESSED).
 
 Encoded words of one charset that follow each other read as Python's incremental decoder reads
 pieces, but for one rule: a word with bytes that do not convert ends where they left it (what it
@@ -156,7 +159,7 @@ def _cp932_in_iso2022(data, start, error):
     codec, state = _Handler.iso2022
     decoder = codecs.getincrementaldecoder(codec)("replace")
     decoder.setstate((b"", state))
-    decoder.decode(data[:start])
+    decoder.decode(data[:start], True)
     if decoder.getstate()[1] & 0xFF not in (ord("B") | 0x80, ord("@") | 0x80):
         return None
     text = _cp932_jis(data[start], data[start + 1])
@@ -192,6 +195,38 @@ def _reading(codec):
     return names[0]
 
 
+def _utf8_or_gb18030(data, codec):
+    """UTF-8, but GB18030 (with code page 936's euro sign) for bytes that are not UTF-8 and read
+    whole so, unless they are UTF-8 cut at their end or spoiled at fewer places than they hold
+    characters of three bytes or more (a Chinese program that labels its own bytes UTF-8)."""
+    if codec == "utf_8_sig" and data.startswith(b"\xef\xbb\xbf"):
+        data = data[3:]
+    text = ""
+    replaced = places = long_characters = 0
+    cut_at_end = False
+    at = 0
+    while at < len(data):
+        try:
+            good = data[at:].decode("utf-8")
+            end = len(data)
+        except UnicodeDecodeError as error:
+            good = data[at:at + error.start].decode("utf-8")
+            end = at + error.end
+            cut_at_end = error.reason == "unexpected end of data"
+        text += good
+        long_characters += sum(1 for c in good if ord(c) >= 0x800)
+        if end == len(data) and at + len(good.encode("utf-8")) == len(data):
+            break
+        places += 0 if text.endswith("\ufffd") else 1
+        text += "\ufffd"
+        replaced += 1
+        at = end
+    if replaced == 0 or (cut_at_end and replaced == 1) or long_characters >= places:
+        return text, replaced
+    gb = decode(data, "gb18030")
+    return gb if gb[1] == 0 else (text, replaced)
+
+
 def decode(data, label):
     """The text of bytes under the label, and how many U+FFFD replace bytes in it; None for bytes
     that are guessed."""
@@ -199,10 +234,8 @@ def decode(data, label):
     if codec is None or codec in GUESSED:
         return None
     if codec in ("utf_8", "utf_8_sig"):
-        codec_name = codec
-        _Handler.supersets = []
-    else:
-        codec_name = _reading(codec)
+        return _utf8_or_gb18030(data, codec)
+    codec_name = _reading(codec)
     _Handler.replaced = 0
     _Handler.iso2022 = (codec_name, codecs.getincrementaldecoder(codec_name)().getstate()[1]) \
         if codec_name.startswith("iso2022") else None
@@ -258,3 +291,21 @@ def every_label():
     labels = set(encodings.aliases.aliases) | set(email.charset.ALIASES) | set(OTHER_LABELS)
     labels |= {m.name for m in pkgutil.iter_modules(encodings.__path__)}
     return sorted(label for label in labels if codec_of(label) is not None)
+
+
+def reference(label, pieces):
+    """For the fuzzers: the reading of the pieces as encoded words of one run, and of their bytes as
+    a text part; None where the bytes are guessed or Python breaks on them."""
+    whole = decode(b"".join(pieces), label)
+    return decode_words(pieces, label), whole[0] if whole else None
+
+
+def encoded(text, label):
+    """For the fuzzers: the text in the charset the label names, what that holds of it."""
+    codec = codec_of(label)
+    if codec is None or codec in GUESSED:
+        return b""
+    try:
+        return text.encode(READINGS.get(codec, [codec])[0], "ignore")
+    except (UnicodeError, LookupError):
+        return b""
