@@ -185,16 +185,17 @@ public:
         return true;
     }
 
-    // The characters of a sequence that is one: of bytes no start of which iconv reads alone.
+    // The characters of a sequence that is one: of bytes no start of which iconv reads alone. (Null
+    // `first` and `second`: whether iconv reads the bytes, or a start of them.)
     bool Sequence(const uchar* bytes, size_t n, char32_t* first, char32_t* second)
     {
         char32_t a = 0;
         char32_t b = 0;
         for (size_t start = 1; start < n; ++start) {
             if (Whole(bytes, start, &a, &b))
-                return false;
+                return !first;
         }
-        return Whole(bytes, n, first, second);
+        return Whole(bytes, n, first ? first : &a, second ? second : &b);
     }
 
 private:
@@ -243,19 +244,28 @@ public:
         std::vector<std::unique_ptr<CIconvReader>> readers;
         for (const QByteArray& name : QByteArray(charsets).split(' '))
             readers.push_back(std::make_unique<CIconvReader>(name.constData()));
+        // the characters of a sequence, read by the first of the readers that reads it whole and
+        // reads no start of it (`start`, its bytes before the last) alone
+        std::vector<bool> startRead(readers.size());
         const auto sequence = [&](const uchar* bytes, size_t n) {
             char32_t first = 0;
             char32_t second = 0;
-            for (const auto& reader : readers) {
-                if (reader->Sequence(bytes, n, &first, &second))
+            for (size_t r = 0; r < readers.size(); ++r) {
+                if (!startRead[r] && readers[r]->Whole(bytes, n, &first, &second))
                     return Cell(first, second);
             }
             return CCell::kNone;
+        };
+        const auto start = [&](const uchar* bytes, size_t n) {
+            for (size_t r = 0; r < readers.size(); ++r)
+                startRead[r] = readers[r]->Sequence(bytes, n, nullptr, nullptr);
         };
         m_two.assign(128 * 256, CCell::kNone);
         for (int first = 0x80; first < 0x100; ++first) {
             if (!leads[size_t(first)])
                 continue;
+            const uchar lead = uchar(first);
+            start(&lead, 1);
             for (int second = 0; second < 0x100; ++second) {
                 const uchar bytes[] = {uchar(first), uchar(second)};
                 m_two[size_t(first - 0x80) * 256 + size_t(second)] = sequence(bytes, 2);
@@ -264,6 +274,8 @@ public:
         if (threeBytes) {
             m_three.assign(94 * 94, CCell::kNone);
             for (int second = 0xA1; second < 0xFF; ++second) {
+                const uchar prefix[] = {0x8F, uchar(second)};
+                start(prefix, 2);
                 for (int third = 0xA1; third < 0xFF; ++third) {
                     const uchar bytes[] = {0x8F, uchar(second), uchar(third)};
                     m_three[size_t(second - 0xA1) * 94 + size_t(third - 0xA1)] = sequence(bytes, 3);
@@ -335,8 +347,7 @@ public:
         }
         m_table.Build(codec.iconv, threeBytes, leads, codec.changes);
         m_threeBytes = threeBytes;
-        if (m_gb18030)
-            BuildFourBytes(codec.iconv);
+        m_charset = codec.iconv;
     }
 
     Read One(const uchar* at, size_t left) const override
@@ -375,6 +386,8 @@ private:
         const uint32_t linear =
             ((uint32_t(at[0] - 0x81) * 10 + (at[1] - 0x30)) * 126 + (at[2] - 0x81)) * 10 + (at[3] - 0x30);
         if (at[0] <= 0x84) {
+            // (read from iconv the first time it is asked for: most texts hold none)
+            std::call_once(m_fourBytesBuilt, [this] { BuildFourBytes(); });
             if (linear >= m_fourBytes.size() || m_fourBytes[linear] == 0)
                 return Read::Unread(1);
             return Read::Character(4, m_fourBytes[linear]);
@@ -387,10 +400,10 @@ private:
         return Read::Unread(1);
     }
 
-    void BuildFourBytes(const char* charset)
+    void BuildFourBytes() const
     {
         // the codes Python reads: the first 39420 in order (0 where none: no code reads U+0000)
-        CIconvReader reader(charset);
+        CIconvReader reader(m_charset);
         m_fourBytes.assign(39420, 0);
         for (uint32_t linear = 0; linear < m_fourBytes.size(); ++linear) {
             const uchar bytes[] = {uchar(0x81 + linear / 12600), uchar(0x30 + linear / 1260 % 10),
@@ -403,8 +416,8 @@ private:
                 first = (change->second & (CCell::kError | CCell::kPair)) || change->second == CCell::kNone
                             ? 0
                             : change->second;
-            else if (!reader.Sequence(bytes, 4, &first, &second) || second != 0 || first > 0xFFFF)
-                first = 0;
+            else if (!reader.Whole(bytes, 4, &first, &second) || second != 0 || first > 0xFFFF)
+                first = 0; // (no start of four such bytes is a character)
             if (first != 0)
                 m_fourBytes[linear] = char16_t(first);
         }
@@ -440,7 +453,9 @@ private:
     bool m_threeBytes = false;
     bool m_gb18030;
     bool m_madeUp;
-    std::vector<char16_t> m_fourBytes;
+    const char* m_charset = nullptr;
+    mutable std::once_flag m_fourBytesBuilt;
+    mutable std::vector<char16_t> m_fourBytes;
 };
 
 // GB18030's readings as the standard stands since 2005 (and Windows and GBK programs write): where
@@ -586,7 +601,12 @@ bool IsPrivateUse(char32_t c)
 class CChainDecoder final : public CCharsetDecoder
 {
 public:
-    explicit CChainDecoder(std::vector<const CCodec*> codecs) : m_codecs(std::move(codecs)) {}
+    // The codecs after the first are made the first time the first does not convert: most texts
+    // never ask for them.
+    CChainDecoder(const CCodec* first, std::vector<std::string> others) : m_others(std::move(others))
+    {
+        m_codecs.push_back(first);
+    }
 
     qsizetype Decode(QByteArrayView bytes, bool last, Text* text) override
     {
@@ -607,6 +627,11 @@ public:
             if (read.length == 0 && !last)
                 break;
             const size_t unread = read.length == 0 ? n - at : size_t(-read.length);
+            for (const std::string& other : m_others) {
+                if (const CCodec* superset = CodecNamed(other))
+                    m_codecs.push_back(superset);
+            }
+            m_others.clear();
             bool superset = false;
             for (size_t i = 1; i < m_codecs.size() && !superset; ++i) {
                 const Read other = m_codecs[i]->One(p + at, n - at);
@@ -630,6 +655,7 @@ public:
 
 private:
     std::vector<const CCodec*> m_codecs;
+    std::vector<std::string> m_others; // not made yet
     CHeldBytes m_held;
 };
 
@@ -659,7 +685,7 @@ public:
 private:
     bool m_started = false;
     CHeldBytes m_start;
-    CChainDecoder m_utf8{{CodecNamed("utf_8")}};
+    CChainDecoder m_utf8{CodecNamed("utf_8"), {}};
 };
 
 // UTF-16 and UTF-32, in an order of bytes given or told by a byte-order mark at the start (which
@@ -1307,12 +1333,13 @@ std::unique_ptr<CCharsetDecoder> NewCharsetDecoder(std::span<const char* const> 
         });
         return std::make_unique<CIso2022Decoder>(*config, windows ? &MultiByte("cp932") : nullptr);
     }
-    std::vector<const CCodec*> chain;
-    for (const char* name : codecs) {
-        if (const CCodec* codec = name ? CodecNamed(name) : nullptr)
-            chain.push_back(codec);
-        else if (chain.empty())
-            return nullptr;
+    const CCodec* codec = CodecNamed(first);
+    if (!codec)
+        return nullptr;
+    std::vector<std::string> others;
+    for (const char* name : codecs.subspan(1)) {
+        if (name)
+            others.emplace_back(name);
     }
-    return std::make_unique<CChainDecoder>(std::move(chain));
+    return std::make_unique<CChainDecoder>(codec, std::move(others));
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -103,16 +104,16 @@ QByteArray NormalizedLabel(QByteArrayView label)
 // The codec of a normalized label; null for one nobody knows.
 const char* CodecOf(const QByteArray& name)
 {
-    const std::string_view key(name.constData(), size_t(name.size()));
-    const auto byLabel = [](const PythonCharsetLabel& l, std::string_view n) {
-        return std::string_view(l.label) < n;
+    const char* key = name.constData();
+    const auto byLabel = [](const PythonCharsetLabel& l, const char* n) {
+        return std::strcmp(l.label, n) < 0;
     };
     const auto labels = PythonCharsetLabels();
     if (const auto found = std::lower_bound(labels.begin(), labels.end(), key, byLabel);
-        found != labels.end() && found->label == key)
+        found != labels.end() && std::strcmp(found->label, key) == 0)
         return found->codec;
     for (const PythonCharsetLabel& other : kOtherLabels) {
-        if (other.label == key)
+        if (std::strcmp(other.label, key) == 0)
             return other.codec;
     }
     return nullptr;
