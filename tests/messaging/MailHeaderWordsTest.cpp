@@ -570,3 +570,78 @@ TEST_F(MailReceiveTest, BytesThatDoNotConvertCostOnlyTheirCharactersInTheListThe
 }
 
 } // namespace headerwords
+
+namespace headerwords {
+
+// Through the real Dovecot: letters in the charsets Windows programs write under their labels and
+// in labels Python knows that the C library reads otherwise (ISO-2022-JP with NEC's row 13, Big5
+// with Hong Kong's characters, code pages 1255 and 1258 that hold a letter back, UTF-7, Mac OS
+// Roman, Outlook's logical Hebrew), and texts with a byte outside their charset: the list, the
+// page and the files 下载附件 saves lose only the characters of bytes that do not convert.
+TEST_F(MailReceiveTest, LettersInEveryLabelReachTheListThePageAndTheSavedFilesWhole)
+{
+    MessageLog log;
+    struct Letter
+    {
+        QByteArray subject; // the header line
+        QString subjectText;
+        QByteArray charset; // the text part's
+        QByteArray body;
+        QString bodyText;
+        QByteArray nameHeader; // the file's disposition
+        QString name;
+    };
+    const Letter letters[] = {
+        {"=?iso-2022-jp?B?" + QByteArray::fromHex("1b2442327135442d21244e242a434e2469243b1b2842").toBase64() +
+             "?=",
+         u"会議①のお知らせ"_s, "Shift_JIS", QByteArray::fromHex("89ef8b63874082cc82a8926d82e782b9"),
+         u"会議①のお知らせ"_s,
+         "attachment; filename*=windows-1258''" +
+             QByteArray::fromHex("42e16f206769e12e706466").toPercentEncoding(),
+         u"Báo giá.pdf"_s},
+        {"=?big5?B?" + QByteArray::fromHex("b3f8bbf9b3e6209dee9defc94e").toBase64() + "?=",
+         u"報價單 㗎嘅冇"_s, "big5", QByteArray::fromHex("adbbb4e4af53b0cf2095da9dcf209dee"),
+         u"香港特區 啱嘢 㗎"_s, "attachment; filename=\"=?utf-7?Q?Fr+APY-sche.pdf?=\"", u"Frösche.pdf"_s},
+        {"=?windows-1255?B?" + QByteArray::fromHex("f9ece5ed20f2e5eced").toBase64() + "?=", u"שלום עולם"_s,
+         "utf-8", "关于下周的报价单\xFF谢谢", u"关于下周的报价单\uFFFD谢谢"_s,
+         "attachment; filename=\"=?macintosh?B?" +
+             QByteArray::fromHex("47726fa765204361668e2e706466").toBase64() + "?=\"",
+         u"Große Café.pdf"_s},
+        {"=?iso-8859-8-i?B?" + QByteArray::fromHex("f9ece5ed").toBase64() + "?= =?big5?B?" +
+             QByteArray::fromHex("b3f8bbf9b3e620ffee9defc94e").toBase64() + "?=",
+         u"שלום報價單 \uFFFD\uFFFD嘅冇"_s, "iso-8859-1", "\x93quoted\x94 \x80 5", u"\u201Cquoted\u201D € 5"_s,
+         "attachment; filename*=cp850''" + QByteArray::fromHex("47726fe1652e706466").toPercentEncoding(),
+         u"Große.pdf"_s},
+    };
+    int n = 0;
+    for (const Letter& letter : letters) {
+        Put(u"%1.letter"_s.arg(++n),
+            Crlf("From: a@pelto.test\nTo: box@pelto.test\nDate: Fri, 01 Mar 2024 09:30:00 +0800\nSubject: " +
+                 letter.subject +
+                 "\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"B\"\n\n--B\n"
+                 "Content-Type: text/plain; charset=\"" +
+                 letter.charset + "\"\nContent-Transfer-Encoding: base64\n\n" + letter.body.toBase64() +
+                 "\n--B\nContent-Type: application/octet-stream\nContent-Disposition: " + letter.nameHeader +
+                 "\nContent-Transfer-Encoding: base64\n\n" + letter.name.toUtf8().toBase64() + "\n--B--\n"));
+    }
+    Receive();
+    QStringList subjects;
+    for (const Letter& letter : letters)
+        subjects << letter.subjectText;
+    ASSERT_EQ(Subjects().join(u'\n').toStdString(), subjects.join(u'\n').toStdString());
+    for (int row = 0; row < int(std::size(letters)); ++row) {
+        const Letter& letter = letters[row];
+        EXPECT_EQ(m_receiver.mailList->GetItemText(row, 4).toStdString(), letter.subjectText.toStdString());
+        Show(row);
+        const QString shown = WithoutAddedBreaks(m_receiver.browser->toPlainText());
+        EXPECT_TRUE(shown.contains(letter.subjectText)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(letter.bodyText)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(letter.name)) << shown.toStdString();
+        const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
+        const QStringList saved = SaveShownAttachments(target, log);
+        ASSERT_EQ(saved.join(u'|').toStdString(), letter.name.toStdString()) << log.Last().toStdString();
+        EXPECT_EQ(ReadAll(target + u'/' + saved[0]), letter.name.toUtf8());
+    }
+}
+
+} // namespace headerwords
