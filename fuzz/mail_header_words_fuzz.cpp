@@ -176,8 +176,8 @@ private:
             return {};
         // (lone surrogates, as UTF-7 and UTF-16 read them, pass as themselves)
         PyObject* utf16 = PyUnicode_AsEncodedString(text, "utf-16-le", "surrogatepass");
-        const QString read = QString::fromUtf16(reinterpret_cast<const char16_t*>(PyBytes_AsString(utf16)),
-                                                PyBytes_Size(utf16) / 2);
+        // (QString::fromUtf16 would drop a U+FEFF the text begins with)
+        const QString read(reinterpret_cast<const QChar*>(PyBytes_AsString(utf16)), PyBytes_Size(utf16) / 2);
         Py_DECREF(utf16);
         return read.isNull() ? QString(QLatin1String("")) : read;
     }

@@ -305,6 +305,8 @@ TEST(MailHeaderWords, TextPartsLoseOnlyWhatDoesNotConvert)
         {"windows-1255", "windows-1255", QByteArray::fromHex("f9ece5ed20f2e5eced"), u"שלום עולם"_s},
         {"iso-8859-1 as Windows writes it", "iso-8859-1", "\x93quoted\x94 \x80 5",
          u"\u201Cquoted\u201D € 5"_s},
+        {"gb18030, a U+FEFF first", "gb18030", "\x84\x31\x95\x33" + ToGbk(u"回访"_s), u"\uFEFF回访"_s},
+        {"utf-16le, a U+FEFF first", "utf-16le", QByteArray("\xFF\xFE\x41\x00", 4), u"\uFEFFA"_s},
     };
     for (const Case& c : cases) {
         const ParsedMail mail =

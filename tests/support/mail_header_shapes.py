@@ -511,8 +511,8 @@ def sweep(folder, letters):
 
 def body_parts(every):
     """Texts in each codec's charset: a sample text whole, with one byte spoiled (each `every`-th in
-    turn), cut inside its last character and with a NUL in it; and the labels of the codec's other
-    names, whole."""
+    turn), cut inside its last character, with a NUL in it and after a U+FEFF; and the labels of the
+    codec's other names, whole."""
     codecs_seen = {}
     for label in mail_charsets.every_label():
         codecs_seen.setdefault(mail_charsets.codec_of(label), []).append(label)
@@ -527,6 +527,10 @@ def body_parts(every):
         label = labels[0]
         yield label, "whole", data
         yield label, "nul", data[:len(data) // 2] + b"\x00" + data[len(data) // 2:]
+        try:
+            yield label, "a byte-order mark first", ("\ufeff" + text).encode(codec)
+        except UnicodeError:
+            pass
         for what, spoiled in spoiled_variants(data, codec, every):
             yield label, what, spoiled
         for other in labels[1:]:

@@ -202,7 +202,8 @@ Utf8Reading ReadUtf8(QByteArrayView bytes)
 
 QString TextOf(const std::u16string& text)
 {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+    // (QString::fromUtf16 would drop a U+FEFF the text begins with)
+    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
 }
 
 // UTF-8, or GB18030 (GBK's euro sign at 0x80) where the bytes are not UTF-8 (but for a character cut
