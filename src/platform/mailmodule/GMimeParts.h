@@ -12,8 +12,7 @@
 QByteArray DecodedContent(QByteArrayView content, GMimeContentEncoding encoding);
 // The transfer encoding a part's header names.
 GMimeContentEncoding ContentEncodingOf(GMimeObject* object);
-// The text in the part's charset; a charset nobody knows gives UTF-8 when the bytes are UTF-8,
-// otherwise GB18030, the likeliest for mail without a usable label here.
+// The text in the part's charset, read as its header words are (MailCharsets.h: CharsetText).
 QString DecodeText(const QByteArray& bytes, const char* charset);
 // "type/subtype", lowercase; empty when the part has none.
 QString ContentTypeOf(GMimeObject* object);
