@@ -56,6 +56,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -145,8 +146,9 @@ private:
         if (m_mode == Mode::Off)
             return;
         ::signal(SIGPIPE, SIG_IGN);
+        // the letters the judge fails are kept in a run, not when one is replayed
         QByteArray finds = qgetenv("MAIL_LETTER_FINDS");
-        if (finds.isEmpty())
+        if (finds.isEmpty() && m_mode == Mode::Async)
             finds = "finds";
         int in[2];
         int out[2];
@@ -163,8 +165,11 @@ private:
         std::string python = "/usr/bin/python3";
         std::string findsOption = "--finds";
         std::string findsFolder = finds.toStdString();
-        char* argv[] = {python.data(), path.data(), findsOption.data(), findsFolder.data(), nullptr};
-        if (posix_spawn(&m_pid, python.c_str(), &actions, nullptr, argv, environ) != 0)
+        std::vector<char*> argv = {python.data(), path.data()};
+        if (!finds.isEmpty())
+            argv.insert(argv.end(), {findsOption.data(), findsFolder.data()});
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, python.c_str(), &actions, nullptr, argv.data(), environ) != 0)
             Fail("the judge does not start");
         posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);

@@ -24,11 +24,24 @@ one departure of our reader the design names: a header line without a colon, aft
 line up to an empty line is a field or its continuation, stays a stray line of the header (Python
 would end the header there); the judge reads the letter as Python would without that line.
 
+What Python reads whole, and so asks for:
+- the words of each text/plain and text/html part not sent as an attachment (decoded in its
+  charset as mail_reference_reader.py decodes it; an HTML text as a browser shows it, a NUL in it
+  dropped); of the renderings of one content (multipart/alternative), the words of one of those
+  that hold words;
+- the words of the body of a multipart whose parts Python does not find (it names no boundary,
+  or, ended by a boundary line of a multipart around it, none of its lines is one);
+- the bytes of every other part (line ends read as "\n"), but for an empty one, and one whose
+  base64 Python gives up decoding (it keeps the base64 text);
+- every forwarded letter (message/*, but for delivery reports) that holds something.
+A text whose label does not say how its 8-bit bytes read (none, ASCII, a charset Python does not
+know) is asked only for the words both its UTF-8 and its GB18030 reading hold: our reader guesses.
 A part runs to the letter's end when no boundary line ends it (a letter cut short, a one-part
 letter). Of such a part Python's reading may hold what the cut left of a word, a tag or a line
 the reader leaves out or names cut: of a text, the words after its last full line and those after
-an HTML tag the end leaves open are not asked for; a part whose header the end cuts holds no text;
-a file we name cut may be a beginning of Python's (or Python's of ours).
+an HTML tag the end leaves open are not asked for; a part inside a multipart whose header the end
+cuts holds nothing yet; a forwarded letter is not asked for; a file we name cut may be a beginning
+of Python's (or Python's of ours).
 """
 import codecs
 import collections
@@ -128,6 +141,20 @@ def raw_payload(part):
     return payload if isinstance(payload, bytes) else b""
 
 
+class Shown:
+    """The words of a text, and the text's words run together: Python's HTML reader parts words at
+    every tag, a browser does not ("a<b>b</b>" shows "ab"; tags the bounds leave out join what
+    stood either side), so a word is shown where it is a word of the text or a piece of its run."""
+
+    def __init__(self, text):
+        found = WORD.findall(text)
+        self.words = set(found)
+        self.run = "".join(found)
+
+    def missing(self, words):
+        return {word for word in words - self.words if word not in self.run}
+
+
 class Wanted:
     """What a letter asks of our reading: its words, files and forwarded letters. The words are a
     tree: ("words", label, set), ("all", label, [trees]) met when each is, ("any", label, [trees])
@@ -152,7 +179,7 @@ def holds_words(tree):
 def met(tree, shown):
     kind, _, content = tree
     if kind == "words":
-        return content <= shown
+        return not shown.missing(content)
     if kind == "all":
         return all(met(inner, shown) for inner in content)
     holding = [inner for inner in content if holds_words(inner)]
@@ -163,12 +190,57 @@ def unmet(tree, shown):
     """The labels and words of the texts of a tree not met: of renderings, the nearest one."""
     kind, label, content = tree
     if kind == "words":
-        return [(label, content - shown)] if not content <= shown else []
+        lost = shown.missing(content)
+        return [(label, lost)] if lost else []
     if kind == "all":
         return [lost for inner in content for lost in unmet(inner, shown)]
     holding = [inner for inner in content if holds_words(inner)]
     return min((unmet(inner, shown) for inner in holding), key=lambda lost: sum(len(w) for _, w in lost),
                default=[])
+
+
+TAG_NAME = re.compile(r"[A-Za-z][^\t\n\f />]*")
+
+
+def open_at_end(html):
+    """Where a tag or a comment begins that the end of an HTML text leaves open, as a browser's
+    tokenizer reads it (the end drops it, a quoted attribute value and all); the text's length
+    when none is."""
+    at = 0
+    while True:
+        at = html.find("<", at)
+        if at < 0:
+            return len(html)
+        if html.startswith("<!--", at):
+            end = html.find("-->", at + 4)
+            if end < 0:
+                return at
+            at = end + 3
+            continue
+        name = TAG_NAME.match(html, at + 2 if html.startswith("</", at) else at + 1)
+        if not name:
+            at += 1
+            continue
+        i = name.end()
+        while True:
+            if i >= len(html):
+                return at
+            c = html[i]
+            if c == ">":
+                break
+            if c == "=":
+                i += 1
+                while i < len(html) and html[i] in " \t\n\f\r":
+                    i += 1
+                if i < len(html) and html[i] in "\"'":
+                    close = html.find(html[i], i + 1)
+                    if close < 0:
+                        return at
+                    i = close + 1
+                    continue
+                continue
+            i += 1
+        at = i + 1
 
 
 def known_charset(charset):
@@ -177,14 +249,14 @@ def known_charset(charset):
     try:
         codecs.lookup(charset)
         return True
-    except LookupError:
+    except (LookupError, ValueError):  # (a NUL in the name)
         return False
 
 
 def leaf_words(part, ctype, at_end):
     data = part.get_payload(decode=True) or b""
     charset = part.get_content_charset()
-    texts = [decode(data, charset)]
+    texts = [decode(data, charset if known_charset(charset) else None)]
     if not known_charset(charset) and any(byte >= 0x80 for byte in data):
         # a label that does not say how its 8-bit bytes read (none, ASCII, one Python does not
         # know): our reader's guess (UTF-8, else GB18030) is as good as Python's; only the words
@@ -197,9 +269,7 @@ def leaf_words(part, ctype, at_end):
             if raw and not raw.endswith((b"\n", b"\r")):
                 text = text[:max(text.rfind("\n"), text.rfind("\r")) + 1]  # what the cut left of its last line
             if ctype == "text/html":
-                opened = text.rfind("<")
-                if opened >= 0 and text.find(">", opened) < 0:
-                    text = text[:opened]
+                text = text[:open_at_end(text)]
         words = words_of(html_text(text) if ctype == "text/html" else text)
         found = words if found is None else found & words
     return found
@@ -210,7 +280,9 @@ def wanted_of(part, at_end, label):
     ctype = part.get_content_type()
     payload = part._payload  # (get_payload() decodes a text, and fails on some charset parameters)
     if isinstance(payload, list) and ctype.startswith("message/"):
-        if ctype != "message/delivery-status" and not at_end:
+        # a forwarded letter that holds something (not one of nothing but its part's header)
+        holds = any(inner.keys() or inner._payload for inner in payload)
+        if ctype != "message/delivery-status" and not at_end and holds:
             wanted.forwarded[ctype] += 1
         return wanted
     if ctype.startswith("multipart/") and not isinstance(payload, list):
@@ -238,16 +310,16 @@ def wanted_of(part, at_end, label):
     encoding = part.get("content-transfer-encoding")
     if encoding is not None and str(encoding).strip() != str(encoding):
         part.replace_header("content-transfer-encoding", str(encoding).strip())
-    if at_end and has_defect(part, email.errors.MissingHeaderBodySeparatorDefect):
-        return wanted  # the end cuts its header: it holds no text
+    if at_end and label != "1" and has_defect(part, email.errors.MissingHeaderBodySeparatorDefect):
+        return wanted  # the letter's end cuts a part's header: the part holds nothing yet
+    data = part.get_payload(decode=True) or b""
+    if has_defect(part, email.errors.InvalidBase64LengthDefect):
+        return wanted  # Python gives up decoding and keeps the base64 text: nothing it reads
     if ctype in ("text/plain", "text/html") and part.get_content_disposition() != "attachment":
         words = leaf_words(part, ctype, at_end)
         if words:
             wanted.words.append(("words", "%s %s" % (label, ctype), words))
         return wanted
-    data = part.get_payload(decode=True) or b""
-    if has_defect(part, email.errors.InvalidBase64LengthDefect):
-        return wanted  # Python gives up decoding and keeps the base64 text: no file it reads
     if not data:
         return wanted  # nothing to lose
     wanted.files.append(("%s %s" % (label, ctype), data, at_end))
@@ -279,8 +351,8 @@ class Ours:
             read.append(text)
             if part["listed"]:
                 shown.append(text)
-        self.shown_words = words_of("\n".join(shown))
-        self.read_words = words_of("\n".join(read)) | self.shown_words
+        self.shown_words = Shown("\n".join(shown))
+        self.read_words = Shown("\n".join(shown + read))
 
 
 # Ways our reader is known to part from Python's, each as the change of the letter that makes
@@ -375,6 +447,7 @@ class Finds:
 
     def add(self, letter, verdict):
         self.counts["judged"] += 1
+        self.counts["failed"] += not verdict.get("ok", True)
         self.counts["raw"] += bool(verdict.get("raw"))
         self.counts["raw, Python reads no defect"] += bool(verdict.get("raw") and verdict.get("clean"))
         if verdict.get("error"):
