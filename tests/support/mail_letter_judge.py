@@ -254,6 +254,10 @@ def known_charset(charset):
 
 
 def leaf_words(part, ctype, at_end):
+    raw = raw_payload(part)
+    if at_end and raw and not raw.endswith((b"\n", b"\r")):
+        # what the cut left of its last line is read no further (nor decoded)
+        part.set_payload(raw[:max(raw.rfind(b"\n"), raw.rfind(b"\r")) + 1].decode("ascii", "surrogateescape"))
     data = part.get_payload(decode=True) or b""
     charset = part.get_content_charset()
     texts = [decode(data, charset if known_charset(charset) else None)]
@@ -264,12 +268,8 @@ def leaf_words(part, ctype, at_end):
         texts.append(data.decode("gb18030", "replace"))
     found = None
     for text in texts:
-        if at_end:
-            raw = raw_payload(part)
-            if raw and not raw.endswith((b"\n", b"\r")):
-                text = text[:max(text.rfind("\n"), text.rfind("\r")) + 1]  # what the cut left of its last line
-            if ctype == "text/html":
-                text = text[:open_at_end(text)]
+        if at_end and ctype == "text/html":
+            text = text[:open_at_end(text)]
         words = words_of(html_text(text) if ctype == "text/html" else text)
         found = words if found is None else found & words
     return found
