@@ -26,13 +26,14 @@ would end the header there); the judge reads the letter as Python would without 
 
 What Python reads whole, and so asks for:
 - the words of each text/plain and text/html part not sent as an attachment (decoded in its
-  charset as mail_reference_reader.py decodes it; an HTML text as a browser shows it, a NUL in it
+  charset as mail_reference_reader.py decodes it, in the Windows superset of its label where one
+  exists; an HTML text as a browser shows it, a NUL in it
   dropped); of the renderings of one content (multipart/alternative), the words of one of those
   that hold words;
 - the words of the body of a multipart whose parts Python does not find (it names no boundary,
   or, ended by a boundary line of a multipart around it, none of its lines is one);
 - the bytes of every other part (line ends read as "\n"), but for an empty one, and one whose
-  base64 Python gives up decoding (it keeps the base64 text);
+  base64 or uuencoding Python gives up decoding (it keeps the encoded text);
 - every forwarded letter (message/*, but for delivery reports) that holds something.
 A text whose label does not say how its 8-bit bytes read (none, ASCII, a charset Python does not
 know) is asked only for the words both its UTF-8 and its GB18030 reading hold: our reader guesses.
@@ -243,6 +244,17 @@ def open_at_end(html):
         at = i + 1
 
 
+# Labels read in the Windows superset of their charset, as browsers read them (the Encoding
+# Standard) and as our reader does: a byte the label's own table lacks is the superset's character.
+SUPERSETS = {
+    "gb2312": "gb18030", "gbk": "gb18030", "x-gbk": "gb18030", "euc-cn": "gb18030", "cp936": "gb18030",
+    "big5": "big5hkscs", "x-x-big5": "big5hkscs", "cp950": "big5hkscs",
+    "shift_jis": "cp932", "sjis": "cp932", "x-sjis": "cp932", "ms_kanji": "cp932",
+    "euc-kr": "cp949", "ks_c_5601-1987": "cp949", "iso-8859-1": "cp1252", "latin1": "cp1252",
+    "iso-8859-9": "cp1254", "tis-620": "cp874", "iso-8859-11": "cp874",
+}
+
+
 def known_charset(charset):
     if charset in (None, "us-ascii", "ascii"):
         return False
@@ -260,7 +272,7 @@ def leaf_words(part, ctype, at_end):
         part.set_payload(raw[:max(raw.rfind(b"\n"), raw.rfind(b"\r")) + 1].decode("ascii", "surrogateescape"))
     data = part.get_payload(decode=True) or b""
     charset = part.get_content_charset()
-    texts = [decode(data, charset if known_charset(charset) else None)]
+    texts = [decode(data, SUPERSETS.get(charset, charset) if known_charset(charset) else None)]
     if not known_charset(charset) and any(byte >= 0x80 for byte in data):
         # a label that does not say how its 8-bit bytes read (none, ASCII, one Python does not
         # know): our reader's guess (UTF-8, else GB18030) is as good as Python's; only the words
@@ -313,8 +325,10 @@ def wanted_of(part, at_end, label):
     if at_end and label != "1" and has_defect(part, email.errors.MissingHeaderBodySeparatorDefect):
         return wanted  # the letter's end cuts a part's header: the part holds nothing yet
     data = part.get_payload(decode=True) or b""
-    if has_defect(part, email.errors.InvalidBase64LengthDefect):
-        return wanted  # Python gives up decoding and keeps the base64 text: nothing it reads
+    if has_defect(part, email.errors.InvalidBase64LengthDefect) or (
+            str(part.get("content-transfer-encoding", "")).lower() in ("x-uuencode", "uuencode", "uue", "x-uue")
+            and data == raw_payload(part)):
+        return wanted  # Python gives up decoding and keeps the encoded text: nothing it reads
     if ctype in ("text/plain", "text/html") and part.get_content_disposition() != "attachment":
         words = leaf_words(part, ctype, at_end)
         if words:
@@ -366,6 +380,8 @@ TOLERABLE = {
     "lone-cr": lambda letter: re.sub(b"\r(?!\n)", b" ", letter),
     # lines of blanks before the header's first line are a header's continuation for Python
     "leading-blanks": lambda letter: re.sub(b"^([ \t]*(\r\n|\r|\n))+", b"", letter),
+    # a line of blanks inside a header continues the field for Python, ends the header for ours
+    "blank-line-fold": lambda letter: re.sub(b"(?m)^[ \t]+(?=\r\n|\r|\n)", b"", letter),
 }
 
 
