@@ -88,15 +88,14 @@ inline QByteArray JudgeRecord(const QByteArray& letter, const ParsedMail& mail,
         entry[QStringLiteral("type")] = part.contentType;
         entry[QStringLiteral("listed")] = isListed;
         entry[QStringLiteral("cut")] = part.cut;
-        if (part.kind == MailPart::Kind::File) {
+        if (part.kind == MailPart::Kind::File)
             entry[QStringLiteral("placed")] =
                 std::find(placed.begin(), placed.end(), part.data) != placed.end();
-            entry[QStringLiteral("at")] = data.size();
-            entry[QStringLiteral("size")] = part.data.size();
-            data += part.data;
-        } else {
+        else
             entry[QStringLiteral("text")] = part.text;
-        }
+        entry[QStringLiteral("at")] = data.size();
+        entry[QStringLiteral("size")] = part.data.size();
+        data += part.data;
         parts.append(entry);
     }
     summary[QStringLiteral("parts")] = parts;

@@ -10,7 +10,7 @@ Records arrive on standard input, one after another:
     J <letter bytes> <summary bytes> <data bytes>\\n<letter><summary><data>
 
 the summary being the JSON our side wrote (tests/messaging/LetterReading.h) and the data the bytes
-of our file parts one after another. For each record one JSON line goes to standard output:
+of our parts one after another. For each record one JSON line goes to standard output:
 {"ok": true} or {"ok": false, "kinds": [...], "detail": "..."}, plus "raw" and "clean" (Python
 read the letter without a defect) for the figures.
 
@@ -352,8 +352,12 @@ class Ours:
         self.forwarded = collections.Counter()
         for part in summary.get("parts", []):
             kind = part["kind"]
+            body = data[part["at"]:part["at"] + part["size"]]
+            if kind != "file":
+                # a text shown whole, or listed: what Python takes for a file of an odd type
+                # ("text/html\n\tboundary=…") is there too
+                self.files.append((part["type"], body, part.get("cut", False)))
             if kind == "file":
-                body = data[part["at"]:part["at"] + part["size"]]
                 if part["listed"] or part["placed"]:
                     self.files.append((part["type"], body, part.get("cut", False)))
                     if part["type"].startswith("message/"):
