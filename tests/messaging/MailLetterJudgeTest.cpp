@@ -104,7 +104,8 @@ const LeftOut kLeftOut[] = {
     {"msg_17.txt", 4, "a line that is no field does not end the header"},
     {"msg_21.txt", 5, "a Content-Type without a type is no plain text"},
     {"msg_22.txt", 0,
-     "a line that is no field, before a boundary line or first in a part, stays in the header"},
+     "a line that is no field, with only fields after it up to the empty line, is no stray line of the "
+     "header"},
     {"msg_24.txt", 3,
      "an empty line before the first field, and a line that is no field, do not end the header"},
     {"msg_29.txt", 3, "a lone CR ends no line"},
