@@ -126,23 +126,6 @@ std::string Moved(const QStringList& before, const QStringList& after)
     return moved.join(u'\n').toStdString();
 }
 
-// The figures a query gives for one row, as the rows hold them ("10.125|120.25").
-QString Figures(const QString& sql)
-{
-    QString figures;
-    EXPECT_TRUE(g_localDb.StepQuery(sql, {}, [&](const CSqliteRowView& row) {
-        QStringList cells;
-        for (int c = 0; c < row.ColumnCount(); ++c) {
-            const SqliteCell cell = row.Cell(c);
-            cells << (cell.type == SqliteType::Float
-                          ? QString::number(cell.real, 'g', QLocale::FloatingPointShortest)
-                          : row.Text(c));
-        }
-        figures = cells.join(u'|');
-    }));
-    return figures;
-}
-
 // Writes figures into a stored row as a program that does not round them wrote them.
 void Unrounded(const QString& table, const QString& key, int id, const QVariantMap& figures)
 {
@@ -255,7 +238,7 @@ void ConfirmDelivery(DialogScript& script, int id, std::function<void(CDialogDel
 
 QString DeliveryFigures(int id)
 {
-    return Figures(u"select fees, deliveryproductvalue, (select group_concat(totalprice, '/') from "
+    return RowFigures(u"select fees, deliveryproductvalue, (select group_concat(totalprice, '/') from "
                    "deliveryproduct where deliveryid = %1) from delivery where deliveryid = %1"_s.arg(id));
 }
 
@@ -310,7 +293,7 @@ void ConfirmPurchase(int id, const QString& price)
 
 QString PurchaseFigures(int id)
 {
-    return Figures(u"select purchaseacc, needpay, (select group_concat(totalprice, '/') from purchaseproduct "
+    return RowFigures(u"select purchaseacc, needpay, (select group_concat(totalprice, '/') from purchaseproduct "
                    "where purchaseid = %1) from purchase where purchaseid = %1"_s.arg(id));
 }
 
@@ -384,7 +367,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              view.OnModifyCheck();
          },
          [](int) {
-             return Figures(u"select group_concat(totalprice, '/') from (select totalprice from productcheck "
+             return RowFigures(u"select group_concat(totalprice, '/') from (select totalprice from productcheck "
                             "order by productcheckid)"_s);
          },
          u"0.5/0.333/0.334"_s},
@@ -432,7 +415,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_EQ(dlg.result(), QDialog::Accepted);
          },
          [](int id) {
-             return Figures(
+             return RowFigures(
                  u"select inmoneyrecord, inbankmoney, areadyrecvprice, yingshouprice from "
                  "yingshourecord, transactionlog where yingshourecordid = %1 and transactionid = tradeid"_s
                      .arg(id));
@@ -467,7 +450,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_EQ(dlg.result(), QDialog::Accepted);
          },
          [](int id) {
-             return Figures(u"select outmoneyrecord, outbankmoney, needpay from yingshourecord, purchase "
+             return RowFigures(u"select outmoneyrecord, outbankmoney, needpay from yingshourecord, purchase "
                             "where yingshourecordid = %1 and purchaseid = tradeid"_s.arg(id));
          },
          u"30|30|1180.12"_s},
@@ -495,7 +478,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_EQ(dlg.result(), QDialog::Accepted);
          },
          [](int id) {
-             return Figures(
+             return RowFigures(
                  u"select yinshouprice, isyingshoufinish from yingshou where yingshouid = %1"_s.arg(id));
          },
          u"50.125|1"_s},
@@ -520,7 +503,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              dlg.OnConfirm();
              EXPECT_EQ(dlg.result(), QDialog::Accepted);
          },
-         [](int id) { return Figures(u"select paymoney from planpay where planpayid = %1"_s.arg(id)); },
+         [](int id) { return RowFigures(u"select paymoney from planpay where planpayid = %1"_s.arg(id)); },
          u"31"_s},
         {"预收预付",
          {},
@@ -547,7 +530,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_EQ(dlg.result(), QDialog::Accepted);
          },
          [](int id) {
-             return Figures(u"select preshoumoney from prepayshou where prepayshouid = %1"_s.arg(id));
+             return RowFigures(u"select preshoumoney from prepayshou where prepayshouid = %1"_s.arg(id));
          },
          u"41"_s},
         {"账户间调拨",
@@ -585,7 +568,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_EQ(dlg.result(), QDialog::Accepted);
          },
          [](int id) {
-             return Figures(
+             return RowFigures(
                  u"select chanagemoney, (select inmoneynum from bankproclist where genid = %1 and "
                  "proctype = 0), (select outmoneynum from bankproclist where genid = %1 and proctype = 1) "
                  "from bankaccchange where bankaccchangeid = %1"_s.arg(id));
@@ -616,7 +599,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_EQ(dlg.result(), QDialog::Accepted);
          },
          [](int id) {
-             return Figures(u"select inmoneynum from bankproclist where bankproclistid = %1"_s.arg(id));
+             return RowFigures(u"select inmoneynum from bankproclist where bankproclistid = %1"_s.arg(id));
          },
          u"71"_s},
         {"订单",
@@ -657,7 +640,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_TRUE(RunOrderEditor(nullptr, request));
          },
          [](int id) {
-             return Figures(
+             return RowFigures(
                  u"select doneprice, yingshouprice, (select group_concat(totalprice, '/') from "
                  "transactionproduct where tradeid = %1) from transactionlog where transactionid = %1"_s.arg(
                      id));
@@ -696,7 +679,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_TRUE(ModifyQuotationWithEditor(nullptr, quotation));
          },
          [](int id) {
-             return Figures(
+             return RowFigures(
                  u"select declaretotalprice, (select group_concat(totalprice, '/') from "
                  "declareproduct where declarepriceid = %1) from declareprice where declarepriceid = %1"_s
                      .arg(id));
@@ -742,7 +725,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_TRUE(RunReturnEditor(nullptr, request));
          },
          [](int id) {
-             return Figures(u"select returnmoney, returnmonery, (select group_concat(totalprice, '/') from "
+             return RowFigures(u"select returnmoney, returnmonery, (select group_concat(totalprice, '/') from "
                             "returnproduct where returngoodid = %1) from returngoods, transactionlog where "
                             "returngoodsid = %1 and transactionid = tradeid"_s.arg(id));
          },
@@ -846,7 +829,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_TRUE(RunStoringEditor(dlg, StoreInStorageBill, u"保存入库单失败"_s));
          },
          [](int id) {
-             return Figures(
+             return RowFigures(
                  u"select perprice, totalprice from instorage where instoragebillid = %1"_s.arg(id));
          },
          u"0.125|0.25"_s},
@@ -869,7 +852,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_EQ(UpdateProduct(dlg.m_productInfo), 1); // as the product list stores it
          },
          [](int id) {
-             return Figures(u"select costprice, declareprice from product where productid = %1"_s.arg(id));
+             return RowFigures(u"select costprice, declareprice from product where productid = %1"_s.arg(id));
          },
          u"2|10.125"_s},
         {"供应商产品",
@@ -898,7 +881,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_EQ(UpdateSupplyProduct(dlg.supplyProduct), 1); // as the product's supply page stores it
          },
          [](int id) {
-             return Figures(
+             return RowFigures(
                  u"select supplycostprice, sellprice from supplyproduct where supplyproductid = %1"_s.arg(
                      id));
          },
@@ -926,7 +909,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_EQ(UpdateProductUnit(dlg.m_unitInfo), 1); // as the unit settings store it
          },
          [](int id) {
-             return Figures(u"select unitpercent from productunit where productunitid = %1"_s.arg(id));
+             return RowFigures(u"select unitpercent from productunit where productunitid = %1"_s.arg(id));
          },
          u"12"_s},
         {"销售目标",
@@ -955,7 +938,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_TRUE(UpdateTarget(dlg.target)); // as the target list stores it
          },
          [](int id) {
-             return Figures(
+             return RowFigures(
                  u"select sellprice, returnprice from targetinfo where targetinfoid = %1"_s.arg(id));
          },
          u"2000|500.125"_s},
@@ -982,7 +965,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              editor.OnSave();
          },
          [](int id) {
-             return Figures(u"select donemoney from memberreport where memberreportid = %1"_s.arg(id));
+             return RowFigures(u"select donemoney from memberreport where memberreportid = %1"_s.arg(id));
          },
          u"400"_s},
     };
@@ -1101,7 +1084,7 @@ TEST_F(DemoBillsTest, ADemonstrationBillIsWrittenAsItsEditorWritesIt)
     // 21 of 产品1 (cost 10.00) at 60.00: 1260.00, of which 1050.00 is profit.
     ConfirmOrder(openOrder, [](CDialogTransaction* d) { TypeIntoCell(d->lineGrid, 0, u"数目"_s, u"21"_s); });
     EXPECT_EQ(
-        Figures(
+        RowFigures(
             u"select doneprice, totalprofits, (select group_concat(totalprice || '/' || profits, ' ') from "
             "transactionproduct where tradeid = %1) from transactionlog where transactionid = %1"_s.arg(
                 openOrder))

@@ -57,23 +57,6 @@ QString Shown(const CMyReport* grid, const QString& caption, int row = 0)
     return u"no column "_s + caption;
 }
 
-// The figures of one row of a query, each as the row holds it ("1220.245|0|1").
-QString Figures(const QString& sql, const QVariantList& params = {})
-{
-    QString figures = u"no row"_s;
-    EXPECT_TRUE(g_localDb.StepQuery(sql, params, [&](const CSqliteRowView& row) {
-        QStringList cells;
-        for (int c = 0; c < row.ColumnCount(); ++c) {
-            const SqliteCell cell = row.Cell(c);
-            cells << (cell.type == SqliteType::Float
-                          ? QString::number(cell.real, 'g', QLocale::FloatingPointShortest)
-                          : row.Text(c));
-        }
-        figures = cells.join(u'|');
-    }));
-    return figures;
-}
-
 // Every row of every table, each cell with its storage class and every digit of a REAL: equal only
 // when data.db holds the same values byte for byte.
 QStringList EveryStoredRow()
@@ -258,20 +241,7 @@ protected:
         return shown;
     }
 
-    class Customer final : public ICustomerEditorContext
-    {
-    public:
-        int CustomerId() const final override { return 1; }
-        CustomerInfo CurrentCustomer() final override
-        {
-            CustomerInfo c;
-            c.customerid = 1;
-            c.companyname = u"甲"_s;
-            return c;
-        }
-        bool SaveCustomer() final override { return true; }
-        bool IsReadOnly() const final override { return false; }
-    } m_customer;
+    CustomerOneEditor m_customer;
     DialogScript m_script;
     MessageLog m_messages;
 };
@@ -328,7 +298,7 @@ TEST_F(OwedFiguresTest, AnOrderPaidWhatItShowsOwesNothing)
         const int order = StoredOrder(c.total);
         EXPECT_EQ(PayFirstOrder(c.typed).join(u' ').toStdString(), c.proposed.join(u' ').toStdString());
         EXPECT_EQ(
-            Figures(u"select areadyrecvprice, yingshouprice, ispaid from transactionlog"_s).toStdString(),
+            RowFigures(u"select areadyrecvprice, yingshouprice, ispaid from transactionlog"_s).toStdString(),
             c.stored.toStdString());
         EXPECT_EQ(OrderWindows(order).join(u" | "_s).toStdString(), c.windows.join(u" | "_s).toStdString());
     }
@@ -372,7 +342,7 @@ TEST_F(OwedFiguresTest, APurchasePaidWhatItShowsOwesNothing)
         Forget();
         const int purchase = StoredPurchase(c.amount);
         EXPECT_EQ(PayFirstPurchase(c.typed).join(u' ').toStdString(), c.proposed.join(u' ').toStdString());
-        EXPECT_EQ(Figures(u"select needpay, haspaid from purchase"_s).toStdString(), c.stored.toStdString());
+        EXPECT_EQ(RowFigures(u"select needpay, haspaid from purchase"_s).toStdString(), c.stored.toStdString());
         EXPECT_EQ(PurchaseWindows(purchase).join(u" | "_s).toStdString(),
                   c.windows.join(u" | "_s).toStdString());
     }
@@ -516,7 +486,7 @@ TEST_F(OwedFiguresTest, TheHomePagesSalesAreOneFigure)
         ASSERT_EQ(ad->targetList->GetItemCount(), 1);
         EXPECT_EQ(ad->targetList->GetItemText(0, 2).toStdString(), c.sales.toStdString());
         // The same records summed by the database's one sum of stored amounts.
-        EXPECT_EQ(Figures(u"select amountsum(v) from (select doneprice as v from transactionlog union all "
+        EXPECT_EQ(RowFigures(u"select amountsum(v) from (select doneprice as v from transactionlog union all "
                           u"select -returnmoney from returngoods)"_s)
                       .toStdString(),
                   c.sales.toStdString());

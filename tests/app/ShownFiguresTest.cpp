@@ -234,20 +234,7 @@ protected:
         return shown;
     }
 
-    class CustomerEditor final : public ICustomerEditorContext
-    {
-    public:
-        int CustomerId() const final override { return 1; }
-        CustomerInfo CurrentCustomer() final override
-        {
-            CustomerInfo c;
-            c.customerid = 1;
-            c.companyname = u"甲"_s;
-            return c;
-        }
-        bool SaveCustomer() final override { return true; }
-        bool IsReadOnly() const final override { return false; }
-    } m_customerEditor;
+    CustomerOneEditor m_customerEditor;
     DialogScript m_script;
 };
 

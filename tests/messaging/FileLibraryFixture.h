@@ -3,6 +3,7 @@
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/MessagingRows.h"
+#include "lists/StripeListCtrl.h"
 #include "messaging/fileserver/DialogDeleteFile.h"
 #include "messaging/fileserver/DialogDownFile.h"
 #include "messaging/fileserver/DialogUpDownFile.h"
@@ -111,6 +112,17 @@ protected:
                                                      "filetype, serverfolder) values(?, ?, ?, ?, ?)"),
                                       {name, owner, right, type, type}));
         return int(GetLastInsertId());
+    }
+    // Downloads every file of the library's list at once (下载) into the folder "down"; that folder.
+    QString DownloadEveryFile(CFileManageView* view)
+    {
+        const QString target = AppDir() + QStringLiteral("/down");
+        EXPECT_TRUE(QDir().mkpath(target));
+        for (int row = 0; row < view->list->GetItemCount(); ++row)
+            view->list->SelectRow(row, true);
+        DownloadInto(target);
+        view->OnDownload();
+        return target;
     }
     // Answers the next download dialog: the files go into `target`, and the dialog closes once they came.
     void DownloadInto(const QString& target)

@@ -160,12 +160,7 @@ TEST_F(FileLibraryTest, FilesOfAnyNameAreUploadedOpenedDownloadedAndDeleted)
         ExpectOpensAsItself(&view, name);
 
     // Downloaded, all at once.
-    const QString target = AppDir() + u"/down"_s;
-    ASSERT_TRUE(QDir().mkpath(target));
-    for (int row = 0; row < view.list->GetItemCount(); ++row)
-        view.list->SelectRow(row, true);
-    DownloadInto(target);
-    view.OnDownload();
+    const QString target = DownloadEveryFile(&view);
     EXPECT_EQ(log.Last(), u"下载完成"_s);
     for (const QString& name : names)
         EXPECT_EQ(ReadAll(target + u"/"_s + name), ContentOf(name)) << name.toStdString();
@@ -263,12 +258,7 @@ TEST_F(FileLibraryTest, FilesStoredBeforeAreShownApartAndReachedByTheirNames)
         EXPECT_EQ(view.list->GetItemText(row, 0), shown);
         ExpectOpensAsItself(&view, name);
     }
-    const QString target = AppDir() + u"/down"_s;
-    ASSERT_TRUE(QDir().mkpath(target));
-    for (int row = 0; row < view.list->GetItemCount(); ++row)
-        view.list->SelectRow(row, true);
-    DownloadInto(target);
-    view.OnDownload();
+    const QString target = DownloadEveryFile(&view);
     EXPECT_EQ(log.Last(), u"下载完成"_s);
     for (const auto& [name, shown] : stored)
         EXPECT_EQ(ReadAll(target + u"/"_s + name), ContentOf(name)) << name.toStdString();
