@@ -456,30 +456,39 @@ std::vector<Letter> Forwarders(const std::vector<Letter>& programs)
     return letters;
 }
 
-// The lines servers and programs spoil a header with: each loses that line alone.
+// The lines servers and programs spoil a header with: each loses that line alone, but a line
+// with a colon that is no field, which ends the header as Python's email package ends it: before
+// the line that says the letter's type, the letter is a text from that line on.
 struct Spoil
 {
     const char* name;
     QByteArray line;
+    bool endsHeader = false;
 };
 const Spoil kSpoils[] = {
     {"a stray word", "xyzzy\n"},
     {"a continuation that lost its indent", "References: <a1@pelto.test>\n<b2q@pelto.test>\n"},
     {"an address list that lost its indent", "Cc: li@pelto.test,\nzhao@pelto.test\n"},
-    {"a name with a blank", "X Mailer: Foxmail 7.2\n"},
+    {"a name with a blank", "X Mailer: Foxmail 7.2\n", true},
     {"no colon", "X-Mailer Foxmail 7.2\n"},
 };
 
 // The letter with a spoiled line among its trace headers (before the line that says its type) or
 // last (after it), and with a mailbox "From " line first.
-std::vector<std::pair<QString, QByteArray>> Spoiled(const Letter& letter)
+struct SpoiledLetter
 {
-    std::vector<std::pair<QString, QByteArray>> spoiled;
+    QString name;
+    QByteArray bytes;
+    bool readAsText = false; // its header ends at the spoiled line, before its type
+};
+std::vector<SpoiledLetter> Spoiled(const Letter& letter)
+{
+    std::vector<SpoiledLetter> spoiled;
     for (const Spoil& spoil : kSpoils) {
         Letter among = letter;
         among.trace.insert(among.trace.begin() + 1, spoil.line);
-        spoiled.push_back(
-            {letter.name + u", among the trace: "_s + QString::fromUtf8(spoil.name), Bytes(among)});
+        spoiled.push_back({letter.name + u", among the trace: "_s + QString::fromUtf8(spoil.name),
+                           Bytes(among), spoil.endsHeader});
         Letter last = letter;
         last.body.headers.push_back(spoil.line);
         spoiled.push_back({letter.name + u", last: "_s + QString::fromUtf8(spoil.name), Bytes(last)});
@@ -600,6 +609,7 @@ struct TableRow
     QSet<QString> spoil; // the words of its spoiled line, which it may lose
     QStringList planted;
     std::vector<QByteArray> forwarded;
+    bool readAsText = false; // its header ends at its spoiled line: it is a text from there on
 };
 
 std::vector<TableRow> Table()
@@ -608,8 +618,9 @@ std::vector<TableRow> Table()
     const std::vector<Letter> forwarders = Forwarders(programs);
     std::vector<TableRow> rows;
     const auto add = [&rows](const Letter& letter, const QString& name, const QByteArray& bytes,
-                             const QSet<QString>& spoil, const std::vector<QByteArray>& forwarded) {
-        rows.push_back({name, bytes, letter.name, spoil, letter.planted, forwarded});
+                             const QSet<QString>& spoil, const std::vector<QByteArray>& forwarded,
+                             bool readAsText = false) {
+        rows.push_back({name, bytes, letter.name, spoil, letter.planted, forwarded, readAsText});
     };
     QSet<QString> spoilWords;
     for (const Spoil& spoil : kSpoils)
@@ -621,8 +632,9 @@ std::vector<TableRow> Table()
             for (QByteArray& inner : forwarded)
                 inner = letter.crlf ? Crlf(inner) : inner;
             add(letter, letter.name, Bytes(letter), {}, forwarded);
-            for (const auto& [name, bytes] : Spoiled(letter))
-                add(letter, name, bytes, spoilWords, forwarded);
+            for (const SpoiledLetter& spoiled : Spoiled(letter))
+                add(letter, spoiled.name, spoiled.bytes, spoilWords,
+                    spoiled.readAsText ? std::vector<QByteArray>() : forwarded, spoiled.readAsText);
         }
     }
     // spoiled inside the letter forwarded
@@ -668,13 +680,29 @@ public:
     // Checks what our reader shows of row `i`: never its raw text, every word of its texts;
     // where Python reads its texts as the letter wrote them (the texts of the unspoiled letter),
     // every word Python reads (but those of the spoiled line) and every file Python reads, with
-    // its bytes; every letter it forwards as it stood in the letter. True when Python read it so.
+    // its bytes; every letter it forwards as it stood in the letter. A letter whose header its
+    // spoiled line ends is a text, every word of it shown. True when Python read it as written.
     bool Check(size_t i, const ParsedMail& mail, const std::vector<MailPart>& listed,
                const QSet<QString>& shown)
     {
         const TableRow& row = m_rows[i];
         SCOPED_TRACE(row.name.toStdString());
         EXPECT_FALSE(IsRaw(mail));
+        if (row.readAsText && m_python.contains(m_names[qsizetype(i)])) {
+            // read as Python reads it: every word of its text shown (the page breaks the long words
+            // of its base64 lines)
+            QSet<QString> read;
+            for (const auto& text : m_python.at(m_names[qsizetype(i)]).texts)
+                read.unite(text.second);
+            QSet<QString> text;
+            for (const MailPart& part : mail.parts)
+                text.unite(WordsOf(part.text));
+            EXPECT_EQ(Missing(read, text).toStdString(), "");
+            EXPECT_EQ(std::count_if(mail.parts.begin(), mail.parts.end(),
+                                    [](const MailPart& part) { return part.kind != MailPart::Kind::Text; }),
+                      0);
+            return false;
+        }
         EXPECT_EQ(Missing(QSet<QString>(row.planted.begin(), row.planted.end()), shown).toStdString(), "");
         std::vector<QByteArray> forwarded;
         for (const MailPart& part : listed) {
@@ -752,7 +780,22 @@ TEST_F(MailReaderTest, EveryLetterOfTheTableIsShownAsItselfWithTheWordsPythonRea
     EXPECT_LT(readAsWritten, int(rows.size()));
 }
 
-// ---- sweeps: the letters of the table changed where readers part, each read beside Python ----
+// ---- sweeps: letters changed where readers part, each read beside Python ----
+
+// The lines of a letter: where each begins and where its text ends (before its line end: CR, LF or
+// CRLF).
+std::vector<std::pair<qsizetype, qsizetype>> LinesOf(const QByteArray& letter)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
+    for (qsizetype at = 0; at < letter.size();) {
+        qsizetype end = at;
+        while (end < letter.size() && letter[end] != '\n' && letter[end] != '\r')
+            ++end;
+        lines.emplace_back(at, end);
+        at = end + (letter.mid(end, 2) == "\r\n" ? 2 : 1);
+    }
+    return lines;
+}
 
 // Where the empty lines that end headers stand: after lines that are all header fields and their
 // continuations, from the letter's beginning, a boundary line or an empty line on.
@@ -762,12 +805,8 @@ std::vector<qsizetype> HeaderBlankLines(const QByteArray& letter)
     std::vector<qsizetype> found;
     bool header = true; // the lines so far may be a header's
     bool fields = false;
-    for (qsizetype at = 0; at < letter.size();) {
-        const qsizetype lf = letter.indexOf('\n', at);
-        const qsizetype next = lf < 0 ? letter.size() : lf + 1;
-        QByteArray line = letter.mid(at, next - at);
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
+    for (const auto& [at, end] : LinesOf(letter)) {
+        const QByteArray line = letter.mid(at, end - at);
         if (line.isEmpty()) {
             if (header && fields)
                 found.push_back(at);
@@ -782,9 +821,46 @@ std::vector<qsizetype> HeaderBlankLines(const QByteArray& letter)
         } else {
             header = false;
         }
-        at = next;
     }
     return found;
+}
+
+// The letter with each header's blank line taken out, or made a line of one space or of one tab.
+std::vector<QByteArray> WithHeaderBlankLinesChanged(const QByteArray& letter)
+{
+    std::vector<QByteArray> changed;
+    for (const qsizetype at : HeaderBlankLines(letter)) {
+        qsizetype next = at;
+        while (next < letter.size() && letter[next] != '\n' && letter[next] != '\r')
+            ++next;
+        next += letter.mid(next, 2) == "\r\n" ? 2 : 1;
+        const QByteArray end = letter.mid(at, next - at); // its line end
+        for (const QByteArray& blank : {QByteArray(), QByteArray(" " + end), QByteArray("\t" + end)})
+            changed.push_back(letter.left(at) + blank + letter.mid(next));
+    }
+    return changed;
+}
+
+// Where a sweep cuts a letter short: at every byte, or, with a limit of places (for a letter longer
+// than 4 KB), at the bytes around each line's beginning and end and in its middle, of every so
+// many lines as keep within the limit.
+std::vector<qsizetype> CutOffsets(const QByteArray& letter, size_t limit = 0)
+{
+    std::vector<qsizetype> cuts;
+    if (limit == 0 || letter.size() <= 4096) {
+        for (qsizetype cut = 1; cut < letter.size(); ++cut)
+            cuts.push_back(cut);
+        return cuts;
+    }
+    const auto lines = LinesOf(letter);
+    const size_t stride = std::max<size_t>(1, lines.size() * 6 / limit);
+    for (size_t i = 0; i < lines.size(); i += stride) {
+        const auto [at, end] = lines[i];
+        for (const qsizetype cut : {at, at + 1, (at + end) / 2, end - 1, end, end + 1})
+            if (cut > 0 && cut < letter.size() && (cuts.empty() || cut > cuts.back()))
+                cuts.push_back(cut);
+    }
+    return cuts;
 }
 
 // Python's reading of a sweep of letters: for each changed letter, the words of the texts and the
@@ -795,47 +871,108 @@ struct WholeRead
     QSet<QByteArray> files;
 };
 
+// What a sweep found of one kind of letters: how many, how many were shown raw, how many Python
+// could not read, and the letters our reader parts from Python in, by how.
+struct SweepFigures
+{
+    int letters = 0;
+    int raw = 0;
+    int unjudged = 0;
+    std::map<QString, int> failures;
+};
+
+// How the reader parts from Python by design: the parts of a multipart inside one of the same
+// boundary (Python reads them as parts of the outer one, the inner one an empty file; the reader
+// as its own, so that an alternative shows one rendering of them).
+const QString kSharedBoundary = u"multiparts that share a boundary are read inside one another"_s;
+
 class CSweep
 {
 public:
-    // A letter of the table, then its changed forms: cut short ('C') or with a header's blank line
-    // changed ('H').
-    void Letter(const QByteArray& letter) { Add('B', letter); }
+    // A letter, then its changed forms: cut short ('C'), with a header's blank line changed ('H'),
+    // or read whole as it is ('W').
+    void Letter(const QByteArray& letter)
+    {
+        Add('B', letter);
+        m_rawLetter = IsRaw(ParseMailMessage(letter));
+        m_sharesBoundary = SharesABoundary(letter);
+    }
     void Changed(char kind, const QByteArray& letter)
     {
         Add(kind, letter);
-        m_changed.push_back({kind, letter});
+        m_changed.push_back({kind, letter, m_rawLetter, m_sharesBoundary});
     }
+    bool IsEmpty() const { return m_changed.empty(); }
 
     // Reads them all with Python, then with our reader: every word Python reads of a part it reads
     // whole is shown or in a listed text, every file it reads whole is a part with its bytes;
-    // otherwise the letter is shown raw, listed byte for byte; a letter cut short never is.
-    void Check(const QString& folder)
+    // otherwise the letter is shown raw, listed byte for byte; a letter cut short only when the
+    // whole letter is. The
+    // figures of each kind are added to `figures`; the first failures, with their letters, to
+    // `failures`.
+    void Read(const QString& folder, std::map<char, SweepFigures>* figures, QStringList* failures)
     {
         const QString file = QDir(folder).filePath(u"sweep.bin"_s);
         ASSERT_TRUE(WriteAll(file, m_records));
         QProcess python;
         python.start(u"/usr/bin/python3"_s,
                      {SourceDir() + u"/tests/support/mail_reference_reader.py"_s, u"--sweep"_s, file});
-        ASSERT_TRUE(python.waitForFinished(600000));
+        ASSERT_TRUE(python.waitForFinished(-1));
         const QList<QByteArray> lines = python.readAllStandardOutput().split('\n');
         ASSERT_GE(lines.size(), qsizetype(m_changed.size())) << python.readAllStandardError().toStdString();
-        int failures = 0;
-        int raw = 0;
+        QFile::remove(file);
         for (size_t i = 0; i < m_changed.size(); ++i) {
-            const auto& [kind, letter] = m_changed[i];
+            const auto& [kind, letter, rawLetter, sharesBoundary] = m_changed[i];
+            SweepFigures& figure = (*figures)[kind];
+            ++figure.letters;
             const QJsonObject read = QJsonDocument::fromJson(lines[qsizetype(i)]).object();
+            if (read.contains(u"error"_s)) {
+                ++figure.unjudged;
+                continue;
+            }
             WholeRead whole;
             for (const QJsonValue& word : read[u"words"_s].toArray())
                 whole.words.insert(word.toString());
             for (const QJsonValue& sha : read[u"files"_s].toArray())
                 whole.files.insert(sha.toString().toLatin1());
-            const QString failure = Failure(kind, letter, whole, &raw);
-            if (!failure.isEmpty() && ++failures <= 12)
-                ADD_FAILURE() << failure.toStdString() << "\n" << letter.left(3000).toStdString();
+            QString detail;
+            QString failure = Failure(kind, letter, rawLetter, whole, &figure.raw, &detail);
+            // Python reads the parts of a multipart inside one of the same boundary as the outer
+            // one's; the reader, as mail programs do, as the inner one's (of its renderings one)
+            if (sharesBoundary && !failure.isEmpty() && failure != u"a letter cut short is shown raw"_s)
+                failure = kSharedBoundary;
+            if (failure.isEmpty())
+                continue;
+            ++figure.failures[failure];
+            if (failure != kSharedBoundary && failures->size() < 12)
+                *failures << failure + detail + u" (a letter of %1 bytes)\n"_s.arg(letter.size()) +
+                                 QString::fromLatin1(letter.left(3000));
         }
-        EXPECT_EQ(failures, 0) << "of " << m_changed.size() << " letters";
-        std::printf("%zu letters read beside Python, %d shown raw\n", m_changed.size(), raw);
+    }
+
+    // The same, where every letter must keep what Python reads whole.
+    void Check(const QString& folder)
+    {
+        std::map<char, SweepFigures> figures;
+        QStringList failures;
+        Read(folder, &figures, &failures);
+        int failed = 0;
+        int raw = 0;
+        int unjudged = 0; // letters Python's own package fails on (a letter cut inside a parameter)
+        int shared = 0;
+        for (const auto& [kind, figure] : figures) {
+            raw += figure.raw;
+            unjudged += figure.unjudged;
+            for (const auto& [how, count] : figure.failures)
+                (how == kSharedBoundary ? shared : failed) += count;
+        }
+        for (const QString& failure : failures)
+            ADD_FAILURE() << failure.toStdString();
+        EXPECT_EQ(failed, 0) << "of " << m_changed.size() << " letters";
+        std::printf(
+            "%zu letters read beside Python, %d shown raw, %d Python could not read, %d of multiparts "
+            "sharing a boundary\n",
+            m_changed.size(), raw, unjudged, shared);
     }
 
 private:
@@ -844,17 +981,33 @@ private:
         m_records += kind + QByteArray::number(letter.size()) + "\n" + letter;
     }
 
+    // Whether two multiparts of a letter name one boundary.
+    static bool SharesABoundary(const QByteArray& letter)
+    {
+        static const QRegularExpression boundary(u"boundary\\s*=\\s*\"?([^\";\\r\\n]+)"_s,
+                                                 QRegularExpression::CaseInsensitiveOption);
+        QSet<QString> seen;
+        for (auto it = boundary.globalMatch(QString::fromLatin1(letter)); it.hasNext();) {
+            const QString name = it.next().captured(1).trimmed();
+            if (seen.contains(name))
+                return true;
+            seen.insert(name);
+        }
+        return false;
+    }
+
     static QByteArray Sha1(QByteArray data)
     {
         return QCryptographicHash::hash(data.replace("\r\n", "\n"), QCryptographicHash::Sha1).toHex();
     }
 
-    static QString Failure(char kind, const QByteArray& letter, const WholeRead& whole, int* raw)
+    static QString Failure(char kind, const QByteArray& letter, bool rawLetter, const WholeRead& whole,
+                           int* raw, QString* detail)
     {
         const ParsedMail mail = ParseMailMessage(letter);
         if (IsRaw(mail)) {
             ++*raw;
-            if (kind == 'C')
+            if (kind == 'C' && !rawLetter)
                 return u"a letter cut short is shown raw"_s;
             return mail.parts.back().data == letter ? QString()
                                                     : u"the raw letter is not listed as it came"_s;
@@ -870,15 +1023,29 @@ private:
                 files.insert(Sha1(part.data));
         }
         const QString missing = Missing(whole.words, words);
-        if (!missing.isEmpty())
-            return u"words Python reads whole are lost: "_s + missing;
+        if (!missing.isEmpty()) {
+            *detail = u": "_s + missing.left(200);
+            return u"words Python reads whole are lost"_s;
+        }
+        // (an empty file, such as Python makes of a multipart without its boundary, holds nothing)
+        files.insert(Sha1({}));
         if (!files.contains(whole.files))
             return u"a file Python reads whole is lost"_s;
         return {};
     }
 
+    struct ChangedLetter
+    {
+        char kind;
+        QByteArray letter;
+        bool rawLetter;      // the letter it was changed from is shown raw
+        bool sharesBoundary; // two multiparts of that letter name one boundary
+    };
+
     QByteArray m_records;
-    std::vector<std::pair<char, QByteArray>> m_changed;
+    std::vector<ChangedLetter> m_changed;
+    bool m_rawLetter = false;
+    bool m_sharesBoundary = false;
 };
 
 // Every letter of the table with each header's blank line taken out, or made a line of one space
@@ -893,12 +1060,8 @@ TEST_F(MailReaderTest, EveryHeaderOfTheTableWithoutItsBlankLineIsReadAsPythonRea
         if (!table.ReadAsWritten(i))
             continue; // Python reads a spoiled header line as the beginning of the text
         sweep.Letter(row.letter);
-        for (const qsizetype at : HeaderBlankLines(row.letter)) {
-            const qsizetype next = row.letter.indexOf('\n', at) + 1;
-            const QByteArray end = row.letter.mid(at, next - at); // its line end
-            for (const QByteArray& blank : {QByteArray(), QByteArray(" " + end), QByteArray("\t" + end)})
-                sweep.Changed('H', row.letter.left(at) + blank + row.letter.mid(next));
-        }
+        for (const QByteArray& changed : WithHeaderBlankLinesChanged(row.letter))
+            sweep.Changed('H', changed);
     }
     sweep.Check(m_dir.path());
 }
@@ -911,10 +1074,101 @@ TEST_F(MailReaderTest, EveryLetterOfTheTableCutShortAnywhereKeepsWhatPythonReads
         if (row.name != row.base)
             continue;
         sweep.Letter(row.letter);
-        for (qsizetype cut = 1; cut < row.letter.size(); ++cut)
+        for (const qsizetype cut : CutOffsets(row.letter))
             sweep.Changed('C', row.letter.left(cut));
     }
     sweep.Check(m_dir.path());
+}
+
+// The test letters of Python's own email package (Debian's package of its test suite), each as it
+// is, with each header's blank line changed, and cut short at every byte.
+QStringList PythonTestLetters()
+{
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s,
+                 {u"-c"_s, u"import os, test.test_email as t; print(os.path.dirname(t.__file__))"_s});
+    python.waitForFinished(60000);
+    const QDir data(QString::fromLocal8Bit(python.readAllStandardOutput().trimmed()) + u"/data"_s);
+    QStringList letters;
+    for (const QString& name : data.entryList({u"msg_*.txt"_s}, QDir::Files, QDir::Name))
+        letters << data.filePath(name);
+    return letters;
+}
+
+TEST_F(MailReaderTest, PythonsOwnTestLettersKeepWhatPythonReadsWholeAsTheyAreChangedAndCut)
+{
+    const QStringList letters = PythonTestLetters();
+    ASSERT_GE(letters.size(), 40) << "Python's test suite is not installed (scripts/deps)";
+    CSweep sweep;
+    for (const QString& path : letters) {
+        const QByteArray letter = ReadAll(path);
+        sweep.Letter(letter);
+        sweep.Changed('W', letter);
+        for (const QByteArray& changed : WithHeaderBlankLinesChanged(letter))
+            sweep.Changed('H', changed);
+        for (const qsizetype cut : CutOffsets(letter))
+            sweep.Changed('C', letter.left(cut));
+    }
+    sweep.Check(m_dir.path());
+}
+
+// The same over a folder of letters of the mail libraries' tests, read where they lie and never
+// kept: PELTO_MAIL_CORPUS names the folder, each folder in it a library's letters. Not run
+// otherwise. Prints the figures of each library: the letters as they are, with a header's blank
+// line changed and cut short (every byte of a letter up to 4 KB, up to 1,000 places of a longer
+// one), how many were shown raw, and the letters read otherwise than Python reads them, by how.
+TEST_F(MailReaderTest, ACorpusOfLettersKeepsWhatPythonReadsWhole)
+{
+    const QString corpus = qEnvironmentVariable("PELTO_MAIL_CORPUS");
+    if (corpus.isEmpty())
+        GTEST_SKIP() << "PELTO_MAIL_CORPUS names no folder";
+    std::map<char, SweepFigures> total;
+    const QStringList libraries = QDir(corpus).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& library : libraries) {
+        std::map<char, SweepFigures> figures;
+        QStringList failures;
+        const QDir folder(QDir(corpus).filePath(library));
+        for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+            const QByteArray letter = ReadAll(folder.filePath(name));
+            CSweep sweep;
+            sweep.Letter(letter);
+            sweep.Changed('W', letter);
+            for (const QByteArray& changed : WithHeaderBlankLinesChanged(letter))
+                sweep.Changed('H', changed);
+            // about 1,000 places, fewer in a long letter: its cuts are read in one go
+            const size_t places = size_t(std::clamp<qsizetype>(30'000'000 / letter.size(), 20, 1000));
+            for (const qsizetype cut : CutOffsets(letter, places))
+                sweep.Changed('C', letter.left(cut));
+            QStringList found;
+            sweep.Read(m_dir.path(), &figures, &found);
+            for (const QString& failure : found)
+                if (failures.size() < 3)
+                    failures << name + u": "_s + failure.left(600);
+        }
+        for (const auto& [kind, figure] : figures) {
+            std::printf("%-44s %c %6d letters, %5d raw, %4d unjudged", library.toUtf8().constData(), kind,
+                        figure.letters, figure.raw, figure.unjudged);
+            for (const auto& [how, count] : figure.failures)
+                std::printf("; %s: %d", how.toUtf8().constData(), count);
+            std::printf("\n");
+            SweepFigures& sum = total[kind];
+            sum.letters += figure.letters;
+            sum.raw += figure.raw;
+            sum.unjudged += figure.unjudged;
+            for (const auto& [how, count] : figure.failures)
+                sum.failures[how] += count;
+        }
+        for (const QString& failure : failures)
+            std::printf("  %s\n", failure.toUtf8().constData());
+        std::fflush(stdout);
+    }
+    for (const auto& [kind, figure] : total) {
+        std::printf("%-44s %c %6d letters, %5d raw, %4d unjudged", "all", kind, figure.letters, figure.raw,
+                    figure.unjudged);
+        for (const auto& [how, count] : figure.failures)
+            std::printf("; %s: %d", how.toUtf8().constData(), count);
+        std::printf("\n");
+    }
 }
 
 class MailReaderServerTest : public MailReceiveTest
@@ -1180,12 +1434,8 @@ TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesInc
         QByteArray data; // what the part listed begins with: all of it, when it is whole
     };
     const Case cases[] = {
-        {"an HTML rendering cut inside its header",
-         alternative + "Content-Trans",
-         u"w1 the plain words"_s,
-         u"Content-Trans"_s,
-         u"附件: 无"_s,
-         {}},
+        {"an HTML rendering cut inside its header", alternative + "Content-Trans", u"w1 the plain words"_s,
+         u"Content-Trans"_s, u"附件1.html(1KB, 不完整)"_s, "Content-Trans"},
         {"an HTML rendering cut inside its header, a line end added by the server",
          alternative + "Content-Trans\n", u"w1 the plain words"_s, u"Content-Trans"_s,
          u"附件1.html(1KB, 不完整)"_s, "Content-Trans"},
@@ -1332,13 +1582,15 @@ TEST_F(MailReachableTest, APartTheLettersEndCutsShortIsNamedIncomplete)
     EXPECT_TRUE(cutText.parts[1].text.contains(u"w3 and"_s));
     EXPECT_TRUE(cutText.parts[1].note.contains(u"不完整"_s));
 
-    // cut inside a header, the part holds nothing: the parts before it are shown as they are
+    // cut inside a header: the parts before it are shown as they are, the fragment never as a
+    // whole file
     const ParsedMail cutHeader = ParseMailMessage(
         Crlf(mixed + "\n" + text + "--B\nContent-Type: application/pdf\n") + "Content-Dispos");
     EXPECT_FALSE(IsRaw(cutHeader));
-    ASSERT_EQ(cutHeader.parts.size(), 1u);
+    ASSERT_EQ(cutHeader.parts.size(), 2u);
     EXPECT_FALSE(cutHeader.parts[0].cut);
     EXPECT_TRUE(cutHeader.parts[0].text.contains(u"w1 the text"_s));
+    EXPECT_TRUE(cutHeader.parts[1].cut);
 
     const ParsedMail closed = ParseMailMessage(Crlf(mixed + "\n" + text + "--B\n"));
     ASSERT_FALSE(closed.parts.empty());

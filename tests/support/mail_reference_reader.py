@@ -2,17 +2,18 @@
 """The reference reader of the mail tests: Python's email package reads each letter named on the
 command line and prints one JSON line per letter: its parts in the letter's order, each a text
 (an HTML or plain text not sent as an attachment, with the words a browser shows of it) or a
-file (with its bytes in hex), and whether it lies inside a forwarded letter (message/rfc822).
+file (with its bytes in hex), and whether it lies inside a forwarded letter (message/rfc822,
+or any other message but a delivery report).
 
     mail_reference_reader.py letter.eml...
 
 With --sweep FILE it reads a sweep of letters in one process: FILE holds records, each a kind
-letter ("B" a letter, "C" the last letter cut short, "H" the last letter with a header's blank
-line changed), the length in decimal and a line end, then the letter's bytes. For each "C" and
-"H" it prints one JSON line: the words of the texts it reads whole and the SHA-1 of the files it
-reads whole (outside forwarded letters, line ends as "\n"). A part of a letter cut short is read
-whole when it is the same as the part at its place in the letter; a letter whose header changed
-is read whole.
+letter ("B" a letter, "C" the last letter cut short, any other a letter read whole: "H" the last
+letter with a header's blank line changed, "W" a letter as it is), the length in decimal and a
+line end, then the letter's bytes. For each record but "B" it prints one JSON line: the words of
+the texts it reads whole and the SHA-1 of the files it reads whole (outside forwarded letters,
+line ends as "\n"), or the error the package met. A part of a letter cut short is read whole
+when it is the same as the part at its place in the letter; any other letter is read whole.
 """
 import email
 import email.policy
@@ -69,7 +70,10 @@ def decode(payload, charset):
 def read(part, forwarded, out):
     ctype = part.get_content_type()
     payload = part.get_payload()
-    if ctype == "message/rfc822" and isinstance(payload, list):
+    # a letter inside the letter (forwarded, or any other message but a delivery report, which it
+    # reads as blocks of header fields): its own parts are no parts of the letter's
+    if part.get_content_maintype() == "message" and ctype != "message/delivery-status" and \
+            isinstance(payload, list):
         out.append({"kind": "forwarded", "forwarded": forwarded})
         for inner in payload:
             read(inner, True, out)
@@ -124,12 +128,20 @@ def sweep(path):
         size = int(records[at + 1:end])
         data = records[end + 1:end + 1 + size]
         at = end + 1 + size
+        try:
+            parts = parts_of(data)
+        except Exception as error:  # a letter the package itself cannot read: no judge of it
+            parts = None
+            failure = type(error).__name__
         if kind == b"B":
-            base = parts_of(data)
+            base = parts or []
+            continue
+        if parts is None:
+            print(json.dumps({"error": failure}))
             continue
         words = set()
         files = []
-        for index, part in enumerate(parts_of(data)):
+        for index, part in enumerate(parts):
             if part is None or (kind == b"C" and (index >= len(base) or base[index] != part)):
                 continue
             if part[0] == "text":

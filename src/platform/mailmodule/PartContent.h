@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/mailmodule/LetterHeader.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// What a part of a received letter holds, its transfer encoding undone as Python's email package
+// undoes it: base64 letters read in groups of four, whatever else the lines hold skipped, up to
+// the first group its padding ends (a last group cut short gives the bytes it holds, a lone last
+// letter none); quoted-printable's "=XX" escapes and soft line breaks (after any line end) undone,
+// every other byte kept; uuencoded lines read by the mail library.
+QByteArray DecodedContent(QByteArrayView content, TransferEncoding encoding);
+
+// Whether a byte is one of the letters of base64 ("=" pads, and is none).
+inline bool IsBase64Letter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// Whether the letters of a base64 content (its "=" among them) come in whole groups of four.
+bool Base64GroupsWhole(QByteArrayView content);
+// Whether the base64 lines of a content that the letter's end, not a boundary line, ends say they
+// are whole: their letters come in whole groups of four, and its last line is padded with "=" or
+// shorter than the line before it (a cut after a line of full length, or inside a line, is not).
+bool Base64EndsWhole(QByteArrayView content);
