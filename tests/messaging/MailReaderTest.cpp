@@ -112,7 +112,11 @@ Entity Text(const QByteArray& type, const QString& text, const QByteArray& chars
         break;
     case Transfer::Quoted:
         entity.headers.push_back("Content-Transfer-Encoding: quoted-printable\n");
-        entity.content = QuotedPrintable(bytes);
+        // soft line breaks where mail programs put them: before a style's properties, inside one
+        entity.content = QuotedPrintable(bytes)
+                             .replace("style=3D\"", "style=3D\"=\n")
+                             .replace(";font-size", ";fon=\nt-size")
+                             .replace("<br>laughing", "<br>=\nlaughing");
         break;
     }
     entity.headers.insert(entity.headers.end(), extra.begin(), extra.end());
@@ -191,7 +195,8 @@ QByteArray AsForwarded(QByteArray inner)
 }
 
 // Texts of a letter: Chinese sentences with words of their own ("w<n>"), the same in each
-// rendering.
+// rendering, with lines shaped like header fields (a reply's subject, a telephone number, an
+// address, a style sheet's properties where quoted-printable breaks its lines).
 class CWords
 {
 public:
@@ -201,12 +206,17 @@ public:
     {
         const QString a = Next(), b = Next(), c = Next();
         *planted << a << b << c;
-        const QString plain = a + u" 您好，关于下周的报价单请查收。\n"_s + b +
-                              u" 附件是第一季度的合同草稿 "_s + c + u"\n\n此致\n敬礼"_s;
+        const QString plain = a +
+                              u" 您好，关于下周的报价单请查收。\nRE: 报价单\nTel: 0755-8888-1234\n"
+                              u"https://pelto.test/offer?id=7\n"_s +
+                              b + u" 附件是第一季度的合同草稿 "_s + c + u"\n\n此致\n敬礼"_s;
         const QString html = u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                              u"charset=utf-8\"><style>p{margin:0}</style></head><body><div>"_s +
-                             a + u" 您好，关于下周的<b>报价单</b>请查收。</div><div>"_s + b +
-                             u" 附件是第一季度的合同草稿 "_s + c +
+                             a +
+                             u" 您好，关于下周的<b>报价单</b>请查收。<br>RE: 报价单<br><span "
+                             u"style=\"color:#1F497D;font-size:12pt\">Tel: 0755-8888-1234</span><br>"
+                             u"https://pelto.test/offer?id=7<br>laughing:&nbsp;ok</div><div>"_s +
+                             b + u" 附件是第一季度的合同草稿 "_s + c +
                              u"</div><div><br></div><div>此致<br>敬礼</div></body></html>"_s;
         *planted << u"此"_s << u"致"_s << u"敬"_s << u"礼"_s;
         return {plain, html};
@@ -946,7 +956,9 @@ public:
             ++figure.failures[failure];
             if (failure != kSharedBoundary && failures->size() < 12)
                 *failures << failure + detail + u" (a letter of %1 bytes)\n"_s.arg(letter.size()) +
-                                 QString::fromLatin1(letter.left(3000));
+                                 QString::fromLatin1(letter.size() <= 3000 ? letter
+                                                                           : letter.left(1500) + "\n[…]\n" +
+                                                                                 letter.right(1500));
         }
     }
 
@@ -1326,9 +1338,10 @@ TEST_F(MailReachableTest, PartsAMultipartNeverReachesAreShownRaw)
 }
 
 // A header ends at the first line that is no header field or its continuation (a blank line, a
-// line of blanks, a line of text, a boundary line), and its content begins there: the letter is
-// read as itself, every word and every file of it, and what Python's email package reads whole
-// of it is shown or listed.
+// line of text, a boundary line), and its content begins there; a line of text shaped like a field
+// after it (a telephone number, a reply's subject, an address, a style sheet's properties where
+// quoted-printable breaks a line) begins no header again: the letter is read as itself, every word
+// and every file of it, and what Python's email package reads whole of it is shown or listed.
 TEST_F(MailReachableTest, AHeaderEndsAtItsFirstLineThatIsNoFieldAndItsContentBeginsThere)
 {
     const QByteArray quote = "%PDF-1.4\n" + QByteArray("quote line of the offer\n").repeated(127) + "%%EOF\n";
@@ -1392,6 +1405,29 @@ TEST_F(MailReachableTest, AHeaderEndsAtItsFirstLineThatIsNoFieldAndItsContentBeg
          Head("multipart/alternative; boundary=B") + "--B\nContent$-Type: text/html\n\n<p>w10 html</p>\n",
          {u"w10"_s},
          {}},
+        {"a newsletter whose HTML's blank line holds a space, its style sheet's properties broken over "
+         "lines",
+         Head("multipart/alternative; boundary=A") +
+             "\n--A\nContent-Type: text/plain; charset=utf-8\n\nw61 the first item\nw62 the second item\n"
+             "laughing: w63 the third item\n--A\n"
+             "Content-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n \n"
+             "<html><body><div style=3D\"=\ncolor:#1F497D\">w61 the first item</div><div style=3D\"fon=\n"
+             "t-size:12pt\">w62 the second item</div>\n<p>laughing:&nbsp;w63 the third item</p>\n"
+             "</body></html>\n--A--\n",
+         {u"w61"_s, u"w62"_s, u"w63"_s},
+         {}},
+        {"a text whose header runs into it, a telephone number after its first line",
+         plain + "N10w70王经理：\nTel:13800138000\nN10w71谢谢\n",
+         {u"N10w70"_s, u"王"_s, u"Tel"_s, u"13800138000"_s, u"N10w71"_s, u"谢"_s},
+         {}},
+        {"a letter without a header, a line shaped like a field in its text",
+         "Dear Mr Li,\nthe prices w72 are below.\nNote: w73 valid for a week\nRegards w74\n",
+         {u"Dear"_s, u"w72"_s, u"Note"_s, u"w73"_s, u"Regards"_s, u"w74"_s},
+         {}},
+        {"a text whose header runs into it, a reply's subject and an address in it",
+         plain + "w75 您好\nRE: 报价单\nhttps://pelto.test/offer\nw76 谢谢\n",
+         {u"w75"_s, u"RE"_s, u"报"_s, u"https"_s, u"offer"_s, u"w76"_s},
+         {}},
     };
     CSweep sweep;
     for (const Case& c : cases) {
@@ -1414,6 +1450,98 @@ TEST_F(MailReachableTest, AHeaderEndsAtItsFirstLineThatIsNoFieldAndItsContentBeg
     sweep.Check(m_dir.path());
 }
 
+// A line of blanks followed by a continuation goes on with the field, as Python's email package
+// reads it: a subject's last encoded word, a file's name, a multipart's boundary.
+TEST_F(MailReachableTest, ALineOfBlanksBeforeAContinuationGoesOnWithTheField)
+{
+    const QByteArray signature = QByteArray("\x30\x82\x03\xa7", 4) + QByteArray(935, '\x5a');
+    const QByteArray name = "=?utf-8?B?" + u"附件1.pdf"_s.toUtf8().toBase64() + "?=";
+    const QByteArray subject =
+        "Re: TEST\n \n\t=?ISO-2022-JP?B?" + QByteArray("\x1b$B%F%9%H%F%9%H\x1b(B").toBase64() + "?=";
+    const QByteArray letters[] = {
+        "From: a@pelto.test\nSubject: " + subject + "\nContent-Type: text/plain\n\nw1 the text\n",
+        mixed + "\n" + text +
+            "--B\nContent-Type: application/pdf\nContent-Disposition: attachment;\n \n\tfilename=\"" + name +
+            "\"\nContent-Transfer-Encoding: base64\n\n" + Base64Lines(offer) + "--B--\n",
+        Head("multipart/signed; protocol=\"application/pkcs7-signature\"; micalg=sha-256;\n "
+             "\n\tboundary=\"S\"") +
+            "\n--S\nContent-Type: text/plain; charset=utf-8\n\nw1 the text\n--S\n"
+            "Content-Type: application/pkcs7-signature; name=smime.p7s\nContent-Transfer-Encoding: "
+            "base64\n\n" +
+            Base64Lines(signature) + "--S--\n",
+    };
+    CSweep sweep;
+    for (const QByteArray& lf : letters) {
+        const QByteArray letter = Crlf(lf);
+        SCOPED_TRACE(letter.left(300).toStdString());
+        sweep.Letter(letter);
+        sweep.Changed('W', letter);
+        const ParsedMail mail = ParseMailMessage(letter);
+        EXPECT_FALSE(IsRaw(mail));
+        EXPECT_TRUE(ShownText(mail).contains(u"w1 the text"_s));
+        ASSERT_FALSE(mail.parts.empty());
+        if (&lf == &letters[0]) {
+            EXPECT_EQ(mail.subject.simplified(), u"Re: TEST テストテスト"_s);
+            continue;
+        }
+        ASSERT_EQ(mail.parts.size(), 2u);
+        EXPECT_EQ(mail.parts[1].fileName, &lf == &letters[1] ? u"附件1.pdf"_s : u"smime.p7s"_s);
+        EXPECT_EQ(mail.parts[1].data, &lf == &letters[1] ? offer : signature);
+    }
+    sweep.Check(m_dir.path());
+}
+
+// Lines end at CR, LF or CRLF; a boundary is matched as its parameter names it, the blanks after
+// it left out; of two Content-Type fields the first counts: as Python's email package reads them.
+// Multiparts that share a boundary are read inside one another, as mail programs read them.
+TEST_F(MailReachableTest, LinesBoundariesAndTypesAreReadAsPythonReadsThem)
+{
+    const QByteArray whole = Crlf(mixed + "\n" + text + attached + "\n" + Base64Lines(offer) + "--B--\n");
+    struct Case
+    {
+        const char* shape;
+        QByteArray letter;
+    };
+    const Case cases[] = {
+        {"CR line ends", QByteArray(whole).replace("\r\n", "\r")},
+        {"one CR before a boundary line",
+         mixed + "\n--B\nContent-Type: text/plain; charset=utf-8\n\nw1 the text\r" + attached + "\n" +
+             Base64Lines(offer) + "--B--\n"},
+        {"a boundary parameter that ends in a blank", Head("multipart/mixed; boundary=\"B \"") + "\n" + text +
+                                                          attached + "\n" + Base64Lines(offer) + "--B--\n"},
+        {"two Content-Type fields",
+         mixed + "Content-Type: text/plain\n\n" + text + attached + "\n" + Base64Lines(offer) + "--B--\n"},
+    };
+    CSweep sweep;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        sweep.Letter(c.letter);
+        sweep.Changed('W', c.letter);
+        const ParsedMail mail = ParseMailMessage(c.letter);
+        EXPECT_FALSE(IsRaw(mail));
+        EXPECT_EQ(mail.subject, u"s"_s);
+        EXPECT_EQ(ShownText(mail).trimmed(), u"w1 the text"_s);
+        ASSERT_EQ(mail.parts.size(), 2u);
+        EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
+        EXPECT_EQ(mail.parts[1].data, offer);
+        EXPECT_FALSE(mail.parts[1].cut);
+    }
+    sweep.Check(m_dir.path());
+
+    // an alternative inside a multipart of the same boundary holds its renderings, and the
+    // multipart the parts after it
+    const ParsedMail nested = ParseMailMessage(
+        Crlf(mixed +
+             "\n--B\nContent-Type: multipart/alternative; boundary=B\n\n--B\n"
+             "Content-Type: text/plain\n\nw1 the plain words\n--B\nContent-Type: text/html\n\n"
+             "<p>w2 the html</p>\n--B--\n" +
+             attached + "\n" + Base64Lines(offer) + "--B--\n"));
+    EXPECT_FALSE(IsRaw(nested));
+    EXPECT_EQ(ShownText(nested).trimmed(), u"<p>w2 the html</p>"_s);
+    ASSERT_EQ(nested.parts.size(), 2u);
+    EXPECT_EQ(nested.parts[1].data, offer);
+}
+
 // A letter cut short shows the parts before the cut as they are; a part cut short is listed
 // "不完整" when it holds bytes and left out when it holds none; a rendering the letter's end may
 // have cut short never hides one a boundary line ends, and is listed; a last part that lacks only
@@ -1421,6 +1549,7 @@ TEST_F(MailReachableTest, AHeaderEndsAtItsFirstLineThatIsNoFieldAndItsContentBeg
 TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesIncomplete)
 {
     const QByteArray pdf = "%PDF-1.4\n" + QByteArray("a whole offer\n").repeated(366) + "%%EOF\n";
+    const QByteArray picture = Picture(9);
     const QByteArray alternative = Head("multipart/alternative; boundary=A") +
                                    "\n--A\nContent-Type: text/plain; charset=utf-8\n\nw1 the plain words\n"
                                    "--A\nContent-Type: text/html; charset=utf-8\n";
@@ -1455,6 +1584,66 @@ TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesInc
          {},
          u"offer.pdf(2KB, 不完整)"_s,
          pdf.left(1400)},
+        {"a PDF cut right after a base64 line of full length",
+         mixed + "\n" + text + attached + "\n" + Base64Lines(pdf).left(77 * 3),
+         u"w1 the text"_s,
+         {},
+         u"offer.pdf(1KB, 不完整)"_s,
+         pdf.left(171)},
+        {"a letter of one PDF cut inside a base64 line, a line end added by the server",
+         Head("application/pdf; name=offer.pdf") + "Content-Transfer-Encoding: base64\n\n" +
+             Base64Lines(pdf).left(77 * 2 + 30) + "\n",
+         {},
+         {},
+         u"offer.pdf(1KB, 不完整)"_s,
+         pdf.left(114)},
+        {"a picture cut inside its header",
+         mixed + "\n" + text + "--B\nContent-Type: image/png;\n\tname=\"redball.png\"\nContent-T",
+         u"w1 the text"_s,
+         {},
+         u"redball.png(1KB, 不完整)"_s,
+         "Content-T"},
+        {"a picture cut inside its header, a line end added by the server",
+         mixed + "\n" + text +
+             "--B\nContent-Type: image/png;\n\tname=\"redball.png\"\nContent-Transfer-Encoding: base64\n"
+             "Content-Descriptio\n",
+         u"w1 the text"_s,
+         {},
+         u"redball.png(1KB, 不完整)"_s,
+         {}},
+        {"a picture cut between the two bytes of a line end",
+         mixed + "\n" + text + "--B\nContent-Type: image/png;\n\tname=\"redball.png\"\nContent-T\r",
+         u"w1 the text"_s,
+         {},
+         u"redball.png(1KB, 不完整)"_s,
+         "Content-T"},
+        {"an HTML rendering whose alternative's closing line is cut",
+         alternative + "\n<p>w2 the html</p>\n--A-",
+         u"w2 the html"_s,
+         u"w1 the plain words"_s,
+         u"附件: 无"_s,
+         {}},
+        {"an HTML rendering whose alternative's closing line is cut, a line end added by the server",
+         alternative + "\n<p>w2 the html</p>\n--A\n",
+         u"w2 the html"_s,
+         u"w1 the plain words"_s,
+         u"附件: 无"_s,
+         {}},
+        {"an HTML rendering whose picture is cut",
+         Head("multipart/alternative; boundary=A") +
+             "\n--A\nContent-Type: text/plain; charset=utf-8\n\nw1 the plain words\n--A\n"
+             "Content-Type: multipart/related; boundary=R\n\n--R\nContent-Type: text/html; charset=utf-8\n\n"
+             "<p>w2 the html</p><img src=\"cid:pic@pelto.test\">\n--R\nContent-Type: image/png; "
+             "name=pic.png\nContent-ID: <pic@pelto.test>\nContent-Transfer-Encoding: base64\n\n" +
+             Base64Lines(picture).left(100),
+         u"w2 the html"_s, u"w1 the plain words"_s, u"pic.png(1KB, 不完整)"_s, picture.left(57)},
+        {"a PDF before its closing line cut, a line end added by the server",
+         Head("multipart/mixed; boundary=\"=_part_77\"") + "\n--=_part_77\n" + attached.mid(4) + "\n" +
+             Base64Lines(pdf) + "--=_pa\n",
+         {},
+         {},
+         u"offer.pdf(6KB)"_s,
+         pdf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);

@@ -51,6 +51,14 @@ private:
         return DecodedContent(Content(index), TransferEncodingOf(Header(index)));
     }
     bool IsMultipart(int index) const { return Entity(index).kind == LetterEntity::Kind::Multipart; }
+    // Whether the letter ended before a part held anything.
+    bool HoldsNothing(int index) const
+    {
+        return !IsMultipart(index) && Entity(index).open && Content(index).trimmed().isEmpty();
+    }
+    // Whether the letter ended before a part held anything of its own: nothing, or what it left of a
+    // line of its header.
+    bool HoldsNothingOfItsOwn(int index) const { return HoldsNothing(index) || Entity(index).cutInHeader; }
     bool IsHtml(int index) const { return Entity(index).type == "text/html"; }
     // Whether a part is a text the letter shows: an HTML or plain text not sent as an attachment
     // (not a letter a digest holds). One that names a file is shown and listed under its name as
@@ -92,7 +100,7 @@ private:
             part.contentType = QString::fromLatin1(entity.type);
             part.data = Decoded(index);
         }
-        if (entity.open && Content(index).trimmed().isEmpty())
+        if (HoldsNothing(index))
             return; // the letter ended before it held anything
         if (IsShownText(index)) {
             const bool named = !part.fileName.trimmed().isEmpty();
@@ -154,14 +162,16 @@ private:
     }
 
     // Whether a rendering may be cut short: the letter's end, not a boundary line, ends its text
-    // (a picture it places cut short leaves its text whole).
+    // (a picture it places cut short, or a part the end cut inside its header, leaves its text
+    // whole).
     bool RenderingCut(int index) const
     {
         if (!IsMultipart(index))
             return Entity(index).open || IsCut(index);
         const std::vector<int>& parts = Entity(index).parts;
         return std::any_of(parts.begin(), parts.end(), [this](int part) {
-            return (IsMultipart(part) || IsShownText(part)) && RenderingCut(part);
+            return (IsMultipart(part) || IsShownText(part)) && !HoldsNothingOfItsOwn(part) &&
+                   RenderingCut(part);
         });
     }
 
@@ -248,7 +258,9 @@ private:
         if (known != m_shows.end())
             return known->second;
         bool shows = false;
-        if (IsMultipart(index)) {
+        if (HoldsNothingOfItsOwn(index)) {
+            shows = false; // what the letter's end left of a header
+        } else if (IsMultipart(index)) {
             for (const int part : Entity(index).parts) {
                 shows = Shows(part);
                 if (shows)

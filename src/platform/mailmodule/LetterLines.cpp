@@ -162,7 +162,7 @@ public:
                 continue;
             }
             if (frame.state == State::Preamble)
-                m_faces.push_back({frame.faceAt, at, frame.entity});
+                m_faces.push_back({frame.faceAt, at, frame.entity, frame.boundary});
             if (closing) {
                 frame.state = State::Epilogue;
                 frame.faceAt = line.next;
@@ -203,6 +203,7 @@ private:
         qsizetype from;
         qsizetype to;
         int entity;
+        QByteArray boundary; // its multipart's
     };
 
     // Where the letter's last line begins, its line end left out.
@@ -292,6 +293,7 @@ private:
             if (at >= End()) {
                 // the letter's end inside the header: what its last line held of a field, cut short
                 entity.cut = inMultipart && at > 0 && !(m_letter[at - 1] == '\n' || m_letter[at - 1] == '\r');
+                entity.cutInHeader = entity.cut;
                 break;
             }
             const Line line = LineAt(m_letter, at);
@@ -316,7 +318,7 @@ private:
                 if (ContentTypeOf(entity.header, "text/plain").startsWith("multipart/"))
                     at = line.next;
                 else
-                    entity.cut = true;
+                    entity.cut = entity.cutInHeader = true;
                 break;
             }
             // a line that may mark a boundary (a multipart's first) is never a spoiled field
@@ -334,7 +336,8 @@ private:
             }
             // a line of the content; what a server that ends every letter with a line end left of
             // a field's name, when it is the letter's last
-            entity.cut = inMultipart && line.next >= m_letter.size() && IsNameBeginning(line.text);
+            entity.cut = entity.cutInHeader =
+                inMultipart && line.next >= m_letter.size() && IsNameBeginning(line.text);
             break;
         }
         // a mailbox line that ends a header (after its first line) begins the content
@@ -388,7 +391,8 @@ private:
                                 : std::max(entity.contentAt, BeforeLineEnd(m_letter, entity.contentAt, at));
         entity.open = letterEnd && frame.state != State::Epilogue;
         if (frame.state != State::Parts)
-            m_faces.push_back({frame.faceAt, std::max(frame.faceAt, entity.contentEnd), frame.entity});
+            m_faces.push_back(
+                {frame.faceAt, std::max(frame.faceAt, entity.contentEnd), frame.entity, frame.boundary});
         std::vector<int>& open = m_open[frame.boundary];
         open.pop_back();
         if (open.empty())
@@ -428,13 +432,17 @@ private:
     }
 
     // Whether the letter's last line (its line end left out) is what the letter's end left of a
-    // boundary line of a multipart it leaves open.
+    // boundary line of a multipart it leaves open: its beginning, a character of the boundary
+    // after the dashes it begins with among it (a line of dashes may be a text's).
     bool IsCutBoundaryLine(QByteArrayView line) const
     {
-        if (!line.startsWith('-'))
+        if (!line.startsWith("--"))
             return false;
         return std::any_of(m_frames.begin(), m_frames.end(), [line](const Frame& frame) {
-            return QByteArray("--" + frame.boundary + "--").startsWith(line);
+            const qsizetype dashes =
+                std::find_if(frame.boundary.begin(), frame.boundary.end(), [](char c) { return c != '-'; }) -
+                frame.boundary.begin();
+            return line.size() > 2 + dashes && QByteArray("--" + frame.boundary + "--").startsWith(line);
         });
     }
 
@@ -460,11 +468,17 @@ private:
     {
         for (const Face& face : m_faces) {
             const LetterEntity& entity = m_structure.entities[size_t(face.entity)];
-            const QByteArrayView text = m_letter.sliced(face.from, face.to - face.from);
+            QByteArrayView text = m_letter.sliced(face.from, face.to - face.from);
             // the letter's end came before a multipart's first part: its text is what the letter
-            // holds of it, unless lines of a boundary other than its own mark parts it never reads
-            if (entity.parts.empty() && entity.open && !HoldsBoundaryLines(text))
-                continue;
+            // holds of it (but for what the end left of its first boundary line), unless lines of
+            // a boundary other than its own mark parts it never reads
+            if (entity.parts.empty() && entity.open) {
+                if (face.to == m_letter.size() && m_lastLine >= face.from &&
+                    QByteArray("--" + face.boundary).startsWith(LineAt(m_letter, m_lastLine).text))
+                    text = m_letter.sliced(face.from, m_lastLine - face.from);
+                if (!HoldsBoundaryLines(text))
+                    continue;
+            }
             if (entity.parts.empty() ? HoldsText(text, m_boundaries)
                                      : HoldsUnreachedParts(text, m_boundaries))
                 m_structure.unplaced = true;

@@ -55,6 +55,8 @@ struct LetterEntity
     bool open = false;
     // The letter's end cuts its bytes short: inside its header, or inside its content's last line.
     bool cut = false;
+    // It cuts them inside its header: its content is what it left of a field's name, if anything.
+    bool cutInHeader = false;
 };
 
 // A letter's entities, the letter itself first, each multipart before its parts.

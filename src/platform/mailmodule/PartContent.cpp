@@ -146,7 +146,7 @@ bool Base64EndsWhole(QByteArrayView content)
 {
     if (!Base64GroupsWhole(content))
         return false;
-    // its last two lines with a character
+    // its last two lines of base64 letters
     QByteArrayView last;
     QByteArrayView before;
     for (qsizetype end = content.size(); end > 0 && before.isEmpty();) {
@@ -154,7 +154,7 @@ bool Base64EndsWhole(QByteArrayView content)
         while (at > 0 && content[at - 1] != '\n' && content[at - 1] != '\r')
             --at;
         const QByteArrayView line = content.sliced(at, end - at).trimmed();
-        if (!line.isEmpty())
+        if (std::any_of(line.begin(), line.end(), IsBase64Letter))
             (last.isEmpty() ? last : before) = line;
         end = at > 0 ? at - 1 : 0;
     }
