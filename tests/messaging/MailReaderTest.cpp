@@ -1413,8 +1413,8 @@ TEST_F(MailReachableTest, AHeaderEndsAtItsFirstLineThatIsNoFieldAndItsContentBeg
              "Content-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n \n"
              "<html><body><div style=3D\"=\ncolor:#1F497D\">w61 the first item</div><div style=3D\"fon=\n"
              "t-size:12pt\">w62 the second item</div>\n<p>laughing:&nbsp;w63 the third item</p>\n"
-             "</body></html>\n--A--\n",
-         {u"w61"_s, u"w62"_s, u"w63"_s},
+             "<p>w64 the footer</p></body></html>\n--A--\n",
+         {u"w61"_s, u"w62"_s, u"w63"_s, u"w64"_s, u"footer"_s},
          {}},
         {"a text whose header runs into it, a telephone number after its first line",
          plain + "N10w70王经理：\nTel:13800138000\nN10w71谢谢\n",
@@ -1432,20 +1432,22 @@ TEST_F(MailReachableTest, AHeaderEndsAtItsFirstLineThatIsNoFieldAndItsContentBeg
     CSweep sweep;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
-        const QByteArray letter = Crlf(c.letter);
-        sweep.Letter(letter);
-        sweep.Changed('H', letter);
-        const ParsedMail mail = ParseMailMessage(letter);
-        EXPECT_FALSE(IsRaw(mail));
-        std::vector<MailPart> listed;
-        const QSet<QString> shown = PageWordsOf(m_dir.filePath(u"page"_s), mail, &listed);
-        EXPECT_EQ(Missing(QSet<QString>(c.words.begin(), c.words.end()), shown).toStdString(), "");
-        ASSERT_EQ(listed.size(), c.listed.size());
-        for (size_t i = 0; i < listed.size(); ++i) {
-            EXPECT_EQ(listed[i].fileName, c.listed[i].first);
-            EXPECT_EQ(listed[i].data, c.listed[i].second);
-            EXPECT_FALSE(listed[i].cut);
-        }
+        [&] {
+            const QByteArray letter = Crlf(c.letter);
+            sweep.Letter(letter);
+            sweep.Changed('H', letter);
+            const ParsedMail mail = ParseMailMessage(letter);
+            EXPECT_FALSE(IsRaw(mail));
+            std::vector<MailPart> listed;
+            const QSet<QString> shown = PageWordsOf(m_dir.filePath(u"page"_s), mail, &listed);
+            EXPECT_EQ(Missing(QSet<QString>(c.words.begin(), c.words.end()), shown).toStdString(), "");
+            ASSERT_EQ(listed.size(), c.listed.size());
+            for (size_t i = 0; i < listed.size(); ++i) {
+                EXPECT_EQ(listed[i].fileName, c.listed[i].first);
+                EXPECT_EQ(listed[i].data, c.listed[i].second);
+                EXPECT_FALSE(listed[i].cut);
+            }
+        }();
     }
     sweep.Check(m_dir.path());
 }
@@ -1474,19 +1476,21 @@ TEST_F(MailReachableTest, ALineOfBlanksBeforeAContinuationGoesOnWithTheField)
     for (const QByteArray& lf : letters) {
         const QByteArray letter = Crlf(lf);
         SCOPED_TRACE(letter.left(300).toStdString());
-        sweep.Letter(letter);
-        sweep.Changed('W', letter);
-        const ParsedMail mail = ParseMailMessage(letter);
-        EXPECT_FALSE(IsRaw(mail));
-        EXPECT_TRUE(ShownText(mail).contains(u"w1 the text"_s));
-        ASSERT_FALSE(mail.parts.empty());
-        if (&lf == &letters[0]) {
-            EXPECT_EQ(mail.subject.simplified(), u"Re: TEST テストテスト"_s);
-            continue;
-        }
-        ASSERT_EQ(mail.parts.size(), 2u);
-        EXPECT_EQ(mail.parts[1].fileName, &lf == &letters[1] ? u"附件1.pdf"_s : u"smime.p7s"_s);
-        EXPECT_EQ(mail.parts[1].data, &lf == &letters[1] ? offer : signature);
+        [&] {
+            sweep.Letter(letter);
+            sweep.Changed('W', letter);
+            const ParsedMail mail = ParseMailMessage(letter);
+            EXPECT_FALSE(IsRaw(mail));
+            EXPECT_TRUE(ShownText(mail).contains(u"w1 the text"_s));
+            ASSERT_FALSE(mail.parts.empty());
+            if (&lf == &letters[0]) {
+                EXPECT_EQ(mail.subject.simplified(), u"Re: TEST テストテスト"_s);
+                return;
+            }
+            ASSERT_EQ(mail.parts.size(), 2u);
+            EXPECT_EQ(mail.parts[1].fileName, &lf == &letters[1] ? u"附件1.pdf"_s : u"smime.p7s"_s);
+            EXPECT_EQ(mail.parts[1].data, &lf == &letters[1] ? offer : signature);
+        }();
     }
     sweep.Check(m_dir.path());
 }
@@ -1515,16 +1519,18 @@ TEST_F(MailReachableTest, LinesBoundariesAndTypesAreReadAsPythonReadsThem)
     CSweep sweep;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
-        sweep.Letter(c.letter);
-        sweep.Changed('W', c.letter);
-        const ParsedMail mail = ParseMailMessage(c.letter);
-        EXPECT_FALSE(IsRaw(mail));
-        EXPECT_EQ(mail.subject, u"s"_s);
-        EXPECT_EQ(ShownText(mail).trimmed(), u"w1 the text"_s);
-        ASSERT_EQ(mail.parts.size(), 2u);
-        EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
-        EXPECT_EQ(mail.parts[1].data, offer);
-        EXPECT_FALSE(mail.parts[1].cut);
+        [&] {
+            sweep.Letter(c.letter);
+            sweep.Changed('W', c.letter);
+            const ParsedMail mail = ParseMailMessage(c.letter);
+            EXPECT_FALSE(IsRaw(mail));
+            EXPECT_EQ(mail.subject, u"s"_s);
+            EXPECT_EQ(ShownText(mail).trimmed(), u"w1 the text"_s);
+            ASSERT_EQ(mail.parts.size(), 2u);
+            EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
+            EXPECT_EQ(mail.parts[1].data, offer);
+            EXPECT_FALSE(mail.parts[1].cut);
+        }();
     }
     sweep.Check(m_dir.path());
 
@@ -1647,27 +1653,29 @@ TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesInc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
-        const ParsedMail mail = ParseMailMessage(Crlf(c.letter));
-        EXPECT_FALSE(IsRaw(mail));
-        EXPECT_TRUE(ShownText(mail).contains(c.shown));
-        if (!c.hidden.isEmpty()) {
-            EXPECT_FALSE(ShownText(mail).contains(c.hidden));
-        }
-        std::vector<MailPart> listed;
-        const QString folder = m_dir.filePath(u"cut"_s);
-        QString error;
-        ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error));
-        QTextDocument page;
-        page.setHtml(QString::fromUtf8(ReadAll(MessagePageFile(folder))));
-        EXPECT_TRUE(page.toPlainText().section(u'\n', 0, 0).endsWith(c.listing))
-            << page.toPlainText().section(u'\n', 0, 0).toStdString();
-        if (!c.data.isEmpty()) {
-            ASSERT_EQ(listed.size(), 1u);
-            EXPECT_TRUE(listed[0].data.startsWith(c.data));
-            if (!listed[0].cut) {
-                EXPECT_EQ(listed[0].data, c.data);
+        [&] {
+            const ParsedMail mail = ParseMailMessage(Crlf(c.letter));
+            EXPECT_FALSE(IsRaw(mail));
+            EXPECT_TRUE(ShownText(mail).contains(c.shown));
+            if (!c.hidden.isEmpty()) {
+                EXPECT_FALSE(ShownText(mail).contains(c.hidden));
             }
-        }
+            std::vector<MailPart> listed;
+            const QString folder = m_dir.filePath(u"cut"_s);
+            QString error;
+            ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error));
+            QTextDocument page;
+            page.setHtml(QString::fromUtf8(ReadAll(MessagePageFile(folder))));
+            EXPECT_TRUE(page.toPlainText().section(u'\n', 0, 0).endsWith(c.listing))
+                << page.toPlainText().section(u'\n', 0, 0).toStdString();
+            if (!c.data.isEmpty()) {
+                ASSERT_EQ(listed.size(), 1u);
+                EXPECT_TRUE(listed[0].data.startsWith(c.data));
+                if (!listed[0].cut) {
+                    EXPECT_EQ(listed[0].data, c.data);
+                }
+            }
+        }();
     }
 }
 
