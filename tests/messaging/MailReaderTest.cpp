@@ -1630,7 +1630,7 @@ TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesInc
          u"附件: 无"_s,
          {}},
         {"an HTML rendering whose alternative's closing line is cut, a line end added by the server",
-         alternative + "\n<p>w2 the html</p>\n--A\n",
+         alternative + "\n<p>w2 the html</p>\n--A-\n",
          u"w2 the html"_s,
          u"w1 the plain words"_s,
          u"附件: 无"_s,
