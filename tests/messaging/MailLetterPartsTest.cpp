@@ -349,6 +349,81 @@ std::vector<Shape> Shapes()
                  {u"w44"_s, u"w45"_s}));
     shapes.push_back(
         Unplaced("nested too deep", Letter("nested too deep", NestedTooDeep("w43 deep down")), {u"w43"_s}));
+
+    // a line of text shaped like a field begins no header again: a newsletter whose HTML's blank
+    // line holds a space, its style sheet's properties broken over lines by quoted-printable, and a
+    // text right under its header with a telephone number in it
+    shapes.push_back({"newsletter",
+                      "Content-Type: multipart/alternative; boundary=\"A\"\n\n--A\n" +
+                          Text("text/plain", "w61 first\nw62 second\nlaughing: w63") +
+                          "--A\nContent-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: "
+                          "quoted-printable\n \n<html><body><div style=3D\"=\ncolor:#1F497D\">w61 first</div>"
+                          "<div style=3D\"fon=\nt-size:12pt\">w62 second</div>\n<p>laughing:&nbsp;w63</p>\n"
+                          "<p>w64 footer</p></body></html>\n--A--\n",
+                      {u"w61"_s, u"w62"_s, u"w63"_s, u"w64"_s},
+                      {},
+                      {},
+                      {}});
+    shapes.push_back(
+        {"telephone number",
+         "Content-Type: text/plain; charset=utf-8\nw70 王经理：\nTel:13800138000 w71\nw72 谢谢\n",
+         {u"w70"_s, u"w71"_s, u"w72"_s},
+         {},
+         {},
+         {}});
+    // a line of blanks before a continuation goes on with its field: a boundary, a file's name
+    shapes.push_back({"folds over a line of blanks",
+                      "Content-Type: multipart/mixed;\n \n\tboundary=\"F\"\n\n--F\n" +
+                          Text("text/plain", "w73") + "--F\n" +
+                          Binary("application/pdf", pdf,
+                                 "Content-Disposition: attachment;\n \n\tfilename=\"=?utf-8?B?" +
+                                     u"报价单.pdf"_s.toUtf8().toBase64() + "?=\"\n") +
+                          "--F--\n",
+                      {u"w73"_s},
+                      {pdf},
+                      {},
+                      {u"报价单.pdf"_s}});
+    // lines that end at CR alone, a boundary parameter that ends in a blank, two Content-Type
+    // fields (the first counts), multiparts that share a boundary (read inside one another)
+    shapes.push_back(
+        {"cr line ends",
+         {},
+         {u"w74"_s},
+         {zip},
+         {},
+         {u"data.zip"_s},
+         Letter("cr line ends",
+                Multipart("mixed", {Text("text/plain", "w74"),
+                                    Binary("application/zip", zip,
+                                           "Content-Disposition: attachment; filename=data.zip\n")}))
+             .replace("\r\n", "\r")});
+    shapes.push_back(
+        {"boundary with a blank",
+         "Content-Type: multipart/mixed; boundary=\"W \"\n\n--W\n" + Text("text/plain", "w75") + "--W\n" +
+             Binary("application/pdf", pdf, "Content-Disposition: attachment; filename=w.pdf\n") + "--W--\n",
+         {u"w75"_s},
+         {pdf},
+         {},
+         {u"w.pdf"_s}});
+    shapes.push_back(
+        {"two content types",
+         "Content-Type: multipart/mixed; boundary=\"T\"\nContent-Type: text/plain\n\n--T\n" +
+             Text("text/plain", "w76") + "--T\n" +
+             Binary("application/pdf", pdf, "Content-Disposition: attachment; filename=t.pdf\n") + "--T--\n",
+         {u"w76"_s},
+         {pdf},
+         {},
+         {u"t.pdf"_s}});
+    shapes.push_back(
+        {"one boundary for two",
+         "Content-Type: multipart/mixed; boundary=\"S\"\n\n--S\n"
+         "Content-Type: multipart/alternative; boundary=\"S\"\n\n--S\n" +
+             Text("text/plain", "w77") + "--S\n" + Text("text/html", "<p>w77</p>") + "--S--\n--S\n" +
+             Binary("application/pdf", pdf, "Content-Disposition: attachment; filename=s.pdf\n") + "--S--\n",
+         {u"w77"_s},
+         {pdf},
+         {},
+         {u"s.pdf"_s}});
     return shapes;
 }
 
