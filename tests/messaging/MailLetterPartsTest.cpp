@@ -441,68 +441,72 @@ TEST_F(MailLetterPartsTest, EveryPartIsShownOrListedAndEveryListedNameHasAnExten
     ASSERT_EQ(m_receiver.mails.size(), shapes.size()) << log.Last().toStdString();
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.subject.constData());
-        const int row = int(Subjects().indexOf(QString::fromUtf8(shape.subject)));
-        ASSERT_GE(row, 0);
-        Show(row);
-        ASSERT_EQ(m_receiver.ShownUid(), m_receiver.mails[size_t(row)].uid) << log.Last().toStdString();
-        // a raw text is shown with a note that says why, and only then
-        const std::vector<MailPart>& parts = m_receiver.ShownMail().parts;
-        EXPECT_EQ(std::count_if(parts.begin(), parts.end(),
-                                [](const MailPart& part) {
-                                    return part.kind == MailPart::Kind::Text && !part.note.isEmpty();
-                                }),
-                  shape.unplaced ? 1 : 0);
+        [&] {
+            const int row = int(Subjects().indexOf(QString::fromUtf8(shape.subject)));
+            ASSERT_GE(row, 0);
+            Show(row);
+            ASSERT_EQ(m_receiver.ShownUid(), m_receiver.mails[size_t(row)].uid) << log.Last().toStdString();
+            // a raw text is shown with a note that says why, and only then
+            const std::vector<MailPart>& parts = m_receiver.ShownMail().parts;
+            EXPECT_EQ(std::count_if(parts.begin(), parts.end(),
+                                    [](const MailPart& part) {
+                                        return part.kind == MailPart::Kind::Text && !part.note.isEmpty();
+                                    }),
+                      shape.unplaced ? 1 : 0);
 
-        // what the page shows in place: the files its pictures come from
-        const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();
-        const QString page = QString::fromUtf8(ReadAll(m_receiver.PageFile()));
-        std::vector<QByteArray> shown;
-        static const QRegularExpression source(u"<img src=\"(cid-[^\"/]+)\""_s);
-        for (QRegularExpressionMatchIterator it = source.globalMatch(page); it.hasNext();)
-            shown.push_back(ReadAll(folder + u'/' + it.next().captured(1)));
+            // what the page shows in place: the files its pictures come from
+            const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();
+            const QString page = QString::fromUtf8(ReadAll(m_receiver.PageFile()));
+            std::vector<QByteArray> shown;
+            static const QRegularExpression source(u"<img src=\"(cid-[^\"/]+)\""_s);
+            for (QRegularExpressionMatchIterator it = source.globalMatch(page); it.hasNext();)
+                shown.push_back(ReadAll(folder + u'/' + it.next().captured(1)));
 
-        // what it lists, saved as the user saves it
-        const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
-        const QStringList listed = SaveShownAttachments(target, log);
-        EXPECT_EQ(listed.join(u'|').toStdString(), shape.listed.join(u'|').toStdString());
-        std::vector<QByteArray> saved;
-        QString savedText;
-        for (const QString& name : listed) {
-            EXPECT_TRUE(QRegularExpression(u"\\.[a-z0-9]{2,4}$"_s).match(name).hasMatch())
-                << name.toStdString();
-            saved.push_back(ReadAll(target + u'/' + name));
-            savedText += QString::fromUtf8(saved.back()) + u'\n';
-        }
+            // what it lists, saved as the user saves it
+            const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
+            const QStringList listed = SaveShownAttachments(target, log);
+            EXPECT_EQ(listed.join(u'|').toStdString(), shape.listed.join(u'|').toStdString());
+            std::vector<QByteArray> saved;
+            QString savedText;
+            for (const QString& name : listed) {
+                EXPECT_TRUE(QRegularExpression(u"\\.[a-z0-9]{2,4}$"_s).match(name).hasMatch())
+                    << name.toStdString();
+                saved.push_back(ReadAll(target + u'/' + name));
+                savedText += QString::fromUtf8(saved.back()) + u'\n';
+            }
 
-        // every word on the page, once and in the letter's order, or in a listed part
-        const QString text = m_receiver.browser->toPlainText();
-        QStringList onPage;
-        for (const QString& word : Words(text)) {
-            if (shape.words.contains(word))
-                onPage << word;
-        }
-        QStringList inOrder;
-        for (const QString& word : shape.words) {
-            if (onPage.contains(word))
-                inOrder << word;
-            else
-                EXPECT_TRUE(Words(savedText).contains(word)) << word.toStdString() << " is lost";
-        }
-        EXPECT_EQ(onPage, inOrder);
+            // every word on the page, once and in the letter's order, or in a listed part
+            const QString text = m_receiver.browser->toPlainText();
+            QStringList onPage;
+            for (const QString& word : Words(text)) {
+                if (shape.words.contains(word))
+                    onPage << word;
+            }
+            QStringList inOrder;
+            for (const QString& word : shape.words) {
+                if (onPage.contains(word))
+                    inOrder << word;
+                else
+                    EXPECT_TRUE(Words(savedText).contains(word)) << word.toStdString() << " is lost";
+            }
+            EXPECT_EQ(onPage, inOrder);
 
-        // every other part in place once, or listed
-        for (const QByteArray& file : shape.files) {
-            const auto inPlace = std::count(shown.begin(), shown.end(), file);
-            const auto inList = std::count(saved.begin(), saved.end(), file);
-            EXPECT_LE(inPlace, 1);
-            EXPECT_GE(inPlace + inList, 1)
-                << "part " << std::find(shape.files.begin(), shape.files.end(), file) - shape.files.begin()
-                << " is lost";
-        }
-        for (const QByteArray& file : shape.inPlace)
-            EXPECT_EQ(std::count(shown.begin(), shown.end(), file), 1)
-                << "part " << std::find(shape.files.begin(), shape.files.end(), file) - shape.files.begin()
-                << " is not in place";
+            // every other part in place once, or listed
+            for (const QByteArray& file : shape.files) {
+                const auto inPlace = std::count(shown.begin(), shown.end(), file);
+                const auto inList = std::count(saved.begin(), saved.end(), file);
+                EXPECT_LE(inPlace, 1);
+                EXPECT_GE(inPlace + inList, 1)
+                    << "part "
+                    << std::find(shape.files.begin(), shape.files.end(), file) - shape.files.begin()
+                    << " is lost";
+            }
+            for (const QByteArray& file : shape.inPlace)
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), file), 1)
+                    << "part "
+                    << std::find(shape.files.begin(), shape.files.end(), file) - shape.files.begin()
+                    << " is not in place";
+        }();
     }
     EXPECT_TRUE(log.Texts().filter(u"POP3"_s).isEmpty()) << log.Last().toStdString();
 }
