@@ -565,7 +565,8 @@ std::map<QString, Reference> ReadByPython(const QString& folder, const QStringLi
         Reference reference;
         for (const QJsonValue& value : letter[u"parts"_s].toArray()) {
             const QJsonObject part = value.toObject();
-            if (part[u"forwarded"_s].toBool() || part[u"kind"_s].toString() == u"forwarded"_s)
+            if (part[u"forwarded"_s].toBool() || part[u"kind"_s].toString() == u"forwarded"_s ||
+                part[u"kind"_s].toString() == u"alternative"_s)
                 continue;
             if (part[u"kind"_s].toString() == u"text"_s) {
                 QSet<QString> words;
@@ -835,11 +836,15 @@ std::vector<qsizetype> HeaderBlankLines(const QByteArray& letter)
     return found;
 }
 
-// The letter with each header's blank line taken out, or made a line of one space or of one tab.
-std::vector<QByteArray> WithHeaderBlankLinesChanged(const QByteArray& letter)
+// The letter with each header's blank line taken out, or made a line of one space or of one tab;
+// with a limit, of every so many headers as keep within that many letters.
+std::vector<QByteArray> WithHeaderBlankLinesChanged(const QByteArray& letter, size_t limit = 0)
 {
     std::vector<QByteArray> changed;
-    for (const qsizetype at : HeaderBlankLines(letter)) {
+    const std::vector<qsizetype> blanks = HeaderBlankLines(letter);
+    const size_t stride = limit == 0 ? 1 : std::max<size_t>(1, blanks.size() * 3 / limit);
+    for (size_t i = 0; i < blanks.size(); i += stride) {
+        const qsizetype at = blanks[i];
         qsizetype next = at;
         while (next < letter.size() && letter[next] != '\n' && letter[next] != '\r')
             ++next;
@@ -877,8 +882,10 @@ std::vector<qsizetype> CutOffsets(const QByteArray& letter, size_t limit = 0)
 // files (their SHA-1, line ends as "\n") it reads whole.
 struct WholeRead
 {
-    QSet<QString> words;
+    QSet<QString> words; // outside alternatives
     QSet<QByteArray> files;
+    // The words of the renderings of each alternative: those of one of them say its content.
+    std::vector<std::vector<QSet<QString>>> alternatives;
 };
 
 // What a sweep found of one kind of letters: how many, how many were shown raw, how many Python
@@ -895,6 +902,9 @@ struct SweepFigures
 // boundary (Python reads them as parts of the outer one, the inner one an empty file; the reader
 // as its own, so that an alternative shows one rendering of them).
 const QString kSharedBoundary = u"multiparts that share a boundary are read inside one another"_s;
+// Renderings of an alternative that say other words than the one the page shows (Python reads
+// them all as texts).
+const QString kRenderingsDiffer = u"a rendering not shown says other words than the one shown"_s;
 
 class CSweep
 {
@@ -915,7 +925,8 @@ public:
     bool IsEmpty() const { return m_changed.empty(); }
 
     // Reads them all with Python, then with our reader: every word Python reads of a part it reads
-    // whole is shown or in a listed text, every file it reads whole is a part with its bytes;
+    // whole is shown or in a listed text (of an alternative's renderings, which say one content,
+    // every word of one of them), every file it reads whole is a part with its bytes;
     // otherwise the letter is shown raw, listed byte for byte; a letter cut short only when the
     // whole letter is. The
     // figures of each kind are added to `figures`; the first failures, with their letters, to
@@ -945,6 +956,15 @@ public:
                 whole.words.insert(word.toString());
             for (const QJsonValue& sha : read[u"files"_s].toArray())
                 whole.files.insert(sha.toString().toLatin1());
+            for (const QJsonValue& alternative : read[u"alternatives"_s].toArray()) {
+                whole.alternatives.emplace_back();
+                for (const QJsonValue& rendering : alternative.toArray()) {
+                    QSet<QString> words;
+                    for (const QJsonValue& word : rendering.toArray())
+                        words.insert(word.toString());
+                    whole.alternatives.back().push_back(words);
+                }
+            }
             QString detail;
             QString failure = Failure(kind, letter, rawLetter, whole, &figure.raw, &detail);
             // Python reads the parts of a multipart inside one of the same boundary as the outer
@@ -954,7 +974,7 @@ public:
             if (failure.isEmpty())
                 continue;
             ++figure.failures[failure];
-            if (failure != kSharedBoundary && failures->size() < 12)
+            if (failure != kSharedBoundary && failure != kRenderingsDiffer && failures->size() < 12)
                 *failures << failure + detail + u" (a letter of %1 bytes)\n"_s.arg(letter.size()) +
                                  QString::fromLatin1(letter.size() <= 3000 ? letter
                                                                            : letter.left(1500) + "\n[…]\n" +
@@ -972,19 +992,20 @@ public:
         int raw = 0;
         int unjudged = 0; // letters Python's own package fails on (a letter cut inside a parameter)
         int shared = 0;
+        int differ = 0;
         for (const auto& [kind, figure] : figures) {
             raw += figure.raw;
             unjudged += figure.unjudged;
             for (const auto& [how, count] : figure.failures)
-                (how == kSharedBoundary ? shared : failed) += count;
+                (how == kSharedBoundary ? shared : how == kRenderingsDiffer ? differ : failed) += count;
         }
         for (const QString& failure : failures)
             ADD_FAILURE() << failure.toStdString();
         EXPECT_EQ(failed, 0) << "of " << m_changed.size() << " letters";
         std::printf(
             "%zu letters read beside Python, %d shown raw, %d Python could not read, %d of multiparts "
-            "sharing a boundary\n",
-            m_changed.size(), raw, unjudged, shared);
+            "sharing a boundary, %d whose renderings say other words\n",
+            m_changed.size(), raw, unjudged, shared, differ);
     }
 
 private:
@@ -1034,16 +1055,34 @@ private:
             if (part.kind == MailPart::Kind::File)
                 files.insert(Sha1(part.data));
         }
-        const QString missing = Missing(whole.words, words);
+        // of an alternative, the words of a rendering with words (the one that misses fewest)
+        QSet<QString> wanted = whole.words;
+        bool renderingsDiffer = false;
+        for (const std::vector<QSet<QString>>& renderings : whole.alternatives) {
+            const QSet<QString>* fewest = nullptr;
+            for (const QSet<QString>& rendering : renderings) {
+                if (!rendering.isEmpty() &&
+                    (!fewest || (rendering - words).size() < (*fewest - words).size()))
+                    fewest = &rendering;
+                renderingsDiffer = renderingsDiffer || !words.contains(rendering);
+            }
+            if (fewest)
+                wanted.unite(*fewest);
+        }
+        const QString missing = Missing(wanted, words);
         if (!missing.isEmpty()) {
             *detail = u": "_s + missing.left(200);
-            return u"words Python reads whole are lost"_s;
+            // Chinese, Japanese and Korean words alone: the charset of a text read otherwise
+            const bool ascii = std::any_of(missing.begin(), missing.end(),
+                                           [](QChar c) { return c.unicode() < 0x80 && c != u' '; });
+            return ascii ? u"words Python reads whole are lost"_s
+                         : u"characters Python reads whole are read otherwise"_s;
         }
         // (an empty file, such as Python makes of a multipart without its boundary, holds nothing)
         files.insert(Sha1({}));
         if (!files.contains(whole.files))
             return u"a file Python reads whole is lost"_s;
-        return {};
+        return renderingsDiffer ? kRenderingsDiffer : QString();
     }
 
     struct ChangedLetter
@@ -1127,8 +1166,9 @@ TEST_F(MailReaderTest, PythonsOwnTestLettersKeepWhatPythonReadsWholeAsTheyAreCha
 // The same over a folder of letters of the mail libraries' tests, read where they lie and never
 // kept: PELTO_MAIL_CORPUS names the folder, each folder in it a library's letters. Not run
 // otherwise. Prints the figures of each library: the letters as they are, with a header's blank
-// line changed and cut short (every byte of a letter up to 4 KB, up to 1,000 places of a longer
-// one), how many were shown raw, and the letters read otherwise than Python reads them, by how.
+// line changed (up to 1,000 such letters of one) and cut short (every byte of a letter up to 4 KB,
+// up to 1,000 places of a longer one, fewer of a long one), how many were shown raw, and the letters
+// read otherwise than Python reads them, by how.
 TEST_F(MailReaderTest, ACorpusOfLettersKeepsWhatPythonReadsWhole)
 {
     const QString corpus = qEnvironmentVariable("PELTO_MAIL_CORPUS");
@@ -1145,10 +1185,10 @@ TEST_F(MailReaderTest, ACorpusOfLettersKeepsWhatPythonReadsWhole)
             CSweep sweep;
             sweep.Letter(letter);
             sweep.Changed('W', letter);
-            for (const QByteArray& changed : WithHeaderBlankLinesChanged(letter))
-                sweep.Changed('H', changed);
-            // about 1,000 places, fewer in a long letter: its cuts are read in one go
+            // about 1,000 places, fewer in a long letter: its changed forms are read in one go
             const size_t places = size_t(std::clamp<qsizetype>(30'000'000 / letter.size(), 20, 1000));
+            for (const QByteArray& changed : WithHeaderBlankLinesChanged(letter, places))
+                sweep.Changed('H', changed);
             for (const qsizetype cut : CutOffsets(letter, places))
                 sweep.Changed('C', letter.left(cut));
             QStringList found;

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The reference reader of the mail tests: Python's email package reads each letter named on the
 command line and prints one JSON line per letter: its parts in the letter's order, each a text
-(an HTML or plain text not sent as an attachment, with the words a browser shows of it) or a
-file (with its bytes in hex), and whether it lies inside a forwarded letter (message/rfc822,
-or any other message but a delivery report).
+(an HTML or plain text not sent as an attachment, with the words a browser shows of it and the
+rendering of an alternative it belongs to), a file (with its bytes in hex) or the beginning of an
+alternative, and whether it lies inside a forwarded letter (message/rfc822, or any other message
+but a delivery report).
 
     mail_reference_reader.py letter.eml...
 
@@ -11,8 +12,9 @@ With --sweep FILE it reads a sweep of letters in one process: FILE holds records
 letter ("B" a letter, "C" the last letter cut short, any other a letter read whole: "H" the last
 letter with a header's blank line changed, "W" a letter as it is), the length in decimal and a
 line end, then the letter's bytes. For each record but "B" it prints one JSON line: the words of
-the texts it reads whole and the SHA-1 of the files it reads whole (outside forwarded letters,
-line ends as "\n"), or the error the package met. A part of a letter cut short is read whole
+the texts it reads whole outside alternatives, the words of the renderings of each alternative, and
+the SHA-1 of the files it reads whole (outside forwarded letters, line ends as "\n"), or the error
+the package met. A part of a letter cut short is read whole
 when it is the same as the part at its place in the letter; any other letter is read whole.
 """
 import email
@@ -67,7 +69,9 @@ def decode(payload, charset):
     return payload.decode("utf-8", errors="replace")
 
 
-def read(part, forwarded, out):
+def read(part, forwarded, out, rendering=None):
+    """Appends the parts of `part` to `out`; `rendering` is the rendering of an alternative they
+    belong to (the alternative's number in the letter and the rendering's in the alternative)."""
     ctype = part.get_content_type()
     payload = part.get_payload()
     # a letter inside the letter (forwarded, or any other message but a delivery report, which it
@@ -79,8 +83,12 @@ def read(part, forwarded, out):
             read(inner, True, out)
         return
     if part.is_multipart():
-        for sub in payload if isinstance(payload, list) else []:
-            read(sub, forwarded, out)
+        alternative = ctype == "multipart/alternative"
+        number = sum(1 for seen in out if seen["kind"] == "alternative")
+        if alternative:
+            out.append({"kind": "alternative", "forwarded": forwarded})
+        for index, sub in enumerate(payload if isinstance(payload, list) else []):
+            read(sub, forwarded, out, [number, index] if alternative else rendering)
         return
     # a header value's folds and blanks around it are no part of it (a blank line made of blanks
     # reads as a fold of the header before)
@@ -95,7 +103,7 @@ def read(part, forwarded, out):
         if ctype == "text/html":
             text = visible_text(text)
         out.append({"kind": "text", "type": ctype, "name": name or "", "forwarded": forwarded,
-                    "words": WORD.findall(text)})
+                    "words": WORD.findall(text), "rendering": rendering})
     else:
         out.append({"kind": "file", "type": ctype, "name": name or "", "forwarded": forwarded,
                     "data": data.hex()})
@@ -107,10 +115,13 @@ def parts_of(data):
     read(message, False, parts)
     kept = []
     for part in parts:
+        if part["kind"] == "alternative":
+            continue
         if part["forwarded"] or part["kind"] == "forwarded":
             kept.append(None)
         elif part["kind"] == "text":
-            kept.append(("text", part["type"], tuple(part["words"])))
+            rendering = tuple(part["rendering"]) if part["rendering"] else None
+            kept.append(("text", part["type"], tuple(part["words"]), rendering))
         else:
             data = bytes.fromhex(part["data"]).replace(b"\r\n", b"\n")
             kept.append(("file", part["type"], hashlib.sha1(data).hexdigest()))
@@ -141,14 +152,20 @@ def sweep(path):
             continue
         words = set()
         files = []
+        alternatives = {}  # the words of each rendering of each alternative
         for index, part in enumerate(parts):
             if part is None or (kind == b"C" and (index >= len(base) or base[index] != part)):
                 continue
-            if part[0] == "text":
+            if part[0] == "text" and part[3] is not None:
+                alternatives.setdefault(part[3][0], {}).setdefault(part[3][1], set()).update(part[2])
+            elif part[0] == "text":
                 words.update(part[2])
             else:
                 files.append(part[2])
-        print(json.dumps({"words": sorted(words), "files": files}, ensure_ascii=False))
+        print(json.dumps({"words": sorted(words), "files": files,
+                          "alternatives": [[sorted(rendering) for rendering in renderings.values()]
+                                           for renderings in alternatives.values()]},
+                         ensure_ascii=False))
 
 
 def main():
