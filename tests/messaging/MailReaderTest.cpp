@@ -1164,16 +1164,19 @@ TEST_F(MailReaderTest, PythonsOwnTestLettersKeepWhatPythonReadsWholeAsTheyAreCha
 }
 
 // The same over a folder of letters of the mail libraries' tests, read where they lie and never
-// kept: PELTO_MAIL_CORPUS names the folder, each folder in it a library's letters. Not run
-// otherwise. Prints the figures of each library: the letters as they are, with a header's blank
-// line changed (up to 1,000 such letters of one) and cut short (every byte of a letter up to 4 KB,
-// up to 1,000 places of a longer one, fewer of a long one), how many were shown raw, and the letters
-// read otherwise than Python reads them, by how.
+// kept: PELTO_MAIL_CORPUS names the folder, each folder in it a library's letters, and
+// PELTO_MAIL_CORPUS_SWEEPS which sweeps ("WHC" unless it says). Not run otherwise. Prints the
+// figures of each library: the letters as they are, with a header's blank line changed (up to
+// 1,000 such letters of one) and cut short (every byte of a letter up to 4 KB, up to 1,000 places
+// of a longer one, fewer of a long one), how many were shown raw, and the letters read otherwise
+// than Python reads them, by how.
 TEST_F(MailReaderTest, ACorpusOfLettersKeepsWhatPythonReadsWhole)
 {
     const QString corpus = qEnvironmentVariable("PELTO_MAIL_CORPUS");
     if (corpus.isEmpty())
         GTEST_SKIP() << "PELTO_MAIL_CORPUS names no folder";
+    // the sweeps to run, of "W", "H" and "C" (all three unless PELTO_MAIL_CORPUS_SWEEPS says)
+    const QString sweeps = qEnvironmentVariable("PELTO_MAIL_CORPUS_SWEEPS", u"WHC"_s);
     std::map<char, SweepFigures> total;
     const QStringList libraries = QDir(corpus).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& library : libraries) {
@@ -1182,15 +1185,24 @@ TEST_F(MailReaderTest, ACorpusOfLettersKeepsWhatPythonReadsWhole)
         const QDir folder(QDir(corpus).filePath(library));
         for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
             const QByteArray letter = ReadAll(folder.filePath(name));
+            if (letter.isEmpty())
+                continue;
             CSweep sweep;
             sweep.Letter(letter);
-            sweep.Changed('W', letter);
+            if (sweeps.contains(u'W'))
+                sweep.Changed('W', letter);
             // about 1,000 places, fewer in a long letter: its changed forms are read in one go
             const size_t places = size_t(std::clamp<qsizetype>(30'000'000 / letter.size(), 20, 1000));
-            for (const QByteArray& changed : WithHeaderBlankLinesChanged(letter, places))
-                sweep.Changed('H', changed);
-            for (const qsizetype cut : CutOffsets(letter, places))
-                sweep.Changed('C', letter.left(cut));
+            if (sweeps.contains(u'H')) {
+                for (const QByteArray& changed : WithHeaderBlankLinesChanged(letter, places))
+                    sweep.Changed('H', changed);
+            }
+            if (sweeps.contains(u'C')) {
+                for (const qsizetype cut : CutOffsets(letter, places))
+                    sweep.Changed('C', letter.left(cut));
+            }
+            if (sweep.IsEmpty())
+                continue;
             QStringList found;
             sweep.Read(m_dir.path(), &figures, &found);
             for (const QString& failure : found)
