@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -1078,8 +1079,6 @@ private:
             return ascii ? u"words Python reads whole are lost"_s
                          : u"characters Python reads whole are read otherwise"_s;
         }
-        // (an empty file, such as Python makes of a multipart without its boundary, holds nothing)
-        files.insert(Sha1({}));
         if (!files.contains(whole.files))
             return u"a file Python reads whole is lost"_s;
         return renderingsDiffer ? kRenderingsDiffer : QString();
@@ -1181,7 +1180,7 @@ TEST_F(MailReaderTest, ACorpusOfLettersKeepsWhatPythonReadsWhole)
     const QStringList libraries = QDir(corpus).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& library : libraries) {
         std::map<char, SweepFigures> figures;
-        QStringList failures;
+        QMap<QString, QString> examples;
         const QDir folder(QDir(corpus).filePath(library));
         for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
             const QByteArray letter = ReadAll(folder.filePath(name));
@@ -1205,9 +1204,12 @@ TEST_F(MailReaderTest, ACorpusOfLettersKeepsWhatPythonReadsWhole)
                 continue;
             QStringList found;
             sweep.Read(m_dir.path(), &figures, &found);
-            for (const QString& failure : found)
-                if (failures.size() < 3)
-                    failures << name + u": "_s + failure.left(600);
+            for (const QString& failure : found) {
+                // the first letter of each kind of difference
+                const QString how = failure.section(u" (a letter"_s, 0, 0).section(u':', 0, 0);
+                if (!examples.contains(how))
+                    examples.insert(how, name + u": "_s + failure.left(600));
+            }
         }
         for (const auto& [kind, figure] : figures) {
             std::printf("%-44s %c %6d letters, %5d raw, %4d unjudged", library.toUtf8().constData(), kind,
@@ -1222,8 +1224,8 @@ TEST_F(MailReaderTest, ACorpusOfLettersKeepsWhatPythonReadsWhole)
             for (const auto& [how, count] : figure.failures)
                 sum.failures[how] += count;
         }
-        for (const QString& failure : failures)
-            std::printf("  %s\n", failure.toUtf8().constData());
+        for (const QString& example : examples)
+            std::printf("  %s\n", example.toUtf8().constData());
         std::fflush(stdout);
     }
     for (const auto& [kind, figure] : total) {

@@ -13,8 +13,9 @@ letter ("B" a letter, "C" the last letter cut short, any other a letter read who
 letter with a header's blank line changed, "W" a letter as it is), the length in decimal and a
 line end, then the letter's bytes. For each record but "B" it prints one JSON line: the words of
 the texts it reads whole outside alternatives, the words of the renderings of each alternative, and
-the SHA-1 of the files it reads whole (outside forwarded letters, line ends as "\n"), or the error
-the package met. A part of a letter cut short is read whole
+the SHA-1 of the files it reads whole (outside forwarded letters, line ends as "\n"; but a file of
+nothing but blanks, such as it makes of a multipart whose boundary never comes), or the error the
+package met. A part of a letter cut short is read whole
 when it is the same as the part at its place in the letter; any other letter is read whole.
 """
 import email
@@ -124,7 +125,7 @@ def parts_of(data):
             kept.append(("text", part["type"], tuple(part["words"]), rendering))
         else:
             data = bytes.fromhex(part["data"]).replace(b"\r\n", b"\n")
-            kept.append(("file", part["type"], hashlib.sha1(data).hexdigest()))
+            kept.append(("file", part["type"], hashlib.sha1(data).hexdigest(), not data.strip()))
     return kept
 
 
@@ -160,7 +161,7 @@ def sweep(path):
                 alternatives.setdefault(part[3][0], {}).setdefault(part[3][1], set()).update(part[2])
             elif part[0] == "text":
                 words.update(part[2])
-            else:
+            elif not part[3]:  # a file of nothing but blanks holds nothing
                 files.append(part[2])
         print(json.dumps({"words": sorted(words), "files": files,
                           "alternatives": [[sorted(rendering) for rendering in renderings.values()]
