@@ -887,6 +887,8 @@ struct WholeRead
     QSet<QByteArray> files;
     // The words of the renderings of each alternative: those of one of them say its content.
     std::vector<std::vector<QSet<QString>>> alternatives;
+    // Python ended a header at a line a program spoiled among its fields, which the reader skips.
+    bool spoiled = false;
 };
 
 // What a sweep found of one kind of letters: how many, how many were shown raw, how many Python
@@ -906,6 +908,9 @@ const QString kSharedBoundary = u"multiparts that share a boundary are read insi
 // Renderings of an alternative that say other words than the one the page shows (Python reads
 // them all as texts).
 const QString kRenderingsDiffer = u"a rendering not shown says other words than the one shown"_s;
+// A header whose line without a colon only fields follow up to its blank line, a line a program
+// spoiled: the reader skips it, Python ends the header there.
+const QString kSpoiledLine = u"a line without a colon among a header's fields is skipped"_s;
 
 class CSweep
 {
@@ -957,6 +962,7 @@ public:
                 whole.words.insert(word.toString());
             for (const QJsonValue& sha : read[u"files"_s].toArray())
                 whole.files.insert(sha.toString().toLatin1());
+            whole.spoiled = read[u"spoiled"_s].toBool();
             for (const QJsonValue& alternative : read[u"alternatives"_s].toArray()) {
                 whole.alternatives.emplace_back();
                 for (const QJsonValue& rendering : alternative.toArray()) {
@@ -972,10 +978,14 @@ public:
             // one's; the reader, as mail programs do, as the inner one's (of its renderings one)
             if (sharesBoundary && !failure.isEmpty() && failure != u"a letter cut short is shown raw"_s)
                 failure = kSharedBoundary;
+            // Python ends a header at a line without a colon among its fields; the reader skips it
+            if (whole.spoiled && !failure.isEmpty() && failure != u"a letter cut short is shown raw"_s)
+                failure = kSpoiledLine;
             if (failure.isEmpty())
                 continue;
             ++figure.failures[failure];
-            if (failure != kSharedBoundary && failure != kRenderingsDiffer && failures->size() < 12)
+            if (failure != kSharedBoundary && failure != kRenderingsDiffer && failure != kSpoiledLine &&
+                failures->size() < 12)
                 *failures << failure + detail + u" (a letter of %1 bytes)\n"_s.arg(letter.size()) +
                                  QString::fromLatin1(letter.size() <= 3000 ? letter
                                                                            : letter.left(1500) + "\n[…]\n" +
@@ -992,21 +1002,23 @@ public:
         int failed = 0;
         int raw = 0;
         int unjudged = 0; // letters Python's own package fails on (a letter cut inside a parameter)
-        int shared = 0;
+        int departed = 0; // read otherwise by design
         int differ = 0;
         for (const auto& [kind, figure] : figures) {
             raw += figure.raw;
             unjudged += figure.unjudged;
             for (const auto& [how, count] : figure.failures)
-                (how == kSharedBoundary ? shared : how == kRenderingsDiffer ? differ : failed) += count;
+                (how == kSharedBoundary || how == kSpoiledLine ? departed
+                 : how == kRenderingsDiffer                    ? differ
+                                                               : failed) += count;
         }
         for (const QString& failure : failures)
             ADD_FAILURE() << failure.toStdString();
         EXPECT_EQ(failed, 0) << "of " << m_changed.size() << " letters";
         std::printf(
-            "%zu letters read beside Python, %d shown raw, %d Python could not read, %d of multiparts "
-            "sharing a boundary, %d whose renderings say other words\n",
-            m_changed.size(), raw, unjudged, shared, differ);
+            "%zu letters read beside Python, %d shown raw, %d Python could not read, %d read otherwise by "
+            "design, %d whose renderings say other words\n",
+            m_changed.size(), raw, unjudged, departed, differ);
     }
 
 private:

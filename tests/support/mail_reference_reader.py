@@ -12,13 +12,15 @@ With --sweep FILE it reads a sweep of letters in one process: FILE holds records
 letter ("B" a letter, "C" the last letter cut short, any other a letter read whole: "H" the last
 letter with a header's blank line changed, "W" a letter as it is), the length in decimal and a
 line end, then the letter's bytes. For each record but "B" it prints one JSON line: the words of
-the texts it reads whole outside alternatives, the words of the renderings of each alternative, and
-the SHA-1 of the files it reads whole (outside forwarded letters, line ends as "\n"; but a file of
-nothing but blanks, such as it makes of a multipart whose boundary never comes), or the error the
-package met. A part of a letter cut short is read whole
-when it is the same as the part at its place in the letter; any other letter is read whole.
+the texts it reads whole outside alternatives, the words of the renderings of each alternative, the
+SHA-1 of the files it reads whole (outside forwarded letters, line ends as "\n"; but a file of
+nothing but blanks, such as it makes of a multipart whose boundary never comes), and whether it
+ended a header at a line a program spoiled among its fields; or the error the package met. A part
+of a letter cut short is read whole when it is the same as the part at its place in the letter, a
+last line that begins a boundary line taken for that line, cut; any other letter is read whole.
 """
 import email
+import email.errors
 import email.policy
 import hashlib
 import html.parser
@@ -70,11 +72,39 @@ def decode(payload, charset):
     return payload.decode("utf-8", errors="replace")
 
 
+HEADER_LINE = re.compile(r"^(From |[\041-\071\073-\176]*:|[\t ])")
+FIELD = re.compile(r"^[\041-\071\073-\176]*:")
+
+
+def spoiled_line_first(part):
+    """Whether the package ended the part's header at a line without a colon that only fields and
+    their continuations follow up to a blank line: a line a program spoiled among the fields, which
+    our reader skips (its one departure from the package)."""
+    if not any(isinstance(defect, email.errors.MissingHeaderBodySeparatorDefect) for defect in part.defects):
+        return False
+    text = part.preamble if part.is_multipart() else part.get_payload()
+    if not isinstance(text, str):
+        return False
+    lines = re.split(r"\r\n|\r|\n", text)
+    if not lines or ":" in lines[0] or lines[0].startswith("--"):
+        return False
+    fields = False
+    for line in lines[1:]:
+        if line == "":
+            return fields
+        if not HEADER_LINE.match(line) or (line[0] in " \t" and not fields) or line.startswith("From "):
+            return False
+        fields = fields or bool(FIELD.match(line))
+    return False
+
+
 def read(part, forwarded, out, rendering=None):
     """Appends the parts of `part` to `out`; `rendering` is the rendering of an alternative they
     belong to (the alternative's number in the letter and the rendering's in the alternative)."""
     ctype = part.get_content_type()
     payload = part.get_payload()
+    if not forwarded and spoiled_line_first(part):
+        out.append({"kind": "spoiled", "forwarded": forwarded})
     # a letter inside the letter (forwarded, or any other message but a delivery report, which it
     # reads as blocks of header fields): its own parts are no parts of the letter's
     if part.get_content_maintype() == "message" and ctype != "message/delivery-status" and \
@@ -116,7 +146,9 @@ def parts_of(data):
     read(message, False, parts)
     kept = []
     for part in parts:
-        if part["kind"] == "alternative":
+        if part["kind"] == "spoiled":
+            kept.append(("spoiled",))
+        if part["kind"] in ("alternative", "spoiled"):
             continue
         if part["forwarded"] or part["kind"] == "forwarded":
             kept.append(None)
@@ -127,6 +159,26 @@ def parts_of(data):
             data = bytes.fromhex(part["data"]).replace(b"\r\n", b"\n")
             kept.append(("file", part["type"], hashlib.sha1(data).hexdigest(), not data.strip()))
     return kept
+
+
+BOUNDARY = re.compile(rb'boundary\s*=\s*"?([^";\r\n]+)', re.IGNORECASE)
+
+
+def without_cut_boundary_line(data):
+    """A letter cut short without its last line when that line begins a boundary line of the letter
+    (past the dashes its boundary begins with): what the cut left of that line, no content."""
+    end = len(data)
+    for ending in (b"\n", b"\r"):
+        if data[:end].endswith(ending):
+            end -= 1
+    start = max(data.rfind(b"\n", 0, end), data.rfind(b"\r", 0, end)) + 1
+    line = data[start:end]
+    for match in BOUNDARY.finditer(data):
+        boundary = match.group(1).rstrip()
+        dashes = len(boundary) - len(boundary.lstrip(b"-"))
+        if line.startswith(b"--") and len(line) > 2 + dashes and (b"--" + boundary + b"--").startswith(line):
+            return data[:start]
+    return data
 
 
 def sweep(path):
@@ -141,12 +193,12 @@ def sweep(path):
         data = records[end + 1:end + 1 + size]
         at = end + 1 + size
         try:
-            parts = parts_of(data)
+            parts = parts_of(without_cut_boundary_line(data) if kind == b"C" else data)
         except Exception as error:  # a letter the package itself cannot read: no judge of it
             parts = None
             failure = type(error).__name__
         if kind == b"B":
-            base = parts or []
+            base = [part for part in parts or [] if part != ("spoiled",)]
             continue
         if parts is None:
             print(json.dumps({"error": failure}))
@@ -154,6 +206,8 @@ def sweep(path):
         words = set()
         files = []
         alternatives = {}  # the words of each rendering of each alternative
+        spoiled = ("spoiled",) in parts
+        parts = [part for part in parts if part != ("spoiled",)]
         for index, part in enumerate(parts):
             if part is None or (kind == b"C" and (index >= len(base) or base[index] != part)):
                 continue
@@ -163,7 +217,7 @@ def sweep(path):
                 words.update(part[2])
             elif not part[3]:  # a file of nothing but blanks holds nothing
                 files.append(part[2])
-        print(json.dumps({"words": sorted(words), "files": files,
+        print(json.dumps({"words": sorted(words), "files": files, "spoiled": spoiled,
                           "alternatives": [[sorted(rendering) for rendering in renderings.values()]
                                            for renderings in alternatives.values()]},
                          ensure_ascii=False))
