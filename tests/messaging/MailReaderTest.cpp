@@ -1085,11 +1085,15 @@ private:
         const QString missing = Missing(wanted, words);
         if (!missing.isEmpty()) {
             *detail = u": "_s + missing.left(200);
-            // Chinese, Japanese and Korean words alone: the charset of a text read otherwise
-            const bool ascii = std::any_of(missing.begin(), missing.end(),
-                                           [](QChar c) { return c.unicode() < 0x80 && c != u' '; });
-            return ascii ? u"words Python reads whole are lost"_s
-                         : u"characters Python reads whole are read otherwise"_s;
+            // Chinese, Japanese and Korean words, and words a character of which the reader reads
+            // with a byte next to it, alone: the bytes of a text read in another charset
+            const QStringList lost = missing.split(u' ');
+            const bool charset = std::all_of(lost.begin(), lost.end(), [&words](const QString& word) {
+                return word.front().unicode() >= 0x80 || word.size() == 1 || words.contains(word.mid(1)) ||
+                       words.contains(word.chopped(1));
+            });
+            return charset ? u"characters Python reads whole are read otherwise"_s
+                           : u"words Python reads whole are lost"_s;
         }
         if (!files.contains(whole.files))
             return u"a file Python reads whole is lost"_s;
