@@ -566,10 +566,10 @@ std::map<QString, Reference> ReadByPython(const QString& folder, const QStringLi
         Reference reference;
         for (const QJsonValue& value : letter[u"parts"_s].toArray()) {
             const QJsonObject part = value.toObject();
-            if (part[u"forwarded"_s].toBool() || part[u"kind"_s].toString() == u"forwarded"_s ||
-                part[u"kind"_s].toString() == u"alternative"_s)
-                continue;
-            if (part[u"kind"_s].toString() == u"text"_s) {
+            const QString kind = part[u"kind"_s].toString();
+            if (part[u"forwarded"_s].toBool() || (kind != u"text"_s && kind != u"file"_s))
+                continue; // a letter forwarded, an alternative begins, a header a spoiled line ends
+            if (kind == u"text"_s) {
                 QSet<QString> words;
                 for (const QJsonValue& word : part[u"words"_s].toArray())
                     words.insert(word.toString());
@@ -908,8 +908,9 @@ const QString kSharedBoundary = u"multiparts that share a boundary are read insi
 // Renderings of an alternative that say other words than the one the page shows (Python reads
 // them all as texts).
 const QString kRenderingsDiffer = u"a rendering not shown says other words than the one shown"_s;
-// A header whose line without a colon only fields follow up to its blank line, a line a program
-// spoiled: the reader skips it, Python ends the header there.
+// A header whose line without a colon only fields follow up to its blank line, or whose one line
+// before the blank line of a base64 content cannot begin it, a line a program spoiled: the reader
+// skips it, Python ends the header there.
 const QString kSpoiledLine = u"a line without a colon among a header's fields is skipped"_s;
 
 class CSweep
@@ -1063,8 +1064,8 @@ private:
         for (const MailPart& part : mail.parts) {
             if (part.kind != MailPart::Kind::File)
                 words.unite(WordsOf(part.text));
-            else if (part.contentType.startsWith(u"text/"_s))
-                words.unite(WordsOf(QString::fromUtf8(part.data)));
+            else if (part.contentType.startsWith(u"text/"_s) || part.contentType.startsWith(u"message/"_s))
+                words.unite(WordsOf(QString::fromUtf8(part.data))); // (Python reads a report's fields)
             if (part.kind == MailPart::Kind::File)
                 files.insert(Sha1(part.data));
         }

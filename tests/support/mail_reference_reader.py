@@ -2,9 +2,10 @@
 """The reference reader of the mail tests: Python's email package reads each letter named on the
 command line and prints one JSON line per letter: its parts in the letter's order, each a text
 (an HTML or plain text not sent as an attachment, with the words a browser shows of it and the
-rendering of an alternative it belongs to), a file (with its bytes in hex) or the beginning of an
-alternative, and whether it lies inside a forwarded letter (message/rfc822, or any other message
-but a delivery report).
+rendering of an alternative it belongs to), a file (with its bytes in hex), the beginning of an
+alternative, or a header the package ended at a line a program spoiled among its fields; and
+whether it lies inside a forwarded letter (message/rfc822, or any other message but a delivery
+report).
 
     mail_reference_reader.py letter.eml...
 
@@ -74,19 +75,27 @@ def decode(payload, charset):
 
 HEADER_LINE = re.compile(r"^(From |[\041-\071\073-\176]*:|[\t ])")
 FIELD = re.compile(r"^[\041-\071\073-\176]*:")
+BASE64_LINE = re.compile(r"^(?:[A-Za-z0-9+/=]{4})+$")
 
 
 def spoiled_line_first(part):
     """Whether the package ended the part's header at a line without a colon that only fields and
-    their continuations follow up to a blank line: a line a program spoiled among the fields, which
-    our reader skips (its one departure from the package)."""
+    their continuations follow up to a blank line, or at the one line before the blank line of a
+    base64 content that cannot begin it: a line a program spoiled among the fields, which our reader
+    skips."""
     if not any(isinstance(defect, email.errors.MissingHeaderBodySeparatorDefect) for defect in part.defects):
         return False
     text = part.preamble if part.is_multipart() else part.get_payload()
     if not isinstance(text, str):
         return False
     lines = re.split(r"\r\n|\r|\n", text)
-    if not lines or ":" in lines[0] or lines[0].startswith("--"):
+    if not lines or lines[0].startswith("--"):
+        return False
+    # the one line before the blank line of a base64 content, which cannot begin it
+    if len(lines) > 1 and lines[1] == "" and str(part.get("content-transfer-encoding", "")).strip().lower() == \
+            "base64" and not BASE64_LINE.match(lines[0].strip()):
+        return True
+    if ":" in lines[0]:
         return False
     fields = False
     for line in lines[1:]:

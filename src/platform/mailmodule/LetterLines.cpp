@@ -140,7 +140,11 @@ public:
 
     LetterStructure Read()
     {
+        // blank lines before a header's first field end no header; before anything else, the first
+        // of them does
         qsizetype at = LeadingBlankLines(m_letter);
+        if (const Line first = LineAt(m_letter, at); !IsHeaderLine(first.text) || IsBlank(first.text.front()))
+            at = 0;
         at = Begin(at, -1);
         while (!m_frames.empty()) {
             if (at >= End()) {

@@ -29,7 +29,8 @@
 bool IsHeaderLine(QByteArrayView line);
 
 // The bytes of blank lines (nothing but blanks) before the letter's first line with a character;
-// a header begins there, whatever lines without characters precede it.
+// a header that begins there with a field (or a mailbox line) begins there, whatever lines without
+// characters precede it.
 qsizetype LeadingBlankLines(QByteArrayView letter);
 
 // The letter itself, one of its parts, or a multipart.
@@ -72,5 +73,5 @@ struct LetterStructure
 // How deep multiparts are read inside one another.
 constexpr size_t kMaxMultipartDepth = 1024;
 
-// Places every line of `letter` (after its leading blank lines).
+// Places every line of `letter` (after its leading blank lines, where a field follows them).
 LetterStructure ReadLetterStructure(QByteArrayView letter);
