@@ -537,9 +537,21 @@ std::vector<std::pair<QString, QByteArray>> SpoiledInside(const Letter& forwarde
 QSet<QString> WordsOf(const QString& text)
 {
     QSet<QString> words;
-    static const QRegularExpression word(u"[A-Za-z0-9]+|[\\x{3400}-\\x{9fff}\\x{f900}-\\x{faff}]"_s);
-    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();)
-        words.insert(it.next().captured(0));
+    const auto ascii = [](char16_t c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+    };
+    for (qsizetype at = 0; at < text.size();) {
+        const char16_t c = text[at].unicode();
+        qsizetype end = at + 1;
+        if (ascii(c)) {
+            while (end < text.size() && ascii(text[end].unicode()))
+                ++end;
+            words.insert(text.sliced(at, end - at));
+        } else if ((c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) {
+            words.insert(text.sliced(at, 1));
+        }
+        at = end;
+    }
     return words;
 }
 
@@ -945,6 +957,11 @@ public:
         QProcess python;
         python.start(u"/usr/bin/python3"_s,
                      {SourceDir() + u"/tests/support/mail_reference_reader.py"_s, u"--sweep"_s, file});
+        // our reader reads them while Python does
+        std::vector<OurRead> ours;
+        ours.reserve(m_changed.size());
+        for (const ChangedLetter& changed : m_changed)
+            ours.push_back(ReadByUs(changed.letter));
         ASSERT_TRUE(python.waitForFinished(-1));
         const QList<QByteArray> lines = python.readAllStandardOutput().split('\n');
         ASSERT_GE(lines.size(), qsizetype(m_changed.size())) << python.readAllStandardError().toStdString();
@@ -974,7 +991,7 @@ public:
                 }
             }
             QString detail;
-            QString failure = Failure(kind, letter, rawLetter, whole, &figure.raw, &detail);
+            QString failure = Failure(kind, letter, rawLetter, ours[i], whole, &figure.raw, &detail);
             // Python reads the parts of a multipart inside one of the same boundary as the outer
             // one's; the reader, as mail programs do, as the inner one's (of its renderings one)
             if (sharesBoundary && !failure.isEmpty() && failure != u"a letter cut short is shown raw"_s)
@@ -1048,27 +1065,47 @@ private:
         return QCryptographicHash::hash(data.replace("\r\n", "\n"), QCryptographicHash::Sha1).toHex();
     }
 
-    static QString Failure(char kind, const QByteArray& letter, bool rawLetter, const WholeRead& whole,
-                           int* raw, QString* detail)
+    // What our reader reads of a letter: whether it shows it raw (and lists it as it came), the
+    // words of its texts and listed texts, the SHA-1 of its files.
+    struct OurRead
+    {
+        bool raw = false;
+        bool rawListedAsItCame = false;
+        QSet<QString> words;
+        QSet<QByteArray> files;
+    };
+
+    static OurRead ReadByUs(const QByteArray& letter)
     {
         const ParsedMail mail = ParseMailMessage(letter);
-        if (IsRaw(mail)) {
+        OurRead read;
+        read.raw = IsRaw(mail);
+        if (read.raw) {
+            read.rawListedAsItCame = mail.parts.back().data == letter;
+            return read;
+        }
+        for (const MailPart& part : mail.parts) {
+            if (part.kind != MailPart::Kind::File)
+                read.words.unite(WordsOf(part.text));
+            else if (part.contentType.startsWith(u"text/"_s) || part.contentType.startsWith(u"message/"_s))
+                read.words.unite(WordsOf(QString::fromUtf8(part.data))); // (Python reads a report's fields)
+            if (part.kind == MailPart::Kind::File)
+                read.files.insert(Sha1(part.data));
+        }
+        return read;
+    }
+
+    static QString Failure(char kind, const QByteArray& letter, bool rawLetter, const OurRead& ours,
+                           const WholeRead& whole, int* raw, QString* detail)
+    {
+        if (ours.raw) {
             ++*raw;
             if (kind == 'C' && !rawLetter)
                 return u"a letter cut short is shown raw"_s;
-            return mail.parts.back().data == letter ? QString()
-                                                    : u"the raw letter is not listed as it came"_s;
+            return ours.rawListedAsItCame ? QString() : u"the raw letter is not listed as it came"_s;
         }
-        QSet<QString> words;
-        QSet<QByteArray> files;
-        for (const MailPart& part : mail.parts) {
-            if (part.kind != MailPart::Kind::File)
-                words.unite(WordsOf(part.text));
-            else if (part.contentType.startsWith(u"text/"_s) || part.contentType.startsWith(u"message/"_s))
-                words.unite(WordsOf(QString::fromUtf8(part.data))); // (Python reads a report's fields)
-            if (part.kind == MailPart::Kind::File)
-                files.insert(Sha1(part.data));
-        }
+        const QSet<QString>& words = ours.words;
+        const QSet<QByteArray>& files = ours.files;
         // of an alternative, the words of a rendering with words (the one that misses fewest)
         QSet<QString> wanted = whole.words;
         bool renderingsDiffer = false;
