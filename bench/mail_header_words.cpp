@@ -4,7 +4,8 @@
 // words whose characters the words cut. Each letter is parsed as the receive window parses a
 // fetched message, beside the same letter with a subject of a megabyte of plain words (what
 // parsing such a header costs without words to decode). Each should be read, its words decoded,
-// within 100 ms.
+// within 100 ms. And letters of a text part of 4 and 8 MB in the charsets Windows programs write,
+// a byte in every hundred spoiled: its reading grows as its size.
 //
 //     bench_mail_header_words [rounds]      (default 5)
 #include "platform/mail/MailMime.h"
@@ -61,6 +62,19 @@ std::vector<QByteArray> Pieces(const QByteArray& text, bool wholeCharacters)
     return pieces;
 }
 
+// A letter of one text part: the bytes in the charset, base64.
+QByteArray TextLetter(const QByteArray& charset, const QByteArray& bytes)
+{
+    QByteArray body = bytes.toBase64();
+    QByteArray lines;
+    lines.reserve(body.size() + body.size() / 38);
+    for (qsizetype at = 0; at < body.size(); at += 76)
+        lines += body.mid(at, 76) + "\r\n";
+    return "From: someone@pelto.test\r\nSubject: x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; "
+           "charset=" +
+           charset + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + lines;
+}
+
 QByteArray Letter(const QByteArray& subject, const QByteArray& name = "a.pdf")
 {
     return "From: someone@pelto.test\r\nSubject: " + subject +
@@ -101,6 +115,16 @@ int main(int argc, char** argv)
          Letter(Words("shift_jis", Pieces(Spoiled(sjis), true), false))},
         {"big5 with Hong Kong characters, spoiled",
          Letter(Words("big5", Pieces(Spoiled(big5), true), false))},
+        {"a text of 4 MB in gb2312, spoiled",
+         TextLetter("gb2312", Spoiled(gbk.repeated(4 * kMegabyte / gbk.size())))},
+        {"a text of 8 MB in gb2312, spoiled",
+         TextLetter("gb2312", Spoiled(gbk.repeated(8 * kMegabyte / gbk.size())))},
+        {"a text of 4 MB in utf-8, spoiled",
+         TextLetter("utf-8", Spoiled(utf8.repeated(4 * kMegabyte / utf8.size())))},
+        {"a text of 8 MB in utf-8, spoiled",
+         TextLetter("utf-8", Spoiled(utf8.repeated(8 * kMegabyte / utf8.size())))},
+        {"a text of 8 MB in shift_jis, spoiled",
+         TextLetter("shift_jis", Spoiled(sjis.repeated(8 * kMegabyte / sjis.size())))},
     };
     std::printf("per letter the median of %d runs, in ms: wall-clock, then the thread's CPU time\n", rounds);
     std::printf("%-42s %9s %9s %9s %11s\n", "letter", "bytes", "read", "(cpu)", "characters");
@@ -110,7 +134,8 @@ int main(int argc, char** argv)
         for (int round = 0; round < rounds; ++round) {
             ParsedMail mail;
             parse.Run([&] { mail = ParseMailMessage(shape.raw); });
-            read = mail.subject.size() + (mail.parts.empty() ? 0 : mail.parts.back().fileName.size());
+            read = mail.subject.size() + (mail.parts.empty() ? 0 : mail.parts.back().fileName.size()) +
+                   (mail.parts.empty() ? 0 : mail.parts.front().text.size());
         }
         std::printf("%-42s %9lld %9.1f %9.1f %11lld\n", shape.what, static_cast<long long>(shape.raw.size()),
                     parse.WallMs(), parse.CpuMs(), static_cast<long long>(read));

@@ -3,11 +3,13 @@
 // line, any bytes but '/' and NUL), the number of entries a listing carries (1 to 16, so that a
 // few names are more than it carries) and the chooser's slack. The names chosen in memory are the
 // smallest ones, in byte order, however often the chooser sorts them out; a listing of the folder
-// gives the first of the names a client can ask for again, each in the bytes that read back as it,
-// and ends with the number of the others when there are any: what sorting every name and
-// converting each would give. Not part of the build: see scripts/fuzz-fileserver.
+// gives the first of the names a client can ask for again, each in the bytes that read back as it
+// (and that the server's reader of requests takes for that file), and ends with the number of the
+// others when there are any: what sorting every name and converting each would give. Not part of
+// the build: see scripts/fuzz-fileserver.
 #include "DigestCache.h"
 #include "Digester.h"
+#include "FileStore.h"
 #include "FolderListing.h"
 #include "SmallestNames.h"
 #include "platform/TextCodec.h"
@@ -38,16 +40,14 @@ namespace {
     std::abort();
 }
 
-// A name a client can ask for again, told the long way: its bytes, then its text and its bytes on
-// the wire.
+// A name a client can ask for again, told the long way: its bytes (any but a backslash: a control
+// character as well, as earlier versions stored them), then its text and its bytes on the wire.
 bool Listable(const QByteArray& name, QByteArray* wire)
 {
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '\\')
-            return false;
-    }
-    const QString text = QString::fromUtf8(name);
+    if (name.contains('\\'))
+        return false;
+    // every character, a byte-order mark at the start as well (QString::fromUtf8 would drop it)
+    const QString text = TextOfUtf8(name);
     return name != "." && name != ".." && text.toUtf8() == name && ToGbkSuperset(text, wire) &&
            wire->size() < kFileServerTextField;
 }
@@ -129,11 +129,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("the listing does not carry the first names a client can ask for again");
     if (said.value_or(0) != leftOut || (leftOut > 0) != said.has_value())
         Fail("the listing does not count the names it left out");
-    // A client that asks for a listed name by its bytes asks for the file it names.
+    // A client that asks for a listed name by its bytes asks for the file it names: the server's
+    // reader of requests takes it, for that very file.
     for (size_t i = 0; i < listed.size(); ++i) {
         QString text;
         if (!FromGbkSuperset(listed[i], &text) || text.toUtf8() != locals[i])
             Fail("a listed name does not read back as the file's name");
+        StoredName stored;
+        if (!CFileStore::ParseFile("\\BillInfo\\PayRecord_1", listed[i], &stored) || stored.name != locals[i])
+            Fail("a listed name is not taken back by the server's reader of requests");
     }
     // names QTemporaryDir cannot remove (no UTF-8) go here
     for (const QByteArray& name : names)

@@ -1,28 +1,68 @@
-// libFuzzer harness of the reading of a received letter: any bytes, read as a fetched message is
-// read (the MIME walk of platform/mailmodule/GMimeMail.cpp), are written as the letter's page
-// (messaging/mail/MailPage.cpp), which reads the HTML of its texts and the "cid:" references in
-// them. Nothing crashes; the texts of the page together keep the bounds of one page
-// (tests/common/BoundedPageChecks.h); nothing received is lost: every part the page does not
-// list is a text it shows whole or a picture it shows in place, the words of every plain text it
-// shows are on the page, no shown text carries a file's name (its file is listed after it), a
-// letter whose body holds text (a header's lines that no field holds among it) is never read as
-// nothing, a forwarded letter is the bytes it stood
-// in the letter as, and a letter whose raw text is shown is listed whole as it came and shows its
-// beginning, whatever its lines. Not part of the build: see scripts/fuzz-mail-letter.
+// libFuzzer harness of the reading of a received letter, judged by Python's email package: any
+// bytes, read as a fetched message is read (the mail module's GMimeParseMessage), are written as
+// the letter's page (messaging/mail/MailPage.cpp), and our reading goes to Python beside the letter
+// (tests/support/mail_letter_judge.py). Python is the judge of what is lost: every word it reads of
+// a text it reads whole is on the page or in a listed text, every file it reads whole is listed or
+// placed byte for byte, every letter it forwards whole is listed, or the letter is shown raw and
+// listed whole as it came. Our own rules are checked here only where they are ours alone: nothing
+// crashes, the texts of the page keep the bounds of one page (tests/common/BoundedPageChecks.h), no
+// script reaches the viewer, every part the page does not list is a text it shows or a picture it
+// places, a raw text shows the letter's beginning, a forwarded letter is the bytes it stood in the
+// letter as.
+//
+// The judge is one long-lived /usr/bin/python3 reading records from a pipe, so that libFuzzer
+// keeps its speed: by default (MAIL_LETTER_JUDGE=async) a thread of ours writes each letter and our
+// reading of it to the judge while libFuzzer goes on; when the judge falls behind by more than a
+// queue holds, letters are left unjudged (counted), never waited for. The judge writes each letter
+// it fails into the folder of its kind (MAIL_LETTER_FINDS, "finds" by default). With
+// MAIL_LETTER_JUDGE=sync each letter waits for its verdict and a failed one aborts, as a crash does:
+// to replay a find, and for libFuzzer's -minimize_crash (with MAIL_LETTER_KIND naming the kind of
+// failure that counts, so that the letter made smaller keeps failing for the same reason).
+// MAIL_LETTER_JUDGE=off judges nothing; MAIL_LETTER_SHOW=1 prints the parts we read.
+//
+// The mutator changes letters as mail programs, servers and cut downloads change them
+// (tests/messaging/LetterMutants.h), one time in four leaving it to libFuzzer's own byte changes.
+// Not part of the build: see scripts/fuzz-mail-letter.
 #include "messaging/mail/MailPage.h"
 #include "platform/mailmodule/MailModuleParts.h"
 
 #include "BoundedPageChecks.h"
+#include "LetterMutants.h"
+#include "LetterReading.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+#ifndef MAIL_LETTER_JUDGE_SCRIPT
+#define MAIL_LETTER_JUDGE_SCRIPT "tests/support/mail_letter_judge.py"
+#endif
 
 namespace {
 
@@ -32,18 +72,10 @@ namespace {
     std::abort();
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool IsListed(const std::vector<MailPart>& listed, const MailPart& part)
 {
-    return std::any_of(listed.begin(), listed.end(), [&part](const MailPart& other) {
-        return other.data.constData() == part.data.constData() && other.data.size() == part.data.size() &&
-               other.contentId == part.contentId && other.kind == part.kind;
-    });
+    return std::any_of(listed.begin(), listed.end(),
+                       [&part](const MailPart& other) { return letter_reading::SameData(part, other); });
 }
 
 // The words the seeds write ("w1", "w23"), as a text holds them.
@@ -56,128 +88,271 @@ QSet<QString> Words(const QString& text)
     return words;
 }
 
-// Whether a line is a header field as mail programs write it ("Name: value").
-bool IsFieldLine(const QByteArray& line)
-{
-    static const QRegularExpression field(QStringLiteral("^[A-Za-z0-9_-]+:"));
-    return field.match(QString::fromLatin1(line)).hasMatch();
-}
-
-// Whether a letter holds a line of content: a line with a character in a header's content (the
-// letter's own, or a part's after a line of a boundary a header before it announces), which marks
-// no boundary itself. A header ends at its blank line, or at its first line that is no field or its
-// continuation (a line of blanks, a line of text, a boundary line): such a line is content, unless
-// fields follow it up to the header's blank line, or it is the one line before the blank line of a
-// base64 part's header and cannot begin base64. A multipart's text before its first boundary
-// line or after its closing line (its prologue and epilogue) is no content; a boundary the text of
-// a prologue names is no multipart's.
-bool HoldsContent(const QByteArray& raw)
-{
-    static const QRegularExpression announced(QStringLiteral("boundary\\s*=\\s*\"?([^\"\\r\\n;]*)"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    QList<QByteArray> lines = raw.split('\n');
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    // for each line, whether a field follows it before the next empty line or line of "--"
-    std::vector<bool> fieldAfter(size_t(lines.size()) + 1, false);
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QByteArray& next = i + 1 < lines.size() ? lines[i + 1] : QByteArray();
-        const bool ends = i + 1 >= lines.size() || next.isEmpty() || next.startsWith("--");
-        fieldAfter[size_t(i)] = !ends && (IsFieldLine(next) || fieldAfter[size_t(i) + 1]);
-    }
-    QSet<QByteArray> boundaries;
-    // what the letter's end left of a line of a boundary
-    const auto cutBoundary = [&](qsizetype i) {
-        return i == lines.size() - 1 && !raw.endsWith('\n') && lines[i].startsWith('-') &&
-               std::any_of(boundaries.begin(), boundaries.end(), [&](const QByteArray& b) {
-                   return QByteArray("--" + b + "--").startsWith(lines[i]);
-               });
-    };
-    static const QRegularExpression base64Line(QStringLiteral("^[A-Za-z0-9+/=]+$"));
-    bool inHeader = true;
-    bool base64 = false;    // the header says its content is sent in base64
-    bool fields = false;    // the header holds a field so far
-    bool multipart = false; // the header says so
-    bool face = false;      // in a prologue or an epilogue
-    bool begun = false;     // blank lines before the header's first line end nothing
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        const QByteArray trimmed = line.trimmed();
-        begun = begun || !trimmed.isEmpty();
-        if (!begun)
-            continue;
-        QByteArray mark = line.startsWith("--") ? line.mid(2) : QByteArray();
-        while (!mark.isEmpty() && (mark.back() == ' ' || mark.back() == '\t'))
-            mark.chop(1);
-        const bool closing = mark.endsWith("--") && boundaries.contains(mark.chopped(2));
-        if ((line.startsWith("--") && (boundaries.contains(mark) || closing)) || cutBoundary(i)) {
-            inHeader = !closing;
-            fields = false;
-            base64 = false;
-            face = closing;
-            multipart = false;
-            continue;
-        }
-        if (inHeader) {
-            const bool field = line.contains(':') && !line.startsWith(' ') && !line.startsWith('\t') &&
-                               !line.left(line.indexOf(':')).trimmed().contains(' ');
-            const bool continuation =
-                fields && (line.startsWith(' ') || line.startsWith('\t')) && !trimmed.isEmpty();
-            // what the letter's end left of a header line inside a multipart
-            static const QRegularExpression name(QStringLiteral("^[!-9;-~]+$"));
-            const bool cutName = i == lines.size() - 1 && !raw.endsWith('\n') && !boundaries.isEmpty() &&
-                                 name.match(QString::fromLatin1(line)).hasMatch();
-            // a line the reader skips: the one line before the blank line after a base64 part's
-            // fields, that cannot begin base64
-            const bool skipped =
-                fields && base64 && i + 1 < lines.size() && lines[i + 1].isEmpty() &&
-                !(trimmed.size() % 4 == 0 && base64Line.match(QString::fromLatin1(trimmed)).hasMatch());
-            if (line.isEmpty() || ((field || continuation || cutName || skipped || fieldAfter[size_t(i)]) &&
-                                   !line.startsWith("--"))) {
-                for (QRegularExpressionMatchIterator it = announced.globalMatch(QString::fromLatin1(line));
-                     it.hasNext();)
-                    boundaries.insert(it.next().captured(1).toLatin1());
-                multipart = multipart || line.toLower().contains("multipart");
-                base64 = base64 || (field && line.toLower().contains("base64"));
-                fields = fields || field;
-                if (line.isEmpty()) {
-                    inHeader = false;
-                    face = multipart;
-                }
-                continue;
-            }
-            // the header ends here, and its content begins (after a line of blanks)
-            inHeader = false;
-            face = multipart;
-            if (trimmed.isEmpty())
-                continue;
-        }
-        if (!face && !trimmed.isEmpty())
-            return true;
-    }
-    return false;
-}
-
 constexpr qsizetype kRawShownAtLeast = 256 * 1024 - 64 * 1024 - 4;
 
+// The judge: one Python process, fed through a pipe.
+class CJudge
+{
+public:
+    enum class Mode
+    {
+        Async,
+        Sync,
+        Off
+    };
+
+    static CJudge& Get()
+    {
+        static CJudge* judge = new CJudge; // ends at exit, by Finish
+        return *judge;
+    }
+
+    Mode GetMode() const { return m_mode; }
+
+    // Async: queues the record, or leaves it unjudged when the queue is full.
+    void Queue(QByteArray record)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_queuedBytes + record.size() > kQueueBytes || m_queue.size() >= kQueueRecords) {
+            ++m_dropped;
+            return;
+        }
+        m_queuedBytes += record.size();
+        m_queue.push_back(std::move(record));
+        m_wake.notify_one();
+    }
+
+    // Sync: the verdict on the record.
+    QJsonObject Verdict(const QByteArray& record)
+    {
+        if (!WriteAll(record))
+            Fail("the judge is gone");
+        const std::string line = ReadLine();
+        if (line.empty())
+            Fail("the judge is gone");
+        const QJsonObject verdict = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        Count(verdict);
+        return verdict;
+    }
+
+private:
+    static constexpr qsizetype kQueueBytes = 64 << 20;
+    static constexpr size_t kQueueRecords = 2000;
+
+    CJudge()
+    {
+        const QByteArray mode = qgetenv("MAIL_LETTER_JUDGE");
+        m_mode = mode == "sync" ? Mode::Sync : mode == "off" ? Mode::Off : Mode::Async;
+        if (m_mode == Mode::Off)
+            return;
+        ::signal(SIGPIPE, SIG_IGN);
+        // the letters the judge fails are kept in a run, not when one is replayed
+        QByteArray finds = qgetenv("MAIL_LETTER_FINDS");
+        if (finds.isEmpty() && m_mode == Mode::Async)
+            finds = "finds";
+        int in[2];
+        int out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0)
+            Fail("no pipe for the judge");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        for (const int fd : {in[0], in[1], out[0], out[1]})
+            posix_spawn_file_actions_addclose(&actions, fd);
+        const char* script = std::getenv("MAIL_LETTER_JUDGE_SCRIPT");
+        std::string path = script ? script : MAIL_LETTER_JUDGE_SCRIPT;
+        std::string python = "/usr/bin/python3";
+        std::string findsOption = "--finds";
+        std::string findsFolder = finds.toStdString();
+        std::vector<char*> argv = {python.data(), path.data()};
+        if (!finds.isEmpty())
+            argv.insert(argv.end(), {findsOption.data(), findsFolder.data()});
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, python.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            Fail("the judge does not start");
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        m_in = in[1];
+        m_out = out[0];
+        std::fprintf(stderr, "judge: %s (pid %d), finds in %s\n", path.c_str(), int(m_pid),
+                     findsFolder.c_str());
+        if (m_mode == Mode::Async) {
+            m_writer = std::thread([this] { Write(); });
+            m_reader = std::thread([this] { Read(); });
+        }
+        std::atexit([] { Get().Finish(); });
+    }
+
+    bool WriteAll(const QByteArray& bytes)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(m_in, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    }
+
+    std::string ReadLine()
+    {
+        while (true) {
+            const size_t end = m_buffer.find('\n');
+            if (end != std::string::npos) {
+                std::string line = m_buffer.substr(0, end);
+                m_buffer.erase(0, end + 1);
+                return line;
+            }
+            char chunk[65536];
+            const ssize_t n = ::read(m_out, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return {};
+            m_buffer.append(chunk, size_t(n));
+        }
+    }
+
+    void Write()
+    {
+        while (true) {
+            QByteArray record;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return !m_queue.empty() || m_closing; });
+                if (m_queue.empty())
+                    break;
+                record = std::move(m_queue.front());
+                m_queue.pop_front();
+                m_queuedBytes -= record.size();
+            }
+            if (!WriteAll(record))
+                break;
+        }
+        ::close(m_in);
+    }
+
+    void Read()
+    {
+        while (true) {
+            const std::string line = ReadLine();
+            if (line.empty())
+                break;
+            Count(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
+        }
+    }
+
+    void Count(const QJsonObject& verdict)
+    {
+        std::unique_lock lock(m_countMutex);
+        ++m_judged;
+        m_raw += verdict.value(QStringLiteral("raw")).toBool();
+        m_errors += verdict.contains(QStringLiteral("error"));
+        for (const QJsonValue& kind : verdict.value(QStringLiteral("kinds")).toArray())
+            ++m_kinds[kind.toString().toStdString()];
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_printed > std::chrono::seconds(60)) {
+            m_printed = now;
+            Print("judge");
+        }
+    }
+
+    void Print(const char* what)
+    {
+        std::string kinds;
+        for (const auto& [kind, n] : m_kinds)
+            kinds += " " + kind + ":" + std::to_string(n);
+        std::fprintf(stderr, "%s: %lld judged, %lld raw, %lld left unjudged, %lld judge errors;%s\n", what,
+                     m_judged, m_raw, m_dropped.load(), m_errors,
+                     kinds.empty() ? " nothing failed" : kinds.c_str());
+    }
+
+    void Finish()
+    {
+        if (m_mode == Mode::Async) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_closing = true;
+                m_wake.notify_one();
+            }
+            m_writer.join();
+            m_reader.join();
+        } else {
+            ::close(m_in);
+        }
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        std::unique_lock lock(m_countMutex);
+        Print("judge at the end");
+    }
+
+    Mode m_mode = Mode::Async;
+    pid_t m_pid = 0;
+    int m_in = -1;
+    int m_out = -1;
+    std::string m_buffer;
+    std::thread m_writer;
+    std::thread m_reader;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<QByteArray> m_queue;
+    qsizetype m_queuedBytes = 0;
+    bool m_closing = false;
+    std::atomic<long long> m_dropped{0};
+    std::mutex m_countMutex;
+    long long m_judged = 0;
+    long long m_raw = 0;
+    long long m_errors = 0;
+    std::map<std::string, long long> m_kinds;
+    std::chrono::steady_clock::time_point m_printed = std::chrono::steady_clock::now();
+};
+
 } // namespace
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    letter_mutants::CMutator mutator(seed);
+    if (mutator.OneIn(4))
+        return LLVMFuzzerMutate(data, size, maxSize);
+    QByteArray mutant = mutator.Mutate(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), 2);
+    if (size_t(mutant.size()) > maxSize)
+        mutant.truncate(qsizetype(maxSize));
+    std::memcpy(data, mutant.constData(), size_t(mutant.size()));
+    return size_t(mutant.size());
+}
+
+extern "C" size_t LLVMFuzzerCustomCrossOver(const uint8_t* data1, size_t size1, const uint8_t* data2,
+                                            size_t size2, uint8_t* out, size_t maxOutSize, unsigned int seed)
+{
+    letter_mutants::CMutator mutator(seed);
+    QByteArray mutant = mutator.Splice(QByteArray(reinterpret_cast<const char*>(data1), qsizetype(size1)),
+                                       QByteArray(reinterpret_cast<const char*>(data2), qsizetype(size2)));
+    if (size_t(mutant.size()) > maxOutSize)
+        mutant.truncate(qsizetype(maxOutSize));
+    std::memcpy(out, mutant.constData(), size_t(mutant.size()));
+    return size_t(mutant.size());
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir folder;
     if (!folder.isValid())
         return 0;
+    CJudge& judge = CJudge::Get();
     const QByteArray raw(reinterpret_cast<const char*>(data), qsizetype(size));
     const ParsedMail mail = GMimeParseMessage(raw);
-    if (mail.parts.empty() && HoldsContent(raw))
-        Fail("a letter is read as nothing");
     std::vector<MailPart> listed;
     QString error;
     if (!WriteMessagePage(folder.path(), mail, &listed, &error))
         Fail("the page was not written:", error);
-    const QByteArray bytes = ReadAll(MessagePageFile(folder.path()));
+    const QByteArray bytes = letter_reading::ReadFile(MessagePageFile(folder.path()));
     if (!bytes.startsWith("\xEF\xBB\xBF"))
         Fail("the page does not begin with its byte-order mark");
     const QString page = QString::fromUtf8(bytes.mid(3));
@@ -202,7 +377,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<QByteArray> shown;
     static const QRegularExpression source(QStringLiteral("<img src=\"(cid-[^\"/]+)\""));
     for (QRegularExpressionMatchIterator it = source.globalMatch(texts); it.hasNext();)
-        shown.push_back(ReadAll(folder.path() + u'/' + it.next().captured(1)));
+        shown.push_back(letter_reading::ReadFile(folder.path() + u'/' + it.next().captured(1)));
     qsizetype notes = 0;
     const MailPart* rawText = nullptr;
     for (const MailPart& part : mail.parts) {
@@ -254,6 +429,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QSet<QString> lost = Words(part.text) - onPage;
         if (!lost.isEmpty())
             Fail("the words of a text are not on the page:", QStringList(lost.values()).join(u' '));
+    }
+
+    // with MAIL_LETTER_SHOW set, what we read of it
+    static const bool show = !qgetenv("MAIL_LETTER_SHOW").isEmpty();
+    for (size_t i = 0; show && i < mail.parts.size(); ++i) {
+        const MailPart& part = mail.parts[i];
+        std::fprintf(
+            stderr, "part %zu: %s %s%s%s%s, %lld bytes%s%s: %s\n", i + 1,
+            part.kind == MailPart::Kind::File   ? "file"
+            : part.kind == MailPart::Kind::Html ? "html"
+                                                : "text",
+            qPrintable(part.contentType), part.attached ? ", attached" : "",
+            IsListed(listed, part) ? ", listed" : "", part.cut ? ", cut" : "",
+            static_cast<long long>(part.data.size()), part.fileName.isEmpty() ? "" : ", named ",
+            qPrintable(part.fileName),
+            qPrintable((part.kind == MailPart::Kind::File
+                            ? QString::fromLatin1(part.data.left(80).toPercentEncoding(" :/;=<>@\"'"))
+                            : part.note + part.text.left(120))
+                           .replace(u'\n', QStringLiteral("\\n"))));
+    }
+
+    // what Python reads of it
+    if (judge.GetMode() == CJudge::Mode::Off)
+        return 0;
+    QByteArray record = letter_reading::JudgeRecord(raw, mail, listed, folder.path());
+    if (judge.GetMode() == CJudge::Mode::Async) {
+        judge.Queue(std::move(record));
+        return 0;
+    }
+    const QJsonObject verdict = judge.Verdict(record);
+    QStringList kinds;
+    for (const QJsonValue& kind : verdict.value(QStringLiteral("kinds")).toArray())
+        kinds << kind.toString();
+    // with MAIL_LETTER_KIND set, only a failure of that kind counts, and with MAIL_LETTER_LOST only
+    // one that loses that word (to make a letter smaller that keeps failing for the same reason)
+    static const QString only = QString::fromLocal8Bit(qgetenv("MAIL_LETTER_KIND"));
+    static const QString word = QString::fromLocal8Bit(qgetenv("MAIL_LETTER_LOST"));
+    const QString detail = verdict.value(QStringLiteral("detail")).toString();
+    const bool losesWord =
+        word.isEmpty() ||
+        QRegularExpression(
+            QStringLiteral("lost: ([^\\n]* )?%1( |\\n|$)").arg(QRegularExpression::escape(word)))
+            .match(detail)
+            .hasMatch();
+    if (!kinds.isEmpty() && (only.isEmpty() || kinds.contains(only)) && losesWord) {
+        Fail("Python reads what we lose:",
+             kinds.join(u' ') + u'\n' + verdict.value(QStringLiteral("detail")).toString());
     }
     return 0;
 }

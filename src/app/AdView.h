@@ -28,7 +28,7 @@ struct TargetProgressInfo
 {
     QString department;
     QString memberName;
-    MoneySum actualSales;        // exact: the month's deals less its returns
+    MoneySum actualSales;        // the month's deals less its returns as stored, rounded once
     StoredAmountSum targetSales; // the member's month targets as stored, rounded once when shown
     double salesRatio = 0.0;
     int actualDeals = 0;

@@ -28,8 +28,8 @@ void ReadFigure(const QString& column, double* value)
     g_localDb.GetFloatField(column, value);
 }
 
-// A sum of amounts the statement made with amountsum.
-void ReadFigure(const QString& column, MoneySum* value)
+// A sum of amounts the statement made with amountsumexact, not yet rounded.
+void ReadFigure(const QString& column, StoredAmountSum* value)
 {
     g_localDb.GetAmountSumField(column, value);
 }
@@ -125,18 +125,21 @@ void CAdView::ComputeTargetActuals(TargetProgressInfo& row)
                           QStringLiteral("donecustomer"), &deals))
         return;
     row.actualDeals = static_cast<int>(deals);
-    MoneySum sales;
-    if (!QueryMonthFigure(QStringLiteral("select amountsum(doneprice) as totalprice from transactionlog"),
-                          QStringLiteral("seller"), QStringLiteral("donetime"), row.memberName,
-                          QStringLiteral("totalprice"), &sales))
+    // The deals less the returns, each amount as stored, rounded once: never the difference of two
+    // sums already rounded.
+    StoredAmountSum sales;
+    if (!QueryMonthFigure(
+            QStringLiteral("select amountsumexact(doneprice) as totalprice from transactionlog"),
+            QStringLiteral("seller"), QStringLiteral("donetime"), row.memberName,
+            QStringLiteral("totalprice"), &sales))
         return;
-    row.actualSales = sales;
-    MoneySum returned;
-    if (!QueryMonthFigure(QStringLiteral("select amountsum(returnmoney) as totalreturn from returngoods"),
-                          QStringLiteral("sellor"), QStringLiteral("returntime"), row.memberName,
-                          QStringLiteral("totalreturn"), &returned))
+    StoredAmountSum returned;
+    if (!QueryMonthFigure(
+            QStringLiteral("select amountsumexact(returnmoney) as totalreturn from returngoods"),
+            QStringLiteral("sellor"), QStringLiteral("returntime"), row.memberName,
+            QStringLiteral("totalreturn"), &returned))
         return;
-    row.actualSales -= returned;
+    row.actualSales = (sales - returned).Rounded();
     row.dealRatio = row.targetDeals == 0 ? 0.0 : static_cast<double>(row.actualDeals * 100 / row.targetDeals);
     row.newCustomerRatio = row.targetNewCustomers == 0
                                ? 0.0

@@ -17,9 +17,12 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -152,9 +155,37 @@ bool CDialogPicShow::IsDocumentName(const QString& name)
     return dot >= 0 && documents.contains(name.mid(dot + 1).toLower());
 }
 
+namespace {
+
+// A file that reads as ended once `budget` bytes were read from it, wherever they lie: a reader of
+// a picture's header may seek to it (a TIFF's directory may stand at the end), but never reads on
+// through the whole of a large file that only begins like a picture.
+class CHeaderOfFile : public QFile
+{
+public:
+    CHeaderOfFile(const QString& path, qint64 budget) : QFile(path), m_left(budget) {}
+
+protected:
+    qint64 readData(char* data, qint64 most) override
+    {
+        const qint64 n = QFile::readData(data, std::min(most, m_left));
+        if (n > 0)
+            m_left -= n;
+        return n;
+    }
+
+private:
+    qint64 m_left;
+};
+
+} // namespace
+
 bool CDialogPicShow::IsPictureFile(const QString& path)
 {
-    QImageReader reader(path);
+    CHeaderOfFile file(path, kHeaderBytes);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     return reader.canRead() && !reader.size().isEmpty();
 }
@@ -212,7 +243,7 @@ void CDialogPicShow::ShowPictures(const QString& folder, const QStringList& file
         pictureNames << file.toLower();
         pictureFiles << file;
         paths << dir.filePath(file);
-        new QListWidgetItem(blank, pictureNames.last(), pictureList);
+        new QListWidgetItem(blank, VisibleFileName(pictureNames.last()), pictureList);
     }
     Relayout();
     if (m_closeResult)
@@ -352,15 +383,88 @@ void CDialogPicShow::OnSaveAs()
 std::vector<RemoteFileEntry> CDialogPicShow::ChooseDownloads(const std::vector<RemoteFileEntry>& server,
                                                              const QStringList& localDigests)
 {
+    // a digest nobody knows (the server's not worked out yet, a local file that cannot be read) is
+    // no content that is here
+    QSet<QString> here(localDigests.cbegin(), localDigests.cend());
+    here.remove(QString());
     std::vector<RemoteFileEntry> wanted;
     for (const RemoteFileEntry& e : server) {
         const bool safe = !e.name.isEmpty() && e.name != u"." && e.name != u".." && !e.name.contains(u'/') &&
                           !e.name.contains(u'\\');
         // exact, case-sensitive digest comparison: the same content under any name is present
-        if (safe && !localDigests.contains(e.digest))
+        if (safe && !here.contains(e.digest))
             wanted.push_back(e);
     }
     return wanted;
+}
+
+namespace {
+
+// The digests worked out in this run, by file: a file whose state (the same file, size, and times of
+// its last change) is as it was then still has it.
+class CDigestsOfFiles
+{
+public:
+    QString Digest(const QString& path)
+    {
+        struct stat info;
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            return {};
+        const State state{info.st_dev,          info.st_ino,         info.st_size,        info.st_mtim.tv_sec,
+                          info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+        {
+            std::lock_guard lock(m_mutex);
+            const auto found = m_known.find(path);
+            if (found != m_known.end() && found->first == state)
+                return found->second;
+        }
+        const QString digest = GetFileMd5(path);
+        // Worked out from what the file held when it was looked at, unless it changed meanwhile.
+        if (!digest.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
+            info.st_ctim.tv_sec == state.changed && info.st_ctim.tv_nsec == state.changedNs) {
+            std::lock_guard lock(m_mutex);
+            if (m_known.size() >= kKept)
+                m_known.clear();
+            m_known[path] = {state, digest};
+        }
+        return digest;
+    }
+
+private:
+    struct State
+    {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        time_t modified;
+        long modifiedNs;
+        time_t changed;
+        long changedNs;
+        bool operator==(const State&) const = default;
+    };
+    static constexpr qsizetype kKept = 100000;
+    std::mutex m_mutex;
+    QHash<QString, std::pair<State, QString>> m_known;
+};
+
+CDigestsOfFiles& DigestsOfFiles()
+{
+    static CDigestsOfFiles digests;
+    return digests;
+}
+
+} // namespace
+
+QStringList CDialogPicShow::LocalFileDigests(const QString& folder, const std::atomic_bool* cancel)
+{
+    QStringList digests;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
+        if (cancel && cancel->load())
+            break;
+        if (QString digest = DigestsOfFiles().Digest(info.absoluteFilePath()); !digest.isEmpty())
+            digests << digest;
+    }
+    return digests;
 }
 
 QString CDialogPicShow::MissingPicturesText(const QStringList& gone, const QStringList& unfetched,
@@ -369,7 +473,10 @@ QString CDialogPicShow::MissingPicturesText(const QStringList& gone, const QStri
     // a message box fits the screen: a long run of names is cut short and counted, two runs sooner
     const int named = gone.isEmpty() || unfetched.isEmpty() ? 20 : 10;
     const auto run = [named](const QString& head, const QStringList& names) -> QString {
-        return head + NamesAtMost(names, named);
+        QStringList shown;
+        for (const QString& name : names)
+            shown << VisibleFileName(name);
+        return head + NamesAtMost(shown, named);
     };
     QStringList parts;
     if (!gone.isEmpty())
@@ -452,15 +559,10 @@ void CDialogPicShow::StartDownloads()
         std::vector<RemoteFileEntry> mayBePictures;
         std::copy_if(entries.cbegin(), entries.cend(), std::back_inserter(mayBePictures),
                      [](const RemoteFileEntry& e) { return !IsDocumentName(e.name); });
+        // a file whose content is here already is not fetched again, a picture or not
         QStringList localDigests;
-        if (complete && !mayBePictures.empty()) {
-            for (const QFileInfo& info : QDir(target).entryInfoList(QDir::Files)) {
-                if (cancel.load())
-                    break;
-                if (IsPictureFile(info.absoluteFilePath()))
-                    localDigests << GetFileMd5(info.absoluteFilePath());
-            }
-        }
+        if (complete && !mayBePictures.empty())
+            localDigests = LocalFileDigests(target, &cancel);
         std::vector<RemoteFileEntry> wanted;
         if (complete)
             wanted = ChooseDownloads(mayBePictures, localDigests);

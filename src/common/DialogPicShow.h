@@ -18,13 +18,14 @@ struct RemoteFileEntry;
 // one above, scaled to fit; rotate and save as. With downloadMissing set it first brings the
 // folder up to date with a folder of the file server, on a worker thread: every server file that
 // may be a picture (any but a known kind of document, whatever its name) and whose content (MD5)
-// no local picture has is fetched, then the folder is listed again, and what reads as a picture by
-// its content shows. While it fetches, the window counts the files fetched; one the server no
-// longer has is passed over. Once the others show, one message names every picture it could not
-// fetch: those the server no longer has (gone before the viewer opened, when the caller's list
-// still names them, or while it fetched), and those a failure left behind, with the failure. A
-// run that ends with no picture to show says so.
-// Closing cancels the workers and takes effect when they have ended; the event loop runs on meanwhile.
+// no local file has (a picture or not: a film fetched once is not fetched again) is fetched, then
+// the folder is listed again, and what reads as a picture by its content shows. Names show every
+// character they hold, one that draws nothing as a mark (VisibleFileName). While it fetches, the window
+// counts the files fetched; one the server no longer has is passed over. Once the others show, one message
+// names every picture it could not fetch: those the server no longer has (gone before the viewer opened, when
+// the caller's list still names them, or while it fetched), and those a failure left behind, with the
+// failure. A run that ends with no picture to show says so. Closing cancels the workers and takes effect when
+// they have ended; the event loop runs on meanwhile.
 class CDialogPicShow : public QDialog
 {
     Q_OBJECT
@@ -67,7 +68,10 @@ public:
     // away without being closed.
     void OnDestroy();
 
+    // Whether the file is a picture, told by its header: the reading stops after the few bytes a
+    // picture's header takes at most (kHeaderBytes), never reads the whole of a large file.
     static bool IsPictureFile(const QString& path);
+    static constexpr qint64 kHeaderBytes = 4 * 1024 * 1024;
     // Whether a file of this name is a known kind of document (by its extension, letter case
     // aside: pdf, doc, xls, txt, zip, eml, ...). Any other file may be a picture, which its
     // content tells: the viewer fetches and names as missing only those.
@@ -81,10 +85,15 @@ public:
     static QRect CanvasRect(const QSize& client, const QSize& picture);
     // A 100 x 90 white thumbnail with the picture scaled into it, centred.
     static QImage MakeThumbnail(const QImage& source);
-    // The server entries whose digest no local picture has, in the server's order. Names play no
+    // The server entries whose digest no local file has, in the server's order. Names play no
     // part; entries with a name that could leave the folder are dropped.
     static std::vector<RemoteFileEntry> ChooseDownloads(const std::vector<RemoteFileEntry>& server,
                                                         const QStringList& localDigests);
+    // The digests of every file of a local folder, pictures or not (a file whose content is here is
+    // not fetched again, whatever it is), in no particular order; a file that cannot be read has
+    // none. A file unchanged since its digest was worked out in this run is not read again. Stops
+    // early when `cancel` is raised.
+    static QStringList LocalFileDigests(const QString& folder, const std::atomic_bool* cancel = nullptr);
     // The local folder that mirrors a server folder: its parts below g_appDir, without "." or "..".
     static QString LocalFolderFor(const QString& serverFolder);
     // The message that names the pictures the server no longer has, then those a failure left

@@ -64,7 +64,8 @@ void CDialogUpFileStatus::OnInitDialog()
     fileList->RebuildColumns(columns);
     fileList->ApplyColumnLayout(columns);
     for (const UploadFileInfo& f : uploadList)
-        fileList->AddRecord(new CMessageRecordFileUpDownStatus(FileUpStatusInfo{f.bareName}));
+        fileList->AddRecord(
+            new CMessageRecordFileUpDownStatus(FileUpStatusInfo{VisibleFileName(f.bareName)}));
     fileList->Populate();
     statusLabel->setText(statusText);
     if (uploadList.empty())

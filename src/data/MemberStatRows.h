@@ -14,7 +14,7 @@ struct MemberStatInfo
     int dealCount = 0;                // 成交客户数目
     StoredAmountSum dealAmount;       // 成交额: the deals' stored amounts, rounded once when shown
     MoneySum receivedAmount;          // 已收账款: 成交额 less 未收账款, as both are shown
-    StoredAmountSum unreceivedAmount; // 未收账款: what the unpaid deals still owe, as stored
+    StoredAmountSum unreceivedAmount; // 未收账款: what each unpaid deal owes, as its row shows it
 
     // The received amount of the figures as they are now.
     void UpdateReceived() { receivedAmount = dealAmount.Rounded() - unreceivedAmount.Rounded(); }

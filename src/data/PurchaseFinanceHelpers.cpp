@@ -32,9 +32,9 @@ int SetPurchasePaidState(int haspaid, int purchasestatus, double needpay, int pu
         QVariantList{haspaid, purchasestatus} + KeptAmountValues(needpay) + QVariantList{purchaseid});
 }
 
-StoredAmountSum PurchaseLeftToPay(double purchaseacc, MoneySum paid)
+MoneySum PurchaseLeftToPay(double purchaseacc, MoneySum paid)
 {
-    return StoredAmountSum::Of(purchaseacc) - paid;
+    return ShownDifference(StoredAmountSum::Of(purchaseacc), paid);
 }
 
 bool UpdatePurchasePaidState(int purchaseid, MoneySum paidTotal)
@@ -56,14 +56,14 @@ bool UpdatePurchasePaidState(int purchaseid, MoneySum paidTotal)
     g_localDb.GetFloatField(QStringLiteral("needpay"), &storedNeedpay);
     g_localDb.GetIntField(QStringLiteral("needinstorage"), &needinstorage);
     g_localDb.GetIntField(QStringLiteral("purchasestatus"), &purchasestatus);
-    const StoredAmountSum left = PurchaseLeftToPay(purchaseacc, paidTotal);
+    const MoneySum left = PurchaseLeftToPay(purchaseacc, paidTotal);
     // What is still to pay is stored: beyond what the cents keep nothing is written.
-    if (!left.Rounded().Kept())
+    if (!left.Kept())
         return false;
-    const int haspaid = left.Rounded() <= MoneySum() ? 1 : 0;
+    const int haspaid = left <= MoneySum() ? 1 : 0;
     // A purchase under audit stays so: its payments do not decide the audit.
     const int status = purchasestatus == 1 ? 1 : needinstorage != 0 ? 0 : (haspaid ? 2 : 0);
-    if (SetPurchasePaidState(haspaid, status, StoredFigure(left, storedNeedpay), purchaseid) != 1)
+    if (SetPurchasePaidState(haspaid, status, StoredShownFigure(left, storedNeedpay), purchaseid) != 1)
         return false;
     return transaction.Commit();
 }

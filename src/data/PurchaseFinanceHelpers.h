@@ -13,14 +13,16 @@
 int InsertPurchase(const PurchaseInfo& info);
 PurchaseInfo LoadPurchase(int purchaseid);
 int SetPurchaseInStorageState(int needinstorage, int purchasestatus, int purchaseid);
-// needpay as the row is to hold it (StoredFigure): the stored one kept byte for byte when it is
-// passed as it was read.
+// needpay as the row is to hold it (StoredShownFigure): the stored one kept byte for byte when it
+// is passed as it was read.
 int SetPurchasePaidState(int haspaid, int purchasestatus, double needpay, int purchaseid);
-// What is still to pay for a purchase: its stored amount less what was paid, exactly.
-StoredAmountSum PurchaseLeftToPay(double purchaseacc, MoneySum paid);
+// What is still to pay for a purchase (未付): its amount as shown less what was paid as shown
+// (ShownDifference; `paid` is a sum already rounded once), so a purchase paid what it shows owes
+// 0.00. The paid state stores it and the payment editor proposes it.
+MoneySum PurchaseLeftToPay(double purchaseacc, MoneySum paid);
 // The paid state after a payment of the purchase changed, from the paid total: needpay =
-// PurchaseLeftToPay (negative when overpaid), kept as stored when it is that figure exactly
-// (StoredFigure); haspaid when it shows nothing left to pay; purchasestatus 0 ("执行中") while not
+// PurchaseLeftToPay (negative when overpaid), kept as stored when it shows as that figure
+// (StoredShownFigure); haspaid when nothing is left to pay; purchasestatus 0 ("执行中") while not
 // all is stocked in, else 2 ("完成") when paid and 0 when not, while a purchase under audit (1,
 // "审核中") keeps that state. Read and write in one transaction; false when the purchase is
 // missing, a statement fails or what is still to pay is beyond what the cents keep.

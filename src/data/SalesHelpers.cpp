@@ -158,14 +158,14 @@ bool UpdateTransactionPaidState(int tradeid)
     const StoredAmountSum receipts = GetReceivedTotal(tradeid, &ok);
     if (!ok)
         return false;
-    // What is outstanding is the total less the received amount as the row is to hold it.
+    // What is outstanding is the total as shown less the receipts' sum as shown.
     const double received = StoredFigure(receipts, storedReceived);
-    const StoredAmountSum outstanding = TransactionLeftToReceive(doneprice, received);
+    const MoneySum outstanding = ShownDifference(StoredAmountSum::Of(doneprice), receipts);
     // Both are stored: beyond what the cents keep nothing is written.
-    if (!receipts.Rounded().Kept() || !outstanding.Rounded().Kept())
+    if (!receipts.Rounded().Kept() || !outstanding.Kept())
         return false;
-    const int ispaid = outstanding.Rounded() <= MoneySum() ? 1 : 0;
-    if (SetTransactionPaid(ispaid, received, StoredFigure(outstanding, storedOutstanding), tradeid) != 1)
+    const int ispaid = outstanding <= MoneySum() ? 1 : 0;
+    if (SetTransactionPaid(ispaid, received, StoredShownFigure(outstanding, storedOutstanding), tradeid) != 1)
         return false;
     return transaction.Commit();
 }
@@ -185,9 +185,9 @@ DeliveryInfo LoadDelivery(int deliveryid)
     return LoadRowById<DeliveryInfo>(deliveryid);
 }
 
-StoredAmountSum TransactionLeftToReceive(double doneprice, double areadyrecvprice)
+MoneySum TransactionLeftToReceive(double doneprice, double areadyrecvprice)
 {
-    return StoredAmountSum::Of(doneprice) - StoredAmountSum::Of(areadyrecvprice);
+    return ShownDifference(StoredAmountSum::Of(doneprice), StoredAmountSum::Of(areadyrecvprice));
 }
 
 double TransactionOutstanding(const TransactionInfo& order)

@@ -289,3 +289,13 @@ double StoredFigure(const StoredAmountSum& figure, double stored)
 {
     return StoredAmountSum::Of(stored) == figure ? stored : figure.ToDouble();
 }
+
+MoneySum ShownDifference(const StoredAmountSum& shown, const StoredAmountSum& less)
+{
+    return shown.Rounded() - less.Rounded();
+}
+
+double StoredShownFigure(MoneySum figure, double stored)
+{
+    return StoredAmountSum::Of(stored).Rounded() == figure ? stored : figure.ToDouble();
+}

@@ -104,11 +104,23 @@ private:
     qint64 m_fraction = 0;
 };
 
-// A figure made of stored amounts and kept in a row of its own (an order's 已收 and 未收, its
-// 退货金额, a purchase's 未付, a bill's sum of its lines), as the row is to hold it: `stored`, the
-// value the row holds as it was read, when that is the figure exactly, else the figure rounded once
-// to the cent. Every path that writes such a figure computes it exactly from the stored amounts
-// and writes it through this and KeptAmountAssignment (data/SqlWrite.h), so that a save that
-// changes none of the amounts writes the figure back as it was (an order of 1220.245 with 20.25
-// received keeps its 1199.995 still to receive) and a changed one is stored as "%.2f" shows it.
+// A figure made of stored amounts and kept in a row of its own (an order's 已收, its 退货金额, a
+// bill's sum of its lines), as the row is to hold it: `stored`, the value the row holds as it was
+// read, when that is the figure exactly, else the figure rounded once to the cent. Every path that
+// writes such a figure computes it exactly from the stored amounts and writes it through this and
+// KeptAmountAssignment (data/SqlWrite.h), so that a save that changes none of the amounts writes
+// the figure back as it was and a changed one is stored as "%.2f" shows it.
 double StoredFigure(const StoredAmountSum& figure, double stored);
+
+// A figure that is the difference of two shown ones (what an order still owes: its total less
+// what was received; what a purchase still owes: its amount less what was paid): the first as it
+// is shown less the second as it is shown, each rounded once to the cent, never their exact
+// difference rounded. So a row's figures subtract on screen, and a bill paid what it shows owes
+// 0.00: a total stored as 1220.245 shows 1220.25, and 1220.25 received leaves 0.00, not -0.01.
+// What is owed over many rows is the sum of what each row owes.
+MoneySum ShownDifference(const StoredAmountSum& shown, const StoredAmountSum& less);
+
+// Such a difference as the row is to hold it: `stored`, as it was read, when it shows as the
+// figure (a 1199.995 another program stored shows 1200.00), else the figure; so a save that
+// changes neither amount writes nothing new, and a changed one stores what the row shows.
+double StoredShownFigure(MoneySum figure, double stored);

@@ -41,9 +41,10 @@ void CDialogYingShouRecordList::OnAddRecord()
     editor.PinToBill({transaction.sellno, orderId}, 0, transaction.customerid,
                      transaction.compname.trimmed().isEmpty() ? transaction.contactorname
                                                               : transaction.compname);
+    // What the order still owes as its row shows it: its total less what was received, as shown.
     double done = 0.0, received = 0.0, outstanding = 0.0;
     GetTransactionAmounts(orderId, &done, &received, &outstanding);
-    editor.amountText = Money::FromDouble(outstanding).Text();
+    editor.amountText = TransactionLeftToReceive(done, received).Text();
     editor.OnInitDialog();
     if (ExecModal(&editor) != IDOK)
         return;

@@ -8,5 +8,6 @@
 // letter counts one as something to show, by this one test.
 
 // The extension of the file of the picture the viewer reads from the bytes ("png", "jpeg"); empty
-// for bytes it reads no picture from.
+// for bytes it reads no picture from. The picture is read whole, not only its header: a text that
+// begins "BM" or "GIF89a", or a picture cut short where its reader gives up, is no picture.
 QString PictureSuffix(const QByteArray& data);

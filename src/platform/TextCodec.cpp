@@ -113,229 +113,60 @@ constexpr const char* kUtf32 = "UTF-32BE";
 constexpr auto kUtf32Encoding = QStringDecoder::Utf32BE;
 #endif
 
-// The characters read so far, and where the next one goes.
-struct Characters
+// Converts as much of `in` as `cd` converts in one go, appending to *out[*count...], and then the
+// character a converter holds back to join it with a mark that may follow (code pages 1255 and
+// 1258), which also sets it back to its first state; false when it stops at a byte it does not
+// convert (or a character the bytes end inside).
+bool ConvertRun(iconv_t cd, char** in, size_t* inLeft, std::vector<char32_t>* out, size_t* count)
 {
-    std::vector<char32_t> units;
-    size_t count = 0;
-
-    void Append(char32_t c)
-    {
-        if (count == units.size())
-            units.resize(units.size() * 2 + 16);
-        units[count++] = c;
-    }
-};
-
-bool IsPrivateUse(char32_t c)
-{
-    return (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
-}
-
-bool IsC1Control(char32_t c)
-{
-    return c >= 0x80 && c <= 0x9F;
-}
-
-// What reading one character came to.
-enum class Step
-{
-    Read,
-    NotRead, // it does not convert, or only to a character not taken
-    Cut,     // the bytes end inside it
-};
-
-// The characters a reading takes.
-struct Taken
-{
-    bool privateUse;
-    bool controls; // C1 controls read from a byte of their own
-};
-
-// One character (or the two a few charsets read one sequence as) of `in` read with `cd` and
-// appended.
-Step OneCharacter(iconv_t cd, char** in, size_t* inLeft, Characters* out, Taken taken)
-{
-    for (const size_t room : {size_t(1), size_t(2)}) {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        char32_t read[2];
-        char* from = *in;
-        size_t fromLeft = *inLeft;
-        char* to = reinterpret_cast<char*>(read);
-        size_t toLeft = room * sizeof(char32_t);
-        const bool all = iconv(cd, &from, &fromLeft, &to, &toLeft) != static_cast<size_t>(-1);
-        const size_t written = room - toLeft / sizeof(char32_t);
-        if (from != *in && written > 0) {
-            // (a C1 control is a byte some charsets pass on as it is, not a character of theirs)
-            if ((!taken.privateUse && IsPrivateUse(read[0])) ||
-                (!taken.controls && IsC1Control(read[0]) && from - *in == 1))
-                return Step::NotRead;
-            for (size_t i = 0; i < written; ++i)
-                out->Append(read[i]);
-            *in = from;
-            *inLeft = fromLeft;
-            return Step::Read;
-        }
-        if (all || errno != E2BIG)
-            return !all && errno == EINVAL ? Step::Cut : Step::NotRead;
-    }
-    return Step::NotRead;
-}
-
-// Converts as much of `in` as `cd` converts in one go; false when it stops at a character it does
-// not convert (or one the bytes end inside).
-bool ConvertRun(iconv_t cd, char** in, size_t* inLeft, Characters* out)
-{
+    const auto room = [&](char** to, size_t* toLeft) {
+        *to = reinterpret_cast<char*>(out->data() + *count);
+        *toLeft = (out->size() - *count) * sizeof(char32_t);
+    };
+    char* to = nullptr;
+    size_t toLeft = 0;
+    size_t result = 0;
     while (true) {
-        char* to = reinterpret_cast<char*>(out->units.data() + out->count);
-        size_t toLeft = (out->units.size() - out->count) * sizeof(char32_t);
-        const size_t result = iconv(cd, in, inLeft, &to, &toLeft);
-        out->count = out->units.size() - toLeft / sizeof(char32_t);
-        if (result != static_cast<size_t>(-1))
-            return true;
-        if (errno != E2BIG)
-            return false;
-        out->units.resize(out->units.size() * 2);
+        room(&to, &toLeft);
+        result = iconv(cd, in, inLeft, &to, &toLeft);
+        const int error = errno;
+        *count = out->size() - toLeft / sizeof(char32_t);
+        if (result != size_t(-1) || error != E2BIG)
+            break;
+        out->resize(out->size() * 2);
+    }
+    while (true) {
+        room(&to, &toLeft);
+        const bool flushed = iconv(cd, nullptr, nullptr, &to, &toLeft) != size_t(-1) || errno != E2BIG;
+        *count = out->size() - toLeft / sizeof(char32_t);
+        if (flushed)
+            return result != size_t(-1);
+        out->resize(out->size() * 2);
     }
 }
-
-// A charset and its supersets, read one character at a time where the bytes do not read in one
-// go.
-class CCharsetReader
-{
-public:
-    CCharsetReader(const char* charset, const CharsetReading& how) : m_how(how)
-    {
-        m_cd = ThreadDescriptor(kUtf32, charset);
-        for (const char* superset : how.supersets) {
-            if (const iconv_t cd = superset ? ThreadDescriptor(kUtf32, superset) : nullptr)
-                m_supersets.push_back(cd);
-        }
-    }
-
-    QString Read(QByteArrayView bytes)
-    {
-        Characters out;
-        out.units.resize(static_cast<size_t>(bytes.size()) + 16);
-        char* in = const_cast<char*>(bytes.data());
-        size_t inLeft = static_cast<size_t>(bytes.size());
-        qsizetype replaced = 0;
-        if (m_cd) {
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // an error cut short leaves no state
-            if (m_supersets.empty() && !m_how.multibyte) {
-                ReadByRuns(&in, &inLeft, &out, &replaced);
-            } else {
-                // in one go as far as it reads so, and on from there a character at a time; from the
-                // start when it passed a byte on as a control
-                const bool whole = ConvertRun(m_cd, &in, &inLeft, &out);
-                const bool controls = m_how.multibyte && HasControls(out);
-                if (controls) {
-                    in = const_cast<char*>(bytes.data());
-                    inLeft = static_cast<size_t>(bytes.size());
-                    out.count = 0;
-                }
-                if (!whole || controls)
-                    ReadByCharacters(&in, &inLeft, &out, &replaced);
-            }
-        }
-        for (; !m_cd && inLeft > 0; --inLeft, ++replaced)
-            out.Append(0xFFFD); // a charset iconv does not know
-        if (m_how.replaced)
-            *m_how.replaced = replaced;
-        if (m_how.cut)
-            *m_how.cut = static_cast<qsizetype>(inLeft);
-        // (QString::fromUcs4 would drop a U+FEFF the text begins with)
-        QStringDecoder text(kUtf32Encoding, QStringDecoder::Flag::ConvertInitialBom);
-        return text(QByteArrayView(reinterpret_cast<const char*>(out.units.data()),
-                                   static_cast<qsizetype>(out.count * sizeof(char32_t))));
-    }
-
-private:
-    static bool HasControls(const Characters& out)
-    {
-        return std::any_of(out.units.begin(), out.units.begin() + static_cast<std::ptrdiff_t>(out.count),
-                           IsC1Control);
-    }
-
-    // A charset without supersets, stateful ones (ISO-2022) among them: read in runs, a byte that
-    // does not convert replaced.
-    void ReadByRuns(char** in, size_t* inLeft, Characters* out, qsizetype* replaced)
-    {
-        while (*inLeft > 0 && !ConvertRun(m_cd, in, inLeft, out)) {
-            if (errno == EINVAL && m_how.cut)
-                return;
-            out->Append(0xFFFD);
-            ++*replaced;
-            ++*in;
-            --*inLeft;
-        }
-    }
-
-    void ReadByCharacters(char** in, size_t* inLeft, Characters* out, qsizetype* replaced)
-    {
-        const Taken own{true, !m_how.multibyte};
-        // After a byte that does not convert, where the next character begins is unsure: a
-        // superset's character read there could swallow the first byte of the charset's own next
-        // one.
-        bool afterReplaced = false;
-        while (*inLeft > 0) {
-            Step step = OneCharacter(m_cd, in, inLeft, out, own);
-            if (step == Step::Read) {
-                afterReplaced = false;
-                continue;
-            }
-            for (size_t i = 0; step == Step::NotRead && !afterReplaced && i < m_supersets.size(); ++i)
-                step = SupersetCharacter(m_supersets[i], in, inLeft, out);
-            if (step == Step::Read)
-                continue;
-            if (step == Step::Cut && m_how.cut)
-                return;
-            out->Append(0xFFFD);
-            afterReplaced = true;
-            ++*replaced;
-            ++*in;
-            --*inLeft;
-        }
-    }
-
-    // A superset's character, taken only where the bytes after it read on: a byte that leaves
-    // them unreadable is no character's first.
-    Step SupersetCharacter(iconv_t cd, char** in, size_t* inLeft, Characters* out)
-    {
-        char* const mark = *in;
-        const size_t markLeft = *inLeft;
-        const size_t markCount = out->count;
-        const Step step = OneCharacter(cd, in, inLeft, out, Taken{false, false});
-        if (step != Step::Read || *inLeft == 0 || ReadsOn(*in, *inLeft))
-            return step;
-        *in = mark;
-        *inLeft = markLeft;
-        out->count = markCount;
-        return Step::NotRead;
-    }
-
-    bool ReadsOn(char* in, size_t inLeft)
-    {
-        Characters scratch;
-        if (OneCharacter(m_cd, &in, &inLeft, &scratch, Taken{true, !m_how.multibyte}) != Step::NotRead)
-            return true;
-        for (const iconv_t cd : m_supersets) {
-            if (OneCharacter(cd, &in, &inLeft, &scratch, Taken{false, false}) != Step::NotRead)
-                return true;
-        }
-        return false;
-    }
-
-    const CharsetReading& m_how;
-    iconv_t m_cd;
-    std::vector<iconv_t> m_supersets;
-};
 
 } // namespace
 
-QString FromCharset(QByteArrayView bytes, const char* charset, const CharsetReading& how)
+QString FromCharset(QByteArrayView bytes, const char* charset)
 {
-    return CCharsetReader(charset, how).Read(bytes);
+    const iconv_t cd = ThreadDescriptor(kUtf32, charset);
+    std::vector<char32_t> out(size_t(bytes.size()) + 16);
+    size_t count = 0;
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    if (cd)
+        iconv(cd, nullptr, nullptr, nullptr, nullptr); // an error cut short leaves no state
+    while (inLeft > 0 && !(cd && ConvertRun(cd, &in, &inLeft, &out, &count))) {
+        if (count == out.size())
+            out.resize(out.size() * 2);
+        out[count++] = 0xFFFD;
+        ++in;
+        --inLeft;
+    }
+    // (QString::fromUcs4 would drop a U+FEFF the text begins with)
+    QStringDecoder text(kUtf32Encoding, QStringDecoder::Flag::ConvertInitialBom);
+    return text(
+        QByteArrayView(reinterpret_cast<const char*>(out.data()), qsizetype(count * sizeof(char32_t))));
 }
 
 namespace {

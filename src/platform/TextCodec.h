@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <span>
-
 // The program works in UTF-8; GBK (code page 936) is used only where a length is counted as the
 // original counted it, where text sorts in code-page order, and on the wire where a peer needs it.
 
@@ -17,28 +15,11 @@ QByteArray ToGbk(const QString& text);
 // Text from GBK bytes; invalid sequences become U+FFFD.
 QString FromGbk(const QByteArray& bytes);
 
-// How FromCharset reads.
-struct CharsetReading
-{
-    // iconv charsets that read what the charset does not (its supersets), in this order; null
-    // ones are skipped
-    std::span<const char* const> supersets = {};
-    // a charset of characters in several bytes: a C1 control it reads a byte of its own as is none
-    // of its characters
-    bool multibyte = false;
-    // when given: the count of U+FFFD put in
-    qsizetype* replaced = nullptr;
-    // when given, a character the bytes end inside is left unread, and this counts its bytes
-    qsizetype* cut = nullptr;
-};
-
-// The text of bytes in the iconv charset `charset`, read as far as it converts. A character it does
-// not convert is read in the first of the supersets that reads it as a character of its own (not
-// a private-use or control one), unless it follows a byte that did not convert or the bytes after
-// it then read no further; otherwise the byte it begins with becomes U+FFFD and reading goes on at
-// the next byte, as Python's decoders replace (errors="replace"). A charset iconv does not know
-// converts nothing.
-QString FromCharset(QByteArrayView bytes, const char* charset, const CharsetReading& how = {});
+// The text of bytes in the iconv charset `charset`: a byte that does not convert becomes U+FFFD and
+// reading goes on at the next byte (a charset that shifts between sets, in its first set). A
+// charset iconv does not know converts nothing. (A received letter's charsets are read by the mail
+// module, as Python reads them.)
+QString FromCharset(QByteArrayView bytes, const char* charset);
 
 // GBK's superset, as the file server's names travel: GB18030, whose one- and two-byte part is GBK
 // byte for byte, with the euro sign kept at GBK's own byte 0x80 (GB18030 writes it A2 E3). So a text

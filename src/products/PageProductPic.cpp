@@ -139,7 +139,7 @@ void CPageProductPic::OnPicturesListed(int generation, const QStringList& diskNa
     m_listPictures->setUpdatesEnabled(false);
     for (const QString& name : diskNames) {
         m_fileNames << name.toLower();
-        new QListWidgetItem(blankIcon, m_fileNames.last(), m_listPictures);
+        new QListWidgetItem(blankIcon, VisibleFileName(m_fileNames.last()), m_listPictures);
     }
     m_listPictures->setUpdatesEnabled(true);
 }

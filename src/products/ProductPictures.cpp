@@ -121,13 +121,16 @@ TransferOutcome SyncProductPictures(int productid, const std::atomic_bool& stop)
 {
     const QString folder = LocalPictureFolder(productid);
     const QString server = ServerPictureFolder(productid);
-    QStringList localDigests;
-    for (const RemoteFileEntry& e : ListLocalPictures(folder))
-        localDigests << e.digest;
     std::vector<RemoteFileEntry> listed;
     const FileServerResult listing = g_fileServer.ListServerFolder(server, &listed);
     if (!listing.ok)
         return {false, 0, listing.message};
+    // Known documents are no pictures, as in the viewer; any other file may be one, which its content
+    // tells once it is here.
+    std::erase_if(listed, [](const RemoteFileEntry& e) { return CDialogPicShow::IsDocumentName(e.name); });
+    // A file whose content is here already is not fetched again, a picture or not (a film fetched once).
+    const QStringList localDigests =
+        listed.empty() ? QStringList() : CDialogPicShow::LocalFileDigests(folder, &stop);
     std::vector<PictureFetch> fetches;
     for (const RemoteFileEntry& e : CDialogPicShow::ChooseDownloads(listed, localDigests))
         fetches.push_back({server, e.name, QDir(folder).filePath(e.name)});

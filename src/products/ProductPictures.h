@@ -58,8 +58,9 @@ struct TransferOutcome
 //
 // Fetches the pictures in order, creating missing local folders; the first failure ends it.
 TransferOutcome FetchPictures(const std::vector<PictureFetch>& fetches, const std::atomic_bool& stop);
-// Brings the product's local folder up to the server's: every server file whose content no local
-// picture has is fetched, whatever its name (what reads as a picture by its content shows).
+// Brings the product's local folder up to the server's: every server file but a known kind of
+// document whose content no local file has (a picture or not) is fetched, whatever its name (what
+// reads as a picture by its content shows); so a film or a file of an unknown kind is fetched once.
 TransferOutcome SyncProductPictures(int productid, const std::atomic_bool& stop);
 // Deletes one picture of the product on the server and reads the answer: "删除失败" when the
 // server refused, "网络中断" when it could not be reached or did not answer.

@@ -477,10 +477,10 @@ bool CDialogPruchase::StoreBill()
             ShowMessage(QStringLiteral("查询数据库 yingshourecord失败"));
             return false;
         }
-        const StoredAmountSum left = PurchaseLeftToPay(bill.purchaseacc, paid);
-        if (!KeptSumOrSay(amountCaption, left.Rounded()))
+        const MoneySum left = PurchaseLeftToPay(bill.purchaseacc, paid);
+        if (!KeptSumOrSay(amountCaption, left))
             return false;
-        bill.needpay = StoredFigure(left, purchase.needpay);
+        bill.needpay = StoredShownFigure(left, purchase.needpay);
     }
     if (!StorePurchase(&bill, &formLines)) {
         ShowMessage(QStringLiteral("保存采购单失败"));

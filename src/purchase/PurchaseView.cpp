@@ -210,10 +210,10 @@ void CPurchaseView::FillList()
     // the records make their cells from the rows when they are first drawn or asked for
     m_purchases.Fill(List());
     StoredAmountSum total;
-    StoredAmountSum needpay;
+    MoneySum needpay;
     for (const PurchaseInfo& p : m_purchases.Rows()) {
         total += p.purchaseacc;
-        needpay += p.needpay;
+        needpay += Money::FromDouble(p.needpay);
     }
     List()->Populate();
     ShowTotals(static_cast<int>(m_purchases.Rows().size()), total, needpay);
@@ -223,17 +223,17 @@ void CPurchaseView::RowsChanged()
 {
     List()->Populate();
     StoredAmountSum total;
-    StoredAmountSum needpay;
+    MoneySum needpay;
     ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i)
         if (const auto* r = dynamic_cast<const CMessageRecord*>(records->GetAt(i))) {
             total += r->CellNumber(kAmountCell);
-            needpay += r->CellNumber(kNeedPayCell);
+            needpay += Money::FromDouble(r->CellNumber(kNeedPayCell));
         }
     ShowTotals(records->GetCount(), total, needpay);
 }
 
-void CPurchaseView::ShowTotals(int count, const StoredAmountSum& total, const StoredAmountSum& needpay)
+void CPurchaseView::ShowTotals(int count, const StoredAmountSum& total, const MoneySum& needpay)
 {
     SetStatusText(
         QStringLiteral("数目: %1, 采购金额: %2, 应付金额: %3").arg(count).arg(total.Text(), needpay.Text()));

@@ -51,9 +51,9 @@ private:
     // sought is refused.
     bool ApplyMemoryFilters();
     void RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase);
-    // "数目: …, 采购金额: …, 应付金额: …".
-    // The sums of the stored amounts, each rounded once.
-    void ShowTotals(int count, const StoredAmountSum& total, const StoredAmountSum& needpay);
+    // "数目: …, 采购金额: …, 应付金额: …": the amounts summed as stored and rounded once; what is
+    // owed the sum of what each purchase owes as its row shows it.
+    void ShowTotals(int count, const StoredAmountSum& total, const MoneySum& needpay);
 
     ListRecordRows<PurchaseInfo, CMessageRecordPurchase> m_purchases;
 };

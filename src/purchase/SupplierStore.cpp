@@ -12,7 +12,9 @@ namespace {
 
 // The supplier's columns and its two totals; a supplier without purchases has totals of 0. The
 // totals are summed exactly (amountsum: a sum of 64-bit cents would stop the query when it
-// wraps) and read as the nearest double.
+// wraps) and read as the nearest double: the purchases' amounts as stored, rounded once, and what
+// is owed as the sum of what each purchase owes as its row shows it (each needpay rounded alone,
+// by amountsum over the one row).
 QString SupplierSelect(bool withTotals)
 {
     if (!withTotals)
@@ -20,8 +22,9 @@ QString SupplierSelect(bool withTotals)
     return QStringLiteral(
         "select suppliertable.*, coalesce(cast(sums.acc as real), 0) as totalacc, "
         "coalesce(cast(sums.needpay as real), 0) as totalneedpay from suppliertable left outer join "
-        "(select customerid, amountsum(purchaseacc) as acc, amountsum(needpay) as needpay "
-        "from purchase group by customerid) sums "
+        "(select customerid, amountsum(purchaseacc) as acc, amountsum(owed) as needpay from "
+        "(select customerid, purchaseacc, amountsum(needpay) as owed from purchase group by purchaseid) "
+        "group by customerid) sums "
         "on sums.customerid = suppliertable.suppliertabletid");
 }
 

@@ -88,11 +88,11 @@ TransactionInfo CDialogTransaction::FormOrder() const
     t.isdelivery = std::max(0, deliveryCombo->currentIndex());
     t.ispaid = std::max(0, paidCombo->currentIndex());
     t.areadyrecvprice = received;
-    // What is still to be received follows the total and what was received, each as held, as the
+    // What is still to be received follows the total and what was received as they show, as the
     // paid state stores it; with both as stored it stays as stored.
     if (!m_shownTotal.Unchanged(totalPriceEdit->text()) || !m_shownReceived.Unchanged(receivedEdit->text()))
         t.yingshouprice =
-            StoredFigure(TransactionLeftToReceive(total, received), m_transaction.yingshouprice);
+            StoredShownFigure(TransactionLeftToReceive(total, received), m_transaction.yingshouprice);
     for (int i = 0; i < 3; ++i)
         if (statusRadios[i]->isChecked())
             t.tradestatus = i;

@@ -191,21 +191,22 @@ void CTransactionView::FillList()
 
 void CTransactionView::UpdateStatus()
 {
-    // Each column the sum of the stored amounts, rounded once.
-    StoredAmountSum done, received, profit;
+    // Each column the sum of the stored amounts, rounded once; what is outstanding the sum of what
+    // each order owes.
+    OrderListTotals totals;
+    StoredAmountSum profit;
     ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i) {
         ReportRecord* record = records->GetAt(i);
         const auto* r = OrderListRecord(record);
         if (!r)
             continue;
-        done += r->CellNumber(kOrderListDoneCell);
-        received += r->CellNumber(kOrderListReceivedCell);
+        totals.Add(r->CellNumber(kOrderListDoneCell), r->CellNumber(kOrderListReceivedCell));
         profit += r->CellNumber(kOrderListProfitCell);
         MarkOrderStateLinks(record);
     }
     List()->Populate();
-    QString summary = OrderTotalsText(done, received);
+    QString summary = OrderTotalsText(totals);
     if (CanSeeCostPrice())
         summary += QStringLiteral(", 毛利: %1").arg(profit.Text());
     SetStatusText(summary);

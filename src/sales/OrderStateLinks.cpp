@@ -1,6 +1,7 @@
 #include "sales/OrderStateLinks.h"
 
 #include "data/CurrentUser.h"
+#include "data/SalesHelpers.h"
 #include "lists/MessageRecordTransaction.h"
 #include "platform/Dialogs.h"
 
@@ -10,10 +11,17 @@ void MarkOrderStateLinks(ReportRecord* record)
         row->ShowStateLinks();
 }
 
-QString OrderTotalsText(const StoredAmountSum& total, const StoredAmountSum& received)
+void OrderListTotals::Add(double doneprice, double areadyrecvprice)
+{
+    total += doneprice;
+    received += areadyrecvprice;
+    outstanding += TransactionLeftToReceive(doneprice, areadyrecvprice);
+}
+
+QString OrderTotalsText(const OrderListTotals& totals)
 {
     return QStringLiteral("总金额: %1, 已收金额: %2, 未收金额: %3")
-        .arg(total.Text(), received.Text(), (total.Rounded() - received.Rounded()).Text());
+        .arg(totals.total.Text(), totals.received.Text(), totals.outstanding.Text());
 }
 
 bool CheckOrderExportRight()

@@ -161,20 +161,18 @@ void CPageDialogTransactionInfo::FillList()
 
 void CPageDialogTransactionInfo::RowsChanged()
 {
-    StoredAmountSum total;
-    StoredAmountSum received;
+    OrderListTotals totals;
     ReportRecords* records = List()->GetRecords();
     for (int i = 0; i < records->GetCount(); ++i) {
         auto* row = OrderTabRow(records->GetAt(i));
         if (!row)
             continue;
         MarkOrderStateLinks(row);
-        total += row->CellNumber(6);
-        received += row->CellNumber(7);
+        totals.Add(row->CellNumber(6), row->CellNumber(7));
     }
     List()->Populate();
-    // The outstanding amount is the total less what was received, for every order alike.
-    SetStatusText(OrderTotalsText(total, received));
+    // What is outstanding is what each order owes, for every order alike.
+    SetStatusText(OrderTotalsText(totals));
 }
 
 void CPageDialogTransactionInfo::OnAddTransaction()

@@ -19,6 +19,8 @@
 #include <QHeaderView>
 #include <QMenu>
 
+#include <optional>
+
 namespace {
 
 using RG = ReturnGoodsInfo;
@@ -425,9 +427,23 @@ bool CReturnGoodsDetailView::LoadRows()
     QString sql = QStringLiteral("select * from returnproduct");
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where.sql;
+    // The lines with who added each: the line's own reading leaves that out, this list shows it.
     std::vector<ReturnProductInfo> loaded;
-    if (!StepRows<ReturnProductInfo>(sql, where.params,
-                                     [&loaded](ReturnProductInfo&& r) { loaded.push_back(std::move(r)); })) {
+    std::optional<SteppedRowReader<ReturnProductInfo>> reader;
+    int adder = -1;
+    const bool read = g_localDb.StepQuery(sql, where.params, [&](const CSqliteRowView& view) {
+        if (!reader) {
+            reader.emplace(view);
+            for (int c = 0; c < view.ColumnCount() && adder < 0; ++c)
+                if (view.ColumnName(c).compare(QLatin1String("addpersion"), Qt::CaseInsensitive) == 0)
+                    adder = c;
+        }
+        ReturnProductInfo& line = loaded.emplace_back();
+        reader->Read(view, &line);
+        if (adder >= 0)
+            line.addpersion = view.Text(adder);
+    });
+    if (!read) {
         ShowMessage(QStringLiteral("查询数据库 returnproduct失败"));
         return false;
     }

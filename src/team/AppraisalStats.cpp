@@ -3,6 +3,7 @@
 #include "data/CurrentUser.h"
 #include "data/ListConditions.h"
 #include "data/LocalDatabase.h"
+#include "data/SalesHelpers.h"
 #include "data/Schema.h"
 #include "data/SharedHelpers.h"
 #include "platform/Clock.h"
@@ -135,7 +136,7 @@ std::vector<MemberAppraisal> ComputeMembersAppraisal(const QStringList& names, c
 
     // Deals: every deal counts, two of one customer twice.
     const bool dealsRead = ForEachRowInPeriod(
-        QStringLiteral("transactionid, doneprice, ispaid, yingshouprice, contactneed, contactstatus"),
+        QStringLiteral("transactionid, doneprice, ispaid, areadyrecvprice, contactneed, contactstatus"),
         QStringLiteral("transactionlog"), QStringLiteral("seller"), QStringLiteral("donetime"), distinct,
         from, to, [&](const QString& who, const QString& key, const CSqliteRowView& row) {
             MemberAppraisal* r = of(who);
@@ -145,10 +146,12 @@ std::vector<MemberAppraisal> ComputeMembersAppraisal(const QStringList& names, c
             // The amounts as stored: each figure is their sum, rounded once.
             const double done = row.Float(2);
             const int paid = row.Int(3);
-            const double owed = row.Float(4);
+            const double received = row.Float(4);
             const int need = row.Int(5);
             const int status = row.Int(6);
-            const double unreceived = paid == 0 ? owed : 0.0;
+            // What an unpaid deal owes as its row shows it; the figure adds what each deal owes.
+            const StoredAmountSum unreceived =
+                paid == 0 ? StoredAmountSum(TransactionLeftToReceive(done, received)) : StoredAmountSum();
             const int unsent = need != 0 && status == 0 ? 1 : 0;
             for (MemberStatInfo* s : {&r->total, &r->daily[key]}) {
                 s->dealCount += 1;

@@ -30,7 +30,8 @@ bool LoadAppraisalMembers(std::vector<MemberInfo>& out);
 
 // The figures of one seller name for the days from..to (both whole days included): deals by
 // donetime, new customers by addtime, contacts by addtime. Only unpaid deals (ispaid 0) add to
-// the unreceived amount, on the member and on its day alike, so the days add up to the member.
+// the unreceived amount, each what it owes as the order list shows it (TransactionLeftToReceive),
+// on the member and on its day alike, so the days add up to the member.
 // A from after to gives zeros and no days. A failed query leaves its figures at zero.
 MemberAppraisal ComputeMemberAppraisal(const QString& name, const QDate& from, const QDate& to);
 

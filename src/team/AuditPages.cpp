@@ -8,6 +8,7 @@
 #include "data/Md5.h"
 #include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
+#include "data/SalesHelpers.h"
 #include "lists/StripeListCtrl.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -16,6 +17,7 @@
 #include "platform/WorkerThread.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "platform/fileserver/FileServerProtocol.h"
+#include "platform/fileserver/FileServerTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -273,7 +275,7 @@ void CAuditPageTranaction::ShowRecord()
     m_num->setText(QString::number(static_cast<long long>(record.productnum)));
     m_price->setText(AmountText(record.doneprice));
     m_integ->setText(PageFigure(record.integ));
-    m_owed->setText(AmountText(record.yingshouprice));
+    m_owed->setText(TransactionLeftToReceive(record.doneprice, record.areadyrecvprice).Text());
     m_summary->setText(record.summary);
     lines = record.transactionid > 0 ? LoadTransactionProducts(record.transactionid)
                                      : std::vector<TransactionProductInfo>{};
@@ -366,7 +368,7 @@ void CAuditPageFiles::LoadAndShow(int key)
 void CAuditPageFiles::ShowRecord()
 {
     m_customer->setText(record.customercomp);
-    m_name->setText(record.filename);
+    m_name->setText(VisibleFileName(record.filename));
     static const char16_t* const kRights[] = {u"管理员与自己可见", u"所有人可见", u"部门中有权限者可见"};
     if (record.fileright >= 0 && record.fileright <= 2)
         m_right->setText(QString::fromUtf16(kRights[record.fileright]));
@@ -403,7 +405,7 @@ void CAuditPageFiles::OnPreview()
         return;
     const QString local = LocalPath();
     if (local.isEmpty()) {
-        previewError = QStringLiteral("文件名不合法：%1").arg(record.filename);
+        previewError = QStringLiteral("文件名不合法：%1").arg(VisibleFileName(record.filename));
         ShowMessage(previewError);
         Q_EMIT previewDone();
         return;
@@ -463,7 +465,8 @@ void CAuditPageFiles::ShowPreview(const QString& local)
     }
     m_browser->clear();
     if (!ShellOpenUrl(QUrl::fromLocalFile(local).toString())) {
-        previewError = QStringLiteral("没有可以打开此文件的程序，无法预览：%1").arg(record.filename);
+        previewError =
+            QStringLiteral("没有可以打开此文件的程序，无法预览：%1").arg(VisibleFileName(record.filename));
         ShowMessage(previewError);
     }
 }

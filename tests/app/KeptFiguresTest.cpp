@@ -662,7 +662,8 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
                  "transactionproduct where tradeid = %1) from transactionlog where transactionid = %1"_s.arg(
                      id));
          },
-         u"2|1.88|0.333/0.333/0.334"_s},
+         // 2.00 typed less the 0.13 the received 0.125 shows
+         u"2|1.87|0.333/0.333/0.334"_s},
         {"报价",
          {},
          [](KeptFiguresTest& t) {

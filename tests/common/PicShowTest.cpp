@@ -650,4 +650,105 @@ TEST_F(PicShowServerTest, ClosingDuringTheDownloadStopsItWithoutHoldingUpTheEven
     EXPECT_FALSE(QFile::exists(local + "/missing.png"));
 }
 
+// The bytes this process has read so far from files and connections, by all its threads.
+qint64 BytesReadSoFar()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A file that begins like a GIF or a JPEG and runs on for a quarter of a gigabyte (of nothing: the
+// file takes no room) is told to be no picture from its first megabytes, never read through. A TIFF
+// scan whose directory stands at its end, past megabytes of pixels, is told to be a picture without
+// reading them.
+TEST_F(PicShowTest, APictureIsToldByItsHeaderNeverByReadingTheWholeFile)
+{
+    const QString dir = Folder("header");
+    constexpr qint64 kLarge = 256LL * 1024 * 1024;
+    const std::pair<const char*, QByteArray> beginnings[] = {
+        {"like.gif", QByteArray("GIF89a\x10\x00\x10\x00\x80\x00\x00", 13)},
+        {"like.jpg", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20)},
+    };
+    for (const auto& [name, beginning] : beginnings) {
+        SCOPED_TRACE(name);
+        QFile file(dir + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(beginning) == beginning.size() &&
+                    file.resize(kLarge));
+        file.close();
+        const qint64 before = BytesReadSoFar();
+        ASSERT_GE(before, 0);
+        EXPECT_FALSE(CDialogPicShow::IsPictureFile(file.fileName()));
+        EXPECT_LT(BytesReadSoFar() - before, 2 * CDialogPicShow::kHeaderBytes);
+    }
+    QImage scan(2600, 2000, QImage::Format_RGB32);
+    scan.fill(Qt::darkGreen);
+    const QByteArray tiff = PngOf(scan, "TIFF");
+    // its directory stands past the pixels, well beyond what a header takes
+    ASSERT_TRUE(tiff.startsWith("II"));
+    ASSERT_GT(qint64(GetU32(tiff.constData() + 4)), 3 * CDialogPicShow::kHeaderBytes);
+    ASSERT_TRUE(WriteAll(dir + "/scan.tif", tiff));
+    const qint64 before = BytesReadSoFar();
+    EXPECT_TRUE(CDialogPicShow::IsPictureFile(dir + "/scan.tif"));
+    EXPECT_LT(BytesReadSoFar() - before, 2 * CDialogPicShow::kHeaderBytes);
+    ASSERT_TRUE(WriteAll(dir + "/small.jpg", PngOf(Picture(30, 20, Qt::red), "JPEG")));
+    EXPECT_TRUE(CDialogPicShow::IsPictureFile(dir + "/small.jpg"));
+}
+
+// The viewer never fetches what it holds already, a picture or not: over two openings of a bill's
+// folder the server sends a film of an unknown kind (.mts), an invoice (.ofd) and a picture once, and
+// a contract (.pdf) never; the second opening costs the listing alone.
+TEST_F(PicShowTest, NothingIsFetchedTwiceOverTwoOpenings)
+{
+    CFileServerProcess server;
+    ASSERT_TRUE(server.Started());
+    const QString remote = "\\BillInfo\\PayRecord_41";
+    const QString onDisk = server.Root() + "/BillInfo/PayRecord_41/";
+    const QByteArray picture = PngOf(Picture(30, 20, Qt::red));
+    const QByteArray film = Pattern(3 * 1024 * 1024, 1);
+    const QByteArray invoice = Pattern(50 * 1024, 2);
+    const QByteArray contract = Pattern(200 * 1024, 3);
+    ASSERT_TRUE(WriteAll(onDisk + "收据.png", picture) && WriteAll(onDisk + "录像.mts", film) &&
+                WriteAll(onDisk + "发票.ofd", invoice) && WriteAll(onDisk + "合同.pdf", contract));
+    // the server knows every digest before the viewer asks (it works new files' out meanwhile)
+    g_fileServer.SetEndpoint("127.0.0.1", server.Port());
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<RemoteFileEntry> entries;
+        return g_fileServer.ListServerFolder(remote, &entries).ok && entries.size() == 4 &&
+               std::none_of(entries.cbegin(), entries.cend(),
+                            [](const RemoteFileEntry& e) { return e.digest.isEmpty(); });
+    }));
+    g_fileServer.Disconnect();
+    CCountingRelay relay(server.Port());
+    g_fileServer.SetEndpoint("127.0.0.1", relay.Port());
+    const QString local = Folder("BillInfo/PayRecord_41");
+    std::vector<qint64> sent;
+    for (int opening = 0; opening < 2; ++opening) {
+        const qint64 before = relay.ServerBytes();
+        CDialogPicShow dlg; // as a bill's attachments open it
+        dlg.showFolder = local;
+        dlg.serverFolder = remote;
+        dlg.downloadMissing = 1;
+        dlg.OnInitDialog();
+        ASSERT_TRUE(WaitUntil([&] { return !dlg.IsDownloadWorkerRunning(); }));
+        EXPECT_TRUE(dlg.downloadsComplete);
+        EXPECT_EQ(dlg.pictureNames, QStringList{"收据.png"});
+        dlg.OnDestroy();
+        sent.push_back(relay.ServerBytes() - before);
+    }
+    const qint64 listing = kFolderListHeaderSize + 4 * kRemoteFileEntrySize;
+    const qint64 fetched = picture.size() + film.size() + invoice.size();
+    EXPECT_GE(sent[0], listing + fetched);
+    EXPECT_LT(sent[0], listing + fetched + contract.size()); // the contract stayed on the server
+    EXPECT_EQ(sent[1], listing);
+    EXPECT_EQ(ReadAll(local + "/录像.mts"), film);
+    EXPECT_EQ(ReadAll(local + "/发票.ofd"), invoice);
+    EXPECT_FALSE(QFile::exists(local + "/合同.pdf"));
+    g_fileServer.Disconnect();
+}
+
 } // namespace

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -71,24 +74,23 @@ TEST_F(FileLibraryTest, BillAttachmentsAreCopiedWholeAndLeaveWhenTheServerHasThe
 }
 
 // A bill's attachments of any name are listed, added, downloaded and deleted, each byte for byte and
-// each as itself: names in scripts GBK lacks and an emoji as well as Chinese ones, and a name with a
-// byte-order mark before it beside the same name without. A file whose name cannot travel (no UTF-8 on
-// the server's disk, too long for the wire, a control character) is left out, and a line under the list
-// says how many are.
+// each as itself: names in scripts GBK lacks and an emoji as well as Chinese ones, a name with a
+// byte-order mark before it beside the same name without, and one with a control character stored
+// before. A file whose name cannot travel (no UTF-8 on the server's disk, too long for the wire) is left
+// out, and a line under the list says how many are.
 TEST_F(FileLibraryTest, BillAttachmentsOfAnyNameAreListedAddedDownloadedAndDeleted)
 {
     const QString folder = u"BillInfo/PayRecord_11"_s;
     const auto content = [](const QString& name) -> QByteArray {
         return QByteArray("\x00\xFF\x80 ", 4) + name.toUtf8();
     };
-    const QStringList placed{u"Straße.pdf"_s, u"한국어.doc"_s, u"合同.doc"_s, u"\uFEFF合同.doc"_s,
-                             u"发票😀.txt"_s};
+    const QStringList placed{u"Straße.pdf"_s,     u"한국어.doc"_s, u"合同.doc"_s,
+                             u"\uFEFF合同.doc"_s, u"发票😀.txt"_s,  u"scan\u0085.pdf"_s};
     for (const QString& name : placed)
         ASSERT_TRUE(WriteAll(ServerFile(folder, name), content(name)));
     RemovedAtEnd unnamed;
     const QByteArray disk = QFile::encodeName(ServerFile(folder, {}));
-    unnamed.paths = {disk + "scan-\xFF\xFE.pdf", disk + QString(64, QChar(0xD55C)).toUtf8(),
-                     disk + "scan\xC2\x85.pdf"};
+    unnamed.paths = {disk + "scan-\xFF\xFE.pdf", disk + QString(64, QChar(0xD55C)).toUtf8()};
     for (const QByteArray& path : unnamed.paths) {
         const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0);
@@ -99,13 +101,13 @@ TEST_F(FileLibraryTest, BillAttachmentsOfAnyNameAreListedAddedDownloadedAndDelet
     d.show();
     ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
     // in byte order of the names on the server's disk
-    EXPECT_EQ(d.names, (QStringList{u"Straße.pdf"_s, u"发票😀.txt"_s, u"合同.doc"_s, u"한국어.doc"_s,
-                                    u"\uFEFF合同.doc"_s}));
+    EXPECT_EQ(d.names, (QStringList{u"Straße.pdf"_s, u"scan\u0085.pdf"_s, u"发票😀.txt"_s, u"合同.doc"_s,
+                                    u"한국어.doc"_s, u"\uFEFF合同.doc"_s}));
     QStringList shown;
     for (const QLabel* label : d.findChildren<QLabel*>())
         if (label->isVisible() && !label->text().isEmpty())
             shown << label->text();
-    EXPECT_EQ(shown, QStringList{u"有3个文件的文件名无法识别或太长，没有列出"_s});
+    EXPECT_EQ(shown, QStringList{u"有2个文件的文件名无法识别或太长，没有列出"_s});
     EXPECT_EQ(DrawnFaults(&d, {1280, 800}), QStringList{});
 
     // Added: uploaded and copied here byte for byte, the emoji's first. A name too long for the
@@ -124,12 +126,13 @@ TEST_F(FileLibraryTest, BillAttachmentsOfAnyNameAreListedAddedDownloadedAndDelet
     });
     const qsizetype told = log.Texts().size();
     d.OnAdd();
-    EXPECT_EQ(log.Texts().mid(told), QStringList{u"以下文件不能上传到文件服务器：\n文件名: %1太长，不能上传\n"
-                                                 u"文件名无效: %2（含有控制字符）"_s.arg(tooLong, control)});
+    EXPECT_EQ(log.Texts().mid(told),
+              QStringList{u"以下文件不能上传到文件服务器：\n文件名: %1太长，不能上传\n"
+                          u"文件名无效: 新‹U+0085›.pdf（含有控制字符 U+0085）"_s.arg(tooLong)});
     EXPECT_FALSE(QFile::exists(ServerFile(folder, tooLong)));
     EXPECT_FALSE(QFile::exists(ServerFile(folder, control)));
     EXPECT_FALSE(QFile::exists(ServerFile(folder, u"新.pdf"_s)));
-    EXPECT_EQ(d.names.mid(5), added);
+    EXPECT_EQ(d.names.mid(6), added);
     for (const QString& name : added) {
         EXPECT_EQ(ReadAll(ServerFile(folder, name)), content(name)) << name.toStdString();
         EXPECT_EQ(ReadAll(d.localFolder + u"/"_s + name), content(name)) << name.toStdString();
@@ -371,6 +374,107 @@ TEST_F(FileLibraryTest, TheBillsPictureViewerNamesWhatAFailureLeftUnfetched)
     EXPECT_TRUE(log.Last().startsWith(u"以下文件未能下载（dwcode: "_s)) << log.Last().toStdString();
     EXPECT_TRUE(log.Last().endsWith(u"连接服务端失败，请检查服务端是否开启）：\nb.png\nc.png"_s))
         << log.Last().toStdString();
+}
+
+// Attachments the previous version stored under names with a control character (a Windows name read
+// in the wrong code page: an archive's "–" read as U+0096), and a name with a byte-order mark before it
+// beside its namesake, are all listed, with nothing said to be left out. Every row shows each character
+// of its name, one that draws nothing as a mark, so no two rows look alike; so do the picture viewer's
+// thumbnails and its message, and the download dialog's rows. Each file comes down byte for byte and is
+// deleted by its very name, the others staying.
+TEST_F(FileLibraryTest, BillAttachmentsStoredBeforeAreShownApartAndReachedByTheirNames)
+{
+    const QString folder = u"BillInfo/PayRecord_21"_s;
+    const auto png = [](QColor color) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(color);
+        return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG") ? bytes : QByteArray();
+    };
+    struct Stored
+    {
+        QString name;
+        QString shown;
+        QByteArray bytes;
+    };
+    const Stored stored[] = {
+        {u"报价单.txt"_s, u"报价单.txt"_s, "plain"},
+        {u"\uFEFF报价单.txt"_s, u"‹U+FEFF›报价单.txt"_s, "marked"},
+        {u"合同\u0096终稿.pdf"_s, u"合同‹U+0096›终稿.pdf"_s, "%PDF-1.4"},
+        {u"收据\u0085.png"_s, u"收据‹U+0085›.png"_s, png(Qt::red)},
+        {u"\u200B收据.png"_s, u"‹U+200B›收据.png"_s, png(Qt::blue)},
+    };
+    for (const Stored& f : stored)
+        ASSERT_TRUE(WriteAll(ServerFile(folder, f.name), f.bytes)) << f.name.toStdString();
+
+    CDialogFileManage d(u"PayRecord_21"_s);
+    d.show();
+    ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+    EXPECT_TRUE(d.leftOutNote->isHidden());
+    ASSERT_EQ(d.names.size(), qsizetype(std::size(stored)));
+    QStringList rows;
+    for (int row = 0; row < d.fileList->GetItemCount(); ++row) {
+        const auto found = std::find_if(std::begin(stored), std::end(stored),
+                                        [&](const Stored& f) { return f.name == d.names[row]; });
+        ASSERT_NE(found, std::end(stored)) << d.names[row].toStdString();
+        EXPECT_EQ(d.fileList->GetItemText(row, 0), found->shown);
+        rows << d.fileList->GetItemText(row, 0);
+    }
+    rows.removeDuplicates();
+    EXPECT_EQ(rows.size(), qsizetype(std::size(stored)));
+
+    // The viewer fetches the pictures among them, shows their names marked, and names one the bill's
+    // list holds that the server no longer has with its mark as well.
+    QStringList thumbnails;
+    script.Next<CDialogPicShow>([&](CDialogPicShow* viewer) {
+        viewer->expectedNames << u"旧\u00A0收据.png"_s;
+        viewer->OnInitDialog();
+        EXPECT_TRUE(WaitUntil([viewer] { return !viewer->IsDownloadWorkerRunning(); }));
+        for (int i = 0; i < viewer->pictureList->count(); ++i)
+            thumbnails << viewer->pictureList->item(i)->text();
+        return int(IDOK);
+    });
+    d.fileList->SelectOnly(0);
+    d.OnShowPictures();
+    thumbnails.sort();
+    EXPECT_EQ(thumbnails, (QStringList{u"‹U+200B›收据.png"_s, u"收据‹U+0085›.png"_s}));
+    EXPECT_EQ(log.Texts(), QStringList{u"服务端已没有以下图片，未能下载：\n旧‹U+00A0›收据.png"_s});
+
+    // Downloaded, all at once: the download dialog's rows show the names as the list does.
+    const QString target = AppDir() + u"/down"_s;
+    ASSERT_TRUE(QDir().mkpath(target));
+    for (int row = 0; row < d.fileList->GetItemCount(); ++row)
+        d.fileList->SelectRow(row, true);
+    QStringList downloadRows;
+    script.Next<CDialogDownFile>([&](CDialogDownFile* dialog) {
+        dialog->OnInitDialog();
+        for (int row = 0; row < dialog->fileList->GetItemCount(); ++row)
+            downloadRows << dialog->fileList->GetItemText(row, 0);
+        dialog->folderEdit->setText(target);
+        dialog->OnOK();
+        EXPECT_TRUE(WaitUntil([dialog] { return !dialog->IsWorkerRunning(); }));
+        return int(IDOK);
+    });
+    d.OnDownload();
+    EXPECT_EQ(log.Last(), u"下载完成"_s);
+    downloadRows.sort();
+    rows.sort();
+    EXPECT_EQ(downloadRows, rows);
+    for (const Stored& f : stored)
+        EXPECT_EQ(ReadAll(target + u"/"_s + f.name), f.bytes) << f.name.toStdString();
+
+    // Deleted one at a time, each by its very name.
+    qsizetype left = qsizetype(std::size(stored));
+    for (const Stored& f : stored) {
+        SCOPED_TRACE(f.name.toStdString());
+        d.fileList->SelectOnly(int(d.names.indexOf(f.name)));
+        d.OnDelete();
+        ASSERT_TRUE(WaitUntil([&] { return !d.IsBusy(); }));
+        EXPECT_FALSE(d.names.contains(f.name));
+        EXPECT_FALSE(QFile::exists(ServerFile(folder, f.name)));
+        EXPECT_EQ(QDir(ServerFile(folder, {})).entryList(QDir::Files | QDir::Hidden).size(), --left);
+    }
 }
 
 } // namespace

@@ -88,11 +88,11 @@ QByteArray ContentOf(const QString& name)
     return bytes + name.toUtf8();
 }
 
-// The row of the library's list that shows `name`; -1 when none does.
+// The row of the library's list that shows the file `name`; -1 when none does.
 int RowOf(const CFileManageView& view, const QString& name)
 {
-    for (int row = 0; row < view.list->GetItemCount(); ++row)
-        if (view.list->GetItemText(row, 0) == name)
+    for (int row = 0; row < view.list->GetItemCount() && row < int(view.files.size()); ++row)
+        if (view.files[size_t(row)].filename == name)
             return row;
     return -1;
 }
@@ -185,8 +185,8 @@ TEST_F(FileLibraryTest, FilesOfAnyNameAreUploadedOpenedDownloadedAndDeleted)
 // A file and one named as it with a byte-order mark before it go up together through the library, each
 // under its own name on the server's disk and in data.db; each opens and comes down with its own bytes,
 // and deleting one takes that one alone, its row and its file: the other still opens, comes down and is
-// deleted. A name with a control character (U+0085 as well as those below a blank) is refused with its
-// reason when it is picked, and the files picked with it go up.
+// deleted. A new file's name with a control character (U+0085 as well as those below a blank) is refused
+// with the character when it is picked, and the files picked with it go up.
 TEST_F(FileLibraryTest, AFileAndOneWithAByteOrderMarkBeforeItsNameStayApart)
 {
     const QString plain = u"报价.pdf"_s;
@@ -196,8 +196,8 @@ TEST_F(FileLibraryTest, AFileAndOneWithAByteOrderMarkBeforeItsNameStayApart)
     PickerStub picker;
     picker.Push(Local(plain, ContentOf(plain)) + u"\n"_s + Local(control, "control") + u"\n"_s +
                 Local(marked, ContentOf(marked)));
-    UploadPicked(&uploading, u"以下文件不能上传到文件服务器：\n文件名无效: %1（含有控制字符）"_s.arg(control),
-                 2);
+    UploadPicked(&uploading,
+                 u"以下文件不能上传到文件服务器：\n文件名无效: 报价‹U+0085›.pdf（含有控制字符 U+0085）"_s, 2);
     EXPECT_EQ(log.Last(), u"传输完成"_s);
     EXPECT_EQ(Names(uploading.files), (QStringList{plain, marked}));
     EXPECT_EQ(QDir(ServerFile(u"合同管理"_s, {})).entryList(QDir::Files).size(), 2);
@@ -238,6 +238,63 @@ TEST_F(FileLibraryTest, AFileAndOneWithAByteOrderMarkBeforeItsNameStayApart)
     remove(plain);
     EXPECT_TRUE(view.files.empty());
     EXPECT_TRUE(QDir(ServerFile(u"合同管理"_s, {})).entryList(QDir::Files).isEmpty());
+}
+
+// Files the previous version stored and recorded under names with a control character (a Windows
+// name read in the wrong code page), and a name with a byte-order mark before it beside its namesake:
+// the library shows every character of each name, one that draws nothing as a mark, so no two rows
+// look alike, and so do the delete dialog's rows. Each file opens and comes down with its own bytes,
+// and deleting one takes its row and its file alone.
+TEST_F(FileLibraryTest, FilesStoredBeforeAreShownApartAndReachedByTheirNames)
+{
+    const std::pair<QString, QString> stored[] = {{u"报价单.txt"_s, u"报价单.txt"_s},
+                                                  {u"\uFEFF报价单.txt"_s, u"‹U+FEFF›报价单.txt"_s},
+                                                  {u"合同\u0096终稿.doc"_s, u"合同‹U+0096›终稿.doc"_s},
+                                                  {u"a\u0085b.xls"_s, u"a‹U+0085›b.xls"_s}};
+    for (const auto& [name, shown] : stored) {
+        AddFileRow(name, u"admin"_s, 1);
+        ASSERT_TRUE(WriteAll(ServerFile(u"合同管理"_s, name), ContentOf(name))) << name.toStdString();
+    }
+    CFileManageView view;
+    ASSERT_EQ(view.list->GetItemCount(), int(std::size(stored)));
+    for (const auto& [name, shown] : stored) {
+        const int row = RowOf(view, name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        EXPECT_EQ(view.list->GetItemText(row, 0), shown);
+        ExpectOpensAsItself(&view, name);
+    }
+    const QString target = AppDir() + u"/down"_s;
+    ASSERT_TRUE(QDir().mkpath(target));
+    for (int row = 0; row < view.list->GetItemCount(); ++row)
+        view.list->SelectRow(row, true);
+    DownloadInto(target);
+    view.OnDownload();
+    EXPECT_EQ(log.Last(), u"下载完成"_s);
+    for (const auto& [name, shown] : stored)
+        EXPECT_EQ(ReadAll(target + u"/"_s + name), ContentOf(name)) << name.toStdString();
+
+    // deleted one at a time: the delete dialog shows the name as the list does
+    qsizetype left = qsizetype(std::size(stored));
+    for (const auto& [name, shown] : stored) {
+        SCOPED_TRACE(name.toStdString());
+        view.list->SelectOnly(RowOf(view, name));
+        log.Answer(IDYES);
+        QString row;
+        script.Next<CDialogDeleteFile>([&row](CDialogDeleteFile* d) {
+            d->OnInitDialog();
+            row = d->fileList->GetItemText(0, 0);
+            d->OnOK();
+            EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+            return d->result();
+        });
+        view.OnDelete();
+        EXPECT_EQ(row, shown);
+        EXPECT_EQ(log.Last(), u"删除完成"_s);
+        EXPECT_EQ(RowOf(view, name), -1);
+        EXPECT_FALSE(QFile::exists(ServerFile(u"合同管理"_s, name)));
+        EXPECT_EQ(QDir(ServerFile(u"合同管理"_s, {})).entryList(QDir::Files | QDir::Hidden).size(), --left);
+    }
+    EXPECT_TRUE(TableDump({"filemanage"}).isEmpty());
 }
 
 TEST_F(FileLibraryTest, EachMemberSeesOnlyTheFilesMeantForHim)

@@ -123,4 +123,74 @@ TEST_F(MailAttachmentSaveTest, ASavedPartGetsTheModeTheUsersMaskGives)
     ::umask(before);
 }
 
+// Files whose names begin with ":" (which Qt's file classes take for the program's resources),
+// received in a letter and saved as 下载附件 saves them: each lands in the chosen folder under its
+// own name, none in the program's working folder, and the message names them as saved there.
+TEST_F(MailAttachmentSaveTest, ANameThatBeginsWithAColonIsSavedInTheChosenFolder)
+{
+    struct Named
+    {
+        QByteArray field; // the part's filename parameter as the letter writes it
+        QString saved;    // the name it is saved under
+    } names[] = {
+        {":报价单.pdf (as a header word)", u":报价单.pdf"_s},
+        {":offer.pdf", u":offer.pdf"_s},
+        {":/etc/passwd.txt", u":_etc_passwd.txt"_s},
+        {"::.pdf", u"::.pdf"_s},
+        {"\xef\xbc\x9a合同.pdf", u"：合同.pdf"_s}, // a full-width colon is a character like others
+    };
+    QByteArray letter = "From: a@pelto.test\r\nSubject: colons\r\nMIME-Version: 1.0\r\n"
+                        "Content-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n"
+                        "Content-Type: text/plain; charset=utf-8\r\n\r\nw1\r\n";
+    for (size_t i = 0; i < std::size(names); ++i) {
+        QByteArray field = names[i].field;
+        if (field.endsWith(" (as a header word)"))
+            field = "=?utf-8?B?" + names[i].saved.toUtf8().toBase64() + "?=";
+        else
+            field = names[i].saved.toUtf8();
+        letter += "--B\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+                  "filename=\"" +
+                  field + "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + PartBytes(int(i)).toBase64() +
+                  "\r\n";
+    }
+    letter += "--B--\r\n";
+    const ParsedMail mail = ParseMailMessage(letter);
+    std::vector<MailPart> listed;
+    QString error;
+    ASSERT_TRUE(WriteMessagePage(Folder(u"page"_s), mail, &listed, &error)) << error.toStdString();
+    ASSERT_EQ(listed.size(), std::size(names));
+
+    // the program runs in a folder of its own, which must stay empty
+    const QString working = Folder(u"working"_s);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working));
+    const QString folder = Folder(u"saved"_s);
+    QStringList saved;
+    const bool ok = SaveAttachments(folder, listed, &saved, &error);
+    // and a folder given relative to it is that folder inside it
+    QStringList inWorking;
+    const bool okRelative =
+        QDir().mkpath(u"relative"_s) && SaveAttachments(u"relative"_s, listed, &inWorking, &error);
+    ASSERT_TRUE(QDir::setCurrent(before));
+    EXPECT_TRUE(ok) << error.toStdString();
+    EXPECT_TRUE(okRelative) << error.toStdString();
+    EXPECT_EQ(QDir(working)
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .join(u'|')
+                  .toStdString(),
+              "relative");
+    QStringList expected;
+    for (const Named& named : names)
+        expected << named.saved;
+    EXPECT_EQ(saved.join(u'|').toStdString(), expected.join(u'|').toStdString());
+    EXPECT_EQ(inWorking.join(u'|').toStdString(), expected.join(u'|').toStdString());
+    for (size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_EQ(ReadAll(folder + u'/' + names[i].saved), PartBytes(int(i))) << names[i].saved.toStdString();
+        EXPECT_EQ(ReadAll(working + u"/relative/"_s + names[i].saved), PartBytes(int(i)));
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(std::size(names)));
+    EXPECT_TRUE(SavedAttachmentsText(folder, saved, qsizetype(listed.size()))
+                    .startsWith(u"共5个附件, 已保存5个到"_s + folder));
+}
+
 } // namespace

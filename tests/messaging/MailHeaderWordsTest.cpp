@@ -1,7 +1,7 @@
-// A letter's subject, sender and file names read whole, in the shapes mail programs write them:
-// compared with Python's email package on a generated table and over a sweep of spoiled words,
-// and through the real Dovecot of the tests to the receive window's list, the letter's page and
-// the files 下载附件 saves.
+// A letter's subject, sender and file names read whole, in the shapes mail programs write them,
+// and its texts in every charset Python knows: compared with Python's email package and codecs on
+// a generated table and over sweeps of spoiled words and texts, and through the real Dovecot of the
+// tests to the receive window's list, the letter's page and the files 下载附件 saves.
 #include "MailReceiveFixture.h"
 #include "MailReferenceTable.h"
 
@@ -246,12 +246,77 @@ TEST(MailHeaderWords, OnlyWhatDoesNotConvertIsReplaced)
          "Content-Type: application/pdf; name=\"=?big5?B?" +
              QByteArray::fromHex("95da9dcfb3f8bbf92e706466").toBase64() + "?=\"",
          u"啱嘢報價.pdf"_s},
+        // code pages whose converters hold a letter back for a mark that may follow it
+        {"rfc 2231 windows-1258",
+         "Content-Type: application/pdf\nContent-Disposition: attachment; filename*=windows-1258''" +
+             QByteArray::fromHex("42e16f206769e12e706466").toPercentEncoding(),
+         u"Báo giá.pdf"_s},
+        {"windows-1255", "Subject: " + HexWord("windows-1255", "f9ece5ed20f2e5eced"), u"שלום עולם"_s},
+        // labels the C library's converters do not know as Python does
+        {"utf-7", "Subject: =?utf-7?Q?Fr+APY-sche?=", u"Frösche"_s},
+        {"utf-16 after a byte-order mark", "Subject: " + HexWord("utf-16", "fffe47007200f600df006500"),
+         u"Größe"_s},
+        {"macintosh", "Subject: " + HexWord("macintosh", "47726fa765204361668e"), u"Große Café"_s},
+        {"cp850", "Subject: " + HexWord("cp850", "47726fe1652043616682"), u"Große Café"_s},
+        {"ibm437, a name", "Content-Type: application/pdf; name=\"=?ibm437?Q?Gr=6F=E1e?=.pdf\"",
+         u"Große.pdf"_s},
+        {"Outlook's logical Hebrew", "Subject: " + HexWord("iso-8859-8-i", "f9ece5ed"), u"שלום"_s},
+        // one spoiled byte costs its character, not the Hong Kong characters after it
+        {"big5, a Hong Kong character's first byte spoiled",
+         "Subject: " + HexWord("big5", "b3f8bbf9b3e620ffee9defc94e"), u"報價單 \uFFFD\uFFFD嘅冇"_s},
+        // NEC's row 13, as Windows writes ISO-2022-JP, and the characters after it
+        {"iso-2022-jp as Windows writes it",
+         "Subject: " + HexWord("iso-2022-jp", "1b2442327135442d21244e242a434e2469243b1b2842"),
+         u"会議①のお知らせ"_s},
     };
     for (const Case& c : cases) {
         const bool subject = c.header.startsWith("Subject:");
         const ParsedMail mail = ParseMailMessage(subject ? Letter("From: a@pelto.test\n" + c.header + "\n")
                                                          : Letter("Subject: x\n", WithFile(c.header)));
         EXPECT_EQ(subject ? mail.subject.toStdString() : FileNames(mail), c.read.toStdString()) << c.shape;
+    }
+}
+
+// A text part in a charset with a byte outside it, or a NUL: only that byte's character is lost, and
+// the characters the programs that write the label mean are read so.
+TEST(MailHeaderWords, TextPartsLoseOnlyWhatDoesNotConvert)
+{
+    struct Case
+    {
+        const char* shape;
+        const char* charset;
+        QByteArray bytes;
+        QString read;
+    };
+    const Case cases[] = {
+        {"utf-8 with one byte that is no UTF-8", "utf-8", "关于下周的报价单\xFF谢谢",
+         u"关于下周的报价单\uFFFD谢谢"_s},
+        {"utf-8, a Latin text with one such byte", "UTF-8", "Gr\xC3\xBC\xC3\x9F\xFF Gott",
+         u"Grüß\uFFFD Gott"_s},
+        {"shift_jis as Windows writes it", "Shift_JIS",
+         QByteArray::fromHex("89ef8b63874082cc82a8926d82e782b9"), u"会議①のお知らせ"_s},
+        {"iso-2022-jp as Windows writes it", "ISO-2022-JP",
+         QByteArray::fromHex("1b2442327135442d21244e242a434e2469243b1b2842"), u"会議①のお知らせ"_s},
+        {"big5 with Hong Kong characters", "big5", QByteArray::fromHex("adbbb4e4af53b0cf2095da9dcf209dee"),
+         u"香港特區 啱嘢 㗎"_s},
+        {"gbk with a NUL", "gbk", ToGbk(u"回访"_s) + QByteArray(1, '\0') + ToGbk(u"计划"_s),
+         u"回访"_s + QChar(0) + u"计划"_s},
+        {"iso-8859-1 with a NUL", "iso-8859-1", QByteArray("Caf\xE9\0ok", 7), u"Café"_s + QChar(0) + u"ok"_s},
+        {"windows-1255", "windows-1255", QByteArray::fromHex("f9ece5ed20f2e5eced"), u"שלום עולם"_s},
+        {"iso-8859-1 as Windows writes it", "iso-8859-1", "\x93quoted\x94 \x80 5",
+         u"\u201Cquoted\u201D € 5"_s},
+        {"gb18030, a U+FEFF first", "gb18030", "\x84\x31\x95\x33" + ToGbk(u"回访"_s), u"\uFEFF回访"_s},
+        {"utf-16le, a U+FEFF first", "utf-16le", QByteArray("\xFF\xFE\x41\x00", 4), u"\uFEFFA"_s},
+    };
+    for (const Case& c : cases) {
+        const ParsedMail mail =
+            ParseMailMessage(Letter("From: a@pelto.test\nSubject: x\n",
+                                    "Content-Type: text/plain; charset=\"" + QByteArray(c.charset) +
+                                        "\"\nContent-Transfer-Encoding: "
+                                        "base64\n\n" +
+                                        c.bytes.toBase64() + "\n"));
+        ASSERT_EQ(mail.parts.size(), 1u) << c.shape;
+        EXPECT_EQ(mail.parts[0].text.toStdString(), c.read.toStdString()) << c.shape;
     }
 }
 
@@ -278,126 +343,122 @@ bool DiffersOnlyWhereNothingConverts(const QString& python, const QString& ours)
         .hasMatch();
 }
 
-// Where we read a character otherwise than Python's tables do: under the labels of `charsets`,
-// what Python reads as a character from `first` to `last`, we read as `ours`.
-struct OtherReading
+// Whether ours is the reading of the reference: exactly, or, where the reference (Python's reading
+// of a guessed label) has U+FFFD for bytes ours guesses, but for those places. (No reference where
+// Python's incremental decoder breaks on the words: an ISO-2022 word that ends inside a long
+// escape sequence.)
+bool ReadsAs(const QJsonObject& reference, const QString& ours)
 {
-    const char* charsets;
-    char32_t first;
-    char32_t last;
-    char32_t ours;
-};
-const OtherReading kOtherReadings[] = {
-    // code page 932 under a Shift_JIS label, as Windows programs write it
-    {"shift_jis cp932", U'〜', U'〜', U'～'},
-    {"shift_jis cp932", U'‖', U'‖', U'∥'},
-    {"shift_jis cp932", U'−', U'−', U'－'},
-    {"shift_jis cp932", U'¢', U'¢', U'￠'},
-    {"shift_jis cp932", U'£', U'£', U'￡'},
-    {"shift_jis cp932", U'¬', U'¬', U'￢'},
-    // code page 950 under a Big5 label
-    {"big5 big5_tw", U'•', U'•', U'‧'},
-    {"big5 big5_tw", U'､', U'､', U'﹑'},
-    {"big5 big5_tw", U'‾', U'‾', U'¯'},
-    {"big5 big5_tw", U'∼', U'∼', U'～'},
-    {"big5 big5_tw", U'♁', U'♁', U'⊕'},
-    {"big5 big5_tw", U'☉', U'☉', U'⊙'},
-    {"big5 big5_tw", U'／', U'／', U'∕'},
-    {"big5 big5_tw", U'＼', U'＼', U'﹨'},
-    {"big5 big5_tw", U'¥', U'¥', U'￥'},
-    {"big5 big5_tw", U'¢', U'¢', U'￠'},
-    {"big5 big5_tw", U'£', U'£', U'￡'},
-    // Python's ISO-2022-JP reads a byte above 0x7F, which that charset never holds, as Latin-1
-    {"iso-2022-jp", 0x80, 0xFF, 0xFFFD},
-    // GB18030 as it stands now: characters Python's table still holds as private-use ones
-    {"gb18030", 0xE78D, 0xE78D, 0xFE10},
-    {"gb18030", 0xE78E, 0xE78E, 0xFE12},
-    {"gb18030", 0xE78F, 0xE78F, 0xFE11},
-    {"gb18030", 0xE790, 0xE790, 0xFE13},
-    {"gb18030", 0xE791, 0xE791, 0xFE14},
-    {"gb18030", 0xE792, 0xE792, 0xFE15},
-    {"gb18030", 0xE793, 0xE793, 0xFE16},
-    {"gb18030", 0xE794, 0xE794, 0xFE17},
-    {"gb18030", 0xE795, 0xE795, 0xFE18},
-    {"gb18030", 0xE796, 0xE796, 0xFE19},
-    {"gb18030", 0xE7C7, 0xE7C7, 0x1E3F},
-    {"gb18030", 0xE816, 0xE816, 0x20087},
-    {"gb18030", 0xE817, 0xE817, 0x20089},
-    {"gb18030", 0xE818, 0xE818, 0x200CC},
-    {"gb18030", 0xE81E, 0xE81E, 0x9FB4},
-    {"gb18030", 0xE826, 0xE826, 0x9FB5},
-    {"gb18030", 0xE82B, 0xE82B, 0x9FB6},
-    {"gb18030", 0xE82C, 0xE82C, 0x9FB7},
-    {"gb18030", 0xE831, 0xE831, 0x215D7},
-    {"gb18030", 0xE832, 0xE832, 0x9FB8},
-    {"gb18030", 0xE83B, 0xE83B, 0x2298F},
-    {"gb18030", 0xE843, 0xE843, 0x9FB9},
-    {"gb18030", 0xE854, 0xE854, 0x9FBA},
-    {"gb18030", 0xE855, 0xE855, 0x241FE},
-    {"gb18030", 0xE864, 0xE864, 0x9FBB},
-};
-
-QString AsWeReadIt(const QString& python, const QString& charset)
-{
-    QString read;
-    for (char32_t c : python.toUcs4()) {
-        for (const OtherReading& reading : kOtherReadings) {
-            if (c >= reading.first && c <= reading.last &&
-                QString::fromLatin1(reading.charsets).split(u' ').contains(charset))
-                c = reading.ours;
-        }
-        read += QChar::fromUcs4(c);
-    }
-    return read;
+    const QString text = reference[u"text"_s].toString();
+    if (reference[u"exact"_s].isNull())
+        return true;
+    return reference[u"exact"_s].toBool() ? ours == text : DiffersOnlyWhereNothingConverts(text, ours);
 }
 
-// The sweep: the encoded words and RFC 2231 values of the reference table's letters, and subjects
-// and names written in each charset, each with one byte set to 0xFF in turn and with its last word
-// cut inside a character, and each charset's every character: read by Python's email package and
-// by us, the two differ at most in the characters that do not convert.
-TEST(MailHeaderWords, EveryWordWithABadByteDiffersFromPythonOnlyThere)
+// Runs tests/support/mail_header_shapes.py with the arguments into `folder`, and reads the table it
+// writes there.
+QJsonArray ShapesTable(const QTemporaryDir& folder, const QStringList& arguments, const QString& table)
+{
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s,
+                 QStringList{SourceDir() + u"/tests/support/mail_header_shapes.py"_s} + arguments);
+    if (!python.waitForFinished(300000) || python.exitCode() != 0) {
+        ADD_FAILURE() << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(ReadFile(folder.filePath(table))).array();
+}
+
+// The header-words sweep: the encoded words and RFC 2231 values of the reference table's letters,
+// and subjects and names written in every label Python's codecs know, each with one byte set to
+// 0xFF in turn and with its last word cut inside a character: each reads exactly as Python's codecs
+// read it, in the code pages and supersets tests/support/mail_charsets.py names.
+TEST(MailHeaderWords, EveryLabelPythonKnowsReadsAsPythonReadsIt)
 {
     QTemporaryDir folder;
-    QStringList arguments{SourceDir() + u"/tests/support/mail_header_shapes.py"_s, u"--sweep"_s,
-                          folder.path()};
+    QStringList arguments{u"--sweep"_s, folder.path()};
     int n = 0;
     for (const QByteArray& letter : mailreader::TableLetters()) {
         arguments << folder.filePath(u"table%1.eml"_s.arg(n++));
         ASSERT_TRUE(WriteAll(arguments.back(), letter));
     }
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, arguments);
-    ASSERT_TRUE(python.waitForFinished(300000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonArray sweep = QJsonDocument::fromJson(ReadFile(folder.filePath(u"sweep.json"_s))).array();
-    QSet<QString> compared; // the charsets, none for the table's letters
+    const QJsonArray sweep = ShapesTable(folder, arguments, u"sweep.json"_s);
+    int subjects = 0;
+    int names = 0;
+    int guessed = 0;
+    int unread = 0; // by Python
     for (const QJsonValue& row : sweep) {
-        const QJsonObject reference = row.toObject();
-        const std::string shape = reference[u"shape"_s].toString().toStdString();
-        const ParsedMail mail = ParseMailMessage(ReadFile(folder.filePath(reference[u"file"_s].toString())));
-        if (reference[u"unread"_s].toBool())
-            continue; // read without a crash, Python's reading broke
-        const QString charset = reference[u"charset"_s].toString();
-        compared.insert(charset);
-        const QString subject = AsWeReadIt(reference[u"subject"_s].toString(), charset);
-        EXPECT_TRUE(DiffersOnlyWhereNothingConverts(subject, mail.subject))
-            << shape << "\n Python: " << subject.toStdString() << "\n ours:   " << mail.subject.toStdString();
-        EXPECT_EQ(mail.from.toStdString(), reference[u"from"_s].toString().toStdString()) << shape;
-        const QJsonArray files = reference[u"files"_s].toArray();
+        const QJsonObject letter = row.toObject();
+        const ParsedMail mail = ParseMailMessage(ReadFile(folder.filePath(letter[u"file"_s].toString())));
+        if (letter.contains(u"subject"_s)) {
+            const QJsonObject subject = letter[u"subject"_s].toObject();
+            ++subjects;
+            guessed += subject[u"exact"_s].toBool() ? 0 : 1;
+            unread += subject[u"exact"_s].isNull() ? 1 : 0;
+            EXPECT_TRUE(ReadsAs(subject, mail.subject))
+                << subject[u"shape"_s].toString().toStdString()
+                << "\n Python: " << subject[u"text"_s].toString().toStdString()
+                << "\n ours:   " << mail.subject.toStdString();
+            continue;
+        }
         QStringList ours;
         for (const MailPart& part : mail.parts) {
-            if (!part.fileName.isEmpty())
+            if (part.kind == MailPart::Kind::File)
                 ours << part.fileName;
         }
-        ASSERT_EQ(ours.size(), files.size()) << shape << ": " << ours.join(u'|').toStdString();
+        const QJsonArray expected = letter[u"names"_s].toArray();
+        ASSERT_EQ(ours.size(), expected.size()) << letter[u"file"_s].toString().toStdString();
         for (qsizetype i = 0; i < ours.size(); ++i) {
-            const QString name = AsWeReadIt(files[i].toString(), charset);
-            EXPECT_TRUE(DiffersOnlyWhereNothingConverts(name, ours[i]))
-                << shape << "\n Python: " << name.toStdString() << "\n ours:   " << ours[i].toStdString();
+            const QJsonObject name = expected[i].toObject();
+            ++names;
+            guessed += name[u"exact"_s].toBool() ? 0 : 1;
+            unread += name[u"exact"_s].isNull() ? 1 : 0;
+            EXPECT_TRUE(ReadsAs(name, ours[i])) << name[u"shape"_s].toString().toStdString()
+                                                << "\n Python: " << name[u"text"_s].toString().toStdString()
+                                                << "\n ours:   " << ours[i].toStdString();
         }
     }
-    EXPECT_TRUE(compared.contains(QString()));
-    EXPECT_TRUE(compared.contains(u"iso-2022-jp"_s));
+    std::printf("%d subjects and %d names read beside Python, %d of them guessed, %d Python does not read\n",
+                subjects, names, guessed - unread, unread);
+    EXPECT_GT(subjects, 1000);
+    EXPECT_GT(names, 5000);
+}
+
+// Text parts in every label Python's codecs know, whole, with one byte set to 0xFF in turn, cut
+// inside their last character and holding a NUL, and every sequence of one or two bytes of each
+// codec (and EUC's of three, GB18030's of four, ISO-2022's pairs in each set): each reads exactly
+// as Python's codecs read it (tests/support/mail_charsets.py).
+TEST(MailHeaderWords, EveryTextPartReadsAsPythonReadsIt)
+{
+    QTemporaryDir folder;
+    const QJsonArray bodies = ShapesTable(folder, {u"--bodies"_s, folder.path()}, u"bodies.json"_s);
+    int read = 0;
+    for (const QJsonValue& row : bodies) {
+        const QJsonObject letter = row.toObject();
+        const ParsedMail mail = ParseMailMessage(ReadFile(folder.filePath(letter[u"file"_s].toString())));
+        std::vector<const MailPart*> texts;
+        for (const MailPart& part : mail.parts) {
+            if (part.kind == MailPart::Kind::Text)
+                texts.push_back(&part);
+        }
+        const QJsonArray expected = letter[u"parts"_s].toArray();
+        ASSERT_EQ(texts.size(), size_t(expected.size())) << letter[u"file"_s].toString().toStdString();
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QJsonObject part = expected[i].toObject();
+            ++read;
+            if (ReadsAs(part, texts[size_t(i)]->text))
+                continue;
+            const QString text = part[u"text"_s].toString();
+            const QString& ours = texts[size_t(i)]->text;
+            qsizetype at = 0;
+            while (at < text.size() && at < ours.size() && text[at] == ours[at])
+                ++at;
+            ADD_FAILURE() << part[u"shape"_s].toString().toStdString() << ", from character " << at
+                          << "\n Python: " << text.mid(std::max<qsizetype>(at - 8, 0), 40).toStdString()
+                          << "\n ours:   " << ours.mid(std::max<qsizetype>(at - 8, 0), 40).toStdString();
+        }
+    }
+    EXPECT_GT(read, 3000);
 }
 
 // Through the real Dovecot: the list and the page show each subject whole, the files are listed
@@ -507,6 +568,81 @@ TEST_F(MailReceiveTest, BytesThatDoNotConvertCostOnlyTheirCharactersInTheListThe
         for (qsizetype k = 0; k < saved.size() && k < names.size(); ++k)
             EXPECT_EQ(ReadAll(target + u'/' + saved[k]), files[size_t(row)][size_t(k)].name.toUtf8())
                 << saved[k].toStdString();
+    }
+}
+
+} // namespace headerwords
+
+namespace headerwords {
+
+// Through the real Dovecot: letters in the charsets Windows programs write under their labels and
+// in labels Python knows that the C library reads otherwise (ISO-2022-JP with NEC's row 13, Big5
+// with Hong Kong's characters, code pages 1255 and 1258 that hold a letter back, UTF-7, Mac OS
+// Roman, Outlook's logical Hebrew), and texts with a byte outside their charset: the list, the
+// page and the files 下载附件 saves lose only the characters of bytes that do not convert.
+TEST_F(MailReceiveTest, LettersInEveryLabelReachTheListThePageAndTheSavedFilesWhole)
+{
+    MessageLog log;
+    struct Letter
+    {
+        QByteArray subject; // the header line
+        QString subjectText;
+        QByteArray charset; // the text part's
+        QByteArray body;
+        QString bodyText;
+        QByteArray nameHeader; // the file's disposition
+        QString name;
+    };
+    const Letter letters[] = {
+        {"=?iso-2022-jp?B?" + QByteArray::fromHex("1b2442327135442d21244e242a434e2469243b1b2842").toBase64() +
+             "?=",
+         u"会議①のお知らせ"_s, "Shift_JIS", QByteArray::fromHex("89ef8b63874082cc82a8926d82e782b9"),
+         u"会議①のお知らせ"_s,
+         "attachment; filename*=windows-1258''" +
+             QByteArray::fromHex("42e16f206769e12e706466").toPercentEncoding(),
+         u"Báo giá.pdf"_s},
+        {"=?big5?B?" + QByteArray::fromHex("b3f8bbf9b3e6209dee9defc94e").toBase64() + "?=",
+         u"報價單 㗎嘅冇"_s, "big5", QByteArray::fromHex("adbbb4e4af53b0cf2095da9dcf209dee"),
+         u"香港特區 啱嘢 㗎"_s, "attachment; filename=\"=?utf-7?Q?Fr+APY-sche.pdf?=\"", u"Frösche.pdf"_s},
+        {"=?windows-1255?B?" + QByteArray::fromHex("f9ece5ed20f2e5eced").toBase64() + "?=", u"שלום עולם"_s,
+         "utf-8", "关于下周的报价单\xFF谢谢", u"关于下周的报价单\uFFFD谢谢"_s,
+         "attachment; filename=\"=?macintosh?B?" +
+             QByteArray::fromHex("47726fa765204361668e2e706466").toBase64() + "?=\"",
+         u"Große Café.pdf"_s},
+        {"=?iso-8859-8-i?B?" + QByteArray::fromHex("f9ece5ed").toBase64() + "?= =?big5?B?" +
+             QByteArray::fromHex("b3f8bbf9b3e620ffee9defc94e").toBase64() + "?=",
+         u"שלום報價單 \uFFFD\uFFFD嘅冇"_s, "iso-8859-1", "\x93quoted\x94 \x80 5", u"\u201Cquoted\u201D € 5"_s,
+         "attachment; filename*=cp850''" + QByteArray::fromHex("47726fe1652e706466").toPercentEncoding(),
+         u"Große.pdf"_s},
+    };
+    int n = 0;
+    for (const Letter& letter : letters) {
+        Put(u"%1.letter"_s.arg(++n),
+            Crlf("From: a@pelto.test\nTo: box@pelto.test\nDate: Fri, 01 Mar 2024 09:30:00 +0800\nSubject: " +
+                 letter.subject +
+                 "\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"B\"\n\n--B\n"
+                 "Content-Type: text/plain; charset=\"" +
+                 letter.charset + "\"\nContent-Transfer-Encoding: base64\n\n" + letter.body.toBase64() +
+                 "\n--B\nContent-Type: application/octet-stream\nContent-Disposition: " + letter.nameHeader +
+                 "\nContent-Transfer-Encoding: base64\n\n" + letter.name.toUtf8().toBase64() + "\n--B--\n"));
+    }
+    Receive();
+    QStringList subjects;
+    for (const Letter& letter : letters)
+        subjects << letter.subjectText;
+    ASSERT_EQ(Subjects().join(u'\n').toStdString(), subjects.join(u'\n').toStdString());
+    for (int row = 0; row < int(std::size(letters)); ++row) {
+        const Letter& letter = letters[row];
+        EXPECT_EQ(m_receiver.mailList->GetItemText(row, 4).toStdString(), letter.subjectText.toStdString());
+        Show(row);
+        const QString shown = WithoutAddedBreaks(m_receiver.browser->toPlainText());
+        EXPECT_TRUE(shown.contains(letter.subjectText)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(letter.bodyText)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(letter.name)) << shown.toStdString();
+        const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
+        const QStringList saved = SaveShownAttachments(target, log);
+        ASSERT_EQ(saved.join(u'|').toStdString(), letter.name.toStdString()) << log.Last().toStdString();
+        EXPECT_EQ(ReadAll(target + u'/' + saved[0]), letter.name.toUtf8());
     }
 }
 

@@ -698,4 +698,66 @@ TEST(MailViewer, OnlyThePicturesThePagePlacesAreWrittenBesideIt)
     }
 }
 
+// Parts an HTML text names by content id whose bytes only begin as a picture does (a named text
+// that begins "BM" as a bitmap does, "GIF89a" in a word, a picture cut short) are no pictures: the
+// page places none of them and lists each; the picture it places loads in the viewer.
+TEST(MailViewer, APartThePictureReaderDoesNotReadIsListedNotPlaced)
+{
+    const QByteArray png = PngBytes(Qt::green);
+    struct Named
+    {
+        const char* id;
+        QByteArray header; // the part's type and the like
+        QByteArray data;
+        bool picture;
+    } named[] = {
+        {"bm", "Content-Type: text/plain; charset=us-ascii; name=note.txt",
+         "BM w2 a text that begins as a bitmap does\r\n", false},
+        {"gif", "Content-Type: application/octet-stream", "GIF89a w3 is a word\r\n", false},
+        {"cut", "Content-Type: image/png", png.left(png.size() / 2), false},
+        {"png", "Content-Type: image/png", png, true},
+    };
+    QByteArray letter = "From: a@pelto.test\r\nSubject: pictures\r\nMIME-Version: 1.0\r\n"
+                        "Content-Type: multipart/related; boundary=R\r\n\r\n--R\r\n"
+                        "Content-Type: text/html; charset=utf-8\r\n\r\n<p>w1 ";
+    for (const Named& part : named)
+        letter += "<img src=\"cid:" + QByteArray(part.id) + "@pelto.test\">";
+    letter += "</p>\r\n";
+    for (const Named& part : named)
+        letter += "--R\r\n" + part.header + "\r\nContent-ID: <" + part.id +
+                  "@pelto.test>\r\nContent-Transfer-Encoding: base64\r\n\r\n" + part.data.toBase64() + "\r\n";
+    letter += "--R--\r\n";
+    QTemporaryDir dir;
+    std::vector<MailPart> listed;
+    const QString page = WriteLetter(dir.path(), u"letter"_s, ParseMailMessage(letter), &listed);
+    std::vector<QByteArray> listedData;
+    for (const MailPart& part : listed)
+        listedData.push_back(part.data);
+    std::vector<QByteArray> unread;
+    for (const Named& part : named) {
+        if (!part.picture)
+            unread.push_back(part.data);
+    }
+    EXPECT_EQ(listedData, unread);
+    const QString written = QString::fromUtf8(ReadAll(page));
+    EXPECT_EQ(written.count(u"<img src=\"cid-"_s), 1) << written.toStdString();
+    EXPECT_EQ(WrittenWords(page), (QStringList{u"w1"_s, u"w2"_s})); // the named text is shown as well
+    EXPECT_EQ(QFileInfo(page).dir().entryList({u"cid-*"_s}, QDir::Files), QStringList{u"cid-1.png"_s});
+    EXPECT_EQ(ReadAll(QFileInfo(page).dir().filePath(u"cid-1.png"_s)), png);
+
+    CountingBrowser browser;
+    browser.resize(640, 480);
+    browser.ShowPage(page);
+    browser.show();
+    QCoreApplication::processEvents();
+    browser.document()->size();
+    ASSERT_EQ(browser.asked.size(), 4); // the placed picture, the three names left as they were
+    for (auto it = browser.asked.cbegin(); it != browser.asked.cend(); ++it) {
+        const QImage shown =
+            browser.document()->resource(QTextDocument::ImageResource, QUrl(it.key())).value<QImage>();
+        EXPECT_EQ(shown != CExplorer_adexplorer::MissingPicture(), it.key().endsWith(u"/cid-1.png"_s))
+            << it.key().toStdString();
+    }
+}
+
 } // namespace

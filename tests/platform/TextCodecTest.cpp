@@ -173,3 +173,29 @@ TEST(TextCodec, Utf8ContainsAnswersAsTheDecodedTextOrNotAtAll)
         }
     }
 }
+
+// A converter that holds a letter back to join it with a mark that may follow (code pages 1255 and
+// 1258) gives it at the end of the text and before a byte that does not convert; a text GBK or
+// GB18030 holds reads back whole, a NUL in it too.
+TEST(TextCodec, FromCharsetReadsEveryCharacterUpToTheEnd)
+{
+    const struct
+    {
+        const char* charset;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"CP1258", QByteArray::fromHex("42e16f206769e12e706466"), u"Báo giá.pdf"_qs},
+        {"CP1258", QByteArray::fromHex("42e16f"), u"Báo"_qs},
+        {"CP1255", QByteArray::fromHex("f9ece5ed20f2e5eced"), u"שלום עולם"_qs},
+        {"CP1255", QByteArray::fromHex("f9ecff"), u"של\uFFFD"_qs},
+        {"CP936", ToGbk(u"回访"_qs) + QByteArray(1, '\0') + ToGbk(u"计划"_qs),
+         u"回访"_qs + QChar(0) + u"计划"_qs},
+        {"CP936", QByteArray("\xBB\xD8\xFF\xB7\xC3"), u"回\uFFFD访"_qs},
+        {"GB18030", ToGb18030(u"回访𠀀€"_qs), u"回访𠀀€"_qs},
+        {"no-such-charset", "ab", u"\uFFFD\uFFFD"_qs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FromCharset(c.bytes, c.charset).toStdString(), c.text.toStdString()) << c.charset;
+    EXPECT_EQ(FromGbk(ToGbk(u"客户，€12"_qs)), u"客户，€12"_qs);
+}

@@ -29,6 +29,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 namespace Code = FileServerCode;
@@ -193,14 +195,104 @@ TEST_F(PicturesTest, TheTabFetchesEveryServerFileWhateverItsNameAndShowsThePictu
     page.show();
     WaitFor([&] { return !page.IsBusy() && page.m_downloadComplete == 1 && page.m_fileNames.size() == 3; });
     EXPECT_EQ(page.m_downloadComplete, 1);
+    // every file came but the known document, as in the picture viewer
     for (const auto& [name, bytes] : files)
-        EXPECT_EQ(ReadAll(LocalPictureFolder(product.productid) + "/" + name), bytes) << name.toStdString();
+        EXPECT_EQ(ReadAll(LocalPictureFolder(product.productid) + "/" + name),
+                  name == "manual.pdf" ? QByteArray() : bytes)
+            << name.toStdString();
     ASSERT_EQ(page.m_listPictures->count(), int(std::size(pictures)));
     for (int i = 0; i < page.m_listPictures->count(); ++i) {
         EXPECT_EQ(page.m_fileNames[i], pictures[i].first);
         page.m_listPictures->setCurrentRow(i);
         EXPECT_EQ(page.m_currentImage.size(), pictures[i].second) << pictures[i].first.toStdString();
     }
+}
+
+// Over two openings of the tab the server sends a picture and a film of a kind the viewer does not
+// know (.mts) once, and a specification (.pdf) and a demonstration film (.mp4) never: a file whose
+// content is here is not fetched again, a picture or not, and known documents are not fetched at all.
+// The second opening costs the listing alone.
+TEST_F(PicturesTest, TheTabFetchesNothingTwiceAndNoKnownDocument)
+{
+    const QByteArray picture = [] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        return buffer.open(QIODevice::WriteOnly) && Picture(30, 20, Qt::red).save(&buffer, "PNG")
+                   ? bytes
+                   : QByteArray();
+    }();
+    const std::pair<QString, QByteArray> files[] = {{"正面.png", picture},
+                                                    {"录像.mts", Pattern(3 * 1024 * 1024, 1)},
+                                                    {"规格书.pdf", Pattern(200 * 1024, 2)},
+                                                    {"演示.mp4", Pattern(1024 * 1024, 3)}};
+    for (const auto& [name, bytes] : files)
+        ASSERT_TRUE(WriteAll(ServerFile(name), bytes)) << name.toStdString();
+    const QString folder = ServerPictureFolder(product.productid);
+    // the server knows every digest before the tab asks (it works new files' out meanwhile)
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<RemoteFileEntry> entries;
+        return g_fileServer.ListServerFolder(folder, &entries).ok && entries.size() == 4 &&
+               std::none_of(entries.cbegin(), entries.cend(),
+                            [](const RemoteFileEntry& e) { return e.digest.isEmpty(); });
+    }));
+    g_fileServer.Disconnect();
+    CCountingRelay relay(s_server->Port());
+    g_fileServer.SetEndpoint("127.0.0.1", relay.Port());
+    std::vector<qint64> sent;
+    for (int opening = 0; opening < 2; ++opening) {
+        const qint64 before = relay.ServerBytes();
+        CPageProductPic page;
+        page.m_productInfo = product;
+        page.OnInitDialog();
+        WaitFor(
+            [&] { return !page.IsBusy() && page.m_downloadComplete == 1 && page.m_fileNames.size() == 1; });
+        EXPECT_EQ(page.m_fileNames, QStringList{"正面.png"});
+        sent.push_back(relay.ServerBytes() - before);
+    }
+    const qint64 listing = kFolderListHeaderSize + 4 * kRemoteFileEntrySize;
+    const qint64 fetched = files[0].second.size() + files[1].second.size();
+    EXPECT_GE(sent[0], listing + fetched);
+    EXPECT_LT(sent[0], listing + fetched + files[2].second.size()); // no document came
+    EXPECT_EQ(sent[1], listing);
+    const QString local = LocalPictureFolder(product.productid) + "/";
+    EXPECT_EQ(ReadAll(local + "录像.mts"), files[1].second);
+    EXPECT_FALSE(QFile::exists(local + "规格书.pdf"));
+    EXPECT_FALSE(QFile::exists(local + "演示.mp4"));
+    g_fileServer.Disconnect();
+}
+
+// Pictures the previous version stored under names with a character that draws nothing (a control
+// character of a Windows name read in the wrong code page, a byte-order mark before a namesake's
+// name) come to the tab, show with the character marked, and are deleted by their very names.
+TEST_F(PicturesTest, PicturesStoredBeforeUnderAnyNameComeShowMarkedAndAreDeleted)
+{
+    const std::pair<QString, QColor> stored[] = {
+        {u"侧\u0096面.png"_s, Qt::red}, {u"正面.png"_s, Qt::green}, {u"\uFEFF正面.png"_s, Qt::blue}};
+    for (const auto& [name, color] : stored)
+        ASSERT_TRUE(Save(Picture(20, 20, color), ServerFile(name))) << name.toStdString();
+    CPageProductPic page;
+    page.m_productInfo = product;
+    page.OnInitDialog();
+    WaitFor([&] { return !page.IsBusy() && page.m_fileNames.size() == 3; });
+    QStringList shown;
+    for (int i = 0; i < page.m_listPictures->count(); ++i)
+        shown << page.m_listPictures->item(i)->text();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{u"‹U+FEFF›正面.png"_s, u"侧‹U+0096›面.png"_s, u"正面.png"_s}));
+    for (const auto& [name, color] : stored)
+        EXPECT_EQ(GetFileMd5(LocalPictureFolder(product.productid) + "/" + name),
+                  GetFileMd5(ServerFile(name)))
+            << name.toStdString();
+
+    const int row = int(page.m_fileNames.indexOf(u"侧\u0096面.png"_s));
+    ASSERT_GE(row, 0);
+    page.m_listPictures->setCurrentRow(row);
+    page.OnDeletePicture();
+    WaitFor([&] { return !page.IsBusy(); });
+    EXPECT_FALSE(QFile::exists(ServerFile(u"侧\u0096面.png"_s)));
+    EXPECT_TRUE(QFile::exists(ServerFile(u"正面.png"_s)));
+    EXPECT_TRUE(QFile::exists(ServerFile(u"\uFEFF正面.png"_s)));
+    EXPECT_EQ(page.m_fileNames.size(), 2);
 }
 
 TEST_F(PicturesTest, DeleteRemovesBothCopiesAndPassesTheMainPictureOn)

@@ -58,6 +58,15 @@ protected:
             texts << list->GetItemText(r, column);
         return texts;
     }
+
+    // The cells of the column headed `caption`.
+    static QStringList Column(CStripeListCtrl* list, const QString& caption)
+    {
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            if (list->GetColumnHeading(c) == caption)
+                return Column(list, c);
+        return {u"no column "_s + caption};
+    }
 };
 
 TEST_F(ReturnListTest, BillsOfTodayThenOfAnyDayWithTheirTotal)
@@ -287,6 +296,8 @@ TEST_F(ReturnListTest, ReturnedLinesByPeriodAndField)
     view.OnInitialUpdate();
     EXPECT_EQ(Column(view.PlainList(), 6), (QStringList{u"桌子"_s, u"椅子"_s}));
     EXPECT_EQ(view.StatusText(), u"数目: 2"_s);
+    // Each line shows who added it, as it stores it.
+    EXPECT_EQ(Column(view.PlainList(), u"添加人"_s), (QStringList{u"张三"_s, u"李四"_s}));
 
     view.Filter(1288)->SetOn(false);
     view.Filter(1255)->SetOn(true);

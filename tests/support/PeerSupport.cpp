@@ -2,6 +2,8 @@
 
 #include "platform/fileserver/FileServerProtocol.h"
 
+#include <poll.h>
+
 CScriptedPeer::CScriptedPeer(Script script)
 {
     m_listener.Listen(QStringLiteral("127.0.0.1"), 0);
@@ -18,6 +20,54 @@ CScriptedPeer::~CScriptedPeer()
 {
     m_stop = true;
     m_thread.join();
+}
+
+CCountingRelay::CCountingRelay(quint16 serverPort) : m_serverPort(serverPort)
+{
+    m_listener.Listen(QStringLiteral("127.0.0.1"), 0);
+    m_thread = std::thread([this] {
+        while (!m_stop.load()) {
+            CTcpSocket client = m_listener.Accept(50);
+            if (!client.IsOpen())
+                continue;
+            std::lock_guard lock(m_mutex);
+            m_carriers.emplace_back([this, c = std::move(client)]() mutable { Carry(std::move(c)); });
+        }
+    });
+}
+
+CCountingRelay::~CCountingRelay()
+{
+    m_stop = true;
+    m_thread.join();
+    for (std::thread& carrier : m_carriers)
+        carrier.join();
+}
+
+void CCountingRelay::Carry(CTcpSocket client)
+{
+    CTcpSocket server;
+    if (server.Connect(QStringLiteral("127.0.0.1"), m_serverPort, 5000) != CTcpSocket::ConnectResult::Ok)
+        return;
+    char buffer[64 * 1024];
+    while (!m_stop.load()) {
+        pollfd polls[] = {{client.Descriptor(), POLLIN, 0}, {server.Descriptor(), POLLIN, 0}};
+        if (::poll(polls, 2, 50) <= 0)
+            continue;
+        for (int side = 0; side < 2; ++side) {
+            if (polls[side].revents == 0)
+                continue;
+            CTcpSocket& from = side == 0 ? client : server;
+            CTcpSocket& to = side == 0 ? server : client;
+            const qsizetype n = from.ReceiveSome(buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return; // one side closed: the other goes with it
+            if (side == 1)
+                m_serverBytes += n;
+            if (!to.SendAll(buffer, n, 5000))
+                return;
+        }
+    }
 }
 
 QByteArray ReadMessage(CTcpSocket& socket)

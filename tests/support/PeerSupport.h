@@ -10,7 +10,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 // A peer that plays a script on each connection it accepts, on its own thread.
 class CScriptedPeer
@@ -24,6 +26,30 @@ public:
 private:
     CTcpListener m_listener;
     std::atomic_bool m_stop{false};
+    std::thread m_thread;
+};
+
+// A relay between the program and a server on 127.0.0.1 that counts the bytes the server sends: the
+// program connects to Port(), and each of its connections is carried to the server's port, both ways,
+// on a thread of its own.
+class CCountingRelay
+{
+public:
+    explicit CCountingRelay(quint16 serverPort);
+    ~CCountingRelay(); // stops relaying and waits for its threads
+    quint16 Port() const { return m_listener.Port(); }
+    // The bytes the server has sent through the relay so far (each counted before it is passed on).
+    qint64 ServerBytes() const { return m_serverBytes.load(); }
+
+private:
+    void Carry(CTcpSocket client);
+
+    quint16 m_serverPort;
+    CTcpListener m_listener;
+    std::atomic_bool m_stop{false};
+    std::atomic<qint64> m_serverBytes{0};
+    std::mutex m_mutex;
+    std::vector<std::thread> m_carriers;
     std::thread m_thread;
 };
 

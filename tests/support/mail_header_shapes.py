@@ -11,21 +11,23 @@ an error when Python does not read a letter as the text it was written from: suc
 no reference.
 
     mail_header_shapes.py --sweep <folder> [letter.eml...]
-The sweep: the encoded words and RFC 2231 values of the letters named (the subject, the sender
-and the file names) and of subjects and names generated in each charset, each with one byte set
-to 0xFF in turn, and with the last word of the line (the last piece of the value) cut inside its
-last character; each charset's every character, too. Writes <folder>/s<n>.eml for each and
-<folder>/sweep.json: a list of {"shape", "charset", "file", "subject", "from", "files"} as Python
-reads them ("charset" names the charset of a generated shape, empty for the letters named), or
-{"shape", "charset", "file", "unread": true} for one Python's reading breaks on or leaves a
-word of unread.
+The header-words sweep: the encoded words and RFC 2231 values of the subjects and file names of
+the letters named, and subjects and names written in every label Python's codecs know (words B
+and Q, RFC 2231 whole and in pieces), each with one byte set to 0xFF in turn and with its last
+word (value) cut inside its last character, each in a letter of its own, beside their reading by
+Python's codecs as the mail module should read them (mail_charsets.py). Writes <folder>/s<n>.eml
+and <folder>/sweep.json (see sweep()).
+
+    mail_header_shapes.py --bodies <folder>
+Text parts in every label, whole, with a spoiled byte, cut or holding a NUL, and every sequence of
+each codec's bytes, beside their reading (mail_charsets.py). Writes <folder>/b<n>.eml and
+<folder>/bodies.json (see bodies()).
 """
 import base64
 import json
 import os
 import re
 import sys
-import unicodedata
 from email import policy
 from email.header import Header, decode_header, make_header
 from email.message import EmailMessage
@@ -215,39 +217,76 @@ def file_names(part):
 
 
 
-# ---- the sweep ----
+# ---- the sweeps ----
 
-SWEEP_TEXTS = {
-    "gb2312": ["关于下周客户回访计划的通知", "报价单（第三版）.xlsx"],
-    "gbk": ["朱镕基总理 堃 喆", "镕铸合同.docx"],
-    "gb18030": ["回访𠀀计划 € ㈠", "𠀀报价.pdf"],
-    "big5": ["報價單與會議通知", "會議記錄.doc"],
-    "big5_tw": ["あいう カタカナ Жж 報價", "報價ヶ.pdf"],
-    "big5-hkscs": ["香港特區 啱嘢 㗎", "啱嘢報價.pdf"],
-    "shift_jis": ["会議のお知らせ 東京\\本社", "議事録.pdf"],
-    "cp932": ["会議①のお知らせ ㈱", "資料①.pdf"],
-    "euc-jp": ["会議のお知らせ 東京", "議事録.pdf"],
-    "iso-2022-jp": ["会議の案内 東京本社", "議事録.pdf"],
-    "euc-kr": ["회의 안내 서울 본사", "회의록.pdf"],
-    "koi8-r": ["Отчёт о продажах за март", "Отчёт.pdf"],
-    "windows-1251": ["Отчёт о продажах за март", "Отчёт.pdf"],
-    "utf-8": ["关于下周的报价单 Отчёт 会議", "\ufeff报价单.pdf"],
-}
-# the label a program writes over bytes of the charset (Windows writes code page 932 as Shift_JIS)
-SWEEP_LABELS = {"cp932": "shift_jis"}
-SWEEP_CODECS = {"big5_tw": "big5", "big5-hkscs": "big5hkscs"}
+import mail_charsets  # noqa: E402 (beside this script)
+
+# Texts of many scripts: each charset's sample is what of them it holds.
+SAMPLE_TEXTS = [
+    "关于下周客户回访计划的通知 报价单（第三版）€ 朱镕基 堃 𠀀",
+    "報價單與會議通知 香港特區 啱嘢 㗎",
+    "会議①のお知らせ 東京本社 ㈱ カタカナ ｶﾀｶﾅ",
+    "회의 안내 서울 본사",
+    "Отчёт о продажах за март Ґґ Її",
+    "Große Café déjà vu – „Zitat“ ‘quote’ œ Œ Ÿ ž Š",
+    "Ελληνικά κείμενα ΆΈΉ",
+    "שלום עולם עִבְרִית ₪",
+    "مرحبا بالعالم ١٢٣",
+    "สวัสดีครับ ภาษาไทย",
+    "Báo giá Tiếng Việt ạ ả ố",
+    "Çalışma ğüşıö İ",
+    "Žluťoučký kůň ąęłńśźż őű",
+    "plain ASCII text, 100% = ok",
+]
 
 
-def words_of(text, charset, chars=4, encode=b_word):
-    """The text as encoded words of `chars` characters each, each word whole in itself."""
-    label = SWEEP_LABELS.get(charset, charset)
-    codec = SWEEP_CODECS.get(charset, charset)
-    return [encode(text[at:at + chars].encode(codec), label) for at in range(0, len(text), chars)]
+def sample(codec, length=24):
+    """Characters of the sample texts the codec holds, up to `length` of them, many scripts first."""
+    chars = []
+    for text in SAMPLE_TEXTS:
+        for c in text:
+            try:
+                c.encode(codec)
+            except (UnicodeError, LookupError):
+                continue
+            chars.append(c)
+    text = "".join(chars)
+    if len(text) > length:  # a share of each script: every n-th character
+        step = len(text) / length
+        text = "".join(text[int(n * step)] for n in range(length))
+    return text.strip() or "plain"
+
+
+def b_words(data, label, size):
+    return "\r\n ".join(b_word(data[at:at + size], label) for at in range(0, max(len(data), 1), size))
+
+
+def percent(data):
+    return "".join("%%%02X" % b for b in data)
+
+
+def spoiled_variants(data, codec, every=1):
+    """The bytes with one byte set to 0xFF in turn (each `every`-th), and cut inside their last
+    character."""
+    for at in range(0, len(data), every):
+        yield "byte %d" % at, data[:at] + b"\xff" + data[at + 1:]
+    cut = cut_inside_last(data, codec)
+    if cut is not None:
+        yield "cut", cut
+
+
+def cut_inside_last(data, codec):
+    """The bytes without the last byte of their last character, when it takes more than one."""
+    try:
+        last = data.decode(codec)[-1:].encode(codec)
+    except (LookupError, UnicodeError):
+        return None
+    return data[:-1] if len(last) > 1 and data.endswith(last) else None
 
 
 ENCODED_WORD = re.compile(rb"=\?([^?\s]+)\?([bBqQ])\?([^?\s]*)\?=")
 EXTENDED_VALUE = re.compile(rb"((?:file)?name\*(?:[0-9]+\*)?=)([^;\s\"]+)")
-READ_FIELD = re.compile(rb"^(?:Subject|From|Content-Type|Content-Disposition):.*(?:\r?\n[ \t].*)*",
+READ_FIELD = re.compile(rb"^(?:Subject|Content-Type|Content-Disposition):.*(?:\r?\n[ \t].*)*",
                         re.IGNORECASE | re.MULTILINE)
 
 
@@ -263,28 +302,18 @@ def as_word(data, label, encoding):
     return (b_word(data, label) if encoding in b"bB" else q_word(data, label)).encode("ascii")
 
 
-def cut_inside_last(data, codec):
-    """The bytes without the last byte of their last character, when it takes more than one."""
-    try:
-        last = data.decode(codec)[-1:].encode(codec)
-    except (LookupError, UnicodeError):
-        return None
-    return data[:-1] if len(last) > 1 and data.endswith(last) else None
-
-
 def spoiled_fields(field):
-    """The field with one byte of one of its encoded words or RFC 2231 values set to 0xFF, and
-    with the last word (the last value) cut inside its last character."""
+    """The field with one byte of one of its encoded words or RFC 2231 values set to 0xFF, and with
+    the last word (the last value) cut inside its last character."""
     words = list(ENCODED_WORD.finditer(field))
     for n, match in enumerate(words):
-        data = word_bytes(match)
         label, encoding = match.group(1), match.group(2)
-        variants = [("byte %d of word %d" % (at, n), data[:at] + b"\xff" + data[at + 1:]) for at in range(len(data))]
-        cut = cut_inside_last(data, label.split(b"*")[0].decode("ascii", "replace"))
-        if n == len(words) - 1 and cut is not None:
-            variants.append(("word %d cut" % n, cut))
-        for what, spoiled in variants:
-            yield what, field[:match.start()] + as_word(spoiled, label, encoding) + field[match.end():]
+        codec = mail_charsets.codec_of(label.decode("ascii", "replace")) or "ascii"
+        for what, spoiled in spoiled_variants(word_bytes(match), codec):
+            if what == "cut" and n != len(words) - 1:
+                continue
+            yield "%s of word %d" % (what, n), field[:match.start()] + as_word(spoiled, label, encoding) + \
+                field[match.end():]
     values = list(EXTENDED_VALUE.finditer(field))
     charset = b""
     for n, match in enumerate(values):
@@ -295,111 +324,283 @@ def spoiled_fields(field):
             language, _, value = rest.partition(b"'")
             head = charset + b"'" + language + b"'"
         data = re.sub(rb"%([0-9A-Fa-f]{2})", lambda m: bytes([int(m.group(1), 16)]), value)
-        variants = [("byte %d of value %d" % (at, n), data[:at] + b"\xff" + data[at + 1:]) for at in range(len(data))]
-        cut = cut_inside_last(data, charset.decode("ascii", "replace"))
-        if n == len(values) - 1 and cut is not None:
-            variants.append(("value %d cut" % n, cut))
-        for what, spoiled in variants:
-            encoded = head + b"".join(b"%%%02X" % b for b in spoiled)
-            yield what, field[:match.start(2)] + encoded + field[match.end(2):]
+        codec = mail_charsets.codec_of(charset.decode("ascii", "replace")) or "ascii"
+        for what, spoiled in spoiled_variants(data, codec):
+            if what == "cut" and n != len(values) - 1:
+                continue
+            yield "%s of value %d" % (what, n), field[:match.start(2)] + head + percent(spoiled).encode("ascii") + \
+                field[match.end(2):]
 
 
-def every_character(codec):
-    """The characters the charset holds that a subject can show (no blanks, no controls)."""
-    chars = set()
-    sequences = [bytes([a]) for a in range(256)] + [bytes([a, b]) for a in range(0x80, 256) for b in range(256)]
-    for sequence in sequences:
-        try:  # (ISO-2022-JP holds what EUC-JP holds in two bytes)
-            text = sequence.decode("euc_jp" if codec == "iso-2022-jp" else codec)
-        except UnicodeDecodeError:
-            continue
-        if len(text) == 1:
-            chars.add(text)
-    if codec == "gb18030":  # and a share of what it holds in four bytes
-        chars.update(chr(c) for c in list(range(0x80, 0xFFFF, 37)) + list(range(0x10000, 0x10FFFF, 4099)))
-    shown = []
-    for c in sorted(chars):
-        if c.isspace() or unicodedata.category(c) in ("Cc", "Cs", "Co", "Zl", "Zp") or c in "\"()<>":
-            continue
-        try:
-            c.encode(codec)
-        except UnicodeEncodeError:
-            continue
-        shown.append(c)
-    return "".join(shown)
+def unfolded(value):
+    return re.sub(rb"\r?\n(?=[ \t])", b"", value)
 
 
-def sweep_shapes(letters):
-    # the subject, sender and names of the letters named, each field of them once
+def words_reading(value):
+    """The text of a header value: encoded words of one label that follow each other (blanks
+    between them dropped) read as one run (mail_charsets.decode_words), the rest as it is; and
+    whether the reading is exact (no run of a guessed label: there each U+FFFD is Python's
+    reading of a byte it cannot read, which ours may read; None where Python's reading breaks)."""
+    text = ""
+    exact = True
+    at = 0
+    run = []
+    label = None
+
+    def end_run():
+        nonlocal text, exact, run
+        if not run:
+            return
+        read = mail_charsets.decode_words(run, label)
+        if read is None:
+            # a guessed label (Python's U+FFFD stand for what ours guesses), or words Python's
+            # incremental decoder breaks on
+            exact = None if exact is None or not mail_charsets.guessed(label) else False
+            read = b"".join(run).decode("ascii", "replace")
+        text += read
+        run = []
+
+    for match in ENCODED_WORD.finditer(value):
+        between = value[at:match.start()]
+        this = match.group(1).decode("ascii")
+        same = run and not between.strip(b" \t") and \
+            mail_charsets.codec_of(this) == mail_charsets.codec_of(label) and \
+            (mail_charsets.codec_of(this) is not None or this.lower() == label.lower())
+        if not same:
+            end_run()
+            text += between.decode("utf-8", "replace")
+            label = this
+        run.append(word_bytes(match))
+        at = match.end()
+    end_run()
+    return text + value[at:].decode("utf-8", "replace"), exact
+
+
+def subject_reading(field):
+    text, exact = words_reading(unfolded(field.split(b":", 1)[1]))
+    for blank in "\t\r\n":
+        text = text.replace(blank, " ")
+    return text.strip(" "), exact
+
+
+def name_reading(field):
+    """The file name a part with this one field is listed under ("filename" of a disposition,
+    "name" of a type, RFC 2231's form first), and whether it is exact; None for none."""
+    value = unfolded(field.split(b":", 1)[1])
+    parameter = b"filename" if field.lower().startswith(b"content-disposition") else b"name"
+    pieces = {}
+    for match in re.finditer(rb";\s*" + parameter + rb"\*(?:([0-9]+)\*?)?=\"?([^;\"\s]*)", value, re.IGNORECASE):
+        pieces.setdefault(int(match.group(1)) if match.group(1) else -1, match.group(2))
+    if pieces:
+        first = pieces.get(-1, pieces[min(pieces)])
+        ordered = [first] if -1 in pieces else [pieces[k] for k in sorted(pieces)]
+        charset, _, rest = first.partition(b"'")
+        ordered[0] = rest.partition(b"'")[2] if _ else first
+        data = [re.sub(rb"%([0-9A-Fa-f]{2})", lambda m: bytes([int(m.group(1), 16)]), p) for p in ordered]
+        read = mail_charsets.decode_words(data, charset.decode("ascii"))
+        if read is None:
+            return b"".join(data).decode("ascii", "replace"), \
+                False if mail_charsets.guessed(charset.decode("ascii")) else None
+        return read, True
+    match = re.search(rb";\s*" + parameter + rb"=(\"(?:[^\"\\]|\\.)*\"?|[^;]*)", value, re.IGNORECASE)
+    if not match:
+        return None
+    raw = match.group(1)
+    if raw.startswith(b'"'):
+        raw = re.sub(rb"\\(.)", rb"\1", raw[1:-1] if raw.endswith(b'"') and len(raw) > 1 else raw[1:])
+    else:
+        raw = raw.strip(b" \t")
+    return words_reading(raw)
+
+
+def label_fields(label, codec, every):
+    """Subjects and file names written in the label's charset: encoded words (B and Q), RFC 2231
+    values whole and in pieces."""
+    text = sample(codec)
+    data = text.encode(codec)
+    name = sample(codec, 10) + ".pdf"
+    name_data = name.encode(codec)
+    yield b"Subject: " + b_words(data, label, 9).encode("ascii")
+    yield b"Subject: " + q_word(data, label).encode("ascii")
+    yield ("Content-Disposition: attachment; filename=\"%s\"" % b_words(name_data, label, 7)).encode("ascii")
+    yield ("Content-Disposition: attachment; filename*=%s''%s" % (label, percent(name_data))).encode("ascii")
+    if every == 1:
+        yield ("Content-Disposition: attachment;\r\n filename*0*=%s''%s;\r\n filename*1*=%s" %
+               (label, percent(name_data[:5]), percent(name_data[5:]))).encode("ascii")
+
+
+def sweep_fields(letters):
+    # the words of the subjects and file names of the letters named, each field of them once
     seen = set()
     for path in letters:
         with open(path, "rb") as f:
             raw = f.read()
         for field in READ_FIELD.finditer(raw):
-            if field.group(0) in seen:
+            field = field.group(0)
+            if field in seen or not (ENCODED_WORD.search(field) or EXTENDED_VALUE.search(field)):
                 continue
-            seen.add(field.group(0))
-            for what, spoiled in spoiled_fields(field.group(0)):
-                yield "%s: %s: %s" % (os.path.basename(path), field.group(0)[:40].decode("ascii", "replace"),
-                                      what), "", raw[:field.start()] + spoiled + raw[field.end():]
-    # subjects and names in each charset: as words, and as RFC 2231 values whole and in pieces
-    for charset, (subject, name) in SWEEP_TEXTS.items():
-        label = SWEEP_LABELS.get(charset, charset)
-        codec = SWEEP_CODECS.get(charset, charset)
-        data = name.encode(codec)
-        fields = [
-            b"Subject: " + "\r\n ".join(words_of(subject, charset)).encode("ascii"),
-            b"Subject: " + "\r\n ".join(words_of(subject, charset, 6, q_word)).encode("ascii"),
-            b"Content-Disposition: attachment; filename=\"" +
-            "\r\n ".join(words_of(name, charset, 3)).encode("ascii") + b"\"",
-            ("Content-Disposition: attachment; filename*=%s''" % label).encode("ascii") +
-            b"".join(b"%%%02X" % b for b in data),
-            ("Content-Disposition: attachment;\r\n filename*0*=%s''" % label).encode("ascii") +
-            b"".join(b"%%%02X" % b for b in data[:6]) + b";\r\n filename*1*=" +
-            b"".join(b"%%%02X" % b for b in data[6:]),
-        ]
-        for field in fields:
-            whole = sweep_letter(field)
-            yield "%s: %s" % (charset, field[:30].decode("ascii")), charset, whole
+            seen.add(field)
             for what, spoiled in spoiled_fields(field):
-                yield "%s: %s: %s" % (charset, field[:30].decode("ascii"), what), charset, sweep_letter(spoiled)
-        if codec != "utf-8" and charset not in SWEEP_LABELS and (codec == charset or codec not in SWEEP_TEXTS):
-            every = every_character(codec)
-            yield "%s: every character" % charset, charset, sweep_letter(
-                b"Subject: " + "\r\n ".join(words_of(every, charset, 12)).encode("ascii"))
-
-
-def sweep_letter(field):
-    """A letter of the field: a subject, or a part of a file named so."""
-    if field.startswith(b"Subject:"):
-        return letter().replace(b"Subject: x", field)
-    return letter(body=with_parts(field.decode("ascii")))
+                yield "%s: %s: %s" % (os.path.basename(path), field[:40].decode("ascii", "replace"), what), spoiled
+    # every label Python's codecs know: one label of each codec swept byte by byte (its subjects only
+    # where its characters take more than one byte), the other labels whole and with a few bytes
+    # spoiled
+    swept = set()
+    for label in mail_charsets.every_label():
+        codec = mail_charsets.codec_of(label)
+        if codec in ("undefined", "idna", "punycode"):
+            continue
+        every = 1 if codec not in swept else 5
+        swept.add(codec)
+        try:
+            fields = list(label_fields(label, codec, every))
+        except (UnicodeError, LookupError):
+            continue
+        single_byte = len(sample(codec).encode(codec)) == len(sample(codec))
+        for field in fields:
+            subject = field.startswith(b"Subject:")
+            if subject and every > 1 and b"?Q?" in field:
+                continue
+            yield "%s: %s" % (label, field[:30].decode("ascii")), field
+            for what, spoiled in spoiled_fields(field):
+                if subject and (every > 1 or (single_byte and not what.startswith("byte 3 "))):
+                    continue
+                if subject and b"?Q?" in field and not what.startswith("cut"):
+                    continue
+                if every == 1 or what.startswith("byte 3 ") or what.startswith("cut"):
+                    yield "%s: %s: %s" % (label, field[:30].decode("ascii"), what), spoiled
 
 
 def sweep(folder, letters):
+    """Writes <folder>/s<n>.eml: letters of a subject of the sweep, or of parts each named by one of
+    its fields (a part of only a disposition is an application/octet-stream); and
+    <folder>/sweep.json: a list of {"file", "subject": reading} or {"file", "names": [reading...]},
+    each reading {"shape", "text", "exact"} ("exact": false where Python's reading has U+FFFD for
+    bytes ours guesses, null where Python's incremental decoder breaks on the words)."""
     table = []
-    for n, (shape, charset, raw) in enumerate(sweep_shapes(letters)):
-        name = "s%d.eml" % n
-        with open(os.path.join(folder, name), "wb") as out:
+    names = []
+
+    def write(raw, row):
+        row["file"] = "s%d.eml" % len(table)
+        with open(os.path.join(folder, row["file"]), "wb") as out:
             out.write(raw)
-        try:
-            subject, sender, files = read_back(raw)
-        except Exception:  # (Python's own reading breaks on a few spoiled ISO-2022 values)
-            subject, files = "=?", []
-        if "=?" in subject or any("=?" in name for name in files):
-            # Python left a word it could not read as it was written: it read nothing there
-            table.append({"shape": shape, "charset": charset, "file": name, "unread": True})
+        table.append(row)
+
+    def write_names():
+        parts = [field.decode("ascii") if field.lower().startswith(b"content-type:") else
+                 "Content-Type: application/octet-stream\r\n" + field.decode("ascii") for field, _ in names]
+        write(letter(body=with_parts(*parts)), {"names": [row for _, row in names]})
+        names.clear()
+
+    for shape, field in sweep_fields(letters):
+        if field.lower().startswith(b"subject:"):
+            text, exact = subject_reading(field)
+            write(letter().replace(b"Subject: x", field), {"subject": {"shape": shape, "text": text, "exact": exact}})
             continue
-        table.append({"shape": shape, "charset": charset, "file": name, "subject": subject, "from": sender,
-                      "files": files})
+        read = name_reading(field)
+        text, exact = read if read else ("", True)
+        names.append((field, {"shape": shape, "text": text, "exact": exact}))
+        if len(names) == 50:
+            write_names()
+    if names:
+        write_names()
     # (escaped: a U+FEFF written as it is would be lost to the reader of the JSON)
     with open(os.path.join(folder, "sweep.json"), "w", encoding="ascii") as out:
         json.dump(table, out, ensure_ascii=True)
 
 
+def body_parts(every):
+    """Texts in each codec's charset: a sample text whole, with one byte spoiled (each `every`-th in
+    turn), cut inside its last character, with a NUL in it and after a U+FEFF; and the labels of the
+    codec's other names, whole."""
+    codecs_seen = {}
+    for label in mail_charsets.every_label():
+        codecs_seen.setdefault(mail_charsets.codec_of(label), []).append(label)
+    for codec, labels in sorted(codecs_seen.items()):
+        if codec in ("undefined", "idna", "punycode"):
+            continue
+        try:
+            text = sample(codec, 60)
+            data = text.encode(codec)
+        except (UnicodeError, LookupError):
+            continue
+        label = labels[0]
+        yield label, "whole", data
+        yield label, "nul", data[:len(data) // 2] + b"\x00" + data[len(data) // 2:]
+        try:
+            yield label, "a byte-order mark first", ("\ufeff" + text).encode(codec)
+        except UnicodeError:
+            pass
+        for what, spoiled in spoiled_variants(data, codec, every):
+            yield label, what, spoiled
+        for other in labels[1:]:
+            yield other, "whole", data
+
+
+def exhaustive_parts():
+    """Every sequence of one and two bytes (the second after a first above 0x7F), each followed by
+    'A', in each codec the module reads, and its longer sequences: what each reads is read so, and
+    what it does not convert is replaced as Python replaces it."""
+    pairs = b"".join(bytes([a, b]) + b"A" for a in range(0x80, 0x100) for b in range(0x100))
+    singles = bytes(range(0x100))
+    euc = b"".join(bytes([0x8F, a, b]) + b"A" for a in range(0xA1, 0xFF) for b in range(0xA1, 0xFF))
+    four = b"".join(bytes([a, b, c, d]) + b"A" for a in range(0x81, 0x85) for b in range(0x30, 0x3A)
+                    for c in range(0x81, 0xFF) for d in range(0x30, 0x3A))
+    four += b"".join(bytes([a, b, c, d]) for a in range(0x80, 0x100, 3) for b in range(0x2F, 0x3B, 2)
+                     for c in range(0x80, 0x100, 5) for d in (0x2F, 0x30, 0x39, 0x3A))
+    codecs_seen = set()
+    for label in mail_charsets.every_label():
+        codec = mail_charsets.codec_of(label)
+        if codec in codecs_seen or mail_charsets.guessed(label):
+            continue
+        codecs_seen.add(codec)
+        yield label, "singles", singles
+        if len(sample(codec).encode(codec)) != len(sample(codec)):
+            yield label, "pairs", pairs
+        if codec.startswith("euc_j"):
+            yield label, "three bytes", euc
+        if codec in ("gb18030", "gbk", "gb2312"):
+            yield label, "four bytes", four
+        if codec.startswith("iso2022") or codec == "hz":
+            for escape in (b"\x1b$B", b"\x1b$@", b"\x1b$A", b"\x1b$(C", b"\x1b$(D", b"\x1b$(O", b"\x1b$(P",
+                           b"\x1b$(Q", b"\x1b$)C\x0e", b"\x1b(I", b"\x1b(J", b"~{"):
+                yield label, "pairs after %r" % escape, escape + b"".join(
+                    bytes([a, b]) for a in range(0x20, 0x80, 1) for b in range(0x20, 0x80, 3))
+
+
+def bodies(folder):
+    """Writes <folder>/b<n>.eml, letters of many text parts (each base64, its label its charset),
+    and <folder>/bodies.json: a list of {"file", "parts": [{"shape", "text", "exact"}...]}."""
+    table = []
+    parts = [(label, what, data) for label, what, data in body_parts(3)]
+    parts += list(exhaustive_parts())
+    for n in range(0, len(parts), 60):
+        batch = parts[n:n + 60]
+        body = b"Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n"
+        rows = []
+        for label, what, data in batch:
+            body += b"--B\r\nContent-Type: text/plain; charset=\"" + label.encode("ascii") + \
+                b"\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + \
+                base64.encodebytes(data).replace(b"\n", b"\r\n")
+            read = mail_charsets.decode(data, label)
+            rows.append({"shape": "%s: %s" % (label, what),
+                         "text": read[0] if read else data.decode("ascii", "replace"), "exact": read is not None})
+        body += b"--B--\r\n"
+        name = "b%d.eml" % len(table)
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(letter(body=body))
+        table.append({"file": name, "parts": rows})
+    with open(os.path.join(folder, "bodies.json"), "w", encoding="ascii") as out:
+        json.dump(table, out, ensure_ascii=True)
+
+
 def main():
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     if sys.argv[1] == "--sweep":
         sweep(sys.argv[2], sys.argv[3:])
+        return
+    if sys.argv[1] == "--bodies":
+        bodies(sys.argv[2])
         return
     folder = sys.argv[1]
     table = []

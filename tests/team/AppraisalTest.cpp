@@ -15,15 +15,17 @@ const QString kNoSeller = QString::fromUtf16(kNoSellerName);
 class AppraisalTest : public TeamTest
 {
 protected:
+    // A deal of `price` of which `owed` is still to be received.
     static void Deal(const QString& seller, const QString& done, double price, int paid, double owed,
                      int customer = 1, int contractNeed = 0, int contractStatus = 0)
     {
-        ASSERT_EQ(g_localDb.ExecSql(
-                      QStringLiteral("insert into transactionlog (seller, donetime, doneprice, ispaid, "
-                                     "yingshouprice, customerid, contactneed, contactstatus) "
-                                     "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {seller, done, price, paid, owed, customer, contractNeed, contractStatus}),
-                  1);
+        ASSERT_EQ(
+            g_localDb.ExecSql(
+                QStringLiteral("insert into transactionlog (seller, donetime, doneprice, ispaid, "
+                               "areadyrecvprice, yingshouprice, customerid, contactneed, contactstatus) "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {seller, done, price, paid, price - owed, owed, customer, contractNeed, contractStatus}),
+            1);
     }
     static void Contact(const QString& member, const QString& added, const QString& contacted)
     {

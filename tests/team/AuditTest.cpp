@@ -519,6 +519,25 @@ TEST_F(AuditFilePageTest, PicturesShowAsPicturesAndOtherFilesGoToTheDesktop)
     EXPECT_TRUE(page.Browser()->toPlainText().isEmpty());
 }
 
+TEST_F(AuditFilePageTest, ANameThatDrawsNothingIsShownMarkedAndPreviewedByItsVeryName)
+{
+    // stored by an earlier version: a Windows name read in the wrong code page
+    const QString name = QStringLiteral("合同") + QChar(0x0096) + QStringLiteral("终稿.txt");
+    ASSERT_TRUE(WriteAll(s_server->Root() + QStringLiteral("/合同管理/") + name, "stored before"));
+    CAuditPageFiles page;
+    page.record.filename = name;
+    page.record.filetype = QStringLiteral("合同管理");
+    page.ShowRecord();
+    QStringList shown;
+    for (const QLineEdit* edit : page.findChildren<QLineEdit*>())
+        shown << edit->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("合同‹U+0096›终稿.txt"))) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(name));
+    ASSERT_TRUE(Preview(page));
+    EXPECT_EQ(page.previewError, QString());
+    EXPECT_TRUE(page.Browser()->toPlainText().contains(QStringLiteral("stored before")));
+}
+
 TEST_F(AuditFilePageTest, APlainTextShowsItsTagsAsText)
 {
     ASSERT_TRUE(WriteAll(s_server->Root() + QStringLiteral("/合同管理/tags.txt"), "<b>x</b> & <i>y"));

@@ -178,6 +178,12 @@ bool CFileStore::ParseFile(const QByteArray& folderWire, const QByteArray& nameW
     return true;
 }
 
+bool CFileStore::ParseNewFile(const QByteArray& folderWire, const QByteArray& nameWire, StoredName* out)
+{
+    QString name;
+    return FromGbkSuperset(nameWire, &name) && IsNewRemoteName(name) && ParseFile(folderWire, nameWire, out);
+}
+
 CFd CFileStore::OpenFolder(const QList<QByteArray>& parts, bool create) const
 {
     CFd folder(::fcntl(m_rootFd.Get(), F_DUPFD_CLOEXEC, 0));

@@ -80,9 +80,12 @@ public:
     Prepared Prepare();
     QString Root() const { return m_root; }
 
-    // A client's folder, or folder and name; false when either is not acceptable.
+    // A client's folder, or folder and name; false when either is not acceptable. Any name a file
+    // may be stored under is (IsSafeRemoteName), whatever it holds: a file stored before is reached by
+    // its very name. A new file's name holds no control character either (IsNewRemoteName).
     static bool ParseFolder(const QByteArray& folderWire, StoredName* out);
     static bool ParseFile(const QByteArray& folderWire, const QByteArray& nameWire, StoredName* out);
+    static bool ParseNewFile(const QByteArray& folderWire, const QByteArray& nameWire, StoredName* out);
 
     enum class Place
     {

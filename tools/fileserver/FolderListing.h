@@ -19,8 +19,9 @@
 // entry is about to be sent, and its entry tells what the file is then.
 // A listing holds the local names of the files it counted and nothing more for each, and shares
 // them with the other listings of the folder while it stays as it is (CChosenNames): many clients
-// may list a large folder at the same time. Names a client could not ask for again (no text in
-// UTF-8, too long for the wire, not a safe name) are not listed: the listing ends with one more
+// may list a large folder at the same time. Every name a client can ask for again is listed, whatever
+// it holds (a control character, a byte-order mark); those it could not (no text in UTF-8, too long
+// for the wire, a separator in it, "." or "..") are not: the listing ends with one more
 // entry that says how many files it left out so (PutLeftOutEntry), when it left any out. A listing
 // that takes every place says whether it cut names there (PutListingEnd).
 // The count goes out before the entries: a file that goes (or stops being a plain file) after it

@@ -274,7 +274,7 @@ bool CSession::HandleUpload(const FileServerPacket& request)
     StoredName target;
     // Empty files are not kept, nor files too large to be served: an upload of one is refused like
     // one that cannot be written, before any room is set aside for it.
-    if (!CFileStore::ParseFile(request.folder, request.name, &target) || request.dataLength == 0 ||
+    if (!CFileStore::ParseNewFile(request.folder, request.name, &target) || request.dataLength == 0 ||
         request.dataLength > kFileServerLargestFile)
         return SendCode(Code::WriteFailed);
     switch (m_store.Look(target)) {

@@ -183,7 +183,7 @@ void CDialogFileManage::Refill()
 {
     fileList->DeleteAllItems();
     for (const QString& name : names)
-        fileList->InsertItem(fileList->GetItemCount(), name);
+        fileList->InsertItem(fileList->GetItemCount(), VisibleFileName(name));
 }
 
 void CDialogFileManage::OnShowPictures()
@@ -254,11 +254,11 @@ void CDialogFileManage::OnDelete()
         }
         const QString copy = QDir(localFolder).filePath(name);
         if (QFile::exists(copy) && !QFile::remove(copy))
-            ShowMessage(QStringLiteral("本地文件%1无法删除").arg(copy));
+            ShowMessage(QStringLiteral("本地文件%1无法删除").arg(VisibleFileName(copy)));
         names.removeAll(name);
         Refill();
     };
-    SetBusy(QStringLiteral("正在删除%1…").arg(name));
+    SetBusy(QStringLiteral("正在删除%1…").arg(VisibleFileName(name)));
     m_worker->Start([folder = serverFolder, name, result](const std::atomic_bool& cancel) {
         *result = g_fileServer.Delete(folder, name, &cancel);
     });

@@ -82,7 +82,8 @@ void CFileBatchDialog::SetBusy(bool busy)
 
 void CFileBatchDialog::AddFileRow(const QString& name, const QString& type, const QString& customer)
 {
-    const int row = fileList->InsertItem(fileList->GetItemCount(), name);
+    // a name shows every character it holds, one that draws nothing as a mark
+    const int row = fileList->InsertItem(fileList->GetItemCount(), VisibleFileName(name));
     fileList->SetItemText(row, 1, type);
     fileList->SetItemText(row, 2, customer);
 }

@@ -71,7 +71,7 @@ void FillFileList(CStripeListCtrl* list, const std::vector<FileInfo>& files)
     list->DeleteAllItems();
     for (size_t i = 0; i < files.size(); ++i) {
         const FileInfo& f = files[i];
-        const int row = list->InsertItem(int(i), f.filename);
+        const int row = list->InsertItem(int(i), VisibleFileName(f.filename));
         list->SetItemText(row, 1, f.filetype);
         list->SetItemText(row, 2, f.customercomp);
         list->SetItemText(row, 3, FileRightText(f.fileright));
@@ -201,7 +201,7 @@ void OpenStoredFile(const FileInfo& stored, CWorkerThread* fetch)
         return;
     }
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        ShowMessage(QStringLiteral("创建文件夹%1失败").arg(QFileInfo(path).absolutePath()));
+        ShowMessage(QStringLiteral("创建文件夹%1失败").arg(VisibleFileName(QFileInfo(path).absolutePath())));
         return;
     }
     // the comparison and the download both talk to the server: both run on the worker
@@ -244,5 +244,5 @@ void OpenStoredFile(const FileInfo& stored, CWorkerThread* fetch)
     QFile::setPermissions(path, QFile::permissions(path) &
                                     ~(QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther));
     if (!ShellOpenUrl(QUrl::fromLocalFile(path).toString()))
-        ShowMessage(QStringLiteral("没有可以打开文件%1的程序").arg(file.filename));
+        ShowMessage(QStringLiteral("没有可以打开文件%1的程序").arg(VisibleFileName(file.filename)));
 }

@@ -7,6 +7,7 @@
 #include "data/RowTables.h"
 #include "data/SharedHelpers.h"
 #include "platform/Clock.h"
+#include "platform/fileserver/FileServerTexts.h"
 #include "team/AuditRecords.h"
 
 SqlCondition VisibleFilesCondition()
@@ -140,6 +141,6 @@ bool SubmitFilesForAudit(const std::vector<FileInfo>& files, const QString& audi
 {
     std::vector<AuditItem> items;
     for (const FileInfo& f : files)
-        items.push_back({f.filemanageid, f.filename});
+        items.push_back({f.filemanageid, VisibleFileName(f.filename)}); // the name as messages show it
     return SubmitForAudit(AuditFile, items, auditor, error);
 }

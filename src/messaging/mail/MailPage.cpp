@@ -114,7 +114,7 @@ QString NumberedName(const QString& name, int n)
 class CNamedPictures
 {
 public:
-    CNamedPictures(const ParsedMail& mail, const QDir& folder, const std::atomic_bool* cancel)
+    CNamedPictures(const ParsedMail& mail, const QString& folder, const std::atomic_bool* cancel)
         : m_mail(mail), m_folder(folder), m_cancel(cancel)
     {
         for (size_t i = 0; i < mail.parts.size(); ++i) {
@@ -156,7 +156,7 @@ public:
         if (!suffix.isEmpty() && !(m_cancel && m_cancel->load())) {
             const QByteArray& data = m_mail.parts[m_parts.value(id)].data;
             name = QStringLiteral("cid-%1.%2").arg(++m_written).arg(suffix);
-            QFile file(m_folder.filePath(name));
+            QFile file(FileInFolder(m_folder, name));
             if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
                 m_failed = true;
                 name.clear();
@@ -171,7 +171,7 @@ public:
     {
         for (auto file = m_files.constBegin(); file != m_files.constEnd(); ++file) {
             if (!file->isEmpty() && !placed.contains(file.key()))
-                m_folder.remove(*file);
+                QFile::remove(FileInFolder(m_folder, *file));
         }
     }
 
@@ -187,7 +187,7 @@ public:
 
 private:
     const ParsedMail& m_mail;
-    QDir m_folder;
+    QString m_folder;
     const std::atomic_bool* m_cancel;
     QHash<QString, size_t> m_parts;     // content id -> part
     QHash<QString, QString> m_suffixes; // content id -> the extension of its picture, empty for none
@@ -453,7 +453,7 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
     for (const QString& old : dir.entryList({QStringLiteral("cid-*")}, QDir::Files))
         dir.remove(old);
 
-    CNamedPictures named(mail, dir, cancel);
+    CNamedPictures named(mail, dir.absolutePath(), cancel);
 
     // Everything written on the page counts against the bounds of one page: the first line, whose
     // room is kept first (it is written last: it names what the texts leave listed), then each
@@ -547,7 +547,6 @@ bool WriteMessagePage(const QString& folder, const ParsedMail& mail, std::vector
 bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed, QStringList* saved,
                      QString* error, const std::atomic_bool* cancel, const std::function<void(int)>& progress)
 {
-    const QDir dir(folder);
     // a temporary file is private to its owner; a saved part is the user's, as any file he makes
     const mode_t mode = NewFileMode();
     QStringList failed;
@@ -559,7 +558,7 @@ bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed,
         }
         const MailPart& part = listed[i];
         const QString name = AttachmentFileName(part, int(i));
-        QTemporaryFile temporary(dir.filePath(QStringLiteral(".pelto-attachment-XXXXXX")));
+        QTemporaryFile temporary(FileInFolder(folder, QStringLiteral(".pelto-attachment-XXXXXX")));
         bool placed = false;
         QString target = name;
         if (temporary.open() && ::fchmod(temporary.handle(), mode) == 0 &&
@@ -568,10 +567,10 @@ bool SaveAttachments(const QString& folder, const std::vector<MailPart>& listed,
             // rename never replaces: a taken name moves on to the next number
             int n = nextNumber.value(name, 2);
             while (!placed) {
-                placed = QFile::rename(temporary.fileName(), dir.filePath(target));
+                placed = QFile::rename(temporary.fileName(), FileInFolder(folder, target));
                 if (placed)
                     temporary.setAutoRemove(false);
-                else if (QFileInfo::exists(dir.filePath(target)))
+                else if (QFileInfo::exists(FileInFolder(folder, target)))
                     target = NumberedName(name, n++);
                 else
                     break;

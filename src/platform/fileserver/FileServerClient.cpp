@@ -22,7 +22,7 @@ namespace Code = FileServerCode;
 
 QString FileExistsText(const QString& name)
 {
-    return QStringLiteral("文件: %1已经存在").arg(name);
+    return QStringLiteral("文件: %1已经存在").arg(VisibleFileName(name));
 }
 
 QString SendFailedText(int error)
@@ -209,13 +209,14 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
         return Fail(refused, false);
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("打开文件: %1失败").arg(localPath), false);
+        return Fail(QStringLiteral("打开文件: %1失败").arg(VisibleFileName(localPath)), false);
     const quint64 size = static_cast<quint64>(file.size());
     if (size == 0)
         return Fail(QStringLiteral("文件大小为0"), false);
     // A file the server could never give back is not sent at all.
     if (size > kFileServerLargestFile)
-        return Fail(QStringLiteral("文件: %1太大（4GB或以上），不能上传").arg(remoteName), false);
+        return Fail(QStringLiteral("文件: %1太大（4GB或以上），不能上传").arg(VisibleFileName(remoteName)),
+                    false);
     QString error;
     if (!EnsureConnected(&error, cancel))
         return Fail(error, false);
@@ -258,7 +259,7 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
         packet.data = file.read(length);
         if (packet.data.size() != length) {
             SendAllBytes(m_socket, FileServerAck{Code::ReadFailed}.Encode(), m_timeouts.transferStallMs);
-            return Fail(QStringLiteral("%1, 文件操作异常").arg(localPath), false);
+            return Fail(QStringLiteral("%1, 文件操作异常").arg(VisibleFileName(localPath)), false);
         }
         packet.dataLength = static_cast<quint64>(length);
         if (!SendAllBytes(m_socket, packet.Encode(), m_timeouts.transferStallMs))
@@ -376,7 +377,7 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
             continue;
         }
         if (command == Code::ServerReadFailed) {
-            const QString failed = QStringLiteral("服务端下载文件: %1失败").arg(localPath);
+            const QString failed = QStringLiteral("服务端下载文件: %1失败").arg(VisibleFileName(localPath));
             if (GoneFromServer(folder, name, cancel))
                 return {false, failed + QStringLiteral("，服务端已没有该文件"), true};
             return Fail(failed, false);
@@ -406,16 +407,16 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
         if (first) {
             received = 0;
             if (!local.Create())
-                return refuseLocal(QStringLiteral("创建文件: %1失败").arg(localPath));
+                return refuseLocal(QStringLiteral("创建文件: %1失败").arg(VisibleFileName(localPath)));
         } else if (!local.IsOpen()) {
-            return refuseLocal(QStringLiteral("打开文件: %1失败").arg(localPath));
+            return refuseLocal(QStringLiteral("打开文件: %1失败").arg(VisibleFileName(localPath)));
         }
         if (!local.Append(packet.data)) {
             if (command == Code::DownloadWhole)
                 return refuseLocal(QStringLiteral("创建文件失败异常"));
             if (command == Code::DownloadMore)
                 return refuseLocal(QStringLiteral("写文件失败异常"));
-            return refuseLocal(QStringLiteral("写文件: %1异常").arg(localPath));
+            return refuseLocal(QStringLiteral("写文件: %1异常").arg(VisibleFileName(localPath)));
         }
         received += packet.dataLength;
         if (announcedKnown() && (received > announced || (last && received != announced)))
@@ -431,9 +432,9 @@ FileServerResult CFileServerClient::Download(const QString& folder, const QStrin
         case CDownloadFile::CommitResult::Ok:
             break;
         case CDownloadFile::CommitResult::Exists:
-            return refuseLocal(QStringLiteral("创建文件: %1失败").arg(localPath));
+            return refuseLocal(QStringLiteral("创建文件: %1失败").arg(VisibleFileName(localPath)));
         case CDownloadFile::CommitResult::Failed:
-            return refuseLocal(QStringLiteral("写文件: %1异常").arg(localPath));
+            return refuseLocal(QStringLiteral("写文件: %1异常").arg(VisibleFileName(localPath)));
         }
         // The file is in place; a lost acknowledgement does not undo it.
         if (!SendAllBytes(m_socket, FileServerAck{Code::DownloadDone}.Encode(), m_timeouts.transferStallMs))
@@ -499,7 +500,10 @@ bool CFileServerClient::GoneFromServer(const QString& folder, const QString& nam
 {
     std::vector<RemoteFileEntry> entries;
     const FileServerResult listed = ListFolderLocked(folder, &entries, cancel);
-    if (!listed.ok || listed.full)
+    // Only a whole listing tells that a name is not there: past a cut, or among the files a server
+    // left out for their names (one of another version may leave out names it is asked for), the
+    // file may well be there still.
+    if (!listed.ok || listed.full || listed.leftOut > 0)
         return false;
     return std::none_of(entries.cbegin(), entries.cend(),
                         [&name](const RemoteFileEntry& e) { return e.name == name; });

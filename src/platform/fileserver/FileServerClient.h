@@ -19,8 +19,9 @@ struct FileServerResult
     bool ok = false;
     QString message;
     // The server no longer has the file that a download or a delete named: it refused the file,
-    // and a listing of its folder made right then does not name it. A delete of such a file is
-    // done; a download is not, and its message says that the file is gone.
+    // and a listing of its folder made right then names every file the folder holds (it is neither
+    // cut nor leaves files out) but not this one. A delete of such a file is done; a download is
+    // not, and its message says that the file is gone.
     bool gone = false;
     // A listing the server cut at the most entries one carries (kFolderListMost): the folder holds
     // more files, past the ones named. A server that does not say whether it cut a listing that
@@ -80,7 +81,8 @@ FileServerEndpoint ReadFileServerEndpoint();
 // Remote folders keep the designed backslashes ("\BillInfo\PayRecord_3"); names and folders go
 // on the wire in GBK's superset (GB18030 that keeps GBK's bytes). A name with a separator or "..",
 // and a name or folder longer than 255 bytes on the wire, is refused before anything is sent,
-// with a message that says why.
+// with a message that says why; so is the name of a new upload that holds a control character.
+// A name the server lists (a control character in it or not) is fetched and deleted as itself.
 // Progress callbacks run on the caller's thread while the exchange holds the client: they must
 // not call the client themselves (a worker forwards the value through a queued signal).
 class CFileServerClient
@@ -158,7 +160,7 @@ private:
     FileServerResult ListFolderLocked(const QString& folder, std::vector<RemoteFileEntry>* entries,
                                       const std::atomic_bool* cancel);
     // Whether a listing of the folder made now shows that the server no longer has `name`: the
-    // folder is listed whole (not cut) and the name is not in it.
+    // folder is listed whole (not cut, no file left out) and the name is not in it.
     bool GoneFromServer(const QString& folder, const QString& name, const std::atomic_bool* cancel);
 
     mutable std::mutex m_mutex;

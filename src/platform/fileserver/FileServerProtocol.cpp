@@ -189,9 +189,13 @@ QString TooLongFault()
     return QStringLiteral("太长，超过了%1字节").arg(kFileServerTextField - 1);
 }
 
-} // namespace
+QString UntravelledFault()
+{
+    return QStringLiteral("含有文件服务器不能传送的字符");
+}
 
-QString RemoteNameFault(const QString& name)
+// The fault of a name; controls: whether a control character is one.
+QString NameFault(const QString& name, bool controls)
 {
     if (name.isEmpty())
         return QStringLiteral("为空");
@@ -200,8 +204,11 @@ QString RemoteNameFault(const QString& name)
     for (const QChar c : name) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
             return QStringLiteral("含有“\\”或“/”");
-        if (IsControlCharacter(c.unicode()))
-            return QStringLiteral("含有控制字符");
+        // a NUL would end the name on the wire, which would then name another file
+        if (c.unicode() == 0)
+            return UntravelledFault();
+        if (controls && IsControlCharacter(c.unicode()))
+            return QStringLiteral("含有控制字符 ") + CodePointText(c.unicode());
     }
     // Most names are told to travel and to fit from their UTF-8 alone; the others are converted.
     if (name.isValidUtf16() &&
@@ -209,8 +216,21 @@ QString RemoteNameFault(const QString& name)
         return {};
     QByteArray wire;
     if (!ToGbkSuperset(name, &wire))
-        return QStringLiteral("含有文件服务器不能传送的字符");
+        return UntravelledFault();
     return TooLongFault();
+}
+
+} // namespace
+
+QString CodePointText(char32_t c)
+{
+    return QStringLiteral("U+") +
+           QString::number(quint32(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+QString RemoteNameFault(const QString& name)
+{
+    return NameFault(name, false);
 }
 
 bool IsSafeRemoteName(const QString& name)
@@ -218,19 +238,24 @@ bool IsSafeRemoteName(const QString& name)
     return RemoteNameFault(name).isEmpty();
 }
 
+QString NewRemoteNameFault(const QString& name)
+{
+    return NameFault(name, true);
+}
+
+bool IsNewRemoteName(const QString& name)
+{
+    return NewRemoteNameFault(name).isEmpty();
+}
+
 bool IsSafeRemoteNameUtf8(const char* utf8)
 {
     const std::string_view name(utf8);
     if (name.empty() || name == "." || name == "..")
         return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if (byte == '/' || byte == '\\' || byte < 0x20 || byte == 0x7f)
-            return false;
-        // U+0080 to U+009F are C2 80 to C2 9F
-        if (byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9f)
-            return false;
-    }
+    // '/' and '\\' are bytes of no other character in UTF-8
+    if (name.find_first_of("/\\") != std::string_view::npos)
+        return false;
     return CGbkSupersetConverter::ForThisThread().Fits(name, kFileServerTextField - 1);
 }
 

@@ -137,12 +137,20 @@ void PutU16(char* to, quint16 value);
 quint32 GetU32(const char* from);
 quint16 GetU16(const char* from);
 
-// Why a name (a file's, or a folder's part) may not travel on the wire and be stored: it is empty,
-// "." or "..", holds a separator ('/' or '\\') or a control character (U+0000 to U+001F, U+007F to
-// U+009F), holds a character the wire cannot carry, or takes more than 255 bytes on the wire. Empty
-// when it may.
+// "U+0085": how a character is named where it cannot be shown.
+QString CodePointText(char32_t c);
+
+// Why a name (a file's, or a folder's part) may not name a file on the server, stored before or new:
+// it is empty, "." or "..", holds a separator ('/' or '\\') or U+0000, holds a character the wire
+// cannot carry, or takes more than 255 bytes on the wire. Empty when it may: whatever else it holds
+// (control characters, a byte-order mark), a file stored under it is listed, fetched and deleted by
+// that very name, and the server acts on that one file alone.
 QString RemoteNameFault(const QString& name);
 bool IsSafeRemoteName(const QString& name);
+// Why a name may not be given to a file that goes up now: the faults above, or a control character
+// (U+0001 to U+001F, U+007F to U+009F), named by its code point ("含有控制字符 U+0085"). Empty when it may.
+QString NewRemoteNameFault(const QString& name);
+bool IsNewRemoteName(const QString& name);
 // Whether a name on the server's disk (NUL-ended bytes, UTF-8 or not) is one a client can ask for
 // again: the text its UTF-8 holds is one IsSafeRemoteName takes. Told from the bytes for most names,
 // without converting them.
@@ -153,8 +161,9 @@ bool IsSafeRemoteNameUtf8(const char* utf8);
 // too many, though they fit the field).
 bool FitsServerNameLimit(const QString& name);
 // A server folder: parts separated by '\' or '/' (empty parts skipped, so "\BillInfo\X" is
-// fine), each part a safe name, at most 255 bytes in all on the wire. The empty folder is the
-// server's top folder. The fault names the part at fault (the whole folder when it is too long).
+// fine), each part a safe name (one a folder stored before may have), at most 255 bytes in all on
+// the wire. The empty folder is the server's top folder. The fault names the part at fault (the
+// whole folder when it is too long).
 QString RemoteFolderFault(const QString& folder, QString* part);
 bool IsSafeRemoteFolder(const QString& folder);
 // The parts of a safe folder, in order.

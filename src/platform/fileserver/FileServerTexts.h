@@ -5,6 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+// The text a file's name is shown by, wherever it is shown (lists, dialogs, messages): a character
+// that draws nothing, or nothing of its own (controls, format characters such as U+FEFF and U+200B,
+// blanks other than the plain and the ideographic one, private-use and unassigned characters, a blank
+// at either end), is shown as its code point in a mark, "‹U+FEFF›", and so is the mark's own opening
+// character; every other character as itself. So two names that differ are seen to differ.
+QString VisibleFileName(const QString& name);
+
 // Names one to a line, as a message box that fits the screen shows them: past the first `most`,
 // the rest are left out and all are counted ("……共N个").
 QString NamesAtMost(const QStringList& names, qsizetype most);
@@ -20,8 +27,8 @@ QString FolderListingRefusedText();
 // "文件夹名无效: …（why）"); empty when they can.
 QString InvalidRemoteFolderText(const QString& folder);
 QString InvalidRemoteNameText(const QString& folder, const QString& name);
-// Why a file of this name cannot go up into the folder (too long for the server to store, or
-// unable to travel); empty when it can.
+// Why a file of this name cannot go up into the folder (too long for the server to store, unable to
+// travel, or holding a control character); empty when it can.
 QString UploadRefusal(const QString& folder, const QString& name);
 // The local files of `paths` whose names can go up; the others are named with their reasons in
 // *refused, a message that fits the screen (left empty when every name can go up).

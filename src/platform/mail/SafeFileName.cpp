@@ -1,5 +1,7 @@
 #include "platform/mail/SafeFileName.h"
 
+#include <QDir>
+
 namespace {
 
 constexpr qsizetype kMaxNameBytes = 255;
@@ -40,4 +42,13 @@ QString SafeFileComponent(const QString& name, const QString& fallback)
     while (!stem.isEmpty() && (stem + extension).toUtf8().size() > kMaxNameBytes)
         stem.chop(stem.size() >= 2 && stem.at(stem.size() - 1).isLowSurrogate() ? 2 : 1);
     return stem + extension;
+}
+
+QString FileInFolder(const QString& folder, const QString& name)
+{
+    QString path =
+        folder.startsWith(QLatin1Char('/')) ? folder : QDir::currentPath() + QLatin1Char('/') + folder;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + name;
 }

@@ -1,145 +1,81 @@
 #include "platform/mailmodule/MailCharsets.h"
 
 #include "platform/TextCodec.h"
+#include "platform/mailmodule/CharsetDecoders.h"
+#include "platform/mailmodule/PythonCharsets.h"
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
-
-// One charset: how its bytes are read, the iconv charset that reads them as Python's codec of its
-// label does and the supersets (the Windows code pages real programs write under the label) that
-// read what it does not, and its names as Python's codecs know them (encodings.aliases), each
-// normalized (NormalizedLabel), with a few labels real programs write that Python does not know.
-struct MailCharset
-{
-    enum class Reading
-    {
-        Utf8,
-        Iconv,
-        Big5,  // code page 950, Big5's extension read as Big5 writers mean it (Big5Character)
-        EucKr, // its syllables written as four jamo too (HangulMadeUp)
-    };
-    Reading reading;
-    const char* charset;
-    std::array<const char*, 2> supersets;
-    const char* names;
-};
 
 namespace {
 
-using Reading = MailCharset::Reading;
+// What a label means: the codec Python's codecs (and its email package) give it, read in the
+// Windows code page the programs that write the label use where that code page holds more, then
+// in the supersets listed after it, at the places where those before them do not convert.
+struct MailReading
+{
+    const char* codec;
+    std::array<const char*, 3> codecs;
+};
+const MailReading kReadings[] = {
+    // Chinese: GB2312 and GBK as code page 936 (its euro sign at 0x80 as well), and GB18030 for
+    // what it lacks
+    {"gb2312", {"gbk", "gb18030", "cp936_80"}},
+    {"gbk", {"gbk", "gb18030", "cp936_80"}},
+    {"gb18030", {"gb18030", "cp936_80"}},
+    // Big5 as code page 950, and Hong Kong's characters
+    {"big5", {"cp950", "big5hkscs"}},
+    {"cp950", {"cp950", "big5hkscs"}},
+    {"big5hkscs", {"big5hkscs", "cp950"}},
+    // Japanese: Shift_JIS as code page 932; NEC's and IBM's rows of code page 932 in EUC-JP and
+    // ISO-2022-JP as Windows writes them (its code pages 51932 and 50221)
+    {"shift_jis", {"cp932"}},
+    {"shift_jis_2004", {"shift_jis_2004", "cp932"}},
+    {"shift_jisx0213", {"shift_jisx0213", "cp932"}},
+    {"euc_jp", {"euc_jp", "cp932_euc"}},
+    {"euc_jis_2004", {"euc_jis_2004", "cp932_euc"}},
+    {"euc_jisx0213", {"euc_jisx0213", "cp932_euc"}},
+    {"iso2022_jp", {"iso2022_jp", "cp932_jis"}},
+    {"iso2022_jp_1", {"iso2022_jp_1", "cp932_jis"}},
+    {"iso2022_jp_2", {"iso2022_jp_2", "cp932_jis"}},
+    {"iso2022_jp_2004", {"iso2022_jp_2004", "cp932_jis"}},
+    {"iso2022_jp_3", {"iso2022_jp_3", "cp932_jis"}},
+    {"iso2022_jp_ext", {"iso2022_jp_ext", "cp932_jis"}},
+    // Korean: EUC-KR as code page 949
+    {"euc_kr", {"euc_kr", "cp949"}},
+    // ISO-8859-1, -9 and -11 as Windows reads them: its code pages 1252, 1254 and 874 where they
+    // hold a character for a byte the ISO charset leaves to a control
+    {"iso8859_1", {"cp1252", "iso8859_1"}},
+    {"charmap", {"cp1252", "iso8859_1"}},
+    {"iso8859_9", {"cp1254", "iso8859_9"}},
+    {"iso8859_11", {"cp874", "iso8859_11"}},
+    {"tis_620", {"cp874", "tis_620"}},
+};
 
-const MailCharset kCharsets[] = {
-    {Reading::Utf8, nullptr, {}, "utf_8 cp65001 u8 utf utf8 utf8_ucs2 utf8_ucs4"},
-    {Reading::Iconv,
-     "GB2312",
-     {"CP936", "GB18030"},
-     "gb2312 chinese csiso58gb231280 euc_cn euccn eucgb2312_cn gb2312_1980 gb2312_80 iso_ir_58 "
-     "x_mac_simp_chinese gb_2312 gb_2312_80 csgb2312 x_euc_cn"},
-    {Reading::Iconv, "CP936", {"GB18030"}, "gbk 936 cp936 ms936 x_gbk windows_936"},
-    {Reading::Iconv, "GB18030", {"CP936"}, "gb18030 gb18030_2000"},
-    {Reading::Big5,
-     "CP950",
-     {"BIG5-HKSCS"},
-     "big5 big5_tw csbig5 x_mac_trad_chinese cp950 950 ms950 cn_big5 x_x_big5"},
-    {Reading::Iconv, "BIG5-HKSCS", {"CP950"}, "big5hkscs big5_hkscs hkscs"},
-    {Reading::Iconv,
-     "CP932",
-     {},
-     "shift_jis csshiftjis s_jis shiftjis sjis x_mac_japanese cp932 932 ms932 ms_kanji mskanji windows_31j "
-     "x_sjis"},
-    {Reading::Iconv, "EUC-JP", {"EUC-JP-MS"}, "euc_jp eucjp u_jis ujis x_euc_jp"},
-    {Reading::Iconv,
-     "ISO-2022-JP-2",
-     {},
-     "iso2022_jp csiso2022jp iso2022jp iso_2022_jp iso2022_jp_1 iso2022jp_1 iso_2022_jp_1 iso2022_jp_2 "
-     "iso2022jp_2 iso_2022_jp_2 iso2022_jp_ext iso2022jp_ext iso_2022_jp_ext"},
-    {Reading::Iconv,
-     "ISO-2022-JP-3",
-     {},
-     "iso2022_jp_3 iso2022jp_3 iso_2022_jp_3 iso2022_jp_2004 iso2022jp_2004 iso_2022_jp_2004"},
-    {Reading::Iconv,
-     "SHIFT_JISX0213",
-     {"CP932"},
-     "shift_jis_2004 s_jis_2004 shiftjis2004 sjis_2004 shift_jisx0213 s_jisx0213 shiftjisx0213 sjisx0213"},
-    {Reading::Iconv,
-     "EUC-JISX0213",
-     {"EUC-JP-MS"},
-     "euc_jis_2004 euc_jis2004 eucjis2004 jisx0213 euc_jisx0213 eucjisx0213"},
-    {Reading::EucKr,
-     "EUC-KR",
-     {"CP949"},
-     "euc_kr euckr korean ks_c_5601 ks_c_5601_1987 ks_x_1001 ksc5601 ksx1001 x_mac_korean"},
-    {Reading::Iconv, "CP949", {}, "cp949 949 ms949 uhc windows_949"},
-    {Reading::Iconv, "ISO-2022-KR", {}, "iso2022_kr csiso2022kr iso2022kr iso_2022_kr"},
-    {Reading::Iconv,
-     "ISO-8859-1",
-     {},
-     "latin_1 8859 cp819 csisolatin1 ibm819 iso8859 iso8859_1 iso_8859_1 iso_8859_1_1987 iso_ir_100 l1 latin "
-     "latin1"},
-    {Reading::Iconv,
-     "ISO-8859-2",
-     {},
-     "iso8859_2 csisolatin2 iso_8859_2 iso_8859_2_1987 iso_ir_101 l2 latin2"},
-    {Reading::Iconv,
-     "ISO-8859-3",
-     {},
-     "iso8859_3 csisolatin3 iso_8859_3 iso_8859_3_1988 iso_ir_109 l3 latin3"},
-    {Reading::Iconv,
-     "ISO-8859-4",
-     {},
-     "iso8859_4 csisolatin4 iso_8859_4 iso_8859_4_1988 iso_ir_110 l4 latin4"},
-    {Reading::Iconv,
-     "ISO-8859-5",
-     {},
-     "iso8859_5 csisolatincyrillic cyrillic iso_8859_5 iso_8859_5_1988 iso_ir_144"},
-    {Reading::Iconv,
-     "ISO-8859-6",
-     {},
-     "iso8859_6 arabic asmo_708 csisolatinarabic ecma_114 iso_8859_6 iso_8859_6_1987 iso_ir_127"},
-    {Reading::Iconv,
-     "ISO-8859-7",
-     {},
-     "iso8859_7 csisolatingreek ecma_118 elot_928 greek greek8 iso_8859_7 iso_8859_7_1987 iso_ir_126"},
-    {Reading::Iconv,
-     "ISO-8859-8",
-     {},
-     "iso8859_8 csisolatinhebrew hebrew iso_8859_8 iso_8859_8_1988 iso_ir_138"},
-    {Reading::Iconv,
-     "ISO-8859-9",
-     {},
-     "iso8859_9 csisolatin5 iso_8859_9 iso_8859_9_1989 iso_ir_148 l5 latin5"},
-    {Reading::Iconv,
-     "ISO-8859-10",
-     {},
-     "iso8859_10 csisolatin6 iso_8859_10 iso_8859_10_1992 iso_ir_157 l6 latin6"},
-    {Reading::Iconv,
-     "ISO-8859-11",
-     {},
-     "iso8859_11 iso_8859_11 iso_8859_11_2001 thai tis_620 iso_ir_166 tis620 tis_620_0 tis_620_2529_0 "
-     "tis_620_2529_1"},
-    {Reading::Iconv, "ISO-8859-13", {}, "iso8859_13 iso_8859_13 l7 latin7"},
-    {Reading::Iconv,
-     "ISO-8859-14",
-     {},
-     "iso8859_14 iso_8859_14 iso_8859_14_1998 iso_celtic iso_ir_199 l8 latin8"},
-    {Reading::Iconv, "ISO-8859-15", {}, "iso8859_15 iso_8859_15 l9 latin9"},
-    {Reading::Iconv, "ISO-8859-16", {}, "iso8859_16 iso_8859_16 iso_8859_16_2001 iso_ir_226 l10 latin10"},
-    {Reading::Iconv, "CP1250", {}, "cp1250 1250 windows_1250"},
-    {Reading::Iconv, "CP1251", {}, "cp1251 1251 windows_1251"},
-    {Reading::Iconv, "CP1252", {}, "cp1252 1252 windows_1252"},
-    {Reading::Iconv, "CP1253", {}, "cp1253 1253 windows_1253"},
-    {Reading::Iconv, "CP1254", {}, "cp1254 1254 windows_1254"},
-    {Reading::Iconv, "CP1255", {}, "cp1255 1255 windows_1255"},
-    {Reading::Iconv, "CP1256", {}, "cp1256 1256 windows_1256"},
-    {Reading::Iconv, "CP1257", {}, "cp1257 1257 windows_1257"},
-    {Reading::Iconv, "CP1258", {}, "cp1258 1258 windows_1258"},
-    {Reading::Iconv, "KOI8-R", {}, "koi8_r cskoi8r"},
-    {Reading::Iconv, "KOI8-U", {}, "koi8_u"},
-    {Reading::Iconv, "CP866", {}, "cp866 866 csibm866 ibm866"},
-    {Reading::Iconv, "CP874", {}, "cp874 windows_874"},
+// Labels real programs write that Python's codecs do not know, and the codec each means.
+const PythonCharsetLabel kOtherLabels[] = {
+    {"cn_big5", "big5"},
+    {"csgb2312", "gb2312"},
+    {"gb_2312", "gb2312"},
+    {"gb_2312_80", "gb2312"},
+    // Outlook's Hebrew and Arabic labels, logical and explicit order: the same characters
+    {"iso_8859_6_e", "iso8859_6"},
+    {"iso_8859_6_i", "iso8859_6"},
+    {"iso_8859_8_e", "iso8859_8"},
+    {"iso_8859_8_i", "iso8859_8"},
+    {"windows_31j", "cp932"},
+    {"windows_874", "cp874"},
+    {"windows_936", "gbk"},
+    {"windows_949", "cp949"},
+    {"x_euc_cn", "gb2312"},
+    {"x_euc_jp", "euc_jp"},
+    {"x_gbk", "gbk"},
+    {"x_sjis", "shift_jis"},
+    {"x_x_big5", "big5"},
 };
 
 // A label as Python's codecs look it up: in lower case, each run of other characters than letters
@@ -165,25 +101,32 @@ QByteArray NormalizedLabel(QByteArrayView label)
     return name;
 }
 
-// The charset of a normalized label; null for one nobody knows.
-const MailCharset* CharsetNamed(const QByteArray& name)
+// The codec of a normalized label; null for one nobody knows.
+const char* CodecOf(const QByteArray& name)
 {
-    static const auto* const byName = [] {
-        auto* names = new std::unordered_map<std::string_view, const MailCharset*>;
-        for (const MailCharset& codec : kCharsets) {
-            const std::string_view all(codec.names);
-            for (size_t at = 0; at < all.size();) {
-                size_t end = all.find(' ', at);
-                if (end == std::string_view::npos)
-                    end = all.size();
-                names->emplace(all.substr(at, end - at), &codec);
-                at = end + 1;
-            }
-        }
-        return names;
-    }();
-    const auto found = byName->find(std::string_view(name.constData(), size_t(name.size())));
-    return found == byName->end() ? nullptr : found->second;
+    const char* key = name.constData();
+    const auto byLabel = [](const PythonCharsetLabel& l, const char* n) {
+        return std::strcmp(l.label, n) < 0;
+    };
+    const auto labels = PythonCharsetLabels();
+    if (const auto found = std::lower_bound(labels.begin(), labels.end(), key, byLabel);
+        found != labels.end() && std::strcmp(found->label, key) == 0)
+        return found->codec;
+    for (const PythonCharsetLabel& other : kOtherLabels) {
+        if (std::strcmp(other.label, key) == 0)
+            return other.codec;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CCharsetDecoder> DecoderOf(const char* codec)
+{
+    for (const MailReading& reading : kReadings) {
+        if (std::string_view(reading.codec) == codec)
+            return NewCharsetDecoder(reading.codecs);
+    }
+    const char* const alone[] = {codec};
+    return NewCharsetDecoder(alone);
 }
 
 // The length of the longest start of a UTF-8 sequence at bytes[at], which holds no whole one: 1
@@ -257,6 +200,12 @@ Utf8Reading ReadUtf8(QByteArrayView bytes)
     return reading;
 }
 
+QString TextOf(const std::u16string& text)
+{
+    // (QString::fromUtf16 would drop a U+FEFF the text begins with)
+    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+}
+
 // UTF-8, or GB18030 (GBK's euro sign at 0x80) where the bytes are not UTF-8 (but for a character cut
 // off at their end) and read whole as GB18030. Bytes that hold at least as many whole UTF-8
 // characters of three bytes or more (Chinese, in UTF-8) as spoiled places are UTF-8 spoiled here
@@ -266,91 +215,9 @@ QString Utf8OrGb18030(QByteArrayView bytes, bool labelledUtf8)
     const Utf8Reading utf8 = ReadUtf8(bytes);
     if (utf8.replaced == 0 || utf8.cutAtEnd || utf8.longCharacters >= utf8.spoiledPlaces)
         return utf8.text;
-    qsizetype replaced = 0;
-    static constexpr const char* kGb18030[] = {"GB18030"};
-    const QString gb =
-        FromCharset(bytes, "CP936", {.supersets = kGb18030, .multibyte = true, .replaced = &replaced});
-    return replaced == 0 || (!labelledUtf8 && replaced < utf8.replaced) ? gb : utf8.text;
-}
-
-// Code page 950 reads Big5's extension, C6A1–C8FE, as private-use characters in row order (each
-// row's trail bytes 40–7E, then A1–FE), where Big5 writers put kana, Cyrillic and numbers.
-constexpr char32_t kExtensionFirst = 0xF6B1; // C6A1
-constexpr char32_t kExtensionLast = 0xF848;  // C8FE
-
-// The extension as Python's (ETEN's) Big5 holds it at C6A1–C6FE, C740–C77E and C7A1–C7FC.
-constexpr std::u32string_view kBig5Extension =
-    U"ヾゝゞ々ぁあぃいぅうぇえぉおかがきぎくぐけげこごさざしじすずせぜそぞただちぢっつづてでとどなにぬねの"
-    U"はばぱひびぴふぶぷへべぺほぼぽまみむめもゃやゅゆょよらりるれろゎわゐゑをんァアィイゥウェエォオカガキ"
-    U"ギクグケゲコゴサザシジスズセゼソゾタダチヂッツヅテデトドナニヌネノハバパヒビピフブプヘベペホボポマミ"
-    U"ムメモャヤュユョヨラリルレロヮワヰヱヲンヴヵヶДЕЁЖЗИЙКЛМУФХЦЧШЩЪЫЬЭЮЯабвг"
-    U"деёжзийклмнопрстуфхцчшщъыьэюя①②③④⑤⑥⑦⑧⑨⑩⑴⑵⑶⑷⑸⑹⑺⑻⑼⑽";
-
-// What Big5 writers mean by the extension's bytes code page 950 reads as the private-use character
-// c: the character Python's table holds there; past it (C7FD–C8FE), the one Big5-HKSCS holds.
-QString Big5Character(char32_t c)
-{
-    const size_t cell = c - kExtensionFirst;
-    if (cell < kBig5Extension.size())
-        return QString::fromUcs4(&kBig5Extension[cell], 1);
-    const size_t row = (cell + 63) / 157; // the first row begins at its trail byte A1
-    const size_t trail = (cell + 63) % 157;
-    const char bytes[] = {char(0xC6 + row), char(trail < 63 ? 0x40 + trail : 0xA1 + trail - 63)};
-    return FromCharset(QByteArrayView(bytes, 2), "BIG5-HKSCS");
-}
-
-// EUC-KR writes a syllable its table lacks as the filler and its three jamo (KS X 1001's make-up
-// sequence, as Python's codec writes it): the syllable.
-QString HangulMadeUp(const QString& text)
-{
-    constexpr char16_t kFiller = 0x3164;
-    constexpr QStringView initials = u"ㄱㄲㄴㄷㄸㄹㅁㅂㅃㅅㅆㅇㅈㅉㅊㅋㅌㅍㅎ";
-    constexpr QStringView finals = u"ㄱㄲㄳㄴㄵㄶㄷㄹㄺㄻㄼㄽㄾㄿㅀㅁㅂㅄㅅㅆㅇㅈㅊㅋㅌㅍㅎ";
-    if (!text.contains(QChar(kFiller)))
-        return text;
-    QString read;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] == kFiller && at + 3 < text.size()) {
-            const qsizetype initial = initials.indexOf(text[at + 1]);
-            const int medial = text[at + 2].unicode() - 0x314F;
-            const qsizetype final = text[at + 3] == kFiller ? 0 : finals.indexOf(text[at + 3]) + 1;
-            if (initial >= 0 && medial >= 0 && medial < 21 && (final > 0 || text[at + 3] == kFiller)) {
-                read += QChar(char16_t(0xAC00 + initial * 588 + medial * 28 + final));
-                at += 3;
-                continue;
-            }
-        }
-        read += text[at];
-    }
-    return read;
-}
-
-// The bytes in a charset read by iconv; Big5's extension as Big5 writers mean it.
-QString IconvText(QByteArrayView bytes, const MailCharset& codec, qsizetype* replaced, qsizetype* cut)
-{
-    // (the charsets with supersets are those of characters in several bytes)
-    const QString text = FromCharset(bytes, codec.charset,
-                                     {.supersets = codec.supersets,
-                                      .multibyte = codec.supersets[0] != nullptr,
-                                      .replaced = replaced,
-                                      .cut = cut});
-    if (codec.reading == Reading::EucKr)
-        return HangulMadeUp(text);
-    if (codec.reading != Reading::Big5)
-        return text;
-    QString read;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text[at];
-        if (c.unicode() < kExtensionFirst || c.unicode() > kExtensionLast) {
-            if (!read.isNull())
-                read.append(c);
-            continue;
-        }
-        if (read.isNull())
-            read = text.first(at);
-        read += Big5Character(c.unicode());
-    }
-    return read.isNull() ? text : read;
+    std::u16string gb;
+    const qsizetype replaced = DecoderOf("gb18030")->Decode(bytes, true, &gb);
+    return replaced == 0 || (!labelledUtf8 && replaced < utf8.replaced) ? TextOf(gb) : utf8.text;
 }
 
 } // namespace
@@ -358,11 +225,8 @@ QString IconvText(QByteArrayView bytes, const MailCharset& codec, qsizetype* rep
 QByteArray CharsetName(QByteArrayView label)
 {
     const QByteArray name = NormalizedLabel(label);
-    const MailCharset* codec = CharsetNamed(name);
-    if (!codec)
-        return name;
-    const std::string_view names(codec->names);
-    return QByteArray(names.data(), qsizetype(names.substr(0, names.find(' ')).size()));
+    const char* codec = CodecOf(name);
+    return codec ? QByteArray(codec) : name;
 }
 
 QString CharsetText(QByteArrayView bytes, QByteArrayView label)
@@ -372,34 +236,42 @@ QString CharsetText(QByteArrayView bytes, QByteArrayView label)
     return run.Text();
 }
 
-CCharsetRun::CCharsetRun(QByteArrayView label) : m_charset(CharsetNamed(NormalizedLabel(label))) {}
+CCharsetRun::CCharsetRun(QByteArrayView label)
+{
+    const char* codec = label.isEmpty() ? nullptr : CodecOf(NormalizedLabel(label));
+    const std::string_view name = codec ? codec : "";
+    if (name == "utf_8" || name == "utf_8_sig") {
+        m_way = Way::Utf8;
+        m_utf8Mark = name == "utf_8_sig";
+    } else if (codec && name != "ascii") {
+        m_decoder = DecoderOf(codec);
+        // (none for a codec of Python's that names no charset: idna, punycode ...)
+        m_way = !m_decoder ? Way::Guess : name.starts_with("utf_") ? Way::Whole : Way::Codec;
+    }
+}
+
+CCharsetRun::~CCharsetRun() = default;
 
 void CCharsetRun::Add(QByteArrayView bytes)
 {
-    if (m_held && m_charset && m_charset->reading != Reading::Utf8)
-        ReadHeld(false);
-    m_bytes += bytes;
-    m_held = true;
-}
-
-void CCharsetRun::ReadHeld(bool last)
-{
-    qsizetype replaced = 0;
-    qsizetype cut = 0;
-    m_text += IconvText(m_bytes, *m_charset, &replaced, last ? nullptr : &cut);
+    if (m_way != Way::Codec) {
+        m_bytes += bytes;
+        return;
+    }
     // a word spoiled inside ends where its spoiled byte left it: what it ends inside is no
     // character the next word goes on with
-    if (replaced > 0)
-        m_text += QString(cut, QChar(QChar::ReplacementCharacter));
-    m_bytes = replaced > 0 || cut == 0 ? QByteArray() : m_bytes.right(cut);
-    m_held = false;
+    if (m_decoder->Decode(bytes, false, &m_text) > 0 && m_decoder->Holds())
+        m_decoder->Decode({}, true, &m_text);
 }
 
 QString CCharsetRun::Text()
 {
-    if (!m_charset || m_charset->reading == Reading::Utf8)
-        return m_bytes.isEmpty() ? QString() : Utf8OrGb18030(m_bytes, m_charset != nullptr);
-    if (m_held || !m_bytes.isEmpty())
-        ReadHeld(true);
-    return m_text;
+    if (m_way == Way::Codec || m_way == Way::Whole) {
+        m_decoder->Decode(m_bytes, true, &m_text);
+        return TextOf(m_text);
+    }
+    QByteArrayView bytes = m_bytes;
+    if (m_utf8Mark && bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    return bytes.isEmpty() ? QString() : Utf8OrGb18030(bytes, m_way == Way::Utf8);
 }

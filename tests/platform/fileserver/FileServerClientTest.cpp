@@ -311,7 +311,9 @@ TEST_F(FileServerTest, DownloadsGetTheUsersModeOrKeepTheReplacedFiles)
 }
 
 // A name that could leave its folder, or that the wire cannot carry, is refused before anything is
-// sent, with the reason.
+// sent, with the reason (the name shown with a character that draws nothing marked). A new file's name
+// with a control character is refused for the upload, naming the character; a file stored under it is
+// asked for all the same.
 TEST_F(FileServerTest, ClientRefusesNamesThatCannotTravelAndSaysWhy)
 {
     const QString source = Local(QStringLiteral("n.txt"), "x");
@@ -328,11 +330,9 @@ TEST_F(FileServerTest, ClientRefusesNamesThatCannotTravelAndSaysWhy)
          QStringLiteral("文件名无效: a\\n.txt（含有“\\”或“/”）")},
         {QStringLiteral("ok"), QStringLiteral("/etc/passwd"),
          QStringLiteral("文件名无效: /etc/passwd（含有“\\”或“/”）")},
-        {QStringLiteral("ok"), QStringLiteral("tab\there.txt"),
-         QStringLiteral("文件名无效: tab\there.txt（含有控制字符）")},
         // a private-use character that GB18030 lacks
         {QStringLiteral("ok"), QStringLiteral("a\uE78D.txt"),
-         QStringLiteral("文件名无效: a\uE78D.txt（含有文件服务器不能传送的字符）")},
+         QStringLiteral("文件名无效: a‹U+E78D›.txt（含有文件服务器不能传送的字符）")},
         {QStringLiteral("..\\.."), QStringLiteral("n.txt"),
          QStringLiteral("文件夹名无效: ..（不能是“.”或“..”）")},
         {QStringLiteral("a/../../b"), QStringLiteral("n.txt"),
@@ -340,6 +340,7 @@ TEST_F(FileServerTest, ClientRefusesNamesThatCannotTravelAndSaysWhy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString() + " | " + c.name.toStdString());
+        m_client->Disconnect();
         EXPECT_EQ(m_client->Upload(source, c.folder, c.name).message, c.refusal);
         EXPECT_EQ(
             m_client
@@ -354,6 +355,15 @@ TEST_F(FileServerTest, ClientRefusesNamesThatCannotTravelAndSaysWhy)
     const FileServerResult listing = m_client->ListServerFolder(QStringLiteral("..\\x"), &entries);
     EXPECT_FALSE(listing.ok);
     EXPECT_EQ(listing.message, QStringLiteral("文件夹名无效: ..（不能是“.”或“..”）"));
+
+    const QString tab = QStringLiteral("tab\there.txt");
+    EXPECT_EQ(m_client->Upload(source, QStringLiteral("ok"), tab).message,
+              QStringLiteral("文件名无效: tab‹U+0009›here.txt（含有控制字符 U+0009）"));
+    EXPECT_FALSE(m_client->IsConnected());
+    const FileServerResult fetched = m_client->Download(
+        QStringLiteral("ok"), tab, m_local.filePath(QStringLiteral("out")), DownloadMode::Replace);
+    EXPECT_TRUE(fetched.gone); // asked for: the server has no such file
+    EXPECT_TRUE(m_client->IsConnected());
 }
 
 // The field holds 255 bytes on the wire (two for a Chinese character, four for one outside GBK), the

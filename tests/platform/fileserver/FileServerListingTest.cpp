@@ -220,9 +220,9 @@ bool MakeEmptyFile(const QByteArray& path)
 
 // A folder of more files than a listing carries: the listing names the first of the files a client
 // can ask for again (in byte order), whatever the folder holds among them: names in scripts GBK
-// lacks are listed, names that are no UTF-8 or hold a control character are left out (among the
-// first, so that the next names take their places), and so are subfolders. The word on the files
-// left out takes the last place.
+// lacks and names with a control character are listed, names that are no UTF-8 or hold a backslash
+// are left out (among the first, so that the next names take their places), and so are subfolders. The word
+// on the files left out takes the last place.
 TEST(FileServerListingReply, AFolderLargerThanAListingGivesItsFirstNames)
 {
     CFileServerProcess server;
@@ -241,9 +241,11 @@ TEST(FileServerListingReply, AFolderLargerThanAListingGivesItsFirstNames)
             ASSERT_TRUE(MakeEmptyFile(docs + name + "\xF0\x9F\x98\x80")); // a character GBK lacks
             listed.emplace_back(name + "\xF0\x9F\x98\x80", name + "\x94\x39\xFC\x36");
             noUtf8.paths.push_back(docs + name + "-\xFF");
-            ASSERT_TRUE(MakeEmptyFile(noUtf8.paths.back()));  // no UTF-8
-            ASSERT_TRUE(MakeEmptyFile(docs + name + "\x01")); // a control character
+            ASSERT_TRUE(MakeEmptyFile(noUtf8.paths.back())); // no UTF-8
+            ASSERT_TRUE(MakeEmptyFile(docs + name + "\\x")); // a separator a client cannot send
             leftOut += 2;
+            ASSERT_TRUE(MakeEmptyFile(docs + name + "\x01")); // a control character, listed
+            listed.emplace_back(name + "\x01", name + "\x01");
         }
         if (i % 1000 == 0) {
             const QString chinese = QString::fromLatin1(name) + QStringLiteral("-客户资料.doc");

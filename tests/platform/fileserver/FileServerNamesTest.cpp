@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -84,12 +85,17 @@ Journey Travel(char32_t from, char32_t until)
             if (server.Fits(utf8, kFileServerTextField - 1) != sent)
                 fault(c, name, "the server's quick look disagrees with its conversion");
         }
-        // the name rules, the same on both sides (a name of "." alone is none)
-        const bool safe = travels && !IsControl(c) && c != '/' && c != '\\';
-        if (IsSafeRemoteName(names[1]) != safe)
-            fault(c, names[1], safe ? "refused by the program" : "taken by the program");
-        if (c != 0 && IsSafeRemoteNameUtf8(utf8.constData()) != safe)
-            fault(c, names[1], "the server and the program disagree whether it may be stored");
+        // The name rules, the same on both sides (a name of "." alone is none): a file stored under
+        // any name that travels and holds no separator is reached by it; a new one's holds no control
+        // character either.
+        const bool reached = travels && c != 0 && c != '/' && c != '\\';
+        const bool given = reached && !IsControl(c);
+        if (IsSafeRemoteName(names[1]) != reached)
+            fault(c, names[1], reached ? "refused by the program" : "taken by the program");
+        if (IsNewRemoteName(names[1]) != given)
+            fault(c, names[1], given ? "refused for a new file" : "taken for a new file");
+        if (c != 0 && IsSafeRemoteNameUtf8(utf8.constData()) != reached)
+            fault(c, names[1], "the server and the program disagree whether a file of it is reached");
         if (!travels)
             journey.refused.push_back(c);
     }
@@ -102,8 +108,9 @@ Journey Travel(char32_t from, char32_t until)
 // middle and last in one, travels as itself or not at all, both ways on both sides: the program's text goes
 // on the wire only as bytes that come back as the very same text, and the server's UTF-8 only as bytes that
 // come back byte for byte. Only private-use characters that GB18030 lacks do not travel. The program
-// and the server agree on every name they may store: one that travels and holds no control character
-// (U+0000 to U+001F, U+007F to U+009F) or separator.
+// and the server agree on every name a stored file is reached by: one that travels and holds no
+// separator (nor U+0000, which would end it on the wire); a new file's name holds no control character
+// (U+0001 to U+001F, U+007F to U+009F) either.
 TEST(FileServerNames, EveryCharacterTravelsAsItselfOrNotAtAll)
 {
     // The characters are shared out among threads, each with converters of its own.
@@ -168,9 +175,9 @@ protected:
 
 // Through the server, names with each character of a representative set, alone, first, in the middle
 // and last, go up, are listed, come down byte for byte and are deleted, each as itself: every file
-// keeps its own name on the server's disk (in UTF-8) and its own bytes. A name with a control
-// character (U+0080 to U+009F as well as U+0000 to U+001F) is refused before it is sent, and one
-// placed on the disk by other means is left out of the listing and counted.
+// keeps its own name on the server's disk (in UTF-8) and its own bytes. A new file's name with a
+// control character (U+0080 to U+009F as well as U+0001 to U+001F) is refused before it is sent,
+// naming the character; a file placed on the disk under one is listed all the same.
 TEST_F(FileServerNamesThroughTheServer, ARepresentativeSetTravelsAsItself)
 {
     const QString folder = u"\\BillInfo\\PayRecord_5"_s;
@@ -221,24 +228,31 @@ TEST_F(FileServerNamesThroughTheServer, ARepresentativeSetTravelsAsItself)
         EXPECT_EQ(QDir(onDisk).entryList(QDir::Files | QDir::Hidden).size(), --left);
     }
 
-    // Control characters do not travel: refused with the reason before anything is sent, and left out
-    // of a listing when placed on the disk.
+    // A new file's name with a control character is refused with the character before anything is
+    // sent; one placed on the disk by other means is listed.
     ASSERT_TRUE(WriteAll(local.filePath(u"up"_s), "control"));
+    QStringList placed{u"报价.pdf"_s};
     for (const char32_t c :
          {char32_t(0x01), char32_t(0x7F), char32_t(0x80), char32_t(0x85), char32_t(0x9F)}) {
         for (const QString& name : NamesWith(c)) {
             SCOPED_TRACE(name.toStdString());
+            const QString code = u"U+%1"_s.arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
             EXPECT_EQ(client.Upload(local.filePath(u"up"_s), folder, name).message,
-                      u"文件名无效: %1（含有控制字符）"_s.arg(name));
+                      u"文件名无效: %1（含有控制字符 %2）"_s.arg(VisibleFileName(name), code));
             EXPECT_TRUE(WriteAll(onDisk + name, "on the disk"));
+            placed << name;
         }
     }
     ASSERT_TRUE(WriteAll(onDisk + u"报价.pdf"_s, "listed"));
     const FileServerResult withControls = client.ListServerFolder(folder, &entries);
     ASSERT_TRUE(withControls.ok);
-    EXPECT_EQ(withControls.leftOut, 5 * 4);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].name, u"报价.pdf"_s);
+    EXPECT_EQ(withControls.leftOut, 0);
+    QStringList listedNames;
+    for (const RemoteFileEntry& e : entries)
+        listedNames << e.name;
+    listedNames.sort();
+    placed.sort();
+    EXPECT_EQ(listedNames, placed);
 }
 
 // A file and one named as it with a byte-order mark before it, placed on the server's disk side by
@@ -277,4 +291,203 @@ TEST_F(FileServerNamesThroughTheServer, AFileAndOneWithAByteOrderMarkBeforeItsNa
         EXPECT_TRUE(deleted.ok && !deleted.gone);
         EXPECT_FALSE(QFile::exists(onDisk + second));
     }
+}
+
+// Files the previous version stored under names with control characters (a Windows name read in the
+// wrong code page: an archive's "–" read as U+0096), beside a name with a byte-order mark before it and
+// its namesake, are listed with nothing left out, and each is asked for its digest, fetched byte for
+// byte and deleted by its very name: the server acts on that one file alone. So is one a program
+// placed there with a control character below a blank.
+TEST_F(FileServerNamesThroughTheServer, NamesStoredBeforeAreReachedByTheirVeryNames)
+{
+    const QString folder = u"\\BillInfo\\PayRecord_7"_s;
+    const QString onDisk = server.Root() + u"/BillInfo/PayRecord_7/"_s;
+    const QStringList stored{u"a\u0096b.txt"_s,     u"\u0085报价.pdf"_s, u"报价单.txt"_s,
+                             u"\uFEFF报价单.txt"_s, u"c\u0001d.txt"_s,   u"合同\u009F"_s};
+    const auto content = [](const QString& name) { return u"content of %1"_s.arg(name).toUtf8(); };
+    for (const QString& name : stored)
+        ASSERT_TRUE(WriteAll(onDisk + name, content(name))) << name.toStdString();
+
+    std::vector<RemoteFileEntry> entries;
+    const FileServerResult listed = client.ListServerFolder(folder, &entries);
+    ASSERT_TRUE(listed.ok);
+    EXPECT_EQ(listed.leftOut, 0);
+    QStringList names;
+    for (const RemoteFileEntry& e : entries) {
+        names << e.name;
+        EXPECT_EQ(e.digest, HexDigestOf(content(e.name))) << e.name.toStdString();
+    }
+    names.sort();
+    QStringList expected = stored;
+    expected.sort();
+    EXPECT_EQ(names, expected);
+
+    qsizetype left = stored.size();
+    for (const QString& name : stored) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(client.QueryServerFileMd5(name, folder), HexDigestOf(content(name)));
+        const FileServerResult fetched =
+            client.Download(folder, name, local.filePath(u"copy"_s), DownloadMode::Replace);
+        ASSERT_TRUE(fetched.ok) << fetched.message.toStdString();
+        EXPECT_EQ(ReadAll(local.filePath(u"copy"_s)), content(name));
+        const FileServerResult deleted = client.Delete(folder, name);
+        EXPECT_TRUE(deleted.ok && !deleted.gone) << deleted.message.toStdString();
+        EXPECT_FALSE(QFile::exists(onDisk + name));
+        EXPECT_EQ(QDir(onDisk).entryList(QDir::Files | QDir::Hidden).size(), --left);
+    }
+}
+
+namespace {
+
+// What the previous version's client sent to delete a file, and how it read the answers, byte for
+// byte: FS_DELETE of the folder and name in GB18030 on its kept connection; on FS_DELETE_FAILED, a
+// listing of the folder on the same connection. It took the delete for done on FS_DELETE_OK, or when
+// the listing came whole (fewer entries than a listing carries) without the name, each name read
+// from GB18030 as UTF-8 text whose byte-order mark at the start it dropped.
+struct PreviousDelete
+{
+    bool done = false;
+    quint16 answer = 0;
+};
+
+PreviousDelete DeleteAsThePreviousClient(CTcpSocket& socket, const QByteArray& folderWire,
+                                         const QByteArray& nameWire, const QString& name)
+{
+    PreviousDelete result;
+    if (!socket.SendAll(FileServerPacket{FileServerCode::Delete, folderWire, nameWire, 0, {}}.Encode(), 5000))
+        return result;
+    const QByteArray answer = ReadMessage(socket);
+    result.answer = answer.size() >= 6 ? GetU16(answer.constData() + 4) : 0;
+    if (result.answer == FileServerCode::DeleteOk) {
+        result.done = true;
+        return result;
+    }
+    if (result.answer != FileServerCode::DeleteFailed ||
+        !socket.SendAll(FileServerPacket{FileServerCode::ListFolder, folderWire, {}, 0, {}}.Encode(), 5000))
+        return result;
+    char header[kFolderListHeaderSize];
+    if (!socket.ReceiveExactly(header, kFolderListHeaderSize, 5000))
+        return result;
+    const quint16 code = GetU16(header + 4);
+    const quint16 count = GetU16(header + 6);
+    if (code != FileServerCode::FolderList)
+        return result;
+    QByteArray bytes(qsizetype(count) * kRemoteFileEntrySize, '\0');
+    if (!socket.ReceiveExactly(bytes.data(), bytes.size(), 5000))
+        return result;
+    bool named = false;
+    for (int i = 0; i < count; ++i) {
+        const char* entry = bytes.constData() + qsizetype(i) * kRemoteFileEntrySize;
+        if (LeftOutOf(entry))
+            continue;
+        QString listedName;
+        if (FromGbkSuperset(BoundedText(entry, kFileServerTextField), &listedName) &&
+            listedName.startsWith(QChar(0xFEFF)))
+            listedName.remove(0, 1);
+        named = named || listedName == name;
+    }
+    result.done = count < kFolderListMost && !named;
+    return result;
+}
+
+} // namespace
+
+// The previous version's client, against this server, never takes a delete for done while the file
+// stays on the disk: a file it stored under a name with a control character is deleted (its listing
+// no longer leaves it out, so a refusal would not pass for a delete either), a name with a namesake
+// that has a byte-order mark takes its own file alone, and a name the server does not have is done
+// with nothing on the disk.
+TEST_F(FileServerNamesThroughTheServer, ThePreviousClientsDeleteIsDoneOnlyWhenTheFileIsGone)
+{
+    const QString onDisk = server.Root() + u"/docs/"_s;
+    for (const QString& name : {u"a\u0096b.txt"_s, u"x\u0085.pdf"_s, u"报价单.txt"_s, u"\uFEFF报价单.txt"_s})
+        ASSERT_TRUE(WriteAll(onDisk + name, name.toUtf8()));
+    struct Case
+    {
+        QString name;
+        QByteArray wire; // as the previous client put it on the wire
+        quint16 answer;
+    };
+    const Case cases[] = {
+        {u"a\u0096b.txt"_s, "\x61\x81\x30\x83\x32\x62\x2E\x74\x78\x74", FileServerCode::DeleteOk},
+        {u"x\u0085.pdf"_s, "\x78\x81\x30\x81\x35\x2E\x70\x64\x66", FileServerCode::DeleteOk},
+        {u"报价单.txt"_s, "\xB1\xA8\xBC\xDB\xB5\xA5\x2E\x74\x78\x74", FileServerCode::DeleteOk},
+        {u"不存在.txt"_s, "\xB2\xBB\xB4\xE6\xD4\xDA\x2E\x74\x78\x74", FileServerCode::DeleteFailed},
+    };
+    CTcpSocket socket;
+    ASSERT_EQ(socket.Connect(u"127.0.0.1"_s, server.Port(), 5000), CTcpSocket::ConnectResult::Ok);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const PreviousDelete deleted = DeleteAsThePreviousClient(socket, "docs", c.wire, c.name);
+        EXPECT_EQ(deleted.answer, c.answer);
+        EXPECT_TRUE(deleted.done);
+        EXPECT_FALSE(QFile::exists(onDisk + c.name));
+    }
+    // the namesake with the byte-order mark is the one file left
+    EXPECT_EQ(QDir(onDisk).entryList(QDir::Files | QDir::Hidden), QStringList{u"\uFEFF报价单.txt"_s});
+}
+
+// A server that refuses to delete a file and leaves files out of the folder's listing for their names
+// (as the version before this one did with names holding U+0080 to U+009F) may have left out the very
+// file: the client does not take the refusal for a delete.
+TEST(FileServerNames, ARefusalBesideFilesLeftOutIsNoDelete)
+{
+    CScriptedPeer peer([](CTcpSocket& socket, int) {
+        for (;;) {
+            const QByteArray request = ReadMessage(socket);
+            if (request.size() < 6)
+                return;
+            const quint16 code = GetU16(request.constData() + 4);
+            if (code == FileServerCode::Delete) {
+                socket.SendAll(Message(FileServerCode::DeleteFailed), 5000);
+            } else if (code == FileServerCode::ListFolder) {
+                QByteArray entries = RemoteFileEntry{u"other.txt"_s, {}}.Encode();
+                entries += QByteArray(kRemoteFileEntrySize, '\0');
+                PutLeftOutEntry(entries.data() + kRemoteFileEntrySize, 1);
+                QByteArray header(kFolderListHeaderSize, '\0');
+                PutU32(header.data(), quint32(kFolderListHeaderSize + entries.size()));
+                PutU16(header.data() + 4, FileServerCode::FolderList);
+                PutU16(header.data() + 6, 2);
+                socket.SendAll(header + entries, 5000);
+            }
+        }
+    });
+    CFileServerClient client(u"127.0.0.1"_s, peer.Port());
+    const FileServerResult deleted = client.Delete(u"docs"_s, u"a\u0096b.txt"_s);
+    EXPECT_FALSE(deleted.ok);
+    EXPECT_FALSE(deleted.gone);
+    EXPECT_EQ(deleted.message, u"删除文件失败"_s);
+}
+
+// Wherever a name is shown, a character that draws nothing shows as its code point in a mark, and so
+// does the mark's own opening character: two names that differ are seen to differ.
+TEST(FileServerNames, ACharacterThatDrawsNothingIsShownAsAMark)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"报价单.txt"_s, u"报价单.txt"_s},
+        {u"\uFEFF报价单.txt"_s, u"‹U+FEFF›报价单.txt"_s},
+        {u"a\u0096b.txt"_s, u"a‹U+0096›b.txt"_s},
+        {u"a\u0001b\u007F.txt"_s, u"a‹U+0001›b‹U+007F›.txt"_s},
+        {u"零\u200B宽.doc"_s, u"零‹U+200B›宽.doc"_s},
+        {u"右\u202Egpj.exe"_s, u"右‹U+202E›gpj.exe"_s},
+        {u"不\u00A0断.txt"_s, u"不‹U+00A0›断.txt"_s},
+        {u"行\u2028分.txt"_s, u"行‹U+2028›分.txt"_s},
+        {u"填\u3164字.txt"_s, u"填‹U+3164›字.txt"_s},
+        {u"造\uE000字.txt"_s, u"造‹U+E000›字.txt"_s},
+        {u"非\uFFFF字.txt"_s, u"非‹U+FFFF›字.txt"_s},
+        {u"a\U000E0001b"_s, u"a‹U+E0001›b"_s},
+        {u" 空格 .txt "_s, u"‹U+0020›空格 .txt‹U+0020›"_s},
+        {u"全角　空格.txt"_s, u"全角　空格.txt"_s},
+        {u"‹U+FEFF›报价单.txt"_s, u"‹U+2039›U+FEFF›报价单.txt"_s},
+        {u"报告😀.pdf"_s, u"报告😀.pdf"_s},
+        {u"Straße 한국어 é.txt"_s, u"Straße 한국어 é.txt"_s},
+        {QString(QChar(0xD800)) + u"x"_s, u"‹U+D800›x"_s},
+    };
+    for (const auto& [name, shown] : cases)
+        EXPECT_EQ(VisibleFileName(name), shown) << name.toStdString();
+    // distinct names show distinctly
+    QSet<QString> seen;
+    for (const auto& [name, shown] : cases)
+        seen.insert(VisibleFileName(name));
+    EXPECT_EQ(seen.size(), qsizetype(std::size(cases)));
 }

@@ -175,9 +175,11 @@ TEST(FileServerListing, NamesAreThoseAClientCanAskForAgain)
         {"\xEF\xBB\xBF报价.pdf",
          QByteArray("\x84\x31\x95\x33") + ToGbk(u"报价.pdf"_qs)}, // a byte-order mark first
         {"back\\slash.txt", std::nullopt},
-        {"control\x01.txt", std::nullopt},
-        {"control\xC2\x85.txt", std::nullopt}, // U+0085, a control character too
-        {"\xFF\xFE-bytes.bin", std::nullopt},  // no UTF-8
+        // control characters, as earlier versions stored them (U+0085: a Windows name read in the
+        // wrong code page), are listed as they are
+        {"control\x01.txt", QByteArray("control\x01.txt")},
+        {"control\xC2\x85.txt", QByteArray("control\x81\x30\x81\x35.txt")},
+        {"\xFF\xFE-bytes.bin", std::nullopt}, // no UTF-8
         {tooLong, std::nullopt},
     };
     RemovedAtEnd made;                         // names that are no UTF-8
