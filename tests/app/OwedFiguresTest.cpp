@@ -181,39 +181,37 @@ protected:
     QStringList PayFirstOrder(const QStringList& typed)
     {
         auto orders = Page<CTransactionView>(u"CTransactionView"_s);
-        QStringList proposed;
-        MenuScript menus;
-        menus.Pick(u"添加收款记录"_s);
-        m_script.Next<CDialogYingShouRecordList>([&](CDialogYingShouRecordList* list) {
-            for (const QString& amount : typed) {
-                m_script.Next<CDialogYingShouRecord>([&](CDialogYingShouRecord* e) {
-                    proposed << e->amountEdit->text();
-                    e->categoryTree->SelectPath(u"销售收入"_s);
-                    if (!amount.isEmpty())
-                        e->amountEdit->setText(amount);
-                    e->OnOK();
-                    return e->result() == QDialog::Accepted ? IDOK : IDCANCEL;
-                });
-                list->page->RunCommand(ListCommand::Add);
-            }
-            return IDOK;
-        });
-        orders->OnHyperlinkClick(orders->List()->GetRecords()->GetAt(0), CTransactionView::kPaymentCell);
-        return proposed;
+        return PayThrough<CDialogYingShouRecordList, CDialogYingShouRecord>(
+            u"添加收款记录"_s, u"销售收入"_s, typed, [&orders] {
+                orders->OnHyperlinkClick(orders->List()->GetRecords()->GetAt(0),
+                                         CTransactionView::kPaymentCell);
+            });
     }
 
     // The same for the first purchase of 采购单: its 是否付款 link, "添加付款记录", the payment editor.
     QStringList PayFirstPurchase(const QStringList& typed)
     {
         auto purchases = Page<CPurchaseView>(u"CPurchaseView"_s);
+        return PayThrough<CDialogPayRecordList, CDialogPayRecord>(
+            u"添加付款记录"_s, u"货款"_s, typed, [&purchases] {
+                purchases->OnLinkClick(purchases->List()->GetRecords()->GetAt(0), CPurchaseView::kPaidCell);
+            });
+    }
+
+    // Picks `command` of the menu `click` opens, then adds one record per entry of `typed` in the
+    // list window it opens, each in the editor, of category `category`.
+    template <class RecordList, class Editor>
+    QStringList PayThrough(const QString& command, const QString& category, const QStringList& typed,
+                           const std::function<void()>& click)
+    {
         QStringList proposed;
         MenuScript menus;
-        menus.Pick(u"添加付款记录"_s);
-        m_script.Next<CDialogPayRecordList>([&](CDialogPayRecordList* list) {
+        menus.Pick(command);
+        m_script.Next<RecordList>([&](RecordList* list) {
             for (const QString& amount : typed) {
-                m_script.Next<CDialogPayRecord>([&](CDialogPayRecord* e) {
+                m_script.Next<Editor>([&](Editor* e) {
                     proposed << e->amountEdit->text();
-                    e->categoryTree->SelectPath(u"货款"_s);
+                    e->categoryTree->SelectPath(category);
                     if (!amount.isEmpty())
                         e->amountEdit->setText(amount);
                     e->OnOK();
@@ -223,7 +221,7 @@ protected:
             }
             return IDOK;
         });
-        purchases->OnLinkClick(purchases->List()->GetRecords()->GetAt(0), CPurchaseView::kPaidCell);
+        click();
         return proposed;
     }
 
