@@ -1973,7 +1973,7 @@ TEST_F(MailReaderTest, ANamedTextNotSentAsAnAttachmentIsShownAndListed)
 // words; a picture of the letter is something to show, told by its bytes as the page places it,
 // whatever type it was sent as. A sound letter whose texts are empty is an empty letter, never its
 // raw text.
-TEST_F(MailReaderTest, ARenderingThatShowsNothingNeverHidesAnothersWords)
+TEST_F(MailReaderTest, ARenderingThatShowsNothingOrIsSpoiledNeverHidesAnothersWords)
 {
     const QByteArray picture = Picture(8);
     const auto alternative = [](const QByteArray& parts) -> QByteArray {
@@ -1984,6 +1984,13 @@ TEST_F(MailReaderTest, ARenderingThatShowsNothingNeverHidesAnothersWords)
     };
     const auto html = [](const QByteArray& text) -> QByteArray {
         return "--A\nContent-Type: text/html; charset=utf-8\n\n" + text + "\n";
+    };
+    // an HTML rendering in base64, `lost` letters of it left out after its first eight
+    const auto html64 = [](const QByteArray& text, int lost) -> QByteArray {
+        QByteArray letters = text.toBase64();
+        letters.remove(8, lost);
+        return "--A\nContent-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: base64\n\n" + letters +
+               "\n";
     };
     // the HTML rendering a picture alone, of the type and bytes given, with its content id
     const auto related = [](const QByteArray& type, const QByteArray& bytes) -> QByteArray {
@@ -2012,6 +2019,9 @@ TEST_F(MailReaderTest, ARenderingThatShowsNothingNeverHidesAnothersWords)
         {alternative(plain("w10 words") + related("application/octet-stream", picture)), u""_s, 1},
         // sent as a picture, but its bytes are none: listed, and the words shown
         {alternative(plain("w11 words") + related("image/png", "no picture at all")), u"w11 words"_s, 0, 1},
+        // a letter of its base64 lost: every byte after it is read shifted
+        {alternative(plain("w12 words") + html64("<p>w12 words then w13</p>", 1)), u"w12 words"_s, 0},
+        {alternative(plain("w14 words") + html64("<p>w14 words then w15</p>", 0)), u"w14 words then w15"_s, 0},
         {alternative(plain("") + html("")), u""_s, 0},
         {alternative(plain("") + html("<html><body></body></html>")), u""_s, 0},
         {Crlf(Head("text/plain; charset=utf-8") + "\n"), u""_s, 0},

@@ -161,17 +161,19 @@ private:
         return entity.parent < 0 && !Base64GroupsWhole(Content(index));
     }
 
-    // Whether a rendering may be cut short: the letter's end, not a boundary line, ends its text
-    // (a picture it places cut short, or a part the end cut inside its header, leaves its text
-    // whole).
-    bool RenderingCut(int index) const
+    // Whether a rendering may not show what its sender wrote: the letter's end, not a boundary
+    // line, ends its text (a picture it places cut short, or a part the end cut inside its header,
+    // leaves its text whole), or the letters of its base64 leave one over a group of four.
+    bool RenderingSpoiled(int index) const
     {
         if (!IsMultipart(index))
-            return Entity(index).open || IsCut(index);
+            return Entity(index).open || IsCut(index) ||
+                   (TransferEncodingOf(Header(index)) == TransferEncoding::Base64 &&
+                    Base64LeavesOneOver(Content(index)));
         const std::vector<int>& parts = Entity(index).parts;
         return std::any_of(parts.begin(), parts.end(), [this](int part) {
             return (IsMultipart(part) || IsShownText(part)) && !HoldsNothingOfItsOwn(part) &&
-                   RenderingCut(part);
+                   RenderingSpoiled(part);
         });
     }
 
@@ -216,9 +218,9 @@ private:
 
     // Of the renderings of one content (multipart/alternative), the one the letter shows: of those
     // that show something (words or a picture of the letter), the last HTML text or multipart,
-    // else the last plain text, one a boundary line ends before one the letter's end does; when none
-    // does, the last HTML text, plain text or multipart, in that order. A rendering that shows
-    // nothing never hides another's words, nor one cut short a whole one's.
+    // else the last plain text, a whole one before one the letter's end cuts or whose base64 is
+    // spoiled; when none does, the last HTML text, plain text or multipart, in that order. A
+    // rendering that shows nothing never hides another's words, nor a spoiled one a whole one's.
     int ShownAlternative(int alternative)
     {
         struct Found
@@ -227,7 +229,7 @@ private:
             int plain = -1;
         };
         Found whole;
-        Found cut;
+        Found spoiled;
         int emptyHtml = -1;
         int emptyPlain = -1;
         int emptyMultipart = -1;
@@ -238,11 +240,11 @@ private:
             const bool rich = multipart || IsHtml(part);
             (multipart ? emptyMultipart : rich ? emptyHtml : emptyPlain) = part;
             if (Shows(part)) {
-                Found& found = RenderingCut(part) ? cut : whole;
+                Found& found = RenderingSpoiled(part) ? spoiled : whole;
                 (rich ? found.html : found.plain) = part;
             }
         }
-        for (const int shown : {whole.html, whole.plain, cut.html, cut.plain, emptyHtml, emptyPlain}) {
+        for (const int shown : {whole.html, whole.plain, spoiled.html, spoiled.plain, emptyHtml, emptyPlain}) {
             if (shown >= 0)
                 return shown;
         }

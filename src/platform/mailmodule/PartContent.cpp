@@ -142,6 +142,22 @@ bool Base64GroupsWhole(QByteArrayView content)
            0;
 }
 
+bool Base64LeavesOneOver(QByteArrayView content)
+{
+    int inGroup = 0;
+    int pads = 0;
+    for (const char c : content) {
+        if (c == '=') {
+            if (inGroup >= 2 && inGroup + ++pads >= 4)
+                return false;
+        } else if (IsBase64Letter(c)) {
+            inGroup = (inGroup + 1) % 4;
+            pads = 0;
+        }
+    }
+    return inGroup == 1;
+}
+
 bool Base64EndsWhole(QByteArrayView content)
 {
     if (!Base64GroupsWhole(content))

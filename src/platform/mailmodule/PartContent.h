@@ -24,3 +24,6 @@ bool Base64GroupsWhole(QByteArrayView content);
 // are whole: their letters come in whole groups of four, and its last line is padded with "=" or
 // shorter than the line before it (a cut after a line of full length, or inside a line, is not).
 bool Base64EndsWhole(QByteArrayView content);
+// Whether the letters of a base64 content, up to the padding that ends them, leave one over a
+// group of four: a letter lost or added, after which every byte is read shifted.
+bool Base64LeavesOneOver(QByteArrayView content);
