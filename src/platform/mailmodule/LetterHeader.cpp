@@ -1,6 +1,7 @@
 #include "platform/mailmodule/LetterHeader.h"
 
 #include "platform/mailmodule/MailHeaderWords.h"
+#include "platform/mailmodule/PartContent.h"
 
 #include <QTimeZone>
 
@@ -53,17 +54,6 @@ QByteArray Unquoted(QByteArrayView value)
     if (value.size() > 1 && value.front() == '<' && value.back() == '>')
         return value.sliced(1, value.size() - 2).toByteArray();
     return value.toByteArray();
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // "%XX" escapes as their bytes; a "%" without two hex digits stays as written.

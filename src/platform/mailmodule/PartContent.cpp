@@ -63,17 +63,6 @@ QByteArray Base64Decoded(QByteArrayView content)
     return out;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 QByteArray QuotedPrintableDecoded(QByteArrayView content)
 {
     QByteArray out;

@@ -12,6 +12,18 @@
 // every other byte kept; uuencoded lines read by the mail library.
 QByteArray DecodedContent(QByteArrayView content, TransferEncoding encoding);
 
+// The value of a hex digit, either case; -1 for any other byte.
+inline int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // Whether a byte is one of the letters of base64 ("=" pads, and is none).
 inline bool IsBase64Letter(char c)
 {
